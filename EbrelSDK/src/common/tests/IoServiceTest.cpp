@@ -1,0 +1,143 @@
+#include "rdx/IoService.h"
+#include "rdx/IosThread.h"
+
+#include <boost/asio/steady_timer.hpp>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Runs service.run() on a thread and reports whether it returned within the wait.
+bool runReturnsWithin(rdx::IoService& service, std::chrono::milliseconds wait)
+{
+    auto done = std::async(std::launch::async, [&] { service.run(); });
+    if (done.wait_for(wait) == std::future_status::ready)
+        return true;
+    service.stop();
+    done.wait();
+    return false;
+}
+
+} // namespace
+
+TEST(IoService, RunWaitsWhileTheWorkGuardIsHeld)
+{
+    rdx::IoService service;
+    EXPECT_FALSE(runReturnsWithin(service, 100ms));
+}
+
+TEST(IoService, StopTwiceIsStopOnceAndRunThenReturnsAtOnceDespitePendingWork)
+{
+    rdx::IoService service;
+    boost::asio::steady_timer pending(service.getIoContext(), 10s);
+    bool fired = false;
+    pending.async_wait([&](const boost::system::error_code&) { fired = true; });
+
+    service.stop();
+    service.stop();
+    EXPECT_TRUE(runReturnsWithin(service, 1s));
+    EXPECT_FALSE(fired);
+}
+
+TEST(IoService, RestartWithoutPendingWorkReturnsAtOnce)
+{
+    rdx::IoService service;
+    service.stop();
+    service.restart();
+    EXPECT_TRUE(runReturnsWithin(service, 1s));
+}
+
+TEST(IoService, RestartWithPendingWorkReturnsAfterItsHandler)
+{
+    rdx::IoService service;
+    service.stop();
+    service.restart();
+    boost::asio::steady_timer pending(service.getIoContext(), 50ms);
+    bool fired = false;
+    pending.async_wait([&](const boost::system::error_code& e) { fired = !e; });
+    EXPECT_TRUE(runReturnsWithin(service, 2s));
+    EXPECT_TRUE(fired);
+}
+
+TEST(IoService, StrandHandlersNeverOverlap)
+{
+    rdx::IoService service;
+    std::atomic<int> inside { 0 };
+    std::atomic<bool> overlapped { false };
+    std::atomic<int> done { 0 };
+    for (int i = 0; i < 200; ++i)
+        boost::asio::post(service.getStrand(), [&] {
+            if (inside.fetch_add(1) != 0)
+                overlapped = true;
+            std::this_thread::yield();
+            inside.fetch_sub(1);
+            if (++done == 200)
+                service.stop();
+        });
+    std::vector<std::thread> runners;
+    for (int i = 0; i < 4; ++i)
+        runners.emplace_back([&] { service.run(); });
+    for (auto& t : runners)
+        t.join();
+    EXPECT_EQ(done.load(), 200);
+    EXPECT_FALSE(overlapped.load());
+}
+
+TEST(IosThread, RunsPostedFunctionsInOrderOnItsOwnThread)
+{
+    rdx::IosThread worker;
+    std::vector<char> order;
+    std::promise<std::thread::id> ranOn;
+    worker.post([&] { order.push_back('a'); });
+    worker.post([&] { order.push_back('b'); });
+    worker.post([&] {
+        order.push_back('c');
+        ranOn.set_value(std::this_thread::get_id());
+    });
+    auto id = ranOn.get_future();
+    ASSERT_EQ(id.wait_for(2s), std::future_status::ready);
+    EXPECT_NE(id.get(), std::this_thread::get_id());
+    EXPECT_EQ(order, (std::vector<char> { 'a', 'b', 'c' }));
+}
+
+TEST(IosThread, IdleWorkerStaysAliveAndDestructionDropsQueuedWork)
+{
+    std::atomic<bool> lateRan { false };
+    {
+        rdx::IosThread worker;
+        std::promise<void> blocking;
+        auto release = blocking.get_future().share();
+        std::promise<void> started;
+        worker.post([&, release] {
+            started.set_value();
+            release.wait();
+        });
+        started.get_future().wait();
+        worker.post([&] { lateRan = true; });
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(50ms);
+            blocking.set_value();
+        });
+        releaser.detach();
+        // the destructor stops the service: the queued function is dropped
+    }
+    EXPECT_FALSE(lateRan.load());
+}
+
+TEST(IosThread, DestroyedFromItsOwnWorkerDoesNotDeadlock)
+{
+    auto* worker = new rdx::IosThread;
+    std::promise<void> done;
+    worker->post([&] {
+        delete worker;
+        done.set_value();
+    });
+    EXPECT_EQ(done.get_future().wait_for(2s), std::future_status::ready);
+}

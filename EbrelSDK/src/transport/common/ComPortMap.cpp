@@ -1,0 +1,142 @@
+#include "common/ComPortMap.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace rdx {
+
+namespace {
+
+std::string trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::string configuredTablePath()
+{
+    if (const char* explicitPath = std::getenv("HALVORN_COMPORT_MAP"); explicitPath && *explicitPath)
+        return explicitPath;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/halvorn/comports.conf";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/halvorn/comports.conf";
+    return {};
+}
+
+} // namespace
+
+ComPortMap& ComPortMap::instance()
+{
+    static ComPortMap map;
+    return map;
+}
+
+ComPortMap::ComPortMap()
+{
+    reload();
+}
+
+std::map<int, std::string> ComPortMap::builtInTable()
+{
+    std::map<int, std::string> table;
+    for (int i = 0; i < 8; ++i)
+        table[1 + i] = "/dev/ttyS" + std::to_string(i);
+    for (int i = 0; i < 32; ++i)
+        table[9 + i] = "/dev/ttyUSB" + std::to_string(i);
+    for (int i = 0; i < 32; ++i)
+        table[41 + i] = "/dev/ttyACM" + std::to_string(i);
+    return table;
+}
+
+std::optional<std::map<int, std::string>> ComPortMap::readTableFile(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    std::map<int, std::string> table;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const auto port = portNumber(trim(line.substr(0, equals)));
+        const std::string device = trim(line.substr(equals + 1));
+        // Only absolute device paths: the table must not send an open anywhere else.
+        if (port && device.size() > 1 && device[0] == '/')
+            table[*port] = device;
+    }
+    return table;
+}
+
+void ComPortMap::reload()
+{
+    const std::string path = configuredTablePath();
+    auto fromFile = path.empty() ? std::nullopt : readTableFile(path);
+    setTable(fromFile ? *fromFile : builtInTable());
+}
+
+void ComPortMap::setTable(std::map<int, std::string> table)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_table = std::move(table);
+}
+
+std::map<int, std::string> ComPortMap::table() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_table;
+}
+
+std::optional<int> ComPortMap::portNumber(const std::string& portName)
+{
+    std::string name = portName;
+    static const std::string devicePrefix = "\\\\.\\";
+    if (name.compare(0, devicePrefix.size(), devicePrefix) == 0)
+        name.erase(0, devicePrefix.size());
+    if (name.size() < 4 || name.size() > 6)
+        return std::nullopt;
+    for (int i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "COM"[i])
+            return std::nullopt;
+    int number = 0;
+    for (std::size_t i = 3; i < name.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])))
+            return std::nullopt;
+        number = number * 10 + (name[i] - '0');
+    }
+    if (number < 1 || number > MaxPort)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<std::string> ComPortMap::devicePath(const std::string& portName) const
+{
+    if (!portName.empty() && portName[0] == '/')
+        return portName;
+    const auto port = portNumber(portName);
+    if (!port)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto entry = m_table.find(*port);
+    if (entry == m_table.end())
+        return std::nullopt;
+    return entry->second;
+}
+
+std::optional<int> ComPortMap::portForDevice(const std::string& devicePath) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [port, path] : m_table)
+        if (path == devicePath)
+            return port;
+    return std::nullopt;
+}
+
+} // namespace rdx

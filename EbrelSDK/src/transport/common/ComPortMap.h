@@ -1,0 +1,46 @@
+#pragma once
+// Maps the host's COM port names ("COM3", "\\.\COM12") to serial devices
+// and back. The table is read from the file named by $HALVORN_COMPORT_MAP,
+// else $XDG_CONFIG_HOME/halvorn/comports.conf; when neither file exists the
+// built-in table applies: COM1-8 = /dev/ttyS0-7, COM9-40 = /dev/ttyUSB0-31,
+// COM41-72 = /dev/ttyACM0-31. A file replaces the whole built-in table.
+// File lines: "COM3=/dev/serial/by-id/usb-...", '#' starts a comment.
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace rdx {
+
+class ComPortMap {
+public:
+    static constexpr int MaxPort = 254;
+
+    // The process-wide table, loaded on first use.
+    static ComPortMap& instance();
+
+    // Device path for a host port name: a mapped COM name, or a name that
+    // starts with '/' used as it is. Anything else has no device.
+    std::optional<std::string> devicePath(const std::string& portName) const;
+    // Port number for "COMn" or "\\.\COMn" (1..254).
+    static std::optional<int> portNumber(const std::string& portName);
+    // Port number a device path is mapped to.
+    std::optional<int> portForDevice(const std::string& devicePath) const;
+
+    // Re-reads the table from the configured file (or the built-in one).
+    void reload();
+    // Replaces the table; used by hosts that keep the table elsewhere.
+    void setTable(std::map<int, std::string> table);
+    std::map<int, std::string> table() const;
+
+    static std::map<int, std::string> builtInTable();
+    static std::optional<std::map<int, std::string>> readTableFile(const std::string& path);
+
+private:
+    ComPortMap();
+    mutable std::mutex m_mutex;
+    std::map<int, std::string> m_table;
+};
+
+} // namespace rdx

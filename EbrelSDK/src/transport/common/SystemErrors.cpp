@@ -1,0 +1,68 @@
+#include "common/SystemErrors.h"
+
+#include <boost/asio/error.hpp>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rdx::syserr {
+
+uint32_t fromErrno(int e)
+{
+    switch (e) {
+    case 0: return 0;
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case EWOULDBLOCK: return AccessDenied;
+    case EPIPE: return BrokenPipe;
+    case ESHUTDOWN: return NoData;
+    case EMSGSIZE: return MoreData;
+    case ECANCELED: return OperationAborted;
+    case EADDRINUSE: return AddressInUse;
+    case ECONNRESET:
+    case ECONNREFUSED: return ConnectionReset;
+    case ENETDOWN:
+    case ENETRESET: return UnexpectedNetworkError;
+    default: return static_cast<uint32_t>(e);
+    }
+}
+
+uint32_t fromError(const boost::system::error_code& error)
+{
+    if (!error)
+        return 0;
+    if (error == boost::asio::error::operation_aborted)
+        return OperationAborted;
+    if (error == boost::asio::error::eof)
+        return BrokenPipe;
+    if (error.category() == boost::system::system_category()
+        || error.category() == boost::system::generic_category())
+        return fromErrno(error.value());
+    return static_cast<uint32_t>(error.value());
+}
+
+std::string message(int errnoValue)
+{
+    char buffer[256];
+    return std::string(strerror_r(errnoValue, buffer, sizeof buffer));
+}
+
+std::string messageFor(uint32_t code)
+{
+    switch (code) {
+    case FileNotFound: return message(ENOENT);
+    case AccessDenied: return message(EBUSY);
+    case BrokenPipe: return message(EPIPE);
+    case MoreData: return message(EMSGSIZE);
+    case OperationAborted: return message(ECANCELED);
+    case AddressInUse: return message(EADDRINUSE);
+    case ConnectionReset: return message(ECONNRESET);
+    default: return message(static_cast<int>(code));
+    }
+}
+
+} // namespace rdx::syserr

@@ -1,0 +1,306 @@
+// The HAL_* exports: argument checks, the registry lock and the hand-over
+// to the connection objects.
+
+#include "transport/LumoraHal.h"
+
+#include "common/SystemErrors.h"
+#include "registry/HalIoService.h"
+#include "serial/AsyncSerial.h"
+#include "stream/IAsynComm.h"
+#include "udp/SonarSocketInterface.h"
+#include "usb/PortInUse.h"
+#if __has_include("pipe/AsyncPipe.h")
+#include "pipe/AsyncPipe.h"
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+using rdx::HalIoService;
+
+namespace {
+
+std::shared_ptr<HalIoService> g_registry;
+std::mutex g_registryMutex;
+// Serialises serial opens, whose retries sleep, without blocking the other exports.
+std::mutex g_serialOpenMutex;
+
+constexpr int SerialOpenAttempts = 3;
+constexpr auto SerialOpenPause = std::chrono::seconds(1);
+
+// The registry, or null before the first HAL_Open. Callers hold g_registryMutex.
+HalIoService* registry(HalHandle hal)
+{
+    return hal ? g_registry.get() : nullptr;
+}
+
+HalIoService* registryUnlocked(HalHandle hal)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    return registry(hal);
+}
+
+std::shared_ptr<rdx::SonarSocketInterface> findSocket(HalIoService& hal, HalConnection connection)
+{
+    for (const auto& socket : hal.m_sockets)
+        if (socket.get() == connection)
+            return socket;
+    return nullptr;
+}
+
+std::shared_ptr<rdx::IAsynComm> findStream(HalIoService& hal, HalConnection connection)
+{
+    for (const auto& stream : hal.m_streams)
+        if (stream.get() == connection)
+            return stream;
+    return nullptr;
+}
+
+uint32_t serialOpenResult(uint32_t systemError)
+{
+    switch (systemError) {
+    case rdx::syserr::FileNotFound: return hal::ErrPortMissing;
+    case rdx::syserr::AccessDenied: return hal::ErrPortInUse;
+    default: return hal::ErrStreamOperation;
+    }
+}
+
+std::shared_ptr<rdx::IAsynComm> makeStream(const std::shared_ptr<rdx::IoService>& service, uint32_t baud,
+                                           int32_t id, const HalReceiveCallback& onReceive,
+                                           const HalNotifyCallback& onWritten, const HalNotifyCallback& onError)
+{
+#if __has_include("pipe/AsyncPipe.h")
+    if (baud == 0)
+        return std::make_shared<rdx::AsyncPipe>(service, id, onReceive, onWritten, onError);
+#endif
+    return std::make_shared<rdx::AsyncSerial>(service, id, onReceive, onWritten, onError);
+}
+
+} // namespace
+
+HAL_EXPORT uint32_t HAL_Open(HalHandle* hal)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!g_registry)
+        g_registry = std::make_shared<HalIoService>();
+    *hal = g_registry.get();
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_Close(HalHandle* hal)
+{
+    if (!hal || !*hal)
+        return hal::ErrNoHal;
+    *hal = nullptr;
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_Start(HalHandle hal)
+{
+    HalIoService* registry = registryUnlocked(hal);
+    if (!registry)
+        return hal::ErrNoHal;
+    registry->start();
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_Stop(HalHandle hal)
+{
+    HalIoService* registry = registryUnlocked(hal);
+    if (!registry)
+        return hal::ErrNoHal;
+    registry->stop();
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_Pause(HalHandle hal, bool pause)
+{
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    if (pause)
+        reg->resumeService();
+    for (const auto& socket : reg->m_sockets)
+        socket->setPaused(pause);
+    for (const auto& stream : reg->m_streams)
+        stream->setPause(pause);
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAddress, uint32_t localPort,
+                                             HalReceiveCallback onReceive, HalNotifyCallback onSent,
+                                             HalNotifyCallback onError, HalConnection* connection)
+{
+    if (!hal || !connection)
+        return hal::ErrNoHal;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    try {
+        auto socket = rdx::SonarSocketInterface::create(reg->m_service, localAddress ? localAddress : "",
+                                                        static_cast<uint16_t>(localPort), std::move(onReceive),
+                                                        std::move(onSent), std::move(onError));
+        socket->start();
+        reg->m_sockets.push_back(socket);
+        *connection = socket.get();
+        return hal::Ok;
+    } catch (const rdx::SocketSetupError& e) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%x", e.code());
+        std::cout << "Error Code received " << code << std::endl;
+        return e.code();
+    }
+}
+
+HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName, uint32_t baud, int32_t id,
+                                             uint32_t inputQueueSize, uint32_t outputQueueSize,
+                                             HalReceiveCallback onReceive, HalNotifyCallback onWritten,
+                                             HalNotifyCallback onError, HalConnection* connection)
+{
+    if (!hal || !connection)
+        return hal::ErrNoHal;
+    if (!registryUnlocked(hal))
+        return hal::ErrNoHal;
+    const std::string name = portName ? portName : "";
+    std::lock_guard<std::mutex> openLock(g_serialOpenMutex);
+
+    uint32_t result = hal::ErrPortInUse;
+    for (int attempt = 0; attempt < SerialOpenAttempts && result == hal::ErrPortInUse; ++attempt) {
+        std::this_thread::sleep_until(std::chrono::steady_clock::now() + SerialOpenPause);
+
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        HalIoService* reg = registry(hal);
+        if (!reg)
+            return hal::ErrNoHal;
+        auto stream = makeStream(reg->m_service, baud, id, onReceive, onWritten, onError);
+        uint32_t systemError = 0;
+        stream->open(name, inputQueueSize, outputQueueSize, systemError);
+        if (systemError != 0) {
+            std::cout << "error : Serial port open() failed...ComPort Name=" << name
+                      << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError
+                      << std::endl;
+            result = serialOpenResult(systemError);
+            continue;
+        }
+        stream->setBaudRate(baud);
+        reg->m_streams.push_back(stream);
+        *connection = stream.get();
+        reg->m_service->post([id] { rdx::markPortInUse(id, true); });
+        result = hal::Ok;
+    }
+    return result;
+}
+
+HAL_EXPORT uint32_t HAL_CloseConnection(HalHandle hal, HalConnection* connection)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+
+    std::shared_ptr<rdx::SonarSocketInterface> socket;
+    std::shared_ptr<rdx::IAsynComm> stream;
+    {
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        HalIoService* reg = registry(hal);
+        if (!reg)
+            return hal::ErrNoHal;
+        socket = findSocket(*reg, *connection);
+        if (socket) {
+            reg->m_sockets.erase(std::remove(reg->m_sockets.begin(), reg->m_sockets.end(), socket),
+                                 reg->m_sockets.end());
+        } else if ((stream = findStream(*reg, *connection))) {
+            reg->m_streams.erase(std::remove(reg->m_streams.begin(), reg->m_streams.end(), stream),
+                                 reg->m_streams.end());
+            const int32_t port = stream->getId();
+            reg->m_service->post([port] { rdx::markPortInUse(port, false); });
+        }
+    }
+    // Closed outside the registry lock: closing waits for a callback of this
+    // connection that is running, and that callback may be sending.
+    if (socket)
+        socket->close();
+    if (stream)
+        stream->close();
+    *connection = nullptr;
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_NetworkSend(HalHandle hal, HalConnection connection, uint32_t destination,
+                                    uint32_t reserved, uint32_t port, const uint8_t* data, uint32_t length,
+                                    uint32_t localAddress)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    auto socket = findSocket(*reg, connection);
+    if (!socket)
+        return hal::ErrNoConnection;
+    if (!data && length != 0)
+        return hal::ErrNoHal;
+    return socket->send(destination, reserved, port, data, length, localAddress);
+}
+
+HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, const uint8_t* data, uint32_t length)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    auto stream = findStream(*reg, connection);
+    if (!stream)
+        return hal::ErrNoConnection;
+    if (!data && length != 0)
+        return hal::ErrNoHal;
+    stream->write(data, length);
+    return hal::Ok;
+}
+
+HAL_EXPORT uint32_t HAL_SerialSetup(HalHandle hal, HalConnection connection, uint32_t baud)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    auto stream = findStream(*reg, connection);
+    if (!stream)
+        return hal::ErrNoConnection;
+    return stream->setBaudRate(baud) ? hal::Ok : hal::ErrStreamOperation;
+}
+
+HAL_EXPORT uint32_t HAL_SerialHWControl(HalHandle hal, HalConnection connection, uint32_t lineMask, uint8_t rtsMode)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    auto stream = findStream(*reg, connection);
+    if (!stream)
+        return hal::ErrNoConnection;
+    return stream->setHardwareControl(lineMask, rtsMode) ? hal::Ok : hal::ErrStreamOperation;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The one process-wide registry behind the HAL exports: the I/O service,
+// its thread and the open connections.
+
+#include "rdx/IoService.h"
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace rdx {
+
+class IAsynComm;
+class SonarSocketInterface;
+
+class HalIoService {
+public:
+    HalIoService();
+    ~HalIoService();
+    HalIoService(const HalIoService&) = delete;
+    HalIoService& operator=(const HalIoService&) = delete;
+
+    void start();
+    void stop();
+    // Makes a stopped service runnable again.
+    void resumeService() { m_service->resume(); }
+
+    bool isIoThread() const { return std::this_thread::get_id() == m_ioThread.get_id(); }
+
+    std::shared_ptr<IoService> m_service;
+    std::thread m_ioThread;
+    bool m_started = false;
+    std::vector<std::shared_ptr<SonarSocketInterface>> m_sockets;
+    std::vector<std::shared_ptr<IAsynComm>> m_streams;
+};
+
+} // namespace rdx

@@ -1,0 +1,271 @@
+#include "serial/AsyncSerial.h"
+
+#include "common/ComPortMap.h"
+#include "common/SerialDevice.h"
+#include "common/SystemErrors.h"
+#include "serial/LineControl.h"
+
+#include <boost/asio/bind_executor.hpp>
+#include <boost/asio/write.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace rdx {
+
+namespace {
+
+struct DefaultLineSettings {
+    boost::asio::serial_port::character_size characterSize { 8 };
+    boost::asio::serial_port::parity parity { boost::asio::serial_port::parity::none };
+    boost::asio::serial_port::stop_bits stopBits { boost::asio::serial_port::stop_bits::one };
+    boost::asio::serial_port::flow_control flowControl { boost::asio::serial_port::flow_control::none };
+};
+
+const DefaultLineSettings defaultLineSettings;
+
+} // namespace
+
+AsyncSerial::AsyncSerial(std::shared_ptr<IoService> service, int32_t id, HalReceiveCallback onReceive,
+                         HalNotifyCallback onWritten, HalNotifyCallback onError)
+    : m_service(std::move(service))
+    , m_strand(m_service->getStrand())
+    , m_port(m_service->getIoContext())
+    , m_id(id)
+    , m_onReceive(std::move(onReceive))
+    , m_onWritten(std::move(onWritten))
+    , m_onError(std::move(onError))
+    , m_readBuffer(ReadBufferBytes)
+{
+}
+
+AsyncSerial::~AsyncSerial()
+{
+    close();
+}
+
+void AsyncSerial::open(const std::string& portName, uint32_t, uint32_t, uint32_t& error)
+{
+    // Linux drivers size their own queues; the requested sizes have no equivalent.
+    std::lock_guard<std::mutex> lock(m_openMutex);
+    error = 0;
+    const auto path = ComPortMap::instance().devicePath(portName);
+    const SerialOpenResult opened = path ? openSerialDeviceExclusive(*path) : SerialOpenResult { -1, ENOENT };
+    if (!opened.ok()) {
+        error = syserr::fromErrno(opened.errnoValue);
+        m_id = -1;
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> portLock(m_portMutex);
+        boost::system::error_code e;
+        m_port.assign(opened.fd, e);
+        if (!e) {
+            termios raw {};
+            if (::tcgetattr(opened.fd, &raw) == 0) {
+                ::cfmakeraw(&raw);
+                ::tcsetattr(opened.fd, TCSANOW, &raw);
+            }
+            m_port.set_option(defaultLineSettings.characterSize, e);
+        }
+        if (!e)
+            m_port.set_option(defaultLineSettings.parity, e);
+        if (!e)
+            m_port.set_option(defaultLineSettings.stopBits, e);
+        if (!e)
+            m_port.set_option(defaultLineSettings.flowControl, e);
+        if (e) {
+            boost::system::error_code ignored;
+            if (m_port.is_open())
+                m_port.close(ignored);
+            else
+                ::close(opened.fd);
+            error = e.value() ? static_cast<uint32_t>(e.value()) : static_cast<uint32_t>(EINVAL);
+            m_id = -1;
+            return;
+        }
+    }
+    m_open = true;
+}
+
+bool AsyncSerial::setBaudRate(uint32_t baud)
+{
+    if (!m_open)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(m_portMutex);
+        if (!m_port.is_open() || !setAnyBaudRate(m_port.native_handle(), baud))
+            return false;
+        // Flushed here, before returning, so that nothing sent afterwards is discarded.
+        if (::tcflush(m_port.native_handle(), TCIOFLUSH) != 0)
+            reportError(syserr::fromErrno(errno));
+    }
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->restartRead(); });
+    return m_open;
+}
+
+void AsyncSerial::restartRead()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_portMutex);
+        if (!m_port.is_open())
+            return;
+        boost::system::error_code ignored;
+        m_port.cancel(ignored);
+    }
+    // The aborted read reports its own completion; a fresh one continues the loop.
+    m_readPending = false;
+    readStart();
+}
+
+bool AsyncSerial::setHardwareControl(uint32_t lineMask, uint8_t rtsMode)
+{
+    if (!m_open || !(lineMask & 1u))
+        return false;
+    std::lock_guard<std::mutex> lock(m_portMutex);
+    return m_port.is_open() && setRtsMode(m_port.native_handle(), rtsMode);
+}
+
+void AsyncSerial::close()
+{
+    std::lock_guard<std::mutex> lock(m_openMutex);
+    if (!m_open)
+        return;
+    {
+        // From here on no callback is made. The callables themselves stay
+        // until destruction: close() may be called from inside one of them.
+        std::lock_guard<std::recursive_mutex> callbackLock(m_callbackMutex);
+        m_id = -1;
+        m_open = false;
+    }
+    std::lock_guard<std::mutex> portLock(m_portMutex);
+    boost::system::error_code ignored;
+    m_port.cancel(ignored);
+    // Exclusive mode outlives our descriptor while anyone else has the device open.
+    if (m_port.is_open())
+        ::ioctl(m_port.native_handle(), TIOCNXCL);
+    m_port.close(ignored);
+}
+
+void AsyncSerial::write(const std::string& text)
+{
+    write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+void AsyncSerial::write(const std::vector<uint8_t>& bytes)
+{
+    write(bytes.data(), bytes.size());
+}
+
+void AsyncSerial::write(const uint8_t* data, std::size_t count)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_writeQueue.insert(m_writeQueue.end(), data, data + count);
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
+}
+
+void AsyncSerial::setPause(bool pause)
+{
+    m_paused = pause;
+    if (!pause)
+        startRead();
+}
+
+void AsyncSerial::startRead()
+{
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->readStart(); });
+}
+
+void AsyncSerial::readStart()
+{
+    if (m_readPending)
+        return;
+    std::lock_guard<std::mutex> lock(m_portMutex);
+    if (!m_port.is_open())
+        return;
+    m_readPending = true;
+    const uint64_t generation = ++m_readGeneration;
+    m_port.async_read_some(boost::asio::buffer(m_readBuffer),
+                           boost::asio::bind_executor(m_strand, [self = shared_from_this(), generation](
+                                                                    const boost::system::error_code& e, std::size_t n) {
+                               self->handleRead(generation, e, n);
+                           }));
+}
+
+void AsyncSerial::handleRead(uint64_t generation, const boost::system::error_code& error, std::size_t bytes)
+{
+    if (generation == m_readGeneration)
+        m_readPending = false;
+    if (!m_open || m_id == -1)
+        return;
+    if (error) {
+        reportError(syserr::fromError(error));
+        return;
+    }
+    if (m_paused)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+        if (m_open && m_onReceive && bytes != 0)
+            m_onReceive(static_cast<uint32_t>(m_id), m_readBuffer, static_cast<uint32_t>(bytes));
+    }
+    readStart();
+}
+
+void AsyncSerial::writer()
+{
+    if (!m_open)
+        return;
+    std::lock_guard<std::mutex> writeLock(m_writeMutex);
+    if (!m_writeBuffer.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> queueLock(m_queueMutex);
+        if (m_writeQueue.empty())
+            return;
+        const std::size_t chunk = std::min(m_writeQueue.size(), WriteChunkBytes);
+        m_writeBuffer.assign(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
+        m_writeQueue.erase(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
+    }
+    std::lock_guard<std::mutex> portLock(m_portMutex);
+    if (!m_port.is_open())
+        return;
+    boost::asio::async_write(m_port, boost::asio::buffer(m_writeBuffer),
+                             boost::asio::bind_executor(m_strand, [self = shared_from_this()](
+                                                                      const boost::system::error_code& e, std::size_t n) {
+                                 self->handleWrite(e, n);
+                             }));
+}
+
+void AsyncSerial::handleWrite(const boost::system::error_code& error, std::size_t bytes)
+{
+    if (error) {
+        // The chunk stays in the write buffer: this port writes no more.
+        reportError(syserr::fromError(error));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> writeLock(m_writeMutex);
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+            if (m_open && m_onWritten)
+                m_onWritten(static_cast<uint32_t>(bytes));
+        }
+        m_writeBuffer.erase(m_writeBuffer.begin(), m_writeBuffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytes, m_writeBuffer.size())));
+    }
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
+}
+
+void AsyncSerial::reportError(uint32_t code)
+{
+    if (code == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    if (m_open && m_onError)
+        m_onError(code);
+}
+
+} // namespace rdx

@@ -1,0 +1,71 @@
+#pragma once
+// One serial port on the HAL's I/O service: a continuous read loop feeding
+// the receive callback and a write queue sent in chunks of at most 4096 bytes.
+
+#include "rdx/IoService.h"
+#include "stream/IAsynComm.h"
+#include "transport/LumoraHal.h"
+
+#include <boost/asio/serial_port.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace rdx {
+
+class AsyncSerial : public IAsynComm, public std::enable_shared_from_this<AsyncSerial> {
+public:
+    static constexpr std::size_t ReadBufferBytes = 4096;
+    static constexpr std::size_t WriteChunkBytes = 4096;
+
+    AsyncSerial(std::shared_ptr<IoService> service, int32_t id, HalReceiveCallback onReceive,
+                HalNotifyCallback onWritten, HalNotifyCallback onError);
+    ~AsyncSerial() override;
+
+    bool setBaudRate(uint32_t baud) override;
+    bool setHardwareControl(uint32_t lineMask, uint8_t rtsMode) override;
+    void open(const std::string& portName, uint32_t inputQueueSize, uint32_t outputQueueSize,
+              uint32_t& error) override;
+    bool isOpen() const override { return m_open; }
+    void close() override;
+    void write(const std::string& text) override;
+    void write(const std::vector<uint8_t>& bytes) override;
+    void write(const uint8_t* data, std::size_t count) override;
+    void setPause(bool pause) override;
+    int32_t getId() const override { return m_id; }
+
+private:
+    void startRead();
+    void readStart();
+    void handleRead(uint64_t generation, const boost::system::error_code& error, std::size_t bytes);
+    void writer();
+    void handleWrite(const boost::system::error_code& error, std::size_t bytes);
+    void reportError(uint32_t code);
+    void restartRead();   // aborts a pending read and starts a fresh one
+
+    std::shared_ptr<IoService> m_service;
+    boost::asio::io_context::strand& m_strand;
+    boost::asio::serial_port m_port;
+    std::atomic<int32_t> m_id;
+    std::atomic<bool> m_open { false };
+    std::atomic<bool> m_paused { false };
+
+    HalReceiveCallback m_onReceive;
+    HalNotifyCallback m_onWritten;
+    HalNotifyCallback m_onError;
+    std::recursive_mutex m_callbackMutex;   // callbacks are cleared by close()
+
+    std::vector<uint8_t> m_readBuffer;
+    bool m_readPending = false;             // strand only
+    uint64_t m_readGeneration = 0;          // strand only; a purge orphans the pending read
+
+    std::vector<uint8_t> m_writeQueue;
+    std::vector<uint8_t> m_writeBuffer;
+    std::mutex m_queueMutex;
+    std::mutex m_writeMutex;
+    std::mutex m_openMutex;
+    std::mutex m_portMutex;                 // asio objects are not safe across threads
+};
+
+} // namespace rdx

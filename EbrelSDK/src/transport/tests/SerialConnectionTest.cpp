@@ -1,0 +1,184 @@
+// Serial connections through the HAL exports, on pseudo-terminal pairs.
+
+#include "transport/LumoraHal.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedEnv.h"
+#include "tests/Collector.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <thread>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using haltest::Collector;
+using testsupport::PseudoTerminal;
+
+namespace {
+
+class SerialConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ofstream map(m_dir.file("comports.conf"));
+        map << "COM5=" << m_pty.slavePath() << "\nCOM12=" << m_other.slavePath() << "\n";
+        map.close();
+        // The table is read once per process; each test runs in its own process.
+        setenv("HALVORN_COMPORT_MAP", m_dir.file("comports.conf").c_str(), 1);
+        ASSERT_EQ(HAL_Open(&m_hal), 0u);
+        ASSERT_EQ(HAL_Start(m_hal), 0u);
+    }
+    void TearDown() override
+    {
+        if (m_connection)
+            HAL_CloseConnection(m_hal, &m_connection);
+    }
+    uint32_t open(const char* name, uint32_t baud = 115200, int32_t id = 5)
+    {
+        return HAL_OpenSerialConnection(m_hal, name, baud, id, 0, 0, m_data.receiver(), m_written.notifier(),
+                                        m_errors.notifier(), &m_connection);
+    }
+
+    testsupport::TempDir m_dir;
+    PseudoTerminal m_pty, m_other;
+    HalHandle m_hal = nullptr;
+    HalConnection m_connection = nullptr;
+    Collector m_data, m_written, m_errors;
+};
+
+} // namespace
+
+TEST_F(SerialConnection, OpensAfterOneSecondAndDeliversBytesWithThePortNumber)
+{
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(open("COM5"), 0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 1s);
+    ASSERT_NE(m_connection, nullptr);
+    m_pty.writeToSlave({ 'p', 'i', 'n', 'g' });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_EQ(m_data.received().front().id, 5u);
+    EXPECT_EQ(m_data.received().front().bufferSize, 4096u);
+    EXPECT_EQ(m_data.receivedBytes(), (std::vector<uint8_t> { 'p', 'i', 'n', 'g' }));
+}
+
+TEST_F(SerialConnection, DeviceNameAndLongFormNameOpenTheSamePort)
+{
+    ASSERT_EQ(open("\\\\.\\COM12", 9600, 12), 0u);
+    m_other.writeToSlave({ 1 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_EQ(m_data.received().front().id, 12u);
+    ASSERT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
+    ASSERT_EQ(open(m_pty.slavePath().c_str(), 9600, 7), 0u);
+}
+
+TEST_F(SerialConnection, WritesGoOutInChunksOf4096)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    std::vector<uint8_t> data(10000);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i % 251);
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, data.data(), static_cast<uint32_t>(data.size())), 0u);
+    EXPECT_EQ(m_pty.readFromSlave(data.size(), 5s), data);
+    ASSERT_TRUE(m_written.waitForNotified(3));
+    EXPECT_EQ(m_written.notified(), (std::vector<uint32_t> { 4096, 4096, 1808 }));
+}
+
+TEST_F(SerialConnection, PauseDropsTheNextChunkAndResumeStartsANewRead)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    ASSERT_EQ(HAL_Pause(m_hal, true), 0u);
+    m_pty.writeToSlave({ 'x' });
+    EXPECT_FALSE(m_data.waitForReceived(1, 300ms));
+    ASSERT_EQ(HAL_Pause(m_hal, false), 0u);
+    ASSERT_EQ(HAL_Pause(m_hal, false), 0u);   // a second resume starts no second read
+    m_pty.writeToSlave({ 'y' });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_EQ(m_data.receivedBytes(), (std::vector<uint8_t> { 'y' }));
+    EXPECT_TRUE(m_errors.notified().empty());
+}
+
+TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = ::open(m_pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        ::flock(fd, LOCK_EX);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        ::pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    testing::internal::CaptureStdout();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(open("COM5"), 0x80000004u);
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    const std::string out = testing::internal::GetCapturedStdout();
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+
+    EXPECT_GE(elapsed, 3s);
+    EXPECT_EQ(m_connection, nullptr);
+    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5\n";
+    EXPECT_EQ(out, line + line + line);
+}
+
+TEST_F(SerialConnection, MissingPortIsReportedOnceWithItsLine)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(open("COM77"), 0x80000003u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "error : Serial port open() failed...ComPort Name=COM77, e=No such file or directory. Error Code =2\n");
+    EXPECT_EQ(m_connection, nullptr);
+}
+
+TEST_F(SerialConnection, NonTerminalPathsAreNotOpened)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(open("/dev/null"), 0x80000003u);
+    EXPECT_EQ(open("/etc/passwd"), 0x80000003u);
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SerialConnection, SetupAndLineControlResults)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    EXPECT_EQ(HAL_SerialSetup(m_hal, m_connection, 250000), 0u);   // any rate, not only the standard ones
+    EXPECT_EQ(HAL_SerialSetup(m_hal, m_connection, 0), 0x80000005u);
+    EXPECT_EQ(HAL_SerialHWControl(m_hal, m_connection, 0, 1), 0x80000005u);   // RTS not selected
+    EXPECT_EQ(HAL_SerialHWControl(m_hal, m_connection, 1, 2), 0u);             // handshake
+    EXPECT_EQ(HAL_SerialHWControl(m_hal, m_connection, 1, 9), 0x80000005u);    // no such mode
+    // Reception still works after the purge of a setup.
+    m_pty.writeToSlave({ 3 });
+    EXPECT_TRUE(m_data.waitForReceived(1));
+}
+
+TEST_F(SerialConnection, ClosedPortCallsNoCallbackAndCanBeOpenedAgainAtOnce)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    ASSERT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
+    EXPECT_EQ(m_connection, nullptr);
+    m_pty.writeToSlave({ 1 });
+    EXPECT_FALSE(m_data.waitForReceived(1, 300ms));
+    EXPECT_TRUE(m_errors.notified().empty());
+    EXPECT_EQ(open("COM5"), 0u);   // the exclusive lock went with the close
+}
+
+TEST_F(SerialConnection, HangUpOfTheDeviceSideIsReportedOnce)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    m_pty.writeToSlave({ 1 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    m_pty.closeMaster();
+    ASSERT_TRUE(m_errors.waitForNotified(1));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_errors.notified().size(), 1u);
+}

@@ -1,0 +1,214 @@
+// UDP connections through the HAL exports over loopback.
+
+#include "transport/LumoraHal.h"
+#include "tests/Collector.h"
+#include "tests/UdpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace std::chrono_literals;
+using haltest::Collector;
+using haltest::PlainUdp;
+
+namespace {
+
+class UdpConnection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(HAL_Open(&m_hal), 0u);
+        ASSERT_EQ(HAL_Start(m_hal), 0u);
+    }
+    void TearDown() override
+    {
+        if (m_connection)
+            HAL_CloseConnection(m_hal, &m_connection);
+    }
+    uint32_t open(const char* address, uint32_t port)
+    {
+        return HAL_OpenSocketConnection(m_hal, address, port, m_data.receiver(), m_sent.notifier(),
+                                        m_errors.notifier(), &m_connection);
+    }
+
+    HalHandle m_hal = nullptr;
+    HalConnection m_connection = nullptr;
+    Collector m_data, m_sent, m_errors;
+};
+
+constexpr uint32_t Port = 52900;
+
+} // namespace
+
+TEST_F(UdpConnection, DeliversDatagramsWithTheSenderAddressAndTheWholeBuffer)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    PlainUdp peer;
+    peer.sendTo("127.0.0.1", Port, { 1, 2, 3 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    const auto got = m_data.received().front();
+    EXPECT_EQ(got.id, 0x7F000001u);
+    EXPECT_EQ(got.bufferSize, 2048u);
+    EXPECT_EQ(got.bytes, (std::vector<uint8_t> { 1, 2, 3 }));
+}
+
+TEST_F(UdpConnection, CutsLongDatagramsAndDeliversEmptyOnes)
+{
+    ASSERT_EQ(open("0.0.0.0", Port), 0u);
+    PlainUdp peer;
+    std::vector<uint8_t> large(3000);
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7);
+    peer.sendTo("127.0.0.1", Port, large);
+    peer.sendTo("127.0.0.1", Port, {});
+    ASSERT_TRUE(m_data.waitForReceived(2));
+    const auto got = m_data.received();
+    EXPECT_EQ(got[0].bytes, std::vector<uint8_t>(large.begin(), large.begin() + 2048));
+    EXPECT_EQ(got[1].bytes.size(), 0u);
+    EXPECT_EQ(got[1].bufferSize, 2048u);
+    EXPECT_TRUE(m_errors.notified().empty());
+}
+
+TEST_F(UdpConnection, UnparsableAddressBindsTheWildcard)
+{
+    ASSERT_EQ(open("not an address", Port), 0u);
+    PlainUdp peer;
+    peer.sendTo("127.0.0.1", Port, { 9 });
+    EXPECT_TRUE(m_data.waitForReceived(1));
+}
+
+TEST_F(UdpConnection, PausedDatagramsAreLostAndOnlyNewOnesArriveAfterResuming)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    PlainUdp peer;
+    ASSERT_EQ(HAL_Pause(m_hal, true), 0u);
+    peer.sendTo("127.0.0.1", Port, { 1 });
+    EXPECT_FALSE(m_data.waitForReceived(1, 300ms));
+    ASSERT_EQ(HAL_Pause(m_hal, false), 0u);
+    peer.sendTo("127.0.0.1", Port, { 2 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_FALSE(m_data.waitForReceived(2, 200ms));
+    EXPECT_EQ(m_data.received().front().bytes, (std::vector<uint8_t> { 2 }));
+}
+
+TEST_F(UdpConnection, BindConflictWritesItsLinesAndReturnsTheCode)
+{
+    PlainUdp holder("0.0.0.0", Port);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open("", Port), 0x80000006u);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(m_connection, nullptr);
+    EXPECT_EQ(out, "Error Code received 80000006\n");
+    EXPECT_EQ(err, "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048\n");
+}
+
+TEST_F(UdpConnection, LoopbackReceiverIsLeftUnboundAndReportsOneFailure)
+{
+    ASSERT_EQ(open("127.0.0.9", Port), 0u);
+    ASSERT_TRUE(m_errors.waitForNotified(1));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_errors.notified().size(), 1u);
+    EXPECT_NE(m_errors.notified().front(), 0u);
+}
+
+TEST_F(UdpConnection, SendsToLoopbackFromTheLoopbackSocketAndReportsLengths)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    PlainUdp target;
+    const std::vector<uint8_t> payload { 5, 6, 7, 8 };
+    ASSERT_EQ(HAL_NetworkSend(m_hal, m_connection, haltest::networkOrder("127.0.0.1"), 0, target.port(),
+                              payload.data(), 4, 0),
+              0u);
+    std::vector<uint8_t> got;
+    uint16_t fromPort = 0;
+    ASSERT_TRUE(target.receive(got, 2s, &fromPort));
+    EXPECT_EQ(got, payload);
+    // The main socket was not bound to the destination port for a loopback send.
+    EXPECT_NE(fromPort, target.port());
+    ASSERT_TRUE(m_sent.waitForNotified(1));
+    EXPECT_EQ(m_sent.notified().front(), 4u);
+}
+
+TEST_F(UdpConnection, DestinationsOutsideEveryAdapterAreRefused)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    const uint8_t byte = 1;
+    for (const char* destination : { "255.255.255.255", "203.0.113.9" })
+        EXPECT_EQ(HAL_NetworkSend(m_hal, m_connection, haltest::networkOrder(destination), 0, 52901, &byte, 1, 0),
+                  0x80000009u)
+            << destination;
+    EXPECT_TRUE(m_sent.notified().empty());
+}
+
+TEST_F(UdpConnection, ClosedConnectionCallsNoCallback)
+{
+    ASSERT_EQ(open("", Port), 0u);
+    PlainUdp peer;
+    peer.sendTo("127.0.0.1", Port, { 1 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    ASSERT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
+    EXPECT_EQ(m_connection, nullptr);
+    peer.sendTo("127.0.0.1", Port, { 2 });
+    EXPECT_FALSE(m_data.waitForReceived(2, 300ms));
+    EXPECT_TRUE(m_errors.notified().empty());
+}
+
+TEST_F(UdpConnection, CallbackThatSendsDoesNotDeadlockAClose)
+{
+    // The receive callback sends through the HAL while another thread closes
+    // the connection; both must finish.
+    HalConnection connection = nullptr;
+    PlainUdp echo;
+    std::atomic<int> received { 0 };
+    HalHandle hal = m_hal;
+    const uint16_t echoPort = echo.port();
+    ASSERT_EQ(HAL_OpenSocketConnection(
+                  m_hal, "", Port,
+                  [&, hal, echoPort](uint32_t, const std::vector<uint8_t>& b, uint32_t n) {
+                      ++received;
+                      std::this_thread::sleep_for(2ms);
+                      HAL_NetworkSend(hal, connection, haltest::networkOrder("127.0.0.1"), 0, echoPort, b.data(), n, 0);
+                  },
+                  nullptr, nullptr, &connection),
+              0u);
+    std::atomic<bool> stop { false };
+    std::thread flood([&] {
+        PlainUdp peer;
+        while (!stop)
+            peer.sendTo("127.0.0.1", Port, { 1, 2 });
+    });
+    while (received < 5)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(HAL_CloseConnection(m_hal, &connection), 0u);
+    const int atClose = received.load();
+    std::this_thread::sleep_for(50ms);
+    stop = true;
+    flood.join();
+    EXPECT_EQ(received.load(), atClose);
+}
+
+TEST_F(UdpConnection, CallbackMayCloseItsOwnConnection)
+{
+    HalConnection connection = nullptr;
+    HalHandle hal = m_hal;
+    std::atomic<int> calls { 0 };
+    ASSERT_EQ(HAL_OpenSocketConnection(
+                  m_hal, "", Port,
+                  [&, hal](uint32_t, const std::vector<uint8_t>&, uint32_t) {
+                      ++calls;
+                      HAL_CloseConnection(hal, &connection);
+                  },
+                  nullptr, nullptr, &connection),
+              0u);
+    PlainUdp peer;
+    peer.sendTo("127.0.0.1", Port, { 1 });
+    peer.sendTo("127.0.0.1", Port, { 2 });
+    for (int i = 0; i < 100 && calls == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(calls.load(), 1);
+}

@@ -1,0 +1,100 @@
+#include "udp/SonarSocketInterface.h"
+
+#include "udp/UdpAsyncReceiveSockImp.h"
+#include "udp/UdpAsyncTransmitSockImp.h"
+
+#include <cstdio>
+
+namespace rdx {
+
+namespace {
+std::string codeText(uint32_t code)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%x", code);
+    return text;
+}
+} // namespace
+
+SocketSetupError::SocketSetupError(uint32_t code)
+    : std::runtime_error("socket set-up failed: " + codeText(code))
+    , m_code(code)
+{
+}
+
+SonarSocketInterface::SonarSocketInterface(HalReceiveCallback onReceive, HalNotifyCallback onSent,
+                                           HalNotifyCallback onError)
+    : m_onReceive(std::move(onReceive))
+    , m_onSent(std::move(onSent))
+    , m_onError(std::move(onError))
+{
+}
+
+std::shared_ptr<SonarSocketInterface> SonarSocketInterface::create(std::shared_ptr<IoService> service,
+                                                                   const std::string& addressText, uint16_t port,
+                                                                   HalReceiveCallback onReceive,
+                                                                   HalNotifyCallback onSent, HalNotifyCallback onError)
+{
+    std::shared_ptr<SonarSocketInterface> connection(
+        new SonarSocketInterface(std::move(onReceive), std::move(onSent), std::move(onError)));
+    std::weak_ptr<DataIoInterface> owner = connection;
+    connection->m_receiver = std::make_shared<UdpAsyncReceiveSockImp>(service, owner);
+    connection->m_transmitter = std::make_shared<UdpAsyncTransmitSockImp>(service, owner);
+    if (const uint32_t result = connection->m_receiver->open(addressText, port))
+        throw SocketSetupError(result);
+    try {
+        connection->m_receiver->setBufferSize(UdpSocketInterface::KernelBufferBytes);
+    } catch (const std::exception&) {
+        // The system keeps its own limit; the default buffer still works.
+    }
+    return connection;
+}
+
+SonarSocketInterface::~SonarSocketInterface()
+{
+    close();
+}
+
+void SonarSocketInterface::close()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    m_closed = true;
+    if (m_receiver)
+        m_receiver->close();
+    if (m_transmitter)
+        m_transmitter->close();
+}
+
+void SonarSocketInterface::start()
+{
+    m_receiver->start();
+}
+
+uint32_t SonarSocketInterface::send(uint32_t destination, uint32_t reserved, uint32_t port, const uint8_t* data,
+                                    uint32_t length, uint32_t localAddress)
+{
+    return m_transmitter->send(destination, reserved, port, data, length, localAddress);
+}
+
+void SonarSocketInterface::onReceive(uint32_t senderAddress, const std::vector<uint8_t>& buffer, uint32_t length)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    if (!m_closed && !m_paused && m_onReceive)
+        m_onReceive(senderAddress, buffer, length);
+}
+
+void SonarSocketInterface::onSent(uint32_t length)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    if (!m_closed && m_onSent)
+        m_onSent(length);
+}
+
+void SonarSocketInterface::onError(uint32_t code)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    if (!m_closed && m_onError)
+        m_onError(code);
+}
+
+} // namespace rdx

@@ -1,0 +1,141 @@
+#include "udp/UdpAsyncReceiveSockImp.h"
+
+#include "common/Adapters.h"
+#include "common/SystemErrors.h"
+
+#include <boost/asio/bind_executor.hpp>
+
+#include <iostream>
+
+namespace rdx {
+
+UdpAsyncReceiveSockImp::UdpAsyncReceiveSockImp(std::shared_ptr<IoService> service,
+                                               std::weak_ptr<DataIoInterface> owner)
+    : UdpSocketInterface(std::move(service), std::move(owner))
+    , m_buffer(ReceiveBufferBytes)
+{
+}
+
+UdpAsyncReceiveSockImp::~UdpAsyncReceiveSockImp()
+{
+    close();
+}
+
+void UdpAsyncReceiveSockImp::close()
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    try {
+        closeSocket(m_main);
+        closeSocket(m_loopback);
+    } catch (const std::exception&) {
+        boost::system::error_code ignored;
+        m_main.close(ignored);
+        m_loopback.close(ignored);
+    }
+}
+
+uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t port)
+{
+    try {
+        boost::system::error_code parseError;
+        auto address = boost::asio::ip::make_address(addressText, parseError);
+        if (parseError)
+            address = boost::asio::ip::address_v4::any();
+        std::lock_guard<std::mutex> lock(m_socketMutex);
+        return openEndpoint(m_main, Endpoint(address, port));
+    } catch (const std::exception& e) {
+        std::cout << e.what() << std::endl;
+        return 0;
+    }
+}
+
+void UdpAsyncReceiveSockImp::setBufferSize(int bytes)
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    if (!m_main.is_open() || bytes == 0)
+        return;
+    m_main.set_option(boost::asio::socket_base::receive_buffer_size(bytes));
+}
+
+int UdpAsyncReceiveSockImp::bufferSize()
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    if (!m_main.is_open())
+        return 0;
+    boost::asio::socket_base::receive_buffer_size option;
+    m_main.get_option(option);
+    return option.value();
+}
+
+void UdpAsyncReceiveSockImp::start()
+{
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->startReceive(); });
+}
+
+void UdpAsyncReceiveSockImp::startReceive()
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    if (!m_main.is_open())
+        return;
+    boost::system::error_code error;
+    const Endpoint local = m_main.local_endpoint(error);
+    if (error || local.port() == 0) {
+        // Never bound (a loopback address was asked for): nothing can arrive.
+        boost::asio::post(m_strand, [self = shared_from_this()] { self->latchFailure(syserr::InvalidArgument); });
+        return;
+    }
+    m_main.async_receive_from(boost::asio::buffer(m_buffer), m_sender,
+                              boost::asio::bind_executor(m_strand,
+                                                         [self = shared_from_this()](const boost::system::error_code& e,
+                                                                                     std::size_t bytes) {
+                                                             self->handleReceive(e, bytes);
+                                                         }));
+}
+
+void UdpAsyncReceiveSockImp::handleReceive(const boost::system::error_code& error, std::size_t bytes)
+{
+    bool open;
+    {
+        std::lock_guard<std::mutex> lock(m_socketMutex);
+        open = m_main.is_open();
+    }
+    if (error || failed() || !open) {
+        latchFailure(syserr::fromError(error));
+        return;
+    }
+    const uint32_t sender = m_sender.address().is_v4() ? m_sender.address().to_v4().to_uint() : 0;
+    // Rebuilt while empty, but not per datagram: a host without adapters
+    // would otherwise query the system for every one.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_localAddresses.empty() && now - m_localAddressesQueriedAt > std::chrono::seconds(1)) {
+        m_localAddressesQueriedAt = now;
+        refreshLocalAddresses();
+    }
+    if (!isOwnAddress(sender)) {
+        if (auto owner = m_owner.lock())
+            owner->onReceive(sender, m_buffer, static_cast<uint32_t>(bytes));
+    }
+    // Already on the strand: go straight on with the next receive.
+    startReceive();
+}
+
+void UdpAsyncReceiveSockImp::refreshLocalAddresses()
+{
+    m_localAddresses.clear();
+    std::vector<Ipv4Adapter> adapters;
+    if (!queryIpv4Adapters(adapters))
+        return;
+    for (const auto& adapter : adapters)
+        if (!adapter.loopback)
+            m_localAddresses.emplace_back(adapter.address, adapter.mask);
+}
+
+bool UdpAsyncReceiveSockImp::isOwnAddress(uint32_t address) const
+{
+    for (const auto& entry : m_localAddresses)
+        if (entry.first == address)
+            return true;
+    return false;
+}
+
+} // namespace rdx

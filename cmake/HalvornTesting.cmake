@@ -1,0 +1,22 @@
+# Test helpers: GoogleTest under CTest, with socket tests in a private
+# network namespace that holds nothing but loopback.
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(HALVORN_NETNS_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/in-netns.sh)
+
+# halvorn_add_gtest(NAME name SOURCES ... LIBS ... [NETNS])
+function(halvorn_add_gtest)
+  cmake_parse_arguments(T "NETNS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} halvorn_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  if(T_NETNS)
+    set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${HALVORN_NETNS_RUNNER})
+  endif()
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()

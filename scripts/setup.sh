@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs every Debian package that Halvorn's build and tests need.
+# Safe to run again: apt skips what is already installed.
+set -euo pipefail
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # core libraries
+  libboost-all-dev zlib1g-dev libminizip-dev libudev-dev libftdi1-dev libfftw3-dev libfreetype-dev
+  # GUI
+  qtbase5-dev libqt5opengl5-dev qtdeclarative5-dev qtmultimedia5-dev qtpositioning5-dev
+  libqt5svg5-dev qttools5-dev libglu1-mesa-dev
+  # imaging and video
+  libopencv-dev libopencv-contrib-dev libavcodec-dev libavutil-dev libavformat-dev libswscale-dev ffmpeg
+  libgstrtspserver-1.0-dev
+  # CAD and database
+  libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev
+  unixodbc-dev libsqliteodbc
+  # tests and measuring
+  libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "setup: installing ${#missing[@]} packages"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+echo "setup: all packages present"

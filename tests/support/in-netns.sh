@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Runs a command in a new network namespace whose only interface is
+# loopback, so a test can never reach another host.
+set -euo pipefail
+if [ "$(id -u)" -eq 0 ]; then FLAGS=(-n); else FLAGS=(-r -n); fi
+exec unshare "${FLAGS[@]}" -- bash -c 'ip link set lo up && exec "$@"' netns-run "$@"

@@ -1,0 +1,136 @@
+#include "ProgramOptions.h"
+
+#include "UdpSocket.h"
+
+#include <stdexcept>
+
+namespace sonarsim {
+
+namespace {
+
+unsigned long number(const std::string& option, const std::string& text, unsigned long max)
+{
+    std::size_t used = 0;
+    unsigned long v = 0;
+    try {
+        v = std::stoul(text, &used, 0);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || text[0] == '-' || v > max)
+        throw std::invalid_argument(option + ": not a number from 0 to " + std::to_string(max) + ": " + text);
+    return v;
+}
+
+std::vector<uint16_t> idList(const std::string& option, const std::string& text)
+{
+    std::vector<uint16_t> ids;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = text.find(',', from);
+        const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const auto id = number(option, item, 0xFFFF);
+        if (id == 0)
+            throw std::invalid_argument(option + ": ids must not be 0");
+        ids.push_back(static_cast<uint16_t>(id));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    return ids;
+}
+
+} // namespace
+
+std::string programUsage()
+{
+    return "usage: sonarsim [options]\n"
+           "Simulates imaging sonars and hubs on loopback for a bounded time.\n"
+           "  --ids LIST          sonar ids, comma separated (default 100)\n"
+           "  --count N           N sonars with consecutive ids from the first of --ids\n"
+           "  --hubs LIST         hub ids, comma separated (default none)\n"
+           "  --address A         address of the first device, 127.0.0.0/8 (default 127.0.0.1);\n"
+           "                      further sonars take the following addresses\n"
+           "  --host A            where status goes, 127.0.0.0/8 (default 127.0.0.1)\n"
+           "  --model N           sonar model code (default 29)\n"
+           "  --interval-ms N     status period in milliseconds, 0 = none (default 1000)\n"
+           "  --run-time S        seconds until the program stops, 1 to 86400 (default 10)\n"
+           "  --verbose           print every received command\n"
+           "  --help              this text\n";
+}
+
+ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
+{
+    ProgramOptions o;
+    std::vector<uint16_t> ids { 100 };
+    std::vector<uint16_t> hubIds;
+    unsigned long count = 0;
+    std::string address = "127.0.0.1";
+    uint8_t model = 29;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size())
+                throw std::invalid_argument(a + ": missing value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--verbose" || a == "-v") {
+            o.verbose = true;
+        } else if (a == "--ids") {
+            ids = idList(a, value());
+        } else if (a == "--hubs") {
+            hubIds = idList(a, value());
+        } else if (a == "--count") {
+            count = number(a, value(), 64);
+            if (count == 0)
+                throw std::invalid_argument("--count: at least 1");
+        } else if (a == "--address") {
+            address = value();
+            requireLoopback(address);
+        } else if (a == "--host") {
+            o.config.hostAddress = value();
+            requireLoopback(o.config.hostAddress);
+        } else if (a == "--model") {
+            model = static_cast<uint8_t>(number(a, value(), 255));
+        } else if (a == "--interval-ms") {
+            o.config.statusInterval = std::chrono::milliseconds(number(a, value(), 60000));
+        } else if (a == "--run-time") {
+            const auto s = number(a, value(), static_cast<unsigned long>(kMaxRunTime.count()));
+            if (s == 0)
+                throw std::invalid_argument("--run-time: at least 1 second");
+            o.runTime = std::chrono::seconds(s);
+        } else {
+            throw std::invalid_argument("unknown option: " + a);
+        }
+    }
+    if (count > 0) {
+        if (ids.front() + count - 1 > 0xFFFF)
+            throw std::invalid_argument("--count: ids would pass 65535");
+        const uint16_t first = ids.front();
+        ids.clear();
+        for (unsigned long k = 0; k < count; ++k)
+            ids.push_back(static_cast<uint16_t>(first + k));
+    }
+    const uint32_t base = requireLoopback(address);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const uint32_t a = base + static_cast<uint32_t>(k);
+        if (!isLoopback(a))
+            throw std::invalid_argument("--address: the sonars' addresses would leave 127.0.0.0/8");
+        SimulatedSonar s;
+        s.id = ids[k];
+        s.modelCode = model;
+        s.address = formatIPv4(a);
+        o.config.sonars.push_back(s);
+    }
+    for (uint16_t id : hubIds) {
+        SimulatedHub h;
+        h.id = id;
+        h.address = address;
+        o.config.hubs.push_back(h);
+    }
+    return o;
+}
+
+} // namespace sonarsim

@@ -1,0 +1,24 @@
+#pragma once
+// Command line of the sonarsim program.
+
+#include "sonarsim/SonarSimulator.h"
+
+#include <string>
+#include <vector>
+
+namespace sonarsim {
+
+struct ProgramOptions {
+    SimulatorConfig config;
+    std::chrono::seconds runTime { 10 };
+    bool verbose = false;
+    bool help = false;
+};
+
+constexpr std::chrono::seconds kMaxRunTime { 86400 };
+
+// Throws std::invalid_argument with a message for the user.
+ProgramOptions parseProgramOptions(const std::vector<std::string>& args);
+std::string programUsage();
+
+} // namespace sonarsim

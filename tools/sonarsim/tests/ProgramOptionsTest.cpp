@@ -1,0 +1,45 @@
+#include "ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonarsim;
+
+TEST(SonarsimOptions, DefaultsGiveOneSonarForTenSeconds)
+{
+    const auto o = parseProgramOptions({});
+    ASSERT_EQ(o.config.sonars.size(), 1u);
+    EXPECT_EQ(o.config.sonars[0].id, 100);
+    EXPECT_EQ(o.config.sonars[0].address, "127.0.0.1");
+    EXPECT_EQ(o.runTime, std::chrono::seconds(10));
+    EXPECT_EQ(o.config.statusInterval, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(o.verbose);
+}
+
+TEST(SonarsimOptions, CountGivesConsecutiveIdsAndAddresses)
+{
+    const auto o = parseProgramOptions({ "--ids", "0x1000", "--count", "3", "--address", "127.0.0.10", "--model",
+                                         "41", "--interval-ms", "250", "--run-time", "5", "--verbose", "--hubs", "7,8" });
+    ASSERT_EQ(o.config.sonars.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(o.config.sonars[k].id, 0x1000 + k);
+        EXPECT_EQ(o.config.sonars[k].address, "127.0.0." + std::to_string(10 + k));
+        EXPECT_EQ(o.config.sonars[k].modelCode, 41);
+    }
+    ASSERT_EQ(o.config.hubs.size(), 2u);
+    EXPECT_EQ(o.config.hubs[1].id, 8);
+    EXPECT_EQ(o.config.statusInterval, std::chrono::milliseconds(250));
+    EXPECT_EQ(o.runTime, std::chrono::seconds(5));
+    EXPECT_TRUE(o.verbose);
+}
+
+TEST(SonarsimOptions, RefusesUnsafeOrUnboundedValues)
+{
+    const std::vector<std::vector<std::string>> bad = {
+        { "--address", "192.168.2.200" }, { "--host", "10.0.0.1" }, { "--run-time", "0" },
+        { "--run-time", "86401" }, { "--run-time", "-1" }, { "--ids", "0" }, { "--ids", "1,,2" },
+        { "--ids", "70000" }, { "--count", "0" }, { "--model", "256" }, { "--interval-ms" }, { "--frobnicate" },
+        { "--address", "127.255.255.255", "--count", "2" }, { "--ids", "65535", "--count", "2" },
+    };
+    for (const auto& args : bad)
+        EXPECT_THROW(parseProgramOptions(args), std::invalid_argument) << args[0];
+}

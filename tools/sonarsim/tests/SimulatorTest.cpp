@@ -1,0 +1,312 @@
+#include "LoopbackPeer.h"
+
+#include "sonarsim/SonarSimulator.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace sonarsim;
+using namespace std::chrono_literals;
+using sonarsim::testing::LoopbackPeer;
+
+namespace {
+
+constexpr uint16_t kSonarId = 0x0102;
+constexpr uint32_t kSonarAddress = 0x7F000005;   // 127.0.0.5
+
+SimulatorConfig oneSonar(std::chrono::milliseconds interval = 0ms)
+{
+    SimulatorConfig c;
+    SimulatedSonar s;
+    s.id = kSonarId;
+    s.modelCode = 41;
+    s.address = "127.0.0.5";
+    s.versionWord = 0x2022;
+    s.nodeVersionWord = 0x2016;
+    s.uptimeStartMicroseconds = 5000000;
+    c.sonars.push_back(s);
+    c.statusInterval = interval;
+    return c;
+}
+
+} // namespace
+
+TEST(SonarsimStatus, OnDemandStatusReachesTheHostPort)
+{
+    LoopbackPeer host(kSonarDataPort);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    sim.sendStatus(kSonarId);
+
+    const auto d = host.receive(2s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->fromAddress, kSonarAddress);
+    EXPECT_EQ(d->fromPort, kSonarCommandPort);
+    ASSERT_EQ(d->bytes.size(), kSonarStatusSize);
+    const auto status = decodeSonarStatus(d->bytes);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->header.deviceId, kSonarId);
+    EXPECT_EQ(status->header.source, node::Node2);
+    EXPECT_EQ(status->header.linkVersion, 2);
+    EXPECT_EQ(status->modelCode, 41);
+    EXPECT_EQ(status->versionWord, 0x2022);
+    EXPECT_EQ(status->ipAddress, kSonarAddress);
+    EXPECT_EQ(status->hostAddress, 0x7F000001u);
+    EXPECT_GE(status->uptimeMicroseconds, 5000000u);
+    EXPECT_EQ(status->linkWord & 0xF, link::Vdsl | link::VdslUp);
+    EXPECT_EQ(sim.statusSentCount(), 1u);
+}
+
+TEST(SonarsimStatus, PeriodicStatusAdvancesTheUptime)
+{
+    LoopbackPeer host(kSonarDataPort);
+    SonarSimulator sim(oneSonar(40ms));
+    sim.start();
+    std::vector<SonarStatus> seen;
+    const auto first = std::chrono::steady_clock::now();
+    while (seen.size() < 3) {
+        const auto d = host.receive(2s);
+        ASSERT_TRUE(d) << "only " << seen.size() << " periodic status messages";
+        seen.push_back(*decodeSonarStatus(d->bytes));
+    }
+    const auto last = std::chrono::steady_clock::now();
+    EXPECT_GE(last - first, 80ms);   // three messages span at least two periods
+    EXPECT_GE(seen[2].uptimeMicroseconds - seen[0].uptimeMicroseconds, 80000u);
+    EXPECT_GT(seen[1].uptimeMicroseconds, seen[0].uptimeMicroseconds);
+}
+
+TEST(SonarsimStatus, SmallerUptimeLooksLikeARestart)
+{
+    LoopbackPeer host(kSonarDataPort);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    sim.setUptime(kSonarId, 3600000000ULL);
+    sim.sendStatus(kSonarId);
+    const auto before = decodeSonarStatus(host.receive(2s)->bytes);
+    sim.setUptime(kSonarId, 1000);
+    sim.sendStatus(kSonarId);
+    const auto after = decodeSonarStatus(host.receive(2s)->bytes);
+    ASSERT_TRUE(before && after);
+    EXPECT_GE(before->uptimeMicroseconds, 3600000000ULL);
+    EXPECT_LT(after->uptimeMicroseconds, before->uptimeMicroseconds);
+    EXPECT_GE(after->uptimeMicroseconds, 1000u);
+}
+
+TEST(SonarsimStatus, EveryConfiguredNodeSendsWithItsVersion)
+{
+    LoopbackPeer host(kSonarDataPort);
+    auto config = oneSonar();
+    config.sonars[0].statusNodes = { node::Node2, node::Node4 };
+    SonarSimulator sim(config);
+    sim.start();
+    sim.sendStatus(kSonarId);
+    std::map<uint8_t, uint16_t> versionBySource;
+    for (int i = 0; i < 2; ++i) {
+        const auto d = host.receive(2s);
+        ASSERT_TRUE(d);
+        const auto s = decodeSonarStatus(d->bytes);
+        versionBySource[s->header.source] = s->versionWord;
+    }
+    EXPECT_EQ(versionBySource, (std::map<uint8_t, uint16_t> { { 2, 0x2022 }, { 4, 0x2016 } }));
+}
+
+TEST(SonarsimStatus, OverridesAndChangesShowInLaterStatus)
+{
+    LoopbackPeer host(kSonarDataPort);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    sim.modifySonar(kSonarId, [](SimulatedSonar& s) { s.linkWord = 0x0200; });
+    sim.setStatusOverride(kSonarId, [](SonarStatus& s) { s.modeWord = 0x1234; });
+    sim.sendStatus(kSonarId);
+    const auto s = decodeSonarStatus(host.receive(2s)->bytes);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->linkWord, 0x0200);
+    EXPECT_EQ(s->modeWord, 0x1234);
+    EXPECT_EQ(linkRatesOf(*s).upstream, 1000);
+    EXPECT_EQ(sim.statusOf(kSonarId).modeWord, 0x1234);
+    EXPECT_THROW(sim.modifySonar(kSonarId, [](SimulatedSonar& x) { x.address = "127.0.0.9"; }), std::invalid_argument);
+    EXPECT_THROW(sim.statusOf(0x7777), std::out_of_range);
+}
+
+TEST(SonarsimStatus, ExplicitAndShortStatusGoOutAsGiven)
+{
+    LoopbackPeer host(kSonarDataPort);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    SonarStatus s = sim.statusOf(kSonarId);
+    s.header.source = 0;
+    sim.sendStatus(s, 40);
+    const auto d = host.receive(2s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->bytes, encodeSonarStatus(s, 40));
+    EXPECT_EQ(d->fromAddress, kSonarAddress);
+
+    const Bytes garbage { 0x40, 1, 2 };
+    sim.sendRaw(garbage, Channel::Sonar, "127.0.0.77");
+    const auto raw = host.receive(2s);
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->bytes, garbage);
+    EXPECT_EQ(raw->fromAddress, 0x7F00004Du);
+}
+
+TEST(SonarsimStatus, HubStatusGoesToTheHubPort)
+{
+    LoopbackPeer hubHost(kHubDataPort);
+    SimulatorConfig c;
+    c.hubs.push_back(SimulatedHub { 0x0A0B, "127.0.0.6", 2, 0x0300, 0x104 });
+    c.statusInterval = 0ms;
+    SonarSimulator sim(c);
+    sim.start();
+    sim.modifyHub(0x0A0B, [](SimulatedHub& h) { h.stateWord = 0x105; });
+    sim.sendHubStatus(0x0A0B);
+    const auto d = hubHost.receive(2s);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->fromAddress, 0x7F000006u);
+    EXPECT_EQ(d->fromPort, kHubCommandPort);
+    const auto h = decodeHubStatus(d->bytes);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->header.deviceId, 0x0A0B);
+    EXPECT_EQ(h->stateWord, 0x105u);
+    EXPECT_EQ(h->versionWord, 0x0300);
+}
+
+TEST(SonarsimCommands, RecordsWhatTheHostSends)
+{
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    LoopbackPeer host;
+    StayAlive m;
+    m.header.deviceId = kSonarId;
+    const Bytes sent = encode(m);
+    const auto before = std::chrono::steady_clock::now();
+    host.sendTo(kSonarAddress, kSonarCommandPort, sent);
+
+    const auto got = sim.waitForMessage(ofTypeAndId(type::StayAlive, kSonarId), 2s);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->bytes, sent);
+    EXPECT_EQ(got->channel, Channel::Sonar);
+    EXPECT_EQ(got->fromPort, host.port());
+    EXPECT_EQ(got->fromAddress, 0x7F000001u);
+    EXPECT_EQ(got->toAddress, kSonarAddress);
+    EXPECT_GE(got->arrival, before);
+    EXPECT_LE(got->arrival, std::chrono::steady_clock::now());
+    EXPECT_EQ(sim.received().size(), 1u);
+    sim.clearReceived();
+    EXPECT_TRUE(sim.received().empty());
+}
+
+TEST(SonarsimCommands, TheDefaultAddressRecordsButOnlyTheDeviceAddressAnswers)
+{
+    LoopbackPeer data(kSonarDataPort);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    LoopbackPeer host;
+    FlashRead r;
+    r.header.deviceId = kSonarId;
+    host.sendTo(0x7F000001, kSonarCommandPort, encode(r));
+    const auto got = sim.waitForMessage(ofType(type::ReadFromFlash), 2s);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->toAddress, 0x7F000001u);
+    EXPECT_FALSE(data.receive(200ms));
+
+    host.sendTo(kSonarAddress, kSonarCommandPort, encode(r));
+    const auto answer = data.receive(2s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->fromAddress, kSonarAddress);
+    EXPECT_TRUE(decodeFlashBlock(answer->bytes));
+}
+
+TEST(SonarsimCommands, CountsAndFiltersSeveralCommands)
+{
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    LoopbackPeer host;
+    for (uint16_t line = 0; line < 5; ++line) {
+        RetryRequest r;
+        r.header.deviceId = kSonarId;
+        r.firstLine = line;
+        r.lineCount = 1;
+        host.sendTo(kSonarAddress, kSonarCommandPort, encode(r));
+    }
+    host.sendTo(kSonarAddress, kSonarCommandPort, encode(OfflineConfig {}));
+    ASSERT_TRUE(sim.waitForCount(ofType(type::RequestRetry), 5, 2s));
+    ASSERT_TRUE(sim.waitForMessage(ofType(type::OfflineConfig), 2s));
+    const auto retries = sim.received(ofType(type::RequestRetry));
+    ASSERT_EQ(retries.size(), 5u);
+    for (uint16_t line = 0; line < 5; ++line)
+        EXPECT_EQ(decodeRetryRequest(retries[line].bytes)->firstLine, line);
+}
+
+TEST(SonarsimCommands, HubCommandsArriveOnTheHubChannel)
+{
+    SimulatorConfig c;
+    c.hubs.push_back(SimulatedHub { 0x0A0B, "127.0.0.6" });
+    c.statusInterval = 0ms;
+    SonarSimulator sim(c);
+    sim.start();
+    LoopbackPeer host;
+    HubLedTest led;
+    led.header.deviceId = 0x0A0B;
+    led.on = 1;
+    host.sendTo(0x7F000006, kHubCommandPort, encode(led));
+    const auto got = sim.waitForMessage(ofType(type::HubLedTest), 2s);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->channel, Channel::Hub);
+    EXPECT_EQ(decodeHubLedTest(got->bytes)->on, 1);
+}
+
+TEST(SonarsimCommands, WaitGivesUpAfterTheTimeout)
+{
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(sim.waitForMessage(ofType(type::Mdio), 150ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 150ms);
+    EXPECT_FALSE(sim.waitForCount(ofType(type::Mdio), 1, 10ms));
+}
+
+TEST(SonarsimLifecycle, RefusesAddressesOutsideLoopback)
+{
+    auto config = oneSonar();
+    config.sonars[0].address = "10.1.2.3";
+    EXPECT_THROW(SonarSimulator { config }, std::invalid_argument);
+    config = oneSonar();
+    config.hostAddress = "192.0.2.1";
+    EXPECT_THROW(SonarSimulator { config }, std::invalid_argument);
+    config = oneSonar();
+    config.sonars.push_back(config.sonars[0]);
+    EXPECT_THROW(SonarSimulator { config }, std::invalid_argument);
+    SonarSimulator sim(oneSonar());
+    sim.start();
+    EXPECT_THROW(sim.sendRaw(Bytes { 1 }, Channel::Sonar, "8.8.8.8"), std::invalid_argument);
+}
+
+TEST(SonarsimLifecycle, SendingNeedsARunningSimulator)
+{
+    SonarSimulator sim(oneSonar());
+    EXPECT_THROW(sim.sendStatus(kSonarId), std::logic_error);
+    sim.start();
+    EXPECT_TRUE(sim.running());
+    sim.stop();
+    EXPECT_FALSE(sim.running());
+    EXPECT_THROW(sim.sendStatus(kSonarId), std::logic_error);
+    sim.start();   // a stopped simulator starts again
+    LoopbackPeer host(kSonarDataPort);
+    sim.sendStatus(kSonarId);
+    EXPECT_TRUE(host.receive(2s));
+}
+
+TEST(SonarsimLifecycle, ABusyCommandPortFailsTheStart)
+{
+    // A socket without SO_REUSEADDR holds the port, so binding it again fails.
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sa {};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(kSonarAddress);
+    sa.sin_port = htons(kSonarCommandPort);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+    SonarSimulator sim(oneSonar());
+    EXPECT_THROW(sim.start(), std::runtime_error);
+    EXPECT_FALSE(sim.running());
+    ::close(fd);
+}
