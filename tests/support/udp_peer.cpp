@@ -50,13 +50,13 @@ int main(int argc, char** argv)
     const uint16_t port = static_cast<uint16_t>(std::atoi(argv[1]));
     run("ip link set lo up");
     for (int i = 2; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const auto eq = spec.find('=');
-        const std::string ifname = spec.substr(0, eq);
+        const std::string link = argv[i];
+        const auto eq = link.find('=');
+        const std::string ifname = link.substr(0, eq);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (::if_nametoindex(ifname.c_str()) == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (!run("ip addr add " + spec.substr(eq + 1) + " dev " + ifname) || !run("ip link set " + ifname + " up"))
+        if (!run("ip addr add " + link.substr(eq + 1) + " dev " + ifname) || !run("ip link set " + ifname + " up"))
             return 3;
     }
     const int listener = udpSocket(port);

@@ -8,10 +8,8 @@
 #include "serial/AsyncSerial.h"
 #include "stream/IAsynComm.h"
 #include "udp/SonarSocketInterface.h"
-#include "usb/PortInUse.h"
-#if __has_include("pipe/AsyncPipe.h")
 #include "pipe/AsyncPipe.h"
-#endif
+#include "usb/PortInUse.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,10 +71,8 @@ std::shared_ptr<rdx::IAsynComm> makeStream(const std::shared_ptr<rdx::IoService>
                                            int32_t id, const HalReceiveCallback& onReceive,
                                            const HalNotifyCallback& onWritten, const HalNotifyCallback& onError)
 {
-#if __has_include("pipe/AsyncPipe.h")
     if (baud == 0)
         return std::make_shared<rdx::AsyncPipe>(service, id, onReceive, onWritten, onError);
-#endif
     return std::make_shared<rdx::AsyncSerial>(service, id, onReceive, onWritten, onError);
 }
 

@@ -1,6 +1,6 @@
 #include "serial/AsyncSerial.h"
 
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 #include "common/SerialDevice.h"
 #include "common/SystemErrors.h"
 #include "serial/LineControl.h"

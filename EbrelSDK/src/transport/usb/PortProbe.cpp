@@ -1,6 +1,6 @@
 #include "usb/PortProbe.h"
 
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 #include "common/SerialDevice.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "transport/LumoraHal.h"
 
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 #include "usb/PortInUse.h"
 #include "usb/PortProbe.h"
 #include "usb/UdevEventSource.h"

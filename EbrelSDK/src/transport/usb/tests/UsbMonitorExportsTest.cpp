@@ -1,5 +1,5 @@
 #include "ReportRecorder.h"
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 #include "support/PseudoTerminal.h"
 #include "transport/LumoraHal.h"
 #include "usb/PortInUse.h"

@@ -1,6 +1,6 @@
 #include "FakeDeviceEvents.h"
 #include "ReportRecorder.h"
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 #include "common/SerialDevice.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"

@@ -1,4 +1,4 @@
-#include "common/ComPortMap.h"
+#include "rdx/ComPortMap.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,0 +1,339 @@
+#include "network/LumoraNetwork.h"
+
+#include "hub/LmrHub.h"
+#include "platform/VersionText.h"
+#include "sonar/LmrSonar.h"
+#include "survey/SurveyNetwork.h"
+
+#include "logger/Log.h"
+
+#include <algorithm>
+
+namespace lmr {
+
+CLumoraNetwork::CLumoraNetwork(LmrPlatform platform) : m_platform(std::move(platform))
+{
+    if (!m_platform.clock)
+        m_platform.clock = LmrClock::steady();
+    m_versionNumber = libraryVersionNumber();
+    const int64_t now = m_platform.clock->nowNs();
+    m_jobStamps.fill(now);
+    m_hubStamp = now;
+}
+
+CLumoraNetwork::~CLumoraNetwork()
+{
+    Stop();
+    if (m_halOpen.exchange(false) && m_platform.transport)
+        m_platform.transport->close();
+    if (m_monitorStarted.exchange(false) && m_platform.transport)
+        m_platform.transport->stopMonitor();
+    // Objects created while the network was not running.
+    DeleteSonar(0);
+    DeleteHub(0);
+}
+
+bool CLumoraNetwork::Init()
+{
+    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    {
+        std::lock_guard<std::mutex> lock(m_surveyMutex);
+        if (!m_survey)
+            m_survey = std::make_unique<CSurveyNetwork>();
+    }
+    if (m_running)
+        return true;
+    ILmrTransport& transport = *m_platform.transport;
+
+    if (const uint32_t result = transport.open(); result != hal::Ok) {
+        SYS_LOG(fatal) << "Failed to open Hal device ";
+        return false;
+    }
+    m_halOpen = true;
+    {
+        std::lock_guard<std::mutex> lock(m_receiveMutex);
+        m_acceptInput = true;
+    }
+
+    bool result = true;
+    const HalNotifyCallback ignoreSent = [](uint32_t) {};
+    const HalNotifyCallback countError = [this](uint32_t) { ++m_socketErrors; };
+    if (!m_sonarConnection) {
+        HalConnection connection = nullptr;
+        const uint32_t opened = transport.openSocket(
+            SonarPort,
+            [this](uint32_t sender, const std::vector<uint8_t>& buffer, uint32_t count) {
+                OnSonarData(sender, buffer, count);
+            },
+            ignoreSent, countError, &connection);
+        if (opened != hal::Ok) {
+            SYS_LOG(warning) << "Failed to open sonar socket connection !!" << std::hex << opened;
+            result = false;
+        } else {
+            m_sonarConnection = connection;
+        }
+    }
+    if (!m_hubConnection) {
+        HalConnection connection = nullptr;
+        const uint32_t opened = transport.openSocket(
+            HubPort,
+            [this](uint32_t sender, const std::vector<uint8_t>& buffer, uint32_t count) {
+                OnHubData(sender, buffer, count);
+            },
+            ignoreSent, countError, &connection);
+        if (opened != hal::Ok) {
+            SYS_LOG(fatal) << "Failed to open hub socket connection " << std::hex << opened;
+            result = false;
+        } else {
+            m_hubConnection = connection;
+        }
+    }
+
+    if (const uint32_t started = transport.start(); started != hal::Ok) {
+        SYS_LOG(fatal) << "Failed to start thread " << std::hex << started;
+        return false;
+    }
+
+    const int64_t now = m_platform.clock->nowNs();
+    m_jobStamps.fill(now);
+    {
+        std::lock_guard<std::mutex> lock(m_workerMutex);
+        m_wakeCount = 0;
+    }
+    m_running = true;
+    m_worker = std::thread(&CLumoraNetwork::WorkerThread, this);
+    return result;
+}
+
+void CLumoraNetwork::Stop()
+{
+    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    if (!m_running)
+        return;
+    m_running = false;
+    wakeWorker();
+    if (m_worker.joinable())
+        m_worker.join();
+
+    // From here no datagram is routed, so nothing on the I/O thread sends
+    // while its connection is being closed.
+    {
+        std::lock_guard<std::mutex> lock(m_receiveMutex);
+        m_acceptInput = false;
+    }
+    if (m_halOpen) {
+        ILmrTransport& transport = *m_platform.transport;
+        transport.stop();
+        for (auto* handle : {&m_sonarConnection, &m_hubConnection}) {
+            HalConnection connection = handle->exchange(nullptr);
+            if (connection)
+                transport.closeConnection(&connection);
+        }
+        DeleteSonar(0);
+        HubList hubs;
+        {
+            std::lock_guard<std::mutex> lock(m_hubListMutex);
+            hubs.swap(m_hubs);
+        }
+        hubs.clear();
+        std::lock_guard<std::mutex> lock(m_surveyMutex);
+        m_survey.reset();
+    }
+}
+
+void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
+{
+    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    if (const LmrHandlerFunction handler = m_handler.load())
+        handler(type, length, data);
+}
+
+uint32_t CLumoraNetwork::SetHandlerFunction(LmrHandlerFunction handler)
+{
+    m_handler = handler;
+    if (!handler)
+        return 0;
+    if (!m_monitorStarted.exchange(true) && m_platform.transport)
+        m_platform.transport->startMonitor(
+            [this](UsbDeviceType type, UsbDeviceStatus status, UsbPortList& ports) {
+                return OnUsbDevice(type, status, ports);
+            });
+    std::vector<std::string> adapters = m_platform.scanAdapters ? m_platform.scanAdapters() : std::vector<std::string>{};
+    {
+        std::lock_guard<std::mutex> lock(m_adapterMutex);
+        m_adapters = adapters;
+    }
+    CallHandler(lmr::handler::AdapterList, static_cast<int32_t>(adapters.size()), &adapters);
+    return 1;
+}
+
+void CLumoraNetwork::ResetCounters()
+{
+    m_socketErrors = 0;
+    m_receivedMessages = 0;
+    for (const auto& sonar : sonarSnapshot())
+        sonar->clearReceivedMessageCount();
+    for (const auto& hub : hubSnapshot())
+        hub->clearReceivedMessageCount();
+}
+
+void CLumoraNetwork::SetSurveyNetworkMode(const char* address, uint32_t v1, uint32_t v2, uint32_t v3)
+{
+    std::lock_guard<std::mutex> lock(m_surveyMutex);
+    if (m_survey)
+        m_survey->SetSurveyNetworkMode(address, v1, v2, v3);
+}
+
+bool CLumoraNetwork::hasSurveyNetwork() const
+{
+    std::lock_guard<std::mutex> lock(m_surveyMutex);
+    return m_survey != nullptr;
+}
+
+std::vector<std::string> CLumoraNetwork::adapterList() const
+{
+    std::lock_guard<std::mutex> lock(m_adapterMutex);
+    return m_adapters;
+}
+
+std::vector<LmrComPortRecord> CLumoraNetwork::comPortList() const
+{
+    std::lock_guard<std::mutex> lock(m_comPortMutex);
+    return m_comPorts;
+}
+
+// ---- sonar and hub lists ---------------------------------------------------
+
+CLumoraNetwork::SonarList CLumoraNetwork::sonarSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    return m_sonars;
+}
+
+CLumoraNetwork::HubList CLumoraNetwork::hubSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    return m_hubs;
+}
+
+std::shared_ptr<CLmrSonar> CLumoraNetwork::GetSonar(uint16_t id)
+{
+    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    for (const auto& sonar : m_sonars)
+        if (sonar->GetDeviceID() == id)
+            return sonar;
+    if (id == 0)
+        return nullptr;
+    std::shared_ptr<CLmrSonar> sonar;
+    try {
+        sonar = std::make_shared<CLmrSonar>(this, m_platform.clock);
+    } catch (const std::exception& error) {
+        SYS_LOG(error) << "Sonar " << id << " could not be created: " << error.what();
+        return nullptr;
+    }
+    sonar->SetDeviceID(id);
+    m_sonars.push_back(sonar);
+    return sonar;
+}
+
+std::shared_ptr<CLmrSonar> CLumoraNetwork::findSonar(uint16_t id) const
+{
+    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    for (const auto& sonar : m_sonars)
+        if (sonar->GetDeviceID() == id)
+            return sonar;
+    return nullptr;
+}
+
+std::shared_ptr<CLmrHub> CLumoraNetwork::GetHub(uint16_t id)
+{
+    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    for (const auto& hub : m_hubs)
+        if (hub->GetDeviceID() == id)
+            return hub;
+    if (id == 0)
+        return nullptr;
+    std::shared_ptr<CLmrHub> hub;
+    try {
+        hub = std::make_shared<CLmrHub>(this);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    hub->SetDeviceID(id);
+    m_hubs.push_back(hub);
+    return hub;
+}
+
+std::shared_ptr<CLmrHub> CLumoraNetwork::GetFirstHub()
+{
+    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    if (!m_hubs.empty())
+        return m_hubs.front();
+    try {
+        m_hubs.push_back(std::make_shared<CLmrHub>(this));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return m_hubs.front();
+}
+
+uint16_t CLumoraNetwork::DeleteSonar(uint16_t id)
+{
+    SonarList removed;
+    bool nowEmpty;
+    {
+        std::lock_guard<std::mutex> lock(m_sonarListMutex);
+        if (id == 0) {
+            removed.swap(m_sonars);
+        } else {
+            auto it = std::find_if(m_sonars.begin(), m_sonars.end(),
+                                   [id](const auto& sonar) { return sonar->GetDeviceID() == id; });
+            if (it != m_sonars.end()) {
+                removed.push_back(*it);
+                m_sonars.erase(it);
+            }
+        }
+        nowEmpty = m_sonars.empty();
+    }
+    const auto count = static_cast<uint16_t>(removed.size());
+    // Destroyed outside the list lock; a routing pass still holding one of
+    // them finishes with it first.
+    removed.clear();
+    if (m_running && nowEmpty)
+        CreateSerialSonars();
+    return count;
+}
+
+uint16_t CLumoraNetwork::DeleteHub(uint16_t id)
+{
+    HubList removed;
+    {
+        std::lock_guard<std::mutex> lock(m_hubListMutex);
+        auto keep = std::stable_partition(m_hubs.begin(), m_hubs.end(), [id](const auto& hub) {
+            return id != 0 && hub->GetDeviceID() != id;
+        });
+        removed.assign(keep, m_hubs.end());
+        m_hubs.erase(keep, m_hubs.end());
+    }
+    return static_cast<uint16_t>(removed.size());
+}
+
+uint16_t CLumoraNetwork::GetSonarIds(uint16_t* ids) const
+{
+    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    if (ids)
+        for (size_t i = 0; i < m_sonars.size(); ++i)
+            ids[i] = m_sonars[i]->GetDeviceID();
+    return static_cast<uint16_t>(m_sonars.size());
+}
+
+uint16_t CLumoraNetwork::GetHubIds(uint16_t* ids) const
+{
+    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    if (ids)
+        for (size_t i = 0; i < m_hubs.size(); ++i)
+            ids[i] = m_hubs[i]->GetDeviceID();
+    return static_cast<uint16_t>(m_hubs.size());
+}
+
+} // namespace lmr

@@ -1,0 +1,166 @@
+#pragma once
+// The sonar network: the sockets on 52900 (sonars) and 52902 (hubs), one
+// object per sonar and hub id, routing, the periodic-job worker and the one
+// path to the host's handler.
+
+#include "network/LmrPlatform.h"
+
+#include "LumoraComms/LmrTypes.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lmr {
+
+class CLmrSonar;
+class CLmrHub;
+class CSurveyNetwork;
+
+class CLumoraNetwork {
+public:
+    static constexpr uint16_t SonarPort = 52900;
+    static constexpr uint16_t SonarCommandPort = 52901;
+    static constexpr uint16_t HubPort = 52902;
+    static constexpr uint16_t HubCommandPort = 52903;
+    static constexpr uint32_t InvalidAddressResult = 10022;
+
+    explicit CLumoraNetwork(LmrPlatform platform = LmrPlatform::system());
+    virtual ~CLumoraNetwork();
+    CLumoraNetwork(const CLumoraNetwork&) = delete;
+    CLumoraNetwork& operator=(const CLumoraNetwork&) = delete;
+
+    bool Init();
+    void Stop();
+    bool isRunning() const { return m_running; }
+
+    std::shared_ptr<CLmrSonar> GetSonar(uint16_t id);
+    std::shared_ptr<CLmrSonar> findSonar(uint16_t id) const;
+    std::shared_ptr<CLmrHub> GetHub(uint16_t id);
+    std::shared_ptr<CLmrHub> GetFirstHub();
+    uint16_t DeleteSonar(uint16_t id);
+    uint16_t DeleteHub(uint16_t id);
+    uint16_t GetSonarIds(uint16_t* ids) const;
+    uint16_t GetHubIds(uint16_t* ids) const;
+    std::shared_ptr<CLmrSonar> FindSonarByPortName(const std::string& portName);
+    static bool IsSerialSonarPort(const std::string& text);
+
+    void Send(const uint8_t* message, uint32_t length, uint32_t destination, uint32_t secondWord,
+              uint32_t localAddress);
+    void SendToHub(const uint8_t* message, uint32_t length, uint32_t destination, uint32_t secondWord);
+    // 0 when not running; InvalidAddressResult (nothing sent) for a text that
+    // is not a dotted IPv4 address.
+    uint32_t SendTo(const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
+                    uint32_t length);
+
+    void CallHandler(int32_t type, int32_t length, void* data);
+    uint32_t SetHandlerFunction(LmrHandlerFunction handler);
+    void SetHubHandlerFunction(LmrHandlerFunction handler) { m_hubHandler = handler; }
+    void ResetCounters();
+
+    // Receive paths.
+    void OnSonarData(uint32_t sender, const std::vector<uint8_t>& buffer, uint32_t count);
+    void OnHubData(uint32_t sender, const std::vector<uint8_t>& buffer, uint32_t count);
+    void OnPortData(int32_t portNumber, const uint8_t* message, uint32_t length);
+    bool OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, UsbPortList& ports);
+
+    // Library-wide settings.
+    int32_t softwareMode() const { return m_softwareMode; }
+    void setSoftwareMode(int32_t mode) { m_softwareMode = mode; }
+    uint32_t linkVersion() const { return m_linkVersion; }
+    uint32_t socketErrorCount() const { return m_socketErrors; }
+    uint32_t receivedMessageCount() const { return m_receivedMessages; }
+    // Datagrams too short for the header or for their type's layout.
+    uint32_t droppedMessageCount() const { return m_droppedMessages; }
+    const std::string& versionNumberText() const { return m_versionNumber; }
+    uint8_t activeRollCorrection() const { return m_activeRollCorrection; }
+    void setActiveRollCorrection(uint8_t flag) { m_activeRollCorrection = flag; }
+    LmrProgressFunction setProgressFunction(LmrProgressFunction f) { return m_progress = f; }
+    LmrRollSyncFunction setRollSyncFunction(LmrRollSyncFunction f) { return m_rollSync = f; }
+    LmrSectorAngleSyncFunction setSectorAngleSyncFunction(LmrSectorAngleSyncFunction f) { return m_sectorSync = f; }
+    LmrTimeSyncFunction setTimeSyncFunction(LmrTimeSyncFunction f) { return m_timeSync = f; }
+    LmrRollSyncFunction rollSyncFunction() const { return m_rollSync; }
+    LmrSectorAngleSyncFunction sectorAngleSyncFunction() const { return m_sectorSync; }
+    LmrTimeSyncFunction timeSyncFunction() const { return m_timeSync; }
+    void SetSurveyNetworkMode(const char* address, uint32_t v1, uint32_t v2, uint32_t v3);
+    bool hasSurveyNetwork() const;
+
+    std::vector<std::string> adapterList() const;
+    std::vector<LmrComPortRecord> comPortList() const;
+    const std::shared_ptr<LmrClock>& clock() const { return m_platform.clock; }
+
+private:
+    using SonarList = std::vector<std::shared_ptr<CLmrSonar>>;
+    using HubList = std::vector<std::shared_ptr<CLmrHub>>;
+
+    SonarList sonarSnapshot() const;
+    HubList hubSnapshot() const;
+    void RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
+    void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
+    void deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
+    bool acceptingInput() const { return m_acceptInput; }
+
+    void WorkerThread();
+    void runPeriodicJobs();
+    void wakeWorker();
+
+    bool RefreshComPorts();
+    void CreateSerialSonars();
+    void reportComPorts(int32_t type);
+
+    LmrPlatform m_platform;
+
+    std::atomic<int32_t> m_softwareMode{1};
+    std::atomic<uint32_t> m_socketErrors{0};
+    std::atomic<uint32_t> m_receivedMessages{0};
+    std::atomic<uint32_t> m_droppedMessages{0};
+    const uint32_t m_linkVersion = 2;
+    std::atomic<LmrHandlerFunction> m_hubHandler{nullptr};
+    std::atomic<LmrProgressFunction> m_progress{nullptr};
+    std::atomic<LmrTimeSyncFunction> m_timeSync{nullptr};
+    std::atomic<LmrRollSyncFunction> m_rollSync{nullptr};
+    std::atomic<LmrSectorAngleSyncFunction> m_sectorSync{nullptr};
+    std::string m_versionNumber;
+    std::atomic<uint8_t> m_activeRollCorrection{0};
+    std::atomic<bool> m_halOpen{false};
+    std::atomic<bool> m_monitorStarted{false};
+
+    mutable std::mutex m_comPortMutex;
+    std::vector<LmrComPortRecord> m_comPorts;
+    mutable std::mutex m_adapterMutex;
+    std::vector<std::string> m_adapters;
+
+    std::atomic<LmrHandlerFunction> m_handler{nullptr};
+    mutable std::mutex m_surveyMutex;
+    std::unique_ptr<CSurveyNetwork> m_survey;
+    std::atomic<bool> m_running{false};
+
+    mutable std::mutex m_sonarListMutex;
+    SonarList m_sonars;
+    mutable std::mutex m_hubListMutex;
+    HubList m_hubs;
+
+    std::atomic<HalConnection> m_sonarConnection{nullptr};
+    std::atomic<HalConnection> m_hubConnection{nullptr};
+
+    std::array<int64_t, 5> m_jobStamps{};
+    std::atomic<int64_t> m_hubStamp{0};
+
+    std::thread m_worker;
+    std::mutex m_workerMutex;
+    std::condition_variable m_workerCondition;
+    int32_t m_wakeCount = 0;
+
+    std::mutex m_lifecycleMutex;    // Init and Stop, one at a time
+    std::mutex m_receiveMutex;
+    bool m_acceptInput = true;      // guarded by m_receiveMutex
+    std::mutex m_handlerMutex;
+};
+
+} // namespace lmr

@@ -1,0 +1,149 @@
+// Receive paths of the sonar network: sonar and hub datagrams, serial-link
+// messages, and their routing to the device objects.
+#include "network/LumoraNetwork.h"
+
+#include "hub/LmrHub.h"
+#include "sonar/LmrSonar.h"
+#include "wire/ByteOrder.h"
+#include "wire/WireLayout.h"
+
+#include <algorithm>
+
+namespace lmr {
+
+void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, uint32_t count)
+{
+    if (buffer.empty() || count == 0)
+        return;
+    const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
+    SonarList sonars;   // released after the receive lock
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    if (!m_acceptInput)
+        return;
+    sonars = sonarSnapshot();
+    RouteMessage(buffer.data(), length, true, sonars);
+}
+
+void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint32_t length)
+{
+    if (!message || length == 0)
+        return;
+    SonarList sonars;
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    sonars = sonarSnapshot();
+    if (length < wire::HeaderSize || (message[0] == wire::type::SonarStatus && length < wire::StatusMinimumLength)) {
+        ++m_droppedMessages;
+        return;
+    }
+    if (message[0] != wire::type::SonarStatus) {
+        RouteMessage(message, length, false, sonars);
+        return;
+    }
+    std::vector<uint8_t> status(message, message + length);
+    const uint16_t realId = readU16(status.data(), wire::DeviceIdOffset);
+    auto placeholder = std::find_if(sonars.begin(), sonars.end(), [portNumber](const auto& sonar) {
+        return sonar->GetDeviceID() > 0xFFEF && sonar->comPortNumber() == portNumber;
+    });
+    if (placeholder != sonars.end() && !wire::isPlaceholderId(realId)) {
+        writeU16(status.data(), wire::StatusRealIdOffset, realId);
+        writeU16(status.data(), wire::DeviceIdOffset, (*placeholder)->GetDeviceID());
+        CallHandler(handler::PlaceholderResolved, -1, status.data());
+        writeU16(status.data(), wire::DeviceIdOffset, readU16(status.data(), wire::StatusRealIdOffset));
+        (*placeholder)->SetDeviceID(realId);
+    }
+    RouteMessage(status.data(), length, false, sonars);
+}
+
+void CLumoraNetwork::RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars)
+{
+    if (length < wire::HeaderSize) {
+        ++m_droppedMessages;
+        return;
+    }
+    if (message[wire::TypeOffset] == wire::type::SonarStatus) {
+        if (length < wire::StatusMinimumLength) {
+            ++m_droppedMessages;
+            return;
+        }
+        // The status is handed on with the reachability bit added, so it is
+        // copied rather than written into the transport's buffer.
+        std::vector<uint8_t> status(message, message + length);
+        routeStatus(status, fromNetwork, sonars);
+    } else {
+        deliverToSonars(message, length, fromNetwork, sonars);
+    }
+    ++m_receivedMessages;
+}
+
+void CLumoraNetwork::routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars)
+{
+    const uint16_t id = readU16(status.data(), wire::DeviceIdOffset);
+    const uint8_t source = status[wire::SourceOffset];
+    if (source == 0 || source == 2) {
+        auto sonar = std::find_if(sonars.begin(), sonars.end(),
+                                  [id](const auto& s) { return s->GetDeviceID() == id; });
+        if (sonar != sonars.end()) {
+            const uint16_t word = readU16(status.data(), wire::StatusLinkWordOffset);
+            const uint16_t reachable = (*sonar)->reachable() ? wire::StatusReachableBit : 0;
+            writeU16(status.data(), wire::StatusLinkWordOffset, static_cast<uint16_t>(word | reachable));
+        }
+    }
+    CallHandler(handler::SonarStatus, -1, status.data());
+    deliverToSonars(status.data(), static_cast<uint32_t>(status.size()), fromNetwork, sonars);
+}
+
+void CLumoraNetwork::deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork,
+                                     const SonarList& sonars)
+{
+    const uint16_t id = readU16(message, wire::DeviceIdOffset);
+    for (const auto& sonar : sonars) {
+        const uint16_t sonarId = sonar->GetDeviceID();
+        if (sonarId != id && sonarId != 1)
+            continue;
+        if (sonar->linkKind() == LinkKind::Unknown)
+            sonar->setLinkKind(fromNetwork ? LinkKind::Ethernet : LinkKind::SerialLink);
+        const LinkKind kind = sonar->linkKind();
+        if ((kind == LinkKind::Ethernet && !fromNetwork) || (kind == LinkKind::SerialLink && fromNetwork)) {
+            sonar->ResetSerialLink();
+            sonar->setLinkKind(LinkKind::Unknown);
+        }
+        sonar->OnMessage(length, message);
+    }
+}
+
+void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uint32_t count)
+{
+    if (buffer.empty() || count == 0)
+        return;
+    const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
+    HubList hubs;
+    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    if (!m_acceptInput)
+        return;
+    if (length < wire::HeaderSize) {
+        ++m_droppedMessages;
+        return;
+    }
+    const uint8_t* message = buffer.data();
+    if (message[wire::TypeOffset] == wire::type::HubMessage)
+        if (const LmrHandlerFunction hubHandler = m_hubHandler.load())
+            hubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
+
+    hubs = hubSnapshot();
+    const uint16_t id = readU16(message, wire::DeviceIdOffset);
+    for (const auto& hub : hubs) {
+        const uint16_t hubId = hub->GetDeviceID();
+        if (hubId == id || hubId == 1)
+            hub->OnMessage(length, message);
+    }
+    // One tick for every hub once 50 ms have passed.
+    const int64_t now = m_platform.clock->nowNs();
+    if (!hubs.empty() && elapsedMs(m_hubStamp, now) > 50) {
+        for (const auto& hub : hubs)
+            hub->AgeStatus();
+        m_hubStamp = now;
+    }
+    ++m_receivedMessages;
+}
+
+} // namespace lmr

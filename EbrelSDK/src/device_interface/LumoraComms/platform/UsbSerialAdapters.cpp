@@ -1,0 +1,86 @@
+#include "platform/UsbSerialAdapters.h"
+
+#include "rdx/ComPortMap.h"
+
+#include <libudev.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace lmr {
+
+namespace {
+
+struct UdevDeleter {
+    void operator()(udev* u) const { udev_unref(u); }
+    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
+    void operator()(udev_device* d) const { udev_device_unref(d); }
+};
+
+std::string attribute(udev_device* device, const char* name)
+{
+    const char* value = udev_device_get_sysattr_value(device, name);
+    return value ? value : "";
+}
+
+} // namespace
+
+std::optional<uint16_t> comPortForDevice(const std::string& devicePath)
+{
+    const auto port = rdx::ComPortMap::instance().portForDevice(devicePath);
+    if (!port)
+        return std::nullopt;
+    return static_cast<uint16_t>(*port);
+}
+
+void mergeAdapters(std::vector<FtdiPortEntry>& ports, const std::vector<UsbSerialAdapter>& adapters)
+{
+    for (const auto& adapter : adapters) {
+        const auto port = comPortForDevice(adapter.devicePath);
+        if (!port || adapter.description.empty())
+            continue;
+        auto entry = std::find_if(ports.begin(), ports.end(),
+                                  [&](const FtdiPortEntry& e) { return e.portNumber == *port; });
+        if (entry != ports.end())
+            entry->name = adapter.description;
+        else
+            ports.push_back({adapter.description, *port});
+    }
+}
+
+std::vector<UsbSerialAdapter> findFtdiAdapters()
+{
+    std::vector<UsbSerialAdapter> adapters;
+    std::unique_ptr<udev, UdevDeleter> context(udev_new());
+    if (!context)
+        return adapters;
+    std::unique_ptr<udev_enumerate, UdevDeleter> enumerate(udev_enumerate_new(context.get()));
+    if (!enumerate)
+        return adapters;
+    udev_enumerate_add_match_subsystem(enumerate.get(), "tty");
+    udev_enumerate_scan_devices(enumerate.get());
+    for (udev_list_entry* item = udev_enumerate_get_list_entry(enumerate.get()); item;
+         item = udev_list_entry_get_next(item)) {
+        std::unique_ptr<udev_device, UdevDeleter> tty(
+            udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(item)));
+        if (!tty)
+            continue;
+        const char* node = udev_device_get_devnode(tty.get());
+        // The parent is owned by its child device.
+        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device");
+        if (!node || !usb || attribute(usb, "idVendor") != "0403")
+            continue;
+        std::string description = attribute(usb, "product");
+        if (description.empty())
+            description = "USB Serial Port";
+        adapters.push_back({description, node});
+    }
+    return adapters;
+}
+
+void EnumerateFTDIDevices(int /*kind*/, std::vector<FtdiPortEntry>& ports)
+{
+    mergeAdapters(ports, findFtdiAdapters());
+}
+
+} // namespace lmr

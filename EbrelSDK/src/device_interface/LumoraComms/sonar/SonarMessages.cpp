@@ -1,0 +1,105 @@
+// Dispatch of the messages routed to a sonar.
+#include "sonar/LmrSonar.h"
+
+#include "wire/ByteOrder.h"
+#include "wire/WireLayout.h"
+
+#include "LumoraComms/LmrTypes.h"
+
+namespace lmr {
+
+void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
+{
+    countReceivedMessage();
+    if (!message || count < wire::HeaderSize) {
+        countDroppedMessage();
+        return;
+    }
+    const SonarHandling handling = sonarHandlingFor(message[wire::TypeOffset]);
+    if (count < minimumLength(handling)) {
+        countDroppedMessage();
+        return;
+    }
+    ++m_handled[static_cast<size_t>(handling)];
+
+    switch (handling) {
+    case SonarHandling::Status: OnSonarStatus(message, count); break;
+    case SonarHandling::Acknowledgment: OnAck(message, count); break;
+    case SonarHandling::FlashBlock: OnFlashBlock(message, count); break;
+    case SonarHandling::Ignored: break;
+    case SonarHandling::ReportG: Report(handler::MessageG, -1, message); break;
+    case SonarHandling::MessageI: OnMessageI(message, count); break;
+    case SonarHandling::MessageJ: OnMessageJ(message, count); break;
+    case SonarHandling::MessageK: OnMessageK(message, count); break;
+    case SonarHandling::ReportL: Report(handler::MessageL, -1, message); break;
+    case SonarHandling::DeviceStatus: OnStatus(message, count); break;
+    case SonarHandling::ReportN: Report(handler::MessageN, -1, message); break;
+    case SonarHandling::SerialAcknowledgment:
+        OnSerialAcknowledgment(message);
+        Report(handler::SerialAcknowledgment, -1, message);
+        break;
+    case SonarHandling::ReportS: Report(handler::MessageS, -1, message); break;
+    case SonarHandling::ModifierAck: {
+        std::lock_guard<std::mutex> lock(m_geometry.mutex());
+        m_geometry.modifierAck = {readU16(message, 8), true};
+        m_geometry.wake();
+        break;
+    }
+    case SonarHandling::TableAck: OnTableAck(message); break;
+    case SonarHandling::BmgRescaleAck: {
+        {
+            std::lock_guard<std::mutex> lock(m_bmgRescale.mutex());
+            m_bmgRescale.ack = {message[8], true};
+        }
+        m_geometry.wake();
+        break;
+    }
+    case SonarHandling::BeamTableAck: m_beamTableUpload.OnAcknowledge(message[8]); break;
+    case SonarHandling::PingHead:
+    case SonarHandling::PingLine:
+    case SonarHandling::PingTail:
+    case SonarHandling::SerialDataLink0:
+    case SonarHandling::SerialDataLink1:
+    case SonarHandling::DetectionP:
+    case SonarHandling::DetectionR:
+    case SonarHandling::ZoomHead:
+    case SonarHandling::ZoomLine:
+    case SonarHandling::ZoomTail:
+    case SonarHandling::H264Fragment:
+        // Ping, detection and serial-data reception are added with the image path.
+        break;
+    case SonarHandling::Unknown:
+    case SonarHandling::Count: OnUnknownMessage(message, count); break;
+    }
+}
+
+void CLmrSonar::OnSerialAcknowledgment(const uint8_t* message)
+{
+    int link = message[8] == 0x2A ? 0 : 1;
+    if (m_taggedMode && message[wire::SourceOffset] == 4)
+        link = 1;
+    m_serialLinks[static_cast<size_t>(link)].acknowledge(message[9]);
+}
+
+void CLmrSonar::OnTableAck(const uint8_t* message)
+{
+    const int32_t code = modelCode();
+    const bool uploadsCoefficients = code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) ||
+                                     code == 40 || code == 41;
+    if (uploadsCoefficients)
+        return;   // answered by the coefficient transfer, which exists only once an upload was set up
+    const bool rangeTables = code == 31 || code == 32 || code == 39 || code < 28 || code > 41;
+    if (!rangeTables)
+        return;
+    const uint8_t type = message[wire::TypeOffset];
+    if (type == 0x5B)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_geometry.mutex());
+        ByteAckSlot& slot = type == 0x57 ? m_geometry.rangeTableAckA : m_geometry.rangeTableAckB;
+        slot = {message[8], true};
+    }
+    m_geometry.wake();
+}
+
+} // namespace lmr

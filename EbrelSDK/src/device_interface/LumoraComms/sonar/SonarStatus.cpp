@@ -1,0 +1,226 @@
+// Handling of the sonar status message ('@').
+#include "sonar/LmrSonar.h"
+
+#include "wire/ByteOrder.h"
+#include "wire/WireLayout.h"
+
+namespace lmr {
+
+namespace {
+
+constexpr uint8_t NodeMask = 0x1C;   // nodes 4, 8 and 16
+
+bool modelTakesGainTransfer(int32_t code)
+{
+    return code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) || code == 40 || code == 41;
+}
+
+double linkSpeed(unsigned code)
+{
+    switch (code) {
+    case 0: return 10;
+    case 1: return 100;
+    case 2: return 1000;
+    default: return 0;
+    }
+}
+
+uint16_t byteProduct(const uint8_t* message, size_t offset)
+{
+    return static_cast<uint16_t>(message[offset] * message[offset + 1]);
+}
+
+} // namespace
+
+void CLmrSonar::OnSonarStatus(const uint8_t* message, uint32_t length)
+{
+    if (message[wire::SourceOffset] & NodeMask)
+        statusFromNode(message);
+    else
+        statusFromMain(message, length);
+}
+
+void CLmrSonar::statusFromNode(const uint8_t* message)
+{
+    bool rearm = false;
+    const int64_t now = m_clock->nowNs();
+    if (m_restartSeen || elapsedMs(m_lastNodeStatusNs, now) / 1000 > RestartQuietSeconds) {
+        m_restartSeen = false;
+        m_port1TagConfigured = false;
+        m_lastEndRangeSent = 0;
+        rearm = true;
+    }
+    m_lastNodeStatusNs = now;
+
+    if (m_daBoardPowerOffSent.exchange(false)) {
+        m_port1TagConfigured = false;
+        rearm = true;
+    }
+
+    if (m_taggedMode && !m_port1TagConfigured) {
+        m_serialData1[0] = 0x2A;
+        m_port1Message = m_serialData1.data();
+        m_port1TagConfigured = true;
+        SerialConfigMessage& port1 = serialConfig(1);
+        port1.setRateCode(0x186A006C);
+        port1.setTimeStampFlags(0);
+        port1.setFixedValue(0xFFFF);
+        port1.setBaudRate(115200);
+        SendSerialConfig(1, 4);
+    }
+
+    if (rearm)
+        rearmUploads();
+
+    m_nodeVersion = readU16(message, 8);
+    applyGainBoostDefaults();
+}
+
+void CLmrSonar::applyGainBoostDefaults()
+{
+    const uint16_t main = m_node2Version;
+    const uint16_t node = m_nodeVersion;
+    if (main == 0 || node == 0 || m_gainBoostApplied)
+        return;
+    using Row = std::array<double, 4>;
+    const int32_t code = modelCode();
+    std::lock_guard<std::mutex> lock(m_gainBoostMutex);
+    if (code == 29) {
+        if (main >= 0x2021 && node >= 0x2014) {
+            m_gainBoost[0] = m_gainBoost[1] = Row{15, 21, 39, 90};
+            m_gainBoost[2] = m_gainBoost[3] = Row{24, 30, 48, 90};
+        } else {
+            m_gainBoost[0] = Row{15, 21, 39, 95};
+            m_gainBoost[1] = Row{12, 18, 36, 95};
+            m_gainBoost[2] = Row{30, 36, 54, 95};
+            m_gainBoost[3] = Row{27, 33, 51, 95};
+        }
+        m_gainBoostApplied = true;
+    } else if (code == 41) {
+        m_gainBoost[0] = m_gainBoost[1] = Row{15, 21, 39, 90};
+        m_gainBoost[2] = m_gainBoost[3] = Row{21, 27, 45, 87};
+    }
+}
+
+void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
+{
+    bool rearm = false;
+    const uint8_t source = message[wire::SourceOffset];
+    const uint16_t linkWord = readU16(message, wire::StatusLinkWordOffset);
+
+    if (source == 2) {
+        m_node2Version = readU16(message, 8);
+        const int64_t uptime = static_cast<int32_t>(static_cast<uint32_t>(readU64(message, 48) / 1000000));
+        if (m_lastNode2Uptime == 0 || uptime < m_lastNode2Uptime) {
+            m_restartSeen = true;
+            setRestartDetected(true);
+            m_port1TagConfigured = false;
+            m_gainBoostApplied = false;
+        }
+        m_lastNode2Uptime = uptime;
+        if (rebootSent()) {
+            setRebootSent(false);
+            m_port1TagConfigured = false;
+            rearm = true;
+        }
+    }
+
+    const uint8_t reportedModel = message[25];
+    if (IsSerialLinkModel(reportedModel)) {
+        double rate = 0;
+        if (((linkWord >> 10) & 3) == 1)
+            rate = linkSpeed(message[95] & 3);
+        m_upstreamRate = rate;
+        m_downstreamRate = rate;
+        setDeviceState(ReadyState);
+        m_lastLinkStateBits = 0;
+    } else {
+        if (linkWord & 0x0001) {
+            // The rate fields reach byte 111; a shorter status leaves the rates as they were.
+            if (length >= wire::StatusWithLinkRatesLength) {
+                const double up = (byteProduct(message, 96) + byteProduct(message, 98)) * 67500.0 / 1000000.0;
+                const double down = (byteProduct(message, 106) + byteProduct(message, 108)) * 67500.0 / 1000000.0;
+                m_upstreamRate = up;
+                m_downstreamRate = down;
+                if (!(linkWord & 0x0008) && (up < 2.0 || down < 2.0))
+                    SetVDSLSetting(0xFFFF);
+            }
+        } else {
+            const double rate = linkSpeed((linkWord >> 8) & 3);
+            m_upstreamRate = rate;
+            m_downstreamRate = rate;
+        }
+
+        const uint16_t s = linkWord & 0xF;
+        if (s != m_lastLinkStateBits) {
+            m_zeroStateCounter = 0;
+            if (s & 0x1) {
+                setDeviceState(0);
+                if (s & 0x2) {
+                    setDeviceState(ReadyState);
+                    rearm = true;
+                } else if (s & 0x4) {
+                    setDeviceState(3);
+                } else if (s & 0x8) {
+                    setDeviceState(2);
+                }
+            }
+        }
+        switch (deviceState()) {
+        case 0:
+            if (++m_zeroStateCounter >= 2)
+                setDeviceState(ReadyState);
+            RequestDiagnosticInfo();
+            break;
+        case 2: RequestDiagnosticInfo(); break;
+        case 3: SetVDSLSetting(0xFFFF); break;
+        default: break;
+        }
+        m_lastLinkStateBits = s;
+    }
+
+    if (rearm)
+        rearmUploads();
+
+    setLinkVersion(message[wire::LinkVersionOffset]);
+    m_serialDataSpread = message[24] & 1;
+    m_statusModeWord = readU16(message, 72);
+
+    if (txToAltAddress()) {
+        if (!firstStatusSeen())
+            RequestDiagnosticInfo();
+        const uint32_t readiness = readU32(message, 68);
+        const bool ready = source == 2 ? (readiness & 0xFF) == 0x05 : (readiness & 0x1FF) == 0x105;
+        if (ready) {
+            if (statusAge() >= MaxStatusAge)
+                ResendConfiguration();
+            setStatusAge(0);
+        } else {
+            setStatusAge(MaxStatusAge);
+        }
+    }
+
+    if (const uint32_t address = readU32(message, 20))
+        SetLocalAddress(address);
+}
+
+void CLmrSonar::rearmUploads()
+{
+    ++m_rearms;
+    m_geometry.markRowsChanged(0x0F);
+    m_beamTableUpload.setChanged();
+    m_sectorPingBuffer.Clear();
+    if (modelTakesGainTransfer(modelCode())) {
+        if (m_gainCoefficients) {
+            m_bmgRescale.restartUpload();
+            m_gainCoefficients->requestTransfer();
+        }
+    } else {
+        if (m_geometry.currentSpacingMode() != -1)
+            m_geometry.markCurrentSetChanged();
+        m_geometry.markPendingRangeGainChanged();
+    }
+    m_geometry.wake();
+}
+
+} // namespace lmr
