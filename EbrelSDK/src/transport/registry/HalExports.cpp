@@ -250,7 +250,9 @@ HAL_EXPORT uint32_t HAL_NetworkSend(HalHandle hal, HalConnection connection, uin
     return socket->send(destination, reserved, port, data, length, localAddress);
 }
 
-HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, const uint8_t* data, uint32_t length)
+// Runs op on a registered stream connection under the registry lock.
+template <typename Op>
+uint32_t withStream(HalHandle hal, HalConnection connection, Op op)
 {
     if (!hal)
         return hal::ErrNoHal;
@@ -263,40 +265,29 @@ HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, cons
     auto stream = findStream(*reg, connection);
     if (!stream)
         return hal::ErrNoConnection;
-    if (!data && length != 0)
-        return hal::ErrNoHal;
-    stream->write(data, length);
-    return hal::Ok;
+    return op(*stream);
+}
+
+HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, const uint8_t* data, uint32_t length)
+{
+    return withStream(hal, connection, [&](rdx::IAsynComm& stream) {
+        if (!data && length != 0)
+            return hal::ErrNoHal;
+        stream.write(data, length);
+        return hal::Ok;
+    });
 }
 
 HAL_EXPORT uint32_t HAL_SerialSetup(HalHandle hal, HalConnection connection, uint32_t baud)
 {
-    if (!hal)
-        return hal::ErrNoHal;
-    if (!connection)
-        return hal::ErrNoConnection;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    HalIoService* reg = registry(hal);
-    if (!reg)
-        return hal::ErrNoHal;
-    auto stream = findStream(*reg, connection);
-    if (!stream)
-        return hal::ErrNoConnection;
-    return stream->setBaudRate(baud) ? hal::Ok : hal::ErrStreamOperation;
+    return withStream(hal, connection, [&](rdx::IAsynComm& stream) {
+        return stream.setBaudRate(baud) ? hal::Ok : hal::ErrStreamOperation;
+    });
 }
 
 HAL_EXPORT uint32_t HAL_SerialHWControl(HalHandle hal, HalConnection connection, uint32_t lineMask, uint8_t rtsMode)
 {
-    if (!hal)
-        return hal::ErrNoHal;
-    if (!connection)
-        return hal::ErrNoConnection;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    HalIoService* reg = registry(hal);
-    if (!reg)
-        return hal::ErrNoHal;
-    auto stream = findStream(*reg, connection);
-    if (!stream)
-        return hal::ErrNoConnection;
-    return stream->setHardwareControl(lineMask, rtsMode) ? hal::Ok : hal::ErrStreamOperation;
+    return withStream(hal, connection, [&](rdx::IAsynComm& stream) {
+        return stream.setHardwareControl(lineMask, rtsMode) ? hal::Ok : hal::ErrStreamOperation;
+    });
 }
