@@ -2,6 +2,7 @@
 // Thread-safe queue handing items from producer threads to consumers.
 // Items are held by value; pointer items are never freed by the queue.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

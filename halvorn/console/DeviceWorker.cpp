@@ -1,0 +1,125 @@
+// The controller's worker: session, device ticks, time-outs, reset and resume.
+#include "console/DeviceController.h"
+
+#include "console/CommPortMapping.h"
+#include "console/LumoraSession.h"
+
+#include "logger/Log.h"
+#include "transport/LumoraHal.h"
+
+#include <chrono>
+#include <thread>
+
+namespace console {
+
+namespace {
+
+constexpr int32_t kWayholdHubType = 11;
+constexpr int32_t kTidewellHubType = 29;
+constexpr auto kResetPause = std::chrono::seconds(3);
+
+bool isPermanentType(int32_t type) { return type == 22 || type == 23 || type == 32; }
+
+} // namespace
+
+void DeviceController::run()
+{
+    try {
+        m_session = std::make_unique<LumoraSession>(
+            [this](int32_t type, int32_t length, void* data) { onLumoraMessage(type, length, data); });
+    } catch (const std::exception& error) {
+        SYS_LOG(error) << "Sonar network unavailable: " << error.what();
+        const uint32_t state = m_state.load();
+        if (state != runstate::Stop && state != runstate::Reset) {
+            std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+            publishAsStatusDevice(m_portListMessage.header, MsgSonarNetworkUnavailable, 0, nullptr);
+            wakeUp();
+        }
+    }
+    if (m_session) {
+        const auto makeOutput = factories().networkOutputDevice;
+        try {
+            if (makeOutput)
+                m_networkOutput = makeOutput();
+        } catch (const std::exception& error) {
+            // Without its socket the output device is left out; the back end runs on.
+            SYS_LOG(error) << "Network output device not created: " << error.what();
+        }
+    }
+
+    while (m_started) {
+        const uint32_t state = m_state.load();
+        m_wake.wait(std::chrono::milliseconds(state == runstate::PauseLive ? 20 : 100));
+        const bool resumed = m_resumed.exchange(false);
+        runPass(resumed);
+    }
+
+    m_session.reset();
+    m_nodes.removeIf().clear();
+    m_networkOutput.reset();
+    wakeUp();
+}
+
+void DeviceController::runPass(bool resumed)
+{
+    const uint32_t state = m_state.load();
+    if (state == runstate::PauseLive) {
+        for (uint16_t node : {kLogSetRecorderNode, kEcdRecorderNode})
+            if (const DevicePtr recorder = m_nodes.at(node))
+                recorder->process();
+        return;
+    }
+    if (state == runstate::Reset) {
+        performReset();
+        return;
+    }
+    for (uint16_t node = 0; node < kNodeCount; ++node) {
+        const DevicePtr device = m_nodes.at(node);
+        if (!device)
+            continue;
+        if (device->isAlive() && device->secondsSinceUpdate() > static_cast<int64_t>(device->aliveTimeout())) {
+            if (state != runstate::DiverDisplay)
+                device->setState(0);
+        } else {
+            device->process();
+        }
+        if (!resumed)
+            continue;
+        std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+        const int32_t type = device->getDeviceType();
+        if (type == kWayholdHubType || type == kTidewellHubType) {
+            if (!hasHubPort(reportedPorts()) && state != runstate::SimulatorNavigation)
+                m_nodes.remove(device.get());
+        } else {
+            device->onResume();
+        }
+    }
+}
+
+void DeviceController::performReset()
+{
+    if (m_halOpen)
+        HAL_Pause(m_hal, true);
+    // The pause is taken without the device-table lock so that the sonar
+    // library's thread is not held up; a stop ends it early.
+    const auto until = std::chrono::steady_clock::now() + kResetPause;
+    while (m_started && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_deviceTableMutex);
+        m_nodes.removeIf([](const IDevice& device) { return !isPermanentType(device.getDeviceType()); }).clear();
+        m_seenSonarIds.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_syncMutex);
+        m_synchronisationList.clear();
+    }
+    m_resumed = true;
+    if (m_halOpen)
+        HAL_Pause(m_hal, false);
+    uint32_t expected = runstate::Reset;
+    const uint32_t mode = m_rememberedMode.load();
+    m_state.compare_exchange_strong(expected, mode ? mode : runstate::Standard);
+}
+
+} // namespace console

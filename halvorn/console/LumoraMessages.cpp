@@ -1,0 +1,180 @@
+// What the controller does with the sonar library's messages: device
+// creation on demand, the serial-port and adapter lists.
+#include "console/DeviceController.h"
+
+#include "console/CommPortMapping.h"
+
+#include "LumoraComms/LmrTypes.h"
+#include "logger/Log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+namespace console {
+
+namespace {
+
+constexpr int32_t kComPortList = lmr::handler::ComPortList;
+constexpr int32_t kComPortInUse = lmr::handler::ComPortInUse;
+constexpr int32_t kAdapterList = lmr::handler::AdapterList;
+constexpr int32_t kProgrammingStatus = lmr::handler::Progress;
+constexpr uint16_t kPlaceholderId = 0xFFFE;
+constexpr uint8_t kBroadcastRecordMark = 0x40;   // '@'
+constexpr uint16_t kFirstSonarNode = 100;
+
+bool isPermanentType(int32_t type) { return type == 22 || type == 23 || type == 32; }
+
+// A sonar never resolves to one of the permanent devices, whatever its id.
+DevicePtr findSonarDevice(const NodeTable& nodes, uint16_t id)
+{
+    for (const DevicePtr& device : nodes.snapshot())
+        if (device && device->getDeviceId() == id && !isPermanentType(device->getDeviceType()))
+            return device;
+    return nullptr;
+}
+
+uint16_t recordId(const uint8_t* record)
+{
+    return static_cast<uint16_t>(record[2] | (record[3] << 8));
+}
+
+} // namespace
+
+void DeviceController::onLumoraMessage(int32_t type, int32_t length, void* data)
+{
+    const uint32_t state = m_state.load();
+    if (state == runstate::Stop)
+        return;
+    const bool listType = type == kComPortList || type == kComPortInUse;
+    if ((state == runstate::PauseLive || state == runstate::Reset) && !listType)
+        return;
+
+    if (listType) {
+        if (!data)
+            return;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+            handleLumoraStatus(length, *static_cast<const rdx::CommPortMapping*>(data));
+            if (type == kComPortList)
+                m_resumed = true;
+        }
+        if ((state == runstate::SurfaceDisplay || state == runstate::RemoteSlave) && !m_nodes.at(kFirstSonarNode))
+            getOrAddDevice(kPlaceholderId, 0);
+        return;
+    }
+    if (type == kAdapterList) {
+        if (data)
+            handleAdapterList(*static_cast<const std::vector<std::string>*>(data));
+        return;
+    }
+    if (!data)
+        return;
+    // Library records carry the message type in byte 0 and the sonar id in bytes 2-3.
+    if (length >= 0 && length < 4)
+        return;
+    if (state == runstate::SurfaceDisplay || state == runstate::RemoteSlave)
+        return;
+    const auto* record = static_cast<const uint8_t*>(data);
+    if (state == runstate::DisplayBroadcast && record[0] == 0 && type != kProgrammingStatus)
+        return;
+    const uint16_t id = recordId(record);
+    if (const DevicePtr device = getOrAddDevice(id, record[0]))
+        device->onMessage(device->getDeviceId(), static_cast<uint32_t>(type), length, record);
+}
+
+void DeviceController::handleLumoraStatus(int32_t length, const rdx::CommPortMapping& reported)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+    {
+        std::lock_guard<std::mutex> lists(m_listMutex);
+        if (rdx::sameMapping(reported, m_reportedPorts))
+            return;
+        m_reportedPorts = reported;
+    }
+    m_portListMessage.ports = controllerPortList(reported);
+    publishAsStatusDevice(m_portListMessage.header, MsgSerialPortList, sizeof(m_portListMessage),
+                          reinterpret_cast<const uint8_t*>(&m_portListMessage));
+    wakeUp();
+}
+
+void DeviceController::handleAdapterList(const std::vector<std::string>& adapters)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+    {
+        std::lock_guard<std::mutex> lists(m_listMutex);
+        if (adapters == m_reportedAdapters)
+            return;
+        m_reportedAdapters = adapters;
+    }
+    std::vector<std::string> distinct;
+    for (const std::string& adapter : adapters)
+        if (std::find(distinct.begin(), distinct.end(), adapter) == distinct.end())
+            distinct.push_back(adapter);
+    m_adapterListMessage.adapters = std::move(distinct);
+    publishAsStatusDevice(m_adapterListMessage.header, MsgAdapterList, sizeof(m_adapterListMessage),
+                          reinterpret_cast<const uint8_t*>(&m_adapterListMessage));
+    wakeUp();
+}
+
+DevicePtr DeviceController::createSonarDevice(uint16_t id, uint8_t firstByte, uint32_t state)
+{
+    const DeviceFactories make = factories();
+    const auto refuse = [id](const char* kind) {
+        SYS_LOG(debug) << "No " << kind << " device kind is installed; sonar " << id << " is not added";
+        return DevicePtr();
+    };
+    switch (state) {
+    case runstate::Standard:
+    case runstate::SimulatorNavigation:
+    case runstate::CombinedSonarTest:
+        return make.remV4LumoraDevice ? make.remV4LumoraDevice(id, 0) : refuse("imaging sonar");
+    case runstate::SurfaceDisplay:
+    case runstate::DiverDisplay:
+        return make.rzdDevice ? make.rzdDevice(id, state == runstate::SurfaceDisplay) : refuse("diver display");
+    case runstate::RemoteSlave:
+        return make.remoteSonarDevice ? make.remoteSonarDevice(id) : refuse("remote sonar");
+    case runstate::DisplayBroadcast: {
+        if (firstByte != kBroadcastRecordMark) {
+            if (std::find(m_seenSonarIds.begin(), m_seenSonarIds.end(), id) == m_seenSonarIds.end())
+                m_seenSonarIds.push_back(id);
+            return nullptr;
+        }
+        if (!m_seenSonarIds.empty() && m_seenSonarIds.front() == id)
+            return nullptr;
+        return make.remV4LumoraDevice ? make.remV4LumoraDevice(id, 0) : refuse("imaging sonar");
+    }
+    default:
+        return nullptr;
+    }
+}
+
+DevicePtr DeviceController::getOrAddDevice(uint16_t id, uint8_t firstByte)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_deviceTableMutex);
+    if (DevicePtr existing = findSonarDevice(m_nodes, id)) {
+        existing->setState(1);
+        return existing;
+    }
+    const uint32_t state = m_state.load();
+    if (state == runstate::DisplayBroadcast) {
+        if (DevicePtr placeholder = findSonarDevice(m_nodes, 1)) {
+            placeholder->setDeviceId(id);
+            placeholder->setState(1);
+            return placeholder;
+        }
+    }
+    DevicePtr device = createSonarDevice(id, firstByte, state);
+    if (!device)
+        return nullptr;
+    const uint16_t node = m_nodes.add(device);
+    if (node == kNoNode) {
+        SYS_LOG(warning) << "No free node for sonar " << id;
+        return nullptr;
+    }
+    std::cout << "  ---------- Adding device  " << id << " at node " << node << std::endl;
+    device->setState(1);
+    return device;
+}
+
+} // namespace console
