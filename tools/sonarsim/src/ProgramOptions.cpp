@@ -55,6 +55,11 @@ std::string programUsage()
            "  --model N           sonar model code (default 29)\n"
            "  --interval-ms N     status period in milliseconds, 0 = none (default 1000)\n"
            "  --run-time S        seconds until the program stops, 1 to 86400 (default 10)\n"
+           "  --ping-rate N       pings per second from every sonar, 0 to 1000 (default 0)\n"
+           "  --ping-beams N      beams per ping line (default 256; at most 2032, 1016 with --ping-16bit)\n"
+           "  --ping-lines N      range lines per ping, 1 to 65535 (default 512)\n"
+           "  --ping-16bit        16-bit samples instead of 8-bit\n"
+           "  --ping-rle          run-length coded 8-bit lines\n"
            "  --verbose           print every received command\n"
            "  --help              this text\n";
 }
@@ -78,6 +83,20 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
             o.help = true;
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
+        } else if (a == "--ping-rate") {
+            o.pingRate = static_cast<unsigned>(number(a, value(), kMaxPingRate));
+        } else if (a == "--ping-beams") {
+            o.ping.beamCount = static_cast<uint16_t>(number(a, value(), kMaxBeams8Bit));
+            if (o.ping.beamCount == 0)
+                throw std::invalid_argument("--ping-beams: at least 1");
+        } else if (a == "--ping-lines") {
+            o.ping.endLine = static_cast<uint16_t>(number(a, value(), 0xFFFF));
+            if (o.ping.endLine == 0)
+                throw std::invalid_argument("--ping-lines: at least 1");
+        } else if (a == "--ping-16bit") {
+            o.ping.depth = SampleDepth::Bits16;
+        } else if (a == "--ping-rle") {
+            o.ping.runLength = true;
         } else if (a == "--ids") {
             ids = idList(a, value());
         } else if (a == "--hubs") {
@@ -105,6 +124,14 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
             throw std::invalid_argument("unknown option: " + a);
         }
     }
+    if (o.ping.depth == SampleDepth::Bits16) {
+        if (o.ping.runLength)
+            throw std::invalid_argument("--ping-rle: only 8-bit lines are run-length coded");
+        if (o.ping.beamCount > kMaxBeams16Bit)
+            throw std::invalid_argument("--ping-beams: at most " + std::to_string(kMaxBeams16Bit) + " with --ping-16bit");
+    }
+    if (o.ping.runLength)
+        o.ping.samples = samplepattern::sparse();
     if (count > 0) {
         if (ids.front() + count - 1 > 0xFFFF)
             throw std::invalid_argument("--count: ids would pass 65535");

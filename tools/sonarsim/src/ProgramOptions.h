@@ -12,10 +12,14 @@ struct ProgramOptions {
     SimulatorConfig config;
     std::chrono::seconds runTime { 10 };
     bool verbose = false;
+    // Pings per second each sonar sends (0 = none) and what each ping looks like.
+    unsigned pingRate = 0;
+    PingScript ping;
     bool help = false;
 };
 
 constexpr std::chrono::seconds kMaxRunTime { 86400 };
+constexpr unsigned kMaxPingRate = 1000;
 
 // Throws std::invalid_argument with a message for the user.
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args);

@@ -1,6 +1,7 @@
 #include "sonarsim/SonarSimulator.h"
 
 #include "DeviceMemory.h"
+#include "PingMemory.h"
 #include "UdpSocket.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct SonarState {
     Clock::time_point uptimeBaseTime;
     std::function<void(SonarStatus&)> override;
     DeviceMemory memory;
+    PingMemory pings;
 };
 
 struct HubState {
@@ -73,12 +75,17 @@ public:
     void sendFrom(Channel channel, uint32_t fromAddress, const Bytes& datagram);
     void transmit(Channel channel, uint32_t fromAddress, const Bytes& datagram);
     void handleDatagram(const Listener& listener, Datagram datagram);
+    void answerPingCommand(SonarState& s, const ReceivedMessage& message, std::vector<Bytes>& replies);
+    PingRunResult sendPingDatagrams(uint16_t sonarId, std::shared_ptr<const BuiltPing> ping);
 
     SimulatorConfig config;
     uint32_t hostAddress = 0;
     std::map<uint16_t, SonarState> sonars;
     std::map<uint16_t, HubState> hubs;
     CommandHandler commandHandler;
+    RetryAnswering retryAnswering;
+    std::atomic<std::size_t> linesResent { 0 };
+    std::atomic<std::size_t> tailsResent { 0 };
 
     mutable std::mutex stateMutex;   // device states, handler, configuration changes
     mutable std::mutex recordMutex;
@@ -245,7 +252,11 @@ void SonarSimulator::Impl::handleDatagram(const Listener& listener, Datagram dat
     const bool handled = handler && handler(message, replies);
     if (!handled) {
         std::lock_guard lock(stateMutex);
-        if (config.answerCommands) {
+        if (!config.answerCommands && listener.channel == Channel::Sonar) {
+            auto it = sonars.find(message.deviceId());
+            if (it != sonars.end() && it->second.address == message.toAddress)
+                answerPingCommand(it->second, message, replies);
+        } else if (config.answerCommands) {
             const uint16_t id = message.deviceId();
             if (listener.channel == Channel::Sonar) {
                 auto it = sonars.find(id);
@@ -253,6 +264,7 @@ void SonarSimulator::Impl::handleDatagram(const Listener& listener, Datagram dat
                     auto& s = it->second;
                     const auto outcome = answerCommand(message.bytes, { id, s.config.linkVersion, false }, s.memory);
                     replies = outcome.replies;
+                    answerPingCommand(s, message, replies);
                     if (outcome.restarted) {
                         s.uptimeBase = 0;
                         s.uptimeBaseTime = Clock::now();
@@ -270,6 +282,66 @@ void SonarSimulator::Impl::handleDatagram(const Listener& listener, Datagram dat
     const uint16_t port = listener.channel == Channel::Sonar ? config.sonarDataPort : config.hubDataPort;
     for (const auto& reply : replies)
         listener.socket->sendTo(hostAddress, port, reply);
+}
+
+void SonarSimulator::Impl::answerPingCommand(SonarState& s, const ReceivedMessage& message, std::vector<Bytes>& replies)
+{
+    // Caller holds stateMutex.
+    if (message.type() == type::RequestRetry) {
+        const auto request = decodeRetryRequest(message.bytes);
+        if (!request)
+            return;
+        auto answer = s.pings.answer(*request, retryAnswering);
+        linesResent += answer.lines;
+        tailsResent += answer.tails;
+        std::move(answer.datagrams.begin(), answer.datagrams.end(), std::back_inserter(replies));
+    } else if (message.type() == type::PingConfig && s.config.pingOnConfig) {
+        const auto config = decodePingConfig(message.bytes);
+        if (!config)
+            return;
+        PingScript script = applyPingConfig(*s.config.pingOnConfig, *config);
+        if (!s.pings.configuredPingIdSet) {
+            s.pings.nextConfiguredPingId = script.pingId;
+            s.pings.configuredPingIdSet = true;
+        }
+        script.pingId = s.pings.nextConfiguredPingId;
+        s.pings.nextConfiguredPingId = nextPingId(script.pingId);
+        if (script.deviceId == 0)
+            script.deviceId = s.config.id;
+        std::shared_ptr<const BuiltPing> ping;
+        try {
+            ping = std::make_shared<const BuiltPing>(buildPing(script));
+        } catch (const std::invalid_argument&) {
+            return;   // a configuration the messages cannot carry gives no ping
+        }
+        replies.insert(replies.end(), ping->datagrams.begin(), ping->datagrams.end());
+        s.pings.remember(std::move(ping));
+    }
+}
+
+PingRunResult SonarSimulator::Impl::sendPingDatagrams(uint16_t sonarId, std::shared_ptr<const BuiltPing> ping)
+{
+    if (!isRunning)
+        throw std::logic_error("the simulator is not running");
+    uint32_t address = 0;
+    {
+        std::lock_guard lock(stateMutex);
+        auto& s = sonar(sonarId);
+        address = s.address;
+        // Kept before sending, so a retry request racing the last datagram finds it.
+        s.pings.remember(ping);
+    }
+    PingRunResult result;
+    result.pings = 1;
+    const uint16_t port = config.sonarDataPort;
+    std::lock_guard lock(socketsMutex);
+    const UdpSocket& socket = socketFor(Channel::Sonar, address);
+    for (const auto& d : ping->datagrams) {
+        ++result.datagrams;
+        if (!socket.sendTo(hostAddress, port, d))
+            ++result.sendFailures;
+    }
+    return result;
 }
 
 SonarStatus SonarSimulator::Impl::statusOfLocked(const SonarState& s, uint8_t sourceNode, Clock::time_point now) const
@@ -599,6 +671,129 @@ unsigned SonarSimulator::rebootCount(uint16_t id) const
 {
     std::lock_guard lock(m_impl->stateMutex);
     return m_impl->memoryOf(id).reboots;
+}
+
+// --- pings ---
+
+namespace {
+PingScript withSonarId(PingScript script, uint16_t sonarId)
+{
+    if (script.deviceId == 0)
+        script.deviceId = sonarId;
+    return script;
+}
+} // namespace
+
+BuiltPing SonarSimulator::sendPing(uint16_t sonarId, const PingScript& script)
+{
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->sonar(sonarId);
+    }
+    auto ping = std::make_shared<const BuiltPing>(buildPing(withSonarId(script, sonarId)));
+    m_impl->sendPingDatagrams(sonarId, ping);
+    return *ping;
+}
+
+PingRunResult SonarSimulator::sendBuiltPing(uint16_t sonarId, const BuiltPing& ping)
+{
+    return m_impl->sendPingDatagrams(sonarId, std::make_shared<const BuiltPing>(ping));
+}
+
+PingRunResult SonarSimulator::sendPings(uint16_t sonarId, const PingScript& first, std::size_t count,
+                                        std::chrono::microseconds interval)
+{
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->sonar(sonarId);
+    }
+    PingScript script = withSonarId(first, sonarId);
+    PingRunResult total;
+    const auto start = Clock::now();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (interval.count() > 0)
+            std::this_thread::sleep_until(start + interval * static_cast<long>(k));
+        const auto one = m_impl->sendPingDatagrams(sonarId, std::make_shared<const BuiltPing>(buildPing(script)));
+        total.pings += one.pings;
+        total.datagrams += one.datagrams;
+        total.sendFailures += one.sendFailures;
+        script.pingId = nextPingId(script.pingId);
+    }
+    return total;
+}
+
+BuiltH264Ping SonarSimulator::sendH264Ping(uint16_t sonarId, const H264PingScript& script)
+{
+    H264PingScript s = script;
+    if (s.deviceId == 0)
+        s.deviceId = sonarId;
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        m_impl->sonar(sonarId);
+    }
+    BuiltH264Ping ping = buildH264Ping(s);
+    sendDatagrams(sonarId, ping.datagrams);
+    return ping;
+}
+
+PingRunResult SonarSimulator::sendDatagrams(uint16_t sonarId, const std::vector<Bytes>& datagrams)
+{
+    uint32_t address = 0;
+    {
+        std::lock_guard lock(m_impl->stateMutex);
+        address = m_impl->sonar(sonarId).address;
+    }
+    if (!m_impl->isRunning)
+        throw std::logic_error("the simulator is not running");
+    PingRunResult result;
+    std::lock_guard lock(m_impl->socketsMutex);
+    const UdpSocket& socket = m_impl->socketFor(Channel::Sonar, address);
+    for (const auto& d : datagrams) {
+        ++result.datagrams;
+        if (!socket.sendTo(m_impl->hostAddress, m_impl->config.sonarDataPort, d))
+            ++result.sendFailures;
+    }
+    return result;
+}
+
+void SonarSimulator::setRetryAnswering(const RetryAnswering& answering)
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    m_impl->retryAnswering = answering;
+}
+
+std::vector<RetryRequest> SonarSimulator::retryRequests(uint16_t sonarId) const
+{
+    std::vector<RetryRequest> out;
+    for (const auto& m : received(ofTypeAndId(type::RequestRetry, sonarId)))
+        if (auto r = decodeRetryRequest(m.bytes))
+            out.push_back(*r);
+    return out;
+}
+
+bool SonarSimulator::waitForRetryRequests(uint16_t sonarId, std::size_t count, std::chrono::milliseconds timeout) const
+{
+    return waitForCount(ofTypeAndId(type::RequestRetry, sonarId), count, timeout);
+}
+
+std::size_t SonarSimulator::linesResent() const { return m_impl->linesResent; }
+std::size_t SonarSimulator::tailsResent() const { return m_impl->tailsResent; }
+
+std::vector<PingConfig> SonarSimulator::pingConfigs(uint16_t sonarId) const
+{
+    std::vector<PingConfig> out;
+    for (const auto& m : received(ofTypeAndId(type::PingConfig, sonarId)))
+        if (auto c = decodePingConfig(m.bytes))
+            out.push_back(*c);
+    return out;
+}
+
+std::optional<PingConfig> SonarSimulator::waitForPingConfig(uint16_t sonarId, std::chrono::milliseconds timeout) const
+{
+    const auto m = waitForMessage(ofTypeAndId(type::PingConfig, sonarId), timeout);
+    if (!m)
+        return std::nullopt;
+    return decodePingConfig(m->bytes);
 }
 
 } // namespace sonarsim

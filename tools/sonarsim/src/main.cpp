@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <iostream>
 
@@ -26,6 +28,51 @@ std::string describe(const ReceivedMessage& m)
     if (m.bytes.size() > 24)
         text += " ...";
     return text;
+}
+
+struct RunOutcome {
+    bool stoppedBySignal = false;
+    PingRunResult sent;
+};
+
+// Sends pings at the chosen rate (if any) until the run time is over or a stop signal arrives.
+RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& options, const sigset_t& stopSignals)
+{
+    using Clock = std::chrono::steady_clock;
+    RunOutcome outcome;
+    const auto end = Clock::now() + options.runTime;
+    const auto period = options.pingRate > 0 ? std::chrono::nanoseconds(1000000000 / options.pingRate)
+                                             : std::chrono::nanoseconds(options.runTime);
+    auto nextPing = Clock::now();
+    PingScript script = options.ping;
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= end)
+            return outcome;
+        if (options.pingRate > 0 && now >= nextPing) {
+            for (const auto& s : options.config.sonars) {
+                script.deviceId = s.id;
+                const auto r = simulator.sendPings(s.id, script, 1);
+                outcome.sent.pings += r.pings;
+                outcome.sent.datagrams += r.datagrams;
+                outcome.sent.sendFailures += r.sendFailures;
+            }
+            script.pingId = nextPingId(script.pingId);
+            nextPing += period;
+            if (nextPing < now)
+                nextPing = now + period;   // too slow for the rate: skip instead of bursting
+        }
+        const auto wakeAt = options.pingRate > 0 ? std::min(nextPing, end) : end;
+        const auto wait = std::max<Clock::duration>(wakeAt - Clock::now(), Clock::duration::zero());
+        timespec ts {};
+        ts.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
+        ts.tv_nsec = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(wait - std::chrono::seconds(ts.tv_sec)).count());
+        if (sigtimedwait(&stopSignals, nullptr, &ts) > 0) {
+            outcome.stoppedBySignal = true;
+            return outcome;
+        }
+    }
 }
 
 } // namespace
@@ -64,13 +111,18 @@ int main(int argc, char** argv)
             std::cout << "sonar " << s.id << " model " << unsigned(s.modelCode) << " at " << s.address << std::endl;
         for (const auto& h : options.config.hubs)
             std::cout << "hub " << h.id << " at " << h.address << std::endl;
+        if (options.pingRate > 0)
+            std::cout << "pinging " << options.pingRate << " times a second: " << options.ping.beamCount << " beams, "
+                      << options.ping.transmittedLines() << " lines, "
+                      << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"
+                      << (options.ping.runLength ? ", run-length coded" : "") << std::endl;
 
-        timespec wait {};
-        wait.tv_sec = options.runTime.count();
-        const int signal = sigtimedwait(&stopSignals, nullptr, &wait);
+        const auto pings = runUntilStopped(simulator, options, stopSignals);
         simulator.stop();
-        std::cout << (signal > 0 ? "stopped by signal" : "run time over") << ": sent " << simulator.statusSentCount()
-                  << " status messages, received " << simulator.received().size() << " commands" << std::endl;
+        std::cout << (pings.stoppedBySignal ? "stopped by signal" : "run time over") << ": sent "
+                  << simulator.statusSentCount() << " status messages, " << pings.sent.pings << " pings in "
+                  << pings.sent.datagrams << " datagrams, resent " << simulator.linesResent()
+                  << " lines, received " << simulator.received().size() << " commands" << std::endl;
     } catch (const std::exception& e) {
         std::cerr << "sonarsim: " << e.what() << std::endl;
         return 1;

@@ -43,3 +43,27 @@ TEST(SonarsimOptions, RefusesUnsafeOrUnboundedValues)
     for (const auto& args : bad)
         EXPECT_THROW(parseProgramOptions(args), std::invalid_argument) << args[0];
 }
+
+TEST(SonarsimOptions, PingOptions)
+{
+    const auto none = parseProgramOptions({});
+    EXPECT_EQ(none.pingRate, 0u);
+
+    const auto o = parseProgramOptions({ "--ping-rate", "50", "--ping-beams", "1016", "--ping-lines", "2000", "--ping-16bit" });
+    EXPECT_EQ(o.pingRate, 50u);
+    EXPECT_EQ(o.ping.beamCount, 1016);
+    EXPECT_EQ(o.ping.transmittedLines(), 2000);
+    EXPECT_EQ(o.ping.depth, SampleDepth::Bits16);
+    EXPECT_FALSE(o.ping.runLength);
+
+    const auto rle = parseProgramOptions({ "--ping-rate", "1", "--ping-rle", "--ping-beams", "2032" });
+    EXPECT_TRUE(rle.ping.runLength);
+    EXPECT_EQ(rle.ping.beamCount, 2032);
+
+    const std::vector<std::vector<std::string>> bad = {
+        { "--ping-rate", "1001" }, { "--ping-beams", "0" }, { "--ping-beams", "2033" }, { "--ping-lines", "0" },
+        { "--ping-lines", "65536" }, { "--ping-16bit", "--ping-beams", "1017" }, { "--ping-16bit", "--ping-rle" },
+    };
+    for (const auto& args : bad)
+        EXPECT_THROW(parseProgramOptions(args), std::invalid_argument) << args[0] << " " << args[1];
+}

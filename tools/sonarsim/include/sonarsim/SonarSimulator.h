@@ -1,13 +1,15 @@
 #pragma once
 // A simulated sonar network on loopback: sonars and hubs that send their
 // status to the host's ports, record every command the host sends them and
-// answer the commands that expect an answer (acknowledgements, flash blocks).
+// answer the commands that expect an answer (acknowledgements, flash blocks);
+// sonars send scripted pings and resend the lines the host asks for again.
 //
 // Every address the simulator binds or sends to must lie in 127.0.0.0/8;
 // anything else is refused with std::invalid_argument.
 
 #include "sonarsim/DeviceMessages.h"
 #include "sonarsim/HubMessages.h"
+#include "sonarsim/PingScript.h"
 #include "sonarsim/StatusMessages.h"
 #include "sonarsim/Wire.h"
 
@@ -32,6 +34,10 @@ struct SimulatedSonar {
     // Rate words at 96, 98, 106, 108: 32 x 32 each, 138.24 Mbit/s both ways.
     std::array<uint16_t, 8> linkRateWords { 0x2020, 0x2020, 0, 0, 0, 0x2020, 0x2020, 0 };
     uint32_t readiness = 0x105;
+    // When set, every ping configuration '!' the sonar receives makes it send
+    // one ping of this script shaped by the configuration (applyPingConfig),
+    // the ping id advancing by one from the script's.
+    std::optional<PingScript> pingOnConfig;
 };
 
 struct SimulatedHub {
@@ -74,6 +80,23 @@ using MessagePredicate = std::function<bool(const ReceivedMessage&)>;
 // Convenience predicates.
 MessagePredicate ofType(uint8_t type);
 MessagePredicate ofTypeAndId(uint8_t type, uint16_t deviceId);
+
+// How sonars answer the retry requests '0' of the host. A run request
+// (types 1 and 5) resends those lines of the sonar's last ping of that stream
+// with bit 15 set, except lines that never arrive; a whole-ping request
+// (types 2 and 6) resends the ping's tail, so the host checks it again.
+// Independent of setAnswerCommands.
+struct RetryAnswering {
+    bool answerRuns = true;
+    bool answerWholePing = true;
+};
+
+// What a run of pings sent.
+struct PingRunResult {
+    std::size_t pings = 0;
+    std::size_t datagrams = 0;
+    std::size_t sendFailures = 0;   // datagrams the kernel refused
+};
 
 class SonarSimulator {
 public:
@@ -144,6 +167,36 @@ public:
     uint32_t imageValidMarker(uint16_t deviceId) const;
     // Number of restarts that '+' commands caused.
     unsigned rebootCount(uint16_t deviceId) const;
+
+    // --- pings ---
+    // Builds and sends the script's first pass from the sonar's address and
+    // keeps the ping as the sonar's last of its stream, to answer retry
+    // requests. A script id of 0 takes the sonar's id. Throws
+    // std::out_of_range for an unknown sonar, std::logic_error when stopped.
+    BuiltPing sendPing(uint16_t sonarId, const PingScript& script);
+    // Sends (and keeps) a ping built before, e.g. the same datagrams a
+    // benchmark also feeds to a plain receive loop.
+    PingRunResult sendBuiltPing(uint16_t sonarId, const BuiltPing& ping);
+    // `count` pings of the script, the ping id advancing by one (mod 255)
+    // each ping; a zero interval sends at full speed, otherwise ping k starts
+    // k intervals after the first. Runs on the caller's thread.
+    PingRunResult sendPings(uint16_t sonarId, const PingScript& first, std::size_t count,
+                            std::chrono::microseconds interval = std::chrono::microseconds(0));
+    BuiltH264Ping sendH264Ping(uint16_t sonarId, const H264PingScript& script);
+    // Any datagrams, in order, from the sonar's address; nothing is kept.
+    PingRunResult sendDatagrams(uint16_t sonarId, const std::vector<Bytes>& datagrams);
+
+    void setRetryAnswering(const RetryAnswering& answering);
+    // Every retry request '0' this sonar received so far, decoded, in order.
+    std::vector<RetryRequest> retryRequests(uint16_t sonarId) const;
+    bool waitForRetryRequests(uint16_t sonarId, std::size_t count, std::chrono::milliseconds timeout) const;
+    // Lines and tails resent in answer to retry requests so far.
+    std::size_t linesResent() const;
+    std::size_t tailsResent() const;
+    // The ping configurations '!' this sonar received, decoded, in order.
+    std::vector<PingConfig> pingConfigs(uint16_t sonarId) const;
+    // The first configuration recorded (clearReceived forgets them).
+    std::optional<PingConfig> waitForPingConfig(uint16_t sonarId, std::chrono::milliseconds timeout) const;
 
 private:
     class Impl;
