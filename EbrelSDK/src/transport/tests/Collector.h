@@ -52,6 +52,13 @@ public:
         });
     }
 
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.clear();
+        m_notified.clear();
+    }
+
     std::vector<Received> received()
     {
         std::lock_guard<std::mutex> lock(m_mutex);

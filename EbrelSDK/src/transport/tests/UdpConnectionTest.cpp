@@ -71,12 +71,17 @@ TEST_F(UdpConnection, CutsLongDatagramsAndDeliversEmptyOnes)
     EXPECT_TRUE(m_errors.notified().empty());
 }
 
-TEST_F(UdpConnection, UnparsableAddressBindsTheWildcard)
+TEST_F(UdpConnection, UnparsableOrIpv6AddressBindsTheIpv4Wildcard)
 {
-    ASSERT_EQ(open("not an address", Port), 0u);
-    PlainUdp peer;
-    peer.sendTo("127.0.0.1", Port, { 9 });
-    EXPECT_TRUE(m_data.waitForReceived(1));
+    for (const char* text : { "not an address", "::1" }) {
+        ASSERT_EQ(open(text, Port), 0u) << text;
+        PlainUdp peer;
+        peer.sendTo("127.0.0.1", Port, { 9 });
+        EXPECT_TRUE(m_data.waitForReceived(1)) << text;
+        EXPECT_EQ(m_data.received().back().id, 0x7F000001u) << text;
+        ASSERT_EQ(HAL_CloseConnection(m_hal, &m_connection), 0u);
+        m_data.clear();
+    }
 }
 
 TEST_F(UdpConnection, PausedDatagramsAreLostAndOnlyNewOnesArriveAfterResuming)

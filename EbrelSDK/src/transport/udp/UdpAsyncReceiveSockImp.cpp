@@ -37,8 +37,9 @@ void UdpAsyncReceiveSockImp::close()
 uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t port)
 {
     try {
+        // IPv4 only: any other text, an IPv6 address included, means the wildcard.
         boost::system::error_code parseError;
-        auto address = boost::asio::ip::make_address(addressText, parseError);
+        auto address = boost::asio::ip::make_address_v4(addressText, parseError);
         if (parseError)
             address = boost::asio::ip::address_v4::any();
         std::lock_guard<std::mutex> lock(m_socketMutex);
