@@ -23,6 +23,20 @@ struct LmrComPortRecord {
     uint8_t spare = 0;
 };
 
+// Beam column of a completed ping (handler types 7 and 32, software modes 2
+// and 4): one 8-bit sample per range line. Valid during the handler call.
+struct LmrBeamColumnRecord {
+    uint8_t type;          // 0x60
+    uint8_t linkVersion;   // 1
+    uint16_t deviceId;     // 0
+    uint16_t reserved;
+    uint8_t byte6;         // 0
+    uint8_t byte7;         // 1
+    uint16_t beam;
+    uint16_t sampleCount;  // range lines of the ping
+    const uint8_t* samples;
+};
+
 namespace lmr {
 
 enum class SoftwareMode : int32_t { Quill = 1, Driftline = 2, Prod = 3, DriftlineC = 4, QuillC = 5 };

@@ -112,3 +112,94 @@ LMR_EXPORT uint32_t LMRX_ReadFromFlash(uint32_t id, uint32_t address);
 // address, null data or no sonar.
 LMR_EXPORT uint32_t LMRX_WriteToFlash(uint32_t id, uint32_t address, uint32_t verify, const uint8_t* data);
 LMR_EXPORT uint32_t LMRX_AbortFPGAProgramming(uint32_t id);
+
+// ---- ping configuration ------------------------------------------------------
+// Setters store into the sonar's ping configuration; the next
+// LMRX_SendLumoraPingConfig sends it.
+
+LMR_EXPORT uint32_t LMRX_SendLumoraPingConfig(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetPingToDefaults(uint32_t id);
+LMR_EXPORT uint32_t LMRX_AutoPingConfig(uint32_t id, float range, int32_t gain, float speedOfSound);
+LMR_EXPORT uint32_t LMRX_AutoPingConfig2(uint32_t id, float range, int32_t softGain, float speedOfSound);
+LMR_EXPORT uint32_t LMRX_AutoTXLength(uint32_t id, float range);
+LMR_EXPORT uint32_t LMRX_AutoTXLengthDisable(uint32_t id, uint32_t flag);   // 8-bit
+LMR_EXPORT uint32_t LMRX_SetTXLength(uint32_t id, uint32_t length);          // 0 when the transmit is off
+LMR_EXPORT uint32_t LMRX_GetTXLength(uint32_t id);                           // 16-bit
+LMR_EXPORT uint32_t LMRX_AutoHighRangeResolution(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_ConfigureAutoRangeFrequency(uint32_t id, int32_t mode, int32_t value, double threshold);
+LMR_EXPORT bool LMRX_ConfigureChirpMode(uint32_t id, uint32_t mode);
+LMR_EXPORT uint32_t LMRX_GetActiveChirpMode(uint32_t id);                    // 8-bit
+LMR_EXPORT uint32_t LMRX_SetStartRange(uint32_t id, uint32_t lines);
+LMR_EXPORT uint32_t LMRX_GetStartRange(uint32_t id);                         // 16-bit
+LMR_EXPORT uint32_t LMRX_SetEndRange(uint32_t id, uint32_t lines);
+LMR_EXPORT uint32_t LMRX_GetEndRange(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetRangeCompression(uint32_t id, uint32_t level, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_GetRangeCompression(uint32_t id, uint16_t* level, uint16_t* factor);
+LMR_EXPORT uint32_t LMRX_GetRequestedCompressionFactor(uint32_t id);         // 16-bit; 1 without a sonar
+LMR_EXPORT uint32_t LMRX_SetInterPingPeriod(uint32_t id, uint32_t microseconds);
+LMR_EXPORT uint32_t LMRX_GetInterPingPeriod(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetPingMode(uint32_t id, uint32_t mode);
+LMR_EXPORT uint32_t LMRX_GetPingMode(uint32_t id);                           // 16-bit
+// Returns the previous run mode word with bits 0-1 cleared (16-bit).
+LMR_EXPORT uint32_t LMRX_SetRunMode(uint32_t id, uint32_t flag, uint32_t mode);
+LMR_EXPORT uint32_t LMRX_SetRunModeBits(uint32_t id, uint32_t andMask, uint32_t orBits);
+LMR_EXPORT uint32_t LMRX_GetRunMode(uint32_t id, uint16_t* flag, uint16_t* mode);
+LMR_EXPORT uint32_t LMRX_SetTxMark(uint32_t id, uint32_t mark);
+LMR_EXPORT uint32_t LMRX_SetTXAngle(uint32_t id, uint32_t angle);
+LMR_EXPORT uint32_t LMRX_SetRXAddress1(uint32_t id, uint32_t address);
+LMR_EXPORT uint32_t LMRX_SetRXAddress2(uint32_t id, uint32_t address);
+LMR_EXPORT uint32_t LMRX_SetTXAddress1(uint32_t id, uint32_t address);
+LMR_EXPORT uint32_t LMRX_SetTXAddress2(uint32_t id, uint32_t address);
+LMR_EXPORT uint32_t LMRX_GetRXAddress1(uint32_t id);
+LMR_EXPORT uint32_t LMRX_GetRXAddress2(uint32_t id);
+LMR_EXPORT uint32_t LMRX_GetTXAddress1(uint32_t id);
+LMR_EXPORT uint32_t LMRX_GetTXAddress2(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetMultiBeamTransmitOverride(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_GetMultiBeamTransmitOverride(uint32_t id);          // 8-bit
+LMR_EXPORT uint32_t LMRX_SetChannelSample(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_SetRLEThreshold(uint32_t id, uint32_t type);
+LMR_EXPORT uint32_t LMRX_SetShadeBank(uint32_t id, uint32_t bank);
+LMR_EXPORT uint32_t LMRX_SetSpeedOfSound(uint32_t id, uint32_t tenths);
+LMR_EXPORT uint32_t LMRX_GetSpeedOfSound(uint32_t id, uint16_t* value, uint16_t* lower, uint16_t* upper);
+LMR_EXPORT uint32_t LMRX_SetAutoGain(uint32_t id, uint32_t flag, uint32_t level);
+LMR_EXPORT uint32_t LMRX_SetExtModeDataType(uint32_t id, uint32_t type);
+LMR_EXPORT uint32_t LMRX_SetExtModeFocusMode(uint32_t id, uint32_t mode);
+// The extended-mode flag setters return the previous word with their bits cleared (16-bit).
+LMR_EXPORT uint32_t LMRX_SetExtModeDataSize(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeEnableSnippetData(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeInhibitPhaseDigitisation(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeVelDataEnable(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeOutOfWaterOverride(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeVelDataEnableOnce(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeInhibitChannels(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeScopeEnable(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeTDBFlag(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeSimCQIFlag(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetExtModeSimADCFlag(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_SetSoftGain(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_GetSoftGain(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetSoftwareGainRamp(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_GetSoftwareGainRamp(uint32_t id);                   // 8-bit
+LMR_EXPORT uint32_t LMRX_SetPowerManagement(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_GetPowerManagement(uint32_t id);                    // 8-bit
+LMR_EXPORT uint32_t LMRX_SetAuxPower(uint32_t id, uint32_t flag);
+LMR_EXPORT uint32_t LMRX_GetAuxPower(uint32_t id, uint8_t* flag);            // 8-bit
+LMR_EXPORT uint32_t LMRX_SetVelocimeterMode(uint32_t id, uint32_t first, uint32_t second);
+LMR_EXPORT uint32_t LMRX_SetVelocimeterGain(uint32_t id, uint32_t gain);
+LMR_EXPORT uint32_t LMRX_SetVelocimeterTXLength(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_SetVelocimeterTXMark(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_SetVelocimeterTXPeriod(uint32_t id, uint32_t value);
+
+// ---- model name and H.264 images ---------------------------------------------
+
+LMR_EXPORT uint32_t LMRX_GetDeviceName(uint32_t id, char* buffer, int32_t length);
+// *image null: the picture lands in a buffer the library owns (valid until
+// the sonar's next decode) and width and height are set to the picture.
+// Otherwise *image is the caller's buffer of *height rows of *width bytes and
+// both are cut to the picture. 8-bit result.
+LMR_EXPORT uint32_t LMRX_DecodeH264Image(uint32_t id, uint8_t* data, uint32_t length, uint8_t** image,
+                                         int32_t* width, int32_t* height);
+// *length holds the capacity of output on entry and the access unit's size
+// on return; 0 when it did not fit. 8-bit result.
+LMR_EXPORT uint32_t LMRX_EncodeH264Image(uint32_t id, const uint8_t* image, uint32_t* length, uint8_t* output,
+                                         const int32_t* rows, const int32_t* width);

@@ -4,8 +4,11 @@ namespace lmr {
 
 CLumoraNetwork& theNetwork()
 {
-    static CLumoraNetwork network;
-    return network;
+    // Never destroyed: a host thread may still call an export while the
+    // process exits, after the library's statics are gone. A host stops the
+    // network with LMR_StopLumoraNetwork.
+    static CLumoraNetwork* const network = new CLumoraNetwork;
+    return *network;
 }
 
 } // namespace lmr

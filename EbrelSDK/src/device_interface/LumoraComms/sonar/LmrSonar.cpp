@@ -1,5 +1,6 @@
 #include "sonar/LmrSonar.h"
 
+#include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
 
 #include "logger/Log.h"
@@ -47,6 +48,12 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
             network->OnPortData(port, message, length);
         });
     m_gainCoefficients = std::make_unique<GainCoefficients>();
+    m_pingPath = std::make_unique<LmrPingPath>(*this);
+    m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record) {
+        Deliver(type, length, record);
+    });
+    m_lastPacingNs = m_clock->nowNs();
+    m_secondStartNs = m_clock->nowNs();
 }
 
 CLmrSonar::~CLmrSonar()
@@ -160,7 +167,7 @@ std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
 }
 
 void CLmrSonar::ResendSerialData() {}
-void CLmrSonar::CheckStalledPing() {}
+void CLmrSonar::CheckStalledPing() { m_pingPath->CheckStalledPing(); }
 void CLmrSonar::CheckTransferTimeout() {}
 void CLmrSonar::FlushSerialLinks() {}
 

@@ -3,7 +3,10 @@
 // sonar's own settings, its components, the dispatch of received messages,
 // the status handling and the periodic jobs.
 
+#include "config/InterPacketGapController.h"
+#include "config/LmrPingConfig.h"
 #include "device/LmrDevice.h"
+#include "ping/LmrPingPath.h"
 #include "platform/LmrClock.h"
 #include "sonar/ILmrDevice.h"
 #include "sonar/SonarComponents.h"
@@ -18,6 +21,15 @@
 
 namespace lmr {
 
+class LmrH264Codec;
+
+// The zoom window the host asked for, as the ping path needs it.
+struct ZoomRequest {
+    uint8_t on = 0;
+    double startAngle = -60.0;
+    double endAngle = 60.0;
+};
+
 class CLmrSonar : public CLmrDevice, public ILmrDevice {
 public:
     static constexpr size_t SerialDataLength = 8 + 1024;
@@ -31,6 +43,73 @@ public:
     void OnStatusCodeChanged() override;
 
     void OnMessage(uint32_t count, const uint8_t* message);
+    void GetDeviceName(char* buffer, int32_t length) override;
+
+    // ---- ping reception ----
+    LmrPingPath& pingPath() { return *m_pingPath; }
+    LmrH264Codec& codec();
+    const LmrClock& clock() const { return *m_clock; }
+    int32_t currentSoftwareMode() const { return softwareMode(); }
+    // Hands a record of this sonar to the host's handler.
+    void Deliver(int32_t type, int32_t length, const uint8_t* record);
+    bool IsSplitSector() const;
+    uint8_t SectorHandle(double x, double y, bool wholeSector) const;
+    ZoomRequest zoomRequest() const { return {}; }
+    uint8_t transducerSector() const { return m_transducerSector; }
+    void setTransducerSector(uint8_t sector) { m_transducerSector = sector & 3; }
+    uint8_t currentRow() const { return m_currentRow; }
+    uint8_t currentHeadSelection() const { return m_currentHeadSelection; }
+    void setCurrentHeadSelection(uint8_t t) { m_currentHeadSelection = t; }
+    void setHeadDecimation(int decimation);
+    void onStatusToggles(bool tableLoad, bool modifierLoad);
+    // Whether a completed ping asks for the pacing message, and its send.
+    bool pacingWanted() const;
+    void sendPacingMessage();
+    uint8_t lateConfigurationCount() const { return m_lateConfigurations; }
+
+    // ---- ping configuration ----
+    template <typename Fn>
+    auto editPingConfig(Fn&& fn)
+    {
+        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+        return fn(m_pingConfig);
+    }
+    LmrPingConfig pingConfig() const
+    {
+        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+        return m_pingConfig;
+    }
+    uint16_t pingMode() const { return pingConfigWord(LmrPingConfig::RunModeWord) & 3; }
+    uint16_t extModeWord() const { return pingConfigWord(LmrPingConfig::ExtModeWord); }
+    uint16_t startRange() const { return pingConfigWord(LmrPingConfig::StartRange); }
+
+    int32_t AutoPingConfig(float range, int32_t gain, float speedOfSound);
+    int32_t AutoPingConfig2(float range, int32_t softGain, float speedOfSound);
+    uint16_t AutoTXLength(double range);
+    void AutoTXLengthDisable(bool flag) { m_autoTxLength = !flag; }
+    uint32_t SetTXLength(uint32_t length);
+    void SetEndRange(uint16_t lines, bool update);
+    uint16_t SetRangeCompression(uint16_t level, uint16_t flag);
+    bool ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold);
+    bool ConfigureChirpMode(uint32_t mode);
+    void AutoHighRangeResolution(bool flag, bool remember);
+    void SendPingConfig();
+    uint16_t EndRangeLines(double speedOfSound, double range);
+    void ConfigureInterPacketFrameGap(const PingCounters& counters);
+
+    double requestedRange() const { return m_requestedRange; }
+    uint16_t requestedGain() const { return m_requestedGain; }
+    uint16_t requestedCompressionFactor() const { return m_requestedCompression; }
+    int32_t chirpMode() const { return m_chirpMode; }
+    int32_t autoRangeFrequencyMode() const { return m_autoRangeFrequencyMode; }
+    uint32_t interFrameGap() const { return m_interFrameGap; }
+    bool highRangeResolutionApplied() const { return m_highRangeApplied; }
+    void setLowFrequencyForTest(bool low) { m_lowFrequency = low; }
+    void setFirmwareVersion(uint16_t version) { m_firmwareVersion = version; }
+    void setExtendedFirmware(bool flag) { m_extendedFirmware = flag; }
+    void setHigherFrameRateInLowFrequency(uint8_t flag) { m_higherFrameRateLf = flag; }
+    uint32_t configurationsLastSecond() const { return m_configsLastSecond; }
+    const InterPacketGapController& gapController() const { return m_gapController; }
 
     // Periodic jobs of the network worker.
     void ResendSerialData();
@@ -119,6 +198,24 @@ private:
     void OnTableAck(const uint8_t* message);
     void SetFrequencySelect(bool low);
     void run();
+    uint16_t pingConfigWord(size_t offset) const
+    {
+        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+        return m_pingConfig.u16(offset);
+    }
+    // Ping configuration rules; the caller holds m_pingConfigMutex.
+    void applyAutoPingConfig(double range, uint16_t gain, double speedOfSound);
+    uint16_t autoTxLengthLocked(double range);
+    void setTransmitLength(uint16_t t);
+    void setEndRangeLocked(uint16_t lines, bool update);
+    uint16_t setRangeCompressionLocked(uint16_t level, uint16_t flag);
+    void configureSerialLinkRange(uint16_t startRange, double range);
+    bool selectChirpAndCompression(double speedOfSound);
+    void selectAutoFrequency();
+    void autoHighRangeResolutionLocked(bool flag, bool remember);
+    void applyFrequencyAndSectorBits();
+    void countConfigurationAndPace();
+    double sampleRate();
 
     std::shared_ptr<LmrClock> m_clock;
     std::unique_ptr<GainCoefficients> m_gainCoefficients;
@@ -136,7 +233,7 @@ private:
 
     COTFMutex m_geometry;
     CBMGRescaleMutex m_bmgRescale;
-    int32_t m_interFrameGap = 15;
+    std::atomic<uint32_t> m_interFrameGap{15};
     std::array<uint8_t, SerialDataLength> m_serialData0{};
     std::array<uint8_t, SerialDataLength> m_serialData1{};
     CLumoraModifiers m_modifiers;
@@ -183,6 +280,41 @@ private:
     std::mutex m_headMutex;
 
     std::array<std::atomic<uint32_t>, static_cast<size_t>(SonarHandling::Count)> m_handled{};
+
+    // Ping configuration and its automatic rules.
+    mutable std::mutex m_pingConfigMutex;
+    LmrPingConfig m_pingConfig;
+    double m_requestedRange = 0.0;
+    std::atomic<uint16_t> m_requestedGain{70};
+    std::atomic<bool> m_autoTxLength{true};
+    std::atomic<int32_t> m_autoRangeFrequencyMode{0};
+    std::atomic<int32_t> m_autoRangeFrequencyValue{0};
+    std::atomic<bool> m_highRangeRequested{true};
+    std::atomic<bool> m_highRangeApplied{false};
+    std::atomic<bool> m_newGainFirmware{false};
+    std::atomic<uint16_t> m_firmwareVersion{0};
+    std::atomic<bool> m_extendedFirmware{false};
+    int32_t m_simulatedAdcSweep = -1;
+    std::atomic<uint8_t> m_higherFrameRateLf{0};
+    std::atomic<uint8_t> m_sectorMask28{0};
+    std::atomic<uint8_t> m_simultaneous28{0};
+    std::atomic<uint8_t> m_externalTrigger28{1};
+    uint16_t m_previousEndRange = 0;
+    std::atomic<bool> m_tablesLoadedOnce{false};
+    uint32_t m_configsThisSecond = 0;
+    std::atomic<uint32_t> m_configsLastSecond{0};
+    int64_t m_secondStartNs = 0;
+    double m_expectedPeriodMs = 0;
+    double m_deadlineMs = 100.0;
+    std::atomic<uint8_t> m_lateConfigurations{0};
+    std::atomic<int64_t> m_lastPacingNs{0};
+    std::mutex m_gapMutex;
+    InterPacketGapController m_gapController;
+    std::atomic<uint8_t> m_currentHeadSelection{1};
+
+    std::unique_ptr<LmrH264Codec> m_codec;
+    std::mutex m_codecMutex;
+    std::unique_ptr<LmrPingPath> m_pingPath;
 
     Thread m_worker;
 };

@@ -6,6 +6,7 @@
 
 #include "device/CountingEvent.h"
 #include "head/LmrHeadParameters.h"
+#include "ping/LmrSectorPingBuffer.h"
 #include "sonar/ILmrDevice.h"
 
 #include <atomic>
@@ -42,6 +43,15 @@ public:
     // Runs until stop(): each wake starts one pass of the geometry and upload cycle.
     void runWorkerCycle();
     uint32_t workerPasses() const { return m_workerPasses; }
+    // Load toggles of the latest ping head, for the upload cycle.
+    void onStatusToggles(bool tableLoad, bool modifierLoad, uint8_t row)
+    {
+        m_tableToggle = tableLoad;
+        m_modifierToggle = modifierLoad;
+        m_toggleRow = row;
+    }
+    bool tableLoadToggle() const { return m_tableToggle; }
+    bool modifierLoadToggle() const { return m_modifierToggle; }
 
     // Re-arm marks, read by the upload cycle.
     void markRowsChanged(uint8_t rowMask) { m_changedRows |= rowMask; }
@@ -68,6 +78,9 @@ private:
     std::atomic<int16_t> m_spacingMode{-1};
     std::atomic<bool> m_currentSetChanged{false};
     std::atomic<bool> m_pendingRangeGainChanged{false};
+    std::atomic<bool> m_tableToggle{false};
+    std::atomic<bool> m_modifierToggle{false};
+    std::atomic<uint8_t> m_toggleRow{0};
 };
 
 class CBMGRescaleMutex : public LmrDevSend {
@@ -97,15 +110,6 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<uint8_t> m_lastAck{0};
     CountingEvent m_event;
-};
-
-class LmrSectorPingBuffer {
-public:
-    void Clear() { ++m_clears; }
-    uint32_t clears() const { return m_clears; }
-
-private:
-    std::atomic<uint32_t> m_clears{0};
 };
 
 class GainCoefficients {

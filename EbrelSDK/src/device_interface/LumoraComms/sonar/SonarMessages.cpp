@@ -55,18 +55,24 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
         break;
     }
     case SonarHandling::BeamTableAck: m_beamTableUpload.OnAcknowledge(message[8]); break;
-    case SonarHandling::PingHead:
-    case SonarHandling::PingLine:
-    case SonarHandling::PingTail:
+    case SonarHandling::PingHead: m_pingPath->RxPingHead(message, count); break;
+    case SonarHandling::PingLine: m_pingPath->RxPingLine(message, count); break;
+    case SonarHandling::PingTail: m_pingPath->RxPingTail(message, count); break;
+    case SonarHandling::ZoomHead: m_pingPath->OnZoomHead(message, count); break;
+    case SonarHandling::ZoomLine:
+        if (readU16(message, wire::DeviceIdOffset) == GetDeviceID())
+            m_pingPath->OnZoomLine(message, count);
+        break;
+    case SonarHandling::ZoomTail:
+        if (readU16(message, wire::DeviceIdOffset) == GetDeviceID())
+            m_pingPath->OnZoomTail(message, count);
+        break;
+    case SonarHandling::H264Fragment: m_pingPath->OnH264Fragment(message, count); break;
     case SonarHandling::SerialDataLink0:
     case SonarHandling::SerialDataLink1:
     case SonarHandling::DetectionP:
     case SonarHandling::DetectionR:
-    case SonarHandling::ZoomHead:
-    case SonarHandling::ZoomLine:
-    case SonarHandling::ZoomTail:
-    case SonarHandling::H264Fragment:
-        // Ping, detection and serial-data reception are added with the image path.
+        // Detection and serial-data reception are added with their own work.
         break;
     case SonarHandling::Unknown:
     case SonarHandling::Count: OnUnknownMessage(message, count); break;

@@ -10,6 +10,20 @@ HandlerRecorder& HandlerRecorder::instance()
     return recorder;
 }
 
+// Ping records with length -1 are copied whole; other messages as far as asked.
+size_t pingRecordLength(int32_t type, const uint8_t* record, size_t otherwise)
+{
+    switch (type) {
+    case handler::PingLine: case handler::ZoomPingLine:   // a joined line: its length word counts the samples
+        return 16 + static_cast<size_t>((record[14] | (record[15] << 8)) >> 7) * 4;
+    case handler::PingHead: return 48;
+    case handler::PingTail: case handler::ZoomPingTail: return 12;
+    case handler::PingComplete: case handler::ZoomPingComplete: return 36;
+    case handler::ZoomPingHead: return 56;
+    default: return otherwise;
+    }
+}
+
 void HandlerRecorder::handler(int32_t type, int32_t length, void* data)
 {
     auto& self = instance();
@@ -21,7 +35,9 @@ void HandlerRecorder::handler(int32_t type, int32_t length, void* data)
     } else if (type == handler::ComPortList || type == handler::ComPortInUse) {
         call.ports = *static_cast<const std::vector<LmrComPortRecord>*>(data);
     } else if (length == -1) {
-        call.bytes.assign(bytes, bytes + self.m_copyLength);
+        call.bytes.assign(bytes, bytes + pingRecordLength(type, bytes, self.m_copyLength));
+    } else if (length > 0 && (type == handler::PingLine || type == handler::ZoomPingLine)) {
+        call.bytes.assign(bytes, bytes + 16 + length);   // line header, then the samples
     } else if (length > 0) {
         call.bytes.assign(bytes, bytes + length);
     }

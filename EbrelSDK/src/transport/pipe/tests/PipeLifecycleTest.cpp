@@ -180,7 +180,8 @@ TEST_F(PipeLifecycle, ACallbackMayCloseItsOwnPipe)
     RawPeer client;
     ASSERT_EQ(RawPeer::connectTo(socketPath("SelfClose"), client), 0);
     ASSERT_TRUE(client.send(bytesOf("bye")));
-    ASSERT_TRUE(client.send(bytesOf("unread")));
+    // The server may already have closed by now; either way this is never read.
+    (void)client.send(bytesOf("unread"));
 
     EXPECT_TRUE(client.waitForHangUp());
     EXPECT_FALSE(server->isOpen());

@@ -1,0 +1,70 @@
+#pragma once
+// Encodes 8-bit sonar images into H.264 access units and decodes them back
+// (FFmpeg's libavcodec; libx264 encodes). Failures are written to stderr.
+// Calls from several threads are taken one at a time.
+
+#include "codec/H264FrameKey.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct AVCodec;
+struct AVCodecContext;
+struct AVCodecParserContext;
+struct AVFrame;
+struct AVPacket;
+
+namespace lmr {
+
+class LmrH264Codec {
+public:
+    static constexpr size_t DecodedImageBytes = 262144;
+    static constexpr int EncodedHeight = 2048;
+
+    explicit LmrH264Codec(H264FrameKey key = h264FrameKeyFromEnvironment());
+    ~LmrH264Codec();
+    LmrH264Codec(const LmrH264Codec&) = delete;
+    LmrH264Codec& operator=(const LmrH264Codec&) = delete;
+
+    // Plain path: *output is the caller's buffer of *height rows of *width
+    // bytes; both are cut to the picture. Scrambled path (or a null
+    // *output): the rows land in the codec's own buffer, *output points at
+    // it and *height, *width give the picture. A scrambled input is
+    // descrambled in place.
+    bool Decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    // *length holds the output capacity on entry and the packet size on return.
+    bool Encode(const uint8_t* image, size_t* length, uint8_t* output, int rows, int width);
+    void Reset();
+
+    const H264FrameKey& key() const { return m_key; }
+
+private:
+    bool decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    bool encode(const uint8_t* image, size_t* length, uint8_t* output, int rows, int width);
+    void reset();
+    void setUpDecoder();
+    bool setUpEncoder(int width);
+
+    const AVCodec* m_encoderCodec = nullptr;
+    const AVCodec* m_decoderCodec = nullptr;
+    AVCodecParserContext* m_parser = nullptr;
+    AVCodecContext* m_encoder = nullptr;
+    AVCodecContext* m_decoder = nullptr;
+    AVFrame* m_encoderFrame = nullptr;
+    AVFrame* m_decoderFrame = nullptr;
+    AVPacket* m_packet = nullptr;
+    bool m_encoderReady = false;
+    bool m_decoderReady = false;
+    std::vector<uint8_t> m_decodedImage;
+    int64_t m_frameCounter = 0;
+    uint8_t* m_picture = nullptr;
+    bool m_pictureReady = false;
+    int m_rows = 0;
+    H264FrameKey m_key;
+    // The receive thread and the host's threads share one codec.
+    std::mutex m_mutex;
+};
+
+} // namespace lmr

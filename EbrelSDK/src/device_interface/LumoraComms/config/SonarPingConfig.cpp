@@ -1,0 +1,537 @@
+// The sonar's ping configuration: the automatic rules that derive it from
+// range, gain and speed of sound, its completion and send, and the
+// inter-packet gap control driven by completed pings.
+#include "sonar/LmrSonar.h"
+
+#include "network/LumoraNetwork.h"
+
+#include "logger/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lmr {
+
+namespace {
+
+using C = LmrPingConfig;
+
+bool isCurrentModel(int32_t c)
+{
+    return c == 28 || c == 29 || c == 30 || (c >= 33 && c <= 38) || c == 40 || c == 41;
+}
+bool isProfilerModel(int32_t c) { return c == 3 || c == 5 || c == 6 || c == 208; }
+bool isSectorModel(int32_t c) { return c == 29 || c == 40 || c == 41 || c == 49; }
+bool isPacedModel(int32_t c) { return (c >= 28 && c <= 30) || (c >= 33 && c <= 38) || c == 40 || c == 41; }
+
+uint16_t rangeCodeFor(double r)
+{
+    if (r < 10) return 7;
+    if (r < 15) return 6;
+    if (r < 20) return 5;
+    if (r < 25) return 4;
+    if (r < 30) return 3;
+    if (r < 40) return 2;
+    if (r < 50) return 1;
+    return 0;
+}
+
+uint16_t compressionLevelFor(uint16_t factor)
+{
+    switch (factor) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    case 16: return 4;
+    default: return 0;
+    }
+}
+
+uint16_t blockSize(int64_t n)
+{
+    int64_t b = ((n >> 10) + 8) & ~int64_t{15};
+    if (b <= 16)
+        b = 16;
+    if (b > 128)
+        b = 128;
+    return static_cast<uint16_t>(b);
+}
+
+} // namespace
+
+double CLmrSonar::sampleRate()
+{
+    std::lock_guard<std::mutex> lock(m_headMutex);
+    return m_modifiers.headParameters().sampleRate();
+}
+
+uint16_t CLmrSonar::EndRangeLines(double c, double r)
+{
+    const double s = sampleRate();
+    const double lines = std::floor(r / (c * 0.5 / s) + 0.5);
+    if (!std::isfinite(lines) || lines < 0)
+        return 0;
+    return static_cast<uint16_t>(static_cast<int64_t>(lines));
+}
+
+int32_t CLmrSonar::AutoPingConfig(float range, int32_t gain, float speedOfSound)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    const int32_t code = modelCode();
+    double r = std::clamp(static_cast<double>(range), 1.0, 150.0);
+    if (IsSerialLinkModel(code))
+        r = std::min(r, 100.0);
+    if (std::isnan(r))
+        r = 1.0;
+    m_requestedRange = r;
+    const auto g = static_cast<uint16_t>(gain);
+    if (g >= 1 && g <= 100)
+        m_requestedGain = g;
+    m_pingConfig.setU16(C::SpeedOfSound, static_cast<uint16_t>(std::trunc(speedOfSound * 10.0)));
+    if (isCurrentModel(code))
+        return 0;
+    applyAutoPingConfig(r, g, speedOfSound);
+    return selectChirpAndCompression(speedOfSound) ? 1 : 0;
+}
+
+int32_t CLmrSonar::AutoPingConfig2(float range, int32_t softGain, float speedOfSound)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    const double r = std::min(static_cast<double>(range), 150.0);
+    C& p = m_pingConfig;
+    p.setU16(C::ExtModeWord, static_cast<uint16_t>((p.u16(C::ExtModeWord) & 0xDFE4) | 4));
+    p.setU16(C::ShadeBank, 1);
+    p.setU16(C::StartRange, 0);
+    p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCodeFor(r) | (p.u16(C::RangeCodeWord) & 0x8000)));
+    p.setU16(C::SpeedOfSound, static_cast<uint16_t>(std::trunc(speedOfSound * 10.0)));
+    setEndRangeLocked(EndRangeLines(speedOfSound, r), false);
+    if (m_autoTxLength || p.transmitLength() == 0)
+        autoTxLengthLocked(r);
+    p.setU32(C::SoftGain, static_cast<uint32_t>(softGain));
+    p.setU8(C::SoftwareGainRamp, 0);
+    p.setU16(C::MainGainWord, 0);
+    return 0;
+}
+
+void CLmrSonar::applyAutoPingConfig(double r, uint16_t g, double c)
+{
+    C& p = m_pingConfig;
+    const int32_t code = modelCode();
+    p.setU16(C::ExtModeWord, static_cast<uint16_t>((p.u16(C::ExtModeWord) & 0xDFE4) | 4));
+    p.setU16(C::ShadeBank, 1);
+    p.setU16(C::StartRange, 0);
+    p.setU16(C::AbsorbGain, 0);
+    p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCodeFor(r) | (p.u16(C::RangeCodeWord) & 0x8000)));
+    setEndRangeLocked(EndRangeLines(c, r), false);
+    if (m_autoTxLength || p.transmitLength() == 0)
+        autoTxLengthLocked(r);
+
+    if (isCurrentModel(code)) {
+        p.setU32(C::SoftGain, 255);
+        p.setU16(C::SpreadGain, 0);
+        p.setU8(C::SoftwareGainRamp, 0);
+        p.setU16(C::MainGainWord, 0);
+        m_newGainFirmware = m_firmwareVersion >= 8206;
+        return;
+    }
+    const double gd = g;
+    p.setU16(C::SpreadGain,
+             static_cast<uint16_t>(std::trunc(0.0002 * gd * gd * gd - 0.0566 * gd * gd + 6.5927 * gd)));
+    if (IsSerialLinkModel(code)) {
+        if (m_firmwareVersion < 5895)
+            p.setU32(C::SoftGain, static_cast<uint32_t>(std::trunc(1048576.0 * std::pow(10.0, (gd - 50) / 50))));
+        else
+            p.setU32(C::SoftGain, ((static_cast<uint32_t>(std::trunc(std::ceil(2.55 * gd))) & 0xFF) << 24) | 0xFF);
+        p.setU16(C::MainGainWord, 0);
+    } else {
+        const uint16_t gainRange = r < 5.0 ? 2 : 3;
+        p.setU16(C::MainGainWord, static_cast<uint16_t>((gainRange << 14) | 1000));
+        p.setU32(C::SoftGain, 0x1E00);
+    }
+    p.setU8(C::SoftwareGainRamp, 18);
+}
+
+void CLmrSonar::SetEndRange(uint16_t lines, bool update)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    setEndRangeLocked(lines, update);
+}
+
+void CLmrSonar::setEndRangeLocked(uint16_t n, bool update)
+{
+    C& p = m_pingConfig;
+    if (n != m_previousEndRange) {
+        if (m_previousEndRange == 0) {
+            {
+                std::lock_guard<std::mutex> lock(m_gapMutex);
+                m_gapController.reset();
+            }
+            networkConfig().setWord(NetworkConfigMessage::InterPacketGap, 0);
+            SendNetworkConfig();
+        }
+        m_previousEndRange = n;
+    }
+    uint16_t end = std::max<uint16_t>(m_minimumRangeLines, n);
+    const int32_t mode = softwareMode();
+    if (mode == 4 || mode == 5) {
+        uint16_t level;
+        if (mode == 4) {
+            level = n < 1500 ? 0 : n < 3000 ? 1 : n < 6000 ? 2 : n < 12000 ? 3 : 4;
+            if (n > 23999)
+                end = 24000;
+        } else {
+            const uint32_t q = m_linesPerQuality[std::min<size_t>(m_quality, 7)];
+            level = n < q ? 0 : n < 2 * q ? 1 : n < 4 * q ? 2 : n < 8 * q ? 3 : 4;
+        }
+        setRangeCompressionLocked(level, p.u16(C::CompressionWord) & C::ChirpCompressionBit);
+    }
+    const uint16_t ext = p.u16(C::ExtModeWord);
+    uint16_t limit;
+    switch (ext & 3) {
+    case 0: limit = (ext & 4) ? 40000 : 20000; break;
+    case 3: limit = 8000; break;
+    default: limit = 5000; break;
+    }
+    if (limit < n)
+        end = limit;
+    p.setU16(C::EndRange, end);
+    if (update) {
+        double s;
+        if (productionMode()) {
+            std::lock_guard<std::mutex> lock(m_headMutex);
+            s = m_modifiers.headParameters().adcRate() / 128;
+        } else {
+            s = sampleRate();
+        }
+        const double sos = p.u16(C::SpeedOfSound) / 10;
+        const double range = std::trunc(end * (sos * 0.5 / s));
+        m_requestedRange = std::isfinite(range) ? range : 0.0;
+    }
+}
+
+uint16_t CLmrSonar::SetRangeCompression(uint16_t level, uint16_t flag)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    return setRangeCompressionLocked(level, flag);
+}
+
+uint16_t CLmrSonar::setRangeCompressionLocked(uint16_t level, uint16_t flag)
+{
+    const uint16_t chirp = flag ? C::ChirpCompressionBit : 0;
+    uint16_t word = chirp;
+    uint16_t factor = 1;
+    if (level >= 1 && level <= 4) {
+        word = static_cast<uint16_t>(level | chirp);
+        factor = static_cast<uint16_t>(1u << level);
+    }
+    m_pingConfig.setU16(C::CompressionWord, word);
+    m_requestedCompression = factor;
+    return word;
+}
+
+uint16_t CLmrSonar::AutoTXLength(double range)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    return autoTxLengthLocked(range);
+}
+
+uint16_t CLmrSonar::autoTxLengthLocked(double r)
+{
+    const int32_t code = modelCode();
+    C& p = m_pingConfig;
+    uint16_t t = 0;
+    if (code == 0 || code == 1 || code == 2 || code == 4 || code == 7) {
+        if (r < 10)
+            t = 4;
+        else if (r < 50)
+            t = static_cast<uint16_t>(std::trunc((r - 10) / 40 * 28) + 4);
+        else if (r < 100)
+            t = static_cast<uint16_t>(std::trunc((r - 50) / 50 * 96) + 32);
+        else
+            t = 128;
+    } else if (isProfilerModel(code)) {
+        t = static_cast<uint16_t>(std::min<uint32_t>(m_requestedCompression * 16u, 128u));
+    } else if (code == 28 || code == 29 || code == 30 || code == 33 || code == 37 || code == 38 || code == 40 ||
+               code == 41) {
+        uint32_t d = std::max<uint16_t>(EndRangeLines(p.u16(C::SpeedOfSound) / 10, r), m_minimumRangeLines);
+        if (p.u16(C::BeamFormerFlags) & 1)
+            d /= 2;
+        t = static_cast<uint16_t>(std::clamp<uint32_t>(d * 16 / 2048, 4, 128));
+    } else if (IsSerialLinkModel(code)) {
+        configureSerialLinkRange(p.u16(C::StartRange), r);
+        t = p.u16(C::TxLengthWord);
+    }
+    setTransmitLength(t);
+    return t;
+}
+
+// The status flags the sonar reports do not switch the transmit off here:
+// the field that carries them belongs to the status handling.
+void CLmrSonar::setTransmitLength(uint16_t t)
+{
+    C& p = m_pingConfig;
+    const auto low = static_cast<uint8_t>(t);
+    if (low == 0) {
+        p.setU8(C::TxMark, 0);
+        p.setU16(C::TxLengthWord, 0);
+        p.setU8(C::VelocimeterTxPeriod, 0);
+        p.setU8(C::VelocimeterTxMark, 0);
+        return;
+    }
+    if (p.u8(C::TxMark) == 0)
+        p.setU8(C::TxMark, C::DefaultTxMark);
+    if (isCurrentModel(modelCode()))
+        p.setU16(C::TxLengthWord, static_cast<uint16_t>((p.u16(C::TxLengthWord) & 0xFF00) | low));
+    else
+        p.setU16(C::TxLengthWord, low);
+    p.setU8(C::VelocimeterTxPeriod, 30);
+    p.setU8(C::VelocimeterTxMark, 17);
+}
+
+uint32_t CLmrSonar::SetTXLength(uint32_t length)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    setTransmitLength(static_cast<uint16_t>(length & 0xFF));
+    return m_pingConfig.u16(C::TxLengthWord) == 0 ? 0 : 1;
+}
+
+void CLmrSonar::configureSerialLinkRange(uint16_t a, double r)
+{
+    C& p = m_pingConfig;
+    double adc;
+    {
+        std::lock_guard<std::mutex> lock(m_headMutex);
+        adc = m_modifiers.headParameters().adcRate();
+    }
+    const double sos = p.u16(C::SpeedOfSound);
+    const double k = sos > 0 ? 2 * adc / (sos * 10) : 0;
+    const double E = std::trunc(r * 100) * k;
+    const double B = std::trunc(a * 100.0) * k;
+    const int64_t n = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(E)) - static_cast<int64_t>(std::floor(B)));
+    const uint8_t fixed = m_fixedDecimation;
+    uint16_t b = fixed ? fixed : blockSize(n);
+    int64_t m = 1;
+    if (b == 128 && n / 128 > 1024) {
+        const auto candidate = static_cast<int64_t>(std::ceil(static_cast<double>(n / 128) / 1024));
+        if (candidate > 1)
+            m = candidate;
+    }
+    b = fixed ? fixed : blockSize(n / m);
+    p.setU16(C::StartRange, static_cast<uint16_t>(std::floor(B / b)));
+    p.setU16(C::EndRange, static_cast<uint16_t>(std::ceil(E / b)));
+    p.setU16(C::CompressionWord, static_cast<uint16_t>((p.u16(C::CompressionWord) & 0x100) | ((b - 1) << 9) | m));
+    if (m_autoTxLength || p.transmitLength() == 0) {
+        auto tx = static_cast<int64_t>(std::floor(b * m * 0.0625 + 0.5));
+        p.setU16(C::TxLengthWord, static_cast<uint16_t>(std::clamp<int64_t>(tx, 1, 64)));
+    }
+}
+
+bool CLmrSonar::ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold)
+{
+    const int32_t code = modelCode();
+    const double limit = (code == 28 || code == 30) ? 150.0 : code == 49 ? 30.0 : 50.0;
+    if (!(threshold >= 1.0 && threshold <= limit))
+        return false;
+    m_autoRangeFrequencyMode = mode;
+    m_autoRangeFrequencyValue = value;
+    m_autoRangeThreshold = threshold;
+    return true;
+}
+
+bool CLmrSonar::ConfigureChirpMode(uint32_t mode)
+{
+    if (mode > 2)
+        return false;
+    m_chirpMode = static_cast<int32_t>(mode);
+    return true;
+}
+
+void CLmrSonar::selectAutoFrequency()
+{
+    const int32_t mode = m_autoRangeFrequencyMode;
+    bool low;
+    if (mode == 0)
+        low = !(m_requestedRange <= m_autoRangeThreshold);
+    else
+        low = !(mode == 2 || mode == 3);
+    SetFrequencySelect(low);
+}
+
+void CLmrSonar::AutoHighRangeResolution(bool flag, bool remember)
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    autoHighRangeResolutionLocked(flag, remember);
+}
+
+void CLmrSonar::autoHighRangeResolutionLocked(bool flag, bool remember)
+{
+    if (!isCurrentModel(modelCode()) || !m_newGainFirmware)
+        return;
+    C& p = m_pingConfig;
+    p.setU16(C::BeamFormerFlags, static_cast<uint16_t>((p.u16(C::BeamFormerFlags) & ~1u) | (flag ? 1 : 0)));
+    setHeadDecimation(flag ? 16 : 32);
+    if (remember)
+        m_highRangeRequested = flag;
+}
+
+bool CLmrSonar::selectChirpAndCompression(double c)
+{
+    C& p = m_pingConfig;
+    const int32_t code = modelCode();
+    uint16_t t = p.transmitLength();
+    if (m_autoTxLength || t == 0)
+        t = autoTxLengthLocked(m_requestedRange);
+    const double f = GetLumoraFrequency();
+    const int32_t mode = m_chirpMode;
+    bool chirp = mode == 1 || (mode == 2 && f > 0 && (t / f) * c * 0.5 > c / 200000);
+    if (isSectorModel(code) && m_higherFrameRateLf && mode == 2 && m_autoRangeFrequencyMode == 0)
+        chirp = chirp && !m_lowFrequency;
+    if (code == 28 && m_lowFrequency && mode == 2 && m_autoRangeFrequencyMode == 0)
+        chirp = false;
+    setRangeCompressionLocked(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
+    p.setU16(C::RangeCodeWord,
+             static_cast<uint16_t>((p.u16(C::RangeCodeWord) & 7) | (chirp ? C::ChirpRangeCodeBit : 0)));
+    return chirp;
+}
+
+void CLmrSonar::applyFrequencyAndSectorBits()
+{
+    C& p = m_pingConfig;
+    const int32_t code = modelCode();
+    uint16_t w = p.u16(C::RunModeWord);
+    const uint16_t sector = m_transducerSector & 3;
+    const bool low = m_lowFrequency;
+    auto highForm = [&] { w = static_cast<uint16_t>((w & ~0x0170u) | (sector << 5) | 0x10); };
+    auto lowForm = [&] { w = static_cast<uint16_t>(w & ~0x0110u); };
+    if (code == 41) {
+        switch (m_autoRangeFrequencyMode) {
+        case 0:
+        case 2: low ? lowForm() : highForm(); break;
+        case 1: lowForm(); break;
+        case 3: w = static_cast<uint16_t>((w & ~0x10u) | 0x100); break;
+        default: break;
+        }
+    } else if (code == 29 || code == 40 || code == 49) {
+        if (!low)
+            w = static_cast<uint16_t>((w & ~0x60u) | (sector << 5) | 0x10);
+        else
+            w = static_cast<uint16_t>(w & ~0x10u);
+    } else if (code == 28) {
+        w = static_cast<uint16_t>((w & ~0x03F0u) | (low ? 0x10 : 0) | ((m_sectorMask28 & 0x1F) << 5));
+        if (m_simultaneous28)
+            w |= 0x100;
+        if (m_externalTrigger28 == 0)
+            w |= 0x200;
+    }
+    p.setU16(C::RunModeWord, w);
+}
+
+void CLmrSonar::countConfigurationAndPace()
+{
+    const int64_t now = m_clock->nowNs();
+    ++m_configsThisSecond;
+    if (elapsedMs(m_secondStartNs, now) >= 1000) {
+        m_configsLastSecond = m_configsThisSecond;
+        m_configsThisSecond = 0;
+        m_secondStartNs = now;
+    }
+    const int32_t code = modelCode();
+    if (!isPacedModel(code) || !m_extendedFirmware || m_pingConfig.pingMode() != 0)
+        return;
+    const uint32_t last = m_configsLastSecond;
+    m_expectedPeriodMs = 1000.0 / (last ? last : 100);
+    if ((code == 29 || code == 40 || code == 41) && !m_lowFrequency)
+        m_expectedPeriodMs *= 2;
+    m_deadlineMs = std::max(50.0, m_expectedPeriodMs);
+    uint8_t power = m_pingConfig.u8(C::PowerManagement);
+    if (elapsedMs(m_lastPacingNs, now) < static_cast<int64_t>(m_deadlineMs)) {
+        power |= C::PingPacingBit;
+    } else {
+        power &= static_cast<uint8_t>(~C::PingPacingBit);
+        ++m_lateConfigurations;
+    }
+    m_pingConfig.setU8(C::PowerManagement, power);
+}
+
+void CLmrSonar::SendPingConfig()
+{
+    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    C& p = m_pingConfig;
+    const int32_t code = modelCode();
+    if (isCurrentModel(code) || code == 49) {
+        const double s = p.u16(C::SpeedOfSound) / 10.0;
+        const bool requested = m_highRangeRequested;
+        autoHighRangeResolutionLocked(requested, false);
+        if (code == 28 || code == 29 || code == 40 || code == 41 || code == 49)
+            selectAutoFrequency();
+        const bool chirp = selectChirpAndCompression(s);
+        applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
+        const bool applied = requested && !chirp && m_requestedCompression <= 1;
+        m_highRangeApplied = applied;
+        autoHighRangeResolutionLocked(applied, false);
+        if (applied != requested)
+            applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
+    }
+
+    uint8_t destination = 2;
+    if (isProfilerModel(code)) {
+        uint16_t w = p.u16(C::RunModeWord);
+        if ((p.u16(C::ExtModeWord) & 3) == 0) {
+            w |= 0x4;
+            if (m_inhibitImageData == 0 && !m_pingPath->pingInProgress())
+                w |= 0xC;
+        }
+        p.setU16(C::RunModeWord, w);
+    } else if (code >= 28 && code <= 41 && !IsSerialLinkModel(code)) {
+        if (m_tablesLoadedOnce.exchange(false))
+            p.setU16(C::MainGainWord, p.u16(C::MainGainWord) | C::TablesLoadedBit);
+        destination = 30;
+    }
+    if (IsSerialLinkModel(code)) {
+        configureSerialLinkRange(p.u16(C::StartRange), m_requestedRange);
+        if (linkKind() == LinkKind::SerialLink)
+            p.setU16(C::CompressionWord, p.u16(C::CompressionWord) | 0x10);
+    }
+    if (p.u16(C::ExtModeWord) & 0x8000) {
+        const int32_t end = p.u16(C::EndRange), start = p.u16(C::StartRange);
+        if (m_simulatedAdcSweep < 0 || m_simulatedAdcSweep > end)
+            m_simulatedAdcSweep = end;
+        m_simulatedAdcSweep += static_cast<int32_t>(std::trunc((end - start) * -0.05));
+        if (m_simulatedAdcSweep < start)
+            m_simulatedAdcSweep = end;
+        p.setU16(C::AbsorbGain, static_cast<uint16_t>(m_simulatedAdcSweep));
+    }
+    applyFrequencyAndSectorBits();
+    countConfigurationAndPace();
+    Send(p.data(), C::Length, destination);
+    p.setU16(C::MainGainWord, static_cast<uint16_t>(p.u16(C::MainGainWord) & ~C::TablesLoadedBit));
+    if (m_frequencyChanged.exchange(false)) {
+        m_pingPath->ResetBuffers();
+        m_sectorPingBuffer.Clear();
+    }
+}
+
+void CLmrSonar::ConfigureInterPacketFrameGap(const PingCounters& counters)
+{
+    std::lock_guard<std::mutex> lock(m_gapMutex);
+    uint32_t frameGap = m_interFrameGap;
+    const uint32_t before = frameGap;
+    if (counters.wholePingRequests < 3 && frameGap > 15)
+        --frameGap;
+    else if (counters.wholePingRequests > 6 && frameGap < 255)
+        ++frameGap;
+    if (frameGap != before) {
+        m_interFrameGap = frameGap;
+        networkConfig().setByte(NetworkConfigMessage::Gap1, static_cast<uint8_t>(frameGap));
+        networkConfig().setByte(NetworkConfigMessage::Gap2, static_cast<uint8_t>(frameGap));
+    }
+    uint32_t gap = networkConfig().word(NetworkConfigMessage::InterPacketGap);
+    const uint32_t lost = uint32_t{counters.gapCount} + counters.reRequestCount;
+    if (!m_gapController.update(m_clock->nowNs(), lost, counters.lineCount, gap))
+        return;
+    networkConfig().setWord(NetworkConfigMessage::InterPacketGap, static_cast<uint16_t>(gap));
+    SYS_LOG(info) << "Applying IMG " << gap;
+    SendNetworkConfig();
+}
+
+} // namespace lmr

@@ -1,0 +1,161 @@
+// What the ping path asks of its sonar: delivery to the host, the sector
+// queries, the pacing message and the model names.
+#include "sonar/LmrSonar.h"
+
+#include "codec/LmrH264Codec.h"
+#include "network/LumoraNetwork.h"
+#include "ping/PingWire.h"
+#include "wire/ByteOrder.h"
+#include "wire/WireLayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace lmr {
+
+namespace {
+
+struct ModelName {
+    int32_t code;
+    const char* shortName;
+    const char* longName;
+};
+
+constexpr ModelName ModelNames[] = {
+    {0, "R100", "Lumora Imager R100"},
+    {1, "R110", "Lumora Imager R110"},
+    {2, "R035", "Lumora Narrow Beam Imager"},
+    {3, "R020", "Lumora Profiler R020"},
+    {4, "R111", "Lumora Imager R110 Chirp"},
+    {5, "Globule", "Lumora Globule"},
+    {6, "OEM", "OEM Profiling Sonar"},
+    {7, "R112", "Lumora Imager R110 NonChirp"},
+    {28, "R165", "Lumora Imager [Mk2] R165"},
+    {29, "R260", "Lumora Imager [Mk2] R260"},
+    {30, "R160", "Lumora Imager [Mk2] R160"},
+    {31, "R140", "Lumora Imager R140"},
+    {32, "R150", "Lumora Imager R150"},
+    {33, "R130", "Lumora Imager [Mk2] R130"},
+    {37, "R030", "Lumora Imager [Mk2] R030"},
+    {38, "R190_DEMO", "Lumora 3D [Mk2] R190 demo"},
+    {39, "Zephal Lumora", "Zephal Lumora"},
+    {40, "R270", "Lumora Imager [Mk2] R260 R035"},
+    {41, "R210", "Lumora Imager [Mk2] R210"},
+    {49, "Zephal Lumora R200", "Zephal Lumora R200"},
+    {208, "R120", "Lumora Profiler R120"},
+};
+
+double roundToThousandth(double v)
+{
+    return v > 0.001 ? std::trunc(1000 * v + 0.5) / 1000 : std::trunc(1000 * v - 0.5) / 1000;
+}
+
+bool pacedModel(int32_t code)
+{
+    return (code >= 28 && code <= 30) || (code >= 33 && code <= 38) || code == 40 || code == 41;
+}
+
+} // namespace
+
+void CLmrSonar::GetDeviceName(char* buffer, int32_t length)
+{
+    if (!buffer || length < 1)
+        return;
+    const int32_t code = modelCode();
+    for (const ModelName& entry : ModelNames) {
+        if (entry.code != code)
+            continue;
+        if (code == 39 || code == 49) {
+            std::snprintf(buffer, static_cast<size_t>(length), "%s", entry.longName);
+            return;
+        }
+        std::memset(buffer, 0, static_cast<size_t>(length));
+        std::strncpy(buffer, length < 10 ? entry.shortName : entry.longName, static_cast<size_t>(length - 1));
+        return;
+    }
+    CLmrDevice::GetDeviceName(buffer, length);
+}
+
+LmrH264Codec& CLmrSonar::codec()
+{
+    std::lock_guard<std::mutex> lock(m_codecMutex);
+    if (!m_codec)
+        m_codec = std::make_unique<LmrH264Codec>();
+    return *m_codec;
+}
+
+void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
+{
+    if (!record || readU16(record, wire::DeviceIdOffset) != GetDeviceID())
+        return;
+    if (record[wire::TypeOffset] == ping::type::Head)
+        m_currentRow = modelCode() == 49 ? m_transducerSector.load() : ping::rowOf(readU16(record, ping::HeadPingWord));
+    if (auto* net = network())
+        net->CallHandler(type, length, const_cast<uint8_t*>(record));
+}
+
+bool CLmrSonar::IsSplitSector() const
+{
+    const int32_t code = modelCode();
+    if (code == 29 || code == 40 || code == 49)
+        return !m_lowFrequency;
+    if (code == 41) {
+        const int32_t mode = m_autoRangeFrequencyMode;
+        if (mode >= 0 && mode <= 2)
+            return !m_lowFrequency;
+        if (mode == 3)
+            return m_currentHeadSelection == 0;
+    }
+    return false;
+}
+
+uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
+{
+    x = roundToThousandth(x);
+    y = roundToThousandth(y);
+    if (!wholeSector) {
+        if (x >= -32.5 && y <= 32.5)
+            return 2;
+    } else if (m_transducerSector == 2 && m_currentRow == 2) {
+        return 2;
+    }
+    if (x >= -60 && x < 0) {
+        if (y >= -60 && y < 0)
+            return 1;
+        if (y >= 0 && y <= 60)
+            return 0;
+    } else {
+        if (y >= 0 && y <= 60)
+            return 3;
+        if (y >= -60 && y < 0)
+            return 0;
+    }
+    return 4;
+}
+
+void CLmrSonar::setHeadDecimation(int decimation)
+{
+    std::lock_guard<std::mutex> lock(m_headMutex);
+    m_modifiers.headParameters().setDecimation(decimation);
+}
+
+void CLmrSonar::onStatusToggles(bool tableLoad, bool modifierLoad)
+{
+    m_geometry.onStatusToggles(tableLoad, modifierLoad, m_currentRow);
+}
+
+bool CLmrSonar::pacingWanted() const
+{
+    return pacedModel(modelCode()) && m_taggedMode && pingMode() == 0 && m_lateConfigurations > 2;
+}
+
+void CLmrSonar::sendPacingMessage()
+{
+    uint8_t message[8] = {ping::type::PacingMessage, 0, 0, 0, 0, 0, 0, 1};
+    Send(message, sizeof message, 4);
+    m_lastPacingNs = m_clock->nowNs();
+    m_lateConfigurations = 0;
+}
+
+} // namespace lmr
