@@ -43,7 +43,10 @@ uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t p
         if (parseError)
             address = boost::asio::ip::address_v4::any();
         std::lock_guard<std::mutex> lock(m_socketMutex);
-        return openEndpoint(m_main, Endpoint(address, port));
+        const uint32_t result = openEndpoint(m_main, Endpoint(address, port));
+        boost::system::error_code ignored;
+        m_bound = result == 0 && m_main.is_open() && m_main.local_endpoint(ignored).port() != 0;
+        return result;
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
         return 0;
@@ -78,9 +81,7 @@ void UdpAsyncReceiveSockImp::startReceive()
     std::lock_guard<std::mutex> lock(m_socketMutex);
     if (!m_main.is_open())
         return;
-    boost::system::error_code error;
-    const Endpoint local = m_main.local_endpoint(error);
-    if (error || local.port() == 0) {
+    if (!m_bound) {
         // Never bound (a loopback address was asked for): nothing can arrive.
         boost::asio::post(m_strand, [self = shared_from_this()] { self->latchFailure(syserr::InvalidArgument); });
         return;
@@ -104,6 +105,14 @@ void UdpAsyncReceiveSockImp::handleReceive(const boost::system::error_code& erro
         latchFailure(syserr::fromError(error));
         return;
     }
+    deliver(bytes);
+
+    // Already on the strand: go straight on with the next receive.
+    startReceive();
+}
+
+void UdpAsyncReceiveSockImp::deliver(std::size_t bytes)
+{
     const uint32_t sender = m_sender.address().is_v4() ? m_sender.address().to_v4().to_uint() : 0;
     // Rebuilt while empty, but not per datagram: a host without adapters
     // would otherwise query the system for every one.
@@ -112,12 +121,10 @@ void UdpAsyncReceiveSockImp::handleReceive(const boost::system::error_code& erro
         m_localAddressesQueriedAt = now;
         refreshLocalAddresses();
     }
-    if (!isOwnAddress(sender)) {
-        if (auto owner = m_owner.lock())
-            owner->onReceive(sender, m_buffer, static_cast<uint32_t>(bytes));
-    }
-    // Already on the strand: go straight on with the next receive.
-    startReceive();
+    if (isOwnAddress(sender))
+        return;
+    if (auto owner = m_owner.lock())
+        owner->onReceive(sender, m_buffer, static_cast<uint32_t>(bytes));
 }
 
 void UdpAsyncReceiveSockImp::refreshLocalAddresses()

@@ -30,10 +30,12 @@ public:
 private:
     void startReceive();
     void handleReceive(const boost::system::error_code& error, std::size_t bytes);
+    void deliver(std::size_t bytes);
     void refreshLocalAddresses();
     bool isOwnAddress(uint32_t address) const;
 
     std::mutex m_socketMutex;   // guards the sockets against close() from another thread
+    bool m_bound = false;       // set at open: a loopback endpoint is left unbound
     Endpoint m_sender;
     std::vector<uint8_t> m_buffer;
     std::vector<std::pair<uint32_t, uint32_t>> m_localAddresses;   // (address, mask), host order
