@@ -287,7 +287,7 @@ void LmrPingPath::RxPingTail(const uint8_t* message, uint32_t count)
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    pingTail(message, m_main, lmr::handler::PingTail, lmr::handler::PingComplete, 1, 2, lmr::handler::BeamColumn);
+    pingTail(message, m_main, lmr::handler::PingComplete, lmr::handler::PingTail, 1, 2, lmr::handler::BeamColumn);
 }
 
 void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t wholeType, int32_t tailType,
@@ -422,7 +422,7 @@ void LmrPingPath::OnZoomTail(const uint8_t* message, uint32_t count)
         return;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    pingTail(message, m_zoom, lmr::handler::ZoomPingTail, lmr::handler::ZoomPingComplete, 5, 6,
+    pingTail(message, m_zoom, lmr::handler::ZoomPingComplete, lmr::handler::ZoomPingTail, 5, 6,
              lmr::handler::ZoomBeamColumn);
 }
 
@@ -548,7 +548,7 @@ void LmrPingPath::decodeFrame()
     std::array<uint8_t, ping::TailLength> tail{};
     std::memcpy(tail.data(), header, 8);
     tail[ping::TailPingId] = pingId;
-    pingTail(tail.data(), m_main, lmr::handler::PingTail, lmr::handler::PingComplete, 1, 2, lmr::handler::BeamColumn);
+    pingTail(tail.data(), m_main, lmr::handler::PingComplete, lmr::handler::PingTail, 1, 2, lmr::handler::BeamColumn);
 }
 
 } // namespace lmr

@@ -17,8 +17,8 @@ size_t pingRecordLength(int32_t type, const uint8_t* record, size_t otherwise)
     case handler::PingLine: case handler::ZoomPingLine:   // a joined line: its length word counts the samples
         return 16 + static_cast<size_t>((record[14] | (record[15] << 8)) >> 7) * 4;
     case handler::PingHead: return 48;
-    case handler::PingTail: case handler::ZoomPingTail: return 12;
-    case handler::PingComplete: case handler::ZoomPingComplete: return 36;
+    case handler::PingComplete: case handler::ZoomPingComplete: return 12;
+    case handler::PingTail: case handler::ZoomPingTail: return 36;
     case handler::ZoomPingHead: return 56;
     default: return otherwise;
     }

@@ -59,7 +59,7 @@ protected:
         return lines;
     }
 
-    std::vector<HandlerCall> tails() { return recorder().callsOfType(handler::PingComplete); }
+    std::vector<HandlerCall> tails() { return recorder().callsOfType(handler::PingTail); }
 
     std::shared_ptr<CLmrSonar> sonar;
 };
@@ -266,7 +266,7 @@ TEST_F(LmrPingReassembly, PingWithoutLinesGivesTheWholePingRecordAndNoTailRecord
     HeadFields head;
     head.endLine = head.firstLine;
     sendPing(head, {});
-    const auto whole = recorder().callsOfType(handler::PingTail);
+    const auto whole = recorder().callsOfType(handler::PingComplete);
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].bytes[0], 0x43);
     EXPECT_TRUE(tails().empty());
@@ -321,7 +321,7 @@ TEST_F(LmrPingReassembly, SoftwareModeTwoDeliversBeamColumnsFromTheStartBeam)
     EXPECT_EQ(g_columns.front().beam, 10);
     EXPECT_EQ(g_columns.back().beam, 127);
     EXPECT_EQ(g_types.front(), handler::PingHead);
-    EXPECT_EQ(g_types.back(), handler::PingComplete);
+    EXPECT_EQ(g_types.back(), handler::PingTail);
     EXPECT_EQ(std::count(g_types.begin(), g_types.end(), handler::PingLine), 0);
 }
 
@@ -378,8 +378,8 @@ void readingHandler(int32_t type, int32_t length, void* data)
     switch (type) {
     case handler::PingHead: n = ping::HeadLength; break;
     case handler::PingLine: n = 16 + static_cast<size_t>(std::max(length, 0)); break;
-    case handler::PingTail: n = ping::TailLength; break;
-    case handler::PingComplete: n = ping::TailRecordLength; break;
+    case handler::PingComplete: n = ping::TailLength; break;
+    case handler::PingTail: n = ping::TailRecordLength; break;
     case handler::ZoomPingHead: n = ping::ZoomHeadLength; break;
     default: return;
     }
@@ -492,7 +492,7 @@ TEST_F(LmrPingReassembly, ZoomStreamUsesItsOwnTypesAndRequests)
     EXPECT_EQ(readU16(heads[0].bytes.data(), 52), 250);
     EXPECT_EQ(readU16(heads[0].bytes.data(), 54), 15);
     EXPECT_EQ(recorder().count(handler::ZoomPingLine), 4u);
-    const auto tail = recorder().callsOfType(handler::ZoomPingComplete);
+    const auto tail = recorder().callsOfType(handler::ZoomPingTail);
     ASSERT_EQ(tail.size(), 1u);
     EXPECT_EQ(readU16(tail[0].bytes.data(), 14), 1);
     EXPECT_TRUE(recorder().callsOfType(handler::PingLine).empty());

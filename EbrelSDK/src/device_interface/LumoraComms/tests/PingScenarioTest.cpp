@@ -76,7 +76,7 @@ protected:
 
     static HandlerRecorder& recorder() { return HandlerRecorder::instance(); }
 
-    std::vector<HandlerCall> tailRecords() { return recorder().callsOfType(handler::PingComplete); }
+    std::vector<HandlerCall> tailRecords() { return recorder().callsOfType(handler::PingTail); }
     bool waitForTails(size_t n) { return eventually([&] { return tailRecords().size() >= n; }); }
 
     std::vector<Request> requests()

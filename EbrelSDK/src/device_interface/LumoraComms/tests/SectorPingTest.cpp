@@ -48,7 +48,7 @@ protected:
         const auto calls = recorder().calls();
         ASSERT_EQ(calls.size(), 12u);
         EXPECT_EQ(calls.front().type, handler::PingHead);
-        EXPECT_EQ(calls.back().type, handler::PingComplete);
+        EXPECT_EQ(calls.back().type, handler::PingTail);
         const auto& head = calls.front().bytes;
         EXPECT_EQ(head[8], firstPingId);
         EXPECT_EQ(readU16(head.data(), 28), 2 * HalfBeams);

@@ -1,5 +1,5 @@
 // Console host of LumoraComms: starts the sonar network, registers a handler
-// and prints the sonar status messages it sees.
+// and prints the sonar status messages and the completed pings it sees.
 //
 //   lmr-console [--seconds N] [--sonar ID] [--reply-to A.B.C.D] [--mode NAME]
 //
@@ -24,8 +24,37 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 std::atomic<unsigned> g_statusCount{0};
+std::atomic<unsigned> g_pingCount{0};
 
 uint16_t le16(const uint8_t* p, size_t offset) { return static_cast<uint16_t>(p[offset] | (p[offset + 1] << 8)); }
+uint32_t le32(const uint8_t* p, size_t offset) { return le16(p, offset) | (uint32_t(le16(p, offset + 2)) << 16); }
+
+// Geometry of the ping under way, from its head; the handler runs on one thread.
+struct PingGeometry {
+    uint16_t beams = 0;
+    uint16_t firstLine = 0;
+    uint16_t endLine = 0;
+};
+PingGeometry g_geometry;
+std::chrono::steady_clock::time_point g_lastPing;
+
+void onPingHead(const uint8_t* head)
+{
+    g_geometry.firstLine = le16(head, 20);
+    g_geometry.endLine = le16(head, 22);
+    g_geometry.beams = le16(head, 28);
+}
+
+void onPingTailRecord(const uint8_t* record)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const double interval = std::chrono::duration<double>(now - g_lastPing).count();
+    const bool first = g_pingCount++ == 0;
+    g_lastPing = now;
+    std::printf("ping id=0x%04X number=%u beams=%u lines=%u lost lines=%u re-requests=%u rate=%s\n", le16(record, 2),
+                record[8], g_geometry.beams, unsigned(g_geometry.endLine - g_geometry.firstLine), le32(record, 28),
+                le16(record, 14), first ? "-" : (std::to_string(1.0 / interval).substr(0, 5) + "/s").c_str());
+}
 
 void onMessage(int32_t type, int32_t length, void* data)
 {
@@ -35,6 +64,13 @@ void onMessage(int32_t type, int32_t length, void* data)
         std::printf("status id=0x%04X node=%u model=%u version=0x%04X link=0x%04X reachable=%u\n", le16(m, 2), m[7],
                     m[25], le16(m, 8), link, (link >> 13) & 1u);
         ++g_statusCount;
+    } else if (type == lmr::handler::PingHead) {
+        onPingHead(static_cast<const uint8_t*>(data));
+        return;
+    } else if (type == lmr::handler::PingLine || type == lmr::handler::PingComplete) {
+        return;
+    } else if (type == lmr::handler::PingTail) {
+        onPingTailRecord(static_cast<const uint8_t*>(data));
     } else if (type == lmr::handler::AdapterList) {
         const auto* adapters = static_cast<const std::vector<std::string>*>(data);
         std::printf("adapters %d\n", length);
@@ -114,6 +150,6 @@ int main(int argc, char** argv)
 
     LMR_SetHandlerFunction(nullptr);
     LMR_StopLumoraNetwork();
-    std::printf("status messages %u\n", g_statusCount.load());
+    std::printf("status messages %u, pings %u\n", g_statusCount.load(), g_pingCount.load());
     return 0;
 }
