@@ -1,5 +1,6 @@
 // Run states of the controller with its worker on the real sonar library
 // (inside a private network namespace).
+#include "support/Eventually.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -25,16 +26,7 @@ namespace {
 
 DeviceController& controller() { return DeviceController::instance(); }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5000ms)
-{
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-}
+using testsupport::eventually;
 
 std::shared_ptr<TestDevice> addDevice(uint32_t id, int32_t type, uint32_t timeout = 5)
 {

@@ -1,5 +1,6 @@
 // The back end on the real sonar library, fed by the sonar simulator on
 // loopback (inside a private network namespace).
+#include "support/Eventually.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -20,16 +21,7 @@ using consoletest::MessageLog;
 
 namespace {
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 8000ms)
-{
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-}
+using testsupport::eventually;
 
 constexpr uint16_t kSonarId = 7;
 constexpr uint8_t kStatusRecordType = 3;

@@ -1,3 +1,4 @@
+#include "support/Eventually.h"
 #include "NetworkFixture.h"
 
 #include "wire/ByteOrder.h"
@@ -8,17 +9,7 @@
 namespace lmr::test {
 namespace {
 
-template <typename Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(5))
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using testsupport::eventually;
 
 using LmrNetwork = NetworkFixture;
 

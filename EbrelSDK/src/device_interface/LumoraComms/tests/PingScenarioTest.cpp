@@ -1,6 +1,7 @@
 // Pings from the sonar simulator through the library's exports: the retry
 // and completion examples end to end, with the requests on the wire and
 // the records the handler receives.
+#include "support/Eventually.h"
 #include "HandlerRecorder.h"
 
 #include "LumoraComms/LumoraComms.h"
@@ -20,17 +21,7 @@ using namespace std::chrono_literals;
 
 constexpr uint16_t SimulatedId = 0x2345;
 
-template <typename Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testsupport::eventually;
 
 uint16_t le16(const std::vector<uint8_t>& b, size_t o) { return static_cast<uint16_t>(b[o] | (b[o + 1] << 8)); }
 uint32_t le32(const std::vector<uint8_t>& b, size_t o) { return le16(b, o) | (uint32_t{le16(b, o + 2)} << 16); }

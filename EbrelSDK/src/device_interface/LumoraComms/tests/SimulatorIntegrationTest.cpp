@@ -1,4 +1,5 @@
 // The library through its exports, against the sonar simulator on loopback.
+#include "support/Eventually.h"
 #include "HandlerRecorder.h"
 
 #include "LumoraComms/LumoraComms.h"
@@ -17,17 +18,7 @@ using namespace std::chrono_literals;
 
 constexpr uint16_t SimulatedId = 0x1234;
 
-template <typename Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = 5s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
+using testsupport::eventually;
 
 uint16_t le16(const std::vector<uint8_t>& b, size_t offset) { return static_cast<uint16_t>(b[offset] | (b[offset + 1] << 8)); }
 
