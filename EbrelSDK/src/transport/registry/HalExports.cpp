@@ -230,42 +230,39 @@ HAL_EXPORT uint32_t HAL_CloseConnection(HalHandle hal, HalConnection* connection
     return hal::Ok;
 }
 
+// Runs op on a registered connection of one kind under the registry lock.
+template <typename Find, typename Op>
+uint32_t withConnection(HalHandle hal, HalConnection connection, Find find, Op op)
+{
+    if (!hal)
+        return hal::ErrNoHal;
+    if (!connection)
+        return hal::ErrNoConnection;
+    std::lock_guard<std::mutex> lock(g_registryMutex);
+    HalIoService* reg = registry(hal);
+    if (!reg)
+        return hal::ErrNoHal;
+    auto found = find(*reg, connection);
+    if (!found)
+        return hal::ErrNoConnection;
+    return op(*found);
+}
+
+template <typename Op>
+uint32_t withStream(HalHandle hal, HalConnection connection, Op op)
+{
+    return withConnection(hal, connection, findStream, op);
+}
+
 HAL_EXPORT uint32_t HAL_NetworkSend(HalHandle hal, HalConnection connection, uint32_t destination,
                                     uint32_t reserved, uint32_t port, const uint8_t* data, uint32_t length,
                                     uint32_t localAddress)
 {
-    if (!hal)
-        return hal::ErrNoHal;
-    if (!connection)
-        return hal::ErrNoConnection;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    HalIoService* reg = registry(hal);
-    if (!reg)
-        return hal::ErrNoHal;
-    auto socket = findSocket(*reg, connection);
-    if (!socket)
-        return hal::ErrNoConnection;
-    if (!data && length != 0)
-        return hal::ErrNoHal;
-    return socket->send(destination, reserved, port, data, length, localAddress);
-}
-
-// Runs op on a registered stream connection under the registry lock.
-template <typename Op>
-uint32_t withStream(HalHandle hal, HalConnection connection, Op op)
-{
-    if (!hal)
-        return hal::ErrNoHal;
-    if (!connection)
-        return hal::ErrNoConnection;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    HalIoService* reg = registry(hal);
-    if (!reg)
-        return hal::ErrNoHal;
-    auto stream = findStream(*reg, connection);
-    if (!stream)
-        return hal::ErrNoConnection;
-    return op(*stream);
+    return withConnection(hal, connection, findSocket, [&](rdx::SonarSocketInterface& socket) {
+        if (!data && length != 0)
+            return hal::ErrNoHal;
+        return socket.send(destination, reserved, port, data, length, localAddress);
+    });
 }
 
 HAL_EXPORT uint32_t HAL_SerialSend(HalHandle hal, HalConnection connection, const uint8_t* data, uint32_t length)
