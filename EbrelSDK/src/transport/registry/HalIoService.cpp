@@ -12,6 +12,10 @@ HalIoService::HalIoService()
 
 HalIoService::~HalIoService()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        m_started = false;
+    }
     m_service->stop();
     if (m_ioThread.joinable()) {
         if (isIoThread())
@@ -33,20 +37,41 @@ HalIoService::~HalIoService()
 
 void HalIoService::start()
 {
+    std::lock_guard<std::mutex> lock(m_threadMutex);
     if (m_started)
         return;
     m_started = true;
-    if (m_ioThread.joinable() && !isIoThread())
-        m_ioThread.join();   // the thread of an earlier start has ended with its stop
-    else if (m_ioThread.joinable())
-        m_ioThread.detach();
-    // A stopped service would make the new thread return at once.
+    // A stopped service would make a thread return at once.
     m_service->resume();
-    m_ioThread = std::thread([service = m_service] { service->run(); });
+    if (m_threadRunning)
+        return;   // the thread of the earlier start has not left its loop: it goes on serving
+    if (m_ioThread.joinable()) {
+        if (isIoThread())
+            m_ioThread.detach();
+        else
+            m_ioThread.join();   // it has left its loop and is ending
+    }
+    m_threadRunning = true;
+    m_ioThread = std::thread([this] { ioThreadLoop(); });
+}
+
+void HalIoService::ioThreadLoop()
+{
+    for (;;) {
+        m_service->run();
+        std::lock_guard<std::mutex> lock(m_threadMutex);
+        if (!m_started) {
+            m_threadRunning = false;
+            return;
+        }
+        // Started again while this run was stopping.
+        m_service->resume();
+    }
 }
 
 void HalIoService::stop()
 {
+    std::lock_guard<std::mutex> lock(m_threadMutex);
     if (!m_started)
         return;
     m_started = false;

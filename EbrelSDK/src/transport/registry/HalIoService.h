@@ -5,6 +5,7 @@
 #include "rdx/IoService.h"
 
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
 
     void start();
     void stop();
+    void ioThreadLoop();
     // Makes a stopped service runnable again.
     void resumeService() { m_service->resume(); }
 
@@ -29,7 +31,11 @@ public:
 
     std::shared_ptr<IoService> m_service;
     std::thread m_ioThread;
+    // Guards the start/stop state and the thread's decision to leave its loop,
+    // so that a start racing a stopping thread neither loses nor doubles it.
+    std::mutex m_threadMutex;
     bool m_started = false;
+    bool m_threadRunning = false;
     std::vector<std::shared_ptr<SonarSocketInterface>> m_sockets;
     std::vector<std::shared_ptr<IAsynComm>> m_streams;
 };

@@ -126,3 +126,28 @@ TEST(HalExports, StartTwiceRunsOneThreadAndStartAfterStopRunsAgain)
     EXPECT_TRUE(data.waitForReceived(1));
     EXPECT_EQ(HAL_CloseConnection(hal, &connection), 0u);
 }
+
+TEST(HalExports, StopPauseStartCyclesNeitherHangNorLoseTheIoThread)
+{
+    // A host that stops, pauses and starts again in quick succession (the
+    // sonar library does on restart) must end with exactly one serving thread.
+    HalHandle hal = nullptr;
+    ASSERT_EQ(HAL_Open(&hal), 0u);
+    haltest::Collector data;
+    HalConnection connection = nullptr;
+    ASSERT_EQ(HAL_OpenSocketConnection(hal, "", 52900, data.receiver(), nullptr, nullptr, &connection), 0u);
+    ASSERT_EQ(HAL_Start(hal), 0u);
+    const int withIoThread = threadCount();
+    haltest::PlainUdp peer;
+    for (int cycle = 0; cycle < 200; ++cycle) {
+        ASSERT_EQ(HAL_Stop(hal), 0u);
+        if (cycle % 2 == 0)
+            ASSERT_EQ(HAL_Pause(hal, true), 0u);
+        ASSERT_EQ(HAL_Start(hal), 0u);
+        ASSERT_EQ(HAL_Pause(hal, false), 0u);
+    }
+    EXPECT_EQ(threadCount(), withIoThread);
+    peer.sendTo("127.0.0.1", 52900, { 7 });
+    EXPECT_TRUE(data.waitForReceived(1));
+    EXPECT_EQ(HAL_CloseConnection(hal, &connection), 0u);
+}
