@@ -171,7 +171,7 @@ void CLumoraNetwork::ResetCounters()
 {
     m_socketErrors = 0;
     m_receivedMessages = 0;
-    for (const auto& sonar : sonarSnapshot())
+    for (const auto& sonar : *sonarSnapshot())
         sonar->clearReceivedMessageCount();
     for (const auto& hub : hubSnapshot())
         hub->clearReceivedMessageCount();
@@ -204,10 +204,15 @@ std::vector<LmrComPortRecord> CLumoraNetwork::comPortList() const
 
 // ---- sonar and hub lists ---------------------------------------------------
 
-CLumoraNetwork::SonarList CLumoraNetwork::sonarSnapshot() const
+CLumoraNetwork::SonarView CLumoraNetwork::sonarSnapshot() const
 {
     std::lock_guard<std::mutex> lock(m_sonarListMutex);
-    return m_sonars;
+    return m_sonarView;
+}
+
+void CLumoraNetwork::publishSonars()
+{
+    m_sonarView = std::make_shared<const SonarList>(m_sonars);
 }
 
 CLumoraNetwork::HubList CLumoraNetwork::hubSnapshot() const
@@ -233,6 +238,7 @@ std::shared_ptr<CLmrSonar> CLumoraNetwork::GetSonar(uint16_t id)
     }
     sonar->SetDeviceID(id);
     m_sonars.push_back(sonar);
+    publishSonars();
     return sonar;
 }
 
@@ -294,6 +300,7 @@ uint16_t CLumoraNetwork::DeleteSonar(uint16_t id)
             }
         }
         nowEmpty = m_sonars.empty();
+        publishSonars();
     }
     const auto count = static_cast<uint16_t>(removed.size());
     // Destroyed outside the list lock; a routing pass still holding one of

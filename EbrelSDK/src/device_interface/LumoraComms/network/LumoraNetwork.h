@@ -98,8 +98,12 @@ public:
 private:
     using SonarList = std::vector<std::shared_ptr<CLmrSonar>>;
     using HubList = std::vector<std::shared_ptr<CLmrHub>>;
+    // The sonar list as it stands, shared without copying: the receive path
+    // takes one for every datagram.
+    using SonarView = std::shared_ptr<const SonarList>;
 
-    SonarList sonarSnapshot() const;
+    SonarView sonarSnapshot() const;
+    void publishSonars();   // under m_sonarListMutex, after every change of m_sonars
     HubList hubSnapshot() const;
     void RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
     void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
@@ -143,6 +147,7 @@ private:
 
     mutable std::mutex m_sonarListMutex;
     SonarList m_sonars;
+    SonarView m_sonarView = std::make_shared<const SonarList>();
     mutable std::mutex m_hubListMutex;
     HubList m_hubs;
 

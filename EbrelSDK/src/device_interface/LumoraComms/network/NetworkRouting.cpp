@@ -16,21 +16,22 @@ void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, u
     if (buffer.empty() || count == 0)
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
-    SonarList sonars;   // released after the receive lock
+    SonarView sonars;   // released after the receive lock
     std::lock_guard<std::mutex> lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     sonars = sonarSnapshot();
-    RouteMessage(buffer.data(), length, true, sonars);
+    RouteMessage(buffer.data(), length, true, *sonars);
 }
 
 void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint32_t length)
 {
     if (!message || length == 0)
         return;
-    SonarList sonars;
+    SonarView view;
     std::lock_guard<std::mutex> lock(m_receiveMutex);
-    sonars = sonarSnapshot();
+    view = sonarSnapshot();
+    const SonarList& sonars = *view;
     if (length < wire::HeaderSize || (message[0] == wire::type::SonarStatus && length < wire::StatusMinimumLength)) {
         ++m_droppedMessages;
         return;

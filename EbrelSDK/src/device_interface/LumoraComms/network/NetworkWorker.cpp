@@ -47,7 +47,7 @@ void CLumoraNetwork::runPeriodicJobs()
     for (int i = 0; i < 5; ++i)
         due[i] = elapsedMs(m_jobStamps[i], now) >= Periods[i];
 
-    for (const auto& sonar : sonarSnapshot()) {
+    for (const auto& sonar : *sonarSnapshot()) {
         if (due[0])
             sonar->ResendSerialData();
         if (due[1])
