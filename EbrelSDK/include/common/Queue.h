@@ -2,7 +2,6 @@
 // Thread-safe queue handing items from producer threads to consumers.
 // Items are held by value; pointer items are never freed by the queue.
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -64,15 +63,7 @@ public:
         return static_cast<uint32_t>(Base::size());
     }
 
-    // Waits until an item is present or the timeout passes; true when one is.
-    template <typename Rep, typename Period>
-    bool waitForItem(const std::chrono::duration<Rep, Period>& timeout)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_signal.wait_for(lock, timeout, [this] { return !Base::empty(); });
-    }
-
 private:
     std::mutex m_mutex;
-    std::condition_variable m_signal;
+    std::condition_variable m_signal;   // signalled by every push
 };

@@ -62,7 +62,7 @@ TEST(Queue, ProducersAndConsumersLoseNothing)
             sum += item;
             ++received;
         } else {
-            queue.waitForItem(std::chrono::milliseconds(10));
+            std::this_thread::yield();
         }
     }
     for (auto& t : producers)

@@ -1,6 +1,6 @@
 #include "udp/UdpAsyncReceiveSockImp.h"
 
-#include "common/Adapters.h"
+#include "rdx/Adapters.h"
 #include "common/SystemErrors.h"
 
 #include <boost/asio/bind_executor.hpp>

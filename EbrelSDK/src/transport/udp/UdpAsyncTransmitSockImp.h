@@ -3,7 +3,7 @@
 // is bound to the local adapter whose subnet holds the destination, with the
 // destination port as its own port; loopback destinations use a second socket.
 
-#include "common/Adapters.h"
+#include "rdx/Adapters.h"
 #include "udp/SocketInterface.h"
 
 #include <deque>

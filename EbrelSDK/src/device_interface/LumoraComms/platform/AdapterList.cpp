@@ -1,8 +1,8 @@
 #include "platform/AdapterList.h"
 
+#include "rdx/Adapters.h"
+
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <sys/stat.h>
 
@@ -46,19 +46,17 @@ std::vector<std::string> orderAdapterTexts(const std::vector<AdapterAddress>& ad
 std::vector<AdapterAddress> queryIpv4Adapters()
 {
     std::vector<AdapterAddress> result;
-    ifaddrs* head = nullptr;
-    if (::getifaddrs(&head) != 0)
+    std::vector<rdx::Ipv4Adapter> adapters;
+    if (!rdx::queryIpv4Adapters(adapters))
         return result;
-    for (const ifaddrs* entry = head; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_name)
-            continue;
+    for (const auto& adapter : adapters) {
         char text[INET_ADDRSTRLEN] = {};
-        const auto* in = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
-        if (!::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text))
+        const in_addr address { htonl(adapter.address) };
+        if (!::inet_ntop(AF_INET, &address, text, sizeof text))
             continue;
-        const std::string name = entry->ifa_name;
+        const std::string& name = adapter.interfaceName;
         std::string friendly = name;
-        if (entry->ifa_flags & IFF_LOOPBACK)
+        if (adapter.loopback)
             friendly = "Loopback " + name;
         else if (sysNetFlag(name, "wireless"))
             friendly = "Wireless " + name;
@@ -66,7 +64,6 @@ std::vector<AdapterAddress> queryIpv4Adapters()
             friendly = "Ethernet " + name;
         result.push_back({text, friendly});
     }
-    ::freeifaddrs(head);
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "common/Adapters.h"
+#include "rdx/Adapters.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -22,6 +22,7 @@ bool queryIpv4Adapters(std::vector<Ipv4Adapter>& out)
             ? ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr)
             : 0xFFFFFFFFu;
         adapter.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        adapter.interfaceName = entry->ifa_name ? entry->ifa_name : "";
         if (adapter.address != 0)
             out.push_back(adapter);
     }

@@ -4,7 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <mutex>
+#include <string>
 #include <vector>
 
 namespace rdx {
@@ -13,6 +13,7 @@ struct Ipv4Adapter {
     uint32_t address = 0;   // host order
     uint32_t mask = 0;      // host order
     bool loopback = false;
+    std::string interfaceName;
 
     bool contains(uint32_t destination) const { return (destination & mask) == (address & mask); }
 };
