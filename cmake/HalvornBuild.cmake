@@ -26,6 +26,15 @@ if(HALVORN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(HALVORN_TSAN "Build with ThreadSanitizer (the library tests' thread checks)" OFF)
+if(HALVORN_TSAN)
+  if(HALVORN_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer do not mix: choose one flavour")
+  endif()
+  add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Libraries we ship keep their symbols private unless exported on purpose.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)

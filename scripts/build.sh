@@ -2,18 +2,22 @@
 # Configures and builds one flavour of the tree into build/<flavour>:
 #   release  optimised, what the main job runs
 #   test     with AddressSanitizer and UndefinedBehaviorSanitizer
+#   tsan     ThreadSanitizer, only the tests labelled "threads" and what they need
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FLAVOUR="${1:-release}"
+TARGETS=()
 BUILD="$ROOT/build/$FLAVOUR"
 
 case "$FLAVOUR" in
   release) OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DHALVORN_SANITIZE=OFF) ;;
   test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON) ;;
+  tsan)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=OFF -DHALVORN_TSAN=ON)
+           TARGETS=(thread_tests) ;;
   *) echo "unknown flavour $FLAVOUR" >&2; exit 2 ;;
 esac
 
 # ccache keeps its cache outside the clone, so fresh clones reuse it.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja "${OPTIONS[@]}" >/dev/null
-cmake --build "$BUILD" -- -j"$(nproc)"
+cmake --build "$BUILD" ${TARGETS:+--target "${TARGETS[@]}"} -- -j"$(nproc)"

@@ -72,6 +72,7 @@ public:
     uint8_t flags() const { return m_bytes[8]; }
     void setFlags(uint8_t flags) { m_bytes[8] = flags; }
     uint8_t* data() { return m_bytes.data(); }
+    const uint8_t* data() const { return m_bytes.data(); }
 
 private:
     std::array<uint8_t, Length> m_bytes{};
@@ -91,6 +92,7 @@ public:
     size_t messageLength() const { return 8 + listLength(); }
     uint16_t entryWord(size_t index) const;
     uint8_t* data() { return m_bytes.data(); }
+    const uint8_t* data() const { return m_bytes.data(); }
 
 private:
     std::array<uint8_t, 8 + 2 + EntryAreaBytes> m_bytes{};

@@ -27,6 +27,13 @@ void unpackOctets(uint32_t value, uint8_t* o1, uint8_t* o2, uint8_t* o3, uint8_t
             *out[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+// The offline flags that the status words of a sonar ask for.
+uint8_t offlineFlagsFor(uint16_t w16, uint16_t w12)
+{
+    return static_cast<uint8_t>((w16 >= 1632 ? OfflineConfigMessage::VelocimeterBit : 0) |
+                                (w12 >= 1120 ? OfflineConfigMessage::VgaPowerUpBit : 0));
+}
+
 } // namespace
 
 CLmrDevice::CLmrDevice(CLumoraNetwork* network) : m_network(network) {}
@@ -201,14 +208,15 @@ bool CLmrDevice::RequestRetry(uint16_t requestType, uint16_t firstLine, uint16_t
 
 void CLmrDevice::SendNetworkConfig()
 {
-    NetworkConfigMessage copy = m_networkConfig;
+    const auto copy = readConfiguration([](const DeviceConfiguration& c) { return c.network; });
     sendMessage(copy.data(), NetworkConfigMessage::Length, 2);
 }
 
 void CLmrDevice::SendMDIO()
 {
-    const size_t length = m_mdio.messageLength();
-    std::vector<uint8_t> copy(m_mdio.data(), m_mdio.data() + length);
+    const auto copy = readConfiguration([](const DeviceConfiguration& c) {
+        return std::vector<uint8_t>(c.mdio.data(), c.mdio.data() + c.mdio.messageLength());
+    });
     sendMessage(copy.data(), copy.size(), 2);
 }
 
@@ -220,7 +228,7 @@ void CLmrDevice::RequestDiagnosticInfo()
 
 void CLmrDevice::SendOfflineConfig()
 {
-    OfflineConfigMessage copy = m_offlineConfig;
+    const auto copy = readConfiguration([](const DeviceConfiguration& c) { return c.offline; });
     sendMessage(copy.data(), OfflineConfigMessage::Length, 2);
 }
 
@@ -236,7 +244,7 @@ void CLmrDevice::SendSerialConfig(uint8_t port, uint8_t destination)
         return;
     if (port == 1 && IsSerialLinkModel(m_modelCode) && !productionMode())
         return;
-    SerialConfigMessage copy = serialConfig(port);
+    const auto copy = readConfiguration([port](const DeviceConfiguration& c) { return c.serial(port); });
     sendMessage(copy.data(), SerialConfigMessage::Length, destination);
 }
 
@@ -252,8 +260,8 @@ void CLmrDevice::CheckOfflineConfig()
     }
     if (w16 < 1632 && w12 < 1120)
         return;
-    m_offlineConfig.setFlags(static_cast<uint8_t>((w16 >= 1632 ? OfflineConfigMessage::VelocimeterBit : 0) |
-                                                  (w12 >= 1120 ? OfflineConfigMessage::VgaPowerUpBit : 0)));
+    const uint8_t flags = offlineFlagsFor(w16, w12);
+    editConfiguration([flags](DeviceConfiguration& c) { c.offline.setFlags(flags); });
     SendOfflineConfig();
 }
 
@@ -309,9 +317,8 @@ void CLmrDevice::OnStatus(const uint8_t* message, uint32_t length)
             OnStatusCodeChanged();
         }
         if (!m_firstStatus.exchange(true) && (w16 >= 1632 || w12 >= 1120)) {
-            m_offlineConfig.setFlags(
-                static_cast<uint8_t>((w16 >= 1632 ? OfflineConfigMessage::VelocimeterBit : 0) |
-                                     (w12 >= 1120 ? OfflineConfigMessage::VgaPowerUpBit : 0)));
+            const uint8_t flags = offlineFlagsFor(w16, w12);
+            editConfiguration([flags](DeviceConfiguration& c) { c.offline.setFlags(flags); });
             SendOfflineConfig();
         }
     }

@@ -18,6 +18,18 @@ class CLumoraNetwork;
 
 enum class LinkKind : int32_t { Unknown = 0, Ethernet = 1, SerialLink = 2 };
 
+// The configuration messages a device keeps for its host to edit and send.
+struct DeviceConfiguration {
+    NetworkConfigMessage network;
+    SerialConfigMessage serial0{0};
+    SerialConfigMessage serial1{1};
+    OfflineConfigMessage offline;
+    MdioMessage mdio;
+
+    SerialConfigMessage& serial(int port) { return port == 0 ? serial0 : serial1; }
+    const SerialConfigMessage& serial(int port) const { return port == 0 ? serial0 : serial1; }
+};
+
 class CLmrDevice {
 public:
     static constexpr int32_t ReadyState = 4;
@@ -120,11 +132,20 @@ public:
     void AbortProgramming() { m_abortProgramming = 1; }
     bool programmingAbortRequested() const { return m_abortProgramming != 0; }
 
-    // Prebuilt configuration messages, edited in place by the setters.
-    NetworkConfigMessage& networkConfig() { return m_networkConfig; }
-    SerialConfigMessage& serialConfig(int port) { return port == 0 ? m_serialConfig0 : m_serialConfig1; }
-    OfflineConfigMessage& offlineConfig() { return m_offlineConfig; }
-    MdioMessage& mdio() { return m_mdio; }
+    // Prebuilt configuration messages, edited in place by the setters under
+    // their own lock; fn must not call out of the device.
+    template <typename Fn>
+    auto editConfiguration(Fn&& fn)
+    {
+        std::lock_guard<std::mutex> lock(m_configurationMutex);
+        return fn(m_configuration);
+    }
+    template <typename Fn>
+    auto readConfiguration(Fn&& fn) const
+    {
+        std::lock_guard<std::mutex> lock(m_configurationMutex);
+        return fn(static_cast<const DeviceConfiguration&>(m_configuration));
+    }
     // The host's offline flags, put into the offline message by its send export.
     void setOfflineVelocimeter(bool on) { m_offlineVelocimeter = on; }
     void setOfflineVgaPowerUp(bool on) { m_offlineVgaPowerUp = on; }
@@ -143,10 +164,11 @@ public:
     bool retryEnabled() const { return m_retryEnable; }
     void setRetryEnabled(bool flag) { m_retryEnable = flag; }
 
-protected:
-    void setModelCode(int32_t code) { m_modelCode = code; }
     int32_t softwareMode() const;
     bool productionMode() const { return softwareMode() == 3; }
+
+protected:
+    void setModelCode(int32_t code) { m_modelCode = code; }
     // 30 for the network models 28..41 other than the serial-link ones, else 2.
     uint8_t allNodesOrMain() const;
     void sendMessage(const uint8_t* message, size_t length, uint8_t destination);
@@ -156,11 +178,8 @@ private:
 
     std::atomic<uint8_t> m_linkVersion{1};
     std::array<std::atomic<uint32_t>, 4> m_rateAdaption{};
-    NetworkConfigMessage m_networkConfig;
-    SerialConfigMessage m_serialConfig0{0};
-    SerialConfigMessage m_serialConfig1{1};
-    OfflineConfigMessage m_offlineConfig;
-    MdioMessage m_mdio;
+    mutable std::mutex m_configurationMutex;
+    DeviceConfiguration m_configuration;
     std::atomic<bool> m_offlineVelocimeter{false};
     std::atomic<bool> m_offlineVgaPowerUp{false};
     std::atomic<LinkKind> m_linkKind{LinkKind::Unknown};

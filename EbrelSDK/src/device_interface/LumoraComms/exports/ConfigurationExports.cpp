@@ -5,6 +5,7 @@
 #include "exports/NetworkInstance.h"
 
 using lmr::CLmrSonar;
+using lmr::DeviceConfiguration;
 using lmr::flag16;
 using lmr::flag8;
 using lmr::NetworkConfigMessage;
@@ -22,7 +23,11 @@ uint32_t setRateAdaptionFlag(uint32_t id, size_t index, uint32_t flag)
 
 uint32_t appendMdio(uint32_t id, std::initializer_list<uint16_t> words)
 {
-    return withSonar(id, [words](CLmrSonar& s) { return s.mdio().append(words.begin(), words.size()) ? 1 : 0; });
+    return withSonar(id, [words](CLmrSonar& s) {
+        return s.editConfiguration([&](DeviceConfiguration& c) { return c.mdio.append(words.begin(), words.size()); })
+                   ? 1
+                   : 0;
+    });
 }
 
 uint8_t octet(uint32_t value) { return static_cast<uint8_t>(value); }
@@ -34,9 +39,11 @@ LMR_EXPORT uint32_t LMRX_SetNetworkConfigToDefaults(uint32_t id)
     return withSonar(id, [](CLmrSonar& s) {
         for (auto& flag : s.rateAdaptionFlags())
             flag = 0;
-        s.networkConfig().resetToDefaults();
-        s.serialConfig(0).resetToDefaults();
-        s.serialConfig(1).resetToDefaults();
+        s.editConfiguration([](DeviceConfiguration& c) {
+            c.network.resetToDefaults();
+            c.serial0.resetToDefaults();
+            c.serial1.resetToDefaults();
+        });
         return 1;
     });
 }
@@ -69,7 +76,7 @@ LMR_EXPORT uint32_t LMRX_SendLumoraNetworkConfig(uint32_t id)
         for (size_t i = 0; i < flags.size(); ++i)
             if (flags[i] == 1)
                 bits |= static_cast<uint8_t>(1u << i);
-        s.networkConfig().setByte(NetworkConfigMessage::RateAdaption, bits);
+        s.editConfiguration([bits](DeviceConfiguration& c) { c.network.setByte(NetworkConfigMessage::RateAdaption, bits); });
         s.SendNetworkConfig();
         flags[0] = 0;
         return 1;
@@ -79,8 +86,10 @@ LMR_EXPORT uint32_t LMRX_SendLumoraNetworkConfig(uint32_t id)
 LMR_EXPORT uint32_t LMRX_SetNetworkIFGs(uint32_t id, uint32_t gap1, uint32_t gap2)
 {
     return withSonar(id, [=](CLmrSonar& s) {
-        s.networkConfig().setByte(NetworkConfigMessage::Gap1, octet(gap1));
-        s.networkConfig().setByte(NetworkConfigMessage::Gap2, octet(gap2));
+        s.editConfiguration([=](DeviceConfiguration& c) {
+            c.network.setByte(NetworkConfigMessage::Gap1, octet(gap1));
+            c.network.setByte(NetworkConfigMessage::Gap2, octet(gap2));
+        });
         return 1;
     });
 }
@@ -88,10 +97,11 @@ LMR_EXPORT uint32_t LMRX_SetNetworkIFGs(uint32_t id, uint32_t gap1, uint32_t gap
 LMR_EXPORT uint32_t LMRX_GetNetworkIFGs(uint32_t id, uint8_t* gap1, uint8_t* gap2)
 {
     return withSonar(id, [=](CLmrSonar& s) {
+        const auto network = s.readConfiguration([](const DeviceConfiguration& c) { return c.network; });
         if (gap1)
-            *gap1 = s.networkConfig().byteAt(NetworkConfigMessage::Gap1);
+            *gap1 = network.byteAt(NetworkConfigMessage::Gap1);
         if (gap2)
-            *gap2 = s.networkConfig().byteAt(NetworkConfigMessage::Gap2);
+            *gap2 = network.byteAt(NetworkConfigMessage::Gap2);
         return 1;
     });
 }
@@ -100,7 +110,8 @@ LMR_EXPORT uint32_t LMRX_SetNetworkAdvertiseGigaBit(uint32_t id, uint32_t value)
 {
     return withSonar(id, [=](CLmrSonar& s) {
         if ((value & 0xFFFF) != 0)
-            s.networkConfig().setByte(NetworkConfigMessage::AdvertiseGigabit, octet(value));
+            s.editConfiguration(
+                [=](DeviceConfiguration& c) { c.network.setByte(NetworkConfigMessage::AdvertiseGigabit, octet(value)); });
         return 1;
     });
 }
@@ -108,14 +119,19 @@ LMR_EXPORT uint32_t LMRX_SetNetworkAdvertiseGigaBit(uint32_t id, uint32_t value)
 LMR_EXPORT uint32_t LMRX_SetNetworkInterPacketGap(uint32_t id, uint32_t gap)
 {
     return withSonar(id, [=](CLmrSonar& s) {
-        s.networkConfig().setWord(NetworkConfigMessage::InterPacketGap, static_cast<uint16_t>(gap));
+        s.editConfiguration([=](DeviceConfiguration& c) {
+            c.network.setWord(NetworkConfigMessage::InterPacketGap, static_cast<uint16_t>(gap));
+        });
         return 1;
     });
 }
 
 LMR_EXPORT uint32_t LMRX_GetNetworkInterPacketGap(uint32_t id)
 {
-    return withSonar(id, [](CLmrSonar& s) { return s.networkConfig().word(NetworkConfigMessage::InterPacketGap); });
+    return withSonar(id, [](CLmrSonar& s) {
+        return s.readConfiguration(
+            [](const DeviceConfiguration& c) { return c.network.word(NetworkConfigMessage::InterPacketGap); });
+    });
 }
 
 LMR_EXPORT uint32_t LMRX_SetNetworkRS232Routing(uint32_t id, uint32_t routing, uint32_t flag)
@@ -124,7 +140,7 @@ LMR_EXPORT uint32_t LMRX_SetNetworkRS232Routing(uint32_t id, uint32_t routing, u
         uint16_t word = routing & 7;
         if (flag16(flag) || s.linkVersion() == 1)
             word |= NetworkConfigMessage::RoutingEnable;
-        s.networkConfig().setWord(NetworkConfigMessage::Routing, word);
+        s.editConfiguration([word](DeviceConfiguration& c) { c.network.setWord(NetworkConfigMessage::Routing, word); });
         return 1;
     });
 }
@@ -137,7 +153,8 @@ LMR_EXPORT uint32_t LMRX_SetSerialRS232TimeStamps(uint32_t id, uint32_t port, ui
         uint8_t value = octet(flags);
         if (value != 0 || s.linkVersion() == 1)
             value |= 1;
-        s.serialConfig(static_cast<int>(port)).setTimeStampFlags(value);
+        s.editConfiguration(
+            [=](DeviceConfiguration& c) { c.serial(static_cast<int>(port)).setTimeStampFlags(value); });
         return 1;
     });
 }
@@ -163,7 +180,8 @@ LMR_EXPORT uint32_t LMRX_SetOfflineConfigVGAPowerUp(uint32_t id, uint32_t flag)
 LMR_EXPORT uint32_t LMRX_SendLumoraOfflineConfig(uint32_t id)
 {
     return withSonar(id, [](CLmrSonar& s) {
-        s.offlineConfig().setFlags(s.hostOfflineFlags());
+        const uint8_t flags = s.hostOfflineFlags();
+        s.editConfiguration([flags](DeviceConfiguration& c) { c.offline.setFlags(flags); });
         s.SendOfflineConfig();
         return 1;
     });
@@ -172,7 +190,7 @@ LMR_EXPORT uint32_t LMRX_SendLumoraOfflineConfig(uint32_t id)
 LMR_EXPORT uint32_t LMRX_MDIOInit(uint32_t id)
 {
     withSonar(id, [](CLmrSonar& s) {
-        s.mdio().clear();
+        s.editConfiguration([](DeviceConfiguration& c) { c.mdio.clear(); });
         return 1;
     });
     return 0;

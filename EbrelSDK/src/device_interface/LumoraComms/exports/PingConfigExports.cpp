@@ -242,7 +242,7 @@ LMR_EXPORT uint32_t LMRX_SetShadeBank(uint32_t id, uint32_t bank) { return store
 LMR_EXPORT uint32_t LMRX_SetSpeedOfSound(uint32_t id, uint32_t tenths)
 {
     return withSonar(id, [=](CLmrSonar& s) {
-        auto& head = s.headParameters();
+        const auto head = s.headParameters();
         const int lower = head.firstSpeedOfSoundTenths(), upper = head.lastSpeedOfSoundTenths();
         int value = static_cast<uint16_t>(tenths);
         if (value < lower)
@@ -259,10 +259,11 @@ LMR_EXPORT uint32_t LMRX_GetSpeedOfSound(uint32_t id, uint16_t* value, uint16_t*
     return withSonar(id, [=](CLmrSonar& s) {
         if (value)
             *value = s.pingConfig().u16(C::SpeedOfSound);
+        const auto head = s.headParameters();
         if (lower)
-            *lower = static_cast<uint16_t>(s.headParameters().firstSpeedOfSoundTenths());
+            *lower = static_cast<uint16_t>(head.firstSpeedOfSoundTenths());
         if (upper)
-            *upper = static_cast<uint16_t>(s.headParameters().lastSpeedOfSoundTenths());
+            *upper = static_cast<uint16_t>(head.lastSpeedOfSoundTenths());
         return 1;
     });
 }

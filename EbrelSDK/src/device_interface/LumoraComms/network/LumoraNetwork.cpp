@@ -143,7 +143,7 @@ void CLumoraNetwork::Stop()
 
 void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
 {
-    std::lock_guard<std::mutex> lock(m_handlerMutex);
+    std::lock_guard<std::recursive_mutex> lock(m_handlerMutex);
     if (const LmrHandlerFunction handler = m_handler.load())
         handler(type, length, data);
 }

@@ -165,7 +165,9 @@ private:
     std::mutex m_lifecycleMutex;    // Init and Stop, one at a time
     std::mutex m_receiveMutex;
     bool m_acceptInput = true;      // guarded by m_receiveMutex
-    std::mutex m_handlerMutex;
+    // Serialises the host's handler calls. Recursive: a handler may call an
+    // export that reports to the handler on the same thread.
+    std::recursive_mutex m_handlerMutex;
 };
 
 } // namespace lmr

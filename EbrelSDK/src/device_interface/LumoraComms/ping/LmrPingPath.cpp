@@ -45,29 +45,21 @@ void LmrPingPath::malformed()
     m_sonar.countDroppedMessage();
 }
 
-std::array<uint8_t, ping::HeadLength> LmrPingPath::storedHead() const
+void LmrPingPath::requestReset()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_storedHead;
+    ++m_resetRequests;
+    m_stall.stop();
 }
 
-std::array<uint8_t, ping::TailRecordLength> LmrPingPath::tailRecord() const
+void LmrPingPath::applyRequestedReset()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_tailRecord;
-}
-
-PingBuffer LmrPingPath::mainBufferCopy() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_main;
-}
-
-void LmrPingPath::ResetBuffers()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
+    const uint32_t requested = m_resetRequests;
+    if (requested == m_resetsApplied)
+        return;
+    m_resetsApplied = requested;
     m_main = PingBuffer{};
     m_zoom = PingBuffer{};
+    m_sonar.sectorPingBuffer().Clear();
 }
 
 void LmrPingPath::callHandler(int32_t type, int32_t length, const void* record)
@@ -120,9 +112,9 @@ void LmrPingPath::RxPingHead(const uint8_t* message, uint32_t count)
         SYS_LOG(warning) << "RxPingHead::Invalid device ID " << id << " , used   = " << m_sonar.GetDeviceID();
         return;
     }
+    applyRequestedReset();
     std::array<uint8_t, ping::HeadLength> head;
     std::memcpy(head.data(), message, head.size());
-    std::lock_guard<std::mutex> lock(m_mutex);
     rxPingHead(head.data());
 }
 
@@ -166,6 +158,10 @@ void LmrPingPath::processPingHead(const uint8_t* head, PingBuffer& buffer)
     const uint16_t word = readU16(head, ping::HeadPingWord);
     m_sonar.onStatusToggles((word & ping::PingWordTableToggle) != 0, (word & ping::PingWordModifierToggle) != 0);
     buffer.startHead(head, m_sonar.currentSoftwareMode(), m_sonar.clock().nowNs());
+    if (&buffer == &m_main) {
+        m_stall.onHead();
+        m_stallRequests = 0;
+    }
 }
 
 // ---- lines ---------------------------------------------------------------
@@ -181,7 +177,7 @@ void LmrPingPath::RxPingLine(const uint8_t* message, uint32_t count)
         SYS_LOG(warning) << "RxPingLine::Invalid device ID " << id << " , used   = " << m_sonar.GetDeviceID();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     const uint8_t linePingId = message[ping::LinePingId];
     if (!m_main.headReceived) {
         const auto next = static_cast<uint8_t>(static_cast<uint8_t>(m_storedHead[ping::HeadPingWord] + 1) % 255);
@@ -219,7 +215,10 @@ void LmrPingPath::processPingLine(const uint8_t* message, uint32_t count, PingBu
         malformed();
         return;
     }
-    buffer.acceptLine(indexWord, message[ping::LinePingId], m_sonar.clock().nowNs());
+    const int64_t now = m_sonar.clock().nowNs();
+    buffer.acceptLine(indexWord, message[ping::LinePingId], now);
+    if (&buffer == &m_main)
+        m_stall.onLine(now);
 
     const int32_t mode = m_sonar.currentSoftwareMode();
     size_t decoded = 0;
@@ -286,7 +285,7 @@ void LmrPingPath::RxPingTail(const uint8_t* message, uint32_t count)
         SYS_LOG(warning) << "RxPingTail::Invalid device ID " << id << " , used   = " << m_sonar.GetDeviceID();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     pingTail(message, m_main, lmr::handler::PingComplete, lmr::handler::PingTail, 1, 2, lmr::handler::BeamColumn);
 }
 
@@ -298,6 +297,8 @@ void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t whol
                          << " Received Ping ID  = " << unsigned(tail[ping::TailPingId]);
         return;
     }
+    if (&buffer == &m_main)
+        buffer.wholePingRequests = static_cast<uint16_t>(buffer.wholePingRequests + m_stallRequests.exchange(0));
     const bool onlyIfEnabled = m_sonar.pingMode() != 0;
     const bool missing = buffer.requestMissing([&](uint16_t first, uint16_t n) {
         m_sonar.RequestRetry(runType, first, n, onlyIfEnabled);
@@ -309,6 +310,8 @@ void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t whol
     }
 
     buffer.complete(m_sonar.clock().nowNs());
+    if (&buffer == &m_main)
+        m_stall.stop();
     uint8_t* record = m_tailRecord.data();
     record[0] = ping::type::TailRecord;
     std::memcpy(record + 1, tail + 1, 7);
@@ -395,7 +398,7 @@ void LmrPingPath::OnZoomHead(const uint8_t* message, uint32_t count)
     writeU16(zoomHead.data(), ping::ZoomCentreAngle, static_cast<uint16_t>(static_cast<int16_t>(std::trunc(angle * 0.015625 * 10))));
     writeU16(zoomHead.data(), ping::ZoomFactor, static_cast<uint16_t>(std::trunc(factor / 1638.0 * 10)));
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     processPingHead(head.data(), m_zoom);
     if (modesStoreSamples(m_sonar.currentSoftwareMode())) {
         callHandler(lmr::handler::ZoomPingHead, -1, zoomHead.data());
@@ -411,7 +414,7 @@ void LmrPingPath::OnZoomLine(const uint8_t* message, uint32_t count)
         malformed();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     processPingLine(message, count, m_zoom, lmr::handler::ZoomPingLine);
 }
 
@@ -421,7 +424,7 @@ void LmrPingPath::OnZoomTail(const uint8_t* message, uint32_t count)
         malformed();
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     pingTail(message, m_zoom, lmr::handler::ZoomPingComplete, lmr::handler::ZoomPingTail, 5, 6,
              lmr::handler::ZoomBeamColumn);
 }
@@ -439,14 +442,10 @@ void LmrPingPath::CheckStalledPing()
     const uint16_t pingMode = m_sonar.pingMode();
     if (!(pingMode == 0 || m_sonar.retryEnabled()) || m_sonar.linkKind() == LinkKind::SerialLink)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_main.inProgress || m_main.completeFlag || m_main.state != PingBuffer::LinesArriving)
+    if (!m_stall.takeStalled(now, StallMs))
         return;
-    if (elapsedMs(m_main.timeNs, now) < StallMs)
-        return;
-    m_main.inProgress = false;
+    ++m_stallRequests;
     m_sonar.RequestRetry(2, 0, 1, pingMode != 0);
-    ++m_main.wholePingRequests;
 }
 
 // ---- H.264 frames ----------------------------------------------------------
@@ -466,7 +465,7 @@ void LmrPingPath::OnH264Fragment(const uint8_t* message, uint32_t count)
     if (!lengthFits)
         malformed();
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    applyRequestedReset();
     m_frame.resize(ping::FrameBufferBytes);
     const bool newFrame = index == 0 || frameNumber != readU32(m_fragmentHeader.data(), ping::FragmentFrameNumber);
     if (newFrame) {

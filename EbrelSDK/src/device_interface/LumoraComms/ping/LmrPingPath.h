@@ -2,27 +2,26 @@
 // The sonar's ping reception: heads, lines and tails of the ping stream and
 // of the zoom stream are reassembled, missing lines requested again, H.264
 // frames turned into pings, and the records handed on.
+//
+// The buffers belong to the receive path, which the network runs one
+// message at a time, so they need no lock and the host's handler is called
+// with none held. Other threads reach the path only through atomics: the
+// network worker through the stall watch and the pacing time, the setters
+// through a reset request that the next message carries out.
 
+#include "config/InterPacketGapControl.h"
 #include "ping/PingBuffer.h"
 #include "ping/PingWire.h"
+#include "ping/StallWatch.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace lmr {
 
 class CLmrSonar;
-
-// Counters of one completed ping, for the inter-packet gap control.
-struct PingCounters {
-    uint16_t gapCount = 0;
-    uint16_t reRequestCount = 0;
-    uint16_t wholePingRequests = 0;
-    uint16_t lineCount = 0;
-};
 
 class LmrPingPath {
 public:
@@ -35,24 +34,23 @@ public:
     void OnZoomLine(const uint8_t* message, uint32_t count);
     void OnZoomTail(const uint8_t* message, uint32_t count);
     void OnH264Fragment(const uint8_t* message, uint32_t count);
-    // Periodic job: asks again for a ping whose lines stopped, and sends a
-    // pacing message that a tail asked for.
+    // Periodic job (network worker): asks again for a ping whose lines
+    // stopped, and sends a pacing message that a tail asked for.
     void CheckStalledPing();
-    // Forgets both streams' pings (after a frequency or sector change).
-    void ResetBuffers();
+    // Any thread: both streams' pings and the joined sector pings are
+    // forgotten before the next message is handled.
+    void requestReset();
+    bool pingInProgress() const { return m_stall.inProgress(); }
 
     // Messages dropped because their lengths or counts do not fit.
     uint32_t malformedCount() const { return m_malformed; }
     uint32_t framesDecoded() const { return m_framesDecoded; }
-    std::array<uint8_t, ping::HeadLength> storedHead() const;
-    std::array<uint8_t, ping::TailRecordLength> tailRecord() const;
-    PingBuffer mainBufferCopy() const;
     bool pacingPending() const { return m_pacingDueNs != 0; }
-    bool pingInProgress() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_main.inProgress;
-    }
+    // The receive path's own state, for a caller on the receive thread or
+    // while no message arrives.
+    const std::array<uint8_t, ping::HeadLength>& storedHead() const { return m_storedHead; }
+    const std::array<uint8_t, ping::TailRecordLength>& tailRecord() const { return m_tailRecord; }
+    const PingBuffer& mainBuffer() const { return m_main; }
 
 private:
     void rxPingHead(uint8_t* head);
@@ -67,9 +65,9 @@ private:
     uint8_t transducerValue(uint16_t pingWord) const;
     void decodeFrame();
     void malformed();
+    void applyRequestedReset();
 
     CLmrSonar& m_sonar;
-    mutable std::mutex m_mutex;   // the ping buffers, shared with the periodic job
     PingBuffer m_main;
     PingBuffer m_zoom;
     std::array<uint8_t, ping::HeadLength> m_storedHead{};
@@ -84,6 +82,10 @@ private:
     bool m_frameUsable = false;
     std::vector<uint8_t> m_builtLine;
 
+    StallWatch m_stall;
+    std::atomic<uint16_t> m_stallRequests{0};   // whole-ping requests of the stall job
+    std::atomic<uint32_t> m_resetRequests{0};
+    uint32_t m_resetsApplied = 0;
     std::atomic<int64_t> m_pacingDueNs{0};
     std::atomic<uint32_t> m_malformed{0};
     std::atomic<uint32_t> m_framesDecoded{0};

@@ -51,11 +51,6 @@ double roundToThousandth(double v)
     return v > 0.001 ? std::trunc(1000 * v + 0.5) / 1000 : std::trunc(1000 * v - 0.5) / 1000;
 }
 
-bool pacedModel(int32_t code)
-{
-    return (code >= 28 && code <= 30) || (code >= 33 && code <= 38) || code == 40 || code == 41;
-}
-
 } // namespace
 
 void CLmrSonar::GetDeviceName(char* buffer, int32_t length)
@@ -90,7 +85,8 @@ void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
     if (!record || readU16(record, wire::DeviceIdOffset) != GetDeviceID())
         return;
     if (record[wire::TypeOffset] == ping::type::Head)
-        m_currentRow = modelCode() == 49 ? m_transducerSector.load() : ping::rowOf(readU16(record, ping::HeadPingWord));
+        m_settings.currentRow =
+            modelCode() == 49 ? m_settings.transducerSector.load() : ping::rowOf(readU16(record, ping::HeadPingWord));
     if (auto* net = network())
         net->CallHandler(type, length, const_cast<uint8_t*>(record));
 }
@@ -99,13 +95,13 @@ bool CLmrSonar::IsSplitSector() const
 {
     const int32_t code = modelCode();
     if (code == 29 || code == 40 || code == 49)
-        return !m_lowFrequency;
+        return !m_head.lowFrequency();
     if (code == 41) {
-        const int32_t mode = m_autoRangeFrequencyMode;
+        const int32_t mode = m_settings.autoRangeFrequencyMode;
         if (mode >= 0 && mode <= 2)
-            return !m_lowFrequency;
+            return !m_head.lowFrequency();
         if (mode == 3)
-            return m_currentHeadSelection == 0;
+            return m_settings.currentHeadSelection == 0;
     }
     return false;
 }
@@ -117,7 +113,7 @@ uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
     if (!wholeSector) {
         if (x >= -32.5 && y <= 32.5)
             return 2;
-    } else if (m_transducerSector == 2 && m_currentRow == 2) {
+    } else if (m_settings.transducerSector == 2 && m_settings.currentRow == 2) {
         return 2;
     }
     if (x >= -60 && x < 0) {
@@ -134,28 +130,9 @@ uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
     return 4;
 }
 
-void CLmrSonar::setHeadDecimation(int decimation)
-{
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    m_modifiers.headParameters().setDecimation(decimation);
-}
-
 void CLmrSonar::onStatusToggles(bool tableLoad, bool modifierLoad)
 {
-    m_geometry.onStatusToggles(tableLoad, modifierLoad, m_currentRow);
-}
-
-bool CLmrSonar::pacingWanted() const
-{
-    return pacedModel(modelCode()) && m_taggedMode && pingMode() == 0 && m_lateConfigurations > 2;
-}
-
-void CLmrSonar::sendPacingMessage()
-{
-    uint8_t message[8] = {ping::type::PacingMessage, 0, 0, 0, 0, 0, 0, 1};
-    Send(message, sizeof message, 4);
-    m_lastPacingNs = m_clock->nowNs();
-    m_lateConfigurations = 0;
+    m_geometry.onStatusToggles(tableLoad, modifierLoad, m_settings.currentRow);
 }
 
 } // namespace lmr

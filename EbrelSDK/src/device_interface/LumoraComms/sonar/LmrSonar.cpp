@@ -2,6 +2,7 @@
 
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
+#include "ping/PingWire.h"
 
 #include "logger/Log.h"
 
@@ -29,6 +30,7 @@ constexpr int PoliteStopPasses = 10;
 CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
     : CLmrDevice(network),
       m_clock(clock ? std::move(clock) : LmrClock::steady()),
+      m_pingConfiguration(*this, m_head, m_settings, *m_clock, [this] { return m_pingPath->pingInProgress(); }),
       m_geometry(this),
       m_bmgRescale(this),
       m_lastNodeStatusNs(m_clock->nowNs()),
@@ -52,8 +54,6 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
     m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record) {
         Deliver(type, length, record);
     });
-    m_lastPacingNs = m_clock->nowNs();
-    m_secondStartNs = m_clock->nowNs();
 }
 
 CLmrSonar::~CLmrSonar()
@@ -84,13 +84,7 @@ void CLmrSonar::run()
     m_geometry.runWorkerCycle();
 }
 
-void CLmrSonar::OnStatusCodeChanged()
-{
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    auto& head = m_modifiers.headParameters();
-    head.setClockMode(statusCode() == 0x22 ? 2 : 1);
-    head.setLowFrequency(m_lowFrequency);
-}
+void CLmrSonar::OnStatusCodeChanged() { m_head.setClockMode(statusCode() == 0x22 ? 2 : 1); }
 
 uint32_t CLmrSonar::SetHeadType(int32_t t)
 {
@@ -98,66 +92,39 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
         return 0;
     setModelCode(t);
     if (t == 0 || t == 1 || t == 2 || t == 4 || t == 7 || (t >= 28 && t <= 33) || (t >= 37 && t <= 41) || t == 49)
-        m_minimumRangeLines = 32;
+        m_settings.minimumRangeLines = 32;
     else if (t == 3 || t == 5 || t == 6 || t == 208)
-        m_minimumRangeLines = 128;
+        m_settings.minimumRangeLines = 128;
 
-    {
-        std::lock_guard<std::mutex> lock(m_headMutex);
-        m_modifiers.headParameters().configure(t);
-    }
+    m_head.configure(t);
     bool low = true;
     if (t == 28 || t == 30) {
-        m_autoRangeThreshold = 80.0;
+        m_settings.autoRangeThreshold = 80.0;
         low = false;
     } else if (t == 49) {
-        m_autoRangeThreshold = 30.0;
+        m_settings.autoRangeThreshold = 30.0;
     }
-    SetFrequencySelect(low);
+    m_head.selectFrequency(low);
     if (t == 29 || t == 40 || t == 41 || t == 49)
-        SetFrequencySelect(false);
+        m_head.selectFrequency(false);
 
     m_modifiersValid = false;
-    {
-        std::lock_guard<std::mutex> lock(m_headMutex);
-        m_sampleRateCopy = m_modifiers.headParameters().sampleRate();
-    }
+    m_sampleRateCopy = m_head.sampleRate();
     m_geometry.clearStop();
     m_worker.Start();
     m_geometry.wake();
     return 1;
 }
 
-void CLmrSonar::SetFrequencySelect(bool low)
-{
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    auto& head = m_modifiers.headParameters();
-    const int t = head.headType();
-    const bool dualFrequency = t == 28 || t == 29 || t == 30 || t == 40 || t == 41 || t == 49;
-    if (!dualFrequency || low == m_lowFrequency)
-        return;
-    m_frequencyChanged = true;
-    m_lowFrequency = low;
-    head.setLowFrequency(low);
-}
+int32_t CLmrSonar::GetLumoraFrequency() { return m_head.carrierHz(); }
 
-int32_t CLmrSonar::GetLumoraFrequency()
-{
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    return m_modifiers.headParameters().carrierHz();
-}
-
-int32_t CLmrSonar::GetLumoraModFrequency()
-{
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    return static_cast<int32_t>(std::floor(m_modifiers.headParameters().sampleRate() + 0.5));
-}
+int32_t CLmrSonar::GetLumoraModFrequency() { return static_cast<int32_t>(std::floor(m_head.sampleRate() + 0.5)); }
 
 void CLmrSonar::setSaturationFilter(uint8_t enable, int32_t levelTenths, int32_t attenuationTenths)
 {
-    m_saturationEnable = enable;
-    m_saturationLevel = levelTenths;
-    m_saturationAttenuation = attenuationTenths;
+    m_settings.saturationEnable = enable;
+    m_settings.saturationLevelTenths = levelTenths;
+    m_settings.saturationAttenuationTenths = attenuationTenths;
 }
 
 std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
@@ -196,7 +163,76 @@ void CLmrSonar::SetVDSLSetting(uint16_t setting)
 void CLmrSonar::ResendConfiguration()
 {
     SendNetworkConfig();
-    SendOfflineConfig();
+    CheckOfflineConfig();
+}
+
+// ---- ping configuration: the component computes under its own lock; what
+// it asks to be sent goes out here, after that lock is released.
+
+int32_t CLmrSonar::AutoPingConfig(float range, int32_t gain, float speedOfSound)
+{
+    const int32_t result = m_pingConfiguration.AutoPingConfig(range, gain, speedOfSound);
+    restartGapIfAsked();
+    return result;
+}
+
+int32_t CLmrSonar::AutoPingConfig2(float range, int32_t softGain, float speedOfSound)
+{
+    const int32_t result = m_pingConfiguration.AutoPingConfig2(range, softGain, speedOfSound);
+    restartGapIfAsked();
+    return result;
+}
+
+void CLmrSonar::SetEndRange(uint16_t lines, bool update)
+{
+    m_pingConfiguration.SetEndRange(lines, update);
+    restartGapIfAsked();
+}
+
+void CLmrSonar::SendPingConfig()
+{
+    const auto out = m_pingConfiguration.complete();
+    restartGapIfAsked();
+    Send(out.message.data(), LmrPingConfig::Length, out.destination);
+    if (m_head.takeFrequencyChanged())
+        m_pingPath->requestReset();
+}
+
+void CLmrSonar::restartGapIfAsked()
+{
+    if (!m_pingConfiguration.takeGapRestart())
+        return;
+    m_gapControl.restart();
+    editConfiguration([](DeviceConfiguration& c) { c.network.setWord(NetworkConfigMessage::InterPacketGap, 0); });
+    SendNetworkConfig();
+}
+
+void CLmrSonar::ConfigureInterPacketFrameGap(const PingCounters& counters)
+{
+    const uint16_t gapNow = readConfiguration(
+        [](const DeviceConfiguration& c) { return c.network.word(NetworkConfigMessage::InterPacketGap); });
+    const auto change = m_gapControl.onPing(counters, m_clock->nowNs(), gapNow);
+    if (!change.frameGapChanged && !change.interPacketGapChanged)
+        return;
+    editConfiguration([&change](DeviceConfiguration& c) {
+        if (change.frameGapChanged) {
+            c.network.setByte(NetworkConfigMessage::Gap1, change.frameGap);
+            c.network.setByte(NetworkConfigMessage::Gap2, change.frameGap);
+        }
+        if (change.interPacketGapChanged)
+            c.network.setWord(NetworkConfigMessage::InterPacketGap, change.interPacketGap);
+    });
+    if (!change.interPacketGapChanged)
+        return;
+    SYS_LOG(info) << "Applying IMG " << change.interPacketGap;
+    SendNetworkConfig();
+}
+
+void CLmrSonar::sendPacingMessage()
+{
+    uint8_t message[8] = {ping::type::PacingMessage, 0, 0, 0, 0, 0, 0, 1};
+    Send(message, sizeof message, 4);
+    m_pingConfiguration.notePacingSent(m_clock->nowNs());
 }
 
 } // namespace lmr

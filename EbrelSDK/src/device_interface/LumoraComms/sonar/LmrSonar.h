@@ -3,14 +3,17 @@
 // sonar's own settings, its components, the dispatch of received messages,
 // the status handling and the periodic jobs.
 
-#include "config/InterPacketGapController.h"
+#include "config/InterPacketGapControl.h"
 #include "config/LmrPingConfig.h"
+#include "config/SonarPingConfiguration.h"
 #include "device/LmrDevice.h"
+#include "head/SonarHead.h"
 #include "ping/LmrPingPath.h"
 #include "platform/LmrClock.h"
 #include "sonar/ILmrDevice.h"
 #include "sonar/SonarComponents.h"
 #include "sonar/SonarDispatch.h"
+#include "sonar/SonarSettings.h"
 #include "sonar/Thread.h"
 
 #include <array>
@@ -30,6 +33,34 @@ struct ZoomRequest {
     double endAngle = 60.0;
 };
 
+// One imaging sonar. The object is a facade over components that each keep
+// their own data, so that the receive path, the network worker, the sonar's
+// worker and the host's threads meet only where they must:
+//   - the ping path (LmrPingPath) and the sector buffer: owned by the receive
+//     path, no lock; others reach them through atomics (stall watch, reset
+//     request, pacing time);
+//   - the status handling: receive path only; what the exports read of it is
+//     atomic;
+//   - the ping configuration (SonarPingConfiguration): its own lock;
+//   - the inter-packet gap control (InterPacketGapControl): its own lock;
+//   - the settings (SonarSettings): atomics;
+//   - the head parameters (SonarHead) and the device's configuration
+//     messages: leaf locks;
+//   - the geometry, rescale and beam-table components: their own locks.
+//
+// Lock order, outermost first:
+//   1. the network's receive lock (one message at a time; no export takes it)
+//   2. the network's sonar-list lock (held only to copy the list)
+//   3. one component lock: ping configuration, gap control, geometry,
+//      rescale, codec, gain boost; never two of them at once
+//   4. leaf locks: head parameters, device configuration messages, the
+//      device's received-message, progress and send locks, counting events
+//   5. the network's handler lock, held while the host's handler runs
+// A component never calls out (another component, a send, the host) while
+// it holds its own lock: what must follow is handed back and done after the
+// lock is released. Only leaf locks are taken under a component's lock.
+// The handler is called with no lock of levels 2-4 held, so it may call any
+// export; it must not stop the network or delete the sonar that called it.
 class CLmrSonar : public CLmrDevice, public ILmrDevice {
 public:
     static constexpr size_t SerialDataLength = 8 + 1024;
@@ -55,61 +86,66 @@ public:
     bool IsSplitSector() const;
     uint8_t SectorHandle(double x, double y, bool wholeSector) const;
     ZoomRequest zoomRequest() const { return {}; }
-    uint8_t transducerSector() const { return m_transducerSector; }
-    void setTransducerSector(uint8_t sector) { m_transducerSector = sector & 3; }
-    uint8_t currentRow() const { return m_currentRow; }
-    uint8_t currentHeadSelection() const { return m_currentHeadSelection; }
-    void setCurrentHeadSelection(uint8_t t) { m_currentHeadSelection = t; }
-    void setHeadDecimation(int decimation);
+    uint8_t transducerSector() const { return m_settings.transducerSector; }
+    void setTransducerSector(uint8_t sector) { m_settings.transducerSector = sector & 3; }
+    uint8_t currentRow() const { return m_settings.currentRow; }
+    uint8_t currentHeadSelection() const { return m_settings.currentHeadSelection; }
+    void setCurrentHeadSelection(uint8_t t) { m_settings.currentHeadSelection = t; }
+    void setHeadDecimation(int decimation) { m_head.setDecimation(decimation); }
     void onStatusToggles(bool tableLoad, bool modifierLoad);
     // Whether a completed ping asks for the pacing message, and its send.
-    bool pacingWanted() const;
+    bool pacingWanted() const { return m_pingConfiguration.pacingWanted(); }
     void sendPacingMessage();
-    uint8_t lateConfigurationCount() const { return m_lateConfigurations; }
+    uint8_t lateConfigurationCount() const { return m_pingConfiguration.lateConfigurationCount(); }
 
     // ---- ping configuration ----
     template <typename Fn>
     auto editPingConfig(Fn&& fn)
     {
-        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-        return fn(m_pingConfig);
+        return m_pingConfiguration.edit(std::forward<Fn>(fn));
     }
-    LmrPingConfig pingConfig() const
-    {
-        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-        return m_pingConfig;
-    }
-    uint16_t pingMode() const { return pingConfigWord(LmrPingConfig::RunModeWord) & 3; }
-    uint16_t extModeWord() const { return pingConfigWord(LmrPingConfig::ExtModeWord); }
-    uint16_t startRange() const { return pingConfigWord(LmrPingConfig::StartRange); }
+    LmrPingConfig pingConfig() const { return m_pingConfiguration.snapshot(); }
+    uint16_t pingMode() const { return m_pingConfiguration.word(LmrPingConfig::RunModeWord) & 3; }
+    uint16_t extModeWord() const { return m_pingConfiguration.word(LmrPingConfig::ExtModeWord); }
+    uint16_t startRange() const { return m_pingConfiguration.word(LmrPingConfig::StartRange); }
 
     int32_t AutoPingConfig(float range, int32_t gain, float speedOfSound);
     int32_t AutoPingConfig2(float range, int32_t softGain, float speedOfSound);
-    uint16_t AutoTXLength(double range);
-    void AutoTXLengthDisable(bool flag) { m_autoTxLength = !flag; }
-    uint32_t SetTXLength(uint32_t length);
+    uint16_t AutoTXLength(double range) { return m_pingConfiguration.AutoTXLength(range); }
+    void AutoTXLengthDisable(bool flag) { m_pingConfiguration.AutoTXLengthDisable(flag); }
+    uint32_t SetTXLength(uint32_t length) { return m_pingConfiguration.SetTXLength(length); }
     void SetEndRange(uint16_t lines, bool update);
-    uint16_t SetRangeCompression(uint16_t level, uint16_t flag);
-    bool ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold);
-    bool ConfigureChirpMode(uint32_t mode);
-    void AutoHighRangeResolution(bool flag, bool remember);
+    uint16_t SetRangeCompression(uint16_t level, uint16_t flag)
+    {
+        return m_pingConfiguration.SetRangeCompression(level, flag);
+    }
+    bool ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold)
+    {
+        return m_pingConfiguration.ConfigureAutoRangeFrequency(mode, value, threshold);
+    }
+    bool ConfigureChirpMode(uint32_t mode) { return m_pingConfiguration.ConfigureChirpMode(mode); }
+    void AutoHighRangeResolution(bool flag, bool remember) { m_pingConfiguration.AutoHighRangeResolution(flag, remember); }
     void SendPingConfig();
-    uint16_t EndRangeLines(double speedOfSound, double range);
+    uint16_t EndRangeLines(double speedOfSound, double range)
+    {
+        return m_pingConfiguration.EndRangeLines(speedOfSound, range);
+    }
+    // Called by the receive path for every completed ping.
     void ConfigureInterPacketFrameGap(const PingCounters& counters);
 
-    double requestedRange() const { return m_requestedRange; }
-    uint16_t requestedGain() const { return m_requestedGain; }
-    uint16_t requestedCompressionFactor() const { return m_requestedCompression; }
-    int32_t chirpMode() const { return m_chirpMode; }
-    int32_t autoRangeFrequencyMode() const { return m_autoRangeFrequencyMode; }
-    uint32_t interFrameGap() const { return m_interFrameGap; }
-    bool highRangeResolutionApplied() const { return m_highRangeApplied; }
-    void setLowFrequencyForTest(bool low) { m_lowFrequency = low; }
-    void setFirmwareVersion(uint16_t version) { m_firmwareVersion = version; }
-    void setExtendedFirmware(bool flag) { m_extendedFirmware = flag; }
-    void setHigherFrameRateInLowFrequency(uint8_t flag) { m_higherFrameRateLf = flag; }
-    uint32_t configurationsLastSecond() const { return m_configsLastSecond; }
-    const InterPacketGapController& gapController() const { return m_gapController; }
+    double requestedRange() const { return m_pingConfiguration.requestedRange(); }
+    uint16_t requestedGain() const { return m_pingConfiguration.requestedGain(); }
+    uint16_t requestedCompressionFactor() const { return m_pingConfiguration.requestedCompressionFactor(); }
+    int32_t chirpMode() const { return m_pingConfiguration.chirpMode(); }
+    int32_t autoRangeFrequencyMode() const { return m_settings.autoRangeFrequencyMode; }
+    uint32_t interFrameGap() const { return m_gapControl.interFrameGap(); }
+    bool highRangeResolutionApplied() const { return m_pingConfiguration.highRangeResolutionApplied(); }
+    void setLowFrequencyForTest(bool low) { m_head.setLowFrequencyForTest(low); }
+    void setFirmwareVersion(uint16_t version) { m_pingConfiguration.setFirmwareVersion(version); }
+    void setExtendedFirmware(bool flag) { m_pingConfiguration.setExtendedFirmware(flag); }
+    void setHigherFrameRateInLowFrequency(uint8_t flag) { m_settings.higherFrameRateLf = flag; }
+    uint32_t configurationsLastSecond() const { return m_pingConfiguration.configurationsLastSecond(); }
+    InterPacketGapController gapController() const { return m_gapControl.controller(); }
 
     // Periodic jobs of the network worker.
     void ResendSerialData();
@@ -129,28 +165,30 @@ public:
     uint32_t SetHeadType(int32_t modelCode);
     int32_t GetLumoraFrequency();
     int32_t GetLumoraModFrequency();
-    LmrHeadParameters& headParameters() { return m_modifiers.headParameters(); }
+    // A copy of the head parameters as they stand.
+    LmrHeadParameters headParameters() const { return m_head.snapshot(); }
     bool workerRunning() const { return m_worker.running(); }
 
     // Plain settings of the object.
-    void setQuality(uint8_t level) { m_quality = level; }
-    uint8_t quality() const { return m_quality; }
-    void setStartBeam(uint16_t beam) { m_startBeam = beam; }
-    uint16_t startBeam() const { return m_startBeam; }
-    void setEndBeam(uint16_t beam) { m_endBeam = beam; }
-    uint16_t endBeam() const { return m_endBeam; }
-    void setInhibitImageData(uint16_t value) { m_inhibitImageData = value; }
-    uint16_t inhibitImageData() const { return m_inhibitImageData; }
+    SonarSettings& settings() { return m_settings; }
+    void setQuality(uint8_t level) { m_settings.quality = level; }
+    uint8_t quality() const { return m_settings.quality; }
+    void setStartBeam(uint16_t beam) { m_settings.startBeam = beam; }
+    uint16_t startBeam() const { return m_settings.startBeam; }
+    void setEndBeam(uint16_t beam) { m_settings.endBeam = beam; }
+    uint16_t endBeam() const { return m_settings.endBeam; }
+    void setInhibitImageData(uint16_t value) { m_settings.inhibitImageData = value; }
+    uint16_t inhibitImageData() const { return m_settings.inhibitImageData; }
     void setSaturationFilter(uint8_t enable, int32_t levelTenths, int32_t attenuationTenths);
-    uint8_t saturationFilterEnabled() const { return m_saturationEnable; }
-    int32_t saturationLevel() const { return m_saturationLevel; }
-    int32_t saturationAttenuation() const { return m_saturationAttenuation; }
-    uint16_t minimumRangeLines() const { return m_minimumRangeLines; }
-    bool lowFrequency() const { return m_lowFrequency; }
-    double autoRangeThreshold() const { return m_autoRangeThreshold; }
+    uint8_t saturationFilterEnabled() const { return m_settings.saturationEnable; }
+    int32_t saturationLevel() const { return m_settings.saturationLevelTenths; }
+    int32_t saturationAttenuation() const { return m_settings.saturationAttenuationTenths; }
+    uint16_t minimumRangeLines() const { return m_settings.minimumRangeLines; }
+    bool lowFrequency() const { return m_head.lowFrequency(); }
+    double autoRangeThreshold() const { return m_settings.autoRangeThreshold; }
     void setDaBoardPowerOffSent() { m_daBoardPowerOffSent = true; }
-    void setTaggedMode(bool on) { m_taggedMode = on; }
-    bool taggedMode() const { return m_taggedMode; }
+    void setTaggedMode(bool on) { m_settings.taggedMode = on; }
+    bool taggedMode() const { return m_settings.taggedMode; }
     bool port1TagConfigured() const { return m_port1TagConfigured; }
     bool restartSeen() const { return m_restartSeen; }
     uint16_t lastEndRangeSent() const { return m_lastEndRangeSent; }
@@ -164,7 +202,7 @@ public:
     uint8_t serialDataSpread() const { return m_serialDataSpread; }
     std::array<double, 4> gainBoostRow(int row) const;
     bool gainBoostDefaultsApplied() const { return m_gainBoostApplied; }
-    const uint8_t* port1SerialMessage() const { return m_port1Message; }
+    const uint8_t* port1SerialMessage() const { return m_port1Message.load(); }
     bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
     uint32_t rearmCount() const { return m_rearms; }
 
@@ -196,122 +234,57 @@ private:
     void applyGainBoostDefaults();
     void OnSerialAcknowledgment(const uint8_t* message);
     void OnTableAck(const uint8_t* message);
-    void SetFrequencySelect(bool low);
     void run();
-    uint16_t pingConfigWord(size_t offset) const
-    {
-        std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-        return m_pingConfig.u16(offset);
-    }
-    // Ping configuration rules; the caller holds m_pingConfigMutex.
-    void applyAutoPingConfig(double range, uint16_t gain, double speedOfSound);
-    uint16_t autoTxLengthLocked(double range);
-    void setTransmitLength(uint16_t t);
-    void setEndRangeLocked(uint16_t lines, bool update);
-    uint16_t setRangeCompressionLocked(uint16_t level, uint16_t flag);
-    void configureSerialLinkRange(uint16_t startRange, double range);
-    bool selectChirpAndCompression(double speedOfSound);
-    void selectAutoFrequency();
-    void autoHighRangeResolutionLocked(bool flag, bool remember);
-    void applyFrequencyAndSectorBits();
-    void countConfigurationAndPace();
-    double sampleRate();
+    // After a ping-configuration operation: the sonar's inter-packet gap
+    // starts again when the configuration asked for it.
+    void restartGapIfAsked();
 
     std::shared_ptr<LmrClock> m_clock;
+    SonarSettings m_settings;
+    SonarHead m_head;
+    InterPacketGapControl m_gapControl;
+    SonarPingConfiguration m_pingConfiguration;
     std::unique_ptr<GainCoefficients> m_gainCoefficients;
-    std::atomic<uint16_t> m_inhibitImageData{0};
-    std::atomic<uint8_t> m_serialDataSpread{0};
-    std::atomic<uint16_t> m_statusModeWord{0};
-    std::atomic<bool> m_daBoardPowerOffSent{false};
-    std::atomic<uint16_t> m_minimumRangeLines{32};
-    std::atomic<uint16_t> m_startBeam{0};
-    std::atomic<uint16_t> m_endBeam{255};
-    std::atomic<uint8_t> m_quality{6};
-    std::array<uint16_t, 8> m_linesPerQuality{32, 64, 128, 256, 512, 1024, 2048, 4096};
-    std::atomic<uint16_t> m_requestedCompression{1};
-    std::atomic<int32_t> m_chirpMode{2};
 
     COTFMutex m_geometry;
     CBMGRescaleMutex m_bmgRescale;
-    std::atomic<uint32_t> m_interFrameGap{15};
+    LmrBeamTableUpload m_beamTableUpload;
+    std::array<LumoraSerialLink, 2> m_serialLinks;
+    FtdiDevInterface m_serialLine;
+    std::atomic<uint16_t> m_vdslSetting{0};
+    std::atomic<uint32_t> m_vdslApplications{0};
+    std::atomic<bool> m_modifiersValid{false};
+    std::atomic<double> m_sampleRateCopy{0};
+
+    // Status handling: written on the receive path only; the atomics are
+    // what the exports and tests read.
     std::array<uint8_t, SerialDataLength> m_serialData0{};
     std::array<uint8_t, SerialDataLength> m_serialData1{};
-    CLumoraModifiers m_modifiers;
     uint8_t* m_port0Message = nullptr;
-    uint8_t* m_port1Message = nullptr;
-    std::array<LumoraSerialLink, 2> m_serialLinks;
+    std::atomic<uint8_t*> m_port1Message{nullptr};
     uint16_t m_lastLinkStateBits = 0;
     int32_t m_zeroStateCounter = 0;
-    LmrBeamTableUpload m_beamTableUpload;
-
-    std::atomic<uint8_t> m_fixedDecimation{0};
-    std::atomic<bool> m_lowFrequency{true};
-    std::atomic<uint8_t> m_transducerSector{0};
-    std::atomic<uint8_t> m_currentRow{0};
-    std::atomic<bool> m_frequencyChanged{false};
-
     int64_t m_lastNodeStatusNs;
-    LmrSectorPingBuffer m_sectorPingBuffer;
+    std::atomic<uint8_t> m_serialDataSpread{0};
+    std::atomic<uint16_t> m_statusModeWord{0};
+    std::atomic<bool> m_daBoardPowerOffSent{false};
     std::atomic<uint16_t> m_lastEndRangeSent{0};
     std::atomic<int64_t> m_lastNode2Uptime{0};
     std::atomic<uint16_t> m_node2Version{0};
     std::atomic<uint16_t> m_nodeVersion{0};
-    FtdiDevInterface m_serialLine;
-    std::atomic<double> m_autoRangeThreshold{40.0};
-
-    mutable std::mutex m_gainBoostMutex;
-    std::array<std::array<double, 4>, 10> m_gainBoost;
-    std::atomic<bool> m_gainBoostApplied{false};
-    std::atomic<bool> m_taggedMode{false};
     std::atomic<bool> m_port1TagConfigured{false};
     std::atomic<bool> m_restartSeen{true};
-
-    std::atomic<uint8_t> m_saturationEnable{0};
-    std::atomic<int32_t> m_saturationLevel{8};
-    std::atomic<int32_t> m_saturationAttenuation{5};
-
     std::atomic<double> m_upstreamRate{0};
     std::atomic<double> m_downstreamRate{0};
     std::atomic<uint32_t> m_rearms{0};
-    std::atomic<double> m_sampleRateCopy{0};
-    std::atomic<bool> m_modifiersValid{false};
-    std::atomic<uint16_t> m_vdslSetting{0};
-    std::atomic<uint32_t> m_vdslApplications{0};
-    std::mutex m_headMutex;
-
     std::array<std::atomic<uint32_t>, static_cast<size_t>(SonarHandling::Count)> m_handled{};
 
-    // Ping configuration and its automatic rules.
-    mutable std::mutex m_pingConfigMutex;
-    LmrPingConfig m_pingConfig;
-    double m_requestedRange = 0.0;
-    std::atomic<uint16_t> m_requestedGain{70};
-    std::atomic<bool> m_autoTxLength{true};
-    std::atomic<int32_t> m_autoRangeFrequencyMode{0};
-    std::atomic<int32_t> m_autoRangeFrequencyValue{0};
-    std::atomic<bool> m_highRangeRequested{true};
-    std::atomic<bool> m_highRangeApplied{false};
-    std::atomic<bool> m_newGainFirmware{false};
-    std::atomic<uint16_t> m_firmwareVersion{0};
-    std::atomic<bool> m_extendedFirmware{false};
-    int32_t m_simulatedAdcSweep = -1;
-    std::atomic<uint8_t> m_higherFrameRateLf{0};
-    std::atomic<uint8_t> m_sectorMask28{0};
-    std::atomic<uint8_t> m_simultaneous28{0};
-    std::atomic<uint8_t> m_externalTrigger28{1};
-    uint16_t m_previousEndRange = 0;
-    std::atomic<bool> m_tablesLoadedOnce{false};
-    uint32_t m_configsThisSecond = 0;
-    std::atomic<uint32_t> m_configsLastSecond{0};
-    int64_t m_secondStartNs = 0;
-    double m_expectedPeriodMs = 0;
-    double m_deadlineMs = 100.0;
-    std::atomic<uint8_t> m_lateConfigurations{0};
-    std::atomic<int64_t> m_lastPacingNs{0};
-    std::mutex m_gapMutex;
-    InterPacketGapController m_gapController;
-    std::atomic<uint8_t> m_currentHeadSelection{1};
+    // Gain boost: written by the status handling, read by the exports.
+    mutable std::mutex m_gainBoostMutex;
+    std::array<std::array<double, 4>, 10> m_gainBoost;
+    std::atomic<bool> m_gainBoostApplied{false};
 
+    LmrSectorPingBuffer m_sectorPingBuffer;
     std::unique_ptr<LmrH264Codec> m_codec;
     std::mutex m_codecMutex;
     std::unique_ptr<LmrPingPath> m_pingPath;

@@ -5,7 +5,6 @@
 // geometry, gain, ping-path and serial-link support.
 
 #include "device/CountingEvent.h"
-#include "head/LmrHeadParameters.h"
 #include "ping/LmrSectorPingBuffer.h"
 #include "sonar/ILmrDevice.h"
 
@@ -155,14 +154,6 @@ private:
     std::string m_portName;
     std::atomic<int32_t> m_portNumber{0};
     std::atomic<bool> m_open{false};
-};
-
-class CLumoraModifiers {
-public:
-    LmrHeadParameters& headParameters() { return m_head; }
-
-private:
-    LmrHeadParameters m_head;
 };
 
 } // namespace lmr

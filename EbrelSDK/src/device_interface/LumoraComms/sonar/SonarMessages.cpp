@@ -82,7 +82,7 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
 void CLmrSonar::OnSerialAcknowledgment(const uint8_t* message)
 {
     int link = message[8] == 0x2A ? 0 : 1;
-    if (m_taggedMode && message[wire::SourceOffset] == 4)
+    if (m_settings.taggedMode && message[wire::SourceOffset] == 4)
         link = 1;
     m_serialLinks[static_cast<size_t>(link)].acknowledge(message[9]);
 }

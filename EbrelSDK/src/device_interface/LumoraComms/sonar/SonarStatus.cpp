@@ -57,15 +57,16 @@ void CLmrSonar::statusFromNode(const uint8_t* message)
         rearm = true;
     }
 
-    if (m_taggedMode && !m_port1TagConfigured) {
+    if (m_settings.taggedMode && !m_port1TagConfigured) {
         m_serialData1[0] = 0x2A;
         m_port1Message = m_serialData1.data();
         m_port1TagConfigured = true;
-        SerialConfigMessage& port1 = serialConfig(1);
-        port1.setRateCode(0x186A006C);
-        port1.setTimeStampFlags(0);
-        port1.setFixedValue(0xFFFF);
-        port1.setBaudRate(115200);
+        editConfiguration([](DeviceConfiguration& c) {
+            c.serial1.setRateCode(0x186A006C);
+            c.serial1.setTimeStampFlags(0);
+            c.serial1.setFixedValue(0xFFFF);
+            c.serial1.setBaudRate(115200);
+        });
         SendSerialConfig(1, 4);
     }
 

@@ -23,14 +23,6 @@ protected:
         NetworkFixture::TearDown();
     }
 
-    std::vector<uint8_t> deviceStatus(uint16_t id, uint16_t w16, uint16_t w12, uint8_t source = 2)
-    {
-        auto m = message('M', id, 20, source);
-        writeU16(m.data(), 16, w16);
-        writeU16(m.data(), 12, w12);
-        return m;
-    }
-
     std::vector<std::vector<uint8_t>> sentOfType(uint8_t type)
     {
         std::vector<std::vector<uint8_t>> result;

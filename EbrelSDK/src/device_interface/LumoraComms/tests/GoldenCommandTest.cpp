@@ -107,14 +107,14 @@ TEST_F(LmrGoldenCommands, EveryGenericCommand)
         {"empty MDIO list", [](CLmrSonar& s) { s.SendMDIO(); }, header(0x32, 2) + Bytes{2, 0}},
         {"MDIO list", [](CLmrSonar& s) {
              const uint16_t words[] = {83, 16, 0x1234, 83, 17, 0x0501, 85};
-             s.mdio().append(words, 7);
+             s.editConfiguration([&](DeviceConfiguration& c) { return c.mdio.append(words, 7); });
              s.SendMDIO();
-             s.mdio().clear();
+             s.editConfiguration([](DeviceConfiguration& c) { c.mdio.clear(); });
          },
          header(0x32, 2) + Bytes{16, 0, 83, 0, 16, 0, 0x34, 0x12, 83, 0, 17, 0, 0x01, 0x05, 85, 0}},
         {"diagnostic request", [](CLmrSonar& s) { s.RequestDiagnosticInfo(); }, header(0x36, 2) + zeros(4)},
         {"offline configuration", [](CLmrSonar& s) {
-             s.offlineConfig().setFlags(3);
+             s.editConfiguration([](DeviceConfiguration& c) { c.offline.setFlags(3); });
              s.SendOfflineConfig();
          },
          header(0x37, 2) + Bytes{3}},

@@ -31,6 +31,11 @@ protected:
         return out;
     }
     C config() const { return sonar->pingConfig(); }
+    uint16_t interPacketGap() const
+    {
+        return sonar->readConfiguration(
+            [](const DeviceConfiguration& c) { return c.network.word(NetworkConfigMessage::InterPacketGap); });
+    }
 
     std::shared_ptr<CLmrSonar> sonar;
 };
@@ -183,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Table, LmrEndRange,
 TEST_F(LmrPingConfigTest, FirstEndRangeResetsTheInterPacketGap)
 {
     start(1);
-    sonar->networkConfig().setWord(NetworkConfigMessage::InterPacketGap, 777);
+    sonar->editConfiguration([](DeviceConfiguration& c) { c.network.setWord(NetworkConfigMessage::InterPacketGap, 777); });
     sonar->SetEndRange(500, false);
-    EXPECT_EQ(sonar->networkConfig().word(NetworkConfigMessage::InterPacketGap), 0);
+    EXPECT_EQ(interPacketGap(), 0);
     EXPECT_EQ(sentOfType(0x31).size(), 1u);
     sonar->SetEndRange(600, false);
     EXPECT_EQ(sentOfType(0x31).size(), 1u);
@@ -220,6 +225,24 @@ TEST_F(LmrPingConfigTest, AutoRangeFrequencyThresholdLimitByModel)
     sonar->SetHeadType(28);
     EXPECT_TRUE(sonar->ConfigureAutoRangeFrequency(0, 0, 60.0));
     EXPECT_FALSE(sonar->ConfigureAutoRangeFrequency(0, 0, 151.0));
+}
+
+// All four nodes for the network models 28 to 38, 40 and 41 (serial-link 31
+// and 32 among them); the main node alone for every other model.
+TEST_F(LmrPingConfigTest, DestinationOfThePingConfigurationByModel)
+{
+    const std::pair<int32_t, uint8_t> cases[] = {{0, 2},  {3, 2},  {28, 30}, {31, 30}, {32, 30},
+                                                 {37, 30}, {39, 2}, {41, 30}, {49, 2}};
+    for (const auto& [model, destination] : cases) {
+        SCOPED_TRACE(model);
+        sonar.reset();
+        network->DeleteSonar(Id);
+        start(model);
+        sonar->SendPingConfig();
+        const auto sent = sentOfType(0x21);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0][6], destination);
+    }
 }
 
 TEST_F(LmrPingConfigTest, SectorModelSendsFrequencyAndSectorBits)
@@ -331,7 +354,7 @@ TEST_F(LmrPingConfigTest, CompletedPingsMoveTheInterFrameGapWithinItsLimits)
     for (int i = 0; i < 300; ++i)
         sonar->ConfigureInterPacketFrameGap(manyRequests);
     EXPECT_EQ(sonar->interFrameGap(), 255u);
-    EXPECT_EQ(sonar->networkConfig().byteAt(NetworkConfigMessage::Gap1), 255);
+    EXPECT_EQ(sonar->readConfiguration([](const DeviceConfiguration& c) { return c.network.byteAt(NetworkConfigMessage::Gap1); }), 255);
     PingCounters clean{0, 0, 0, 100};
     for (int i = 0; i < 300; ++i)
         sonar->ConfigureInterPacketFrameGap(clean);

@@ -182,9 +182,9 @@ TEST_F(LmrPingReassembly, FirstLineAfterConstructionExpectsIdZero)
 {
     start(1);
     send(pingLine(Id, 1, 0, 16));
-    EXPECT_FALSE(sonar->pingPath().mainBufferCopy().headReceived);
+    EXPECT_FALSE(sonar->pingPath().mainBuffer().headReceived);
     send(pingLine(Id, 0, 0, 16));
-    const auto buffer = sonar->pingPath().mainBufferCopy();
+    const auto buffer = sonar->pingPath().mainBuffer();
     EXPECT_TRUE(buffer.headReceived);
     EXPECT_EQ(buffer.pingId, 0);
     // The construction head carries no device id, so nothing of it reaches the handler.

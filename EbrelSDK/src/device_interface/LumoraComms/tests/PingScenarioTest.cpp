@@ -1,10 +1,13 @@
-// Pings from the sonar simulator through the library's exports: the retry
-// and completion examples end to end, with the requests on the wire and
-// the records the handler receives.
+// Pings from the sonar simulator through the sonar network over loopback:
+// the retry and completion examples end to end, with the requests on the
+// wire and the records the handler receives. The network's clock stands
+// still, so only the tails drive retries: the stall job never adds one.
 #include "support/Eventually.h"
+#include "FakeTransport.h"
 #include "HandlerRecorder.h"
 
-#include "LumoraComms/LumoraComms.h"
+#include "network/LumoraNetwork.h"
+#include "sonar/LmrSonar.h"
 #include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +15,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
-#include <thread>
+#include <optional>
+#include <string>
 
 namespace lmr::test {
 namespace {
@@ -20,6 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint16_t SimulatedId = 0x2345;
+constexpr char FrameKeyVariable[] = "HALVORN_H264_FRAME_KEY";
+const uint8_t FrameKey[5] = {0x3B, 0x81, 0x07, 0xC4, 0x5E};
 
 using testsupport::eventually;
 
@@ -39,30 +45,41 @@ class LmrPingScenario : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Read by the receive thread when it first decodes: set before it runs.
+        if (const char* previous = std::getenv(FrameKeyVariable))
+            savedKey = previous;
+        ::setenv(FrameKeyVariable, "3B8107C45E", 1);
         HandlerRecorder::instance().clear();
         sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar sonar;
-        sonar.id = SimulatedId;
-        sonar.modelCode = 0;
-        config.sonars.push_back(sonar);
+        sonarsim::SimulatedSonar simulated;
+        simulated.id = SimulatedId;
+        simulated.modelCode = 0;
+        config.sonars.push_back(simulated);
         config.statusInterval = 0ms;
         simulator = std::make_unique<sonarsim::SonarSimulator>(config);
         simulator->start();
-        ASSERT_EQ(LMR_StartLumoraNetworkWithResult(0), 1u);
-        ASSERT_EQ(LMR_SetLumoraSoftwareMode("QuillC"), 5);
+        LmrPlatform platform = LmrPlatform::system();
+        platform.clock = clock;
+        network = std::make_unique<CLumoraNetwork>(platform);
+        ASSERT_TRUE(network->Init());
+        network->setSoftwareMode(5);
+        sonar = network->GetSonar(SimulatedId);
         // Commands go to the simulator on loopback, never to a default address.
-        LMRX_UseAltSonarIPAddress(SimulatedId, 127, 0, 0, 1, 255, 0, 0, 0);
-        LMRX_TxToAltIPAddress(SimulatedId, 1);
-        LMR_SetHandlerFunction(&HandlerRecorder::handler);
+        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 0, 0, 0);
+        sonar->TxToAltIPAddress(1);
+        network->SetHandlerFunction(&HandlerRecorder::handler);
     }
 
     void TearDown() override
     {
-        LMR_SetHandlerFunction(nullptr);
-        LMR_StopLumoraNetwork();
-        LMRX_DeleteSonarID(0);
+        sonar.reset();
+        network.reset();
         simulator->stop();
         HandlerRecorder::instance().clear();
+        if (savedKey)
+            ::setenv(FrameKeyVariable, savedKey->c_str(), 1);
+        else
+            ::unsetenv(FrameKeyVariable);
     }
 
     static HandlerRecorder& recorder() { return HandlerRecorder::instance(); }
@@ -107,7 +124,11 @@ protected:
         return s;
     }
 
+    std::optional<std::string> savedKey;
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
+    std::unique_ptr<CLumoraNetwork> network;
+    std::shared_ptr<CLmrSonar> sonar;
 };
 
 TEST_F(LmrPingScenario, MissingRunIsAskedForAndTheResentLinesCompleteThePing)
@@ -193,14 +214,12 @@ TEST_F(LmrPingScenario, ScrambledH264FrameBecomesAPing)
     s.maxFragmentData = 700;
     auto built = sonarsim::buildH264Ping(s);
     ASSERT_GT(built.fragments.size(), 1u);
-    // Serial-link sonars scramble the coded frame with the frame key, a
-    // setting that the library reads when it first decodes.
-    const uint8_t key[5] = {0x3B, 0x81, 0x07, 0xC4, 0x5E};
-    ::setenv("HALVORN_H264_FRAME_KEY", "3B8107C45E", 1);
+    // Serial-link sonars scramble the coded frame with the frame key (set up
+    // by the fixture).
     size_t offset = 0;
     for (auto& fragment : built.fragments) {
         for (size_t i = 36; i < fragment.size(); ++i, ++offset)
-            fragment[i] ^= key[offset % 5];
+            fragment[i] ^= FrameKey[offset % 5];
     }
     simulator->sendDatagrams(SimulatedId, built.fragments);
     ASSERT_TRUE(waitForTails(1));
@@ -218,10 +237,10 @@ TEST_F(LmrPingScenario, ScrambledH264FrameBecomesAPing)
 
 TEST_F(LmrPingScenario, DefaultConfigurationReachesTheSonar)
 {
-    LMRX_SetHeadType(SimulatedId, 0);
+    sonar->SetHeadType(0);
     simulator->sendStatus(SimulatedId);   // link up: the sonar is ready for configurations
     ASSERT_TRUE(eventually([&] {
-        LMRX_SendLumoraPingConfig(SimulatedId);
+        sonar->SendPingConfig();
         return !simulator->received(sonarsim::ofTypeAndId(0x21, SimulatedId)).empty();
     }));
     const auto received = simulator->received(sonarsim::ofTypeAndId(0x21, SimulatedId));

@@ -224,25 +224,38 @@ TEST_F(LmrSonarStatus, StoresLinkVersionModeWordAndAddress)
     EXPECT_EQ(transport().sent()[0].bytes[1], 7);
 }
 
+// The resend is the network configuration, then the offline configuration
+// only where the device status words ask for it.
 TEST_F(LmrSonarStatus, ReadinessDrivesStatusAgeAndConfigurationResend)
 {
-    sonar->TxToAltIPAddress(1);
-    sonar->UseAltIPAddress(127, 0, 0, 1, 255, 255, 255, 0);
-    StatusFields main;
-    main.readiness = 0x100;   // not ready
-    fromNode(2, main);
-    EXPECT_EQ(sonar->statusAge(), 60);
-    transport().clearSent();
-    main.readiness = 0x205;   // ready for node 2 (low byte 5)
-    main.uptimeUs += 1'000'000;
-    fromNode(2, main);
-    EXPECT_EQ(sonar->statusAge(), 0);
-    EXPECT_EQ(sentOfType(0x31), 1u);   // configuration sent again
-    EXPECT_EQ(sentOfType(0x37), 1u);
-    transport().clearSent();
-    main.uptimeUs += 1'000'000;
-    fromNode(2, main);
-    EXPECT_EQ(sentOfType(0x31), 0u);   // age 0: nothing to resend
+    struct Case {
+        uint16_t w16, w12;
+        size_t offlineSent;
+    };
+    for (const Case c : {Case{1632, 1120, 1}, Case{100, 100, 0}}) {
+        SCOPED_TRACE(c.w16);
+        sonar = network->GetSonar(0x1234);
+        sonar->TxToAltIPAddress(1);
+        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 255, 255, 0);
+        deliver(deviceStatus(0x1234, c.w16, c.w12));
+        StatusFields main;
+        main.readiness = 0x100;   // not ready
+        fromNode(2, main);
+        EXPECT_EQ(sonar->statusAge(), 60);
+        transport().clearSent();
+        main.readiness = 0x205;   // ready for node 2 (low byte 5)
+        main.uptimeUs += 1'000'000;
+        fromNode(2, main);
+        EXPECT_EQ(sonar->statusAge(), 0);
+        EXPECT_EQ(sentOfType(0x31), 1u);   // configuration sent again
+        EXPECT_EQ(sentOfType(0x37), c.offlineSent);
+        transport().clearSent();
+        main.uptimeUs += 1'000'000;
+        fromNode(2, main);
+        EXPECT_EQ(sentOfType(0x31), 0u);   // age 0: nothing to resend
+        sonar.reset();
+        network->DeleteSonar(0x1234);
+    }
 }
 
 TEST_F(LmrSonarStatus, GainBoostDefaultsOfModel29AppliedOnce)

@@ -18,6 +18,15 @@ inline std::vector<uint8_t> message(uint8_t type, uint16_t id, size_t length, ui
     return m;
 }
 
+// The device status 'M' with the two words that decide the offline flags.
+inline std::vector<uint8_t> deviceStatus(uint16_t id, uint16_t w16, uint16_t w12, uint8_t source = 2)
+{
+    auto m = message('M', id, 20, source);
+    writeU16(m.data(), 16, w16);
+    writeU16(m.data(), 12, w12);
+    return m;
+}
+
 struct StatusFields {
     uint16_t id = 0x1234;
     uint8_t source = 2;

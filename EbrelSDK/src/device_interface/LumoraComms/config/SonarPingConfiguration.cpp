@@ -1,11 +1,7 @@
-// The sonar's ping configuration: the automatic rules that derive it from
-// range, gain and speed of sound, its completion and send, and the
-// inter-packet gap control driven by completed pings.
-#include "sonar/LmrSonar.h"
+#include "config/SonarPingConfiguration.h"
 
-#include "network/LumoraNetwork.h"
-
-#include "logger/Log.h"
+#include "device/LmrDevice.h"
+#include "platform/LmrClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +19,7 @@ bool isCurrentModel(int32_t c)
 bool isProfilerModel(int32_t c) { return c == 3 || c == 5 || c == 6 || c == 208; }
 bool isSectorModel(int32_t c) { return c == 29 || c == 40 || c == 41 || c == 49; }
 bool isPacedModel(int32_t c) { return (c >= 28 && c <= 30) || (c >= 33 && c <= 38) || c == 40 || c == 41; }
+bool isSerialLinkModel(int32_t c) { return CLmrDevice::IsSerialLinkModel(c); }
 
 uint16_t rangeCodeFor(double r)
 {
@@ -59,27 +56,40 @@ uint16_t blockSize(int64_t n)
 
 } // namespace
 
-double CLmrSonar::sampleRate()
+SonarPingConfiguration::SonarPingConfiguration(const CLmrDevice& device, SonarHead& head, SonarSettings& settings,
+                                               const LmrClock& clock, PingInProgress pingInProgress)
+    : m_device(device),
+      m_head(head),
+      m_settings(settings),
+      m_clock(clock),
+      m_pingInProgress(std::move(pingInProgress))
 {
-    std::lock_guard<std::mutex> lock(m_headMutex);
-    return m_modifiers.headParameters().sampleRate();
+    const int64_t now = m_clock.nowNs();
+    m_secondStartNs = now;
+    m_lastPacingNs = now;
 }
 
-uint16_t CLmrSonar::EndRangeLines(double c, double r)
+double SonarPingConfiguration::requestedRange() const
 {
-    const double s = sampleRate();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestedRange;
+}
+
+uint16_t SonarPingConfiguration::EndRangeLines(double c, double r) const
+{
+    const double s = m_head.sampleRate();
     const double lines = std::floor(r / (c * 0.5 / s) + 0.5);
     if (!std::isfinite(lines) || lines < 0)
         return 0;
     return static_cast<uint16_t>(static_cast<int64_t>(lines));
 }
 
-int32_t CLmrSonar::AutoPingConfig(float range, int32_t gain, float speedOfSound)
+int32_t SonarPingConfiguration::AutoPingConfig(float range, int32_t gain, float speedOfSound)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    const int32_t code = modelCode();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const int32_t code = m_device.modelCode();
     double r = std::clamp(static_cast<double>(range), 1.0, 150.0);
-    if (IsSerialLinkModel(code))
+    if (isSerialLinkModel(code))
         r = std::min(r, 100.0);
     if (std::isnan(r))
         r = 1.0;
@@ -87,44 +97,44 @@ int32_t CLmrSonar::AutoPingConfig(float range, int32_t gain, float speedOfSound)
     const auto g = static_cast<uint16_t>(gain);
     if (g >= 1 && g <= 100)
         m_requestedGain = g;
-    m_pingConfig.setU16(C::SpeedOfSound, static_cast<uint16_t>(std::trunc(speedOfSound * 10.0)));
+    m_config.setU16(C::SpeedOfSound, static_cast<uint16_t>(std::trunc(speedOfSound * 10.0)));
     if (isCurrentModel(code))
         return 0;
     applyAutoPingConfig(r, g, speedOfSound);
     return selectChirpAndCompression(speedOfSound) ? 1 : 0;
 }
 
-int32_t CLmrSonar::AutoPingConfig2(float range, int32_t softGain, float speedOfSound)
+int32_t SonarPingConfiguration::AutoPingConfig2(float range, int32_t softGain, float speedOfSound)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const double r = std::min(static_cast<double>(range), 150.0);
-    C& p = m_pingConfig;
+    C& p = m_config;
     p.setU16(C::ExtModeWord, static_cast<uint16_t>((p.u16(C::ExtModeWord) & 0xDFE4) | 4));
     p.setU16(C::ShadeBank, 1);
     p.setU16(C::StartRange, 0);
     p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCodeFor(r) | (p.u16(C::RangeCodeWord) & 0x8000)));
     p.setU16(C::SpeedOfSound, static_cast<uint16_t>(std::trunc(speedOfSound * 10.0)));
-    setEndRangeLocked(EndRangeLines(speedOfSound, r), false);
+    setEndRange(EndRangeLines(speedOfSound, r), false);
     if (m_autoTxLength || p.transmitLength() == 0)
-        autoTxLengthLocked(r);
+        autoTxLength(r);
     p.setU32(C::SoftGain, static_cast<uint32_t>(softGain));
     p.setU8(C::SoftwareGainRamp, 0);
     p.setU16(C::MainGainWord, 0);
     return 0;
 }
 
-void CLmrSonar::applyAutoPingConfig(double r, uint16_t g, double c)
+void SonarPingConfiguration::applyAutoPingConfig(double r, uint16_t g, double c)
 {
-    C& p = m_pingConfig;
-    const int32_t code = modelCode();
+    C& p = m_config;
+    const int32_t code = m_device.modelCode();
     p.setU16(C::ExtModeWord, static_cast<uint16_t>((p.u16(C::ExtModeWord) & 0xDFE4) | 4));
     p.setU16(C::ShadeBank, 1);
     p.setU16(C::StartRange, 0);
     p.setU16(C::AbsorbGain, 0);
     p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCodeFor(r) | (p.u16(C::RangeCodeWord) & 0x8000)));
-    setEndRangeLocked(EndRangeLines(c, r), false);
+    setEndRange(EndRangeLines(c, r), false);
     if (m_autoTxLength || p.transmitLength() == 0)
-        autoTxLengthLocked(r);
+        autoTxLength(r);
 
     if (isCurrentModel(code)) {
         p.setU32(C::SoftGain, 255);
@@ -137,7 +147,7 @@ void CLmrSonar::applyAutoPingConfig(double r, uint16_t g, double c)
     const double gd = g;
     p.setU16(C::SpreadGain,
              static_cast<uint16_t>(std::trunc(0.0002 * gd * gd * gd - 0.0566 * gd * gd + 6.5927 * gd)));
-    if (IsSerialLinkModel(code)) {
+    if (isSerialLinkModel(code)) {
         if (m_firmwareVersion < 5895)
             p.setU32(C::SoftGain, static_cast<uint32_t>(std::trunc(1048576.0 * std::pow(10.0, (gd - 50) / 50))));
         else
@@ -151,28 +161,22 @@ void CLmrSonar::applyAutoPingConfig(double r, uint16_t g, double c)
     p.setU8(C::SoftwareGainRamp, 18);
 }
 
-void CLmrSonar::SetEndRange(uint16_t lines, bool update)
+void SonarPingConfiguration::SetEndRange(uint16_t lines, bool update)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    setEndRangeLocked(lines, update);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    setEndRange(lines, update);
 }
 
-void CLmrSonar::setEndRangeLocked(uint16_t n, bool update)
+void SonarPingConfiguration::setEndRange(uint16_t n, bool update)
 {
-    C& p = m_pingConfig;
+    C& p = m_config;
     if (n != m_previousEndRange) {
-        if (m_previousEndRange == 0) {
-            {
-                std::lock_guard<std::mutex> lock(m_gapMutex);
-                m_gapController.reset();
-            }
-            networkConfig().setWord(NetworkConfigMessage::InterPacketGap, 0);
-            SendNetworkConfig();
-        }
+        if (m_previousEndRange == 0)
+            m_gapRestart = true;
         m_previousEndRange = n;
     }
-    uint16_t end = std::max<uint16_t>(m_minimumRangeLines, n);
-    const int32_t mode = softwareMode();
+    uint16_t end = std::max<uint16_t>(m_settings.minimumRangeLines, n);
+    const int32_t mode = m_device.softwareMode();
     if (mode == 4 || mode == 5) {
         uint16_t level;
         if (mode == 4) {
@@ -180,10 +184,10 @@ void CLmrSonar::setEndRangeLocked(uint16_t n, bool update)
             if (n > 23999)
                 end = 24000;
         } else {
-            const uint32_t q = m_linesPerQuality[std::min<size_t>(m_quality, 7)];
+            const uint32_t q = m_linesPerQuality[std::min<size_t>(m_settings.quality, 7)];
             level = n < q ? 0 : n < 2 * q ? 1 : n < 4 * q ? 2 : n < 8 * q ? 3 : 4;
         }
-        setRangeCompressionLocked(level, p.u16(C::CompressionWord) & C::ChirpCompressionBit);
+        setRangeCompression(level, p.u16(C::CompressionWord) & C::ChirpCompressionBit);
     }
     const uint16_t ext = p.u16(C::ExtModeWord);
     uint16_t limit;
@@ -197,11 +201,10 @@ void CLmrSonar::setEndRangeLocked(uint16_t n, bool update)
     p.setU16(C::EndRange, end);
     if (update) {
         double s;
-        if (productionMode()) {
-            std::lock_guard<std::mutex> lock(m_headMutex);
-            s = m_modifiers.headParameters().adcRate() / 128;
+        if (m_device.productionMode()) {
+            s = m_head.adcRate() / 128;
         } else {
-            s = sampleRate();
+            s = m_head.sampleRate();
         }
         const double sos = p.u16(C::SpeedOfSound) / 10;
         const double range = std::trunc(end * (sos * 0.5 / s));
@@ -209,13 +212,13 @@ void CLmrSonar::setEndRangeLocked(uint16_t n, bool update)
     }
 }
 
-uint16_t CLmrSonar::SetRangeCompression(uint16_t level, uint16_t flag)
+uint16_t SonarPingConfiguration::SetRangeCompression(uint16_t level, uint16_t flag)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    return setRangeCompressionLocked(level, flag);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return setRangeCompression(level, flag);
 }
 
-uint16_t CLmrSonar::setRangeCompressionLocked(uint16_t level, uint16_t flag)
+uint16_t SonarPingConfiguration::setRangeCompression(uint16_t level, uint16_t flag)
 {
     const uint16_t chirp = flag ? C::ChirpCompressionBit : 0;
     uint16_t word = chirp;
@@ -224,21 +227,21 @@ uint16_t CLmrSonar::setRangeCompressionLocked(uint16_t level, uint16_t flag)
         word = static_cast<uint16_t>(level | chirp);
         factor = static_cast<uint16_t>(1u << level);
     }
-    m_pingConfig.setU16(C::CompressionWord, word);
+    m_config.setU16(C::CompressionWord, word);
     m_requestedCompression = factor;
     return word;
 }
 
-uint16_t CLmrSonar::AutoTXLength(double range)
+uint16_t SonarPingConfiguration::AutoTXLength(double range)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    return autoTxLengthLocked(range);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return autoTxLength(range);
 }
 
-uint16_t CLmrSonar::autoTxLengthLocked(double r)
+uint16_t SonarPingConfiguration::autoTxLength(double r)
 {
-    const int32_t code = modelCode();
-    C& p = m_pingConfig;
+    const int32_t code = m_device.modelCode();
+    C& p = m_config;
     uint16_t t = 0;
     if (code == 0 || code == 1 || code == 2 || code == 4 || code == 7) {
         if (r < 10)
@@ -253,11 +256,11 @@ uint16_t CLmrSonar::autoTxLengthLocked(double r)
         t = static_cast<uint16_t>(std::min<uint32_t>(m_requestedCompression * 16u, 128u));
     } else if (code == 28 || code == 29 || code == 30 || code == 33 || code == 37 || code == 38 || code == 40 ||
                code == 41) {
-        uint32_t d = std::max<uint16_t>(EndRangeLines(p.u16(C::SpeedOfSound) / 10, r), m_minimumRangeLines);
+        uint32_t d = std::max<uint16_t>(EndRangeLines(p.u16(C::SpeedOfSound) / 10, r), m_settings.minimumRangeLines);
         if (p.u16(C::BeamFormerFlags) & 1)
             d /= 2;
         t = static_cast<uint16_t>(std::clamp<uint32_t>(d * 16 / 2048, 4, 128));
-    } else if (IsSerialLinkModel(code)) {
+    } else if (isSerialLinkModel(code)) {
         configureSerialLinkRange(p.u16(C::StartRange), r);
         t = p.u16(C::TxLengthWord);
     }
@@ -267,9 +270,9 @@ uint16_t CLmrSonar::autoTxLengthLocked(double r)
 
 // The status flags the sonar reports do not switch the transmit off here:
 // the field that carries them belongs to the status handling.
-void CLmrSonar::setTransmitLength(uint16_t t)
+void SonarPingConfiguration::setTransmitLength(uint16_t t)
 {
-    C& p = m_pingConfig;
+    C& p = m_config;
     const auto low = static_cast<uint8_t>(t);
     if (low == 0) {
         p.setU8(C::TxMark, 0);
@@ -280,7 +283,7 @@ void CLmrSonar::setTransmitLength(uint16_t t)
     }
     if (p.u8(C::TxMark) == 0)
         p.setU8(C::TxMark, C::DefaultTxMark);
-    if (isCurrentModel(modelCode()))
+    if (isCurrentModel(m_device.modelCode()))
         p.setU16(C::TxLengthWord, static_cast<uint16_t>((p.u16(C::TxLengthWord) & 0xFF00) | low));
     else
         p.setU16(C::TxLengthWord, low);
@@ -288,27 +291,23 @@ void CLmrSonar::setTransmitLength(uint16_t t)
     p.setU8(C::VelocimeterTxMark, 17);
 }
 
-uint32_t CLmrSonar::SetTXLength(uint32_t length)
+uint32_t SonarPingConfiguration::SetTXLength(uint32_t length)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     setTransmitLength(static_cast<uint16_t>(length & 0xFF));
-    return m_pingConfig.u16(C::TxLengthWord) == 0 ? 0 : 1;
+    return m_config.u16(C::TxLengthWord) == 0 ? 0 : 1;
 }
 
-void CLmrSonar::configureSerialLinkRange(uint16_t a, double r)
+void SonarPingConfiguration::configureSerialLinkRange(uint16_t a, double r)
 {
-    C& p = m_pingConfig;
-    double adc;
-    {
-        std::lock_guard<std::mutex> lock(m_headMutex);
-        adc = m_modifiers.headParameters().adcRate();
-    }
+    C& p = m_config;
+    const double adc = m_head.adcRate();
     const double sos = p.u16(C::SpeedOfSound);
     const double k = sos > 0 ? 2 * adc / (sos * 10) : 0;
     const double E = std::trunc(r * 100) * k;
     const double B = std::trunc(a * 100.0) * k;
     const int64_t n = std::max<int64_t>(0, static_cast<int64_t>(std::ceil(E)) - static_cast<int64_t>(std::floor(B)));
-    const uint8_t fixed = m_fixedDecimation;
+    const uint8_t fixed = m_settings.fixedDecimation;
     uint16_t b = fixed ? fixed : blockSize(n);
     int64_t m = 1;
     if (b == 128 && n / 128 > 1024) {
@@ -326,19 +325,19 @@ void CLmrSonar::configureSerialLinkRange(uint16_t a, double r)
     }
 }
 
-bool CLmrSonar::ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold)
+bool SonarPingConfiguration::ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold)
 {
-    const int32_t code = modelCode();
+    const int32_t code = m_device.modelCode();
     const double limit = (code == 28 || code == 30) ? 150.0 : code == 49 ? 30.0 : 50.0;
     if (!(threshold >= 1.0 && threshold <= limit))
         return false;
-    m_autoRangeFrequencyMode = mode;
-    m_autoRangeFrequencyValue = value;
-    m_autoRangeThreshold = threshold;
+    m_settings.autoRangeFrequencyMode = mode;
+    m_settings.autoRangeFrequencyValue = value;
+    m_settings.autoRangeThreshold = threshold;
     return true;
 }
 
-bool CLmrSonar::ConfigureChirpMode(uint32_t mode)
+bool SonarPingConfiguration::ConfigureChirpMode(uint32_t mode)
 {
     if (mode > 2)
         return false;
@@ -346,65 +345,65 @@ bool CLmrSonar::ConfigureChirpMode(uint32_t mode)
     return true;
 }
 
-void CLmrSonar::selectAutoFrequency()
+void SonarPingConfiguration::selectAutoFrequency()
 {
-    const int32_t mode = m_autoRangeFrequencyMode;
+    const int32_t mode = m_settings.autoRangeFrequencyMode;
     bool low;
     if (mode == 0)
-        low = !(m_requestedRange <= m_autoRangeThreshold);
+        low = !(m_requestedRange <= m_settings.autoRangeThreshold);
     else
         low = !(mode == 2 || mode == 3);
-    SetFrequencySelect(low);
+    m_head.selectFrequency(low);
 }
 
-void CLmrSonar::AutoHighRangeResolution(bool flag, bool remember)
+void SonarPingConfiguration::AutoHighRangeResolution(bool flag, bool remember)
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    autoHighRangeResolutionLocked(flag, remember);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    autoHighRangeResolution(flag, remember);
 }
 
-void CLmrSonar::autoHighRangeResolutionLocked(bool flag, bool remember)
+void SonarPingConfiguration::autoHighRangeResolution(bool flag, bool remember)
 {
-    if (!isCurrentModel(modelCode()) || !m_newGainFirmware)
+    if (!isCurrentModel(m_device.modelCode()) || !m_newGainFirmware)
         return;
-    C& p = m_pingConfig;
+    C& p = m_config;
     p.setU16(C::BeamFormerFlags, static_cast<uint16_t>((p.u16(C::BeamFormerFlags) & ~1u) | (flag ? 1 : 0)));
-    setHeadDecimation(flag ? 16 : 32);
+    m_head.setDecimation(flag ? 16 : 32);
     if (remember)
         m_highRangeRequested = flag;
 }
 
-bool CLmrSonar::selectChirpAndCompression(double c)
+bool SonarPingConfiguration::selectChirpAndCompression(double c)
 {
-    C& p = m_pingConfig;
-    const int32_t code = modelCode();
+    C& p = m_config;
+    const int32_t code = m_device.modelCode();
     uint16_t t = p.transmitLength();
     if (m_autoTxLength || t == 0)
-        t = autoTxLengthLocked(m_requestedRange);
-    const double f = GetLumoraFrequency();
+        t = autoTxLength(m_requestedRange);
+    const double f = m_head.carrierHz();
     const int32_t mode = m_chirpMode;
     bool chirp = mode == 1 || (mode == 2 && f > 0 && (t / f) * c * 0.5 > c / 200000);
-    if (isSectorModel(code) && m_higherFrameRateLf && mode == 2 && m_autoRangeFrequencyMode == 0)
-        chirp = chirp && !m_lowFrequency;
-    if (code == 28 && m_lowFrequency && mode == 2 && m_autoRangeFrequencyMode == 0)
+    if (isSectorModel(code) && m_settings.higherFrameRateLf && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
+        chirp = chirp && !m_head.lowFrequency();
+    if (code == 28 && m_head.lowFrequency() && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
         chirp = false;
-    setRangeCompressionLocked(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
+    setRangeCompression(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
     p.setU16(C::RangeCodeWord,
              static_cast<uint16_t>((p.u16(C::RangeCodeWord) & 7) | (chirp ? C::ChirpRangeCodeBit : 0)));
     return chirp;
 }
 
-void CLmrSonar::applyFrequencyAndSectorBits()
+void SonarPingConfiguration::applyFrequencyAndSectorBits()
 {
-    C& p = m_pingConfig;
-    const int32_t code = modelCode();
+    C& p = m_config;
+    const int32_t code = m_device.modelCode();
     uint16_t w = p.u16(C::RunModeWord);
-    const uint16_t sector = m_transducerSector & 3;
-    const bool low = m_lowFrequency;
+    const uint16_t sector = m_settings.transducerSector & 3;
+    const bool low = m_head.lowFrequency();
     auto highForm = [&] { w = static_cast<uint16_t>((w & ~0x0170u) | (sector << 5) | 0x10); };
     auto lowForm = [&] { w = static_cast<uint16_t>(w & ~0x0110u); };
     if (code == 41) {
-        switch (m_autoRangeFrequencyMode) {
+        switch (m_settings.autoRangeFrequencyMode) {
         case 0:
         case 2: low ? lowForm() : highForm(); break;
         case 1: lowForm(); break;
@@ -417,79 +416,80 @@ void CLmrSonar::applyFrequencyAndSectorBits()
         else
             w = static_cast<uint16_t>(w & ~0x10u);
     } else if (code == 28) {
-        w = static_cast<uint16_t>((w & ~0x03F0u) | (low ? 0x10 : 0) | ((m_sectorMask28 & 0x1F) << 5));
-        if (m_simultaneous28)
+        w = static_cast<uint16_t>((w & ~0x03F0u) | (low ? 0x10 : 0) | ((m_settings.sectorMask28 & 0x1F) << 5));
+        if (m_settings.simultaneous28)
             w |= 0x100;
-        if (m_externalTrigger28 == 0)
+        if (m_settings.externalTrigger28 == 0)
             w |= 0x200;
     }
     p.setU16(C::RunModeWord, w);
 }
 
-void CLmrSonar::countConfigurationAndPace()
+void SonarPingConfiguration::countConfigurationAndPace()
 {
-    const int64_t now = m_clock->nowNs();
+    const int64_t now = m_clock.nowNs();
     ++m_configsThisSecond;
     if (elapsedMs(m_secondStartNs, now) >= 1000) {
         m_configsLastSecond = m_configsThisSecond;
         m_configsThisSecond = 0;
         m_secondStartNs = now;
     }
-    const int32_t code = modelCode();
-    if (!isPacedModel(code) || !m_extendedFirmware || m_pingConfig.pingMode() != 0)
+    const int32_t code = m_device.modelCode();
+    if (!isPacedModel(code) || !m_extendedFirmware || m_config.pingMode() != 0)
         return;
     const uint32_t last = m_configsLastSecond;
     m_expectedPeriodMs = 1000.0 / (last ? last : 100);
-    if ((code == 29 || code == 40 || code == 41) && !m_lowFrequency)
+    if ((code == 29 || code == 40 || code == 41) && !m_head.lowFrequency())
         m_expectedPeriodMs *= 2;
     m_deadlineMs = std::max(50.0, m_expectedPeriodMs);
-    uint8_t power = m_pingConfig.u8(C::PowerManagement);
+    uint8_t power = m_config.u8(C::PowerManagement);
     if (elapsedMs(m_lastPacingNs, now) < static_cast<int64_t>(m_deadlineMs)) {
         power |= C::PingPacingBit;
     } else {
         power &= static_cast<uint8_t>(~C::PingPacingBit);
         ++m_lateConfigurations;
     }
-    m_pingConfig.setU8(C::PowerManagement, power);
+    m_config.setU8(C::PowerManagement, power);
 }
 
-void CLmrSonar::SendPingConfig()
+SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
 {
-    std::lock_guard<std::mutex> lock(m_pingConfigMutex);
-    C& p = m_pingConfig;
-    const int32_t code = modelCode();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    C& p = m_config;
+    const int32_t code = m_device.modelCode();
     if (isCurrentModel(code) || code == 49) {
         const double s = p.u16(C::SpeedOfSound) / 10.0;
         const bool requested = m_highRangeRequested;
-        autoHighRangeResolutionLocked(requested, false);
+        autoHighRangeResolution(requested, false);
         if (code == 28 || code == 29 || code == 40 || code == 41 || code == 49)
             selectAutoFrequency();
         const bool chirp = selectChirpAndCompression(s);
         applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
         const bool applied = requested && !chirp && m_requestedCompression <= 1;
         m_highRangeApplied = applied;
-        autoHighRangeResolutionLocked(applied, false);
+        autoHighRangeResolution(applied, false);
         if (applied != requested)
             applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
     }
 
-    uint8_t destination = 2;
+    Outgoing out;
     if (isProfilerModel(code)) {
         uint16_t w = p.u16(C::RunModeWord);
         if ((p.u16(C::ExtModeWord) & 3) == 0) {
             w |= 0x4;
-            if (m_inhibitImageData == 0 && !m_pingPath->pingInProgress())
+            if (m_settings.inhibitImageData == 0 && !m_pingInProgress())
                 w |= 0xC;
         }
         p.setU16(C::RunModeWord, w);
-    } else if (code >= 28 && code <= 41 && !IsSerialLinkModel(code)) {
+    } else if ((code >= 28 && code <= 38) || code == 40 || code == 41) {
+        // All four nodes; the serial-link models 31 and 32 among them.
         if (m_tablesLoadedOnce.exchange(false))
             p.setU16(C::MainGainWord, p.u16(C::MainGainWord) | C::TablesLoadedBit);
-        destination = 30;
+        out.destination = 30;
     }
-    if (IsSerialLinkModel(code)) {
+    if (isSerialLinkModel(code)) {
         configureSerialLinkRange(p.u16(C::StartRange), m_requestedRange);
-        if (linkKind() == LinkKind::SerialLink)
+        if (m_device.linkKind() == LinkKind::SerialLink)
             p.setU16(C::CompressionWord, p.u16(C::CompressionWord) | 0x10);
     }
     if (p.u16(C::ExtModeWord) & 0x8000) {
@@ -503,35 +503,21 @@ void CLmrSonar::SendPingConfig()
     }
     applyFrequencyAndSectorBits();
     countConfigurationAndPace();
-    Send(p.data(), C::Length, destination);
+    out.message = p;
     p.setU16(C::MainGainWord, static_cast<uint16_t>(p.u16(C::MainGainWord) & ~C::TablesLoadedBit));
-    if (m_frequencyChanged.exchange(false)) {
-        m_pingPath->ResetBuffers();
-        m_sectorPingBuffer.Clear();
-    }
+    return out;
 }
 
-void CLmrSonar::ConfigureInterPacketFrameGap(const PingCounters& counters)
+bool SonarPingConfiguration::pacingWanted() const
 {
-    std::lock_guard<std::mutex> lock(m_gapMutex);
-    uint32_t frameGap = m_interFrameGap;
-    const uint32_t before = frameGap;
-    if (counters.wholePingRequests < 3 && frameGap > 15)
-        --frameGap;
-    else if (counters.wholePingRequests > 6 && frameGap < 255)
-        ++frameGap;
-    if (frameGap != before) {
-        m_interFrameGap = frameGap;
-        networkConfig().setByte(NetworkConfigMessage::Gap1, static_cast<uint8_t>(frameGap));
-        networkConfig().setByte(NetworkConfigMessage::Gap2, static_cast<uint8_t>(frameGap));
-    }
-    uint32_t gap = networkConfig().word(NetworkConfigMessage::InterPacketGap);
-    const uint32_t lost = uint32_t{counters.gapCount} + counters.reRequestCount;
-    if (!m_gapController.update(m_clock->nowNs(), lost, counters.lineCount, gap))
-        return;
-    networkConfig().setWord(NetworkConfigMessage::InterPacketGap, static_cast<uint16_t>(gap));
-    SYS_LOG(info) << "Applying IMG " << gap;
-    SendNetworkConfig();
+    const int32_t code = m_device.modelCode();
+    return isPacedModel(code) && m_settings.taggedMode && word(C::RunModeWord) % 4 == 0 && m_lateConfigurations > 2;
+}
+
+void SonarPingConfiguration::notePacingSent(int64_t nowNs)
+{
+    m_lastPacingNs = nowNs;
+    m_lateConfigurations = 0;
 }
 
 } // namespace lmr
