@@ -31,7 +31,8 @@ if(HALVORN_TSAN)
   if(HALVORN_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer do not mix: choose one flavour")
   endif()
-  add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: the standard library's fences are not checked, and say so in every file.
+  add_compile_options(-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 

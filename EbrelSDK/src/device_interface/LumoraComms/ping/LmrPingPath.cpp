@@ -28,7 +28,7 @@ bool modesStoreSamples(int32_t mode) { return mode == 2 || mode == 4; }
 
 } // namespace
 
-LmrPingPath::LmrPingPath(CLmrSonar& sonar) : m_sonar(sonar)
+LmrPingPath::LmrPingPath(CLmrSonar& sonar) : m_sonar(sonar), m_storeLimitBytes(SampleStore::limitFromEnvironment())
 {
     m_storedHead[0] = ping::type::Head;
     m_storedHead[1] = 1;
@@ -145,11 +145,22 @@ void LmrPingPath::rxPingHead(uint8_t* head)
 
     const int32_t mode = m_sonar.currentSoftwareMode();
     if (modesStoreSamples(mode)) {
+        if (!m_main.store.start(m_main.beamCount, m_main.lineCount, m_storeLimitBytes)) {
+            refuseStore(m_main);
+            return;
+        }
         callHandler(lmr::handler::PingHead, -1, head);
-        m_main.samples.assign(static_cast<size_t>(m_main.beamCount) * m_main.lineCount, 0);
     } else {
         OutputRecord(lmr::handler::PingHead, -1, head, ping::HeadLength);
     }
+}
+
+void LmrPingPath::refuseStore(PingBuffer& buffer)
+{
+    malformed();
+    buffer.headReceived = false;
+    if (&buffer == &m_main)
+        m_stall.stop();
 }
 
 void LmrPingPath::processPingHead(const uint8_t* head, PingBuffer& buffer)
@@ -257,9 +268,11 @@ void LmrPingPath::processPingLine(const uint8_t* message, uint32_t count, PingBu
         }
         return;
     }
-    if (!modesStoreSamples(mode) || buffer.samples.size() < static_cast<size_t>(index + 1) * beams)
+    if (!modesStoreSamples(mode))
         return;
-    uint16_t* row = buffer.samples.data() + static_cast<size_t>(index) * beams;
+    uint16_t* row = buffer.store.row(index);
+    if (!row)
+        return;
     const uint8_t* samples = line + ping::LineHeaderLength;
     if (runLength) {
         std::fill(row, row + beams, 0);
@@ -300,9 +313,9 @@ void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t whol
     if (&buffer == &m_main)
         buffer.wholePingRequests = static_cast<uint16_t>(buffer.wholePingRequests + m_stallRequests.exchange(0));
     const bool onlyIfEnabled = m_sonar.pingMode() != 0;
-    const bool missing = buffer.requestMissing([&](uint16_t first, uint16_t n) {
-        m_sonar.RequestRetry(runType, first, n, onlyIfEnabled);
-    });
+    m_runs.clear();
+    const bool missing = buffer.requestMissing([&](uint16_t first, uint16_t n) { m_runs.push_back({first, n}); });
+    requestRuns(runType, onlyIfEnabled);
     if (missing) {
         m_sonar.RequestRetry(wholeRequestType, 0, 1, onlyIfEnabled);
         ++buffer.wholePingRequests;
@@ -335,18 +348,44 @@ void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t whol
     } else if (modesStoreSamples(mode)) {
         deliverColumns(buffer, columnType);
     }
-    if (!buffer.lineTable().empty())
-        OutputRecord(tailType, -1, record, ping::TailRecordLength);
+    if (!buffer.lineTable().empty()) {
+        // The beam-column modes hand heads and columns straight to the
+        // host, so their tail records go the same way.
+        if (modesStoreSamples(mode))
+            callHandler(tailType, -1, record);
+        else
+            OutputRecord(tailType, -1, record, ping::TailRecordLength);
+    }
 
     m_sonar.ConfigureInterPacketFrameGap(
         PingCounters{buffer.gapCount, buffer.reRequestCount, buffer.wholePingRequests, buffer.lineCount});
-    buffer.samples.clear();
+    buffer.store.clear();
     if (m_sonar.pacingWanted())
         m_pacingDueNs = m_sonar.clock().nowNs() + PacingDelayMs * 1000000;
 }
 
+void LmrPingPath::requestRuns(uint16_t runType, bool onlyIfEnabled)
+{
+    // Ordinary losses give a few runs, each asked for as it is. Beyond the
+    // cap, neighbouring runs are merged so that every missing line is still
+    // covered; the sonar resends some lines that did arrive.
+    const size_t runs = m_runs.size();
+    const size_t perRequest = (runs + MaxRetryRequestsPerTail - 1) / MaxRetryRequestsPerTail;
+    for (size_t i = 0; i < runs; i += std::max<size_t>(perRequest, 1)) {
+        const size_t last = std::min(runs, i + std::max<size_t>(perRequest, 1)) - 1;
+        const uint32_t first = m_runs[i].first;
+        const uint32_t end = uint32_t{m_runs[last].first} + m_runs[last].count;
+        m_sonar.RequestRetry(runType, static_cast<uint16_t>(first), static_cast<uint16_t>(end - first), onlyIfEnabled);
+        m_retriesCoalesced += static_cast<uint32_t>(last - i);
+    }
+}
+
 void LmrPingPath::deliverColumns(const PingBuffer& buffer, int32_t columnType)
 {
+    const SampleStore& store = buffer.store;
+    // A ping of which no line arrived has no image to show.
+    if (!store.active() || store.storedLines().empty())
+        return;
     const uint16_t lines = buffer.lineCount;
     const uint16_t beams = buffer.beamCount;
     m_column.assign(lines, 0);
@@ -356,15 +395,16 @@ void LmrPingPath::deliverColumns(const PingBuffer& buffer, int32_t columnType)
     column.byte7 = 1;
     column.sampleCount = lines;
     column.samples = m_column.data();
-    const bool stored = buffer.samples.size() >= static_cast<size_t>(lines) * beams;
+    // Lines that never arrived read as 0; only the stored rows are walked.
     for (uint32_t beam = m_sonar.startBeam(); beam < beams; ++beam) {
-        // Lines that never arrived read as 0, not as an older ping's samples.
-        for (uint32_t line = 0; line < lines; ++line)
-            m_column[line] = stored && buffer.lineArrived(line)
-                                 ? static_cast<uint8_t>(buffer.samples[static_cast<size_t>(line) * beams + beam])
-                                 : 0;
+        for (const uint16_t line : store.storedLines())
+            if (line < lines && buffer.lineArrived(line))
+                m_column[line] = static_cast<uint8_t>(store.storedRow(line)[beam]);
         column.beam = static_cast<uint16_t>(beam);
         callHandler(columnType, lines, &column);
+        for (const uint16_t line : store.storedLines())
+            if (line < lines)
+                m_column[line] = 0;
     }
 }
 
@@ -401,8 +441,11 @@ void LmrPingPath::OnZoomHead(const uint8_t* message, uint32_t count)
     applyRequestedReset();
     processPingHead(head.data(), m_zoom);
     if (modesStoreSamples(m_sonar.currentSoftwareMode())) {
+        if (!m_zoom.store.start(m_zoom.beamCount, m_zoom.lineCount, m_storeLimitBytes)) {
+            refuseStore(m_zoom);
+            return;
+        }
         callHandler(lmr::handler::ZoomPingHead, -1, zoomHead.data());
-        m_zoom.samples.assign(static_cast<size_t>(m_zoom.beamCount) * m_zoom.lineCount, 0);
     } else {
         OutputRecord(lmr::handler::ZoomPingHead, -1, zoomHead.data(), zoomHead.size());
     }

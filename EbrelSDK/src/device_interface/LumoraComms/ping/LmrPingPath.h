@@ -45,6 +45,10 @@ public:
     // Messages dropped because their lengths or counts do not fit.
     uint32_t malformedCount() const { return m_malformed; }
     uint32_t framesDecoded() const { return m_framesDecoded; }
+    // Retry requests a tail did not send because they were merged into others.
+    uint32_t retryRequestsCoalesced() const { return m_retriesCoalesced; }
+    // At most this many retry requests go out for one tail.
+    static constexpr size_t MaxRetryRequestsPerTail = 64;
     bool pacingPending() const { return m_pacingDueNs != 0; }
     // The receive path's own state, for a caller on the receive thread or
     // while no message arrives.
@@ -60,6 +64,10 @@ private:
     void pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t wholeType, int32_t tailType, uint16_t runType,
                   uint16_t wholeRequestType, int32_t columnType);
     void deliverColumns(const PingBuffer& buffer, int32_t columnType);
+    // Sends the runs of missing lines the tail found, merged when too many.
+    void requestRuns(uint16_t runType, bool onlyIfEnabled);
+    // The head asked for more than a ping may store: the ping is dropped.
+    void refuseStore(PingBuffer& buffer);
     void OutputRecord(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes);
     void callHandler(int32_t type, int32_t length, const void* record);
     uint8_t transducerValue(uint16_t pingWord) const;
@@ -75,6 +83,11 @@ private:
     std::vector<uint8_t> m_line;      // the line being handed on, index word rewritten
     std::vector<uint8_t> m_rebuilt;   // a run-length line decoded
     std::vector<uint8_t> m_column;
+    struct Run {
+        uint16_t first, count;
+    };
+    std::vector<Run> m_runs;
+    const size_t m_storeLimitBytes;
 
     std::array<uint8_t, ping::FragmentHeaderLength> m_fragmentHeader{};
     std::vector<uint8_t> m_frame;
@@ -89,6 +102,7 @@ private:
     std::atomic<int64_t> m_pacingDueNs{0};
     std::atomic<uint32_t> m_malformed{0};
     std::atomic<uint32_t> m_framesDecoded{0};
+    std::atomic<uint32_t> m_retriesCoalesced{0};
 };
 
 } // namespace lmr

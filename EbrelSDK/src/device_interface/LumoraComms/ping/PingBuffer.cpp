@@ -14,7 +14,7 @@ void PingBuffer::startHead(const uint8_t* head, int32_t softwareMode, int64_t no
     headReceived = true;
     pingId = head[ping::HeadPingWord];
     completeFlag = false;
-    samples.clear();
+    store.clear();
     compression = head[ping::HeadCompression];
     rangeCompression = head[ping::HeadRangeCompression];
     lineFlags = readU16(head, ping::HeadLineFlags);

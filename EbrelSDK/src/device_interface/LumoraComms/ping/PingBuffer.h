@@ -2,6 +2,8 @@
 // Reassembly state of one ping stream: which lines of the current ping
 // arrived, how often each may still be asked for, and the ping's counters.
 
+#include "ping/SampleStore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,7 +42,7 @@ public:
     uint16_t lineFlags = 0;
     uint16_t beamCount = 0;
     uint16_t lineCount = 0;
-    std::vector<uint16_t> samples;   // software modes 2 and 4: line x beam count
+    SampleStore store;   // software modes 2 and 4: the rows of the lines that arrived
     int32_t lastInOrderLine = -1;
     bool inProgress = false;
     bool completeFlag = true;

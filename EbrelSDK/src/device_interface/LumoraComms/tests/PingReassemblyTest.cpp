@@ -525,3 +525,98 @@ INSTANTIATE_TEST_SUITE_P(Table, LmrModelNames,
 
 } // namespace
 } // namespace lmr::test
+
+namespace lmr::test {
+namespace {
+
+// Beam-column modes: a head that asks for more than a ping may store is
+// refused whole; an accepted one stores only the rows that arrive.
+TEST_F(LmrPingReassembly, BeamColumnStoreHoldsOnlyArrivedRowsAndRefusesOversizedPings)
+{
+    start(2);
+    network->SetHandlerFunction(&columnHandler);
+    g_columns.clear();
+    g_types.clear();
+    HeadFields huge;
+    huge.beams = 2048;
+    huge.endLine = 32768;   // 128 MiB of samples
+    send(pingHead(huge));
+    for (int t = 0; t < 7; ++t)
+        send(pingTail(Id, 0));
+    EXPECT_TRUE(g_types.empty());
+    EXPECT_EQ(sonar->pingPath().malformedCount(), 1u);
+    EXPECT_TRUE(retries().empty());
+
+    HeadFields head;
+    head.pingId = 1;
+    head.beams = 512;
+    head.endLine = 4096;
+    send(pingHead(head));
+    for (const uint16_t line : {7, 100, 4000})
+        send(pingLine(Id, 1, line, head.beams));
+    EXPECT_EQ(sonar->pingPath().mainBuffer().store.storedBytes(), 3u * 512 * 2);
+    for (int t = 0; t < 7; ++t)
+        send(pingTail(Id, 1));
+    ASSERT_EQ(g_columns.size(), 512u);
+    for (const auto& column : {g_columns.front(), g_columns[300]}) {
+        ASSERT_EQ(column.count, 4096);
+        for (uint16_t line = 0; line < 4096; ++line) {
+            const bool arrived = line == 7 || line == 100 || line == 4000;
+            ASSERT_EQ(column.samples[line], arrived ? sampleOf(line, column.beam) : 0) << column.beam << "/" << line;
+        }
+    }
+}
+
+// A ping with every other line missing would ask for each run apart; one
+// tail sends at most the cap, merged so that every missing line is covered.
+TEST_F(LmrPingReassembly, RetryRequestsOfOneTailAreCappedAndCoverEveryMissingLine)
+{
+    start(1);
+    sonar->setRetryEnabled(true);
+    HeadFields head;
+    head.endLine = 1000;
+    std::vector<uint16_t> even;
+    for (uint16_t i = 0; i < 1000; i += 2)
+        even.push_back(i);
+    sendPing(head, even);
+    std::vector<RetryRequest> runs;
+    for (const auto& r : retries())
+        if (r.type == 1)
+            runs.push_back(r);
+    ASSERT_LE(runs.size(), LmrPingPath::MaxRetryRequestsPerTail);
+    std::vector<bool> covered(1000, false);
+    for (const auto& r : runs)
+        for (uint32_t line = r.first; line < uint32_t{r.first} + r.count && line < 1000; ++line)
+            covered[line] = true;
+    for (uint16_t line = 1; line < 1000; line += 2)
+        ASSERT_TRUE(covered[line]) << line;
+    EXPECT_EQ(sonar->pingPath().retryRequestsCoalesced(), 500u - runs.size());
+
+    // An ordinary loss is asked for as it is.
+    clearRecords();
+    transport().clearSent();
+    head.pingId = 1;
+    sendPing(head, allBut(1000, {10, 11, 500}));
+    EXPECT_EQ(retries()[0], (RetryRequest{1, 10, 2}));
+    EXPECT_EQ(retries()[1], (RetryRequest{1, 500, 1}));
+}
+
+// A split-sector sonar in a beam-column mode: its heads and columns go
+// straight to the host, and so does its tail record.
+TEST_F(LmrPingReassembly, SplitSectorSonarInBeamColumnModeDeliversItsTailRecord)
+{
+    start(2);
+    sonar->SetHeadType(29);   // high frequency: two half pings
+    ASSERT_TRUE(sonar->IsSplitSector());
+    network->SetHandlerFunction(&columnHandler);
+    g_columns.clear();
+    g_types.clear();
+    HeadFields head;
+    head.beams = 32;
+    sendPing(head, allBut(10, {}));
+    EXPECT_EQ(g_columns.size(), 32u);
+    EXPECT_EQ(std::count(g_types.begin(), g_types.end(), handler::PingTail), 1);
+}
+
+} // namespace
+} // namespace lmr::test
