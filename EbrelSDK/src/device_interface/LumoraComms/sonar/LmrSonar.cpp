@@ -12,17 +12,6 @@ namespace lmr {
 
 namespace {
 
-constexpr std::array<std::array<double, 4>, 10> DefaultGainBoost{{{15, 21, 39, 90},
-                                                                   {15, 21, 39, 90},
-                                                                   {24, 30, 48, 90},
-                                                                   {24, 30, 48, 90},
-                                                                   {6, 12, 30, 95},
-                                                                   {6, 12, 30, 95},
-                                                                   {6, 12, 30, 89},
-                                                                   {6, 12, 30, 83},
-                                                                   {6, 12, 30, 91},
-                                                                   {6, 12, 30, 95}}};
-
 constexpr int PoliteStopPasses = 10;
 
 } // namespace
@@ -33,8 +22,7 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
       m_pingConfiguration(*this, m_head, m_settings, *m_clock, [this] { return m_pingPath->pingInProgress(); }),
       m_geometry(this),
       m_bmgRescale(this),
-      m_lastNodeStatusNs(m_clock->nowNs()),
-      m_gainBoost(DefaultGainBoost),
+      m_status(m_clock->nowNs()),
       m_worker("LmrSonar", [this] { run(); })
 {
     m_serialData0[0] = 0x2A;
@@ -129,8 +117,7 @@ void CLmrSonar::setSaturationFilter(uint8_t enable, int32_t levelTenths, int32_t
 
 std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
 {
-    std::lock_guard<std::mutex> lock(m_gainBoostMutex);
-    return m_gainBoost.at(static_cast<size_t>(row));
+    return m_status.gainBoost.row(static_cast<size_t>(row));
 }
 
 void CLmrSonar::ResendSerialData() {}

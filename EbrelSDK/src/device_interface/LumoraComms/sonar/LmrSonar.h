@@ -14,6 +14,7 @@
 #include "sonar/SonarComponents.h"
 #include "sonar/SonarDispatch.h"
 #include "sonar/SonarSettings.h"
+#include "sonar/SonarStatusState.h"
 #include "sonar/Thread.h"
 
 #include <array>
@@ -39,8 +40,8 @@ struct ZoomRequest {
 //   - the ping path (LmrPingPath) and the sector buffer: owned by the receive
 //     path, no lock; others reach them through atomics (stall watch, reset
 //     request, pacing time);
-//   - the status handling: receive path only; what the exports read of it is
-//     atomic;
+//   - the status handling (SonarStatusState): receive path only; what the
+//     exports read of it is atomic, the gain-boost table has a leaf lock;
 //   - the ping configuration (SonarPingConfiguration): its own lock;
 //   - the inter-packet gap control (InterPacketGapControl): its own lock;
 //   - the settings (SonarSettings): atomics;
@@ -52,9 +53,10 @@ struct ZoomRequest {
 //   1. the network's receive lock (one message at a time; no export takes it)
 //   2. the network's sonar-list lock (held only to copy the list)
 //   3. one component lock: ping configuration, gap control, geometry,
-//      rescale, codec, gain boost; never two of them at once
-//   4. leaf locks: head parameters, device configuration messages, the
-//      device's received-message, progress and send locks, counting events
+//      rescale, codec; never two of them at once
+//   4. leaf locks: head parameters, gain-boost table, device configuration
+//      messages, the device's received-message, progress and send locks,
+//      counting events
 //   5. the network's handler lock, held while the host's handler runs
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
@@ -186,25 +188,25 @@ public:
     uint16_t minimumRangeLines() const { return m_settings.minimumRangeLines; }
     bool lowFrequency() const { return m_head.lowFrequency(); }
     double autoRangeThreshold() const { return m_settings.autoRangeThreshold; }
-    void setDaBoardPowerOffSent() { m_daBoardPowerOffSent = true; }
+    void setDaBoardPowerOffSent() { m_status.daBoardPowerOffSent = true; }
     void setTaggedMode(bool on) { m_settings.taggedMode = on; }
     bool taggedMode() const { return m_settings.taggedMode; }
-    bool port1TagConfigured() const { return m_port1TagConfigured; }
-    bool restartSeen() const { return m_restartSeen; }
-    uint16_t lastEndRangeSent() const { return m_lastEndRangeSent; }
-    void setLastEndRangeSent(uint16_t value) { m_lastEndRangeSent = value; }
-    uint16_t nodeVersionWord() const { return m_nodeVersion; }
-    uint16_t node2VersionWord() const { return m_node2Version; }
-    int64_t lastNode2Uptime() const { return m_lastNode2Uptime; }
-    double upstreamRate() const { return m_upstreamRate; }
-    double downstreamRate() const { return m_downstreamRate; }
-    uint16_t modeWord() const { return m_statusModeWord; }
-    uint8_t serialDataSpread() const { return m_serialDataSpread; }
+    bool port1TagConfigured() const { return m_status.port1TagConfigured; }
+    bool restartSeen() const { return m_status.restartSeen; }
+    uint16_t lastEndRangeSent() const { return m_status.lastEndRangeSent; }
+    void setLastEndRangeSent(uint16_t value) { m_status.lastEndRangeSent = value; }
+    uint16_t nodeVersionWord() const { return m_status.nodeVersion; }
+    uint16_t node2VersionWord() const { return m_status.node2Version; }
+    int64_t lastNode2Uptime() const { return m_status.lastNode2Uptime; }
+    double upstreamRate() const { return m_status.upstreamRate; }
+    double downstreamRate() const { return m_status.downstreamRate; }
+    uint16_t modeWord() const { return m_status.modeWord; }
+    uint8_t serialDataSpread() const { return m_status.serialDataSpread; }
     std::array<double, 4> gainBoostRow(int row) const;
-    bool gainBoostDefaultsApplied() const { return m_gainBoostApplied; }
+    bool gainBoostDefaultsApplied() const { return m_status.gainBoostApplied; }
     const uint8_t* port1SerialMessage() const { return m_port1Message.load(); }
     bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
-    uint32_t rearmCount() const { return m_rearms; }
+    uint32_t rearmCount() const { return m_status.rearms; }
 
     // Components.
     COTFMutex& geometry() { return m_geometry; }
@@ -256,33 +258,14 @@ private:
     std::atomic<bool> m_modifiersValid{false};
     std::atomic<double> m_sampleRateCopy{0};
 
-    // Status handling: written on the receive path only; the atomics are
-    // what the exports and tests read.
+    // The serial data messages of the sonar's two ports.
     std::array<uint8_t, SerialDataLength> m_serialData0{};
     std::array<uint8_t, SerialDataLength> m_serialData1{};
     uint8_t* m_port0Message = nullptr;
     std::atomic<uint8_t*> m_port1Message{nullptr};
-    uint16_t m_lastLinkStateBits = 0;
-    int32_t m_zeroStateCounter = 0;
-    int64_t m_lastNodeStatusNs;
-    std::atomic<uint8_t> m_serialDataSpread{0};
-    std::atomic<uint16_t> m_statusModeWord{0};
-    std::atomic<bool> m_daBoardPowerOffSent{false};
-    std::atomic<uint16_t> m_lastEndRangeSent{0};
-    std::atomic<int64_t> m_lastNode2Uptime{0};
-    std::atomic<uint16_t> m_node2Version{0};
-    std::atomic<uint16_t> m_nodeVersion{0};
-    std::atomic<bool> m_port1TagConfigured{false};
-    std::atomic<bool> m_restartSeen{true};
-    std::atomic<double> m_upstreamRate{0};
-    std::atomic<double> m_downstreamRate{0};
-    std::atomic<uint32_t> m_rearms{0};
-    std::array<std::atomic<uint32_t>, static_cast<size_t>(SonarHandling::Count)> m_handled{};
 
-    // Gain boost: written by the status handling, read by the exports.
-    mutable std::mutex m_gainBoostMutex;
-    std::array<std::array<double, 4>, 10> m_gainBoost;
-    std::atomic<bool> m_gainBoostApplied{false};
+    SonarStatusState m_status;
+    std::array<std::atomic<uint32_t>, static_cast<size_t>(SonarHandling::Count)> m_handled{};
 
     LmrSectorPingBuffer m_sectorPingBuffer;
     std::unique_ptr<LmrH264Codec> m_codec;

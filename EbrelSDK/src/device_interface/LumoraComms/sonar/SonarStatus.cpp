@@ -44,23 +44,23 @@ void CLmrSonar::statusFromNode(const uint8_t* message)
 {
     bool rearm = false;
     const int64_t now = m_clock->nowNs();
-    if (m_restartSeen || elapsedMs(m_lastNodeStatusNs, now) / 1000 > RestartQuietSeconds) {
-        m_restartSeen = false;
-        m_port1TagConfigured = false;
-        m_lastEndRangeSent = 0;
+    if (m_status.restartSeen || elapsedMs(m_status.lastNodeStatusNs, now) / 1000 > RestartQuietSeconds) {
+        m_status.restartSeen = false;
+        m_status.port1TagConfigured = false;
+        m_status.lastEndRangeSent = 0;
         rearm = true;
     }
-    m_lastNodeStatusNs = now;
+    m_status.lastNodeStatusNs = now;
 
-    if (m_daBoardPowerOffSent.exchange(false)) {
-        m_port1TagConfigured = false;
+    if (m_status.daBoardPowerOffSent.exchange(false)) {
+        m_status.port1TagConfigured = false;
         rearm = true;
     }
 
-    if (m_settings.taggedMode && !m_port1TagConfigured) {
+    if (m_settings.taggedMode && !m_status.port1TagConfigured) {
         m_serialData1[0] = 0x2A;
         m_port1Message = m_serialData1.data();
-        m_port1TagConfigured = true;
+        m_status.port1TagConfigured = true;
         editConfiguration([](DeviceConfiguration& c) {
             c.serial1.setRateCode(0x186A006C);
             c.serial1.setTimeStampFlags(0);
@@ -73,33 +73,37 @@ void CLmrSonar::statusFromNode(const uint8_t* message)
     if (rearm)
         rearmUploads();
 
-    m_nodeVersion = readU16(message, 8);
+    m_status.nodeVersion = readU16(message, 8);
     applyGainBoostDefaults();
 }
 
 void CLmrSonar::applyGainBoostDefaults()
 {
-    const uint16_t main = m_node2Version;
-    const uint16_t node = m_nodeVersion;
-    if (main == 0 || node == 0 || m_gainBoostApplied)
+    const uint16_t main = m_status.node2Version;
+    const uint16_t node = m_status.nodeVersion;
+    if (main == 0 || node == 0 || m_status.gainBoostApplied)
         return;
-    using Row = std::array<double, 4>;
+    using Row = GainBoostTable::Row;
     const int32_t code = modelCode();
-    std::lock_guard<std::mutex> lock(m_gainBoostMutex);
     if (code == 29) {
-        if (main >= 0x2021 && node >= 0x2014) {
-            m_gainBoost[0] = m_gainBoost[1] = Row{15, 21, 39, 90};
-            m_gainBoost[2] = m_gainBoost[3] = Row{24, 30, 48, 90};
-        } else {
-            m_gainBoost[0] = Row{15, 21, 39, 95};
-            m_gainBoost[1] = Row{12, 18, 36, 95};
-            m_gainBoost[2] = Row{30, 36, 54, 95};
-            m_gainBoost[3] = Row{27, 33, 51, 95};
-        }
-        m_gainBoostApplied = true;
+        const bool newer = main >= 0x2021 && node >= 0x2014;
+        m_status.gainBoost.edit([newer](auto& rows) {
+            if (newer) {
+                rows[0] = rows[1] = Row{15, 21, 39, 90};
+                rows[2] = rows[3] = Row{24, 30, 48, 90};
+            } else {
+                rows[0] = Row{15, 21, 39, 95};
+                rows[1] = Row{12, 18, 36, 95};
+                rows[2] = Row{30, 36, 54, 95};
+                rows[3] = Row{27, 33, 51, 95};
+            }
+        });
+        m_status.gainBoostApplied = true;
     } else if (code == 41) {
-        m_gainBoost[0] = m_gainBoost[1] = Row{15, 21, 39, 90};
-        m_gainBoost[2] = m_gainBoost[3] = Row{21, 27, 45, 87};
+        m_status.gainBoost.edit([](auto& rows) {
+            rows[0] = rows[1] = Row{15, 21, 39, 90};
+            rows[2] = rows[3] = Row{21, 27, 45, 87};
+        });
     }
 }
 
@@ -110,18 +114,18 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
     const uint16_t linkWord = readU16(message, wire::StatusLinkWordOffset);
 
     if (source == 2) {
-        m_node2Version = readU16(message, 8);
+        m_status.node2Version = readU16(message, 8);
         const int64_t uptime = static_cast<int32_t>(static_cast<uint32_t>(readU64(message, 48) / 1000000));
-        if (m_lastNode2Uptime == 0 || uptime < m_lastNode2Uptime) {
-            m_restartSeen = true;
+        if (m_status.lastNode2Uptime == 0 || uptime < m_status.lastNode2Uptime) {
+            m_status.restartSeen = true;
             setRestartDetected(true);
-            m_port1TagConfigured = false;
-            m_gainBoostApplied = false;
+            m_status.port1TagConfigured = false;
+            m_status.gainBoostApplied = false;
         }
-        m_lastNode2Uptime = uptime;
+        m_status.lastNode2Uptime = uptime;
         if (rebootSent()) {
             setRebootSent(false);
-            m_port1TagConfigured = false;
+            m_status.port1TagConfigured = false;
             rearm = true;
         }
     }
@@ -131,30 +135,30 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
         double rate = 0;
         if (((linkWord >> 10) & 3) == 1)
             rate = linkSpeed(message[95] & 3);
-        m_upstreamRate = rate;
-        m_downstreamRate = rate;
+        m_status.upstreamRate = rate;
+        m_status.downstreamRate = rate;
         setDeviceState(ReadyState);
-        m_lastLinkStateBits = 0;
+        m_status.lastLinkStateBits = 0;
     } else {
         if (linkWord & 0x0001) {
             // The rate fields reach byte 111; a shorter status leaves the rates as they were.
             if (length >= wire::StatusWithLinkRatesLength) {
                 const double up = (byteProduct(message, 96) + byteProduct(message, 98)) * 67500.0 / 1000000.0;
                 const double down = (byteProduct(message, 106) + byteProduct(message, 108)) * 67500.0 / 1000000.0;
-                m_upstreamRate = up;
-                m_downstreamRate = down;
+                m_status.upstreamRate = up;
+                m_status.downstreamRate = down;
                 if (!(linkWord & 0x0008) && (up < 2.0 || down < 2.0))
                     SetVDSLSetting(0xFFFF);
             }
         } else {
             const double rate = linkSpeed((linkWord >> 8) & 3);
-            m_upstreamRate = rate;
-            m_downstreamRate = rate;
+            m_status.upstreamRate = rate;
+            m_status.downstreamRate = rate;
         }
 
         const uint16_t s = linkWord & 0xF;
-        if (s != m_lastLinkStateBits) {
-            m_zeroStateCounter = 0;
+        if (s != m_status.lastLinkStateBits) {
+            m_status.zeroStateCounter = 0;
             if (s & 0x1) {
                 setDeviceState(0);
                 if (s & 0x2) {
@@ -169,7 +173,7 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
         }
         switch (deviceState()) {
         case 0:
-            if (++m_zeroStateCounter >= 2)
+            if (++m_status.zeroStateCounter >= 2)
                 setDeviceState(ReadyState);
             RequestDiagnosticInfo();
             break;
@@ -177,15 +181,15 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
         case 3: SetVDSLSetting(0xFFFF); break;
         default: break;
         }
-        m_lastLinkStateBits = s;
+        m_status.lastLinkStateBits = s;
     }
 
     if (rearm)
         rearmUploads();
 
     setLinkVersion(message[wire::LinkVersionOffset]);
-    m_serialDataSpread = message[24] & 1;
-    m_statusModeWord = readU16(message, 72);
+    m_status.serialDataSpread = message[24] & 1;
+    m_status.modeWord = readU16(message, 72);
 
     if (txToAltAddress()) {
         if (!firstStatusSeen())
@@ -207,7 +211,7 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
 
 void CLmrSonar::rearmUploads()
 {
-    ++m_rearms;
+    ++m_status.rearms;
     m_geometry.markRowsChanged(0x0F);
     m_beamTableUpload.setChanged();
     m_sectorPingBuffer.Clear();
