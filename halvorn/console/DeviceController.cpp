@@ -2,6 +2,7 @@
 
 #include "console/ClientApi.h"
 #include "console/LumoraSession.h"
+#include "console/MonotonicTime.h"
 #include "console/RecorderDevice.h"
 #include "console/StatusDevice.h"
 
@@ -118,6 +119,10 @@ void DeviceController::setState(uint32_t state)
         }
         break;
     case runstate::Reset:
+        // The end is known before the state changes, so the worker never sees a reset without it.
+        m_resetEndsNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            (monotonicNow() + kResetPause).time_since_epoch())
+                            .count();
         m_state = runstate::Reset;
         wakeUp();
         break;
@@ -149,6 +154,44 @@ void DeviceController::startWorker(uint32_t state)
     m_state = state;
     m_started = true;
     start();
+}
+
+void DeviceController::restoreInitialState()
+{
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    if (isWorkerThread()) {
+        SYS_LOG(warning) << "The back end cannot be restored from its own worker";
+        return;
+    }
+    setState(runstate::Stop);
+    join();
+    {
+        std::lock_guard<std::recursive_mutex> table(m_deviceTableMutex);
+        m_nodes.clear().clear();
+        m_seenSonarIds.clear();
+    }
+    createPermanentDevices();
+    if (m_halPaused.exchange(false) && m_halOpen)
+        HAL_Pause(m_hal, false);
+    {
+        std::lock_guard<std::mutex> sync(m_syncMutex);
+        m_synchronisationList.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> messages(m_messageMutex);
+        std::lock_guard<std::mutex> lists(m_listMutex);
+        m_reportedPorts.clear();
+        m_reportedAdapters.clear();
+        m_portListMessage = PortListMessage {};
+        m_adapterListMessage = AdapterListMessage {};
+    }
+    setFactories({});
+    m_rememberedMode = 0;
+    m_resumed = false;
+    m_resetEndsNs = 0;
+    m_state = runstate::None;
+    m_channels.holdUntilFirstRegistration();
+    m_wake.reset();
 }
 
 void DeviceController::removeAndDelete(uint16_t node)
