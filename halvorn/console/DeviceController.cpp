@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 
 namespace console {
 
@@ -51,8 +50,9 @@ DeviceController::DeviceController(MessageCallback callback)
     , m_messageCallback(std::move(callback))
 {
     m_halOpen = HAL_Open(&m_hal) == hal::Ok;
-    if (!m_halOpen)
-        std::cerr << "Transport could not be opened; devices that need it stay closed" << std::endl;
+    if (!m_halOpen) {
+        SYS_LOG(error) << "Transport could not be opened; devices that need it stay closed";
+    }
     createPermanentDevices();
 }
 
@@ -232,7 +232,7 @@ void DeviceController::updateSynchronisation(const uint8_t* data, uint32_t lengt
         return;
     const bool added = status.state == 1 && status.availability != 0;
     const uint32_t id = status.header.deviceId;
-    std::cout << "******* Device " << id << "-----" << (added ? "Added " : "Removed") << std::endl;
+    SYS_LOG(info) << "******* Device " << id << "-----" << (added ? "Added " : "Removed");
     std::lock_guard<std::mutex> lock(m_syncMutex);
     auto found = std::find(m_synchronisationList.begin(), m_synchronisationList.end(), id);
     if (added && found == m_synchronisationList.end())
