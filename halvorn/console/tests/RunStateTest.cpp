@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 using namespace console;
 using namespace std::chrono_literals;
@@ -46,6 +47,21 @@ bool aWholePassLater(const TestDevice& ticked)
 {
     const int from = ticked.processed;
     return eventually([&] { return ticked.processed >= from + 2; });
+}
+
+// The state in the last status notice of the device with this id, if any.
+std::optional<uint32_t> lastNoticedState(const MessageLog& log, uint16_t deviceId)
+{
+    std::optional<uint32_t> state;
+    for (const auto& notice : log.ofType(2)) {
+        DeviceStatusMessage status;
+        if (notice.bytes.size() != sizeof(status))
+            continue;
+        std::memcpy(&status, notice.bytes.data(), sizeof(status));
+        if (status.header.deviceId == deviceId)
+            state = status.state;
+    }
+    return state;
 }
 
 // Puts a test device in the .ecd recorder's place, to see the recorders' ticks.
@@ -206,6 +222,7 @@ TEST_F(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)
     auto device = addDevice(5, 14, 1);
     const auto ticked = addDevice(6, 14);
     device->setState(1);
+    ASSERT_EQ(lastNoticedState(log, 5), 1u);
 
     // Whole seconds must exceed the one-second time-out: one is not enough.
     time.advance(1s);
@@ -213,12 +230,9 @@ TEST_F(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)
     EXPECT_TRUE(device->isAlive());
 
     time.advance(1s);
-    ASSERT_TRUE(eventually([&] { return !device->isAlive(); }));
-    const auto notices = log.ofType(2);
-    ASSERT_FALSE(notices.empty());
-    DeviceStatusMessage last;
-    std::memcpy(&last, notices.back().bytes.data(), sizeof(last));
-    EXPECT_EQ(last.state, 0u);
+    // The state changes before its notice is published: wait for the notice.
+    ASSERT_TRUE(eventually([&] { return lastNoticedState(log, 5) == 0u; }));
+    EXPECT_FALSE(device->isAlive());
 }
 
 TEST_F(RunState, DiverDisplayModeNeverTimesDevicesOut)
