@@ -43,6 +43,8 @@ public:
     void broadcast(uint16_t node, uint32_t type, uint32_t length, const uint8_t* data);
 
     void markStarted() { m_started = true; }
+    // Nothing is delivered again until the next registration marks the bus started.
+    void holdUntilFirstRegistration() { m_started = false; }
     bool started() const { return m_started.load(); }
 
 private:

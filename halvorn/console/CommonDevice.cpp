@@ -2,6 +2,7 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
+#include "console/MonotonicTime.h"
 
 #include <chrono>
 
@@ -12,7 +13,7 @@ namespace {
 int64_t monotonicNowNs()
 {
     using namespace std::chrono;
-    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<nanoseconds>(monotonicNow().time_since_epoch()).count();
 }
 
 DeviceController& controller() { return DeviceController::instance(); }

@@ -2,6 +2,7 @@
 
 #include "console/ClientApi.h"
 #include "console/LumoraSession.h"
+#include "console/MonotonicTime.h"
 #include "console/RecorderDevice.h"
 #include "console/StatusDevice.h"
 
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 
 namespace console {
 
@@ -50,8 +50,9 @@ DeviceController::DeviceController(MessageCallback callback)
     , m_messageCallback(std::move(callback))
 {
     m_halOpen = HAL_Open(&m_hal) == hal::Ok;
-    if (!m_halOpen)
-        std::cerr << "Transport could not be opened; devices that need it stay closed" << std::endl;
+    if (!m_halOpen) {
+        SYS_LOG(error) << "Transport could not be opened; devices that need it stay closed";
+    }
     createPermanentDevices();
 }
 
@@ -118,6 +119,10 @@ void DeviceController::setState(uint32_t state)
         }
         break;
     case runstate::Reset:
+        // The end is known before the state changes, so the worker never sees a reset without it.
+        m_resetEndsNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            (monotonicNow() + kResetPause).time_since_epoch())
+                            .count();
         m_state = runstate::Reset;
         wakeUp();
         break;
@@ -149,6 +154,44 @@ void DeviceController::startWorker(uint32_t state)
     m_state = state;
     m_started = true;
     start();
+}
+
+void DeviceController::restoreInitialState()
+{
+    std::lock_guard<std::mutex> lock(m_startMutex);
+    if (isWorkerThread()) {
+        SYS_LOG(warning) << "The back end cannot be restored from its own worker";
+        return;
+    }
+    setState(runstate::Stop);
+    join();
+    {
+        std::lock_guard<std::recursive_mutex> table(m_deviceTableMutex);
+        m_nodes.clear().clear();
+        m_seenSonarIds.clear();
+    }
+    createPermanentDevices();
+    if (m_halPaused.exchange(false) && m_halOpen)
+        HAL_Pause(m_hal, false);
+    {
+        std::lock_guard<std::mutex> sync(m_syncMutex);
+        m_synchronisationList.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> messages(m_messageMutex);
+        std::lock_guard<std::mutex> lists(m_listMutex);
+        m_reportedPorts.clear();
+        m_reportedAdapters.clear();
+        m_portListMessage = PortListMessage {};
+        m_adapterListMessage = AdapterListMessage {};
+    }
+    setFactories({});
+    m_rememberedMode = 0;
+    m_resumed = false;
+    m_resetEndsNs = 0;
+    m_state = runstate::None;
+    m_channels.holdUntilFirstRegistration();
+    m_wake.reset();
 }
 
 void DeviceController::removeAndDelete(uint16_t node)
@@ -189,7 +232,7 @@ void DeviceController::updateSynchronisation(const uint8_t* data, uint32_t lengt
         return;
     const bool added = status.state == 1 && status.availability != 0;
     const uint32_t id = status.header.deviceId;
-    std::cout << "******* Device " << id << "-----" << (added ? "Added " : "Removed") << std::endl;
+    SYS_LOG(info) << "******* Device " << id << "-----" << (added ? "Added " : "Removed");
     std::lock_guard<std::mutex> lock(m_syncMutex);
     auto found = std::find(m_synchronisationList.begin(), m_synchronisationList.end(), id);
     if (added && found == m_synchronisationList.end())

@@ -12,6 +12,7 @@
 #include "console/WakeSignal.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,16 @@ public:
 
     ~DeviceController() override;
 
+    // Brings the controller back to how it was built: stops the worker and
+    // waits for it, keeps only new permanent devices, and forgets the
+    // reported lists, the synchronisation list, the remembered mode and the
+    // installed device kinds. The bus holds messages again until the next
+    // client registers; connected clients stay connected. For a clean
+    // restart of the back end, and for tests that each need a fresh one.
+    void restoreInitialState();
+
+    // A reset pauses for three seconds from the request, on the back end's
+    // monotonic time, before it removes the devices.
     void setState(uint32_t state);
     uint32_t state() const { return m_state.load(); }
     bool started() const { return m_started.load(); }
@@ -77,6 +88,8 @@ public:
     uint32_t rememberedMode() const { return m_rememberedMode.load(); }
 
 private:
+    static constexpr std::chrono::seconds kResetPause { 3 };
+
     explicit DeviceController(MessageCallback callback);
 
     void createPermanentDevices();
@@ -109,6 +122,7 @@ private:
     mutable std::recursive_mutex m_messageMutex;
     std::vector<uint32_t> m_synchronisationList;
     std::atomic<uint32_t> m_state { runstate::None };
+    std::atomic<int64_t> m_resetEndsNs { 0 };   // on the back end's monotonic time
     std::atomic<uint32_t> m_rememberedMode { 0 };
     std::vector<uint16_t> m_seenSonarIds;
 
@@ -118,6 +132,7 @@ private:
 
     mutable std::mutex m_factoryMutex;
     DeviceFactories m_factories;
+    // Taken before any other lock of the controller, and held while a worker is joined.
     std::mutex m_startMutex;
 };
 

@@ -3,6 +3,7 @@
 
 #include "console/CommPortMapping.h"
 #include "console/LumoraSession.h"
+#include "console/MonotonicTime.h"
 
 #include "logger/Log.h"
 #include "transport/LumoraHal.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int32_t kWayholdHubType = 11;
 constexpr int32_t kTidewellHubType = 29;
-constexpr auto kResetPause = std::chrono::seconds(3);
 
 bool isPermanentType(int32_t type) { return type == 22 || type == 23 || type == 32; }
 
@@ -102,8 +102,11 @@ void DeviceController::performReset()
         HAL_Pause(m_hal, true);
     // The pause is taken without the device-table lock so that the sonar
     // library's thread is not held up; a stop ends it early.
-    const auto until = std::chrono::steady_clock::now() + kResetPause;
-    while (m_started && std::chrono::steady_clock::now() < until)
+    const auto pauseOver = [this] {
+        const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(monotonicNow().time_since_epoch());
+        return now.count() >= m_resetEndsNs.load();
+    };
+    while (m_started && !pauseOver())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     {
         std::lock_guard<std::recursive_mutex> lock(m_deviceTableMutex);

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 
 namespace console {
 
@@ -172,7 +171,7 @@ DevicePtr DeviceController::getOrAddDevice(uint16_t id, uint8_t firstByte)
         SYS_LOG(warning) << "No free node for sonar " << id;
         return nullptr;
     }
-    std::cout << "  ---------- Adding device  " << id << " at node " << node << std::endl;
+    SYS_LOG(info) << "  ---------- Adding device  " << id << " at node " << node;
     device->setState(1);
     return device;
 }

@@ -142,6 +142,14 @@ std::vector<DevicePtr> NodeTable::removeIf(const std::function<bool(const IDevic
     return removed;
 }
 
+std::vector<DevicePtr> NodeTable::clear()
+{
+    std::vector<DevicePtr> removed = removeIf();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reservations = initialNodeReservations();
+    return removed;
+}
+
 std::vector<DevicePtr> NodeTable::snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

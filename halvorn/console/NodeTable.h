@@ -35,6 +35,8 @@ public:
     bool move(uint16_t oldNode, uint16_t newNode);
     // Removes and returns every device for which `match` is true (all when empty).
     std::vector<DevicePtr> removeIf(const std::function<bool(const IDevice&)>& match = {});
+    // Removes and returns every device and gives the shared pool back.
+    std::vector<DevicePtr> clear();
     std::vector<DevicePtr> snapshot() const;
 
 private:

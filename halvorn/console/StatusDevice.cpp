@@ -11,7 +11,6 @@
 #include "logger/Log.h"
 
 #include <cstring>
-#include <iostream>
 
 namespace console {
 
@@ -207,7 +206,7 @@ uint32_t StatusDevice::addCustomDevice(const CustomDeviceRequest& request, int32
 
     const uint16_t node = findNodeOf(device->getDeviceType(), id);
     announce(*device, id);
-    std::cout << "  Adding custom device  " << id << " at node " << node << std::endl;
+    SYS_LOG(info) << "  Adding custom device  " << id << " at node " << node;
     return status::Ok;
 }
 

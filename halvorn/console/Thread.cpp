@@ -2,7 +2,6 @@
 
 #include "logger/Log.h"
 
-#include <iostream>
 #include <system_error>
 
 namespace console {
@@ -37,7 +36,7 @@ void Thread::threadFunction()
     try {
         run();
     } catch (const std::system_error& error) {
-        std::cout << std::this_thread::get_id() << " boost thread_resource_error" << std::endl;
+        SYS_LOG(error) << std::this_thread::get_id() << " boost thread_resource_error";
         SYS_LOG(error) << m_name << " worker ended: " << error.what();
     } catch (const std::exception& error) {
         SYS_LOG(error) << m_name << " worker ended: " << error.what();

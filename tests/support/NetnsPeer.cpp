@@ -1,5 +1,6 @@
 #include "support/NetnsPeer.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -13,6 +14,12 @@ extern char** environ;
 namespace testsupport {
 
 namespace {
+
+// Generous for a loaded machine; each wait ends as soon as the peer is there.
+// The peer waits longer for its links (see udp_peer.cpp).
+constexpr std::chrono::seconds kStartDeadline { 30 };
+constexpr std::chrono::seconds kAnswerDeadline { 30 };
+
 void mustRun(const std::string& command)
 {
     if (std::system(command.c_str()) != 0)
@@ -54,7 +61,8 @@ NetnsPeer::NetnsPeer(unsigned short port, const std::vector<VethLink>& links)
     for (const auto& link : links) {
         // The peer may not have unshared yet: retry until its namespace differs from ours.
         bool moved = false;
-        for (int attempt = 0; attempt < 100 && !moved; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
+        while (!moved && std::chrono::steady_clock::now() < deadline) {
             const std::string ours = "/proc/self/ns/net", theirs = "/proc/" + std::to_string(pid) + "/ns/net";
             char a[64] = {}, b[64] = {};
             if (::readlink(ours.c_str(), a, sizeof a - 1) > 0 && ::readlink(theirs.c_str(), b, sizeof b - 1) > 0
@@ -72,7 +80,7 @@ NetnsPeer::NetnsPeer(unsigned short port, const std::vector<VethLink>& links)
         mustRun("ip addr add " + link.localAddress + " dev " + link.localName);
         mustRun("ip link set " + link.localName + " up");
     }
-    if (readLine(std::chrono::seconds(10)) != "ready")
+    if (readLine(kStartDeadline) != "ready")
         throw std::runtime_error("the peer did not start");
 }
 
@@ -94,7 +102,7 @@ void NetnsPeer::send(const std::string& destination, unsigned destinationPort, u
     if (::write(m_toPeer, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         throw std::runtime_error("peer write failed");
     for (;;) {
-        const std::string answer = readLine(std::chrono::seconds(5));
+        const std::string answer = readLine(kAnswerDeadline);
         if (answer == "sent" || answer.empty())
             return;
         m_buffered.insert(0, answer + "\n");   // keep reception reports in order

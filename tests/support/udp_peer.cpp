@@ -53,7 +53,8 @@ int main(int argc, char** argv)
         const std::string link = argv[i];
         const auto eq = link.find('=');
         const std::string ifname = link.substr(0, eq);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Longer than the test waits for this process to enter its namespace.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (::if_nametoindex(ifname.c_str()) == 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (!run("ip addr add " + link.substr(eq + 1) + " dev " + ifname) || !run("ip link set " + ifname + " up"))

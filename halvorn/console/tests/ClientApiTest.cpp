@@ -1,3 +1,4 @@
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -12,21 +13,18 @@ using consoletest::TestDevice;
 
 namespace {
 
-class ClientApi : public ::testing::Test {
+class ClientApi : public consoletest::FreshController {
 protected:
     void SetUp() override
     {
+        FreshController::SetUp();
         device = std::make_shared<TestDevice>(3, 13);
         DevicePtr added = device;
         ASSERT_TRUE(CommonDevice::addToNodeTable(added));
         node = DeviceController::instance().nodeTable().indexOf(device.get());
         ASSERT_EQ(node, 150);
     }
-    void TearDown() override
-    {
-        DevicePtr owned = device;
-        CommonDevice::removeFromNodeTable(owned);
-    }
+
     std::shared_ptr<TestDevice> device;
     uint16_t node = kNoNode;
     MessageLog log;

@@ -1,3 +1,6 @@
+#include "BusClient.h"
+#include "FreshController.h"
+#include "ManualTime.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -5,18 +8,20 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
 
 using namespace console;
+using namespace std::chrono_literals;
 using consoletest::MessageLog;
 using consoletest::TestDevice;
 
 namespace {
 
-class DeviceBase : public ::testing::Test {
+class DeviceBase : public consoletest::FreshController {
 protected:
     void SetUp() override
     {
+        FreshController::SetUp();
         device = std::make_shared<TestDevice>(21, 14, 1);
         DevicePtr added = device;
         ASSERT_TRUE(CommonDevice::addToNodeTable(added));
@@ -25,8 +30,7 @@ protected:
     void TearDown() override
     {
         unregisterClient(client, kBroadcastNode);
-        DevicePtr owned = device;
-        CommonDevice::removeFromNodeTable(owned);
+        FreshController::TearDown();
     }
     DeviceStatusMessage last() const
     {
@@ -35,6 +39,7 @@ protected:
         std::memcpy(&status, seen.back().bytes.data(), sizeof(status));
         return status;
     }
+    consoletest::ManualTime time;
     std::shared_ptr<TestDevice> device;
     MessageLog log;
     IClient* client = nullptr;
@@ -70,14 +75,17 @@ TEST_F(DeviceBase, AnyOtherStateIsPublishedAndIsNotAlive)
     ASSERT_TRUE(CommonDevice::addToNodeTable(added));
     fresh->setState(0);
     EXPECT_EQ(log.ofType(2).size(), 2u);
-    CommonDevice::removeFromNodeTable(added);
 }
 
 TEST_F(DeviceBase, SecondsSinceUpdateAreWholeAndRestartOnNotification)
 {
     EXPECT_EQ(device->secondsSinceUpdate(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
-    EXPECT_GE(device->secondsSinceUpdate(), 1);
+    time.advance(999ms);
+    EXPECT_EQ(device->secondsSinceUpdate(), 0);
+    time.advance(1ms);
+    EXPECT_EQ(device->secondsSinceUpdate(), 1);
+    time.advance(1500ms);
+    EXPECT_EQ(device->secondsSinceUpdate(), 2);
     device->setStateAndNotify(1);
     EXPECT_EQ(device->secondsSinceUpdate(), 0);
 }
@@ -95,9 +103,9 @@ TEST_F(DeviceBase, RequestFlagsSetAndClear)
 TEST_F(DeviceBase, SendToStatusDevicePublishesAsNode255)
 {
     MessageLog statusChannel;
-    IClient* statusClient = nullptr;
     // Registered on 255 already through the fixture; a second listener has no control but hears.
-    ASSERT_EQ(registerClient(kBroadcastNode, statusChannel.callback(), &statusClient), 0u);
+    consoletest::BusClient statusClient(kBroadcastNode, statusChannel.callback());
+    ASSERT_EQ(statusClient.status(), 0u);
     struct {
         CommonInterfaceHeader header;
         uint8_t rest[7] = {};
@@ -108,7 +116,6 @@ TEST_F(DeviceBase, SendToStatusDevicePublishesAsNode255)
     EXPECT_EQ(seen.front().node, kStatusNode);
     EXPECT_EQ(+block.header.nodeId, kStatusNode);
     EXPECT_EQ(+block.header.deviceId, 255);
-    unregisterClient(statusClient, kBroadcastNode);
 }
 
 TEST_F(DeviceBase, AddToNodeTableHandsBackTheStoredTwin)

@@ -88,6 +88,19 @@ TEST(NodeTable, ImagingSonarsFillTheirRangeThenThePoolWhichStaysReserved)
     EXPECT_EQ(table.add(makeDevice(12, 12)), 160);
 }
 
+TEST(NodeTable, ClearRemovesEveryDeviceAndGivesThePoolBack)
+{
+    NodeTable table;
+    for (uint32_t id = 1; id <= 11; ++id)
+        table.add(makeDevice(id, 12));
+    ASSERT_EQ(table.reservation(160), 12);
+    EXPECT_EQ(table.clear().size(), 11u);
+    EXPECT_EQ(table.reservation(160), 2);
+    EXPECT_EQ(table.reservation(100), 12);
+    EXPECT_EQ(table.at(100), nullptr);
+    EXPECT_EQ(table.add(makeDevice(1, 50)), 160);
+}
+
 TEST(NodeTable, FullTypeAndFullPoolGiveNoNode)
 {
     NodeTable table;

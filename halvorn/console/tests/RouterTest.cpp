@@ -1,4 +1,5 @@
 // The router's cases, seen by a headless client on node 255 and on a device node.
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -43,10 +44,11 @@ struct Block {
     uint8_t payload[11] = {};
 };
 
-class Router : public ::testing::Test {
+class Router : public consoletest::FreshController {
 protected:
     void SetUp() override
     {
+        FreshController::SetUp();
         DeviceController& controller = DeviceController::instance();
         device = std::make_shared<TestDevice>(7, 14);
         DevicePtr added = device;
@@ -63,12 +65,13 @@ protected:
     }
     void TearDown() override
     {
-        ecd->setMessageTap({});
-        logSet->setMessageTap({});
+        if (ecd)
+            ecd->setMessageTap({});
+        if (logSet)
+            logSet->setMessageTap({});
         unregisterClient(ownClient, node);
         unregisterClient(broadcastClient, kBroadcastNode);
-        DevicePtr owned = device;
-        CommonDevice::removeFromNodeTable(owned);
+        FreshController::TearDown();
     }
 
     std::shared_ptr<TestDevice> device;

@@ -1,10 +1,14 @@
 // Run states of the controller with its worker on the real sonar library
 // (inside a private network namespace).
 #include "support/Eventually.h"
+#include "BusClient.h"
+#include "FreshController.h"
+#include "ManualTime.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
+#include "console/RecorderDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +18,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
+#include <cstring>
+#include <optional>
 
 using namespace console;
 using namespace std::chrono_literals;
+using consoletest::BusClient;
 using consoletest::MessageLog;
 using consoletest::TestDevice;
 
@@ -36,15 +41,80 @@ std::shared_ptr<TestDevice> addDevice(uint32_t id, int32_t type, uint32_t timeou
     return device;
 }
 
-void stopAndWait()
+// A device that is not alive is ticked once in every pass of the worker.
+// Two more ticks mean that a pass which began after the call has ended.
+bool aWholePassLater(const TestDevice& ticked)
 {
-    controller().setState(runstate::Stop);
-    ASSERT_TRUE(eventually([] { return !controller().nodeTable().at(kStatusNode); }));
+    const int from = ticked.processed;
+    return eventually([&] { return ticked.processed >= from + 2; });
 }
+
+// The state in the last status notice of the device with this id, if any.
+std::optional<uint32_t> lastNoticedState(const MessageLog& log, uint16_t deviceId)
+{
+    std::optional<uint32_t> state;
+    for (const auto& notice : log.ofType(2)) {
+        DeviceStatusMessage status;
+        if (notice.bytes.size() != sizeof(status))
+            continue;
+        std::memcpy(&status, notice.bytes.data(), sizeof(status));
+        if (status.header.deviceId == deviceId)
+            state = status.state;
+    }
+    return state;
+}
+
+// Puts a test device in the .ecd recorder's place, to see the recorders' ticks.
+std::shared_ptr<TestDevice> standInForTheEcdRecorder()
+{
+    DevicePtr recorder = controller().nodeTable().at(kEcdRecorderNode);
+    EXPECT_TRUE(CommonDevice::removeFromNodeTable(recorder));
+    auto standIn = std::make_shared<TestDevice>(243, EcdLogger::kDeviceType);
+    DevicePtr added = standIn;
+    EXPECT_TRUE(CommonDevice::addToNodeTable(added));
+    EXPECT_EQ(standIn->ownNode(), kEcdRecorderNode);
+    return standIn;
+}
+
+// Holds a UDP port of every address of the namespace while it lives.
+class PortHolder {
+public:
+    explicit PortHolder(uint16_t port) : m_fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_ANY);
+        m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~PortHolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PortHolder(const PortHolder&) = delete;
+    PortHolder& operator=(const PortHolder&) = delete;
+    bool bound() const { return m_bound; }
+
+private:
+    int m_fd;
+    bool m_bound = false;
+};
+
+class RunState : public consoletest::FreshController {
+protected:
+    void stopAndWait()
+    {
+        controller().setState(runstate::Stop);
+        ASSERT_TRUE(eventually([] { return !controller().nodeTable().at(kStatusNode); }));
+    }
+
+    consoletest::ManualTime time;   // device time-outs and the reset pause move only with it
+};
 
 } // namespace
 
-TEST(RunState, StartModesAndRestartAsATable)
+TEST_F(RunState, StartModesAndRestartAsATable)
 {
     struct Step {
         uint32_t set;
@@ -76,10 +146,9 @@ TEST(RunState, StartModesAndRestartAsATable)
     EXPECT_NE(controller().nodeTable().at(kLogSetRecorderNode), nullptr);
     auto device = addDevice(1, 14);
     EXPECT_TRUE(eventually([&] { return device->processed > 2; }));
-    stopAndWait();
 }
 
-TEST(RunState, PauseAndResumeReturnToTheRememberedMode)
+TEST_F(RunState, PauseAndResumeReturnToTheRememberedMode)
 {
     struct Case {
         uint32_t mode;
@@ -91,12 +160,15 @@ TEST(RunState, PauseAndResumeReturnToTheRememberedMode)
         auto device = addDevice(1, 14);
         auto atNode90 = addDevice(1, 11);
         ASSERT_EQ(atNode90->ownNode(), 90);
+        const auto recorder = standInForTheEcdRecorder();
         controller().setState(runstate::PauseLive);
         EXPECT_EQ(controller().state(), runstate::PauseLive);
         EXPECT_EQ(controller().nodeTable().at(90), nullptr);
-        // While paused only the recorders are ticked.
+        // While paused only the recorders are ticked. The first wait lets
+        // the pass that began before the pause end.
+        ASSERT_TRUE(aWholePassLater(*recorder));
         const int ticks = device->processed;
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(aWholePassLater(*recorder));
         EXPECT_EQ(device->processed, ticks);
         controller().setState(runstate::ResumeLive);
         EXPECT_EQ(controller().state(), c.afterResume);
@@ -105,7 +177,7 @@ TEST(RunState, PauseAndResumeReturnToTheRememberedMode)
     }
 }
 
-TEST(RunState, StopDeletesTheLogSetRecorderAtOnceAndTheRestWhenTheWorkerEnds)
+TEST_F(RunState, StopDeletesTheLogSetRecorderAtOnceAndTheRestWhenTheWorkerEnds)
 {
     controller().setState(runstate::Standard);
     auto device = addDevice(3, 14);
@@ -118,68 +190,71 @@ TEST(RunState, StopDeletesTheLogSetRecorderAtOnceAndTheRestWhenTheWorkerEnds)
     EXPECT_EQ(controller().nodeTable().at(kEcdRecorderNode), nullptr);
 }
 
-TEST(RunState, ResetKeepsOnlyThePermanentDevicesAfterThreeSeconds)
+TEST_F(RunState, ResetKeepsOnlyThePermanentDevicesAfterThreeSeconds)
 {
     controller().setState(runstate::SimulatorNavigation);
     auto sensor = addDevice(3, 14);
     std::weak_ptr<TestDevice> watched = sensor;
     sensor.reset();
-    const auto start = std::chrono::steady_clock::now();
     controller().setState(runstate::Reset);
     EXPECT_EQ(controller().state(), runstate::Reset);
-    ASSERT_TRUE(eventually([&] { return watched.expired(); }, 8000ms));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 3s);
+
+    // Short of three seconds the devices stay, however long the worker waits.
+    time.advance(2999ms);
+    const unsigned readsBefore = time.reads();
+    ASSERT_TRUE(eventually([&] { return time.reads() >= readsBefore + 2; }));   // the pause looked again
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(controller().state(), runstate::Reset);
+
+    time.advance(1ms);
+    ASSERT_TRUE(eventually([&] { return watched.expired(); }));
     EXPECT_TRUE(eventually([] { return controller().state() == runstate::SimulatorNavigation; }));
     for (uint16_t node : {kStatusNode, kLogSetRecorderNode, kEcdRecorderNode})
         EXPECT_NE(controller().nodeTable().at(node), nullptr) << node;
-    stopAndWait();
 }
 
-TEST(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)
+TEST_F(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)
 {
-    IClient* client = nullptr;
     MessageLog log;
-    ASSERT_EQ(registerClient(kStatusNode, log.callback(), &client), 0u);
+    BusClient client(kStatusNode, log.callback());
+    ASSERT_EQ(client.status(), 0u);
     controller().setState(runstate::Standard);
     auto device = addDevice(5, 14, 1);
+    const auto ticked = addDevice(6, 14);
     device->setState(1);
-    const auto aliveSince = std::chrono::steady_clock::now();
-    ASSERT_TRUE(eventually([&] { return !device->isAlive(); }, 5000ms));
-    // Whole seconds must exceed the one-second time-out: at least two have passed.
-    EXPECT_GE(std::chrono::steady_clock::now() - aliveSince, 2s);
-    const auto notices = log.ofType(2);
-    ASSERT_FALSE(notices.empty());
-    DeviceStatusMessage last;
-    std::memcpy(&last, notices.back().bytes.data(), sizeof(last));
-    EXPECT_EQ(last.state, 0u);
-    stopAndWait();
-    unregisterClient(client, kStatusNode);
+    ASSERT_EQ(lastNoticedState(log, 5), 1u);
+
+    // Whole seconds must exceed the one-second time-out: one is not enough.
+    time.advance(1s);
+    ASSERT_TRUE(aWholePassLater(*ticked));
+    EXPECT_TRUE(device->isAlive());
+
+    time.advance(1s);
+    // The state changes before its notice is published: wait for the notice.
+    ASSERT_TRUE(eventually([&] { return lastNoticedState(log, 5) == 0u; }));
+    EXPECT_FALSE(device->isAlive());
 }
 
-TEST(RunState, DiverDisplayModeNeverTimesDevicesOut)
+TEST_F(RunState, DiverDisplayModeNeverTimesDevicesOut)
 {
     controller().setState(runstate::DiverDisplay);
     auto device = addDevice(5, 14, 1);
+    const auto ticked = addDevice(6, 14);
     device->setState(1);
-    std::this_thread::sleep_for(2500ms);
+    time.advance(10s);
+    ASSERT_TRUE(aWholePassLater(*ticked));
     EXPECT_TRUE(device->isAlive());
-    stopAndWait();
 }
 
-TEST(RunState, UnavailableSonarNetworkIsReportedAsMessage18)
+TEST_F(RunState, UnavailableSonarNetworkIsReportedAsMessage18)
 {
     // Hold the sonar port so that the library cannot start its network.
-    const int blocker = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(blocker, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(52900);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    PortHolder sonarPort(52900);
+    ASSERT_TRUE(sonarPort.bound());
 
-    IClient* client = nullptr;
     MessageLog log;
-    ASSERT_EQ(registerClient(kStatusNode, log.callback(), &client), 0u);
+    BusClient client(kStatusNode, log.callback());
+    ASSERT_EQ(client.status(), 0u);
     controller().setState(runstate::Standard);
     ASSERT_TRUE(eventually([&] { return !log.ofType(18).empty(); }));
     const auto seen = log.ofType(18);
@@ -188,23 +263,19 @@ TEST(RunState, UnavailableSonarNetworkIsReportedAsMessage18)
     // The back end runs on without sonar support.
     auto device = addDevice(1, 14);
     EXPECT_TRUE(eventually([&] { return device->processed > 1; }));
-    stopAndWait();
-    unregisterClient(client, kStatusNode);
-    ::close(blocker);
 }
 
-TEST(RunState, StatusDevicePropertyTwoSetsTheRunMode)
+TEST_F(RunState, StatusDevicePropertyTwoSetsTheRunMode)
 {
-    IClient* client = nullptr;
     MessageLog log;
-    ASSERT_EQ(registerClient(kStatusNode, log.callback(), &client), 0u);
+    BusClient client(kStatusNode, log.callback());
+    ASSERT_EQ(client.status(), 0u);
     const uint32_t mode = runstate::CombinedSonarTest;
-    ASSERT_EQ(setProperty(client, kStatusNode, 2, sizeof(mode), &mode), 0u);
+    ASSERT_EQ(setProperty(client.get(), kStatusNode, 2, sizeof(mode), &mode), 0u);
     EXPECT_TRUE(controller().started());
     EXPECT_EQ(controller().state(), mode);
     EXPECT_EQ(controller().rememberedMode(), mode);
     const uint32_t stop = runstate::Stop;
-    ASSERT_EQ(setProperty(client, kStatusNode, 2, sizeof(stop), &stop), 0u);
+    ASSERT_EQ(setProperty(client.get(), kStatusNode, 2, sizeof(stop), &stop), 0u);
     EXPECT_FALSE(controller().started());
-    unregisterClient(client, kStatusNode);
 }

@@ -1,6 +1,8 @@
 // The back end on the real sonar library, fed by the sonar simulator on
 // loopback (inside a private network namespace).
 #include "support/Eventually.h"
+#include "BusClient.h"
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -62,7 +64,9 @@ sonarsim::SimulatorConfig oneSonar()
 
 } // namespace
 
-TEST(Session, SimulatedSonarStatusReachesABusClientAsTheBackEndsMessage)
+using Session = consoletest::FreshController;
+
+TEST_F(Session, SimulatedSonarStatusReachesABusClientAsTheBackEndsMessage)
 {
     std::atomic<int> created { 0 };
     DeviceFactories factories;
@@ -71,9 +75,9 @@ TEST(Session, SimulatedSonarStatusReachesABusClientAsTheBackEndsMessage)
         return std::make_shared<StatusEchoSonar>(id);
     };
     DeviceController::instance().setFactories(factories);
-    IClient* client = nullptr;
     MessageLog log;
-    ASSERT_EQ(registerClient(kStatusNode, log.callback(), &client), 0u);
+    consoletest::BusClient client(kStatusNode, log.callback());
+    ASSERT_EQ(client.status(), 0u);
 
     sonarsim::SonarSimulator simulator(oneSonar());
     simulator.start();
@@ -99,11 +103,10 @@ TEST(Session, SimulatedSonarStatusReachesABusClientAsTheBackEndsMessage)
 
     DeviceController::instance().setState(runstate::Stop);
     ASSERT_TRUE(eventually([] { return !DeviceController::instance().nodeTable().at(kStatusNode); }));
-    unregisterClient(client, kStatusNode);
     simulator.stop();
 }
 
-TEST(Session, HandlerDeliversUntilTheSessionEnds)
+TEST_F(Session, HandlerDeliversUntilTheSessionEnds)
 {
     sonarsim::SonarSimulator simulator(oneSonar());
     simulator.start();

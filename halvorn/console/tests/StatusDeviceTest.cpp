@@ -1,3 +1,5 @@
+#include "BusClient.h"
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -21,7 +23,8 @@ struct MainPortCall {
     std::string name;
 };
 
-class MainPort : public ::testing::Test {
+// Property 2 reaches the controller as well; the fixture gives it back fresh.
+class MainPort : public consoletest::FreshController {
 protected:
     StatusDevice device { [this](uint32_t id, uint8_t first, uint32_t flag, uint32_t baud, const std::string& name) {
         calls.push_back({id, first, flag, baud, name});
@@ -114,20 +117,24 @@ rdx::CommPortEntry port(const std::string& name, uint16_t number)
     return entry;
 }
 
-class StatusNode : public ::testing::Test {
+class StatusNode : public consoletest::FreshController {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(registerClient(kStatusNode, log.callback(), &client), status::Ok);
+        FreshController::SetUp();
+        statusClient = std::make_unique<consoletest::BusClient>(kStatusNode, log.callback());
+        ASSERT_EQ(statusClient->status(), status::Ok);
+        client = statusClient->get();
         status = std::dynamic_pointer_cast<StatusDevice>(DeviceController::instance().statusDevice());
         ASSERT_TRUE(status);
     }
     void TearDown() override
     {
-        DeviceController::instance().setFactories({});
-        unregisterClient(client, kStatusNode);
+        statusClient.reset();
+        FreshController::TearDown();
     }
     MessageLog log;
+    std::unique_ptr<consoletest::BusClient> statusClient;
     IClient* client = nullptr;
     std::shared_ptr<StatusDevice> status;
 };

@@ -1,5 +1,7 @@
 // Several clients and a device publishing from two threads at once; every
 // message reaches every client and the recorders, nothing is lost.
+#include "support/Eventually.h"
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -10,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using namespace console;
@@ -38,8 +41,14 @@ struct Counter {
 
 } // namespace
 
-TEST(BusStress, TwoPublishingThreadsAndChurningClientsLoseNothing)
+using BusStress = consoletest::FreshController;
+
+TEST_F(BusStress, TwoPublishingThreadsAndChurningClientsLoseNothing)
 {
+    // Enough traffic that publishing, registering and unregistering overlap
+    // many times, however fast or slow the machine is.
+    constexpr uint64_t kMessages = 20000;
+    constexpr uint64_t kChurns = 200;
     DeviceController& controller = DeviceController::instance();
     auto device = std::make_shared<TestDevice>(4, 14);
     DevicePtr added = device;
@@ -82,14 +91,14 @@ TEST(BusStress, TwoPublishingThreadsAndChurningClientsLoseNothing)
     };
 
     std::thread a(publisher, 0x11), b(publisher, 0x22), c(churn);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const bool enough = testsupport::eventually([&] { return sent >= kMessages && churned >= kChurns; },
+                                                std::chrono::seconds(60));
     stop = true;
     a.join();
     b.join();
     c.join();
 
-    ASSERT_GT(sent.load(), 1000u);
-    EXPECT_GT(churned.load(), 10u);
+    EXPECT_TRUE(enough) << sent.load() << " messages, " << churned.load() << " churns";
     for (int i = 0; i < kClients; ++i) {
         EXPECT_EQ(counters[i].count.load(), sent.load()) << i;
         EXPECT_EQ(counters[i].badLength.load(), 0u);
@@ -97,5 +106,4 @@ TEST(BusStress, TwoPublishingThreadsAndChurningClientsLoseNothing)
     }
     EXPECT_EQ(recorded.load(), sent.load());
     logSet->setMessageTap({});
-    CommonDevice::removeFromNodeTable(added);
 }

@@ -1,4 +1,5 @@
-// Runs in a process of its own: nothing has called registerClient yet.
+// The fixture gives the bus back unstarted: nothing has called registerClient since.
+#include "FreshController.h"
 #include "TestDevice.h"
 
 #include "console/ClientApi.h"
@@ -11,21 +12,23 @@ using namespace console;
 using consoletest::MessageLog;
 using consoletest::TestDevice;
 
-TEST(UnstartedBus, MessagesReachNeitherRecordersNorChannelsBeforeTheFirstRegistration)
+using UnstartedBus = consoletest::FreshController;
+
+TEST_F(UnstartedBus, MessagesReachNeitherRecordersNorChannelsBeforeTheFirstRegistration)
 {
     DeviceController& controller = DeviceController::instance();
     auto device = std::make_shared<TestDevice>(7, 14);
     DevicePtr added = device;
     ASSERT_TRUE(CommonDevice::addToNodeTable(added));
     const uint16_t node = controller.nodeTable().indexOf(device.get());
+    auto ecd = std::dynamic_pointer_cast<RecorderDevice>(controller.nodeTable().at(kEcdRecorderNode));
+    ASSERT_TRUE(ecd);
 
     // Listen on the channels without going through the client API.
     MessageLog own, broadcast;
-    controller.channels().connect(node, own.callback());
-    controller.channels().connect(kBroadcastNode, broadcast.callback());
+    IClient* ownListener = controller.channels().connect(node, own.callback());
+    IClient* broadcastListener = controller.channels().connect(kBroadcastNode, broadcast.callback());
     int recorded = 0;
-    auto ecd = std::dynamic_pointer_cast<RecorderDevice>(controller.nodeTable().at(kEcdRecorderNode));
-    ASSERT_TRUE(ecd);
     ecd->setMessageTap([&](uint32_t, uint32_t, int32_t, const uint8_t*) { ++recorded; });
 
     CommonInterfaceHeader header;
@@ -42,4 +45,6 @@ TEST(UnstartedBus, MessagesReachNeitherRecordersNorChannelsBeforeTheFirstRegistr
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(broadcast.ofType(0).size(), 1u);
     ecd->setMessageTap({});
+    controller.channels().disconnect(node, ownListener);
+    controller.channels().disconnect(kBroadcastNode, broadcastListener);
 }

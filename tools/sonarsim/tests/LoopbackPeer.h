@@ -13,6 +13,11 @@
 
 namespace sonarsim::testing {
 
+// How long a test waits for a datagram or a recorded command. A loopback
+// datagram takes far less even on a loaded machine, and every wait ends as
+// soon as what it waits for is there.
+constexpr std::chrono::milliseconds kEventDeadline { 30000 };
+
 struct PeerDatagram {
     Bytes bytes;
     uint32_t fromAddress = 0;

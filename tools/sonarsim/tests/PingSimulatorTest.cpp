@@ -1,14 +1,17 @@
 #include "LoopbackPeer.h"
+#include "ProbeAnswer.h"
+#include "ProgramProcess.h"
 
 #include "sonarsim/SonarSimulator.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 using namespace sonarsim;
 using namespace std::chrono_literals;
+using sonarsim::testing::expectNothingBeforeTheProbeAnswer;
+using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
+using sonarsim::testing::ProgramProcess;
 
 namespace {
 
@@ -48,7 +51,7 @@ protected:
     {
         std::vector<Bytes> out;
         while (out.size() < count) {
-            auto d = host.receive(2s);
+            auto d = host.receive(kEventDeadline);
             if (!d)
                 break;
             EXPECT_EQ(d->fromAddress, kSonarAddress);
@@ -56,6 +59,8 @@ protected:
         }
         return out;
     }
+
+    void expectNothingElseForTheHost() { expectNothingBeforeTheProbeAnswer(sender, host, kSonarAddress, kSonarId); }
 
     void askAgain(uint16_t type, uint16_t first, uint16_t count)
     {
@@ -82,7 +87,7 @@ TEST_F(SonarsimPings, SendsExactlyTheScriptedDatagrams)
     ASSERT_EQ(built.datagrams.size(), 11u);   // head, 9 lines, tail
     EXPECT_EQ(decodePingHead(built.headBytes)->header.deviceId, kSonarId);   // id 0 in the script takes the sonar's
     EXPECT_EQ(receiveAll(built.datagrams.size()), built.datagrams);
-    EXPECT_FALSE(host.receive(100ms));
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimPings, AnswersRunAndWholePingRequestsOverLoopback)
@@ -100,9 +105,9 @@ TEST_F(SonarsimPings, AnswersRunAndWholePingRequestsOverLoopback)
     EXPECT_EQ(answers[0], built.resentLine(4));
     EXPECT_EQ(answers[1], built.resentLine(5));
     EXPECT_EQ(answers[2], built.tailBytes);
-    EXPECT_FALSE(host.receive(100ms));
+    expectNothingElseForTheHost();
 
-    ASSERT_TRUE(sim.waitForRetryRequests(kSonarId, 3, 1s));
+    ASSERT_TRUE(sim.waitForRetryRequests(kSonarId, 3, kEventDeadline));
     const auto requests = sim.retryRequests(kSonarId);
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].requestType, retry::PingRun);
@@ -132,7 +137,7 @@ TEST_F(SonarsimPings, RunsPastTheLineCountAndOtherStreamsAreAnsweredApart)
     EXPECT_EQ(answers[0], zoom.resentLine(8));
     EXPECT_EQ(answers[1], zoom.resentLine(9));
     EXPECT_EQ(answers[2], ping.resentLine(0));
-    EXPECT_FALSE(host.receive(100ms));
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimPings, RetryAnsweringCanBeSwitchedOff)
@@ -145,7 +150,7 @@ TEST_F(SonarsimPings, RetryAnsweringCanBeSwitchedOff)
     const auto answers = receiveAll(1);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], ping.tailBytes);
-    EXPECT_FALSE(host.receive(100ms));
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimPings, ManyPingsAdvanceTheIdAndWrap)
@@ -224,14 +229,15 @@ TEST(SonarsimPingOnConfig, PingsByEachConfigurationItReceives)
     config.runModeWord = 1;
     for (int round = 0; round < 2; ++round) {
         sender.sendTo(0x7F000001, kSonarCommandPort, encode(config));
-        const auto head = host.receiveType(type::PingHead, 2s);
+        const auto head = host.receiveType(type::PingHead, kEventDeadline);
         ASSERT_TRUE(head);
         const auto h = decodePingHead(head->bytes);
+        ASSERT_TRUE(h);
         EXPECT_EQ(h->header.deviceId, 0x0444);
         EXPECT_EQ(h->pingId(), round == 0 ? 254 : 0);
         EXPECT_EQ(h->endLine, 40);
         EXPECT_EQ(h->rangeCompression, 1);
-        const auto tail = host.receiveType(type::PingTail, 2s);
+        const auto tail = host.receiveType(type::PingTail, kEventDeadline);
         ASSERT_TRUE(tail);
     }
     const auto configs = sim.pingConfigs(0x0444);
@@ -245,27 +251,29 @@ TEST(SonarsimPingOnConfig, PingsByEachConfigurationItReceives)
     r.firstLine = 19;
     r.lineCount = 5;
     sender.sendTo(0x7F000001, kSonarCommandPort, encode(r));
-    const auto line = host.receiveType(type::PingLine, 2s);
+    const auto line = host.receiveType(type::PingLine, kEventDeadline);
     ASSERT_TRUE(line);
     const auto l = decodePingLine(line->bytes);
+    ASSERT_TRUE(l);
     EXPECT_EQ(l->index, 19);
     EXPECT_TRUE(l->resent);
     EXPECT_TRUE(l->last());
-    EXPECT_FALSE(host.receive(100ms));
+    expectNothingBeforeTheProbeAnswer(sender, host, 0x7F000001, 0x0444);
 }
 
 TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
 {
     LoopbackPeer host(kSonarDataPort);
-    const std::string command = std::string(SONARSIM_PROGRAM)
-        + " --ids 500 --interval-ms 0 --run-time 1 --ping-rate 20 --ping-beams 100 --ping-lines 30 --ping-rle";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
+    // The run time is far longer than the test; the stop signal ends the run.
+    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "500", "--interval-ms", "0", "--run-time", "3600",
+                                               "--ping-rate", "20", "--ping-beams", "100", "--ping-lines", "30",
+                                               "--ping-rle" });
     std::vector<int> ids;
     for (int i = 0; i < 3; ++i) {
-        const auto head = host.receiveType(type::PingHead, 2s);
+        const auto head = host.receiveType(type::PingHead, kEventDeadline);
         ASSERT_TRUE(head);
         const auto h = decodePingHead(head->bytes);
+        ASSERT_TRUE(h);
         EXPECT_EQ(h->header.deviceId, 500);
         EXPECT_EQ(h->beamCount, 100);
         EXPECT_EQ(h->rangeLineCount(), 30);
@@ -273,14 +281,13 @@ TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
         ids.push_back(h->pingId());
     }
     EXPECT_EQ(ids, (std::vector<int> { 0, 1, 2 }));
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out))
-        text += buffer;
-    const int status = ::pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    program.signal(SIGTERM);
+    const auto status = program.finish(kEventDeadline);
+    ASSERT_TRUE(status) << program.output();
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    const std::string& text = program.output();
     EXPECT_NE(text.find("pinging 20 times a second: 100 beams, 30 lines, 8-bit, run-length coded"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("run time over"), std::string::npos) << text;
+    EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;
 }

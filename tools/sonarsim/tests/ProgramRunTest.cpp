@@ -1,28 +1,28 @@
 #include "LoopbackPeer.h"
+#include "ProgramProcess.h"
 
 #include "sonarsim/StatusMessages.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/wait.h>
 
 using namespace sonarsim;
 using namespace std::chrono_literals;
+using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
+using sonarsim::testing::ProgramProcess;
 
-TEST(SonarsimProgram, SendsStatusAndStopsByItself)
+TEST(SonarsimProgram, SendsStatusAndShowsCommandsUntilStopped)
 {
     LoopbackPeer host(kSonarDataPort);
-    const std::string command = std::string(SONARSIM_PROGRAM)
-        + " --ids 300 --count 2 --address 127.0.0.20 --model 30 --interval-ms 100 --run-time 1 --verbose";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
+    // The run time is far longer than the test; the stop signal ends the run.
+    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "300", "--count", "2", "--address", "127.0.0.20", "--model",
+                                               "30", "--interval-ms", "100", "--run-time", "3600", "--verbose" });
 
     std::set<uint16_t> ids;
     std::set<uint32_t> sources;
     for (int i = 0; i < 6; ++i) {
-        const auto d = host.receive(2s);
+        const auto d = host.receive(kEventDeadline);
         ASSERT_TRUE(d);
         const auto s = decodeSonarStatus(d->bytes);
         ASSERT_TRUE(s);
@@ -35,30 +35,34 @@ TEST(SonarsimProgram, SendsStatusAndStopsByItself)
 
     // A command shows in the verbose output.
     host.sendTo(0x7F000014, kSonarCommandPort, Bytes { 0x20, 1, 0x2C, 0x01, 0, 0, 2, 1 });
+    EXPECT_TRUE(program.waitForOutput("received sonar type 0x20 id 300 length 8", kEventDeadline)) << program.output();
 
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out))
-        text += buffer;
-    const int status = ::pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    program.signal(SIGTERM);
+    const auto status = program.finish(kEventDeadline);
+    ASSERT_TRUE(status) << program.output();
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    const std::string& text = program.output();
     EXPECT_NE(text.find("sonar 300 model 30 at 127.0.0.20"), std::string::npos) << text;
-    EXPECT_NE(text.find("received sonar type 0x20 id 300 length 8"), std::string::npos) << text;
-    EXPECT_NE(text.find("run time over"), std::string::npos) << text;
+    EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;
+}
+
+TEST(SonarsimProgram, StopsByItselfWhenTheRunTimeIsOver)
+{
+    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "300", "--address", "127.0.0.20", "--run-time", "1" });
+    const auto status = program.finish(kEventDeadline);
+    ASSERT_TRUE(status) << program.output();
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_NE(program.output().find("run time over"), std::string::npos) << program.output();
 }
 
 TEST(SonarsimProgram, RefusesAnAddressOutsideLoopback)
 {
-    const std::string command = std::string(SONARSIM_PROGRAM) + " --address 192.168.2.200 2>&1";
-    FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, out))
-        text += buffer;
-    const int status = ::pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(text.find("not a loopback address"), std::string::npos) << text;
+    ProgramProcess program(SONARSIM_PROGRAM, { "--address", "192.168.2.200" });
+    const auto status = program.finish(kEventDeadline);
+    ASSERT_TRUE(status) << program.output();
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 2);
+    EXPECT_NE(program.output().find("not a loopback address"), std::string::npos) << program.output();
 }

@@ -1,12 +1,14 @@
 #include "LoopbackPeer.h"
+#include "ProbeAnswer.h"
+#include "support/Eventually.h"
 
 #include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace sonarsim;
 using namespace std::chrono_literals;
+using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
 
 namespace {
@@ -47,6 +49,31 @@ protected:
 
     void send(const Bytes& b) { sender.sendTo(kSonarAddress, kSonarCommandPort, b); }
 
+    // The datagram of this type, decoded, or a failed assertion.
+    template <typename Decoded>
+    void receiveDecoded(const LoopbackPeer& peer, uint8_t messageType,
+                        std::optional<Decoded> (*decode)(const Bytes&), std::optional<Decoded>& out)
+    {
+        const auto d = peer.receiveType(messageType, kEventDeadline);
+        ASSERT_TRUE(d) << "no message of type " << int(messageType);
+        out = decode(d->bytes);
+        ASSERT_TRUE(out);
+    }
+
+    void expectNothingElseForTheHost()
+    {
+        sonarsim::testing::expectNothingBeforeTheProbeAnswer(sender, host, kSonarAddress, kSonarId);
+    }
+
+    // Once a later command is recorded, every earlier one has been handled.
+    void sendFenceAndWait()
+    {
+        StayAlive fence;
+        fence.header.deviceId = kSonarId;
+        send(encode(fence));
+        ASSERT_TRUE(sim.waitForMessage(ofType(type::StayAlive), kEventDeadline));
+    }
+
     LoopbackPeer host;
     LoopbackPeer hubHost;
     LoopbackPeer sender;
@@ -71,7 +98,7 @@ TEST_F(SonarsimAnswers, FlashWriteWithReadBackAcksAndReturnsTheBlock)
     w.data = pattern(3);
     send(encode(w));
 
-    const auto ack = host.receiveType(type::Ack, 2s);
+    const auto ack = host.receiveType(type::Ack, kEventDeadline);
     ASSERT_TRUE(ack);
     const auto a = decodeAck(ack->bytes);
     ASSERT_TRUE(a);
@@ -81,7 +108,7 @@ TEST_F(SonarsimAnswers, FlashWriteWithReadBackAcksAndReturnsTheBlock)
     EXPECT_EQ(a->echo, 0xC00400u);
     EXPECT_EQ(a->status, 0);
 
-    const auto block = host.receiveType(type::FlashBlock, 2s);
+    const auto block = host.receiveType(type::FlashBlock, kEventDeadline);
     ASSERT_TRUE(block);
     const auto f = decodeFlashBlock(block->bytes);
     ASSERT_TRUE(f);
@@ -98,8 +125,8 @@ TEST_F(SonarsimAnswers, FlashWriteWithoutReadBackOnlyAcks)
     w.flags = 2;
     w.data = pattern(9);
     send(encode(w));
-    ASSERT_TRUE(host.receiveType(type::Ack, 2s));
-    EXPECT_FALSE(host.receive(200ms));
+    ASSERT_TRUE(host.receiveType(type::Ack, kEventDeadline));
+    expectNothingElseForTheHost();
     EXPECT_EQ(sim.readFlash(kSonarId, 0x200000 + 5, 1)[0], w.data[5]);
 }
 
@@ -111,10 +138,11 @@ TEST_F(SonarsimAnswers, FailingAcksCarryTheStatusAndLeaveFlashErased)
     w.flags = 1;
     w.data = pattern(1);
     send(encode(w));
-    const auto a = decodeAck(host.receiveType(type::Ack, 2s)->bytes);
+    std::optional<Ack> a;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::Ack, decodeAck, a));
     EXPECT_EQ(a->status, 0x0004);
-    const auto f = decodeFlashBlock(host.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_EQ(f->data[0], 0xFF);
     EXPECT_EQ(sim.readFlash(kSonarId, 0x400000, 4), Bytes(4, 0xFF));
 }
@@ -123,8 +151,8 @@ TEST_F(SonarsimAnswers, ReadFromFlashReturnsStoredBytesFromAnyAddress)
 {
     sim.writeFlash(kSonarId, 0x1003FE, Bytes { 1, 2, 3, 4 });
     send(encode(toSonar(FlashRead { {}, 0x1003FE })));
-    const auto f = decodeFlashBlock(host.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_EQ(f->word8, 0x1003FEu);
     EXPECT_EQ(f->data[0], 1);
     EXPECT_EQ(f->data[3], 4);
@@ -136,10 +164,10 @@ TEST_F(SonarsimAnswers, ImageValidMarkerIsReadBackThroughInfoBlockThree)
     ImageValidMarker m = toSonar(ImageValidMarker {});
     m.value = 0xA5A55A5A;
     send(encode(m));
-    ASSERT_TRUE(sim.waitForMessage(ofType(type::DeviceSetup), 2s));
+    ASSERT_TRUE(sim.waitForMessage(ofType(type::DeviceSetup), kEventDeadline));
     send(encode(toSonar(FlashInfoRequest { {}, 3 })));
-    const auto f = decodeFlashBlock(host.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_EQ(f->word8, 3u);
     EXPECT_EQ(getU32(f->data.data(), f->data.size(), 0), 0xA5A55A5Au);
     EXPECT_EQ(sim.imageValidMarker(kSonarId), 0xA5A55A5Au);
@@ -149,8 +177,8 @@ TEST_F(SonarsimAnswers, InfoBlocksComeFromTheSimulatorsStore)
 {
     sim.setFlashInfoBlock(kSonarId, 1, Bytes { 'S', 'N', '4', '2' });
     send(encode(toSonar(FlashInfoRequest { {}, 1 })));
-    const auto f = decodeFlashBlock(host.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_EQ(f->word8, 1u);
     EXPECT_EQ(std::string(f->data.begin(), f->data.begin() + 4), "SN42");
     EXPECT_EQ(f->data[4], 0);
@@ -160,15 +188,13 @@ TEST_F(SonarsimAnswers, RebootRestartsTheUptimeButInhibitDoesNot)
 {
     sim.setUptime(kSonarId, 7200000000ULL);
     send(encode(toSonar(RebootCommand::inhibit())));
-    ASSERT_TRUE(sim.waitForMessage(ofType(type::Reboot), 2s));
+    ASSERT_NO_FATAL_FAILURE(sendFenceAndWait());
     EXPECT_EQ(sim.rebootCount(kSonarId), 0u);
     EXPECT_GE(sim.statusOf(kSonarId).uptimeMicroseconds, 7200000000ULL);
 
     send(encode(toSonar(RebootCommand::restart(false))));
-    ASSERT_TRUE(sim.waitForCount(ofType(type::Reboot), 2, 2s));
-    // The answer is handled right after the record; wait for it to land.
-    for (int i = 0; i < 100 && sim.rebootCount(kSonarId) == 0; ++i)
-        std::this_thread::sleep_for(10ms);
+    // The restart is counted right after the command is recorded.
+    ASSERT_TRUE(testsupport::eventually([&] { return sim.rebootCount(kSonarId) != 0; }, kEventDeadline));
     EXPECT_EQ(sim.rebootCount(kSonarId), 1u);
     EXPECT_LT(sim.statusOf(kSonarId).uptimeMicroseconds, 7200000000ULL);
 }
@@ -178,16 +204,18 @@ TEST_F(SonarsimAnswers, CommandsForOtherIdsAreRecordedButNotAnswered)
     FlashRead r { {}, 0 };
     r.header.deviceId = 0x3333;
     send(encode(r));
-    ASSERT_TRUE(sim.waitForMessage(ofTypeAndId(type::ReadFromFlash, 0x3333), 2s));
-    EXPECT_FALSE(host.receive(200ms));
+    ASSERT_TRUE(sim.waitForMessage(ofTypeAndId(type::ReadFromFlash, 0x3333), kEventDeadline));
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimAnswers, AnswersCanBeSwitchedOff)
 {
     sim.setAnswerCommands(false);
     send(encode(toSonar(FlashRead { {}, 0 })));
-    ASSERT_TRUE(sim.waitForMessage(ofType(type::ReadFromFlash), 2s));
-    EXPECT_FALSE(host.receive(200ms));
+    ASSERT_NO_FATAL_FAILURE(sendFenceAndWait());
+    // The read was handled while answers were off; the probe needs them on.
+    sim.setAnswerCommands(true);
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimAnswers, CommandHandlerReplacesTheAnswer)
@@ -212,15 +240,15 @@ TEST_F(SonarsimAnswers, CommandHandlerReplacesTheAnswer)
     w.flags = 1;
     w.data = pattern(5);
     send(encode(w));
-    ASSERT_TRUE(host.receiveType(type::Ack, 2s));
-    const auto f = decodeFlashBlock(host.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    ASSERT_TRUE(host.receiveType(type::Ack, kEventDeadline));
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(host, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_NE(f->data[10], w.data[10]);
     EXPECT_EQ(f->data[11], w.data[11]);
     EXPECT_EQ(sim.readFlash(kSonarId, 0, 1)[0], 0xFF);   // the built-in answer did not run
 
     send(encode(toSonar(FlashRead { {}, 0 })));   // not taken by the handler
-    EXPECT_TRUE(host.receiveType(type::FlashBlock, 2s));
+    EXPECT_TRUE(host.receiveType(type::FlashBlock, kEventDeadline));
 }
 
 TEST_F(SonarsimAnswers, CommandsWithoutAnswerStaySilent)
@@ -228,8 +256,8 @@ TEST_F(SonarsimAnswers, CommandsWithoutAnswerStaySilent)
     send(encode(toSonar(NetworkConfig {})));
     send(encode(toSonar(StayAlive {})));
     send(encode(toSonar(MdioMessage { {}, { mdio::SwitchToVdsl } })));
-    ASSERT_TRUE(sim.waitForCount([](const ReceivedMessage&) { return true; }, 3, 2s));
-    EXPECT_FALSE(host.receive(200ms));
+    ASSERT_TRUE(sim.waitForCount([](const ReceivedMessage&) { return true; }, 3, kEventDeadline));
+    expectNothingElseForTheHost();
 }
 
 TEST_F(SonarsimAnswers, HubAcknowledgesSerialCommandsOnItsPort)
@@ -240,14 +268,14 @@ TEST_F(SonarsimAnswers, HubAcknowledgesSerialCommandsOnItsPort)
     c.sequence = 77;
     c.data = { 'P', '\r', '\n' };
     sender.sendTo(kSonarAddress, kHubCommandPort, encode(c));
-    const auto d = hubHost.receiveType(type::HubSerialAck, 2s);
+    const auto d = hubHost.receiveType(type::HubSerialAck, kEventDeadline);
     ASSERT_TRUE(d);
     const auto ack = decodeHubSerialAck(d->bytes);
     ASSERT_TRUE(ack);
     EXPECT_EQ(ack->header.deviceId, kHubId);
     EXPECT_EQ(ack->port, 4);
     EXPECT_EQ(ack->sequence, 77);
-    EXPECT_FALSE(host.receive(100ms));   // nothing on the sonar port
+    expectNothingElseForTheHost();   // nothing on the sonar port
 }
 
 TEST_F(SonarsimAnswers, HubFlashReadIsAnsweredOnTheHubPort)
@@ -256,8 +284,8 @@ TEST_F(SonarsimAnswers, HubFlashReadIsAnsweredOnTheHubPort)
     FlashRead r { {}, 0x800000 };
     r.header.deviceId = kHubId;
     sender.sendTo(kSonarAddress, kHubCommandPort, encode(r));
-    const auto f = decodeFlashBlock(hubHost.receiveType(type::FlashBlock, 2s)->bytes);
-    ASSERT_TRUE(f);
+    std::optional<FlashBlock> f;
+    ASSERT_NO_FATAL_FAILURE(receiveDecoded(hubHost, type::FlashBlock, decodeFlashBlock, f));
     EXPECT_EQ(f->header.deviceId, kHubId);
     EXPECT_EQ(f->data[0], 0x12);
     EXPECT_EQ(f->data[1], 0x34);

@@ -1,4 +1,5 @@
 #include "LoopbackPeer.h"
+#include "ProbeAnswer.h"
 
 #include "sonarsim/SonarSimulator.h"
 
@@ -7,6 +8,7 @@
 
 using namespace sonarsim;
 using namespace std::chrono_literals;
+using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
 
 namespace {
@@ -38,7 +40,7 @@ TEST(SonarsimStatus, OnDemandStatusReachesTheHostPort)
     sim.start();
     sim.sendStatus(kSonarId);
 
-    const auto d = host.receive(2s);
+    const auto d = host.receive(kEventDeadline);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fromAddress, kSonarAddress);
     EXPECT_EQ(d->fromPort, kSonarCommandPort);
@@ -60,19 +62,29 @@ TEST(SonarsimStatus, OnDemandStatusReachesTheHostPort)
 TEST(SonarsimStatus, PeriodicStatusAdvancesTheUptime)
 {
     LoopbackPeer host(kSonarDataPort);
-    SonarSimulator sim(oneSonar(40ms));
+    constexpr auto kInterval = 40ms;
+    const auto beforeStart = std::chrono::steady_clock::now();
+    SonarSimulator sim(oneSonar(kInterval));
     sim.start();
     std::vector<SonarStatus> seen;
-    const auto first = std::chrono::steady_clock::now();
     while (seen.size() < 3) {
-        const auto d = host.receive(2s);
+        const auto d = host.receive(kEventDeadline);
         ASSERT_TRUE(d) << "only " << seen.size() << " periodic status messages";
-        seen.push_back(*decodeSonarStatus(d->bytes));
+        const auto status = decodeSonarStatus(d->bytes);
+        ASSERT_TRUE(status);
+        seen.push_back(*status);
     }
-    const auto last = std::chrono::steady_clock::now();
-    EXPECT_GE(last - first, 80ms);   // three messages span at least two periods
-    EXPECT_GE(seen[2].uptimeMicroseconds - seen[0].uptimeMicroseconds, 80000u);
-    EXPECT_GT(seen[1].uptimeMicroseconds, seen[0].uptimeMicroseconds);
+    // Status k is never sent before k periods have passed since the start; a
+    // late one is followed by the next on its own schedule, not a period later.
+    EXPECT_GE(std::chrono::steady_clock::now() - beforeStart, 2 * kInterval);
+    const uint64_t startUptime = oneSonar().sonars[0].uptimeStartMicroseconds;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GE(seen[k].uptimeMicroseconds, startUptime + k * 40000u);
+        if (k > 0) {
+            EXPECT_GT(seen[k].uptimeMicroseconds, seen[k - 1].uptimeMicroseconds);
+        }
+    }
 }
 
 TEST(SonarsimStatus, SmallerUptimeLooksLikeARestart)
@@ -82,10 +94,14 @@ TEST(SonarsimStatus, SmallerUptimeLooksLikeARestart)
     sim.start();
     sim.setUptime(kSonarId, 3600000000ULL);
     sim.sendStatus(kSonarId);
-    const auto before = decodeSonarStatus(host.receive(2s)->bytes);
+    const auto first = host.receive(kEventDeadline);
+    ASSERT_TRUE(first);
+    const auto before = decodeSonarStatus(first->bytes);
     sim.setUptime(kSonarId, 1000);
     sim.sendStatus(kSonarId);
-    const auto after = decodeSonarStatus(host.receive(2s)->bytes);
+    const auto second = host.receive(kEventDeadline);
+    ASSERT_TRUE(second);
+    const auto after = decodeSonarStatus(second->bytes);
     ASSERT_TRUE(before && after);
     EXPECT_GE(before->uptimeMicroseconds, 3600000000ULL);
     EXPECT_LT(after->uptimeMicroseconds, before->uptimeMicroseconds);
@@ -102,9 +118,10 @@ TEST(SonarsimStatus, EveryConfiguredNodeSendsWithItsVersion)
     sim.sendStatus(kSonarId);
     std::map<uint8_t, uint16_t> versionBySource;
     for (int i = 0; i < 2; ++i) {
-        const auto d = host.receive(2s);
+        const auto d = host.receive(kEventDeadline);
         ASSERT_TRUE(d);
         const auto s = decodeSonarStatus(d->bytes);
+        ASSERT_TRUE(s);
         versionBySource[s->header.source] = s->versionWord;
     }
     EXPECT_EQ(versionBySource, (std::map<uint8_t, uint16_t> { { 2, 0x2022 }, { 4, 0x2016 } }));
@@ -118,7 +135,9 @@ TEST(SonarsimStatus, OverridesAndChangesShowInLaterStatus)
     sim.modifySonar(kSonarId, [](SimulatedSonar& s) { s.linkWord = 0x0200; });
     sim.setStatusOverride(kSonarId, [](SonarStatus& s) { s.modeWord = 0x1234; });
     sim.sendStatus(kSonarId);
-    const auto s = decodeSonarStatus(host.receive(2s)->bytes);
+    const auto d = host.receive(kEventDeadline);
+    ASSERT_TRUE(d);
+    const auto s = decodeSonarStatus(d->bytes);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->linkWord, 0x0200);
     EXPECT_EQ(s->modeWord, 0x1234);
@@ -136,14 +155,14 @@ TEST(SonarsimStatus, ExplicitAndShortStatusGoOutAsGiven)
     SonarStatus s = sim.statusOf(kSonarId);
     s.header.source = 0;
     sim.sendStatus(s, 40);
-    const auto d = host.receive(2s);
+    const auto d = host.receive(kEventDeadline);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->bytes, encodeSonarStatus(s, 40));
     EXPECT_EQ(d->fromAddress, kSonarAddress);
 
     const Bytes garbage { 0x40, 1, 2 };
     sim.sendRaw(garbage, Channel::Sonar, "127.0.0.77");
-    const auto raw = host.receive(2s);
+    const auto raw = host.receive(kEventDeadline);
     ASSERT_TRUE(raw);
     EXPECT_EQ(raw->bytes, garbage);
     EXPECT_EQ(raw->fromAddress, 0x7F00004Du);
@@ -159,7 +178,7 @@ TEST(SonarsimStatus, HubStatusGoesToTheHubPort)
     sim.start();
     sim.modifyHub(0x0A0B, [](SimulatedHub& h) { h.stateWord = 0x105; });
     sim.sendHubStatus(0x0A0B);
-    const auto d = hubHost.receive(2s);
+    const auto d = hubHost.receive(kEventDeadline);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fromAddress, 0x7F000006u);
     EXPECT_EQ(d->fromPort, kHubCommandPort);
@@ -181,7 +200,7 @@ TEST(SonarsimCommands, RecordsWhatTheHostSends)
     const auto before = std::chrono::steady_clock::now();
     host.sendTo(kSonarAddress, kSonarCommandPort, sent);
 
-    const auto got = sim.waitForMessage(ofTypeAndId(type::StayAlive, kSonarId), 2s);
+    const auto got = sim.waitForMessage(ofTypeAndId(type::StayAlive, kSonarId), kEventDeadline);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->bytes, sent);
     EXPECT_EQ(got->channel, Channel::Sonar);
@@ -204,16 +223,17 @@ TEST(SonarsimCommands, TheDefaultAddressRecordsButOnlyTheDeviceAddressAnswers)
     FlashRead r;
     r.header.deviceId = kSonarId;
     host.sendTo(0x7F000001, kSonarCommandPort, encode(r));
-    const auto got = sim.waitForMessage(ofType(type::ReadFromFlash), 2s);
+    const auto got = sim.waitForMessage(ofType(type::ReadFromFlash), kEventDeadline);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->toAddress, 0x7F000001u);
-    EXPECT_FALSE(data.receive(200ms));
 
+    // Handled after the first command: an answer to that one would come first.
     host.sendTo(kSonarAddress, kSonarCommandPort, encode(r));
-    const auto answer = data.receive(2s);
+    const auto answer = data.receive(kEventDeadline);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->fromAddress, kSonarAddress);
     EXPECT_TRUE(decodeFlashBlock(answer->bytes));
+    sonarsim::testing::expectNothingBeforeTheProbeAnswer(host, data, kSonarAddress, kSonarId);
 }
 
 TEST(SonarsimCommands, CountsAndFiltersSeveralCommands)
@@ -229,8 +249,8 @@ TEST(SonarsimCommands, CountsAndFiltersSeveralCommands)
         host.sendTo(kSonarAddress, kSonarCommandPort, encode(r));
     }
     host.sendTo(kSonarAddress, kSonarCommandPort, encode(OfflineConfig {}));
-    ASSERT_TRUE(sim.waitForCount(ofType(type::RequestRetry), 5, 2s));
-    ASSERT_TRUE(sim.waitForMessage(ofType(type::OfflineConfig), 2s));
+    ASSERT_TRUE(sim.waitForCount(ofType(type::RequestRetry), 5, kEventDeadline));
+    ASSERT_TRUE(sim.waitForMessage(ofType(type::OfflineConfig), kEventDeadline));
     const auto retries = sim.received(ofType(type::RequestRetry));
     ASSERT_EQ(retries.size(), 5u);
     for (uint16_t line = 0; line < 5; ++line)
@@ -249,7 +269,7 @@ TEST(SonarsimCommands, HubCommandsArriveOnTheHubChannel)
     led.header.deviceId = 0x0A0B;
     led.on = 1;
     host.sendTo(0x7F000006, kHubCommandPort, encode(led));
-    const auto got = sim.waitForMessage(ofType(type::HubLedTest), 2s);
+    const auto got = sim.waitForMessage(ofType(type::HubLedTest), kEventDeadline);
     ASSERT_TRUE(got);
     EXPECT_EQ(got->channel, Channel::Hub);
     EXPECT_EQ(decodeHubLedTest(got->bytes)->on, 1);
@@ -293,7 +313,7 @@ TEST(SonarsimLifecycle, SendingNeedsARunningSimulator)
     sim.start();   // a stopped simulator starts again
     LoopbackPeer host(kSonarDataPort);
     sim.sendStatus(kSonarId);
-    EXPECT_TRUE(host.receive(2s));
+    EXPECT_TRUE(host.receive(kEventDeadline));
 }
 
 TEST(SonarsimLifecycle, ABusyCommandPortFailsTheStart)

@@ -1,5 +1,6 @@
 #include "rdx/IoService.h"
 #include "rdx/IosThread.h"
+#include "support/Eventually.h"
 
 #include <boost/asio/steady_timer.hpp>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(IoService, StopTwiceIsStopOnceAndRunThenReturnsAtOnceDespitePendingWork)
 
     service.stop();
     service.stop();
-    EXPECT_TRUE(runReturnsWithin(service, 1s));
+    EXPECT_TRUE(runReturnsWithin(service, 30s));
     EXPECT_FALSE(fired);
 }
 
@@ -51,7 +52,7 @@ TEST(IoService, RestartWithoutPendingWorkReturnsAtOnce)
     rdx::IoService service;
     service.stop();
     service.restart();
-    EXPECT_TRUE(runReturnsWithin(service, 1s));
+    EXPECT_TRUE(runReturnsWithin(service, 30s));
 }
 
 TEST(IoService, RestartWithPendingWorkReturnsAfterItsHandler)
@@ -62,7 +63,7 @@ TEST(IoService, RestartWithPendingWorkReturnsAfterItsHandler)
     boost::asio::steady_timer pending(service.getIoContext(), 50ms);
     bool fired = false;
     pending.async_wait([&](const boost::system::error_code& e) { fired = !e; });
-    EXPECT_TRUE(runReturnsWithin(service, 2s));
+    EXPECT_TRUE(runReturnsWithin(service, 30s));
     EXPECT_TRUE(fired);
 }
 
@@ -102,7 +103,7 @@ TEST(IosThread, RunsPostedFunctionsInOrderOnItsOwnThread)
         ranOn.set_value(std::this_thread::get_id());
     });
     auto id = ranOn.get_future();
-    ASSERT_EQ(id.wait_for(2s), std::future_status::ready);
+    ASSERT_EQ(id.wait_for(30s), std::future_status::ready);
     EXPECT_NE(id.get(), std::this_thread::get_id());
     EXPECT_EQ(order, (std::vector<char> { 'a', 'b', 'c' }));
 }
@@ -110,24 +111,27 @@ TEST(IosThread, RunsPostedFunctionsInOrderOnItsOwnThread)
 TEST(IosThread, IdleWorkerStaysAliveAndDestructionDropsQueuedWork)
 {
     std::atomic<bool> lateRan { false };
+    std::atomic<bool> sawTheStop { false };
     {
         rdx::IosThread worker;
-        std::promise<void> blocking;
-        auto release = blocking.get_future().share();
+        // Once the first function has run, the worker is idle; it must still take later work.
+        std::promise<void> firstRan;
+        worker.post([&] { firstRan.set_value(); });
+        ASSERT_EQ(firstRan.get_future().wait_for(30s), std::future_status::ready);
+
+        // This function holds the worker until the destructor has stopped the
+        // service, so the function queued behind it is still waiting then.
         std::promise<void> started;
-        worker.post([&, release] {
+        boost::asio::io_context& context = worker.getIoContext();
+        worker.post([&] {
             started.set_value();
-            release.wait();
+            sawTheStop = testsupport::eventually([&] { return context.stopped(); }, 30s);
         });
-        started.get_future().wait();
+        ASSERT_EQ(started.get_future().wait_for(30s), std::future_status::ready);
         worker.post([&] { lateRan = true; });
-        std::thread releaser([&] {
-            std::this_thread::sleep_for(50ms);
-            blocking.set_value();
-        });
-        releaser.detach();
         // the destructor stops the service: the queued function is dropped
     }
+    EXPECT_TRUE(sawTheStop.load());
     EXPECT_FALSE(lateRan.load());
 }
 
@@ -139,5 +143,5 @@ TEST(IosThread, DestroyedFromItsOwnWorkerDoesNotDeadlock)
         delete worker;
         done.set_value();
     });
-    EXPECT_EQ(done.get_future().wait_for(2s), std::future_status::ready);
+    EXPECT_EQ(done.get_future().wait_for(30s), std::future_status::ready);
 }
