@@ -11,10 +11,11 @@
 #include "pipe/AsyncPipe.h"
 #include "usb/PortInUse.h"
 
+#include "logger/Log.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -151,7 +152,7 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
     } catch (const rdx::SocketSetupError& e) {
         char code[16];
         std::snprintf(code, sizeof code, "%x", e.code());
-        std::cout << "Error Code received " << code << std::endl;
+        SYS_LOG(error) << "Error Code received " << code;
         return e.code();
     }
 }
@@ -180,9 +181,8 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
         uint32_t systemError = 0;
         stream->open(name, inputQueueSize, outputQueueSize, systemError);
         if (systemError != 0) {
-            std::cout << "error : Serial port open() failed...ComPort Name=" << name
-                      << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError
-                      << std::endl;
+            SYS_LOG(error) << "error : Serial port open() failed...ComPort Name=" << name
+                           << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError;
             result = serialOpenResult(systemError);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
+#include "tests/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,7 @@ TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(open("COM5"), 0x80000004u);
@@ -127,25 +129,29 @@ TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
 
     EXPECT_GE(elapsed, 3s);
     EXPECT_EQ(m_connection, nullptr);
-    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5\n";
-    EXPECT_EQ(out, line + line + line);
+    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5";
+    EXPECT_EQ(log.messages(logger::Severity::error), (std::vector<std::string> { line, line, line }));
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(SerialConnection, MissingPortIsReportedOnceWithItsLine)
 {
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     EXPECT_EQ(open("COM77"), 0x80000003u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "error : Serial port open() failed...ComPort Name=COM77, e=No such file or directory. Error Code =2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> {
+                  "error : Serial port open() failed...ComPort Name=COM77, e=No such file or directory. Error Code =2" }));
     EXPECT_EQ(m_connection, nullptr);
 }
 
 TEST_F(SerialConnection, NonTerminalPathsAreNotOpened)
 {
-    testing::internal::CaptureStdout();
+    haltest::LogRecorder log;
     EXPECT_EQ(open("/dev/null"), 0x80000003u);
     EXPECT_EQ(open("/etc/passwd"), 0x80000003u);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.messages(logger::Severity::error).size(), 2u);
 }
 
 TEST_F(SerialConnection, SetupAndLineControlResults)

@@ -2,6 +2,7 @@
 
 #include "transport/LumoraHal.h"
 #include "tests/Collector.h"
+#include "tests/LogRecorder.h"
 #include "tests/UdpTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,17 +99,23 @@ TEST_F(UdpConnection, PausedDatagramsAreLostAndOnlyNewOnesArriveAfterResuming)
     EXPECT_EQ(m_data.received().front().bytes, (std::vector<uint8_t> { 2 }));
 }
 
-TEST_F(UdpConnection, BindConflictWritesItsLinesAndReturnsTheCode)
+TEST_F(UdpConnection, BindConflictLogsItsLinesAndReturnsTheCode)
 {
     PlainUdp holder("0.0.0.0", Port);
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(open("", Port), 0x80000006u);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_connection, nullptr);
-    EXPECT_EQ(out, "Error Code received 80000006\n");
-    EXPECT_EQ(err, "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048\n");
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> {
+                  "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048",
+                  "Error Code received 80000006" }));
+    // Nothing is written past the logging facility.
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }
 
 TEST_F(UdpConnection, LoopbackReceiverIsLeftUnboundAndReportsOneFailure)

@@ -1,8 +1,7 @@
 #include "udp/SocketInterface.h"
 
 #include "common/SystemErrors.h"
-
-#include <iostream>
+#include "logger/Log.h"
 
 namespace rdx {
 
@@ -11,8 +10,8 @@ namespace {
 void writeEndpointFailure(const char* prefix, const boost::asio::ip::udp::endpoint& endpoint,
                           const boost::system::error_code& error)
 {
-    std::cerr << prefix << endpoint.address().to_string() << "::" << endpoint.port() << ", e="
-              << error.message() << ". Error Code =" << syserr::fromError(error) << std::endl;
+    SYS_LOG(error) << prefix << endpoint.address().to_string() << "::" << endpoint.port() << ", e="
+                   << error.message() << ". Error Code =" << syserr::fromError(error);
 }
 
 } // namespace

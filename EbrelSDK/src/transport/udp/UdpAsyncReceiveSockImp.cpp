@@ -2,10 +2,9 @@
 
 #include "rdx/Adapters.h"
 #include "common/SystemErrors.h"
+#include "logger/Log.h"
 
 #include <boost/asio/bind_executor.hpp>
-
-#include <iostream>
 
 namespace rdx {
 
@@ -48,7 +47,7 @@ uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t p
         m_bound = result == 0 && m_main.is_open() && m_main.local_endpoint(ignored).port() != 0;
         return result;
     } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
+        SYS_LOG(error) << e.what();
         return 0;
     }
 }
