@@ -154,6 +154,10 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
         std::snprintf(code, sizeof code, "%x", e.code());
         SYS_LOG(error) << "Error Code received " << code;
         return e.code();
+    } catch (const std::exception& e) {
+        // Nothing was registered; the caller gets a failure, never the exception.
+        SYS_LOG(error) << "UDP connection on port " << localPort << " not opened: " << e.what();
+        return hal::ErrSocketOpen;
     }
 }
 

@@ -118,6 +118,20 @@ TEST_F(UdpConnection, BindConflictLogsItsLinesAndReturnsTheCode)
     EXPECT_EQ(err, "");
 }
 
+TEST_F(UdpConnection, FailureInsideTheReceiverSetUpIsReportedAndRegistersNothing)
+{
+    // The bind conflict's record makes the host's log filter throw inside the
+    // receiver's set-up: the opening must fail, not hand out a dead connection.
+    PlainUdp holder("0.0.0.0", Port);
+    haltest::LogRecorder log;
+    log.failNextFilter();
+    EXPECT_EQ(open("", Port), 0x80000008u);
+    EXPECT_EQ(m_connection, nullptr);
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> { "UDP receiver: cannot open 0.0.0.0:52900: log filter failed",
+                                          "Error Code received 80000008" }));
+}
+
 TEST_F(UdpConnection, LoopbackReceiverIsLeftUnboundAndReportsOneFailure)
 {
     ASSERT_EQ(open("127.0.0.9", Port), 0u);

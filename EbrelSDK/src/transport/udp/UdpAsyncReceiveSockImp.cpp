@@ -35,20 +35,28 @@ void UdpAsyncReceiveSockImp::close()
 
 uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t port)
 {
+    // IPv4 only: any other text, an IPv6 address included, means the wildcard.
+    boost::system::error_code parseError;
+    auto address = boost::asio::ip::make_address_v4(addressText, parseError);
+    if (parseError)
+        address = boost::asio::ip::address_v4::any();
+    const Endpoint endpoint(address, port);
     try {
-        // IPv4 only: any other text, an IPv6 address included, means the wildcard.
-        boost::system::error_code parseError;
-        auto address = boost::asio::ip::make_address_v4(addressText, parseError);
-        if (parseError)
-            address = boost::asio::ip::address_v4::any();
         std::lock_guard<std::mutex> lock(m_socketMutex);
-        const uint32_t result = openEndpoint(m_main, Endpoint(address, port));
+        const uint32_t result = openEndpoint(m_main, endpoint);
         boost::system::error_code ignored;
         m_bound = result == 0 && m_main.is_open() && m_main.local_endpoint(ignored).port() != 0;
         return result;
     } catch (const std::exception& e) {
-        SYS_LOG(error) << e.what();
-        return 0;
+        {
+            std::lock_guard<std::mutex> lock(m_socketMutex);
+            boost::system::error_code ignored;
+            m_main.close(ignored);
+            m_bound = false;
+        }
+        SYS_LOG(error) << "UDP receiver: cannot open " << endpoint.address().to_string() << ":" << endpoint.port()
+                       << ": " << e.what();
+        return hal::ErrSocketOpen;
     }
 }
 
