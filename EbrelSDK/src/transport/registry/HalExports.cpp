@@ -190,7 +190,14 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
             result = serialOpenResult(systemError);
             continue;
         }
-        stream->setBaudRate(baud);
+        // A pipe (baud 0) has no line speed. A serial port whose rate is
+        // refused never starts reading: it is closed again, not registered.
+        if (baud != 0 && !stream->setBaudRate(baud)) {
+            SYS_LOG(error) << "error : Serial port baud rate refused...ComPort Name=" << name << ", baud=" << baud;
+            stream->close();
+            result = hal::ErrStreamOperation;
+            continue;
+        }
         reg->m_streams.push_back(stream);
         *connection = stream.get();
         reg->m_service->post([id] { rdx::markPortInUse(id, true); });

@@ -5,6 +5,7 @@
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
 #include "tests/LogRecorder.h"
+#include "tests/RefusedLineSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,23 @@ TEST_F(SerialConnection, SetupAndLineControlResults)
     // Reception still works after the purge of a setup.
     m_pty.writeToSlave({ 3 });
     EXPECT_TRUE(m_data.waitForReceived(1));
+}
+
+TEST_F(SerialConnection, RefusedBaudRateFailsTheOpeningAndLeavesThePortFree)
+{
+    haltest::LogRecorder log;
+    uint32_t result = 0;
+    ASSERT_TRUE(haltest::runWithLineSpeedRefused([&] { result = open("COM5", 250000); }));
+    EXPECT_EQ(result, 0x80000005u);
+    EXPECT_EQ(m_connection, nullptr);
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> { "error : Serial port baud rate refused...ComPort Name=COM5, baud=250000" }));
+
+    // The refused port was closed again: it opens at once and reads.
+    ASSERT_EQ(open("COM5"), 0u);
+    m_pty.writeToSlave({ 'x' });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_EQ(m_data.receivedBytes(), (std::vector<uint8_t> { 'x' }));
 }
 
 TEST_F(SerialConnection, ClosedPortCallsNoCallbackAndCanBeOpenedAgainAtOnce)
