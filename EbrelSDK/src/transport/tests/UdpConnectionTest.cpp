@@ -217,24 +217,68 @@ TEST_F(UdpConnection, CallbackThatSendsDoesNotDeadlockAClose)
     EXPECT_EQ(received.load(), atClose);
 }
 
-TEST_F(UdpConnection, CallbackMayCloseItsOwnConnection)
+TEST_F(UdpConnection, CallbackThatClosesItsConnectionMidBatchGetsNoFurtherCall)
 {
-    HalConnection connection = nullptr;
+    // Ten datagrams wait in the socket, so they come in one batch; the third
+    // call closes the connection.
+    ASSERT_EQ(HAL_Stop(m_hal), 0u);
+    HalConnection closing = nullptr;
     HalHandle hal = m_hal;
-    std::atomic<int> calls { 0 };
+    Collector calls;
     ASSERT_EQ(HAL_OpenSocketConnection(
                   m_hal, "", Port,
-                  [&, hal](uint32_t, const std::vector<uint8_t>&, uint32_t) {
-                      ++calls;
-                      HAL_CloseConnection(hal, &connection);
+                  [&, hal](uint32_t id, const std::vector<uint8_t>& b, uint32_t n) {
+                      calls.onReceive(id, b, n);
+                      if (calls.received().size() == 3) {
+                          EXPECT_EQ(HAL_CloseConnection(hal, &closing), 0u);
+                      }
                   },
-                  nullptr, nullptr, &connection),
+                  nullptr, nullptr, &closing),
               0u);
+    ASSERT_EQ(open("", Port + 1), 0u);   // a second connection, served by the same I/O thread
     PlainUdp peer;
-    peer.sendTo("127.0.0.1", Port, { 1 });
-    peer.sendTo("127.0.0.1", Port, { 2 });
-    for (int i = 0; i < 100 && calls == 0; ++i)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(calls.load(), 1);
+    for (uint8_t i = 0; i < 10; ++i)
+        peer.sendTo("127.0.0.1", Port, { i });
+    ASSERT_EQ(HAL_Start(m_hal), 0u);
+    ASSERT_TRUE(calls.waitForReceived(3));
+
+    // The I/O thread serves the second connection only after the first one's batch.
+    peer.sendTo("127.0.0.1", Port + 1, { 99 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    const auto got = calls.received();
+    ASSERT_EQ(got.size(), 3u);
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_EQ(got[i].bytes, (std::vector<uint8_t> { i }));
+    EXPECT_EQ(closing, nullptr);
+    if (closing)
+        HAL_CloseConnection(m_hal, &closing);
+}
+
+TEST_F(UdpConnection, BurstQueuedBeforeTheReceiverDrainsArrivesWholeInOrder)
+{
+    // Sent while the I/O thread is stopped, the burst waits in the socket's
+    // receive buffer and is taken in many batches.
+    constexpr uint32_t Count = 5000;
+    ASSERT_EQ(HAL_Stop(m_hal), 0u);
+    ASSERT_EQ(open("", Port), 0u);
+    auto datagram = [](uint32_t index) {
+        std::vector<uint8_t> bytes(1 + index % 97);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(index * 31 + i + (index >> 8));
+        return bytes;
+    };
+    PlainUdp peer;
+    for (uint32_t index = 0; index < Count; ++index)
+        peer.sendTo("127.0.0.1", Port, datagram(index));
+    ASSERT_EQ(HAL_Start(m_hal), 0u);
+
+    ASSERT_TRUE(m_data.waitForReceived(Count, std::chrono::seconds(30)));
+    const auto got = m_data.received();
+    ASSERT_EQ(got.size(), Count);
+    for (uint32_t index = 0; index < Count; ++index) {
+        ASSERT_EQ(got[index].bytes, datagram(index)) << "datagram " << index;
+        ASSERT_EQ(got[index].id, 0x7F000001u) << "datagram " << index;
+        ASSERT_EQ(got[index].bufferSize, 2048u) << "datagram " << index;
+    }
+    EXPECT_TRUE(m_errors.notified().empty());
 }
