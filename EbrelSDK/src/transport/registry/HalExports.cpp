@@ -31,10 +31,10 @@ std::mutex g_serialOpenMutex;
 constexpr int SerialOpenAttempts = 3;
 constexpr auto SerialOpenPause = std::chrono::seconds(1);
 
-// The registry, or null before the first HAL_Open. Callers hold g_registryMutex.
+// The registry when hal is the handle HAL_Open gave, else null. Callers hold g_registryMutex.
 HalIoService* registry(HalHandle hal)
 {
-    return hal ? g_registry.get() : nullptr;
+    return hal && hal == g_registry.get() ? g_registry.get() : nullptr;
 }
 
 HalIoService* registryUnlocked(HalHandle hal)

@@ -22,15 +22,37 @@ using testsupport::PseudoTerminal;
 
 namespace {
 
+// The port table is read once per process, so it names fixed links, and each
+// test points them at its own pseudo-terminals.
+const testsupport::TempDir& portLinks()
+{
+    static const testsupport::TempDir dir;
+    static const bool written = [] {
+        std::ofstream map(dir.file("comports.conf"));
+        map << "COM5=" << dir.file("com5") << "\nCOM12=" << dir.file("com12") << "\n";
+        return map.good();
+    }();
+    (void)written;
+    return dir;
+}
+
+void pointLink(const std::string& link, const std::string& target)
+{
+    ::unlink(link.c_str());
+    if (::symlink(target.c_str(), link.c_str()) != 0)
+        throw std::runtime_error("cannot link " + link);
+}
+
 class SerialConnection : public ::testing::Test {
 protected:
+    SerialConnection()
+        : m_mapEnv("HALVORN_COMPORT_MAP", portLinks().file("comports.conf"))
+    {
+    }
     void SetUp() override
     {
-        std::ofstream map(m_dir.file("comports.conf"));
-        map << "COM5=" << m_pty.slavePath() << "\nCOM12=" << m_other.slavePath() << "\n";
-        map.close();
-        // The table is read once per process; each test runs in its own process.
-        setenv("HALVORN_COMPORT_MAP", m_dir.file("comports.conf").c_str(), 1);
+        pointLink(portLinks().file("com5"), m_pty.slavePath());
+        pointLink(portLinks().file("com12"), m_other.slavePath());
         ASSERT_EQ(HAL_Open(&m_hal), 0u);
         ASSERT_EQ(HAL_Start(m_hal), 0u);
     }
@@ -38,6 +60,8 @@ protected:
     {
         if (m_connection)
             HAL_CloseConnection(m_hal, &m_connection);
+        ::unlink(portLinks().file("com5").c_str());
+        ::unlink(portLinks().file("com12").c_str());
     }
     uint32_t open(const char* name, uint32_t baud = 115200, int32_t id = 5)
     {
@@ -45,7 +69,7 @@ protected:
                                         m_errors.notifier(), &m_connection);
     }
 
-    testsupport::TempDir m_dir;
+    testsupport::ScopedEnv m_mapEnv;
     PseudoTerminal m_pty, m_other;
     HalHandle m_hal = nullptr;
     HalConnection m_connection = nullptr;
@@ -203,6 +227,5 @@ TEST_F(SerialConnection, HangUpOfTheDeviceSideIsReportedOnce)
     ASSERT_TRUE(m_data.waitForReceived(1));
     m_pty.closeMaster();
     ASSERT_TRUE(m_errors.waitForNotified(1));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_errors.notified().size(), 1u);
+    EXPECT_FALSE(m_errors.waitForNotified(2, 200ms));
 }

@@ -1,6 +1,7 @@
 // UDP connections through the HAL exports over loopback.
 
 #include "transport/LumoraHal.h"
+#include "support/Eventually.h"
 #include "tests/Collector.h"
 #include "tests/LogRecorder.h"
 #include "tests/UdpTestSupport.h"
@@ -136,8 +137,7 @@ TEST_F(UdpConnection, LoopbackReceiverIsLeftUnboundAndReportsOneFailure)
 {
     ASSERT_EQ(open("127.0.0.9", Port), 0u);
     ASSERT_TRUE(m_errors.waitForNotified(1));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_errors.notified().size(), 1u);
+    EXPECT_FALSE(m_errors.waitForNotified(2, 200ms));
     EXPECT_NE(m_errors.notified().front(), 0u);
 }
 
@@ -202,16 +202,20 @@ TEST_F(UdpConnection, CallbackThatSendsDoesNotDeadlockAClose)
                   nullptr, nullptr, &connection),
               0u);
     std::atomic<bool> stop { false };
+    std::atomic<int> sent { 0 };
     std::thread flood([&] {
         PlainUdp peer;
-        while (!stop)
+        while (!stop) {
             peer.sendTo("127.0.0.1", Port, { 1, 2 });
+            ++sent;
+        }
     });
-    while (received < 5)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(testsupport::eventually([&] { return received >= 5; }));
     EXPECT_EQ(HAL_CloseConnection(m_hal, &connection), 0u);
     const int atClose = received.load();
-    std::this_thread::sleep_for(50ms);
+    // The flood goes on past the close.
+    const int sentAtClose = sent.load();
+    EXPECT_TRUE(testsupport::eventually([&] { return sent >= sentAtClose + 1000; }));
     stop = true;
     flood.join();
     EXPECT_EQ(received.load(), atClose);
