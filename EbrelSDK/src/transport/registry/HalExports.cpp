@@ -11,10 +11,11 @@
 #include "pipe/AsyncPipe.h"
 #include "usb/PortInUse.h"
 
+#include "logger/Log.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -30,10 +31,10 @@ std::mutex g_serialOpenMutex;
 constexpr int SerialOpenAttempts = 3;
 constexpr auto SerialOpenPause = std::chrono::seconds(1);
 
-// The registry, or null before the first HAL_Open. Callers hold g_registryMutex.
+// The registry when hal is the handle HAL_Open gave, else null. Callers hold g_registryMutex.
 HalIoService* registry(HalHandle hal)
 {
-    return hal ? g_registry.get() : nullptr;
+    return hal && hal == g_registry.get() ? g_registry.get() : nullptr;
 }
 
 HalIoService* registryUnlocked(HalHandle hal)
@@ -151,8 +152,12 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
     } catch (const rdx::SocketSetupError& e) {
         char code[16];
         std::snprintf(code, sizeof code, "%x", e.code());
-        std::cout << "Error Code received " << code << std::endl;
+        SYS_LOG(error) << "Error Code received " << code;
         return e.code();
+    } catch (const std::exception& e) {
+        // Nothing was registered; the caller gets a failure, never the exception.
+        SYS_LOG(error) << "UDP connection on port " << localPort << " not opened: " << e.what();
+        return hal::ErrSocketOpen;
     }
 }
 
@@ -180,13 +185,19 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
         uint32_t systemError = 0;
         stream->open(name, inputQueueSize, outputQueueSize, systemError);
         if (systemError != 0) {
-            std::cout << "error : Serial port open() failed...ComPort Name=" << name
-                      << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError
-                      << std::endl;
+            SYS_LOG(error) << "error : Serial port open() failed...ComPort Name=" << name
+                           << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError;
             result = serialOpenResult(systemError);
             continue;
         }
-        stream->setBaudRate(baud);
+        // A pipe (baud 0) has no line speed. A serial port whose rate is
+        // refused never starts reading: it is closed again, not registered.
+        if (baud != 0 && !stream->setBaudRate(baud)) {
+            SYS_LOG(error) << "error : Serial port baud rate refused...ComPort Name=" << name << ", baud=" << baud;
+            stream->close();
+            result = hal::ErrStreamOperation;
+            continue;
+        }
         reg->m_streams.push_back(stream);
         *connection = stream.get();
         reg->m_service->post([id] { rdx::markPortInUse(id, true); });

@@ -3,6 +3,8 @@
 #include "stream/IAsynComm.h"
 #include "udp/SonarSocketInterface.h"
 
+#include <pthread.h>
+
 namespace rdx {
 
 HalIoService::HalIoService()
@@ -53,6 +55,8 @@ void HalIoService::start()
     }
     m_threadRunning = true;
     m_ioThread = std::thread([this] { ioThreadLoop(); });
+    // Named before start() returns, so whoever looks finds it by name.
+    pthread_setname_np(m_ioThread.native_handle(), IoThreadName);
 }
 
 void HalIoService::ioThreadLoop()

@@ -16,6 +16,9 @@ class SonarSocketInterface;
 
 class HalIoService {
 public:
+    // The I/O thread's name, as tools (top -H, perf) and tests see it.
+    static constexpr const char* IoThreadName = "lumorahal-io";
+
     HalIoService();
     ~HalIoService();
     HalIoService(const HalIoService&) = delete;

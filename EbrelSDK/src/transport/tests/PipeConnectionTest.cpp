@@ -3,6 +3,7 @@
 #include "transport/LumoraHal.h"
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
+#include "tests/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,11 @@ TEST(PipeConnection, ClientWithoutServerIsReportedMissing)
     HalHandle hal = nullptr;
     ASSERT_EQ(HAL_Open(&hal), 0u);
     HalConnection client = nullptr;
-    testing::internal::CaptureStdout();
+    haltest::LogRecorder log;
     EXPECT_EQ(HAL_OpenSerialConnection(hal, "\\\\.\\pipe\\nobody", 0, 3, 0, 0, nullptr, nullptr, nullptr, &client),
               0x80000003u);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(client, nullptr);
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> { "error : Serial port open() failed...ComPort Name=\\\\.\\pipe\\nobody, "
+                                          "e=No such file or directory. Error Code =2" }));
 }

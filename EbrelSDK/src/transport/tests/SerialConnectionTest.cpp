@@ -4,6 +4,8 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
+#include "tests/LogRecorder.h"
+#include "tests/RefusedLineSpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +22,37 @@ using testsupport::PseudoTerminal;
 
 namespace {
 
+// The port table is read once per process, so it names fixed links, and each
+// test points them at its own pseudo-terminals.
+const testsupport::TempDir& portLinks()
+{
+    static const testsupport::TempDir dir;
+    static const bool written = [] {
+        std::ofstream map(dir.file("comports.conf"));
+        map << "COM5=" << dir.file("com5") << "\nCOM12=" << dir.file("com12") << "\n";
+        return map.good();
+    }();
+    (void)written;
+    return dir;
+}
+
+void pointLink(const std::string& link, const std::string& target)
+{
+    ::unlink(link.c_str());
+    if (::symlink(target.c_str(), link.c_str()) != 0)
+        throw std::runtime_error("cannot link " + link);
+}
+
 class SerialConnection : public ::testing::Test {
 protected:
+    SerialConnection()
+        : m_mapEnv("HALVORN_COMPORT_MAP", portLinks().file("comports.conf"))
+    {
+    }
     void SetUp() override
     {
-        std::ofstream map(m_dir.file("comports.conf"));
-        map << "COM5=" << m_pty.slavePath() << "\nCOM12=" << m_other.slavePath() << "\n";
-        map.close();
-        // The table is read once per process; each test runs in its own process.
-        setenv("HALVORN_COMPORT_MAP", m_dir.file("comports.conf").c_str(), 1);
+        pointLink(portLinks().file("com5"), m_pty.slavePath());
+        pointLink(portLinks().file("com12"), m_other.slavePath());
         ASSERT_EQ(HAL_Open(&m_hal), 0u);
         ASSERT_EQ(HAL_Start(m_hal), 0u);
     }
@@ -36,6 +60,8 @@ protected:
     {
         if (m_connection)
             HAL_CloseConnection(m_hal, &m_connection);
+        ::unlink(portLinks().file("com5").c_str());
+        ::unlink(portLinks().file("com12").c_str());
     }
     uint32_t open(const char* name, uint32_t baud = 115200, int32_t id = 5)
     {
@@ -43,7 +69,7 @@ protected:
                                         m_errors.notifier(), &m_connection);
     }
 
-    testsupport::TempDir m_dir;
+    testsupport::ScopedEnv m_mapEnv;
     PseudoTerminal m_pty, m_other;
     HalHandle m_hal = nullptr;
     HalConnection m_connection = nullptr;
@@ -117,6 +143,7 @@ TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
 
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(open("COM5"), 0x80000004u);
@@ -127,25 +154,29 @@ TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
 
     EXPECT_GE(elapsed, 3s);
     EXPECT_EQ(m_connection, nullptr);
-    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5\n";
-    EXPECT_EQ(out, line + line + line);
+    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5";
+    EXPECT_EQ(log.messages(logger::Severity::error), (std::vector<std::string> { line, line, line }));
+    EXPECT_EQ(out, "");
 }
 
 TEST_F(SerialConnection, MissingPortIsReportedOnceWithItsLine)
 {
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     EXPECT_EQ(open("COM77"), 0x80000003u);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "error : Serial port open() failed...ComPort Name=COM77, e=No such file or directory. Error Code =2\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> {
+                  "error : Serial port open() failed...ComPort Name=COM77, e=No such file or directory. Error Code =2" }));
     EXPECT_EQ(m_connection, nullptr);
 }
 
 TEST_F(SerialConnection, NonTerminalPathsAreNotOpened)
 {
-    testing::internal::CaptureStdout();
+    haltest::LogRecorder log;
     EXPECT_EQ(open("/dev/null"), 0x80000003u);
     EXPECT_EQ(open("/etc/passwd"), 0x80000003u);
-    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(log.messages(logger::Severity::error).size(), 2u);
 }
 
 TEST_F(SerialConnection, SetupAndLineControlResults)
@@ -159,6 +190,23 @@ TEST_F(SerialConnection, SetupAndLineControlResults)
     // Reception still works after the purge of a setup.
     m_pty.writeToSlave({ 3 });
     EXPECT_TRUE(m_data.waitForReceived(1));
+}
+
+TEST_F(SerialConnection, RefusedBaudRateFailsTheOpeningAndLeavesThePortFree)
+{
+    haltest::LogRecorder log;
+    uint32_t result = 0;
+    ASSERT_TRUE(haltest::runWithLineSpeedRefused([&] { result = open("COM5", 250000); }));
+    EXPECT_EQ(result, 0x80000005u);
+    EXPECT_EQ(m_connection, nullptr);
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> { "error : Serial port baud rate refused...ComPort Name=COM5, baud=250000" }));
+
+    // The refused port was closed again: it opens at once and reads.
+    ASSERT_EQ(open("COM5"), 0u);
+    m_pty.writeToSlave({ 'x' });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    EXPECT_EQ(m_data.receivedBytes(), (std::vector<uint8_t> { 'x' }));
 }
 
 TEST_F(SerialConnection, ClosedPortCallsNoCallbackAndCanBeOpenedAgainAtOnce)
@@ -179,6 +227,5 @@ TEST_F(SerialConnection, HangUpOfTheDeviceSideIsReportedOnce)
     ASSERT_TRUE(m_data.waitForReceived(1));
     m_pty.closeMaster();
     ASSERT_TRUE(m_errors.waitForNotified(1));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_errors.notified().size(), 1u);
+    EXPECT_FALSE(m_errors.waitForNotified(2, 200ms));
 }

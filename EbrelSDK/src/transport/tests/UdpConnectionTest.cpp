@@ -1,7 +1,9 @@
 // UDP connections through the HAL exports over loopback.
 
 #include "transport/LumoraHal.h"
+#include "support/Eventually.h"
 #include "tests/Collector.h"
+#include "tests/LogRecorder.h"
 #include "tests/UdpTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,25 +100,44 @@ TEST_F(UdpConnection, PausedDatagramsAreLostAndOnlyNewOnesArriveAfterResuming)
     EXPECT_EQ(m_data.received().front().bytes, (std::vector<uint8_t> { 2 }));
 }
 
-TEST_F(UdpConnection, BindConflictWritesItsLinesAndReturnsTheCode)
+TEST_F(UdpConnection, BindConflictLogsItsLinesAndReturnsTheCode)
 {
     PlainUdp holder("0.0.0.0", Port);
+    haltest::LogRecorder log;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_EQ(open("", Port), 0x80000006u);
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(m_connection, nullptr);
-    EXPECT_EQ(out, "Error Code received 80000006\n");
-    EXPECT_EQ(err, "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048\n");
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> {
+                  "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048",
+                  "Error Code received 80000006" }));
+    // Nothing is written past the logging facility.
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(UdpConnection, FailureInsideTheReceiverSetUpIsReportedAndRegistersNothing)
+{
+    // The bind conflict's record makes the host's log filter throw inside the
+    // receiver's set-up: the opening must fail, not hand out a dead connection.
+    PlainUdp holder("0.0.0.0", Port);
+    haltest::LogRecorder log;
+    log.failNextFilter();
+    EXPECT_EQ(open("", Port), 0x80000008u);
+    EXPECT_EQ(m_connection, nullptr);
+    EXPECT_EQ(log.messages(logger::Severity::error),
+              (std::vector<std::string> { "UDP receiver: cannot open 0.0.0.0:52900: log filter failed",
+                                          "Error Code received 80000008" }));
 }
 
 TEST_F(UdpConnection, LoopbackReceiverIsLeftUnboundAndReportsOneFailure)
 {
     ASSERT_EQ(open("127.0.0.9", Port), 0u);
     ASSERT_TRUE(m_errors.waitForNotified(1));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_errors.notified().size(), 1u);
+    EXPECT_FALSE(m_errors.waitForNotified(2, 200ms));
     EXPECT_NE(m_errors.notified().front(), 0u);
 }
 
@@ -181,39 +202,87 @@ TEST_F(UdpConnection, CallbackThatSendsDoesNotDeadlockAClose)
                   nullptr, nullptr, &connection),
               0u);
     std::atomic<bool> stop { false };
+    std::atomic<int> sent { 0 };
     std::thread flood([&] {
         PlainUdp peer;
-        while (!stop)
+        while (!stop) {
             peer.sendTo("127.0.0.1", Port, { 1, 2 });
+            ++sent;
+        }
     });
-    while (received < 5)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(testsupport::eventually([&] { return received >= 5; }));
     EXPECT_EQ(HAL_CloseConnection(m_hal, &connection), 0u);
     const int atClose = received.load();
-    std::this_thread::sleep_for(50ms);
+    // The flood goes on past the close.
+    const int sentAtClose = sent.load();
+    EXPECT_TRUE(testsupport::eventually([&] { return sent >= sentAtClose + 1000; }));
     stop = true;
     flood.join();
     EXPECT_EQ(received.load(), atClose);
 }
 
-TEST_F(UdpConnection, CallbackMayCloseItsOwnConnection)
+TEST_F(UdpConnection, CallbackThatClosesItsConnectionMidBatchGetsNoFurtherCall)
 {
-    HalConnection connection = nullptr;
+    // Ten datagrams wait in the socket, so they come in one batch; the third
+    // call closes the connection.
+    ASSERT_EQ(HAL_Stop(m_hal), 0u);
+    HalConnection closing = nullptr;
     HalHandle hal = m_hal;
-    std::atomic<int> calls { 0 };
+    Collector calls;
     ASSERT_EQ(HAL_OpenSocketConnection(
                   m_hal, "", Port,
-                  [&, hal](uint32_t, const std::vector<uint8_t>&, uint32_t) {
-                      ++calls;
-                      HAL_CloseConnection(hal, &connection);
+                  [&, hal](uint32_t id, const std::vector<uint8_t>& b, uint32_t n) {
+                      calls.onReceive(id, b, n);
+                      if (calls.received().size() == 3) {
+                          EXPECT_EQ(HAL_CloseConnection(hal, &closing), 0u);
+                      }
                   },
-                  nullptr, nullptr, &connection),
+                  nullptr, nullptr, &closing),
               0u);
+    ASSERT_EQ(open("", Port + 1), 0u);   // a second connection, served by the same I/O thread
     PlainUdp peer;
-    peer.sendTo("127.0.0.1", Port, { 1 });
-    peer.sendTo("127.0.0.1", Port, { 2 });
-    for (int i = 0; i < 100 && calls == 0; ++i)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(calls.load(), 1);
+    for (uint8_t i = 0; i < 10; ++i)
+        peer.sendTo("127.0.0.1", Port, { i });
+    ASSERT_EQ(HAL_Start(m_hal), 0u);
+    ASSERT_TRUE(calls.waitForReceived(3));
+
+    // The I/O thread serves the second connection only after the first one's batch.
+    peer.sendTo("127.0.0.1", Port + 1, { 99 });
+    ASSERT_TRUE(m_data.waitForReceived(1));
+    const auto got = calls.received();
+    ASSERT_EQ(got.size(), 3u);
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_EQ(got[i].bytes, (std::vector<uint8_t> { i }));
+    EXPECT_EQ(closing, nullptr);
+    if (closing)
+        HAL_CloseConnection(m_hal, &closing);
+}
+
+TEST_F(UdpConnection, BurstQueuedBeforeTheReceiverDrainsArrivesWholeInOrder)
+{
+    // Sent while the I/O thread is stopped, the burst waits in the socket's
+    // receive buffer and is taken in many batches.
+    constexpr uint32_t Count = 5000;
+    ASSERT_EQ(HAL_Stop(m_hal), 0u);
+    ASSERT_EQ(open("", Port), 0u);
+    auto datagram = [](uint32_t index) {
+        std::vector<uint8_t> bytes(1 + index % 97);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(index * 31 + i + (index >> 8));
+        return bytes;
+    };
+    PlainUdp peer;
+    for (uint32_t index = 0; index < Count; ++index)
+        peer.sendTo("127.0.0.1", Port, datagram(index));
+    ASSERT_EQ(HAL_Start(m_hal), 0u);
+
+    ASSERT_TRUE(m_data.waitForReceived(Count, std::chrono::seconds(30)));
+    const auto got = m_data.received();
+    ASSERT_EQ(got.size(), Count);
+    for (uint32_t index = 0; index < Count; ++index) {
+        ASSERT_EQ(got[index].bytes, datagram(index)) << "datagram " << index;
+        ASSERT_EQ(got[index].id, 0x7F000001u) << "datagram " << index;
+        ASSERT_EQ(got[index].bufferSize, 2048u) << "datagram " << index;
+    }
+    EXPECT_TRUE(m_errors.notified().empty());
 }

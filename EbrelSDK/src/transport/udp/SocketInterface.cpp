@@ -1,8 +1,7 @@
 #include "udp/SocketInterface.h"
 
 #include "common/SystemErrors.h"
-
-#include <iostream>
+#include "logger/Log.h"
 
 namespace rdx {
 
@@ -11,8 +10,8 @@ namespace {
 void writeEndpointFailure(const char* prefix, const boost::asio::ip::udp::endpoint& endpoint,
                           const boost::system::error_code& error)
 {
-    std::cerr << prefix << endpoint.address().to_string() << "::" << endpoint.port() << ", e="
-              << error.message() << ". Error Code =" << syserr::fromError(error) << std::endl;
+    SYS_LOG(error) << prefix << endpoint.address().to_string() << "::" << endpoint.port() << ", e="
+                   << error.message() << ". Error Code =" << syserr::fromError(error);
 }
 
 } // namespace
@@ -46,7 +45,7 @@ uint32_t SocketInterface<boost::asio::ip::udp>::openEndpoint(Socket& socket, con
     if (socket.is_open()) {
         const Endpoint local = socket.local_endpoint(error);
         if (!error && local == endpoint)
-            return 0x80000007;
+            return hal::ErrAlreadyOpen;
     }
     closeSocket(socket);
 
@@ -54,7 +53,7 @@ uint32_t SocketInterface<boost::asio::ip::udp>::openEndpoint(Socket& socket, con
     if (error) {
         socket.close(error);
         writeEndpointFailure("****** error : Failed to open end point..", endpoint, error);
-        return 0x80000008;
+        return hal::ErrSocketOpen;
     }
     boost::system::error_code ignored;
     socket.set_option(boost::asio::socket_base::broadcast(true), ignored);
@@ -68,7 +67,7 @@ uint32_t SocketInterface<boost::asio::ip::udp>::openEndpoint(Socket& socket, con
         const auto bindError = error;
         socket.close(error);
         writeEndpointFailure("****** error : Failed to bind..", endpoint, bindError);
-        return 0x80000006;
+        return hal::ErrBindFailed;
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // I/O service, the open/close rules and the one-shot failure latch.
 
 #include "rdx/IoService.h"
+#include "transport/LumoraHal.h"
 #include "udp/DataIoInterface.h"
 
 #include <boost/asio/ip/udp.hpp>
@@ -40,7 +41,7 @@ public:
     bool failed() const { return m_failed.load() != 0; }
 
 protected:
-    // 0, or 0x80000006 / 0x80000007 / 0x80000008; failures are written to stderr.
+    // 0, or hal::ErrBindFailed / ErrAlreadyOpen / ErrSocketOpen; failures are logged.
     static uint32_t openEndpoint(Socket& socket, const Endpoint& endpoint);
     static void closeSocket(Socket& socket);
     // Sets the failed flag once; only the failure that sets it is reported.

@@ -42,11 +42,8 @@ std::shared_ptr<SonarSocketInterface> SonarSocketInterface::create(std::shared_p
     connection->m_transmitter = std::make_shared<UdpAsyncTransmitSockImp>(service, owner);
     if (const uint32_t result = connection->m_receiver->open(addressText, port))
         throw SocketSetupError(result);
-    try {
-        connection->m_receiver->setBufferSize(UdpSocketInterface::KernelBufferBytes);
-    } catch (const std::exception&) {
-        // The system keeps its own limit; the default buffer still works.
-    }
+    // A shortfall is logged; the connection works with what was granted.
+    connection->m_receiver->setBufferSize(UdpSocketInterface::KernelBufferBytes);
     return connection;
 }
 
@@ -76,11 +73,16 @@ uint32_t SonarSocketInterface::send(uint32_t destination, uint32_t reserved, uin
     return m_transmitter->send(destination, reserved, port, data, length, localAddress);
 }
 
-void SonarSocketInterface::onReceive(uint32_t senderAddress, const std::vector<uint8_t>& buffer, uint32_t length)
+void SonarSocketInterface::onReceiveBatch(const ReceivedDatagram* datagrams, std::size_t count)
 {
+    // Held for the whole batch: close() from another thread waits for it,
+    // and a callback that closes this connection ends the batch.
     std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
-    if (!m_closed && !m_paused && m_onReceive)
-        m_onReceive(senderAddress, buffer, length);
+    if (!m_onReceive)
+        return;
+    for (std::size_t i = 0; i < count && !m_closed; ++i)
+        if (!m_paused)
+            m_onReceive(datagrams[i].sender, *datagrams[i].buffer, datagrams[i].length);
 }
 
 void SonarSocketInterface::onSent(uint32_t length)

@@ -45,7 +45,7 @@ public:
     // guarantees that no callback is made after it returns.
     void close();
 
-    void onReceive(uint32_t senderAddress, const std::vector<uint8_t>& buffer, uint32_t length) override;
+    void onReceiveBatch(const ReceivedDatagram* datagrams, std::size_t count) override;
     void onSent(uint32_t length) override;
     void onError(uint32_t code) override;
 

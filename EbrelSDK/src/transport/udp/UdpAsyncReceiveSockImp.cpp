@@ -2,18 +2,19 @@
 
 #include "rdx/Adapters.h"
 #include "common/SystemErrors.h"
+#include "logger/Log.h"
 
 #include <boost/asio/bind_executor.hpp>
 
-#include <iostream>
+#include <cerrno>
 
 namespace rdx {
 
 UdpAsyncReceiveSockImp::UdpAsyncReceiveSockImp(std::shared_ptr<IoService> service,
                                                std::weak_ptr<DataIoInterface> owner)
     : UdpSocketInterface(std::move(service), std::move(owner))
-    , m_buffer(ReceiveBufferBytes)
 {
+    m_batch.reserve(DatagramRing::Slots);
 }
 
 UdpAsyncReceiveSockImp::~UdpAsyncReceiveSockImp()
@@ -36,20 +37,40 @@ void UdpAsyncReceiveSockImp::close()
 
 uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t port)
 {
+    // IPv4 only: any other text, an IPv6 address included, means the wildcard.
+    boost::system::error_code parseError;
+    auto address = boost::asio::ip::make_address_v4(addressText, parseError);
+    if (parseError)
+        address = boost::asio::ip::address_v4::any();
+    const Endpoint endpoint(address, port);
     try {
-        // IPv4 only: any other text, an IPv6 address included, means the wildcard.
-        boost::system::error_code parseError;
-        auto address = boost::asio::ip::make_address_v4(addressText, parseError);
-        if (parseError)
-            address = boost::asio::ip::address_v4::any();
         std::lock_guard<std::mutex> lock(m_socketMutex);
-        const uint32_t result = openEndpoint(m_main, Endpoint(address, port));
+        const uint32_t result = openEndpoint(m_main, endpoint);
         boost::system::error_code ignored;
         m_bound = result == 0 && m_main.is_open() && m_main.local_endpoint(ignored).port() != 0;
+        if (m_bound) {
+            // The drain reads until the socket would block.
+            boost::system::error_code error;
+            m_main.non_blocking(true, error);
+            if (error) {
+                m_main.close(ignored);
+                m_bound = false;
+                SYS_LOG(error) << "UDP receiver: cannot make " << endpoint.address().to_string() << ":"
+                               << endpoint.port() << " non-blocking: " << error.message();
+                return hal::ErrSocketOpen;
+            }
+        }
         return result;
     } catch (const std::exception& e) {
-        std::cout << e.what() << std::endl;
-        return 0;
+        {
+            std::lock_guard<std::mutex> lock(m_socketMutex);
+            boost::system::error_code ignored;
+            m_main.close(ignored);
+            m_bound = false;
+        }
+        SYS_LOG(error) << "UDP receiver: cannot open " << endpoint.address().to_string() << ":" << endpoint.port()
+                       << ": " << e.what();
+        return hal::ErrSocketOpen;
     }
 }
 
@@ -58,7 +79,7 @@ void UdpAsyncReceiveSockImp::setBufferSize(int bytes)
     std::lock_guard<std::mutex> lock(m_socketMutex);
     if (!m_main.is_open() || bytes == 0)
         return;
-    m_main.set_option(boost::asio::socket_base::receive_buffer_size(bytes));
+    m_grant = requestReceiveBuffer(m_main.native_handle(), bytes);
 }
 
 int UdpAsyncReceiveSockImp::bufferSize()
@@ -66,35 +87,49 @@ int UdpAsyncReceiveSockImp::bufferSize()
     std::lock_guard<std::mutex> lock(m_socketMutex);
     if (!m_main.is_open())
         return 0;
+    boost::system::error_code error;
     boost::asio::socket_base::receive_buffer_size option;
-    m_main.get_option(option);
-    return option.value();
+    m_main.get_option(option, error);
+    return error ? 0 : option.value();
+}
+
+ReceiveBufferGrant UdpAsyncReceiveSockImp::bufferGrant()
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    return m_grant;
 }
 
 void UdpAsyncReceiveSockImp::start()
 {
-    boost::asio::post(m_strand, [self = shared_from_this()] { self->startReceive(); });
+    boost::asio::post(m_strand, [self = shared_from_this()] {
+        bool bound;
+        {
+            std::lock_guard<std::mutex> lock(self->m_socketMutex);
+            if (!self->m_main.is_open())
+                return;
+            bound = self->m_bound;
+        }
+        if (!bound) {
+            // Never bound (a loopback address was asked for): nothing can arrive.
+            self->latchFailure(syserr::InvalidArgument);
+            return;
+        }
+        self->waitUntilReadable();
+    });
 }
 
-void UdpAsyncReceiveSockImp::startReceive()
+void UdpAsyncReceiveSockImp::waitUntilReadable()
 {
     std::lock_guard<std::mutex> lock(m_socketMutex);
     if (!m_main.is_open())
         return;
-    if (!m_bound) {
-        // Never bound (a loopback address was asked for): nothing can arrive.
-        boost::asio::post(m_strand, [self = shared_from_this()] { self->latchFailure(syserr::InvalidArgument); });
-        return;
-    }
-    m_main.async_receive_from(boost::asio::buffer(m_buffer), m_sender,
-                              boost::asio::bind_executor(m_strand,
-                                                         [self = shared_from_this()](const boost::system::error_code& e,
-                                                                                     std::size_t bytes) {
-                                                             self->handleReceive(e, bytes);
-                                                         }));
+    m_main.async_wait(boost::asio::socket_base::wait_read,
+                      boost::asio::bind_executor(m_strand, [self = shared_from_this()](const boost::system::error_code& e) {
+                          self->handleReadable(e);
+                      }));
 }
 
-void UdpAsyncReceiveSockImp::handleReceive(const boost::system::error_code& error, std::size_t bytes)
+void UdpAsyncReceiveSockImp::handleReadable(const boost::system::error_code& error)
 {
     bool open;
     {
@@ -105,26 +140,70 @@ void UdpAsyncReceiveSockImp::handleReceive(const boost::system::error_code& erro
         latchFailure(syserr::fromError(error));
         return;
     }
-    deliver(bytes);
-
-    // Already on the strand: go straight on with the next receive.
-    startReceive();
+    drain();
 }
 
-void UdpAsyncReceiveSockImp::deliver(std::size_t bytes)
+void UdpAsyncReceiveSockImp::drain()
 {
-    const uint32_t sender = m_sender.address().is_v4() ? m_sender.address().to_v4().to_uint() : 0;
-    // Rebuilt while empty, but not per datagram: a host without adapters
-    // would otherwise query the system for every one.
+    // One clock reading per turn: the own-address list is rebuilt while empty,
+    // but not per datagram, or a host without adapters would query the system
+    // for every one.
+    refreshLocalAddressesIfDue();
+    for (int batch = 0; batch < BatchesPerTurn; ++batch) {
+        int received;
+        int receiveError = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_socketMutex);
+            if (!m_main.is_open())
+                return;   // closed: the owner wants nothing more
+            received = m_ring.receive(m_main.native_handle());
+            if (received < 0)
+                receiveError = errno;
+        }
+        if (received < 0) {
+            if (receiveError == EINTR)
+                continue;
+            if (receiveError == EAGAIN || receiveError == EWOULDBLOCK) {
+                // Empty. The reactor is edge-triggered: only what arrives from
+                // now on raises the readiness this wait is for.
+                waitUntilReadable();
+                return;
+            }
+            latchFailure(syserr::fromErrno(receiveError));
+            return;
+        }
+        deliver(static_cast<std::size_t>(received));
+        if (failed())
+            return;
+    }
+    // A turn's worth taken and more may be there: go on behind the handlers
+    // that queued meanwhile.
+    boost::asio::post(m_strand, [self = shared_from_this()] { self->drain(); });
+}
+
+void UdpAsyncReceiveSockImp::deliver(std::size_t count)
+{
+    m_batch.clear();
+    for (std::size_t slot = 0; slot < count; ++slot) {
+        const uint32_t sender = m_ring.sender(slot);
+        if (!isOwnAddress(sender))
+            m_batch.push_back({ sender, &m_ring.buffer(slot), m_ring.length(slot) });
+    }
+    if (m_batch.empty())
+        return;
+    if (auto owner = m_owner.lock())
+        owner->onReceiveBatch(m_batch.data(), m_batch.size());
+}
+
+void UdpAsyncReceiveSockImp::refreshLocalAddressesIfDue()
+{
+    if (!m_localAddresses.empty())
+        return;
     const auto now = std::chrono::steady_clock::now();
-    if (m_localAddresses.empty() && now - m_localAddressesQueriedAt > std::chrono::seconds(1)) {
+    if (now - m_localAddressesQueriedAt > std::chrono::seconds(1)) {
         m_localAddressesQueriedAt = now;
         refreshLocalAddresses();
     }
-    if (isOwnAddress(sender))
-        return;
-    if (auto owner = m_owner.lock())
-        owner->onReceive(sender, m_buffer, static_cast<uint32_t>(bytes));
 }
 
 void UdpAsyncReceiveSockImp::refreshLocalAddresses()

@@ -126,7 +126,7 @@ uint32_t UdpAsyncTransmitSockImp::send(uint32_t destination, uint32_t, uint32_t 
             // A miss may mean an adapter came up since the cached query.
             for (int attempt = 0; attempt < 2 && !match; ++attempt) {
                 if (!m_adapters.refresh(attempt > 0))
-                    return 0x80000009;
+                    return hal::ErrNoAdapter;
                 for (const auto& adapter : m_adapters.adapters())
                     if (adapter.contains(d)) {
                         match = &adapter;
@@ -134,7 +134,7 @@ uint32_t UdpAsyncTransmitSockImp::send(uint32_t destination, uint32_t, uint32_t 
                     }
             }
             if (!match)
-                return 0x80000009;
+                return hal::ErrNoAdapter;
             if (const uint32_t result = bindMainTo(match->address, destinationPort))
                 return result;
         }

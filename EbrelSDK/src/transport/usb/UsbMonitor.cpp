@@ -1,9 +1,10 @@
 #include "usb/UsbMonitor.h"
 
+#include "common/SystemErrors.h"
+#include "logger/Log.h"
+
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -62,7 +63,8 @@ void UsbMonitor::start(HalDeviceCallback onDevice)
 
     const int stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (stopEvent < 0) {
-        std::fprintf(stderr, "USB monitor: cannot create its stop event: %s\n", std::strerror(errno));
+        const int reason = errno;   // before the logging call can change it
+        SYS_LOG(error) << "USB monitor: cannot create its stop event: " << syserr::message(reason);
         return;
     }
     {
@@ -75,7 +77,7 @@ void UsbMonitor::start(HalDeviceCallback onDevice)
     try {
         m_thread = std::thread(&UsbMonitor::run, this, stopEvent);
     } catch (const std::system_error& error) {
-        std::fprintf(stderr, "USB monitor: cannot start its thread: %s\n", error.what());
+        SYS_LOG(error) << "USB monitor: cannot start its thread: " << error.what();
         m_running = false;
         m_threadActive = false;
         discardCallback();
@@ -161,8 +163,9 @@ void UsbMonitor::run(int stopEvent)
     } catch (const std::exception&) {
         source.reset();
     }
-    if (!source)
-        std::fprintf(stderr, "USB monitor: cannot watch device events; only the initial reports are made\n");
+    if (!source) {
+        SYS_LOG(warning) << "USB monitor: cannot watch device events; only the initial reports are made";
+    }
 
     if (sendInitialReports(stopEvent) && source)
         watchDeviceEvents(*source, stopEvent);

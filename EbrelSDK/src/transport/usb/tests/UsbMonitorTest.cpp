@@ -1,5 +1,6 @@
 #include "FakeDeviceEvents.h"
 #include "ReportRecorder.h"
+#include "tests/LogRecorder.h"
 #include "usb/UsbMonitor.h"
 
 #include <gtest/gtest.h>
@@ -423,6 +424,7 @@ TEST_F(UsbMonitorTest, TheCallbackNeverRunsOnTwoThreadsAtOnce)
 
 TEST_F(UsbMonitorTest, WithoutAnEventSourceTheInitialReportsComeAndTheMonitorEnds)
 {
+    haltest::LogRecorder log;
     std::atomic<int> probes { 0 };
     UsbMonitor monitor([] { return std::unique_ptr<rdx::DeviceEventSource>(); }, countingProbe(probes), 10ms);
     ReportRecorder first([](std::size_t index) { return index == 1; });
@@ -433,6 +435,8 @@ TEST_F(UsbMonitorTest, WithoutAnEventSourceTheInitialReportsComeAndTheMonitorEnd
     while (monitor.isMonitoring() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     ASSERT_FALSE(monitor.isMonitoring());
+    EXPECT_EQ(log.messages(logger::Severity::warning),
+              (std::vector<std::string> { "USB monitor: cannot watch device events; only the initial reports are made" }));
     monitor.markPortInUse(1, true);
     EXPECT_EQ(first.count(), 2u);
 
