@@ -87,6 +87,14 @@ protected:
     std::vector<HandlerCall> tailRecords() { return recorder().callsOfType(handler::PingTail); }
     bool waitForTails(size_t n) { return eventually([&] { return tailRecords().size() >= n; }); }
 
+    // The requests reach the simulator over loopback after the library sent
+    // them, which may be after the handler saw the tail: wait for them.
+    std::vector<Request> requestsOnceThere(size_t expected)
+    {
+        EXPECT_TRUE(simulator->waitForRetryRequests(SimulatedId, expected, 10s));
+        return requests();
+    }
+
     std::vector<Request> requests()
     {
         std::vector<Request> out;
@@ -137,7 +145,7 @@ TEST_F(LmrPingScenario, MissingRunIsAskedForAndTheResentLinesCompleteThePing)
     s.dropLines({4, 5});
     const auto ping = simulator->sendPing(SimulatedId, s);
     ASSERT_TRUE(waitForTails(1));
-    EXPECT_EQ(requests(), (std::vector<Request>{{1, 4, 2}, {2, 0, 1}}));
+    EXPECT_EQ(requestsOnceThere(2), (std::vector<Request>{{1, 4, 2}, {2, 0, 1}}));
     const auto tail = tailRecords()[0].bytes;
     EXPECT_EQ(tail[8], 3);
     EXPECT_EQ(le16(tail, 12), 2);   // found missing on arrival
@@ -155,7 +163,7 @@ TEST_F(LmrPingScenario, LineThatNeverArrivesIsCountedLost)
     ASSERT_TRUE(waitForTails(1));
     const auto tail = tailRecords()[0].bytes;
     EXPECT_EQ(le32(tail, 28), 1u);
-    const auto sent = requests();
+    const auto sent = requestsOnceThere(10);
     // Skipped once in arrival order (line 8 came first), then asked five times.
     EXPECT_EQ(std::count(sent.begin(), sent.end(), Request{1, 7, 1}), 5);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), Request{2, 0, 1}), 5);
@@ -200,7 +208,7 @@ TEST_F(LmrPingScenario, RunLengthCodedPingArrivesDecoded)
     s.dropLines({1});
     const auto ping = simulator->sendPing(SimulatedId, s);
     ASSERT_TRUE(waitForTails(1));
-    EXPECT_EQ(requests(), (std::vector<Request>{{1, 1, 1}, {2, 0, 1}}));
+    EXPECT_EQ(requestsOnceThere(2), (std::vector<Request>{{1, 1, 1}, {2, 0, 1}}));
     expectLinesMatch(ping);
 }
 
