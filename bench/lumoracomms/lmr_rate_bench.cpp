@@ -10,7 +10,7 @@
 //
 //   --beams N [512] --lines N [3617]   geometry of every ping, 8-bit samples
 //   --rates LIST [20,40,60,80,100,120,150,200]   pings/s of the one-sonar trials
-//   --pair-rates LIST [25,50,75,100]   pings/s of each sonar in the two-sonar trials
+//   --pair-rates LIST [10,20,30,50,75,100]   pings/s of each sonar in the two-sonar trials
 //   --seconds S [3]                    length of a trial ...
 //   --pings N                          ... or this many pings per sonar instead
 //   --batch N [32]                     datagrams per sendmmsg (at most 64)
@@ -43,6 +43,7 @@ constexpr uint16_t SonarB = 0x0BEF;
 constexpr int ReceiveBufferRequest = 16 * 1024 * 1024;   // what LumoraHal asks for its sonar socket
 constexpr uint32_t MaxPingsPerTrial = 20000;
 constexpr int TriesPerRate = 3;
+constexpr double BurstLimit = 2000;   // datagrams; a 16 MiB request gets room for about 6000 lines of 528 bytes
 constexpr const char* LibraryLogPath = "/tmp/lmr_rate_bench.log";
 
 // ---- options ---------------------------------------------------------------
@@ -50,7 +51,7 @@ constexpr const char* LibraryLogPath = "/tmp/lmr_rate_bench.log";
 struct Options {
     Geometry geometry;
     std::vector<double> rates{20, 40, 60, 80, 100, 120, 150, 200};
-    std::vector<double> pairRates{25, 50, 75, 100};
+    std::vector<double> pairRates{10, 20, 30, 50, 75, 100};
     double seconds = 3;
     uint32_t pings = 0;
     uint32_t batch = 32;
@@ -135,6 +136,29 @@ bool insidePrivateNamespace()
         onlyLoopback = onlyLoopback && std::strcmp(a->ifa_name, "lo") == 0;
     ::freeifaddrs(list);
     return onlyLoopback;
+}
+
+// Datagrams the kernel dropped, so far, at the UDP sockets bound to `port`
+// in this namespace: what a receiver did not take off its socket in time.
+uint64_t socketDrops(uint16_t port)
+{
+    std::FILE* table = std::fopen("/proc/self/net/udp", "r");
+    if (!table)
+        return 0;
+    uint64_t drops = 0;
+    char line[512];
+    std::fgets(line, sizeof line, table);   // the column names
+    while (std::fgets(line, sizeof line, table)) {
+        unsigned localPort = 0;
+        unsigned long long dropped = 0;
+        // sl local_address rem_address st queues tr retrnsmt uid timeout inode ref pointer drops
+        if (std::sscanf(line, " %*u: %*x:%x %*x:%*x %*x %*x:%*x %*x:%*x %*x %*u %*u %*u %*u %*s %llu", &localPort,
+                        &dropped) == 2 &&
+            localPort == port)
+            drops += dropped;
+    }
+    std::fclose(table);
+    return drops;
 }
 
 // ---- one trial --------------------------------------------------------------
@@ -399,14 +423,19 @@ struct TrialOutcome {
     std::vector<uint64_t> wholePerSonar;
     uint64_t linesLost = 0;
     uint64_t badLines = 0;
+    uint64_t kernelDrops = 0;
     double cpuSeconds = 0;
     std::string note;
-    int tries = 1;
+    int tries = 1;   // trials run at this rate
 
     double sentRate() const { return sent.seconds > 0 ? sent.pingsSent / sent.seconds : 0; }
-    // The sender was held up long enough to send a burst no sonar sends:
-    // more than a ping, or more than 10 ms of datagrams at once.
-    bool senderHeldUp() const { return sent.worstLagSeconds > std::min(0.010, 1.0 / plan.rate); }
+    // The sender was held up long enough to catch up with a burst that fills
+    // a good part of a receive buffer, which no sonar sends.
+    bool senderHeldUp(const Geometry& geometry) const
+    {
+        const double datagramsPerSecond = plan.rate * geometry.datagramsPerPing() * plan.sonars.size();
+        return sent.worstLagSeconds * datagramsPerSecond > BurstLimit;
+    }
     // A trial whose sender fell behind the rate says nothing about that rate,
     // unless pings were lost even so.
     Verdict verdict() const
@@ -450,6 +479,7 @@ TrialOutcome runTrial(Receiver& receiver, const TrialPlan& plan, const Options& 
 
     TrialOutcome outcome;
     outcome.plan = plan;
+    const uint64_t drops0 = socketDrops(sonarsim::kSonarDataPort);
     receiver.begin(trial);
     std::thread sending([&] {
         outcome.sent = sender.run(streams, contents, PacedRun{plan.rate, plan.pings, plan.firstSeq, options.batch});
@@ -457,6 +487,7 @@ TrialOutcome runTrial(Receiver& receiver, const TrialPlan& plan, const Options& 
     sending.join();
     waitForQuiet(*trial);
     outcome.cpuSeconds = receiver.end(outcome.sent);
+    outcome.kernelDrops = socketDrops(sonarsim::kSonarDataPort) - drops0;
     outcome.note = receiver.note();
     for (const auto& c : trial->checkers())
         outcome.wholePerSonar.push_back(c.wholePings.value());
@@ -468,8 +499,8 @@ TrialOutcome runTrial(Receiver& receiver, const TrialPlan& plan, const Options& 
 
 void printTrialHeading()
 {
-    std::printf("  %8s %6s %11s %10s %9s %10s %10s %12s %10s\n", "pings/s", "sent", "whole", "lines lost",
-                "bad lines", "rx us/dg", "tx us/dg", "sent pings/s", "tx lag");
+    std::printf("  %8s %6s %11s %10s %9s %10s %10s %10s %12s %10s\n", "pings/s", "sent", "whole", "lines lost",
+                "bad lines", "dropped", "rx us/dg", "tx us/dg", "sent pings/s", "tx lag");
 }
 
 const char* verdictText(Verdict v)
@@ -487,16 +518,18 @@ void printTrial(const TrialOutcome& t)
     std::string whole;
     for (uint64_t w : t.wholePerSonar)
         whole += (whole.empty() ? "" : "+") + std::to_string(w);
-    const double datagrams = t.sent.datagrams ? static_cast<double>(t.sent.datagrams) : 1.0;
-    std::printf("  %8g %6u %11s %10llu %9llu %10.3f %10.3f %12.1f %7.1f ms  %s%s%s", t.plan.rate, t.sent.pingsSent,
-                whole.c_str(), static_cast<unsigned long long>(t.linesLost),
-                static_cast<unsigned long long>(t.badLines), t.cpuSeconds / datagrams * 1e6,
-                t.sent.cpuSeconds / datagrams * 1e6, t.sentRate(), t.sent.worstLagSeconds * 1e3,
+    const uint64_t taken = t.sent.datagrams - std::min(t.sent.datagrams, t.kernelDrops);
+    const double rxPerDatagram = t.cpuSeconds / static_cast<double>(std::max<uint64_t>(taken, 1));
+    const double txPerDatagram = t.sent.cpuSeconds / static_cast<double>(std::max<uint64_t>(t.sent.datagrams, 1));
+    std::printf("  %8g %6u %11s %10llu %9llu %10llu %10.3f %10.3f %12.1f %7.1f ms  %s%s%s", t.plan.rate,
+                t.sent.pingsSent, whole.c_str(), static_cast<unsigned long long>(t.linesLost),
+                static_cast<unsigned long long>(t.badLines), static_cast<unsigned long long>(t.kernelDrops),
+                rxPerDatagram * 1e6, txPerDatagram * 1e6, t.sentRate(), t.sent.worstLagSeconds * 1e3,
                 verdictText(t.verdict()), t.note.empty() ? "" : "  ", t.note.c_str());
     if (t.sent.refused)
         std::printf("  (%llu datagrams refused by the kernel)", static_cast<unsigned long long>(t.sent.refused));
     if (t.tries > 1)
-        std::printf("  (try %d of %d: the sender was held up in the tries before)", t.tries, TriesPerRate);
+        std::printf("  (least held-up sender of %d tries)", t.tries);
     std::printf("\n");
     std::fflush(stdout);
 }
@@ -521,16 +554,18 @@ Ladder climb(Receiver& receiver, const std::vector<double>& rates, const std::ve
                                    : std::clamp<uint32_t>(static_cast<uint32_t>(std::ceil(rate * options.seconds)),
                                                           1, MaxPingsPerTrial);
         plan.sonars = sonars;
-        // A trial whose sender another process held up is run again.
+        // A trial whose sender another process held up is run again; the
+        // least held-up try counts.
         TrialOutcome trial;
-        for (int attempt = 1; attempt <= TriesPerRate; ++attempt) {
+        int tries = 0;
+        while (tries < TriesPerRate && (tries == 0 || trial.senderHeldUp(options.geometry))) {
             plan.firstSeq = nextSeq;
             nextSeq += plan.pings;
-            trial = runTrial(receiver, plan, options, contents);
-            trial.tries = attempt;
-            if (!trial.senderHeldUp())
-                break;
+            TrialOutcome tried = runTrial(receiver, plan, options, contents);
+            if (++tries == 1 || tried.sent.worstLagSeconds < trial.sent.worstLagSeconds)
+                trial = std::move(tried);
         }
+        trial.tries = tries;
         ladder.trials.push_back(trial);
         printTrial(trial);
         if (ladder.stoppedAt != 0)
@@ -624,6 +659,9 @@ int main(int argc, char** argv)
     std::remove(LibraryLogPath);
     boost::log::add_common_attributes();
     logger::addFileSink(LibraryLogPath, "SYSLF", logger::severity_level::info);
+    std::printf("whole: pings with their head, every line right and their tail; dropped: datagrams the kernel\n"
+                "dropped at the receiver's socket; rx, tx us/dg: CPU of the receiver per datagram it took,\n"
+                "of the sender per datagram sent; tx lag: the sender's worst delay behind its schedule\n");
     const SampleContents contents(g.beams);
     uint32_t nextSeq = 1;
     Ladders plain, library;
