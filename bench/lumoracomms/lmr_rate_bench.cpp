@@ -43,7 +43,7 @@ constexpr uint16_t SonarB = 0x0BEF;
 constexpr int ReceiveBufferRequest = 16 * 1024 * 1024;   // what LumoraHal asks for its sonar socket
 constexpr uint32_t MaxPingsPerTrial = 20000;
 constexpr int TriesPerRate = 3;
-constexpr double BurstLimit = 2000;   // datagrams; a 16 MiB request gets room for about 6000 lines of 528 bytes
+constexpr double BurstLimit = 3000;   // datagrams: half of what the granted buffer holds of 528-byte lines
 constexpr const char* LibraryLogPath = "/tmp/lmr_rate_bench.log";
 
 // ---- options ---------------------------------------------------------------
@@ -178,7 +178,6 @@ public:
         for (uint16_t id : m_plan.sonars)
             m_checkers.emplace_back(id, geometry, contents, m_plan.firstSeq, m_plan.pings);
     }
-    const TrialPlan& plan() const { return m_plan; }
     PingChecker* checker(uint16_t sonarId)
     {
         for (auto& c : m_checkers)
@@ -244,8 +243,12 @@ int boundUdpSocket(uint16_t port, int receiveBuffer)
     local.sin_family = AF_INET;
     local.sin_port = htons(port);
     local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
-        throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno));
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        const std::string reason = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("cannot bind 127.0.0.1:" + std::to_string(port) + ": " + reason);
+    }
     return fd;
 }
 
