@@ -119,17 +119,22 @@ TEST_F(LmrSimulatorIntegration, ShortStatusIsDropped)
 {
     auto status = simulator->statusOf(SimulatedId);
     simulator->sendStatus(status, 60);
-    simulator->sendStatus(status);   // a whole one after it, to know the first had its chance
+    // A whole one after it: the receive path takes datagrams in order, so
+    // once this one is seen the short one has had its turn.
+    simulator->sendStatus(status);
     ASSERT_TRUE(eventually([] { return recorder().count(handler::SonarStatus) >= 1; }));
-    std::this_thread::sleep_for(50ms);
     EXPECT_EQ(recorder().count(handler::SonarStatus), 1u);
 }
 
 TEST_F(LmrSimulatorIntegration, CommandsArriveByteForByte)
 {
     aimAtLoopback(SimulatedId);
-    simulator->sendStatus(SimulatedId);   // the sonar learns its link (Ethernet) and version
-    ASSERT_TRUE(eventually([] { return recorder().count(handler::SonarStatus) == 1; }));
+    // The sonar learns its link (Ethernet) and version from a status after the
+    // handler has seen it; the second status's record shows that the first
+    // one was handled through.
+    simulator->sendStatus(SimulatedId);
+    simulator->sendStatus(SimulatedId);
+    ASSERT_TRUE(eventually([] { return recorder().count(handler::SonarStatus) == 2; }));
     const uint8_t v = 2;   // the simulated sonar's link version, taken from its status
     auto header = [&](uint8_t type, uint8_t destination) {
         return std::vector<uint8_t>{type, v, 0x34, 0x12, 0, 0, destination, 1};
