@@ -2,6 +2,7 @@
 # Configures and builds one flavour of the tree into build/<flavour>:
 #   release  optimised, what the main job runs
 #   test     with AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz     clang's libFuzzer programs and what they link, nothing else
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FLAVOUR="${1:-release}"
@@ -10,6 +11,8 @@ BUILD="$ROOT/build/$FLAVOUR"
 case "$FLAVOUR" in
   release) OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DHALVORN_SANITIZE=OFF) ;;
   test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON) ;;
+  fuzz)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_FUZZ=ON -DHALVORN_BUILD_TESTS=OFF
+                    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown flavour $FLAVOUR" >&2; exit 2 ;;
 esac
 
