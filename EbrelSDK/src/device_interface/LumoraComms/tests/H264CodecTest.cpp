@@ -181,7 +181,7 @@ TEST(LmrH264Codec, ScrambledInputIsDescrambledInPlace)
 // ---- streams whose parameters allow reordering ------------------------------
 
 // A distinct picture per frame: a bright band whose row and level follow the
-// frame number over a speckled background, so that any two frames differ in
+// frame number over a noisy background, so that any two frames differ in
 // most of their samples.
 std::vector<uint8_t> numberedImage(int frame, int rows, int width)
 {
