@@ -81,6 +81,7 @@ void LmrH264Codec::setUpDecoder()
             avcodec_free_context(&m_decoder);
         }
     }
+    m_decoderFresh = true;
     if (!m_decoderFrame && !(m_decoderFrame = av_frame_alloc()))
         report("Cannot alloc vid frame\r\n");
     if (!m_spareFrame && !(m_spareFrame = av_frame_alloc()))
@@ -109,6 +110,7 @@ bool LmrH264Codec::sendPacket(const uint8_t* data, size_t length, int64_t tag)
     m_packet->data = input.data();
     m_packet->size = static_cast<int>(length);
     m_packet->pts = tag;
+    m_decoderFresh = false;
     const int result = avcodec_send_packet(m_decoder, m_packet);
     m_packet->data = nullptr;
     m_packet->size = 0;
@@ -139,14 +141,29 @@ bool LmrH264Codec::receivePicture(int64_t tag)
     av_frame_unref(m_decoderFrame);
     bool found = false, stray = false;
     collectPictures(tag, found, stray);
-    if (found && !stray)
+    if (found && !stray) {
+        // A decoder that the stream told to hold pictures back would hold
+        // the next packet's.
+        if (m_decoder->has_b_frames > 0)
+            restartDecoder();
         return true;
+    }
     // The decoder holds pictures back or gave another packet's: drain it for
     // this packet's picture, then start afresh.
     if (!found && avcodec_send_packet(m_decoder, nullptr) >= 0)
         collectPictures(tag, found, stray);
     restartDecoder();
     return found;
+}
+
+LmrH264Codec::DecodeOutcome LmrH264Codec::decodePacket(const uint8_t* data, size_t length)
+{
+    const int64_t tag = ++m_packetTag;
+    if (!sendPacket(data, length, tag)) {
+        restartDecoder();
+        return DecodeOutcome::NotTaken;
+    }
+    return receivePicture(tag) ? DecodeOutcome::Picture : DecodeOutcome::NoPicture;
 }
 
 bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled)
@@ -158,13 +175,17 @@ bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* h
             data[i] ^= m_key[i % m_key.size()];
     setUpDecoder();
 
-    const int64_t tag = ++m_packetTag;
-    if (!sendPacket(data, length, tag)) {
+    // What earlier packets left in the decoder may keep this one from its
+    // picture; a self-contained frame then decodes on a new decoder.
+    const bool fresh = m_decoderFresh;
+    DecodeOutcome outcome = decodePacket(data, length);
+    if (outcome != DecodeOutcome::Picture && !fresh)
+        outcome = decodePacket(data, length);
+    if (outcome == DecodeOutcome::NotTaken) {
         report("Error feeding packet for decode\r\n");
-        restartDecoder();
         return false;
     }
-    if (!receivePicture(tag)) {
+    if (outcome == DecodeOutcome::NoPicture) {
         report("Error during decoding\r\n");
         return false;
     }

@@ -7,7 +7,8 @@
 // earlier packet's: a stream whose parameters let the decoder hold pictures
 // back for reordering would otherwise shift every later picture by the
 // reordering depth. A call that cannot give its own picture starts the
-// decoder afresh, so the next self-contained frame decodes at once.
+// decoder afresh and tries the packet once more on it, so a self-contained
+// frame decodes at once whatever came before it.
 
 #include "codec/H264FrameKey.h"
 
@@ -47,7 +48,10 @@ public:
     const H264FrameKey& key() const { return m_key; }
 
 private:
+    enum class DecodeOutcome { Picture, NoPicture, NotTaken };
+
     bool decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    DecodeOutcome decodePacket(const uint8_t* data, size_t length);
     bool sendPacket(const uint8_t* data, size_t length, int64_t tag);
     bool receivePicture(int64_t tag);
     void collectPictures(int64_t tag, bool& found, bool& stray);
@@ -68,6 +72,7 @@ private:
     AVPacket* m_packet = nullptr;
     bool m_encoderReady = false;
     bool m_decoderReady = false;
+    bool m_decoderFresh = false;   // no packet sent since the decoder was opened
     std::vector<uint8_t> m_decodedImage;
     int64_t m_frameCounter = 0;
     int64_t m_packetTag = 0;   // the decoder carries it from packet to picture

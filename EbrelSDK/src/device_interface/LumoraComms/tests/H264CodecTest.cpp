@@ -10,6 +10,7 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -335,6 +336,90 @@ TEST(LmrH264Codec, ReorderingStreamGivesEachFramesOwnPictureOrNoneThenIntraFrame
         EXPECT_LT(meanAbsoluteError(picture, image.data(), image.size()), 2.0) << "intra frame " << i;
     }
 }
+
+// Found by fuzzing: parameter sets that allow reordering, a cut key frame,
+// other parameter sets and slices of later pictures, all in one packet.
+const std::vector<uint8_t> MangledPacket{
+    0x00, 0x00, 0x01, 0x67, 0x64, 0x00, 0x0A, 0xAC, 0xD9, 0x49, 0x68, 0x40, 0x00, 0x00, 0x03, 0x00,
+    0x40, 0x00, 0x00, 0x0C, 0x83, 0xC4, 0x89, 0x65, 0x80, 0x00, 0x00, 0x00, 0x01, 0x68, 0xEB, 0xE3,
+    0xCB, 0x22, 0x00, 0x00, 0x01, 0x65, 0x03, 0x88, 0x88, 0x40, 0x00, 0x00, 0x01, 0x67, 0x64, 0x10,
+    0x1F, 0xAC, 0xB9, 0x00, 0x00, 0x01, 0x68, 0xEE, 0x38, 0x00, 0x00, 0x01, 0x41, 0x9A, 0x67, 0x0C,
+    0x00, 0x00, 0x00, 0x01, 0x01, 0x9E, 0x61, 0xED, 0x5D};
+
+struct Preceding {
+    const char* name;
+    std::vector<std::vector<uint8_t>> (*packets)();
+};
+
+std::vector<std::vector<uint8_t>> reorderingRuns()
+{
+    std::vector<std::vector<uint8_t>> images;
+    for (int i = 0; i < 12; ++i)
+        images.push_back(numberedImage(i, 32, 32));
+    // Three frames in decoding order to a packet: each gives at most one
+    // picture and leaves others held.
+    std::vector<std::vector<uint8_t>> runs;
+    const auto stream = encodeReorderingStream(images, 32, 32);
+    for (size_t i = 0; i < stream.size(); ++i) {
+        if (i % 3 == 0)
+            runs.emplace_back();
+        runs.back().insert(runs.back().end(), stream[i].bytes.begin(), stream[i].bytes.end());
+    }
+    return runs;
+}
+
+const Preceding PrecedingCases[] = {
+    {"nothing", [] { return std::vector<std::vector<uint8_t>>{}; }},
+    {"runs of a reordering stream", &reorderingRuns},
+    {"a mangled packet", [] { return std::vector<std::vector<uint8_t>>{MangledPacket}; }},
+    {"random bytes", [] {
+         std::vector<uint8_t> bytes(3000);
+         uint32_t x = 99;
+         for (auto& b : bytes)
+             b = static_cast<uint8_t>((x = x * 1664525 + 1013904223) >> 24);
+         return std::vector<std::vector<uint8_t>>{bytes};
+     }},
+};
+
+class LmrH264CodecAfter : public ::testing::TestWithParam<Preceding> {};
+
+// Whatever came before, a self-contained frame decodes to its own picture at
+// once.
+TEST_P(LmrH264CodecAfter, SelfContainedFrameGetsItsOwnPictureAtOnce)
+{
+    LmrH264Codec producer;
+    const int width = 32;
+    const auto image = numberedImage(7, LmrH264Codec::EncodedHeight, width);
+    const auto frame = encode(producer, image, LmrH264Codec::EncodedHeight, width);
+    ASSERT_FALSE(frame.empty());
+
+    LmrH264Codec codec;
+    testing::internal::CaptureStderr();
+    for (auto packet : GetParam().packets()) {
+        uint8_t* picture = nullptr;
+        int height = 0, w = 0;
+        codec.Decode(packet.data(), packet.size(), &picture, &height, &w, false);
+    }
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 2; ++i) {
+        auto next = frame;
+        uint8_t* picture = nullptr;
+        int height = 0, w = 0;
+        ASSERT_TRUE(codec.Decode(next.data(), next.size(), &picture, &height, &w, false)) << "frame " << i;
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(height, LmrH264Codec::EncodedHeight);
+        EXPECT_LT(meanAbsoluteError(picture, image.data(), image.size()), 2.0) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preceding, LmrH264CodecAfter, ::testing::ValuesIn(PrecedingCases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (auto& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 TEST(LmrH264FrameKey, ParsedFromTenHexDigitsOnly)
 {
