@@ -4,8 +4,9 @@
 //   byte 0   sonar model: index into Models (taken modulo its size)
 //   byte 1   software mode: 1 + byte % 5
 //   byte 2   settings: the Setting bits
-//   byte 3   low byte of the ping configuration's run mode word (bits 0-1:
-//            ping mode, 0 = retries always asked for)
+//   byte 3   bits 0-6: low bits of the ping configuration's run mode word
+//            (bits 0-1: ping mode, 0 = retries always asked for); bit 7: a
+//            second sonar with id 1, which is handed every sonar's messages
 //   byte 4   first beam of the beam columns (software modes 2 and 4)
 //   then datagrams, each as
 //     byte   milliseconds the clock moves on before it; the sonar's periodic
@@ -22,6 +23,9 @@
 namespace lmr::fuzz::sonarinput {
 
 constexpr uint16_t SonarId = 0x1234;
+constexpr uint16_t AnySonarId = 1;
+constexpr uint8_t RunModeBits = 0x7F;
+constexpr uint8_t WithAnySonar = 0x80;
 constexpr size_t HeaderBytes = 5;
 
 // Dual-frequency and split-sector models first, then the rest of the family.

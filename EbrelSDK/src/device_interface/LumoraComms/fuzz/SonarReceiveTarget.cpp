@@ -93,7 +93,8 @@ void configure(CLmrSonar& sonar, const sonarinput::Header& header)
     sonar.setStartBeam(header.startBeam);
     sonar.editPingConfig([&](LmrPingConfig& config) {
         const uint16_t word = config.u16(LmrPingConfig::RunModeWord);
-        config.setU16(LmrPingConfig::RunModeWord, static_cast<uint16_t>((word & 0xFF00) | header.runMode));
+        config.setU16(LmrPingConfig::RunModeWord,
+                      static_cast<uint16_t>((word & 0xFF00) | (header.runMode & sonarinput::RunModeBits)));
     });
 }
 
@@ -114,10 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto network = std::make_unique<CLumoraNetwork>(fakes.platform());
     network->setSoftwareMode(header.mode);
     network->SetHandlerFunction(&readWholeRecord);
-    if (const auto sonar = network->GetSonar(sonarinput::SonarId))
+    std::vector<uint16_t> ids{sonarinput::SonarId};
+    if (header.runMode & sonarinput::WithAnySonar)
+        ids.push_back(sonarinput::AnySonarId);
+    for (uint16_t id : ids) {
+        const auto sonar = network->GetSonar(id);
+        if (!sonar)
+            return 0;
         configure(*sonar, header);
-    else
-        return 0;
+    }
 
     PeriodicJobs jobs(fakes.clock->nowNs());
     while (!input.empty()) {
