@@ -46,3 +46,5 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 set(HALVORN_VERSION_STRING ${PROJECT_VERSION})
+
+include(${CMAKE_CURRENT_LIST_DIR}/HalvornFuzzing.cmake)

@@ -3,6 +3,7 @@
 #   release  optimised, what the main job runs
 #   test     with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan     ThreadSanitizer, only the tests labelled "threads" and what they need
+#   fuzz     clang's libFuzzer programs and what they link, nothing else
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FLAVOUR="${1:-release}"
@@ -14,6 +15,8 @@ case "$FLAVOUR" in
   test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON) ;;
   tsan)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=OFF -DHALVORN_TSAN=ON)
            TARGETS=(thread_tests) ;;
+  fuzz)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_FUZZ=ON -DHALVORN_BUILD_TESTS=OFF
+                    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown flavour $FLAVOUR" >&2; exit 2 ;;
 esac
 

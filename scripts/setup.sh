@@ -20,6 +20,8 @@ PACKAGES=(
   # CAD and database
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev
   unixodbc-dev libsqliteodbc
+  # fuzzing: clang and its runtime libraries, libFuzzer among them
+  clang libclang-rt-14-dev
   # tests and measuring
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip
 )

@@ -48,6 +48,7 @@ void LmrH264Codec::reset()
     avcodec_free_context(&m_decoder);
     av_frame_free(&m_encoderFrame);
     av_frame_free(&m_decoderFrame);
+    av_frame_free(&m_spareFrame);
     av_packet_free(&m_packet);
     m_encoderReady = m_decoderReady = m_pictureReady = false;
     m_picture = nullptr;
@@ -69,15 +70,100 @@ void LmrH264Codec::setUpDecoder()
     if (!m_decoder) {
         report("Cannot alloc video codec context!\r\n");
     } else {
-        // One packet must give its picture at once: no frame threads, no reordering delay.
+        // One packet must give its picture at once: no frame threads, no
+        // reordering delay, and no picture decoded from missing references.
         m_decoder->thread_type = FF_THREAD_SLICE;
         m_decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
-        if (avcodec_open2(m_decoder, m_decoderCodec, nullptr) < 0)
+        m_decoder->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
+        m_decoder->flags2 &= ~AV_CODEC_FLAG2_SHOW_ALL;
+        if (avcodec_open2(m_decoder, m_decoderCodec, nullptr) < 0) {
             report("Cannot open codec \r\n");
+            avcodec_free_context(&m_decoder);
+        }
     }
-    if (!(m_decoderFrame = av_frame_alloc()))
+    m_decoderFresh = true;
+    if (!m_decoderFrame && !(m_decoderFrame = av_frame_alloc()))
+        report("Cannot alloc vid frame\r\n");
+    if (!m_spareFrame && !(m_spareFrame = av_frame_alloc()))
         report("Cannot alloc vid frame\r\n");
     m_decoderReady = true;
+}
+
+// A new decoder context: nothing of the old stream (held pictures, the
+// reordering depth its parameters asked for, references) reaches the next
+// packet. The picture already handed back stays valid.
+void LmrH264Codec::restartDecoder()
+{
+    avcodec_free_context(&m_decoder);
+    m_decoderReady = false;
+    setUpDecoder();
+}
+
+bool LmrH264Codec::sendPacket(const uint8_t* data, size_t length, int64_t tag)
+{
+    if (!m_packet || !m_decoder)
+        return false;
+    // The decoder reads past the end of its input; it gets a padded copy.
+    std::vector<uint8_t> input(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::memcpy(input.data(), data, length);
+    av_packet_unref(m_packet);
+    m_packet->data = input.data();
+    m_packet->size = static_cast<int>(length);
+    m_packet->pts = tag;
+    m_decoderFresh = false;
+    const int result = avcodec_send_packet(m_decoder, m_packet);
+    m_packet->data = nullptr;
+    m_packet->size = 0;
+    return result >= 0;
+}
+
+// Takes every picture the decoder has ready; the one carrying `tag` and
+// decoded whole is kept in m_decoderFrame, any other is a stray.
+void LmrH264Codec::collectPictures(int64_t tag, bool& found, bool& stray)
+{
+    while (avcodec_receive_frame(m_decoder, m_spareFrame) >= 0) {
+        const bool intact = !(m_spareFrame->flags & AV_FRAME_FLAG_CORRUPT) && m_spareFrame->decode_error_flags == 0;
+        if (!found && intact && m_spareFrame->pts == tag) {
+            av_frame_unref(m_decoderFrame);
+            av_frame_move_ref(m_decoderFrame, m_spareFrame);
+            found = true;
+        } else {
+            av_frame_unref(m_spareFrame);
+            stray = true;
+        }
+    }
+}
+
+bool LmrH264Codec::receivePicture(int64_t tag)
+{
+    if (!m_decoderFrame || !m_spareFrame)
+        return false;
+    av_frame_unref(m_decoderFrame);
+    bool found = false, stray = false;
+    collectPictures(tag, found, stray);
+    if (found && !stray) {
+        // A decoder that the stream told to hold pictures back would hold
+        // the next packet's.
+        if (m_decoder->has_b_frames > 0)
+            restartDecoder();
+        return true;
+    }
+    // The decoder holds pictures back or gave another packet's: drain it for
+    // this packet's picture, then start afresh.
+    if (!found && avcodec_send_packet(m_decoder, nullptr) >= 0)
+        collectPictures(tag, found, stray);
+    restartDecoder();
+    return found;
+}
+
+LmrH264Codec::DecodeOutcome LmrH264Codec::decodePacket(const uint8_t* data, size_t length)
+{
+    const int64_t tag = ++m_packetTag;
+    if (!sendPacket(data, length, tag)) {
+        restartDecoder();
+        return DecodeOutcome::NotTaken;
+    }
+    return receivePicture(tag) ? DecodeOutcome::Picture : DecodeOutcome::NoPicture;
 }
 
 bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled)
@@ -89,23 +175,17 @@ bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* h
             data[i] ^= m_key[i % m_key.size()];
     setUpDecoder();
 
-    // The decoder reads past the end of its input; it gets a padded copy.
-    std::vector<uint8_t> input(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    std::memcpy(input.data(), data, length);
-    int result = -1;
-    if (m_packet && m_decoder) {
-        av_packet_unref(m_packet);
-        m_packet->data = input.data();
-        m_packet->size = static_cast<int>(length);
-        result = avcodec_send_packet(m_decoder, m_packet);
-        m_packet->data = nullptr;
-        m_packet->size = 0;
-    }
-    if (result < 0) {
+    // What earlier packets left in the decoder may keep this one from its
+    // picture; a self-contained frame then decodes on a new decoder.
+    const bool fresh = m_decoderFresh;
+    DecodeOutcome outcome = decodePacket(data, length);
+    if (outcome != DecodeOutcome::Picture && !fresh)
+        outcome = decodePacket(data, length);
+    if (outcome == DecodeOutcome::NotTaken) {
         report("Error feeding packet for decode\r\n");
         return false;
     }
-    if (!m_decoderFrame || avcodec_receive_frame(m_decoder, m_decoderFrame) < 0) {
+    if (outcome == DecodeOutcome::NoPicture) {
         report("Error during decoding\r\n");
         return false;
     }

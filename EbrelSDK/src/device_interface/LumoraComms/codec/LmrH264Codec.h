@@ -2,6 +2,13 @@
 // Encodes 8-bit sonar images into H.264 access units and decodes them back
 // (FFmpeg's libavcodec; libx264 encodes). Failures are written to stderr.
 // Calls from several threads are taken one at a time.
+//
+// Decode gives the picture of the packet it was handed or none, never an
+// earlier packet's: a stream whose parameters let the decoder hold pictures
+// back for reordering would otherwise shift every later picture by the
+// reordering depth. A call that cannot give its own picture starts the
+// decoder afresh and tries the packet once more on it, so a self-contained
+// frame decodes at once whatever came before it.
 
 #include "codec/H264FrameKey.h"
 
@@ -41,7 +48,14 @@ public:
     const H264FrameKey& key() const { return m_key; }
 
 private:
+    enum class DecodeOutcome { Picture, NoPicture, NotTaken };
+
     bool decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    DecodeOutcome decodePacket(const uint8_t* data, size_t length);
+    bool sendPacket(const uint8_t* data, size_t length, int64_t tag);
+    bool receivePicture(int64_t tag);
+    void collectPictures(int64_t tag, bool& found, bool& stray);
+    void restartDecoder();
     bool encode(const uint8_t* image, size_t* length, uint8_t* output, int rows, int width);
     void reset();
     void setUpDecoder();
@@ -53,12 +67,15 @@ private:
     AVCodecContext* m_encoder = nullptr;
     AVCodecContext* m_decoder = nullptr;
     AVFrame* m_encoderFrame = nullptr;
-    AVFrame* m_decoderFrame = nullptr;
+    AVFrame* m_decoderFrame = nullptr;   // the picture handed back
+    AVFrame* m_spareFrame = nullptr;     // whatever else the decoder gives
     AVPacket* m_packet = nullptr;
     bool m_encoderReady = false;
     bool m_decoderReady = false;
+    bool m_decoderFresh = false;   // no packet sent since the decoder was opened
     std::vector<uint8_t> m_decodedImage;
     int64_t m_frameCounter = 0;
+    int64_t m_packetTag = 0;   // the decoder carries it from packet to picture
     uint8_t* m_picture = nullptr;
     bool m_pictureReady = false;
     int m_rows = 0;
