@@ -5,8 +5,7 @@
 //
 // The network is not started: its worker would run the periodic jobs on its
 // own timing, and a saved input must take the same path whenever it is
-// replayed. The jobs run here instead, on the test clock, as the worker runs
-// them.
+// replayed. The network's periodic jobs run here instead, on the test clock.
 
 #include "FakeTransport.h"
 #include "FuzzBytes.h"
@@ -18,7 +17,6 @@
 #include "network/LumoraNetwork.h"
 #include "sonar/LmrSonar.h"
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,43 +28,6 @@ using namespace lmr::fuzz;
 constexpr uint32_t SonarAddress = 0x7F000001;
 // Past the ping path's stall period.
 constexpr int64_t FinalAdvanceMs = 60;
-
-// The network worker's jobs at 1, 5, 10, 25 and 50 ms, for every sonar.
-class PeriodicJobs {
-public:
-    explicit PeriodicJobs(int64_t nowNs) { m_stamps.fill(nowNs); }
-
-    void runDue(const CLumoraNetwork& network, int64_t nowNs)
-    {
-        static constexpr int64_t Periods[5] = {1, 5, 10, 25, 50};
-        bool due[5];
-        for (size_t i = 0; i < 5; ++i)
-            due[i] = elapsedMs(m_stamps[i], nowNs) >= Periods[i];
-        std::vector<uint16_t> ids(network.GetSonarIds(nullptr));
-        ids.resize(network.GetSonarIds(ids.data()));
-        for (uint16_t id : ids) {
-            const auto sonar = network.findSonar(id);
-            if (!sonar)
-                continue;
-            if (due[0])
-                sonar->ResendSerialData();
-            if (due[1])
-                sonar->CheckStalledPing();
-            if (due[2])
-                sonar->CheckTransferTimeout();
-            if (due[3])
-                sonar->FlushSerialLinks();
-            if (due[4])
-                sonar->AgeStatus();
-        }
-        for (size_t i = 0; i < 5; ++i)
-            if (due[i])
-                m_stamps[i] = nowNs;
-    }
-
-private:
-    std::array<int64_t, 5> m_stamps{};
-};
 
 sonarinput::Header readHeader(FuzzBytes& input)
 {
@@ -125,19 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         configure(*sonar, header);
     }
 
-    PeriodicJobs jobs(fakes.clock->nowNs());
     while (!input.empty()) {
         const uint8_t advanceMs = input.byte();
         const uint16_t length = input.u16();
         const std::vector<uint8_t> datagram = input.take(length);
         if (advanceMs != 0) {
             fakes.clock->advanceMs(advanceMs);
-            jobs.runDue(*network, fakes.clock->nowNs());
+            network->runPeriodicJobs();
         }
         if (!datagram.empty())
             network->OnSonarData(SonarAddress, datagram, static_cast<uint32_t>(datagram.size()));
     }
     fakes.clock->advanceMs(FinalAdvanceMs);
-    jobs.runDue(*network, fakes.clock->nowNs());
+    network->runPeriodicJobs();
     return 0;
 }

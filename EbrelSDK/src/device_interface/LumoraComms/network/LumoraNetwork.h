@@ -91,6 +91,11 @@ public:
     void SetSurveyNetworkMode(const char* address, uint32_t v1, uint32_t v2, uint32_t v3);
     bool hasSurveyNetwork() const;
 
+    // One pass of the periodic jobs whose period has passed on the network's
+    // clock. The worker runs it; a caller that drives a network it has not
+    // started (a fuzz target) may run it instead.
+    void runPeriodicJobs();
+
     std::vector<std::string> adapterList() const;
     std::vector<LmrComPortRecord> comPortList() const;
     const std::shared_ptr<LmrClock>& clock() const { return m_platform.clock; }
@@ -111,7 +116,6 @@ private:
     bool acceptingInput() const { return m_acceptInput; }
 
     void WorkerThread();
-    void runPeriodicJobs();
     void wakeWorker();
 
     bool RefreshComPorts();

@@ -136,7 +136,10 @@ TEST_F(LmrThreadingStress, PingsExportsAndAnsweringHandlerNeitherHangNorRace)
     // Both sonars' pings reached the handler while the hosts ran, and the
     // handler's own calls into the library returned.
     EXPECT_TRUE(testsupport::eventually([] { return g_counts.profilerTails > 0 && g_counts.imagerTails > 0; }, 30s));
-    EXPECT_EQ(g_counts.handlerExportCalls, g_counts.profilerTails + g_counts.imagerTails);
+    // Every handler call that began also came back out of its exports (a
+    // late retried ping may still be in the handler just now).
+    EXPECT_TRUE(testsupport::eventually(
+        [] { return g_counts.handlerExportCalls == g_counts.profilerTails + g_counts.imagerTails; }, 30s));
 }
 
 } // namespace
