@@ -113,10 +113,15 @@ TEST_F(UsbPortProbeTest, ListsFreeAndHeldPortsInPortOrderAndSkipsMissingOnes)
 {
     PseudoTerminal free;
     PseudoTerminal held;
-    std::optional<PseudoTerminal> removed;
-    removed.emplace();
-    const std::string removedPath = removed->slavePath();
-    removed.reset();
+    // An unplugged adapter: its by-id link is gone with it. (A closed
+    // pseudo-terminal's own name may be handed to another test's terminal
+    // at once, so the link is what goes missing.)
+    const std::string removedPath = m_dir.file("usb-gone-if00");
+    {
+        PseudoTerminal removed;
+        ASSERT_EQ(::symlink(removed.slavePath().c_str(), removedPath.c_str()), 0);
+        ASSERT_EQ(::unlink(removedPath.c_str()), 0);
+    }
     const std::string notATerminal = m_dir.file("plain-file");
     std::ofstream(notATerminal) << "x";
 
@@ -213,19 +218,25 @@ TEST_F(UsbPortProbeTest, MonitorReportsPseudoTerminalsAsTheyComeAndGo)
     usbtest::ReportRecorder recorder([](std::size_t index) { return index == 0; });
     rdx::UsbMonitor monitor(events.factory(), &rdx::probeMappedComPorts, 10ms);
 
+    // The first adapter is reached through a by-id style link that goes away
+    // with it: a closed pseudo-terminal's own name may be reused at once by
+    // another test's terminal.
     std::optional<PseudoTerminal> first;
     first.emplace();
-    loadMap({ { 4, first->slavePath() } });
+    const std::string firstLink = m_dir.file("usb-first-if00");
+    ASSERT_EQ(::symlink(first->slavePath().c_str(), firstLink.c_str()), 0);
+    loadMap({ { 4, firstLink } });
     monitor.start(recorder.callback());
     ASSERT_TRUE(recorder.waitForReports(1, 10s));
     EXPECT_EQ(recorder.reports()[0].ports, (UsbPortList { { 4, false } }));
 
     PseudoTerminal second;
-    loadMap({ { 4, first->slavePath() }, { 20, second.slavePath() } });
+    loadMap({ { 4, firstLink }, { 20, second.slavePath() } });
     events.inject({ ComPort, Arrival });
     ASSERT_TRUE(recorder.waitForReports(2, 10s));
     EXPECT_EQ(recorder.reports()[1].ports, (UsbPortList { { 4, false }, { 20, false } }));
 
+    ASSERT_EQ(::unlink(firstLink.c_str()), 0);
     first.reset();
     events.inject({ ComPort, Removal });
     ASSERT_TRUE(recorder.waitForReports(3, 10s));
