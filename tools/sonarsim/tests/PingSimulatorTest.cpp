@@ -281,11 +281,7 @@ TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
         ids.push_back(h->pingId());
     }
     EXPECT_EQ(ids, (std::vector<int> { 0, 1, 2 }));
-    program.signal(SIGTERM);
-    const auto status = program.finish(kEventDeadline);
-    ASSERT_TRUE(status) << program.output();
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(stopsCleanlyOnSignal(program, kEventDeadline));
     const std::string& text = program.output();
     EXPECT_NE(text.find("pinging 20 times a second: 100 beams, 30 lines, 8-bit, run-length coded"), std::string::npos)
         << text;

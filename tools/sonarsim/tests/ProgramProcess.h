@@ -2,6 +2,8 @@
 // The sonarsim program as a child process whose output (standard output and
 // error together) the test reads as it comes.
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -123,5 +125,17 @@ private:
     bool m_ended = false;
     std::optional<int> m_exitStatus;
 };
+
+// Ends the program with SIGTERM: it must exit on its own with status 0.
+inline ::testing::AssertionResult stopsCleanlyOnSignal(ProgramProcess& program, std::chrono::milliseconds deadline)
+{
+    program.signal(SIGTERM);
+    const auto status = program.finish(deadline);
+    if (!status)
+        return ::testing::AssertionFailure() << "did not end: " << program.output();
+    if (!WIFEXITED(*status) || WEXITSTATUS(*status) != 0)
+        return ::testing::AssertionFailure() << "status " << *status << ": " << program.output();
+    return ::testing::AssertionSuccess();
+}
 
 } // namespace sonarsim::testing

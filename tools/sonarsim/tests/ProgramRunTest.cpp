@@ -37,11 +37,7 @@ TEST(SonarsimProgram, SendsStatusAndShowsCommandsUntilStopped)
     host.sendTo(0x7F000014, kSonarCommandPort, Bytes { 0x20, 1, 0x2C, 0x01, 0, 0, 2, 1 });
     EXPECT_TRUE(program.waitForOutput("received sonar type 0x20 id 300 length 8", kEventDeadline)) << program.output();
 
-    program.signal(SIGTERM);
-    const auto status = program.finish(kEventDeadline);
-    ASSERT_TRUE(status) << program.output();
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(stopsCleanlyOnSignal(program, kEventDeadline));
     const std::string& text = program.output();
     EXPECT_NE(text.find("sonar 300 model 30 at 127.0.0.20"), std::string::npos) << text;
     EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;
