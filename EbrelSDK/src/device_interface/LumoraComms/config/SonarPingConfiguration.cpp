@@ -44,6 +44,17 @@ uint16_t compressionLevelFor(uint16_t factor)
     }
 }
 
+// Row of the gain-boost table by model group, frequency and chirp.
+int gainBoostRow(int32_t code, bool lowFrequency, bool chirp)
+{
+    const int c = chirp ? 1 : 0;
+    if (code == 29 || code == 40 || code == 41)
+        return (lowFrequency ? 0 : 2) + c;
+    if (code == 33)
+        return 4 + c;
+    return (lowFrequency ? 6 : 8) + c;
+}
+
 uint16_t blockSize(int64_t n)
 {
     int64_t b = ((n >> 10) + 8) & ~int64_t{15};
@@ -55,6 +66,16 @@ uint16_t blockSize(int64_t n)
 }
 
 } // namespace
+
+// A head whose sample rate is not known yet, or a range too long to count
+// in 16 bits, gets the longest time the field can hold.
+uint16_t SonarPingConfiguration::profileTiming(uint16_t endRange, double sampleRate)
+{
+    const double ms = 20 + std::trunc((endRange / sampleRate + 0.00025) * 1000);
+    if (!(sampleRate > 0) || !std::isfinite(ms) || ms > 65535)
+        return 65535;
+    return static_cast<uint16_t>(ms);
+}
 
 SonarPingConfiguration::SonarPingConfiguration(const CLmrDevice& device, SonarHead& head, SonarSettings& settings,
                                                const LmrClock& clock, PingInProgress pingInProgress)
@@ -141,6 +162,8 @@ void SonarPingConfiguration::applyAutoPingConfig(double r, uint16_t g, double c)
         p.setU16(C::SpreadGain, 0);
         p.setU8(C::SoftwareGainRamp, 0);
         p.setU16(C::MainGainWord, 0);
+        if (m_peers)
+            m_peers->applyAutomaticGain(g);
         m_newGainFirmware = m_firmwareVersion >= 8206;
         return;
     }
@@ -268,13 +291,15 @@ uint16_t SonarPingConfiguration::autoTxLength(double r)
     return t;
 }
 
-// The status flags the sonar reports do not switch the transmit off here:
-// the field that carries them belongs to the status handling.
+// Outside production mode a sonar whose status reports bits 1-2 of its mode
+// word keeps its transmit off, unless the multi-beam override asks for it.
 void SonarPingConfiguration::setTransmitLength(uint16_t t)
 {
     C& p = m_config;
     const auto low = static_cast<uint8_t>(t);
-    if (low == 0) {
+    const bool heldOffBySonar = !m_device.productionMode() && (m_settings.statusModeWord & 0x6) != 0 &&
+                                (p.u16(C::TxLengthWord) & C::MultiBeamOverrideBit) == 0;
+    if (low == 0 || heldOffBySonar) {
         p.setU8(C::TxMark, 0);
         p.setU16(C::TxLengthWord, 0);
         p.setU8(C::VelocimeterTxPeriod, 0);
@@ -388,8 +413,12 @@ bool SonarPingConfiguration::selectChirpAndCompression(double c)
     if (code == 28 && m_head.lowFrequency() && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
         chirp = false;
     setRangeCompression(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
-    p.setU16(C::RangeCodeWord,
-             static_cast<uint16_t>((p.u16(C::RangeCodeWord) & 7) | (chirp ? C::ChirpRangeCodeBit : 0)));
+    uint16_t rangeCode = p.u16(C::RangeCodeWord) & 7;
+    if (!isCurrentModel(code) && !isSerialLinkModel(code) && m_peers)
+        rangeCode = m_peers->rangeTableRangeCode() & 7;
+    p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCode | (chirp ? C::ChirpRangeCodeBit : 0)));
+    if (isCurrentModel(code) && m_peers)
+        m_peers->applyGainBoostRow(gainBoostRow(code, m_head.lowFrequency(), chirp));
     return chirp;
 }
 
@@ -455,6 +484,7 @@ void SonarPingConfiguration::countConfigurationAndPace()
 SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_lastCompletedNs = m_clock.nowNs();
     C& p = m_config;
     const int32_t code = m_device.modelCode();
     if (isCurrentModel(code) || code == 49) {
@@ -472,10 +502,16 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
             applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
     }
 
+    if (m_peers)
+        m_peers->applyGeometry(p);
+
     Outgoing out;
     if (isProfilerModel(code)) {
         uint16_t w = p.u16(C::RunModeWord);
-        if ((p.u16(C::ExtModeWord) & 3) == 0) {
+        if ((p.u16(C::ExtModeWord) & 3) != 0) {
+            m_profileTimingMs = 0;
+        } else {
+            m_profileTimingMs = p.pingMode() != 0 ? 0 : profileTiming(p.u16(C::EndRange), m_head.sampleRate());
             w |= 0x4;
             if (m_settings.inhibitImageData == 0 && !m_pingInProgress())
                 w |= 0xC;
@@ -483,13 +519,17 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
         p.setU16(C::RunModeWord, w);
     } else if ((code >= 28 && code <= 38) || code == 40 || code == 41) {
         // All four nodes; the serial-link models 31 and 32 among them.
-        if (m_tablesLoadedOnce.exchange(false))
+        const bool tablesReady = m_peers && m_peers->currentModelTablesReady(p);
+        if (m_tablesLoadedOnce.exchange(false) || tablesReady)
             p.setU16(C::MainGainWord, p.u16(C::MainGainWord) | C::TablesLoadedBit);
         out.destination = 30;
     }
+    if (m_peers)
+        m_peers->updateZoom(m_head.frequencyChanged(), p.u16(C::SpeedOfSound) / 10.0,
+                            (p.u16(C::CompressionWord) & C::ChirpCompressionBit) != 0, p.u16(C::EndRange));
     if (isSerialLinkModel(code)) {
         configureSerialLinkRange(p.u16(C::StartRange), m_requestedRange);
-        if (m_device.linkKind() == LinkKind::SerialLink)
+        if (m_device.linkKind() == LinkKind::SerialLink || m_settings.h264Enabled)
             p.setU16(C::CompressionWord, p.u16(C::CompressionWord) | 0x10);
     }
     if (p.u16(C::ExtModeWord) & 0x8000) {

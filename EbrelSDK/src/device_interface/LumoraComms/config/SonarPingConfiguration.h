@@ -9,6 +9,7 @@
 // sent is handed back to the caller, who sends it after the lock is gone.
 
 #include "config/LmrPingConfig.h"
+#include "config/PingConfigurationPeers.h"
 #include "head/SonarHead.h"
 #include "sonar/SonarSettings.h"
 
@@ -65,8 +66,17 @@ public:
     bool ConfigureChirpMode(uint32_t mode);
     void AutoHighRangeResolution(bool flag, bool remember);
     uint16_t EndRangeLines(double speedOfSound, double range) const;
+    // The sonar's other components the completion consults; set once, before
+    // the first send, and kept for the configuration's life.
+    void setPeers(PingConfigurationPeers* peers) { m_peers = peers; }
     // Applies the automatic rules and the pacing bit, and hands back the message to send.
     Outgoing complete();
+    // When the last message was completed (steady nanoseconds; 0 before any).
+    int64_t lastCompletedNs() const { return m_lastCompletedNs; }
+    // Profilers: how long the sonar may take for its image, in milliseconds:
+    // its end range at the sample rate plus 20 ms.
+    uint16_t profileTimingMs() const { return m_profileTimingMs; }
+    static uint16_t profileTiming(uint16_t endRange, double sampleRate);
 
     // True once after an end range was first set: the sonar's inter-packet
     // gap starts again from 0 then.
@@ -106,6 +116,7 @@ private:
     SonarSettings& m_settings;
     const LmrClock& m_clock;
     PingInProgress m_pingInProgress;
+    PingConfigurationPeers* m_peers = nullptr;
 
     mutable std::mutex m_mutex;
     LmrPingConfig m_config;
@@ -133,6 +144,8 @@ private:
     std::atomic<uint32_t> m_configsLastSecond{0};
     std::atomic<uint8_t> m_lateConfigurations{0};
     std::atomic<int64_t> m_lastPacingNs{0};
+    std::atomic<int64_t> m_lastCompletedNs{0};
+    std::atomic<uint16_t> m_profileTimingMs{0};
 };
 
 } // namespace lmr

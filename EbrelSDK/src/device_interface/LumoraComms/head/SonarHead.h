@@ -40,6 +40,7 @@ public:
     void selectFrequency(bool low);
     // True once after each switch: the ping path forgets its pings then.
     bool takeFrequencyChanged() { return m_frequencyChanged.exchange(false); }
+    bool frequencyChanged() const { return m_frequencyChanged; }
     void setLowFrequencyForTest(bool low) { m_lowFrequency = low; }
 
 private:

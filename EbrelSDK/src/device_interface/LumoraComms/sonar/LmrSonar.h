@@ -99,6 +99,7 @@ public:
     bool pacingWanted() const { return m_pingConfiguration.pacingWanted(); }
     void sendPacingMessage();
     uint8_t lateConfigurationCount() const { return m_pingConfiguration.lateConfigurationCount(); }
+    uint16_t profileTimingMs() const { return m_pingConfiguration.profileTimingMs(); }
 
     // ---- ping configuration ----
     template <typename Fn>
@@ -200,7 +201,7 @@ public:
     int64_t lastNode2Uptime() const { return m_status.lastNode2Uptime; }
     double upstreamRate() const { return m_status.upstreamRate; }
     double downstreamRate() const { return m_status.downstreamRate; }
-    uint16_t modeWord() const { return m_status.modeWord; }
+    uint16_t modeWord() const { return m_settings.statusModeWord; }
     uint8_t serialDataSpread() const { return m_status.serialDataSpread; }
     std::array<double, 4> gainBoostRow(int row) const;
     bool gainBoostDefaultsApplied() const { return m_status.gainBoostApplied; }

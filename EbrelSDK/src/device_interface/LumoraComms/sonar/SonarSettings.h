@@ -36,6 +36,12 @@ struct SonarSettings {
 
     // Serial data of the sonar's ports.
     std::atomic<bool> taggedMode{false};
+    // Serial-link heads: images come H.264-coded.
+    std::atomic<bool> h264Enabled{false};
+
+    // Published by the status handling: the mode word of the sonar's last
+    // status (bits 1-2 keep the transmit off outside production mode).
+    std::atomic<uint16_t> statusModeWord{0};
 };
 
 } // namespace lmr

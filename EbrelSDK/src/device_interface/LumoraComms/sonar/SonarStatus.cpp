@@ -189,7 +189,7 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
 
     setLinkVersion(message[wire::LinkVersionOffset]);
     m_status.serialDataSpread = message[24] & 1;
-    m_status.modeWord = readU16(message, 72);
+    m_settings.statusModeWord = readU16(message, 72);
 
     if (txToAltAddress()) {
         if (!firstStatusSeen())

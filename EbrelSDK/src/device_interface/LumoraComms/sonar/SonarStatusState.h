@@ -49,7 +49,6 @@ struct SonarStatusState {
     std::atomic<uint16_t> node2Version{0};
     std::atomic<uint16_t> nodeVersion{0};
     std::atomic<uint8_t> serialDataSpread{0};
-    std::atomic<uint16_t> modeWord{0};
     std::atomic<double> upstreamRate{0};
     std::atomic<double> downstreamRate{0};
     std::atomic<uint32_t> rearms{0};

@@ -151,6 +151,64 @@ TEST_F(LmrPingConfigTest, TransmitLengthZeroSwitchesTheTransmitOff)
     EXPECT_EQ(config().u8(C::TxMark), 29);
 }
 
+// Outside production mode the sonar's status can hold the transmit off;
+// the multi-beam override (kept by the current models) and production mode
+// let it through.
+struct HeldOffCase {
+    int32_t model;
+    int32_t softwareMode;
+    uint16_t statusModeWord;
+    bool overrideBit;
+    bool transmitOn;
+};
+
+class LmrTransmitHeldOff : public LmrPingConfigTest, public ::testing::WithParamInterface<HeldOffCase> {};
+
+TEST_P(LmrTransmitHeldOff, ByStatusModeWordSoftwareModeAndOverride)
+{
+    const auto c = GetParam();
+    start(c.model, c.softwareMode);
+    sonar->settings().statusModeWord = c.statusModeWord;
+    if (c.overrideBit)
+        sonar->editPingConfig([](C& p) { p.setU16(C::TxLengthWord, C::MultiBeamOverrideBit | 4); });
+    EXPECT_EQ(sonar->SetTXLength(12) != 0, c.transmitOn);
+    EXPECT_EQ(config().u8(C::TxMark) != 0, c.transmitOn);
+    EXPECT_EQ(config().transmitLength(), c.transmitOn ? 12 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LmrTransmitHeldOff,
+                         ::testing::Values(HeldOffCase{1, 1, 0x0000, false, true}, HeldOffCase{1, 1, 0x0002, false, false},
+                                           HeldOffCase{1, 1, 0x0004, false, false}, HeldOffCase{1, 1, 0x0009, false, true},
+                                           HeldOffCase{30, 1, 0x0006, false, false}, HeldOffCase{30, 1, 0x0006, true, true},
+                                           HeldOffCase{1, 3, 0x0006, false, true}));
+
+TEST_F(LmrPingConfigTest, AutomaticTransmitLengthIsHeldOffByTheStatusToo)
+{
+    start(1);
+    sonar->settings().statusModeWord = 0x0002;
+    sonar->AutoPingConfig(30.0f, 50, 1500.0f);
+    EXPECT_EQ(config().u16(C::TxLengthWord), 0);
+    EXPECT_EQ(config().u8(C::VelocimeterTxMark), 0);
+}
+
+TEST(LmrProfileTiming, UnknownSampleRateOrTooLongARangeGivesTheLongestTime)
+{
+    EXPECT_EQ(SonarPingConfiguration::profileTiming(1000, 100000.0), 20 + 10);
+    EXPECT_EQ(SonarPingConfiguration::profileTiming(1000, 0.0), 65535);
+    EXPECT_EQ(SonarPingConfiguration::profileTiming(0, 0.0), 65535);
+    EXPECT_EQ(SonarPingConfiguration::profileTiming(65535, 500.0), 65535);
+}
+
+TEST_F(LmrPingConfigTest, SerialLinkCompressionWordCarriesTheH264Flag)
+{
+    start(31);
+    sonar->SendPingConfig();
+    EXPECT_EQ(sentOfType(0x21).back()[C::CompressionWord] & 0x10, 0);
+    sonar->settings().h264Enabled = true;
+    sonar->SendPingConfig();
+    EXPECT_EQ(sentOfType(0x21).back()[C::CompressionWord] & 0x10, 0x10);
+}
+
 struct EndRangeCase {
     int32_t mode;
     uint16_t dataType;
