@@ -2,6 +2,7 @@
 
 #include "DeviceMemory.h"
 #include "PingMemory.h"
+#include "UploadResponder.h"
 #include "UdpSocket.h"
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct SonarState {
     std::function<void(SonarStatus&)> override;
     DeviceMemory memory;
     PingMemory pings;
+    UploadResponder uploads;
 };
 
 struct HubState {
@@ -68,6 +70,10 @@ public:
     SonarStatus statusOfLocked(const SonarState& s, uint8_t sourceNode, Clock::time_point now) const;
     HubStatus hubStatusOfLocked(const HubState& h) const;
     SonarState& sonar(uint16_t id);
+    // The sonar a datagram on the sonar channel is for: its id, at its address.
+    SonarState* addressedSonar(const ReceivedMessage& message);
+    // The script with the sonar's id filled in and its load toggles applied.
+    PingScript scriptFor(uint16_t sonarId, PingScript script);
     HubState& hub(uint16_t id);
     DeviceMemory& memoryOf(uint16_t id);
     const UdpSocket& socketFor(Channel channel, uint32_t address);
@@ -88,6 +94,7 @@ public:
     std::atomic<std::size_t> tailsResent { 0 };
 
     mutable std::mutex stateMutex;   // device states, handler, configuration changes
+    mutable std::condition_variable uploadsChanged;   // with stateMutex: a block was captured
     mutable std::mutex recordMutex;
     mutable std::condition_variable recordChanged;
     std::vector<ReceivedMessage> records;
@@ -242,6 +249,18 @@ void SonarSimulator::Impl::handleDatagram(const Listener& listener, Datagram dat
     }
     recordChanged.notify_all();
 
+    std::optional<UploadKind> upload;
+    if (listener.channel == Channel::Sonar) {
+        std::lock_guard lock(stateMutex);
+        if (SonarState* s = addressedSonar(message)) {
+            upload = uploadKindOf(message.type(), s->config.modelCode);
+            if (upload)
+                s->uploads.capture(*upload, message.bytes);
+        }
+    }
+    if (upload)
+        uploadsChanged.notify_all();
+
     std::vector<Bytes> replies;
     CommandHandler handler;
     {
@@ -265,6 +284,8 @@ void SonarSimulator::Impl::handleDatagram(const Listener& listener, Datagram dat
                     const auto outcome = answerCommand(message.bytes, { id, s.config.linkVersion, false }, s.memory);
                     replies = outcome.replies;
                     answerPingCommand(s, message, replies);
+                    if (upload)
+                        s.uploads.answer(*upload, message.bytes, { id, s.config.linkVersion, false }, replies);
                     if (outcome.restarted) {
                         s.uptimeBase = 0;
                         s.uptimeBaseTime = Clock::now();
@@ -300,6 +321,7 @@ void SonarSimulator::Impl::answerPingCommand(SonarState& s, const ReceivedMessag
         if (!config)
             return;
         PingScript script = applyPingConfig(*s.config.pingOnConfig, *config);
+        script.otherPingWordBits ^= s.uploads.pingWordToggles();
         if (!s.pings.configuredPingIdSet) {
             s.pings.nextConfiguredPingId = script.pingId;
             s.pings.configuredPingIdSet = true;
@@ -381,6 +403,25 @@ SonarState& SonarSimulator::Impl::sonar(uint16_t id)
     if (it == sonars.end())
         throw std::out_of_range("no simulated sonar " + std::to_string(id));
     return it->second;
+}
+
+SonarState* SonarSimulator::Impl::addressedSonar(const ReceivedMessage& message)
+{
+    // Caller holds stateMutex.
+    auto it = sonars.find(message.deviceId());
+    if (it == sonars.end() || it->second.address != message.toAddress)
+        return nullptr;
+    return &it->second;
+}
+
+PingScript SonarSimulator::Impl::scriptFor(uint16_t sonarId, PingScript script)
+{
+    std::lock_guard lock(stateMutex);
+    const auto& s = sonar(sonarId);
+    if (script.deviceId == 0)
+        script.deviceId = sonarId;
+    script.otherPingWordBits ^= s.uploads.pingWordToggles();
+    return script;
 }
 
 HubState& SonarSimulator::Impl::hub(uint16_t id)
@@ -675,22 +716,10 @@ unsigned SonarSimulator::rebootCount(uint16_t id) const
 
 // --- pings ---
 
-namespace {
-PingScript withSonarId(PingScript script, uint16_t sonarId)
-{
-    if (script.deviceId == 0)
-        script.deviceId = sonarId;
-    return script;
-}
-} // namespace
 
 BuiltPing SonarSimulator::sendPing(uint16_t sonarId, const PingScript& script)
 {
-    {
-        std::lock_guard lock(m_impl->stateMutex);
-        m_impl->sonar(sonarId);
-    }
-    auto ping = std::make_shared<const BuiltPing>(buildPing(withSonarId(script, sonarId)));
+    auto ping = std::make_shared<const BuiltPing>(buildPing(m_impl->scriptFor(sonarId, script)));
     m_impl->sendPingDatagrams(sonarId, ping);
     return *ping;
 }
@@ -703,17 +732,14 @@ PingRunResult SonarSimulator::sendBuiltPing(uint16_t sonarId, const BuiltPing& p
 PingRunResult SonarSimulator::sendPings(uint16_t sonarId, const PingScript& first, std::size_t count,
                                         std::chrono::microseconds interval)
 {
-    {
-        std::lock_guard lock(m_impl->stateMutex);
-        m_impl->sonar(sonarId);
-    }
-    PingScript script = withSonarId(first, sonarId);
+    PingScript script = first;
     PingRunResult total;
     const auto start = Clock::now();
     for (std::size_t k = 0; k < count; ++k) {
         if (interval.count() > 0)
             std::this_thread::sleep_until(start + interval * static_cast<long>(k));
-        const auto one = m_impl->sendPingDatagrams(sonarId, std::make_shared<const BuiltPing>(buildPing(script)));
+        const auto built = buildPing(m_impl->scriptFor(sonarId, script));
+        const auto one = m_impl->sendPingDatagrams(sonarId, std::make_shared<const BuiltPing>(built));
         total.pings += one.pings;
         total.datagrams += one.datagrams;
         total.sendFailures += one.sendFailures;
@@ -794,6 +820,44 @@ std::optional<PingConfig> SonarSimulator::waitForPingConfig(uint16_t sonarId, st
     if (!m)
         return std::nullopt;
     return decodePingConfig(m->bytes);
+}
+
+} // namespace sonarsim
+
+namespace sonarsim {
+
+// --- uploads ---
+
+void SonarSimulator::setUploadFault(uint16_t sonarId, UploadKind kind, uint8_t node, UploadFault fault)
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    m_impl->sonar(sonarId).uploads.setFault(kind, node, fault);
+}
+
+std::vector<Bytes> SonarSimulator::uploadBlocks(uint16_t sonarId, UploadKind kind) const
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    return m_impl->sonar(sonarId).uploads.blocks(kind);
+}
+
+bool SonarSimulator::waitForUploadBlocks(uint16_t sonarId, UploadKind kind, std::size_t count,
+                                         std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_impl->stateMutex);
+    const auto& uploads = m_impl->sonar(sonarId).uploads;
+    return m_impl->uploadsChanged.wait_for(lock, timeout, [&] { return uploads.blocks(kind).size() >= count; });
+}
+
+void SonarSimulator::clearUploadBlocks(uint16_t sonarId)
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    m_impl->sonar(sonarId).uploads.clearBlocks();
+}
+
+uint16_t SonarSimulator::loadToggles(uint16_t sonarId) const
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    return m_impl->sonar(sonarId).uploads.pingWordToggles();
 }
 
 } // namespace sonarsim

@@ -11,6 +11,7 @@
 #include "sonarsim/HubMessages.h"
 #include "sonarsim/PingScript.h"
 #include "sonarsim/StatusMessages.h"
+#include "sonarsim/UploadMessages.h"
 #include "sonarsim/Wire.h"
 
 #include <chrono>
@@ -197,6 +198,26 @@ public:
     std::vector<PingConfig> pingConfigs(uint16_t sonarId) const;
     // The first configuration recorded (clearReceived forgets them).
     std::optional<PingConfig> waitForPingConfig(uint16_t sonarId, std::chrono::milliseconds timeout) const;
+
+    // --- table uploads ---
+    // Every addressed node of a sonar answers each upload block it receives
+    // (early models: range tables 'W'/'X', modifier 'T'; current models:
+    // gain tables 'W'/'X'/'[', rescale 0xD9, beam tables 0xDA), with its
+    // mask as the source, while answers are on. Once an early model has
+    // acknowledged block 3 of both range tables, bit 14 of the ping word of
+    // every ping head it builds from then on flips; after the last modifier
+    // block, bit 13. Pings sent from built datagrams are sent as built.
+    // How one node answers one kind (node: node::Node2 .. node::Node16;
+    // std::invalid_argument otherwise); its block count restarts.
+    void setUploadFault(uint16_t sonarId, UploadKind kind, uint8_t node, UploadFault fault);
+    // Every block of the kind the sonar received, in order, as received
+    // (short ones included), whether answers are on or not.
+    std::vector<Bytes> uploadBlocks(uint16_t sonarId, UploadKind kind) const;
+    bool waitForUploadBlocks(uint16_t sonarId, UploadKind kind, std::size_t count,
+                             std::chrono::milliseconds timeout) const;
+    void clearUploadBlocks(uint16_t sonarId);
+    // The ping-word bits flipped so far (pingword::TableLoadToggle, ModifierLoadToggle).
+    uint16_t loadToggles(uint16_t sonarId) const;
 
 private:
     class Impl;
