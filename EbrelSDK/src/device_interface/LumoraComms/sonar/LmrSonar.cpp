@@ -22,6 +22,7 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
       m_pingConfiguration(*this, m_head, m_settings, *m_clock, [this] { return m_pingPath->pingInProgress(); }),
       m_geometry(this),
       m_bmgRescale(this),
+      m_beamTableUpload(this),
       m_status(m_clock->nowNs()),
       m_worker("LmrSonar", [this] { run(); })
 {
@@ -50,7 +51,8 @@ CLmrSonar::~CLmrSonar()
     // The worker is stopped politely for a while, then waited for: tearing
     // the object down under a running worker is never an option.
     for (int pass = 0; m_worker.running(); ++pass) {
-        m_beamTableUpload.abort();
+        m_beamTableUpload.Abort();
+        m_gainTableTransfer.Abort();
         m_geometry.stop();
         if (m_worker.waitFinished(1000))
             break;

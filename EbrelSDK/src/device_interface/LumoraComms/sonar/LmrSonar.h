@@ -56,6 +56,8 @@ struct ZoomRequest {
 //      rescale, codec; never two of them at once
 //   4. leaf locks: head parameters, gain-boost table, device configuration
 //      messages, the device's received-message, progress and send locks,
+//      the gain-table transfer slot, a gain-table transfer's node list (it
+//      signals its counting event under it), the beam-table upload's block,
 //      counting events
 //   5. the network's handler lock, held while the host's handler runs
 // A component never calls out (another component, a send, the host) while
@@ -213,6 +215,7 @@ public:
     COTFMutex& geometry() { return m_geometry; }
     CBMGRescaleMutex& bmgRescale() { return m_bmgRescale; }
     LmrBeamTableUpload& beamTableUpload() { return m_beamTableUpload; }
+    GainTableTransferSlot& gainTableTransfer() { return m_gainTableTransfer; }
     LmrSectorPingBuffer& sectorPingBuffer() { return m_sectorPingBuffer; }
     GainCoefficients* gainCoefficients() { return m_gainCoefficients.get(); }
     LumoraSerialLink& serialLink(int index) { return index == 0 ? m_serialLinks[0] : m_serialLinks[1]; }
@@ -236,7 +239,7 @@ private:
     void rearmUploads();
     void applyGainBoostDefaults();
     void OnSerialAcknowledgment(const uint8_t* message);
-    void OnTableAck(const uint8_t* message);
+    void OnTableAck(const uint8_t* message, uint32_t count);
     void run();
     // After a ping-configuration operation: the sonar's inter-packet gap
     // starts again when the configuration asked for it.
@@ -252,6 +255,7 @@ private:
     COTFMutex m_geometry;
     CBMGRescaleMutex m_bmgRescale;
     LmrBeamTableUpload m_beamTableUpload;
+    GainTableTransferSlot m_gainTableTransfer;
     std::array<LumoraSerialLink, 2> m_serialLinks;
     FtdiDevInterface m_serialLine;
     std::atomic<uint16_t> m_vdslSetting{0};

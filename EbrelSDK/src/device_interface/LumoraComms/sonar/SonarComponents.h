@@ -7,6 +7,9 @@
 #include "device/CountingEvent.h"
 #include "ping/LmrSectorPingBuffer.h"
 #include "sonar/ILmrDevice.h"
+#include "transfer/GainRescaleUpload.h"
+#include "transfer/GainTableTransferSlot.h"
+#include "transfer/LmrBeamTableUpload.h"
 
 #include <atomic>
 #include <cstdint>
@@ -80,35 +83,6 @@ private:
     std::atomic<bool> m_tableToggle{false};
     std::atomic<bool> m_modifierToggle{false};
     std::atomic<uint8_t> m_toggleRow{0};
-};
-
-class CBMGRescaleMutex : public LmrDevSend {
-public:
-    explicit CBMGRescaleMutex(ILmrDevice* owner) : LmrDevSend(owner) {}
-    virtual ~CBMGRescaleMutex() = default;
-    std::mutex& mutex() { return m_mutex; }
-    void restartUpload() { ++m_uploadStarts; }
-    uint32_t uploadStarts() const { return m_uploadStarts; }
-    ByteAckSlot ack;   // guarded by mutex()
-
-private:
-    std::mutex m_mutex;
-    std::atomic<uint32_t> m_uploadStarts{0};
-};
-
-class LmrBeamTableUpload {
-public:
-    void setChanged() { m_changed = true; }
-    bool changed() const { return m_changed; }
-    void abort() { m_abort = true; m_event.signal(); }
-    void OnAcknowledge(uint8_t block) { m_lastAck = block; m_event.signal(); }
-    uint8_t lastAcknowledged() const { return m_lastAck; }
-
-private:
-    std::atomic<bool> m_changed{false};
-    std::atomic<bool> m_abort{false};
-    std::atomic<uint8_t> m_lastAck{0};
-    CountingEvent m_event;
 };
 
 class GainCoefficients {

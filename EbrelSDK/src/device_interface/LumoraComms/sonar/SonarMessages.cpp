@@ -1,6 +1,7 @@
 // Dispatch of the messages routed to a sonar.
 #include "sonar/LmrSonar.h"
 
+#include "transfer/CoefficientsPacket.h"
 #include "wire/ByteOrder.h"
 #include "wire/WireLayout.h"
 
@@ -45,15 +46,11 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
         m_geometry.wake();
         break;
     }
-    case SonarHandling::TableAck: OnTableAck(message); break;
-    case SonarHandling::BmgRescaleAck: {
-        {
-            std::lock_guard<std::mutex> lock(m_bmgRescale.mutex());
-            m_bmgRescale.ack = {message[8], true};
-        }
+    case SonarHandling::TableAck: OnTableAck(message, count); break;
+    case SonarHandling::BmgRescaleAck:
+        m_bmgRescale.StoreAcknowledgement(message[8]);
         m_geometry.wake();
         break;
-    }
     case SonarHandling::BeamTableAck: m_beamTableUpload.OnAcknowledge(message[8]); break;
     case SonarHandling::PingHead: m_pingPath->RxPingHead(message, count); break;
     case SonarHandling::PingLine: m_pingPath->RxPingLine(message, count); break;
@@ -87,13 +84,19 @@ void CLmrSonar::OnSerialAcknowledgment(const uint8_t* message)
     m_serialLinks[static_cast<size_t>(link)].acknowledge(message[9]);
 }
 
-void CLmrSonar::OnTableAck(const uint8_t* message)
+void CLmrSonar::OnTableAck(const uint8_t* message, uint32_t count)
 {
     const int32_t code = modelCode();
     const bool uploadsCoefficients = code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) ||
                                      code == 40 || code == 41;
-    if (uploadsCoefficients)
-        return;   // answered by the coefficient transfer, which exists only once an upload was set up
+    if (uploadsCoefficients) {
+        // Answers a block of the gain-table transfer running now, if any.
+        const auto ack = CGainCoefficientsPacket::FromAcknowledgement(message, count,
+                                                                      gainTableFrequencyFlag(code, lowFrequency()));
+        if (ack)
+            m_gainTableTransfer.OnAcknowledge(*ack);
+        return;
+    }
     const bool rangeTables = code == 31 || code == 32 || code == 39 || code < 28 || code > 41;
     if (!rangeTables)
         return;

@@ -217,7 +217,7 @@ void CLmrSonar::rearmUploads()
     m_sectorPingBuffer.Clear();
     if (modelTakesGainTransfer(modelCode())) {
         if (m_gainCoefficients) {
-            m_bmgRescale.restartUpload();
+            m_bmgRescale.RestartUpload();
             m_gainCoefficients->requestTransfer();
         }
     } else {

@@ -1,6 +1,7 @@
 // Dispatch of every type byte in software modes 1 to 5.
 #include "NetworkFixture.h"
 
+#include <future>
 #include <map>
 
 namespace lmr::test {
@@ -125,12 +126,6 @@ TEST_F(LmrAcknowledgmentSlots, AcknowledgmentsFillTheirSlots)
     auto x = message('X', 0x1234, 9);
     x[8] = 5;
     deliver(x);
-    auto bmg = message(0xD9, 0x1234, 9);
-    bmg[8] = 6;
-    deliver(bmg);
-    auto table = message(0xDA, 0x1234, 9);
-    table[8] = 7;
-    deliver(table);
     {
         std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
         EXPECT_TRUE(sonar->geometry().modifierAck.flag);
@@ -138,11 +133,61 @@ TEST_F(LmrAcknowledgmentSlots, AcknowledgmentsFillTheirSlots)
         EXPECT_EQ(sonar->geometry().rangeTableAckA.block, 4);
         EXPECT_EQ(sonar->geometry().rangeTableAckB.block, 5);
     }
-    {
-        std::lock_guard<std::mutex> lock(sonar->bmgRescale().mutex());
-        EXPECT_EQ(sonar->bmgRescale().ack.block, 6);
-    }
-    EXPECT_EQ(sonar->beamTableUpload().lastAcknowledged(), 7);
+}
+
+TEST_F(LmrAcknowledgmentSlots, RescaleEchoCompletesTheRescaleUpload)
+{
+    startWithHandler();
+    auto sonar = network->GetSonar(0x1234);
+    CBMGRescaleMutex& rescale = sonar->bmgRescale();
+    rescale.SetGainParameter(6);
+    ASSERT_TRUE(rescale.Arm());
+    ASSERT_TRUE(rescale.UploadGainRescale(false));
+    auto bmg = message(0xD9, 0x1234, 9);
+    bmg[8] = 6;
+    deliver(bmg);
+    EXPECT_FALSE(rescale.UploadGainRescale(true));
+    EXPECT_EQ(rescale.State(), UploadState::Complete);
+}
+
+TEST_F(LmrAcknowledgmentSlots, BeamTableAcknowledgmentEndsTheRunningUpload)
+{
+    startWithHandler();
+    auto sonar = network->GetSonar(0x1234);
+    const std::vector<float> angles(10, 0.25f);
+    auto upload = std::async(std::launch::async, [&] {
+        return sonar->beamTableUpload().Upload(angles.data(), 10, true, true, 0);
+    });
+    auto ack = message(0xDA, 0x1234, 9);
+    ack[8] = 0x80;   // the first block is the last
+    // An answer counts only once its block is out, so it is repeated.
+    while (upload.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        deliver(ack);
+    EXPECT_TRUE(upload.get());
+    EXPECT_TRUE(sonar->beamTableUpload().done());
+}
+
+TEST_F(LmrAcknowledgmentSlots, TableAcknowledgmentsOfGainModelsReachTheRunningTransfer)
+{
+    startWithHandler();
+    auto sonar = network->GetSonar(0x1234);
+    sonar->SetHeadType(29);
+    sonar->setLowFrequencyForTest(false);
+    // Model 29 at its high frequency marks its blocks with bit 7; the
+    // sonar's answer need not, the dispatch applies the rule.
+    CGainCoefficientsPacket packet(0xC1, gainTableFrequencyFlag(29, false));
+    const std::vector<uint8_t> table(1024, 0x5A);
+    const CoefficientSendFunction ignore = [](const uint8_t*, uint32_t, uint8_t) {};
+    auto transfer = std::async(std::launch::async, [&] {
+        return sonar->gainTableTransfer().RunTransfer(packet, 2, ignore, table.data(), table.size(), 0);
+    });
+    auto w = message('W', 0x1234, 9, 2);
+    w[8] = 0x00;
+    while (transfer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        deliver(w);
+    EXPECT_TRUE(transfer.get());
+    std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
+    EXPECT_FALSE(sonar->geometry().rangeTableAckA.flag);
 }
 
 TEST_F(LmrAcknowledgmentSlots, RangeTableAcknowledgmentsOnlyForRangeTableModels)

@@ -60,8 +60,10 @@ TEST_F(LmrSonarStatus, FirstNodeStatusRearmsThenOnlyAfterThreeQuietSeconds)
 TEST_F(LmrSonarStatus, RearmOfGainModelsRestartsTheirUploads)
 {
     sonar->SetHeadType(29);
+    ASSERT_TRUE(sonar->bmgRescale().Arm());   // takes the change of the construction
     fromNode(4);
-    EXPECT_EQ(sonar->bmgRescale().uploadStarts(), 1u);
+    EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Idle);
+    EXPECT_TRUE(sonar->bmgRescale().Changed());
     EXPECT_EQ(sonar->gainCoefficients()->transferRequests(), 1u);
     EXPECT_FALSE(sonar->geometry().pendingRangeGainChanged());
 }
@@ -69,10 +71,12 @@ TEST_F(LmrSonarStatus, RearmOfGainModelsRestartsTheirUploads)
 TEST_F(LmrSonarStatus, RearmOfRangeTableModelsMarksTheRangeGainRecord)
 {
     sonar->SetHeadType(3);
+    ASSERT_TRUE(sonar->bmgRescale().Arm());
     fromNode(4);
     EXPECT_TRUE(sonar->geometry().pendingRangeGainChanged());
     EXPECT_FALSE(sonar->geometry().currentSetChanged());   // spacing mode still -1
-    EXPECT_EQ(sonar->bmgRescale().uploadStarts(), 0u);
+    EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Requested);
+    EXPECT_FALSE(sonar->bmgRescale().Changed());
 }
 
 TEST_F(LmrSonarStatus, UptimeDecreaseIsARestart)
