@@ -1,6 +1,6 @@
 #pragma once
 // What the ping configuration asks of the sonar's other components (the
-// geometry and its range-table records, the gain objects, the acoustic zoom)
+// geometry and its range-table records, the gain objects)
 // while it completes a message under its own lock. Each call takes at most
 // the peer's own lock, which nests inside the ping configuration's, and
 // calls nothing back: a message a peer wants sent is kept by the sonar and
@@ -30,8 +30,6 @@ public:
     // Current models: the gain curves take the configuration's speed of sound,
     // end range and transmit length; true when the sonar's gain tables are ready.
     virtual bool currentModelTablesReady(const LmrPingConfig& config) = 0;
-    // The zoom window follows the configuration; markChanged recomputes it.
-    virtual void updateZoom(bool markChanged, double speedOfSound, bool compressionFlag, uint16_t rangeLines) = 0;
 };
 
 } // namespace lmr

@@ -524,9 +524,6 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
             p.setU16(C::MainGainWord, p.u16(C::MainGainWord) | C::TablesLoadedBit);
         out.destination = 30;
     }
-    if (m_peers)
-        m_peers->updateZoom(m_head.frequencyChanged(), p.u16(C::SpeedOfSound) / 10.0,
-                            (p.u16(C::CompressionWord) & C::ChirpCompressionBit) != 0, p.u16(C::EndRange));
     if (isSerialLinkModel(code)) {
         configureSerialLinkRange(p.u16(C::StartRange), m_requestedRange);
         if (m_device.linkKind() == LinkKind::SerialLink || m_settings.h264Enabled)
