@@ -5,6 +5,7 @@
 // geometry, gain, ping-path and serial-link support.
 
 #include "device/CountingEvent.h"
+#include "gain/GainCoefficients.h"
 #include "ping/LmrSectorPingBuffer.h"
 #include "sonar/ILmrDevice.h"
 
@@ -109,15 +110,6 @@ private:
     std::atomic<bool> m_abort{false};
     std::atomic<uint8_t> m_lastAck{0};
     CountingEvent m_event;
-};
-
-class GainCoefficients {
-public:
-    void requestTransfer() { ++m_transferRequests; }
-    uint32_t transferRequests() const { return m_transferRequests; }
-
-private:
-    std::atomic<uint32_t> m_transferRequests{0};
 };
 
 // One tunnelled serial link of the sonar.

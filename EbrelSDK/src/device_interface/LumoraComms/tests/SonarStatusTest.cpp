@@ -60,9 +60,11 @@ TEST_F(LmrSonarStatus, FirstNodeStatusRearmsThenOnlyAfterThreeQuietSeconds)
 TEST_F(LmrSonarStatus, RearmOfGainModelsRestartsTheirUploads)
 {
     sonar->SetHeadType(29);
+    ASSERT_FALSE(sonar->gainCoefficients()->TakeChanged());
     fromNode(4);
     EXPECT_EQ(sonar->bmgRescale().uploadStarts(), 1u);
-    EXPECT_EQ(sonar->gainCoefficients()->transferRequests(), 1u);
+    EXPECT_TRUE(sonar->gainCoefficients()->TakeChanged());
+    EXPECT_EQ(sonar->gainCoefficients()->GetState(), GainTransferRequested);
     EXPECT_FALSE(sonar->geometry().pendingRangeGainChanged());
 }
 
