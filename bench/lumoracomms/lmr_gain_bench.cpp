@@ -5,6 +5,11 @@
 // full 150 m.
 //
 //   build/release/bench/lumoracomms/lmr_gain_bench [changes per head, default 200]
+//
+// The three work arrays are allocated per change; when malloc hands their
+// pages back between changes, first touching them again costs more than the
+// encoding. MALLOC_TRIM_THRESHOLD_=100000000 MALLOC_MMAP_THRESHOLD_=100000000
+// in the environment shows the change without that share.
 
 #include "config/LmrPingConfig.h"
 #include "gain/GainCoefficients.h"
@@ -40,8 +45,8 @@ int main(int argc, char** argv)
     const int changes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const Head heads[] = {{"435 kHz", 435000, 1}, {"720 kHz", 720000, 1}, {"1.2 MHz", 1200000, 2}};
 
-    std::printf("%-8s %8s %14s %14s %14s %8s\n", "head", "samples", "change us", "formulas us", "log10 loop us",
-                "ratio");
+    std::printf("%-8s %8s %14s %14s %14s %8s  %s\n", "head", "samples", "change us", "formulas us", "log10 loop us",
+                "ratio", "tolerance per stage");
     for (const Head& head : heads) {
         lmr::GainCoefficients gain;
         lmr::LmrPingConfig config;
@@ -83,8 +88,9 @@ int main(int argc, char** argv)
         }
         const double logUs = microsecondsSince(logStart, changes);
 
-        std::printf("%-8s %8zu %14.1f %14.1f %14.1f %8.2f\n", head.name, samples, changeUs, formulaUs, logUs,
-                    changeUs / logUs);
+        std::printf("%-8s %8zu %14.1f %14.1f %14.1f %8.2f  %g %g %g\n", head.name, samples, changeUs, formulaUs,
+                    logUs, changeUs / logUs, gain.EncodingTolerance(0), gain.EncodingTolerance(1),
+                    gain.EncodingTolerance(2));
     }
     std::printf("ratio: a whole change against the log10 loop\n");
     return 0;
