@@ -5,6 +5,7 @@
 // geometry, gain, ping-path and serial-link support.
 
 #include "device/CountingEvent.h"
+#include "gain/GainCoefficients.h"
 #include "ping/LmrSectorPingBuffer.h"
 #include "sonar/ILmrDevice.h"
 #include "transfer/GainRescaleUpload.h"
@@ -83,15 +84,6 @@ private:
     std::atomic<bool> m_tableToggle{false};
     std::atomic<bool> m_modifierToggle{false};
     std::atomic<uint8_t> m_toggleRow{0};
-};
-
-class GainCoefficients {
-public:
-    void requestTransfer() { ++m_transferRequests; }
-    uint32_t transferRequests() const { return m_transferRequests; }
-
-private:
-    std::atomic<uint32_t> m_transferRequests{0};
 };
 
 // One tunnelled serial link of the sonar.

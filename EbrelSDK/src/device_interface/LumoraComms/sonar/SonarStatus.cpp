@@ -218,7 +218,7 @@ void CLmrSonar::rearmUploads()
     if (modelTakesGainTransfer(modelCode())) {
         if (m_gainCoefficients) {
             m_bmgRescale.RestartUpload();
-            m_gainCoefficients->requestTransfer();
+            m_gainCoefficients->RequestTransfer();
         }
     } else {
         if (m_geometry.currentSpacingMode() != -1)

@@ -61,10 +61,12 @@ TEST_F(LmrSonarStatus, RearmOfGainModelsRestartsTheirUploads)
 {
     sonar->SetHeadType(29);
     ASSERT_TRUE(sonar->bmgRescale().Arm());   // takes the change of the construction
+    ASSERT_FALSE(sonar->gainCoefficients()->TakeChanged());
     fromNode(4);
     EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Idle);
     EXPECT_TRUE(sonar->bmgRescale().Changed());
-    EXPECT_EQ(sonar->gainCoefficients()->transferRequests(), 1u);
+    EXPECT_TRUE(sonar->gainCoefficients()->TakeChanged());
+    EXPECT_EQ(sonar->gainCoefficients()->GetState(), GainTransferRequested);
     EXPECT_FALSE(sonar->geometry().pendingRangeGainChanged());
 }
 
