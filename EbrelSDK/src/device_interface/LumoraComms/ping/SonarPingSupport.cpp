@@ -132,7 +132,7 @@ uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
 
 void CLmrSonar::onStatusToggles(bool tableLoad, bool modifierLoad)
 {
-    m_geometry.onStatusToggles(tableLoad, modifierLoad, m_settings.currentRow);
+    m_geometry.onStatusToggles(tableLoad, modifierLoad);
 }
 
 } // namespace lmr

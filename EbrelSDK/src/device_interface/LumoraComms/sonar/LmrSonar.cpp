@@ -71,7 +71,7 @@ void CLmrSonar::run()
 {
     if (m_geometry.workerRunning())
         return;
-    m_geometry.runWorkerCycle();
+    m_geometry.runWorkerCycle(*this);
 }
 
 void CLmrSonar::OnStatusCodeChanged() { m_head.setClockMode(statusCode() == 0x22 ? 2 : 1); }

@@ -7,6 +7,7 @@
 #include "config/LmrPingConfig.h"
 #include "config/SonarPingConfiguration.h"
 #include "device/LmrDevice.h"
+#include "geometry/GeometryWorkerHost.h"
 #include "head/SonarHead.h"
 #include "ping/LmrPingPath.h"
 #include "platform/LmrClock.h"
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace lmr {
 
@@ -65,7 +67,10 @@ struct ZoomRequest {
 // lock is released. Only leaf locks are taken under a component's lock.
 // The handler is called with no lock of levels 2-4 held, so it may call any
 // export; it must not stop the network or delete the sonar that called it.
-class CLmrSonar : public CLmrDevice, public ILmrDevice {
+class CLmrSonar : public CLmrDevice,
+                  public ILmrDevice,
+                  public IGeometryWorkerHost,
+                  public IModifierImageCalculator {
 public:
     static constexpr size_t SerialDataLength = 8 + 1024;
     static constexpr int RestartQuietSeconds = 3;
@@ -110,7 +115,7 @@ public:
         return m_pingConfiguration.edit(std::forward<Fn>(fn));
     }
     LmrPingConfig pingConfig() const { return m_pingConfiguration.snapshot(); }
-    uint16_t pingMode() const { return m_pingConfiguration.word(LmrPingConfig::RunModeWord) & 3; }
+    uint16_t pingMode() const override { return m_pingConfiguration.word(LmrPingConfig::RunModeWord) & 3; }
     uint16_t extModeWord() const { return m_pingConfiguration.word(LmrPingConfig::ExtModeWord); }
     uint16_t startRange() const { return m_pingConfiguration.word(LmrPingConfig::StartRange); }
 
@@ -130,7 +135,7 @@ public:
     }
     bool ConfigureChirpMode(uint32_t mode) { return m_pingConfiguration.ConfigureChirpMode(mode); }
     void AutoHighRangeResolution(bool flag, bool remember) { m_pingConfiguration.AutoHighRangeResolution(flag, remember); }
-    void SendPingConfig();
+    void SendPingConfig() override;
     uint16_t EndRangeLines(double speedOfSound, double range)
     {
         return m_pingConfiguration.EndRangeLines(speedOfSound, range);
@@ -210,6 +215,17 @@ public:
     const uint8_t* port1SerialMessage() const { return m_port1Message.load(); }
     bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
     uint32_t rearmCount() const { return m_status.rearms; }
+
+    // The geometry worker's view of the sonar. The upload hooks and the
+    // modifier image are not built yet: nothing is uploaded for them.
+    int32_t deviceState() const override { return CLmrDevice::deviceState(); }
+    int32_t modelCode() const override { return CLmrDevice::modelCode(); }
+    uint16_t deviceId() const override { return GetDeviceID(); }
+    double headSampleRate() const override { return m_head.sampleRate(); }
+    bool runCurrentModelUploads() override { return false; }
+    bool runSerialLinkBeamUpload() override { return false; }
+    IModifierImageCalculator& modifierCalculator() override { return *this; }
+    bool calculateModifierImage(const CLumoraModifierVars&, int, std::vector<uint8_t>&) override { return false; }
 
     // Components.
     COTFMutex& geometry() { return m_geometry; }

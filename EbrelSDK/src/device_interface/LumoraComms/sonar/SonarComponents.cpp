@@ -2,26 +2,6 @@
 
 namespace lmr {
 
-void COTFMutex::stop()
-{
-    m_stopRequest = true;
-    if (m_workerRunning)
-        m_wake.signal();
-}
-
-void COTFMutex::runWorkerCycle()
-{
-    m_workerRunning = true;
-    while (!m_stopRequest) {
-        if (!m_wake.wait(1000))
-            continue;
-        if (m_stopRequest)
-            break;
-        ++m_workerPasses;
-    }
-    m_workerRunning = false;
-}
-
 void FtdiDevInterface::setMessageCallback(MessageCallback callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

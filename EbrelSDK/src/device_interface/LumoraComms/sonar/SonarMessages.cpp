@@ -40,12 +40,7 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
         Report(handler::SerialAcknowledgment, -1, message);
         break;
     case SonarHandling::ReportS: Report(handler::MessageS, -1, message); break;
-    case SonarHandling::ModifierAck: {
-        std::lock_guard<std::mutex> lock(m_geometry.mutex());
-        m_geometry.modifierAck = {readU16(message, 8), true};
-        m_geometry.wake();
-        break;
-    }
+    case SonarHandling::ModifierAck: m_geometry.onModifierAck(readU16(message, 8)); break;
     case SonarHandling::TableAck: OnTableAck(message, count); break;
     case SonarHandling::BmgRescaleAck:
         m_bmgRescale.StoreAcknowledgement(message[8]);
@@ -103,12 +98,7 @@ void CLmrSonar::OnTableAck(const uint8_t* message, uint32_t count)
     const uint8_t type = message[wire::TypeOffset];
     if (type == 0x5B)
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_geometry.mutex());
-        ByteAckSlot& slot = type == 0x57 ? m_geometry.rangeTableAckA : m_geometry.rangeTableAckB;
-        slot = {message[8], true};
-    }
-    m_geometry.wake();
+    m_geometry.onRangeTableAck(type == 0x57 ? RangeTable::A : RangeTable::B, message[8]);
 }
 
 } // namespace lmr

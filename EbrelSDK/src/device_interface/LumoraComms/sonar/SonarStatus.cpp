@@ -212,20 +212,14 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
 void CLmrSonar::rearmUploads()
 {
     ++m_status.rearms;
-    m_geometry.markRowsChanged(0x0F);
     m_beamTableUpload.setChanged();
     m_sectorPingBuffer.Clear();
-    if (modelTakesGainTransfer(modelCode())) {
-        if (m_gainCoefficients) {
-            m_bmgRescale.RestartUpload();
-            m_gainCoefficients->RequestTransfer();
-        }
-    } else {
-        if (m_geometry.currentSpacingMode() != -1)
-            m_geometry.markCurrentSetChanged();
-        m_geometry.markPendingRangeGainChanged();
+    const bool gainModel = modelTakesGainTransfer(modelCode());
+    if (gainModel && m_gainCoefficients) {
+        m_bmgRescale.RestartUpload();
+        m_gainCoefficients->RequestTransfer();
     }
-    m_geometry.wake();
+    m_geometry.rearmUploads(!gainModel);   // marks rows (and set and range-gain record) and wakes
 }
 
 } // namespace lmr

@@ -126,13 +126,13 @@ TEST_F(LmrAcknowledgmentSlots, AcknowledgmentsFillTheirSlots)
     auto x = message('X', 0x1234, 9);
     x[8] = 5;
     deliver(x);
-    {
-        std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
-        EXPECT_TRUE(sonar->geometry().modifierAck.flag);
-        EXPECT_EQ(sonar->geometry().modifierAck.block, 0x0203);
-        EXPECT_EQ(sonar->geometry().rangeTableAckA.block, 4);
-        EXPECT_EQ(sonar->geometry().rangeTableAckB.block, 5);
-    }
+    const AcknowledgementSlots slots = sonar->geometry().acknowledgements();
+    EXPECT_TRUE(slots.modifierArrived);
+    EXPECT_EQ(slots.modifierBlock, 0x0203);
+    EXPECT_TRUE(slots.tableArrived[0]);
+    EXPECT_EQ(slots.tableBlock[0], 4);
+    EXPECT_TRUE(slots.tableArrived[1]);
+    EXPECT_EQ(slots.tableBlock[1], 5);
 }
 
 TEST_F(LmrAcknowledgmentSlots, RescaleEchoCompletesTheRescaleUpload)
@@ -186,8 +186,7 @@ TEST_F(LmrAcknowledgmentSlots, TableAcknowledgmentsOfGainModelsReachTheRunningTr
     while (transfer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
         deliver(w);
     EXPECT_TRUE(transfer.get());
-    std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
-    EXPECT_FALSE(sonar->geometry().rangeTableAckA.flag);
+    EXPECT_FALSE(sonar->geometry().acknowledgements().tableArrived[0]);
 }
 
 TEST_F(LmrAcknowledgmentSlots, RangeTableAcknowledgmentsOnlyForRangeTableModels)
@@ -198,8 +197,7 @@ TEST_F(LmrAcknowledgmentSlots, RangeTableAcknowledgmentsOnlyForRangeTableModels)
     auto w = message('W', 0x1234, 9);
     w[8] = 4;
     deliver(w);
-    std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
-    EXPECT_FALSE(sonar->geometry().rangeTableAckA.flag);
+    EXPECT_FALSE(sonar->geometry().acknowledgements().tableArrived[0]);
 }
 
 TEST_F(LmrAcknowledgmentSlots, ShortAcknowledgmentsAreDroppedBeforeTheyAreRead)
@@ -211,9 +209,9 @@ TEST_F(LmrAcknowledgmentSlots, ShortAcknowledgmentsAreDroppedBeforeTheyAreRead)
     deliver(message('O', 0x1234, 9));
     deliver(message(0xDA, 0x1234, 8));
     EXPECT_EQ(sonar->droppedMessageCount(), 4u);
-    std::lock_guard<std::mutex> lock(sonar->geometry().mutex());
-    EXPECT_FALSE(sonar->geometry().modifierAck.flag);
-    EXPECT_FALSE(sonar->geometry().rangeTableAckA.flag);
+    const AcknowledgementSlots slots = sonar->geometry().acknowledgements();
+    EXPECT_FALSE(slots.modifierArrived);
+    EXPECT_FALSE(slots.tableArrived[0]);
 }
 
 } // namespace

@@ -41,7 +41,8 @@ TEST_F(LmrSonarStatus, FirstNodeStatusRearmsThenOnlyAfterThreeQuietSeconds)
     fromNode(4);
     EXPECT_EQ(sonar->rearmCount(), 1u);
     EXPECT_EQ(sonar->lastEndRangeSent(), 0);
-    EXPECT_EQ(sonar->geometry().changedRows(), 0x0F);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_TRUE(sonar->geometry().isRowChanged(row)) << "row " << row;
     EXPECT_TRUE(sonar->beamTableUpload().changed());
     EXPECT_EQ(sonar->sectorPingBuffer().clears(), 1u);
 
@@ -67,7 +68,7 @@ TEST_F(LmrSonarStatus, RearmOfGainModelsRestartsTheirUploads)
     EXPECT_TRUE(sonar->bmgRescale().Changed());
     EXPECT_TRUE(sonar->gainCoefficients()->TakeChanged());
     EXPECT_EQ(sonar->gainCoefficients()->GetState(), GainTransferRequested);
-    EXPECT_FALSE(sonar->geometry().pendingRangeGainChanged());
+    EXPECT_FALSE(sonar->geometry().pendingRecord().changed);
 }
 
 TEST_F(LmrSonarStatus, RearmOfRangeTableModelsMarksTheRangeGainRecord)
@@ -75,10 +76,19 @@ TEST_F(LmrSonarStatus, RearmOfRangeTableModelsMarksTheRangeGainRecord)
     sonar->SetHeadType(3);
     ASSERT_TRUE(sonar->bmgRescale().Arm());
     fromNode(4);
-    EXPECT_TRUE(sonar->geometry().pendingRangeGainChanged());
-    EXPECT_FALSE(sonar->geometry().currentSetChanged());   // spacing mode still -1
+    EXPECT_TRUE(sonar->geometry().pendingRecord().changed);
+    EXPECT_FALSE(sonar->geometry().currentSet().speedOfSoundChanged);   // spacing mode still -1
     EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Requested);
     EXPECT_FALSE(sonar->bmgRescale().Changed());
+}
+
+TEST_F(LmrSonarStatus, RearmOfARangeTableModelWithBeamSpacingMarksTheBeamTableSet)
+{
+    sonar->SetHeadType(3);
+    sonar->geometry().setBeamSpacing(3, 0, -0.5, 0.5, 0);
+    fromNode(4);
+    EXPECT_TRUE(sonar->geometry().currentSet().speedOfSoundChanged);
+    EXPECT_TRUE(sonar->geometry().pendingRecord().changed);
 }
 
 TEST_F(LmrSonarStatus, UptimeDecreaseIsARestart)
