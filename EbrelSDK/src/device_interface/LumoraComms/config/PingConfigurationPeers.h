@@ -22,9 +22,6 @@ public:
     virtual void applyAutomaticGain(uint16_t percent) = 0;
     // Current models: row of the gain-boost table to use for the next curves.
     virtual void applyGainBoostRow(int row) = 0;
-    // Early models: the range code of the range-table record the sonar holds
-    // (or of the pending one while none is held).
-    virtual uint16_t rangeTableRangeCode() = 0;
     // The geometry's patch of the outgoing configuration (uploaded tables in use).
     virtual void applyGeometry(LmrPingConfig& config) = 0;
     // Current models: the gain curves take the configuration's speed of sound,

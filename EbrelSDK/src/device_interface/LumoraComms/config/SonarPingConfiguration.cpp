@@ -413,10 +413,11 @@ bool SonarPingConfiguration::selectChirpAndCompression(double c)
     if (code == 28 && m_head.lowFrequency() && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
         chirp = false;
     setRangeCompression(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
-    uint16_t rangeCode = p.u16(C::RangeCodeWord) & 7;
-    if (!isCurrentModel(code) && !isSerialLinkModel(code) && m_peers)
-        rangeCode = m_peers->rangeTableRangeCode() & 7;
-    p.setU16(C::RangeCodeWord, static_cast<uint16_t>(rangeCode | (chirp ? C::ChirpRangeCodeBit : 0)));
+    // The range code stays the one the automatic configuration chose for the
+    // range. (The range-table record only ever holds a code copied from this
+    // word, so taking it from there would keep a new range from the sonar.)
+    p.setU16(C::RangeCodeWord,
+             static_cast<uint16_t>((p.u16(C::RangeCodeWord) & 7) | (chirp ? C::ChirpRangeCodeBit : 0)));
     if (isCurrentModel(code) && m_peers)
         m_peers->applyGainBoostRow(gainBoostRow(code, m_head.lowFrequency(), chirp));
     return chirp;

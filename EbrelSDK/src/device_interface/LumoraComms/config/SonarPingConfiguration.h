@@ -66,6 +66,8 @@ public:
     bool ConfigureChirpMode(uint32_t mode);
     void AutoHighRangeResolution(bool flag, bool remember);
     uint16_t EndRangeLines(double speedOfSound, double range) const;
+    // Range lines of a quality level 0..7 (larger levels take the last).
+    uint16_t linesForQuality(uint8_t quality) const { return m_linesPerQuality[quality < 8 ? quality : 7]; }
     // The sonar's other components the completion consults; set once, before
     // the first send, and kept for the configuration's life.
     void setPeers(PingConfigurationPeers* peers) { m_peers = peers; }

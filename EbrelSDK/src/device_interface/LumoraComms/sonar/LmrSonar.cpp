@@ -39,6 +39,8 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
             network->OnPortData(port, message, length);
         });
     m_gainCoefficients = std::make_unique<GainCoefficients>();
+    m_zoom.setHost(&m_zoomHost);
+    m_pingConfiguration.setPeers(&m_pingPeers);
     m_pingPath = std::make_unique<LmrPingPath>(*this);
     m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record) {
         Deliver(type, length, record);
@@ -98,6 +100,8 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
     if (t == 29 || t == 40 || t == 41 || t == 49)
         m_head.selectFrequency(false);
 
+    const LmrHeadParameters head = m_head.snapshot();
+    m_geometry.setAperture(t, head.sampleRate(), head.beams(), head.apertureDegrees(), 0);
     m_modifiersValid = false;
     m_sampleRateCopy = m_head.sampleRate();
     m_geometry.clearStop();
@@ -149,12 +153,6 @@ void CLmrSonar::SetVDSLSetting(uint16_t setting)
     ++m_vdslApplications;
 }
 
-void CLmrSonar::ResendConfiguration()
-{
-    SendNetworkConfig();
-    CheckOfflineConfig();
-}
-
 // ---- ping configuration: the component computes under its own lock; what
 // it asks to be sent goes out here, after that lock is released.
 
@@ -176,15 +174,6 @@ void CLmrSonar::SetEndRange(uint16_t lines, bool update)
 {
     m_pingConfiguration.SetEndRange(lines, update);
     restartGapIfAsked();
-}
-
-void CLmrSonar::SendPingConfig()
-{
-    const auto out = m_pingConfiguration.complete();
-    restartGapIfAsked();
-    Send(out.message.data(), LmrPingConfig::Length, out.destination);
-    if (m_head.takeFrequencyChanged())
-        m_pingPath->requestReset();
 }
 
 void CLmrSonar::restartGapIfAsked()

@@ -7,6 +7,7 @@
 #include "config/LmrPingConfig.h"
 #include "config/SonarPingConfiguration.h"
 #include "device/LmrDevice.h"
+#include "gain/GainWord.h"
 #include "geometry/GeometryWorkerHost.h"
 #include "head/SonarHead.h"
 #include "ping/LmrPingPath.h"
@@ -14,9 +15,12 @@
 #include "sonar/ILmrDevice.h"
 #include "sonar/SonarComponents.h"
 #include "sonar/SonarDispatch.h"
+#include "sonar/SonarPeers.h"
 #include "sonar/SonarSettings.h"
 #include "sonar/SonarStatusState.h"
+#include "sonar/SonarZoomHost.h"
 #include "sonar/Thread.h"
+#include "zoom/LmrAcousticZoom.h"
 
 #include <array>
 #include <atomic>
@@ -28,13 +32,6 @@
 namespace lmr {
 
 class LmrH264Codec;
-
-// The zoom window the host asked for, as the ping path needs it.
-struct ZoomRequest {
-    uint8_t on = 0;
-    double startAngle = -60.0;
-    double endAngle = 60.0;
-};
 
 // One imaging sonar. The object is a facade over components that each keep
 // their own data, so that the receive path, the network worker, the sonar's
@@ -49,23 +46,29 @@ struct ZoomRequest {
 //   - the settings (SonarSettings): atomics;
 //   - the head parameters (SonarHead) and the device's configuration
 //     messages: leaf locks;
-//   - the geometry, rescale and beam-table components: their own locks.
+//   - the geometry, rescale, gain-curve, zoom and beam-table components:
+//     their own locks.
 //
 // Lock order, outermost first:
 //   1. the network's receive lock (one message at a time; no export takes it)
 //   2. the network's sonar-list lock (held only to copy the list)
-//   3. one component lock: ping configuration, gap control, geometry,
-//      rescale, codec; never two of them at once
-//   4. leaf locks: head parameters, gain-boost table, device configuration
+//   3. the ping-configuration send lock: one send at a time, from the start
+//      of its completion to the arming of the uploads after it
+//   4. the ping configuration's lock, then at most one of the geometry,
+//      rescale and gain-curve locks, which the completion consults (they
+//      are never held when the ping configuration's lock is taken);
+//      otherwise one component lock: gap control, geometry, rescale, gain
+//      curves, zoom, codec; never two of them at once
+//   5. leaf locks: head parameters, gain-boost table, device configuration
 //      messages, the device's received-message, progress and send locks,
 //      the gain-table transfer slot, a gain-table transfer's node list (it
 //      signals its counting event under it), the beam-table upload's block,
 //      counting events
-//   5. the network's handler lock, held while the host's handler runs
+//   6. the network's handler lock, held while the host's handler runs
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
 // lock is released. Only leaf locks are taken under a component's lock.
-// The handler is called with no lock of levels 2-4 held, so it may call any
+// The handler is called with no lock of levels 2-5 held, so it may call any
 // export; it must not stop the network or delete the sonar that called it.
 class CLmrSonar : public CLmrDevice,
                   public ILmrDevice,
@@ -94,7 +97,7 @@ public:
     void Deliver(int32_t type, int32_t length, const uint8_t* record);
     bool IsSplitSector() const;
     uint8_t SectorHandle(double x, double y, bool wholeSector) const;
-    ZoomRequest zoomRequest() const { return {}; }
+    ZoomPingView zoomRequest() const { return m_zoom.pingView(); }
     uint8_t transducerSector() const { return m_settings.transducerSector; }
     void setTransducerSector(uint8_t sector) { m_settings.transducerSector = sector & 3; }
     uint8_t currentRow() const { return m_settings.currentRow; }
@@ -216,16 +219,44 @@ public:
     bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
     uint32_t rearmCount() const { return m_status.rearms; }
 
-    // The geometry worker's view of the sonar. The upload hooks and the
-    // modifier image are not built yet: nothing is uploaded for them.
+    // The geometry worker's view of the sonar. The modifier image is not
+    // built yet: the early heads' modifier upload is dropped until it is.
     int32_t deviceState() const override { return CLmrDevice::deviceState(); }
     int32_t modelCode() const override { return CLmrDevice::modelCode(); }
     uint16_t deviceId() const override { return GetDeviceID(); }
     double headSampleRate() const override { return m_head.sampleRate(); }
-    bool runCurrentModelUploads() override { return false; }
-    bool runSerialLinkBeamUpload() override { return false; }
+    bool runCurrentModelUploads() override;
+    bool runSerialLinkBeamUpload() override;
     IModifierImageCalculator& modifierCalculator() override { return *this; }
     bool calculateModifierImage(const CLumoraModifierVars&, int, std::vector<uint8_t>&) override { return false; }
+
+    // ---- gains ----
+    uint16_t SetMainGain(uint16_t range, uint16_t value);
+    GainRangeValue GetMainGain() const;
+    uint16_t SetMainGainUnits(uint32_t units);
+    uint16_t GetMainGainUnits() const;
+    // Current models only (false for the others).
+    bool SetPercentGain(uint16_t percent);
+    bool GetPercentGain(uint16_t& percent) const;
+    void SetAbsorbGain(uint16_t value);
+    void SetSpreadGain(uint16_t value);
+    uint16_t GetAbsorbGain() const;
+    uint16_t GetSpreadGain() const;
+    // Ten rows of four doubles (320 bytes).
+    void SetGainBoostParams(const uint8_t* bytes);
+    bool PreviewGainBoost(int32_t row, double b1, double b2, double b3, float range, double percent, double* gain,
+                          double* ceiling);
+    bool GetBMGRescaleCurve(uint8_t* buffer) const;
+    bool fixedGainPending() const { return m_fixedGainPending; }
+
+    // ---- beams and zoom ----
+    // Angles of a row as floats (rows 1 and 3 for row 0 of a split fan);
+    // writes at most capacity of them and returns the full count.
+    size_t GetRowBeamAngles(float* buffer, size_t capacity, int row) const;
+    LmrAcousticZoom& acousticZoom() { return m_zoom; }
+
+    // Waits of the gain-table upload (tests shorten them).
+    void setUploadTimings(const TransferTimings& timings) { m_uploadTimings = timings; }
 
     // Components.
     COTFMutex& geometry() { return m_geometry; }
@@ -257,6 +288,7 @@ private:
     void OnSerialAcknowledgment(const uint8_t* message);
     void OnTableAck(const uint8_t* message, uint32_t count);
     void run();
+    bool uploadBeamTables();
     // After a ping-configuration operation: the sonar's inter-packet gap
     // starts again when the configuration asked for it.
     void restartGapIfAsked();
@@ -272,6 +304,12 @@ private:
     CBMGRescaleMutex m_bmgRescale;
     LmrBeamTableUpload m_beamTableUpload;
     GainTableTransferSlot m_gainTableTransfer;
+    LmrAcousticZoom m_zoom;
+    SonarZoomHost m_zoomHost{*this};
+    SonarPingPeers m_pingPeers{*this};
+    std::mutex m_pingSendMutex;
+    std::atomic<bool> m_fixedGainPending{false};
+    TransferTimings m_uploadTimings;
     std::array<LumoraSerialLink, 2> m_serialLinks;
     FtdiDevInterface m_serialLine;
     std::atomic<uint16_t> m_vdslSetting{0};

@@ -38,7 +38,7 @@ GainTableUploadResult UploadGainTables(IGainTableSource* source, const GainTable
 
     const bool fixedGain = hooks.takeFixedGainPending && hooks.takeFixedGainPending();
     if (!fixedGain) {
-        const GainCurveInputs inputs = hooks.curveInputs ? hooks.curveInputs() : GainCurveInputs{};
+        const GainCurveRequest inputs = hooks.curveInputs ? hooks.curveInputs() : GainCurveRequest{};
         if (!source->ComputeCurves(inputs.carrierHz, inputs.clockMode, inputs.highResolution)) {
             SYS_LOG(warning) << "Gain curves not computed for carrier " << inputs.carrierHz
                              << " Hz; the tables go out as they were";

@@ -2,6 +2,7 @@
 // The gain-table and beam-table steps of the sonar worker's upload cycle,
 // over narrow views of the objects they read.
 
+#include "gain/GainCurves.h"
 #include "transfer/GainTableTransferSlot.h"
 #include "transfer/LmrBeamTableUpload.h"
 #include "transfer/TransferCoefficients.h"
@@ -25,16 +26,10 @@ public:
     virtual std::vector<uint8_t> PackedTable(int stage) const = 0;
 };
 
-struct GainCurveInputs {
-    double carrierHz = 0.0;
-    int32_t clockMode = 1;
-    bool highResolution = false;
-};
-
 // What the gain-table step needs from the sonar. All are called on the
 // worker with no lock of the step held.
 struct GainTableUploadHooks {
-    std::function<GainCurveInputs()> curveInputs;
+    std::function<GainCurveRequest()> curveInputs;
     // Frequency flag of the block bytes (gainTableFrequencyFlag).
     std::function<bool()> frequencyFlag;
     // Reads and clears the fixed-gain-pending flag: when it was set the

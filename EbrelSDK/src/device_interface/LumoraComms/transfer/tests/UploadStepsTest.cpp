@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 class FakeGainTables : public IGainTableSource {
 public:
     uint32_t state = 1;
-    std::vector<GainCurveInputs> computations;
+    std::vector<GainCurveRequest> computations;
 
     uint32_t GetState() const override { return state; }
     void SetState(uint32_t s) override { state = s; }
@@ -49,7 +49,7 @@ protected:
     GainTableUploadHooks hooks(FakeNodes& nodes)
     {
         GainTableUploadHooks h;
-        h.curveInputs = [] { return GainCurveInputs{723379.6, 2, true}; };
+        h.curveInputs = [] { return GainCurveRequest{723379.6, 2, true}; };
         h.frequencyFlag = [] { return false; };
         h.takeFixedGainPending = [this] { return std::exchange(fixedGainPending, false); };
         h.tablesLoaded = [this] { ++tablesLoaded; };
