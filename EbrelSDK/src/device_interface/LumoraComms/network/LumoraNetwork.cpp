@@ -303,8 +303,11 @@ uint16_t CLumoraNetwork::DeleteSonar(uint16_t id)
         publishSonars();
     }
     const auto count = static_cast<uint16_t>(removed.size());
-    // Destroyed outside the list lock; a routing pass still holding one of
-    // them finishes with it first.
+    // Their workers end now, whoever else still holds them: a removed sonar
+    // never sends again. They are destroyed outside the list lock; a routing
+    // pass still holding one of them finishes with it first.
+    for (const auto& sonar : removed)
+        sonar->stopWorker();
     removed.clear();
     if (m_running && nowEmpty)
         CreateSerialSonars();

@@ -50,6 +50,15 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
 CLmrSonar::~CLmrSonar()
 {
     m_serialLine.close();
+    stopWorker();
+    for (auto& link : m_serialLinks)
+        link.closeConnection();
+    m_serialLine.setMessageCallback(nullptr);
+    m_gainCoefficients.reset();
+}
+
+void CLmrSonar::stopWorker()
+{
     // The worker is stopped politely for a while, then waited for: tearing
     // the object down under a running worker is never an option.
     for (int pass = 0; m_worker.running(); ++pass) {
@@ -63,10 +72,6 @@ CLmrSonar::~CLmrSonar()
         }
     }
     m_worker.join();
-    for (auto& link : m_serialLinks)
-        link.closeConnection();
-    m_serialLine.setMessageCallback(nullptr);
-    m_gainCoefficients.reset();
 }
 
 void CLmrSonar::run()

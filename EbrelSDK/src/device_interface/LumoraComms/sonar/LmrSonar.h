@@ -86,6 +86,9 @@ public:
     void OnStatusCodeChanged() override;
 
     void OnMessage(uint32_t count, const uint8_t* message);
+    // Ends the sonar's worker and waits for it; the network calls it when it
+    // lets go of the sonar, which may outlive it in a caller's hands.
+    void stopWorker();
     void GetDeviceName(char* buffer, int32_t length) override;
 
     // ---- ping reception ----

@@ -37,6 +37,21 @@ TEST_F(LmrNetwork, InitOpensBothSocketsOnceAndStopsCleanly)
     EXPECT_TRUE(network->isRunning());
 }
 
+// A caller may hold a sonar longer than the network that made it: the
+// sonar's worker (which sends through the network) ends when the network
+// lets go of the sonar.
+TEST_F(LmrNetwork, RemovedSonarsStopTheirWorkersEvenWhileStillHeld)
+{
+    startWithHandler(1);
+    std::shared_ptr<CLmrSonar> sonar = network->GetSonar(0x1234);
+    sonar->setDeviceState(CLmrDevice::ReadyState);
+    sonar->SetHeadType(29);   // starts the worker, which uploads at once
+    ASSERT_TRUE(sonar->workerRunning());
+    network.reset();
+    EXPECT_FALSE(sonar->workerRunning());
+    EXPECT_FALSE(sonar->geometry().workerRunning());
+}
+
 TEST_F(LmrNetwork, FailedHalOpenStartsNothing)
 {
     transport().openResult = 0x80000001;
