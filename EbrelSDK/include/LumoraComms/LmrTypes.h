@@ -37,6 +37,21 @@ struct LmrBeamColumnRecord {
     const uint8_t* samples;
 };
 
+// The acoustic zoom request, passed by value to LMRX_SetAcousticZoomConfig
+// and copied out by LMRX_GetAcousticZoomConfig (48 bytes).
+struct LmrAcousticZoomConfig {
+    uint8_t zoomOn;       // non-zero: the sonar also sends the zoomed window
+    uint8_t force;        // store even when nothing changed
+    uint8_t compared;     // compared for changes only
+    uint8_t padding[5];
+    double zoomFactor;
+    double rangeStart;    // metres
+    double rangeEnd;
+    double angleStart;    // degrees, at least -60
+    double angleEnd;      // degrees, at most +60
+};
+static_assert(sizeof(LmrAcousticZoomConfig) == 48, "the zoom record is 48 bytes");
+
 namespace lmr {
 
 enum class SoftwareMode : int32_t { Quill = 1, Driftline = 2, Prod = 3, DriftlineC = 4, QuillC = 5 };

@@ -190,6 +190,42 @@ LMR_EXPORT uint32_t LMRX_SetVelocimeterTXLength(uint32_t id, uint32_t value);
 LMR_EXPORT uint32_t LMRX_SetVelocimeterTXMark(uint32_t id, uint32_t value);
 LMR_EXPORT uint32_t LMRX_SetVelocimeterTXPeriod(uint32_t id, uint32_t value);
 
+// ---- gains ------------------------------------------------------------------
+
+// Result: the new main gain word (16-bit).
+LMR_EXPORT uint32_t LMRX_SetMainGain(uint32_t id, uint32_t gain, uint32_t gainRange);
+// Always 0; fills the gain value (bits 0-11) and range (0..3) when given.
+LMR_EXPORT uint32_t LMRX_GetMainGain(uint32_t id, uint16_t* gain, uint16_t* gainRange);
+// Gain units 80..665 (80 is gain value 1000; larger units count as 665).
+LMR_EXPORT uint32_t LMRX_SetMainGainUnits(uint32_t id, uint32_t units);
+LMR_EXPORT uint32_t LMRX_GetMainGainUnits(uint32_t id);
+LMR_EXPORT uint32_t LMRX_SetMainGainPerCent(uint32_t id, uint32_t percent);   // 16-bit percent
+LMR_EXPORT uint32_t LMRX_GetMainGainPerCent(uint32_t id);
+// Current heads only (0 for the others). 8-bit result.
+LMR_EXPORT uint32_t LMRX_SetPercentGain(uint32_t id, uint32_t percent);
+LMR_EXPORT uint32_t LMRX_GetPercentGain(uint32_t id, uint16_t* percent);
+LMR_EXPORT uint32_t LMRX_SetAbsorbGain(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_GetAbsorbGain(uint32_t id);   // 16-bit
+LMR_EXPORT uint32_t LMRX_SetSpreadGain(uint32_t id, uint32_t value);
+LMR_EXPORT uint32_t LMRX_GetSpreadGain(uint32_t id);   // 16-bit
+// Ten rows of four doubles (boost 1, 2, 3 and clamp): 320 bytes.
+LMR_EXPORT uint32_t LMRX_SetGainBoostParams(uint32_t id, const uint8_t* rows);
+// Always 0; each pointer may be null.
+LMR_EXPORT uint32_t LMRX_GetGainBoostParams(uint32_t id, double* boost1, double* boost2, double* boost3);
+LMR_EXPORT uint32_t LMRX_GetGainClamp(uint32_t id, double* clamp);
+// The boost a row would give at a range and percent; the row keeps the
+// three boosts. Each out pointer may be null.
+LMR_EXPORT uint32_t LMRX_PreviewGainBoost(uint32_t id, int32_t row, double boost1, double boost2, double boost3,
+                                          float range, double percent, double* gain, double* ceiling);
+// Copies the 256-byte gain-rescale curve. 8-bit result.
+LMR_EXPORT uint32_t LMRX_GetBMGRescaleCurve(uint32_t id, uint8_t* curve);
+
+// ---- acoustic zoom -------------------------------------------------------------
+
+// 1 when the request was stored (it changed, or its force byte was set).
+LMR_EXPORT uint32_t LMRX_SetAcousticZoomConfig(uint32_t id, LmrAcousticZoomConfig config);
+LMR_EXPORT uint32_t LMRX_GetAcousticZoomConfig(uint32_t id, LmrAcousticZoomConfig* config);
+
 // ---- model name and H.264 images ---------------------------------------------
 
 LMR_EXPORT uint32_t LMRX_GetDeviceName(uint32_t id, char* buffer, int32_t length);

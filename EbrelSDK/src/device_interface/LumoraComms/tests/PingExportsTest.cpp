@@ -28,6 +28,32 @@ TEST_F(LmrPingExports, NoSonarGivesZeroExceptTheCompressionFactor)
     EXPECT_EQ(LMRX_DecodeH264Image(0, nullptr, 0, &image, &w, &h), 0u);
 }
 
+TEST_F(LmrPingExports, GainPercentAndTheZoomRecordThroughTheExports)
+{
+    EXPECT_EQ(LMRX_SetMainGainPerCent(Id, 100), 0xCE74u);
+    EXPECT_EQ(LMRX_GetMainGainUnits(Id), 665u);
+    EXPECT_EQ(LMRX_GetMainGainPerCent(Id), 100u);
+    LMRX_SetMainGainUnits(Id, 664);
+    EXPECT_EQ(LMRX_GetMainGainPerCent(Id), 99u);
+
+    LmrAcousticZoomConfig zoom{};
+    zoom.zoomOn = 1;
+    zoom.zoomFactor = 2.0;
+    zoom.rangeEnd = 10.0;
+    zoom.angleStart = -80.0;
+    zoom.angleEnd = 75.0;
+    EXPECT_EQ(LMRX_SetAcousticZoomConfig(0, zoom), 0u);
+    EXPECT_EQ(LMRX_SetAcousticZoomConfig(Id, zoom), 1u);
+    EXPECT_EQ(LMRX_SetAcousticZoomConfig(Id, zoom), 0u) << "the same request again is no change";
+    LmrAcousticZoomConfig back{};
+    EXPECT_EQ(LMRX_GetAcousticZoomConfig(Id, &back), 1u);
+    EXPECT_EQ(back.zoomOn, 1);
+    EXPECT_EQ(back.zoomFactor, 2.0);
+    EXPECT_EQ(back.rangeEnd, 10.0);
+    EXPECT_EQ(back.angleStart, -60.0);
+    EXPECT_EQ(back.angleEnd, 60.0);
+}
+
 TEST_F(LmrPingExports, RunModeKeepsBitFifteenUntilTheMaskClearsIt)
 {
     LMRX_SetRunModeBits(Id, 0, 0x8000);

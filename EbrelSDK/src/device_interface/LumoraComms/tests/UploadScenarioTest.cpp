@@ -1,0 +1,168 @@
+// The sonar's table uploads against the sonar simulator over loopback: the
+// range tables of a profiler, the gain tables and rescale curve of a current
+// head, the zoom message of a ping configuration, and what the worker does
+// when the sonar answers wrongly.
+#include "support/Eventually.h"
+
+#include "network/LumoraNetwork.h"
+#include "sonar/LmrSonar.h"
+#include "sonarsim/SonarSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace lmr::test {
+namespace {
+
+using namespace std::chrono_literals;
+using sonarsim::UploadKind;
+using testsupport::eventually;
+
+constexpr uint16_t SimulatedId = 0x3456;
+
+class LmrUploadScenario : public ::testing::Test {
+protected:
+    void start(uint8_t model)
+    {
+        sonarsim::SimulatorConfig config;
+        sonarsim::SimulatedSonar simulated;
+        simulated.id = SimulatedId;
+        simulated.modelCode = model;
+        config.sonars.push_back(simulated);
+        config.statusInterval = 0ms;
+        simulator = std::make_unique<sonarsim::SonarSimulator>(config);
+        simulator->start();
+        network = std::make_unique<CLumoraNetwork>(LmrPlatform::system());
+        ASSERT_TRUE(network->Init());
+        network->setSoftwareMode(5);
+        sonar = network->GetSonar(SimulatedId);
+        // Commands go to the simulator on loopback, never to a default address.
+        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 0, 0, 0);
+        sonar->TxToAltIPAddress(1);
+        sonar->SetHeadType(model);
+        simulator->sendStatus(SimulatedId);
+        ASSERT_TRUE(eventually([&] { return sonar->deviceState() == CLmrDevice::ReadyState; }));
+    }
+
+    void TearDown() override
+    {
+        sonar.reset();
+        network.reset();
+        if (simulator)
+            simulator->stop();
+    }
+
+    std::vector<sonarsim::Bytes> blocks(UploadKind kind) const { return simulator->uploadBlocks(SimulatedId, kind); }
+
+    std::unique_ptr<sonarsim::SonarSimulator> simulator;
+    std::unique_ptr<CLumoraNetwork> network;
+    std::shared_ptr<CLmrSonar> sonar;
+};
+
+TEST_F(LmrUploadScenario, ProfilerUploadsBothRangeTablesInFourBlocks)
+{
+    start(3);
+    sonar->AutoPingConfig(30.0f, 50, 1500.0f);
+    sonar->SendPingConfig();
+    ASSERT_TRUE(eventually([&] {
+        const TransferStates s = sonar->geometry().transferStates();
+        return s.tableA == TransferComplete && s.tableB == TransferComplete;
+    }));
+    for (const auto& [kind, type] : {std::pair{UploadKind::RangeTableA, 0xC0}, std::pair{UploadKind::RangeTableB, 0xC1}}) {
+        const auto sent = blocks(kind);
+        ASSERT_EQ(sent.size(), 4u);
+        for (uint8_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sent[i].size(), 1033u);
+            EXPECT_EQ(sent[i][0], type);
+            EXPECT_EQ(sent[i][8], i);
+        }
+    }
+    // Table A starts at the DAC code 1024: (1024 << 6) | 1.
+    const auto a = blocks(UploadKind::RangeTableA);
+    EXPECT_EQ(a[0][9] | (a[0][10] << 8) | (a[0][11] << 16) | (a[0][12] << 24), (1024 << 6) | 1);
+
+}
+
+TEST_F(LmrUploadScenario, WrongAcknowledgementsEndTheTransferAfterTheResendLimit)
+{
+    start(3);
+    simulator->setUploadFault(SimulatedId, UploadKind::RangeTableA, sonarsim::node::Node2,
+                              {sonarsim::AckFault::WrongBlock, 0});
+    sonar->AutoPingConfig(30.0f, 50, 1500.0f);
+    sonar->SendPingConfig();
+    ASSERT_TRUE(eventually([&] { return sonar->geometry().transferStates().tableB == TransferComplete; }));
+    EXPECT_EQ(sonar->geometry().transferStates().tableA, TransferIdle);
+    const auto sent = blocks(UploadKind::RangeTableA);
+    ASSERT_EQ(sent.size(), 1u + COTFMutex::MaxResends);
+    for (const auto& block : sent)
+        EXPECT_EQ(block[8], 0) << "only the first block is ever resent";
+}
+
+TEST_F(LmrUploadScenario, CurrentHeadUploadsRescaleAndThreeGainTablesToTheirNodes)
+{
+    start(29);
+    sonar->AutoPingConfig(20.0f, 40, 1500.0f);   // the send gives the gain to the curves and the rescale
+    sonar->SendPingConfig();
+    ASSERT_TRUE(eventually([&] { return sonar->gainCoefficients()->GetState() == GainTransferComplete; }));
+    EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Complete);
+
+    const auto rescale = blocks(UploadKind::GainRescale);
+    ASSERT_FALSE(rescale.empty());
+    EXPECT_EQ(rescale.back().size(), 521u);
+    EXPECT_EQ(rescale.back()[8], 40);
+    struct Table {
+        UploadKind kind;
+        uint8_t type, destination;
+    };
+    for (const Table& t : {Table{UploadKind::DigitalGain, 0xC1, 2}, Table{UploadKind::AmplifierGain, 0xC4, 4},
+                           Table{UploadKind::TimeVariedGain, 0xC0, 4}}) {
+        const auto sent = blocks(t.kind);
+        ASSERT_EQ(sent.size(), 4u) << int(t.type);
+        for (uint8_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(sent[i][0], t.type);
+            EXPECT_EQ(sent[i][6], t.destination);
+            EXPECT_EQ(sent[i][8], 0x80 | i) << "high frequency of model 29: bit 7 set";
+        }
+    }
+
+    // The next configuration tells the sonar its tables are loaded: bit 12
+    // of the gain word, once.
+    simulator->clearReceived();
+    sonar->SendPingConfig();
+    sonar->SendPingConfig();
+    ASSERT_TRUE(simulator->waitForCount(sonarsim::ofTypeAndId(0x21, SimulatedId), 2, 10s));
+    const auto configs = simulator->received(sonarsim::ofTypeAndId(0x21, SimulatedId));
+    const auto gainWord = [](const sonarsim::ReceivedMessage& m) { return m.bytes[32] | (m.bytes[33] << 8); };
+    EXPECT_NE(gainWord(configs[0]) & 0x1000, 0);
+    EXPECT_NE(gainWord(configs[1]) & 0x1000, 0) << "tables still ready: rescale and gains complete";
+}
+
+TEST_F(LmrUploadScenario, ZoomMessageGoesOutBeforeTheConfigurationItFollows)
+{
+    start(28);
+    AcousticZoomRequest request;
+    request.zoomOn = 1;
+    request.rangeStart = 2.0;
+    request.rangeEnd = 10.0;
+    request.angleStart = -20.0;
+    request.angleEnd = 20.0;
+    ASSERT_TRUE(sonar->acousticZoom().SetConfig(request));
+    sonar->AutoPingConfig(30.0f, 50, 1500.0f);   // range lines that hold the window
+    simulator->clearReceived();
+    sonar->SendPingConfig();
+    ASSERT_TRUE(simulator->waitForMessage(sonarsim::ofTypeAndId(0x21, SimulatedId), 10s).has_value());
+    std::vector<uint8_t> order;
+    for (const auto& m : simulator->received())
+        if (m.type() == 0xC9 || m.type() == 0x21)
+            order.push_back(m.type());
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], 0xC9);
+    const auto zoom = simulator->received(sonarsim::ofTypeAndId(0xC9, SimulatedId)).at(0).bytes;
+    ASSERT_EQ(zoom.size(), 28u);
+    EXPECT_EQ(zoom[8] & 1, 1) << "zoom on";
+    EXPECT_EQ(zoom[26] | (zoom[27] << 8), static_cast<int>(1.5 * 1638));
+}
+
+} // namespace
+} // namespace lmr::test
