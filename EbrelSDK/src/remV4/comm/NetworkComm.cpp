@@ -1,0 +1,71 @@
+#include "comm/NetworkComm.h"
+
+#include <charconv>
+
+namespace RuzI4Viz {
+
+namespace {
+bool parseDecimal(const std::string& text, uint32_t& out)
+{
+    if (text.empty())
+        return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out, 10);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+} // namespace
+
+NetworkComm::NetworkComm(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress)
+    : NetworkComm(receiver, peerAddress, secondAddress, CodecKind::None)
+{
+}
+
+NetworkComm::NetworkComm(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress, CodecKind codec)
+    : BaseComm(receiver, codec)
+{
+    m_address = peerAddress;
+    m_secondAddress = secondAddress;
+}
+
+uint32_t NetworkComm::open(const std::string& peerAddress, uint32_t localPort)
+{
+    uint32_t address = 0;
+    if (!parseDecimal(peerAddress, address) || localPort > 0xFFFF)
+        return ErrInvalidPeerAddress;
+    m_address = address;
+    close();
+    HalConnection connection = nullptr;
+    const uint32_t status =
+        HAL_OpenSocketConnection(m_hal, "", localPort, receiveCallback(), nullptr, nullptr, &connection);
+    if (status != hal::Ok)
+        return status;
+    m_connection = connection;
+    HAL_Start(m_hal);
+    m_localPort = static_cast<uint16_t>(localPort);
+    return hal::Ok;
+}
+
+bool NetworkComm::sendRaw(uint32_t port, const uint8_t* data, uint32_t length, uint32_t)
+{
+    HalConnection connection = m_connection.load();
+    if (!connection)
+        return false;
+    return HAL_NetworkSend(m_hal, connection, m_address, m_secondAddress, port, data, length, 0) == hal::Ok;
+}
+
+void NetworkComm::onReceive(uint32_t source, const uint8_t* bytes, uint32_t length)
+{
+    if (m_remV4)
+        m_factory->codec().decode(bytes, length);
+    else
+        onPacket(source, 0, bytes, length);
+}
+
+HalfDuplexNetworkRemV4::HalfDuplexNetworkRemV4(IReceiveData* receiver, uint32_t peerAddress,
+                                               uint32_t secondAddress, uint32_t tokenKind, bool master,
+                                               HalfDuplexProtocol::Clock clock)
+    : NetworkRemV4(receiver, peerAddress, secondAddress)
+{
+    useHalfDuplex(tokenKind, master, std::move(clock));
+}
+
+} // namespace RuzI4Viz

@@ -1,0 +1,168 @@
+// Two channels of each kind exchanging messages through the real transport:
+// UDP on loopback (in a private network namespace) and serial through a
+// pair of pseudo-terminals.
+
+#include "ChannelHarness.h"
+#include "CodecHarness.h"
+#include "NullModem.h"
+
+#include "comm/CommFactory.h"
+#include "comm/NetworkComm.h"
+#include "comm/SerialComm.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+
+namespace {
+
+using namespace RuzI4Viz;
+using namespace remv4test;
+using namespace std::chrono_literals;
+
+const std::string Loopback = std::to_string(htonl(INADDR_LOOPBACK));
+constexpr uint16_t PortA = 52920, PortB = 52921;
+
+// A clock that stays put: token time-outs never fire during the exchange.
+HalfDuplexProtocol::Clock frozenClock()
+{
+    const auto start = std::chrono::steady_clock::now();
+    return [start] { return start; };
+}
+
+struct Pair {
+    Inbox inboxA, inboxB;
+    std::unique_ptr<IComm> a, b;
+};
+
+QMessageParam to(uint16_t port, QMessageParam m)
+{
+    m.port = port;
+    return m;
+}
+
+std::unique_ptr<IComm> makeChannel(CommMode mode, Inbox& inbox, bool master, uint32_t portNumber)
+{
+    CommAddress address;
+    address.portNumber = portNumber;
+    address.master = master;
+    address.clock = frozenClock();
+    return makeComm(mode, &inbox, address);
+}
+
+void openNetworkPair(Pair& pair, CommMode mode)
+{
+    pair.a = makeChannel(mode, pair.inboxA, true, 0);
+    pair.b = makeChannel(mode, pair.inboxB, false, 0);
+    ASSERT_TRUE(pair.a && pair.b);
+    ASSERT_EQ(pair.a->open(Loopback, PortA), 0u);
+    ASSERT_EQ(pair.b->open(Loopback, PortB), 0u);
+}
+
+TEST(RemV4Channels, UdpPairsExchangeMessages)
+{
+    const Bytes reply = pattern(100, 5), image = pattern(3000, 9), answer = pattern(60, 11);
+    for (CommMode mode : {CommMode::NetworkRemV4, CommMode::HalfDuplexNetworkRemV4}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Pair pair;
+        openNetworkPair(pair, mode);
+        // B answers first: on a half-duplex link it waits for the token.
+        ASSERT_TRUE(pair.b->send(to(PortA, message(28, answer))));
+        ASSERT_TRUE(pair.a->send(to(PortB, message(32, image))));
+        ASSERT_TRUE(pair.a->send(to(PortB, message(28, reply))));
+
+        const auto atB = pair.inboxB.waitFor(2);
+        ASSERT_EQ(atB.size(), 2u);
+        EXPECT_EQ(atB[0].kind, 32u);
+        EXPECT_EQ(atB[0].data, image);
+        EXPECT_EQ(atB[1].kind, 28u);
+        EXPECT_EQ(atB[1].data, reply);
+        const auto atA = pair.inboxA.waitFor(1);
+        ASSERT_EQ(atA.size(), 1u);
+        EXPECT_EQ(atA[0].kind, 28u);
+        EXPECT_EQ(atA[0].data, answer);
+    }
+}
+
+TEST(RemV4Channels, RawUdpPairPassesDatagramsAsTheyAre)
+{
+    Pair pair;
+    openNetworkPair(pair, CommMode::NetworkComm);
+    const Bytes datagram = pattern(700, 3);
+    ASSERT_TRUE(pair.a->send(to(PortB, message(0, datagram))));
+    const auto atB = pair.inboxB.waitFor(1);
+    ASSERT_EQ(atB.size(), 1u);
+    EXPECT_EQ(atB[0].data, datagram);
+    EXPECT_EQ(atB[0].kind, INADDR_LOOPBACK);   // raw channels report the source
+}
+
+TEST(RemV4Channels, NetworkOpenRefusesNonDecimalAddress)
+{
+    Inbox inbox;
+    NetworkRemV4 channel(&inbox, 0, 0);
+    for (const char* text : {"", "127.0.0.1", "12a", "-1", "4294967296"})
+        EXPECT_EQ(channel.open(text, PortA), ErrInvalidPeerAddress) << text;
+    EXPECT_FALSE(channel.isOpen());
+}
+
+void openSerialPair(Pair& pair, CommMode mode, const NullModem& cable)
+{
+    pair.a = makeChannel(mode, pair.inboxA, true, 3);
+    pair.b = makeChannel(mode, pair.inboxB, false, 4);
+    ASSERT_TRUE(pair.a && pair.b);
+    ASSERT_EQ(pair.a->open(cable.endA(), 115200), 0u);
+    ASSERT_EQ(pair.b->open(cable.endB(), 115200), 0u);
+}
+
+TEST(RemV4Channels, FramedSerialPairsExchangeMessages)
+{
+    const Bytes reply = pattern(100, 5), image = pattern(9000, 9), answer = pattern(60, 11);
+    for (CommMode mode : {CommMode::VellmoraSerialRs232, CommMode::VellmoraSerialRs485}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        NullModem cable;
+        Pair pair;
+        openSerialPair(pair, mode, cable);
+        ASSERT_TRUE(pair.b->send(message(28, answer, 0x28, 1, true)));
+        ASSERT_TRUE(pair.a->send(message(32, image, 0x28, 1, true)));
+        ASSERT_TRUE(pair.a->send(message(28, reply, 0x28, 1, false)));
+
+        const auto atB = pair.inboxB.waitFor(2);
+        ASSERT_EQ(atB.size(), 2u);
+        EXPECT_EQ(atB[0].data, image);
+        EXPECT_EQ(atB[1].data, reply);
+        const auto atA = pair.inboxA.waitFor(1);
+        ASSERT_EQ(atA.size(), 1u);
+        EXPECT_EQ(atA[0].data, answer);
+    }
+}
+
+TEST(RemV4Channels, RawSerialPairPassesTheByteStream)
+{
+    NullModem cable;
+    Pair pair;
+    openSerialPair(pair, CommMode::SerialRs232, cable);
+    const Bytes text = pattern(2000, 4);
+    ASSERT_TRUE(pair.a->send(message(0, text)));
+    EXPECT_TRUE(pair.inboxB.waitUntil([&](const std::vector<Received>& m) {
+        size_t n = 0;
+        for (const auto& r : m)
+            n += r.data.size();
+        return n >= text.size();
+    }));
+    EXPECT_EQ(pair.inboxB.bytes(), text);
+    for (const auto& r : pair.inboxB.waitFor(1, 0ms))
+        EXPECT_EQ(r.kind, 4u);   // the receiving port number given at construction
+}
+
+TEST(RemV4Channels, ClosedSerialChannelRefusesLineControl)
+{
+    Inbox inbox;
+    SerialRs232 channel(&inbox, 3);
+    EXPECT_FALSE(channel.setHardwareLines(1, 1));
+    EXPECT_FALSE(channel.setup(9600));
+    NullModem cable;
+    ASSERT_EQ(channel.open(cable.endA(), 9600), 0u);
+    EXPECT_TRUE(channel.setup(19200));
+}
+
+} // namespace
