@@ -91,8 +91,11 @@ TEST_F(LmrUploadScenario, WrongAcknowledgementsEndTheTransferAfterTheResendLimit
                               {sonarsim::AckFault::WrongBlock, 0});
     sonar->AutoPingConfig(30.0f, 50, 1500.0f);
     sonar->SendPingConfig();
-    ASSERT_TRUE(eventually([&] { return sonar->geometry().transferStates().tableB == TransferComplete; }));
-    EXPECT_EQ(sonar->geometry().transferStates().tableA, TransferIdle);
+    // Table B goes on in the cycles where table A has nothing to send.
+    ASSERT_TRUE(eventually([&] {
+        const TransferStates s = sonar->geometry().transferStates();
+        return s.tableA == TransferIdle && s.tableB == TransferComplete;
+    }));
     const auto sent = blocks(UploadKind::RangeTableA);
     ASSERT_EQ(sent.size(), 1u + COTFMutex::MaxResends);
     for (const auto& block : sent)
@@ -104,8 +107,11 @@ TEST_F(LmrUploadScenario, CurrentHeadUploadsRescaleAndThreeGainTablesToTheirNode
     start(29);
     sonar->AutoPingConfig(20.0f, 40, 1500.0f);   // the send gives the gain to the curves and the rescale
     sonar->SendPingConfig();
-    ASSERT_TRUE(eventually([&] { return sonar->gainCoefficients()->GetState() == GainTransferComplete; }));
-    EXPECT_EQ(sonar->bmgRescale().State(), UploadState::Complete);
+    // The rescale curve's answer may arrive after the gain tables went out.
+    ASSERT_TRUE(eventually([&] {
+        return sonar->gainCoefficients()->GetState() == GainTransferComplete &&
+               sonar->bmgRescale().State() == UploadState::Complete;
+    }));
 
     const auto rescale = blocks(UploadKind::GainRescale);
     ASSERT_FALSE(rescale.empty());
