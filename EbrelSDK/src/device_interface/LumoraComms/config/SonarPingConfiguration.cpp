@@ -1,6 +1,7 @@
 #include "config/SonarPingConfiguration.h"
 
 #include "device/LmrDevice.h"
+#include "device/ModelGroups.h"
 #include "platform/LmrClock.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@ namespace {
 
 using C = LmrPingConfig;
 
-bool isCurrentModel(int32_t c)
-{
-    return c == 28 || c == 29 || c == 30 || (c >= 33 && c <= 38) || c == 40 || c == 41;
-}
-bool isProfilerModel(int32_t c) { return c == 3 || c == 5 || c == 6 || c == 208; }
-bool isSectorModel(int32_t c) { return c == 29 || c == 40 || c == 41 || c == 49; }
-bool isPacedModel(int32_t c) { return (c >= 28 && c <= 30) || (c >= 33 && c <= 38) || c == 40 || c == 41; }
 bool isSerialLinkModel(int32_t c) { return CLmrDevice::IsSerialLinkModel(c); }
 
 uint16_t rangeCodeFor(double r)
@@ -465,7 +459,7 @@ void SonarPingConfiguration::countConfigurationAndPace()
         m_secondStartNs = now;
     }
     const int32_t code = m_device.modelCode();
-    if (!isPacedModel(code) || !m_extendedFirmware || m_config.pingMode() != 0)
+    if (!isCurrentModel(code) || !m_extendedFirmware || m_config.pingMode() != 0)
         return;
     const uint32_t last = m_configsLastSecond;
     m_expectedPeriodMs = 1000.0 / (last ? last : 100);
@@ -549,7 +543,7 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
 bool SonarPingConfiguration::pacingWanted() const
 {
     const int32_t code = m_device.modelCode();
-    return isPacedModel(code) && m_settings.taggedMode && word(C::RunModeWord) % 4 == 0 && m_lateConfigurations > 2;
+    return isCurrentModel(code) && m_settings.taggedMode && word(C::RunModeWord) % 4 == 0 && m_lateConfigurations > 2;
 }
 
 void SonarPingConfiguration::notePacingSent(int64_t nowNs)

@@ -1,6 +1,7 @@
 // The upload worker: one acknowledged block at a time for the modifier image
 // and the two range gain tables, and the worker cycle that drives them.
 #include "geometry/OTFMutex.h"
+#include "device/ModelGroups.h"
 
 #include "logger/Log.h"
 
@@ -11,11 +12,6 @@ namespace {
 constexpr int32_t LinkUpState = 4;
 constexpr uint16_t ModifierAckMask = 0x7FFF;   // the last block carries bit 15
 constexpr uint16_t TableAckMask = 0x00FF;
-
-bool isCurrentModel(int32_t code)
-{
-    return code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) || code == 40 || code == 41;
-}
 
 bool isSerialLinkModel(int32_t code) { return code == 31 || code == 32 || code == 39 || code == 49; }
 

@@ -1,6 +1,7 @@
 // The sonar's gain settings: the main gain word in units and percent, the
 // percent gain and boost of the current heads, and their read-backs.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "gain/GainWord.h"
 
@@ -13,11 +14,6 @@ namespace lmr {
 namespace {
 
 using C = LmrPingConfig;
-
-bool isCurrentModel(int32_t c)
-{
-    return c == 28 || c == 29 || c == 30 || (c >= 33 && c <= 38) || c == 40 || c == 41;
-}
 
 constexpr uint8_t FixedGainBaseStatus = 0x22;
 

@@ -1,5 +1,6 @@
 // Dispatch of the messages routed to a sonar.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 #include "wire/ByteOrder.h"
@@ -82,9 +83,7 @@ void CLmrSonar::OnSerialAcknowledgment(const uint8_t* message)
 void CLmrSonar::OnTableAck(const uint8_t* message, uint32_t count)
 {
     const int32_t code = modelCode();
-    const bool uploadsCoefficients = code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) ||
-                                     code == 40 || code == 41;
-    if (uploadsCoefficients) {
+    if (isCurrentModel(code)) {
         // Answers a block of the gain-table transfer running now, if any.
         const auto ack = CGainCoefficientsPacket::FromAcknowledgement(message, count,
                                                                       gainTableFrequencyFlag(code, lowFrequency()));

@@ -1,5 +1,6 @@
 // Handling of the sonar status message ('@').
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "wire/ByteOrder.h"
 #include "wire/WireLayout.h"
@@ -9,11 +10,6 @@ namespace lmr {
 namespace {
 
 constexpr uint8_t NodeMask = 0x1C;   // nodes 4, 8 and 16
-
-bool modelTakesGainTransfer(int32_t code)
-{
-    return code == 28 || code == 29 || code == 30 || (code >= 33 && code <= 38) || code == 40 || code == 41;
-}
 
 double linkSpeed(unsigned code)
 {
@@ -214,7 +210,7 @@ void CLmrSonar::rearmUploads()
     ++m_status.rearms;
     m_beamTableUpload.setChanged();
     m_sectorPingBuffer.Clear();
-    const bool gainModel = modelTakesGainTransfer(modelCode());
+    const bool gainModel = isCurrentModel(modelCode());
     if (gainModel && m_gainCoefficients) {
         m_bmgRescale.RestartUpload();
         m_gainCoefficients->RequestTransfer();

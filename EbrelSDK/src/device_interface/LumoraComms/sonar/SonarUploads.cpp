@@ -2,6 +2,7 @@
 // the current and the serial-link heads, the ping-configuration send with
 // what follows it, and the re-sending after a restart.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 
@@ -10,13 +11,6 @@ namespace lmr {
 namespace {
 
 using C = LmrPingConfig;
-
-bool isProfilerModel(int32_t c) { return c == 3 || c == 5 || c == 6 || c == 208; }
-
-bool takesGainTables(int32_t c)
-{
-    return c == 28 || c == 29 || c == 30 || (c >= 33 && c <= 38) || c == 40 || c == 41;
-}
 
 } // namespace
 
@@ -75,7 +69,7 @@ void CLmrSonar::SendPingConfig()
     const int32_t code = modelCode();
     if (isProfilerModel(code)) {
         m_geometry.armTransfers(0);
-    } else if (takesGainTables(code)) {
+    } else if (isCurrentModel(code)) {
         bool wake = m_bmgRescale.Arm();
         if (m_gainCoefficients && m_gainCoefficients->TakeChanged())
             wake = true;
@@ -90,7 +84,7 @@ void CLmrSonar::ResendConfiguration()
 {
     SendNetworkConfig();
     CheckOfflineConfig();
-    if (takesGainTables(modelCode())) {
+    if (isCurrentModel(modelCode())) {
         if (m_gainCoefficients) {
             m_bmgRescale.RestartUpload();
             m_gainCoefficients->RequestTransfer();
