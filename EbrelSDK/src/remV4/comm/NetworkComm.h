@@ -7,6 +7,9 @@ namespace RuzI4Viz {
 
 class NetworkComm : public BaseComm {
 public:
+    // Closed by the most derived class first: no receive callback runs
+    // while the object is taken apart.
+    ~NetworkComm() override { close(); }
     NetworkComm(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress);
 
     uint32_t open(const std::string& peerAddress, uint32_t localPort) override;
@@ -21,12 +24,14 @@ protected:
 
 class NetworkRemV4 : public NetworkComm {
 public:
+    ~NetworkRemV4() override { close(); }
     NetworkRemV4(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress)
         : NetworkComm(receiver, peerAddress, secondAddress, CodecKind::RemV4) {}
 };
 
 class HalfDuplexNetworkRemV4 : public NetworkRemV4 {
 public:
+    ~HalfDuplexNetworkRemV4() override { close(); }
     HalfDuplexNetworkRemV4(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress,
                            uint32_t tokenKind, bool master, HalfDuplexProtocol::Clock clock = {});
 };

@@ -8,6 +8,9 @@ namespace RuzI4Viz {
 
 class SerialRs232 : public BaseComm {
 public:
+    // Closed by the most derived class first: no receive callback runs
+    // while the object is taken apart.
+    ~SerialRs232() override { close(); }
     SerialRs232(IReceiveData* receiver, uint32_t portNumber);
 
     uint32_t open(const std::string& portName, uint32_t baud) override;
@@ -22,6 +25,7 @@ protected:
 
 class SerialRs232RemV4 : public SerialRs232 {
 public:
+    ~SerialRs232RemV4() override { close(); }
     SerialRs232RemV4(IReceiveData* receiver, uint32_t portNumber)
         : SerialRs232(receiver, portNumber, CodecKind::RemV4) {}
 
@@ -32,12 +36,14 @@ protected:
 
 class VellmoraSerialRs232 : public SerialRs232RemV4 {
 public:
+    ~VellmoraSerialRs232() override { close(); }
     VellmoraSerialRs232(IReceiveData* receiver, uint32_t portNumber)
         : SerialRs232RemV4(receiver, portNumber, CodecKind::Serial) {}
 };
 
 class VellmoraSerialRs485 : public VellmoraSerialRs232 {
 public:
+    ~VellmoraSerialRs485() override { close(); }
     VellmoraSerialRs485(IReceiveData* receiver, uint32_t portNumber, uint32_t tokenKind, bool master,
                         HalfDuplexProtocol::Clock clock = {});
 };

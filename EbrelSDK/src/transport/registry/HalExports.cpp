@@ -177,11 +177,18 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
     for (int attempt = 0; attempt < SerialOpenAttempts && result == hal::ErrPortInUse; ++attempt) {
         std::this_thread::sleep_until(std::chrono::steady_clock::now() + SerialOpenPause);
 
-        std::lock_guard<std::mutex> lock(g_registryMutex);
-        HalIoService* reg = registry(hal);
-        if (!reg)
-            return hal::ErrNoHal;
-        auto stream = makeStream(reg->m_service, baud, id, onReceive, onWritten, onError);
+        // The port is opened outside the registry lock: a running stream's
+        // receive callback may send through the registry, so the registry
+        // lock is never held while a stream's own locks are taken.
+        std::shared_ptr<rdx::IoService> service;
+        {
+            std::lock_guard<std::mutex> lock(g_registryMutex);
+            HalIoService* reg = registry(hal);
+            if (!reg)
+                return hal::ErrNoHal;
+            service = reg->m_service;
+        }
+        auto stream = makeStream(service, baud, id, onReceive, onWritten, onError);
         uint32_t systemError = 0;
         stream->open(name, inputQueueSize, outputQueueSize, systemError);
         if (systemError != 0) {
@@ -198,9 +205,15 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
             result = hal::ErrStreamOperation;
             continue;
         }
+        std::lock_guard<std::mutex> lock(g_registryMutex);
+        HalIoService* reg = registry(hal);
+        if (!reg) {
+            stream->close();
+            return hal::ErrNoHal;
+        }
         reg->m_streams.push_back(stream);
         *connection = stream.get();
-        reg->m_service->post([id] { rdx::markPortInUse(id, true); });
+        service->post([id] { rdx::markPortInUse(id, true); });
         result = hal::Ok;
     }
     return result;
