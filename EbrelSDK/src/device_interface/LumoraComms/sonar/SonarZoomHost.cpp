@@ -13,7 +13,7 @@ void SonarZoomHost::send(const uint8_t* message, uint32_t length)
 
 uint16_t SonarZoomHost::rangeToSample(double speedOfSound, double range)
 {
-    const double samples = std::floor(range / (speedOfSound * 0.5 / m_sonar.headParameters().sampleRate()) + 0.5);
+    const double samples = std::floor(range / (speedOfSound * 0.5 / m_sonar.headSampleRate()) + 0.5);
     if (!(samples > 0))
         return 0;
     return samples >= 65535 ? 65535 : static_cast<uint16_t>(samples);

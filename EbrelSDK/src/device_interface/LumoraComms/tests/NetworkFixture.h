@@ -32,6 +32,16 @@ protected:
         recorder().clear();
     }
 
+    // A started network with one sonar of a model, ready to send.
+    std::shared_ptr<CLmrSonar> readySonar(uint16_t id, int32_t model, int32_t mode)
+    {
+        startWithHandler(mode);
+        auto sonar = network->GetSonar(id);
+        sonar->SetHeadType(model);
+        sonar->setDeviceState(CLmrDevice::ReadyState);
+        return sonar;
+    }
+
     static HandlerRecorder& recorder() { return HandlerRecorder::instance(); }
     FakeTransport& transport() { return *fakes.transport; }
     void deliver(const std::vector<uint8_t>& datagram) { transport().deliverToSonarSocket(datagram); }

@@ -16,10 +16,7 @@ class LmrPingConfigTest : public NetworkFixture {
 protected:
     void start(int32_t model, int32_t mode = 1)
     {
-        startWithHandler(mode);
-        sonar = network->GetSonar(Id);
-        sonar->SetHeadType(model);
-        sonar->setDeviceState(CLmrDevice::ReadyState);
+        sonar = readySonar(Id, model, mode);
         transport().clearSent();
     }
     std::vector<std::vector<uint8_t>> sentOfType(uint8_t type)

@@ -17,10 +17,7 @@ class LmrSonarGain : public NetworkFixture {
 protected:
     void start(int32_t model, int32_t mode = 1)
     {
-        startWithHandler(mode);
-        sonar = network->GetSonar(Id);
-        sonar->SetHeadType(model);
-        sonar->setDeviceState(CLmrDevice::ReadyState);
+        sonar = readySonar(Id, model, mode);
     }
     // Row i of the gain-boost table becomes (i, 10 + i, 20 + i, 50 + i).
     void numberBoostRows()

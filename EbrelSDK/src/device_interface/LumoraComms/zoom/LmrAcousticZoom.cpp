@@ -85,10 +85,14 @@ ZoomMessages LmrAcousticZoom::Apply(double speedOfSound, bool flag, uint16_t ran
 
     Inputs in;
     uint64_t generation = 0;
+    bool changed = false;
+    std::array<bool, RowCount> stale{};
     {
         std::lock_guard lock(m_mutex);
         in.request = m_request;
         generation = m_generation;
+        changed = m_changed;
+        stale = m_stale;
     }
     in.flag = flag;
     in.rangeLines = rangeLines;
@@ -96,8 +100,13 @@ ZoomMessages LmrAcousticZoom::Apply(double speedOfSound, bool flag, uint16_t ran
     const uint8_t choice = twoSector ? host->sectorChoice(in.request.angleStart, in.request.angleEnd) : 0;
     in.startSample = host->rangeToSample(speedOfSound, in.request.rangeStart);
     in.endSample = host->rangeToSample(speedOfSound, in.request.rangeEnd);
+    // The angles are asked for only when a row's window is computed again:
+    // most sends find nothing changed.
     for (uint8_t row : rowsUpdatedFor(twoSector, choice)) {
+        if (!changed && !stale[row])
+            continue;
         auto& a = in.angles[row];
+        a.fetched = true;
         a.buffer.assign(zoomwindow::AngleCapacity, 0.0f);
         a.reported = host->rowBeamAngles(a.buffer.data(), a.buffer.size(), row);
     }
@@ -150,7 +159,9 @@ void LmrAcousticZoom::applyTwoSector(uint8_t choice, const Inputs& in, ZoomMessa
 bool LmrAcousticZoom::update(uint8_t row, const Inputs& in, ZoomMessages& out)
 {
     const ZoomMessage previous = m_sent[row];
-    const bool recompute = m_changed || m_stale[row];
+    // A change that arrived after the angles were asked for is computed at
+    // the next send (its mark stays set).
+    const bool recompute = (m_changed || m_stale[row]) && in.angles[row].fetched;
     if (recompute) {
         const auto& a = in.angles[row];
         const auto span = zoomwindow::rowAngles(row, a.reported, a.buffer.size());

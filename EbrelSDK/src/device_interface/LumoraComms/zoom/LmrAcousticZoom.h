@@ -66,6 +66,7 @@ public:
 
 private:
     struct RowAngles {
+        bool fetched = false;   // asked of the host for this Apply
         std::vector<float> buffer;
         size_t reported = 0;
     };
