@@ -171,7 +171,8 @@ void CLumoraNetwork::ResetCounters()
 {
     m_socketErrors = 0;
     m_receivedMessages = 0;
-    for (const auto& sonar : *sonarSnapshot())
+    const auto sonars = sonarSnapshot();
+    for (const auto& sonar : *sonars)
         sonar->clearReceivedMessageCount();
     for (const auto& hub : hubSnapshot())
         hub->clearReceivedMessageCount();

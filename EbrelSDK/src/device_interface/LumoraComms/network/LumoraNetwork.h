@@ -104,7 +104,8 @@ private:
     using SonarList = std::vector<std::shared_ptr<CLmrSonar>>;
     using HubList = std::vector<std::shared_ptr<CLmrHub>>;
     // The sonar list as it stands, shared without copying: the receive path
-    // takes one for every datagram.
+    // takes one for every datagram. Keep the view in a local while walking
+    // it: `for (x : *sonarSnapshot())` drops the view before the loop runs.
     using SonarView = std::shared_ptr<const SonarList>;
 
     SonarView sonarSnapshot() const;

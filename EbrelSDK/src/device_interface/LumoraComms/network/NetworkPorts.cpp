@@ -65,7 +65,8 @@ void CLumoraNetwork::CreateSerialSonars()
         if (!IsSerialSonarPort(entry.name))
             continue;
         std::shared_ptr<CLmrSonar> sonar;
-        for (const auto& candidate : *sonarSnapshot())
+        const auto sonars = sonarSnapshot();
+        for (const auto& candidate : *sonars)
             if (candidate->comPortNumber() == entry.portNumber) {
                 sonar = candidate;
                 break;
@@ -77,7 +78,8 @@ void CLumoraNetwork::CreateSerialSonars()
         if (sonar)
             sonar->assignSerialPort(entry.name, entry.portNumber);
     }
-    for (const auto& sonar : *sonarSnapshot())
+    const auto sonars = sonarSnapshot();
+    for (const auto& sonar : *sonars)
         sonar->ReapplyMainPort();
 }
 
@@ -131,7 +133,8 @@ bool CLumoraNetwork::OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, Usb
     }
     if (status == UsbDeviceStatus::Removal) {
         const auto ports = comPortList();
-        for (const auto& sonar : *sonarSnapshot()) {
+        const auto sonars = sonarSnapshot();
+        for (const auto& sonar : *sonars) {
             const int32_t port = sonar->comPortNumber();
             if (std::none_of(ports.begin(), ports.end(), [port](const auto& entry) { return entry.portNumber == port; }))
                 sonar->closeSerialLine();

@@ -47,7 +47,8 @@ void CLumoraNetwork::runPeriodicJobs()
     for (int i = 0; i < 5; ++i)
         due[i] = elapsedMs(m_jobStamps[i], now) >= Periods[i];
 
-    for (const auto& sonar : *sonarSnapshot()) {
+    const auto sonars = sonarSnapshot();
+    for (const auto& sonar : *sonars) {
         if (due[0])
             sonar->ResendSerialData();
         if (due[1])
