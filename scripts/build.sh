@@ -23,4 +23,5 @@ esac
 # ccache keeps its cache outside the clone, so fresh clones reuse it.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja "${OPTIONS[@]}" >/dev/null
-cmake --build "$BUILD" ${TARGETS:+--target "${TARGETS[@]}"} -- -j"$(nproc)"
+# HALVORN_JOBS lowers the parallelism when several builds share the machine.
+cmake --build "$BUILD" ${TARGETS:+--target "${TARGETS[@]}"} -- -j"${HALVORN_JOBS:-$(nproc)}"
