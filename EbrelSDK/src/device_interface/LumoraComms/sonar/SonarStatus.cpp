@@ -207,7 +207,6 @@ void CLmrSonar::statusFromMain(const uint8_t* message, uint32_t length)
 
 void CLmrSonar::rearmUploads()
 {
-    ++m_status.rearms;
     m_beamTableUpload.setChanged();
     m_sectorPingBuffer.Clear();
     const bool gainModel = isCurrentModel(modelCode());
@@ -216,6 +215,9 @@ void CLmrSonar::rearmUploads()
         m_gainCoefficients->RequestTransfer();
     }
     m_geometry.rearmUploads(!gainModel);   // marks rows (and set and range-gain record) and wakes
+    // Counted once every upload is back to its start, so a reader that sees
+    // the count sees the re-armed state.
+    ++m_status.rearms;
 }
 
 } // namespace lmr

@@ -42,7 +42,10 @@ protected:
         sonar->TxToAltIPAddress(1);
         sonar->SetHeadType(model);
         simulator->sendStatus(SimulatedId);
-        ASSERT_TRUE(eventually([&] { return sonar->deviceState() == CLmrDevice::ReadyState; }));
+        // The node's status after the restart re-arms every upload; a test
+        // that arms its own before that would see them put back to idle.
+        ASSERT_TRUE(eventually(
+            [&] { return sonar->deviceState() == CLmrDevice::ReadyState && sonar->rearmCount() >= 1; }));
     }
 
     void TearDown() override
@@ -111,7 +114,9 @@ TEST_F(LmrUploadScenario, CurrentHeadUploadsRescaleAndThreeGainTablesToTheirNode
     ASSERT_TRUE(eventually([&] {
         return sonar->gainCoefficients()->GetState() == GainTransferComplete &&
                sonar->bmgRescale().State() == UploadState::Complete;
-    }));
+    })) << "gain tables " << sonar->gainCoefficients()->GetState() << ", rescale "
+        << static_cast<int>(sonar->bmgRescale().State()) << ", rearms " << sonar->rearmCount() << ", rescale blocks "
+        << blocks(UploadKind::GainRescale).size() << ", digital gain blocks " << blocks(UploadKind::DigitalGain).size();
 
     const auto rescale = blocks(UploadKind::GainRescale);
     ASSERT_FALSE(rescale.empty());
