@@ -89,8 +89,9 @@ TEST(PingScriptBuild, LossesRepeatsAndReordering)
         // Every line datagram is the built line itself.
         for (const auto& d : p.datagrams) {
             const auto line = decodePingLine(d);
-            if (line && line->index < p.lineCount())
+            if (line && line->index < p.lineCount()) {
                 EXPECT_EQ(d, p.lines[line->index]) << c.name;
+            }
         }
     }
     PingScript s = tenLines();

@@ -1,5 +1,7 @@
 #include "codec/LmrH264Codec.h"
 
+#include "logger/Log.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
@@ -7,13 +9,20 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <cstring>
 
 namespace lmr {
 
 namespace {
-void report(const char* text) { std::fprintf(stderr, "%s", text); }
+// The codec's messages carry their own line ends; the log adds its own.
+void report(const char* text)
+{
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    SYS_LOG(error) << "H.264: " << line;
+}
 } // namespace
 
 LmrH264Codec::LmrH264Codec(H264FrameKey key) : m_key(key) {}

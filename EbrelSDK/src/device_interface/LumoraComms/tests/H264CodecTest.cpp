@@ -2,6 +2,8 @@
 // scrambled path, and streams that ask the decoder to reorder pictures.
 #include "codec/LmrH264Codec.h"
 
+#include "tests/LogRecorder.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/opt.h>
@@ -148,13 +150,14 @@ TEST(LmrH264Codec, TruncatedPacketFailsWithItsMessage)
     std::vector<uint8_t> out(128 * 64);
     uint8_t* target = out.data();
     int height = 64, width = 128;
-    testing::internal::CaptureStderr();
+    haltest::LogRecorder log;
     EXPECT_FALSE(codec.Decode(packet.data(), packet.size(), &target, &height, &width, false));
-    const std::string text = testing::internal::GetCapturedStderr();
-    // FFmpeg's own log lines may come along; the codec's line is exact.
-    const bool feeding = text.find("Error feeding packet for decode\r\n") != std::string::npos;
-    const bool decoding = text.find("Error during decoding\r\n") != std::string::npos;
-    EXPECT_TRUE(feeding != decoding) << text;
+    const auto messages = log.messages(logger::Severity::error);
+    const auto logged = [&](const std::string& text) {
+        return std::find(messages.begin(), messages.end(), "H.264: " + text) != messages.end();
+    };
+    EXPECT_TRUE(logged("Error feeding packet for decode") != logged("Error during decoding"))
+        << testing::PrintToString(messages);
     EXPECT_EQ(height, 64) << "sizes unchanged on failure";
     EXPECT_EQ(target, out.data());
 }
