@@ -94,7 +94,12 @@ void VQF_ReadFileList::OnFileInfo(size_t fileIndex, VQF_ReadFile::SInputFileInfo
         n = m_readers.size();
         expected = m_filesExpected;
     }
-    uint32_t p = m_fileTable.back().info.progress;
+    // Progress of the newest reader; one that has not reported yet stands at 0,
+    // so an earlier file's 100 % is never taken for the end of the loading.
+    uint32_t p = 0;
+    for (const auto& row : m_fileTable)
+        if (n > 0 && row.fileIndex == n - 1)
+            p = row.info.progress;
     if (n == 0 || expected == 0)
         list.progress = 0;
     else if (n == expected && p == 100)
