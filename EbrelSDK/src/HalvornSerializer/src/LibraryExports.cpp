@@ -56,12 +56,6 @@ void clearSlot(Slot<T>& slot)
     slot.extracted.reset();
 }
 
-void report(const ErrorCallback& onError, const std::string& text)
-{
-    if (onError)
-        onError(ErrorGeneral, text.c_str());
-}
-
 bool hasExtension(const boost::filesystem::path& p, const char* ext) { return p.extension().string() == ext; }
 
 } // namespace
@@ -87,17 +81,64 @@ uint32_t CreateLogFileWriter(void** handle, const char* folder, OutputFileCallba
     return kOk;
 }
 
-uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCount, FileChangedCallback onFileChanged,
-                             FileListCallback onFileList, ErrorCallback onError, bool loadInBackground)
+namespace {
+
+// Holds back the reports a reader makes while it is built under the reader
+// lock; they are told once the lock is released.
+class DeferredErrors {
+public:
+    explicit DeferredErrors(ErrorCallback target) : m_target(std::move(target)) {}
+    ErrorCallback callback(const std::shared_ptr<DeferredErrors>& self) const
+    {
+        if (!m_target)
+            return nullptr;
+        return [self](ErrorType kind, const char* text) {
+            {
+                std::lock_guard<std::mutex> lock(self->m_lock);
+                if (self->m_holding) {
+                    self->m_held.emplace_back(kind, text);
+                    return;
+                }
+            }
+            self->m_target(kind, text);
+        };
+    }
+    void release()
+    {
+        std::vector<std::pair<ErrorType, std::string>> held;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_holding = false;
+            held.swap(m_held);
+        }
+        for (const auto& h : held)
+            m_target(h.first, h.second.c_str());
+    }
+    void add(const std::string& text)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_held.emplace_back(ErrorGeneral, text);
+    }
+
+private:
+    ErrorCallback m_target;
+    std::mutex m_lock;
+    bool m_holding = true;
+    std::vector<std::pair<ErrorType, std::string>> m_held;
+};
+
+uint32_t buildFileList(void** handle, const char** paths, uint32_t pathCount, FileChangedCallback onFileChanged,
+                       FileListCallback onFileList, const std::shared_ptr<DeferredErrors>& errors,
+                       ErrorCallback onError, bool loadInBackground)
 {
     std::lock_guard<std::mutex> guard(g_readerLock);
-    if (!handle)
-        return kWrongHandle;
     try {
         std::vector<std::string> dataFiles, sets, missing;
         for (uint32_t i = 0; paths && i < pathCount; ++i) {
-            if (!paths[i])
+            if (!paths[i]) {
+                missing.emplace_back();
                 continue;
+            }
             boost::filesystem::path p(paths[i]);
             boost::system::error_code ec;
             if (!boost::filesystem::exists(p, ec))
@@ -111,7 +152,8 @@ uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCou
             std::string text = "File(s) do not exist \r\n";
             for (const auto& m : missing)
                 text += m + "\r\n";
-            report(onError, text);
+            if (onError)
+                errors->add(text);
             return kNothingToOpen;
         }
         std::vector<std::string> unpacked;
@@ -119,7 +161,8 @@ uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCou
         archiver->unpack(sets);
         dataFiles.insert(dataFiles.end(), unpacked.begin(), unpacked.end());
         if (dataFiles.empty()) {
-            report(onError, "Log file does not contain any replay data file :\r\n");
+            if (onError)
+                errors->add("Log file does not contain any replay data file :\r\n");
             return kNothingToOpen;
         }
         clearSlot(g_fileList);
@@ -127,7 +170,7 @@ uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCou
         // still loads them in the background.
         g_fileList.extracted = archiver;
         g_fileList.handler = std::make_shared<VQF_ReadFileList>(dataFiles, std::move(onFileChanged),
-                                                                std::move(onFileList), std::move(onError),
+                                                                std::move(onFileList), errors->callback(errors),
                                                                 loadInBackground);
         g_fileList.token = newToken();
         *handle = g_fileList.token;
@@ -137,6 +180,20 @@ uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCou
         clearSlot(g_fileList);
         return kCreateFailed;
     }
+}
+
+} // namespace
+
+uint32_t CreateLogFileReader(void** handle, const char** paths, uint32_t pathCount, FileChangedCallback onFileChanged,
+                             FileListCallback onFileList, ErrorCallback onError, bool loadInBackground)
+{
+    if (!handle)
+        return kWrongHandle;
+    auto errors = std::make_shared<DeferredErrors>(onError);
+    uint32_t status = buildFileList(handle, paths, pathCount, std::move(onFileChanged), std::move(onFileList), errors,
+                                    onError, loadInBackground);
+    errors->release();
+    return status;
 }
 
 uint32_t CreateSingleFileLogReader(void** handle, const char* path)

@@ -3,6 +3,7 @@
 #include "rdx/IosThread.h"
 
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 
 namespace VQF {
@@ -118,27 +119,39 @@ void VQF_ReadFileList::OnFileInfo(size_t fileIndex, VQF_ReadFile::SInputFileInfo
 
 uint32_t VQF_ReadFileList::GetRecord(uint32_t globalNumber, VqfRecord& record)
 {
-    std::lock_guard<std::mutex> lock(m_listLock);
-    record.record = nullptr;
-    uint32_t status = m_readers.size() == m_filesExpected ? 0u : 0x1000006u;
-    uint64_t base = 0;
-    for (size_t i = 0; i < m_readers.size(); ++i) {
-        auto info = m_readers[i]->GetFileInfo();
-        if (info.progress < 100)
-            status = 0x1000006u;
-        if (globalNumber >= base && globalNumber < base + info.recordCount) {
-            bool read = m_readers[i]->GetRecord(static_cast<uint32_t>(globalNumber - base), record);
-            if (static_cast<int32_t>(i) != m_currentFile) {
-                m_currentFile = static_cast<int32_t>(i);
-                if (m_onFileChanged)
-                    m_onFileChanged(static_cast<unsigned>(i));
+    int32_t changedTo = -1;
+    uint32_t status = 0;
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(m_listLock);
+        record.record = nullptr;
+        status = m_readers.size() == m_filesExpected ? 0u : 0x1000006u;
+        uint64_t base = 0;
+        for (size_t i = 0; i < m_readers.size(); ++i) {
+            auto info = m_readers[i]->GetFileInfo();
+            if (info.progress < 100)
+                status = 0x1000006u;
+            if (globalNumber >= base && globalNumber < base + info.recordCount) {
+                if (static_cast<int32_t>(i) != m_currentFile)
+                    changedTo = m_currentFile = static_cast<int32_t>(i);
+                try {
+                    m_readers[i]->GetRecord(static_cast<uint32_t>(globalNumber - base), record);
+                } catch (...) {
+                    record.record = nullptr;
+                    failure = std::current_exception();
+                }
+                break;
             }
-            if (read)
-                return 0;
-            break;
+            base += info.recordCount;
         }
-        base += info.recordCount;
     }
+    // Told outside the lock, also when the read in that file failed.
+    if (changedTo >= 0 && m_onFileChanged)
+        m_onFileChanged(static_cast<unsigned>(changedTo));
+    if (failure)
+        std::rethrow_exception(failure);
+    if (record.record)
+        return 0;
     return status == 0 ? 0x1000003u : 0x1000006u;
 }
 

@@ -4,11 +4,10 @@
 // their progress is gathered on a callback thread of the list's own, and
 // global record numbers are mapped onto the files.
 //
-// Lock order: the list lock before a file's lock, never the reverse. The
-// file-changed callback runs inside GetRecord under the list lock; the
-// file-list callback on the callback thread with no lock; the error callback
-// on the loading thread with no lock of the list. None may call back into
-// the list.
+// Lock order: the list lock before a file's lock, never the reverse. No
+// callback runs under a lock of the list: the file-changed one on the thread
+// that calls GetRecord, the file-list one on the callback thread, the error
+// one on the loading thread. None may destroy the list.
 
 #include "VqfReadFile.h"
 

@@ -49,6 +49,7 @@ VqfWriter::VqfWriter(const std::string& folder, OutputFileCallback onOutputFile,
         if (fileNameOut)
             *fileNameOut = nullptr;
         ReportError("Cannot open data file at %s", folder.c_str());
+        deliverNotices();
         throw std::runtime_error("unable to open file");
     }
     m_thread = std::make_unique<rdx::IosThread>();
@@ -64,8 +65,11 @@ VqfWriter::~VqfWriter()
     // run are dropped, and what they would have written is written below.
     m_thread.reset();
     WritePending();
-    std::lock_guard<std::mutex> lock(m_fileLock);
-    CloseFile();
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        CloseFile();
+    }
+    deliverNotices();
 }
 
 template <typename T>
@@ -114,7 +118,6 @@ std::string VqfWriter::currentFileName() const
 
 void VqfWriter::WritePending()
 {
-    std::lock_guard<std::mutex> handler(m_handlerLock);
     RecordType kind;
     while (m_order.tryPop(kind)) {
         writeOne(kind);
@@ -125,6 +128,7 @@ void VqfWriter::WritePending()
         if (m_file && !m_file->flushToFile())
             ReportProgress(false);
     }
+    deliverNotices();
     {
         std::lock_guard<std::mutex> lock(m_flushLock);
         m_flushedUpTo = m_processed;
@@ -145,6 +149,7 @@ void VqfWriter::writeOne(RecordType kind)
             else
                 ++m_dropped;
         }
+        deliverNotices();
         free.push(buffer);
     };
     switch (kind) {
@@ -247,8 +252,7 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
     m_lastReportTicks = m_clock->nowTicks();
     if (rotation) {
         UpdateFreeSpace();
-        if (m_notify)
-            m_onOutputFile(&m_info);
+        queueOutputNotice();
     }
     return true;
 }
@@ -290,8 +294,7 @@ void VqfWriter::ReportProgress(bool written)
         std::snprintf(m_message, sizeof m_message, "%llu records dropped in %s (no free buffer or no file)",
                       static_cast<unsigned long long>(dropped - m_droppedReported), m_info.fileName);
         m_droppedReported = dropped;
-        if (m_onError)
-            m_onError(ErrorGeneral, m_message);
+        pushNotice(Notice{true, m_message, {}});
     }
     ++m_info.reportCount;
     uint64_t previous = m_info.fileSize;
@@ -304,8 +307,7 @@ void VqfWriter::ReportProgress(bool written)
     double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
     if (rate > 0)
         m_info.remainingSeconds = static_cast<uint64_t>(static_cast<double>(m_info.diskAvailable) / rate);
-    if (m_notify)
-        m_onOutputFile(&m_info);
+    queueOutputNotice();
     m_lastReportTicks = now;
 }
 
@@ -323,8 +325,34 @@ void VqfWriter::ReportError(const char* format, const char* argument)
 {
     std::snprintf(m_message, 256, format, argument);
     SYS_LOG(warning) << m_message;
-    if (m_onError)
-        m_onError(ErrorGeneral, m_message);
+    pushNotice(Notice{true, m_message, {}});
+}
+
+void VqfWriter::queueOutputNotice()
+{
+    if (m_notify)
+        pushNotice(Notice{false, {}, m_info});
+}
+
+void VqfWriter::pushNotice(Notice notice)
+{
+    std::lock_guard<std::mutex> lock(m_noticeLock);
+    m_notices.push_back(std::move(notice));
+}
+
+void VqfWriter::deliverNotices()
+{
+    std::vector<Notice> notices;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeLock);
+        notices.swap(m_notices);
+    }
+    for (const auto& n : notices) {
+        if (n.isError && m_onError)
+            m_onError(ErrorGeneral, n.text.c_str());
+        else if (!n.isError && m_notify)
+            m_onOutputFile(&n.info);
+    }
 }
 
 } // namespace VQF

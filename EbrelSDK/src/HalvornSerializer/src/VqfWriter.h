@@ -3,10 +3,12 @@
 // pool and queue it; one writer thread appends the queued records, in logging
 // order, to the current data file, rotating at the size limit.
 //
-// Lock order: handler lock, then a queue's own lock (briefly), then the file
-// lock. The output-file and error callbacks run on the writer thread under the
-// file lock (or on the constructing/destroying thread) and must not destroy
-// the writer.
+// WritePending runs on the writer thread only, and once more on the
+// destroying thread after that thread has ended, so its runs never overlap.
+// Lock order: a queue's own lock (briefly), then the file lock, then the
+// notice lock. Reports are queued under the file lock and
+// delivered after it is released, on the writer thread (or on the
+// constructing/destroying thread); the callbacks must not destroy the writer.
 
 #include "GLogFile.h"
 #include "OutputFileBuffer.h"
@@ -23,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace rdx { class IosThread; }
 
@@ -73,6 +76,16 @@ private:
     void ReportProgress(bool written);
     void UpdateFreeSpace();
     void ReportError(const char* format, const char* argument);
+    void queueOutputNotice();
+    // Calls the callbacks for what was queued, holding no lock.
+    void deliverNotices();
+
+    struct Notice {
+        bool isError;
+        std::string text;
+        SOutputFileInfo info;   // a copy: the callback's pointer stays valid during its call
+    };
+    void pushNotice(Notice notice);
 
     std::shared_ptr<WriterClock> m_clock;
     uint64_t m_sizeLimit;
@@ -81,7 +94,6 @@ private:
     std::atomic<bool> m_notify{false};
 
     mutable std::mutex m_fileLock;
-    std::mutex m_handlerLock;
     std::unique_ptr<OutputFileBuffer> m_file;
     std::unique_ptr<boost::archive::binary_oarchive> m_archive;
     SOutputFileInfo m_info;
@@ -90,6 +102,8 @@ private:
     bool m_failureReported = false;
     uint64_t m_droppedReported = 0;
     char m_message[512] = {};
+    std::mutex m_noticeLock;
+    std::vector<Notice> m_notices;   // under m_noticeLock
 
     std::array<GLogTargetImage, kPoolSize> m_imagePool;
     std::array<GLogV4ReplyMessage, kPoolSize> m_v4Pool;
@@ -104,7 +118,7 @@ private:
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<bool> m_fileLost{false};
     std::atomic<uint64_t> m_logged{0};
-    uint64_t m_processed = 0;   // under the handler lock
+    uint64_t m_processed = 0;   // WritePending's thread only
     std::mutex m_flushLock;
     std::condition_variable m_flushed;
     uint64_t m_flushedUpTo = 0;   // under m_flushLock
