@@ -117,8 +117,8 @@ void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
         pixels.clear();   // no stale pixels from the previous record
         return;
     }
-    if (count > kMaxPixelCount)
-        throw std::runtime_error("Image block larger than any sonar delivers");
+    if (!pixelsFitStoredBytes(count, n, compression == 0))
+        throw std::runtime_error("Image block larger than its stored data can hold");
     std::vector<uint8_t> stored(n);
     ar.load_binary(stored.data(), n);
     if (compression == 0) {

@@ -138,7 +138,7 @@ uint32_t GImage::CopyFrom(const uint8_t* src, size_t available)
         return 0;
     bool spans = g.lastBeam != g.firstBeam && g.lastRangeLine != g.firstRangeLine;
     uint64_t count = g.pixelCount();
-    if (spans && count > kMaxPixelCount)
+    if (spans && !pixelsFitStoredBytes(count, n, g.compression == 0))
         return 0;
     std::vector<uint8_t> decoded;
     bool decode = spans && (g.compression == 0 || g.compression == 1);

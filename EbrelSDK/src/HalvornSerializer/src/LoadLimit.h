@@ -12,6 +12,15 @@ namespace VQF {
 // Largest pixel block a record may describe (beams × range lines).
 constexpr uint64_t kMaxPixelCount = uint64_t(1) << 28;
 
+// deflate packs at most about 1032 bytes into one; a block that claims more
+// pixels than its stored bytes can hold is refused before anything is sized.
+inline bool pixelsFitStoredBytes(uint64_t pixels, uint64_t storedBytes, bool zlib)
+{
+    if (pixels > kMaxPixelCount)
+        return false;
+    return zlib ? pixels <= storedBytes * 1032 + 64 : pixels <= storedBytes * 2 + 4096;
+}
+
 class LoadLimit {
 public:
     LoadLimit(std::streambuf& buf, uint64_t end) : m_buf(buf), m_end(end) {}
