@@ -168,10 +168,10 @@ uint32_t buildFileList(void** handle, const char** paths, uint32_t pathCount, Fi
         clearSlot(g_fileList);
         // The extracted members stay until the reader is gone, also while it
         // still loads them in the background.
-        g_fileList.extracted = archiver;
         g_fileList.handler = std::make_shared<VQF_ReadFileList>(dataFiles, std::move(onFileChanged),
                                                                 std::move(onFileList), errors->callback(errors),
                                                                 loadInBackground);
+        g_fileList.handler->holdUntilDestroyed(archiver);
         g_fileList.token = newToken();
         *handle = g_fileList.token;
         return kOk;

@@ -29,13 +29,11 @@ VQF_ReadFileList::~VQF_ReadFileList()
     m_cancel = true;
     if (m_loader.joinable())
         m_loader.join();
-    // Readers first: their indexing threads post to the callback thread.
-    {
-        std::lock_guard<std::mutex> lock(m_listLock);
-        m_readers.clear();
-    }
-    m_callbackThread.reset();
-    m_fileTable.clear();
+    // Readers first: their indexing threads post to the callback thread,
+    // which the member destructors then stop and join (the pointer itself is
+    // read by reports running on that thread until it has ended).
+    std::lock_guard<std::mutex> lock(m_listLock);
+    m_readers.clear();
 }
 
 void VQF_ReadFileList::LoadFiles(std::vector<std::string> paths)

@@ -79,9 +79,10 @@ struct IndexReports {
     }
 };
 
+// Destroyed reader first, then the callback thread, then what the reports fill.
 struct IndexedFile {
-    rdx::IosThread callbackThread;
     IndexReports reports;
+    rdx::IosThread callbackThread;
     VQF_ReadFile reader;
     explicit IndexedFile(const std::string& path) : reader(path, &callbackThread, reports.callback()) {}
 };
