@@ -10,6 +10,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -128,18 +129,34 @@ int main(int argc, char** argv)
 
     std::printf("%u images of %u beams x %u lines\n", count, beams, lines);
 
+    // Each pair runs `rounds` times, interleaved; the best time of each counts,
+    // since the machine is shared and slow rounds say more about it than about us.
+    const int rounds = 5;
+
     // Uncompressed: the writer against dd copying the very bytes it wrote.
     auto raw = makeImages(count, beams, lines, 1);
     runWriter(folder, raw, count / 4);   // warm-up: page cache, allocator
-    WriterRun w = runWriter(folder, raw, count);
+    WriterRun w{1e9, "", 0};
+    double dd = 1e9;
     std::string copy = (root / "dd.out").string();
-    double dd = timeCommand("dd if='" + w.file + "' of='" + copy + "' bs=1M status=none");
+    for (int r = 0; r < rounds; ++r) {
+        WriterRun run = runWriter(folder, raw, count);
+        fs::rename(run.file, (root / "raw.dat").string());
+        run.file = (root / "raw.dat").string();
+        if (run.seconds < w.seconds)
+            w = run;
+        fs::remove(copy);
+        dd = std::min(dd, timeCommand("dd if='" + run.file + "' of='" + copy + "' bs=1M status=none"));
+    }
     printRatio("writer, raw images", w.bytes, w.seconds, "dd bs=1M", dd);
 
     // Indexing the raw file against cat of it (both from the page cache).
     uint32_t records = 0;
-    double indexing = timeIndexing(w.file, records);
-    double cat = timeCommand("cat '" + w.file + "' > /dev/null");
+    double indexing = 1e9, cat = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        indexing = std::min(indexing, timeIndexing(w.file, records));
+        cat = std::min(cat, timeCommand("cat '" + w.file + "' > /dev/null"));
+    }
     printRatio("indexing", w.bytes, indexing, "cat", cat);
     if (records != count)
         std::printf("  (indexed %u of %u records)\n", records, count);
@@ -155,8 +172,14 @@ int main(int argc, char** argv)
         }
     }
     uint64_t pixelBytes = fs::file_size(pixels);
-    WriterRun z = runWriter(folder, packed, count);
-    double gzip = timeCommand("gzip -1 -c '" + pixels + "' > '" + (root / "pixels.gz").string() + "'");
+    WriterRun z{1e9, "", 0};
+    double gzip = 1e9;
+    for (int r = 0; r < rounds; ++r) {
+        WriterRun run = runWriter(folder, packed, count);
+        if (run.seconds < z.seconds)
+            z = run;
+        gzip = std::min(gzip, timeCommand("gzip -1 -c '" + pixels + "' > '" + (root / "pixels.gz").string() + "'"));
+    }
     printRatio("writer, zlib images (pixel MB)", pixelBytes, z.seconds, "gzip -1", gzip);
     std::printf("  zlib file %.1f MB, gzip file %.1f MB\n", double(z.bytes) / 1e6,
                 double(fs::file_size(root / "pixels.gz")) / 1e6);
