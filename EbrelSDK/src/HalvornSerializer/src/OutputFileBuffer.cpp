@@ -82,7 +82,7 @@ std::streamsize OutputFileBuffer::xsputn(const char* s, std::streamsize n)
         pbump(static_cast<int>(size));
         return n;
     }
-    // Large pieces go straight to the file once the buffer is out.
+    // Large writes go straight to the file once the buffer is out.
     if (!flushToFile())
         return 0;
     if (size >= m_buffer.size() / 2)
