@@ -1,0 +1,97 @@
+#include "OutputFileBuffer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace VQF {
+namespace {
+constexpr size_t kBufferBytes = 1 << 20;
+}
+
+bool OutputFileBuffer::openExclusive(const std::string& path)
+{
+    close();
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        return false;
+    m_written = 0;
+    m_buffer.resize(kBufferBytes);
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    return true;
+}
+
+OutputFileBuffer::~OutputFileBuffer() { close(); }
+
+bool OutputFileBuffer::writeAll(const char* p, size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(m_fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+        m_written += static_cast<uint64_t>(w);
+    }
+    return true;
+}
+
+bool OutputFileBuffer::flushToFile()
+{
+    if (m_fd < 0)
+        return false;
+    size_t pending = static_cast<size_t>(pptr() - pbase());
+    bool ok = writeAll(pbase(), pending);
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    return ok;
+}
+
+bool OutputFileBuffer::close()
+{
+    if (m_fd < 0)
+        return true;
+    bool ok = flushToFile();
+    ok = (::close(m_fd) == 0) && ok;
+    m_fd = -1;
+    setp(nullptr, nullptr);
+    return ok;
+}
+
+OutputFileBuffer::int_type OutputFileBuffer::overflow(int_type ch)
+{
+    if (!flushToFile())
+        return traits_type::eof();
+    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(ch);
+        pbump(1);
+    }
+    return traits_type::not_eof(ch);
+}
+
+std::streamsize OutputFileBuffer::xsputn(const char* s, std::streamsize n)
+{
+    if (m_fd < 0)
+        return 0;
+    size_t size = static_cast<size_t>(n);
+    size_t room = static_cast<size_t>(epptr() - pptr());
+    if (size <= room) {
+        std::memcpy(pptr(), s, size);
+        pbump(static_cast<int>(size));
+        return n;
+    }
+    // Large writes go straight to the file once the buffer is out.
+    if (!flushToFile())
+        return 0;
+    if (size >= m_buffer.size() / 2)
+        return writeAll(s, size) ? n : 0;
+    std::memcpy(pptr(), s, size);
+    pbump(static_cast<int>(size));
+    return n;
+}
+
+int OutputFileBuffer::sync() { return flushToFile() ? 0 : -1; }
+
+} // namespace VQF

@@ -1,0 +1,119 @@
+#include "VqfReadFile.h"
+
+#include "LoadLimit.h"
+
+#include "rdx/IosThread.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+
+#include <chrono>
+
+namespace VQF {
+
+VQF_ReadFile::VQF_ReadFile(const std::string& path, rdx::IosThread* callbackThread, ReportCallback onReport)
+    : VQF_SimpleReadFile(path), m_callbackThread(callbackThread), m_onReport(std::move(onReport))
+{
+    m_indexer = std::thread([this] { BuildIndex(); });
+}
+
+VQF_ReadFile::~VQF_ReadFile()
+{
+    m_running = false;
+    if (m_indexer.joinable())
+        m_indexer.join();
+}
+
+void VQF_ReadFile::publishProgress(uint32_t progress, bool withEntry, const Entry& entry)
+{
+    SInputFileInfo info;
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        if (withEntry)
+            m_index.push_back(entry);
+        m_progress = progress;
+        info = SInputFileInfo{static_cast<uint32_t>(m_index.size()), progress, m_path};
+    }
+    if (m_callbackThread && m_onReport)
+        m_callbackThread->post([report = m_onReport, info] { report(info); });
+}
+
+void VQF_ReadFile::BuildIndex()
+{
+    try {
+        uint64_t size = 0;
+        auto stream = openDataFile(m_path, size);
+        boost::archive::binary_iarchive ar(*stream->rdbuf(), m_archiveFlags);
+        LoadLimit limit(*stream->rdbuf(), size);
+        RecordDecoder scratch;
+        uint32_t n = 0;
+        double lastTime = 0.0;
+        while (m_running) {
+            uint64_t p = limit.position();
+            if (size - p <= 2)
+                break;   // only the end tag remains
+            uint32_t q = static_cast<uint32_t>(static_cast<double>(p) / static_cast<double>(size) * 100.0);
+            GCiHeader header;
+            header.load(ar);
+            if (n == 0)
+                lastTime = header.time;
+            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none);
+            if (!body && header.type != kTypeTargetImage)
+                break;   // unknown type: its body cannot be skipped
+            double t = header.time;
+            uint32_t interval = t > lastTime ? millisecondsBetween(lastTime, t) : 1;
+            if (interval == 0)
+                interval = 1;
+            publishProgress(q, true, Entry{t, SFileRecordInfo{p, n, interval}});
+            ++n;
+            if (t > lastTime)
+                lastTime = t;
+            if (!body)
+                break;   // image record of version 2: the body stays unread
+        }
+    } catch (const std::exception&) {
+        // A damaged or truncated record ends the index there.
+    }
+    if (m_running)
+        publishProgress(100, false, Entry{});
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        m_walkDone = true;
+    }
+    m_indexEnded.notify_all();
+}
+
+void VQF_ReadFile::waitIndexed(const std::atomic<bool>& cancel) const
+{
+    std::unique_lock<std::mutex> lock(m_fileLock);
+    while (!m_walkDone && !cancel)
+        m_indexEnded.wait_for(lock, std::chrono::milliseconds(20));
+}
+
+VQF_ReadFile::SInputFileInfo VQF_ReadFile::GetFileInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    return SInputFileInfo{static_cast<uint32_t>(m_index.size()), m_progress, m_path};
+}
+
+bool VQF_ReadFile::GetRecord(uint32_t number, VqfRecord& record)
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    record.record = nullptr;
+    if (number >= m_index.size())
+        return false;
+    const Entry& entry = m_index[number];
+    if (m_streamAfter < 0 || static_cast<uint64_t>(m_streamAfter) + 1 != number)
+        seekTo(entry.location.position);
+    m_streamAfter = -1;
+    GCiHeader header;
+    header.load(*m_archive);
+    record.recordNumber = number;
+    record.intervalMs = entry.location.intervalMs;
+    LoadLimit limit(*m_stream->rdbuf(), m_fileSize);
+    record.record = m_buffers.decodeBody(header, *m_archive, limit, RecordDecoder::Upgrade::strict);
+    if (record.record)
+        m_streamAfter = number;
+    return record.record != nullptr;
+}
+
+} // namespace VQF

@@ -1,0 +1,358 @@
+#include "VqfWriter.h"
+
+#include "DiskSpace.h"
+
+#include "logger/Log.h"
+#include "rdx/IosThread.h"
+
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/filesystem.hpp>
+
+#include <cstdio>
+#include <cstring>
+
+namespace VQF {
+namespace {
+
+constexpr int kMaxSameSecondFiles = 1000;
+
+std::string twoDigits(int v)
+{
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+} // namespace
+
+VqfWriter::VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
+                     uint32_t maxFileSizeMiB, const char** fileNameOut, std::shared_ptr<WriterClock> clock)
+    : GLogFile(folder)
+    , m_clock(std::move(clock))
+    , m_sizeLimit(uint64_t(maxFileSizeMiB) * 1048576u)
+    , m_onError(std::move(onError))
+    , m_onOutputFile(std::move(onOutputFile))
+{
+    m_lastReportTicks = m_clock->nowTicks();
+    for (size_t i = 0; i < kPoolSize; ++i) {
+        m_freeImages.push(&m_imagePool[i]);
+        m_freeV4.push(&m_v4Pool[i]);
+        m_freeVideo.push(&m_videoPool[i]);
+        m_freeStatus.push(&m_statusPool[i]);
+    }
+    bool opened = false;
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        opened = OpenFile(MakeFileName(), false);
+    }
+    if (!opened) {
+        if (fileNameOut)
+            *fileNameOut = nullptr;
+        ReportError("Cannot open data file at %s", folder.c_str());
+        deliverNotices();
+        throw std::runtime_error("unable to open file");
+    }
+    m_thread = std::make_unique<rdx::IosThread>();
+    if (fileNameOut)
+        *fileNameOut = m_info.fileName;
+    m_notify = static_cast<bool>(m_onOutputFile);
+}
+
+VqfWriter::~VqfWriter()
+{
+    m_notify = false;
+    // Ends the thread after the handler it may be running; handlers not yet
+    // run are dropped, and what they would have written is written below.
+    m_thread.reset();
+    WritePending();
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        CloseFile();
+    }
+    deliverNotices();
+}
+
+template <typename T>
+bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind)
+{
+    if (m_fileLost) {
+        ++m_dropped;
+        return false;
+    }
+    T* buffer = nullptr;
+    if (!freeQueue.tryPop(buffer)) {
+        ++m_dropped;
+        return false;
+    }
+    *buffer = record;
+    fullQueue.push(buffer);
+    m_order.push(kind);
+    ++m_logged;
+    postWrite();
+    return true;
+}
+
+bool VqfWriter::LogImage(const GLogTargetImage& r) { return logRecord(r, m_freeImages, m_fullImages, RecordType::TargetImage); }
+bool VqfWriter::LogStatus(const LumoraSonarStatusMessage& r) { return logRecord(r, m_freeStatus, m_fullStatus, RecordType::Status); }
+bool VqfWriter::LogV4Reply(const GLogV4ReplyMessage& r) { return logRecord(r, m_freeV4, m_fullV4, RecordType::V4Reply); }
+bool VqfWriter::LogVideo(const GLogCompressRecord& r) { return logRecord(r, m_freeVideo, m_fullVideo, RecordType::Video); }
+
+void VqfWriter::postWrite()
+{
+    m_thread->post([this] { WritePending(); });
+}
+
+void VqfWriter::flush()
+{
+    uint64_t target = m_logged.load();
+    postWrite();
+    std::unique_lock<std::mutex> lock(m_flushLock);
+    m_flushed.wait(lock, [&] { return m_flushedUpTo >= target; });
+}
+
+std::string VqfWriter::currentFileName() const
+{
+    std::lock_guard<std::mutex> lock(m_fileLock);
+    return m_info.fileName;
+}
+
+void VqfWriter::WritePending()
+{
+    RecordType kind;
+    while (m_order.tryPop(kind)) {
+        writeOne(kind);
+        ++m_processed;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        if (m_file && !m_file->flushToFile())
+            ReportProgress(false);
+    }
+    deliverNotices();
+    {
+        std::lock_guard<std::mutex> lock(m_flushLock);
+        m_flushedUpTo = m_processed;
+    }
+    m_flushed.notify_all();
+}
+
+void VqfWriter::writeOne(RecordType kind)
+{
+    auto handle = [&](auto& full, auto& free, uint64_t (*estimate)(const void*)) {
+        typename std::remove_reference_t<decltype(full)>::value_type buffer = nullptr;
+        if (!full.tryPop(buffer))
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_fileLock);
+            if (EnsureRoom(estimate(buffer)))
+                ReportProgress(saveRecord(kind, buffer));
+            else
+                ++m_dropped;
+        }
+        deliverNotices();
+        free.push(buffer);
+    };
+    switch (kind) {
+    case RecordType::TargetImage:
+        handle(m_fullImages, m_freeImages, [](const void* p) -> uint64_t {
+            auto r = static_cast<const GLogTargetImage*>(p);
+            return uint64_t(r->mainImage.size()) + r->zoomImage.size() + 29;
+        });
+        break;
+    case RecordType::V4Reply:
+        handle(m_fullV4, m_freeV4, [](const void* p) -> uint64_t {
+            return uint64_t(static_cast<const GLogV4ReplyMessage*>(p)->data.payloadLength) + 40;
+        });
+        break;
+    case RecordType::Video:
+        handle(m_fullVideo, m_freeVideo, [](const void* p) -> uint64_t {
+            return uint64_t(static_cast<const GLogCompressRecord*>(p)->frame.bytes.size()) + 36;
+        });
+        break;
+    case RecordType::Status:
+        handle(m_fullStatus, m_freeStatus, [](const void*) -> uint64_t { return 259; });
+        break;
+    }
+}
+
+bool VqfWriter::saveRecord(RecordType kind, void* record)
+{
+    if (!m_archive)
+        return false;
+    try {
+        switch (kind) {
+        case RecordType::TargetImage: static_cast<GLogTargetImage*>(record)->save(*m_archive); break;
+        case RecordType::V4Reply: static_cast<GLogV4ReplyMessage*>(record)->save(*m_archive); break;
+        case RecordType::Video: static_cast<GLogCompressRecord*>(record)->save(*m_archive); break;
+        case RecordType::Status: static_cast<LumoraSonarStatusMessage*>(record)->save(*m_archive); break;
+        }
+        return true;
+    } catch (const std::exception& e) {
+        SYS_LOG(warning) << "Record not written to " << m_info.fileName << ": " << e.what();
+        return false;
+    }
+}
+
+bool VqfWriter::EnsureRoom(uint64_t estimatedSize)
+{
+    if (!m_file)
+        return true;
+    if (m_file->position() + estimatedSize <= m_sizeLimit)
+        return true;
+    CloseFile();
+    std::string path = MakeFileName();
+    if (OpenFile(path, true))
+        return true;
+    // The recording cannot go on: say so now, and refuse further records.
+    m_fileLost = true;
+    ReportError("Cannot open data file at %s", path.c_str());
+    return false;
+}
+
+std::string VqfWriter::MakeFileName()
+{
+    int64_t seconds = m_clock->nowTicks() / kTicksPerSecond;
+    std::tm local = m_clock->localCalendar(seconds);
+    std::string year = std::to_string(local.tm_year + 1900);
+    std::string folder = m_path + "/" + year + twoDigits(local.tm_mon + 1) + twoDigits(local.tm_mday);
+    std::string path = folder + "/data_" + year + "-" + twoDigits(local.tm_mon + 1) + "-" + twoDigits(local.tm_mday) +
+                       "-" + twoDigits(local.tm_hour) + twoDigits(local.tm_min) + twoDigits(local.tm_sec) + ".dat";
+    boost::system::error_code ec;
+    boost::filesystem::create_directories(folder, ec);
+    return path;
+}
+
+bool VqfWriter::OpenFile(const std::string& path, bool rotation)
+{
+    boost::system::error_code ec;
+    auto parent = boost::filesystem::path(path).parent_path();
+    if (!boost::filesystem::is_directory(parent, ec) || ec)
+        return false;
+    auto file = std::make_unique<OutputFileBuffer>();
+    // Names resolve to the second: a file opened in the same second as an
+    // earlier one gets a numbered name instead of replacing it.
+    std::string chosen = path;
+    bool opened = file->openExclusive(chosen);
+    std::string stem = path.substr(0, path.size() - 4);
+    for (int i = 1; !opened && errno == EEXIST && i < kMaxSameSecondFiles; ++i) {
+        chosen = stem + "_" + std::to_string(i) + ".dat";
+        opened = file->openExclusive(chosen);
+    }
+    if (!opened)
+        return false;
+    try {
+        m_archive = std::make_unique<boost::archive::binary_oarchive>(*file, m_archiveFlags);
+    } catch (const std::exception&) {
+        return false;
+    }
+    m_file = std::move(file);
+    std::snprintf(m_info.fileName, sizeof m_info.fileName, "%s", chosen.c_str());
+    m_info.reportCount = 0;
+    m_info.fileSize = 0;
+    m_lastReportTicks = m_clock->nowTicks();
+    if (rotation) {
+        UpdateFreeSpace();
+        queueOutputNotice();
+    }
+    return true;
+}
+
+void VqfWriter::CloseFile()
+{
+    try {
+        if (m_archive) {
+            m_archive->save_binary(&m_endTag, sizeof m_endTag);
+            m_archive.reset();
+        }
+    } catch (const std::exception& e) {
+        SYS_LOG(warning) << "End tag not written to " << m_info.fileName << ": " << e.what();
+        m_archive.reset();
+    }
+    if (m_file && !m_file->close())
+        ReportError("Failed to log data in %s", m_info.fileName);
+    m_file.reset();
+}
+
+void VqfWriter::ReportProgress(bool written)
+{
+    int64_t now = m_clock->nowTicks();
+    if (!written) {
+        // Every failure is told at once, then at most once a second.
+        if (!m_failureReported || now - m_lastFailureReportTicks >= kTicksPerSecond) {
+            m_failureReported = true;
+            m_lastFailureReportTicks = now;
+            ReportError("Failed to log data in %s", m_info.fileName);
+        }
+        return;
+    }
+    m_failureReported = false;
+    int64_t elapsed = now - m_lastReportTicks;
+    if (elapsed < kTicksPerSecond)
+        return;
+    uint64_t dropped = m_dropped.load();
+    if (dropped != m_droppedReported) {
+        std::snprintf(m_message, sizeof m_message, "%llu records dropped in %s (no free buffer or no file)",
+                      static_cast<unsigned long long>(dropped - m_droppedReported), m_info.fileName);
+        m_droppedReported = dropped;
+        pushNotice(Notice{true, m_message, {}});
+    }
+    ++m_info.reportCount;
+    uint64_t previous = m_info.fileSize;
+    m_info.fileSize = m_file ? m_file->position() : previous;
+    int64_t bytes = static_cast<int64_t>(m_info.fileSize - previous);
+    std::tm local = m_clock->localCalendar(now / kTicksPerSecond);
+    if (local.tm_sec % 30 == 0 || m_info.diskAvailable < 1)
+        UpdateFreeSpace();
+    double seconds = static_cast<double>(elapsed / 10000) / 1000.0;
+    double rate = seconds > 0 ? static_cast<double>(bytes) / seconds : 0.0;
+    if (rate > 0)
+        m_info.remainingSeconds = static_cast<uint64_t>(static_cast<double>(m_info.diskAvailable) / rate);
+    queueOutputNotice();
+    m_lastReportTicks = now;
+}
+
+void VqfWriter::UpdateFreeSpace()
+{
+    DiskSpace space;
+    auto folder = boost::filesystem::path(m_info.fileName).parent_path().string();
+    if (!queryDiskSpace(folder, space) || space.capacity == 0)
+        return;   // the figures only feed the notification; keep the last ones
+    m_info.diskAvailable = space.available;
+    m_info.diskAvailablePercent = static_cast<double>(space.available) * 100.0 / static_cast<double>(space.capacity);
+}
+
+void VqfWriter::ReportError(const char* format, const char* argument)
+{
+    std::snprintf(m_message, 256, format, argument);
+    SYS_LOG(warning) << m_message;
+    pushNotice(Notice{true, m_message, {}});
+}
+
+void VqfWriter::queueOutputNotice()
+{
+    if (m_notify)
+        pushNotice(Notice{false, {}, m_info});
+}
+
+void VqfWriter::pushNotice(Notice notice)
+{
+    std::lock_guard<std::mutex> lock(m_noticeLock);
+    m_notices.push_back(std::move(notice));
+}
+
+void VqfWriter::deliverNotices()
+{
+    std::vector<Notice> notices;
+    {
+        std::lock_guard<std::mutex> lock(m_noticeLock);
+        notices.swap(m_notices);
+    }
+    for (const auto& n : notices) {
+        if (n.isError && m_onError)
+            m_onError(ErrorGeneral, n.text.c_str());
+        else if (!n.isError && m_notify)
+            m_onOutputFile(&n.info);
+    }
+}
+
+} // namespace VQF

@@ -1,0 +1,129 @@
+#pragma once
+// The log-set writer: logging calls copy a record into a buffer of a fixed
+// pool and queue it; one writer thread appends the queued records, in logging
+// order, to the current data file, rotating at the size limit.
+//
+// WritePending runs on the writer thread only, and once more on the
+// destroying thread after that thread has ended, so its runs never overlap.
+// Lock order: a queue's own lock (briefly), then the file lock, then the
+// notice lock. Reports are queued under the file lock and
+// delivered after it is released, on the writer thread (or on the
+// constructing/destroying thread); the callbacks must not destroy the writer.
+
+#include "GLogFile.h"
+#include "OutputFileBuffer.h"
+#include "WriterClock.h"
+
+#include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "HalvornSerializer/VqfTypes.h"
+#include "common/Queue.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace rdx { class IosThread; }
+
+namespace VQF {
+
+class VqfWriter : public GLogFile {
+public:
+    using OutputFileCallback = std::function<void(const SOutputFileInfo*)>;
+    using ErrorCallback = std::function<void(ErrorType, const char*)>;
+
+    static constexpr size_t kPoolSize = 10;
+
+    // Opens the first data file below folder/<local date>/. Throws
+    // std::runtime_error("unable to open file") after reporting when it cannot.
+    VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
+              uint32_t maxFileSizeMiB, const char** fileNameOut,
+              std::shared_ptr<WriterClock> clock = systemWriterClock());
+    ~VqfWriter() override;
+
+    // Copy the record into a free buffer and queue it. False, at once, when
+    // no buffer of that kind is free (the record is dropped and counted) or
+    // when the writer has lost its file after a failed rotation.
+    bool LogImage(const GLogTargetImage& record);
+    bool LogStatus(const LumoraSonarStatusMessage& record);
+    bool LogV4Reply(const GLogV4ReplyMessage& record);
+    bool LogVideo(const GLogCompressRecord& record);
+
+    // Returns once every record logged before the call has been written and
+    // handed to the file system (or has failed).
+    void flush();
+
+    uint64_t droppedRecords() const { return m_dropped.load(); }
+    // The current data file's path, copied under the file lock.
+    std::string currentFileName() const;
+
+private:
+    template <typename T>
+    bool logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind);
+    void postWrite();
+    void WritePending();
+    void writeOne(RecordType kind);
+
+    bool EnsureRoom(uint64_t estimatedSize);
+    std::string MakeFileName();
+    bool OpenFile(const std::string& path, bool rotation);
+    void CloseFile();
+    bool saveRecord(RecordType kind, void* record);
+    void ReportProgress(bool written);
+    void UpdateFreeSpace();
+    void ReportError(const char* format, const char* argument);
+    void queueOutputNotice();
+    // Calls the callbacks for what was queued, holding no lock.
+    void deliverNotices();
+
+    struct Notice {
+        bool isError;
+        std::string text;
+        SOutputFileInfo info;   // a copy: the callback's pointer stays valid during its call
+    };
+    void pushNotice(Notice notice);
+
+    std::shared_ptr<WriterClock> m_clock;
+    uint64_t m_sizeLimit;
+    ErrorCallback m_onError;
+    OutputFileCallback m_onOutputFile;
+    std::atomic<bool> m_notify{false};
+
+    mutable std::mutex m_fileLock;
+    std::unique_ptr<OutputFileBuffer> m_file;
+    std::unique_ptr<boost::archive::binary_oarchive> m_archive;
+    SOutputFileInfo m_info;
+    int64_t m_lastReportTicks = 0;
+    int64_t m_lastFailureReportTicks = 0;
+    bool m_failureReported = false;
+    uint64_t m_droppedReported = 0;
+    char m_message[512] = {};
+    std::mutex m_noticeLock;
+    std::vector<Notice> m_notices;   // under m_noticeLock
+
+    std::array<GLogTargetImage, kPoolSize> m_imagePool;
+    std::array<GLogV4ReplyMessage, kPoolSize> m_v4Pool;
+    std::array<GLogCompressRecord, kPoolSize> m_videoPool;
+    std::array<LumoraSonarStatusMessage, kPoolSize> m_statusPool;
+    Queue<GLogTargetImage*> m_fullImages, m_freeImages;
+    Queue<GLogV4ReplyMessage*> m_fullV4, m_freeV4;
+    Queue<GLogCompressRecord*> m_fullVideo, m_freeVideo;
+    Queue<LumoraSonarStatusMessage*> m_fullStatus, m_freeStatus;
+    Queue<RecordType> m_order;
+
+    std::atomic<uint64_t> m_dropped{0};
+    std::atomic<bool> m_fileLost{false};
+    std::atomic<uint64_t> m_logged{0};
+    uint64_t m_processed = 0;   // WritePending's thread only
+    std::mutex m_flushLock;
+    std::condition_variable m_flushed;
+    uint64_t m_flushedUpTo = 0;   // under m_flushLock
+
+    std::unique_ptr<rdx::IosThread> m_thread;
+};
+
+} // namespace VQF

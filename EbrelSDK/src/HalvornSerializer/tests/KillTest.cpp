@@ -1,0 +1,86 @@
+// A writer process killed at seeded moments: every record it had flushed
+// reads back whole, and nothing after it reads back as garbage.
+#include "TestSupport.h"
+
+#include "VqfSimpleReadFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace VQF;
+using namespace vqftest;
+
+namespace {
+
+std::vector<uint8_t> expectedStored(uint32_t i)
+{
+    switch (i % 4) {
+    case 0: return storedBytes(sampleImage(i, uint16_t(i % 8 == 0 ? 0 : 1), 64, 32));
+    case 1: return storedBytes(sampleV4(i));
+    case 2: return storedBytes(sampleVideo(i));
+    default: return storedBytes(sampleStatus(i));
+    }
+}
+
+// Starts the child; returns its pid and the read end of its report pipe.
+pid_t startWriter(const std::string& folder, uint32_t perFlush, int& reports)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[0]);
+        close(fds[1]);
+        std::string n = std::to_string(perFlush);
+        execl(VQF_WRITER_CHILD, VQF_WRITER_CHILD, folder.c_str(), n.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    reports = fds[0];
+    return pid;
+}
+
+} // namespace
+
+TEST(WriterKilled, EveryRecordBeforeTheLastFlushReadsBack)
+{
+    std::mt19937 rng(20261217);
+    for (int trial = 0; trial < 6; ++trial) {
+        TempFolder dir;
+        uint32_t perFlush = 1 + rng() % 9;
+        uint32_t flushesBeforeKill = 1 + rng() % 30;
+        int reports = -1;
+        pid_t pid = startWriter(dir.path(), perFlush, reports);
+        ASSERT_GT(pid, 0);
+        uint32_t flushed = 0;
+        for (uint32_t seen = 0; seen < flushesBeforeKill; ++seen)
+            ASSERT_EQ(read(reports, &flushed, sizeof flushed), ssize_t(sizeof flushed)) << "child ended early";
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(reports);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto files = dataFilesBelow(dir.path());
+        ASSERT_EQ(files.size(), 1u);
+        VQF_SimpleReadFile reader(files[0]);
+        uint32_t i = 0;
+        for (; i < flushed; ++i) {
+            VqfRecord r;
+            ASSERT_EQ(reader.GetNextRecord(r), 0u) << "trial " << trial << " record " << i << " of " << flushed;
+            ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "trial " << trial << " record " << i;
+        }
+        // Records written after the last flush may be there, whole; then the reading stops.
+        VqfRecord r;
+        while (reader.GetNextRecord(r) == 0u) {
+            ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "trial " << trial << " record " << i;
+            ++i;
+        }
+    }
+}
