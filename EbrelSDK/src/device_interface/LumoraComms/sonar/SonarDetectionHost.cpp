@@ -77,7 +77,9 @@ void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCo
     const int row = m_sonar.currentRow();
     const size_t angles = m_sonar.GetRowBeamAngles(nullptr, 0, row);
     values.beamAngles.resize(std::min<size_t>(angles, detection::MaximumEntries));
-    values.beamAngles.resize(m_sonar.GetRowBeamAngles(values.beamAngles.data(), values.beamAngles.size(), row));
+    // The table may have changed since it was counted: keep what was written.
+    const size_t written = m_sonar.GetRowBeamAngles(values.beamAngles.data(), values.beamAngles.size(), row);
+    values.beamAngles.resize(std::min(written, values.beamAngles.size()));
     int16_t spacing = 0;
     double start = 0, end = 0;
     if (m_sonar.geometry().getBeamInfo(row, spacing, start, end)) {

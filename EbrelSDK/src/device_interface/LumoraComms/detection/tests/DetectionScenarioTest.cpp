@@ -1,7 +1,9 @@
 // Detection records from the sonar simulator through the sonar network over
 // loopback: a lost part asked for again and filled in, a record lost for
-// good passed over after six requests, the sonar's restart answered with its
-// configuration, and the roll correction's callbacks.
+// good passed over after six requests, a part of another size starting its
+// record again, a profiler's overdue record, the sonar's restart answered
+// with its configuration, and the roll correction's callbacks. The
+// network's clock stands still: the tests run the time-out job themselves.
 #include "support/Eventually.h"
 
 #include "detection/DetectionWire.h"
@@ -28,6 +30,11 @@ using testsupport::eventually;
 
 constexpr uint16_t SimulatedId = 0x2468;
 constexpr auto Patience = 30s;
+
+class StillClock final : public LmrClock {
+public:
+    int64_t nowNs() const override { return 1'000'000'000'000; }
+};
 
 // The detection records the host's handler receives.
 class DetectionRecorder {
@@ -76,13 +83,14 @@ private:
     std::vector<std::vector<uint8_t>> m_records;
 };
 
-DetectionRecord recordOf(uint32_t sequence)
+DetectionRecord recordOf(uint32_t sequence, uint32_t beams = 256, bool ring = true)
 {
     DetectionRecord r;
     r.sonarId = SimulatedId;
     r.sequence = sequence;
+    r.ringMode = ring;
     r.pingTimeMicroseconds = 1000000ull * sequence;
-    for (uint32_t i = 0; i < 256; ++i)
+    for (uint32_t i = 0; i < beams; ++i)
         r.beams.push_back({sequence * 1000 + i, static_cast<uint16_t>(i * 7 + sequence), static_cast<uint8_t>(i)});
     return r;
 }
@@ -101,7 +109,9 @@ protected:
         simulator = std::make_unique<sonarsim::SonarSimulator>(config);
         simulator->start();
         sender = std::make_unique<sonarsim::DetectionSender>(*simulator, SimulatedId);
-        network = std::make_unique<CLumoraNetwork>(LmrPlatform::system());
+        LmrPlatform platform = LmrPlatform::system();
+        platform.clock = std::make_shared<StillClock>();
+        network = std::make_unique<CLumoraNetwork>(platform);
         ASSERT_TRUE(network->Init());
         network->setSoftwareMode(5);
         sonar = network->GetSonar(SimulatedId);
@@ -178,6 +188,34 @@ TEST_F(LmrDetectionScenario, LowerSequenceSendsTheConfigurationAgain)
     send(6);
     ASSERT_TRUE(recorder().waitFor(4));
     EXPECT_EQ(simulator->received(networkConfig).size(), 1u);
+}
+
+TEST_F(LmrDetectionScenario, PartOfAnotherSizeStartsTheRecordAgain)
+{
+    sender->send(recordOf(1, 256, false), DetectionGap::Intensities);
+    sender->send(recordOf(1, 128, false), DetectionGap::Positions);
+    // Only a whole record of one size comes through.
+    sender->send(recordOf(1, 128, false), DetectionGap::Positions);
+    sender->send(recordOf(1, 128, false), DetectionGap::Intensities);
+    ASSERT_TRUE(recorder().waitFor(1));
+    const auto records = recorder().records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].size(), detection::record::sizeFor(128));
+}
+
+TEST_F(LmrDetectionScenario, OverdueProfilerRecordIsAskedForOnce)
+{
+    // A profiler's single record whose 'R' part never comes by itself.
+    sender->send(recordOf(1, 256, false), DetectionGap::Intensities);
+    sonar->profileTimingCounter() = 25;
+    for (int call = 0; call < 3; ++call)
+        sonar->CheckTransferTimeout();
+    ASSERT_TRUE(recorder().waitFor(1));
+    EXPECT_EQ(recorder().sequences(), std::vector<uint32_t>{1});
+    EXPECT_EQ(sender->reRequests(), std::vector<uint32_t>{1});
+    EXPECT_EQ(sonar->profileTimingCounter(), 0);
+    sonar->CheckTransferTimeout();
+    EXPECT_EQ(sender->reRequests().size(), 1u);
 }
 
 void rollOfTwoDegrees(double, uint16_t, float* roll) { *roll = 2.0f; }
