@@ -78,6 +78,8 @@ public:
     // Profilers: how long the sonar may take for its image, in milliseconds:
     // its end range at the sample rate plus 20 ms.
     uint16_t profileTimingMs() const { return m_profileTimingMs; }
+    // Counted down by the detection data's time-out, cleared by its record.
+    std::atomic<uint16_t>& profileTimingCounter() { return m_profileTimingMs; }
     static uint16_t profileTiming(uint16_t endRange, double sampleRate);
 
     // True once after an end range was first set: the sonar's inter-packet

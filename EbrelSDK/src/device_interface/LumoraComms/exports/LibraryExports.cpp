@@ -61,11 +61,6 @@ LMR_EXPORT uint8_t LMR_SetActiveRollCorrection(uint8_t flag)
     return flag;
 }
 
-LMR_EXPORT void LMR_SetSurveyNetworkMode(const char* address, uint32_t value1, uint32_t value2, uint32_t value3)
-{
-    theNetwork().SetSurveyNetworkMode(address, value1, value2, value3);
-}
-
 LMR_EXPORT void LMR_ResetInternalCounters()
 {
     theNetwork().ResetCounters();

@@ -39,7 +39,15 @@ bool CLumoraNetwork::Init()
     {
         std::lock_guard<std::mutex> lock(m_surveyMutex);
         if (!m_survey)
-            m_survey = std::make_unique<CSurveyNetwork>();
+            m_survey = std::make_shared<CSurveyNetwork>(
+                [this](const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
+                       uint32_t length) { return SendTo(destination, second, port, data, length); },
+                [this](uint64_t microseconds) {
+                    survey::ConvertedTime time;
+                    if (const LmrTimeSyncFunction convert = m_timeSync.load())
+                        time.converted = convert(microseconds, &time.seconds, &time.microseconds) != 0;
+                    return time;
+                });
     }
     if (m_running)
         return true;
@@ -178,11 +186,25 @@ void CLumoraNetwork::ResetCounters()
         hub->clearReceivedMessageCount();
 }
 
-void CLumoraNetwork::SetSurveyNetworkMode(const char* address, uint32_t v1, uint32_t v2, uint32_t v3)
+void CLumoraNetwork::SetSurveyNetworkMode(const char* address, uint32_t port, uint32_t mode, uint32_t rangeScale)
+{
+    if (const auto survey = surveyNetwork())
+        survey->SetMode(address, static_cast<uint16_t>(port), static_cast<uint16_t>(mode),
+                        static_cast<uint16_t>(rangeScale));
+}
+
+void CLumoraNetwork::ForwardSurveyTarget(const uint8_t* record, uint32_t beams,
+                                         const survey::SurveySonarValues& sonar,
+                                         const survey::DetectionParameters& parameters)
+{
+    if (const auto survey = surveyNetwork())
+        survey->ForwardTarget(record, beams, sonar, parameters);
+}
+
+std::shared_ptr<CSurveyNetwork> CLumoraNetwork::surveyNetwork() const
 {
     std::lock_guard<std::mutex> lock(m_surveyMutex);
-    if (m_survey)
-        m_survey->SetSurveyNetworkMode(address, v1, v2, v3);
+    return m_survey;
 }
 
 bool CLumoraNetwork::hasSurveyNetwork() const

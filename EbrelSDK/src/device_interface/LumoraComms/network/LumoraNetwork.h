@@ -22,6 +22,10 @@ namespace lmr {
 class CLmrSonar;
 class CLmrHub;
 class CSurveyNetwork;
+namespace survey {
+struct SurveySonarValues;
+struct DetectionParameters;
+} // namespace survey
 
 class CLumoraNetwork {
 public:
@@ -88,8 +92,11 @@ public:
     LmrRollSyncFunction rollSyncFunction() const { return m_rollSync; }
     LmrSectorAngleSyncFunction sectorAngleSyncFunction() const { return m_sectorSync; }
     LmrTimeSyncFunction timeSyncFunction() const { return m_timeSync; }
-    void SetSurveyNetworkMode(const char* address, uint32_t v1, uint32_t v2, uint32_t v3);
+    void SetSurveyNetworkMode(const char* address, uint32_t port, uint32_t mode, uint32_t rangeScale);
     bool hasSurveyNetwork() const;
+    void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
+                             const survey::DetectionParameters& parameters);
+    std::shared_ptr<CSurveyNetwork> surveyNetwork() const;
 
     // One pass of the periodic jobs whose period has passed on the network's
     // clock. The worker runs it; a caller that drives a network it has not
@@ -147,7 +154,7 @@ private:
 
     std::atomic<LmrHandlerFunction> m_handler{nullptr};
     mutable std::mutex m_surveyMutex;
-    std::unique_ptr<CSurveyNetwork> m_survey;
+    std::shared_ptr<CSurveyNetwork> m_survey;   // used outside m_surveyMutex through a copy
     std::atomic<bool> m_running{false};
 
     mutable std::mutex m_sonarListMutex;

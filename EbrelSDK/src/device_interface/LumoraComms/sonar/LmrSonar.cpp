@@ -133,7 +133,7 @@ std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
 
 void CLmrSonar::ResendSerialData() {}
 void CLmrSonar::CheckStalledPing() { m_pingPath->CheckStalledPing(); }
-void CLmrSonar::CheckTransferTimeout() {}
+void CLmrSonar::CheckTransferTimeout() { m_detection.checkTransferTimeout(profileTimingCounter()); }
 void CLmrSonar::FlushSerialLinks() {}
 
 void CLmrSonar::ResetSerialLink()

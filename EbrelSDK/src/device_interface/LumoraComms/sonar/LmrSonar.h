@@ -6,6 +6,7 @@
 #include "config/InterPacketGapControl.h"
 #include "config/LmrPingConfig.h"
 #include "config/SonarPingConfiguration.h"
+#include "detection/DetectionReception.h"
 #include "device/LmrDevice.h"
 #include "gain/GainWord.h"
 #include "geometry/GeometryWorkerHost.h"
@@ -14,6 +15,7 @@
 #include "platform/LmrClock.h"
 #include "sonar/ILmrDevice.h"
 #include "sonar/SonarComponents.h"
+#include "sonar/SonarDetectionHost.h"
 #include "sonar/SonarDispatch.h"
 #include "sonar/SonarPeers.h"
 #include "sonar/SonarSettings.h"
@@ -63,7 +65,7 @@ class LmrH264Codec;
 //      messages, the device's received-message, progress and send locks,
 //      the gain-table transfer slot, a gain-table transfer's node list (it
 //      signals its counting event under it), the beam-table upload's block,
-//      counting events
+//      the detection ring (DetectionReception), counting events
 //   6. the network's handler lock, held while the host's handler runs
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
@@ -113,6 +115,8 @@ public:
     void sendPacingMessage();
     uint8_t lateConfigurationCount() const { return m_pingConfiguration.lateConfigurationCount(); }
     uint16_t profileTimingMs() const { return m_pingConfiguration.profileTimingMs(); }
+    std::atomic<uint16_t>& profileTimingCounter() { return m_pingConfiguration.profileTimingCounter(); }
+    detection::DetectionReception& detectionReception() { return m_detection; }
 
     // ---- ping configuration ----
     template <typename Fn>
@@ -333,6 +337,8 @@ private:
     std::unique_ptr<LmrH264Codec> m_codec;
     std::mutex m_codecMutex;
     std::unique_ptr<LmrPingPath> m_pingPath;
+    SonarDetectionHost m_detectionHost{*this};
+    detection::DetectionReception m_detection{m_detectionHost};
 
     Thread m_worker;
 };

@@ -61,11 +61,14 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
             m_pingPath->OnZoomTail(message, count);
         break;
     case SonarHandling::H264Fragment: m_pingPath->OnH264Fragment(message, count); break;
-    case SonarHandling::SerialDataLink0:
-    case SonarHandling::SerialDataLink1:
     case SonarHandling::DetectionP:
     case SonarHandling::DetectionR:
-        // Detection and serial-data reception are added with their own work.
+        if (!m_detection.onMessage(message, count))
+            countDroppedMessage();
+        break;
+    case SonarHandling::SerialDataLink0:
+    case SonarHandling::SerialDataLink1:
+        // Serial-data reception is added with its own work.
         break;
     case SonarHandling::Unknown:
     case SonarHandling::Count: OnUnknownMessage(message, count); break;

@@ -1,0 +1,26 @@
+#pragma once
+// The sonar as its detection-data reception sees it.
+
+#include "detection/DetectionReception.h"
+
+namespace lmr {
+
+class CLmrSonar;
+
+class SonarDetectionHost final : public detection::IDetectionHost {
+public:
+    explicit SonarDetectionHost(CLmrSonar& sonar) : m_sonar(sonar) {}
+
+    void onDetectionToggles(bool tableLoad, bool modifierLoad) override;
+    void resendConfiguration() override;
+    void sendReRequest(uint32_t sequence) override;
+    void awaitedRecordComplete() override;
+    bool rollInputs(double timeSeconds, uint16_t sonarId, RollInputs& inputs) override;
+    void report(const uint8_t* record, uint32_t entryCount) override;
+    void forwardToSurvey(const uint8_t* record, uint32_t entryCount) override;
+
+private:
+    CLmrSonar& m_sonar;
+};
+
+} // namespace lmr
