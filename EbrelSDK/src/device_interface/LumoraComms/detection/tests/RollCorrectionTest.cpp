@@ -200,8 +200,9 @@ TEST(RollCompensation, DeliveredRecordsCarryTheCorrectionFlags)
         EXPECT_EQ(host.sonarId, 0x4321);
         const uint32_t flags = readU32(host.reported.data(), record::FlagsOffset);
         EXPECT_EQ((flags & record::RollCorrectedFlag) != 0, c.corrected);
-        if (c.corrected)
+        if (c.corrected) {
             EXPECT_EQ((flags & record::SpanIncompleteFlag) != 0, c.spanIncomplete);
+        }
 
         uint32_t reportedDetections = 0, surveyedDetections = 0;
         for (uint32_t i = 0; i < 256; ++i) {
