@@ -17,5 +17,6 @@ int main(int argc, char** argv)
 
     app::MainShell window;
     window.show();
+    window.openStartupProject();
     return application.exec();
 }
