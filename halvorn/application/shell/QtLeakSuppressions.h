@@ -5,8 +5,8 @@
 // other builds.
 
 extern "C" const char* __lsan_default_suppressions();
-extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\nleak:libqxcb.so\nleak:libxcb\nleak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libfontconfig\n";
+           "leak:libfontconfig\nleak:libdbus-1.so\n";
 }

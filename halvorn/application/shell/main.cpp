@@ -6,9 +6,11 @@
 #include "application/instance/SingleInstanceGuard.h"
 #include "application/shell/MainShell.h"
 #include "application/shell/QtLeakSuppressions.h"
+#include "application/theme/AppThemes.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
 
 int main(int argc, char** argv)
 {
@@ -30,6 +32,10 @@ int main(int argc, char** argv)
         box.exec();
         return -1;
     }
+
+    app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());
+    const app::AppThemes themes;
+    app::AppThemes::apply(themes.currentPalette());
 
     app::MainShell window;
     window.show();

@@ -35,7 +35,9 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
     setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
     setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
-    setenv("QT_QPA_PLATFORM", "minimal", 0);
+    // Real windows only under the private X server of run-in-xvfb.sh.
+    if (!getenv("HALVORN_XVFB_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "minimal", 1);
     QFile::setPermissions(sandbox.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
