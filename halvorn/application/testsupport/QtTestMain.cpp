@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
     // Real windows only under the private X server of run-in-xvfb.sh.
     if (!getenv("HALVORN_XVFB_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "minimal", 1);
+        setenv("QT_QPA_PLATFORM", "minimal:enable_fonts", 1);
     QFile::setPermissions(sandbox.path() + "/runtime",
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
