@@ -1,6 +1,7 @@
 #include "application/instance/MetaTypes.h"
 
 #include "application/project/ProjectRecords.h"
+#include "application/records/DeviceRecords.h"
 #include "application/settings/DataFolderSettings.h"
 #include "application/settings/ScreencastSettings.h"
 #include "application/units/Units.h"
@@ -22,6 +23,8 @@ Q_DECLARE_METATYPE(boost::property_tree::ptree)
 Q_DECLARE_METATYPE(std::shared_ptr<QTemporaryDir>)
 Q_DECLARE_METATYPE(app::ScreencastSettings)
 Q_DECLARE_METATYPE(app::LoggerDataSettings::EDataFormat)
+Q_DECLARE_METATYPE(Processor::NavConfig)
+Q_DECLARE_METATYPE(RuzI4Viz::RemV4OutputConfig)
 
 namespace app {
 
@@ -39,6 +42,8 @@ void registerMetaTypes()
     qRegisterMetaType<std::shared_ptr<QTemporaryDir>>("std::shared_ptr<QTemporaryDir>");
     qRegisterMetaType<LoggerDataSettings::EDataFormat>("LoggerDataSettings::EDataFormat");
     qRegisterMetaType<AreaDefinitionSettings>("AreaDefinitionSettings");
+    qRegisterMetaType<Processor::NavConfig>("Processor::NavConfig");
+    qRegisterMetaType<RuzI4Viz::RemV4OutputConfig>("RuzI4Viz::RemV4OutputConfig");
     // std::vector is a declared sequential container: the two vectors above are iterable in QVariant.
 
     qRegisterMetaType<void*>("void*const");

@@ -26,7 +26,8 @@ TEST(MetaTypes, NamesResolveAndRepeatedRegistrationKeepsThem)
     EXPECT_EQ(unitSystem, qMetaTypeId<units::UnitSystem>());
     for (const char* name : {"rdx::UInt32", "rdx::UInt16", "std::string", "std::vector<std::string>",
                              "std::vector<QVector3D>", "boost::property_tree::ptree", "ScreencastSettings",
-                             "LoggerDataSettings::EDataFormat", "std::shared_ptr<QTemporaryDir>", "void*const"})
+                             "LoggerDataSettings::EDataFormat", "std::shared_ptr<QTemporaryDir>", "void*const",
+                             "Processor::NavConfig", "RuzI4Viz::RemV4OutputConfig"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
     EXPECT_EQ(QMetaType::type("rdx::UInt32"), QMetaType::UInt);
     EXPECT_EQ(QMetaType::type("rdx::UInt16"), QMetaType::UShort);
