@@ -119,10 +119,12 @@ void parseCommandLine(const QStringList& arguments, const HostIdentity& host, co
     examinePositionals(parser.positionalArguments());
 
     SYS_LOG(debug) << modeLine().toStdString();
-    if (hasFilesToOpen())
+    if (hasFilesToOpen()) {
         SYS_LOG(debug) << "Opening: " << getFilesToOpen().join(QLatin1String(", ")).toStdString();
-    if (hasProjectToOpen())
+    }
+    if (hasProjectToOpen()) {
         SYS_LOG(debug) << "Load Project: " << getProjectToOpen().toStdString();
+    }
 }
 
 QString modeLine()

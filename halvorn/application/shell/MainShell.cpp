@@ -82,8 +82,9 @@ bool MainShell::loadSettings(const boost::property_tree::ptree& tree)
 
 void MainShell::loadBinary(std::istream& in)
 {
-    if (!readDeviceBlocks(in))
+    if (!readDeviceBlocks(in)) {
         SYS_LOG(warning) << "The project's device data is damaged and was not loaded";
+    }
 }
 
 void MainShell::clearAll()

@@ -58,8 +58,9 @@ TEST(Globe, EarthCentredCoordinatesMatchCs2csOnTheSameSphere)
         EXPECT_NEAR(v.z, -rows[i][0], 1e-3) << i;
         const CLatLong back = xyzToLatLong(v);
         EXPECT_NEAR(back.latitude(), positions[i].latitude(), 1e-9) << i;
-        if (std::fabs(positions[i].latitude()) < 90)
+        if (std::fabs(positions[i].latitude()) < 90) {
             EXPECT_NEAR(back.longitude(), positions[i].longitude(), 1e-9) << i;
+        }
         EXPECT_NEAR(back.altitude(), positions[i].altitude(), 1e-6) << i;
     }
 }
