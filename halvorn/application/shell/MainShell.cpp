@@ -15,6 +15,11 @@
 #include <QStatusBar>
 
 namespace app {
+namespace {
+MainShell* g_mainWindow = nullptr;
+}
+
+MainShell* mainWindow() { return g_mainWindow; }
 
 MainShell::MainShell(QWidget* parent, const QString& appDataFolder)
     : QMainWindow(parent),
@@ -31,10 +36,13 @@ MainShell::MainShell(QWidget* parent, const QString& appDataFolder)
     m_appSettings->load();
     m_projects = std::make_unique<AppProjects>(getDataLocation() + "Projects", this, nullptr, appDataFolder);
     m_projects->setSaveObject(this);
+    g_mainWindow = this;
 }
 
 MainShell::~MainShell()
 {
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
     m_projects->setSaveObject(nullptr);
 }
 

@@ -30,6 +30,9 @@ public:
     // Opens what the command line named, or the current project.
     void openStartupProject();
 
+    // True while a recording's device set is being applied.
+    bool applyingReplayConfiguration() const { return m_applyingReplayConfiguration; }
+
     bool saveSettings(boost::property_tree::ptree& tree) override;
     void saveBinary(std::ostream& out) override;
     void beforeSave() override {}
@@ -53,6 +56,9 @@ private:
     std::shared_ptr<ProjectSettings> m_projectSettings;
     std::shared_ptr<AppSettings> m_appSettings;
     std::unique_ptr<AppProjects> m_projects;
+    bool m_applyingReplayConfiguration = false;
 };
+
+MainShell* mainWindow();
 
 } // namespace app

@@ -29,8 +29,9 @@ int main(int argc, char** argv)
     if (!sandbox.isValid())
         return 2;
     apptest::g_sandbox = sandbox.path();
-    for (const char* name : {"config", "data", "cache", "runtime", "documents"})
+    for (const char* name : {"config", "data", "cache", "runtime", "home"})
         QDir().mkpath(sandbox.path() + "/" + name);
+    setenv("HOME", qPrintable(sandbox.path() + "/home"), 1);   // the documents folder lies under it
     setenv("XDG_CONFIG_HOME", qPrintable(sandbox.path() + "/config"), 1);
     setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
     setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
