@@ -1,0 +1,339 @@
+#include "application/project/AppProjects.h"
+
+#include "application/project/ProjectTree.h"
+
+#include <logger/Log.h>
+
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool isRegularFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("AppProjects", text); }
+
+} // namespace
+
+QString getDataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/" +
+           QCoreApplication::applicationName() + "/";
+}
+
+AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::unique_ptr<ProjectPrompts> prompts,
+                         const QString& appDataFolder)
+    : QObject(parent),
+      m_directory(defaultDirectory),
+      m_defaultDirectory(defaultDirectory),
+      m_appDataFolder(appDataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                              : appDataFolder),
+      m_defaultFile(m_appDataFolder + "/default.nrp"),
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>())
+{
+    QDir().mkpath(m_appDataFolder);
+    QSettings store;
+    store.beginGroup("project");
+    m_currentFile = store.value("current_file", QString()).toString();
+    m_directory = store.value("directory", m_defaultDirectory).toString();
+    m_recentFiles = store.value("recent_files", QStringList()).toStringList();
+    store.endGroup();
+    if (m_currentFile.isEmpty())
+        m_currentFile = m_defaultFile;
+    updateRecentFiles();
+}
+
+AppProjects::~AppProjects()
+{
+    QSettings store;
+    store.beginGroup("project");
+    store.setValue("current_file", m_currentFile);
+    store.setValue("directory", m_directory);
+    store.setValue("recent_files", m_recentFiles);
+    store.endGroup();
+}
+
+QString AppProjects::dialogFolder() const
+{
+    return m_directory.contains(m_appDataFolder) ? m_defaultDirectory : m_directory;
+}
+
+ProjectPrompts::SaveAnswer AppProjects::askSaveChanges(const QString& path)
+{
+    const QString question = path.isEmpty() || path == m_defaultFile
+                                 ? tr("Do you want to save your changes?")
+                                 : tr("Do you want to save your changes to \"%1\"?").arg(QFileInfo(path).fileName());
+    return m_prompts->askSaveChanges(question);
+}
+
+QString AppProjects::askSaveFileName()
+{
+    const QString folder = dialogFolder();
+    QDir().mkpath(folder);
+    return m_prompts->askSaveFileName(folder);
+}
+
+void AppProjects::onOpenProject()
+{
+    const QString file = m_prompts->askOpenFileName(dialogFolder());
+    if (!file.isEmpty())
+        openProjectFile(file, true);
+}
+
+void AppProjects::onLoadProject(QString filename) { openProjectFile(filename, true); }
+
+void AppProjects::loadProject(const QString& path) { openProjectFile(path, false); }
+
+void AppProjects::loadProjectFile() { applyProjectFile(m_currentFile); }
+
+void AppProjects::loadDefaultProject() { applyProjectFile(m_defaultFile); }
+
+void AppProjects::saveToDefaultProject() { saveProject(m_defaultFile, false); }
+
+void AppProjects::forgetRecent(const QString& path) { m_recentFiles.removeAll(path); }
+
+void AppProjects::openProjectFile(const QString& path, bool askToSave)
+{
+    if (isRegularFile(path)) {
+        if (askToSave && isModified(m_currentFile) && !saveProject(m_currentFile, true))
+            return;
+        if (isRegularFile(path))
+            applyProjectFile(path);
+        else
+            m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
+        return;
+    }
+    if (path == m_defaultFile)
+        return;
+    m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
+    forgetRecent(path);
+    updateRecentFiles();
+}
+
+bool AppProjects::applyProjectFile(const QString& path)
+{
+    if (!m_saveObject)
+        return false;
+    if (path.isEmpty() || !isRegularFile(path)) {
+        m_currentFile = m_defaultFile;
+        updateTitle(m_currentFile);
+        updateRecentFiles();
+        return true;
+    }
+    bool applied = false;
+    try {
+        const ProjectFileData data = readProjectFile(path.toStdString());
+        applied = m_saveObject->loadSettings(data.tree);
+        if (data.binaryOffset != 0) {
+            std::ifstream in(std::filesystem::u8path(path.toStdString()), std::ios::binary);
+            if (in && in.seekg(data.binaryOffset))
+                m_saveObject->loadBinary(in);
+        }
+    } catch (const boost::property_tree::xml_parser_error& error) {
+        SYS_LOG(warning) << "Project parse error: " << error.message() << " line " << error.line() << " in "
+                         << error.filename() << ": " << error.what();
+        applied = false;
+    } catch (const boost::property_tree::ptree_error& error) {
+        SYS_LOG(warning) << "Project content error in " << path.toStdString() << ": " << error.what();
+        applied = false;
+    }
+    if (applied) {
+        if (path != m_defaultFile)
+            m_currentFile = path;
+    } else {
+        if (path != m_defaultFile)
+            m_prompts->showLoadFailed(tr("There was an error loading the project file:\n") + path);
+        forgetRecent(path);
+    }
+    updateTitle(m_currentFile);
+    updateRecentFiles();
+    return true;
+}
+
+bool AppProjects::isModified(const QString& path)
+{
+    if (!m_saveObject || path.isEmpty())
+        return false;
+    if (!QFileInfo::exists(path))
+        return true;
+    try {
+        ptree current = newProjectTree();
+        if (!m_saveObject->saveSettings(current))
+            return false;
+        // Both sides pass through XML text, so how values were typed in memory does not matter.
+        std::stringstream text;
+        writeProjectXml(current, text);
+        const ProjectFileData stored = readProjectFile(path.toStdString());
+        const ptree reread = readProjectXml(text);
+        const ptree* storedProject = findProjectNode(stored.tree);
+        const ptree* currentProject = findProjectNode(reread);
+        return !(storedProject && currentProject && *storedProject == *currentProject);
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+bool AppProjects::saveProject(const QString& path, bool ask)
+{
+    const QString folder = dialogFolder();
+    if (!QFileInfo::exists(path))
+        QDir().mkpath(folder);
+    QString name = path;
+    if (ask) {
+        switch (askSaveChanges(path)) {
+        case ProjectPrompts::SaveAnswer::discard:
+            return true;
+        case ProjectPrompts::SaveAnswer::cancel:
+            return false;
+        case ProjectPrompts::SaveAnswer::save:
+            break;
+        }
+        if (path == m_defaultFile) {
+            name = askSaveFileName();
+            if (name.isEmpty())
+                return false;
+            m_currentFile = name;
+        }
+    }
+    if (!storeProject(name)) {
+        m_prompts->notify(gui::error, tr("Save Failed: ") + name);
+        return false;
+    }
+    if (ask)
+        m_prompts->notify(gui::information, tr("Saved: ") + name);
+    return true;
+}
+
+bool AppProjects::storeProject(const QString& path)
+{
+    if (!m_saveObject)
+        return false;
+    m_saveObject->beforeSave();
+    ptree tree = newProjectTree();
+    if (!m_saveObject->saveSettings(tree))
+        return false;
+    if (!QFileInfo::exists(path))
+        QDir().mkpath(QFileInfo(path).path() + "/");
+    // The whole file is written to a temporary beside it and renamed over the
+    // old one only once complete, so a failed save leaves the old project.
+    std::ostringstream binary;
+    m_saveObject->saveBinary(binary);
+    const std::string xml = projectXmlText(tree);
+    const std::string tail = std::string(binaryMarker) + "\r\n" + binary.str();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(xml.data(), static_cast<qint64>(xml.size()));
+    file.write(tail.data(), static_cast<qint64>(tail.size()));
+    return file.commit();
+}
+
+void AppProjects::onSave()
+{
+    if (m_currentFile == m_defaultFile) {
+        const QString name = askSaveFileName();
+        if (!name.isEmpty()) {
+            m_currentFile = name;
+            saveProject(m_currentFile, false);
+            updateRecentFiles();
+            updateTitle(m_currentFile);
+        }
+    } else {
+        saveProject(m_currentFile, false);
+    }
+}
+
+void AppProjects::onSaveAs()
+{
+    const QString name = askSaveFileName();
+    if (name.isEmpty())
+        return;
+    m_currentFile = name;
+    saveProject(m_currentFile, false);
+    updateRecentFiles();
+    updateTitle(m_currentFile);
+}
+
+void AppProjects::onNewProject(bool saveProjectInUse)
+{
+    if (saveProjectInUse && isModified(m_currentFile) && !saveProject(m_currentFile, true))
+        return;
+    m_currentFile = m_defaultFile;
+    if (m_saveObject)
+        m_saveObject->clearAll();
+    updateTitle(QString());
+    emit newProject();
+}
+
+bool AppProjects::closeProject(bool askToSave, bool copyFromDefault)
+{
+    if (copyFromDefault) {
+        if (m_currentFile == m_defaultFile)
+            return true;
+        switch (askSaveChanges(m_currentFile)) {
+        case ProjectPrompts::SaveAnswer::cancel:
+            return false;
+        case ProjectPrompts::SaveAnswer::discard:
+            return true;
+        case ProjectPrompts::SaveAnswer::save:
+            break;
+        }
+        m_directory = QFileInfo(m_currentFile).path() + "/";
+        // Replace the file only once the copy is complete: a failed copy keeps the user's project.
+        QFile source(m_defaultFile);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        QSaveFile target(m_currentFile);
+        if (!target.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray content = source.readAll();
+        if (target.write(content) != content.size())
+            return false;
+        return target.commit();
+    }
+    if (isModified(m_currentFile))
+        return saveProject(m_currentFile, askToSave);
+    return true;
+}
+
+void AppProjects::updateTitle(const QString& path)
+{
+    if (!m_saveObject)
+        return;
+    m_saveObject->setProjectName(path.isEmpty() || path == m_defaultFile ? QString() : QFileInfo(path).fileName());
+}
+
+void AppProjects::updateRecentFiles()
+{
+    QStringList list;
+    if (m_currentFile != m_defaultFile && QFileInfo::exists(m_currentFile))
+        list.append(QFileInfo(m_currentFile).absoluteFilePath());
+    for (const QString& entry : m_recentFiles) {
+        if (list.size() >= maxRecentFiles)
+            break;
+        if (!QFileInfo::exists(entry) || entry == m_defaultFile)
+            continue;
+        const QString absolute = QFileInfo(entry).absoluteFilePath();
+        if (!list.contains(absolute, Qt::CaseSensitive))
+            list.append(absolute);
+    }
+    m_recentFiles = list;
+    emit recentProjectsChanged(m_recentFiles);
+}
+
+} // namespace app

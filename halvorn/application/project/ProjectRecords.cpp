@@ -1,0 +1,43 @@
+#include "application/project/ProjectRecords.h"
+
+#include "application/settings/TreeValues.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace app {
+
+void TargetTrackingSettings::save(boost::property_tree::ptree& application) const
+{
+    auto& node = application.add_child("target_tracking_settings", boost::property_tree::ptree());
+    node.put("target_tracking_enabled", enabled);
+    node.put("target_tracking_type", type);
+    node.put("target_tracking_viewDB", viewDB);
+}
+
+void TargetTrackingSettings::load(const boost::property_tree::ptree& application)
+{
+    if (const auto node = application.get_child_optional("target_tracking_settings")) {
+        readIfPresent(*node, "target_tracking_enabled", enabled);
+        readIfPresent(*node, "target_tracking_type", type);
+        readIfPresent(*node, "target_tracking_viewDB", viewDB);
+    }
+}
+
+void ImageFilterSettings::save(boost::property_tree::ptree& application) const
+{
+    auto& node = application.add_child("image_filtering_settings", boost::property_tree::ptree());
+    node.put("enabled", enabled);
+    node.put("filter_type", filterType);
+    node.put("strength", strength);
+}
+
+void ImageFilterSettings::load(const boost::property_tree::ptree& application)
+{
+    if (const auto node = application.get_child_optional("image_filtering_settings")) {
+        readIfPresent(*node, "enabled", enabled);
+        readIfPresent(*node, "filter_type", filterType);
+        readIfPresent(*node, "strength", strength);
+    }
+}
+
+} // namespace app

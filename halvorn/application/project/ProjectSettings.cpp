@@ -1,0 +1,99 @@
+#include "application/project/ProjectSettings.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace app {
+namespace {
+ProjectSettings* g_instance = nullptr;
+const std::string markerPrefix = "chart_markers_";
+} // namespace
+
+ProjectSettings::ProjectSettings(QObject* parent) : QObject(parent) { g_instance = this; }
+
+ProjectSettings::~ProjectSettings()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+ProjectSettings* ProjectSettings::instance() { return g_instance; }
+
+void ProjectSettings::save(boost::property_tree::ptree& project) const
+{
+    auto& application = project.add_child("application", boost::property_tree::ptree());
+    application.put("version", 1);
+    environment.save(application);
+    coordinates.save(application);
+    targetTracking.save(application);
+    display.save(application);
+    imageFilter.save(application);
+    defaultMarker.save(application);
+    for (std::size_t i = 0; i < m_markers.size(); ++i) {
+        auto& node = application.add_child(markerPrefix + std::to_string(i), boost::property_tree::ptree());
+        m_markers[i]->save(node);
+    }
+}
+
+void ProjectSettings::load(const boost::property_tree::ptree& project)
+{
+    const auto& application = project.get_child("application");
+    environment.load(application);
+    coordinates.load(application);
+    targetTracking.load(application);
+    display.load(application);
+    imageFilter.load(application);
+    defaultMarker.load(application);
+    for (std::size_t i = 0;; ++i) {
+        const auto node = application.get_child_optional(markerPrefix + std::to_string(i));
+        if (!node)
+            break;
+        auto marker = std::make_shared<ChartMarker>();
+        marker->load(*node);
+        addChartMarker(std::move(marker));
+    }
+}
+
+void ProjectSettings::setDefaults()
+{
+    environment.setDefaults();
+    coordinates.setDefaults();
+    targetTracking.setDefaults();
+    imageFilter.setDefaults();
+    display.setDefaults();
+    defaultMarker.onSetDefaults(true, false, markerIcon, 1.0f, 0, QString(), Qt::yellow, Qt::white);
+    m_markers.clear();
+}
+
+void ProjectSettings::addChartMarker(std::shared_ptr<ChartMarker> marker)
+{
+    m_markers.push_back(std::move(marker));
+    emit chartMarkersUpdated();
+    emit chartMarkerAdded();
+}
+
+void ProjectSettings::deleteChartMarker(const std::shared_ptr<ChartMarker>& marker)
+{
+    const auto found = std::find(m_markers.begin(), m_markers.end(), marker);
+    if (found == m_markers.end())
+        return;
+    m_markers.erase(found);
+    emit chartMarkersUpdated();
+    emit chartMarkerDeleted();
+}
+
+void ProjectSettings::clearChartMarkers()
+{
+    m_markers.clear();
+    emit chartMarkersCleared();
+}
+
+void ProjectSettings::setLanesMatrix(const AreaDefinitionSettings& lanes)
+{
+    m_lanes = lanes;
+    emit lanesMatrixUpdated(m_lanes);
+}
+
+} // namespace app

@@ -1,0 +1,346 @@
+// Project files as the main window uses them, with a stand-in main window and
+// scripted answers to the dialogs.
+
+#include "application/project/AppProjects.h"
+#include "application/project/DeviceBlocks.h"
+#include "application/project/ProjectSettings.h"
+#include "application/project/ProjectTree.h"
+#include "application/testsupport/SettingsSandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <istream>
+#include <ostream>
+
+namespace {
+
+using namespace app;
+using Answer = ProjectPrompts::SaveAnswer;
+
+struct PromptLog {
+    std::deque<Answer> answers;
+    std::deque<QString> fileNames;
+    QStringList questions;
+    QStringList failures;
+    QStringList notifications;
+};
+
+class ScriptedPrompts : public ProjectPrompts {
+public:
+    explicit ScriptedPrompts(PromptLog& log) : m_log(log) {}
+    Answer askSaveChanges(const QString& question) override
+    {
+        m_log.questions << question;
+        return take(m_log.answers, Answer::cancel);
+    }
+    QString askSaveFileName(const QString&) override { return take(m_log.fileNames, QString()); }
+    QString askOpenFileName(const QString&) override { return take(m_log.fileNames, QString()); }
+    void showLoadFailed(const QString& text) override { m_log.failures << text; }
+    void notify(gui::ENotificationLevel level, const QString& text) override
+    {
+        m_log.notifications << QString::number(level) + ":" + text;
+    }
+
+private:
+    template <typename T>
+    static T take(std::deque<T>& queue, T otherwise)
+    {
+        if (queue.empty())
+            return otherwise;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+    PromptLog& m_log;
+};
+
+// The main window's part: project settings, devices with labels and binary blocks.
+class StandInWindow : public IAppSaveObject {
+public:
+    ProjectSettings settings;
+    std::vector<DeviceBlock> devices;
+    QString title = "unset";
+    bool binaryReadWhole = false;
+    std::string firstBinaryBytes;
+    int clears = 0;
+
+    bool saveSettings(ptree& tree) override
+    {
+        ptree& project = getProjectNode(tree);
+        settings.save(project);
+        ptree& list = project.add_child("devices", ptree());
+        for (const auto& d : devices)
+            list.add_child("device", ptree()).put("label", d.label);
+        return true;
+    }
+    void saveBinary(std::ostream& out) override { writeDeviceBlocks(out, devices); }
+    void beforeSave() override {}
+    bool loadSettings(const ptree& tree) override
+    {
+        const ptree* project = findProjectNode(tree);
+        if (!project)
+            return false;
+        settings.load(*project);
+        devices.clear();
+        if (const auto list = project->get_child_optional("devices"))
+            for (const auto& d : *list)
+                devices.push_back({d.second.get<std::string>("label"), {}});
+        return true;
+    }
+    void loadBinary(std::istream& in) override
+    {
+        const auto here = in.tellg();
+        char head[4] = {};
+        in.read(head, 4);
+        firstBinaryBytes.assign(head, static_cast<size_t>(in.gcount()));
+        in.clear();
+        in.seekg(here);
+        const auto blocks = readDeviceBlocks(in);
+        binaryReadWhole = blocks.has_value() && blocks->size() == devices.size();
+        if (binaryReadWhole)
+            for (size_t i = 0; i < devices.size(); ++i)
+                devices[i].data = (*blocks)[i].data;
+    }
+    void clearAll() override
+    {
+        ++clears;
+        devices.clear();
+        settings.setDefaults();
+    }
+    void setProjectName(const QString& name) override { title = name; }
+};
+
+class AppProjectsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppProjects> makeProjects()
+    {
+        auto projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
+                                                      std::make_unique<ScriptedPrompts>(log), appData.path());
+        projects->setSaveObject(&window);
+        return projects;
+    }
+    QString path(const QString& name) const { return docs.path() + "/" + name; }
+
+    // Writes a project with the window's current state through a separate instance.
+    void saveAs(const QString& file)
+    {
+        auto writer = makeProjects();
+        log.fileNames.push_back(file);
+        writer->onSaveAs();
+    }
+
+    apptest::SettingsSandbox sandbox;
+    QTemporaryDir docs;
+    QTemporaryDir appData;
+    PromptLog log;
+    StandInWindow window;
+};
+
+TEST_F(AppProjectsTest, FirstStartUsesTheDefaultFile)
+{
+    auto projects = makeProjects();
+    EXPECT_EQ(projects->currentFile(), appData.path() + "/default.nrp");
+    EXPECT_TRUE(projects->isDefaultProject());
+    EXPECT_TRUE(projects->recentFiles().isEmpty());
+    projects->loadProjectFile();
+    EXPECT_EQ(window.title, "");
+}
+
+TEST_F(AppProjectsTest, SavingTheDefaultAsksForANameAndCancelWritesNothing)
+{
+    auto projects = makeProjects();
+    projects->onSave();   // no scripted name: the dialog is cancelled
+    EXPECT_TRUE(projects->isDefaultProject());
+    EXPECT_TRUE(QDir(docs.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(projects->defaultFile()));
+}
+
+TEST_F(AppProjectsTest, BinaryTailFollowsTheMarkerAndReachesLoadBinary)
+{
+    window.devices = {{"sonar [binary] front", {0xDE, 0xAD, 0xBE, 0xEF}}, {"gps", {1}}};
+    auto projects = makeProjects();
+    log.fileNames.push_back(path("dive.nrp"));
+    projects->onSave();
+    EXPECT_EQ(projects->currentFile(), path("dive.nrp"));
+    EXPECT_EQ(window.title, "dive.nrp");
+
+    QFile file(path("dive.nrp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int marker = bytes.indexOf("[binary]\r\n");
+    ASSERT_GT(marker, 0);
+    EXPECT_EQ(bytes.indexOf("[binary]"), marker);   // the label's copy is escaped in the XML
+    EXPECT_EQ(bytes.mid(marker + 10, 4), QByteArray("\x02\x00\x00\x00", 4));
+
+    window.devices.clear();
+    window.settings.environment.onSetDensity(2.0);
+    projects->loadProject(path("dive.nrp"));
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join("|").toStdString();
+    ASSERT_EQ(window.devices.size(), 2u);
+    EXPECT_EQ(window.devices[0].label, "sonar [binary] front");
+    EXPECT_TRUE(window.binaryReadWhole);
+    EXPECT_EQ(window.firstBinaryBytes, std::string("\x02\x00\x00\x00", 4));
+    EXPECT_EQ(window.devices[0].data, (std::vector<std::uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
+    EXPECT_EQ(window.settings.environment.density, 1.029);
+}
+
+TEST_F(AppProjectsTest, HostileBinaryCountDoesNotBreakLoading)
+{
+    window.devices = {{"sonar", {}}};
+    saveAs(path("hostile.nrp"));
+    QFile file(path("hostile.nrp"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    const int tail = bytes.indexOf("[binary]\r\n") + 10;
+    file.seek(tail);
+    file.write(QByteArray("\xff\xff\xff\xff", 4));
+    file.close();
+
+    auto projects = makeProjects();
+    window.devices.clear();
+    projects->loadProject(path("hostile.nrp"));
+    EXPECT_EQ(window.devices.size(), 1u);
+    EXPECT_FALSE(window.binaryReadWhole);
+    EXPECT_EQ(projects->currentFile(), path("hostile.nrp"));
+}
+
+TEST_F(AppProjectsTest, MissingRecentProjectIsReportedAndForgotten)
+{
+    saveAs(path("a.nrp"));
+    saveAs(path("b.nrp"));
+    auto projects = makeProjects();
+    ASSERT_TRUE(projects->recentFiles().contains(path("a.nrp")));
+    QFile::remove(path("a.nrp"));
+    projects->onLoadProject(path("a.nrp"));
+    ASSERT_EQ(log.failures.size(), 1);
+    EXPECT_EQ(log.failures[0], "Unable to load project. No file was found at: " + path("a.nrp"));
+    EXPECT_FALSE(projects->recentFiles().contains(path("a.nrp")));
+}
+
+TEST_F(AppProjectsTest, MalformedFileLeavesTheStateAndIsReported)
+{
+    saveAs(path("good.nrp"));
+    auto projects = makeProjects();
+    QFile bad(path("bad.nrp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<project><application></project>");
+    bad.close();
+    window.devices = {{"kept", {}}};
+    projects->loadProject(path("bad.nrp"));
+    EXPECT_EQ(projects->currentFile(), path("good.nrp"));
+    ASSERT_EQ(log.failures.size(), 1);
+    EXPECT_EQ(log.failures[0], "There was an error loading the project file:\n" + path("bad.nrp"));
+    EXPECT_EQ(window.devices.size(), 1u);
+}
+
+TEST_F(AppProjectsTest, RecentListHoldsTheFiveNewestWithoutDuplicates)
+{
+    auto projects = makeProjects();
+    QSignalSpy changed(projects.get(), &AppProjects::recentProjectsChanged);
+    for (int i = 1; i <= 6; ++i)
+        saveAs(path(QString("p%1.nrp").arg(i)));
+    for (int i = 1; i <= 6; ++i)
+        projects->loadProject(path(QString("p%1.nrp").arg(i)));
+    projects->loadProject(path("p5.nrp"));
+    EXPECT_EQ(projects->recentFiles(),
+              (QStringList{path("p5.nrp"), path("p6.nrp"), path("p4.nrp"), path("p3.nrp"), path("p2.nrp")}));
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_EQ(changed.last().at(0).toStringList(), projects->recentFiles());
+}
+
+TEST_F(AppProjectsTest, ModifiedCheckComparesThroughXmlText)
+{
+    window.settings.environment.onSetSosFixed(1500.0);
+    saveAs(path("m.nrp"));
+    auto projects = makeProjects();
+    projects->loadProject(path("m.nrp"));
+    EXPECT_FALSE(projects->isModified(path("m.nrp")));
+    window.settings.environment.onSetSosFixed(1500.5);
+    EXPECT_TRUE(projects->isModified(path("m.nrp")));
+    EXPECT_TRUE(projects->isModified(path("gone.nrp")));
+}
+
+TEST_F(AppProjectsTest, OpeningAnotherProjectAsksToSaveChangesAndCancelStops)
+{
+    saveAs(path("one.nrp"));
+    saveAs(path("two.nrp"));
+    auto projects = makeProjects();
+    projects->loadProject(path("one.nrp"));
+    window.settings.environment.onSetLatitude(1.0);
+    log.answers.push_back(Answer::cancel);
+    projects->onLoadProject(path("two.nrp"));
+    EXPECT_EQ(projects->currentFile(), path("one.nrp"));
+    ASSERT_EQ(log.questions.size(), 1);
+    EXPECT_EQ(log.questions[0], "Do you want to save your changes to \"one.nrp\"?");
+
+    log.answers.push_back(Answer::save);
+    projects->onLoadProject(path("two.nrp"));
+    EXPECT_EQ(projects->currentFile(), path("two.nrp"));
+    EXPECT_TRUE(log.notifications.contains("0:Saved: " + path("one.nrp")));
+}
+
+TEST_F(AppProjectsTest, FailedSaveIsReportedAndReturnsFalse)
+{
+    QFile blocker(path("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto projects = makeProjects();
+    log.fileNames.push_back(path("blocker/inside.nrp"));
+    projects->onSaveAs();
+    EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("blocker/inside.nrp")))
+        << log.notifications.join("|").toStdString();
+}
+
+TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
+{
+    window.settings.environment.onSetDensity(1.5);
+    auto projects = makeProjects();
+    projects->saveToDefaultProject();
+    window.settings.environment.onSetDensity(1.7);
+    saveAs(path("named.nrp"));
+    projects->loadProject(path("named.nrp"));
+
+    log.answers.push_back(Answer::cancel);
+    EXPECT_FALSE(projects->closeProject(true, true));
+    log.answers.push_back(Answer::save);
+    EXPECT_TRUE(projects->closeProject(true, true));
+    EXPECT_EQ(projects->directory(), docs.path() + "/");
+    QFile named(path("named.nrp"));
+    QFile fallback(projects->defaultFile());
+    ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(fallback.open(QIODevice::ReadOnly));
+    EXPECT_EQ(named.readAll(), fallback.readAll());
+}
+
+TEST_F(AppProjectsTest, NewProjectClearsAndReturnsToTheDefault)
+{
+    saveAs(path("n.nrp"));
+    auto projects = makeProjects();
+    projects->loadProject(path("n.nrp"));
+    QSignalSpy fresh(projects.get(), &AppProjects::newProject);
+    projects->onNewProject(false);
+    EXPECT_TRUE(projects->isDefaultProject());
+    EXPECT_EQ(window.clears, 1);
+    EXPECT_EQ(window.title, "");
+    EXPECT_EQ(fresh.count(), 1);
+}
+
+TEST_F(AppProjectsTest, StateIsKeptInTheSettingsStoreBetweenRuns)
+{
+    saveAs(path("kept.nrp"));
+    {
+        auto projects = makeProjects();
+        projects->loadProject(path("kept.nrp"));
+    }
+    auto restarted = makeProjects();
+    EXPECT_EQ(restarted->currentFile(), path("kept.nrp"));
+    EXPECT_EQ(restarted->recentFiles().value(0), path("kept.nrp"));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "application/project/ProjectSettings.h"
+#include "application/project/ProjectTree.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using namespace app;
+
+std::shared_ptr<ChartMarker> marker(int id, double lat, double lon, const char* comment)
+{
+    auto m = std::make_shared<ChartMarker>();
+    m->id = id;
+    m->position = CLatLong(lat, lon, 0);
+    m->comment = comment;
+    return m;
+}
+
+TEST(ProjectSettings, SavesApplicationNodeInItsOrder)
+{
+    ProjectSettings settings;
+    settings.addChartMarker(marker(4, 1.5, 2.5, "wreck"));
+    settings.addChartMarker(marker(9, -3, 4, "buoy"));
+    ptree project;
+    settings.save(project);
+    const ptree& application = project.get_child("application");
+    std::vector<std::string> keys;
+    for (const auto& child : application)
+        keys.push_back(child.first);
+    ASSERT_GE(keys.size(), 8u);
+    const std::vector<std::string> head{"version", "environment", "coordinates", "target_tracking_settings",
+                                        "display_settings", "image_filtering_settings"};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), keys.begin()));
+    EXPECT_EQ(application.get<int>("version"), 1);
+    EXPECT_EQ(keys[keys.size() - 2], "chart_markers_0");
+    EXPECT_EQ(keys.back(), "chart_markers_1");
+    EXPECT_EQ(application.get<std::string>("chart_markers_1.comment"), "buoy");
+}
+
+TEST(ProjectSettings, LoadReadsMarkersUpToTheFirstGapAndAnnouncesEach)
+{
+    ProjectSettings saved;
+    saved.environment.onSetDensity(1.0);
+    saved.coordinates.onSetLatLongDisplay(degreesMinutesSeconds);
+    saved.addChartMarker(marker(1, 10, 20, "a"));
+    saved.addChartMarker(marker(2, 11, 21, "b"));
+    ptree project;
+    saved.save(project);
+    // Pass through XML text as a file would.
+    std::stringstream text;
+    writeProjectXml(project, text);
+    ptree reread = readProjectXml(text);
+    reread.put_child("application.chart_markers_3", reread.get_child("application.chart_markers_0"));
+
+    ProjectSettings loaded;
+    QSignalSpy updated(&loaded, &ProjectSettings::chartMarkersUpdated);
+    QSignalSpy added(&loaded, &ProjectSettings::chartMarkerAdded);
+    loaded.load(reread);
+    ASSERT_EQ(loaded.chartMarkers().size(), 2u);
+    EXPECT_EQ(loaded.chartMarkers()[1]->comment, "b");
+    EXPECT_EQ(loaded.chartMarkers()[0]->position.longitude(), 20);
+    EXPECT_EQ(updated.count(), 2);
+    EXPECT_EQ(added.count(), 2);
+    EXPECT_EQ(loaded.environment.density, 1.0);
+    EXPECT_EQ(loaded.coordinates.latLongDisplay, degreesMinutesSeconds);
+}
+
+TEST(ProjectSettings, LoadWithoutApplicationRaises)
+{
+    ProjectSettings settings;
+    EXPECT_THROW(settings.load(ptree()), boost::property_tree::ptree_bad_path);
+}
+
+TEST(ProjectSettings, DefaultsEmptyTheMarkersSilently)
+{
+    ProjectSettings settings;
+    settings.addChartMarker(marker(1, 0, 0, "x"));
+    settings.environment.onSetLatitude(10);
+    QSignalSpy cleared(&settings, &ProjectSettings::chartMarkersCleared);
+    QSignalSpy updated(&settings, &ProjectSettings::chartMarkersUpdated);
+    settings.setDefaults();
+    EXPECT_TRUE(settings.chartMarkers().empty());
+    EXPECT_EQ(cleared.count() + updated.count(), 0);
+    EXPECT_EQ(settings.environment.latitude, 42.8);
+}
+
+TEST(ProjectSettings, MarkerListAndLanesSignals)
+{
+    ProjectSettings settings;
+    auto a = marker(1, 0, 0, "a");
+    settings.addChartMarker(a);
+    QSignalSpy deleted(&settings, &ProjectSettings::chartMarkerDeleted);
+    QSignalSpy cleared(&settings, &ProjectSettings::chartMarkersCleared);
+    QSignalSpy lanes(&settings, &ProjectSettings::lanesMatrixUpdated);
+    settings.deleteChartMarker(a);
+    settings.deleteChartMarker(a);
+    EXPECT_EQ(deleted.count(), 1);
+    settings.clearChartMarkers();
+    EXPECT_EQ(cleared.count(), 1);
+    settings.setLanesMatrix({3, 4, 2.5});
+    ASSERT_EQ(lanes.count(), 1);
+    EXPECT_EQ(lanes.at(0).at(0).value<AreaDefinitionSettings>(), (AreaDefinitionSettings{3, 4, 2.5}));
+    EXPECT_EQ(ProjectSettings::instance(), &settings);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "application/settings/AppSettings.h"
+
+#include <QSettings>
+
+namespace app {
+
+AppSettings::AppSettings(const std::string& dataRoot) : dataFolders(dataRoot) {}
+
+void AppSettings::load()
+{
+    dataFolders.load();
+    screencast.load();
+    googleMaps.load();
+    QSettings store;
+    store.beginGroup("input");
+    input.mouseSensitivity = store.value("mouse_sensitivity", input.mouseSensitivity).toFloat();
+    input.invertMouse = store.value("invert_mouse", input.invertMouse).toBool();
+    store.endGroup();
+}
+
+void AppSettings::save() const
+{
+    dataFolders.save();
+    screencast.save();
+    googleMaps.save();
+    QSettings store;
+    store.beginGroup("input");
+    store.setValue("mouse_sensitivity", input.mouseSensitivity);
+    store.setValue("invert_mouse", input.invertMouse);
+    store.endGroup();
+}
+
+} // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The per-user settings of the program that do not belong to a project: data
+// folders, screencast, web-map service and the 3-D views' mouse settings. Kept
+// in the settings store, never in the project file.
+
+#include "application/settings/DataFolderSettings.h"
+#include "application/settings/GoogleMapsAppSettings.h"
+#include "application/settings/ScreencastSettings.h"
+
+#include <QObject>
+
+#include <string>
+
+namespace app {
+
+class InputSettings : public QObject {
+public:
+    float mouseSensitivity = 0.25f;
+    bool invertMouse = false;
+};
+
+class AppSettings : public QObject {
+public:
+    // dataRoot ends in a separator; the folder defaults sit directly under it.
+    explicit AppSettings(const std::string& dataRoot);
+
+    DataFolderSettings dataFolders;
+    ScreencastSettings screencast;
+    GoogleMapsAppSettings googleMaps;
+    InputSettings input;
+
+    void load();
+    void save() const;
+};
+
+} // namespace app

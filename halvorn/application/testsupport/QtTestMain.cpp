@@ -1,0 +1,53 @@
+// Main of the application core's tests: a QApplication on the minimal
+// platform, with every XDG folder and the settings store inside a temporary
+// folder, so no test reads or writes the user's own settings.
+
+#include "application/shell/QtLeakSuppressions.h"
+#include "application/testsupport/SettingsSandbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace apptest {
+namespace {
+QString g_sandbox;
+}
+QString programSandbox() { return g_sandbox; }
+} // namespace apptest
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir sandbox;
+    if (!sandbox.isValid())
+        return 2;
+    apptest::g_sandbox = sandbox.path();
+    for (const char* name : {"config", "data", "cache", "runtime", "home"})
+        QDir().mkpath(sandbox.path() + "/" + name);
+    setenv("HOME", qPrintable(sandbox.path() + "/home"), 1);   // the documents folder lies under it
+    setenv("XDG_CONFIG_HOME", qPrintable(sandbox.path() + "/config"), 1);
+    setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
+    setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
+    setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
+    // Real windows only under the private X server of run-in-xvfb.sh.
+    if (!getenv("HALVORN_XVFB_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "minimal:enable_fonts", 1);
+    QFile::setPermissions(sandbox.path() + "/runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("HalvornTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("HalvornTest"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, sandbox.path() + "/config");
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,73 @@
+#include "application/units/AppUnits.h"
+#include "application/units/DoubleSpinBoxUnits.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The process-wide unit system is shared: each test puts it back to metric.
+class SpinBoxUnits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gui::AppUnits::instance()->onSetUnitSystem(units::metric);
+        box.setRange(-1e6, 1e6);
+        box.setDecimals(2);
+        box.setQuantityKind(units::length);
+        box.setValue(3.0);
+    }
+    void TearDown() override { gui::AppUnits::instance()->onSetUnitSystem(units::metric); }
+
+    QLineEdit* edit() { return box.findChild<QLineEdit*>(); }
+
+    DoubleSpinBoxUnits box;
+};
+
+TEST_F(SpinBoxUnits, ShowsTheValueInTheCurrentSystemWithItsUnit)
+{
+    EXPECT_EQ(edit()->text(), "3.00m");
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(box.unitSystem(), units::imperial);
+    EXPECT_EQ(edit()->text(), "9.84ft");
+    EXPECT_EQ(box.value(), 3.0);
+}
+
+TEST_F(SpinBoxUnits, TypedImperialValueIsStoredMetric)
+{
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    edit()->selectAll();
+    QTest::keyClicks(edit(), "10");
+    EXPECT_TRUE(box.isBeingEdited());
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_FALSE(box.isBeingEdited());
+    EXPECT_DOUBLE_EQ(box.value(), 3.0480091927957254);
+}
+
+TEST_F(SpinBoxUnits, NewBoxTakesTheSystemInForce)
+{
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    DoubleSpinBoxUnits later;
+    EXPECT_EQ(later.unitSystem(), units::imperial);
+}
+
+TEST_F(SpinBoxUnits, CursorAndSelectionStayOutOfTheUnit)
+{
+    const QString text = edit()->text();
+    edit()->setCursorPosition(text.size());
+    EXPECT_EQ(edit()->cursorPosition(), text.size() - 1);
+    edit()->setSelection(0, text.size());
+    EXPECT_EQ(edit()->selectionStart(), 0);
+    EXPECT_EQ(edit()->selectedText(), "3.00");
+}
+
+TEST_F(SpinBoxUnits, AnglesAreNeverConverted)
+{
+    box.setQuantityKind(units::angle);
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(edit()->text(), QString("3.00") + QChar(0x00B0));
+}
+
+} // namespace
