@@ -26,8 +26,6 @@ bool isRegularFile(const QString& path)
     return info.exists() && info.isFile();
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("AppProjects", text); }
-
 } // namespace
 
 QString getDataLocation()
