@@ -1,5 +1,6 @@
 // Two preparations a sonar does before it sends a large block of flash or
-// upload data, each beside the simple work that it cannot go below:
+// upload data, each beside the simple work that it cannot go below (best of
+// three passes for the image and five for the file, the page cache warm):
 //   - the modifier upload image of an early head (21 zones, 256 beams,
 //     96 channels), beside a plain loop of the same sines and cosines;
 //   - loading a scrambled firmware file (descrambling, header, bit order),
@@ -86,12 +87,18 @@ int main(int argc, char** argv)
     lmr::CLumoraModifiers modifiers;
     modifiers.setHead(lmr::ModifierHead::from(head));
 
-    auto start = Clock::now();
-    const bool built = modifiers.Calculate(set, 0);
-    const double imageMs = millisecondsSince(start);
-    start = Clock::now();
-    g_sink = trigonometryOnly(set, head, modifiers.zoneCount());
-    const double trigMs = millisecondsSince(start);
+    // Best of three passes each: the first pass also faults in the buffers.
+    bool built = true;
+    double imageMs = 1e30, trigMs = 1e30;
+    Clock::time_point start;
+    for (int pass = 0; pass < 3; ++pass) {
+        start = Clock::now();
+        built = modifiers.Calculate(set, 0) && built;
+        imageMs = std::min(imageMs, millisecondsSince(start));
+        start = Clock::now();
+        g_sink = trigonometryOnly(set, head, modifiers.zoneCount());
+        trigMs = std::min(trigMs, millisecondsSince(start));
+    }
     std::printf("modifier image (%d zones, %zu bytes): %9.1f ms  trigonometry alone: %9.1f ms  ratio %5.2f%s\n",
                 modifiers.zoneCount(), modifiers.uploadImage().size(), imageMs, trigMs, imageMs / trigMs,
                 built ? "" : "  (calculation failed)");
@@ -106,6 +113,7 @@ int main(int argc, char** argv)
     options.region.skipBitstreamHeader = true;
     const lmr::FirmwareScrambleKey key = lmr::FirmwareSettings::defaultKey();
     std::vector<uint8_t> image;
+    std::vector<uint8_t> plain(options.region.size);
     double loadMs = 1e30, readMs = 1e30;
     for (int pass = 0; pass < 5; ++pass) {
         start = Clock::now();
@@ -114,7 +122,6 @@ int main(int argc, char** argv)
 
         start = Clock::now();
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-        std::vector<uint8_t> plain(options.region.size);
         const size_t n = file ? std::fread(plain.data(), 1, plain.size(), file.get()) : 0;
         readMs = std::min(readMs, millisecondsSince(start));
         g_sink = static_cast<double>(n + plain[n / 2]);

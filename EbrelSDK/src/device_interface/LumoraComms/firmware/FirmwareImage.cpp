@@ -126,11 +126,16 @@ bool isScrambledFirmwarePath(const std::string& path)
 
 void unscramble(uint8_t* bytes, size_t length, uint64_t position, const FirmwareScrambleKey& key)
 {
+    // Runs up to the end of the key, so that the inner loop is a plain XOR.
     size_t k = static_cast<size_t>(position % key.size());
-    for (size_t i = 0; i < length; ++i) {
-        bytes[i] ^= key[k];
-        if (++k == key.size())
-            k = 0;
+    while (length > 0) {
+        const size_t run = std::min(length, key.size() - k);
+        const uint8_t* keyBytes = key.data() + k;
+        for (size_t i = 0; i < run; ++i)
+            bytes[i] ^= keyBytes[i];
+        bytes += run;
+        length -= run;
+        k = 0;
     }
 }
 

@@ -138,13 +138,22 @@ bool CLumoraModifiers::readChannelFactors(std::vector<std::complex<double>>& fac
     return true;
 }
 
-double CLumoraModifiers::elementDistance(const CLumoraModifierVars& set, int channel, int beam, double x,
-                                         int row) const
+std::vector<CLumoraModifiers::BeamDirection> CLumoraModifiers::beamDirections(const CLumoraModifierVars& set, int row,
+                                                                             int beams)
+{
+    std::vector<BeamDirection> directions(static_cast<size_t>(beams));
+    const auto& angles = set.table[static_cast<size_t>(row)];
+    for (size_t k = 0; k < directions.size(); ++k)
+        directions[k] = {std::cos(angles[k]), std::sin(angles[k])};
+    return directions;
+}
+
+double CLumoraModifiers::elementDistance(const CLumoraModifierVars& set, int channel, const BeamDirection& beam,
+                                         double x) const
 {
     const double y = (channel - set.arrayCentre) * m_head.pitch;
-    const double theta = set.table[static_cast<size_t>(row)][static_cast<size_t>(beam)];
-    const double X = x * std::cos(theta);
-    const double Y = x * std::sin(theta) - y;
+    const double X = x * beam.cosine;
+    const double Y = x * beam.sine - y;
     return std::sqrt(X * X + Y * Y);
 }
 
@@ -164,9 +173,10 @@ bool CLumoraModifiers::ComputeCoefficients(CoefficientEntry* out, const CLumoraM
         fromFile = true;
     }
     const bool tableFactors = set.elementWeights.size() >= static_cast<size_t>(beams) * channels;
+    const auto directions = beamDirections(set, row, beams);
     for (int i = 0; i < channels; ++i) {
         for (int k = 0; k < beams; ++k) {
-            const double d = elementDistance(set, i, k, x, row);
+            const double d = elementDistance(set, i, directions[static_cast<size_t>(k)], x);
             const double phi = (d - x) * TwoPi / set.wavelength;
             std::complex<double> factor = fromFile ? channelFactors[static_cast<size_t>(i)]
                                           : tableFactors ? set.elementWeights[static_cast<size_t>(i) * beams + k]
@@ -192,6 +202,7 @@ void CLumoraModifiers::MarkDelaySteps(CoefficientEntry* coefficients, const CLum
     const bool upload = firstBeamDelays && centreBeamDelays;
     const double cyclesPerSample = set.speedOfSound / m_head.sampleRate / set.wavelength;
     const int centre = beams / 2;
+    const auto directions = beamDirections(set, row, beams);
     for (int i = 0; i < channels; ++i) {
         const bool lowerHalf = i < channels / 2;
         for (const bool upward : {true, false}) {
@@ -199,7 +210,7 @@ void CLumoraModifiers::MarkDelaySteps(CoefficientEntry* coefficients, const CLum
             const int first = upward ? centre : centre - 1;
             const int step = upward ? 1 : -1;
             for (int k = first; k >= 0 && k < beams; k += step) {
-                const double t = elementDistance(set, i, k, x, row);
+                const double t = elementDistance(set, i, directions[static_cast<size_t>(k)], x);
                 const int64_t s =
                     static_cast<int64_t>(std::trunc(std::fabs(x - t) / set.wavelength / (cyclesPerSample * 0.5)));
                 CoefficientEntry& e = coefficients[static_cast<size_t>(i) * beams + k];

@@ -80,7 +80,15 @@ private:
     int usableZones() const;
     bool readWeights(std::vector<double>& weights) const;
     bool readChannelFactors(std::vector<std::complex<double>>& factors) const;
-    double elementDistance(const CLumoraModifierVars& set, int channel, int beam, double focusRange, int row) const;
+    // Cosine and sine of each beam angle of a row, so that each (channel,
+    // beam) pair costs only its own phase.
+    struct BeamDirection {
+        double cosine;
+        double sine;
+    };
+    static std::vector<BeamDirection> beamDirections(const CLumoraModifierVars& set, int row, int beams);
+    double elementDistance(const CLumoraModifierVars& set, int channel, const BeamDirection& beam,
+                           double focusRange) const;
 
     ModifierHead m_head;
     std::array<ModifierSet, MaxFlashSets> m_sets;
