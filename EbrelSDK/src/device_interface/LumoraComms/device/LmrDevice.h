@@ -130,6 +130,7 @@ public:
 
     void ReportProgress(int32_t code, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint32_t v5);
     void AbortProgramming() { m_abortProgramming = 1; }
+    void clearAbortRequest() { m_abortProgramming = 0; }
     bool programmingAbortRequested() const { return m_abortProgramming != 0; }
 
     // Prebuilt configuration messages, edited in place by the setters under

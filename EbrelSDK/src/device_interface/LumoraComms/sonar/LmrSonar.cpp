@@ -3,6 +3,7 @@
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
 #include "ping/PingWire.h"
+#include "sonar/SonarFirmware.h"
 
 #include "logger/Log.h"
 
@@ -42,6 +43,7 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
     m_zoom.setHost(&m_zoomHost);
     m_pingConfiguration.setPeers(&m_pingPeers);
     m_pingPath = std::make_unique<LmrPingPath>(*this);
+    m_firmware = std::make_unique<SonarFirmware>(*this, m_clock, m_modifiersValid);
     m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record) {
         Deliver(type, length, record);
     });
@@ -51,6 +53,7 @@ CLmrSonar::~CLmrSonar()
 {
     m_serialLine.close();
     stopWorker();
+    m_firmware.reset();
     for (auto& link : m_serialLinks)
         link.closeConnection();
     m_serialLine.setMessageCallback(nullptr);

@@ -34,6 +34,7 @@
 namespace lmr {
 
 class LmrH264Codec;
+class SonarFirmware;
 
 // One imaging sonar. The object is a facade over components that each keep
 // their own data, so that the receive path, the network worker, the sonar's
@@ -226,8 +227,7 @@ public:
     bool hasGainCoefficients() const { return m_gainCoefficients != nullptr; }
     uint32_t rearmCount() const { return m_status.rearms; }
 
-    // The geometry worker's view of the sonar. The modifier image is not
-    // built yet: the early heads' modifier upload is dropped until it is.
+    // The geometry worker's view of the sonar.
     int32_t deviceState() const override { return CLmrDevice::deviceState(); }
     int32_t modelCode() const override { return CLmrDevice::modelCode(); }
     uint16_t deviceId() const override { return GetDeviceID(); }
@@ -235,7 +235,9 @@ public:
     bool runCurrentModelUploads() override;
     bool runSerialLinkBeamUpload() override;
     IModifierImageCalculator& modifierCalculator() override { return *this; }
-    bool calculateModifierImage(const CLumoraModifierVars&, int, std::vector<uint8_t>&) override { return false; }
+    bool calculateModifierImage(const CLumoraModifierVars& set, int row, std::vector<uint8_t>& image) override;
+    // Firmware programming and the modifier operations.
+    SonarFirmware& firmware() { return *m_firmware; }
 
     // ---- gains ----
     uint16_t SetMainGain(uint16_t range, uint16_t value);
@@ -339,6 +341,7 @@ private:
     std::unique_ptr<LmrPingPath> m_pingPath;
     SonarDetectionHost m_detectionHost{*this};
     detection::DetectionReception m_detection{m_detectionHost};
+    std::unique_ptr<SonarFirmware> m_firmware;
 
     Thread m_worker;
 };
