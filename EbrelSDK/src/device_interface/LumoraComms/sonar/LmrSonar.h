@@ -315,6 +315,10 @@ public:
     uint32_t SetDigitisationGates(const sector::GatePair* pairs, size_t pairCount);
     void SetInhibitChannels(uint16_t count, const uint8_t* flags);
     std::array<uint8_t, sector::DigitisationGates::Length> digitisationGatesMessage() const;
+    // The fan of the row in use (row 0 unless the last head named transducer
+    // 0): spacing mode (unset reads 0), span and centre in radians.
+    void GetBeamInfo(uint8_t& mode, double& span, double& centre) const;
+    std::vector<double> GetBeamAngleTable() const;
     uint16_t gatesPreparedFor() const { return m_gatesPreparedFor; }
 
     // ---- beams and zoom ----

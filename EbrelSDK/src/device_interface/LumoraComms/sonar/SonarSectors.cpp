@@ -111,6 +111,28 @@ void CLmrSonar::SetLumoraBeams(int32_t count)
         m_geometry.wake();
 }
 
+namespace {
+
+int beamInfoRow(uint8_t headSelection, uint8_t currentRow) { return headSelection != 0 ? 0 : currentRow; }
+
+} // namespace
+
+void CLmrSonar::GetBeamInfo(uint8_t& mode, double& span, double& centre) const
+{
+    int16_t spacing = 0;
+    double start = 0;
+    double end = 0;
+    m_geometry.getBeamInfo(beamInfoRow(m_settings.currentHeadSelection, m_settings.currentRow), spacing, start, end);
+    mode = spacing == CLumoraModifierVars::NoSpacing ? 0 : static_cast<uint8_t>(spacing);
+    span = end - start;
+    centre = (start + end) / 2;
+}
+
+std::vector<double> CLmrSonar::GetBeamAngleTable() const
+{
+    return m_geometry.getBeamTable(beamInfoRow(m_settings.currentHeadSelection, m_settings.currentRow), false);
+}
+
 uint32_t CLmrSonar::SetDigitisationGates(const sector::GatePair* pairs, size_t pairCount)
 {
     if (!pairs)

@@ -239,6 +239,27 @@ TEST_F(LmrSonarSectors, GatesGoOutChangeTheTransmitMarkAndReturnAfterARestart)
     EXPECT_TRUE(std::equal(kept.begin() + 8, kept.end(), again[0].bytes.begin() + 8));
 }
 
+TEST_F(LmrSonarSectors, BeamInfoReportsSpanAndCentreOfTheRowInUse)
+{
+    ready(28);
+    uint8_t mode = 9;
+    double span = 0;
+    double centre = 1;
+    sonar->GetBeamInfo(mode, span, centre);
+    EXPECT_EQ(mode, 0);   // not set yet
+    EXPECT_NEAR(span, 130 * Deg, 1e-9);   // the whole aperture of this head
+    EXPECT_NEAR(centre, 0, 1e-9);
+
+    sonar->SetBeamSpacing(1, -10, 50);
+    sonar->GetBeamInfo(mode, span, centre);
+    EXPECT_EQ(mode, 1);
+    EXPECT_NEAR(span, 60 * Deg, 1e-9);
+    EXPECT_NEAR(centre, 20 * Deg, 1e-9);
+    const std::vector<double> table = sonar->GetBeamAngleTable();
+    ASSERT_FALSE(table.empty());
+    EXPECT_NEAR(table.front(), -10 * Deg, 1e-9);   // equal tangent starts on the start angle
+}
+
 TEST_F(LmrSonarSectors, GatesPreparedForAnotherIdAreNotSentAgain)
 {
     ready(28);
