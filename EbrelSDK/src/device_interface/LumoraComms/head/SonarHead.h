@@ -42,6 +42,15 @@ public:
     bool takeFrequencyChanged() { return m_frequencyChanged.exchange(false); }
     bool frequencyChanged() const { return m_frequencyChanged; }
     void setLowFrequencyForTest(bool low) { m_lowFrequency = low; }
+    // A new transducer sector asks for the same restart as a new frequency.
+    void markSectorChanged() { m_frequencyChanged = true; }
+    // The aperture becomes that of the frequency row; returns it in degrees.
+    int applyRowAperture(int row)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_params.apertureForRow(row, m_lowFrequency);
+        return m_params.apertureDegrees();
+    }
 
 private:
     mutable std::mutex m_mutex;

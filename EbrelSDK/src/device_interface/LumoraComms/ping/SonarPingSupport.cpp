@@ -5,6 +5,7 @@
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
 #include "ping/PingWire.h"
+#include "sector/SectorLayout.h"
 #include "wire/ByteOrder.h"
 #include "wire/WireLayout.h"
 
@@ -45,11 +46,6 @@ constexpr ModelName ModelNames[] = {
     {49, "Zephal Lumora R200", "Zephal Lumora R200"},
     {208, "R120", "Lumora Profiler R120"},
 };
-
-double roundToThousandth(double v)
-{
-    return v > 0.001 ? std::trunc(1000 * v + 0.5) / 1000 : std::trunc(1000 * v - 0.5) / 1000;
-}
 
 } // namespace
 
@@ -93,41 +89,13 @@ void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
 
 bool CLmrSonar::IsSplitSector() const
 {
-    const int32_t code = modelCode();
-    if (code == 29 || code == 40 || code == 49)
-        return !m_head.lowFrequency();
-    if (code == 41) {
-        const int32_t mode = m_settings.autoRangeFrequencyMode;
-        if (mode >= 0 && mode <= 2)
-            return !m_head.lowFrequency();
-        if (mode == 3)
-            return m_settings.currentHeadSelection == 0;
-    }
-    return false;
+    return sector::isSplitSector(modelCode(), m_head.lowFrequency(), m_settings.autoRangeFrequencyMode,
+                                 m_settings.currentHeadSelection);
 }
 
 uint8_t CLmrSonar::SectorHandle(double x, double y, bool wholeSector) const
 {
-    x = roundToThousandth(x);
-    y = roundToThousandth(y);
-    if (!wholeSector) {
-        if (x >= -32.5 && y <= 32.5)
-            return 2;
-    } else if (m_settings.transducerSector == 2 && m_settings.currentRow == 2) {
-        return 2;
-    }
-    if (x >= -60 && x < 0) {
-        if (y >= -60 && y < 0)
-            return 1;
-        if (y >= 0 && y <= 60)
-            return 0;
-    } else {
-        if (y >= 0 && y <= 60)
-            return 3;
-        if (y >= -60 && y < 0)
-            return 0;
-    }
-    return 4;
+    return sector::sectorHandle(x, y, wholeSector, m_settings.transducerSector, m_settings.currentRow);
 }
 
 void CLmrSonar::onStatusToggles(bool tableLoad, bool modifierLoad)

@@ -1,12 +1,14 @@
 #include "sonar/LmrSonar.h"
 
 #include "codec/LmrH264Codec.h"
+#include "device/ModelGroups.h"
 #include "network/LumoraNetwork.h"
 #include "ping/PingWire.h"
 #include "sonar/SonarFirmware.h"
 
 #include "logger/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lmr {
@@ -95,6 +97,12 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
         m_settings.minimumRangeLines = 32;
     else if (t == 3 || t == 5 || t == 6 || t == 208)
         m_settings.minimumRangeLines = 128;
+    if (isCurrentModel(t)) {
+        editPingConfig([](LmrPingConfig& p) {
+            p.setU16(LmrPingConfig::SpreadGain, std::clamp<uint16_t>(p.u16(LmrPingConfig::SpreadGain), 10, 50));
+            p.setU16(LmrPingConfig::AbsorbGain, std::clamp<uint16_t>(p.u16(LmrPingConfig::AbsorbGain), 70, 200));
+        });
+    }
 
     m_head.configure(t);
     bool low = true;
@@ -104,12 +112,20 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
     } else if (t == 49) {
         m_settings.autoRangeThreshold = 30.0;
     }
-    m_head.selectFrequency(low);
-    if (t == 29 || t == 40 || t == 41 || t == 49)
-        m_head.selectFrequency(false);
-
-    const LmrHeadParameters head = m_head.snapshot();
-    m_geometry.setAperture(t, head.sampleRate(), head.beams(), head.apertureDegrees(), 0);
+    SetFrequencySelect(low);
+    ConfigureTransducerSector(0);
+    const auto applyAperture = [this, t](int row) {
+        const LmrHeadParameters head = m_head.snapshot();
+        m_geometry.setAperture(t, head.sampleRate(), head.beams(), head.apertureDegrees(), row);
+    };
+    applyAperture(0);
+    if (isSectorModel(t)) {
+        SetFrequencySelect(false);
+        for (int row : {3, 2, 1, 0}) {
+            ConfigureTransducerSector(static_cast<uint8_t>(row));
+            applyAperture(row);
+        }
+    }
     m_modifiersValid = false;
     m_sampleRateCopy = m_head.sampleRate();
     m_geometry.clearStop();
@@ -150,16 +166,7 @@ void CLmrSonar::assignSerialPort(const std::string& name, uint16_t portNumber)
     m_serialLine.assignPort(name, portNumber);
 }
 
-void CLmrSonar::ReapplyMainPort() {}
-
 void CLmrSonar::sendOverSerialLink(const uint8_t*, uint32_t) {}
-
-void CLmrSonar::SetVDSLSetting(uint16_t setting)
-{
-    if (setting != 0xFFFF)
-        m_vdslSetting = setting;
-    ++m_vdslApplications;
-}
 
 // ---- ping configuration: the component computes under its own lock; what
 // it asks to be sent goes out here, after that lock is released.

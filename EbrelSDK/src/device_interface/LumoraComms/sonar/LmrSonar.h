@@ -3,6 +3,7 @@
 // sonar's own settings, its components, the dispatch of received messages,
 // the status handling and the periodic jobs.
 
+#include "commands/MainPort.h"
 #include "config/InterPacketGapControl.h"
 #include "config/LmrPingConfig.h"
 #include "config/SonarPingConfiguration.h"
@@ -12,6 +13,7 @@
 #include "geometry/GeometryWorkerHost.h"
 #include "head/SonarHead.h"
 #include "ping/LmrPingPath.h"
+#include "sector/SectorMessages.h"
 #include "platform/LmrClock.h"
 #include "sonar/ILmrDevice.h"
 #include "sonar/SonarComponents.h"
@@ -26,6 +28,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -35,6 +38,12 @@ namespace lmr {
 
 class LmrH264Codec;
 class SonarFirmware;
+
+// Waits of the sonar-specific commands (tests shorten them).
+struct SonarCommandTimings {
+    // The fixed firmware gain settles before the ping configuration marks it.
+    std::chrono::milliseconds fixedGainSettle{1000};
+};
 
 // One imaging sonar. The object is a facade over components that each keep
 // their own data, so that the receive path, the network worker, the sonar's
@@ -55,6 +64,8 @@ class SonarFirmware;
 // Lock order, outermost first:
 //   1. the network's receive lock (one message at a time; no export takes it)
 //   2. the network's sonar-list lock (held only to copy the list)
+//   2a. the main-port lock: one main-port configuration at a time, held
+//      across the serial port's open and close (MainPort)
 //   3. the ping-configuration send lock: one send at a time, from the start
 //      of its completion to the arming of the uploads after it
 //   4. the ping configuration's lock, then at most one of the geometry,
@@ -62,7 +73,7 @@ class SonarFirmware;
 //      are never held when the ping configuration's lock is taken);
 //      otherwise one component lock: gap control, geometry, rescale, gain
 //      curves, zoom, codec; never two of them at once
-//   5. leaf locks: head parameters, gain-boost table, device configuration
+//   5. leaf locks: the digitisation-gates message, head parameters, gain-boost table, device configuration
 //      messages, the device's received-message, progress and send locks,
 //      the gain-table transfer slot, a gain-table transfer's node list (it
 //      signals its counting event under it), the beam-table upload's block,
@@ -179,13 +190,49 @@ public:
     int32_t comPortNumber() const { return m_serialLine.comPortNumber(); }
     void assignSerialPort(const std::string& name, uint16_t portNumber);
     void closeSerialLine() { m_serialLine.close(); }
-    void ReapplyMainPort();
+    // The serial-link side of the main port; not owned, must outlive the
+    // sonar or be reset to null first.
+    void setSerialMainPort(ISerialMainPort* port) { m_mainPort.setPort(port); }
+    bool ConfigureMainPort(uint8_t a, uint8_t b, uint32_t c, const std::string& name);
+    bool ReapplyMainPort();
+    MainPortSettings mainPortSettings() const { return m_mainPort.settings(); }
     void sendOverSerialLink(const uint8_t* message, uint32_t length);
 
     // Head type and the head parameters' queries.
     uint32_t SetHeadType(int32_t modelCode);
     int32_t GetLumoraFrequency();
     int32_t GetLumoraModFrequency();
+    int32_t GetLumoraAperture();
+    double GetRxIES() const;
+    int32_t GetRxNumChans() const;
+    bool modifiersValid() const { return m_modifiersValid; }
+    double sampleRateCopy() const { return m_sampleRateCopy; }
+
+    // Transmit source level of the range-gain record.
+    int16_t SetTXSourceLevel(int16_t level);
+    int16_t GetTXSourceLevel() const;
+
+    // Stored flags; the model-group and production rules are applied here.
+    void SetFixedDecimation(uint8_t value);
+    uint8_t EnableH264(uint8_t flag);
+    uint8_t SetNoiseReduction(uint8_t flag);
+    void SetBeamFormerMode(uint8_t flag);
+
+    // Sonar-specific commands.
+    void BroadCastFlashLed();
+    void SetDABoardPowerOff();
+    void ProgramVelocimeterCoeffs(uint32_t a, uint32_t b);
+    void SendTxDriveGPI(uint16_t value);
+    void SendGPOWriteCommand(uint32_t a, uint32_t kind, uint32_t b);
+    void SendGPIORead();
+    void SendSACPhaseFilterCoefficients(uint8_t value);
+    // Production mode only: 4096 once sent, else 0. Blocks for the settle time.
+    uint32_t SetFixedFWGain(uint32_t gain);
+    void setCommandTimings(const SonarCommandTimings& timings) { m_commandTimings = timings; }
+
+    // Serial rate codes of the sonar's ports and of the network configuration.
+    void SetSerialRS232BaudRate(uint8_t port, uint32_t baud);
+    void SetNetworkRS232BaudRate(uint32_t baud);
     // A copy of the head parameters as they stand.
     LmrHeadParameters headParameters() const { return m_head.snapshot(); }
     bool workerRunning() const { return m_worker.running(); }
@@ -258,6 +305,28 @@ public:
     bool GetBMGRescaleCurve(uint8_t* buffer) const;
     bool fixedGainPending() const { return m_fixedGainPending; }
 
+    // ---- beams and sectors ----
+    void ConfigureTransducerSector(uint8_t sector);
+    // Angles in degrees.
+    void SetBeamSpacing(int16_t mode, float firstAngle, float secondAngle);
+    struct BeamSpacing {
+        int16_t mode = 0;
+        double first = 0;   // radians
+        double last = 0;
+    };
+    BeamSpacing GetBeamSpacing() const;
+    void SetLumoraBeams(int32_t count);
+    // Takes one pair per beam of the current row (at most 256 and at most
+    // pairCount); 0 without pairs, else 1.
+    uint32_t SetDigitisationGates(const sector::GatePair* pairs, size_t pairCount);
+    void SetInhibitChannels(uint16_t count, const uint8_t* flags);
+    std::array<uint8_t, sector::DigitisationGates::Length> digitisationGatesMessage() const;
+    // The fan of the row in use (row 0 unless the last head named transducer
+    // 0): spacing mode (unset reads 0), span and centre in radians.
+    void GetBeamInfo(uint8_t& mode, double& span, double& centre) const;
+    std::vector<double> GetBeamAngleTable() const;
+    uint16_t gatesPreparedFor() const { return m_gatesPreparedFor; }
+
     // ---- beams and zoom ----
     // Angles of a row as floats (rows 1 and 3 for row 0 of a split fan);
     // writes at most capacity of them and returns the full count.
@@ -296,6 +365,9 @@ private:
     void applyGainBoostDefaults();
     void OnSerialAcknowledgment(const uint8_t* message);
     void OnTableAck(const uint8_t* message, uint32_t count);
+    void SetFrequencySelect(bool low);
+    void SelectAutoFrequency();
+    void sendDigitisationGatesAgain();
     void run();
     bool uploadBeamTables();
     // After a ping-configuration operation: the sonar's inter-packet gap
@@ -325,6 +397,11 @@ private:
     std::atomic<uint32_t> m_vdslApplications{0};
     std::atomic<bool> m_modifiersValid{false};
     std::atomic<double> m_sampleRateCopy{0};
+    SonarCommandTimings m_commandTimings;
+    MainPort m_mainPort;
+    mutable std::mutex m_gatesMutex;   // leaf: the gates message
+    sector::DigitisationGates m_gates;
+    std::atomic<uint16_t> m_gatesPreparedFor{0};
 
     // The serial data messages of the sonar's two ports.
     std::array<uint8_t, SerialDataLength> m_serialData0{};

@@ -84,6 +84,7 @@ void CLmrSonar::ResendConfiguration()
 {
     SendNetworkConfig();
     CheckOfflineConfig();
+    sendDigitisationGatesAgain();
     if (isCurrentModel(modelCode())) {
         if (m_gainCoefficients) {
             m_bmgRescale.RestartUpload();
