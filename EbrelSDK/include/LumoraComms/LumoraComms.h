@@ -239,3 +239,4 @@ LMR_EXPORT uint32_t LMRX_DecodeH264Image(uint32_t id, uint8_t* data, uint32_t le
 // on return; 0 when it did not fit. 8-bit result.
 LMR_EXPORT uint32_t LMRX_EncodeH264Image(uint32_t id, const uint8_t* image, uint32_t* length, uint8_t* output,
                                          const int32_t* rows, const int32_t* width);
+#include "LumoraComms/SerialExports.h"

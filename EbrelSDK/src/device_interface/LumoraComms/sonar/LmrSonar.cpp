@@ -23,6 +23,8 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
       m_geometry(this),
       m_bmgRescale(this),
       m_beamTableUpload(this),
+      m_serialLinks{{LumoraSerialLink([clock = m_clock] { return clock->nowNs(); }),
+                     LumoraSerialLink([clock = m_clock] { return clock->nowNs(); })}},
       m_status(m_clock->nowNs()),
       m_worker("LmrSonar", [this] { run(); })
 {
@@ -51,8 +53,7 @@ CLmrSonar::~CLmrSonar()
 {
     m_serialLine.close();
     stopWorker();
-    for (auto& link : m_serialLinks)
-        link.closeConnection();
+    closeLocalPorts();
     m_serialLine.setMessageCallback(nullptr);
     m_gainCoefficients.reset();
 }
@@ -131,25 +132,14 @@ std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
     return m_status.gainBoost.row(static_cast<size_t>(row));
 }
 
-void CLmrSonar::ResendSerialData() {}
 void CLmrSonar::CheckStalledPing() { m_pingPath->CheckStalledPing(); }
 void CLmrSonar::CheckTransferTimeout() {}
-void CLmrSonar::FlushSerialLinks() {}
-
-void CLmrSonar::ResetSerialLink()
-{
-    for (auto& link : m_serialLinks)
-        link.reset();
-}
 
 void CLmrSonar::assignSerialPort(const std::string& name, uint16_t portNumber)
 {
     m_serialLine.assignPort(name, portNumber);
 }
 
-void CLmrSonar::ReapplyMainPort() {}
-
-void CLmrSonar::sendOverSerialLink(const uint8_t*, uint32_t) {}
 
 void CLmrSonar::SetVDSLSetting(uint16_t setting)
 {

@@ -169,13 +169,29 @@ public:
     void CheckTransferTimeout();
     void FlushSerialLinks();
 
+    // Tunnelled serial links 0 and 1 and their local ports.
+    bool InitComPort(int32_t portNumber, uint32_t baud, uint16_t route, uint16_t forward, int32_t link);
+    // Queues the bytes on the link in pieces that fit its data message; -1
+    // for another link or when the link's ring is full.
+    int32_t SendRS232(int32_t link, uint32_t length, const uint8_t* bytes);
+    int32_t WriteToComPort(const uint8_t* bytes, uint16_t length, int32_t link);
+    int32_t rs232TxRetryCount(int32_t link) const;
+    int32_t rs232RxRetryCount(int32_t link) const;
+    void SetSerialRS232BaudRate(uint8_t port, uint32_t baud);
+    void SetNetworkRS232BaudRate(uint32_t baud);
+
     // Serial line.
     void ResetSerialLink();
     int32_t comPortNumber() const { return m_serialLine.comPortNumber(); }
     void assignSerialPort(const std::string& name, uint16_t portNumber);
     void closeSerialLine() { m_serialLine.close(); }
+    uint32_t serialLineResets() const { return m_serialLine.resets(); }
     void ReapplyMainPort();
     void sendOverSerialLink(const uint8_t* message, uint32_t length);
+    // Opens the sonar's serial line on the listed port of that name (closes
+    // it when none is listed); kept so that a port that comes later is used.
+    bool ConfigureMainPort(uint8_t negotiate, uint8_t fullDuplex, uint32_t baud, const std::string& portName);
+    bool mainPortOpen() const { return m_mainPortOpen; }
 
     // Head type and the head parameters' queries.
     uint32_t SetHeadType(int32_t modelCode);
@@ -289,6 +305,11 @@ private:
     void rearmUploads();
     void applyGainBoostDefaults();
     void OnSerialAcknowledgment(const uint8_t* message);
+    void OnSerialData(const uint8_t* message, uint32_t count);
+    void onLocalPortData(uint32_t portNumber, const uint8_t* bytes, uint32_t count);
+    // The LumoraHal instance of the links' local ports, opened on first use.
+    HalHandle localPortHal();
+    void closeLocalPorts();
     void OnTableAck(const uint8_t* message, uint32_t count);
     void run();
     bool uploadBeamTables();
@@ -314,6 +335,18 @@ private:
     std::atomic<bool> m_fixedGainPending{false};
     TransferTimings m_uploadTimings;
     std::array<LumoraSerialLink, 2> m_serialLinks;
+    // The main port's configuration, under its own lock (outermost among
+    // the sonar's: the line's lock is taken under it).
+    std::mutex m_mainPortMutex;
+    struct MainPort {
+        uint8_t negotiate = 0;
+        uint8_t fullDuplex = 0;
+        uint32_t baud = 115200;
+        std::string name;
+    } m_mainPort;
+    std::atomic<bool> m_mainPortOpen{false};
+    std::mutex m_localPortHalMutex;   // leaf: guards the handle below
+    HalHandle m_localPortHal = nullptr;
     FtdiDevInterface m_serialLine;
     std::atomic<uint16_t> m_vdslSetting{0};
     std::atomic<uint32_t> m_vdslApplications{0};

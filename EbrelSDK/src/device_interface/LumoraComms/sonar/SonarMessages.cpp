@@ -62,10 +62,10 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
         break;
     case SonarHandling::H264Fragment: m_pingPath->OnH264Fragment(message, count); break;
     case SonarHandling::SerialDataLink0:
-    case SonarHandling::SerialDataLink1:
+    case SonarHandling::SerialDataLink1: OnSerialData(message, count); break;
     case SonarHandling::DetectionP:
     case SonarHandling::DetectionR:
-        // Detection and serial-data reception are added with their own work.
+        // Detection reception is added with its own work.
         break;
     case SonarHandling::Unknown:
     case SonarHandling::Count: OnUnknownMessage(message, count); break;
