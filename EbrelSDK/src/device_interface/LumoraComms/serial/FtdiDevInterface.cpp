@@ -1,18 +1,22 @@
 #include "serial/FtdiDevInterface.h"
 
+#include "serial/LumoraR140.h"
+
 #include "rdx/IosThread.h"
 
 #include "logger/Log.h"
 
 namespace rdx {
 
-std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t, SerialSonar::MessageCallback)
+std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback)
 {
+    if (model == LumoraR140::Model)
+        return std::make_unique<LumoraR140>(std::move(callback));
     return nullptr;
 }
 
 FtdiDevInterface::FtdiDevInterface(DeviceFactory factory, std::shared_ptr<IUsbAdapterLibrary> adapters)
-    : m_factory(std::move(factory)), m_adapters(std::move(adapters)), m_worker(std::make_unique<IosThread>())
+    : m_factory(factory ? std::move(factory) : DeviceFactory(&makeSerialSonarOfModel)), m_adapters(std::move(adapters)), m_worker(std::make_unique<IosThread>())
 {
 }
 

@@ -28,7 +28,8 @@ std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::
 class FtdiDevInterface {
 public:
     using ReceiveCallback = SerialSonar::MessageCallback;
-    // The device of a model (none for a model without one).
+    // The device of a model (none for a model without one); by default
+    // makeSerialSonarOfModel.
     using DeviceFactory = std::function<std::unique_ptr<SerialSonar>(uint8_t model, ReceiveCallback callback)>;
 
     static constexpr size_t ModelOffset = 25;

@@ -109,8 +109,8 @@ void NegotiateR140Comm::lowerRate()
 {
     m_state = Finished;
     m_searching = false;
-    m_rateIndex = std::max(0, m_rateIndex - 1);
-    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex)]);
+    m_rateIndex = std::max(0, m_rateIndex.load() - 1);
+    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex.load())]);
 }
 
 bool NegotiateR140Comm::onMessage(const uint8_t* message, uint32_t length)
@@ -142,7 +142,7 @@ bool NegotiateR140Comm::onMessage(const uint8_t* message, uint32_t length)
                     m_state = WaitEcho;
                     if (m_searching)
                         m_rateIndex = static_cast<int32_t>(candidateIndexField() & 0x7FFF);
-                    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex)]);
+                    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex.load())]);
                 } else {
                     m_state = Finished;
                 }
@@ -163,7 +163,7 @@ bool NegotiateR140Comm::onMessage(const uint8_t* message, uint32_t length)
     } else if (m_state == WaitEcho && wholeSecondsSince(m_lastReply) >= 2) {
         lowerRate();
         SYS_LOG(warning) << "Serial sonar: no echo at the new rate, lowering the baud rate to "
-                         << Rates[static_cast<size_t>(m_rateIndex)];
+                         << Rates[static_cast<size_t>(m_rateIndex.load())];
     }
     if (wholeSecondsSince(m_stageStart) > 10)
         m_state = Finished;
@@ -213,11 +213,11 @@ void NegotiateZephalComm::stepDown()
         m_link.emitStayAlive();
         return;
     }
-    m_rateIndex = std::max(0, m_rateIndex - 1);
+    m_rateIndex = std::max(0, m_rateIndex.load() - 1);
     if (m_state != Finished)
         setState(Finished);
     m_searching = false;
-    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex)]);
+    m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex.load())]);
 }
 
 bool NegotiateZephalComm::onMessage(const uint8_t* message, uint32_t length)

@@ -12,6 +12,7 @@
 #include "serial/IFtdi.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -60,8 +61,9 @@ protected:
 
     IFtdi& m_link;
     Clock m_clock;
-    int32_t m_state = WaitStatus;
-    int32_t m_rateIndex = 0;
+    // Atomic so that other threads may watch the negotiation's progress.
+    std::atomic<int32_t> m_state{WaitStatus};
+    std::atomic<int32_t> m_rateIndex{0};
     std::array<uint8_t, TestMessageLength> m_testMessage{};
     bool m_searching = true;
     bool m_fullDuplex = true;
@@ -77,7 +79,7 @@ public:
     NegotiateR140Comm(IFtdi& link, bool fullDuplex, Clock clock = {});
     bool onMessage(const uint8_t* message, uint32_t length) override;
     void restart(bool fullDuplex) override;
-    uint32_t currentRate() const override { return Rates[static_cast<size_t>(m_rateIndex)]; }
+    uint32_t currentRate() const override { return Rates[static_cast<size_t>(m_rateIndex.load())]; }
 
 private:
     void probeNext();
@@ -92,7 +94,11 @@ public:
     NegotiateZephalComm(IFtdi& link, bool fullDuplex, Clock clock = {});
     bool onMessage(const uint8_t* message, uint32_t length) override;
     void restart(bool fullDuplex) override;
-    uint32_t currentRate() const override { return Rates[static_cast<size_t>(m_rateIndex < 0 ? 0 : m_rateIndex)]; }
+    uint32_t currentRate() const override
+    {
+        const int32_t index = m_rateIndex;
+        return Rates[static_cast<size_t>(index < 0 ? 0 : index)];
+    }
 
 private:
     int32_t limit() const { return m_fullDuplex ? 4 : 7; }

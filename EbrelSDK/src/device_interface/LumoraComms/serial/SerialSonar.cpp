@@ -39,7 +39,8 @@ SerialSonar::~SerialSonar()
     }
     std::lock_guard<std::mutex> lock(m_lock);
     closeConnectionLocked();
-    HAL_Stop(m_halHandle);
+    // LumoraHal's instance is shared by the whole process: it is let go of,
+    // never stopped here.
     HAL_Close(&m_halHandle);
 }
 

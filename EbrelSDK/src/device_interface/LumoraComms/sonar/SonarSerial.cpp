@@ -113,10 +113,9 @@ void CLmrSonar::closeLocalPorts()
         std::lock_guard<std::mutex> lock(m_localPortHalMutex);
         std::swap(hal, m_localPortHal);
     }
-    if (hal) {
-        HAL_Stop(hal);
+    // LumoraHal's instance is shared by the whole process: let go of, not stopped.
+    if (hal)
         HAL_Close(&hal);
-    }
 }
 
 bool CLmrSonar::InitComPort(int32_t portNumber, uint32_t baud, uint16_t route, uint16_t forward, int32_t link)

@@ -205,8 +205,7 @@ protected:
     void TearDown() override
     {
         m_link.reset();
-        HAL_Stop(m_hal);
-        HAL_Close(&m_hal);
+        HAL_Close(&m_hal);   // the process's one instance goes on running
     }
     bool open(bool route, bool forward)
     {
