@@ -1,6 +1,7 @@
 #include "serial/SerialSonar.h"
 
 #include "serial/Crc16.h"
+#include "serial/FtdiLineMode.h"
 
 #include "logger/Log.h"
 
@@ -22,7 +23,7 @@ std::string comName(int32_t portNumber) { return "COM" + std::to_string(portNumb
 } // namespace
 
 SerialSonar::SerialSonar(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters)
-    : m_messageCallback(std::move(callback)), m_adapters(std::move(adapters))
+    : m_messageCallback(std::move(callback)), m_adapters(adapters ? std::move(adapters) : makeFtdiLineModeLibrary())
 {
     if (HAL_Open(&m_halHandle) != hal::Ok || HAL_Start(m_halHandle) != hal::Ok) {
         if (m_halHandle)

@@ -37,7 +37,8 @@ public:
     static constexpr size_t LinkWordOffset = 94;
     static constexpr uint16_t AdapterBit = 0x4000;
 
-    // Throws std::runtime_error when LumoraHal gives no instance.
+    // Throws std::runtime_error when LumoraHal gives no instance. Without an
+    // adapter library the system's (libftdi1) is used.
     explicit SerialSonar(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters = {});
     ~SerialSonar() override;
     SerialSonar(const SerialSonar&) = delete;
