@@ -23,6 +23,7 @@ SerialSonarSim::SerialSonarSim(int masterFd) : m_master(masterFd)
 {
     if (::pipe(m_stop) != 0)
         throw std::runtime_error("no stop pipe for the serial simulator");
+    m_answerer = std::thread([this] { answerLoop(); });
     m_reader = std::thread([this] { readLoop(); });
 }
 
@@ -31,6 +32,13 @@ SerialSonarSim::~SerialSonarSim()
     const uint8_t stop = 1;
     (void)!::write(m_stop[1], &stop, 1);
     m_reader.join();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_testArrived.notify_all();
+    m_arrived.notify_all();
+    m_answerer.join();
     ::close(m_stop[0]);
     ::close(m_stop[1]);
 }
@@ -132,14 +140,35 @@ int32_t SerialSonarSim::decode(const uint8_t* payload, uint32_t length, uint16_t
         m_received.push_back(message);
     }
     m_arrived.notify_all();
-    if (message[0] == TestType && message.size() == TestLength)
-        answerTest(message);
+    if (message[0] == TestType && message.size() == TestLength) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_tests.push_back({message, m_received.size()});
+        }
+        m_testArrived.notify_all();
+    }
     return 0;
 }
 
-// Runs on the reader thread: the agreement at the old rate, then the echo
+void SerialSonarSim::answerLoop()
+{
+    for (;;) {
+        std::pair<Bytes, size_t> test;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_testArrived.wait(lock, [&] { return m_stopping || !m_tests.empty(); });
+            if (m_stopping)
+                return;
+            test = std::move(m_tests.front());
+            m_tests.pop_front();
+        }
+        answerTest(test.first, test.second);
+    }
+}
+
+// Runs on the answering thread: the agreement at the old rate, then the echo
 // at the new one (a pseudo-terminal has no line rate, so both go at once).
-void SerialSonarSim::answerTest(const Bytes& test)
+void SerialSonarSim::answerTest(const Bytes& test, size_t testIndex)
 {
     std::function<EchoAnswer(uint32_t)> script;
     {
@@ -164,6 +193,22 @@ void SerialSonarSim::answerTest(const Bytes& test)
         return;
     }
     sendFrame(reply);
+    // A half-duplex host switches when it next has the turn. The switch
+    // discards what waits on the line, so the echo waits for the host's
+    // second stay-alive after the proposal: in either line mode the host
+    // sends that one after its switch.
+    giveTurn();
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_arrived.wait_for(lock, std::chrono::seconds(10), [&] {
+            size_t stayAlives = 0;
+            for (size_t i = testIndex; i < m_received.size(); ++i)
+                stayAlives += m_received[i][0] == 0x20 ? 1 : 0;
+            return m_stopping || stayAlives >= 2;
+        });
+        if (m_stopping)
+            return;
+    }
     if (answer == EchoAnswer::CorruptEcho)
         reply[500] ^= 0x20;
     sendFrame(reply);

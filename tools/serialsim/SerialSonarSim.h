@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -48,8 +49,12 @@ public:
 
 private:
     int32_t decode(const uint8_t* payload, uint32_t length, uint16_t crc, bool terminatorOk) override;
-    void answerTest(const Bytes& test);
+    // testIndex: where the test message stands among the received ones.
+    void answerTest(const Bytes& test, size_t testIndex);
     void readLoop();
+    // Answers are written by a thread of their own, so the reader keeps
+    // draining the line while a long answer waits for room.
+    void answerLoop();
     void write(const uint8_t* bytes, size_t count);
 
     int m_master;
@@ -61,6 +66,10 @@ private:
     std::function<EchoAnswer(uint32_t)> m_script;
     size_t m_answered = 0;
     std::mutex m_writeMutex;
+    std::deque<std::pair<Bytes, size_t>> m_tests;   // under m_mutex
+    bool m_stopping = false;     // under m_mutex
+    std::condition_variable m_testArrived;
+    std::thread m_answerer;
     std::thread m_reader;
 };
 

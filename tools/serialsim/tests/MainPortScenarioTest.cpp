@@ -110,10 +110,11 @@ TEST_F(MainPort, SerialSonarIsFoundNamedAndReachedThroughItsLine)
     std::vector<uint8_t> command(12, 0);
     command[0] = 0x35;
     writeU16(command.data(), 2, 0x0042);
-    const size_t before = sim.received().size();
     network->Send(command.data(), static_cast<uint32_t>(command.size()), 2, 0, 0);
-    ASSERT_TRUE(sim.waitForMessages(before + 1));
-    EXPECT_EQ(sim.received()[before][0], 0x35);
+    EXPECT_TRUE(testsupport::eventually([&] {
+        const auto got = sim.received();
+        return std::any_of(got.begin(), got.end(), [](const auto& m) { return m[0] == 0x35; });
+    }));
     const auto datagrams = fakes.transport->sent();
     EXPECT_TRUE(std::none_of(datagrams.begin(), datagrams.end(),
                              [](const SentDatagram& d) { return d.bytes[0] == 0x35; }));

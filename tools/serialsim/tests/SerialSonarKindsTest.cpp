@@ -242,11 +242,12 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
             EXPECT_NE(m[0], '!') << c.name;
 
         sonar.sendMessage(pingConfig.data(), 68);
-        const size_t before = sim.received().size();
         if (!c.fullDuplex)
             sim.giveTurn();
-        ASSERT_TRUE(sim.waitForMessages(before + 1)) << c.name;
-        EXPECT_EQ(sim.received()[before][0], '!') << c.name;
+        EXPECT_TRUE(testsupport::eventually([&] {
+            const auto got = sim.received();
+            return std::any_of(got.begin(), got.end(), [](const Bytes& m) { return m[0] == '!'; });
+        })) << c.name;
         if (!c.fullDuplex) {
             // The line took the agreed rate when the turn came.
             EXPECT_EQ(sonar.baudRate(), c.finalRate) << c.name;
