@@ -101,42 +101,51 @@ TEST_F(SerialBridge, LocalPortBytesGoOutAsPiecesOneAtATimeUntilAcknowledged)
     for (size_t i = 0; i < written.size(); ++i)
         written[i] = static_cast<uint8_t>(i * 7);
     pty.writeToSlave(written);
-    ASSERT_TRUE(testsupport::eventually([&] { return sonar->serialLink(0).pendingPieces() == 3; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return sonar->serialLink(0).pendingPieces() > 0; }));
 
-    struct Piece {
-        size_t from, length;
-        uint8_t sequence;
-    };
-    const Piece pieces[] = {{0, 254, 0}, {254, 254, 1}, {508, 92, 2}};
-    size_t sent = 0;
-    for (const auto& piece : pieces) {
-        sonar->ResendSerialData();
-        sonar->ResendSerialData();   // in flight: not again before 500 ms
-        auto out = sentOfType(0x2A);
-        ASSERT_EQ(out.size(), ++sent);
-        const Bytes& m = out.back().bytes;
-        ASSERT_EQ(m.size(), 10 + piece.length);
-        EXPECT_EQ(m[6], 2);   // port marker
-        EXPECT_EQ(m[7], 1);
-        EXPECT_EQ(m[8], piece.length + 1);
-        EXPECT_EQ(m[9], piece.sequence);
-        EXPECT_EQ(Bytes(m.begin() + 10, m.end()),
-                  Bytes(written.begin() + piece.from, written.begin() + piece.from + piece.length));
-        if (piece.sequence == 1) {
-            fakes.clock->advanceMs(501);
-            sonar->ResendSerialData();
-            ASSERT_EQ(sentOfType(0x2A).size(), ++sent);
-            EXPECT_EQ(sentOfType(0x2A).back().bytes, m);
-            acknowledge(0);   // a stale acknowledgement moves nothing
-            sonar->ResendSerialData();
-            EXPECT_EQ(sentOfType(0x2A).size(), sent);
-        }
-        acknowledge(piece.sequence);
-    }
+    // The piece in flight goes once, again only after 500 ms, and stays
+    // until its own sequence number is acknowledged.
     sonar->ResendSerialData();
-    EXPECT_EQ(sentOfType(0x2A).size(), sent);
+    sonar->ResendSerialData();
+    auto out = sentOfType(0x2A);
+    ASSERT_EQ(out.size(), 1u);
+    const Bytes first = out[0].bytes;
+    EXPECT_EQ(first[6], 2);   // port marker
+    EXPECT_EQ(first[7], 1);
+    EXPECT_EQ(first[9], 0);
+    fakes.clock->advanceMs(500);
+    sonar->ResendSerialData();
+    EXPECT_EQ(sentOfType(0x2A).size(), 1u);
+    fakes.clock->advanceMs(1);
+    sonar->ResendSerialData();
+    ASSERT_EQ(sentOfType(0x2A).size(), 2u);
+    EXPECT_EQ(sentOfType(0x2A).back().bytes, first);
     EXPECT_EQ(sonar->rs232TxRetryCount(0), 1);
-    EXPECT_EQ(sonar->serialLink(0).pendingPieces(), 0);
+    acknowledge(7);
+    sonar->ResendSerialData();
+    EXPECT_EQ(sentOfType(0x2A).size(), 2u);
+
+    // However the port's bytes came in, they go out in order, in pieces of
+    // at most 254 bytes with consecutive sequence numbers.
+    Bytes carried(first.begin() + 10, first.end());
+    uint8_t sequence = 0;
+    size_t seen = 2;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        acknowledge(sequence);
+        sonar->ResendSerialData();
+        const auto all = sentOfType(0x2A);
+        if (all.size() > seen) {
+            seen = all.size();
+            const Bytes& m = all.back().bytes;
+            EXPECT_EQ(m[9], ++sequence);
+            EXPECT_EQ(m[8], m.size() - 10 + 1);
+            EXPECT_LE(m.size() - 10, 254u);
+            carried.insert(carried.end(), m.begin() + 10, m.end());
+        }
+        return carried.size() >= written.size();
+    }));
+    EXPECT_EQ(carried, written);
+    EXPECT_EQ(sonar->rs232TxRetryCount(0), 1);
 }
 
 TEST_F(SerialBridge, RepeatedDataIsAcknowledgedTwiceAndWrittenOnce)
@@ -227,9 +236,22 @@ TEST_F(SerialBridge, DataOfAnotherSonarIsNeitherAcknowledgedNorDelivered)
 
 TEST_F(SerialBridge, LongDataFromTheHostIsSplitIntoPieces)
 {
-    const Bytes data(600, 0x42);
+    Bytes data(600);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i);
     EXPECT_EQ(sonar->SendRS232(0, 600, data.data()), 2);
     EXPECT_EQ(sonar->serialLink(0).pendingPieces(), 3);
+    const size_t sizes[] = {254, 254, 92};
+    size_t from = 0;
+    for (uint8_t sequence = 0; sequence < 3; ++sequence) {
+        sonar->ResendSerialData();
+        const Bytes m = sentOfType(0x2A).back().bytes;
+        ASSERT_EQ(m.size(), 10 + sizes[sequence]);
+        EXPECT_EQ(m[9], sequence);
+        EXPECT_EQ(Bytes(m.begin() + 10, m.end()), Bytes(data.begin() + from, data.begin() + from + sizes[sequence]));
+        from += sizes[sequence];
+        acknowledge(sequence);
+    }
     EXPECT_EQ(sonar->SendRS232(2, 1, data.data()), -1);
     EXPECT_EQ(sonar->WriteToComPort(data.data(), 1, 3), -1);
     EXPECT_FALSE(sonar->InitComPort(LocalPort, 115200, 0, 0, 2));
