@@ -216,11 +216,20 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
         const Bytes pingConfig = typed('!', 68, 0);
         sonar.sendMessage(pingConfig.data(), 68);   // dropped while negotiating
 
+        // A rate switch discards what waits on the line, so a status is sent
+        // again until one arrives; a repeated status changes no step.
+        auto statusArrives = [&] {
+            const size_t before = delivered.messages().size();
+            return testsupport::eventually(
+                [&] {
+                    sim.sendStatus(31, 7, 0);
+                    return delivered.messages().size() > before;
+                },
+                30s, 50ms);
+        };
         // Each step: a status, then the turn that lets the proposal out.
         for (int step = 0; step < 12 && !sonar.negotiator().finished(); ++step) {
-            const size_t before = delivered.messages().size();
-            sim.sendStatus(31, 7, 0);
-            ASSERT_TRUE(delivered.waitFor(before + 1)) << c.name;
+            ASSERT_TRUE(statusArrives()) << c.name;
             const size_t answered = sim.testsAnswered();
             sim.giveTurn();
             // A proposal goes out and is answered, or the search ends.
@@ -228,9 +237,7 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
                 [&] { return sim.testsAnswered() > answered || sonar.negotiator().finished(); }))
                 << c.name << " step " << step << " state " << sonar.negotiator().state();
             // The answers were written before this status, so they are decoded before it.
-            const size_t settled = delivered.messages().size();
-            sim.sendStatus(31, 7, 0);
-            ASSERT_TRUE(delivered.waitFor(settled + 1)) << c.name;
+            ASSERT_TRUE(statusArrives()) << c.name;
         }
         EXPECT_TRUE(sonar.negotiator().finished()) << c.name << " state " << sonar.negotiator().state() << " rate "
                                                    << sonar.negotiator().currentRate() << " sent "
@@ -241,13 +248,16 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
         for (const auto& m : sim.received())
             EXPECT_NE(m[0], '!') << c.name;
 
-        sonar.sendMessage(pingConfig.data(), 68);
-        if (!c.fullDuplex)
-            sim.giveTurn();
-        EXPECT_TRUE(testsupport::eventually([&] {
-            const auto got = sim.received();
-            return std::any_of(got.begin(), got.end(), [](const Bytes& m) { return m[0] == '!'; });
-        })) << c.name;
+        EXPECT_TRUE(testsupport::eventually(
+            [&] {
+                sonar.sendMessage(pingConfig.data(), 68);   // held once, replaced by itself
+                if (!c.fullDuplex)
+                    sim.giveTurn();
+                const auto got = sim.received();
+                return std::any_of(got.begin(), got.end(), [](const Bytes& m) { return m[0] == '!'; });
+            },
+            30s, 50ms))
+            << c.name;
         if (!c.fullDuplex) {
             // The line took the agreed rate when the turn came.
             EXPECT_EQ(sonar.baudRate(), c.finalRate) << c.name;

@@ -296,10 +296,14 @@ bool LumoraR140::open(bool negotiate, bool fullDuplex, uint32_t baud, const Devi
     return opened;
 }
 
+// On the decoding thread, like every other use of the negotiator: the line
+// may already be delivering frames.
 void LumoraR140::restartNegotiation()
 {
-    m_pendingBaud = false;
-    m_negotiator->restart(m_fullDuplex);
+    post([this] {
+        m_pendingBaud = false;
+        m_negotiator->restart(m_fullDuplex);
+    });
 }
 
 } // namespace rdx

@@ -7,9 +7,9 @@
 // messages go out.
 //
 // Threads: bytes arrive on LumoraHal's I/O thread and are parsed and decoded
-// on the object's own I/O thread. Locks: SerialSonar's `lock` guards the
-// line and the held messages; the negotiator is used on the decoding thread
-// and by open (before frames flow).
+// on the object's own I/O thread, which is also the only thread that uses
+// the negotiator. Locks: SerialSonar's `lock` guards the line and the held
+// messages.
 
 #include "serial/IFtdi.h"
 #include "serial/NegotiateComm.h"
