@@ -118,6 +118,12 @@ void SerialSonarSim::setNegotiationScript(std::function<EchoAnswer(uint32_t)> sc
     m_script = std::move(script);
 }
 
+void SerialSonarSim::setHalfDuplex(bool halfDuplex)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_halfDuplex = halfDuplex;
+}
+
 std::vector<Bytes> SerialSonarSim::received() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -197,7 +203,13 @@ void SerialSonarSim::answerTest(const Bytes& test, size_t testIndex)
     // discards what waits on the line, so the echo waits for the host's
     // second stay-alive after the proposal: in either line mode the host
     // sends that one after its switch.
-    giveTurn();
+    bool halfDuplex = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        halfDuplex = m_halfDuplex;
+    }
+    if (halfDuplex)
+        giveTurn();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_arrived.wait_for(lock, std::chrono::seconds(10), [&] {

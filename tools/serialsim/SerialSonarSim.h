@@ -36,6 +36,9 @@ public:
     void giveTurn();
     // How the sonar answers each proposed rate; none = no answer at all.
     void setNegotiationScript(std::function<EchoAnswer(uint32_t proposedRate)> script);
+    // On a half-duplex line the sonar hands the turn back after agreeing, so
+    // that the host can switch; a full-duplex host switches at once.
+    void setHalfDuplex(bool halfDuplex);
 
     // The messages received with a matching CRC, in order.
     std::vector<Bytes> received() const;
@@ -65,6 +68,7 @@ private:
     std::vector<Bytes> m_received;
     std::function<EchoAnswer(uint32_t)> m_script;
     size_t m_answered = 0;
+    bool m_halfDuplex = true;   // under m_mutex
     std::mutex m_writeMutex;
     std::deque<std::pair<Bytes, size_t>> m_tests;   // under m_mutex
     bool m_stopping = false;     // under m_mutex

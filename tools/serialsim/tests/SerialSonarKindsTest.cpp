@@ -209,6 +209,7 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
         ScopedComPort comPort{pty.slavePath()};
         SerialSonarSim sim{pty.masterFd()};
         sim.setNegotiationScript(c.script);
+        sim.setHalfDuplex(!c.fullDuplex);
         TestClock clock;
         Delivered delivered;
         rdx::LumoraR140 sonar(delivered.callback(), nullptr, clock.clock());
