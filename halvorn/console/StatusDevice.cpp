@@ -5,9 +5,7 @@
 #include "console/DeviceController.h"
 #include "console/StatusWords.h"
 
-#ifdef HALVORN_LMR_HAS_CONFIGURE_MAIN_PORT
 #include "LumoraComms/LumoraComms.h"
-#endif
 #include "logger/Log.h"
 
 #include <cstring>
@@ -24,12 +22,10 @@ constexpr uint32_t kSonarConfigSize = 16;
 constexpr uint32_t kSonarConfigProperty = 48;
 constexpr uint32_t kSonarTextPropertyId = 58;
 
-// Serial-link sonars are not supported by the sonar library yet, so a main
-// port cannot be configured through it.
-bool libraryConfigureMainPort(uint32_t, uint8_t, uint32_t, uint32_t, const std::string& name)
+bool libraryConfigureMainPort(uint32_t id, uint8_t negotiate, uint32_t fullDuplex, uint32_t baud,
+                              const std::string& name)
 {
-    SYS_LOG(warning) << "The sonar library offers no main-port configuration; port " << name << " not set";
-    return false;
+    return (LMRX_ConfigureMainPort(id, negotiate, fullDuplex, baud, name.c_str()) & 0xFF) != 0;
 }
 
 int32_t typeForKind(uint32_t kind, int32_t callerType)

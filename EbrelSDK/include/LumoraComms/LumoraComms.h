@@ -240,3 +240,4 @@ LMR_EXPORT uint32_t LMRX_DecodeH264Image(uint32_t id, uint8_t* data, uint32_t le
 LMR_EXPORT uint32_t LMRX_EncodeH264Image(uint32_t id, const uint8_t* image, uint32_t* length, uint8_t* output,
                                          const int32_t* rows, const int32_t* width);
 #include "LumoraComms/LmrSectorSettingsExports.h"
+#include "LumoraComms/SerialExports.h"

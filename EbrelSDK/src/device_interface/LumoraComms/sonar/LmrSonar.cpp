@@ -26,6 +26,8 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
       m_geometry(this),
       m_bmgRescale(this),
       m_beamTableUpload(this),
+      m_serialLinks{{LumoraSerialLink([clock = m_clock] { return clock->nowNs(); }),
+                     LumoraSerialLink([clock = m_clock] { return clock->nowNs(); })}},
       m_status(m_clock->nowNs()),
       m_worker("LmrSonar", [this] { run(); })
 {
@@ -56,8 +58,7 @@ CLmrSonar::~CLmrSonar()
     m_serialLine.close();
     stopWorker();
     m_firmware.reset();
-    for (auto& link : m_serialLinks)
-        link.closeConnection();
+    closeLocalPorts();
     m_serialLine.setMessageCallback(nullptr);
     m_gainCoefficients.reset();
 }
@@ -150,23 +151,14 @@ std::array<double, 4> CLmrSonar::gainBoostRow(int row) const
     return m_status.gainBoost.row(static_cast<size_t>(row));
 }
 
-void CLmrSonar::ResendSerialData() {}
 void CLmrSonar::CheckStalledPing() { m_pingPath->CheckStalledPing(); }
 void CLmrSonar::CheckTransferTimeout() { m_detection.checkTransferTimeout(profileTimingCounter()); }
-void CLmrSonar::FlushSerialLinks() {}
-
-void CLmrSonar::ResetSerialLink()
-{
-    for (auto& link : m_serialLinks)
-        link.reset();
-}
 
 void CLmrSonar::assignSerialPort(const std::string& name, uint16_t portNumber)
 {
     m_serialLine.assignPort(name, portNumber);
 }
 
-void CLmrSonar::sendOverSerialLink(const uint8_t*, uint32_t) {}
 
 // ---- ping configuration: the component computes under its own lock; what
 // it asks to be sent goes out here, after that lock is released.

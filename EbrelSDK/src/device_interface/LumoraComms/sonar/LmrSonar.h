@@ -4,6 +4,7 @@
 // the status handling and the periodic jobs.
 
 #include "commands/MainPort.h"
+#include "sonar/SerialLineMainPort.h"
 #include "config/InterPacketGapControl.h"
 #include "config/LmrPingConfig.h"
 #include "config/SonarPingConfiguration.h"
@@ -185,17 +186,34 @@ public:
     void CheckTransferTimeout();
     void FlushSerialLinks();
 
+    // Tunnelled serial links 0 and 1 and their local ports.
+    bool InitComPort(int32_t portNumber, uint32_t baud, uint16_t route, uint16_t forward, int32_t link);
+    // Queues the bytes on the link in pieces that fit its data message; -1
+    // for another link or when the link's ring is full.
+    int32_t SendRS232(int32_t link, uint32_t length, const uint8_t* bytes);
+    int32_t WriteToComPort(const uint8_t* bytes, uint16_t length, int32_t link);
+    int32_t rs232TxRetryCount(int32_t link) const;
+    int32_t rs232RxRetryCount(int32_t link) const;
+    void SetSerialRS232BaudRate(uint8_t port, uint32_t baud);
+    void SetNetworkRS232BaudRate(uint32_t baud);
+
     // Serial line.
     void ResetSerialLink();
     int32_t comPortNumber() const { return m_serialLine.comPortNumber(); }
     void assignSerialPort(const std::string& name, uint16_t portNumber);
     void closeSerialLine() { m_serialLine.close(); }
-    // The serial-link side of the main port; not owned, must outlive the
-    // sonar or be reset to null first.
+    // The serial-link side of the main port: the sonar's own serial line
+    // unless replaced; a replacement is not owned and must outlive the sonar
+    // or be reset to null first.
     void setSerialMainPort(ISerialMainPort* port) { m_mainPort.setPort(port); }
+    // Opens the sonar's serial line on the listed port of that name (closes
+    // it when none is listed); kept so that a port that comes later is used.
+    // a: negotiate, b: full duplex, c: baud rate.
     bool ConfigureMainPort(uint8_t a, uint8_t b, uint32_t c, const std::string& name);
     bool ReapplyMainPort();
     MainPortSettings mainPortSettings() const { return m_mainPort.settings(); }
+    bool mainPortOpen() const { return m_mainPort.isOpen(); }
+    uint32_t serialLineResets() const { return m_serialLine.resets(); }
     void sendOverSerialLink(const uint8_t* message, uint32_t length);
 
     // Head type and the head parameters' queries.
@@ -231,8 +249,6 @@ public:
     void setCommandTimings(const SonarCommandTimings& timings) { m_commandTimings = timings; }
 
     // Serial rate codes of the sonar's ports and of the network configuration.
-    void SetSerialRS232BaudRate(uint8_t port, uint32_t baud);
-    void SetNetworkRS232BaudRate(uint32_t baud);
     // A copy of the head parameters as they stand.
     LmrHeadParameters headParameters() const { return m_head.snapshot(); }
     bool workerRunning() const { return m_worker.running(); }
@@ -364,6 +380,11 @@ private:
     void rearmUploads();
     void applyGainBoostDefaults();
     void OnSerialAcknowledgment(const uint8_t* message);
+    void OnSerialData(const uint8_t* message, uint32_t count);
+    void onLocalPortData(uint32_t portNumber, const uint8_t* bytes, uint32_t count);
+    // The LumoraHal instance of the links' local ports, opened on first use.
+    HalHandle localPortHal();
+    void closeLocalPorts();
     void OnTableAck(const uint8_t* message, uint32_t count);
     void SetFrequencySelect(bool low);
     void SelectAutoFrequency();
@@ -392,13 +413,16 @@ private:
     std::atomic<bool> m_fixedGainPending{false};
     TransferTimings m_uploadTimings;
     std::array<LumoraSerialLink, 2> m_serialLinks;
+    std::mutex m_localPortHalMutex;   // leaf: guards the handle below
+    HalHandle m_localPortHal = nullptr;
     FtdiDevInterface m_serialLine;
+    SerialLineMainPort m_serialMainPort{m_serialLine};
     std::atomic<uint16_t> m_vdslSetting{0};
     std::atomic<uint32_t> m_vdslApplications{0};
     std::atomic<bool> m_modifiersValid{false};
     std::atomic<double> m_sampleRateCopy{0};
     SonarCommandTimings m_commandTimings;
-    MainPort m_mainPort;
+    MainPort m_mainPort{&m_serialMainPort};
     mutable std::mutex m_gatesMutex;   // leaf: the gates message
     sector::DigitisationGates m_gates;
     std::atomic<uint16_t> m_gatesPreparedFor{0};

@@ -2,10 +2,28 @@
 
 namespace lmr {
 
+// Lock order: m_mutex, then the line's own lock; the callback is copied under
+// m_mutex only by setMessageCallback and read under a leaf lock below.
+FtdiDevInterface::FtdiDevInterface() = default;
+
+FtdiDevInterface::~FtdiDevInterface()
+{
+    std::unique_ptr<rdx::FtdiDevInterface> line;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        line = std::move(m_line);
+    }
+}
+
 void FtdiDevInterface::setMessageCallback(MessageCallback callback)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_callback = std::move(callback);
+    m_callback = callback;
+    if (m_line)
+        m_line->setReceiveCallback([callback](uint32_t port, const uint8_t* message, uint32_t length) {
+            if (callback)
+                callback(static_cast<int32_t>(port), message, length);
+        });
 }
 
 void FtdiDevInterface::assignPort(const std::string& name, uint16_t portNumber)
@@ -21,9 +39,43 @@ std::string FtdiDevInterface::portName() const
     return m_portName;
 }
 
+bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, const std::string& name,
+                            int32_t portNumber)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_line) {
+        m_line = std::make_unique<rdx::FtdiDevInterface>(&rdx::makeSerialSonarOfModel);
+        const MessageCallback callback = m_callback;
+        m_line->setReceiveCallback([callback](uint32_t port, const uint8_t* message, uint32_t length) {
+            if (callback)
+                callback(static_cast<int32_t>(port), message, length);
+        });
+    }
+    m_open = m_line->open(negotiate, fullDuplex, baud, name, portNumber);
+    return m_open;
+}
+
 void FtdiDevInterface::close()
 {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_line)
+        m_line->close();
     m_open = false;
+}
+
+void FtdiDevInterface::send(const uint8_t* message, uint32_t length)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_line)
+        m_line->send(message, length);
+}
+
+void FtdiDevInterface::reset()
+{
+    ++m_resets;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_line)
+        m_line->reset();
 }
 
 } // namespace lmr

@@ -7,6 +7,8 @@
 #include "gain/GainCoefficients.h"
 #include "geometry/OTFMutex.h"
 #include "ping/LmrSectorPingBuffer.h"
+#include "serial/FtdiDevInterface.h"
+#include "serial/LumoraSerial.h"
 #include "sonar/ILmrDevice.h"
 #include "transfer/GainRescaleUpload.h"
 #include "transfer/GainTableTransferSlot.h"
@@ -15,38 +17,34 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace lmr {
 
 // One tunnelled serial link of the sonar.
-class LumoraSerialLink {
-public:
-    void acknowledge(uint8_t sequence) { m_lastAcknowledged = sequence; ++m_acknowledgments; }
-    uint8_t lastAcknowledged() const { return m_lastAcknowledged; }
-    uint32_t acknowledgments() const { return m_acknowledgments; }
-    void reset() { ++m_resets; }
-    uint32_t resets() const { return m_resets; }
-    void closeConnection() {}
+using LumoraSerialLink = rdx::LumoraSerial;
 
-private:
-    std::atomic<uint8_t> m_lastAcknowledged{0};
-    std::atomic<uint32_t> m_acknowledgments{0};
-    std::atomic<uint32_t> m_resets{0};
-};
-
-// The local serial line of a sonar reached over a COM port.
+// The local serial line of a sonar reached over a COM port: the port the
+// network assigned to the sonar, and the serial-line device (opened when the
+// main port is configured).
 class FtdiDevInterface {
 public:
     using MessageCallback = std::function<void(int32_t port, const uint8_t* message, uint32_t length)>;
 
+    FtdiDevInterface();
+    ~FtdiDevInterface();
     void setMessageCallback(MessageCallback callback);
     void assignPort(const std::string& name, uint16_t portNumber);
     int32_t comPortNumber() const { return m_portNumber; }
     std::string portName() const;
+    bool open(bool negotiate, bool fullDuplex, uint32_t baud, const std::string& name, int32_t portNumber);
     void close();
     bool isOpen() const { return m_open; }
+    void send(const uint8_t* message, uint32_t length);
+    void reset();
+    uint32_t resets() const { return m_resets; }
 
 private:
     mutable std::mutex m_mutex;
@@ -54,6 +52,8 @@ private:
     std::string m_portName;
     std::atomic<int32_t> m_portNumber{0};
     std::atomic<bool> m_open{false};
+    std::atomic<uint32_t> m_resets{0};
+    std::unique_ptr<rdx::FtdiDevInterface> m_line;
 };
 
 } // namespace lmr

@@ -67,9 +67,7 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
             countDroppedMessage();
         break;
     case SonarHandling::SerialDataLink0:
-    case SonarHandling::SerialDataLink1:
-        // Serial-data reception is added with its own work.
-        break;
+    case SonarHandling::SerialDataLink1: OnSerialData(message, count); break;
     case SonarHandling::Unknown:
     case SonarHandling::Count: OnUnknownMessage(message, count); break;
     }

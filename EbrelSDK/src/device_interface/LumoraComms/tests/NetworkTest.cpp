@@ -195,8 +195,7 @@ TEST_F(LmrNetwork, MessageOverTheOtherLinkResetsTheSerialLink)
     ASSERT_EQ(sonar->linkKind(), LinkKind::Ethernet);
     const auto g = message('G', 0x22, 8);
     network->OnPortData(5, g.data(), static_cast<uint32_t>(g.size()));
-    EXPECT_EQ(sonar->serialLink(0).resets(), 1u);
-    EXPECT_EQ(sonar->serialLink(1).resets(), 1u);
+    EXPECT_EQ(sonar->serialLineResets(), 1u);
     EXPECT_EQ(sonar->linkKind(), LinkKind::Unknown);
     EXPECT_EQ(sonar->receivedMessageCount(), 2u);
 }

@@ -1,0 +1,309 @@
+#include "serial/LumoraR140.h"
+
+#include "serial/Crc16.h"
+#include "serial/SerialFrame.h"
+
+#include "rdx/IosThread.h"
+
+#include <chrono>
+#include <thread>
+
+namespace rdx {
+
+namespace {
+
+constexpr uint8_t StayAlive[8] = {LumoraR140::StayAliveType, 0x01, 0, 0, 0, 0, 0, 0x01};
+constexpr size_t SerialConfigLength = 22;
+
+int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void writeU16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v & 0xFF);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The serial configuration message that asks the sonar for a line mode and rate.
+std::vector<uint8_t> lineConfiguration(bool fullDuplex, uint32_t baud)
+{
+    std::vector<uint8_t> m(SerialConfigLength, 0);
+    const uint8_t header[8] = {0xB6, 0x01, 0, 0, 0, 0, 0, 0x01};
+    std::copy(header, header + 8, m.begin());
+    m[8] = 1;
+    const uint32_t rateCode = 0xC3500516;
+    for (int i = 0; i < 4; ++i) {
+        m[9 + i] = static_cast<uint8_t>(rateCode >> (8 * i));
+        m[18 + i] = static_cast<uint8_t>(baud >> (8 * i));
+    }
+    m[13] = fullDuplex ? 0 : 2;
+    writeU16(m.data() + 15, 10000);
+    return m;
+}
+
+} // namespace
+
+LumoraR140::LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
+    : SerialSonar(std::move(callback), std::move(adapters)),
+      m_clock(clock ? std::move(clock) : Clock(steadyNs)),
+      m_ioThread(std::make_unique<IosThread>())
+{
+    m_lastKeepAlive = m_lastFrame = m_lastReceive = now();
+    m_negotiator = std::make_unique<NegotiateR140Comm>(*this, m_fullDuplex, m_clock);
+}
+
+LumoraR140::~LumoraR140()
+{
+    // The port first: its receive path posts to the I/O thread.
+    closePort();
+    m_ioThread.reset();
+}
+
+void LumoraR140::post(std::function<void()> job) { m_ioThread->post(std::move(job)); }
+
+bool LumoraR140::negotiating() const { return m_negotiate && !m_negotiator->finished(); }
+
+size_t LumoraR140::heldMessages() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_held.size();
+}
+
+void LumoraR140::onBytes(uint32_t, const uint8_t* bytes, uint32_t count)
+{
+    if (!bytes || count == 0)
+        return;
+    const int64_t t = now();
+    if (wholeSeconds(t - m_lastReceive) > 2) {
+        m_silenceLimit = 10;
+        m_lastFrame = t;
+        m_lastReceive = t;
+        post([this] { m_parser.reset(); });
+    }
+    post([this, data = std::vector<uint8_t>(bytes, bytes + count)] {
+        m_parser.parse(data.data(), static_cast<uint32_t>(data.size()));
+        // Time checks of the negotiation (an echo that never comes).
+        if (negotiating() && m_negotiator->onMessage(nullptr, 0) && m_pendingBaud)
+            setBaudRate(m_baudRate);
+    });
+    if (wholeSeconds(t - m_lastFrame) - wholeSeconds(t - m_lastReceive) > m_silenceLimit) {
+        synthesizeStatus(Model, m_fullDuplex);
+        ++m_silenceLimit;
+    }
+    m_lastReceive = t;
+}
+
+void LumoraR140::deliverStamped(const uint8_t* payload, uint32_t length, bool negotiatingMark)
+{
+    if (payload[0] != '@' || length < LinkWordOffset + 2) {
+        deliver(payload, length);
+        return;
+    }
+    std::vector<uint8_t> status(payload, payload + length);
+    m_deviceId = readU16(status.data() + 2);
+    const uint16_t word = readU16(status.data() + LinkWordOffset);
+    uint16_t stamped = word | stampStatus(m_fullDuplex, static_cast<uint16_t>((word >> 10) & 3));
+    if (negotiatingMark)
+        stamped |= NegotiatingBit;
+    writeU16(status.data() + LinkWordOffset, stamped);
+    deliver(status.data(), length);
+}
+
+int32_t LumoraR140::decode(const uint8_t* payload, uint32_t length, uint16_t crc, bool)
+{
+    bool pass = true;
+    if (payload && length > 0 && negotiating()) {
+        pass = m_negotiator->onMessage(payload, length);
+        if (pass && m_pendingBaud)
+            setBaudRate(m_baudRate);
+    }
+    if (!payload || length == 0)
+        return 0;
+    m_lastFrame = now();
+    // Every message must carry its CRC: a zero CRC field is not taken as
+    // "unchecked", so no unchecked bytes reach the image decoder.
+    const bool valid = crc16(payload, static_cast<uint16_t>(length)) == crc;
+    if (valid && (pass || payload[0] == '@'))
+        deliverStamped(payload, length, !pass);
+    if (!m_fullDuplex && payload[0] == TurnType) {
+        m_turnToken = true;
+        if (m_pendingBaud)
+            setBaudRate(m_baudRate);
+        sendMessage(nullptr, 0);
+    }
+    return 0;
+}
+
+void LumoraR140::sendFramedLocked(const uint8_t* message, uint32_t length)
+{
+    if (!message || length == 0 || !m_connection)
+        return;
+    if (negotiating()) {
+        const uint8_t type = message[0];
+        if (type != StayAliveType && type != NegotiateComm::TestType && type != KeepAliveType)
+            return;
+    }
+    const std::vector<uint8_t> frame = buildSerialFrame(message, length);
+    if (!frame.empty())
+        HAL_SerialSend(m_halHandle, m_connection, frame.data(), static_cast<uint32_t>(frame.size()));
+}
+
+void LumoraR140::sendMessage(const uint8_t* message, uint32_t length)
+{
+    if (!message)
+        length = 0;
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_connection)
+        return;
+    if (m_fullDuplex) {
+        sendFramedLocked(message, length);
+        return;
+    }
+    const bool stayAlive = length > 0 && message[0] == StayAliveType;
+    if (!m_turnToken) {
+        if (length == 0 || stayAlive)
+            return;
+        for (auto& held : m_held)
+            if (held[0] == message[0] && held.size() == length) {
+                held.assign(message, message + length);
+                return;
+            }
+        m_held.emplace_back(message, message + length);
+        return;
+    }
+    const int64_t limitMs = negotiating() ? 200 : 1000;
+    bool sentInPlace = false;
+    for (const auto& held : m_held) {
+        if (length > 0 && held[0] == message[0]) {
+            sendFramedLocked(message, length);
+            sentInPlace = true;
+        } else {
+            sendFramedLocked(held.data(), static_cast<uint32_t>(held.size()));
+        }
+    }
+    m_held.clear();
+    if (length > 0 && !sentInPlace)
+        sendFramedLocked(message, length);
+    const int64_t t = now();
+    if ((t - m_lastKeepAlive) / 1000000 > limitMs) {
+        uint8_t keepAlive[8];
+        std::copy(length >= 8 ? message : StayAlive, (length >= 8 ? message : StayAlive) + 8, keepAlive);
+        keepAlive[0] = KeepAliveType;
+        sendFramedLocked(keepAlive, sizeof keepAlive);
+        m_lastKeepAlive = t;
+    }
+    if (!stayAlive)
+        sendFramedLocked(StayAlive, sizeof StayAlive);
+    m_turnToken = false;
+}
+
+int32_t LumoraR140::send(const uint8_t* message, uint32_t length)
+{
+    sendMessage(message, length);
+    return 0;
+}
+
+void LumoraR140::emitStayAlive() { sendMessage(StayAlive, sizeof StayAlive); }
+
+int32_t LumoraR140::setBaudRate(uint32_t baud)
+{
+    if (!m_negotiate || m_fullDuplex || m_pendingBaud) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        int32_t result = 0;
+        if (m_connection && HAL_SerialSetup(m_halHandle, m_connection, baud) != hal::Ok)
+            result = -1;
+        m_baudRate = baud;
+        m_pendingBaud = false;
+        return result;
+    }
+    if (baud != m_baudRate) {
+        m_baudRate = baud;
+        m_pendingBaud = true;
+    }
+    return 0;
+}
+
+bool LumoraR140::openByNumber(int32_t portNumber)
+{
+    if (!openPort("COM" + std::to_string(portNumber), portNumber, m_baudRate))
+        return false;
+    post([this] { m_parser.reset(); });
+    return true;
+}
+
+bool LumoraR140::switchLine(bool fullDuplex, uint32_t baud)
+{
+    const auto configuration = lineConfiguration(fullDuplex, baud);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sendFramedLocked(configuration.data(), static_cast<uint32_t>(configuration.size()));
+    }
+    // The sonar takes the new line settings before the adapter follows.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (connected() && fullDuplex == m_fullDuplex)
+        return true;
+    setAdapterMode(fullDuplex, baud);
+    m_adapterDevice = true;
+    m_fullDuplex = fullDuplex;
+    return true;
+}
+
+bool LumoraR140::openByEntry(const DeviceEntry& entry, int32_t portNumber, bool fullDuplex)
+{
+    m_adapterDevice = namesAdapter(entry.description);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_deviceName = entry.description;
+    }
+    if (m_adapterDevice && !switchLine(fullDuplex, m_baudRate))
+        return false;
+    return openByNumber(portNumber);
+}
+
+bool LumoraR140::open(bool negotiate, bool fullDuplex, uint32_t baud, const DeviceEntry& entry, int32_t portNumber)
+{
+    m_adapterDevice = namesAdapter(entry.description);
+    if (m_adapterDevice) {
+        bool switched = false;
+        for (int attempt = 0; attempt < 2 && !switched; ++attempt) {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            switched = switchLine(fullDuplex, baud);
+        }
+        if (!switched)
+            return false;
+    } else {
+        m_fullDuplex = fullDuplex;
+    }
+    bool opened = false;
+    for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        opened = openByNumber(portNumber);
+    }
+    if (opened || negotiate != m_negotiate) {
+        m_negotiate = negotiate;
+        if (negotiate)
+            restartNegotiation();
+    }
+    if (!negotiate && baud != m_baudRate && setBaudRate(baud) < 0)
+        return false;
+    return opened;
+}
+
+// On the decoding thread, like every other use of the negotiator: the line
+// may already be delivering frames.
+void LumoraR140::restartNegotiation()
+{
+    post([this] {
+        m_pendingBaud = false;
+        m_negotiator->restart(m_fullDuplex);
+    });
+}
+
+} // namespace rdx
