@@ -50,6 +50,8 @@ public:
     bool profilerData() const;
     // Blocks until the index thread has ended.
     void waitForIndex();
+    // Asks the index thread to stop early; the index then counts as corrupt.
+    void requestStop() { m_stop = true; }
     // Progress reports posted by the index thread, oldest first.
     std::vector<Info> takeReports();
 
