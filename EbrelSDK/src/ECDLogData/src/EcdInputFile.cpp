@@ -101,6 +101,15 @@ std::unique_ptr<CSensorInfo> readSensorRecord(ByteReader& in)
     return record;
 }
 
+// Milliseconds between two stored times, held within 32 bits whatever the file says.
+uint32_t millisecondsBetween(double earlier, double later)
+{
+    const double ms = (later - earlier) * 1000.0;
+    if (!(ms > 0.0))
+        return 0;
+    return ms >= 4294967295.0 ? UINT32_MAX : uint32_t(ms);
+}
+
 size_t readFileHeader(ByteReader& in)
 {
     if (in.u16() != kFileHeaderWord || in.u16() != kFileHeaderWord)
@@ -175,7 +184,7 @@ void EcdInputFile::buildIndex()
         CTgtImg scratch;
 
         auto closeFrame = [&](size_t position) {
-            open.durationMs = uint32_t(int64_t((scratch.m_header.m_pingTime - previousTime) * 1000.0));
+            open.durationMs = millisecondsBetween(previousTime, scratch.m_header.m_pingTime);
             previousTime = scratch.m_header.m_pingTime;
             {
                 std::lock_guard<std::mutex> guard(m_lock);

@@ -232,8 +232,10 @@ void EcdOutputFile::reportStatistics()
         updateDiskSpace();
     const int64_t milliseconds = int64_t(elapsed * 1000.0);
     const double rate = double(written) / (double(milliseconds) / 1000.0);
-    if (rate > 0)
-        m_info.remainingSeconds = int64_t(double(m_info.freeBytes) / rate);
+    if (rate > 0) {
+        const double seconds = double(m_info.freeBytes) / rate;
+        m_info.remainingSeconds = seconds < 9.0e18 ? int64_t(seconds) : INT64_MAX;
+    }
     m_statistics(m_info);
     m_lastUpdate = now;
 }

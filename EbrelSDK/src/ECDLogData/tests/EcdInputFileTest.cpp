@@ -159,6 +159,26 @@ TEST(EcdInputFile, DamagedFilesKeepTheirCompleteFrames)
     }
 }
 
+TEST(EcdInputFile, FrameDurationsStayWithin32Bits)
+{
+    Bytes b = header();
+    frame(b, 5.0);
+    frame(b, 4.0);     // earlier than its predecessor
+    frame(b, 1.0e300); // far beyond any 32-bit millisecond count
+    b.u16(0xDEDE);
+    TempFile file(b.get());
+    ecd::EcdInputFile reader(file.path());
+    reader.waitForIndex();
+    ASSERT_EQ(reader.info().frameCount, 3u);
+    const uint32_t expected[] = {5000, 0, UINT32_MAX};
+    for (uint32_t i = 0; i < 3; ++i) {
+        CTgtImg f;
+        uint32_t duration = 1;
+        ASSERT_TRUE(reader.getFrame(i, f, duration));
+        EXPECT_EQ(duration, expected[i]) << "frame " << i;
+    }
+}
+
 TEST(EcdInputFile, EveryTruncationIsHandled)
 {
     const std::vector<uint8_t> full = threeFrames();

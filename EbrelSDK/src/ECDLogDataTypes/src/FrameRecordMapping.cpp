@@ -155,6 +155,9 @@ void CTgtImg::LoadFromECDRecord(const CZoomRecordECDType5& r)
     m_zoomLastBeam = r.m_zoomLastBeam;
     m_zoomFirstRange = r.m_zoomFirstRange;
     m_zoomLastRange = r.m_zoomLastRange;
+    // The stored window has one byte per pixel; the frame's may be wider.
+    if (uint64_t(m_bytesPerPixel) * r.m_zoomRangeCount * r.m_zoomBeamCount > kMaxStoredPixelBytes)
+        throw ecd::TruncatedRecord();
     setZoomImageSize(r.m_zoomRangeCount, r.m_zoomBeamCount);
     size_t copied = std::min(m_zoomPixels.size(), r.m_zoomPixels.size());
     std::copy_n(r.m_zoomPixels.begin(), copied, m_zoomPixels.begin());

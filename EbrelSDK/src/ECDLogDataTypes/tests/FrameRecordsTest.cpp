@@ -445,3 +445,23 @@ TEST(FrameRecordCorruption, HostileCountsAreRefusedBeforeAllocation)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameRecordCorruption, WideFrameCannotInflateTheZoomWindow)
+{
+    // 2^21 stored zoom bytes are present, but at 255 bytes per pixel the
+    // frame's window would need over 500 MB.
+    Bytes zoom;
+    zoom.u16(2).u16(0).u32(0).u16(0).u8(1).f64(0).f64(0).u16(1).u16(0).f64(1.5);
+    zoom.u32(1024).i32(0).i32(2048).i32(0).i32(1024).u32(2048).zeros(size_t(1) << 21);
+    auto record = loaded<CZoomRecordECDType5>(zoom.get());
+    CTgtImg wide;
+    wide.m_bytesPerPixel = 255;
+    EXPECT_THROW(wide.LoadFromECDRecord(record), ecd::TruncatedRecord);
+    CTgtImg narrow;
+    narrow.LoadFromECDRecord(record);
+    EXPECT_EQ(narrow.m_zoomPixels.size(), size_t(1) << 21);
+}
+
+} // namespace
