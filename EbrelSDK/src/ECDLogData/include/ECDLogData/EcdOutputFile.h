@@ -1,0 +1,74 @@
+#pragma once
+// Writes the frames and sensor records of one recorded node into .ecd files,
+// rolling over to a new file before a frame would pass the size limit. Full
+// files are flushed and closed in the background; the destructor waits for
+// them, so every file is complete once the writer is gone. Used by one thread.
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTgtImg;
+class CSensorInfo;
+
+namespace ecd {
+
+class ByteWriter;
+enum class RecordType : uint16_t;
+
+struct SOutputFileInfo {
+    std::string fileName;
+    uint32_t framesWritten = 0;
+    int64_t bytesWritten = 0;
+    uint64_t freeBytes = 0;
+    double freePercent = 0.0;
+    int64_t remainingSeconds = 93600; // until the first estimate
+};
+
+class EcdOutputFile {
+public:
+    using StatisticsCallback = std::function<void(const SOutputFileInfo&)>;
+    // Seconds since 1970 UTC; injectable so tests can drive naming and statistics.
+    using Clock = std::function<double()>;
+
+    // Opens the first file at once; throws std::runtime_error ("Path does not
+    // exist", or the stream's failure) when it cannot.
+    EcdOutputFile(std::string path, StatisticsCallback statistics, bool autoName, uint32_t maxFileSizeMB,
+                  Clock clock = {});
+    ~EcdOutputFile();
+    EcdOutputFile(const EcdOutputFile&) = delete;
+    EcdOutputFile& operator=(const EcdOutputFile&) = delete;
+
+    bool writeSonarFrame(const CTgtImg& frame);
+    // Sensor records before the first frame of a file are dropped (true).
+    bool writeSensorRecord(const CSensorInfo& record);
+
+    // The file being written, empty while none is open.
+    std::string currentFileName() const;
+    bool isOpen() const { return m_stream != nullptr; }
+
+private:
+    std::string makeFileName() const;
+    void openFile(const std::string& name);
+    void closeFile();
+    bool writeRecord(RecordType type, const std::function<void(ByteWriter&)>& payload);
+    void updateDiskSpace();
+    void reportStatistics();
+
+    std::string m_path;
+    StatisticsCallback m_statistics;
+    bool m_autoName;
+    uint64_t m_maxFileBytes;
+    Clock m_clock;
+    std::unique_ptr<std::ofstream> m_stream;
+    uint32_t m_framesInFile = 0;
+    double m_lastUpdate = 0.0;
+    SOutputFileInfo m_info;
+    std::vector<std::future<void>> m_closing;
+};
+
+} // namespace ecd

@@ -1,0 +1,137 @@
+#include "ECDLogData/EcdInputFileList.h"
+
+#include "ECDLogDataTypes/SensorRecords.h"
+#include "ECDLogDataTypes/TgtImg.h"
+#include "EcdTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace ecdtest;
+
+namespace {
+
+std::vector<uint8_t> framesFile(int count, double firstTime)
+{
+    Bytes b = header();
+    for (int i = 0; i < count; ++i)
+        frame(b, firstTime + i);
+    b.u16(0xDEDE);
+    return b.get();
+}
+
+TEST(EcdInputFileList, ListReportProgress)
+{
+    auto report = [](uint32_t frames, uint32_t progress, const char* name) {
+        return ecd::EcdInputFile::Info{frames, progress, name};
+    };
+    struct Case {
+        const char* name;
+        std::vector<ecd::EcdInputFile::Info> reports;
+        size_t open;
+        uint32_t expected;
+        uint32_t progress;
+    };
+    const std::vector<Case> cases = {
+        {"no open file", {}, 0, 2, 0},
+        {"first of two at 50", {report(4, 50, "a")}, 1, 2, 25},
+        {"first done, second at 50", {report(4, 100, "a"), report(2, 50, "b")}, 2, 2, 75},
+        {"second at 100", {report(4, 100, "a"), report(5, 100, "b")}, 2, 2, 100},
+        {"no file expected any more", {}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ecd::InputFileListInfo info = ecd::makeListInfo(c.reports, c.open, c.expected);
+        EXPECT_EQ(info.progress, c.progress);
+        EXPECT_EQ(info.fileCount, c.reports.size());
+        uint32_t total = 0;
+        for (const auto& r : c.reports)
+            total += r.frameCount;
+        EXPECT_EQ(info.totalFrames, total);
+    }
+}
+
+TEST(EcdInputFileList, MapsGlobalFramesAcrossFilesAndDropsUnusableOnes)
+{
+    TempFile first(framesFile(3, 100.0));
+    TempFile empty(Bytes(header()).u16(0xDEDE).get());
+    TempFile second(framesFile(5, 200.0));
+    std::vector<uint8_t> cut = framesFile(1, 1.0);
+    cut.resize(26 + 60);
+    TempFile broken(cut);
+
+    std::vector<std::string> errors;
+    std::vector<unsigned> changes;
+    std::vector<ecd::InputFileListInfo> reports;
+    ecd::EcdInputFileList::Callbacks callbacks;
+    callbacks.error = [&](const std::string& text) { errors.push_back(text); }; // loader thread; read after it ends
+    callbacks.fileIndexChanged = [&](unsigned index) { changes.push_back(index); };
+    callbacks.listInfo = [&](const ecd::InputFileListInfo& info) { reports.push_back(info); };
+    ecd::EcdInputFileList list({first.path(), empty.path(), second.path(), broken.path()}, callbacks);
+    list.waitUntilLoaded();
+
+    EXPECT_EQ(errors, (std::vector<std::string>{"Error opening file " + empty.path() + "\nNo data in the file.",
+                                                "No valid data in possibly corrupt file " + broken.path()}));
+    EXPECT_TRUE(reports.empty()); // only processEvents delivers them
+    list.processEvents();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().totalFrames, 8u);
+    EXPECT_EQ(reports.back().fileNames, (std::vector<std::string>{first.path(), second.path()}));
+
+    EXPECT_EQ(list.fileStartPosition(0), 0u);
+    EXPECT_EQ(list.fileStartPosition(1), 3u);
+    try {
+        list.fileStartPosition(2);
+        ADD_FAILURE() << "index 2 accepted";
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "File index out of range");
+    }
+
+    CTgtImg f;
+    uint32_t duration = 0;
+    ASSERT_TRUE(list.getFrame(0, f, duration));
+    EXPECT_DOUBLE_EQ(f.m_header.m_pingTime, 100.0);
+    ASSERT_TRUE(list.getFrame(4, f, duration)); // local frame 1 of the second file
+    EXPECT_DOUBLE_EQ(f.m_header.m_pingTime, 201.0);
+    EXPECT_EQ(duration, 1000u);
+    ASSERT_TRUE(list.getFrame(5, f, duration));
+    EXPECT_EQ(changes, (std::vector<unsigned>{0, 1}));
+    EXPECT_FALSE(list.getFrame(8, f, duration));
+    EXPECT_EQ(list.firstSensorRecord(8), nullptr);
+}
+
+TEST(EcdInputFileList, CorruptFileKeepsItsFramesWithAWarning)
+{
+    std::vector<uint8_t> bytes = framesFile(2, 1.0);
+    bytes.pop_back();
+    bytes.pop_back(); // no closing tag: the second frame stays open
+    TempFile file(bytes);
+    std::vector<std::string> errors;
+    ecd::EcdInputFileList::Callbacks callbacks;
+    callbacks.error = [&](const std::string& text) { errors.push_back(text); };
+    ecd::EcdInputFileList list({file.path()}, callbacks);
+    list.waitUntilLoaded();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Incomplete data read from corrupt file  " + file.path()}));
+    CTgtImg f;
+    uint32_t duration = 0;
+    EXPECT_TRUE(list.getFrame(0, f, duration));
+    EXPECT_FALSE(list.getFrame(1, f, duration));
+}
+
+TEST(EcdInputFileList, EmptyListAndEarlyDestruction)
+{
+    {
+        ecd::EcdInputFileList list({}, {});
+        EXPECT_EQ(list.fileStartPosition(0), 0u);
+        EXPECT_THROW(list.fileStartPosition(1), std::out_of_range);
+        EXPECT_EQ(list.nextSensorRecord(), nullptr);
+    }
+    // Destroyed while loading: the loader stops and joins.
+    TempFile a(framesFile(50, 1.0));
+    ecd::EcdInputFileList list({a.path(), a.path(), a.path()}, {});
+}
+
+} // namespace
