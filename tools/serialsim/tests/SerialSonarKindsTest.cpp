@@ -8,7 +8,7 @@
 #include "serial/LumoraR140.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedComPort.h"
 
 #include <gtest/gtest.h>
 
@@ -25,36 +25,6 @@ using serialsim::SerialSonarSim;
 using namespace std::chrono_literals;
 
 constexpr int32_t Port = 217;
-
-// LumoraHal reads its port table once per process: it names a fixed link,
-// which each test points at its own pseudo-terminal.
-const testsupport::TempDir& portLinks()
-{
-    static const testsupport::TempDir dir;
-    static const bool written = [] {
-        std::ofstream map(dir.file("comports.conf"));
-        map << "COM" << Port << "=" << dir.file("line") << "\n";
-        return map.good();
-    }();
-    (void)written;
-    return dir;
-}
-
-class ScopedComPort {
-public:
-    explicit ScopedComPort(const std::string& target)
-        : m_env("HALVORN_COMPORT_MAP", portLinks().file("comports.conf")), m_link(portLinks().file("line"))
-    {
-        ::unlink(m_link.c_str());
-        if (::symlink(target.c_str(), m_link.c_str()) != 0)
-            throw std::runtime_error("cannot link " + m_link);
-    }
-    ~ScopedComPort() { ::unlink(m_link.c_str()); }
-
-private:
-    testsupport::ScopedEnv m_env;
-    std::string m_link;
-};
 
 // What the sonar object would get from the line.
 class Delivered {
@@ -125,7 +95,7 @@ protected:
     void send(const Bytes& m) { sonar->sendMessage(m.data(), static_cast<uint32_t>(m.size())); }
 
     testsupport::PseudoTerminal pty;
-    ScopedComPort comPort{pty.slavePath()};
+    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
     SerialSonarSim sim{pty.masterFd()};
     TestClock clock;
     Delivered delivered;
@@ -206,7 +176,7 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
     };
     for (const auto& c : cases) {
         testsupport::PseudoTerminal pty;
-        ScopedComPort comPort{pty.slavePath()};
+        testsupport::ScopedComPort comPort{Port, pty.slavePath()};
         SerialSonarSim sim{pty.masterFd()};
         sim.setNegotiationScript(c.script);
         sim.setHalfDuplex(!c.fullDuplex);
@@ -289,7 +259,7 @@ TEST_F(R140OnTheLine, BytesWithoutFramesBringSynthesisedStatusAfterTenSeconds)
 TEST(SerialLineHolder, FirstStatusSwitchesThePlainDeviceToTheModelsKind)
 {
     testsupport::PseudoTerminal pty;
-    ScopedComPort comPort{pty.slavePath()};
+    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
     SerialSonarSim sim{pty.masterFd()};
     Delivered delivered;
     rdx::FtdiDevInterface line;
@@ -315,7 +285,7 @@ TEST(SerialLineHolder, FirstStatusSwitchesThePlainDeviceToTheModelsKind)
 TEST(SerialLineHolder, UnknownModelLeavesNoDeviceAndTheNextPlainDeviceIsExaminedAgain)
 {
     testsupport::PseudoTerminal pty;
-    ScopedComPort comPort{pty.slavePath()};
+    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
     SerialSonarSim sim{pty.masterFd()};
     rdx::FtdiDevInterface line;
     ASSERT_TRUE(line.open(false, true, 115200, PlainPort.description, Port));

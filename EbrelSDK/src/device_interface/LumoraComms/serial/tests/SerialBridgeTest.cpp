@@ -5,7 +5,7 @@
 
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
-#include "support/ScopedEnv.h"
+#include "support/ScopedComPort.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -18,36 +18,6 @@ using namespace std::chrono_literals;
 
 constexpr uint16_t SonarId = 0x1234;
 constexpr int32_t LocalPort = 201;
-
-// LumoraHal reads its port table once per process: it names a fixed link,
-// which each test points at its own pseudo-terminal.
-const testsupport::TempDir& portLinks()
-{
-    static const testsupport::TempDir dir;
-    static const bool written = [] {
-        std::ofstream map(dir.file("comports.conf"));
-        map << "COM" << LocalPort << "=" << dir.file("local") << "\n";
-        return map.good();
-    }();
-    (void)written;
-    return dir;
-}
-
-class ScopedComPort {
-public:
-    explicit ScopedComPort(const std::string& target)
-        : m_env("HALVORN_COMPORT_MAP", portLinks().file("comports.conf")), m_link(portLinks().file("local"))
-    {
-        ::unlink(m_link.c_str());
-        if (::symlink(target.c_str(), m_link.c_str()) != 0)
-            throw std::runtime_error("cannot link " + m_link);
-    }
-    ~ScopedComPort() { ::unlink(m_link.c_str()); }
-
-private:
-    testsupport::ScopedEnv m_env;
-    std::string m_link;
-};
 
 class SerialBridge : public NetworkFixture {
 protected:
@@ -90,7 +60,7 @@ protected:
     }
 
     testsupport::PseudoTerminal pty;
-    ScopedComPort comPort{pty.slavePath()};
+    testsupport::ScopedComPort comPort{LocalPort, pty.slavePath()};
     std::shared_ptr<CLmrSonar> sonar;
 };
 
