@@ -37,7 +37,8 @@ public:
     {
     }
 
-    // A position of 0 (no detection) has no saturation level: +infinity.
+    // No range (position 0: no detection; or no range unit yet) has no
+    // saturation level: +infinity.
     double Calculate(double position) const override;
 
 private:
