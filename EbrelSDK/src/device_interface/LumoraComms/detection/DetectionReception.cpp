@@ -1,6 +1,7 @@
 #include "detection/DetectionReception.h"
 
-#include "detection/RollCorrection.h"
+#include "strategies/RollAngleTable.h"
+#include "strategies/RollCompensation.h"
 #include "wire/ByteOrder.h"
 
 namespace lmr::detection {
@@ -57,13 +58,13 @@ void DetectionReception::deliver(std::vector<uint8_t>& record)
         const std::vector<float> angles = rollAngleTable(count);
         const CMapSectorHandleAngleToBeamIndex mapper(angles.data(), static_cast<int>(angles.size()));
         const CActiveRollCompensationStrategy active(&mapper);
-        const CDMGDataRollCompensationStrategy strategy(&active);
+        CDMGDataRollCompensationStrategy strategy(&active);
         const double rollRadians = roll.roll * RadiansPerDegree;
         setFlag(r, record::RollCorrectedFlag, true);
-        const int whole = strategy.MarkWithRoll(roll.start, roll.end, rollRadians, r, count);
+        const int whole = strategy.MarkWithRoll(roll.start, roll.end, rollRadians, r, record.size(), count);
         setFlag(r, record::SpanIncompleteFlag, whole == 0);
         m_host.report(r, count);
-        strategy.Apply(roll.start, roll.end, rollRadians, r, count);
+        strategy.Apply(roll.start, roll.end, rollRadians, r, record.size(), count);
     } else {
         setFlag(r, record::RollCorrectedFlag, false);
         m_host.report(r, count);

@@ -195,7 +195,7 @@ void CLumoraNetwork::SetSurveyNetworkMode(const char* address, uint32_t port, ui
 
 void CLumoraNetwork::ForwardSurveyTarget(const uint8_t* record, uint32_t beams,
                                          const survey::SurveySonarValues& sonar,
-                                         const survey::DetectionParameters& parameters)
+                                         const DetectionParameters& parameters)
 {
     if (const auto survey = surveyNetwork())
         survey->ForwardTarget(record, beams, sonar, parameters);

@@ -22,9 +22,9 @@ namespace lmr {
 class CLmrSonar;
 class CLmrHub;
 class CSurveyNetwork;
+struct DetectionParameters;
 namespace survey {
 struct SurveySonarValues;
-struct DetectionParameters;
 } // namespace survey
 
 class CLumoraNetwork {
@@ -95,7 +95,7 @@ public:
     void SetSurveyNetworkMode(const char* address, uint32_t port, uint32_t mode, uint32_t rangeScale);
     bool hasSurveyNetwork() const;
     void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
-                             const survey::DetectionParameters& parameters);
+                             const DetectionParameters& parameters);
     std::shared_ptr<CSurveyNetwork> surveyNetwork() const;
 
     // One pass of the periodic jobs whose period has passed on the network's

@@ -3,8 +3,8 @@
 
 #include "network/LumoraNetwork.h"
 #include "sonar/LmrSonar.h"
+#include "strategies/SaturationIndication.h"
 #include "survey/SurveyRecords.h"
-#include "survey/SaturationIndication.h"
 
 #include "LumoraComms/LmrTypes.h"
 
@@ -87,7 +87,7 @@ void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCo
         values.spanLast = static_cast<float>(end);
     }
 
-    survey::DetectionParameters parameters;
+    DetectionParameters parameters;
     parameters.mainGainWord = config.u16(LmrPingConfig::MainGainWord);
     const double sampleRate = head.sampleRate();
     const int speedOfSound = config.u16(LmrPingConfig::SpeedOfSound) / 10;

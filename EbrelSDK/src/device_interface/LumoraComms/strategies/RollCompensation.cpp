@@ -56,6 +56,13 @@ void markEnds(DetectionEntries& entries, int from, int to)
 
 } // namespace
 
+BeamSpan CActiveRollCompensationStrategy::span(float start, float end, double roll) const
+{
+    BeamSpan s;
+    Apply(start, end, roll, s.first, s.last);
+    return s;
+}
+
 void CActiveRollCompensationStrategy::Apply(float start, float end, double roll, int& first, int& last) const
 {
     first = last = -1;

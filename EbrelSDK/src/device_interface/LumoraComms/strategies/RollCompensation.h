@@ -10,6 +10,13 @@
 
 namespace lmr {
 
+// Image beams of a span; -1 for an end outside the image.
+struct BeamSpan {
+    int first = -1;
+    int last = -1;
+    bool operator==(const BeamSpan& o) const { return first == o.first && last == o.last; }
+};
+
 class IActiveRollCompensationStrategy {
 public:
     // start, end: degrees; roll: radians. first/last are image beams (the
@@ -22,6 +29,7 @@ class CActiveRollCompensationStrategy : public IActiveRollCompensationStrategy {
 public:
     explicit CActiveRollCompensationStrategy(const CMapSectorHandleAngleToBeamIndex* mapper) : m_mapper(mapper) {}
     void Apply(float start, float end, double roll, int& first, int& last) const override;
+    BeamSpan span(float start, float end, double roll) const;
 
 private:
     const CMapSectorHandleAngleToBeamIndex* m_mapper;

@@ -8,6 +8,16 @@
 
 namespace lmr {
 
+// The six values the sonar gives for one ping's saturation levels.
+struct DetectionParameters {
+    double sourceTerm = 222.0;           // dB
+    uint16_t mainGainWord = 0;           // bits 14-15: gain range
+    double dbPerGainCode = 0.0178;
+    int32_t gainCode = 1024;
+    double rangeUnit = 0;                // metres per range sample
+    uint16_t spreadingGain = 0;          // dB per decade of range
+};
+
 class ICalculateNonSaturationPoint {
 public:
     // position: range position in eighths of a range sample.
@@ -21,8 +31,14 @@ public:
     // metres per range sample; spreading gain in dB per decade of range.
     CCalculateNonSaturationPoint(double sourceTerm, uint16_t gainWord, double dbPerGainCode, int32_t gainCode,
                                  double rangeUnit, uint16_t spreadingGain);
+    explicit CCalculateNonSaturationPoint(const DetectionParameters& p)
+        : CCalculateNonSaturationPoint(p.sourceTerm, p.mainGainWord, p.dbPerGainCode, p.gainCode, p.rangeUnit,
+                                       p.spreadingGain)
+    {
+    }
 
-    // A position of 0 (no detection) has no saturation level: +infinity.
+    // No range (position 0: no detection; or no range unit yet) has no
+    // saturation level: +infinity.
     double Calculate(double position) const override;
 
 private:

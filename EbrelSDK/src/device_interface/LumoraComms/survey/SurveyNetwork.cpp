@@ -33,7 +33,7 @@ CSurveyNetwork::Settings CSurveyNetwork::settings() const
 }
 
 void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
-                                   const survey::DetectionParameters& parameters)
+                                   const DetectionParameters& parameters)
 {
     if (!record || beams > detection::MaximumEntries)
         return;
@@ -42,10 +42,10 @@ void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const 
 
     // The saturation indication marks the copy the output sends.
     std::vector<uint8_t> marked(record, record + r::sizeFor(beams));
-    const survey::CCalculateNonSaturationPoint point(parameters);
-    const survey::CIntensitySaturationDetector detector(&point);
-    const survey::CIntensitySaturationIndicationStrategy indication(&detector);
-    indication.Apply(marked.data(), beams);
+    const CCalculateNonSaturationPoint point(parameters);
+    const CIntensitySaturationDetector detector(&point);
+    CIntensitySaturationIndicationStrategy indication(&detector);
+    indication.Apply(marked.data(), marked.size(), static_cast<int>(beams));
 
     std::vector<uint8_t> packet;
     Settings settings;

@@ -9,8 +9,8 @@
 
 #include "survey/HubRecords.h"
 #include "survey/PingRateAverage.h"
-#include "survey/SaturationIndication.h"
 #include "survey/SurveyRecords.h"
+#include "strategies/SaturationIndication.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +48,7 @@ public:
     // One ping's detection record (44-byte header, 8 bytes per beam, at
     // least `beams` entries) of a sonar whose survey output is on.
     void ForwardTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
-                       const survey::DetectionParameters& parameters);
+                       const DetectionParameters& parameters);
 
     // Mode 3 only: every entry of a hub's serial-data message, and one line
     // (or single byte, port 255) a hub assembled, stamped at timeUs.

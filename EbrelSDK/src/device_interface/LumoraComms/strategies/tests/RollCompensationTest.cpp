@@ -1,9 +1,12 @@
 #include "strategies/DetectionRecord.h"
+#include "strategies/RollAngleTable.h"
 #include "strategies/RollCompensation.h"
+#include "wire/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace lmr {
@@ -136,6 +139,86 @@ TEST(DetectionRollCompensation, ACountBeyondTheRecordStopsAtItsLastEntry)
     ASSERT_EQ(entries.count(), 16);
     EXPECT_EQ(entries.marker(0), 1);
     EXPECT_EQ(entries.position(15), 1015u);
+}
+
+// On the fixed roll fan: the span, the markers and what Apply keeps of a
+// record whose entry i has position 100 + i, intensity 200 + i and byte 6 = 9.
+std::vector<uint8_t> fanRecord(int entries)
+{
+    std::vector<uint8_t> r(DetectionEntries::FirstEntryOffset + DetectionEntries::EntrySize * entries, 0);
+    for (int i = 0; i < entries; ++i) {
+        uint8_t* e = r.data() + DetectionEntries::FirstEntryOffset + DetectionEntries::EntrySize * i;
+        writeU32(e, 0, 100 + i);
+        writeU16(e, 4, static_cast<uint16_t>(200 + i));
+        e[6] = 9;
+    }
+    return r;
+}
+
+struct FanCase {
+    const char* name;
+    float start, end, rollDegrees;
+    BeamSpan span;
+    int result;
+    // Markers expected (entry -> marker); every other entry unmarked.
+    std::vector<std::pair<int, uint8_t>> markers;
+    // Entries kept by Apply: [keepFirst, keepLast]; none when keepFirst > keepLast.
+    int keepFirst, keepLast;
+};
+
+TEST(DetectionRollCompensation, SpansMarkersAndClearedEntriesOnTheRollFan)
+{
+    const FanCase cases[] = {
+        {"level, inside the fan", -30, 30, 0, {93, 162}, 1, {{93, 1}, {162, 2}}, 93, 162},
+        {"rolled to starboard, start leaves the fan", -60, 60, 10, {56, -1}, 0, {{56, 1}, {255, 2}}, 56, 255},
+        {"rolled to port, end leaves the fan", -60, 60, -10, {-1, 199}, 0, {{0, 1}, {199, 2}}, 0, 199},
+        {"wider than the fan", -70, 70, 0, {-1, -1}, 0, {}, 1, 0},
+    };
+    const auto angles = rollAngleTable(Beams);
+    const CMapSectorHandleAngleToBeamIndex map(angles.data(), Beams);
+    const CActiveRollCompensationStrategy active(&map);
+    CDMGDataRollCompensationStrategy strategy(&active);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double roll = c.rollDegrees * M_PI / 180.0;
+        EXPECT_EQ(active.span(c.start, c.end, roll), c.span);
+
+        auto marked = fanRecord(Beams);
+        EXPECT_EQ(strategy.MarkWithRoll(c.start, c.end, roll, marked.data(), marked.size(), Beams), c.result);
+        auto applied = fanRecord(Beams);
+        EXPECT_EQ(strategy.Apply(c.start, c.end, roll, applied.data(), applied.size(), Beams), c.result);
+
+        const DetectionEntries m(marked.data(), marked.size(), Beams);
+        const DetectionEntries a(applied.data(), applied.size(), Beams);
+        for (int i = 0; i < Beams; ++i) {
+            uint8_t marker = 0;
+            for (const auto& [entry, value] : c.markers)
+                if (entry == i)
+                    marker = value;
+            EXPECT_EQ(m.marker(i), marker) << "entry " << i;
+            EXPECT_EQ(m.position(i), 100u + i) << "marking clears nothing, entry " << i;
+            EXPECT_EQ(a.marker(i), marker) << "entry " << i;
+            const bool kept = i >= c.keepFirst && i <= c.keepLast;
+            EXPECT_EQ(a.position(i), kept ? 100u + i : 0u) << "entry " << i;
+            EXPECT_EQ(a.intensity(i), kept ? 200 + i : 0) << "entry " << i;
+            EXPECT_EQ(applied[DetectionEntries::FirstEntryOffset + DetectionEntries::EntrySize * i + 6], 9)
+                << "byte 6 stays, entry " << i;
+        }
+    }
+}
+
+TEST(ActiveRollCompensation, OtherBeamCountsUseAFanOfTheirOwnSize)
+{
+    for (const uint32_t beams : {512u, 64u}) {
+        SCOPED_TRACE(beams);
+        const auto angles = rollAngleTable(beams);
+        const CMapSectorHandleAngleToBeamIndex map(angles.data(), static_cast<int>(beams));
+        const CActiveRollCompensationStrategy active(&map);
+        const BeamSpan s = active.span(-30, 30, 0);
+        EXPECT_EQ(s.first + s.last, static_cast<int>(beams) - 1) << "a level span is symmetric";
+        EXPECT_GT(s.first, 0);
+        EXPECT_LT(s.last, static_cast<int>(beams) - 1);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "strategies/DetectionRecord.h"
 #include "strategies/SaturationIndication.h"
+#include "wire/ByteOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,38 @@ TEST(NonSaturationPoint, FollowsRangeAndGainRange)
     }
 }
 
-TEST(NonSaturationPoint, AnEmptyPositionNeverSaturates)
+TEST(NonSaturationPoint, TheSonarsParametersGiveTheSameLevel)
 {
-    const CCalculateNonSaturationPoint point(200.0, 0, 0.5, 40, 0.02, 20);
-    EXPECT_TRUE(std::isinf(point.Calculate(0.0)));
-    const CIntensitySaturationDetector detector(&point);
-    bool saturated = true;
-    EXPECT_EQ(detector.Detect(0.0, 0xFFFF, saturated), 1);
-    EXPECT_FALSE(saturated);
+    DetectionParameters p;   // the defaults: 222 dB, 0.0178 dB per code, code 1024
+    p.rangeUnit = 0.0075;
+    // 10 log 96 - 1.5 + 20 log 1.25 - 222 + 2 (70 R / 1000) + 198.885 - (1024 x 0.0178 - 9.1611), R = 0.75 m
+    EXPECT_NEAR(CCalculateNonSaturationPoint(p).Calculate(800), -11.8152, 1e-3);
+    p = {200.0, 0xC123, 0.5, 40, 0.02, 20};
+    EXPECT_EQ(CCalculateNonSaturationPoint(p).Calculate(8000),
+              CCalculateNonSaturationPoint(200.0, 0xC123, 0.5, 40, 0.02, 20).Calculate(8000));
+}
+
+TEST(NonSaturationPoint, NoRangeNeverSaturates)
+{
+    // Without a range the spreading term would be -infinity and flag every
+    // detection: neither an empty entry nor a sonar without a range unit
+    // (no sample rate yet) has a saturation level.
+    const struct {
+        const char* name;
+        double position;
+        double rangeUnit;
+    } cases[] = {
+        {"no detection", 0.0, 0.02},
+        {"no range unit", 800.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        const CCalculateNonSaturationPoint point(200.0, 0, 0.5, 40, c.rangeUnit, 20);
+        EXPECT_TRUE(std::isinf(point.Calculate(c.position))) << c.name;
+        const CIntensitySaturationDetector detector(&point);
+        bool saturated = true;
+        EXPECT_EQ(detector.Detect(c.position, 0xFFFF, saturated), 1) << c.name;
+        EXPECT_FALSE(saturated) << c.name;
+    }
 }
 
 TEST(SaturationDetector, IntensityLevels)
@@ -74,6 +99,31 @@ TEST(SaturationIndication, FlagsEveryEntryAboveTheLevel)
         entries.setIntensity(i, before[i]);
     // A count beyond the record is cut to the entries that are there.
     EXPECT_TRUE(strategy.Apply(record.data(), record.size(), n + 100));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(entries.intensity(i), after[i]) << "entry " << i;
+}
+
+TEST(SaturationIndication, FlagsOnlyDetectionsAboveTheirRangesLevel)
+{
+    // Levels at 0.75 m and 1.5 m are about -11.8 and -10.9 dB (intensities
+    // near 1400): 300 stays, 60000 is saturated, empty entries keep theirs.
+    DetectionParameters p;
+    p.rangeUnit = 0.0075;
+    const CCalculateNonSaturationPoint point(p);
+    const CIntensitySaturationDetector detector(&point);
+    CIntensitySaturationIndicationStrategy strategy(&detector);
+    const uint32_t positions[] = {0, 800, 0, 1600, 0};
+    const uint16_t before[] = {0, 300, 0, 60000, 60000};
+    const uint16_t after[] = {0, 300, 0, 0xFFFF, 60000};
+    const int n = static_cast<int>(std::size(positions));
+    std::vector<uint8_t> record(DetectionEntries::FirstEntryOffset + DetectionEntries::EntrySize * n, 0);
+    DetectionEntries entries(record.data(), record.size(), n);
+    for (int i = 0; i < n; ++i) {
+        writeU32(record.data() + DetectionEntries::FirstEntryOffset + DetectionEntries::EntrySize * i, 0,
+                 positions[i]);
+        entries.setIntensity(i, before[i]);
+    }
+    EXPECT_TRUE(strategy.Apply(record.data(), record.size(), n));
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(entries.intensity(i), after[i]) << "entry " << i;
 }

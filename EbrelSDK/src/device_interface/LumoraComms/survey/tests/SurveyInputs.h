@@ -3,7 +3,7 @@
 // the packets each mode makes of it, written out byte for byte.
 
 #include "detection/DetectionWire.h"
-#include "survey/SaturationIndication.h"
+#include "strategies/SaturationIndication.h"
 #include "survey/SurveyRecords.h"
 #include "wire/ByteOrder.h"
 

@@ -1,5 +1,6 @@
 // The survey output's records byte for byte for each mode, what it sends and
-// where, the ping-rate average, the saturation indication and the settings.
+// where (saturated detections flagged), the ping-rate average and the
+// settings.
 #include "survey/SurveyNetwork.h"
 
 #include "SurveyInputs.h"
@@ -204,35 +205,6 @@ TEST_F(SurveyOutput, HubLineRecords)
     EXPECT_EQ(sent[0].bytes, expected);
     EXPECT_EQ(sent[1].bytes, fromHex("0201" "0d00" "ad0b" "ff" "01" "00000000" "00000000" "78"));
     EXPECT_EQ(conversions, (std::vector<uint64_t>{19000, 20000})) << "no character time for single bytes";
-}
-
-TEST(SaturationIndication, LevelsOfIntensitiesAndSaturatedDetections)
-{
-    EXPECT_EQ(CIntensitySaturationDetector::intensityLevel(0), -90.0);
-    EXPECT_EQ(CIntensitySaturationDetector::intensityLevel(1), -84.0);
-    EXPECT_NEAR(CIntensitySaturationDetector::intensityLevel(1000), -24.0, 1e-9);
-
-    SurveyPing p = fourBeamPing();
-    const CCalculateNonSaturationPoint point(p.parameters);
-    // 10 log 96 - 1.5 + 20 log 1.25 - 222 + 2 (70 R / 1000) + 198.885 - (1024 x 0.0178 - 9.1611), R = 0.75 m
-    EXPECT_NEAR(point.Calculate(800), -11.8152, 1e-3);
-    const CIntensitySaturationDetector detector(&point);
-    const CIntensitySaturationIndicationStrategy indication(&detector);
-    EXPECT_TRUE(indication.Apply(p.record.data(), 4));
-    const uint16_t expected[4] = {0, 300, 0, 0xFFFF};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(readU16(p.record.data(), 44 + 8 * i + 4), expected[i]) << "beam " << i;
-}
-
-TEST(SaturationIndication, GainRangeShiftsTheLevel)
-{
-    DetectionParameters p = fourBeamPing().parameters;
-    const double base = CCalculateNonSaturationPoint(p).Calculate(800);
-    const double offsets[4] = {-9.1611, -3.7595, 1.6842, 7.4563};
-    for (uint16_t range = 0; range < 4; ++range) {
-        p.mainGainWord = static_cast<uint16_t>(range << 14 | 0x123);
-        EXPECT_NEAR(CCalculateNonSaturationPoint(p).Calculate(800), base - (offsets[range] - offsets[0]), 1e-9);
-    }
 }
 
 TEST(PingRateAverage, AveragesTheLastFifty)
