@@ -30,6 +30,19 @@ LMR_EXPORT uint32_t LMRX_CalculateModifiers(uint32_t id)
     return withSonar(id, [](CLmrSonar& s) { return s.firmware().modifiers().CalculateModifiers(); });
 }
 
+// Beam weights and channel factors from files for the next modifier
+// calculations; 0 for an unknown sonar.
+LMR_EXPORT uint32_t LMRX_InitCalibrationValues(uint32_t id, int32_t useFiles, const char* beamWeightsFile,
+                                               const char* channelFactorFile)
+{
+    const std::string weights = beamWeightsFile ? beamWeightsFile : "";
+    const std::string factors = channelFactorFile ? channelFactorFile : "";
+    return withSonar(id, [&](CLmrSonar& s) {
+        s.firmware().modifiers().SetFiles(useFiles != 0, weights, factors);
+        return 1;
+    });
+}
+
 LMR_EXPORT uint32_t LMRX_CheckModifiers(uint32_t id)
 {
     return withSonar(id, [](CLmrSonar& s) {

@@ -46,6 +46,7 @@ TEST_F(FirmwareExports, NoSonarGivesZero)
     EXPECT_EQ(LMRX_AbortModifierProgramming(0), 0u);
     EXPECT_EQ(LMRX_ReadModifiersFromFile(0, "x"), 0u);
     EXPECT_EQ(LMRX_WriteModifiersToFile(0, "x"), 0u);
+    EXPECT_EQ(LMRX_InitCalibrationValues(0, 1, "w", "f"), 0u);
 }
 
 TEST_F(FirmwareExports, ModifierSetsTravelThroughTheirFile)
