@@ -2,6 +2,7 @@
 // range tables of a profiler, the gain tables and rescale curve of a current
 // head, the zoom message of a ping configuration, and what the worker does
 // when the sonar answers wrongly.
+#include "SimulatedSonar.h"
 #include "support/Eventually.h"
 
 #include "network/LumoraNetwork.h"
@@ -21,46 +22,19 @@ using testsupport::eventually;
 
 constexpr uint16_t SimulatedId = 0x3456;
 
-class LmrUploadScenario : public ::testing::Test {
+class LmrUploadScenario : public ::testing::Test, protected SimulatedSonar {
 protected:
     void start(uint8_t model)
     {
-        sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar simulated;
-        simulated.id = SimulatedId;
-        simulated.modelCode = model;
-        config.sonars.push_back(simulated);
-        config.statusInterval = 0ms;
-        simulator = std::make_unique<sonarsim::SonarSimulator>(config);
-        simulator->start();
-        network = std::make_unique<CLumoraNetwork>(LmrPlatform::system());
-        ASSERT_TRUE(network->Init());
-        network->setSoftwareMode(5);
-        sonar = network->GetSonar(SimulatedId);
-        // Commands go to the simulator on loopback, never to a default address.
-        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 0, 0, 0);
-        sonar->TxToAltIPAddress(1);
-        sonar->SetHeadType(model);
-        simulator->sendStatus(SimulatedId);
+        ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(SimulatedId, model, 5));
         // The node's status after the restart re-arms every upload; a test
         // that arms its own before that would see them put back to idle.
-        ASSERT_TRUE(eventually(
-            [&] { return sonar->deviceState() == CLmrDevice::ReadyState && sonar->rearmCount() >= 1; }));
+        ASSERT_TRUE(eventually([&] { return sonar->rearmCount() >= 1; }));
     }
 
-    void TearDown() override
-    {
-        sonar.reset();
-        network.reset();
-        if (simulator)
-            simulator->stop();
-    }
+    void TearDown() override { stop(); }
 
     std::vector<sonarsim::Bytes> blocks(UploadKind kind) const { return simulator->uploadBlocks(SimulatedId, kind); }
-
-    std::unique_ptr<sonarsim::SonarSimulator> simulator;
-    std::unique_ptr<CLumoraNetwork> network;
-    std::shared_ptr<CLmrSonar> sonar;
 };
 
 TEST_F(LmrUploadScenario, ProfilerUploadsBothRangeTablesInFourBlocks)

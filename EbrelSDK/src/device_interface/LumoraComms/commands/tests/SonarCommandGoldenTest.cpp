@@ -1,6 +1,7 @@
 // Every sonar-specific command, sector message and VDSL line profile as the
 // sonar simulator receives it over loopback, byte for byte against layouts
 // written out by hand.
+#include "../../tests/SimulatedSonar.h"
 #include "support/Eventually.h"
 
 #include "network/LumoraNetwork.h"
@@ -39,41 +40,16 @@ struct GoldenCase {
     Bytes payload;   // from byte 8
 };
 
-class LmrSonarCommandGolden : public ::testing::Test {
+class LmrSonarCommandGolden : public ::testing::Test, protected SimulatedSonar {
 protected:
     void SetUp() override
     {
-        sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar simulated;
-        simulated.id = SimulatedId;
-        simulated.modelCode = 28;
-        config.sonars.push_back(simulated);
-        config.statusInterval = 0ms;
-        simulator = std::make_unique<sonarsim::SonarSimulator>(config);
-        simulator->start();
-        network = std::make_unique<CLumoraNetwork>(LmrPlatform::system());
-        ASSERT_TRUE(network->Init());
-        network->setSoftwareMode(3);   // the production commands too
-        sonar = network->GetSonar(SimulatedId);
-        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 0, 0, 0);
-        sonar->TxToAltIPAddress(1);
-        sonar->setCommandTimings({0ms});
-        sonar->SetHeadType(28);
-        simulator->sendStatus(SimulatedId);
-        ASSERT_TRUE(eventually([&] { return sonar->deviceState() == CLmrDevice::ReadyState; }));
+        // Software mode 3 lets the production commands out too.
+        ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(SimulatedId, 28, 3, nullptr,
+                                                      [](CLmrSonar& s) { s.setCommandTimings({0ms}); }));
     }
 
-    void TearDown() override
-    {
-        sonar.reset();
-        network.reset();
-        if (simulator)
-            simulator->stop();
-    }
-
-    std::unique_ptr<sonarsim::SonarSimulator> simulator;
-    std::unique_ptr<CLumoraNetwork> network;
-    std::shared_ptr<CLmrSonar> sonar;
+    void TearDown() override { stop(); }
 };
 
 TEST_F(LmrSonarCommandGolden, EveryMessageAsTheSonarReceivesIt)

@@ -2,6 +2,7 @@
 // the sonar simulator over loopback.
 #include "FirmwareFixtures.h"
 #include "../../tests/HandlerRecorder.h"
+#include "../../tests/SimulatedSonar.h"
 #include "support/Eventually.h"
 
 #include "device/ProgressRecord.h"
@@ -27,38 +28,18 @@ using testsupport::eventually;
 constexpr uint16_t SimulatedId = 0x2345;
 constexpr int32_t ProgressType = 34;
 
-class FirmwareScenario : public ::testing::Test {
+class FirmwareScenario : public ::testing::Test, protected SimulatedSonar {
 protected:
     void start(uint8_t model)
     {
         HandlerRecorder::instance().clear();
-        sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar simulated;
-        simulated.id = SimulatedId;
-        simulated.modelCode = model;
-        config.sonars.push_back(simulated);
-        config.statusInterval = 0ms;
-        simulator = std::make_unique<sonarsim::SonarSimulator>(config);
-        simulator->start();
-        network = std::make_unique<CLumoraNetwork>(LmrPlatform::system());
-        ASSERT_TRUE(network->Init());
-        network->setSoftwareMode(3);
-        network->SetHandlerFunction(&HandlerRecorder::handler);
-        sonar = network->GetSonar(SimulatedId);
-        sonar->UseAltIPAddress(127, 0, 0, 1, 255, 0, 0, 0);
-        sonar->TxToAltIPAddress(1);
-        sonar->SetHeadType(model);
-        simulator->sendStatus(SimulatedId);
-        ASSERT_TRUE(eventually([&] { return sonar->deviceState() == CLmrDevice::ReadyState; }));
+        ASSERT_NO_FATAL_FAILURE(SimulatedSonar::start(SimulatedId, model, 3, &HandlerRecorder::handler));
         ASSERT_EQ(sonar->linkKind(), LinkKind::Ethernet);
     }
 
     void TearDown() override
     {
-        sonar.reset();
-        network.reset();
-        if (simulator)
-            simulator->stop();
+        stop();
         HandlerRecorder::instance().clear();
     }
 
@@ -98,9 +79,6 @@ protected:
         sonar->firmware().programmer().join();
     }
 
-    std::unique_ptr<sonarsim::SonarSimulator> simulator;
-    std::unique_ptr<CLumoraNetwork> network;
-    std::shared_ptr<CLmrSonar> sonar;
     ScratchFolder scratch;
 };
 
