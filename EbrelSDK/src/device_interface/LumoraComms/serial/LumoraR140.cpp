@@ -244,7 +244,7 @@ bool LumoraR140::switchLine(bool fullDuplex, uint32_t baud)
         sendFramedLocked(configuration.data(), static_cast<uint32_t>(configuration.size()));
     }
     // The sonar takes the new line settings before the adapter follows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_pause(std::chrono::milliseconds(200));
     if (connected() && fullDuplex == m_fullDuplex)
         return true;
     setAdapterMode(fullDuplex, baud);
@@ -272,7 +272,7 @@ bool LumoraR140::open(bool negotiate, bool fullDuplex, uint32_t baud, const Devi
         bool switched = false;
         for (int attempt = 0; attempt < 2 && !switched; ++attempt) {
             if (attempt > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                m_pause(std::chrono::milliseconds(300));
             switched = switchLine(fullDuplex, baud);
         }
         if (!switched)
@@ -283,7 +283,7 @@ bool LumoraR140::open(bool negotiate, bool fullDuplex, uint32_t baud, const Devi
     bool opened = false;
     for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
         if (attempt > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_pause(std::chrono::milliseconds(300));
         opened = openByNumber(portNumber);
     }
     if (opened || negotiate != m_negotiate) {

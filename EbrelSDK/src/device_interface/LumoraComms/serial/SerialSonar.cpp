@@ -151,7 +151,7 @@ bool SerialSonar::setAdapterMode(bool fullDuplex, uint32_t baud)
         void* device = nullptr;
         if (m_adapters->Open(m_deviceName, baud, &device) != IUsbAdapterLibrary::Success) {
             if (attempt == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                m_pause(std::chrono::milliseconds(300));
             continue;
         }
         uint32_t value = fullDuplex ? 0 : 1;

@@ -17,7 +17,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <chrono>
+#include <functional>
 #include <stdexcept>
+#include <thread>
 #include <string>
 
 namespace rdx {
@@ -63,6 +66,11 @@ public:
     // Whether a device description names a sonar's own interface adapter.
     static bool namesAdapter(const std::string& description);
 
+    // How the line waits for the sonar and the adapter to settle (a sleep
+    // unless replaced, e.g. by a test that needs no real pause).
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    void setPause(Pause pause) { m_pause = pause ? std::move(pause) : Pause(sleepFor); }
+
     int32_t portNumber() const { return m_portNumber; }
     std::string deviceName() const;
     bool fullDuplex() const { return m_fullDuplex; }
@@ -72,7 +80,9 @@ public:
     bool connected() const;
 
 protected:
+    static void sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
     void deliver(const uint8_t* message, uint32_t length);
+    Pause m_pause{sleepFor};
     void closeConnectionLocked();
 
     HalHandle m_halHandle = nullptr;

@@ -140,7 +140,7 @@ TEST(PlainSerialSonar, AdapterLineModeOpensSetsAndClosesWithOneRetry)
          {false, false},
          {},
          false,
-         {"Open R140 Lumora 460800", "Open R140 Lumora 460800"}},
+         {"Open R140 Lumora 460800", "Pause 300", "Open R140 Lumora 460800"}},
         {"not an adapter", "USB Serial Port", true, {}, {}, false, {}},
     };
     for (const auto& c : cases) {
@@ -148,6 +148,7 @@ TEST(PlainSerialSonar, AdapterLineModeOpensSetsAndClosesWithOneRetry)
         adapters->openResults = c.opens;
         adapters->closeResults = c.closes;
         SerialSonar sonar(nullptr, adapters);
+        sonar.setPause([&](std::chrono::milliseconds d) { adapters->calls.push_back("Pause " + std::to_string(d.count())); });
         ASSERT_TRUE(sonar.openByEntry({c.description, 0}, 0, c.fullDuplex));
         EXPECT_EQ(sonar.setAdapterMode(c.fullDuplex, 460800), c.result) << c.name;
         EXPECT_EQ(adapters->calls, c.calls) << c.name;
