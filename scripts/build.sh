@@ -22,6 +22,9 @@ esac
 
 # ccache keeps its cache outside the clone, so fresh clones reuse it.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"
+# Paths relative to the clone, so other clones and worktrees share hits.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja "${OPTIONS[@]}" >/dev/null
 # HALVORN_JOBS lowers the parallelism when several builds share the machine.
 cmake --build "$BUILD" ${TARGETS:+--target "${TARGETS[@]}"} -- -j"${HALVORN_JOBS:-$(nproc)}"
