@@ -24,6 +24,10 @@ std::string sourceRelativePath(const char* file) {
     const std::size_t rootLength = std::strlen(root);
     if (std::strncmp(file, root, rootLength) == 0)
         return file + rootLength;
+    // A compiler cache may hand the compiler paths relative to the build
+    // folder ("../../EbrelSDK/..."); those climb to the source root first.
+    while (std::strncmp(file, "../", 3) == 0 || std::strncmp(file, "./", 2) == 0)
+        file += file[0] == '.' && file[1] == '/' ? 2 : 3;
     return file;
 }
 
