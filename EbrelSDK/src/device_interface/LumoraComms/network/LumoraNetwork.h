@@ -182,8 +182,8 @@ private:
     std::array<int64_t, 5> m_jobStamps{};
     std::atomic<int64_t> m_hubStamp{0};
     std::array<std::atomic<uint32_t>, 8> m_hubSequence{};
-    std::mutex m_hubTimingsMutex;
-    HubTimings m_hubTimings;   // guarded by m_hubTimingsMutex
+    std::mutex m_hubTimingsMutex;   // innermost: taken under the hub-list lock, nothing taken under it
+    HubTimings m_hubTimings;        // guarded by m_hubTimingsMutex
 
     std::thread m_worker;
     std::mutex m_workerMutex;
