@@ -150,7 +150,6 @@ bool CLmrHub::SendSerialCommand(uint32_t port, uint16_t length, const uint8_t* d
     // The network keeps sequence numbers for ports 0..7 only.
     if (port >= PortCount || length > hubwire::MaximumSerialData || (length > 0 && !data) || !network())
         return false;
-    std::lock_guard<std::mutex> command(m_commandMutex);
     const uint16_t sequence = network()->takeHubSequence(static_cast<uint8_t>(port));
     const auto message = hubwire::serialCommand(static_cast<uint8_t>(port), sequence, data, length);
     // An acknowledgement of an earlier command must not end this one.

@@ -7,9 +7,9 @@
 //
 // Locks: m_portMutex (port configuration messages and character times) and
 // m_assemblyMutex (the line assemblers) are never held together and never
-// while sending or calling out; m_commandMutex keeps one serial command in
-// flight at a time and is held across its sends and waits, with no other
-// hub lock taken inside it.
+// while sending or calling out. Serial commands take no lock: commands sent
+// to one hub from several threads at once share the acknowledgement event,
+// and each acknowledgement ends one waiting command.
 
 #include "device/LmrDevice.h"
 #include "hub/HubMessages.h"
@@ -78,7 +78,6 @@ private:
     std::mutex m_assemblyMutex;
     std::array<CHubSerialPort, PortCount> m_ports;
 
-    std::mutex m_commandMutex;
     CountingEvent m_serialAck;
 
     // Last members: a programming run ends before the rest of the hub goes.
