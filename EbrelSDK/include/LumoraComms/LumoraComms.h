@@ -50,6 +50,7 @@ LMR_EXPORT uint32_t LMRX_SetStartBeam(uint32_t id, uint32_t beam);
 LMR_EXPORT uint32_t LMRX_SetEndBeam(uint32_t id, uint32_t beam);
 LMR_EXPORT uint32_t LMRX_SetInhibitImageData(uint32_t id, uint32_t value);
 LMR_EXPORT uint32_t LMRX_SetSaturationFilterOn(uint32_t id, uint32_t flag, uint32_t level, uint32_t attenuation);
+LMR_EXPORT uint32_t LMRX_SetSaturationFilter(uint32_t id, uint32_t flag, uint32_t level, uint32_t attenuation);
 
 // ---- network, serial and offline configuration, MDIO, addresses -----------
 

@@ -68,3 +68,9 @@ LMR_EXPORT uint32_t LMRX_SetSaturationFilterOn(uint32_t id, uint32_t flag, uint3
         return 1;
     });
 }
+
+// The same function under its second name.
+LMR_EXPORT uint32_t LMRX_SetSaturationFilter(uint32_t id, uint32_t flag, uint32_t level, uint32_t attenuation)
+{
+    return LMRX_SetSaturationFilterOn(id, flag, level, attenuation);
+}

@@ -19,6 +19,8 @@ CLumoraNetwork::CLumoraNetwork(LmrPlatform platform) : m_platform(std::move(plat
     const int64_t now = m_platform.clock->nowNs();
     m_jobStamps.fill(now);
     m_hubStamp = now;
+    for (auto& sequence : m_hubSequence)
+        sequence = 1;
 }
 
 CLumoraNetwork::~CLumoraNetwork()
@@ -284,7 +286,7 @@ std::shared_ptr<CLmrHub> CLumoraNetwork::GetHub(uint16_t id)
         return nullptr;
     std::shared_ptr<CLmrHub> hub;
     try {
-        hub = std::make_shared<CLmrHub>(this);
+        hub = std::make_shared<CLmrHub>(this, hubTimings());
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -299,7 +301,7 @@ std::shared_ptr<CLmrHub> CLumoraNetwork::GetFirstHub()
     if (!m_hubs.empty())
         return m_hubs.front();
     try {
-        m_hubs.push_back(std::make_shared<CLmrHub>(this));
+        m_hubs.push_back(std::make_shared<CLmrHub>(this, hubTimings()));
     } catch (const std::exception&) {
         return nullptr;
     }

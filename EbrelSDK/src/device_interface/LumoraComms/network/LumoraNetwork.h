@@ -3,6 +3,7 @@
 // object per sonar and hub id, routing, the periodic-job worker and the one
 // path to the host's handler.
 
+#include "hub/HubTimings.h"
 #include "network/LmrPlatform.h"
 
 #include "LumoraComms/LmrTypes.h"
@@ -66,6 +67,12 @@ public:
     void CallHandler(int32_t type, int32_t length, void* data);
     uint32_t SetHandlerFunction(LmrHandlerFunction handler);
     void SetHubHandlerFunction(LmrHandlerFunction handler) { m_hubHandler = handler; }
+    LmrHandlerFunction hubHandler() const { return m_hubHandler; }
+    // The sequence number of a hub serial command for a port (0..7), shared
+    // by all hubs; each call takes the next one.
+    uint16_t takeHubSequence(uint8_t port);
+    // What hubs created from now on use for their serial commands.
+    void setHubTimings(const HubTimings& timings);
     void ResetCounters();
 
     // Receive paths.
@@ -96,6 +103,11 @@ public:
     bool hasSurveyNetwork() const;
     void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
                              const DetectionParameters& parameters);
+    // A hub's serial-data message as it came, and one line (or single byte)
+    // a hub assembled from it, stamped with the line's first byte.
+    void ForwardSurveyHubMessage(const CLmrHub& hub, const uint8_t* message, uint32_t length);
+    void ForwardSurveyHubBytes(const CLmrHub& hub, uint8_t port, const uint8_t* bytes, uint32_t length,
+                               uint64_t timeUs);
     std::shared_ptr<CSurveyNetwork> surveyNetwork() const;
 
     // One pass of the periodic jobs whose period has passed on the network's
@@ -118,6 +130,7 @@ private:
     SonarView sonarSnapshot() const;
     void publishSonars();   // under m_sonarListMutex, after every change of m_sonars
     HubList hubSnapshot() const;
+    HubTimings hubTimings();
     void RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
     void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
     void deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
@@ -168,6 +181,9 @@ private:
 
     std::array<int64_t, 5> m_jobStamps{};
     std::atomic<int64_t> m_hubStamp{0};
+    std::array<std::atomic<uint32_t>, 8> m_hubSequence{};
+    std::mutex m_hubTimingsMutex;   // innermost: taken under the hub-list lock, nothing taken under it
+    HubTimings m_hubTimings;        // guarded by m_hubTimingsMutex
 
     std::thread m_worker;
     std::mutex m_workerMutex;
