@@ -54,7 +54,8 @@ DeviceLumoraSettings::DeviceLumoraSettings()
 
 std::uint32_t DeviceLumoraSettings::pkrvtrPeriodMs() const
 {
-    return 1000u / (pkrvtrOutputFrequency == 0 ? 1u : pkrvtrOutputFrequency);
+    const std::uint32_t period = 1000u / (pkrvtrOutputFrequency == 0 ? 1u : pkrvtrOutputFrequency);
+    return period == 0 ? 1u : period;   // above 1000 Hz the timer would spin
 }
 
 void DeviceLumoraSettings::save(ptree& entry) const

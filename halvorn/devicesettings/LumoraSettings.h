@@ -21,7 +21,7 @@ struct DeviceLumoraSettings {
 
     DeviceLumoraSettings();
 
-    // The PKRVTR output timer's period; a frequency of 0 counts as 1 Hz.
+    // The PKRVTR output timer's period, at least 1 ms; a frequency of 0 counts as 1 Hz.
     std::uint32_t pkrvtrPeriodMs() const;
 
     OutputRouting routing;

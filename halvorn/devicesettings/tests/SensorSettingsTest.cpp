@@ -14,17 +14,8 @@
 namespace devset {
 namespace {
 
+using test::entryWith;
 using test::ptree;
-
-// An entry holding one record node with the given keys and texts.
-ptree entryWith(const char* nodeName, const std::vector<std::pair<std::string, std::string>>& keys)
-{
-    ptree entry;
-    NodeWriter w(addChild(entry, nodeName));
-    for (const auto& key : keys)
-        w.put(key.first, key.second);
-    return entry;
-}
 
 std::string savedText(const ptree& entry, const std::string& path)
 {

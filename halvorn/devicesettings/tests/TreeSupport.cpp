@@ -27,6 +27,15 @@ ptree entryFromXml(const std::string& xml)
     return app::readProjectXml(in).get_child(ptree::path_type("device", '\0'));
 }
 
+ptree entryWith(const char* nodeName, const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    ptree entry;
+    ptree& node = entry.push_back(ptree::value_type(nodeName, ptree()))->second;
+    for (const auto& key : keys)
+        node.push_back(ptree::value_type(key.first, ptree(key.second)));
+    return entry;
+}
+
 std::string golden(const std::string& name)
 {
     std::ifstream in(std::string(DEVSET_GOLDEN_DIR) + "/" + name + ".xml", std::ios::binary);

@@ -4,6 +4,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace devset {
 namespace test {
@@ -14,6 +16,8 @@ using boost::property_tree::ptree;
 std::string entryXml(const ptree& entry);
 // Parses such XML back into the entry node.
 ptree entryFromXml(const std::string& xml);
+// An entry holding one record node with the given keys and texts, in order.
+ptree entryWith(const char* nodeName, const std::vector<std::pair<std::string, std::string>>& keys);
 // The text of golden/<name>.xml.
 std::string golden(const std::string& name);
 // Keeps an actual text beside the build's test artefacts for comparison.
