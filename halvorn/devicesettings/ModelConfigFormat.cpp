@@ -35,11 +35,6 @@ bool readArrays(std::istream& in, std::uint32_t indexCount, std::uint32_t valueC
         && modelArraysValid(model.indices, model.vertices);
 }
 
-// A colour part in 0 to 1; anything else, NaN included, is brought to the nearest end.
-float unitInterval(float part)
-{
-    return part >= 0.0f && part <= 1.0f ? part : (part > 1.0f ? 1.0f : 0.0f);
-}
 
 } // namespace
 

@@ -33,12 +33,6 @@ bool modelIndex(const std::string& key, std::uint32_t& index)
     return true;
 }
 
-// A colour part in 0 to 1 (QColor would complain about anything else).
-double unitInterval(double part)
-{
-    return part >= 0.0 && part <= 1.0 ? part : (part > 1.0 ? 1.0 : 0.0);
-}
-
 void saveModel(NodeWriter& w, const VellmoraModel& model)
 {
     w.put("file", model.file);

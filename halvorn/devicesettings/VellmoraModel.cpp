@@ -32,6 +32,11 @@ VellmoraModel::VellmoraModel() : name("MODEL" + std::to_string(constructedModels
 {
 }
 
+double unitInterval(double part)
+{
+    return part >= 0.0 && part <= 1.0 ? part : (part > 1.0 ? 1.0 : 0.0);
+}
+
 bool modelArraysValid(const std::vector<std::uint32_t>& indices, const std::vector<float>& vertices)
 {
     if (vertices.size() % VellmoraModel::kElementsPerVertex != 0)
@@ -45,6 +50,10 @@ bool modelArraysValid(const std::vector<std::uint32_t>& indices, const std::vect
 
 bool VellmoraModel::loadFile(const std::string& path)
 {
+    // Only plain files: a project naming a pipe or a device must not block the load.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

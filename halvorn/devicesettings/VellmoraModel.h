@@ -46,6 +46,10 @@ using VellmoraModelPtr = std::shared_ptr<VellmoraModel>;
 // Arrays a model may hold: every index names a vertex, whole vertices only.
 bool modelArraysValid(const std::vector<std::uint32_t>& indices, const std::vector<float>& vertices);
 
+// A colour part in 0 to 1; anything else, NaN included, goes to the nearer end
+// (QColor would complain about it).
+double unitInterval(double part);
+
 // The largest model file that is read.
 constexpr std::uint64_t kMaxModelFileBytes = 512ull * 1024 * 1024;
 

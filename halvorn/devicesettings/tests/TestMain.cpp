@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         comma = comma || std::strcmp(argv[i], "--comma-locale") == 0;
 
     const std::locale previous = std::locale::global(std::locale::classic());
+    const QLocale previousQt;
     if (comma) {
         // A German C locale is used when the system has one; the C++ locale is
         // built here so that the run does not depend on installed locales.
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     }
     const int result = RUN_ALL_TESTS();
     std::locale::global(previous);
+    QLocale::setDefault(previousQt);
     std::setlocale(LC_ALL, "C");
     return result;
 }

@@ -10,6 +10,8 @@
 #include <QMatrix4x4>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,10 @@ TEST_F(VehicleModels, UnsoundModelFilesAreRefusedAndLeaveTheModelAlone)
     VellmoraModel model;
     EXPECT_TRUE(model.loadFile(path("control.vlm")));
     EXPECT_FALSE(model.loadFile(path("missing.vlm")));
+    EXPECT_FALSE(model.loadFile(folder.path().toStdString())) << "a folder";
+    ASSERT_EQ(mkfifo(path("pipe.vlm").c_str(), 0600), 0);
+    EXPECT_FALSE(model.loadFile(path("pipe.vlm"))) << "a pipe without a writer would block";
+    EXPECT_EQ(model.file, path("control.vlm"));
 }
 
 TEST_F(VehicleModels, SaveFailsWhereTheFolderCannotBeMade)
