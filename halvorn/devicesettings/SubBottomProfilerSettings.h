@@ -1,0 +1,56 @@
+#pragma once
+// What a sub-bottom profiler keeps in the project: its connection, position
+// reference, the head parameter block it shares with the mechanical sonar,
+// reference sources, offsets and the trace display options. It is written under
+// the mechanical sonar's node name; each reads only its own keys.
+
+#include "devicesettings/HeadParameters.h"
+
+#include "application/geodesy/ChartTypes.h"
+
+#include <QColor>
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace devset {
+
+struct DeviceSubBottomProfilerSettings {
+    static constexpr const char* kNodeName = "device_mechanical_sonar_settings";
+
+    enum EPositionReference : std::int32_t { eGps = 0, eFixed = 1 };
+
+    DeviceSubBottomProfilerSettings();
+
+    std::uint32_t connectionType = 1;   // 0 serial, 1 hub
+    std::string port;
+    std::int32_t baudRate = 115200;
+    bool screenLock = true;
+    EPositionReference positionReference = eGps;
+    std::int32_t resolution = 2;
+    app::CLatLong fixedPosition;
+    ParamsBInfo head;
+    std::string gpsSource = "None";
+    std::string sosSource = "Environmental";
+    std::uint32_t modemSource = 0;
+    float xOffset = 0.0f;
+    float yOffset = 0.0f;
+    float zOffset = 0.0f;
+    std::string name;
+    bool viewWiggle = true;
+    bool useVerticalTimeScale = true;
+    bool flipTimeRange = false;
+    bool utc = false;
+    std::int32_t timeRangeIndex = 1;
+    std::int32_t verticalOrigin = 0;
+    QColor wiggleLineColour{Qt::yellow};
+    std::int32_t wiggleLineWidth = 1;
+    bool displayBothFrequencies = true;
+
+    void save(boost::property_tree::ptree& entry) const;
+    void load(const boost::property_tree::ptree& entry);
+};
+
+} // namespace devset
