@@ -6,6 +6,7 @@
 #include "console/devices/generic/GenericDevice.h"
 
 #include "console/ConsoleMessages.h"
+#include "console/DeviceController.h"
 #include "console/devices/generic/DataKind.h"
 #include "console/helpers/V4PacketHeader.h"
 
@@ -42,10 +43,24 @@ void GenericDevice::publish(V4DataMessage& block)
     sendBlock(*this, block, MsgV4Data);
 }
 
+DevicePtr GenericDevice::dummyAtNode(uint16_t node, int32_t type)
+{
+    if (DevicePtr present = deviceAtNode(node))
+        return present;
+    const auto make = DeviceController::instance().factories().dummyDevice;
+    if (!make)
+        return nullptr;
+    DevicePtr dummy = make(1, 1, type, this);
+    if (!dummy || !DeviceController::instance().nodeTable().set(dummy, node))
+        return deviceAtNode(node);   // placed meanwhile by another thread, or refused
+    dummy->setState(0);
+    return dummy;
+}
+
 void GenericDevice::publishAs(uint16_t node, int32_t dummyType, uint32_t decodedType, V4DataMessage& block)
 {
-    DevicePtr dummy;
-    if (!getOrCreateDummy(node, dummyType, dummy) || !dummy)
+    const DevicePtr dummy = dummyAtNode(node, dummyType);
+    if (!dummy)
         return;
     block.header.deviceId = 1;
     block.header.nodeId = node;

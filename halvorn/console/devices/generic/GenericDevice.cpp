@@ -89,6 +89,19 @@ void GenericDevice::closeConnection(void*& connection)
     connection = nullptr;
 }
 
+void GenericDevice::forgetAndClose(void* connection)
+{
+    if (!connection)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        for (GenericPort& port : m_ports)
+            if (port.connection == connection)
+                port.connection = nullptr;
+    }
+    closeConnection(connection);
+}
+
 uint32_t GenericDevice::openPort(const PortConfig& config, void* reuse, void** opened)
 {
     // 1. The entry: the first with this name and port id, or the first without a name.

@@ -58,7 +58,8 @@ constexpr uint32_t kPortFailed = 0x40000009;
 constexpr int64_t kSilentPortSeconds = 3;
 } // namespace generic
 
-class GenericDevice : public CommonDevice {
+// Shared with the dummies that stand for its instruments (held weakly).
+class GenericDevice : public CommonDevice, public std::enable_shared_from_this<IDevice> {
 public:
     GenericDevice(uint32_t deviceId, int32_t deviceType);
     ~GenericDevice() override;
@@ -99,6 +100,9 @@ protected:
     // Closes every port and drops the processor; the most derived destructor
     // calls it first, so that no callback reaches a half-destroyed device.
     void shutdown();
+    // Closes a connection this device opened and forgets it in its port entries.
+    void forgetAndClose(void* connection);
+    std::mutex& portOperation() { return m_portOperation; }
     // A state refresh decided under m_portOperation, sent once it is released.
     void notifyLater(uint32_t state) { m_pendingNotify = static_cast<int>(state); }
     void flushNotify();
@@ -108,6 +112,9 @@ protected:
     // Publishes `block` as the dummy device at `node` (231 or 232).
     void publishAs(uint16_t node, int32_t dummyType, uint32_t decodedType, V4DataMessage& block);
     void sendBlock(IDevice& sender, V4DataMessage& block, uint32_t messageType);
+    // The device at `node`, or a new dummy of `type` placed exactly there
+    // (owned by this device); null when neither can be had.
+    DevicePtr dummyAtNode(uint16_t node, int32_t type);
     V4DataMessage dataBlock() const { return makeDataBlock(99); }
     V4DataMessage replyBlock() const { return makeDataBlock(1); }
     // The generic handling of one decoded item.

@@ -110,6 +110,9 @@ protected:
     }
     void TearDown() override
     {
+        for (const auto& tap : taps)
+            console::DeviceController::instance().channels().disconnect(tap.first, tap.second);
+        taps.clear();
         clients.clear();
         device.reset();
         FreshController::TearDown();
@@ -152,7 +155,15 @@ protected:
         EXPECT_EQ(clients.back()->status(), 0u);
     }
 
+    // Listens at a node that may still be empty (instrument nodes filled by dummies).
+    void tapNode(uint16_t node)
+    {
+        console::DeviceController::instance().channels().markStarted();
+        taps.emplace_back(node, console::DeviceController::instance().channels().connect(node, log.callback()));
+    }
+
     consoletest::ManualTime time;
+    std::vector<std::pair<uint16_t, console::IClient*>> taps;
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePortNumber, line.slavePath()};
     BlockLog log;
