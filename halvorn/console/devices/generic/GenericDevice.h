@@ -83,6 +83,8 @@ public:
     uint32_t processorType() const { return m_processorType.load(); }
     std::vector<GenericPort> ports() const;
     int selectedPort() const;
+    // Bit 7 of byte 84 of the last decoded item of type 21 (the sensor's standby flag).
+    bool standby() const { return m_itemFlag.load(); }
 
 protected:
     uint32_t defaultStringKind() const { return m_traits.stringKind; }
