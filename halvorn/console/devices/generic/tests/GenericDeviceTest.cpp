@@ -6,6 +6,8 @@
 #include "NmeaTestLines.h"
 
 #include "Echowright/DecodedItems.h"
+#include "support/ScopedEnv.h"
+#include "transport/LumoraHal.h"
 
 using namespace console;
 using echowrighttest::bytesOf;
@@ -14,9 +16,18 @@ using generictest::SeenBlock;
 using generictest::kLinePortNumber;
 
 namespace {
-
 constexpr int32_t kGenericType = 25;   // custom device kind 0
 constexpr uint32_t kDeviceId = 3;
+
+double itemOfHeading(const SeenBlock& block)
+{
+    echowright::HeadingItem item{};
+    std::memcpy(&item, block.data.data(), std::min(sizeof(item), block.data.size()));
+    return item.headingTrueDeg;
+}
+} // namespace
+
+namespace {
 
 class GenericSerial : public generictest::GenericBench {
 protected:
@@ -175,6 +186,51 @@ TEST_F(GenericSerial, ASilentPortIsClosedAndReopenedByTheWatchdog)
     line.writeToSlave(bytesOf(sentence("HEHDT,9.0,T")));
     const auto blocks = waitForData(1);
     EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks.at(0)).headingTrueDeg, 9.0);
+}
+
+} // namespace
+
+namespace {
+
+// The navigation simulator's "Hub E" pipe: the device connects to it, and
+// what comes through it is decoded with the Hub E string kind.
+class SimulatorPipe : public generictest::GenericBench {
+protected:
+    void TearDown() override
+    {
+        if (server)
+            HAL_CloseConnection(hal, &server);
+        GenericBench::TearDown();
+    }
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeEnv{"XDG_RUNTIME_DIR", runtime.path()};
+    void* hal = nullptr;
+    void* server = nullptr;
+};
+
+TEST_F(SimulatorPipe, DataFromTheHubEPipeAreDecodedWithItsStringKind)
+{
+    const std::string pipeName = R"(\\.\pipe\PHANTRA2_HUB_E)";
+    ASSERT_TRUE(CommonDevice::getHalHandle(&hal));
+    ASSERT_EQ(HAL_OpenSerialConnection(
+                  hal, pipeName.c_str(), 0, 0, 0, 0, [](uint32_t, const std::vector<uint8_t>&, uint32_t) {},
+                  [](uint32_t) {}, [](uint32_t) {}, &server),
+              0u);
+    ASSERT_TRUE(addDevice(kGenericType, 0, 0, kDeviceId, pipeName));
+    ASSERT_EQ(device->ports().size(), 1u);
+    EXPECT_EQ(device->ports()[0].portNumber, 257);
+    ASSERT_NE(device->ports()[0].connection, nullptr);
+
+    const auto line = bytesOf(sentence("HEHDT,12.5,T"));
+    // The pipe's server end accepts the device's connection on the transport's thread.
+    ASSERT_TRUE(testsupport::eventually([&] {
+        HAL_SerialSend(hal, server, line.data(), static_cast<uint32_t>(line.size()));
+        return !log.ofType(MsgV4Data).empty();
+    }, std::chrono::seconds(30), std::chrono::milliseconds(50)));
+    const SeenBlock heading = log.ofType(MsgV4Data).front();
+    ASSERT_EQ(heading.data.size(), 112u);
+    EXPECT_EQ(heading.data[4], 5) << "string kind of the Hub E port";
+    EXPECT_DOUBLE_EQ(itemOfHeading(heading), 12.5);
 }
 
 } // namespace
