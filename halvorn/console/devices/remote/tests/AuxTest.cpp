@@ -56,8 +56,9 @@ TEST(AuxRecords, EachFormatGivesItsBytesAndNeverReadsPastTheRecord)
         const std::vector<uint8_t> exact(c.data);
         const AuxPayload payload = unpackAuxRecord(exact.data(), static_cast<uint32_t>(exact.size()));
         EXPECT_EQ(payload.bytes, c.bytes);
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             EXPECT_EQ(payload.secondPort, c.secondPort);
+        }
     }
 }
 
