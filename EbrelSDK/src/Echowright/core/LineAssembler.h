@@ -1,0 +1,24 @@
+#pragma once
+// Cuts a byte stream into NMEA lines. A line starts at '$' or '!' and ends
+// at CR or LF; a new start inside a line drops the unfinished one, and a line
+// that grows past the sentence limit is dropped as a whole.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace echowright {
+
+class LineAssembler {
+public:
+    // onLine gets each complete line; onDropped each line given up.
+    void feed(const uint8_t* bytes, size_t length, const std::function<void(std::string_view)>& onLine,
+              const std::function<void()>& onDropped);
+
+private:
+    std::string m_line;
+    bool m_inLine = false;
+    bool m_overlong = false;
+};
+
+} // namespace echowright

@@ -1,0 +1,109 @@
+#include "core/PositionDecoder.h"
+
+#include "core/NmeaFields.h"
+
+namespace echowright {
+
+namespace {
+
+using Processor::DecodedPosition;
+
+void store(FieldValue value, uint32_t bit, double& field, uint32_t& valid)
+{
+    if (value.present) {
+        field = value.value;
+        valid |= bit;
+    }
+}
+
+// Latitude and longitude from four fields starting at `first`; both or neither.
+bool readLatLon(const NmeaSentence& s, size_t first, PositionItem& item)
+{
+    FieldValue lat, lon;
+    if (!readLatitude(s.field(first), s.field(first + 1), lat) || !readLongitude(s.field(first + 2), s.field(first + 3), lon))
+        return false;
+    if (lat.present != lon.present)
+        return false;
+    store(lat, ValidLatLon, item.latitudeDeg, item.valid);
+    item.longitudeDeg = lon.value;
+    return true;
+}
+
+bool readGga(const NmeaSentence& s, PositionItem& item)
+{
+    FieldValue time, quality, satellites, hdop, altitude, separation;
+    if (!readTime(s.field(0), time) || !readLatLon(s, 1, item) || !readNumber(s.field(5), quality) ||
+        !readNumber(s.field(6), satellites) || !readNumber(s.field(7), hdop) || !readNumber(s.field(8), altitude) ||
+        !readNumber(s.field(10), separation))
+        return false;
+    if (quality.value < 0 || quality.value > 9 || satellites.value < 0 || satellites.value > 99)
+        return false;
+    store(time, ValidTime, item.utcSecondsOfDay, item.valid);
+    store(hdop, ValidHdop, item.hdop, item.valid);
+    store(altitude, ValidAltitude, item.altitudeM, item.valid);
+    item.geoidSeparationM = separation.value;
+    item.fixQuality = static_cast<uint8_t>(quality.value);
+    item.satellites = static_cast<uint8_t>(satellites.value);
+    item.status = item.fixQuality > 0 ? 'A' : 'V';
+    return true;
+}
+
+bool readStatus(std::string_view text, PositionItem& item)
+{
+    if (text != "A" && text != "V")
+        return false;
+    item.status = text[0];
+    item.fixQuality = item.status == 'A' ? 1 : 0;
+    return true;
+}
+
+bool readRmc(const NmeaSentence& s, PositionItem& item)
+{
+    FieldValue time, speed, course, date, variation;
+    if (!readTime(s.field(0), time) || !readStatus(s.field(1), item) || !readLatLon(s, 2, item) ||
+        !readNumber(s.field(6), speed) || !readNumber(s.field(7), course) || !readDate(s.field(8), date) ||
+        !readSignedByLetter(s.field(9), s.field(10), variation))
+        return false;
+    store(time, ValidTime, item.utcSecondsOfDay, item.valid);
+    store(speed, ValidSpeed, item.speedKnots, item.valid);
+    store(course, ValidCourse, item.courseDeg, item.valid);
+    store(variation, ValidVariation, item.magneticVariationDeg, item.valid);
+    if (date.present) {
+        item.date = static_cast<uint32_t>(date.value);
+        item.valid |= ValidDate;
+    }
+    return true;
+}
+
+bool readGll(const NmeaSentence& s, PositionItem& item)
+{
+    FieldValue time;
+    if (!readLatLon(s, 0, item) || !readTime(s.field(4), time) || !readStatus(s.field(5), item))
+        return false;
+    store(time, ValidTime, item.utcSecondsOfDay, item.valid);
+    return true;
+}
+
+} // namespace
+
+bool PositionDecoder::handles(std::string_view formatter) const
+{
+    return formatter == "GGA" || formatter == "RMC" || formatter == "GLL";
+}
+
+std::optional<DecodedItem> PositionDecoder::decode(const NmeaSentence& sentence, const ItemContext& context) const
+{
+    auto item = blankItem<PositionItem>(DecodedPosition, sentence, context);
+    bool ok = false;
+    if (sentence.formatter == "GGA")
+        ok = readGga(sentence, item);
+    else if (sentence.formatter == "RMC")
+        ok = readRmc(sentence, item);
+    else if (sentence.formatter == "GLL")
+        ok = readGll(sentence, item);
+    if (!ok)
+        return std::nullopt;
+    return toDecoded(DecodedPosition, item);
+}
+
+} // namespace echowright

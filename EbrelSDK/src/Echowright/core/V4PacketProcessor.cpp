@@ -1,0 +1,127 @@
+#include "core/V4PacketProcessor.h"
+
+#include "Echowright/Echowright.h"
+
+#include "logger/Log.h"
+
+#include <algorithm>
+
+namespace echowright {
+
+namespace {
+
+constexpr size_t FrameHeader = 5;   // '@' and 4 hex digits
+
+int hexDigit(uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+void writeHex4(uint8_t* out, uint32_t value)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i) {
+        out[i] = static_cast<uint8_t>(digits[value & 0xF]);
+        value >>= 4;
+    }
+}
+
+} // namespace
+
+std::optional<Processor::EProcessorDecodedType> V4PacketProcessor::decodedTypeOf(uint8_t messageType)
+{
+    using namespace Processor;
+    switch (messageType) {
+    case 4:
+    case 89: return DecodedNodeReply;        // a node announcing itself
+    case 0x0A: return DecodedReply;
+    case 0x0C: return DecodedFirmwareReply;
+    case 0x0F: return DecodedVersionRequest;
+    case 0x11: return DecodedAddressRequest;
+    case 0x17: return DecodedBathyReply;
+    default: return std::nullopt;
+    }
+}
+
+void V4PacketProcessor::process(const uint8_t* bytes, size_t length, uint32_t, std::vector<DecodedItem>& out)
+{
+    m_pending.insert(m_pending.end(), bytes, bytes + length);
+    takePackets(out);
+}
+
+void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
+{
+    size_t at = 0;
+    while (true) {
+        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
+        if (start != m_pending.begin() + static_cast<std::ptrdiff_t>(at))
+            ++m_counts.refused;   // bytes outside any frame
+        at = static_cast<size_t>(start - m_pending.begin());
+        if (m_pending.size() - at < FrameHeader)
+            break;
+        uint32_t packetLength = 0;
+        bool hex = true;
+        for (size_t i = 1; i < FrameHeader; ++i) {
+            const int digit = hexDigit(m_pending[at + i]);
+            hex = hex && digit >= 0;
+            packetLength = packetLength * 16 + static_cast<uint32_t>(std::max(digit, 0));
+        }
+        if (!hex || packetLength < V4PacketMinimum) {
+            ++m_counts.refused;
+            at += 1;   // look for the next frame start
+            continue;
+        }
+        if (m_pending.size() - at < FrameHeader + packetLength)
+            break;
+        const uint8_t* packet = m_pending.data() + at + FrameHeader;
+        const auto type = decodedTypeOf(packet[V4MessageTypeOffset]);
+        if (!type || (*type == Processor::DecodedFirmwareReply && packetLength <= V4FirmwareNodeOffset)) {
+            ++m_counts.refused;
+            SYS_LOG(trace) << "V4 packet of message type " << int(packet[V4MessageTypeOffset]) << " refused";
+        } else {
+            ++m_counts.items;
+            out.push_back({*type, std::vector<uint8_t>(packet, packet + packetLength)});
+        }
+        at += FrameHeader + packetLength;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    if (!record || size < sizeof(ConfigHeader))
+        return ErrBadArgument;
+    ConfigHeader header;
+    std::memcpy(&header, record, sizeof(header));
+    if (header.kind != ConfigSendToNode)
+        return ProcessorCore::configure(size, record, out);
+    if (size != sizeof(SendToNodeConfig))
+        return ErrBadArgument;
+    const auto& request = *static_cast<const SendToNodeConfig*>(record);
+    if (request.payloadLength > MaxSendPayload)
+        return ErrBadArgument;
+    const uint32_t packetLength = 8 + request.payloadLength;
+    std::vector<uint8_t> frame(FrameHeader + packetLength);
+    frame[0] = '@';
+    writeHex4(&frame[1], packetLength);
+    uint8_t* packet = &frame[FrameHeader];
+    packet[0] = static_cast<uint8_t>(packetLength);
+    packet[1] = static_cast<uint8_t>(packetLength >> 8);
+    packet[2] = 0xFF;
+    packet[3] = header.node;
+    packet[4] = static_cast<uint8_t>(packetLength - 5);
+    packet[5] = request.messageType;
+    packet[6] = 0x80;
+    packet[7] = header.node;
+    std::copy_n(request.payload, request.payloadLength, packet + 8);
+    out.push_back({Processor::DecodedPortWrite, std::move(frame)});
+    return Ok;
+}
+
+} // namespace echowright

@@ -1,0 +1,24 @@
+#pragma once
+// V4 packets framed as '@', the packet length in 4 hex digits, then the
+// packet. Each packet of a known message type becomes one item holding the
+// packet; a SendToNode configuration makes a packet for a node (type 5 item).
+
+#include "core/ProcessorCore.h"
+
+namespace echowright {
+
+class V4PacketProcessor : public ProcessorCore {
+public:
+    void process(const uint8_t* bytes, size_t length, uint32_t stringKind, std::vector<DecodedItem>& out) override;
+    uint32_t configure(uint32_t size, const void* record, std::vector<DecodedItem>& out) override;
+
+    // The decoded type of a packet's message type; nothing for unknown ones.
+    static std::optional<Processor::EProcessorDecodedType> decodedTypeOf(uint8_t messageType);
+
+private:
+    void takePackets(std::vector<DecodedItem>& out);
+
+    std::vector<uint8_t> m_pending;
+};
+
+} // namespace echowright

@@ -1,0 +1,52 @@
+// Received bytes in chunks of any size through an NMEA or a V4 packet
+// processor (first byte, bit 0), with configurations mixed in (bit 1).
+// Every byte of every item is read, and item sizes must match their layouts.
+
+#include "core/NmeaProcessor.h"
+#include "core/V4PacketProcessor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+volatile uint32_t g_sum = 0;
+
+void readAll(const std::vector<echowright::DecodedItem>& items)
+{
+    for (const auto& item : items) {
+        if (item.type == Processor::DecodedPosition && item.bytes.size() != sizeof(echowright::PositionItem))
+            std::abort();
+        if (item.type == Processor::DecodedText && (item.bytes.empty() || item.bytes.back() != 0))
+            std::abort();
+        for (uint8_t byte : item.bytes)
+            g_sum += byte;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    echowright::NmeaProcessor nmea;
+    echowright::V4PacketProcessor packets;
+    echowright::ProcessorCore& core = (data[0] & 1) ? static_cast<echowright::ProcessorCore&>(packets) : nmea;
+    size_t at = 1;
+    while (at < size) {
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        ++at;
+        // An exact-size copy, so that a read past the chunk is caught.
+        std::vector<uint8_t> chunk(data + at, data + at + length);
+        std::vector<echowright::DecodedItem> items;
+        if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader))
+            core.configure(static_cast<uint32_t>(chunk.size()), chunk.data(), items);
+        else
+            core.process(chunk.data(), chunk.size(), 0, items);
+        readAll(items);
+        at += length;
+    }
+    return 0;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// What Echowright hands back: the decoded types, the layouts of the items it
+// builds, its processor types and the configuration records it takes.
+// Items live only inside the program (callback data); every field sits at
+// its natural alignment, and the sizes are checked here.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Processor {
+
+enum EProcessorDecodedType : uint32_t {
+    DecodedText = 0,          // NUL-terminated text
+    DecodedPosition = 1,      // PositionItem
+    DecodedHeading = 2,       // HeadingItem
+    DecodedNodeReply = 3,     // a V4 packet from a node (announcements)
+    DecodedPortWrite = 5,     // bytes to write to the port / node ('@' framed V4 packet)
+    DecodedReply = 10,        // a V4 reply packet
+    DecodedFirmwareReply = 12,// a V4 packet; byte 17 names the node
+    DecodedVersionRequest = 15,
+    DecodedAddressRequest = 17,
+    DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
+    DecodedEnvironment = 24,  // EnvironmentItem
+    DecodedDepth = 28,        // DepthItem
+};
+
+} // namespace Processor
+
+namespace echowright {
+
+// Processor types. 0, 1 and 3-9 decode NMEA 0183 text; 2 decodes '@'-framed
+// V4 packets; 11 and 12 create the shared navigation and bathymetric processors.
+enum ProcessorType : uint32_t {
+    NmeaProcessorType = 0,
+    V4PacketProcessorType = 2,
+    NavigationProcessorType = 11,
+    BathymetricProcessorType = 12,
+    HighestProcessorType = 12,
+};
+
+// String kinds that mean something to the processors; other kinds feed the
+// processor's own decoder. The navigation processor keeps the last heading
+// (kind 3) and position (kind 4) items handed to it.
+constexpr uint32_t HeadingItemKind = 3;
+constexpr uint32_t PositionItemKind = 4;
+
+// Every item built by an NMEA processor starts with this; byte 7 is the node.
+struct ItemPrefix {
+    uint16_t size;
+    uint16_t decodedType;
+    uint8_t stringKind;
+    char talker[2];
+    uint8_t node;
+};
+static_assert(sizeof(ItemPrefix) == 8 && offsetof(ItemPrefix, node) == 7, "node at byte 7");
+
+// Bits of `valid` in the items below: which fields the sentence carried.
+enum ValidBits : uint32_t {
+    ValidLatLon = 1u << 0,
+    ValidAltitude = 1u << 1,
+    ValidTime = 1u << 2,
+    ValidSpeed = 1u << 3,
+    ValidCourse = 1u << 4,
+    ValidDate = 1u << 5,
+    ValidHdop = 1u << 6,
+    ValidVariation = 1u << 7,
+    ValidHeadingTrue = 1u << 8,
+    ValidHeadingMagnetic = 1u << 9,
+    ValidDeviation = 1u << 10,
+    ValidDepth = 1u << 11,
+    ValidOffset = 1u << 12,
+    ValidMaxRange = 1u << 13,
+    ValidWaterTemperature = 1u << 14,
+};
+
+struct PositionItem {
+    ItemPrefix prefix;
+    char sentence[4];              // "GGA", "RMC", "GLL"
+    uint32_t valid;
+    double latitudeDeg;            // north positive
+    double longitudeDeg;           // east positive
+    double altitudeM;              // above mean sea level
+    double geoidSeparationM;
+    double utcSecondsOfDay;
+    double speedKnots;
+    double courseDeg;              // true
+    double hdop;
+    double magneticVariationDeg;   // east positive
+    uint32_t date;                 // yyyymmdd
+    uint8_t fixQuality;            // GGA quality, 1 for a valid RMC/GLL fix
+    uint8_t satellites;
+    char status;                   // 'A' valid, 'V' void
+    uint8_t reserved[336 - 95];
+};
+static_assert(sizeof(PositionItem) == 336 && offsetof(PositionItem, status) == 94, "position item layout");
+
+struct HeadingItem {
+    ItemPrefix prefix;
+    char sentence[4];              // "HDT", "HDG", "HDM", "THS"
+    uint32_t valid;
+    double headingTrueDeg;
+    double headingMagneticDeg;
+    double deviationDeg;           // east positive
+    double variationDeg;           // east positive
+    char mode;                     // THS mode indicator, else 0
+    uint8_t reserved[112 - 49];
+};
+static_assert(sizeof(HeadingItem) == 112, "heading item size");
+
+struct DepthItem {
+    ItemPrefix prefix;
+    char sentence[4];              // "DBT", "DPT"
+    uint32_t valid;
+    double depthBelowTransducerM;
+    double transducerOffsetM;      // positive: to the waterline, negative: to the keel
+    double maxRangeM;
+    uint8_t reserved[64 - 40];
+};
+static_assert(sizeof(DepthItem) == 64, "depth item size");
+
+struct EnvironmentItem {
+    ItemPrefix prefix;
+    char sentence[4];              // "MTW"
+    uint32_t valid;
+    double waterTemperatureC;
+    uint8_t reserved[192 - 24];
+};
+static_assert(sizeof(EnvironmentItem) == 192, "environment item size");
+
+// Configuration records (ConfigProcessor). In-process blocks: each size is
+// checked against sizeof of its struct.
+enum ConfigKind : uint8_t {
+    ConfigSendToNode = 5,      // SendToNodeConfig
+    ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller
+    ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name
+    ConfigBaud = 39,           // PointerConfig to a 32-bit baud rate; `node` is the sender
+};
+
+struct ConfigHeader {
+    uint16_t size;             // of the whole record
+    uint8_t kind;
+    uint8_t node;
+};
+
+struct PointerConfig {
+    ConfigHeader header;
+    const void* pointer;
+};
+
+// Asks a V4 packet processor for a packet to `node`: it answers with a
+// DecodedPortWrite item, '@', the packet length in 4 hex digits, then the
+// packet: 16-bit length, 0xFF, node, length - 5, message type, 0x80, node, payload.
+constexpr uint32_t MaxSendPayload = 1024;
+struct SendToNodeConfig {
+    ConfigHeader header;
+    uint8_t messageType;
+    uint8_t reserved[3];
+    uint32_t payloadLength;
+    uint8_t payload[MaxSendPayload];
+};
+
+// V4 packets as the processors read them (after the '@' and 4 hex digits):
+// 16-bit length, byte 3 the addressee (0xFF: the surface), byte 5 the message
+// type, byte 6 flags, byte 7 the node the packet is about.
+constexpr size_t V4PacketMinimum = 8;
+constexpr size_t V4MessageTypeOffset = 5;
+constexpr size_t V4NodeOffset = 7;
+constexpr size_t V4FirmwareNodeOffset = 17;
+
+} // namespace echowright

@@ -1,0 +1,175 @@
+// The C functions as the back end uses them: handles, callbacks on the
+// feeding thread, the shared processors, and destruction while another
+// thread is feeding.
+
+#include "NmeaTestLines.h"
+
+#include "Echowright/Echowright.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using echowrighttest::bytesOf;
+using echowrighttest::sentence;
+
+struct Seen {
+    uint32_t source;
+    uint32_t type;
+    std::vector<uint8_t> data;
+};
+
+class Collector {
+public:
+    ProcessorCallback callback()
+    {
+        return [this](uint32_t source, Processor::EProcessorDecodedType type, const uint8_t* data, uint32_t length) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_seen.push_back({source, type, std::vector<uint8_t>(data, data + length)});
+        };
+    }
+    std::vector<Seen> seen()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Seen> m_seen;
+};
+
+// Destroys the processor whatever way the test ends.
+class ScopedProcessor {
+public:
+    ScopedProcessor(uint32_t type, ProcessorCallback callback) : m_status(CreateProcessor(type, &m_handle, callback)) {}
+    ~ScopedProcessor()
+    {
+        if (m_handle)
+            DestroyProcessor(m_handle);
+    }
+    uint32_t status() const { return m_status; }
+    ProcessorHandle handle() const { return m_handle; }
+
+private:
+    ProcessorHandle m_handle = 0;
+    uint32_t m_status;
+};
+
+uint32_t feed(ProcessorHandle handle, const std::string& text, uint32_t kind)
+{
+    const auto bytes = bytesOf(text);
+    return ProcessString(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), kind);
+}
+
+TEST(EchowrightApi, CreateFeedAndDestroy)
+{
+    Collector collector;
+    ScopedProcessor processor(0, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    ASSERT_NE(processor.handle(), 0u);
+
+    const uint32_t address = 252;
+    ASSERT_EQ(SetProperty(processor.handle(), 0, 4, &address), echowright::Ok);
+    EXPECT_EQ(SetProperty(processor.handle(), 0, 2, &address), echowright::ErrBadArgument);
+    EXPECT_EQ(feed(processor.handle(), sentence("HEHDT,5.0,T") + sentence("GPXXX,1"), 6), echowright::Ok);
+    EXPECT_EQ(PollProcessor(processor.handle()), echowright::Ok);
+
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].source, 6u);
+    EXPECT_EQ(seen[0].type, Processor::DecodedHeading);
+    ASSERT_EQ(seen[0].data.size(), sizeof(echowright::HeadingItem));
+    EXPECT_EQ(seen[0].data[7], 252);
+}
+
+TEST(EchowrightApi, UnknownTypesAndHandlesAreRefused)
+{
+    ProcessorHandle handle = 77;
+    EXPECT_EQ(CreateProcessor(10, &handle, {}), echowright::ErrUnknownType);
+    EXPECT_EQ(handle, 0u);
+    EXPECT_EQ(CreateProcessor(0, nullptr, {}), echowright::ErrBadArgument);
+
+    ScopedProcessor processor(0, {});
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    const ProcessorHandle stale = processor.handle() + 1000;
+    const uint8_t byte = '$';
+    EXPECT_EQ(ProcessString(stale, &byte, 1, 0), echowright::ErrNoHandle);
+    EXPECT_EQ(PollProcessor(stale), echowright::ErrNoHandle);
+    EXPECT_EQ(DestroyProcessor(stale), echowright::ErrNoHandle);
+    EXPECT_EQ(ProcessString(processor.handle(), nullptr, 5, 0), echowright::ErrBadArgument);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), 2, &byte), echowright::ErrBadArgument);
+}
+
+TEST(EchowrightApi, SharedProcessorsExistOnlyWhileCreated)
+{
+    ProcessorHandle handle = 0;
+    EXPECT_EQ(GetNavProcessor(2, &handle), echowright::ErrNoHandle);
+    EXPECT_EQ(handle, 0u);
+    {
+        ScopedProcessor navigation(echowright::NavigationProcessorType, {});
+        ASSERT_EQ(navigation.status(), echowright::Ok);
+        ProcessorHandle second = 0;
+        EXPECT_EQ(CreateProcessor(echowright::NavigationProcessorType, &second, {}), echowright::ErrAlreadyPresent);
+        EXPECT_EQ(GetNavProcessor(2, &handle), echowright::Ok);
+        EXPECT_EQ(handle, navigation.handle());
+        EXPECT_EQ(GetNavProcessor(1, &handle), echowright::ErrNoHandle);
+
+        Collector collector;
+        ScopedProcessor bathymetric(echowright::BathymetricProcessorType, collector.callback());
+        ASSERT_EQ(GetBathyProcessor(2, &handle), echowright::Ok);
+        EXPECT_EQ(feed(handle, sentence("SDDPT,8.5,0.0,"), 10), echowright::Ok);
+        ASSERT_EQ(collector.seen().size(), 1u);
+        EXPECT_EQ(collector.seen()[0].type, Processor::DecodedDepth);
+        EXPECT_EQ(collector.seen()[0].source, 10u);
+    }
+    EXPECT_EQ(GetNavProcessor(2, &handle), echowright::ErrNoHandle);
+    EXPECT_EQ(GetBathyProcessor(2, &handle), echowright::ErrNoHandle);
+}
+
+TEST(EchowrightApi, NoCallbackRunsAfterDestroyReturns)
+{
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> lateCallback{false};
+    std::atomic<unsigned> calls{0};
+    ProcessorHandle handle = 0;
+    ASSERT_EQ(CreateProcessor(
+                  0, &handle,
+                  [&](uint32_t, Processor::EProcessorDecodedType, const uint8_t*, uint32_t) {
+                      if (destroyed)
+                          lateCallback = true;
+                      ++calls;
+                  }),
+              echowright::Ok);
+    const auto line = bytesOf(sentence("HEHDT,5.0,T"));
+    std::thread feeder([&] {
+        while (ProcessString(handle, line.data(), static_cast<uint32_t>(line.size()), 0) == echowright::Ok) {
+        }
+    });
+    while (calls.load() < 50)
+        std::this_thread::yield();
+    ASSERT_EQ(DestroyProcessor(handle), echowright::Ok);
+    destroyed = true;
+    feeder.join();
+    EXPECT_FALSE(lateCallback.load());
+}
+
+TEST(EchowrightApi, DestroyFromItsOwnCallbackDoesNotWaitForItself)
+{
+    ProcessorHandle handle = 0;
+    uint32_t destroyStatus = 0;
+    ASSERT_EQ(CreateProcessor(0, &handle,
+                              [&](uint32_t, Processor::EProcessorDecodedType, const uint8_t*, uint32_t) {
+                                  destroyStatus = DestroyProcessor(handle);
+                              }),
+              echowright::Ok);
+    EXPECT_EQ(feed(handle, sentence("HEHDT,5.0,T"), 0), echowright::Ok);
+    EXPECT_EQ(destroyStatus, echowright::Ok);
+    EXPECT_EQ(PollProcessor(handle), echowright::ErrNoHandle);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// '@'-framed V4 packets through the packet processor, and the packets it
+// makes for nodes.
+
+#include "core/V4PacketProcessor.h"
+
+#include "Echowright/Echowright.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace echowright;
+
+std::vector<uint8_t> packet(uint8_t messageType, uint8_t node, size_t length)
+{
+    std::vector<uint8_t> p(length, 0x55);
+    p[0] = static_cast<uint8_t>(length);
+    p[1] = static_cast<uint8_t>(length >> 8);
+    p[3] = 0xFF;
+    p[5] = messageType;
+    p[7] = node;
+    return p;
+}
+
+std::vector<uint8_t> framed(const std::vector<uint8_t>& p)
+{
+    char head[6];
+    std::snprintf(head, sizeof(head), "@%04X", static_cast<unsigned>(p.size()));
+    std::vector<uint8_t> out(head, head + 5);
+    out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST(V4Packets, KnownMessageTypesBecomeItemsHoldingThePacket)
+{
+    struct Case {
+        uint8_t messageType;
+        Processor::EProcessorDecodedType type;
+    } cases[] = {{4, Processor::DecodedNodeReply},       {89, Processor::DecodedNodeReply},
+                 {0x0A, Processor::DecodedReply},        {0x0C, Processor::DecodedFirmwareReply},
+                 {0x0F, Processor::DecodedVersionRequest}, {0x11, Processor::DecodedAddressRequest},
+                 {0x17, Processor::DecodedBathyReply}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.messageType));
+        V4PacketProcessor processor;
+        const auto p = packet(c.messageType, 42, 24);
+        const auto bytes = framed(p);
+        std::vector<DecodedItem> items;
+        processor.process(bytes.data(), bytes.size(), 1, items);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].type, c.type);
+        EXPECT_EQ(items[0].bytes, p);
+        EXPECT_EQ(items[0].bytes[V4NodeOffset], 42);
+    }
+}
+
+TEST(V4Packets, BadFramesAreSkippedAndSplitPacketsJoined)
+{
+    V4PacketProcessor processor;
+    std::vector<uint8_t> stream;
+    const auto add = [&](const std::vector<uint8_t>& bytes) { stream.insert(stream.end(), bytes.begin(), bytes.end()); };
+    add({'x', 'y'});                                  // noise
+    add({'@', 'Z', 'Z', '0', '0'});                   // length not hex
+    add(framed({6, 0, 0, 0xFF, 0, 4}));               // shorter than a packet header: skipped, its bytes rescanned
+    add(framed(packet(0x33, 2, 8)));                  // unknown message type
+    add(framed(packet(0x0C, 3, 17)));                 // firmware reply too short for its node byte
+    add(framed(packet(0x0A, 4, 300)));                // good, arrives in pieces below
+    std::vector<DecodedItem> items;
+    for (size_t at = 0; at < stream.size(); at += 7)
+        processor.process(stream.data() + at, std::min<size_t>(7, stream.size() - at), 1, items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].type, Processor::DecodedReply);
+    EXPECT_EQ(items[0].bytes.size(), 300u);
+    EXPECT_EQ(items[0].bytes[V4NodeOffset], 4);
+    EXPECT_GE(processor.counts().refused, 4u);
+}
+
+TEST(V4Packets, SendToNodeMakesAFramedPacketForTheNode)
+{
+    V4PacketProcessor processor;
+    SendToNodeConfig request{};
+    request.header = {sizeof(SendToNodeConfig), ConfigSendToNode, 42};
+    request.messageType = 0x43;
+    request.payloadLength = 3;
+    request.payload[0] = 1;
+    request.payload[1] = 2;
+    request.payload[2] = 3;
+    std::vector<DecodedItem> items;
+    ASSERT_EQ(processor.configure(sizeof(request), &request, items), Ok);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].type, Processor::DecodedPortWrite);
+    const std::vector<uint8_t> expected{'@', '0', '0', '0', 'B', 11, 0, 0xFF, 42, 6, 0x43, 0x80, 42, 1, 2, 3};
+    EXPECT_EQ(items[0].bytes, expected);
+
+    request.payloadLength = MaxSendPayload + 1;
+    items.clear();
+    EXPECT_EQ(processor.configure(sizeof(request), &request, items), ErrBadArgument);
+    EXPECT_EQ(processor.configure(sizeof(request) - 1, &request, items), ErrBadArgument);
+    EXPECT_TRUE(items.empty());
+}
+
+} // namespace

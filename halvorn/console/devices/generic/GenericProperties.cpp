@@ -1,0 +1,208 @@
+// Properties of the generic sensor device (console thread): port
+// configuration, selection, renaming, enabling and processor configuration.
+
+#include "console/devices/generic/GenericDevice.h"
+
+#include "console/CommPortMapping.h"
+#include "console/DeviceController.h"
+#include "console/StatusWords.h"
+
+#include "Echowright/Echowright.h"
+#include "logger/Log.h"
+
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+constexpr const char* kNetworkOutputName = "UDP";
+
+} // namespace
+
+uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data)
+{
+    if (!data)
+        return status::UnusableData;
+    if (id == 9 || id == 10 || id == 11 || id >= 13)
+        return status::UnknownProperty;
+    if (id == 3)
+        return configureProcessor(size, data);
+
+    uint32_t result = status::Ok;
+    {
+        std::lock_guard<std::mutex> operation(m_portOperation);
+        const uint32_t before = m_currentState;
+        switch (id) {
+        case 0:
+            if (size == sizeof(PortConfig))
+                result = applyPortConfig(*static_cast<const PortConfig*>(data));
+            break;
+        case 1: {
+            std::lock_guard<std::mutex> lock(m_portsMutex);
+            m_selected = 0;
+            if (!m_ports.empty())
+                m_ports.front().name.clear();
+            m_currentState = GenericClose;
+            break;
+        }
+        case 2:
+            if (size == sizeof(uint32_t)) {
+                std::lock_guard<std::mutex> lock(m_portsMutex);
+                if (m_ports.empty()) {
+                    result = status::UnusableData;
+                    break;
+                }
+                std::memcpy(&m_ports.front().baud, data, sizeof(uint32_t));
+                m_selected = 0;
+                m_currentState = GenericReconfigure;
+            }
+            break;
+        case 4:
+            if (size == sizeof(std::string))
+                result = renamePortZero(*static_cast<const std::string*>(data));
+            break;
+        case 5:
+            if (size == 1)
+                m_enabled = *static_cast<const uint8_t*>(data) != 0;
+            m_currentState = m_enabled.load() ? GenericOpen : GenericClose;
+            break;
+        default:
+            if (size == sizeof(PortConfig))
+                result = setPortProperty(id, *static_cast<const PortConfig*>(data));
+            break;
+        }
+        pushState(before);
+    }
+    flushNotify();
+    return result;
+}
+
+uint32_t GenericDevice::setPortProperty(uint32_t id, const PortConfig& config)
+{
+    const bool network = config.portName == kNetworkOutputName;
+    if (network) {
+        // No UDP output is built into this device; the request is refused rather than ignored.
+        SYS_LOG(warning) << "Device " << getDeviceId() << ": no network output";
+        return status::UnusableData;
+    }
+    const auto selectById = [&] {
+        m_selected = -1;
+        for (size_t i = 0; i < m_ports.size(); ++i)
+            if (m_ports[i].portId == config.deviceId) {
+                m_selected = static_cast<int>(i);
+                break;
+            }
+    };
+    switch (id) {
+    case 6: {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        selectById();
+        m_currentState = GenericClose;
+        return status::Ok;
+    }
+    case 7: {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        selectById();
+        m_currentState = GenericReconfigure;
+        return status::Ok;
+    }
+    case 8: {
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(m_portsMutex);
+            if (m_ports.empty())
+                return status::UnusableData;
+            for (GenericPort& port : m_ports) {
+                if (port.portId != config.deviceId)
+                    continue;
+                known = true;
+                if (port.name == config.portName)
+                    return status::Ok;
+                break;
+            }
+        }
+        if (!known)
+            return config.portName.empty() ? status::UnusableData : applyPortConfig(config);
+        const bool listed = listedPortNumber(config.portName).has_value();
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        for (GenericPort& port : m_ports) {
+            if (port.portId != config.deviceId)
+                continue;
+            port.name = listed ? config.portName : std::string();
+            break;
+        }
+        if (!listed)
+            return status::UnusableData;
+        selectById();
+        m_currentState = GenericOpen;
+        return status::Ok;
+    }
+    case 12:
+        return applyPortConfig(config);
+    default:
+        return status::Ok;
+    }
+}
+
+uint32_t GenericDevice::renamePortZero(const std::string& name)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        if (m_ports.empty())
+            return status::UnusableData;
+        if (m_ports.front().name == name)
+            return status::Ok;
+    }
+    const bool listed = listedPortNumber(name).has_value();
+    std::lock_guard<std::mutex> lock(m_portsMutex);
+    m_ports.front().name = listed ? name : std::string();
+    if (!listed)
+        return status::UnusableData;
+    m_selected = 0;
+    m_currentState = GenericOpen;
+    return status::Ok;
+}
+
+uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
+{
+    const uint32_t processor = m_processor.load();
+    if (!processor)
+        return status::Ok;
+    if (size == sizeof(echowright::PointerConfig)) {
+        echowright::PointerConfig record;
+        std::memcpy(&record, data, sizeof(record));
+        if (record.header.kind == echowright::ConfigPortName && record.pointer) {
+            std::string name = static_cast<const char*>(record.pointer);
+            if (name == "Hub E") {
+                const auto number = listedPortNumber(name);
+                if (!number)
+                    return status::OutOfRange;
+                name = "COM" + std::to_string(*number);
+            }
+            record.pointer = name.c_str();
+            ConfigProcessor(processor, sizeof(record), &record);
+            return status::Ok;
+        }
+    }
+    ConfigProcessor(processor, size, data);
+    return status::Ok;
+}
+
+uint32_t GenericDevice::getProperty(uint32_t id, uint32_t size, void* output)
+{
+    if (!output)
+        return status::UnusableData;
+    if (id == 0) {
+        if (size == sizeof(rdx::CommPortMapping))
+            *static_cast<rdx::CommPortMapping*>(output) = DeviceController::instance().portList();
+        return status::Ok;
+    }
+    if (id == 5 && size == 1) {
+        *static_cast<uint8_t*>(output) = m_enabled.load() ? 1 : 0;
+        return status::Ok;
+    }
+    return status::UnknownProperty;
+}
+
+} // namespace console

@@ -1,0 +1,283 @@
+// The hubs publish each decoded reply on behalf of the device standing for
+// the instrument's node: cases of decoded type, instrument node and what
+// reaches which node of the bus.
+
+#include "GenericBench.h"
+#include "NmeaTestLines.h"
+
+#include "console/devices/hub/HubFactory.h"
+#include "console/devices/hub/Tidewell.h"
+#include "console/devices/hub/Wayhold.h"
+#include "console/devices/remote/DummyDevice.h"
+#include "console/devices/remote/DummyFactory.h"
+
+using namespace console;
+using generictest::SeenBlock;
+
+namespace {
+
+constexpr int kHub = -1;       // sent as the hub itself
+constexpr int kNothing = -2;   // nothing sent
+
+class HubBench : public generictest::GenericBench {
+protected:
+    void installFactories(DeviceFactories& factories) override
+    {
+        GenericBench::installFactories(factories);
+        installHubDevices(factories);
+        installDummyDevice(factories);
+    }
+    void SetUp() override
+    {
+        GenericBench::SetUp();
+        for (uint16_t node : {3, 5, 40, 41, 42, 232})
+            tapNode(node);
+    }
+
+    // An item of `size` bytes with the instrument node at byte 7.
+    static std::vector<uint8_t> itemFrom(uint8_t node, size_t size = 24)
+    {
+        std::vector<uint8_t> bytes(size, 0x11);
+        bytes[7] = node;
+        return bytes;
+    }
+    std::vector<SeenBlock> replies() const
+    {
+        std::vector<SeenBlock> out;
+        for (const SeenBlock& b : log.all())
+            if (b.type != MsgDeviceStatus)
+                out.push_back(b);
+        return out;
+    }
+    std::shared_ptr<DummyDevice> dummyAt(uint16_t node) const
+    {
+        return std::dynamic_pointer_cast<DummyDevice>(DeviceController::instance().nodeTable().at(node));
+    }
+};
+
+struct RouteCase {
+    uint32_t decoded;
+    std::vector<uint8_t> item;
+    int expectedNode;          // node the message is sent as, kHub or kNothing
+    uint32_t messageType;
+    uint8_t kind;
+    int32_t dummyTypeCreated;  // at expectedNode, 0 for none
+};
+
+class WayholdRouting : public HubBench {
+protected:
+    void SetUp() override
+    {
+        HubBench::SetUp();
+        hub = addDevice<Wayhold>(Wayhold::kDeviceType, 0, 90, 90, "COM7");
+        ASSERT_TRUE(hub);
+        log.clear();
+    }
+    std::shared_ptr<Wayhold> hub;
+};
+
+TEST_F(WayholdRouting, RepliesGoOutAsTheInstrumentsDevice)
+{
+    std::vector<uint8_t> firmware = itemFrom(0, 24);
+    firmware[17] = 3;
+    std::vector<uint8_t> sensor = itemFrom(0, 24);
+    sensor[0] = 42;
+    const RouteCase cases[] = {
+        {10, itemFrom(41), 41, MsgDecodedReply, 0x66, 7},   // dummy of the bathymetric range
+        {3, itemFrom(90), kHub, MsgV4Reply, 3, 0},          // the hub's own node
+        {3, itemFrom(5), kNothing, 0, 0, 0},                // a sonar head without a device
+        {3, itemFrom(100), kHub, MsgV4Reply, 3, 0},         // outside every range
+        {4, itemFrom(100), kHub, MsgV4Reply, 4, 0},
+        {7, itemFrom(100), kHub, 13, 0x64, 0},
+        {14, itemFrom(100), kHub, 20, 0x68, 0},
+        {16, itemFrom(100), kHub, 22, 0x10, 0},
+        {26, itemFrom(100), kHub, 31, 8, 0},
+        {12, firmware, 3, MsgFirmwareStatus, 0x67, 3},       // node from byte 17
+        {13, sensor, kNothing, 0, 0, 0},                     // byte 0 names 42: looked up, not created
+        {22, itemFrom(42, 100), kNothing, 0, 0, 0},          // too short to carry its node
+        {23, itemFrom(1), kNothing, 0, 0, 0},                // node 40 has no device
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.decoded);
+        log.clear();
+        hub->onMessage(0, c.decoded, static_cast<int32_t>(c.item.size()), c.item.data());
+        const auto seen = replies();
+        if (c.expectedNode == kNothing) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].type, static_cast<int32_t>(c.messageType));
+        EXPECT_EQ(seen[0].node, c.expectedNode == kHub ? deviceNode : c.expectedNode);
+        EXPECT_EQ(seen[0].dataKind, c.kind);
+        EXPECT_EQ(seen[0].header.deviceClass, 1);
+        EXPECT_EQ(seen[0].data, c.item);
+        if (c.dummyTypeCreated) {
+            const auto dummy = dummyAt(static_cast<uint16_t>(c.expectedNode));
+            ASSERT_TRUE(dummy);
+            EXPECT_EQ(dummy->getDeviceType(), c.dummyTypeCreated);
+            EXPECT_EQ(dummy->owner().get(), hub.get());
+        }
+    }
+}
+
+TEST_F(WayholdRouting, ALookedUpInstrumentSendsOnceItsDeviceExists)
+{
+    std::vector<uint8_t> sensor = itemFrom(0, 24);
+    sensor[0] = 42;
+    hub->onMessage(0, 13, static_cast<int32_t>(sensor.size()), sensor.data());
+    EXPECT_TRUE(replies().empty());
+
+    hub->onMessage(0, 10, 24, itemFrom(42).data());   // creates the dummy at 42
+    log.clear();
+    hub->onMessage(0, 13, static_cast<int32_t>(sensor.size()), sensor.data());
+    const auto seen = replies();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].node, 42);
+    EXPECT_EQ(seen[0].type, static_cast<int32_t>(MsgV4Reply));
+    EXPECT_EQ(uint16_t(seen[0].header.nodeId), 42);
+}
+
+TEST_F(WayholdRouting, AnInstrumentsPropertiesGoToTheHubUnlessItsDummyIsAUnit)
+{
+    ASSERT_EQ(hub->ports().size(), 1u);
+    ASSERT_EQ(hub->ports()[0].name, "COM7");
+    hub->onMessage(0, 10, 24, itemFrom(3).data());
+    const auto head = dummyAt(3);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->owner().get(), hub.get());
+
+    uint8_t enabled = 7;
+    EXPECT_EQ(head->getProperty(5, 1, &enabled), 0u);
+    EXPECT_EQ(enabled, 1) << "the hub's enabled flag";
+
+    // Property 1 closes port 0 of the owner and clears its name; a unit's dummy keeps it to itself.
+    const uint32_t any = 0;
+    DummyDevice unit(1, 1, 36, hub);
+    EXPECT_EQ(unit.setProperty(1, sizeof(any), &any), 0u);
+    EXPECT_EQ(hub->ports()[0].name, "COM7");
+    EXPECT_EQ(head->setProperty(1, sizeof(any), &any), 0u);
+    EXPECT_TRUE(hub->ports()[0].name.empty());
+
+    // Without an owner nothing is forwarded.
+    DummyDevice orphan(1, 1, 3, std::weak_ptr<IDevice>());
+    enabled = 7;
+    EXPECT_EQ(orphan.getProperty(5, 1, &enabled), 0u);
+    EXPECT_EQ(enabled, 7);
+}
+
+class TidewellRouting : public HubBench {
+protected:
+    void SetUp() override
+    {
+        HubBench::SetUp();
+        hub = addDevice<Tidewell>(Tidewell::kDeviceType, 0, 252, 252, "");
+        ASSERT_TRUE(hub);
+        log.clear();
+    }
+    std::shared_ptr<Tidewell> hub;
+};
+
+TEST_F(TidewellRouting, HeadingsGoOutAsTheNavigationUnit)
+{
+    const auto heading = itemFrom(9, 120);
+    hub->onMessage(0, 2, static_cast<int32_t>(heading.size()), heading.data());
+    const auto seen = replies();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].node, 232);
+    EXPECT_EQ(seen[0].type, static_cast<int32_t>(MsgV4Data));
+    EXPECT_EQ(seen[0].dataLength, 112);
+    EXPECT_EQ(seen[0].header.deviceClass, 99);
+    EXPECT_EQ(uint16_t(seen[0].header.deviceId), 1);
+    EXPECT_EQ(uint16_t(seen[0].header.nodeId), 232);
+    const auto unit = dummyAt(232);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->getDeviceType(), 37);
+    EXPECT_TRUE(unit->isAlive());
+
+    log.clear();
+    hub->onMessage(0, 2, 111, heading.data());   // short: dropped
+    EXPECT_TRUE(replies().empty());
+}
+
+TEST_F(TidewellRouting, OwnRowsAndTheGenericHandling)
+{
+    const RouteCase cases[] = {
+        {3, itemFrom(100), kHub, MsgV4Reply, 3, 0},
+        {26, itemFrom(100), kHub, 31, 8, 0},
+        {4, itemFrom(100), kNothing, 0, 0, 0},   // no generic row for 4
+        {7, itemFrom(100), kNothing, 0, 0, 0},
+        {501, itemFrom(100), kNothing, 0, 0, 0},   // only after a reply of a bathymetric sensor
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.decoded);
+        log.clear();
+        hub->onMessage(0, c.decoded, static_cast<int32_t>(c.item.size()), c.item.data());
+        const auto seen = replies();
+        if (c.expectedNode == kNothing) {
+            EXPECT_TRUE(seen.empty());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].type, static_cast<int32_t>(c.messageType));
+        EXPECT_EQ(seen[0].node, c.expectedNode == kHub ? deviceNode : c.expectedNode);
+        EXPECT_EQ(seen[0].dataKind, c.kind);
+    }
+    // After a reply from node 40, a sensor's port data go out as that sensor.
+    hub->onMessage(0, 10, 24, itemFrom(40).data());
+    ASSERT_TRUE(dummyAt(40));
+    log.clear();
+    hub->onMessage(0, 501, 24, itemFrom(100).data());
+    const auto seen = replies();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].type, static_cast<int32_t>(MsgV4Data));   // the generic row
+    EXPECT_EQ(seen[1].type, static_cast<int32_t>(MsgV4Reply));
+    EXPECT_EQ(seen[1].node, 40);
+}
+
+} // namespace
+
+namespace {
+
+class WayholdPorts : public HubBench {
+protected:
+    void SetUp() override
+    {
+        HubBench::SetUp();
+        // "Hub E" is wired to the test's line; "Hub HS" is not listed.
+        DeviceController::instance().handleLumoraStatus(0, {generictest::listedPort("Hub E", generictest::kLinePortNumber)});
+    }
+};
+
+TEST_F(WayholdPorts, PropertyZeroOpensHubEAtItsSpeedAndReportsTheMainPortFailure)
+{
+    auto hub = addDevice<Wayhold>(Wayhold::kDeviceType, 0, 90, 90, "");
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->hubExtensionOpen());
+    EXPECT_FALSE(hub->mainOpen());
+    const auto ports = hub->ports();
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0].name, "Hub E");
+    EXPECT_EQ(ports[0].baud, 57600u);
+    EXPECT_EQ(ports[0].portNumber, generictest::kLinePortNumber);
+
+    PortConfig config;
+    config.portName = "";
+    config.deviceId = 90;
+    EXPECT_EQ(hub->setProperty(0, sizeof(config), &config), 0x40000008u) << "Hub HS is not in the list";
+
+    // Data on the "Hub E" port are decoded with its string kind.
+    line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence("HEHDT,33.0,T")));
+    ASSERT_TRUE(testsupport::eventually([&] { return !log.ofType(MsgV4Data).empty(); }));
+    const SeenBlock heading = log.ofType(MsgV4Data).front();
+    ASSERT_EQ(heading.data.size(), 112u);
+    EXPECT_EQ(heading.data[4], 5) << "string kind of the Hub E port";
+    EXPECT_EQ(uint16_t(heading.header.nodeId), 228);
+
+    // Property 10 closes the Hub E port.
+    EXPECT_EQ(hub->setProperty(10, sizeof(config), &config), 0u);
+    EXPECT_FALSE(hub->hubExtensionOpen());
+    EXPECT_EQ(hub->ports()[0].connection, nullptr);
+}
+
+} // namespace
