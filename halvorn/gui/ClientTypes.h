@@ -27,4 +27,3 @@ void registerClientMetaTypes();
 } // namespace gui
 
 Q_DECLARE_METATYPE(gui::ClientNodePtr)
-Q_DECLARE_METATYPE(gui::ClientNode*)
