@@ -6,6 +6,7 @@
 #include "console/tests/TestDevice.h"
 
 #include "console/ConsoleMessages.h"
+#include "console/CustomDeviceRequest.h"
 #include "console/DeviceController.h"
 #include "console/DeviceStatusMessage.h"
 
@@ -30,7 +31,15 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         m_set.push_back({id, bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>()});
+        // The status device's open request: an in-process object, copied as one.
+        if (id == 1 && size == sizeof(console::CustomDeviceRequest) && data)
+            m_openRequests.push_back(*static_cast<const console::CustomDeviceRequest*>(data));
         return 0;
+    }
+    std::vector<console::CustomDeviceRequest> openRequests() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_openRequests;
     }
     std::vector<SetProperty> received() const
     {
@@ -52,6 +61,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::vector<SetProperty> m_set;
+    std::vector<console::CustomDeviceRequest> m_openRequests;
 };
 
 // Places a peer at `node` of the back end; the back end keeps it until it is restored.
