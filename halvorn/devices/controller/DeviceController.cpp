@@ -311,7 +311,8 @@ void DeviceController::addAuxDevice(const DeviceBasePtr& parent, int typeId, uns
             m_list.addDevice(device, false);
         } else if (parent->getStatus().isTransmitting()) {
             m_list.addDevice(device, false);
-            QMetaObject::invokeMethod(device.get(), "onSetDisplayType", Qt::DirectConnection, Q_ARG(int, 1));
+            if (device->metaObject()->indexOfSlot("onSetDisplayType(int)") >= 0)
+                QMetaObject::invokeMethod(device.get(), "onSetDisplayType", Qt::DirectConnection, Q_ARG(int, 1));
         }
     }
     updateTransmitterCount();
@@ -347,6 +348,20 @@ bool DeviceController::findPortEntry(std::uint16_t number, std::string& name) co
             return true;
         }
     return false;
+}
+
+void DeviceController::onSetV4DeviceNodeChange(ushort deviceID, rdx::UInt16 newNodeID)
+{
+    // Any scanning-sonar type finds the one scanning sonar with that ID, so it
+    // is asked once, not once for each of its four types.
+    for (int type : {7, 31, 32}) {
+        const DeviceBasePtr d = findDevice(type, deviceID);
+        if (!d || findDevice(type, newNodeID))
+            continue;
+        if (d->metaObject()->indexOfSlot("onNodeChangeRequest(rdx::UInt16)") >= 0)
+            QMetaObject::invokeMethod(d.get(), "onNodeChangeRequest", Qt::DirectConnection,
+                                      Q_ARG(rdx::UInt16, newNodeID));
+    }
 }
 
 void DeviceController::onLumoraCommsUnavailable()

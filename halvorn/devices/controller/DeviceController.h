@@ -79,6 +79,9 @@ public slots:
     void OnDisconnectAuxNode(ushort nodeID, ushort deviceID);
     void OnNotifyGenericNodeConnect(ushort nodeID) { emit genericNodeConnected(nodeID); }
     void onLumoraCommsUnavailable();
+    // A RemV4 unit moved to another node: its model (scanning sonar or
+    // bathymetric sensor) is asked once, through its slot onNodeChangeRequest(rdx::UInt16).
+    void onSetV4DeviceNodeChange(ushort deviceID, rdx::UInt16 newNodeID);
     void onUpdateComPortsOnDevices(rdx::CommPortMapping mapping);
     void onUpdateEthernetPortsOnDevices(QStringList listEthPorts);
     void onRequestCommPorts() { emit portsUpdated(m_comPorts); }

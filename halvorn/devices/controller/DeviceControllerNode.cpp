@@ -53,6 +53,8 @@ void DeviceControllerNode::attach()
     connect(this, &DeviceControllerNode::updateComPortsOnDevices, c, &DeviceController::onUpdateComPortsOnDevices,
             Qt::UniqueConnection);
     connect(this, &DeviceControllerNode::setLumoraStatus, c, &DeviceController::onSetLumoraStatus, Qt::UniqueConnection);
+    connect(this, &DeviceControllerNode::setV4DeviceNodeChange, c, &DeviceController::onSetV4DeviceNodeChange,
+            Qt::UniqueConnection);
     connect(this, &DeviceControllerNode::lumoraCommsUnavailable, c, &DeviceController::onLumoraCommsUnavailable,
             Qt::UniqueConnection);
     connect(this, &DeviceControllerNode::updateEthernetPortsOnDevices, c,

@@ -1,5 +1,6 @@
 // The controller turning announcements into bound models, ports, auxiliary
 // devices and the pseudo-devices.
+#include "NodeChangeDevice.h"
 #include "TestFamilies.h"
 #include "ScopedRunMode.h"
 
@@ -211,4 +212,21 @@ TEST_F(Controller, ReplayEmptiesTheListUnlessDevicesAreKept)
     EXPECT_TRUE(controller.deviceList().contains(kept));
     EXPECT_FALSE(kept->canControl());
     EXPECT_FALSE(controller.liveData());
+}
+
+TEST_F(Controller, AScanningSonarThatMovesNodeIsAskedOnce)
+{
+    DeviceFamily scanning;
+    scanning.makeDevice = [](const DeviceType& r) { return std::make_shared<NodeChangeDevice>(r); };
+    registerDeviceFamily({8, 32}, scanning);
+    const DeviceBasePtr sonar = controller.addDevice(8, false);
+    sonar->setDeviceID(3);
+    const DeviceBasePtr bathy = controller.addDevice(32, false);
+    bathy->setDeviceID(3);
+    controller.onSetV4DeviceNodeChange(3, 5);
+    EXPECT_EQ(static_cast<NodeChangeDevice*>(sonar.get())->requests, std::vector<rdx::UInt16> {5});
+    EXPECT_EQ(static_cast<NodeChangeDevice*>(bathy.get())->requests, std::vector<rdx::UInt16> {5});
+    // Not when a device of that kind already has the new node as its ID.
+    controller.onSetV4DeviceNodeChange(3, 3);
+    EXPECT_EQ(static_cast<NodeChangeDevice*>(sonar.get())->requests.size(), 1u);
 }
