@@ -198,13 +198,15 @@ void Client::onAddNode(rdx::UInt16 nodeID, ClientNodePtr nodePtr)
     if (!nodePtr)
         return;
     const bool ownId = nodeID == nodePtr->nodeID();
+    bool inserted = false;
     {
         std::lock_guard<std::mutex> lock(m_core->mutex);
         if (nodeID != kUnboundNode)
             m_core->registerLocked(nodeID, m_core);
-        m_core->listeners[nodeID].insert(nodePtr);
+        inserted = m_core->listeners[nodeID].insert(nodePtr).second;
     }
-    if (!ownId)
+    // Linked already under this id: not connected or attached a second time.
+    if (!ownId || !inserted)
         return;
     ClientNode* node = nodePtr.get();
     // Requests carry pointers that are valid only during the emission, so

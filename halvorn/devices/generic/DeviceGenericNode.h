@@ -38,6 +38,8 @@ class DeviceGenericNode : public ClientNode {
 public:
     DeviceGenericNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 
+    // Both run on the thread that delivers the message, and the record is
+    // valid only during the call: families pass copies on, never the pointer.
     virtual void processDataRecord(const void* record) = 0;
     virtual void processConfigRecord(const void* record) = 0;
     void detach() override;

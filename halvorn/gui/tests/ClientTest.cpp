@@ -94,6 +94,10 @@ TEST_F(ClientTest, LinkingRegistersOnceAttachesOnceAndRemovalUnregistersTheLastL
     EXPECT_TRUE(client->hasRegistrationHandle(7));
     EXPECT_EQ(node->attached.load(), 1);
 
+    addNode(7, node);   // linked already: no second connection or attach
+    EXPECT_EQ(node->attached.load(), 1);
+    EXPECT_EQ(client->listenerCount(7), 1u);
+
     addNode(9, node);   // a further node for an already linked node
     EXPECT_TRUE(client->hasRegistrationHandle(9));
     EXPECT_EQ(node->attached.load(), 1);
