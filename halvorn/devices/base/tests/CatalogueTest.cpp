@@ -106,7 +106,7 @@ TEST(FirmwareNames, TheFirstMatchingNameDecides)
         EXPECT_EQ(deviceTypeFromFirmwareName(QString::fromLatin1(name)), type) << name;
 }
 
-TEST(TextChecks, BaudRatesNumbersAndAddresses)
+TEST(CatalogueTextChecks, BaudRatesNumbersAndAddresses)
 {
     for (const auto& [rate, expected] : std::vector<std::pair<int, int>>{
              {28800, 19200}, {19200, 19200}, {921600, 921600}, {300, 300}, {0, 19200}, {-9600, 19200}})
