@@ -1,0 +1,56 @@
+#pragma once
+// The one place where a device type id or a view name becomes an object of a
+// concrete class. Each device family registers what it builds for its type
+// ids (device, client node, properties panel, main renderer, default view)
+// and its view names; a type or name nobody registered gives nothing, with a
+// logged message for devices. GUI thread only.
+
+#include "devices/base/DeviceBase.h"
+
+#include "gui/ClientTypes.h"
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QWidget;
+
+namespace gui {
+
+class ClientNode;
+
+struct DeviceFamily {
+    std::function<DeviceBasePtr(const DeviceType& record)> makeDevice;
+    // A new node owned by the caller; may be empty when the family has no node.
+    std::function<ClientNode*(const DeviceBasePtr& device, rdx::UInt16 nodeID)> makeNode;
+    std::function<QWidget*(const DeviceBasePtr& device, QWidget* parent)> makePanel;
+    std::function<QObject*(const DeviceBasePtr& device)> makeRenderer;
+    std::function<QWidget*(QWidget* parent)> makeDefaultView;
+    // Appended to the name device pickers show (the GPS name of a GPS).
+    std::function<QString(const DeviceBasePtr& device)> pickerSuffix;
+};
+
+// Replaces what is registered for each of the type ids.
+void registerDeviceFamily(std::initializer_list<int> typeIds, const DeviceFamily& family);
+void registerViewWidget(const QString& name, std::function<QWidget*(QWidget* parent)> make);
+// Forgets every registration (tests).
+void clearDeviceFamilies();
+
+DeviceBasePtr createDevice(int typeId);
+ClientNode* createClientNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
+QWidget* createPropertiesPanel(const DeviceBasePtr& device, QWidget* parent);
+QObject* createDeviceRenderer(const DeviceBasePtr& device);
+QWidget* createViewWidget(const QString& name, QWidget* parent);
+QWidget* createDeviceWidget(int typeId, QWidget* parent);
+QString deviceDisplayName(const DeviceBasePtr& device);
+
+bool canShowInScene(int typeId);
+bool canShowOnChart(int typeId);
+bool isSonarViewType(int typeId);
+bool hasDeviceViews(int typeId);
+bool isLumora360Pair(int a, int b);
+// Qt anchor points: left 0, right 2, top 3, bottom 5.
+bool defaultOverlayPlacement(int typeId, int& horizontal, int& vertical, int& edge);
+
+} // namespace gui

@@ -1,0 +1,115 @@
+// The controller's auxiliary-port devices: the compasses and altimeters on a
+// sonar's auxiliary ports, found, made and linked to their sonar.
+#include "devices/controller/DeviceController.h"
+
+#include "devices/aux/DeviceAux.h"
+#include "devices/base/DeviceFactory.h"
+
+namespace gui {
+
+DeviceBasePtr DeviceController::findNodeDevice(const DeviceBasePtr& parent, unsigned port) const
+{
+    if (!parent)
+        return {};
+    for (const DeviceBasePtr& d : m_list.devices())
+        if (const auto* aux = dynamic_cast<const DeviceAux*>(d.get()))
+            if (aux->lockParent() == parent && aux->portIndex() == port)
+                return d;
+    return {};
+}
+
+DeviceBasePtr DeviceController::findAuxParent(const DeviceBasePtr& device, unsigned& port) const
+{
+    if (!device || !m_list.contains(device))
+        return {};
+    const auto* aux = dynamic_cast<const DeviceAux*>(device.get());
+    if (!aux)
+        return {};
+    port = aux->portIndex();
+    return aux->lockParent();
+}
+
+void DeviceController::OnConnectAuxNode(ushort nodeID, ushort deviceID)
+{
+    if (!m_liveData)
+        return;
+    if (nodeID >= 110 && nodeID <= 129) {
+        const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
+        if (!sonar)
+            return;
+        const unsigned port = nodeID & 1;
+        if (const DeviceBasePtr aux = findNodeDevice(sonar, port)) {
+            if (!aux->getStatus().isEnabled())
+                m_list.OnRestoreDevice(aux);
+            OnConnectNode(nodeID, EDeviceTypeID(aux->typeId()), ushort(aux->getDeviceID()), 0, 0);
+        } else {
+            addAuxDevice(sonar, TypeAuxCompass, port);
+        }
+        return;
+    }
+    const DeviceBasePtr sonar = findDevice(TypeSnson, deviceID);
+    if (const DeviceBasePtr aux = findNodeDevice(sonar, 0))
+        OnConnectNode(nodeID, EDeviceTypeID(aux->typeId()), ushort(aux->getDeviceID()), 0, 0);
+}
+
+void DeviceController::OnDisconnectAuxNode(ushort nodeID, ushort deviceID)
+{
+    if (!m_liveData)
+        return;
+    const bool imaging = nodeID >= 110 && nodeID <= 129;
+    const DeviceBasePtr sonar = findDevice(imaging ? TypeLumoraAny : TypeSnson, deviceID);
+    if (const DeviceBasePtr aux = findNodeDevice(sonar, imaging ? (nodeID & 1u) : 0u))
+        aux->getStatus().onSetAlive(false);
+}
+
+void DeviceController::addAuxDevice(const DeviceBasePtr& parent, int typeId, unsigned port)
+{
+    if (!parent)
+        return;
+    DeviceBasePtr device;
+    const auto unlinked = [&](auto matches) -> DeviceBasePtr {
+        for (const DeviceBasePtr& d : m_list.devices()) {
+            const auto* aux = dynamic_cast<const DeviceAux*>(d.get());
+            if (d->typeId() == typeId && aux && !aux->lockParent() && matches(*aux))
+                return d;
+        }
+        return {};
+    };
+    const std::uint32_t parentId = parent->getDeviceID();
+    device = unlinked([&](const DeviceAux& a) {
+        return a.getParentID() == parentId && a.getParentDeviceType() == parent->typeId();
+    });
+    if (!device)
+        device = unlinked([&](const DeviceAux& a) {
+            return a.getParentID() == parentId && a.getParentDeviceType() == DeviceAux::kUnknownParentType;
+        });
+    if (!device)
+        device = unlinked([](const DeviceAux& a) { return a.getParentID() == DeviceAux::kNoParentId; });
+    const bool created = !device;
+    if (created) {
+        device = createDevice(typeId);
+        if (!device)
+            return;
+        device->setLabel(deviceDisplayName(device) + QStringLiteral(" (") + deviceDisplayName(parent) +
+                         QStringLiteral(")"));
+    }
+    auto* aux = dynamic_cast<DeviceAux*>(device.get());
+    if (!aux)
+        return;
+    aux->setParent(parent);
+    aux->setPortIndex(port);
+    if (created) {
+        const bool onScanningSonar = parent->typeId() == TypeCalderwyn && typeId == TypeAuxCompass;
+        if (!onScanningSonar) {
+            m_list.addDevice(device, false);
+        } else if (parent->getStatus().isTransmitting()) {
+            m_list.addDevice(device, false);
+            if (device->metaObject()->indexOfSlot("onSetDisplayType(int)") >= 0)
+                QMetaObject::invokeMethod(device.get(), "onSetDisplayType", Qt::DirectConnection, Q_ARG(int, 1));
+        }
+    }
+    updateTransmitterCount();
+}
+
+
+} // namespace gui

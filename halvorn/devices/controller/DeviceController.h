@@ -1,0 +1,131 @@
+#pragma once
+// The GUI's single place where back-end nodes become device models: finds or
+// creates the model an announcement names, gives it a client node bound to
+// the announcing node, keeps the auxiliary-port devices linked to their
+// sonars, hands the port lists to every device, switches between live data
+// and replay, routes replayed records to the devices, and runs the
+// annotation and global pseudo-devices. GUI thread only; no locks.
+
+#include "devices/base/DeviceBase.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/controller/ControllerMetaTypes.h"
+#include "devices/controller/DeviceList.h"
+
+#include "console/CommPortMapping.h"
+#include "gui/ClientTypes.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class CTgtImg;
+
+namespace gui {
+
+class DeviceController : public QObject {
+    Q_OBJECT
+public:
+    explicit DeviceController(QObject* parent = nullptr);
+    ~DeviceController() override;
+
+    // The instance the program made last (empty while there is none).
+    static DeviceController* instance();
+
+    DeviceList& deviceList() { return m_list; }
+    // The application's keep-devices-for-playback setting, read when a replay starts or stops.
+    void setKeepDevicesForPlaybackSource(std::function<bool()> source) { m_keepDevicesForPlayback = std::move(source); }
+    bool liveData() const { return m_liveData; }
+
+    DeviceBasePtr findDevice(int typeId, std::uint16_t deviceID, bool create = false, bool replay = false);
+    DeviceBasePtr addDevice(int typeId, bool replay);
+    void bindNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
+    ClientNodePtr getClientNode(const DeviceBasePtr& device) const;
+    DeviceBasePtr findNodeDevice(const DeviceBasePtr& parent, unsigned port) const;
+    DeviceBasePtr findAuxParent(const DeviceBasePtr& device, unsigned& port) const;
+    int countDevicesOfType(int typeId) const { return m_list.countOfType(typeId); }
+    bool findPortNumber(const std::string& name, std::uint16_t& number) const;
+    bool findPortEntry(std::uint16_t number, std::string& name) const;
+    void addAuxDevice(const DeviceBasePtr& parent, int typeId, unsigned port);
+    void updateTransmitterCount();
+    const QStringList& comPorts() const { return m_comPorts; }
+    const QStringList& secondPorts() const { return m_secondPorts; }
+    const QStringList& ethernetPorts() const { return m_ethPorts; }
+
+    // Replayed records (only while live data is off, except where noted).
+    void OnSetImage(ushort nodeID, const CTgtImg& image);
+    // Also outside replay.
+    void OnSetASCIIString(uint deviceID, int typeId, const QString& text);
+    void OnSetGenericData(uint deviceID, int typeId, const void* data);
+
+public slots:
+    void OnAddDevice(gui::EDeviceTypeID deviceType);
+    void OnRemoveDevice(gui::DeviceBasePtr devicePtr);
+    void OnRemoveAllDevices();
+    void OnClearDevices();
+    void OnScanForDevices() {}
+    void OnReplayModeChanged(bool isReplayMode);
+    void OnEnableLiveData(bool enable) { m_liveData = enable; }
+    void OnConnectNode(ushort nodeID, gui::EDeviceTypeID deviceType, ushort deviceID, uchar comPortID,
+                       ushort sectorNumber);
+    void OnConnectNode(ushort nodeID, gui::EDeviceTypeID deviceType, ushort deviceID, uchar comPortID)
+    {
+        OnConnectNode(nodeID, deviceType, deviceID, comPortID, 0);
+    }
+    void OnDisconnectNode(gui::EDeviceTypeID deviceType, ushort deviceID);
+    void OnConnectAuxNode(ushort nodeID, ushort deviceID);
+    void OnDisconnectAuxNode(ushort nodeID, ushort deviceID);
+    void OnNotifyGenericNodeConnect(ushort nodeID) { emit genericNodeConnected(nodeID); }
+    void onLumoraCommsUnavailable();
+    // A RemV4 unit moved to another node: its model (scanning sonar or
+    // bathymetric sensor) is asked once, through its slot onNodeChangeRequest(rdx::UInt16).
+    void onSetV4DeviceNodeChange(ushort deviceID, rdx::UInt16 newNodeID);
+    void onUpdateComPortsOnDevices(rdx::CommPortMapping mapping);
+    void onUpdateEthernetPortsOnDevices(QStringList listEthPorts);
+    void onRequestCommPorts() { emit portsUpdated(m_comPorts); }
+    void onSetLumoraStatus(QByteArray record);
+    void onAddAnnotateDevice(std::string connectionPort, int baudRate);
+    void onAddGlobalDevice(std::string connectionPort, int baudRate);
+    void onRemoveAnnotateDevice();
+    void onRemoveGlobalDevice();
+    void onRequestAnnotateDeviceSettings();
+    void onRequestGlobalDeviceSettings();
+    void onSetAnnotateDeviceConnectionPort(std::string connectionPort);
+    void onSetGlobalDeviceConnectionPort(std::string connectionPort);
+    void onSetAnnotateDeviceBaudRate(int baudRate);
+    void onSetGlobalDeviceBaudRate(int baudRate);
+    void onSetImageFilteringTypeChanged() { emit setImageFilteringTypeChanged(); }
+    void onSetImageFilteringParametersChanged() { emit setImageFilteringParametersChanged(); }
+    void onBroadcastAltimeterValue(double value) { emit broadcastAltimeterValue(value); }
+
+signals:
+    void clientNodeAdded(ushort nodeID, gui::ClientNodePtr nodePtr);
+    void clientNodeRemoved(gui::ClientNodePtr nodePtr);
+    void removingAllDevices();
+    void genericNodeConnected(ushort nodeID);
+    void showWarning(QString title, QString message);
+    void restoreDevice(gui::DeviceBasePtr devicePtr);
+    void broadcastAltimeterValue(double value);
+    void portsUpdated(QStringList ports);
+    void sendAnnotateDeviceSettings(QString port, int baudRate);
+    void sendGlobalDeviceSettings(QString port, int baudRate);
+    void setImageFilteringTypeChanged();
+    void setImageFilteringParametersChanged();
+    void ethPortsUpdated(QStringList ethPorts);
+
+private:
+    void addPseudoDevice(int typeId, const std::string& port, int baudRate);
+
+    DeviceList m_list;
+    std::map<DeviceBasePtr, ClientNodePtr> m_nodes;
+    bool m_liveData = true;
+    QStringList m_comPorts;
+    QStringList m_secondPorts;
+    rdx::CommPortMapping m_portTable;
+    QStringList m_ethPorts;
+    std::function<bool()> m_keepDevicesForPlayback;
+};
+
+} // namespace gui

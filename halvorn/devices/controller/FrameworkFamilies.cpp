@@ -1,0 +1,32 @@
+#include "devices/controller/FrameworkFamilies.h"
+
+#include "devices/annotate/DeviceAnnotate.h"
+#include "devices/annotate/DeviceAnnotateNode.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/global/DeviceGlobal.h"
+#include "devices/global/DeviceGlobalNode.h"
+#include "devices/standin/LumoraStandIns.h"
+
+namespace gui {
+
+void registerFrameworkFamilies()
+{
+    DeviceFamily annotate;
+    annotate.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAnnotate>(record); };
+    annotate.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        return new DeviceAnnotateNode(device, nodeID);
+    };
+    registerDeviceFamily({TypeAnnotate}, annotate);
+
+    DeviceFamily global;
+    global.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceGlobal>(record); };
+    global.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        return new DeviceGlobalNode(device, nodeID);
+    };
+    registerDeviceFamily({TypeGlobal}, global);
+
+    registerLumoraStandIns();
+}
+
+} // namespace gui

@@ -1,0 +1,104 @@
+// The controller's routing of replayed records to the devices they belong to.
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/LumoraTypeCodes.h"
+
+#include "devices/generic/DeviceGeneric.h"
+#include "devices/standin/LumoraStandIns.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+
+#include <cstring>
+
+namespace gui {
+
+namespace {
+
+constexpr ushort kLogSetRecorderNode = 242;
+constexpr ushort kEcdRecorderNode = 243;
+constexpr int kKestrelId = 45;
+// Offsets in the sonar status record.
+constexpr int kRecordTypeCodeAt = 5;
+constexpr int kRecordSonarIdAt = 6;
+constexpr int kRecordFlagWordAt = 211;
+
+struct FrameType {
+    int type;
+    int head;
+};
+
+FrameType frameTypeOf(const CTgtImg& image)
+{
+    switch (image.m_sonarTypeCode) {
+    case 1: return {16, 0};
+    case 2: return {14, 0};
+    case 3: return {15, 0};
+    case 4: return {41, 0};
+    case 5: return {50, 1};
+    case 6: return {50, 2};
+    case 7: return {50, 3};
+    case 8: return {60, 0};
+    case 9: return {64, 0};
+    default:
+        return {image.m_sonarFamily == 1 ? 18 : image.m_sonarFamily == 2 ? 16 : 11, 0};
+    }
+}
+
+} // namespace
+
+void DeviceController::OnSetImage(ushort nodeID, const CTgtImg& image)
+{
+    if (m_liveData)
+        return;
+    const FrameType frame = frameTypeOf(image);
+    const std::uint16_t sonarId = image.m_header.m_deviceId;
+    const DeviceBasePtr d = findDevice(frame.type, sonarId, true, true);
+    if (!d)
+        return;
+    if (nodeID != kEcdRecorderNode && nodeID != kLogSetRecorderNode)
+        bindNode(d, nodeID);
+    auto* head = dynamic_cast<LumoraHeadStandIn*>(d.get());
+    if (frame.type == TypeLumoraSlave) {
+        const auto groupId = static_cast<std::uint16_t>(sonarId - frame.head + 1);
+        if (!findDevice(TypeLumoraGroup, groupId))
+            if (const DeviceBasePtr group = addDevice(TypeLumoraGroup, false))
+                group->setDeviceID(groupId);
+        if (head)
+            head->changeGroupPosition(frame.head);
+    }
+    if (head)
+        head->onSetImage(image);
+}
+
+void DeviceController::OnSetASCIIString(uint deviceID, int typeId, const QString& text)
+{
+    const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(deviceID), true, true);
+    if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get()))
+        generic->onProcessAsciiString(text);
+}
+
+void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* data)
+{
+    if (m_liveData || !data)
+        return;
+    const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(deviceID), true, true);
+    if (!d || deviceID == kKestrelId)   // the altimeter-with-AHRS family takes its own records
+        return;
+    if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get()))
+        generic->processGenericData(data);
+}
+
+void DeviceController::onSetLumoraStatus(QByteArray record)
+{
+    if (record.size() < kRecordFlagWordAt + 2)
+        return;
+    std::uint16_t sonarId = 0;
+    std::uint16_t flagWord = 0;
+    std::memcpy(&sonarId, record.constData() + kRecordSonarIdAt, sizeof(sonarId));
+    std::memcpy(&flagWord, record.constData() + kRecordFlagWordAt, sizeof(flagWord));
+    const auto typeCode = static_cast<std::int16_t>(static_cast<std::int8_t>(record[kRecordTypeCodeAt]));
+    const int type = lumoraDeviceTypeFromSonarType(typeCode, flagWord);
+    if (auto* head = dynamic_cast<LumoraHeadStandIn*>(findDevice(type, sonarId).get()))
+        head->onSetLumoraStatus(record);
+}
+
+} // namespace gui

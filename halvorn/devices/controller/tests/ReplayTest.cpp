@@ -1,0 +1,87 @@
+// Replayed frames and records reaching their devices.
+#include "TestFamilies.h"
+
+#include "devices/controller/DeviceController.h"
+#include "devices/standin/LumoraStandIns.h"
+#include "gui/ClientNode.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+using namespace devicestest;
+
+namespace {
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override { controller.OnReplayModeChanged(true); }
+
+    RegisteredFamilies families;
+    DeviceController controller;
+
+    static CTgtImg frame(std::uint32_t code, std::uint16_t sonarId, std::uint32_t family = 0)
+    {
+        CTgtImg image;
+        image.m_sonarTypeCode = code;
+        image.m_sonarFamily = family;
+        image.m_header.m_deviceId = sonarId;
+        return image;
+    }
+};
+
+} // namespace
+
+TEST_F(Replay, ASlaveHeadFrameCreatesTheHeadAndItsGroupAndPlacesTheHead)
+{
+    controller.OnSetImage(120, frame(6, 12));
+    const DeviceBasePtr slave = controller.findDevice(50, 12);
+    ASSERT_TRUE(slave);
+    EXPECT_TRUE(controller.findDevice(47, 11));
+    auto* head = dynamic_cast<LumoraHeadStandIn*>(slave.get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->groupPosition(), 2);
+    EXPECT_EQ(head->replayedFrameCount(), 1);
+    EXPECT_FALSE(slave->canControl());
+    ASSERT_TRUE(controller.getClientNode(slave));
+    EXPECT_EQ(controller.getClientNode(slave)->nodeID(), 120);
+}
+
+TEST_F(Replay, UnknownCodesFollowTheSonarFamily)
+{
+    controller.OnSetImage(243, frame(0, 21, 2));
+    controller.OnSetImage(243, frame(0, 22, 5));
+    controller.OnSetImage(243, frame(0, 23, 1));   // a profiling sonar: nothing builds type 18
+    EXPECT_EQ(controller.findDevice(16, 21)->typeId(), 16);
+    EXPECT_EQ(controller.findDevice(11, 22)->typeId(), 11);
+    EXPECT_FALSE(controller.findDevice(18, 23));
+    // Frames from the recorder nodes bind no node.
+    EXPECT_FALSE(controller.getClientNode(controller.findDevice(16, 21)));
+}
+
+TEST_F(Replay, FramesAndRecordsAreIgnoredWhileLive)
+{
+    controller.OnReplayModeChanged(false);
+    controller.OnSetImage(100, frame(1, 5));
+    const int record = 0;
+    controller.OnSetGenericData(3, 33, &record);
+    EXPECT_TRUE(controller.deviceList().devices().empty());
+    controller.OnSetASCIIString(3, 33, "$HEHDT,1.0,T");   // text lines also reach devices while live
+    const DeviceBasePtr compass = controller.findDevice(33, 3);
+    ASSERT_TRUE(compass);
+    EXPECT_TRUE(compass->getStatus().isReceiving());
+}
+
+TEST_F(Replay, GenericRecordsReachTheirDeviceExceptForTheAhrsAltimeterId)
+{
+    const int record = 0;
+    controller.OnSetGenericData(3, 33, &record);
+    controller.OnSetGenericData(3, 33, &record);
+    controller.OnSetGenericData(3, 33, nullptr);
+    const auto* compass = dynamic_cast<TestSensor*>(controller.findDevice(33, 3).get());
+    ASSERT_NE(compass, nullptr);
+    EXPECT_EQ(compass->records, 2);
+    controller.OnSetGenericData(45, 33, &record);
+    EXPECT_EQ(dynamic_cast<TestSensor*>(controller.findDevice(33, 45).get())->records, 0);
+}

@@ -1,0 +1,100 @@
+#include "devices/standin/LumoraStandIns.h"
+
+#include "devices/base/DeviceFactory.h"
+
+#include "console/ConsoleMessages.h"
+
+namespace gui {
+
+namespace {
+
+constexpr rdx::UInt32 kStatusRecordOffset = 23;
+
+} // namespace
+
+LumoraHeadStandIn::LumoraHeadStandIn(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
+{
+    getStatus().setTransmitStatusMode(true);
+}
+
+void LumoraHeadStandIn::changeGroupPosition(int head)
+{
+    if (head == m_groupPosition)
+        return;
+    m_groupPosition = head;
+    emit recalculateGroupPositions();
+}
+
+void LumoraHeadStandIn::onSetLumoraStatus(QByteArray record)
+{
+    ++m_statusCount;
+    m_lastStatus = record;
+    getStatus().onSetAlive(true);
+}
+
+void LumoraHeadStandIn::onSetImage(QByteArray)
+{
+    ++m_frameCount;
+    getStatus().setReceiving(true);
+}
+
+void LumoraHeadStandIn::onSetImage(const CTgtImg&) { ++m_replayedFrames; }
+
+LumoraNodeStandIn::LumoraNodeStandIn(const DeviceBasePtr& device, rdx::UInt16 nodeID)
+    : ClientNode(nodeID), m_device(device)
+{
+}
+
+void LumoraNodeStandIn::attach()
+{
+    auto* head = dynamic_cast<LumoraHeadStandIn*>(m_device.get());
+    if (!head)
+        return;
+    connect(this, &LumoraNodeStandIn::setLumoraStatus, head, &LumoraHeadStandIn::onSetLumoraStatus);
+    connect(this, &LumoraNodeStandIn::setImage, head, qOverload<QByteArray>(&LumoraHeadStandIn::onSetImage));
+}
+
+void LumoraNodeStandIn::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
+{
+    // Only this node's own messages: status messages of other sonars also pass by on node 255.
+    if (!value || node != nodeID())
+        return;
+    if (msgType == console::MsgSonarStatus && size > kStatusRecordOffset)
+        emit setLumoraStatus(QByteArray(value + kStatusRecordOffset, int(size - kStatusRecordOffset)));
+    else if (msgType == console::MsgSonarImage)
+        emit setImage(QByteArray(value, int(size)));
+}
+
+LumoraGroupStandIn::LumoraGroupStandIn(const DeviceType& type, QObject* parent) : DeviceBase(type, parent) {}
+
+void LumoraGroupStandIn::addGroupMember(const DeviceBasePtr& device)
+{
+    if (!device || m_holder.contains(device))
+        return;
+    m_holder.addMember(device);
+    DeviceStatus& status = device->getStatus();
+    connect(&status, &DeviceStatus::setAlive, this, &LumoraGroupStandIn::onSlaveAliveChanged);
+    connect(&status, &DeviceStatus::transmitChanged, this, &LumoraGroupStandIn::onSlaveTransmitChanged);
+}
+
+void LumoraGroupStandIn::removeGroupMember(const DeviceBasePtr& device)
+{
+    if (device)
+        disconnect(&device->getStatus(), nullptr, this, nullptr);
+    m_holder.removeMember(device);
+}
+
+void registerLumoraStandIns()
+{
+    DeviceFamily heads;
+    heads.makeDevice = [](const DeviceType& record) { return std::make_shared<LumoraHeadStandIn>(record); };
+    heads.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        return new LumoraNodeStandIn(device, nodeID);
+    };
+    registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 38, 41, 50, 56, 60, 64, 65}, heads);
+    DeviceFamily group;
+    group.makeDevice = [](const DeviceType& record) { return std::make_shared<LumoraGroupStandIn>(record); };
+    registerDeviceFamily({47}, group);
+}
+
+} // namespace gui

@@ -1,0 +1,87 @@
+#pragma once
+// STAND-INS for the imaging-sonar family until it is built: a head model that
+// counts the status records and frames its node hands it, its client node,
+// and the group of heads with its member set. They carry the family's type
+// ids in the catalogue and the factories; the family replaces them when it
+// registers its own classes.
+
+#include "devices/base/DeviceBase.h"
+#include "devices/base/DeviceStatusHolder.h"
+
+#include "gui/ClientNode.h"
+
+#include <QByteArray>
+
+class CTgtImg;
+
+namespace gui {
+
+class LumoraHeadStandIn : public DeviceBase {
+    Q_OBJECT
+public:
+    explicit LumoraHeadStandIn(const DeviceType& type, QObject* parent = nullptr);
+
+    int statusCount() const { return m_statusCount; }
+    int frameCount() const { return m_frameCount; }
+    int replayedFrameCount() const { return m_replayedFrames; }
+    const QByteArray& lastStatus() const { return m_lastStatus; }
+    int groupPosition() const { return m_groupPosition; }
+    void changeGroupPosition(int head);
+    // One replayed frame.
+    void onSetImage(const CTgtImg& frame);
+
+public slots:
+    // The sonar status record (message 0 from offset 23), copied.
+    void onSetLumoraStatus(QByteArray record);
+    // One sonar frame message (type 32), copied.
+    void onSetImage(QByteArray frame);
+
+signals:
+    void recalculateGroupPositions();
+
+private:
+    int m_statusCount = 0;
+    int m_frameCount = 0;
+    int m_replayedFrames = 0;
+    int m_groupPosition = 0;
+    QByteArray m_lastStatus;
+};
+
+class LumoraNodeStandIn : public ClientNode {
+    Q_OBJECT
+public:
+    LumoraNodeStandIn(const DeviceBasePtr& device, rdx::UInt16 nodeID);
+    void attach() override;
+    void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
+
+signals:
+    void setLumoraStatus(QByteArray record);
+    void setImage(QByteArray frame);
+
+private:
+    DeviceBasePtr m_device;
+};
+
+class LumoraGroupStandIn : public DeviceBase {
+    Q_OBJECT
+public:
+    explicit LumoraGroupStandIn(const DeviceType& type, QObject* parent = nullptr);
+
+    DeviceStatus& getStatus() override { return m_holder.status(); }
+    void addGroupMember(const DeviceBasePtr& device) override;
+    void removeGroupMember(const DeviceBasePtr& device) override;
+    const DeviceStatusHolder& holder() const { return m_holder; }
+
+public slots:
+    void onSlaveAliveChanged(bool alive) { m_holder.updateAlive(alive); }
+    void onSlaveTransmitChanged(bool transmitting) { m_holder.updateTransmitting(transmitting); }
+    void onAlertsChanged(const gui::DeviceAlerts& alerts) { m_holder.setAlerts(alerts); }
+
+private:
+    DeviceStatusHolder m_holder;
+};
+
+// Registers the stand-ins for the imaging-sonar type ids.
+void registerLumoraStandIns();
+
+} // namespace gui

@@ -1,0 +1,67 @@
+#pragma once
+// The GUI-side proxy of one back-end node. A family node decodes the messages
+// of its node into signals for its model and turns the model's requests into
+// node properties and parameters. Nodes live on the console thread; onMessage
+// runs on whichever thread delivers the bus message.
+
+#include "gui/ClientTypes.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <atomic>
+
+namespace gui {
+
+class ClientNode : public QObject {
+    Q_OBJECT
+public:
+    explicit ClientNode(rdx::UInt16 nodeID);
+    ~ClientNode() override = default;
+
+    rdx::UInt16 nodeID() const { return m_nodeID.load(); }
+
+    // Called by the client once it has linked the node under its own id.
+    virtual void attach() {}
+    // Called by the client when it removes the node, before the node is unlinked.
+    virtual void detach() {}
+
+    // Announces the change (nodeIDChanging, then nodeIDChanged). Called on
+    // another thread than the node's, the change is carried out on the
+    // node's thread, so the client always sees it before the id changes.
+    void setNodeID(rdx::UInt16 id);
+    // Asks the client to deliver the messages of a further node as well;
+    // 255 and nothing while this node is unbound, else 0.
+    rdx::UInt16 attachToNode(rdx::UInt16 nodeID);
+
+public slots:
+    void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, QByteArray value);
+    // `value` points to `size` bytes that belong to the sender during the call.
+    virtual void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) = 0;
+
+signals:
+    // Requests to the back end. Emit them only on the node's thread: the value
+    // is read during the emission and may be local to the emitting function.
+    void setParam(rdx::UInt16 nodeID, rdx::UInt32 paramId, rdx::UInt32 size, void* value);
+    void setProperty(rdx::UInt16 nodeID, rdx::UInt32 propertyId, rdx::UInt32 size, void* value);
+    void getProperty(rdx::UInt16 nodeID, rdx::UInt32 propertyId, rdx::UInt32 size, void* value);
+    // Requests to the client.
+    void addNode(rdx::UInt16 nodeID, gui::ClientNodePtr nodePtr);
+    void addClientToNode(rdx::UInt16 nodeID, gui::ClientNode* clientNode);
+    void removeNode(gui::ClientNodePtr nodePtr);
+    // The family's device has reported in.
+    void nodeConnected();
+    void nodeIDChanging(gui::ClientNode* pNode, rdx::UInt16 toID);
+    void nodeIDChanged();
+
+protected:
+    // Sends a property to this node's own id (nothing while unbound or without a node).
+    void sendOwnProperty(rdx::UInt32 propertyId, rdx::UInt32 size, void* value);
+
+private:
+    void changeNodeID(rdx::UInt16 id);
+
+    std::atomic<rdx::UInt16> m_nodeID;
+};
+
+} // namespace gui

@@ -1,0 +1,53 @@
+#pragma once
+// A started console thread with the GUI client on it, over a fresh back end.
+
+#include "console/tests/FreshController.h"
+
+#include "gui/Client.h"
+#include "gui/ClientNode.h"
+#include "gui/ConsoleThread.h"
+
+#include <QMetaObject>
+
+#include <memory>
+
+namespace guitest {
+
+class ClientFixture : public consoletest::FreshController {
+protected:
+    void SetUp() override
+    {
+        FreshController::SetUp();
+        thread.start();
+        client = std::make_unique<gui::Client>(gui::kGuiClientNode, &thread);
+    }
+    void TearDown() override
+    {
+        thread.quit();
+        thread.wait();
+        client.reset();
+        FreshController::TearDown();
+    }
+
+    // Runs `work` on the console thread and waits for it.
+    template <typename Work>
+    void onConsole(Work work)
+    {
+        QMetaObject::invokeMethod(client.get(), work, Qt::BlockingQueuedConnection);
+    }
+    void addNode(rdx::UInt16 id, const gui::ClientNodePtr& node)
+    {
+        if (node && node->thread() != &thread)
+            node->moveToThread(&thread);
+        onConsole([&] { client->onAddNode(id, node); });
+    }
+    void removeNode(const gui::ClientNodePtr& node)
+    {
+        onConsole([&] { client->onRemoveNode(node); });
+    }
+
+    gui::ConsoleThread thread;
+    std::unique_ptr<gui::Client> client;
+};
+
+} // namespace guitest
