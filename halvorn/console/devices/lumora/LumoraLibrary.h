@@ -23,6 +23,7 @@ public:
     virtual uint32_t getVdslSetting(uint16_t id) = 0;
 
     // Set-up and commands.
+    virtual void deleteSonar(uint16_t id) = 0;
     virtual void setHeadType(uint16_t id, uint32_t type) = 0;
     virtual void setBeams(uint16_t id, uint32_t count) = 0;
     virtual void useAltSonarIpAddress(uint16_t id, const uint8_t address[4], const uint8_t mask[4]) = 0;

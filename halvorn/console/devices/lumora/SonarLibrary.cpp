@@ -20,6 +20,7 @@ public:
     }
     uint32_t getVdslSetting(uint16_t id) override { return LMRX_GetVDSLSetting(id) & 0xFFFF; }
 
+    void deleteSonar(uint16_t id) override { LMRX_DeleteSonarID(id); }
     void setHeadType(uint16_t id, uint32_t type) override { LMRX_SetHeadType(id, type); }
     void setBeams(uint16_t id, uint32_t count) override { LMRX_SetLumoraBeams(id, count); }
     void useAltSonarIpAddress(uint16_t id, const uint8_t a[4], const uint8_t m[4]) override

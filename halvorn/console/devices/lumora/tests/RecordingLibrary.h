@@ -87,6 +87,10 @@ public:
         record(std::ostringstream() << "getVdslSetting(" << id << ")");
         return vdsl;
     }
+    void deleteSonar(uint16_t id) override
+    {
+        record(std::ostringstream() << "deleteSonar(" << id << ")");
+    }
     void setHeadType(uint16_t id, uint32_t type) override
     {
         record(std::ostringstream() << "setHeadType(" << id << "," << type << ")");
