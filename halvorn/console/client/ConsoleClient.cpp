@@ -1,6 +1,7 @@
 #include "client/ConsoleClient.h"
 
 #include "devices/lumora/LumoraDevice.h"
+#include "devices/lumora/VqfTargetImage.h"
 
 #include "console/ClientApi.h"
 #include "console/ConsoleMessages.h"
@@ -59,7 +60,8 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
 {
     ImageCount image;
     if (type == console::MsgSonarImage)
-        image = countImage(node);
+        if (const VQF::GLogTargetImage* received = console::sonarImageOf(length, data))
+            image = countImage(node, received->mainImage.pingValue);
     m_sink.writeLine(describeMessage(node, type, length, data, image));
     if (type != console::MsgDeviceStatus || !data || length < static_cast<int32_t>(sizeof(console::DeviceStatusMessage)))
         return;
@@ -77,18 +79,17 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
     }
 }
 
-ImageCount ConsoleClient::countImage(int32_t node)
+ImageCount ConsoleClient::countImage(int32_t node, double pingTime)
 {
-    const auto now = std::chrono::steady_clock::now();
+    // The rate is the sonar's: from the receive times of consecutive pings.
     std::lock_guard<std::mutex> lock(m_mutex);
     ImageClock& clock = m_imageClocks[node];
     ImageCount count;
     count.number = ++clock.count;
-    if (clock.count > 1) {
-        const double seconds = std::chrono::duration<double>(now - clock.last).count();
-        count.ratePerSecond = seconds > 0.0 ? 1.0 / seconds : 0.0;
-    }
-    clock.last = now;
+    const double interval = pingTime - clock.lastPingTime;
+    if (clock.count > 1 && clock.lastPingTime > 0.0 && interval > 0.0)
+        count.ratePerSecond = 1.0 / interval;
+    clock.lastPingTime = pingTime;
     return count;
 }
 

@@ -50,7 +50,7 @@ public:
 
 private:
     void onMessage(int32_t node, int32_t type, int32_t length, const uint8_t* data);
-    ImageCount countImage(int32_t node);
+    ImageCount countImage(int32_t node, double pingTime);
 
     LineSink& m_sink;
     const ClientOptions m_options;
@@ -62,7 +62,7 @@ private:
     std::map<uint16_t, console::IClient*> m_clients;
     struct ImageClock {
         uint64_t count = 0;
-        std::chrono::steady_clock::time_point last;
+        double lastPingTime = 0.0;
     };
     std::map<int32_t, ImageClock> m_imageClocks;
 };

@@ -151,9 +151,12 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
     m_lastTotal = received + readU16(record, 14);
     m_lastWord18 = readU16(record, 18);
 
-    // A head that promised no lines has none to lose.
+    // The library's tail counts the lines that never arrived at offset 28
+    // (word 12 counts gaps, not lines received). A head that promised no
+    // lines has none to lose.
     const double expected = buffer->expectedLines;
-    const double share = expected > 0 ? (expected - received) / expected * 100.0 : 0.0;
+    const double lost = std::min<double>(readU32(record, 28), expected);
+    const double share = expected > 0 ? lost / expected * 100.0 : 0.0;
     const double average = addLostShare(share);
     m_status.recordTail(record, average);
 

@@ -853,6 +853,8 @@ void LumoraDevice::pacePing(bool force)
 
 void LumoraDevice::onPingCompleted()
 {
+    // The worker publishes the ping at its next tick; it need not wait out its pause.
+    wakeController();
     if (!isAlive() || wantedAvailability() == 0)
         return;
     if (m_synchronised.load() == 0) {

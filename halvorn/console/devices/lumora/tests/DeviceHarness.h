@@ -65,7 +65,7 @@ public:
         deliver(0, pingHead(head));
         for (uint16_t i = 0; i < lines; ++i)
             deliver(1, pingLine(pingId, i, beams, static_cast<uint8_t>(i), 0, -1, true));
-        deliver(10, pingTail(pingId, lines));
+        deliver(10, pingTail(pingId));
     }
 
     void deliver(uint32_t type, const Record& record)

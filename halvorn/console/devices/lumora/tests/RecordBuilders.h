@@ -76,13 +76,14 @@ inline Record pingLine(uint8_t pingId, uint16_t index, std::size_t dataBytes, ui
     return r;
 }
 
-inline Record pingTail(uint8_t pingId, uint16_t linesReceived, uint8_t subIndex = 0)
+// A tail record as the library delivers it, with the lines it counted lost.
+inline Record pingTail(uint8_t pingId, uint32_t lostLines = 0, uint8_t subIndex = 0)
 {
     Record r(36, 0);
-    r[0] = 0x43;
+    r[0] = 0x61;
     r[8] = pingId;
     putU16(r, 10, subIndex);
-    putU16(r, 12, linesReceived);
+    putU32(r, 28, lostLines);
     return r;
 }
 

@@ -68,7 +68,7 @@ TEST_F(RxBufferTest, WholePingMovesToTheFullQueueWithTheSonarsGeometry)
     rx.onPingHead(head.data(), -1);
     for (uint16_t i = 0; i < 4; ++i)
         line(pingLine(1, i, 8, static_cast<uint8_t>(10 + i)));
-    rx.onPingTail(pingTail(1, 4).data(), -1, true);
+    rx.onPingTail(pingTail(1).data(), -1, true);
 
     ASSERT_EQ(fullQueue.size(), 1u);
     PingBuffer* done = nullptr;
@@ -135,7 +135,7 @@ TEST_F(RxBufferTest, ShortRecordsAreDropped)
     rx.onPingHead(head.data(), 47);
     EXPECT_EQ(front()->headsReceived, 0);
     rx.onPingHead(head.data(), 48);
-    rx.onPingTail(pingTail(1, 4).data(), 35, true);
+    rx.onPingTail(pingTail(1).data(), 35, true);
     EXPECT_EQ(fullQueue.size(), 0u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(RxBufferTest, LostLineAverageCoversTheLastTwentyFivePings)
     for (int ping = 0; ping < 26; ++ping) {
         fields.pingId = static_cast<uint8_t>(ping + 1);
         rx.onPingHead(pingHead(fields).data(), -1);
-        rx.onPingTail(pingTail(fields.pingId, ping == 0 ? 50 : 100).data(), -1, true);
+        rx.onPingTail(pingTail(fields.pingId, ping == 0 ? 50 : 0).data(), -1, true);
         if (ping == 0) {
             EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 50.0);
         } else if (ping == 1) {
@@ -167,7 +167,7 @@ TEST_F(RxBufferTest, HeadWithoutLinesDoesNotPoisonTheAverage)
     HeadFields fields;
     fields.endLine = 0;
     rx.onPingHead(pingHead(fields).data(), -1);
-    rx.onPingTail(pingTail(1, 0).data(), -1, true);
+    rx.onPingTail(pingTail(1, 5).data(), -1, true);
     EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 0.0);
 }
 
@@ -180,10 +180,10 @@ TEST_F(RxBufferTest, PingWaitsForItsZoomChild)
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->state, PingBuffer::ReceivingLines);
 
-    rx.onPingTail(pingTail(1, 4).data(), -1, true);
+    rx.onPingTail(pingTail(1).data(), -1, true);
     EXPECT_EQ(fullQueue.size(), 0u);
 
-    rx.onPingTail(pingTail(1, 1).data(), -1, false);
+    rx.onPingTail(pingTail(1).data(), -1, false);
     EXPECT_EQ(fullQueue.size(), 1u);
     EXPECT_EQ(completions, 1);
 }

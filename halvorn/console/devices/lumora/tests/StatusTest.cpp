@@ -149,11 +149,11 @@ TEST(LumoraStatusTest, TailsOverwriteAndAddUp)
 {
     LumoraStatus status;
     status.update(statusRecord(0, 29).data());
-    Record tail = pingTail(1, 100);
+    Record tail = pingTail(1, 4);
+    putU16(tail, 12, 100);
     putU16(tail, 14, 3);
     putU16(tail, 16, 2);
     putU32(tail, 20, 555);
-    putU32(tail, 28, 4);
     status.recordTail(tail.data(), 12.9);
     status.recordTail(tail.data(), 12.9);
     const VQF::LumoraStatusRecord rec = status.record();
