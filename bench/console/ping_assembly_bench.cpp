@@ -6,7 +6,7 @@
 //  2. the end-to-end rate from the simulated sonar on loopback through the
 //     sonar library, the device and the worker to a client on the bus,
 //     beside the rate the simulator sent at.
-// Part 2 opens sockets: run the program inside a private network namespace:
+// The second opens sockets: run the program inside a private network namespace:
 //
 //   tests/support/in-netns.sh ping_assembly_bench [pings] [--only assembly|end-to-end] [--rates 5,10,20,40]
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -49,25 +50,25 @@ protected:
         simulator->stop();
     }
 
-    // Sends until the sonar has seen a configuration: the library sends
-    // only once it has the sonar's status.
-    std::optional<sonarsim::PingConfig> sendAndCapture(LumoraConfig config)
+    // Sends until the sonar has received a configuration that `sent` holds
+    // for: the library sends only once it has the sonar's status, and a
+    // configuration of an earlier case may still be on its way.
+    bool sendUntilReceived(LumoraConfig config, const std::function<bool(const sonarsim::PingConfig&)>& sent)
     {
         PingConfigContext context;
         context.sonarId = kSonarId;
         context.sonarType = 29;
         context.newerGeneration = true;
         context.beamCount = 512;
-        std::optional<sonarsim::PingConfig> seen;
-        testsupport::eventually([&] {
+        return testsupport::eventually([&] {
             simulator->sendStatus(kSonarId);
             PingConfigFlags flags;
             LumoraConfig copy = config;
             console::sendPingConfiguration(console::sonarLibrary(), copy, context, flags);
-            seen = simulator->waitForPingConfig(kSonarId, 50ms);
-            return seen.has_value();
+            simulator->waitForPingConfig(kSonarId, 50ms);
+            const auto received = simulator->pingConfigs(kSonarId);
+            return std::any_of(received.begin(), received.end(), sent);
         });
-        return seen;
     }
 
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
@@ -76,7 +77,7 @@ protected:
 struct LoopbackCase {
     const char* name;
     std::function<void(LumoraConfig&)> setUp;
-    std::function<void(const sonarsim::PingConfig&)> check;
+    std::function<bool(const sonarsim::PingConfig&)> sent;
 };
 
 TEST_F(PingConfigLoopbackTest, TheSonarReceivesWhatTheConfigurationAsks)
@@ -84,33 +85,27 @@ TEST_F(PingConfigLoopbackTest, TheSonarReceivesWhatTheConfigurationAsks)
     const LoopbackCase cases[] = {
         {"sonar pacing at 3 frames per second",
          [](LumoraConfig& c) { c.pingMode = 1; c.maxFrameRate = 3; },
-         [](const sonarsim::PingConfig& p) {
-             EXPECT_EQ(p.pingMode(), 1);
-             EXPECT_EQ(p.interPingPeriod, 333000u);
-         }},
+         [](const sonarsim::PingConfig& p) { return p.pingMode() == 1 && p.interPingPeriod == 333000u; }},
         {"fixed speed of sound and compression",
          [](LumoraConfig& c) { c.speedOfSoundMode = 1; c.fixedSpeedOfSound = 1480.0f; c.dataCompression = 1; },
          [](const sonarsim::PingConfig& p) {
-             EXPECT_EQ(p.speedOfSound10, 14800);
-             EXPECT_EQ(p.runLengthThreshold, 12);
-             EXPECT_EQ(p.pingMode(), 0);
+             return p.speedOfSound10 == 14800 && p.runLengthThreshold == 12 && p.pingMode() == 0;
          }},
         {"TX mark and manual TX length",
          [](LumoraConfig& c) { c.txMark = 31; c.manualTxLength = 40; },
-         [](const sonarsim::PingConfig& p) {
-             EXPECT_EQ(p.txMark, 31);
-             EXPECT_EQ(p.txLength(), 40);
-         }},
+         [](const sonarsim::PingConfig& p) { return p.txMark == 31 && p.txLength() == 40; }},
     };
     for (const LoopbackCase& c : cases) {
-        SCOPED_TRACE(c.name);
         simulator->clearReceived();
         LumoraConfig config;
         c.setUp(config);
-        const auto seen = sendAndCapture(config);
-        ASSERT_TRUE(seen.has_value());
-        c.check(*seen);
+        EXPECT_TRUE(sendUntilReceived(config, c.sent)) << c.name;
     }
+    // Without the case's settings the sonar sees none of them.
+    simulator->clearReceived();
+    EXPECT_TRUE(sendUntilReceived(LumoraConfig {}, [](const sonarsim::PingConfig& p) {
+        return p.txMark == 29 && p.runLengthThreshold == 0 && p.pingMode() == 0;
+    }));
 }
 
 } // namespace
