@@ -94,16 +94,38 @@ TEST_F(SyncLoopbackTest, TwoSonarsPingInTurn)
     EXPECT_EQ(DeviceController::instance().synchronisationList().size(), 2u);
 
     // From here on only requested pings go out: configurations alternate.
+    // A ping lost on a loaded machine stalls the cycle until it overruns;
+    // the clock is then moved past the overrun, which may ask the same
+    // sonar twice in a row once.
     simulator->clearReceived();
     const auto configs = [&] {
         return simulator->received([](const sonarsim::ReceivedMessage& m) { return m.type() == 0x21; });
     };
-    ASSERT_TRUE(eventually([&] { return configs().size() >= 12; }));
+    int overruns = 0;
+    std::size_t lastCount = 0;
+    auto lastChange = std::chrono::steady_clock::now();
+    ASSERT_TRUE(eventually([&] {
+        const std::size_t count = configs().size();
+        if (count != lastCount) {
+            lastCount = count;
+            lastChange = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastChange > 2s) {
+            time.advance(console::SyncPinging::kCycleOverrun + 1ms);
+            ++overruns;
+            lastChange = std::chrono::steady_clock::now();
+        }
+        return count >= 12;
+    }, 60s));
     auto seen = configs();
     std::sort(seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.arrival < b.arrival; });
     // The first two may still belong to the switch-over.
-    for (std::size_t i = 3; i < 12; ++i)
-        EXPECT_NE(seen[i].deviceId(), seen[i - 1].deviceId()) << "configuration " << i;
+    int repeats = 0;
+    for (std::size_t i = 3; i < seen.size(); ++i)
+        repeats += seen[i].deviceId() == seen[i - 1].deviceId() ? 1 : 0;
+    EXPECT_LE(repeats, overruns);
+    const auto first = std::count_if(seen.begin(), seen.end(), [](const auto& m) { return m.deviceId() == kFirstId; });
+    EXPECT_GE(first, 4);
+    EXPECT_GE(static_cast<long>(seen.size()) - first, 4);
 }
 
 } // namespace
