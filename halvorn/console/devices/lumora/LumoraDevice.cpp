@@ -221,8 +221,10 @@ uint32_t LumoraDevice::setProperty(uint32_t id, uint32_t size, const void* data)
             setIpSettings(static_cast<const uint8_t*>(data));
         break;
     case 15: {
-        if (!fits(sizeof(LumoraAuxConfig)))
-            return size == sizeof(LumoraAuxConfig) ? status::UnusableData : status::Ok;
+        if (size != sizeof(LumoraAuxConfig))
+            break;
+        if (!data)
+            return status::UnusableData;
         const LumoraAuxConfig aux = valueAt<LumoraAuxConfig>(data);
         if (aux.port > 1)
             return status::UnusableData;
