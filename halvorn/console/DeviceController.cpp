@@ -173,10 +173,7 @@ void DeviceController::restoreInitialState()
     createPermanentDevices();
     if (m_halPaused.exchange(false) && m_halOpen)
         HAL_Pause(m_hal, false);
-    {
-        std::lock_guard<std::mutex> sync(m_syncMutex);
-        m_synchronisationList.clear();
-    }
+    m_sync.clear();
     {
         std::lock_guard<std::recursive_mutex> messages(m_messageMutex);
         std::lock_guard<std::mutex> lists(m_listMutex);
@@ -217,13 +214,13 @@ void DeviceController::dispatchMessage(IDevice& device, CommonInterfaceHeader& h
     if ((state == runstate::Stop || state == runstate::Reset) && type != MsgSerialPortList && type != MsgAdapterList)
         return;
     if (type == MsgDeviceStatus && data && length >= sizeof(DeviceStatusMessage))
-        updateSynchronisation(data, length);
+        updateSynchronisation(device, data, length);
     if (m_messageCallback)
         m_messageCallback(device, header, type, length, data);
     wakeUp();
 }
 
-void DeviceController::updateSynchronisation(const uint8_t* data, uint32_t length)
+void DeviceController::updateSynchronisation(IDevice& device, const uint8_t* data, uint32_t length)
 {
     DeviceStatusMessage status;
     std::memcpy(&status, data, sizeof(status));
@@ -233,12 +230,15 @@ void DeviceController::updateSynchronisation(const uint8_t* data, uint32_t lengt
     const bool added = status.state == 1 && status.availability != 0;
     const uint32_t id = status.header.deviceId;
     SYS_LOG(info) << "******* Device " << id << "-----" << (added ? "Added " : "Removed");
-    std::lock_guard<std::mutex> lock(m_syncMutex);
-    auto found = std::find(m_synchronisationList.begin(), m_synchronisationList.end(), id);
-    if (added && found == m_synchronisationList.end())
-        m_synchronisationList.push_back(id);
-    else if (!added && found != m_synchronisationList.end())
-        m_synchronisationList.erase(found);
+    const uint16_t node = m_nodes.indexOf(&device);
+    if (const DevicePtr listed = node == kNoNode ? nullptr : m_nodes.at(node))
+        m_sync.update(listed, added);
+}
+
+void DeviceController::onSyncPingDone(IDevice& device, uint32_t expectedMs)
+{
+    m_sync.onPingDone(device, expectedMs);
+    wakeUp();
 }
 
 void DeviceController::publishAsStatusDevice(CommonInterfaceHeader& header, uint32_t type, uint32_t length,
@@ -278,11 +278,7 @@ DeviceFactories DeviceController::factories() const
     return m_factories;
 }
 
-std::vector<uint32_t> DeviceController::synchronisationList() const
-{
-    std::lock_guard<std::mutex> lock(m_syncMutex);
-    return m_synchronisationList;
-}
+std::vector<uint32_t> DeviceController::synchronisationList() const { return m_sync.ids(); }
 
 std::vector<uint16_t> DeviceController::seenSonarIds() const
 {

@@ -8,6 +8,7 @@
 #include "console/IDevice.h"
 #include "console/ListMessages.h"
 #include "console/NodeTable.h"
+#include "console/SyncPinging.h"
 #include "console/Thread.h"
 #include "console/WakeSignal.h"
 
@@ -84,6 +85,9 @@ public:
 
     // Sonar ids that announced themselves as available (type-2 messages of imaging sonars).
     std::vector<uint32_t> synchronisationList() const;
+    // A sonar in synchronised mode finished a ping expected to take `expectedMs`.
+    void onSyncPingDone(IDevice& device, uint32_t expectedMs);
+    SyncPinging& syncPinging() { return m_sync; }
     std::vector<uint16_t> seenSonarIds() const;
     uint32_t rememberedMode() const { return m_rememberedMode.load(); }
 
@@ -101,7 +105,8 @@ private:
     void removeAndDelete(uint16_t node);
     void publishAsStatusDevice(CommonInterfaceHeader& header, uint32_t type, uint32_t length,
                                const uint8_t* data);
-    void updateSynchronisation(const uint8_t* data, uint32_t length);
+    void updateSynchronisation(IDevice& device, const uint8_t* data, uint32_t length);
+    void runRequestBurst();
     DevicePtr createSonarDevice(uint16_t id, uint8_t firstByte, uint32_t state);
 
     MessageCallback m_messageCallback;
@@ -117,10 +122,9 @@ private:
     void* m_hal = nullptr;
     bool m_halOpen = false;
     std::atomic<bool> m_halPaused { false };
-    mutable std::mutex m_syncMutex;
     mutable std::recursive_mutex m_deviceTableMutex;
     mutable std::recursive_mutex m_messageMutex;
-    std::vector<uint32_t> m_synchronisationList;
+    SyncPinging m_sync;
     std::atomic<uint32_t> m_state { runstate::None };
     std::atomic<int64_t> m_resetEndsNs { 0 };   // on the back end's monotonic time
     std::atomic<uint32_t> m_rememberedMode { 0 };

@@ -49,7 +49,10 @@ void DeviceController::run()
 
     while (m_started) {
         const uint32_t state = m_state.load();
-        m_wake.wait(std::chrono::milliseconds(state == runstate::PauseLive ? 20 : 100));
+        if (state != runstate::PauseLive && state != runstate::Reset && m_sync.burstWanted())
+            runRequestBurst();
+        else
+            m_wake.wait(std::chrono::milliseconds(state == runstate::PauseLive ? 20 : 100));
         const bool resumed = m_resumed.exchange(false);
         runPass(resumed);
     }
@@ -94,6 +97,23 @@ void DeviceController::runPass(bool resumed)
             device->onResume();
         }
     }
+    m_sync.bookkeeping();
+}
+
+void DeviceController::runRequestBurst()
+{
+    // Requests go out in 5 ms steps for 50 ms; the round count also bounds a
+    // burst whose clock does not move.
+    constexpr auto kStep = std::chrono::milliseconds(5);
+    constexpr auto kBurst = std::chrono::milliseconds(50);
+    m_sync.markBurstStart();
+    const auto start = monotonicNow();
+    for (int round = 0; round < kBurst / kStep && m_started; ++round) {
+        m_wake.wait(kStep);
+        m_sync.requestAll();
+        if (monotonicNow() - start >= kBurst)
+            break;
+    }
 }
 
 void DeviceController::performReset()
@@ -113,10 +133,7 @@ void DeviceController::performReset()
         m_nodes.removeIf([](const IDevice& device) { return !isPermanentType(device.getDeviceType()); }).clear();
         m_seenSonarIds.clear();
     }
-    {
-        std::lock_guard<std::mutex> lock(m_syncMutex);
-        m_synchronisationList.clear();
-    }
+    m_sync.clear();
     m_resumed = true;
     if (m_halOpen)
         HAL_Pause(m_hal, false);

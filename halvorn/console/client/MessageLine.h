@@ -1,0 +1,19 @@
+#pragma once
+// One readable line for each back-end message a console client receives.
+
+#include <cstdint>
+#include <string>
+
+namespace consoleclient {
+
+// What the line of an image adds: its running number on its node and the
+// rate at which the node's images arrive (0 for the first).
+struct ImageCount {
+    uint64_t number = 0;
+    double ratePerSecond = 0.0;
+};
+
+std::string describeMessage(int32_t node, int32_t type, int32_t length, const uint8_t* data,
+                            const ImageCount& image = {});
+
+} // namespace consoleclient

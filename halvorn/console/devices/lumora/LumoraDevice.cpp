@@ -1,0 +1,979 @@
+#include "devices/lumora/LumoraDevice.h"
+
+#include "devices/lumora/LumoraLibrary.h"
+#include "devices/lumora/RecordBytes.h"
+
+#include "console/ConsoleMessages.h"
+#include "console/DeviceController.h"
+#include "console/MonotonicTime.h"
+#include "console/StatusWords.h"
+#include "logger/Log.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace console {
+
+using lumora::readU16;
+using lumora::readU32;
+using lumora::recordHolds;
+
+namespace {
+
+constexpr int64_t kNsPerMs = 1000000;
+constexpr int32_t kRunStateCombinedSonarTest = 10;
+
+enum PendingAction : int32_t {
+    NoAction = 0,
+    GoOffline = 1,
+    ProgramFirmware = 2,
+    AbortProgramming = 3,
+    ConfigureMainPort = 6,
+    PublishProgress = 7,
+};
+
+enum ProgrammingState : int32_t { Started = 0, Succeeded = 1, Complete = 2, Failed = 3, BackToNormal = 4 };
+
+template <typename T>
+T valueAt(const void* data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// Copies `text` into a fixed array, cut to fit, NUL-terminated.
+template <std::size_t N>
+void putText(char (&to)[N], const std::string& text)
+{
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(to, text.data(), n);
+    to[n] = '\0';
+}
+
+std::string fixedText(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
+
+} // namespace
+
+LumoraDevice::LumoraDevice(uint16_t sonarId, uint8_t wantedAvailability, LumoraLibrary& library)
+    : CommonDevice(sonarId, kDeviceType, wantedAvailability)
+    , m_library(library)
+    , m_rx(m_fullQueue, m_freeQueue, m_status, library)
+    , m_converter(library)
+    , m_lastImageNs(nowNs())
+    , m_lastConfigNs(nowNs())
+    , m_lastStayAliveNs(nowNs())
+{
+    m_image.header.type = VQF::kTypeTargetImage;
+    for (std::size_t i = 0; i < kPingPoolSize; ++i) {
+        m_pingPool.push_back(std::make_unique<PingBuffer>());
+        m_freeQueue.push(m_pingPool.back().get());
+    }
+    m_rx.setCompletionCallback([this] { onPingCompleted(); });
+}
+
+LumoraDevice::~LumoraDevice() { m_library.deleteSonar(sonarId()); }
+
+int64_t LumoraDevice::nowNs() const
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(monotonicNow().time_since_epoch()).count();
+}
+
+LumoraConfig LumoraDevice::config() const
+{
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    return m_config;
+}
+
+int32_t LumoraDevice::changeCount() const
+{
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    return m_config.changeCount;
+}
+
+FirmwareStatusMessage LumoraDevice::firmwareStatus() const
+{
+    std::lock_guard<std::mutex> lock(m_progressMutex);
+    return m_progress;
+}
+
+// ---- parameters and properties ---------------------------------------------
+
+uint32_t LumoraDevice::setParam(uint32_t id, uint32_t size, const void* data)
+{
+    if (id != 0)
+        return status::UnknownParameter;
+    if (size == sizeof(LumoraConfig) && data) {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        std::memcpy(static_cast<void*>(&m_config), data, sizeof m_config);
+    }
+    countChange();
+    return status::Ok;
+}
+
+uint32_t LumoraDevice::getParam(uint32_t id, uint32_t size, void* output)
+{
+    if (id != 0)
+        return status::UnknownParameter;
+    if (size == sizeof(LumoraConfig) && output) {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        std::memcpy(output, static_cast<const void*>(&m_config), sizeof m_config);
+    }
+    return status::Ok;
+}
+
+void LumoraDevice::countChange()
+{
+    // The count saturates: a very long session must not turn it negative.
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    if (m_config.changeCount < std::numeric_limits<int32_t>::max())
+        m_config.changeCount = m_config.changeCount + 1;
+}
+
+void LumoraDevice::touchConfig() { countChange(); }
+
+uint32_t LumoraDevice::setProperty(uint32_t id, uint32_t size, const void* data)
+{
+    // `fits(n)`: the byte count is that of the property and the data is there.
+    const auto fits = [&](uint32_t n) { return size == n && data != nullptr; };
+    // Properties whose count is not compared still need their value's width.
+    const auto holds = [&](uint32_t n) { return size >= n && data != nullptr; };
+    const auto store = [&](auto member, auto value) {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        m_config.*member = value;
+    };
+
+    switch (id) {
+    case 0:
+        if (fits(1)) {
+            m_spacingRequested = true;
+            const uint8_t value = valueAt<uint8_t>(data);
+            if (value == 0 && wantedAvailability() != 0)
+                m_pendingAction = GoOffline;
+            else
+                setWantedAvailability(value);
+        }
+        break;
+    case 1:
+        if (fits(8)) {
+            const double range = valueAt<double>(data);
+            if (!(range >= 0.0 && range <= 150.0))
+                return status::OutOfRange;
+            store(&LumoraConfig::range, range);
+        }
+        break;
+    case 2:
+        if (fits(2))
+            store(&LumoraConfig::gain, valueAt<uint16_t>(data));
+        break;
+    case 3:
+    case 11:
+        break;
+    case 4:
+        if (fits(2))
+            m_library.setVdslSetting(sonarId(), valueAt<uint16_t>(data));
+        break;
+    case 5:
+        if (fits(4))
+            store(&LumoraConfig::speedOfSoundMode, valueAt<uint32_t>(data));
+        break;
+    case 6:
+        if (fits(4))
+            store(&LumoraConfig::fixedSpeedOfSound, valueAt<float>(data));
+        break;
+    case 7:
+        if (fits(4))
+            store(&LumoraConfig::pingMode, valueAt<uint32_t>(data));
+        break;
+    case 8:
+        if (fits(4))
+            store(&LumoraConfig::chirpMode, valueAt<uint32_t>(data));
+        break;
+    case 9:
+        if (fits(4)) {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            std::lock_guard<std::mutex> lock(m_configMutex);
+            m_config.value64 = bytes[0];
+            m_config.value20 = bytes[2];
+        }
+        break;
+    case 10:
+        if (fits(4))
+            store(&LumoraConfig::interPingPeriodMs, valueAt<uint32_t>(data));
+        break;
+    case 12:
+        if (holds(4)) {
+            const uint32_t value = valueAt<uint32_t>(data);
+            if (value > 2)
+                return status::OutOfRange;
+            store(&LumoraConfig::value72, value);
+        }
+        break;
+    case 13:
+        if (fits(1))
+            store(&LumoraConfig::flag49, valueAt<uint8_t>(data));
+        break;
+    case 14:
+        if (fits(16))
+            setIpSettings(static_cast<const uint8_t*>(data));
+        break;
+    case 15: {
+        if (size != sizeof(LumoraAuxConfig))
+            break;
+        if (!data)
+            return status::UnusableData;
+        const LumoraAuxConfig aux = valueAt<LumoraAuxConfig>(data);
+        if (aux.port > 1)
+            return status::UnusableData;
+        m_auxConfigs[aux.port] = aux;
+        // The aux-port manager applies it once the serial ports are known.
+        if (DeviceController::instance().portList().empty() && !aux.network)
+            m_auxPending = true;
+        break;
+    }
+    case 16:
+        if (fits(sizeof(LumoraMainPortConfig))) {
+            LumoraMainPortConfig port = valueAt<LumoraMainPortConfig>(data);
+            port.name[sizeof port.name - 1] = '\0';
+            if (port.mode == 2)
+                std::snprintf(port.name, sizeof port.name, "%s", "None");
+            store(&LumoraConfig::mainPort, port);
+            m_pendingAction = ConfigureMainPort;
+        }
+        break;
+    case 17:
+        if (fits(sizeof(LumoraFrequencyConfig))) {
+            const LumoraFrequencyConfig frequency = valueAt<LumoraFrequencyConfig>(data);
+            const LumoraConfig current = config();
+            if (frequency.transducerSector != current.frequency.transducerSector || frequency.flag != 0)
+                m_sectorRequested = true;
+            if (frequency.frequencyMode != current.frequency.frequencyMode)
+                m_spacingRequested = true;
+            store(&LumoraConfig::frequency, frequency);
+        }
+        break;
+    case 18:
+        if (fits(1))
+            store(&LumoraConfig::simulateAdc, valueAt<uint8_t>(data));
+        break;
+    case 19:
+        if (fits(1))
+            store(&LumoraConfig::outOfWaterOverride, valueAt<uint8_t>(data));
+        break;
+    case 20:
+        if (fits(sizeof(FirmwareUpdateRequest))) {
+            const auto& request = *static_cast<const FirmwareUpdateRequest*>(data);
+            const std::string path = fixedText(request.path, sizeof request.path);
+            std::error_code error;
+            if (path.empty() || !std::filesystem::is_regular_file(path, error))
+                return status::UnusableData;
+            {
+                std::lock_guard<std::mutex> lock(m_progressMutex);
+                m_firmwareFile = path;
+                m_firmwareOption = request.option != 0;
+            }
+            m_pendingAction = ProgramFirmware;
+        }
+        break;
+    case 21:
+        m_pendingAction = AbortProgramming;
+        break;
+    case 22:
+        reboot();
+        break;
+    case 23:
+        if (fits(sizeof(LmrAcousticZoomConfig))) {
+            const LmrAcousticZoomConfig zoom = valueAt<LmrAcousticZoomConfig>(data);
+            const LumoraConfig current = config();
+            if (current.performanceLevel < 2 && zoom.zoomOn)
+                m_library.setBeams(sonarId(), m_rx.beamCount());
+            store(&LumoraConfig::zoom, zoom);
+        }
+        break;
+    case 24:
+        if (fits(16)) {
+            const auto* angles = static_cast<const uint8_t*>(data);
+            {
+                std::lock_guard<std::mutex> lock(m_configMutex);
+                m_config.apertureStart = valueAt<double>(angles);
+                m_config.apertureEnd = valueAt<double>(angles + 8);
+            }
+            m_spacingRequested = true;
+        }
+        break;
+    case 25:
+        if (fits(sizeof(m_config.gainBoost))) {
+            std::lock_guard<std::mutex> lock(m_configMutex);
+            std::memcpy(m_config.gainBoost, data, sizeof m_config.gainBoost);
+        }
+        break;
+    case 28:
+        if (fits(2))
+            store(&LumoraConfig::stayAlivePeriodMs, valueAt<uint16_t>(data));
+        break;
+    case 29:
+        if (fits(4))
+            m_synchronised = valueAt<int32_t>(data);
+        break;
+    case 30:
+        if (fits(1))
+            store(&LumoraConfig::h264, valueAt<uint8_t>(data));
+        break;
+    case 31:
+        if (fits(1))
+            store(&LumoraConfig::noiseReduction, valueAt<uint8_t>(data));
+        break;
+    case 32:
+        if (fits(1))
+            store(&LumoraConfig::improvedRangeResolution, valueAt<uint8_t>(data));
+        break;
+    case 33:
+        if (fits(1))
+            store(&LumoraConfig::txMark, valueAt<uint8_t>(data));
+        break;
+    case 34:
+        if (fits(1))
+            store(&LumoraConfig::performanceLevel, valueAt<uint8_t>(data));
+        break;
+    case 35:
+        if (fits(2))
+            store(&LumoraConfig::screenLockPixels, valueAt<uint16_t>(data));
+        break;
+    case 39:
+        if (fits(1))
+            store(&LumoraConfig::longRangeLfRate, valueAt<uint8_t>(data));
+        break;
+    case 41:
+        if (fits(sizeof(LumoraR165Config)))
+            store(&LumoraConfig::r165, valueAt<LumoraR165Config>(data));
+        break;
+    case 44:
+        if (fits(1))
+            store(&LumoraConfig::multiBeamOverride, valueAt<uint8_t>(data));
+        break;
+    case 45:
+        if (fits(4))
+            store(&LumoraConfig::r140BeamFormerMode, valueAt<uint32_t>(data));
+        break;
+    case 46:
+        if (fits(1))
+            m_simultaneousPing = valueAt<uint8_t>(data) != 0;
+        break;
+    case 48:
+        if (fits(16))
+            setAltAddress(static_cast<const uint8_t*>(data));
+        break;
+    case 50:
+        if (fits(1))
+            m_afePowerDownsDisabled = valueAt<uint8_t>(data) != 0;
+        break;
+    case 51:
+        if (holds(1))
+            store(&LumoraConfig::dataCompression, valueAt<uint8_t>(data));
+        break;
+    case 52:
+        if (holds(2))
+            store(&LumoraConfig::rleThresholdPercent, valueAt<uint16_t>(data));
+        break;
+    case 53:
+        if (fits(4))
+            store(&LumoraConfig::maxFrameRate, valueAt<uint32_t>(data));
+        break;
+    case 54:
+        if (holds(1))
+            m_ahrsEnabled = valueAt<uint8_t>(data) != 0;
+        break;
+    case 55:
+        if (holds(1))
+            store(&LumoraConfig::saturationOn, valueAt<uint8_t>(data));
+        break;
+    case 56:
+        if (holds(4))
+            store(&LumoraConfig::saturationSensitivity, valueAt<uint32_t>(data));
+        break;
+    case 57:
+        if (holds(4))
+            store(&LumoraConfig::saturationLevel, valueAt<uint32_t>(data));
+        break;
+    case 58:
+        if (fits(sizeof(HostAddressRequest)))
+            setHostAddress(*static_cast<const HostAddressRequest*>(data));
+        break;
+    case 59:
+        if (holds(4))
+            store(&LumoraConfig::manualTxLength, valueAt<uint32_t>(data));
+        break;
+    default:
+        return status::UnknownProperty;
+    }
+    countChange();
+    return status::Ok;
+}
+
+uint32_t LumoraDevice::getProperty(uint32_t id, uint32_t size, void* output)
+{
+    const LumoraConfig c = config();
+    const auto copy = [&](const auto& value) {
+        if (output && size == sizeof value)
+            std::memcpy(output, &value, sizeof value);
+    };
+    switch (id) {
+    case 0: copy(wantedAvailability()); break;
+    case 1: copy(c.range); break;
+    case 2: copy(c.gain); break;
+    case 3: case 11: case 12: break;
+    case 4: copy(static_cast<uint16_t>(m_library.getVdslSetting(sonarId()))); break;
+    case 5: copy(c.speedOfSoundMode); break;
+    case 6: copy(c.fixedSpeedOfSound); break;
+    case 7: copy(c.pingMode); break;
+    case 8: copy(c.chirpMode); break;
+    case 10: copy(c.interPingPeriodMs); break;
+    case 13: copy(c.flag49); break;
+    case 18: copy(c.simulateAdc); break;
+    case 19: copy(c.outOfWaterOverride); break;
+    case 24: {
+        const double angles[2] = {c.apertureStart, c.apertureEnd};
+        if (output && size == sizeof angles)
+            std::memcpy(output, angles, sizeof angles);
+        break;
+    }
+    case 28: copy(c.stayAlivePeriodMs); break;
+    case 29: copy(m_synchronised.load()); break;
+    case 33: copy(c.txMark); break;
+    case 34: copy(c.performanceLevel); break;
+    case 35: copy(c.screenLockPixels); break;
+    case 39: copy(c.longRangeLfRate); break;
+    case 44: copy(c.multiBeamOverride); break;
+    case 45: copy(c.r140BeamFormerMode); break;
+    case 46: copy(static_cast<uint8_t>(m_simultaneousPing.load())); break;
+    default:
+        return status::UnknownProperty;
+    }
+    return status::Ok;
+}
+
+uint32_t LumoraDevice::setIpSettings(const uint8_t* data)
+{
+    const uint8_t flagA = data[12];
+    const uint8_t flagB = data[13];
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        m_config.keepAlive = flagA;
+        m_config.secondAddressFlag = flagB;
+    }
+    const auto bigEndian = [](const uint8_t* b) {
+        return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+    };
+    m_library.setAltSonarIpAddressWithFlag(sonarId(), bigEndian(data), bigEndian(data + 4),
+                                           flagA ? kAddressFlagWord : 0, flagB ? kAddressFlagWord : 0);
+    // The sonar needs a moment to store its new address; the worker reboots
+    // it then, so the console thread is not held up meanwhile.
+    m_rebootAtNs = nowNs() + std::chrono::duration_cast<std::chrono::nanoseconds>(kRebootDelay).count();
+    return status::Ok;
+}
+
+uint32_t LumoraDevice::setAltAddress(const uint8_t* data)
+{
+    std::memcpy(m_altAddress.data(), data, 8);
+    const uint16_t target = static_cast<uint16_t>(readU32(data, 8));
+    m_library.useAltSonarIpAddress(target, data, data + 4);
+    m_library.txToAltIpAddress(target, 1);
+    m_library.sendStayAlive(target);
+    std::lock_guard<std::mutex> lock(m_configMutex);
+    m_config.keepAlive = data[12];
+    m_config.secondAddressFlag = data[13];
+    return status::Ok;
+}
+
+void LumoraDevice::setHostAddress(const HostAddressRequest& request)
+{
+    // "10.0.0.5 (eth0)": the adapter's name in brackets and the blanks before it go.
+    std::string text = fixedText(request.text, sizeof request.text);
+    const auto open = text.find('(');
+    if (open != std::string::npos && text.find(')') != std::string::npos) {
+        text.erase(open);
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+    }
+    uint32_t fields[4] = {0, 0, 0, 0};
+    std::size_t start = 0;
+    for (int i = 0; i < 4 && start <= text.size(); ++i) {
+        const std::size_t dot = text.find('.', start);
+        const std::string field = text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        fields[i] = static_cast<uint32_t>(std::strtoul(field.c_str(), nullptr, 10)) & 0xFF;
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    m_library.useHostIpAddress(sonarId(), fields[0] << 24 | fields[1] << 16 | fields[2] << 8 | fields[3]);
+}
+
+void LumoraDevice::reboot()
+{
+    bool programmed = false;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        if (m_progress.state == Complete) {
+            m_progress.state = BackToNormal;
+            programmed = true;
+        }
+    }
+    if (programmed) {
+        m_library.setSoftwareMode("QuillC");
+        m_pendingAction = PublishProgress;
+    }
+    m_library.setSonarState(sonarId(), 1);
+    m_library.rebootSonar(sonarId());
+    m_status.reset();
+    m_initialised = false;
+}
+
+// ---- library records --------------------------------------------------------
+
+void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint8_t* data)
+{
+    if (!data)
+        return;
+    const bool available = wantedAvailability() != 0;
+    if (!available) {
+        const bool always = type == 3 || type == 17 || type == 34 || type == 36;
+        const bool pingWhileListening = (type == 0 || type == 1 || type == 2 || type == 10) && m_listening.load();
+        if (!always && !pingWhileListening)
+            return;
+    }
+    switch (type) {
+    case 0: m_rx.onPingHead(data, length); break;
+    case 1: m_rx.onPingLine(data, length, true); break;
+    case 2: m_rx.onPingComplete(data, length, true); break;
+    case 3: onSonarStatus(data, length); break;
+    case 10: m_rx.onPingTail(data, length, true); break;
+    case 17: m_status.updateFlags(data, length); break;
+    case 28: m_rx.onSecondaryPingHead(data, length); break;
+    case 29: m_rx.onPingLine(data, length, false); break;
+    case 30: m_rx.onPingComplete(data, length, false); break;
+    case 31: m_rx.onPingTail(data, length, false); break;
+    case 34: onProgrammingStatus(data, length); break;
+    case 36:
+        if (recordHolds(length, 12))
+            setDeviceId(readU16(data, 10));
+        break;
+    default:
+        // Aux-port serial data (type 5) goes to the aux-port manager, which this device does not hold.
+        break;
+    }
+}
+
+void LumoraDevice::onSonarStatus(const uint8_t* record, int32_t length)
+{
+    if (!recordHolds(length, LumoraStatus::kStatusRecordBytes))
+        return;
+    VQF::LumoraSonarStatusMessage message;
+    message.status = m_status.update(record, length);
+    if (DeviceController::instance().state() == kRunStateCombinedSonarTest && m_status.sonarType() == 39) {
+        const uint16_t typeWord = message.status.typeWord;
+        message.status = m_status.setTypeWord(static_cast<uint16_t>((49 << 8) | (typeWord & 0xFF)));
+    }
+    message.header.deviceId = message.status.sonarId;
+    message.header.nodeId = ownNode();
+    uint8_t keepAlive = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        keepAlive = m_config.keepAlive;
+    }
+    const uint16_t flags = message.status.statusFlags;
+    message.status.statusFlags = static_cast<uint16_t>(keepAlive ? (flags | 0x8000) : (flags & 0x7FFF));
+    markUpdated();
+    m_listening = message.status.packetWords[8] != 0 && (message.status.typeWord & 0x04) != 0;
+    sendStatus(message);
+}
+
+void LumoraDevice::onProgrammingStatus(const uint8_t* record, int32_t length)
+{
+    if (!recordHolds(length, 32))
+        return;
+    const uint32_t code = readU32(record, 8);
+    const uint32_t retry = readU32(record, 12);
+    const uint32_t packet = readU32(record, 16);
+    const uint32_t block = readU32(record, 20);
+    const uint32_t blockCount = readU32(record, 24);
+    const uint32_t detail = readU32(record, 28);
+    char progress[128];
+    std::snprintf(progress, sizeof progress, "Block %d of %d, Packet %d, Retry %d\n", static_cast<int>(block),
+                  static_cast<int>(blockCount), static_cast<int>(packet), static_cast<int>(retry));
+    const std::string t = progress;
+    {
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        m_progress.progressPercent = (packet == 0 || m_totalPackets == 0)
+                                         ? 0
+                                         : static_cast<int32_t>(static_cast<double>(packet) / m_totalPackets * 100.0);
+        if (code < 20 || code > 35)
+            return;
+        char number[64];
+        std::string text;
+        int32_t state = m_progress.state;
+        switch (code) {
+        case 20: text = "Programming Started"; state = Started; break;
+        case 21: text = t + "Programming Succeeded"; state = Succeeded; break;
+        case 22: text = t + "Programming Failed"; break;
+        case 23: text = "Programming Complete"; state = Complete; break;
+        case 24:
+            std::snprintf(number, sizeof number, "Data Not Aligned - 0x%08X", detail);
+            text = t + number;
+            break;
+        case 25:
+            std::snprintf(number, sizeof number, "Compare Failed - %d diff", static_cast<int>(detail));
+            text = t + number;
+            break;
+        case 26: text = t + "Programming Timeout"; break;
+        case 27: text = "Programming Aborted by User"; state = Failed; break;
+        case 28:
+            std::snprintf(number, sizeof number, "Address Low Error - 0x%08X", detail);
+            text = t + number;
+            break;
+        case 29: text = "Programming Failed - File Not Found"; state = Failed; break;
+        case 30: text = "Programming Failed - System Addressing Problem"; state = Failed; break;
+        case 31: text = "Programming Failed"; state = Failed; break;
+        case 32:
+            text = "Lumora FPGA Programming Status";
+            m_totalPackets = blockCount;
+            break;
+        case 33:
+            std::snprintf(number, sizeof number, "Unknown programming status received %d", static_cast<int>(code));
+            text = number;
+            break;
+        case 34: text = t + "Negotiating VDSL Link"; break;
+        default: text = t + "EEPROM Key Error"; break;
+        }
+        putText(m_progress.text, text);
+        m_progress.state = state;
+    }
+    publishFirmwareStatus();
+}
+
+void LumoraDevice::publishFirmwareStatus()
+{
+    FirmwareStatusMessage message = firmwareStatus();
+    message.header.nodeId = ownNode();
+    sendMessage(*this, message.header, kFirmwareStatusMessage, sizeof message,
+                reinterpret_cast<const uint8_t*>(&message));
+}
+
+void LumoraDevice::sendImage(VQF::GLogTargetImage& image)
+{
+    // The image starts with the same 21 header bytes as every message.
+    auto& header = reinterpret_cast<CommonInterfaceHeader&>(image.header);
+    sendMessage(*this, header, kSonarImageMessage, sizeof image, reinterpret_cast<const uint8_t*>(&image));
+}
+
+void LumoraDevice::sendStatus(VQF::LumoraSonarStatusMessage& message)
+{
+    auto& header = reinterpret_cast<CommonInterfaceHeader&>(message.header);
+    sendMessage(*this, header, MsgSonarStatus, message.size(), reinterpret_cast<const uint8_t*>(&message));
+}
+
+// ---- worker tick --------------------------------------------------------------
+
+void LumoraDevice::process()
+{
+    if (!m_initialised.load())
+        firstContact();
+    const LumoraConfig c = config();
+    const bool available = wantedAvailability() != 0;
+    if (isAlive()) {
+        if (available) {
+            pacePing(sendNextPing());
+        } else if (m_listening.load()) {
+            m_image.mainImage.pingWord4 = c.gain;
+            m_rx.syncBeams(m_image.mainImage);
+            sendNextPing();
+        }
+    }
+    const int64_t now = nowNs();
+    if ((isAlive() && available) || c.keepAlive) {
+        if (now - m_lastStayAliveNs.load() > static_cast<int64_t>(c.stayAlivePeriodMs) * kNsPerMs) {
+            m_lastStayAliveNs = now;
+            m_library.sendStayAlive(sonarId());
+        }
+    }
+    const int64_t rebootAt = m_rebootAtNs.load();
+    if (rebootAt != 0 && now >= rebootAt) {
+        m_rebootAtNs = 0;
+        m_library.rebootSonar(sonarId());
+        m_status.clearAddress();
+        m_initialised = false;
+    }
+    carryOutPendingAction();
+}
+
+void LumoraDevice::firstContact()
+{
+    const VQF::LumoraStatusRecord record = m_status.record();
+    const uint32_t address = record.packetWords[7];
+    const uint32_t mask = record.packetWords[9];
+    if (address == 0 || mask == 0)
+        return;
+    m_initialised = true;
+    const uint16_t id = sonarId();
+    m_library.setHeadType(id, static_cast<uint8_t>(record.typeWord >> 8));
+    m_library.setBeams(id, m_rx.beamCount());
+    uint8_t octets[8];
+    const bool useAlt = m_altAddress[0] || m_altAddress[1] || m_altAddress[2] || m_altAddress[3];
+    if (useAlt) {
+        std::memcpy(octets, m_altAddress.data(), 8);
+    } else {
+        // First octet first, as the library takes an address.
+        for (int i = 0; i < 4; ++i) {
+            octets[i] = static_cast<uint8_t>(address >> (24 - 8 * i));
+            octets[4 + i] = static_cast<uint8_t>(mask >> (24 - 8 * i));
+        }
+    }
+    m_library.useAltSonarIpAddress(id, octets, octets + 4);
+    m_library.txToAltIpAddress(id, 1);
+    m_library.setPingMode(id, 0);
+    m_library.setVdslSetting(id, 0);
+    m_library.setVelocimeterMode(id, 0, 0);
+    m_library.sendStayAlive(id);
+    m_library.setSonarState(id, 0);
+    SYS_LOG(info) << "Reconfiguring ... " << id;
+}
+
+void LumoraDevice::carryOutPendingAction()
+{
+    const uint16_t id = sonarId();
+    switch (m_pendingAction.load()) {
+    case GoOffline: {
+        const LumoraConfig c = config();
+        if (c.pingMode == 1 || c.pingMode == 2) {
+            {
+                std::lock_guard<std::mutex> lock(m_configMutex);
+                m_config.pingMode = 0;
+                m_config.zoom.zoomOn = 0;
+            }
+            m_lastConfigNs = nowNs();
+            std::lock_guard<std::mutex> pace(m_paceMutex);
+            applyPingConfig();
+        }
+        setWantedAvailability(0);
+        m_library.setSonarState(id, 0);
+        m_pendingAction = NoAction;
+        break;
+    }
+    case ProgramFirmware: {
+        {
+            std::lock_guard<std::mutex> lock(m_progressMutex);
+            m_progress.progressPercent = 0;
+            m_progress.state = Started;
+        }
+        setWantedAvailability(0);
+        if (m_status.hasFirmwareVersions()) {
+            std::string file;
+            bool option = false;
+            {
+                std::lock_guard<std::mutex> lock(m_progressMutex);
+                file = m_firmwareFile;
+                option = m_firmwareOption;
+            }
+            m_library.setSonarState(id, 1);
+            m_library.setSoftwareMode("Prod");
+            m_library.programFirmware(id, file.c_str(), "MAIN", option ? 1 : 0);
+            m_pendingAction = NoAction;
+        } else {
+            std::lock_guard<std::mutex> pace(m_paceMutex);
+            applyPingConfig();
+        }
+        break;
+    }
+    case AbortProgramming:
+        m_library.abortFirmwareProgramming(id);
+        m_library.setSoftwareMode("QuillC");
+        m_pendingAction = NoAction;
+        break;
+    case ConfigureMainPort: {
+        const LumoraMainPortConfig port = config().mainPort;
+        m_library.configureMainPort(id, port.port, 0, port.baud, port.name[0] ? port.name : nullptr);
+        m_pendingAction = NoAction;
+        break;
+    }
+    case PublishProgress:
+        m_pendingAction = NoAction;
+        publishFirmwareStatus();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- pacing -------------------------------------------------------------------
+
+bool LumoraDevice::sendNextPing()
+{
+    PingBuffer* ping = nullptr;
+    bool timedOut = false;
+    const uint32_t pingMode = config().pingMode;
+    if (m_fullQueue.tryPop(ping)) {
+        m_lastImageNs = nowNs();
+        m_converter.fromPing(m_image, ping);
+        m_freeQueue.push(ping);
+        {
+            std::lock_guard<std::mutex> lock(m_configMutex);
+            if (m_image.zoomImage.zoomEnabled != (m_config.zoom.zoomOn != 0))
+                m_config.zoom.force = 1;
+        }
+        sendImage(m_image);
+    } else if (m_synchronised.load() == 0 && (nowNs() - m_lastImageNs.load()) / 1000000000 > 1) {
+        m_lastImageNs = nowNs();
+        timedOut = true;
+    }
+    return pingMode == 0 ? timedOut : !timedOut;
+}
+
+void LumoraDevice::pacePing(bool force)
+{
+    std::lock_guard<std::mutex> lock(m_paceMutex);
+    const LumoraConfig c = config();
+    const bool synchronised = m_synchronised.load() != 0;
+    if (c.pingMode == 0) {
+        const int64_t elapsedMs = (nowNs() - m_lastConfigNs.load()) / kNsPerMs;
+        bool apply = false;
+        if (c.maxFrameRate == 0)
+            apply = force || (elapsedMs > 1000 && !synchronised);
+        else
+            apply = (m_flagA.load() || elapsedMs > 1000) && elapsedMs >= static_cast<int64_t>(925 / c.maxFrameRate);
+        if (apply) {
+            m_flagA = false;
+            applyPingConfig();
+            m_lastConfigNs = nowNs();
+        }
+    } else if (c.pingMode == 1 || c.pingMode == 2) {
+        if (!synchronised && (!force || c.changeCount != 0))
+            applyPingConfig();
+    }
+}
+
+void LumoraDevice::onPingCompleted()
+{
+    // The worker publishes the ping at its next tick; it need not wait out its pause.
+    wakeController();
+    if (!isAlive() || wantedAvailability() == 0)
+        return;
+    if (m_synchronised.load() == 0) {
+        pacePing(true);
+        m_flagA = true;
+        return;
+    }
+    m_flagA = true;
+    const LumoraConfig c = config();
+    uint32_t expectedMs = 0;
+    if (m_status.sonarType() == 28 && !(c.r165.simultaneous == 1 && c.pingMode == 2))
+        expectedMs = static_cast<uint32_t>(c.range * 2.0 / 1.5);
+    DeviceController::instance().onSyncPingDone(*this, expectedMs);
+}
+
+void LumoraDevice::applyPingConfig()
+{
+    PingConfigContext context;
+    context.sonarId = sonarId();
+    context.sonarType = m_status.sonarType();
+    context.newerGeneration = m_status.isNewerGeneration();
+    context.highRangeResolution = m_rx.supportsHighRangeResolution();
+    context.beamCount = m_rx.beamCount();
+    context.measuredSpeedOfSound = m_rx.measuredSpeedOfSound();
+    context.standby = false;   // reported by the aux device on port 1, which this device does not hold
+    context.afePowerDownsDisabled = m_afePowerDownsDisabled.load();
+    context.wantedAvailable = wantedAvailability() != 0;
+    context.auxPortEnabled = m_auxConfigs[0].enabled || m_auxConfigs[1].enabled;
+    context.txSourceLevel = m_txSourceLevel;
+
+    m_flags.sectorPending = m_sectorRequested.exchange(false) || m_flags.sectorPending;
+    m_flags.spacingPending = m_spacingRequested.exchange(false) || m_flags.spacingPending;
+    LumoraConfig c = config();
+    const PingConfigOutcome outcome = sendPingConfiguration(m_library, c, context, m_flags);
+    if (outcome != PingConfigOutcome::Sent)
+        return;
+    m_image.mainImage.pingWord4 = c.gain;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        m_config.quality = c.quality;
+        m_config.improvedRangeResolution = c.improvedRangeResolution;
+        m_config.zoom.force = 0;
+        if (m_config.changeCount > 0)
+            m_config.changeCount = 0;
+    }
+    m_image.mainImage.pingSwitch = m_library.getActiveChirpMode(context.sonarId) != 0;
+    m_rx.resetPings(c.zoom.zoomOn != 0);
+}
+
+// ---- synchronised pinging -------------------------------------------------------
+
+void LumoraDevice::setRequestFlag()
+{
+    m_flagB = true;
+    if (!isAlive() || wantedAvailability() == 0)
+        return;
+    const LumoraConfig c = config();
+    if ((c.pingMode == 0 && c.maxFrameRate != 0) || m_synchronised.load() != 0)
+        pacePing(true);
+}
+
+void LumoraDevice::clearRequestFlags()
+{
+    const LumoraConfig c = config();
+    if (c.maxFrameRate == 0) {
+        m_flagB = false;
+        bool skipped = false;
+        const uint32_t sector = sectorIndex();
+        if (m_status.sonarType() == 28 && sector != 0)
+            skipped = ((c.r165.sectorBitmask >> (sector - 1)) & 1) == 0;
+        m_flagA = skipped;
+    }
+    if (!canSynchronise() && c.changeCount > 0) {
+        std::lock_guard<std::mutex> pace(m_paceMutex);
+        applyPingConfig();
+        m_lastImageNs = nowNs();
+    }
+}
+
+bool LumoraDevice::isFreeRunning() const { return config().pingMode == 0; }
+
+bool LumoraDevice::canSynchronise() const
+{
+    const LumoraConfig c = config();
+    if (m_status.sonarType() == 28) {
+        if (((m_status.statusWord() >> 1) & 3) == 1)
+            return c.pingMode == 0;
+        return c.r165.retryInhibit == 0;
+    }
+    return c.pingMode == 0 && c.maxFrameRate == 0;
+}
+
+uint32_t LumoraDevice::sectorIndex() const
+{
+    if (m_status.sonarType() == 28)
+        return (m_status.statusWord() >> 1) & 3;
+    return 0;
+}
+
+uint32_t LumoraDevice::aliveTimeout() const
+{
+    if (m_status.record().statusFlags & 1)
+        return 10;
+    return CommonDevice::aliveTimeout();
+}
+
+// ---- installation ---------------------------------------------------------------
+
+void installLumoraDevices(LumoraLibrary* library)
+{
+    LumoraLibrary& lib = library ? *library : sonarLibrary();
+    DeviceController& controller = DeviceController::instance();
+    DeviceFactories factories = controller.factories();
+    factories.remV4LumoraDevice = [&lib](uint16_t id, uint32_t) -> DevicePtr {
+        return std::make_shared<LumoraDevice>(id, 0, lib);
+    };
+    controller.setFactories(std::move(factories));
+}
+
+} // namespace console

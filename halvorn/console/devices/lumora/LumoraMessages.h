@@ -1,0 +1,53 @@
+#pragma once
+// Blocks the imaging-sonar device exchanges with the GUI inside the
+// process: property blocks with text, and the firmware-programming status
+// published as message 17. Texts are fixed, NUL-terminated arrays.
+
+#include "console/CommonInterfaceHeader.h"
+
+#include <cstdint>
+
+namespace console {
+
+// Property 15: one auxiliary serial port of the sonar.
+#pragma pack(push, 1)
+struct LumoraAuxConfig {
+    uint8_t port = 0;          // 0 or 1
+    uint8_t enabled = 0;
+    uint8_t spare2[2] = {};
+    char portName[24] = {};
+    uint8_t network = 0;
+    uint8_t byte29 = 0;
+    uint8_t spare30[2] = {};
+    uint32_t value32 = 0;
+    uint32_t value36 = 0;
+    uint32_t value40 = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(LumoraAuxConfig) == 44, "aux port configuration layout");
+
+// Property 20: program the sonar's firmware from an image file.
+struct FirmwareUpdateRequest {
+    char path[4096] = {};
+    uint8_t option = 0;
+};
+
+// Property 58: the host address the sonar reports to, as dotted text
+// ("10.0.0.5" or "10.0.0.5 (eth0)").
+struct HostAddressRequest {
+    char text[64] = {};
+    uint32_t value = 0;
+};
+
+// Message 17: progress of a firmware programming.
+struct FirmwareStatusMessage {
+    CommonInterfaceHeader header;
+    uint8_t padding[3] = {};
+    char text[256] = {};
+    int32_t progressPercent = 0;
+    int32_t state = 0;   // 0 started, 1 succeeded, 2 complete, 3 failed or aborted, 4 back in normal mode
+};
+
+constexpr uint32_t kFirmwareStatusMessage = 17;
+
+} // namespace console

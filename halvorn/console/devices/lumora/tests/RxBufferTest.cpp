@@ -1,0 +1,265 @@
+#include "RecordBuilders.h"
+#include "RecordingLibrary.h"
+
+#include "devices/lumora/LmrRxBuffer.h"
+#include "devices/lumora/LumoraStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace lumoratest {
+namespace {
+
+using console::LmrRxBuffer;
+using console::LumoraStatus;
+using console::PingBuffer;
+using console::PingQueue;
+
+class RxBufferTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t kPool = 3;
+
+    RxBufferTest()
+    {
+        for (std::size_t i = 0; i < kPool; ++i) {
+            pool.push_back(std::make_unique<PingBuffer>());
+            freeQueue.push(pool.back().get());
+        }
+        rx.setPause([this](std::chrono::nanoseconds step) {
+            ++pauses;
+            paused += step;
+        });
+        rx.setCompletionCallback([this] { ++completions; });
+        library.modFrequency = 900000;
+        library.aperture = 130;
+        library.beamAngles = {-0.5f, -0.25f, 0.25f, 0.5f};
+    }
+
+    void feed(const Record& r, void (LmrRxBuffer::*stage)(const uint8_t*, int32_t, bool), bool primary = true,
+              int32_t length = -1)
+    {
+        (rx.*stage)(r.data(), length, primary);
+    }
+    void line(const Record& r, bool primary = true)
+    {
+        rx.onPingLine(r.data(), static_cast<int32_t>(r.size() - 16), primary);
+    }
+    PingBuffer* front()
+    {
+        PingBuffer* buffer = nullptr;
+        return freeQueue.front(buffer) ? buffer : nullptr;
+    }
+
+    std::vector<std::unique_ptr<PingBuffer>> pool;
+    PingQueue fullQueue;
+    PingQueue freeQueue;
+    LumoraStatus status;
+    RecordingLibrary library;
+    LmrRxBuffer rx { fullQueue, freeQueue, status, library };
+    int pauses = 0;
+    std::chrono::nanoseconds paused { 0 };
+    int completions = 0;
+};
+
+TEST_F(RxBufferTest, WholePingMovesToTheFullQueueWithTheSonarsGeometry)
+{
+    const Record head = pingHead({});
+    rx.onPingHead(head.data(), -1);
+    for (uint16_t i = 0; i < 4; ++i)
+        line(pingLine(1, i, 8, static_cast<uint8_t>(10 + i)));
+    rx.onPingTail(pingTail(1).data(), -1, true);
+
+    ASSERT_EQ(fullQueue.size(), 1u);
+    PingBuffer* done = nullptr;
+    ASSERT_TRUE(fullQueue.tryPop(done));
+    EXPECT_EQ(done, pool[0].get());
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(done->state, PingBuffer::Idle);
+    EXPECT_EQ(done->linesReceived, 4);
+    EXPECT_EQ(done->modulationFrequency, 900000);
+    EXPECT_FLOAT_EQ(done->aperture, 130.0f);
+    EXPECT_EQ(done->beamCount, 4);
+    EXPECT_FLOAT_EQ(done->beamAngles[3], 0.5f);
+    EXPECT_EQ(done->lines[2].data[0], 12);
+    EXPECT_EQ(rx.lostLineAverage(), 0.0);
+    EXPECT_EQ(freeQueue.size(), kPool - 1);
+}
+
+TEST_F(RxBufferTest, HeadWaitsTenAttemptsForAFreeBufferThenIsDropped)
+{
+    PingBuffer* buffer = nullptr;
+    while (freeQueue.tryPop(buffer))
+        fullQueue.push(buffer);
+    rx.onPingHead(pingHead({}).data(), -1);
+    EXPECT_EQ(pauses, LmrRxBuffer::kHeadAttempts);
+    EXPECT_EQ(paused, std::chrono::milliseconds(100));
+    EXPECT_EQ(fullQueue.size(), kPool);
+    for (auto& pooled : pool)
+        EXPECT_EQ(pooled->headsReceived, 0);
+}
+
+TEST_F(RxBufferTest, LineIndexAndLengthAreCheckedBeforeStoring)
+{
+    rx.onPingHead(pingHead({}).data(), -1);
+    PingBuffer& buffer = *front();
+
+    line(pingLine(1, 2499, 8, 0x55));
+    EXPECT_EQ(buffer.lines[2499].data[7], 0x55);
+
+    line(pingLine(1, 2500, 8, 0x66));   // counted, not stored
+    EXPECT_EQ(buffer.linesReceived, 2);
+
+    // A line word of 0xFFFF announces 2,044 bytes; the 2,045th stays as it was.
+    rx.onPingLine(pingLine(1, 3, 2048, 0x77, 0, 0xFFFF).data(), 2048, true);
+    EXPECT_EQ(buffer.lines[3].data[2043], 0x77);
+    EXPECT_EQ(buffer.lines[3].data[2044], 0);
+
+    // A record shorter than its line word announces is copied only as far as it goes.
+    const Record shortLine = pingLine(1, 4, 8, 0x88, 0, (64 << 7) | 4);
+    rx.onPingLine(shortLine.data(), 8, true);
+    EXPECT_EQ(buffer.lines[4].data[7], 0x88);
+    EXPECT_EQ(buffer.lines[4].data[8], 0);
+
+    // Another ping's line is ignored, and so is a line without a length.
+    line(pingLine(9, 5, 8, 0x99));
+    rx.onPingLine(pingLine(1, 6, 8, 0x99).data(), -1, true);
+    EXPECT_EQ(buffer.lines[5].data[0], 0);
+    EXPECT_EQ(buffer.lines[6].data[0], 0);
+    EXPECT_EQ(buffer.linesReceived, 4);
+}
+
+TEST_F(RxBufferTest, ShortRecordsAreDropped)
+{
+    const Record head = pingHead({});
+    rx.onPingHead(head.data(), 47);
+    EXPECT_EQ(front()->headsReceived, 0);
+    rx.onPingHead(head.data(), 48);
+    rx.onPingTail(pingTail(1).data(), 35, true);
+    EXPECT_EQ(fullQueue.size(), 0u);
+}
+
+TEST_F(RxBufferTest, LostLineAverageCoversTheLastTwentyFivePings)
+{
+    HeadFields fields;
+    fields.endLine = 100;
+    // One ping that lost half its lines, then 25 whole ones.
+    for (int ping = 0; ping < 26; ++ping) {
+        fields.pingId = static_cast<uint8_t>(ping + 1);
+        rx.onPingHead(pingHead(fields).data(), -1);
+        rx.onPingTail(pingTail(fields.pingId, ping == 0 ? 50 : 0).data(), -1, true);
+        if (ping == 0) {
+            EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 50.0);
+        } else if (ping == 1) {
+            EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 25.0);
+        }
+        PingBuffer* done = nullptr;
+        ASSERT_TRUE(fullQueue.tryPop(done));
+        freeQueue.push(done);
+    }
+    EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 0.0);
+    EXPECT_EQ(+status.record().lostLinePercent, 0);
+    EXPECT_EQ(rx.tailsCounted(), 26);
+}
+
+TEST_F(RxBufferTest, HeadWithoutLinesDoesNotPoisonTheAverage)
+{
+    HeadFields fields;
+    fields.endLine = 0;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    rx.onPingTail(pingTail(1, 5).data(), -1, true);
+    EXPECT_DOUBLE_EQ(rx.lostLineAverage(), 0.0);
+}
+
+TEST_F(RxBufferTest, PingWaitsForItsZoomChild)
+{
+    rx.onPingHead(pingHead({}).data(), -1);
+    rx.onSecondaryPingHead(secondaryHead(1, 0, 3, 0, 3).data(), -1);
+    line(pingLine(1, 0, 4, 1, 0), false);
+    PingBuffer* child = front()->child(0, false);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->state, PingBuffer::ReceivingLines);
+
+    rx.onPingTail(pingTail(1).data(), -1, true);
+    EXPECT_EQ(fullQueue.size(), 0u);
+
+    rx.onPingTail(pingTail(1).data(), -1, false);
+    EXPECT_EQ(fullQueue.size(), 1u);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(RxBufferTest, SecondaryRecordsWithoutAChildOrWithAnotherSubIndexAreIgnored)
+{
+    rx.onPingHead(pingHead({}).data(), -1);
+    line(pingLine(1, 0, 4, 1, 0), false);
+    Record other = secondaryHead(1, 0, 3, 0, 3);
+    putU16(other, 8, static_cast<uint16_t>((1 << 11) | 1));
+    rx.onSecondaryPingHead(other.data(), -1);
+    EXPECT_FALSE(front()->hasChild());
+    EXPECT_EQ(front()->linesReceived, 0);
+}
+
+TEST_F(RxBufferTest, SpeedOfSoundComesFromHeadsThatGiveIt)
+{
+    HeadFields fields;
+    fields.speedTenths = 14925;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    EXPECT_FLOAT_EQ(rx.measuredSpeedOfSound(), 1492.5f);
+    fields.speedTenths = 0;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    EXPECT_FLOAT_EQ(rx.measuredSpeedOfSound(), 1492.5f);
+
+    status.update(statusRecord(0, 39).data());
+    fields.speedTenths = 15100;
+    rx.onPingHead(pingHead(fields).data(), -1);
+    EXPECT_FLOAT_EQ(rx.measuredSpeedOfSound(), 1492.5f);
+}
+
+TEST_F(RxBufferTest, BeamCountFollowsModelAndFirmware)
+{
+    struct Case {
+        uint8_t type;
+        uint16_t version;
+        uint8_t headByte9;
+        uint16_t beams;
+    };
+    const Case cases[] = {
+        {29, 0x1000, 0, 512}, {40, 0x1000, 0, 512}, {28, 0x1403, 0, 512}, {28, 0x1402, 0, 256},
+        {33, 0x1503, 0, 512}, {33, 0x1502, 0, 256}, {49, 0x1000, 1, 80},  {49, 0x1000, 0, 128},
+        {39, 0x1000, 1, 128}, {3, 0x1403, 0, 256},
+    };
+    for (const Case& c : cases) {
+        status.update(statusRecord(0, c.type, c.version).data());
+        HeadFields fields;
+        fields.byte9 = c.headByte9;
+        rx.onPingHead(pingHead(fields).data(), -1);
+        EXPECT_EQ(rx.beamCount(), c.beams) << "type " << int(c.type) << " version " << std::hex << c.version;
+    }
+}
+
+TEST(PingBufferTest, StatesAndChildren)
+{
+    PingBuffer buffer;
+    EXPECT_EQ(buffer.head[0], 0x41);
+    EXPECT_EQ(buffer.lines[2499].header[0], 0x42);
+    EXPECT_EQ(buffer.child(1, true), nullptr);
+    EXPECT_EQ(buffer.child(0, false), nullptr);
+    PingBuffer* child = buffer.child(0, true);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(buffer.child(0, true), child);
+
+    buffer.setState(2, PingBuffer::Complete, 0);
+    child->state = PingBuffer::HeadReceived;
+    EXPECT_FALSE(buffer.isComplete());
+    child->state = PingBuffer::Complete;
+    EXPECT_TRUE(buffer.isComplete());
+    EXPECT_EQ(child->state, PingBuffer::Idle);
+
+    buffer.setState(0, PingBuffer::Expecting);
+    EXPECT_EQ(child->state, PingBuffer::Idle);
+    buffer.clearChildren();
+    EXPECT_FALSE(buffer.hasChild());
+}
+
+} // namespace
+} // namespace lumoratest
