@@ -1,6 +1,6 @@
 #include "client/ConsoleClient.h"
 
-#include "devices/lumora/LumoraDevice.h"
+#include "devices/InstallDevices.h"
 #include "devices/lumora/VqfTargetImage.h"
 
 #include "console/ClientApi.h"
@@ -25,7 +25,7 @@ ConsoleClient::~ConsoleClient() { stop(); }
 
 bool ConsoleClient::start()
 {
-    console::installLumoraDevices();
+    console::installDeviceFamilies();
     console::IClient* client = nullptr;
     const auto callback = [this](int32_t node, int32_t type, int32_t length, const uint8_t* data) {
         onMessage(node, type, length, data);

@@ -1,0 +1,27 @@
+#include "devices/InstallDevices.h"
+
+#include "devices/generic/GenericFactory.h"
+#include "devices/hub/HubFactory.h"
+#include "devices/lumora/LumoraDevice.h"
+#include "devices/netoutput/NetworkOutputFactory.h"
+#include "devices/remote/DummyFactory.h"
+
+#include "console/DeviceController.h"
+
+namespace console {
+
+void installDeviceFamilies()
+{
+    // The imaging sonar installs itself on the controller's current hooks;
+    // the others fill a copy that is put back afterwards.
+    installLumoraDevices();
+    DeviceController& controller = DeviceController::instance();
+    DeviceFactories factories = controller.factories();
+    installGenericSensorDevice(factories);
+    installHubDevices(factories);
+    installNetworkOutputDevice(factories);
+    installDummyDevice(factories);
+    controller.setFactories(std::move(factories));
+}
+
+} // namespace console
