@@ -1,0 +1,389 @@
+#include "views/ViewController.h"
+
+#include "views/ViewFrame.h"
+#include "views/ViewWidget.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QGridLayout>
+#include <QMouseEvent>
+
+namespace views {
+
+namespace {
+constexpr int frameSpacing = 6;
+}
+
+ViewController::ViewController(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_spacing.horizontal = frameSpacing;
+    m_spacing.vertical = frameSpacing;
+    applyGrid();
+}
+
+ViewController::~ViewController()
+{
+    // Frames go with the widget; their destruction must not reshape the grid.
+    m_clearing = true;
+    for (const auto& [id, frame] : m_frames)
+        if (frame)
+            disconnect(frame, nullptr, this, nullptr);
+}
+
+FrameId ViewController::idOf(const ViewFrame* frame) const
+{
+    for (const auto& [id, f] : m_frames)
+        if (f == frame)
+            return id;
+    return noFrame;
+}
+
+ViewFrame* ViewController::createFrame(ViewWidget* view)
+{
+    auto* frame = new ViewFrame(this);
+    if (view)
+        frame->setViewWidget(view);
+    adopt(frame);
+    return frame;
+}
+
+void ViewController::adopt(ViewFrame* frame)
+{
+    if (idOf(frame) != noFrame)
+        return;
+    const FrameId id = m_nextId++;
+    m_frames[id] = frame;
+    frame->setParent(this);
+    connect(frame, &QObject::destroyed, this, [this, id] { forget(id); });
+    connect(frame, &ViewFrame::maximiseRequested, this, [this](ViewFrame* f) { maximiseView(!isMaximised(), f); });
+}
+
+void ViewController::forget(FrameId id)
+{
+    m_frames.erase(id);
+    if (m_clearing)
+        return;
+    if (const auto rect = m_grid.rectOf(id)) {
+        m_grid.take(id);
+        m_grid.fillVacated(*rect);
+        m_grid.compact();
+        applyGrid();
+        settle();
+    }
+}
+
+void ViewController::insertFrameAtEdge(ViewFrame* frame, Side location)
+{
+    adopt(frame);
+    m_grid.insertAtEdge(idOf(frame), location);
+    frame->show();
+    applyGrid();
+    settle();
+}
+
+void ViewController::insertFrameBeside(ViewFrame* frame, ViewFrame* anchor, Side side)
+{
+    adopt(frame);
+    if (!m_grid.insertBeside(idOf(frame), anchor ? idOf(anchor) : noFrame, side))
+        return;
+    frame->show();
+    applyGrid();
+    settle();
+}
+
+void ViewController::moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side)
+{
+    const FrameId id = idOf(frame);
+    if (id == noFrame || frame == anchor || side == SideHCentre || side == SideVCentre)
+        return;
+    if (const auto rect = m_grid.rectOf(id)) {
+        m_grid.take(id);
+        m_grid.fillVacated(*rect);
+    }
+    insertFrameBeside(frame, anchor, side);
+}
+
+void ViewController::removeFrame(ViewFrame* frame)
+{
+    if (idOf(frame) == noFrame)
+        return;
+    frame->hide();
+    // The frame may be asking from inside one of its own handlers.
+    frame->deleteLater();
+    forget(idOf(frame));
+}
+
+void ViewController::clearGrid()
+{
+    m_clearing = true;
+    const auto frames = std::move(m_frames);
+    m_frames.clear();
+    for (const auto& [id, frame] : frames)
+        delete frame.data();
+    m_clearing = false;
+    m_grid.clear();
+    m_maximised = nullptr;
+    applyGrid();
+}
+
+ViewFrame* ViewController::frameAt(int row, int column) const
+{
+    const auto f = m_frames.find(m_grid.itemAt(row, column));
+    return f == m_frames.end() ? nullptr : f->second.data();
+}
+
+std::vector<ViewFrame*> ViewController::frames() const
+{
+    std::vector<ViewFrame*> result;
+    for (const auto& item : m_grid.items())
+        if (const auto f = m_frames.find(item.id); f != m_frames.end() && f->second)
+            result.push_back(f->second);
+    return result;
+}
+
+void ViewController::applyGrid()
+{
+    delete layout();
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(m_spacing.margins);
+    grid->setHorizontalSpacing(m_spacing.horizontal);
+    grid->setVerticalSpacing(m_spacing.vertical);
+    for (const auto& item : m_grid.items()) {
+        const auto f = m_frames.find(item.id);
+        if (f == m_frames.end() || !f->second)
+            continue;
+        const CellRect& r = item.rect;
+        grid->addWidget(f->second, r.row, r.column, r.rowSpan, r.columnSpan);
+        f->second->show();
+    }
+    for (int row = 0; row < m_grid.rowCount(); ++row)
+        grid->setRowStretch(row, m_grid.rowStretch(row));
+    for (int column = 0; column < m_grid.columnCount(); ++column)
+        grid->setColumnStretch(column, m_grid.columnStretch(column));
+}
+
+void ViewController::settle()
+{
+    rebuildGridFromGeometry();
+    refreshFrames();
+}
+
+void ViewController::rebuildGridFromGeometry()
+{
+    if (!m_geometryKnown || m_maximised)
+        return;
+    layout()->setGeometry(rect());
+    std::map<FrameId, QRect> geometry;
+    for (const auto& item : m_grid.items())
+        if (const auto f = m_frames.find(item.id); f != m_frames.end() && f->second)
+            geometry[item.id] = f->second->geometry();
+    m_grid = rebuildFromGeometry(m_grid, geometry, m_spacing);
+    applyGrid();
+}
+
+void ViewController::refreshFrames()
+{
+    const int n = m_maximised ? m_beforeMaximise.itemCount() : m_grid.itemCount();
+    for (ViewFrame* frame : frames())
+        frame->onFrameEnabled(n > 1);
+    emit controllerShowingViews(n);
+    updateGeometry();
+}
+
+void ViewController::maximiseView(bool maximise, ViewFrame* frame)
+{
+    if (maximise == isMaximised())
+        return;
+    if (maximise) {
+        if (!frame) {
+            const auto all = frames();
+            frame = all.empty() ? nullptr : all.front();
+        }
+        if (!frame || idOf(frame) == noFrame || !m_grid.contains(idOf(frame)))
+            return;
+        // Keep the proportions so that restoring brings the same grid back.
+        m_beforeMaximise = m_grid;
+        m_maximised = frame;
+        GridModel alone;
+        alone.place(idOf(frame), {0, 0, 1, 1});
+        for (ViewFrame* other : frames())
+            if (other != frame)
+                other->hide();
+        m_grid = alone;
+        applyGrid();
+    } else {
+        m_maximised = nullptr;
+        m_grid = m_beforeMaximise;
+        // Frames removed while maximised have left the saved grid too.
+        for (const auto& item : m_beforeMaximise.items())
+            if (m_frames.find(item.id) == m_frames.end())
+                m_grid.take(item.id);
+        m_grid.compact();
+        for (int r = 0; r < m_beforeMaximise.rowCount(); ++r)
+            m_grid.setRowStretch(r, m_beforeMaximise.rowStretch(r));
+        for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
+            m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
+        applyGrid();
+    }
+    refreshFrames();
+}
+
+void ViewController::saveLayout(ptree& node) const
+{
+    const GridModel& grid = m_maximised ? m_beforeMaximise : m_grid;
+    SavedLayout layout;
+    for (const auto& item : grid.items()) {
+        const auto f = m_frames.find(item.id);
+        if (f == m_frames.end() || !f->second)
+            continue;
+        layout.cells.push_back({item.rect, f->second->saved()});
+    }
+    for (int r = 0; r < grid.rowCount(); ++r)
+        layout.rowStretches.push_back(grid.rowStretch(r));
+    for (int c = 0; c < grid.columnCount(); ++c)
+        layout.columnStretches.push_back(grid.columnStretch(c));
+    writeLayout(node, layout);
+}
+
+bool ViewController::fillFrame(ViewFrame* frame, const SavedFrame& saved)
+{
+    if (saved.widget && m_factory) {
+        const std::string type = saved.widget->get<std::string>("type", "");
+        if (ViewWidget* view = m_factory(type, this)) {
+            struct NoDevices : ViewDeviceList {
+                ViewDevicePtr findDevice(int, unsigned) const override { return {}; }
+            } none;
+            view->loadSettings(*saved.widget, m_devices ? *m_devices : none);
+            frame->setViewWidget(view);
+        }
+    }
+    for (const SavedOverlay& o : saved.overlays) {
+        auto* overlay = new ViewFrame(frame);
+        overlay->loadSize(o.frame);
+        if (fillFrame(overlay, o.frame)) {
+            overlay->setOverlay(true);
+            frame->onAddOverlay(overlay, o.anchor.horizontal, o.anchor.vertical, o.anchor.edge);
+            if (overlay->viewWidget()->isHidden())
+                overlay->hide();
+        } else {
+            delete overlay;
+        }
+    }
+    return frame->viewWidget() != nullptr;
+}
+
+void ViewController::reportLoadProgress(int percent)
+{
+    if (percent == 100)
+        emit notification(0, QString(), -1);
+    else
+        emit notification(0, QStringLiteral("Loading project..."), percent);
+}
+
+void ViewController::loadLayout(const ptree& node)
+{
+    emit notification(0, QStringLiteral("Loading project..."), 0);
+    clearGrid();
+    const LayoutReadResult read = readLayout(node);
+    bool loaded = false;
+    if (read.status == LayoutReadStatus::Loaded) {
+        const int n = static_cast<int>(read.layout.cells.size());
+        int k = 0;
+        for (const SavedCell& cell : read.layout.cells) {
+            auto* frame = new ViewFrame(this);
+            frame->loadSize(cell.frame);
+            if (fillFrame(frame, cell.frame)) {
+                adopt(frame);
+                m_grid.place(idOf(frame), cell.cell);
+            } else {
+                delete frame;
+            }
+            reportLoadProgress(loadProgressPercent(++k, n));
+        }
+        for (std::size_t i = 0; i < read.layout.rowStretches.size(); ++i)
+            m_grid.setRowStretch(static_cast<int>(i), read.layout.rowStretches[i]);
+        for (std::size_t i = 0; i < read.layout.columnStretches.size(); ++i)
+            m_grid.setColumnStretch(static_cast<int>(i), read.layout.columnStretches[i]);
+        emit notification(0, QString(), -1);
+        loaded = true;
+    } else if (read.status == LayoutReadStatus::Failed) {
+        emit notification(2, QStringLiteral("Saved layout failed to load."), -1);
+    }
+    if (!loaded) {
+        clearGrid();
+        if (m_defaultLayout)
+            m_defaultLayout();
+    }
+    applyGrid();
+    refreshFrames();
+}
+
+void ViewController::updateSplitCursor(const QPoint& point)
+{
+    m_hit = hitSplit(m_grid, rect(), m_spacing, point);
+    switch (m_hit.cursor) {
+    case SplitCursor::Arrow: setCursor(Qt::ArrowCursor); break;
+    case SplitCursor::SplitV: setCursor(Qt::SplitVCursor); break;
+    case SplitCursor::SplitH: setCursor(Qt::SplitHCursor); break;
+    }
+}
+
+void ViewController::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || m_maximised)
+        return;
+    m_lastGlobal = event->globalPos();
+    m_dragging = true;
+    rebuildGridFromGeometry();
+    updateSplitCursor(event->pos());
+}
+
+void ViewController::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) {
+        updateSplitCursor(event->pos());
+        return;
+    }
+    if (!m_dragging || m_hit.row < 0 || m_hit.row >= m_grid.rowCount() || m_hit.column < 0
+        || m_hit.column >= m_grid.columnCount())
+        return;
+    const QPoint delta = event->globalPos() - m_lastGlobal;
+    const bool moved = m_hit.rowLine ? m_grid.dragGridLine(true, m_hit.row, delta.y())
+                                     : m_grid.dragGridLine(false, m_hit.column, delta.x());
+    if (moved) {
+        auto* grid = static_cast<QGridLayout*>(layout());
+        for (int r = 0; r < m_grid.rowCount(); ++r)
+            grid->setRowStretch(r, m_grid.rowStretch(r));
+        for (int c = 0; c < m_grid.columnCount(); ++c)
+            grid->setColumnStretch(c, m_grid.columnStretch(c));
+    }
+    m_lastGlobal = event->globalPos();
+}
+
+void ViewController::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_dragging) {
+        m_dragging = false;
+        rebuildGridFromGeometry();
+    }
+}
+
+void ViewController::leaveEvent(QEvent* event)
+{
+    setCursor(Qt::ArrowCursor);
+    QWidget::leaveEvent(event);
+}
+
+void ViewController::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_geometryKnown) {
+        m_geometryKnown = true;
+        rebuildGridFromGeometry();
+    }
+}
+
+} // namespace views

@@ -1,0 +1,98 @@
+#pragma once
+// The central area of the main window: frames in a grid, placed, split,
+// moved, removed and maximised; the gaps between frames resize rows and
+// columns when dragged; the grid is saved into and restored from a project.
+
+#include "views/GridGeometry.h"
+#include "views/LayoutFormat.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace views {
+
+class ViewDeviceList;
+class ViewFrame;
+class ViewWidget;
+
+class ViewController : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the view a layout names by its "type"; null for unknown types.
+    using ViewFactory = std::function<ViewWidget*(const std::string& type, QWidget* parent)>;
+
+    explicit ViewController(QWidget* parent = nullptr);
+    ~ViewController() override;
+
+    void setViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
+    void setDeviceList(const ViewDeviceList* devices) { m_devices = devices; }
+    // Built when a project holds no layout or its layout failed to load.
+    void setDefaultLayoutBuilder(std::function<void()> builder) { m_defaultLayout = std::move(builder); }
+
+    // A new frame around the view; placed by one of the operations below.
+    ViewFrame* createFrame(ViewWidget* view);
+    void insertFrameAtEdge(ViewFrame* frame, Side location);
+    void insertFrameBeside(ViewFrame* frame, ViewFrame* anchor, Side side);
+    void moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side);
+    void removeFrame(ViewFrame* frame);
+    void clearGrid();
+
+    // Shows only the frame (the selected one when null) or brings the grid back
+    // with the proportions it had.
+    void maximiseView(bool maximise, ViewFrame* frame = nullptr);
+    bool isMaximised() const { return m_maximised != nullptr; }
+
+    void saveLayout(ptree& node) const;
+    void loadLayout(const ptree& node);
+
+    const GridModel& grid() const { return m_grid; }
+    ViewFrame* frameAt(int row, int column) const;
+    std::vector<ViewFrame*> frames() const;
+    const GridSpacing& spacing() const { return m_spacing; }
+
+signals:
+    // kind 0 progress (value in percent, -1 closes), kind 2 failure.
+    void notification(int kind, QString text, int value);
+    void controllerShowingViews(int viewCount);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    FrameId idOf(const ViewFrame* frame) const;
+    void adopt(ViewFrame* frame);
+    void forget(FrameId id);
+    void applyGrid();
+    void settle();                // rebuild from geometry, apply, refresh
+    void rebuildGridFromGeometry();
+    void refreshFrames();
+    void updateSplitCursor(const QPoint& point);
+    bool fillFrame(ViewFrame* frame, const SavedFrame& saved);
+    void reportLoadProgress(int percent);
+
+    GridModel m_grid;
+    GridSpacing m_spacing;
+    std::map<FrameId, QPointer<ViewFrame>> m_frames;
+    FrameId m_nextId = 0;
+    ViewFactory m_factory;
+    const ViewDeviceList* m_devices = nullptr;
+    std::function<void()> m_defaultLayout;
+    QPointer<ViewFrame> m_maximised;
+    GridModel m_beforeMaximise;
+    bool m_geometryKnown = false;
+    bool m_dragging = false;
+    bool m_clearing = false;
+    QPoint m_lastGlobal;
+    SplitHit m_hit;
+};
+
+} // namespace views

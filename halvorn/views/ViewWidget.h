@@ -1,0 +1,74 @@
+#pragma once
+// The base of everything the view grid puts into a frame: device views that
+// fill a cell and overlays that float over a view. It keeps the devices the
+// widget shows and writes them as "device" entries of its layout node.
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+namespace views {
+
+// What a view needs to know of a device: the pair that names it in a layout.
+class ViewDevice {
+public:
+    virtual ~ViewDevice() = default;
+    virtual int deviceType() const = 0;
+    virtual unsigned deviceId() const = 0;
+};
+using ViewDevicePtr = std::shared_ptr<ViewDevice>;
+
+// The listed devices, looked up by the pair saved in a layout.
+class ViewDeviceList {
+public:
+    virtual ~ViewDeviceList() = default;
+    virtual ViewDevicePtr findDevice(int type, unsigned id) const = 0;
+};
+
+class ViewFrame;
+
+class ViewWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ViewWidget(QWidget* parent = nullptr);
+
+    virtual bool acceptsDevice(const ViewDevicePtr& device) = 0;
+    virtual void addDevice(const ViewDevicePtr& device) = 0;
+    virtual void removeDevice(const ViewDevicePtr& device);
+    virtual void saveSettings(boost::property_tree::ptree& node) = 0;
+    virtual void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) = 0;
+    virtual bool hidesFrameHeader() const { return false; }
+    virtual bool isDeviceView() const { return true; }
+    virtual bool isStandaloneView() const { return true; }
+    virtual bool supportsZoomActions() const { return false; }
+    virtual bool canMove() const { return true; }
+    virtual ViewDevicePtr getDevice() const;
+
+    const QList<ViewDevicePtr>& devices() const { return m_devices; }
+
+    // The nearest ancestor frame of the object (not the object itself).
+    static ViewFrame* getViewFrame(QObject* object);
+
+public slots:
+    virtual void onDeviceAdded(const views::ViewDevicePtr& device);
+    virtual void onDeviceRemoved(const views::ViewDevicePtr& device) { removeDevice(device); }
+
+signals:
+    void sizeChanged(QSize size);
+    void visibilityChanged(bool isVisible);
+
+protected:
+    void saveDevices(boost::property_tree::ptree& node) const;
+    static void saveDevice(boost::property_tree::ptree& node, const ViewDevicePtr& device);
+    void loadDevices(const boost::property_tree::ptree& node, const ViewDeviceList& devices);
+
+    QList<ViewDevicePtr> m_devices;
+};
+
+// The first view in the widget's subtree, depth first in child order.
+ViewWidget* findChildViewWidget(QWidget* widget);
+
+} // namespace views
