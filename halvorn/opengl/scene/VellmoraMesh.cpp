@@ -38,8 +38,9 @@ void reportOpenGLMemory(GLContext& gl)
     GLint total = 0;
     gl->glGetIntegerv(kNvxTotalMemory, &total);
     const GLenum error = gl->glGetError();
-    if (error != GL_NO_ERROR)
+    if (error != GL_NO_ERROR) {
         SYS_LOG(debug) << "GPU_MEM_INFO_TOTAL_AVAILABLE_MEM_NVX failed, 0x" << std::hex << error;
+    }
     if (total == 0) {
         GLint ati[4] = {0, 0, 0, 0};
         gl->glGetIntegerv(kAtiFreeMemory, ati);
@@ -55,8 +56,9 @@ void reportOpenGLMemory(GLContext& gl)
 VellmoraMesh::VellmoraMesh(std::shared_ptr<const ModelArrays> model)
     : m_model(std::move(model)), m_drawable(m_model && m_model->isValid())
 {
-    if (!m_drawable)
+    if (!m_drawable) {
         SYS_LOG(warning) << "3-D model refused: an index beyond its vertices or a partial vertex or triangle";
+    }
 }
 
 void VellmoraMesh::initialise(GLContext& gl)

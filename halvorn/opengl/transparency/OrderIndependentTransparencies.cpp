@@ -64,8 +64,9 @@ bool OrderIndependentTransparencies::createBuffers(GLContext& gl)
     drainErrors(f);
     auto failed = [f](const char* step) {
         const GLenum error = f->glGetError();
-        if (error != GL_NO_ERROR)
+        if (error != GL_NO_ERROR) {
             SYS_LOG(debug) << "Transparency buffers not created (" << step << "): 0x" << std::hex << error;
+        }
         return error != GL_NO_ERROR;
     };
 

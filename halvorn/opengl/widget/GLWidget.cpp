@@ -175,8 +175,9 @@ void GLWidget::initializeGL()
         return;
     logFirstInitialisation(ctx);
     Palettes palettes;
-    if (!palettes.isLoaded())
+    if (!palettes.isLoaded()) {
         SYS_LOG(debug) << "Palettes were not loaded.";
+    }
     ShaderMgr::loadShaders(ctx);
     m_camera3D.translate(QVector3D(0.0f, 0.0f, 1.5f));
     GLContext gl(ctx);
