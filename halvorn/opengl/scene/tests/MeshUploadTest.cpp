@@ -1,0 +1,173 @@
+// The meshes on a real context: uploads, refusals, rebuilds, releases and
+// what a model draws.
+
+#include "opengl/scene/Solids.h"
+#include "opengl/scene/VellmoraMesh.h"
+#include "opengl/shaders/ShaderMgr.h"
+#include "opengl/testsupport/OffscreenGL.h"
+
+#include <QOpenGLFunctions>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace opengl {
+namespace {
+
+bool isBuffer(GLContext& gl, GLuint id) { return id != 0 && gl->glIsBuffer(id) == GL_TRUE; }
+
+// A mesh built from arrays the test hands it.
+class ArraysMesh : public Mesh {
+public:
+    ArraysMesh(GLContext& gl, MeshArrays arrays) { build(gl, std::move(arrays)); }
+};
+
+TEST(MeshUpload, SolidsUploadOnceAndReleaseOnce)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    Torus torus(gl);
+    ASSERT_TRUE(torus.created());
+    EXPECT_EQ(torus.getVertexCount(), 1443u);
+    const GLuint vertices = torus.vertexBuffer();
+    const GLuint lines = torus.lineIndexBuffer();
+    ASSERT_TRUE(isBuffer(gl, vertices));
+    ASSERT_TRUE(isBuffer(gl, torus.indexBuffer()));
+    ASSERT_TRUE(isBuffer(gl, lines));
+    GLint size = 0;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    gl->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(size, 1443 * 24);   // position and normal only
+
+    torus.cleanup(gl);
+    EXPECT_FALSE(torus.created());
+    EXPECT_EQ(torus.vertexBuffer(), 0u);
+    EXPECT_FALSE(isBuffer(gl, vertices));
+    torus.cleanup(gl);   // a second release has nothing left to delete
+    EXPECT_FALSE(torus.created());
+}
+
+TEST(MeshUpload, AnIndexBeyondTheVerticesIsRefused)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    MeshArrays arrays = buildFrustum({});
+    arrays.triangles.back() = 12;   // one past the last vertex
+    ArraysMesh mesh(offscreen.gl(), arrays);
+    EXPECT_FALSE(mesh.created());
+    EXPECT_EQ(mesh.vertexBuffer(), 0u);
+    mesh.draw(offscreen.gl(), true);   // draws nothing and does not fault
+    mesh.draw_wireframe(offscreen.gl());
+}
+
+TEST(MeshUpload, FieldOfViewChangesOnlyWhenRebuiltAndKeepsOneSetOfBuffers)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    LumoraFOV fov(gl);
+    EXPECT_EQ(fov.getVertexCount(), 780u);
+    fov.setHorizontalAperture(-30, 90);
+    fov.setVerticalAperture(20);
+    EXPECT_EQ(fov.getHorizontalAperture(), 120.0);
+    EXPECT_EQ(fov.getStartAngle(), -30.0);
+    EXPECT_EQ(fov.getEndAngle(), 90.0);
+    EXPECT_EQ(fov.getVertexCount(), 780u);   // not rebuilt yet
+
+    std::vector<GLuint> earlier = {fov.vertexBuffer(), fov.indexBuffer(), fov.lineIndexBuffer()};
+    fov.setNewDimensions(gl);
+    earlier.insert(earlier.end(), {fov.vertexBuffer(), fov.indexBuffer(), fov.lineIndexBuffer()});
+    fov.setNewDimensions(gl);
+    EXPECT_EQ(fov.getVertexCount(), 840u);
+    const std::vector<GLuint> now = {fov.vertexBuffer(), fov.indexBuffer(), fov.lineIndexBuffer()};
+    for (GLuint id : now)
+        EXPECT_TRUE(isBuffer(gl, id));
+    // Names the driver did not hand out again are gone: nothing piles up.
+    for (GLuint id : earlier)
+        if (std::find(now.begin(), now.end(), id) == now.end())
+            EXPECT_FALSE(isBuffer(gl, id)) << id;
+    fov.cleanup(gl);
+}
+
+TEST(MeshUpload, VehicleBoxResizesInPlace)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    VehicleMesh box(gl, 0.625f, 0.39f);
+    const GLuint vertices = box.vertexBuffer();
+    const GLuint indices = box.indexBuffer();
+    box.setNewDimensions(gl, QVector3D(2.0f, 1.0f, 0.5f));
+    EXPECT_EQ(box.vertexBuffer(), vertices);
+    EXPECT_EQ(box.indexBuffer(), indices);
+    EXPECT_EQ(box.getLength(), 2.0f);   // the getters follow the new size
+    EXPECT_EQ(box.getHeight(), 0.5f);
+    EXPECT_EQ(box.arrays().position(0), QVector3D(-0.5f, -0.25f, 1.0f));
+    box.cleanup(gl);
+}
+
+std::shared_ptr<ModelArrays> redSquare()
+{
+    auto model = std::make_shared<ModelArrays>();
+    for (auto corner : {std::make_pair(-1.0f, -1.0f), {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}})
+        model->vertices.insert(model->vertices.end(), {corner.first, corner.second, 0, 0, 0, 1, 1, 0, 0});
+    model->indices = {0, 1, 2, 0, 2, 3};
+    return model;
+}
+
+QColor drawModel(test::OffscreenGL& offscreen, VellmoraMesh& mesh)
+{
+    GLContext& gl = offscreen.gl();
+    offscreen.begin(Qt::black);
+    const GLuint program = ShaderMgr::getProgram("scene_model", gl);
+    gl->glUseProgram(program);
+    const QMatrix4x4 identity;
+    for (const char* name : {"model", "view", "projection"})
+        gl->glUniformMatrix4fv(gl->glGetUniformLocation(program, name), 1, GL_FALSE, identity.constData());
+    gl->glUniform4f(gl->glGetUniformLocation(program, "modelCol"), 1, 1, 1, 1);
+    gl->glUniform3f(gl->glGetUniformLocation(program, "ambientCol"), 1, 1, 1);
+    gl->glUniform3f(gl->glGetUniformLocation(program, "lightCol"), 0, 0, 0);
+    gl->glUniform3f(gl->glGetUniformLocation(program, "lightDir"), 0, 0, 1);
+    gl->glDisable(GL_DEPTH_TEST);
+    mesh.dispatch(gl);
+    gl->glUseProgram(0);
+    const QImage image = offscreen.read();
+    return QColor(image.pixel(image.width() / 2, image.height() / 2));
+}
+
+TEST(ModelMesh, DrawsItsVertexColoursOnceInitialised)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    VellmoraMesh mesh(redSquare());
+    mesh.cleanup(offscreen.gl());   // never initialised: nothing to release
+    mesh.initialise(offscreen.gl());
+    const GLuint vertices = mesh.vertexBuffer();
+    ASSERT_TRUE(isBuffer(offscreen.gl(), vertices));
+    mesh.initialise(offscreen.gl());
+    EXPECT_EQ(mesh.vertexBuffer(), vertices);   // created once
+    EXPECT_EQ(drawModel(offscreen, mesh), QColor(Qt::red));
+    mesh.cleanup(offscreen.gl());
+    EXPECT_FALSE(isBuffer(offscreen.gl(), vertices));
+    // Without its buffers the model is drawn from the CPU arrays.
+    EXPECT_EQ(drawModel(offscreen, mesh), QColor(Qt::red));
+}
+
+TEST(ModelMesh, AModelWithAnIndexBeyondItsVerticesIsNeverDrawn)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    auto model = redSquare();
+    model->indices[5] = 4;
+    VellmoraMesh mesh(model);
+    EXPECT_FALSE(mesh.drawable());
+    mesh.initialise(offscreen.gl());
+    EXPECT_EQ(mesh.vertexBuffer(), 0u);
+    EXPECT_EQ(drawModel(offscreen, mesh), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace opengl
