@@ -1,12 +1,15 @@
 // The meshes on a real context: uploads, refusals, rebuilds, releases and
 // what a model draws.
 
+#include "opengl/scene/Lights.h"
 #include "opengl/scene/Solids.h"
+#include "opengl/scene/Texture.h"
 #include "opengl/scene/VellmoraMesh.h"
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
 #include <QOpenGLFunctions>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +170,74 @@ TEST(ModelMesh, AModelWithAnIndexBeyondItsVerticesIsNeverDrawn)
     mesh.initialise(offscreen.gl());
     EXPECT_EQ(mesh.vertexBuffer(), 0u);
     EXPECT_EQ(drawModel(offscreen, mesh), QColor(Qt::black));
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+GLint boundTexture(GLContext& gl, GLenum unit)
+{
+    gl->glActiveTexture(unit);
+    GLint bound = 0;
+    gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return bound;
+}
+
+TEST(TextureAndLight, TextureLoadsOrStaysZero)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(folder.filePath("plate.png")));
+
+    Texture plate(gl, folder.filePath("plate.png"));
+    ASSERT_NE(plate.id(), 0u);
+    plate.UseTexture(gl);
+    EXPECT_EQ(boundTexture(gl, GL_TEXTURE1), GLint(plate.id()));
+    Texture missing(gl, folder.filePath("missing.png"));
+    EXPECT_EQ(missing.id(), 0u);
+    missing.UseTexture(gl, 3);
+    EXPECT_EQ(boundTexture(gl, GL_TEXTURE3), 0);
+    plate.cleanup(gl);
+    EXPECT_EQ(plate.id(), 0u);
+    gl->glActiveTexture(GL_TEXTURE0);
+}
+
+TEST(TextureAndLight, DirectionalLightLooksDownAtTheOriginWithItsShadowMap)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    DirectionalLight light(gl);
+    EXPECT_EQ(light.getAmbient(), QVector3D(0.3f, 0.3f, 0.3f));
+    ShadowMap* map = light.getShadowMapPtr();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->complete());
+    EXPECT_EQ(map->getShadowWidth(), 1024);
+    map->Read(gl, 2);
+    GLint active = 0;
+    gl->glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GLint(GL_TEXTURE12));
+    EXPECT_EQ(boundTexture(gl, GL_TEXTURE12), GLint(map->getShadowMap()));
+    gl->glActiveTexture(GL_TEXTURE0);
+    // The origin lies in the middle of the light's view, 5 units out.
+    const QVector3D origin = light.getLightSpaceMatrix().map(QVector3D(0, 0, 0));
+    EXPECT_NEAR(origin.x(), 0.0, 1e-4);
+    EXPECT_NEAR(origin.y(), 0.0, 1e-3);
+    EXPECT_NEAR(origin.z(), (5.0 - 0.1) / (50.0 - 0.1) * 2.0 - 1.0, 1e-3);
+
+    const GLuint texture = map->getShadowMap();
+    light.cleanup(gl);
+    EXPECT_EQ(map->getShadowMap(), 0u);
+    EXPECT_FALSE(gl->glIsTexture(texture));
+    light.cleanup(gl);
 }
 
 } // namespace
