@@ -1,6 +1,7 @@
 // The meshes on a real context: uploads, refusals, rebuilds, releases and
 // what a model draws.
 
+#include "opengl/scene/Icosphere.h"
 #include "opengl/scene/Lights.h"
 #include "opengl/scene/Solids.h"
 #include "opengl/scene/Texture.h"
@@ -8,6 +9,7 @@
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QTemporaryDir>
 
@@ -238,6 +240,52 @@ TEST(TextureAndLight, DirectionalLightLooksDownAtTheOriginWithItsShadowMap)
     EXPECT_EQ(map->getShadowMap(), 0u);
     EXPECT_FALSE(gl->glIsTexture(texture));
     light.cleanup(gl);
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+// The colour index the vertex buffer holds for a face's three vertices.
+std::vector<float> faceColours(GLContext& gl, const Icosphere& sphere, std::size_t face)
+{
+    QOpenGLExtraFunctions* extra = gl.m_context->extraFunctions();
+    const std::size_t offset = (sphere.arrays().positions.size() + sphere.arrays().normals.size()) * 4 + face * 12;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, sphere.vertexBuffer());
+    const auto* mapped = static_cast<const float*>(
+        extra->glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), 12, GL_MAP_READ_BIT));
+    std::vector<float> values = mapped ? std::vector<float>(mapped, mapped + 3) : std::vector<float>();
+    extra->glUnmapBuffer(GL_ARRAY_BUFFER);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return values;
+}
+
+TEST(CalibrationSphere, VisitedFacesChangeColourInTheVertexBuffer)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    Icosphere sphere(gl, 2);
+    ASSERT_TRUE(sphere.created());
+    EXPECT_EQ(sphere.getVertexCount(), 960u);
+    const QVector3D towardsFace7 = sphere.coverage().normals()[7];
+    sphere.draw(gl);   // the pending reset paints every face red
+    EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kUncalibrated));
+    sphere.illuminate(gl, towardsFace7);   // spent on the reset
+    EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kUncalibrated));
+    sphere.illuminate(gl, towardsFace7);
+    EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kFirstPass));
+    EXPECT_EQ(faceColours(gl, sphere, 8), std::vector<float>(3, kUncalibrated));
+    sphere.illuminate(gl, sphere.coverage().normals()[100]);
+    sphere.illuminate(gl, towardsFace7);
+    EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kCalibrated));
+    sphere.resetCalibration();
+    sphere.draw(gl);
+    EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kUncalibrated));
+    EXPECT_EQ(sphere.getCalibrationProgress(), 0);
+    sphere.cleanup(gl);
 }
 
 } // namespace
