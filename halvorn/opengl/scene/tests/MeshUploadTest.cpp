@@ -3,6 +3,7 @@
 
 #include "opengl/scene/Icosphere.h"
 #include "opengl/scene/Lights.h"
+#include "opengl/scene/MarkerMeshes.h"
 #include "opengl/scene/Solids.h"
 #include "opengl/scene/Texture.h"
 #include "opengl/scene/VellmoraMesh.h"
@@ -286,6 +287,85 @@ TEST(CalibrationSphere, VisitedFacesChangeColourInTheVertexBuffer)
     EXPECT_EQ(faceColours(gl, sphere, 7), std::vector<float>(3, kUncalibrated));
     EXPECT_EQ(sphere.getCalibrationProgress(), 0);
     sphere.cleanup(gl);
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+TEST(MarkerMeshes, DrawsLeaveTheStateAsTheyFoundIt)
+{
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    offscreen.begin(Qt::black);
+
+    Crosshair cross(gl);
+    cross.draw(gl);
+    GLfloat width = 0;
+    gl->glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);
+
+    SurfaceGrid grid(gl, 5, 5, 30.0f);
+    grid.drawSurface(gl);
+    EXPECT_FALSE(gl->glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    GLfloat factor = -1, units = -1;
+    gl->glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    gl->glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(factor, 0.0f);
+    EXPECT_EQ(units, 0.0f);
+    EXPECT_EQ(grid.getVerticalOffset(), 0.0f);
+
+    // The plate's image is not among the shipped resources: its texture stays 0.
+    Surface plate(gl);
+    EXPECT_EQ(plate.texture().id(), 0u);
+    plate.draw(gl, false);
+    plate.draw(gl, true);
+    EXPECT_EQ(gl->glGetError(), GLenum(GL_NO_ERROR));
+
+    const GLuint gridBuffer = grid.vertexBuffer();
+    GLContext gone(nullptr);
+    grid.cleanup(gone);   // without a context nothing is touched
+    EXPECT_EQ(grid.vertexBuffer(), gridBuffer);
+    grid.cleanup(gl);
+    EXPECT_FALSE(gl->glIsBuffer(gridBuffer));
+    cross.cleanup(gl);
+    plate.cleanup(gl);
+}
+
+TEST(MarkerMeshes, CrosshairDrawsOnlyAsLines)
+{
+    test::OffscreenGL offscreen(QSize(64, 64));
+    ASSERT_TRUE(offscreen.valid());
+    GLContext& gl = offscreen.gl();
+    const GLuint program = ShaderMgr::getProgram("lines_smooth", gl);
+    QMatrix4x4 projection;
+    projection.ortho(-1, 1, -1, 1, -5, 5);
+    auto drawn = [&](bool lines) {
+        offscreen.begin(Qt::black);
+        gl->glUseProgram(program);
+        gl->glUniformMatrix4fv(gl->glGetUniformLocation(program, "projMatrix"), 1, GL_FALSE, projection.constData());
+        gl->glUniformMatrix4fv(gl->glGetUniformLocation(program, "modelViewMatrix"), 1, GL_FALSE,
+                               QMatrix4x4().constData());
+        gl->glUniform4f(gl->glGetUniformLocation(program, "color"), 1, 1, 1, 1);
+        gl->glDisable(GL_DEPTH_TEST);
+        Crosshair cross(gl, MeshAxis::Z, 1.6f, 1.6f, 0.0f);
+        cross.draw(gl, lines);
+        gl->glUseProgram(0);
+        const QImage image = offscreen.read();
+        cross.cleanup(gl);
+        int lit = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                lit += qGray(image.pixel(x, y)) > 128;
+        return std::make_pair(lit, qGray(image.pixel(32, 32)));
+    };
+    const auto withLines = drawn(true);
+    EXPECT_GT(withLines.first, 50);
+    EXPECT_LT(withLines.second, 128);   // the centre stays open
+    EXPECT_EQ(drawn(false).first, 0);
 }
 
 } // namespace
