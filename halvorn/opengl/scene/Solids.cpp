@@ -4,6 +4,7 @@
 
 #include <QOpenGLFunctions>
 
+#include <algorithm>
 #include <cmath>
 
 namespace opengl {
@@ -14,7 +15,89 @@ Cone::Cone(GLContext& gl, const ConeParams& params)
     build(gl, buildCone(params));
 }
 
-Cylinder::Cylinder(GLContext& gl, const CylinderParams& params) { build(gl, buildCylinder(params)); }
+namespace {
+
+constexpr std::size_t kCylinderStride = 28;   // position, normal, colour index
+constexpr std::size_t kColourOffset = 24;
+
+CylinderParams clamped(CylinderParams params)
+{
+    params.sectorCount = std::max(3u, params.sectorCount);
+    params.stackCount = std::max(1u, params.stackCount);
+    return params;
+}
+
+std::vector<QVector3D> sectorNormals(const MeshArrays& a, const CylinderParams& p)
+{
+    const std::size_t perSector = p.smooth ? 1 : 4;
+    std::vector<QVector3D> normals;
+    for (std::size_t i = 0; i < p.sectorCount; ++i)
+        normals.push_back(a.normal(i * perSector));
+    return normals;
+}
+
+} // namespace
+
+Cylinder::Cylinder(GLContext& gl, const CylinderParams& params)
+    : m_params(clamped(params)), m_coverage(sectorNormals(buildCylinder(m_params), m_params))
+{
+    build(gl, buildCylinder(m_params));
+}
+
+std::vector<std::size_t> Cylinder::sectorSlots(std::size_t sector) const
+{
+    std::vector<std::size_t> offsets;
+    if (m_params.smooth) {
+        const std::size_t start = kCylinderStride * sector + kColourOffset;
+        for (std::size_t ring = 0; ring <= m_params.stackCount; ++ring)
+            offsets.push_back(start + kCylinderStride * ring * (m_params.sectorCount + 1));
+    } else {
+        const std::size_t start = kCylinderStride * sector * 4 + kColourOffset;
+        for (std::size_t j = 0; j < 4; ++j)
+            offsets.push_back(start + kCylinderStride * j);
+    }
+    return offsets;
+}
+
+void Cylinder::writeSector(GLContext& gl, std::size_t sector, float colour)
+{
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_VBO);
+    for (std::size_t slot : sectorSlots(sector)) {
+        m_arrays.extras[(slot - kColourOffset) / kCylinderStride] = colour;
+        gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(slot), sizeof(float), &colour);
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Cylinder::resetColours(GLContext& gl)
+{
+    if (m_VBO == 0)
+        return;
+    std::fill(m_arrays.extras.begin(), m_arrays.extras.end(), kBaseColour);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_VBO);
+    for (std::size_t v = 0; v < m_arrays.vertexCount(); ++v)
+        gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(kCylinderStride * v + kColourOffset),
+                            sizeof(float), &kBaseColour);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (std::size_t sector = 0; sector < m_params.sectorCount; ++sector)
+        writeSector(gl, sector, kUncalibrated);
+}
+
+void Cylinder::illuminate(GLContext& gl, const QVector3D& calibrationVector)
+{
+    const CalibrationCoverage::Step step = m_coverage.illuminate(calibrationVector);
+    if (step.resetColours)
+        resetColours(gl);
+    if (step.face && step.colour && m_VBO != 0)
+        writeSector(gl, *step.face, *step.colour);
+}
+
+void Cylinder::draw(GLContext& gl, GLboolean drawLines)
+{
+    Mesh::draw(gl, drawLines);
+    if (m_coverage.takePendingReset())
+        resetColours(gl);
+}
 
 Torus::Torus(GLContext& gl) { build(gl, buildTorus()); }
 

@@ -2,6 +2,7 @@
 // The parametric solids of the 3-D views, built and uploaded on construction
 // with the view's context current.
 
+#include "opengl/scene/CalibrationCoverage.h"
 #include "opengl/scene/Mesh.h"
 
 namespace opengl {
@@ -15,9 +16,28 @@ private:
     float m_cosHalfAperture;
 };
 
+// Its side sectors double as calibration faces (see CalibrationCoverage); the
+// caps keep the base colour.
 class Cylinder : public Mesh {
 public:
     Cylinder(GLContext& gl, const CylinderParams& params = {});
+
+    void illuminate(GLContext& gl, const QVector3D& calibrationVector);
+    void resetCalibration() { m_coverage.resetCalibration(); }
+    int getCalibrationProgress() const { return m_coverage.getCalibrationProgress(); }
+    int getCalibrationProgress2() const { return m_coverage.getCalibrationProgress2(); }
+    // The triangles, then a pending colour reset.
+    void draw(GLContext& gl, GLboolean drawLines = false) override;
+    const CalibrationCoverage& coverage() const { return m_coverage; }
+    // Byte offsets of a sector's colour indexes in the vertex buffer.
+    std::vector<std::size_t> sectorSlots(std::size_t sector) const;
+
+private:
+    void writeSector(GLContext& gl, std::size_t sector, float colour);
+    void resetColours(GLContext& gl);
+
+    CylinderParams m_params;
+    CalibrationCoverage m_coverage;
 };
 
 class Torus : public Mesh {

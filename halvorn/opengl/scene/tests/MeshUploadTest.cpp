@@ -370,3 +370,56 @@ TEST(MarkerMeshes, CrosshairDrawsOnlyAsLines)
 
 } // namespace
 } // namespace opengl
+
+namespace opengl {
+namespace {
+
+float bufferFloat(GLContext& gl, GLuint buffer, std::size_t offset)
+{
+    QOpenGLExtraFunctions* extra = gl.m_context->extraFunctions();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const auto* mapped = static_cast<const float*>(
+        extra->glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), 4, GL_MAP_READ_BIT));
+    const float value = mapped ? *mapped : -99.0f;
+    extra->glUnmapBuffer(GL_ARRAY_BUFFER);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return value;
+}
+
+TEST(CalibrationCylinder, SidesTurnRedAndVisitedSectorsChangeWhileTheCapsKeepTheBase)
+{
+    for (bool smooth : {false, true}) {
+        test::OffscreenGL offscreen;
+        ASSERT_TRUE(offscreen.valid());
+        GLContext& gl = offscreen.gl();
+        CylinderParams p;
+        p.sectorCount = 48;
+        p.baseRadius = p.topRadius = 1.0f;
+        p.height = 0.2f;
+        p.smooth = smooth;
+        p.stackCount = 2;
+        Cylinder ring(gl, p);
+        ring.draw(gl);   // the pending reset
+        const GLuint vbo = ring.vertexBuffer();
+        const std::size_t capCentre = smooth ? 3 * 49 : 4 * 48 * 2;
+        EXPECT_EQ(bufferFloat(gl, vbo, 28 * capCentre + 24), kBaseColour) << smooth;
+        for (std::size_t slot : ring.sectorSlots(5))
+            EXPECT_EQ(bufferFloat(gl, vbo, slot), kUncalibrated) << smooth;
+
+        ring.illuminate(gl, ring.coverage().normals()[5]);   // spent on the reset
+        ring.illuminate(gl, ring.coverage().normals()[5]);
+        for (std::size_t slot : ring.sectorSlots(5))
+            EXPECT_EQ(bufferFloat(gl, vbo, slot), kFirstPass) << smooth;
+        ring.illuminate(gl, ring.coverage().normals()[20]);
+        ring.illuminate(gl, ring.coverage().normals()[5]);
+        for (std::size_t slot : ring.sectorSlots(5))
+            EXPECT_EQ(bufferFloat(gl, vbo, slot), kCalibrated) << smooth;
+        EXPECT_EQ(ring.sectorSlots(5).size(), smooth ? 3u : 4u);
+        EXPECT_EQ(bufferFloat(gl, vbo, 28 * capCentre + 24), kBaseColour) << smooth;
+        EXPECT_EQ(ring.getCalibrationProgress(), 4);   // 2 x 100 / 48
+        ring.cleanup(gl);
+    }
+}
+
+} // namespace
+} // namespace opengl
