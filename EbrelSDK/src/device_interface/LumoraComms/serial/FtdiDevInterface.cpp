@@ -1,6 +1,7 @@
 #include "serial/FtdiDevInterface.h"
 
 #include "serial/LumoraR140.h"
+#include "serial/ZephalLumora.h"
 
 #include "rdx/IosThread.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::
 {
     if (model == LumoraR140::Model)
         return std::make_unique<LumoraR140>(std::move(callback));
+    if (model == ZephalLumora::Model)
+        return std::make_unique<ZephalLumora>(std::move(callback));
     return nullptr;
 }
 
@@ -94,6 +97,14 @@ void FtdiDevInterface::reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_device)
         m_device->reset();
+}
+
+// From a periodic job: a line busy opening or switching is checked next time.
+void FtdiDevInterface::checkTimeouts()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock() && m_device)
+        m_device->checkTimeouts();
 }
 
 bool FtdiDevInterface::hasDevice() const

@@ -46,6 +46,8 @@ public:
     int32_t portNumber() const;
     void send(const uint8_t* message, uint32_t length);
     void reset();
+    // The device's time-outs; never waits for the device's lock.
+    void checkTimeouts();
     void onDeviceData(uint32_t, const uint8_t* data, uint32_t count);
 
     // Observers: whether a device exists, whether it is the plain kind, how

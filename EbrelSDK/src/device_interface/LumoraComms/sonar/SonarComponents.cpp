@@ -70,6 +70,13 @@ void FtdiDevInterface::send(const uint8_t* message, uint32_t length)
         m_line->send(message, length);
 }
 
+void FtdiDevInterface::checkTimeouts()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock() && m_line)
+        m_line->checkTimeouts();
+}
+
 void FtdiDevInterface::reset()
 {
     ++m_resets;

@@ -44,6 +44,8 @@ public:
     bool isOpen() const { return m_open; }
     void send(const uint8_t* message, uint32_t length);
     void reset();
+    // The line's time-outs (a silent sonar); skipped while the line is busy.
+    void checkTimeouts();
     uint32_t resets() const { return m_resets; }
 
 private:
