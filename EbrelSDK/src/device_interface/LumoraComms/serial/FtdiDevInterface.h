@@ -22,8 +22,11 @@ namespace rdx {
 
 class IosThread;
 
-// The serial sonar kind made for a model code; none for other models.
-std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback);
+// The serial sonar kind made for a model code; none for other models. Its
+// line's times come from the clock (steady time in nanoseconds), by default
+// the steady clock.
+std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback,
+                                                    std::function<int64_t()> clock = {});
 
 class FtdiDevInterface {
 public:
