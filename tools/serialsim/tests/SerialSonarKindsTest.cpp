@@ -287,8 +287,9 @@ TEST(R140Negotiation, ASilentSonarStillEndsTheSearchOnTheClock)
             ASSERT_TRUE(testsupport::eventually([&] { return sim.testsAnswered() > answered; }));
             ASSERT_TRUE(statusArrives());   // decoded after the echo
         }
-        if (c.answer == EchoAnswer::AgreeOnly)
+        if (c.answer == EchoAnswer::AgreeOnly) {
             ASSERT_TRUE(testsupport::eventually([&] { return sonar.baudRate() == c.stallRate; }));
+        }
 
         // Nothing more comes from the sonar: only the clock and the periodic
         // check move the search on.
@@ -299,8 +300,9 @@ TEST(R140Negotiation, ASilentSonarStillEndsTheSearchOnTheClock)
         clock.advanceMs(1000);
         sonar.checkTimeouts();
         ASSERT_TRUE(testsupport::eventually([&] { return sonar.negotiator().finished(); }));
-        if (c.answer == EchoAnswer::AgreeOnly)
+        if (c.answer == EchoAnswer::AgreeOnly) {
             EXPECT_FALSE(sonar.negotiator().searching());
+        }
         EXPECT_EQ(sonar.negotiator().currentRate(), c.finalRate);
         EXPECT_EQ(sonar.baudRate(), c.finalRate);
     }

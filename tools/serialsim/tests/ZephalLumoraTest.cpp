@@ -256,6 +256,84 @@ TEST_F(ZephalOnTheLine, BytesWithoutFramesBringSynthesisedStatusAfterTenSeconds)
     EXPECT_EQ(u16(status, 94), Port | 0x0800);
 }
 
+// The adapter library of the sonar's own adapter, recording its calls.
+class RecordingAdapters final : public rdx::IUsbAdapterLibrary {
+public:
+    uint32_t Open(const std::string& description, uint32_t baud, void** device) override
+    {
+        record("Open " + description + " " + std::to_string(baud));
+        *device = this;
+        return Success;
+    }
+    uint32_t IoCtrl(void*, uint32_t code, uint32_t, void* value) override
+    {
+        record("IoCtrl " + std::to_string(code) + " " + std::to_string(*static_cast<uint32_t*>(value)));
+        return Success;
+    }
+    uint32_t Close(void*) override
+    {
+        record("Close");
+        return Success;
+    }
+    std::vector<std::string> calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    void record(std::string call)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(std::move(call));
+    }
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+TEST(ZephalAdapter, TheAdapterFollowsTheLineModeAndTheLineIsReopenedAfterIt)
+{
+    testsupport::PseudoTerminal pty;
+    testsupport::ScopedComPort comPort{Port, pty.slavePath()};
+    SerialSonarSim sim{pty.masterFd()};
+    TestClock clock;
+    Delivered delivered;
+    auto adapters = std::make_shared<RecordingAdapters>();
+    rdx::ZephalLumora sonar(delivered.callback(), adapters, clock.clock());
+    const rdx::DeviceEntry adapter{"R140 Lumora interface", Port};
+
+    ASSERT_TRUE(sonar.openByEntry(adapter, Port, true));
+    EXPECT_EQ(adapters->calls(),
+              (std::vector<std::string>{"Open R140 Lumora interface 115200", "IoCtrl 4 0", "Close"}));
+    EXPECT_TRUE(sonar.connected());
+    EXPECT_TRUE(sonar.fullDuplex());
+    EXPECT_EQ(sonar.lineConfig()[13], 0);
+
+    // The sonar announces half duplex: the adapter switches (closing the
+    // port) and the line is opened again.
+    sim.sendFrame(lineAnnouncement(true, 115200));
+    ASSERT_TRUE(testsupport::eventually([&] { return !sonar.fullDuplex(); }));
+    ASSERT_EQ(sonar.afterPendingJobs().wait_for(30s), std::future_status::ready);
+    const auto calls = adapters->calls();
+    ASSERT_EQ(calls.size(), 6u);
+    EXPECT_EQ(calls[4], "IoCtrl 4 1");
+    EXPECT_TRUE(sonar.connected());
+    EXPECT_EQ(sonar.lineConfig()[13], 2);
+
+    // The reopened line carries the sonar's status, marked as coming
+    // through the adapter in half duplex.
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            sim.sendStatus(Model, 3, 0, 0);
+            const auto got = delivered.messages();
+            return std::any_of(got.begin(), got.end(), [](const Bytes& m) { return m[0] == '@'; });
+        },
+        30s, 50ms));
+    const auto got = delivered.messages();
+    const auto status = std::find_if(got.begin(), got.end(), [](const Bytes& m) { return m[0] == '@'; });
+    EXPECT_EQ(u16(*status, 94), Port | HalfLink | 0x4000);
+}
+
 // ---- negotiation ----
 
 struct NegotiationCase {

@@ -13,7 +13,6 @@ namespace rdx {
 
 using namespace serialkind;
 
-
 LumoraR140::LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
     : SerialSonar(std::move(callback), std::move(adapters)),
       m_clock(clock ? std::move(clock) : Clock(steadyNs)),

@@ -23,7 +23,6 @@
 #include "serial/SerialKindMessages.h"
 #include "serial/SerialSonar.h"
 
-#include <array>
 #include <atomic>
 #include <deque>
 #include <future>

@@ -180,9 +180,11 @@ TEST_F(SerialBridgeOverLoopback, LocalPortBytesReachTheSonarInAcknowledgedPieces
     EXPECT_EQ(carried, written);
     EXPECT_GE(copies.size(), 3u);   // 700 bytes need three pieces at least
     EXPECT_EQ(copies[1], 2);
-    for (const auto& [sequence, count] : copies)
-        if (sequence != 1)
+    for (const auto& [sequence, count] : copies) {
+        if (sequence != 1) {
             EXPECT_EQ(count, 1) << int(sequence);
+        }
+    }
     EXPECT_EQ(sonar->rs232TxRetryCount(0), 1);
 }
 
