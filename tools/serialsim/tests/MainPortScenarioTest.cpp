@@ -99,7 +99,11 @@ TEST_F(MainPort, SerialSonarIsFoundNamedAndReachedThroughItsLine)
     EXPECT_EQ(readU16(resolved[0].bytes.data(), 2), 0xFFFF);
     EXPECT_EQ(readU16(resolved[0].bytes.data(), 10), 0x0042);
     EXPECT_EQ(sonar->GetDeviceID(), 0x0042);
-    EXPECT_EQ(sonar->linkKind(), LinkKind::SerialLink);
+    // The status itself is handled just after the resolution is reported.
+    ASSERT_TRUE(testsupport::eventually([&] {
+        return sonar->linkKind() == LinkKind::SerialLink &&
+               HandlerRecorder::instance().count(handler::SonarStatus) > 0;
+    }));
     const auto statuses = HandlerRecorder::instance().callsOfType(handler::SonarStatus);
     ASSERT_FALSE(statuses.empty());
     const uint16_t word = readU16(statuses.back().bytes.data(), 94);

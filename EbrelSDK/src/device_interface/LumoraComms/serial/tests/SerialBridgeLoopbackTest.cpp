@@ -144,6 +144,7 @@ TEST_F(SerialBridgeOverLoopback, LocalPortBytesReachTheSonarInAcknowledgedPieces
     // piece whose acknowledgement was lost goes again once more than 500 ms
     // have passed on the clock.
     std::map<uint8_t, Bytes> pieces;
+    bool retryDue = false;   // the clock has passed the resend time once
     ASSERT_TRUE(eventually(
         [&] {
             const auto sent = dataMessages();
@@ -156,7 +157,9 @@ TEST_F(SerialBridgeOverLoopback, LocalPortBytesReachTheSonarInAcknowledgedPieces
                 carried += data.size();
             if (carried >= written.size() && sonar->serialLink(0).pendingPieces() == 0)
                 return true;
-            clock->advanceMs(waitingForRetry ? 501 : 1);
+            const bool jump = waitingForRetry && !retryDue;
+            retryDue = retryDue || jump;
+            clock->advanceMs(jump ? 501 : 1);
             return false;
         },
         60s, 5ms));
