@@ -300,6 +300,8 @@ TEST(R140Negotiation, ASilentSonarStillEndsTheSearchOnTheClock)
         clock.advanceMs(1000);
         sonar.checkTimeouts();
         ASSERT_TRUE(testsupport::eventually([&] { return sonar.negotiator().finished(); }));
+        // The line's rate follows within the same job.
+        ASSERT_EQ(sonar.afterPendingJobs().wait_for(30s), std::future_status::ready);
         if (c.answer == EchoAnswer::AgreeOnly) {
             EXPECT_FALSE(sonar.negotiator().searching());
         }
