@@ -91,7 +91,7 @@ void SerialSonarSim::sendFrame(const Bytes& payload)
     write(frame.data(), frame.size());
 }
 
-Bytes SerialSonarSim::statusMessage(uint8_t model, uint16_t id, uint16_t linkWord)
+Bytes SerialSonarSim::statusMessage(uint8_t model, uint16_t id, uint16_t linkWord, uint32_t lineBaud)
 {
     Bytes m(110, 0);
     m[0] = '@';
@@ -102,12 +102,14 @@ Bytes SerialSonarSim::statusMessage(uint8_t model, uint16_t id, uint16_t linkWor
     m[25] = model;
     m[94] = static_cast<uint8_t>(linkWord & 0xFF);
     m[95] = static_cast<uint8_t>(linkWord >> 8);
+    for (int i = 0; i < 4; ++i)
+        m[106 + i] = static_cast<uint8_t>(lineBaud >> (8 * i));
     return m;
 }
 
-void SerialSonarSim::sendStatus(uint8_t model, uint16_t id, uint16_t linkWord)
+void SerialSonarSim::sendStatus(uint8_t model, uint16_t id, uint16_t linkWord, uint32_t lineBaud)
 {
-    sendFrame(statusMessage(model, id, linkWord));
+    sendFrame(statusMessage(model, id, linkWord, lineBaud));
 }
 
 void SerialSonarSim::giveTurn() { sendFrame({'I', 1, 0, 0, 0, 0, 0, 2}); }
@@ -199,6 +201,11 @@ void SerialSonarSim::answerTest(const Bytes& test, size_t testIndex)
         return;
     }
     sendFrame(reply);
+    if (answer == EchoAnswer::AgreeOnly) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_answered;
+        return;
+    }
     // A half-duplex host switches when it next has the turn. The switch
     // discards what waits on the line, so the echo waits for the host's
     // second stay-alive after the proposal: in either line mode the host

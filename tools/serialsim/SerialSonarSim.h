@@ -19,7 +19,8 @@ namespace serialsim {
 
 using Bytes = std::vector<uint8_t>;
 
-enum class EchoAnswer { Echo, CorruptEcho, OtherRate, Silent };
+// Silent: no answer at all; AgreeOnly: the agreement but never the echo.
+enum class EchoAnswer { Echo, CorruptEcho, OtherRate, Silent, AgreeOnly };
 
 class SerialSonarSim final : private rdx::IDecode {
 public:
@@ -31,8 +32,9 @@ public:
 
     void sendFrame(const Bytes& payload);
     void sendRaw(const Bytes& bytes);
-    // A status message ('@', 110 bytes) of a model and id with a link word.
-    void sendStatus(uint8_t model, uint16_t id, uint16_t linkWord = 0);
+    // A status message ('@', 110 bytes) of a model and id with a link word
+    // and the line rate the sonar runs at (bytes 106-109).
+    void sendStatus(uint8_t model, uint16_t id, uint16_t linkWord = 0, uint32_t lineBaud = 0);
     void giveTurn();
     // How the sonar answers each proposed rate; none = no answer at all.
     void setNegotiationScript(std::function<EchoAnswer(uint32_t proposedRate)> script);
@@ -48,7 +50,7 @@ public:
     // Test messages answered so far.
     size_t testsAnswered() const;
 
-    static Bytes statusMessage(uint8_t model, uint16_t id, uint16_t linkWord);
+    static Bytes statusMessage(uint8_t model, uint16_t id, uint16_t linkWord, uint32_t lineBaud = 0);
 
 private:
     int32_t decode(const uint8_t* payload, uint32_t length, uint16_t crc, bool terminatorOk) override;

@@ -99,7 +99,11 @@ TEST_F(MainPort, SerialSonarIsFoundNamedAndReachedThroughItsLine)
     EXPECT_EQ(readU16(resolved[0].bytes.data(), 2), 0xFFFF);
     EXPECT_EQ(readU16(resolved[0].bytes.data(), 10), 0x0042);
     EXPECT_EQ(sonar->GetDeviceID(), 0x0042);
-    EXPECT_EQ(sonar->linkKind(), LinkKind::SerialLink);
+    // The status itself is handled just after the resolution is reported.
+    ASSERT_TRUE(testsupport::eventually([&] {
+        return sonar->linkKind() == LinkKind::SerialLink &&
+               HandlerRecorder::instance().count(handler::SonarStatus) > 0;
+    }));
     const auto statuses = HandlerRecorder::instance().callsOfType(handler::SonarStatus);
     ASSERT_FALSE(statuses.empty());
     const uint16_t word = readU16(statuses.back().bytes.data(), 94);
@@ -118,6 +122,54 @@ TEST_F(MainPort, SerialSonarIsFoundNamedAndReachedThroughItsLine)
     const auto datagrams = fakes.transport->sent();
     EXPECT_TRUE(std::none_of(datagrams.begin(), datagrams.end(),
                              [](const SentDatagram& d) { return d.bytes[0] == 0x35; }));
+}
+
+TEST_F(MainPort, ASilentSonarEndsItsNegotiationThroughTheNetworksPeriodicCheck)
+{
+    const std::string name = "Lumora R140 sonar";
+    sim.setHalfDuplex(false);
+    sim.setNegotiationScript([](uint32_t rate) {
+        return rate == 230400 ? serialsim::EchoAnswer::AgreeOnly : serialsim::EchoAnswer::Echo;
+    });
+    adapterArrives(name);
+    auto sonar = network->findSonar(0xFFFF);
+    ASSERT_NE(sonar, nullptr);
+    ASSERT_TRUE(sonar->ConfigureMainPort(1, 1, 115200, name));
+    const auto lastStatusWord = [] {
+        const auto statuses = HandlerRecorder::instance().callsOfType(handler::SonarStatus);
+        return statuses.empty() ? 0 : readU16(statuses.back().bytes.data(), 94);
+    };
+    // Once the model's kind has started, its statuses carry the mark of a
+    // negotiation in progress; the first of them also readies it for the turn.
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            sim.sendStatus(31, 0x0042, 0);
+            return (lastStatusWord() & 0x1000) != 0;
+        },
+        30s, 50ms));
+
+    // The sonar agrees to the first step, then falls silent.
+    const auto stayAlivesAfterTest = [&] {
+        const auto got = sim.received();
+        const auto test = std::find_if(got.begin(), got.end(), [](const auto& m) { return m[0] == 0xF0; });
+        return test == got.end() ? -1 : std::count_if(test, got.end(), [](const auto& m) { return m[0] == 0x20; });
+    };
+    sim.giveTurn();
+    ASSERT_TRUE(testsupport::eventually([&] { return stayAlivesAfterTest() >= 2; }));   // proposal, agreement
+    const auto before = stayAlivesAfterTest();
+
+    // Only the network's clock moves: its periodic check of the serial line
+    // ends the search, which the sonar hears as one more stay-alive.
+    fakes.clock->advanceMs(2500);
+    ASSERT_TRUE(testsupport::eventually([&] { return stayAlivesAfterTest() > before; }));
+    const size_t statuses = HandlerRecorder::instance().count(handler::SonarStatus);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            sim.sendStatus(31, 0x0042, 0);
+            return HandlerRecorder::instance().count(handler::SonarStatus) > statuses;
+        },
+        30s, 50ms));
+    EXPECT_EQ(lastStatusWord() & 0x1000, 0);
 }
 
 TEST_F(MainPort, ConfigurationWaitsForItsPortAndAnUnlistedNameClosesTheLine)

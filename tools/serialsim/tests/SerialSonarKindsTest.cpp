@@ -236,6 +236,80 @@ TEST(R140Negotiation, ClimbsOverTheLineAndFallsBack)
     }
 }
 
+TEST(R140Negotiation, ASilentSonarStillEndsTheSearchOnTheClock)
+{
+    struct Case {
+        const char* name;
+        EchoAnswer answer;
+        uint32_t stallRate;
+        int64_t silenceMs;   // the shortest silence that ends the search
+        uint32_t finalRate;
+    };
+    const Case cases[] = {
+        {"agreement without echo: one rate lower", EchoAnswer::AgreeOnly, 230400, 2000, 115200},
+        {"no answer to a proposal: ends where it is", EchoAnswer::Silent, 460800, 11000, 230400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PseudoTerminal pty;
+        testsupport::ScopedComPort comPort{Port, pty.slavePath()};
+        SerialSonarSim sim{pty.masterFd()};
+        sim.setNegotiationScript([&c](uint32_t rate) { return rate == c.stallRate ? c.answer : EchoAnswer::Echo; });
+        sim.setHalfDuplex(false);
+        TestClock clock;
+        Delivered delivered;
+        rdx::LumoraR140 sonar(delivered.callback(), nullptr, clock.clock());
+        ASSERT_TRUE(sonar.open(true, true, 115200, PlainPort, Port));
+        auto statusArrives = [&] {
+            const size_t before = delivered.messages().size();
+            return testsupport::eventually(
+                [&] {
+                    sim.sendStatus(31, 7, 0);
+                    return delivered.messages().size() > before;
+                },
+                30s, 50ms);
+        };
+        auto testsSent = [&] {
+            const auto got = sim.received();
+            return std::count_if(got.begin(), got.end(), [](const Bytes& m) { return m[0] == 0xF0; });
+        };
+        for (int step = 0; step < 10; ++step) {
+            ASSERT_TRUE(statusArrives());
+            const auto testsBefore = testsSent();
+            const size_t answered = sim.testsAnswered();
+            sim.giveTurn();
+            ASSERT_TRUE(testsupport::eventually([&] { return testsSent() > testsBefore; })) << step;
+            const auto got = sim.received();
+            const Bytes test = *std::find_if(got.rbegin(), got.rend(), [](const Bytes& m) { return m[0] == 0xF0; });
+            const uint32_t proposed = test[10] | (test[11] << 8) | (test[12] << 16) | (test[13] << 24);
+            if (proposed == c.stallRate)
+                break;
+            ASSERT_TRUE(testsupport::eventually([&] { return sim.testsAnswered() > answered; }));
+            ASSERT_TRUE(statusArrives());   // decoded after the echo
+        }
+        if (c.answer == EchoAnswer::AgreeOnly) {
+            ASSERT_TRUE(testsupport::eventually([&] { return sonar.baudRate() == c.stallRate; }));
+        }
+
+        // Nothing more comes from the sonar: only the clock and the periodic
+        // check move the search on.
+        clock.advanceMs(c.silenceMs - 1000);
+        sonar.checkTimeouts();
+        ASSERT_EQ(sonar.afterPendingJobs().wait_for(30s), std::future_status::ready);
+        EXPECT_FALSE(sonar.negotiator().finished());
+        clock.advanceMs(1000);
+        sonar.checkTimeouts();
+        ASSERT_TRUE(testsupport::eventually([&] { return sonar.negotiator().finished(); }));
+        // The line's rate follows within the same job.
+        ASSERT_EQ(sonar.afterPendingJobs().wait_for(30s), std::future_status::ready);
+        if (c.answer == EchoAnswer::AgreeOnly) {
+            EXPECT_FALSE(sonar.negotiator().searching());
+        }
+        EXPECT_EQ(sonar.negotiator().currentRate(), c.finalRate);
+        EXPECT_EQ(sonar.baudRate(), c.finalRate);
+    }
+}
+
 TEST_F(R140OnTheLine, BytesWithoutFramesBringSynthesisedStatusAfterTenSeconds)
 {
     open(false, false);

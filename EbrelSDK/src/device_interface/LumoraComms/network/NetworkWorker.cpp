@@ -55,8 +55,10 @@ void CLumoraNetwork::runPeriodicJobs()
             sonar->CheckStalledPing();
         if (due[2])
             sonar->CheckTransferTimeout();
-        if (due[3])
+        if (due[3]) {
             sonar->FlushSerialLinks();
+            sonar->CheckSerialLine();
+        }
         if (due[4])
             sonar->AgeStatus();
     }

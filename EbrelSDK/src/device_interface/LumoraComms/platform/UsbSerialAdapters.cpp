@@ -48,15 +48,15 @@ void mergeAdapters(std::vector<FtdiPortEntry>& ports, const std::vector<UsbSeria
     }
 }
 
-std::vector<UsbSerialAdapter> findFtdiAdapters()
+std::vector<UsbTtyDevice> udevTtyDevices()
 {
-    std::vector<UsbSerialAdapter> adapters;
+    std::vector<UsbTtyDevice> devices;
     std::unique_ptr<udev, UdevDeleter> context(udev_new());
     if (!context)
-        return adapters;
+        return devices;
     std::unique_ptr<udev_enumerate, UdevDeleter> enumerate(udev_enumerate_new(context.get()));
     if (!enumerate)
-        return adapters;
+        return devices;
     udev_enumerate_add_match_subsystem(enumerate.get(), "tty");
     udev_enumerate_scan_devices(enumerate.get());
     for (udev_list_entry* item = udev_enumerate_get_list_entry(enumerate.get()); item;
@@ -66,21 +66,40 @@ std::vector<UsbSerialAdapter> findFtdiAdapters()
         if (!tty)
             continue;
         const char* node = udev_device_get_devnode(tty.get());
-        // The parent is owned by its child device.
-        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device");
-        if (!node || !usb || attribute(usb, "idVendor") != "0403")
+        if (!node)
             continue;
-        std::string description = attribute(usb, "product");
-        if (description.empty())
-            description = "USB Serial Port";
-        adapters.push_back({description, node});
+        UsbTtyDevice device{node, {}, {}};
+        // The parent is owned by its child device.
+        if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty.get(), "usb", "usb_device")) {
+            device.vendorId = attribute(usb, "idVendor");
+            device.product = attribute(usb, "product");
+        }
+        devices.push_back(std::move(device));
+    }
+    return devices;
+}
+
+std::vector<UsbSerialAdapter> findFtdiAdapters(const UsbTtyDeviceSource& source)
+{
+    std::vector<UsbSerialAdapter> adapters;
+    if (!source)
+        return adapters;
+    for (const auto& device : source()) {
+        if (device.devicePath.empty() || device.vendorId != "0403")
+            continue;
+        adapters.push_back({device.product.empty() ? "USB Serial Port" : device.product, device.devicePath});
     }
     return adapters;
 }
 
 void EnumerateFTDIDevices(int /*kind*/, std::vector<FtdiPortEntry>& ports)
 {
-    mergeAdapters(ports, findFtdiAdapters());
+    enumerateFtdiDevices(udevTtyDevices, ports);
+}
+
+void enumerateFtdiDevices(const UsbTtyDeviceSource& source, std::vector<FtdiPortEntry>& ports)
+{
+    mergeAdapters(ports, findFtdiAdapters(source));
 }
 
 } // namespace lmr

@@ -31,9 +31,22 @@ std::optional<uint16_t> comPortForDevice(const std::string& devicePath);
 // Renames the entry of each adapter's port, appending one when missing.
 void mergeAdapters(std::vector<FtdiPortEntry>& ports, const std::vector<UsbSerialAdapter>& adapters);
 
-// The FTDI adapters present now (libudev).
-std::vector<UsbSerialAdapter> findFtdiAdapters();
+// A serial device as the system lists it: its node and, when it sits on a
+// USB device, that device's vendor id (four hex digits) and product text.
+struct UsbTtyDevice {
+    std::string devicePath;
+    std::string vendorId;
+    std::string product;
+};
+// Where the serial devices are listed from: libudev unless a test gives its own.
+using UsbTtyDeviceSource = std::function<std::vector<UsbTtyDevice>()>;
+std::vector<UsbTtyDevice> udevTtyDevices();
+
+// The FTDI adapters among the listed devices.
+std::vector<UsbSerialAdapter> findFtdiAdapters(const UsbTtyDeviceSource& source = udevTtyDevices);
 
 void EnumerateFTDIDevices(int kind, std::vector<FtdiPortEntry>& ports);
+// The same over a given device source.
+void enumerateFtdiDevices(const UsbTtyDeviceSource& source, std::vector<FtdiPortEntry>& ports);
 
 } // namespace lmr

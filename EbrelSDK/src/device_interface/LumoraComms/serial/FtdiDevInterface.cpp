@@ -1,6 +1,7 @@
 #include "serial/FtdiDevInterface.h"
 
 #include "serial/LumoraR140.h"
+#include "serial/ZephalLumora.h"
 
 #include "rdx/IosThread.h"
 
@@ -8,15 +9,18 @@
 
 namespace rdx {
 
-std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback)
+std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback,
+                                                    std::function<int64_t()> clock)
 {
     if (model == LumoraR140::Model)
-        return std::make_unique<LumoraR140>(std::move(callback));
+        return std::make_unique<LumoraR140>(std::move(callback), nullptr, std::move(clock));
+    if (model == ZephalLumora::Model)
+        return std::make_unique<ZephalLumora>(std::move(callback), nullptr, std::move(clock));
     return nullptr;
 }
 
 FtdiDevInterface::FtdiDevInterface(DeviceFactory factory, std::shared_ptr<IUsbAdapterLibrary> adapters)
-    : m_factory(factory ? std::move(factory) : DeviceFactory(&makeSerialSonarOfModel)), m_adapters(std::move(adapters)), m_worker(std::make_unique<IosThread>())
+    : m_factory(factory ? std::move(factory) : DeviceFactory([](uint8_t model, ReceiveCallback callback) { return makeSerialSonarOfModel(model, std::move(callback)); })), m_adapters(std::move(adapters)), m_worker(std::make_unique<IosThread>())
 {
 }
 
@@ -94,6 +98,14 @@ void FtdiDevInterface::reset()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_device)
         m_device->reset();
+}
+
+// From a periodic job: a line busy opening or switching is checked next time.
+void FtdiDevInterface::checkTimeouts()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock() && m_device)
+        m_device->checkTimeouts();
 }
 
 bool FtdiDevInterface::hasDevice() const

@@ -22,8 +22,11 @@ namespace rdx {
 
 class IosThread;
 
-// The serial sonar kind made for a model code; none for other models.
-std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback);
+// The serial sonar kind made for a model code; none for other models. Its
+// line's times come from the clock (steady time in nanoseconds), by default
+// the steady clock.
+std::unique_ptr<SerialSonar> makeSerialSonarOfModel(uint8_t model, SerialSonar::MessageCallback callback,
+                                                    std::function<int64_t()> clock = {});
 
 class FtdiDevInterface {
 public:
@@ -46,6 +49,8 @@ public:
     int32_t portNumber() const;
     void send(const uint8_t* message, uint32_t length);
     void reset();
+    // The device's time-outs; never waits for the device's lock.
+    void checkTimeouts();
     void onDeviceData(uint32_t, const uint8_t* data, uint32_t count);
 
     // Observers: whether a device exists, whether it is the plain kind, how

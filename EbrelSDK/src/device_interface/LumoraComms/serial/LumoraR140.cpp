@@ -2,6 +2,7 @@
 
 #include "serial/Crc16.h"
 #include "serial/SerialFrame.h"
+#include "serial/SerialKindMessages.h"
 
 #include "rdx/IosThread.h"
 
@@ -10,43 +11,7 @@
 
 namespace rdx {
 
-namespace {
-
-constexpr uint8_t StayAlive[8] = {LumoraR140::StayAliveType, 0x01, 0, 0, 0, 0, 0, 0x01};
-constexpr size_t SerialConfigLength = 22;
-
-int64_t steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-void writeU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v & 0xFF);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-// The serial configuration message that asks the sonar for a line mode and rate.
-std::vector<uint8_t> lineConfiguration(bool fullDuplex, uint32_t baud)
-{
-    std::vector<uint8_t> m(SerialConfigLength, 0);
-    const uint8_t header[8] = {0xB6, 0x01, 0, 0, 0, 0, 0, 0x01};
-    std::copy(header, header + 8, m.begin());
-    m[8] = 1;
-    const uint32_t rateCode = 0xC3500516;
-    for (int i = 0; i < 4; ++i) {
-        m[9 + i] = static_cast<uint8_t>(rateCode >> (8 * i));
-        m[18 + i] = static_cast<uint8_t>(baud >> (8 * i));
-    }
-    m[13] = fullDuplex ? 0 : 2;
-    writeU16(m.data() + 15, 10000);
-    return m;
-}
-
-} // namespace
+using namespace serialkind;
 
 LumoraR140::LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
     : SerialSonar(std::move(callback), std::move(adapters)),
@@ -65,6 +30,14 @@ LumoraR140::~LumoraR140()
 }
 
 void LumoraR140::post(std::function<void()> job) { m_ioThread->post(std::move(job)); }
+
+std::future<void> LumoraR140::afterPendingJobs()
+{
+    auto done = std::make_shared<std::promise<void>>();
+    auto future = done->get_future();
+    post([done] { done->set_value(); });
+    return future;
+}
 
 bool LumoraR140::negotiating() const { return m_negotiate && !m_negotiator->finished(); }
 
@@ -87,9 +60,7 @@ void LumoraR140::onBytes(uint32_t, const uint8_t* bytes, uint32_t count)
     }
     post([this, data = std::vector<uint8_t>(bytes, bytes + count)] {
         m_parser.parse(data.data(), static_cast<uint32_t>(data.size()));
-        // Time checks of the negotiation (an echo that never comes).
-        if (negotiating() && m_negotiator->onMessage(nullptr, 0) && m_pendingBaud)
-            setBaudRate(m_baudRate);
+        checkNegotiationTime();
     });
     if (wholeSeconds(t - m_lastFrame) - wholeSeconds(t - m_lastReceive) > m_silenceLimit) {
         synthesizeStatus(Model, m_fullDuplex);
@@ -97,6 +68,16 @@ void LumoraR140::onBytes(uint32_t, const uint8_t* bytes, uint32_t count)
     }
     m_lastReceive = t;
 }
+
+// On the I/O thread: the negotiation's time-outs (an agreement or an echo
+// that never comes).
+void LumoraR140::checkNegotiationTime()
+{
+    if (negotiating() && m_negotiator->onMessage(nullptr, 0) && m_pendingBaud)
+        setBaudRate(m_baudRate);
+}
+
+void LumoraR140::checkTimeouts() { post([this] { checkNegotiationTime(); }); }
 
 void LumoraR140::deliverStamped(const uint8_t* payload, uint32_t length, bool negotiatingMark)
 {
@@ -164,41 +145,22 @@ void LumoraR140::sendMessage(const uint8_t* message, uint32_t length)
         sendFramedLocked(message, length);
         return;
     }
-    const bool stayAlive = length > 0 && message[0] == StayAliveType;
+    const bool stayAlive = isStayAlive(message, length);
     if (!m_turnToken) {
-        if (length == 0 || stayAlive)
-            return;
-        for (auto& held : m_held)
-            if (held[0] == message[0] && held.size() == length) {
-                held.assign(message, message + length);
-                return;
-            }
-        m_held.emplace_back(message, message + length);
+        if (length > 0 && !stayAlive)
+            m_held.hold(message, length);
         return;
     }
     const int64_t limitMs = negotiating() ? 200 : 1000;
-    bool sentInPlace = false;
-    for (const auto& held : m_held) {
-        if (length > 0 && held[0] == message[0]) {
-            sendFramedLocked(message, length);
-            sentInPlace = true;
-        } else {
-            sendFramedLocked(held.data(), static_cast<uint32_t>(held.size()));
-        }
-    }
-    m_held.clear();
-    if (length > 0 && !sentInPlace)
-        sendFramedLocked(message, length);
+    m_held.release(message, length, [this](const uint8_t* m, uint32_t n) { sendFramedLocked(m, n); });
     const int64_t t = now();
     if ((t - m_lastKeepAlive) / 1000000 > limitMs) {
-        uint8_t keepAlive[8];
-        std::copy(length >= 8 ? message : StayAlive, (length >= 8 ? message : StayAlive) + 8, keepAlive);
-        keepAlive[0] = KeepAliveType;
-        sendFramedLocked(keepAlive, sizeof keepAlive);
+        const auto keepAlive = keepAliveFor(message, length);
+        sendFramedLocked(keepAlive.data(), static_cast<uint32_t>(keepAlive.size()));
         m_lastKeepAlive = t;
     }
     if (!stayAlive)
-        sendFramedLocked(StayAlive, sizeof StayAlive);
+        sendFramedLocked(StayAlive, StayAliveLength);
     m_turnToken = false;
 }
 
@@ -208,7 +170,7 @@ int32_t LumoraR140::send(const uint8_t* message, uint32_t length)
     return 0;
 }
 
-void LumoraR140::emitStayAlive() { sendMessage(StayAlive, sizeof StayAlive); }
+void LumoraR140::emitStayAlive() { sendMessage(StayAlive, StayAliveLength); }
 
 int32_t LumoraR140::setBaudRate(uint32_t baud)
 {
@@ -238,7 +200,7 @@ bool LumoraR140::openByNumber(int32_t portNumber)
 
 bool LumoraR140::switchLine(bool fullDuplex, uint32_t baud)
 {
-    const auto configuration = lineConfiguration(fullDuplex, baud);
+    const auto configuration = serialConfiguration(fullDuplex, baud);
     {
         std::lock_guard<std::mutex> lock(m_lock);
         sendFramedLocked(configuration.data(), static_cast<uint32_t>(configuration.size()));

@@ -13,9 +13,11 @@
 
 #include "serial/IFtdi.h"
 #include "serial/NegotiateComm.h"
+#include "serial/SerialKindMessages.h"
 #include "serial/SerialSonar.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -28,9 +30,9 @@ public:
     using Clock = NegotiateComm::Clock;
 
     static constexpr uint8_t Model = 31;
-    static constexpr uint8_t StayAliveType = 0x20;
-    static constexpr uint8_t KeepAliveType = 0xF2;
-    static constexpr uint8_t TurnType = 'I';
+    static constexpr uint8_t StayAliveType = serialkind::StayAliveType;
+    static constexpr uint8_t KeepAliveType = serialkind::KeepAliveType;
+    static constexpr uint8_t TurnType = serialkind::TurnType;
     static constexpr uint16_t NegotiatingBit = 0x1000;
 
     explicit LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters = {},
@@ -43,6 +45,7 @@ public:
     bool open(bool negotiate, bool fullDuplex, uint32_t baud, const DeviceEntry& entry, int32_t portNumber) override;
     void restartNegotiation() override;
     void onBytes(uint32_t connectionId, const uint8_t* bytes, uint32_t count) override;
+    void checkTimeouts() override;
 
     int32_t setBaudRate(uint32_t baud) override;
     int32_t send(const uint8_t* message, uint32_t length) override;
@@ -55,6 +58,8 @@ public:
     bool negotiating() const;
     bool turnHeld() const { return m_turnToken; }
     size_t heldMessages() const;
+    // Ready once every job posted to the I/O thread before the call has run.
+    std::future<void> afterPendingJobs();
 
 private:
     int64_t now() const { return m_clock(); }
@@ -62,6 +67,7 @@ private:
     // Frames and writes a message; with `lock` held.
     void sendFramedLocked(const uint8_t* message, uint32_t length);
     void post(std::function<void()> job);
+    void checkNegotiationTime();
     void deliverStamped(const uint8_t* payload, uint32_t length, bool negotiatingMark);
 
     Clock m_clock;
@@ -72,7 +78,7 @@ private:
     std::atomic<int64_t> m_lastFrame{0};
     std::atomic<int64_t> m_lastReceive{0};
     std::atomic<int32_t> m_silenceLimit{10};
-    std::vector<std::vector<uint8_t>> m_held;   // under `lock`
+    HalfDuplexHold m_held;   // under `lock`
     // Last: stopped and joined before anything its jobs use goes.
     std::unique_ptr<IosThread> m_ioThread;
 };

@@ -107,8 +107,8 @@ void NegotiateR140Comm::probeNext()
 // the sonar falls back to it too, so the line must follow.
 void NegotiateR140Comm::lowerRate()
 {
-    m_state = Finished;
     m_searching = false;
+    m_state = Finished;
     m_rateIndex = std::max(0, m_rateIndex.load() - 1);
     m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex.load())]);
 }
@@ -214,9 +214,10 @@ void NegotiateZephalComm::stepDown()
         return;
     }
     m_rateIndex = std::max(0, m_rateIndex.load() - 1);
+    // Not searching any more by the time anyone sees the end.
+    m_searching = false;
     if (m_state != Finished)
         setState(Finished);
-    m_searching = false;
     m_link.setBaudRate(Rates[static_cast<size_t>(m_rateIndex.load())]);
 }
 

@@ -65,7 +65,7 @@ protected:
     std::atomic<int32_t> m_state{WaitStatus};
     std::atomic<int32_t> m_rateIndex{0};
     std::array<uint8_t, TestMessageLength> m_testMessage{};
-    bool m_searching = true;
+    std::atomic<bool> m_searching{true};
     bool m_fullDuplex = true;
     int64_t m_lastReply = 0;
     int64_t m_stageStart = 0;

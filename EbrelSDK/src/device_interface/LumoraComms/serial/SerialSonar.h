@@ -53,6 +53,9 @@ public:
     virtual bool open(bool negotiate, bool fullDuplex, uint32_t baud, const DeviceEntry& entry, int32_t portNumber);
     virtual void restartNegotiation() {}
     virtual void onBytes(uint32_t connectionId, const uint8_t* bytes, uint32_t count);
+    // Periodic: the line's time-outs that must pass even when the sonar is
+    // silent. Returns at once; the checks run on the kind's own thread.
+    virtual void checkTimeouts() {}
 
     bool openPort(const std::string& name, int32_t portNumber, uint32_t baud);
     void closePort();

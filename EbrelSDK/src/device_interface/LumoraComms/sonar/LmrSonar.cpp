@@ -43,6 +43,8 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
         m_serialLine.setMessageCallback([network](int32_t port, const uint8_t* message, uint32_t length) {
             network->OnPortData(port, message, length);
         });
+    if (m_clock)
+        m_serialLine.setClock([clock = m_clock] { return clock->nowNs(); });
     m_gainCoefficients = std::make_unique<GainCoefficients>();
     m_zoom.setHost(&m_zoomHost);
     m_pingConfiguration.setPeers(&m_pingPeers);

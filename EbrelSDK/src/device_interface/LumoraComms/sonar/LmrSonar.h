@@ -185,6 +185,7 @@ public:
     void CheckStalledPing();
     void CheckTransferTimeout();
     void FlushSerialLinks();
+    void CheckSerialLine() { m_serialLine.checkTimeouts(); }
 
     // Tunnelled serial links 0 and 1 and their local ports.
     bool InitComPort(int32_t portNumber, uint32_t baud, uint16_t route, uint16_t forward, int32_t link);

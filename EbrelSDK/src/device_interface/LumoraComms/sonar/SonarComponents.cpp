@@ -26,6 +26,12 @@ void FtdiDevInterface::setMessageCallback(MessageCallback callback)
         });
 }
 
+void FtdiDevInterface::setClock(std::function<int64_t()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
 void FtdiDevInterface::assignPort(const std::string& name, uint16_t portNumber)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -44,7 +50,10 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_line) {
-        m_line = std::make_unique<rdx::FtdiDevInterface>(&rdx::makeSerialSonarOfModel);
+        m_line = std::make_unique<rdx::FtdiDevInterface>(
+            [clock = m_clock](uint8_t model, rdx::FtdiDevInterface::ReceiveCallback callback) {
+                return rdx::makeSerialSonarOfModel(model, std::move(callback), clock);
+            });
         const MessageCallback callback = m_callback;
         m_line->setReceiveCallback([callback](uint32_t port, const uint8_t* message, uint32_t length) {
             if (callback)
@@ -68,6 +77,13 @@ void FtdiDevInterface::send(const uint8_t* message, uint32_t length)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_line)
         m_line->send(message, length);
+}
+
+void FtdiDevInterface::checkTimeouts()
+{
+    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    if (lock.owns_lock() && m_line)
+        m_line->checkTimeouts();
 }
 
 void FtdiDevInterface::reset()

@@ -36,6 +36,8 @@ public:
     FtdiDevInterface();
     ~FtdiDevInterface();
     void setMessageCallback(MessageCallback callback);
+    // Where the line's times come from; before the line is first opened.
+    void setClock(std::function<int64_t()> clock);
     void assignPort(const std::string& name, uint16_t portNumber);
     int32_t comPortNumber() const { return m_portNumber; }
     std::string portName() const;
@@ -44,11 +46,14 @@ public:
     bool isOpen() const { return m_open; }
     void send(const uint8_t* message, uint32_t length);
     void reset();
+    // The line's time-outs (a silent sonar); skipped while the line is busy.
+    void checkTimeouts();
     uint32_t resets() const { return m_resets; }
 
 private:
     mutable std::mutex m_mutex;
     MessageCallback m_callback;
+    std::function<int64_t()> m_clock;
     std::string m_portName;
     std::atomic<int32_t> m_portNumber{0};
     std::atomic<bool> m_open{false};
