@@ -459,11 +459,14 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
 {
     uint32_t status = VQF::kOk;
     switch (type) {
-    case MsgSonarStatus:
+    case MsgSonarStatus: {
         if (length < sizeof(VQF::LumoraSonarStatusMessage))
             return;
-        status = VQF::LogLumoraStatus(writer, *reinterpret_cast<const VQF::LumoraSonarStatusMessage*>(data));
+        VQF::LumoraSonarStatusMessage record(*reinterpret_cast<const VQF::LumoraSonarStatusMessage*>(data));
+        record.header.type = VQF::kTypeSonarStatus;
+        status = VQF::LogLumoraStatus(writer, record);
         break;
+    }
     case MsgReplayedEcdFrame: {
         if (length < sizeof(ReplayedEcdFrameMessage))
             return;
@@ -471,6 +474,7 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
         VQF::GLogTargetImage record;
         copyToRecordHeader(record.header, message->header);
         record.header.deviceId = pingRecordFromTargetImage(message->frame, record);
+        record.header.type = VQF::kTypeTargetImage;
         status = VQF::LogLumoraData(writer, record);
         break;
     }
@@ -483,6 +487,7 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
         VQF::GLogTargetImage record;
         if (!images || !images->toRecord(data, length, record))
             return;
+        record.header.type = VQF::kTypeTargetImage;
         status = VQF::LogLumoraData(writer, record);
         break;
     }
@@ -524,6 +529,10 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
             return;
         VQF::GLogV4ReplyMessage record;
         copyToRecordHeader(record.header, message.header);
+        // The type byte tells a reader how to decode the record: it must name a device record.
+        if (record.header.type != VQF::kTypeV4Reply && record.header.type != VQF::kTypeV4ReplyAlt98 &&
+            record.header.type != VQF::kTypeV4ReplyAlt99)
+            record.header.type = VQF::kTypeV4Reply;
         record.data.payloadLength = message.payloadLength;
         record.data.payloadKind = kind;
         record.data.payload.assign(payload, payload + message.payloadLength);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -42,7 +44,7 @@ private:
     std::string m_folder;
 };
 
-// A frame whose every stored value depends on `seed`; ranges x beams pixels that hardly compress.
+// A frame whose every stored value depends on `seed`, with ranges x beams pixels.
 inline CTgtImg makeFrame(uint32_t seed, uint32_t ranges = 60, uint32_t beams = 40, double pingTime = 0.0)
 {
     CTgtImg f;
@@ -51,10 +53,14 @@ inline CTgtImg makeFrame(uint32_t seed, uint32_t ranges = 60, uint32_t beams = 4
     f.m_lastBeam = int32_t(beams);
     f.m_firstRange = 0;
     f.m_lastRange = int32_t(ranges);
-    // .ecd files keep pixels below 3 as 0.
-    for (size_t i = 0; i < f.m_pixels.size(); ++i) {
-        const uint8_t v = uint8_t((i * 131 + seed * 17 + (i >> 7)) & 0xFF);
-        f.m_pixels[i] = v < 3 ? 0 : v;
+    // Pixels that do not compress; .ecd files keep pixels below 3 as 0.
+    uint32_t state = 2463534242u + seed * 7919u;
+    for (auto& pixel : f.m_pixels) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const uint8_t v = uint8_t(state >> 24);
+        pixel = v < 3 ? 0 : v;
     }
     f.m_header.setBearingCount(int16_t(beams));
     for (uint32_t b = 0; b < beams; ++b)
@@ -158,6 +164,8 @@ struct Seen {
     std::vector<std::string> names; // 5, 8
     uint32_t total = 0, progress = 0, files = 0;   // 5
     std::vector<uint8_t> bytes;     // 33: the image's pixels; 34, 10: the record's bytes
+    std::vector<std::string> palettes;   // 19: "display.palette" of each settings tree
+    size_t sequence = 0;            // place among everything this listener kept
 };
 
 class RecorderListener {
@@ -223,6 +231,11 @@ private:
             auto* m = reinterpret_cast<const FilesFinishedMessage*>(data);
             s.text = m->descriptionPath;
             s.names = m->paths;
+        } else if (type == MsgReplayConfiguration && length == int32_t(sizeof(ReplayConfigurationMessage))) {
+            auto* m = reinterpret_cast<const ReplayConfigurationMessage*>(data);
+            s.names = m->descriptionPaths;
+            for (const auto& tree : m->settings)
+                s.palettes.push_back(tree ? tree->get<std::string>("display.palette", "") : "(none)");
         } else if (type == MsgRecordedSonarData && fits(sizeof(ReplayedImagePayload))) {
             auto* p = reinterpret_cast<const ReplayedImagePayload*>(data);
             s.number = p->recordIndex;
@@ -244,6 +257,7 @@ private:
             return;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
+        s.sequence = m_seen.size();
         m_seen.push_back(std::move(s));
     }
 
