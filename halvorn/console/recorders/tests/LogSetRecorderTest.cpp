@@ -17,10 +17,12 @@
 #include "support/Eventually.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 using namespace console;
 using namespace console::recorder;
@@ -247,4 +249,189 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
     for (const Seen& s : seen.ofType(MsgReplayFileIndex))
         fileIndexes.push_back(s.number);
     EXPECT_EQ(fileIndexes, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(LogSetRecorder, TheSettingsChooseWhatIsRecordedAndAStopWithoutRecordingSendsNothing)
+{
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        bool withNode;
+        uint16_t node;
+        size_t recorded;
+    };
+    const Case cases[] = {
+        {"no record_node: every node", false, 0, 2},
+        {"record_node of the sonar", true, sonarNode, 2},
+        {"another node", true, uint16_t(sonarNode + 1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boost::property_tree::ptree settings;
+        if (c.withNode)
+            settings.put("record_node", c.node);
+        ASSERT_EQ(start(folder.path(c.what), settings), 0u);
+        recorder->process();
+        ASSERT_EQ(recorder->state(), Recording);
+        // A second settings tree while recording changes nothing.
+        boost::property_tree::ptree other;
+        other.put("record_node", 77);
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, StartRecording, sizeof other, &other), 0u);
+        recorder->process();
+        publishReading(MsgV4Data, 5, readingBytes(1, 6));
+        publishStatus(3);
+        const size_t finishedBefore = seen.count(MsgFilesFinished);
+        ASSERT_EQ(stop(), 0u);
+        recorder->process();
+        ASSERT_EQ(seen.count(MsgFilesFinished), finishedBefore + 1);
+        const Seen finished = seen.ofType(MsgFilesFinished).back();
+
+        HalvornLogConfig description;
+        ASSERT_TRUE(description.load(finished.text));
+        VFQ::Tree document;
+        boost::property_tree::read_xml(finished.text, document);
+        EXPECT_EQ(document.get<std::string>("halvornLog.lumoraDataRecord.node.<xmlattr>.id"),
+                  std::to_string(c.withNode ? c.node : 0));
+
+        const size_t before = seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply);
+        std::vector<std::string> replay { finished.names[0] };
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+        ASSERT_TRUE(pump([&] {
+            auto lists = seen.ofType(MsgReplayFileList);
+            return !lists.empty() && lists.back().progress == 100 &&
+                   seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply) >= before + c.recorded;
+        }));
+        for (int i = 0; i < 4; ++i) {
+            time.advance(std::chrono::milliseconds(250));
+            recorder->process();
+        }
+        EXPECT_EQ(seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply), before + c.recorded);
+        const uint8_t none = 0;
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+        recorder->process();
+    }
+    // Stopping with nothing recorded sends nothing.
+    const size_t finished = seen.count(MsgFilesFinished);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(seen.count(MsgFilesFinished), finished);
+    EXPECT_EQ(recorder->state(), Idle);
+}
+
+TEST_F(LogSetRecorder, FramesReplayedFromEcdFilesAreRecordedIntoALogSet)
+{
+    auto ecd = std::dynamic_pointer_cast<EcdLogger>(DeviceController::instance().nodeTable().at(kEcdRecorderNode));
+    ASSERT_TRUE(ecd);
+    ecd->setSonarImageInput(std::make_shared<TestImageInput>());
+    RecorderListener ecdSeen;
+    IClient* ecdClient = nullptr;
+    ASSERT_EQ(registerClient(kEcdRecorderNode, ecdSeen.callback(), &ecdClient), 0u);
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 3; ++k)
+        frames.push_back(makeFrame(k, 50, 32));
+
+    // Frames into an .ecd file, through the client calls.
+    ASSERT_EQ(recorders::recordEcd(ecdClient, folder.path("ecd/")), 0u);
+    ecd->process();
+    for (const auto& frame : frames)
+        publishImage(frame);
+    ASSERT_EQ(recorders::stopEcd(ecdClient), 0u);
+    ecd->process();
+    const auto opened = ecdSeen.ofType(MsgRecordingStatus);
+    ASSERT_FALSE(opened.empty());
+    const std::string ecdFile = opened.front().text;
+
+    // Its replay recorded as a log set, then the log set replayed.
+    ASSERT_EQ(recorders::recordLogSet(client, folder.path("set"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorders::replayFile(ecdClient, ecdFile), 0u);
+    ASSERT_TRUE(eventually([&] {
+        time.advance(std::chrono::milliseconds(250));
+        ecd->process();
+        return ecdSeen.count(MsgReplayedEcdFrame) == frames.size();
+    }));
+    ASSERT_EQ(recorders::closeReplay(ecdClient, ecdFile), 0u);
+    ecd->process();
+    ASSERT_EQ(recorders::stopLogSet(client), 0u);
+    recorder->process();
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 1u);
+
+    // Replayed from its description: the data file named in it comes along.
+    ASSERT_EQ(recorders::replayFile(client, finished[0].text), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == frames.size(); }));
+    const auto images = seen.ofType(MsgRecordedSonarData);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(images[k].bytes == frames[k].m_pixels) << k;
+        EXPECT_EQ(+images[k].header.nodeId, kEcdRecorderNode) << k;
+        EXPECT_EQ(+images[k].header.deviceId, frames[k].m_header.m_deviceId) << k;
+        EXPECT_EQ(images[k].number, k);
+    }
+    unregisterClient(ecdClient, kEcdRecorderNode);
+}
+
+TEST_F(LogSetRecorder, ReplayRequestsThatNameNothingUsableAreRefused)
+{
+    ScratchFolder folder;
+    fs::create_directories(folder.path("set"));
+    std::ofstream(folder.path("set/outside.cfg"))
+        << "<halvornLog><lumoraDataRecord><node id=\"0\"><logFileName>../elsewhere.dat</logFileName>"
+           "</node></lumoraDataRecord></halvornLog>";
+    std::ofstream(folder.path("elsewhere.dat")) << "x";
+    struct Case { const char* what; std::string path; };
+    const Case cases[] = {
+        {"a description naming a file outside its folder", folder.path("set/outside.cfg")},
+        {"a description that is not there", folder.path("set/missing.cfg")},
+        {"a file of another kind", folder.path("notes.txt")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(recorders::replayFile(client, c.path), kIndexOutOfRange) << c.what;
+    recorder->process();
+    uint8_t none = 0;
+    EXPECT_EQ(getProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+    EXPECT_EQ(none, 1);   // no replay was opened
+}
+
+TEST_F(LogSetRecorder, AFolderThatCannotBeWrittenIsReportedAndEndsTheRecording)
+{
+    ScratchFolder folder;
+    std::ofstream(folder.path("blocker")) << "a file, not a folder";
+    ASSERT_EQ(start(folder.path("blocker"), {}), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+    const auto errors = seen.ofType(MsgRecorderError);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().text.find("Cannot open data file at " + folder.path("blocker")), std::string::npos)
+        << errors.back().text;
+    publishStatus(1);   // nothing to record it: no crash, no file
+    EXPECT_EQ(seen.count(MsgFilesFinished), 0u);
+}
+
+TEST_F(LogSetRecorder, PropertiesAnswerWithTheirStatusWords)
+{
+    const uint8_t block[64] = {};
+    struct SetCase { uint32_t id; uint32_t size; uint32_t status; };
+    const SetCase sets[] = {
+        {StartRecording, 4, kWrongSize}, {StopRecording, 1, kWrongSize},  {ReplayFiles, 12, kWrongSize},
+        {SeekFile, 4, kIndexOutOfRange}, {SeekFile, 2, kWrongSize},       {SeekRecord, 4, 0},
+        {SeekRecord, 1, kWrongSize},     {Paused, 2, kWrongSize},         {Speed, 4, kWrongSize},
+        {Repeat, 4, kWrongSize},         {1, 5, 0},                        {13, 5, 0},
+    };
+    for (const SetCase& c : sets)
+        EXPECT_EQ(setProperty(client, kLogSetRecorderNode, c.id, c.size, block), c.status) << c.id << "/" << c.size;
+    struct GetCase { uint32_t id; uint32_t size; uint32_t status; };
+    const GetCase gets[] = {
+        {SeekRecord, 4, 0}, {SeekRecord, 8, kWrongSize}, {Paused, 1, 0},       {Speed, 8, 0},
+        {Repeat, 1, 0},     {CloseReplay, 1, 0},         {CloseReplay, 2, 0},  {DataFolder, 1, 0},
+        {ReplayFiles, 1, 0}, {1, 4, kUnknownId},         {SeekFile, 4, kUnknownId}, {11, 4, kUnknownId},
+        {MaxFileSizeOrApplication, 4, kUnknownId},
+    };
+    for (const GetCase& c : gets) {
+        uint8_t out[16] = {};
+        EXPECT_EQ(getProperty(client, kLogSetRecorderNode, c.id, c.size, out), c.status) << c.id << "/" << c.size;
+    }
+    double speed = 0;
+    EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Speed, 8, &speed), 0u);
+    EXPECT_EQ(speed, 1.0);
 }
