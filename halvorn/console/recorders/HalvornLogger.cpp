@@ -160,7 +160,9 @@ uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data
         if (!readValue(size, data, paused))
             return kWrongSize;
         m_paused = paused != 0;
-        m_state = paused ? ReplayPaused : Replaying;
+        // Without a replay there is nothing to pause, and a recording keeps its state.
+        if (m_replayOpen.load())
+            m_state = paused ? ReplayPaused : Replaying;
         return 0;
     }
     case Speed: {
@@ -330,15 +332,16 @@ void HalvornLogger::startRecording(uint16_t node)
         sendError(VQF::ErrorOpeningFile, "Cannot open data file at " + folder);
         return;
     }
-    const std::string firstPath = firstFile;
+    // The description exists before any record can reach the writer, so that
+    // the first rollover always finds it.
     {
-        std::lock_guard<std::mutex> lock(m_writerMutex);
-        m_writers[node] = writer;
-        m_haveWriters = true;
-        m_logFailing = false;
+        std::lock_guard<std::mutex> lock(m_descriptionMutex);
+        createRecordingDescriptionLocked(firstFile);
     }
-    std::lock_guard<std::mutex> lock(m_descriptionMutex);
-    createRecordingDescriptionLocked(firstPath);
+    std::lock_guard<std::mutex> lock(m_writerMutex);
+    m_writers[node] = writer;
+    m_haveWriters = true;
+    m_logFailing = false;
 }
 
 // Called under m_descriptionMutex.

@@ -435,3 +435,64 @@ TEST_F(LogSetRecorder, PropertiesAnswerWithTheirStatusWords)
     EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Speed, 8, &speed), 0u);
     EXPECT_EQ(speed, 1.0);
 }
+
+TEST_F(LogSetRecorder, WhatItReplaysWhileRecordingBecomesANewSet)
+{
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    ASSERT_EQ(start(folder.path("first"), {}), 0u);
+    recorder->process();
+    for (uint32_t k = 0; k < 4; ++k) {
+        frames.push_back(makeFrame(k, 40, 30));
+        publishImage(frames.back());
+        publishReading(MsgV4Reply, 13, readingBytes(uint8_t(k), 9));
+    }
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    const std::string firstSet = seen.ofType(MsgFilesFinished)[0].names[0];
+
+    // Held at its start while the second recording begins.
+    std::vector<std::string> replay { firstSet };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    const double hold = 0.0, play = 1.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof hold, &hold), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+    ASSERT_EQ(start(folder.path("second"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayingAndRecording);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof play, &play), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == frames.size() && seen.count(MsgV4Reply) == 4; }));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Replaying);   // the replay goes on
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
+    const std::string secondSet = seen.ofType(MsgFilesFinished)[1].names[0];
+    EXPECT_NE(secondSet, firstSet);
+
+    // The new set holds the same images and replies, in the same order.
+    const uint8_t none = 0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+    recorder->process();
+    replay = { secondSet };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == 2 * frames.size() && seen.count(MsgV4Reply) == 8; }));
+    for (int i = 0; i < 4; ++i) {
+        time.advance(std::chrono::milliseconds(250));
+        recorder->process();
+    }
+    const auto images = seen.ofType(MsgRecordedSonarData);
+    const auto replies = seen.ofType(MsgV4Reply);
+    ASSERT_EQ(images.size(), 2 * frames.size());
+    ASSERT_EQ(replies.size(), 8u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(images[frames.size() + k].bytes == frames[k].m_pixels) << k;
+        EXPECT_EQ(replies[4 + k].bytes, readingBytes(uint8_t(k), 9)) << k;
+        const double recorded = images[k].header.time, again = images[frames.size() + k].header.time;
+        EXPECT_EQ(again, recorded) << k;   // the replay's time stamps are kept
+    }
+}
