@@ -151,6 +151,9 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
     }
     publishReading(MsgV4Reply, 9, readingBytes(1, 4));        // a kind replies are not recorded in
     publishReading(MsgNavigationReply, 2, readingBytes(1, 4));  // neither
+    // The library writes on its own thread; a rollover it makes while being
+    // closed is not reported, so the stop waits for the two rollovers.
+    ASSERT_TRUE(eventually([&] { return seen.count(MsgFilesFinished) == 2; }));
     ASSERT_EQ(stop(), 0u);
     recorder->process();
     EXPECT_EQ(recorder->state(), Idle);
