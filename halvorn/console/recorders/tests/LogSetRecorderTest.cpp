@@ -230,7 +230,7 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
         want.status.readings[3] = 2 * k * 1.5;
         want.status.sonarClock = 1000u + 2 * k;
         const auto* stored = reinterpret_cast<const uint8_t*>(&want.status);
-        EXPECT_TRUE(std::equal(stored, stored + VQF::LumoraStatusRecord::kStoredBytes, statusRecords[k].bytes.begin() + 23))
+        EXPECT_TRUE(std::equal(stored, stored + VQF::LumoraStatusRecord::kStoredBytes, statusRecords[k].bytes.begin() + kStatusRecordOffset))
             << k;
         EXPECT_EQ(+statusRecords[k].header.nodeId, sonarNode);
     }

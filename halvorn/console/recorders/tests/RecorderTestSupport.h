@@ -153,6 +153,9 @@ private:
     TestAltitude m_replayed;
 };
 
+// Where the status record lies in a sonar status message.
+constexpr size_t kStatusRecordOffset = offsetof(VQF::LumoraSonarStatusMessage, status);
+
 // What a recorder sent, copied during delivery.
 struct Seen {
     int32_t type = 0;
