@@ -373,6 +373,12 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
         CTgtImg frame;
         if (!images || !images->toFrame(data, length, frame))
             return;
+        // A frame without a ping time of its own takes the time the back end stamped on its message.
+        if (frame.m_header.m_pingTime == 0.0) {
+            CommonInterfaceHeader header;
+            copyHeader(header, *reinterpret_cast<const CommonInterfaceHeader*>(data));
+            frame.m_header.m_pingTime = header.time;
+        }
         attempted = true;
         written = writer.writeSonarFrame(frame);
     } else if (type == 9) {

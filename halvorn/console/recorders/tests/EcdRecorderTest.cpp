@@ -338,19 +338,27 @@ TEST_F(EcdRecorder, RecordsOnlyTheChosenNodeAndSaysWhenItCannotRecord)
     ASSERT_EQ(recordedFiles().size(), 1u);
     EXPECT_EQ(fs::file_size(recordedFiles()[0]), 28u);   // header and closing tag only
 
-    // A sonar image message of the chosen node is recorded through the image input.
+    // A sonar image message of the chosen node is recorded through the image
+    // input; without a ping time the frame takes its message's time.
     CTgtImg frame = makeFrame(7);
+    frame.m_header.m_pingTime = 0.0;
     ASSERT_EQ(set(StartRecording, sensorNode), 0u);
     recorder->process();
     TestImageMessage image;
     image.frame = &frame;
+    const double before = timeNowSeconds();
     sensor->publish(image.header, MsgSonarImage, sizeof image);
+    const double after = timeNowSeconds();
     ASSERT_EQ(set(StopRecording, sensorNode), 0u);
     recorder->process();
     ASSERT_EQ(recordedFiles().size(), 2u);
     ASSERT_EQ(set(ReplayFiles, std::vector<std::string>{recordedFiles()[1]}), 0u);
     ASSERT_TRUE(pump([&] { return replayed.count(MsgReplayedEcdFrame) == 1; }));
-    expectSameFrame(replayed.ofType(MsgReplayedEcdFrame)[0].frame, frame, "image message");
+    const CTgtImg shown = replayed.ofType(MsgReplayedEcdFrame)[0].frame;
+    EXPECT_GE(shown.m_header.m_pingTime, before);
+    EXPECT_LE(shown.m_header.m_pingTime, after);
+    frame.m_header.m_pingTime = shown.m_header.m_pingTime;
+    expectSameFrame(shown, frame, "image message");
     ASSERT_EQ(set(CloseReplay, uint8_t(0)), 0u);
     recorder->process();
 
