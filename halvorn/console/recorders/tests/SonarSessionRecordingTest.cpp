@@ -9,6 +9,7 @@
 #include "console/ClientApi.h"
 #include "console/CommonDevice.h"
 #include "console/DeviceController.h"
+#include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
 
 #include "sonarsim/SonarSimulator.h"
@@ -103,7 +104,11 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
     ASSERT_TRUE(eventually([&] { return !live.records().empty(); }));
 
     rectest::ScratchFolder folder;
+    auto recorder = std::dynamic_pointer_cast<HalvornLogger>(DeviceController::instance().nodeTable().at(kLogSetRecorderNode));
+    ASSERT_TRUE(recorder);
     ASSERT_EQ(recorders::recordLogSet(logSet.get(), folder.path("session"), {}), 0u);
+    // The worker starts the recording on its next pass; eight statuses after that.
+    ASSERT_TRUE(eventually([&] { return recorder->state() == recorder::Recording; }));
     const size_t atStart = live.records().size();
     ASSERT_TRUE(eventually([&] { return live.records().size() >= atStart + 8; }));
     ASSERT_EQ(recorders::stopLogSet(logSet.get()), 0u);
@@ -114,9 +119,10 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
     ASSERT_EQ(recorders::replayFile(logSet.get(), description), 0u);
     ASSERT_TRUE(eventually([&] {
         auto lists = seen.ofType(MsgReplayFileList);
-        return !lists.empty() && lists.back().progress == 100 && lists.back().total >= 4 &&
-               seen.count(MsgRecordedV4Data) == lists.back().total;
-    }));
+        return !lists.empty() && lists.back().progress == 100 && seen.count(MsgRecordedV4Data) == lists.back().total;
+    })) << "replayed " << seen.count(MsgRecordedV4Data) << " of "
+        << (seen.count(MsgReplayFileList) ? seen.ofType(MsgReplayFileList).back().total : 0u);
+    EXPECT_GE(seen.count(MsgRecordedV4Data), 4u);
     // Every replayed status is one seen live, in the order they came, numbered from 0.
     const auto replayed = seen.ofType(MsgRecordedV4Data);
     auto from = recordedLive.begin();
