@@ -584,8 +584,10 @@ void HalvornLogger::openReplay(std::vector<std::string> paths)
         &reader, names.data(), static_cast<uint32_t>(names.size()), [this](unsigned index) { sendFileIndex(index); },
         [this](VQF::SInputFileListInfo info) { sendFileList(info); },
         [this](VQF::ErrorType kind, const char* text) { sendError(kind, text ? text : ""); }, true);
-    if (status != VQF::kOk || !reader)
+    if (status != VQF::kOk || !reader) {
+        SYS_LOG(warning) << "Log-set replay not opened (status 0x" << std::hex << status << ")";
         return;
+    }
     m_reader = reader;
     m_fileCount = dataFiles;
     m_replayOpen = true;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 
 using namespace console;
 using namespace std::chrono_literals;
@@ -106,9 +107,16 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
     rectest::ScratchFolder folder;
     auto recorder = std::dynamic_pointer_cast<HalvornLogger>(DeviceController::instance().nodeTable().at(kLogSetRecorderNode));
     ASSERT_TRUE(recorder);
+    namespace fs = std::filesystem;
     ASSERT_EQ(recorders::recordLogSet(logSet.get(), folder.path("session"), {}), 0u);
-    // The worker starts the recording on its next pass; eight statuses after that.
-    ASSERT_TRUE(eventually([&] { return recorder->state() == recorder::Recording; }));
+    // The worker starts the recording on its next pass; eight statuses after its first data file is there.
+    ASSERT_TRUE(eventually([&] {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(folder.path("session"), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().extension() == ".dat")
+                return true;
+        return false;
+    }));
     const size_t atStart = live.records().size();
     ASSERT_TRUE(eventually([&] { return live.records().size() >= atStart + 8; }));
     ASSERT_EQ(recorders::stopLogSet(logSet.get()), 0u);
@@ -121,7 +129,9 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
         auto lists = seen.ofType(MsgReplayFileList);
         return !lists.empty() && lists.back().progress == 100 && seen.count(MsgRecordedV4Data) == lists.back().total;
     })) << "replayed " << seen.count(MsgRecordedV4Data) << " of "
-        << (seen.count(MsgReplayFileList) ? seen.ofType(MsgReplayFileList).back().total : 0u);
+        << (seen.count(MsgReplayFileList) ? seen.ofType(MsgReplayFileList).back().total : 0u) << "; state "
+        << recorder->state() << "; errors " << seen.count(MsgRecorderError) << "; replay open "
+        << (seen.count(MsgReplayConfiguration) ? "asked" : "not asked");
     EXPECT_GE(seen.count(MsgRecordedV4Data), 4u);
     // Every replayed status is one seen live, in the order they came, numbered from 0.
     const auto replayed = seen.ofType(MsgRecordedV4Data);
