@@ -183,8 +183,12 @@ TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
         replay.push_back(f.names[0]);
     // The first report of a new file follows the message that finished the one before.
     const auto statuses = seen.ofType(MsgRecordingStatus);
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.front().text, finished[1].names[0]);
+    for (size_t i = 1; i < finished.size(); ++i) {
+        auto first = std::find_if(statuses.begin(), statuses.end(),
+                                  [&](const Seen& s) { return s.text == finished[i].names[0]; });
+        ASSERT_NE(first, statuses.end()) << i;
+        EXPECT_GT(first->sequence, finished[i - 1].sequence) << i;
+    }
 
     ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
     const size_t records = order.size();

@@ -130,7 +130,8 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
         return !lists.empty() && lists.back().progress == 100 && seen.count(MsgRecordedV4Data) == lists.back().total;
     })) << "replayed " << seen.count(MsgRecordedV4Data) << " of "
         << (seen.count(MsgReplayFileList) ? seen.ofType(MsgReplayFileList).back().total : 0u) << "; state "
-        << recorder->state() << "; errors " << seen.count(MsgRecorderError) << "; replay open "
+        << recorder->state() << "; errors " << seen.count(MsgRecorderError) << " "
+        << (seen.count(MsgRecorderError) ? seen.ofType(MsgRecorderError).back().text : std::string()) << "; replay open "
         << (seen.count(MsgReplayConfiguration) ? "asked" : "not asked");
     EXPECT_GE(seen.count(MsgRecordedV4Data), 4u);
     // Every replayed status is one seen live, in the order they came, numbered from 0.
