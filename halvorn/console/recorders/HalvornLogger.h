@@ -53,6 +53,8 @@ public:
     void setDescriptionClock(std::function<double()> clock);
 
     uint32_t state() const { return m_state.load(); }
+    // True once a started recording has its writer, until it stops.
+    bool writing() const { return m_haveWriters.load(); }
 
 private:
     void startRecording(uint16_t node);

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 
 using namespace console;
 using namespace std::chrono_literals;
@@ -107,16 +106,9 @@ TEST_F(SonarSessionRecording, TheSimulatedSonarsStatusIsRecordedIntoALogSetAndRe
     rectest::ScratchFolder folder;
     auto recorder = std::dynamic_pointer_cast<HalvornLogger>(DeviceController::instance().nodeTable().at(kLogSetRecorderNode));
     ASSERT_TRUE(recorder);
-    namespace fs = std::filesystem;
     ASSERT_EQ(recorders::recordLogSet(logSet.get(), folder.path("session"), {}), 0u);
-    // The worker starts the recording on its next pass; eight statuses after its first data file is there.
-    ASSERT_TRUE(eventually([&] {
-        std::error_code ec;
-        for (fs::recursive_directory_iterator it(folder.path("session"), ec), end; !ec && it != end; it.increment(ec))
-            if (it->path().extension() == ".dat")
-                return true;
-        return false;
-    }));
+    // The worker starts the recording on its next pass; eight statuses after it writes.
+    ASSERT_TRUE(eventually([&] { return recorder->writing(); }));
     const size_t atStart = live.records().size();
     ASSERT_TRUE(eventually([&] { return live.records().size() >= atStart + 8; }));
     ASSERT_EQ(recorders::stopLogSet(logSet.get()), 0u);
