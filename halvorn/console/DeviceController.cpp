@@ -3,7 +3,8 @@
 #include "console/ClientApi.h"
 #include "console/LumoraSession.h"
 #include "console/MonotonicTime.h"
-#include "console/RecorderDevice.h"
+#include "console/recorders/EcdLogger.h"
+#include "console/recorders/HalvornLogger.h"
 #include "console/StatusDevice.h"
 
 #include "logger/Log.h"

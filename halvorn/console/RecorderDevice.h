@@ -1,8 +1,7 @@
 #pragma once
-// The two permanent recorders: the log-set recorder (node 242) and the
-// .ecd recorder (node 243). They accept every message the router hands
-// them under their own lock; what they write is added by the recording
-// formats.
+// Base of the two permanent recorders (console/recorders): the log-set
+// recorder at node 242 and the .ecd recorder at node 243. It lets
+// diagnostics and tests watch every message the router hands a recorder.
 
 #include "console/CommonDevice.h"
 
@@ -13,7 +12,7 @@ namespace console {
 
 class RecorderDevice : public CommonDevice {
 public:
-    // (sender node, type, length, data), called under the recorder's lock.
+    // (sender node, type, length, data), called under the tap's own lock.
     using MessageTap = std::function<void(uint32_t node, uint32_t type, int32_t length, const uint8_t* data)>;
 
     RecorderDevice(uint32_t deviceId, int32_t deviceType) : CommonDevice(deviceId, deviceType, 0) {}
@@ -23,26 +22,14 @@ public:
     uint32_t getParam(uint32_t, uint32_t, void*) override;
     uint32_t setProperty(uint32_t, uint32_t, const void*) override;
     uint32_t getProperty(uint32_t, uint32_t, void*) override;
+    // Hands the message to the tap; the recorders record it after that.
     void onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data) override;
 
-    // Lets diagnostics and tests watch what reaches the recorder.
     void setMessageTap(MessageTap tap);
 
 private:
-    std::mutex m_mutex;
+    std::mutex m_tapMutex;
     MessageTap m_tap;
-};
-
-class HalvornLogger : public RecorderDevice {
-public:
-    static constexpr int32_t kDeviceType = 22;
-    HalvornLogger() : RecorderDevice(242, kDeviceType) {}
-};
-
-class EcdLogger : public RecorderDevice {
-public:
-    static constexpr int32_t kDeviceType = 23;
-    EcdLogger() : RecorderDevice(243, kDeviceType) {}
 };
 
 } // namespace console

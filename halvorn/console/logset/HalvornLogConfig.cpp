@@ -1,32 +1,37 @@
 #include "HalvornLogConfig.h"
 
+#include "PathInFolder.h"
+
 #include "logger/Log.h"
 
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <filesystem>
 #include <fstream>
 
 namespace console {
 
 namespace pt = boost::property_tree;
 
-HalvornLogConfig::HalvornLogConfig(std::string path, const Tree& settings, const std::string& application)
-    : m_path(std::move(path))
+HalvornLogConfig::HalvornLogConfig(std::string path, const Tree& settings, const std::string& application, Clock clock)
+    : m_path(std::move(path)), m_clock(std::move(clock))
 {
-    auto header = std::make_unique<VFQ::HalvornLogFileHeader>(application);
+    auto header = std::make_unique<VFQ::HalvornLogFileHeader>(application, now());
     auto copied = std::make_unique<VFQ::HalvornSettings>(settings);
     auto devices = std::make_unique<VFQ::LumoraDeviceConfigurationRecord>();
-    m_toWrite.emplace_back(header->elementName(), std::move(header));
-    m_toWrite.emplace_back(copied->elementName(), std::move(copied));
-    m_toWrite.emplace_back(devices->elementName(), std::move(devices));
+    m_toWrite.emplace_back(header->tag(), std::move(header));
+    m_toWrite.emplace_back(copied->tag(), std::move(copied));
+    m_toWrite.emplace_back(devices->tag(), std::move(devices));
 }
 
 HalvornLogConfig::~HalvornLogConfig() { save(); }
 
-const VFQ::HalvornLogBase* HalvornLogConfig::find(const Records& records, const char* name)
+double HalvornLogConfig::now() const { return m_clock ? m_clock() : VFQ::secondsNow(); }
+
+const VFQ::HalvornLogBase* HalvornLogConfig::find(const Records& records, const std::string& tag)
 {
     for (const auto& r : records)
-        if (r.first == name)
+        if (r.first == tag)
             return r.second.get();
     return nullptr;
 }
@@ -36,7 +41,7 @@ void HalvornLogConfig::addDeviceDataRecord(uint16_t node, const std::string& dat
     if (find(m_toWrite, "lumoraDataRecord"))
         return;
     auto record = std::make_unique<VFQ::LumoraDeviceDataRecord>(node, dataFileName);
-    m_toWrite.emplace_back(record->elementName(), std::move(record));
+    m_toWrite.emplace_back(record->tag(), std::move(record));
 }
 
 bool HalvornLogConfig::getSettings(Tree& out) const
@@ -44,7 +49,7 @@ bool HalvornLogConfig::getSettings(Tree& out) const
     auto settings = dynamic_cast<const VFQ::HalvornSettings*>(find(m_read, "GuiCurrentSettings"));
     if (!settings)
         return false;
-    out = settings->settings;
+    out = settings->settings();
     return true;
 }
 
@@ -54,6 +59,7 @@ bool HalvornLogConfig::load(const std::string& path)
     if (!in)
         return false;
     m_read.clear();
+    m_loadedFolder.clear();
     Tree document;
     try {
         pt::read_xml(in, document, pt::xml_parser::trim_whitespace);
@@ -67,13 +73,14 @@ bool HalvornLogConfig::load(const std::string& path)
         return false;
     }
     for (const auto& child : *root) {
-        auto record = VFQ::createLogRecord(child.first);
-        if (!record || find(m_read, child.first.c_str()))
-            continue;
-        m_read.emplace_back(child.first, std::move(record));
+        if (find(m_read, child.first))
+            continue;   // the first element of each tag wins
+        if (auto record = VFQ::createLogRecord(child.first))
+            m_read.emplace_back(child.first, std::move(record));
     }
     for (auto& r : m_read)
         r.second->read(*root);
+    m_loadedFolder = std::filesystem::absolute(path).parent_path().string();
     return true;
 }
 
@@ -94,15 +101,49 @@ bool HalvornLogConfig::getDataFileNames(std::vector<std::string>& names, bool as
     return true;
 }
 
+std::vector<std::string> HalvornLogConfig::dataFilePaths() const
+{
+    std::vector<std::string> names, paths;
+    getDataFileNames(names, true);
+    for (const auto& name : names) {
+        if (auto inside = pathInsideFolder(m_loadedFolder, name))
+            paths.push_back(*inside);
+        else
+            SYS_LOG(warning) << "Data file name '" << name << "' of a log-set description lies outside " << m_loadedFolder;
+    }
+    return paths;
+}
+
+std::vector<std::pair<std::string, std::string>> HalvornLogConfig::auxiliaryFiles() const
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    Tree settings;
+    if (!getSettings(settings))
+        return files;
+    auto aux = settings.get_child_optional("aux_files");
+    if (!aux)
+        return files;
+    for (const auto& entry : *aux) {
+        auto named = entry.second.get_optional<std::string>("file_path");
+        if (!named)
+            continue;
+        if (auto inside = pathInsideFolder(m_loadedFolder, *named))
+            files.emplace_back(entry.second.get<std::string>("tree_path", ""), *inside);
+        else
+            SYS_LOG(warning) << "Auxiliary file '" << *named << "' of a log-set description lies outside "
+                             << m_loadedFolder;
+    }
+    return files;
+}
+
 bool HalvornLogConfig::save()
 {
     if (m_path.empty())
         return true;
-    // A later save replaces the close time of an earlier one.
     if (!m_toWrite.empty() && m_toWrite.back().first == "logTerminator")
         m_toWrite.pop_back();
-    auto terminator = std::make_unique<VFQ::HalvornLogFileTerminator>();
-    m_toWrite.emplace_back(terminator->elementName(), std::move(terminator));
+    auto terminator = std::make_unique<VFQ::HalvornLogFileTerminator>(now());
+    m_toWrite.emplace_back(terminator->tag(), std::move(terminator));
     Tree document;
     Tree& root = document.put_child("halvornLog", Tree());
     for (const auto& r : m_toWrite)

@@ -1,10 +1,11 @@
 #pragma once
-// The description (.cfg) of a log set in memory: built when a recording
-// starts and written to its file when destroyed; for replay, loaded from a
-// file and asked for the stored GUI settings and the data file names.
+// The description (.cfg) of one data file of a log set, in memory: built when
+// a data file starts and written to its file when destroyed; for replay,
+// loaded from a file and asked for the stored GUI settings and file names.
 
 #include "LogDescriptionRecords.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,33 +16,52 @@ namespace console {
 class HalvornLogConfig {
 public:
     using Tree = VFQ::Tree;
+    // Seconds since 1970 UTC; stamps the creation and close times.
+    using Clock = std::function<double()>;
 
-    // For a recording: the file header, the settings and the device configuration.
-    HalvornLogConfig(std::string path, const Tree& settings, const std::string& application);
-    // For replay: empty, writes nothing when destroyed.
+    // For a recording: the file header, the settings and the device configuration, in that order.
+    HalvornLogConfig(std::string path, const Tree& settings, const std::string& application, Clock clock = {});
+    // For replay: no path, writes nothing when destroyed.
     HalvornLogConfig() = default;
+    // Writes the description to its path (see save).
     ~HalvornLogConfig();
     HalvornLogConfig(const HalvornLogConfig&) = delete;
     HalvornLogConfig& operator=(const HalvornLogConfig&) = delete;
 
+    const std::string& path() const { return m_path; }
+
     // One data record per description: later calls add nothing.
     void addDeviceDataRecord(uint16_t node, const std::string& dataFileName);
+    // The loaded settings; false (out untouched) when none were loaded.
     bool getSettings(Tree& out) const;
-    // False when the file cannot be read, is not well-formed XML or has no
-    // "halvornLog" root.
+    // Drops what was loaded before; false when the file cannot be read, is
+    // not well-formed XML or has no "halvornLog" root.
     bool load(const std::string& path);
+    // Not asynchronous: the data file name of the record to write.
+    // Asynchronous: the loaded data record's file names. True with nothing
+    // to report, false when the records hold no data record.
     bool getDataFileNames(std::vector<std::string>& names, bool asynchronous) const;
-    // Appends the terminator and writes the file; false (and logged) when it
-    // cannot be written. Nothing happens without a path.
+    // The loaded description's data file and the auxiliary files its settings
+    // name ("aux_files"), as full paths in the folder of the loaded file;
+    // names that lead out of that folder are left out (and logged).
+    std::vector<std::string> dataFilePaths() const;
+    std::vector<std::pair<std::string, std::string>> auxiliaryFiles() const;
+
+    // Appends a terminator (replacing an earlier one) and writes the file,
+    // replacing any file of that name; false (and logged) when it cannot be
+    // written. Nothing happens without a path.
     bool save();
 
 private:
     using Records = std::vector<std::pair<std::string, std::unique_ptr<VFQ::HalvornLogBase>>>;
-    static const VFQ::HalvornLogBase* find(const Records& records, const char* name);
+    static const VFQ::HalvornLogBase* find(const Records& records, const std::string& tag);
+    double now() const;
 
     Records m_read;
     Records m_toWrite;
     std::string m_path;
+    std::string m_loadedFolder;
+    Clock m_clock;
 };
 
 } // namespace console

@@ -1,98 +1,211 @@
 #include "LogDescriptionRecords.h"
 
-#include <ctime>
+#include <chrono>
+#include <cstdio>
+#include <limits>
 
 namespace VFQ {
 namespace {
 
-std::string localTimeNow()
+std::string decimal(double value)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
     return text;
+}
+
+// Fields that are missing or do not hold a number of the field's width keep their value.
+template <typename Unsigned>
+void readUnsigned(const Tree& t, const char* path, Unsigned& field)
+{
+    auto text = t.get_optional<std::string>(path);
+    if (!text || text->empty() || (*text)[0] == '-')
+        return;
+    try {
+        size_t used = 0;
+        unsigned long long value = std::stoull(*text, &used, 10);
+        if (used == text->size() && value <= std::numeric_limits<Unsigned>::max())
+            field = static_cast<Unsigned>(value);
+    } catch (const std::exception&) {
+    }
+}
+
+void readDouble(const Tree& t, const char* path, double& field)
+{
+    auto text = t.get_optional<std::string>(path);
+    if (!text)
+        return;
+    try {
+        size_t used = 0;
+        double value = std::stod(*text, &used);
+        if (used == text->size())
+            field = value;
+    } catch (const std::exception&) {
+    }
+}
+
+void readText(const Tree& t, const char* path, std::string& field)
+{
+    if (auto text = t.get_optional<std::string>(path))
+        field = *text;
 }
 
 } // namespace
 
-void HalvornLogBase::read(const Tree& root)
+double secondsNow()
 {
-    if (auto own = root.get_child_optional(elementName()))
-        readFields(*own);
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-HalvornLogFileHeader::HalvornLogFileHeader(std::string app) : application(std::move(app)), created(localTimeNow()) {}
+const Tree* HalvornLogBase::ownElement(const Tree& root) const
+{
+    auto found = root.find(m_tag);
+    return found == root.not_found() ? nullptr : &found->second;
+}
+
+HalvornLogFileHeader::HalvornLogFileHeader() : HalvornLogBase("logHeader"), creationTime(secondsNow()) {}
+
+HalvornLogFileHeader::HalvornLogFileHeader(const std::string& application, double created)
+    : HalvornLogBase("logHeader"), appName("Halvorn v" + application), creationTime(created)
+{
+}
+
+bool HalvornLogFileHeader::read(const Tree& root)
+{
+    const Tree* own = ownElement(root);
+    if (!own)
+        return false;
+    readUnsigned(*own, "logStart", logStart);
+    readUnsigned(*own, "fileVersion", fileVersion);
+    readText(*own, "appName", appName);
+    readDouble(*own, "creationTime", creationTime);
+    readUnsigned(*own, "loadCode", loadCode);
+    readText(*own, "deviceInfo", deviceInfo);
+    readText(*own, "userInformation", userInformation);
+    return true;
+}
 
 Tree HalvornLogFileHeader::tree() const
 {
     Tree t;
-    t.put("application", application);
-    t.put("created", created);
+    t.put("logStart", std::to_string(logStart));
+    t.put("fileVersion", std::to_string(fileVersion));
+    t.put("appName", appName);
+    t.put("creationTime", decimal(creationTime));
+    t.put("loadCode", std::to_string(static_cast<unsigned>(loadCode)));
+    t.put("deviceInfo", deviceInfo);
+    t.put("userInformation", userInformation);
     return t;
 }
 
-void HalvornLogFileHeader::readFields(const Tree& own)
+HalvornSettings::HalvornSettings() : HalvornLogBase("GuiCurrentSettings")
 {
-    application = own.get("application", application);
-    created = own.get("created", created);
+    m_tree.put("application.version", "1");
+    m_tree.put("devices.device.id", "100");
+    m_tree.put("devices.device.draw_invert_x", "false");
 }
 
-LumoraDeviceDataRecord::LumoraDeviceDataRecord(uint16_t n, std::string fileName)
-    : node(n), logFileName(std::move(fileName))
+HalvornSettings::HalvornSettings(const Tree& settings) : HalvornLogBase("GuiCurrentSettings") { m_tree = settings; }
+
+bool HalvornSettings::read(const Tree& root)
 {
+    const Tree* own = ownElement(root);
+    if (!own)
+        return false;
+    m_tree = *own;
+    return true;
+}
+
+LumoraDeviceConfigurationRecord::LumoraDeviceConfigurationRecord() : HalvornLogBase("deviceConfigs") {}
+
+bool LumoraDeviceConfigurationRecord::read(const Tree& root)
+{
+    const Tree* own = ownElement(root);
+    if (!own)
+        return false;
+    readUnsigned(*own, "node", node);
+    return true;
+}
+
+Tree LumoraDeviceConfigurationRecord::tree() const
+{
+    Tree t;
+    t.put("node", std::to_string(node));
+    return t;
+}
+
+LumoraDeviceDataRecord::LumoraDeviceDataRecord() : HalvornLogBase("lumoraDataRecord") {}
+
+LumoraDeviceDataRecord::LumoraDeviceDataRecord(uint16_t n, std::string fileName)
+    : HalvornLogBase("lumoraDataRecord"), node(n), logFileName(std::move(fileName))
+{
+}
+
+bool LumoraDeviceDataRecord::read(const Tree& root)
+{
+    const Tree* own = ownElement(root);
+    if (!own)
+        return false;
+    readUnsigned(*own, "node.<xmlattr>.id", node);
+    auto element = own->get_child_optional("node");
+    if (!element)
+        return true;
+    readText(*element, "logFileName", logFileName);
+    std::vector<std::string> texts;
+    if (auto data = element->get_child_optional("asynchronousData"))
+        for (const auto& child : *data)
+            if (child.first != "<xmlattr>" && child.first != "<xmlcomment>")
+                texts.push_back(child.second.data());
+    asynchronousData[logFileName] = std::move(texts);
+    return true;
 }
 
 Tree LumoraDeviceDataRecord::tree() const
 {
+    Tree element;
+    element.put("<xmlattr>.id", std::to_string(node));
+    element.put("logFileName", logFileName);
+    element.add_child("asynchronousData", Tree());
     Tree t;
-    t.put("node", node);
-    t.put("logFileName", logFileName);
-    Tree data;
-    for (const auto& entry : asynchronousData) {
-        Tree file;
-        file.put("name", entry.first);
-        file.put("content", entry.second);
-        data.add_child("file", file);
-    }
-    t.add_child("asynchronousData", data);
+    t.add_child("node", element);
     return t;
 }
 
-void LumoraDeviceDataRecord::readFields(const Tree& own)
-{
-    node = own.get("node", node);
-    logFileName = own.get("logFileName", logFileName);
-    if (auto data = own.get_child_optional("asynchronousData"))
-        for (const auto& file : *data)
-            if (file.first == "file")
-                asynchronousData[file.second.get("name", "")] = file.second.get("content", "");
-}
+HalvornLogFileTerminator::HalvornLogFileTerminator() : HalvornLogFileTerminator(secondsNow()) {}
 
-HalvornLogFileTerminator::HalvornLogFileTerminator() : closed(localTimeNow()) {}
+HalvornLogFileTerminator::HalvornLogFileTerminator(double closed) : HalvornLogBase("logTerminator"), closeTime(closed) {}
+
+bool HalvornLogFileTerminator::read(const Tree& root)
+{
+    const Tree* own = ownElement(root);
+    if (!own)
+        return false;
+    readUnsigned(*own, "logEnd", logEnd);
+    readDouble(*own, "closeTime", closeTime);
+    return true;
+}
 
 Tree HalvornLogFileTerminator::tree() const
 {
     Tree t;
-    t.put("closed", closed);
+    t.put("logEnd", std::to_string(logEnd));
+    t.put("closeTime", decimal(closeTime));
     return t;
 }
 
-void HalvornLogFileTerminator::readFields(const Tree& own) { closed = own.get("closed", closed); }
-
-std::unique_ptr<HalvornLogBase> createLogRecord(const std::string& name)
+std::unique_ptr<HalvornLogBase> createLogRecord(const std::string& tag)
 {
-    if (name == "logHeader")
+    if (tag == "logHeader")
         return std::make_unique<HalvornLogFileHeader>();
-    if (name == "GuiCurrentSettings")
-        return std::make_unique<HalvornSettings>();
-    if (name == "deviceConfigs")
-        return std::make_unique<LumoraDeviceConfigurationRecord>();
-    if (name == "lumoraDataRecord")
-        return std::make_unique<LumoraDeviceDataRecord>();
-    if (name == "logTerminator")
+    if (tag == "logTerminator")
         return std::make_unique<HalvornLogFileTerminator>();
+    if (tag == "GuiCurrentSettings")
+        return std::make_unique<HalvornSettings>();
+    if (tag == "deviceConfigs")
+        return std::make_unique<LumoraDeviceConfigurationRecord>();
+    if (tag == "lumoraDataRecord")
+        return std::make_unique<LumoraDeviceDataRecord>();
     return nullptr;
 }
 

@@ -8,7 +8,7 @@
 
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
-#include "console/RecorderDevice.h"
+#include "console/recorders/EcdLogger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,582 @@
+#include "console/recorders/EcdLogger.h"
+
+#include "console/recorders/RecorderFolders.h"
+#include "console/recorders/SensorRecordMapping.h"
+#include "console/recorders/SonarImageInput.h"
+
+#include "ECDLogData/EcdInputFileList.h"
+#include "ECDLogDataTypes/SensorRecords.h"
+#include "logger/Log.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace console {
+
+using namespace recorder;
+
+namespace {
+
+template <typename T>
+bool readValue(uint32_t size, const void* data, T& value)
+{
+    if (size != sizeof(T) || !data)
+        return false;
+    std::memcpy(&value, data, sizeof(T));
+    return true;
+}
+
+template <typename T>
+uint32_t writeValue(uint32_t size, void* output, const T& value)
+{
+    if (size != sizeof(T))
+        return kWrongSize;
+    if (output)
+        std::memcpy(output, &value, sizeof(T));
+    return 0;
+}
+
+// The text of a property block: its bytes up to the first terminator, never past the block.
+std::string textOf(uint32_t size, const void* data)
+{
+    if (!data)
+        return {};
+    const char* text = static_cast<const char*>(data);
+    return std::string(text, strnlen(text, size));
+}
+
+uint16_t deviceIdOf(const CSensorInfo& record)
+{
+    return static_cast<uint16_t>(record.m_deviceNumber * 255u + record.m_port + 1u);
+}
+
+} // namespace
+
+EcdLogger::EcdLogger() : RecorderDevice(kEcdRecorderNode, kDeviceType), m_folder(defaultRecordingFolder())
+{
+    m_lastStep = monotonicNow();
+}
+
+EcdLogger::~EcdLogger()
+{
+    closeReplay();
+    stopRecording(kEveryNode);
+}
+
+void EcdLogger::setSonarImageInput(std::shared_ptr<const SonarImageInput> input)
+{
+    std::lock_guard<std::mutex> lock(m_inputsMutex);
+    m_images = std::move(input);
+}
+
+void EcdLogger::setSensorRecordMapping(std::shared_ptr<SensorRecordMapping> mapping)
+{
+    std::lock_guard<std::mutex> lock(m_inputsMutex);
+    m_sensors = std::move(mapping);
+}
+
+void EcdLogger::setWallClock(ecd::EcdOutputFile::Clock clock)
+{
+    std::lock_guard<std::mutex> lock(m_inputsMutex);
+    m_wallClock = std::move(clock);
+}
+
+// ---- properties -----------------------------------------------------------
+
+uint32_t EcdLogger::setProperty(uint32_t id, uint32_t size, const void* data)
+{
+    switch (id) {
+    case DataFolder: {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        m_folder = textOf(size, data);
+        return 0;
+    }
+    case StartRecording: {
+        uint16_t node = 0;
+        if (!readValue(size, data, node))
+            return kWrongSize;
+        if (m_state.load() != Recording) {
+            m_recordNode = node;
+            m_state = StartRequested;
+        }
+        return 0;
+    }
+    case StopRecording: {
+        uint16_t node = 0;
+        if (!readValue(size, data, node))
+            return kWrongSize;
+        m_recordNode = node;
+        m_state = StopRequested;
+        return 0;
+    }
+    case ReplayFiles: {
+        if (size != sizeof(std::vector<std::string>) || !data)
+            return kWrongSize;
+        const auto& files = *static_cast<const std::vector<std::string>*>(data);
+        {
+            std::lock_guard<std::mutex> lock(m_settingsMutex);
+            m_replayFiles = files;
+        }
+        m_state = Idle;
+        return 0;
+    }
+    case SeekFile: {
+        uint32_t index = 0;
+        if (!readValue(size, data, index))
+            return kWrongSize;
+        if (index >= m_fileCount.load())
+            return kIndexOutOfRange;
+        m_seekIndex = index;
+        m_state = SeekToFile;
+        return 0;
+    }
+    case SeekRecord: {
+        uint32_t frame = 0;
+        if (!readValue(size, data, frame))
+            return kWrongSize;
+        if (frame > m_lastFrame.load())
+            return kIndexOutOfRange;
+        m_currentFrame = frame;
+        // Not paused: the replay goes on from this frame.
+        m_currentShown = false;
+        m_state = m_paused.load() ? ShowCurrent : Replaying;
+        return 0;
+    }
+    case Paused: {
+        uint8_t paused = 0;
+        if (!readValue(size, data, paused))
+            return kWrongSize;
+        m_paused = paused != 0;
+        if (m_state.load() != Idle)
+            m_state = paused ? ReplayPaused : Replaying;
+        return 0;
+    }
+    case Speed: {
+        double speed = 0.0;
+        if (!readValue(size, data, speed))
+            return kWrongSize;
+        if (!std::isfinite(speed) || speed < 0.0)
+            return kIndexOutOfRange;
+        m_speed = speed;
+        return 0;
+    }
+    case Repeat: {
+        uint8_t repeat = 0;
+        if (!readValue(size, data, repeat))
+            return kWrongSize;
+        m_repeat = repeat != 0;
+        return 0;
+    }
+    case CloseReplay:
+        if (m_state.load() != Recording)
+            m_state = CloseRequested;
+        return 0;
+    case VideoFrame:
+        return kUnknownId;   // camera frames are not recorded into .ecd files yet
+    case MaxFileSizeOrApplication: {
+        uint32_t mebibytes = 0;
+        if (!readValue(size, data, mebibytes))
+            return kWrongSize;
+        // A limit of 0 would roll over before every frame.
+        if (mebibytes == 0)
+            return kIndexOutOfRange;
+        m_maxFileSizeMiB = mebibytes;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+uint32_t EcdLogger::getProperty(uint32_t id, uint32_t size, void* output)
+{
+    switch (id) {
+    case SeekRecord:
+        return writeValue(size, output, m_currentFrame.load());
+    case Paused:
+        return writeValue(size, output, uint8_t(m_paused.load() ? 1 : 0));
+    case Speed:
+        return writeValue(size, output, m_speed.load());
+    case Repeat:
+        return writeValue(size, output, uint8_t(m_repeat.load() ? 1 : 0));
+    case CloseReplay:
+        if (size != 1)
+            return 0;
+        return writeValue(size, output, uint8_t(m_replayOpen.load() ? 0 : 1));
+    case MaxFileSizeOrApplication:
+        return writeValue(size, output, m_maxFileSizeMiB.load());
+    case DataFolder:
+    case StartRecording:
+    case StopRecording:
+    case ReplayFiles:
+        return 0;
+    default:
+        return kUnknownId;
+    }
+}
+
+// ---- the state machine ----------------------------------------------------
+
+void EcdLogger::process()
+{
+    uint32_t state = m_state.load();
+    switch (state) {
+    case Idle:
+        openReplay();
+        break;
+    case Replaying:
+        advanceReplay();
+        break;
+    case ReplayPaused:
+        if (m_reader)
+            m_reader->processEvents();
+        break;
+    case ShowCurrent:
+        if (m_reader)
+            showFrame(m_currentFrame.load());
+        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
+        break;
+    case SeekToFile:
+        if (m_reader) {
+            try {
+                showFrame(m_reader->fileStartPosition(m_seekIndex.load()));
+            } catch (const std::exception& e) {
+                SYS_LOG(warning) << "Replay cannot seek to file " << m_seekIndex.load() << ": " << e.what();
+            }
+        }
+        m_state.compare_exchange_strong(state, Replaying);
+        break;
+    case CloseRequested:
+        {
+            std::lock_guard<std::mutex> lock(m_settingsMutex);
+            m_replayFiles.clear();
+        }
+        closeReplay();
+        break;
+    case StartRequested:
+        if (m_state.compare_exchange_strong(state, Recording))
+            startRecording(m_recordNode.load());
+        break;
+    case StopRequested:
+        if (m_state.compare_exchange_strong(state, Idle)) {
+            stopRecording(m_recordNode.load());
+            m_recordNode = kNoRecordNode;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- recording ------------------------------------------------------------
+
+void EcdLogger::startRecording(uint16_t node)
+{
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        folder = m_folder;
+    }
+    ecd::EcdOutputFile::Clock clock;
+    {
+        std::lock_guard<std::mutex> lock(m_inputsMutex);
+        clock = m_wallClock;
+    }
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        if (m_writers.count(node) == 0) {
+            try {
+                auto statistics = [this](const ecd::SOutputFileInfo& info) {
+                    std::lock_guard<std::mutex> pending(m_pendingMutex);
+                    m_pendingStatistics.push_back(info);
+                };
+                m_writers[node] = std::make_unique<ecd::EcdOutputFile>(folder, statistics, true, m_maxFileSizeMiB.load(), clock);
+                m_haveWriters = true;
+                m_writeFailing = false;
+            } catch (const std::exception& e) {
+                failure = "Cannot open data file at " + folder + ": " + e.what();
+            }
+        }
+    }
+    sendPendingStatistics();
+    if (!failure.empty()) {
+        // Nothing can be recorded: say so and leave the recording state.
+        SYS_LOG(error) << failure;
+        uint32_t recording = Recording;
+        if (m_state.compare_exchange_strong(recording, Idle))
+            m_recordNode = kNoRecordNode;
+        sendError(failure);
+    }
+}
+
+void EcdLogger::stopRecording(uint16_t node)
+{
+    std::vector<std::unique_ptr<ecd::EcdOutputFile>> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        for (auto it = m_writers.begin(); it != m_writers.end();) {
+            if (node == kEveryNode || it->first == node) {
+                finished.push_back(std::move(it->second));
+                it = m_writers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_haveWriters = !m_writers.empty();
+    }
+    // Closing waits for the files to be flushed; no lock is needed for that.
+    finished.clear();
+    sendPendingStatistics();
+}
+
+void EcdLogger::onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data)
+{
+    RecorderDevice::onMessage(node, type, length, data);
+    if (type != 1 && type != 9 && type != 32)
+        return;
+    if (!m_haveWriters.load() || !data || length <= 0)
+        return;
+    std::string failure;
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        auto writer = m_writers.find(kEveryNode);
+        if (writer == m_writers.end())
+            writer = m_writers.find(static_cast<uint16_t>(node));
+        if (writer == m_writers.end())
+            return;
+        writeRecord(static_cast<uint16_t>(node), type, static_cast<uint32_t>(length), data, *writer->second, failure);
+    }
+    sendPendingStatistics();
+    if (!failure.empty())
+        sendError(failure);
+}
+
+// Called under m_writerMutex. A failed write is reported once until a write succeeds again.
+void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const uint8_t* data,
+                            ecd::EcdOutputFile& writer, std::string& failure)
+{
+    bool written = true;
+    bool attempted = false;
+    if (type == 1) {
+        if (length < sizeof(TargetImageMessage))
+            return;
+        attempted = true;
+        written = writer.writeSonarFrame(reinterpret_cast<const TargetImageMessage*>(data)->frame);
+    } else if (type == 32) {
+        std::shared_ptr<const SonarImageInput> images;
+        {
+            std::lock_guard<std::mutex> lock(m_inputsMutex);
+            images = m_images;
+        }
+        CTgtImg frame;
+        if (!images || !images->toFrame(data, length, frame))
+            return;
+        // A frame without a ping time of its own takes the time the back end stamped on its message.
+        if (frame.m_header.m_pingTime == 0.0) {
+            CommonInterfaceHeader header;
+            copyHeader(header, *reinterpret_cast<const CommonInterfaceHeader*>(data));
+            frame.m_header.m_pingTime = header.time;
+        }
+        attempted = true;
+        written = writer.writeSonarFrame(frame);
+    } else if (type == 9) {
+        if (length < sizeof(SensorDataMessage))
+            return;
+        const SensorDataMessage message = readSensorMessage(data);
+        std::shared_ptr<SensorRecordMapping> sensors;
+        {
+            std::lock_guard<std::mutex> lock(m_inputsMutex);
+            sensors = m_sensors;
+        }
+        if (!sensors || !message.record)
+            return;
+        CommonInterfaceHeader header;
+        copyHeader(header, message.header);
+        for (auto& record : sensors->toSensorRecords(node, message.kind, message.record, message.payloadLength)) {
+            record->m_time = header.time;
+            record->m_deviceNumber = static_cast<uint16_t>(header.deviceId / 255);
+            record->m_port = header.deviceId == 0 ? 0 : static_cast<uint8_t>(header.deviceId % 255 - 1);
+            attempted = true;
+            written = writer.writeSensorRecord(*record) && written;
+        }
+    }
+    if (!attempted)
+        return;
+    if (!written && !m_writeFailing)
+        failure = "Failed to log data in " + (writer.currentFileName().empty() ? std::string("(no file)") : writer.currentFileName());
+    m_writeFailing = !written;
+}
+
+void EcdLogger::sendPendingStatistics()
+{
+    std::vector<ecd::SOutputFileInfo> pending;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        pending.swap(m_pendingStatistics);
+    }
+    for (const auto& info : pending) {
+        EcdRecordingStatusMessage message;
+        message.fileName = info.fileName;
+        message.framesWritten = info.framesWritten;
+        message.fileSize = info.bytesWritten;
+        message.freeBytes = info.freeBytes;
+        message.freePercent = info.freePercent;
+        message.secondsLeft = info.remainingSeconds;
+        sendMessage(*this, message.header, MsgRecordingStatus, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+    }
+}
+
+// ---- replay ---------------------------------------------------------------
+
+void EcdLogger::openReplay()
+{
+    std::vector<std::string> files;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        // Taken, not kept: a later return to idle does not reopen the replay.
+        files.swap(m_replayFiles);
+    }
+    if (files.empty())
+        return;
+    closeReplay();
+    if (files.size() > kMaxReplayFiles)
+        files.resize(kMaxReplayFiles);
+    ecd::EcdInputFileList::Callbacks callbacks;
+    callbacks.fileIndexChanged = [this](unsigned index) { sendFileIndex(index); };
+    callbacks.listInfo = [this](const ecd::InputFileListInfo& info) { sendFileList(info); };
+    callbacks.error = [this](const std::string& text) { sendError(text); };
+    m_fileCount = static_cast<uint32_t>(files.size());
+    m_reader = std::make_unique<ecd::EcdInputFileList>(std::move(files), std::move(callbacks));
+    m_replayOpen = true;
+    uint32_t idle = Idle;
+    m_state.compare_exchange_strong(idle, Replaying);
+}
+
+void EcdLogger::closeReplay()
+{
+    m_reader.reset();
+    m_replayOpen = false;
+    uint32_t state = m_state.load();
+    if (state != Recording && state != StartRequested && state != StopRequested)
+        m_state = Idle;
+    m_currentFrame = 0;
+    m_currentShown = false;
+    m_lastFrame = 0;
+    m_totalFrames = 0;
+    m_fileCount = 0;
+    m_seekIndex = 0;
+    m_lastStep = monotonicNow();
+}
+
+void EcdLogger::advanceReplay()
+{
+    if (!m_reader)
+        return;
+    m_reader->processEvents();
+    const double speed = m_speed.load();
+    if (speed <= 0.0)
+        return;
+    const auto now = monotonicNow();
+    const double waitMs = std::floor(m_stepMs.load() / speed);
+    const double elapsedMs = std::chrono::duration<double, std::milli>(now - m_lastStep).count();
+    if (elapsedMs < waitMs)
+        return;
+    m_lastStep = now;
+    stepOnce();
+}
+
+void EcdLogger::stepOnce()
+{
+    if (m_totalFrames.load() == 0)
+        return;   // nothing indexed yet
+    const uint32_t next = m_currentShown.load() ? m_currentFrame.load() + 1 : m_currentFrame.load();
+    if (next <= m_lastFrame.load())
+        showFrame(next);
+    else if (m_repeat.load())
+        showFrame(0);
+}
+
+void EcdLogger::showFrame(uint32_t frame)
+{
+    if (!m_reader)
+        return;
+    m_currentFrame = frame;
+    m_currentShown = true;
+    try {
+        for (auto record = m_reader->firstSensorRecord(frame); record; record = m_reader->nextSensorRecord())
+            replaySensorRecord(*record);
+    } catch (const std::exception& e) {
+        SYS_LOG(warning) << "Sensor records of replayed frame " << frame << " are damaged: " << e.what();
+    }
+    ReplayedEcdFrameMessage message;
+    uint32_t durationMs = 0;
+    bool read = false;
+    try {
+        read = m_reader->getFrame(frame, message.frame, durationMs);
+    } catch (const std::exception& e) {
+        SYS_LOG(warning) << "Replayed frame " << frame << " cannot be read: " << e.what();
+    }
+    if (!read)
+        return;
+    message.frameNumber = frame;
+    m_stepMs = durationMs > 10 && durationMs < 1000 ? durationMs : 100;
+    sendMessage(*this, message.header, MsgReplayedEcdFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void EcdLogger::replaySensorRecord(const CSensorInfo& record)
+{
+    std::shared_ptr<SensorRecordMapping> sensors;
+    {
+        std::lock_guard<std::mutex> lock(m_inputsMutex);
+        sensors = m_sensors;
+    }
+    uint8_t kind = 0;
+    uint16_t length = 0;
+    const void* data = nullptr;
+    if (!sensors || !sensors->toDataRecord(record, kind, length, data))
+        return;
+    SensorDataMessage message;
+    message.kind = kind;
+    message.payloadLength = length;
+    message.record = data;
+    message.header.deviceClass = 99;
+    message.header.nodeId = 0;
+    message.header.deviceId = deviceIdOf(record);
+    message.header.time = record.m_time;
+    sendMessage(*this, message.header, MsgV4Data, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+// ---- reports --------------------------------------------------------------
+
+void EcdLogger::sendError(const std::string& text)
+{
+    EcdErrorMessage message;
+    message.text = text;
+    sendMessage(*this, message.header, MsgRecorderError, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void EcdLogger::sendFileIndex(unsigned index)
+{
+    ReplayFileIndexMessage message;
+    message.fileIndex = index;
+    sendMessage(*this, message.header, MsgReplayFileIndex, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void EcdLogger::sendFileList(const ecd::InputFileListInfo& info)
+{
+    EcdFileListMessage message;
+    message.totalFrames = info.totalFrames;
+    message.progress = info.progress;
+    message.fileCount = info.fileCount;
+    message.fileNames = info.fileNames;
+    sendMessage(*this, message.header, MsgReplayFileList, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+    if (info.totalFrames != 0) {
+        m_totalFrames = info.totalFrames;
+        m_lastFrame = info.totalFrames - 1;
+    }
+    m_fileCount = info.fileCount;
+}
+
+} // namespace console

@@ -1,0 +1,119 @@
+#pragma once
+// The .ecd recorder at node 243: writes sonar frames (types 1 and 32) and
+// sensor readings (type 9) into .ecd files, one writer per recorded node,
+// and replays .ecd files as bus messages (frames as type 4, sensor readings
+// as type 9) with its position, speed and repeat driven by properties.
+//
+// Threads: properties on the console thread, process() and the replay on the
+// back-end worker, onMessage on any sending thread, the file list's error
+// report on its loader thread. Locks, in the order they may be taken:
+// m_writerMutex (writers, the last frame time) before m_pendingMutex
+// (statistics waiting to be sent); m_settingsMutex (folder, replay list)
+// and m_inputsMutex stand alone. No lock is held while a message is sent.
+
+#include "console/RecorderDevice.h"
+#include "console/MonotonicTime.h"
+#include "console/ConsoleMessages.h"
+#include "console/recorders/RecorderMessages.h"
+
+#include "ECDLogData/EcdOutputFile.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CSensorInfo;
+
+namespace ecd {
+class EcdInputFileList;
+struct InputFileListInfo;
+}
+
+namespace console {
+
+class SonarImageInput;
+class SensorRecordMapping;
+
+class EcdLogger : public RecorderDevice {
+public:
+    static constexpr int32_t kDeviceType = 23;
+    static constexpr uint32_t kMaxReplayFiles = 255;
+
+    EcdLogger();
+    ~EcdLogger() override;
+
+    void process() override;
+    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
+    uint32_t getProperty(uint32_t id, uint32_t size, void* output) override;
+    void onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data) override;
+
+    // Readers of the sonar image message and of sensor records; without them
+    // those messages are not recorded (and sensor records not replayed).
+    // The mapping is used from the sending threads and the worker at once.
+    void setSonarImageInput(std::shared_ptr<const SonarImageInput> input);
+    void setSensorRecordMapping(std::shared_ptr<SensorRecordMapping> mapping);
+    // Wall-clock seconds for file names and statistics (tests drive it).
+    void setWallClock(ecd::EcdOutputFile::Clock clock);
+
+    uint32_t state() const { return m_state.load(); }
+
+private:
+    using Writers = std::map<uint16_t, std::unique_ptr<ecd::EcdOutputFile>>;
+
+    void startRecording(uint16_t node);
+    void stopRecording(uint16_t node);
+    void writeRecord(uint16_t node, uint32_t type, uint32_t length, const uint8_t* data, ecd::EcdOutputFile& writer,
+                     std::string& failure);
+    void sendPendingStatistics();
+
+    void openReplay();
+    void closeReplay();
+    void advanceReplay();
+    void stepOnce();
+    void showFrame(uint32_t frame);
+    void replaySensorRecord(const CSensorInfo& record);
+
+    void sendError(const std::string& text);
+    void sendFileIndex(unsigned index);
+    void sendFileList(const ecd::InputFileListInfo& info);
+
+    std::atomic<uint32_t> m_state { recorder::Idle };
+    std::atomic<uint16_t> m_recordNode { recorder::kNoRecordNode };
+    std::atomic<uint32_t> m_maxFileSizeMiB { 2000 };
+
+    std::mutex m_settingsMutex;
+    std::string m_folder;
+    std::vector<std::string> m_replayFiles;
+
+    std::mutex m_inputsMutex;
+    std::shared_ptr<const SonarImageInput> m_images;
+    std::shared_ptr<SensorRecordMapping> m_sensors;
+    ecd::EcdOutputFile::Clock m_wallClock;
+
+    std::mutex m_writerMutex;
+    Writers m_writers;
+    std::atomic<bool> m_haveWriters { false };
+    bool m_writeFailing = false;
+    std::mutex m_pendingMutex;
+    std::vector<ecd::SOutputFileInfo> m_pendingStatistics;
+
+    // Replay: the reader and the step time are the worker's alone.
+    std::unique_ptr<ecd::EcdInputFileList> m_reader;
+    std::atomic<bool> m_replayOpen { false };
+    std::atomic<uint32_t> m_currentFrame { 0 };
+    std::atomic<bool> m_currentShown { false };
+    std::atomic<uint32_t> m_lastFrame { 0 };
+    std::atomic<uint32_t> m_totalFrames { 0 };
+    std::atomic<uint32_t> m_fileCount { 0 };
+    std::atomic<uint32_t> m_seekIndex { 0 };
+    std::atomic<uint32_t> m_stepMs { 100 };
+    std::atomic<double> m_speed { 1.0 };
+    std::atomic<bool> m_repeat { false };
+    std::atomic<bool> m_paused { false };
+    MonotonicTime m_lastStep;
+};
+
+} // namespace console

@@ -1,0 +1,736 @@
+#include "console/recorders/HalvornLogger.h"
+
+#include "console/recorders/RecorderFolders.h"
+#include "console/recorders/SonarImageInput.h"
+#include "console/recorders/TargetImageRecord.h"
+
+#include "HalvornLogConfig.h"
+#include "HalvornSerializer/VqfLoggerCommonInterface.h"
+#include "logger/Log.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace console {
+
+using namespace recorder;
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename T>
+bool readValue(uint32_t size, const void* data, T& value)
+{
+    if (size != sizeof(T) || !data)
+        return false;
+    std::memcpy(&value, data, sizeof(T));
+    return true;
+}
+
+template <typename T>
+uint32_t writeValue(uint32_t size, void* output, const T& value)
+{
+    if (size != sizeof(T))
+        return kWrongSize;
+    if (output)
+        std::memcpy(output, &value, sizeof(T));
+    return 0;
+}
+
+std::string textOf(uint32_t size, const void* data)
+{
+    if (!data)
+        return {};
+    const char* text = static_cast<const char*>(data);
+    return std::string(text, strnlen(text, size));
+}
+
+CommonInterfaceHeader& busHeader(VQF::GCiHeader& header) { return reinterpret_cast<CommonInterfaceHeader&>(header); }
+
+void copyToRecordHeader(VQF::GCiHeader& to, const CommonInterfaceHeader& from)
+{
+    VQF::copyHeader(to, reinterpret_cast<const VQF::GCiHeader&>(from));
+}
+
+// The description beside a data file: "data_" dropped from the name, ".cfg" for the extension.
+std::string descriptionPathOf(const std::string& dataPath)
+{
+    fs::path path(dataPath);
+    std::string name = path.stem().string();
+    if (name.rfind("data_", 0) == 0)
+        name.erase(0, 5);
+    return (path.parent_path() / (name + ".cfg")).string();
+}
+
+bool hasExtension(const std::string& path, const char* extension) { return fs::path(path).extension() == extension; }
+
+} // namespace
+
+HalvornLogger::HalvornLogger() : RecorderDevice(kLogSetRecorderNode, kDeviceType), m_folder(defaultRecordingFolder())
+{
+    closeReplay();
+}
+
+HalvornLogger::~HalvornLogger()
+{
+    closeReplay();
+    stopRecording(kEveryNode, true);
+}
+
+void HalvornLogger::setSonarImageInput(std::shared_ptr<const SonarImageInput> input)
+{
+    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    m_images = std::move(input);
+}
+
+void HalvornLogger::setDescriptionClock(std::function<double()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    m_descriptionClock = std::move(clock);
+}
+
+// ---- properties -----------------------------------------------------------
+
+uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data)
+{
+    switch (id) {
+    case DataFolder: {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        m_folder = textOf(size, data);
+        return 0;
+    }
+    case StartRecording: {
+        if (size != sizeof(boost::property_tree::ptree) || !data)
+            return kWrongSize;
+        if (m_state.load() == Recording)
+            return 0;
+        const auto& tree = *static_cast<const boost::property_tree::ptree*>(data);
+        auto node = tree.get_optional<uint32_t>("record_node");
+        auto maxSize = tree.get_optional<uint32_t>("max_file_size");
+        {
+            std::lock_guard<std::mutex> lock(m_settingsMutex);
+            m_settings = tree;
+        }
+        m_recordNode = node && *node <= 0xFFFF ? static_cast<uint16_t>(*node) : kEveryNode;
+        if (maxSize && *maxSize > 0)
+            m_maxFileSizeMiB = *maxSize;
+        m_state = m_state.load() == Replaying ? StartDuringReplayRequested : StartRequested;
+        return 0;
+    }
+    case StopRecording: {
+        uint16_t ignored = 0;
+        if (!readValue(size, data, ignored))
+            return kWrongSize;
+        m_state = m_state.load() == ReplayingAndRecording ? StopDuringReplayRequested : StopRequested;
+        return 0;
+    }
+    case ReplayFiles: {
+        if (size != sizeof(std::vector<std::string>) || !data)
+            return kWrongSize;
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        m_replayRequest = *static_cast<const std::vector<std::string>*>(data);
+        m_replayRequested = true;
+        return 0;
+    }
+    case SeekFile: {
+        uint32_t index = 0;
+        if (!readValue(size, data, index))
+            return kWrongSize;
+        if (index >= m_fileCount.load())
+            return kIndexOutOfRange;
+        m_seekIndex = index;
+        m_state = SeekToFile;
+        return 0;
+    }
+    case SeekRecord: {
+        uint32_t index = 0;
+        if (!readValue(size, data, index))
+            return kWrongSize;
+        if (index > m_lastRecord.load())
+            return kIndexOutOfRange;
+        m_currentRecord = index;
+        m_state = m_paused.load() ? ShowCurrent : Replaying;
+        return 0;
+    }
+    case Paused: {
+        uint8_t paused = 0;
+        if (!readValue(size, data, paused))
+            return kWrongSize;
+        m_paused = paused != 0;
+        // Without a replay there is nothing to pause, and a recording keeps its state.
+        if (m_replayOpen.load())
+            m_state = paused ? ReplayPaused : Replaying;
+        return 0;
+    }
+    case Speed: {
+        double speed = 0.0;
+        if (!readValue(size, data, speed))
+            return kWrongSize;
+        if (!std::isfinite(speed) || speed < 0.0)
+            return kIndexOutOfRange;
+        m_speed = speed;
+        return 0;
+    }
+    case Repeat: {
+        uint8_t repeat = 0;
+        if (!readValue(size, data, repeat))
+            return kWrongSize;
+        m_repeat = repeat != 0;
+        return 0;
+    }
+    case CloseReplay:
+        if (m_state.load() != Recording)
+            m_state = CloseRequested;
+        return 0;
+    case VideoFrame:
+        return kUnknownId;   // camera frames are not recorded into log sets yet
+    case MaxFileSizeOrApplication: {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        m_application = textOf(size, data);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+uint32_t HalvornLogger::getProperty(uint32_t id, uint32_t size, void* output)
+{
+    switch (id) {
+    case SeekRecord:
+        return writeValue(size, output, m_currentRecord.load());
+    case Paused:
+        return writeValue(size, output, uint8_t(m_paused.load() ? 1 : 0));
+    case Speed:
+        return writeValue(size, output, m_speed.load());
+    case Repeat:
+        return writeValue(size, output, uint8_t(m_repeat.load() ? 1 : 0));
+    case CloseReplay:
+        if (size != 1)
+            return 0;
+        return writeValue(size, output, uint8_t(m_replayOpen.load() ? 0 : 1));
+    case DataFolder:
+    case StartRecording:
+    case StopRecording:
+    case ReplayFiles:
+        return 0;
+    default:
+        return kUnknownId;
+    }
+}
+
+// ---- the state machine ----------------------------------------------------
+
+void HalvornLogger::process()
+{
+    std::vector<std::string> replay;
+    bool replayRequested = false;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        if (m_replayRequested) {
+            replay.swap(m_replayRequest);
+            m_replayRequested = false;
+            replayRequested = true;
+        }
+    }
+    if (replayRequested)
+        openReplay(std::move(replay));
+
+    uint32_t state = m_state.load();
+    switch (state) {
+    case Idle:
+        if (m_reader)
+            m_state.compare_exchange_strong(state, Replaying);
+        break;
+    case Replaying:
+    case ReplayingAndRecording:
+        advanceReplay();
+        break;
+    case ShowCurrent:
+        stepOnce();
+        m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
+        break;
+    case SeekToFile: {
+        uint32_t position = 0;
+        if (m_reader && m_seekIndex.load() < m_fileCount.load() &&
+            VQF::GetFileStartPosition(m_reader, m_seekIndex.load(), position) == VQF::kOk)
+            showRecord(position);
+        m_state.compare_exchange_strong(state, Replaying);
+        break;
+    }
+    case CloseRequested:
+        closeReplay();
+        break;
+    case StartRequested:
+        if (m_state.compare_exchange_strong(state, Recording))
+            startRecording(m_recordNode.load());
+        break;
+    case StartDuringReplayRequested:
+        if (m_state.compare_exchange_strong(state, ReplayingAndRecording))
+            startRecording(m_recordNode.load());
+        break;
+    case StopRequested:
+        if (m_state.compare_exchange_strong(state, Idle)) {
+            stopRecording(m_recordNode.load());
+            m_recordNode = kNoRecordNode;
+        }
+        break;
+    case StopDuringReplayRequested:
+        if (m_state.compare_exchange_strong(state, Replaying)) {
+            stopRecording(m_recordNode.load());
+            m_recordNode = kNoRecordNode;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- recording ------------------------------------------------------------
+
+void HalvornLogger::leaveRecordingState()
+{
+    uint32_t state = Recording;
+    if (!m_state.compare_exchange_strong(state, Idle)) {
+        state = ReplayingAndRecording;
+        m_state.compare_exchange_strong(state, Replaying);
+    }
+    m_recordNode = kNoRecordNode;
+}
+
+void HalvornLogger::startRecording(uint16_t node)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        if (m_writers.count(node))
+            return;
+        if (!m_writers.empty()) {
+            // The library keeps one writer: a second would end the first one's file unnoticed.
+            leaveRecordingState();
+            sendError(VQF::ErrorGeneral, "A recording is already running");
+            return;
+        }
+    }
+    std::string folder;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        folder = m_folder;
+    }
+    void* writer = nullptr;
+    const char* firstFile = nullptr;
+    const uint32_t status = VQF::CreateLogFileWriter(
+        &writer, folder.c_str(), [this](const VQF::SOutputFileInfo* info) { if (info) onOutputFile(*info); },
+        [this](VQF::ErrorType kind, const char* text) { sendError(kind, text ? text : ""); }, m_maxFileSizeMiB.load(),
+        &firstFile);
+    if (status != VQF::kOk || !writer || !firstFile) {
+        // Nothing can be recorded: say so and leave the recording state.
+        SYS_LOG(error) << "Log set not started in " << folder << " (status 0x" << std::hex << status << ")";
+        leaveRecordingState();
+        sendError(VQF::ErrorOpeningFile, "Cannot open data file at " + folder);
+        return;
+    }
+    // The description exists before any record can reach the writer, so that
+    // the first rollover always finds it.
+    {
+        std::lock_guard<std::mutex> lock(m_descriptionMutex);
+        createRecordingDescriptionLocked(firstFile);
+    }
+    std::lock_guard<std::mutex> lock(m_writerMutex);
+    m_writers[node] = writer;
+    m_haveWriters = true;
+    m_logFailing = false;
+}
+
+// Called under m_descriptionMutex.
+void HalvornLogger::createRecordingDescriptionLocked(const std::string& dataPath)
+{
+    if (m_description)
+        return;
+    boost::property_tree::ptree settings;
+    std::string application;
+    std::function<double()> clock;
+    {
+        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        settings = m_settings;
+        application = m_application;
+        clock = m_descriptionClock;
+    }
+    const uint16_t node = m_recordNode.load();
+    m_description = std::make_unique<HalvornLogConfig>(descriptionPathOf(dataPath), settings, application, clock);
+    m_description->addDeviceDataRecord(node == kNoRecordNode ? kEveryNode : node, fs::path(dataPath).filename().string());
+}
+
+void HalvornLogger::stopRecording(uint16_t node, bool everyNode)
+{
+    std::vector<std::pair<void*, std::string>> closing;
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        for (auto it = m_writers.begin(); it != m_writers.end();) {
+            if (everyNode || it->first == node) {
+                char name[256] = {};
+                VQF::GetLogFilename(it->second, name, sizeof name);
+                closing.emplace_back(it->second, name);
+                it = m_writers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_haveWriters = !m_writers.empty();
+    }
+    if (closing.empty())
+        return;
+    std::vector<std::string> finished;
+    for (auto& entry : closing) {
+        // Closing waits for the library's writer thread, which may be reporting to us.
+        VQF::CloseLogFileHandler(entry.first);
+        finished.push_back(entry.second);
+    }
+    std::unique_ptr<HalvornLogConfig> description;
+    {
+        std::lock_guard<std::mutex> lock(m_descriptionMutex);
+        description = std::move(m_description);
+    }
+    std::string descriptionPath;
+    if (description) {
+        descriptionPath = description->path();
+        finished.push_back(descriptionPath);
+        description.reset();   // writes the .cfg file
+    }
+    sendFinished(descriptionPath, finished);
+}
+
+// On the library's writer thread.
+void HalvornLogger::onOutputFile(const VQF::SOutputFileInfo& info)
+{
+    LogSetStatusMessage status;
+    status.info = info;
+    status.info.fileName[sizeof status.info.fileName - 1] = '\0';
+    const bool newFile = info.reportCount == 0 && info.fileSize == 0 && info.diskAvailable != 0 &&
+                         info.diskAvailablePercent != 0.0;
+    std::unique_ptr<HalvornLogConfig> finishedDescription;
+    std::vector<std::string> finished;
+    {
+        std::lock_guard<std::mutex> lock(m_descriptionMutex);
+        if (m_description && newFile) {
+            std::vector<std::string> names;
+            m_description->getDataFileNames(names, false);
+            const fs::path folder = fs::path(m_description->path()).parent_path();
+            if (!names.empty())
+                finished.push_back((folder / names.front()).string());
+            finished.push_back(m_description->path());
+            finishedDescription = std::move(m_description);
+            createRecordingDescriptionLocked(status.info.fileName);
+        }
+    }
+    if (finishedDescription) {
+        const std::string path = finishedDescription->path();
+        finishedDescription.reset();   // writes the .cfg file
+        sendFinished(path, finished);
+    }
+    sendMessage(*this, status.header, MsgRecordingStatus, sizeof status, reinterpret_cast<const uint8_t*>(&status));
+}
+
+void HalvornLogger::onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data)
+{
+    RecorderDevice::onMessage(node, type, length, data);
+    switch (type) {
+    case 0: case 4: case 9: case 10: case 22: case 32: case 33: case 35:
+        break;
+    default:
+        return;
+    }
+    // What this recorder replays comes back through the router; only its images
+    // are taken from there, the rest is written by the replay itself.
+    if (node == kLogSetRecorderNode && type != MsgRecordedSonarData)
+        return;
+    if (!m_haveWriters.load() || !data || length <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_writerMutex);
+    auto writer = m_writers.find(kEveryNode);
+    if (writer == m_writers.end())
+        writer = m_writers.find(static_cast<uint16_t>(node));
+    if (writer == m_writers.end())
+        return;
+    logRecord(type, static_cast<uint32_t>(length), data, writer->second);
+}
+
+// Called under m_writerMutex.
+void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* data, void* writer)
+{
+    uint32_t status = VQF::kOk;
+    switch (type) {
+    case MsgSonarStatus: {
+        if (length < sizeof(VQF::LumoraSonarStatusMessage))
+            return;
+        VQF::LumoraSonarStatusMessage record(*reinterpret_cast<const VQF::LumoraSonarStatusMessage*>(data));
+        record.header.type = VQF::kTypeSonarStatus;
+        status = VQF::LogLumoraStatus(writer, record);
+        break;
+    }
+    case MsgReplayedEcdFrame: {
+        if (length < sizeof(ReplayedEcdFrameMessage))
+            return;
+        const auto* message = reinterpret_cast<const ReplayedEcdFrameMessage*>(data);
+        VQF::GLogTargetImage record;
+        copyToRecordHeader(record.header, message->header);
+        record.header.deviceId = pingRecordFromTargetImage(message->frame, record);
+        record.header.type = VQF::kTypeTargetImage;
+        status = VQF::LogLumoraData(writer, record);
+        break;
+    }
+    case MsgSonarImage: {
+        std::shared_ptr<const SonarImageInput> images;
+        {
+            std::lock_guard<std::mutex> settings(m_settingsMutex);
+            images = m_images;
+        }
+        VQF::GLogTargetImage record;
+        if (!images || !images->toRecord(data, length, record))
+            return;
+        record.header.type = VQF::kTypeTargetImage;
+        status = VQF::LogLumoraData(writer, record);
+        break;
+    }
+    case MsgRecordedSonarData: {
+        if (length < sizeof(ReplayedImagePayload))
+            return;
+        const auto* payload = reinterpret_cast<const ReplayedImagePayload*>(data);
+        if (!payload->image)
+            return;
+        status = VQF::LogLumoraData(writer, *payload->image);
+        break;
+    }
+    default: {   // 9, 10, 22, 35: a record by pointer
+        if (length < sizeof(SensorDataMessage))
+            return;
+        const SensorDataMessage message = readSensorMessage(data);
+        if (!message.record)
+            return;
+        const auto* payload = static_cast<const uint8_t*>(message.record);
+        const uint8_t kind = message.kind;
+        bool plain = false;
+        bool attached = false;   // a record that carries its body by address
+        if (type == MsgV4Data || type == MsgNavigationRecord) {
+            attached = kind == 18;
+            plain = !attached;
+        } else if (type == MsgV4Reply) {
+            attached = kind == 3 && message.payloadLength > 5 && payload[5] == 2;
+            plain = (kind == 3 && !attached) || kind == 4 || kind == 13;
+        } else if (type == MsgNavigationReply) {
+            plain = kind == 16;
+        }
+        if (attached) {
+            if (!m_unsupportedNoted.exchange(true)) {
+                SYS_LOG(warning) << "Records of kind " << unsigned(kind) << " with an attached body are not recorded";
+            }
+            return;
+        }
+        if (!plain)
+            return;
+        VQF::GLogV4ReplyMessage record;
+        copyToRecordHeader(record.header, message.header);
+        // The type byte tells a reader how to decode the record: it must name a device record.
+        if (record.header.type != VQF::kTypeV4Reply && record.header.type != VQF::kTypeV4ReplyAlt98 &&
+            record.header.type != VQF::kTypeV4ReplyAlt99)
+            record.header.type = VQF::kTypeV4Reply;
+        record.data.payloadLength = message.payloadLength;
+        record.data.payloadKind = kind;
+        record.data.payload.assign(payload, payload + message.payloadLength);
+        status = VQF::LogV4Data(writer, record);
+        break;
+    }
+    }
+    // A refused record is logged once until one is taken again; the library reports lost files itself.
+    if (status == VQF::kOk) {
+        m_logFailing = false;
+    } else if (!m_logFailing.exchange(true)) {
+        SYS_LOG(warning) << "The log-set writer refused a record of type " << type << " (status 0x" << std::hex << status
+                         << ")";
+    }
+}
+
+// ---- replay ---------------------------------------------------------------
+
+void HalvornLogger::openReplay(std::vector<std::string> paths)
+{
+    closeReplay();
+    if (paths.size() > kMaxReplayFiles)
+        paths.resize(kMaxReplayFiles);
+    ReplayConfigurationMessage configuration;
+    uint32_t dataFiles = 0;
+    for (const auto& path : paths) {
+        if (hasExtension(path, ".dat")) {
+            ++dataFiles;
+        } else if (hasExtension(path, ".cfg")) {
+            auto settings = std::make_shared<boost::property_tree::ptree>();
+            HalvornLogConfig description;
+            if (description.load(path))
+                description.getSettings(*settings);
+            configuration.settings.push_back(settings);
+            configuration.descriptionPaths.push_back(path);
+        }
+    }
+    if (!configuration.descriptionPaths.empty())
+        sendMessage(*this, configuration.header, MsgReplayConfiguration, sizeof configuration,
+                    reinterpret_cast<const uint8_t*>(&configuration));
+    std::vector<const char*> names;
+    for (const auto& path : paths)
+        names.push_back(path.c_str());
+    void* reader = nullptr;
+    const uint32_t status = VQF::CreateLogFileReader(
+        &reader, names.data(), static_cast<uint32_t>(names.size()), [this](unsigned index) { sendFileIndex(index); },
+        [this](VQF::SInputFileListInfo info) { sendFileList(info); },
+        [this](VQF::ErrorType kind, const char* text) { sendError(kind, text ? text : ""); }, true);
+    if (status != VQF::kOk || !reader) {
+        SYS_LOG(warning) << "Log-set replay not opened (status 0x" << std::hex << status << ")";
+        return;
+    }
+    m_reader = reader;
+    m_fileCount = dataFiles;
+    m_replayOpen = true;
+    m_lastStep = monotonicNow();
+    // Recording goes on over the new replay.
+    uint32_t recording = Recording;
+    m_state.compare_exchange_strong(recording, ReplayingAndRecording);
+}
+
+void HalvornLogger::closeReplay()
+{
+    if (m_reader)
+        VQF::CloseLogFileHandler(m_reader);
+    m_reader = nullptr;
+    m_replayOpen = false;
+    uint32_t state = m_state.load();
+    if (state == ReplayingAndRecording)
+        m_state.compare_exchange_strong(state, Recording);
+    else if (state != Recording && state != StartRequested && state != StopRequested)
+        m_state.compare_exchange_strong(state, Idle);
+    m_currentRecord = 0;
+    m_lastRecord = 0;
+    m_totalRecords = 0;
+    m_fileCount = 0;
+    m_seekIndex = 0;
+    m_speed = 1.0;
+    m_repeat = false;
+    m_paused = false;
+    m_lastStep = monotonicNow();
+}
+
+void HalvornLogger::advanceReplay()
+{
+    if (!m_reader)
+        return;
+    const double speed = m_speed.load();
+    if (speed <= 0.0)
+        return;
+    const auto now = monotonicNow();
+    const auto waitMs = static_cast<int64_t>(m_stepMs.load() / speed);
+    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastStep).count();
+    if (elapsedMs <= waitMs)
+        return;
+    m_lastStep = now;
+    stepOnce();
+}
+
+void HalvornLogger::stepOnce()
+{
+    if (m_totalRecords.load() == 0)
+        return;   // nothing indexed yet
+    uint32_t current = m_currentRecord.load();
+    if (current <= m_lastRecord.load()) {
+        // A record that cannot be read is passed over.
+        if (!showRecord(current))
+            m_currentRecord.compare_exchange_strong(current, current + 1);
+    } else if (m_repeat.load()) {
+        showRecord(0);
+    }
+}
+
+// False when the record could not be fetched for good; a record still loading holds the position.
+bool HalvornLogger::showRecord(uint32_t index)
+{
+    if (!m_reader)
+        return true;
+    VQF::VqfRecord record;
+    const uint32_t status = VQF::GetRecord(m_reader, index, record);
+    if (status == VQF::kNotYetAvailable)
+        return true;
+    if (status != VQF::kOk || !record.record)
+        return false;
+    replayRecord(record, index);
+    m_currentRecord = index + 1;
+    m_stepMs = record.intervalMs < 1000 ? record.intervalMs : 100;
+    return true;
+}
+
+void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
+{
+    const uint8_t type = record.header()->type;
+    if (type == VQF::kTypeTargetImage) {
+        auto* image = static_cast<VQF::GLogTargetImage*>(record.record);
+        uint16_t& word = image->mainImage.pingFlags;
+        if (image->mainImage.imageVersion == 1 && (word & 1))
+            word = static_cast<uint16_t>((((word & 7) << 8) | word) & 0xFFF8);
+        ReplayedImagePayload payload { image, index };
+        sendMessage(*this, busHeader(image->header), MsgRecordedSonarData, sizeof payload,
+                    reinterpret_cast<const uint8_t*>(&payload));
+    } else if (type == VQF::kTypeSonarStatus) {
+        auto* status = static_cast<VQF::LumoraSonarStatusMessage*>(record.record);
+        status->replayWord = index;
+        sendMessage(*this, busHeader(status->header), MsgRecordedV4Data, status->size(),
+                    reinterpret_cast<const uint8_t*>(status));
+    } else if (type == VQF::kTypeV4Reply || type == VQF::kTypeV4ReplyAlt98 || type == VQF::kTypeV4ReplyAlt99) {
+        auto* reply = static_cast<VQF::GLogV4ReplyMessage*>(record.record);
+        reply->replayWord = index;
+        if (m_state.load() == ReplayingAndRecording && type != VQF::kTypeV4ReplyAlt98) {
+            std::lock_guard<std::mutex> lock(m_writerMutex);
+            auto writer = m_writers.find(kEveryNode);
+            if (writer != m_writers.end())
+                VQF::LogV4Data(writer->second, *reply);
+        }
+        sendMessage(*this, busHeader(reply->header), MsgV4Reply, sizeof *reply, reinterpret_cast<const uint8_t*>(reply));
+    }
+    // Video records are not replayed yet.
+}
+
+// ---- reports --------------------------------------------------------------
+
+void HalvornLogger::sendError(int kind, const std::string& text)
+{
+    LogSetErrorMessage message;
+    std::snprintf(message.text, sizeof message.text, "%s", text.c_str());
+    message.kind = kind;
+    sendMessage(*this, message.header, MsgRecorderError, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void HalvornLogger::sendFileIndex(unsigned index)
+{
+    ReplayFileIndexMessage message;
+    message.fileIndex = index;
+    sendMessage(*this, message.header, MsgReplayFileIndex, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void HalvornLogger::sendFileList(const VQF::SInputFileListInfo& info)
+{
+    LogSetFileListMessage message;
+    message.info = info;
+    sendMessage(*this, message.header, MsgReplayFileList, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+    if (info.totalRecords != 0) {
+        m_totalRecords = info.totalRecords;
+        m_lastRecord = info.totalRecords - 1;
+    }
+    m_fileCount = info.fileCount;
+}
+
+void HalvornLogger::sendFinished(const std::string& descriptionPath, const std::vector<std::string>& paths)
+{
+    FilesFinishedMessage message;
+    message.descriptionPath = descriptionPath;
+    message.paths = paths;
+    sendMessage(*this, message.header, MsgFilesFinished, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+} // namespace console

@@ -1,0 +1,116 @@
+#pragma once
+// The log-set recorder at node 242: hands recordable bus messages to the
+// log-set library's writer, describes each data file in a .cfg file beside
+// it, and replays log sets through the library's file list as bus messages
+// (images as type 33, status as 34, device data as 10). It can record while
+// it replays, writing the replayed data into a new log set.
+//
+// Threads: properties on the console thread; process(), the replay and
+// starting and stopping on the back-end worker; onMessage on any sending
+// thread; the library's reports on its writer and reader threads.
+// Locks, in the order they may be taken: m_writerMutex (the writer table)
+// alone, never while the library is asked to create or close a handler;
+// m_descriptionMutex (the recording description) before m_settingsMutex
+// (folder, settings tree, application text, replay request). No lock is held
+// while a message is sent or a description file is written.
+
+#include "console/ConsoleMessages.h"
+#include "console/MonotonicTime.h"
+#include "console/RecorderDevice.h"
+#include "console/recorders/RecorderMessages.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace console {
+
+class HalvornLogConfig;
+class SonarImageInput;
+
+class HalvornLogger : public RecorderDevice {
+public:
+    static constexpr int32_t kDeviceType = 22;
+    static constexpr uint32_t kMaxReplayFiles = 255;
+
+    HalvornLogger();
+    ~HalvornLogger() override;
+
+    void process() override;
+    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
+    uint32_t getProperty(uint32_t id, uint32_t size, void* output) override;
+    void onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data) override;
+
+    // Reader of the sonar image message (type 32); without it those messages are not recorded.
+    void setSonarImageInput(std::shared_ptr<const SonarImageInput> input);
+    // Seconds since 1970 for the descriptions' times (tests drive it).
+    void setDescriptionClock(std::function<double()> clock);
+
+    uint32_t state() const { return m_state.load(); }
+    // True once a started recording has its writer, until it stops.
+    bool writing() const { return m_haveWriters.load(); }
+
+private:
+    void startRecording(uint16_t node);
+    void stopRecording(uint16_t node, bool everyNode = false);
+    void logRecord(uint32_t type, uint32_t length, const uint8_t* data, void* writer);
+    void createRecordingDescriptionLocked(const std::string& dataPath);
+    void onOutputFile(const VQF::SOutputFileInfo& info);
+    void leaveRecordingState();
+
+    void openReplay(std::vector<std::string> paths);
+    void closeReplay();
+    void advanceReplay();
+    void stepOnce();
+    bool showRecord(uint32_t index);
+    void replayRecord(const VQF::VqfRecord& record, uint32_t index);
+
+    void sendError(int kind, const std::string& text);
+    void sendFileIndex(unsigned index);
+    void sendFileList(const VQF::SInputFileListInfo& info);
+    void sendFinished(const std::string& descriptionPath, const std::vector<std::string>& paths);
+
+    std::atomic<uint32_t> m_state { recorder::Idle };
+    std::atomic<uint16_t> m_recordNode { recorder::kNoRecordNode };
+    std::atomic<uint32_t> m_maxFileSizeMiB { 300 };
+
+    std::mutex m_settingsMutex;
+    std::string m_folder;
+    boost::property_tree::ptree m_settings;
+    std::string m_application = "0.0.0.0";
+    std::vector<std::string> m_replayRequest;
+    bool m_replayRequested = false;
+    std::shared_ptr<const SonarImageInput> m_images;
+    std::function<double()> m_descriptionClock;
+
+    std::mutex m_writerMutex;
+    std::map<uint16_t, void*> m_writers;
+    std::atomic<bool> m_haveWriters { false };
+    std::atomic<bool> m_logFailing { false };
+    std::atomic<bool> m_unsupportedNoted { false };
+
+    std::mutex m_descriptionMutex;
+    std::unique_ptr<HalvornLogConfig> m_description;
+
+    // Replay: the reader handle and the step time are the worker's alone.
+    void* m_reader = nullptr;
+    std::atomic<bool> m_replayOpen { false };
+    std::atomic<uint32_t> m_currentRecord { 0 };
+    std::atomic<uint32_t> m_lastRecord { 0 };
+    std::atomic<uint32_t> m_totalRecords { 0 };
+    std::atomic<uint32_t> m_fileCount { 0 };
+    std::atomic<uint32_t> m_seekIndex { 0 };
+    std::atomic<uint32_t> m_stepMs { 100 };
+    std::atomic<double> m_speed { 1.0 };
+    std::atomic<bool> m_repeat { false };
+    std::atomic<bool> m_paused { false };
+    MonotonicTime m_lastStep;
+};
+
+} // namespace console

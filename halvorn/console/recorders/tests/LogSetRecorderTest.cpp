@@ -1,0 +1,505 @@
+// The log-set recorder on the bus: recording through the router into
+// rolled-over data files with their descriptions, and replay of the set as
+// bus messages with record numbers and loading progress.
+#include "RecorderTestSupport.h"
+
+#include "FreshController.h"
+#include "ManualTime.h"
+#include "TestDevice.h"
+
+#include "HalvornLogConfig.h"
+#include "console/ClientApi.h"
+#include "console/DeviceController.h"
+#include "console/recorders/EcdLogger.h"
+#include "console/recorders/HalvornLogger.h"
+#include "console/recorders/RecorderControl.h"
+
+#include "support/Eventually.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+using namespace console;
+using namespace console::recorder;
+using namespace rectest;
+using consoletest::TestDevice;
+using testsupport::eventually;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LogSetRecorder : public consoletest::FreshController {
+protected:
+    void SetUp() override
+    {
+        FreshController::SetUp();
+        DeviceController& controller = DeviceController::instance();
+        recorder = std::dynamic_pointer_cast<HalvornLogger>(controller.nodeTable().at(kLogSetRecorderNode));
+        ASSERT_TRUE(recorder);
+        recorder->setSonarImageInput(std::make_shared<TestImageInput>());
+        recorder->setDescriptionClock([] { return 1714558500.5; });
+        sonar = std::make_shared<TestDevice>(6, 14);
+        DevicePtr added = sonar;
+        ASSERT_TRUE(CommonDevice::addToNodeTable(added));
+        sonarNode = controller.nodeTable().indexOf(sonar.get());
+        ASSERT_EQ(registerClient(kLogSetRecorderNode, seen.callback(), &client), 0u);
+    }
+    void TearDown() override
+    {
+        if (client)
+            unregisterClient(client, kLogSetRecorderNode);
+        FreshController::TearDown();
+    }
+
+    void publishImage(const CTgtImg& frame)
+    {
+        TestImageMessage message;
+        message.frame = &frame;
+        sonar->publish(message.header, MsgSonarImage, sizeof message);
+    }
+    void publishStatus(uint16_t seed)
+    {
+        VQF::LumoraSonarStatusMessage status;
+        status.status.sonarId = seed;
+        status.status.readings[3] = seed * 1.5;
+        status.status.sonarClock = 1000u + seed;
+        sonar->publish(reinterpret_cast<CommonInterfaceHeader&>(status.header), MsgSonarStatus, status.size());
+    }
+    void publishReading(uint32_t type, uint8_t kind, const std::vector<uint8_t>& payload)
+    {
+        SensorDataMessage message;
+        message.kind = kind;
+        message.payloadLength = uint16_t(payload.size());
+        message.record = payload.data();
+        sonar->publish(message.header, type, sizeof message);
+    }
+    template <typename Done>
+    bool pump(Done done, std::chrono::milliseconds step = std::chrono::milliseconds(250))
+    {
+        return eventually([&] {
+            time.advance(step);
+            recorder->process();
+            return done();
+        });
+    }
+    uint32_t start(const std::string& folder, boost::property_tree::ptree settings)
+    {
+        if (uint32_t status = setProperty(client, kLogSetRecorderNode, DataFolder, uint32_t(folder.size() + 1), folder.c_str()))
+            return status;
+        return setProperty(client, kLogSetRecorderNode, StartRecording, sizeof settings, &settings);
+    }
+    uint32_t stop()
+    {
+        const uint16_t node = 0;
+        return setProperty(client, kLogSetRecorderNode, StopRecording, sizeof node, &node);
+    }
+
+    consoletest::ManualTime time;
+    std::shared_ptr<HalvornLogger> recorder;
+    std::shared_ptr<TestDevice> sonar;
+    uint16_t sonarNode = kNoNode;
+    IClient* client = nullptr;
+    RecorderListener seen;
+};
+
+std::vector<uint8_t> readingBytes(uint8_t seed, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(seed * 31 + i);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(LogSetRecorder, ASetRecordedThroughTheBusIsReplayedRecordForRecord)
+{
+    ScratchFolder folder;
+    boost::property_tree::ptree settings;
+    settings.put("record_node", 0);
+    settings.put("max_file_size", 1);
+    settings.put("display.palette", "amber");
+    const std::string application = "1.10.4.4";
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, MaxFileSizeOrApplication, uint32_t(application.size() + 1),
+                          application.c_str()), 0u);
+    ASSERT_EQ(start(folder.path(), settings), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), Recording);
+
+    // About 330 kB an image: three to a 1 MiB data file. Each kind stays
+    // within the writer's ten buffers, so none is refused while it writes.
+    std::vector<CTgtImg> frames;
+    struct Expected { int32_t type; size_t index; };
+    std::vector<Expected> order;
+    for (uint32_t k = 0; k < 8; ++k) {
+        frames.push_back(makeFrame(k, 660, 500));
+        publishImage(frames.back());
+        order.push_back({MsgRecordedSonarData, k});
+        if (k % 2 == 0) {
+            publishStatus(uint16_t(k));
+            order.push_back({MsgRecordedV4Data, k});
+            publishReading(MsgV4Data, 5, readingBytes(uint8_t(k), 12));
+            order.push_back({MsgV4Reply, k});
+            publishReading(MsgV4Reply, 4, readingBytes(uint8_t(k + 100), 7));
+            order.push_back({MsgV4Reply, k + 100});
+        }
+    }
+    publishReading(MsgV4Reply, 9, readingBytes(1, 4));        // a kind replies are not recorded in
+    publishReading(MsgNavigationReply, 2, readingBytes(1, 4));  // neither
+    // The library writes on its own thread; a rollover it makes while being
+    // closed is not reported, so the stop waits for the two rollovers.
+    ASSERT_TRUE(eventually([&] { return seen.count(MsgFilesFinished) == 2; }));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+
+    // Every finished data file came with its description: on each rollover and at the stop.
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 3u);
+    std::vector<std::string> replay;
+    for (const Seen& f : finished) {
+        ASSERT_EQ(f.names.size(), 2u);
+        const std::string data = f.names[0], description = f.names[1];
+        EXPECT_EQ(f.text, description);
+        EXPECT_EQ(fs::path(data).extension(), ".dat");
+        EXPECT_EQ(fs::path(data).parent_path(), fs::path(description).parent_path());
+        std::string stem = fs::path(data).stem().string();
+        ASSERT_EQ(stem.rfind("data_", 0), 0u);
+        EXPECT_EQ(fs::path(description).filename().string(), stem.substr(5) + ".cfg");
+        HalvornLogConfig loaded;
+        ASSERT_TRUE(loaded.load(description));
+        EXPECT_EQ(loaded.dataFilePaths(), std::vector<std::string>{fs::path(data).lexically_normal().string()});
+        boost::property_tree::ptree stored;
+        ASSERT_TRUE(loaded.getSettings(stored));
+        EXPECT_EQ(stored.get<std::string>("display.palette"), "amber");
+        replay.push_back(description);
+    }
+    for (const Seen& f : finished)
+        replay.push_back(f.names[0]);
+    // The first report of a new file follows the message that finished the one before.
+    const auto statuses = seen.ofType(MsgRecordingStatus);
+    for (size_t i = 1; i < finished.size(); ++i) {
+        auto first = std::find_if(statuses.begin(), statuses.end(),
+                                  [&](const Seen& s) { return s.text == finished[i].names[0]; });
+        ASSERT_NE(first, statuses.end()) << i;
+        EXPECT_GT(first->sequence, finished[i - 1].sequence) << i;
+    }
+
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    const size_t records = order.size();
+    ASSERT_TRUE(pump([&] {
+        return seen.count(MsgRecordedSonarData) + seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply) >= records;
+    }));
+    for (int i = 0; i < 5; ++i) {
+        time.advance(std::chrono::milliseconds(250));
+        recorder->process();
+    }
+    // The descriptions' settings came before the first record.
+    const auto configurations = seen.ofType(MsgReplayConfiguration);
+    ASSERT_EQ(configurations.size(), 1u);
+    EXPECT_EQ(configurations[0].names, std::vector<std::string>(replay.begin(), replay.begin() + 3));
+    EXPECT_EQ(configurations[0].palettes, std::vector<std::string>(3, "amber"));
+    const auto images = seen.ofType(MsgRecordedSonarData);
+    const auto statusRecords = seen.ofType(MsgRecordedV4Data);
+    const auto replies = seen.ofType(MsgV4Reply);
+    ASSERT_EQ(images.size(), frames.size());
+    ASSERT_EQ(statusRecords.size(), 4u);
+    ASSERT_EQ(replies.size(), 8u);
+
+    // Record numbers run through the whole set in recording order.
+    std::vector<std::pair<uint32_t, int32_t>> numbered;
+    for (const auto* list : {&images, &statusRecords, &replies})
+        for (const Seen& s : *list)
+            numbered.emplace_back(s.number, s.type);
+    std::sort(numbered.begin(), numbered.end());
+    ASSERT_EQ(numbered.size(), records);
+    for (size_t i = 0; i < records; ++i) {
+        EXPECT_EQ(numbered[i].first, i);
+        EXPECT_EQ(numbered[i].second, order[i].type) << i;
+    }
+    EXPECT_LT(configurations[0].sequence, images.front().sequence);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(images[k].bytes == frames[k].m_pixels) << k;
+        EXPECT_EQ(+images[k].header.nodeId, sonarNode);
+        EXPECT_EQ(+images[k].header.deviceId, frames[k].m_header.m_deviceId);
+    }
+    for (size_t k = 0; k < statusRecords.size(); ++k) {
+        VQF::LumoraSonarStatusMessage want;
+        want.status.sonarId = uint16_t(2 * k);
+        want.status.readings[3] = 2 * k * 1.5;
+        want.status.sonarClock = 1000u + 2 * k;
+        const auto* stored = reinterpret_cast<const uint8_t*>(&want.status);
+        EXPECT_TRUE(std::equal(stored, stored + VQF::LumoraStatusRecord::kStoredBytes, statusRecords[k].bytes.begin() + kStatusRecordOffset))
+            << k;
+        EXPECT_EQ(+statusRecords[k].header.nodeId, sonarNode);
+    }
+    std::vector<std::vector<uint8_t>> wantReplies;
+    for (uint8_t k = 0; k < 8; k += 2) {
+        wantReplies.push_back(readingBytes(k, 12));
+        wantReplies.push_back(readingBytes(uint8_t(k + 100), 7));
+    }
+    for (size_t i = 0; i < replies.size(); ++i)
+        EXPECT_EQ(replies[i].bytes, wantReplies[i]) << i;
+
+    // Loading progress and the moves from one data file to the next.
+    const auto lists = seen.ofType(MsgReplayFileList);
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(lists.back().total, records);
+    EXPECT_EQ(lists.back().progress, 100u);
+    EXPECT_EQ(lists.back().files, 3u);
+    std::vector<uint32_t> fileIndexes;
+    for (const Seen& s : seen.ofType(MsgReplayFileIndex))
+        fileIndexes.push_back(s.number);
+    EXPECT_EQ(fileIndexes, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(LogSetRecorder, TheSettingsChooseWhatIsRecordedAndAStopWithoutRecordingSendsNothing)
+{
+    ScratchFolder folder;
+    struct Case {
+        const char* what;
+        bool withNode;
+        uint16_t node;
+        size_t recorded;
+    };
+    const Case cases[] = {
+        {"no record_node: every node", false, 0, 2},
+        {"record_node of the sonar", true, sonarNode, 2},
+        {"another node", true, uint16_t(sonarNode + 1), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boost::property_tree::ptree settings;
+        if (c.withNode)
+            settings.put("record_node", c.node);
+        ASSERT_EQ(start(folder.path(c.what), settings), 0u);
+        recorder->process();
+        ASSERT_EQ(recorder->state(), Recording);
+        // A second settings tree while recording changes nothing.
+        boost::property_tree::ptree other;
+        other.put("record_node", 77);
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, StartRecording, sizeof other, &other), 0u);
+        recorder->process();
+        publishReading(MsgV4Data, 5, readingBytes(1, 6));
+        publishStatus(3);
+        const size_t finishedBefore = seen.count(MsgFilesFinished);
+        ASSERT_EQ(stop(), 0u);
+        recorder->process();
+        ASSERT_EQ(seen.count(MsgFilesFinished), finishedBefore + 1);
+        const Seen finished = seen.ofType(MsgFilesFinished).back();
+
+        HalvornLogConfig description;
+        ASSERT_TRUE(description.load(finished.text));
+        VFQ::Tree document;
+        boost::property_tree::read_xml(finished.text, document);
+        EXPECT_EQ(document.get<std::string>("halvornLog.lumoraDataRecord.node.<xmlattr>.id"),
+                  std::to_string(c.withNode ? c.node : 0));
+
+        const size_t before = seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply);
+        std::vector<std::string> replay { finished.names[0] };
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+        ASSERT_TRUE(pump([&] {
+            auto lists = seen.ofType(MsgReplayFileList);
+            return !lists.empty() && lists.back().progress == 100 &&
+                   seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply) >= before + c.recorded;
+        }));
+        for (int i = 0; i < 4; ++i) {
+            time.advance(std::chrono::milliseconds(250));
+            recorder->process();
+        }
+        EXPECT_EQ(seen.count(MsgRecordedV4Data) + seen.count(MsgV4Reply), before + c.recorded);
+        const uint8_t none = 0;
+        ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+        recorder->process();
+    }
+    // Stopping with nothing recorded sends nothing.
+    const size_t finished = seen.count(MsgFilesFinished);
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(seen.count(MsgFilesFinished), finished);
+    EXPECT_EQ(recorder->state(), Idle);
+}
+
+TEST_F(LogSetRecorder, FramesReplayedFromEcdFilesAreRecordedIntoALogSet)
+{
+    auto ecd = std::dynamic_pointer_cast<EcdLogger>(DeviceController::instance().nodeTable().at(kEcdRecorderNode));
+    ASSERT_TRUE(ecd);
+    ecd->setSonarImageInput(std::make_shared<TestImageInput>());
+    RecorderListener ecdSeen;
+    IClient* ecdClient = nullptr;
+    ASSERT_EQ(registerClient(kEcdRecorderNode, ecdSeen.callback(), &ecdClient), 0u);
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    for (uint32_t k = 0; k < 3; ++k)
+        frames.push_back(makeFrame(k, 50, 32));
+
+    // Frames into an .ecd file, through the client calls.
+    ASSERT_EQ(recorders::recordEcd(ecdClient, folder.path("ecd/")), 0u);
+    ecd->process();
+    for (const auto& frame : frames)
+        publishImage(frame);
+    ASSERT_EQ(recorders::stopEcd(ecdClient), 0u);
+    ecd->process();
+    const auto opened = ecdSeen.ofType(MsgRecordingStatus);
+    ASSERT_FALSE(opened.empty());
+    const std::string ecdFile = opened.front().text;
+
+    // Its replay recorded as a log set, then the log set replayed.
+    ASSERT_EQ(recorders::recordLogSet(client, folder.path("set"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorders::replayFile(ecdClient, ecdFile), 0u);
+    ASSERT_TRUE(eventually([&] {
+        time.advance(std::chrono::milliseconds(250));
+        ecd->process();
+        return ecdSeen.count(MsgReplayedEcdFrame) == frames.size();
+    }));
+    ASSERT_EQ(recorders::closeReplay(ecdClient, ecdFile), 0u);
+    ecd->process();
+    ASSERT_EQ(recorders::stopLogSet(client), 0u);
+    recorder->process();
+    const auto finished = seen.ofType(MsgFilesFinished);
+    ASSERT_EQ(finished.size(), 1u);
+
+    // Replayed from its description: the data file named in it comes along.
+    ASSERT_EQ(recorders::replayFile(client, finished[0].text), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == frames.size(); }));
+    const auto images = seen.ofType(MsgRecordedSonarData);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(images[k].bytes == frames[k].m_pixels) << k;
+        EXPECT_EQ(+images[k].header.nodeId, kEcdRecorderNode) << k;
+        EXPECT_EQ(+images[k].header.deviceId, frames[k].m_header.m_deviceId) << k;
+        EXPECT_EQ(images[k].number, k);
+    }
+    unregisterClient(ecdClient, kEcdRecorderNode);
+}
+
+TEST_F(LogSetRecorder, ReplayRequestsThatNameNothingUsableAreRefused)
+{
+    ScratchFolder folder;
+    fs::create_directories(folder.path("set"));
+    std::ofstream(folder.path("set/outside.cfg"))
+        << "<halvornLog><lumoraDataRecord><node id=\"0\"><logFileName>../elsewhere.dat</logFileName>"
+           "</node></lumoraDataRecord></halvornLog>";
+    std::ofstream(folder.path("elsewhere.dat")) << "x";
+    struct Case { const char* what; std::string path; };
+    const Case cases[] = {
+        {"a description naming a file outside its folder", folder.path("set/outside.cfg")},
+        {"a description that is not there", folder.path("set/missing.cfg")},
+        {"a file of another kind", folder.path("notes.txt")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(recorders::replayFile(client, c.path), kIndexOutOfRange) << c.what;
+    recorder->process();
+    uint8_t none = 0;
+    EXPECT_EQ(getProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+    EXPECT_EQ(none, 1);   // no replay was opened
+}
+
+TEST_F(LogSetRecorder, AFolderThatCannotBeWrittenIsReportedAndEndsTheRecording)
+{
+    ScratchFolder folder;
+    std::ofstream(folder.path("blocker")) << "a file, not a folder";
+    ASSERT_EQ(start(folder.path("blocker"), {}), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Idle);
+    const auto errors = seen.ofType(MsgRecorderError);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().text.find("Cannot open data file at " + folder.path("blocker")), std::string::npos)
+        << errors.back().text;
+    publishStatus(1);   // nothing to record it: no crash, no file
+    EXPECT_EQ(seen.count(MsgFilesFinished), 0u);
+}
+
+TEST_F(LogSetRecorder, PropertiesAnswerWithTheirStatusWords)
+{
+    const uint8_t block[64] = {};
+    struct SetCase { uint32_t id; uint32_t size; uint32_t status; };
+    const SetCase sets[] = {
+        {StartRecording, 4, kWrongSize}, {StopRecording, 1, kWrongSize},  {ReplayFiles, 12, kWrongSize},
+        {SeekFile, 4, kIndexOutOfRange}, {SeekFile, 2, kWrongSize},       {SeekRecord, 4, 0},
+        {SeekRecord, 1, kWrongSize},     {Paused, 2, kWrongSize},         {Speed, 4, kWrongSize},
+        {Repeat, 4, kWrongSize},         {1, 5, 0},                        {13, 5, 0},
+    };
+    for (const SetCase& c : sets)
+        EXPECT_EQ(setProperty(client, kLogSetRecorderNode, c.id, c.size, block), c.status) << c.id << "/" << c.size;
+    struct GetCase { uint32_t id; uint32_t size; uint32_t status; };
+    const GetCase gets[] = {
+        {SeekRecord, 4, 0}, {SeekRecord, 8, kWrongSize}, {Paused, 1, 0},       {Speed, 8, 0},
+        {Repeat, 1, 0},     {CloseReplay, 1, 0},         {CloseReplay, 2, 0},  {DataFolder, 1, 0},
+        {ReplayFiles, 1, 0}, {1, 4, kUnknownId},         {SeekFile, 4, kUnknownId}, {11, 4, kUnknownId},
+        {MaxFileSizeOrApplication, 4, kUnknownId},
+    };
+    for (const GetCase& c : gets) {
+        uint8_t out[16] = {};
+        EXPECT_EQ(getProperty(client, kLogSetRecorderNode, c.id, c.size, out), c.status) << c.id << "/" << c.size;
+    }
+    double speed = 0;
+    EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Speed, 8, &speed), 0u);
+    EXPECT_EQ(speed, 1.0);
+}
+
+TEST_F(LogSetRecorder, WhatItReplaysWhileRecordingBecomesANewSet)
+{
+    ScratchFolder folder;
+    std::vector<CTgtImg> frames;
+    ASSERT_EQ(start(folder.path("first"), {}), 0u);
+    recorder->process();
+    for (uint32_t k = 0; k < 4; ++k) {
+        frames.push_back(makeFrame(k, 40, 30));
+        publishImage(frames.back());
+        publishReading(MsgV4Reply, 13, readingBytes(uint8_t(k), 9));
+    }
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    const std::string firstSet = seen.ofType(MsgFilesFinished)[0].names[0];
+
+    // Held at its start while the second recording begins.
+    std::vector<std::string> replay { firstSet };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    const double hold = 0.0, play = 1.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof hold, &hold), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+    ASSERT_EQ(start(folder.path("second"), {}), 0u);
+    recorder->process();
+    ASSERT_EQ(recorder->state(), ReplayingAndRecording);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof play, &play), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == frames.size() && seen.count(MsgV4Reply) == 4; }));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    EXPECT_EQ(recorder->state(), Replaying);   // the replay goes on
+    ASSERT_EQ(seen.count(MsgFilesFinished), 2u);
+    const std::string secondSet = seen.ofType(MsgFilesFinished)[1].names[0];
+    EXPECT_NE(secondSet, firstSet);
+
+    // The new set holds the same images and replies, in the same order.
+    const uint8_t none = 0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, 1, &none), 0u);
+    recorder->process();
+    replay = { secondSet };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == 2 * frames.size() && seen.count(MsgV4Reply) == 8; }));
+    for (int i = 0; i < 4; ++i) {
+        time.advance(std::chrono::milliseconds(250));
+        recorder->process();
+    }
+    const auto images = seen.ofType(MsgRecordedSonarData);
+    const auto replies = seen.ofType(MsgV4Reply);
+    ASSERT_EQ(images.size(), 2 * frames.size());
+    ASSERT_EQ(replies.size(), 8u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        EXPECT_TRUE(images[frames.size() + k].bytes == frames[k].m_pixels) << k;
+        EXPECT_EQ(replies[4 + k].bytes, readingBytes(uint8_t(k), 9)) << k;
+        const double recorded = images[k].header.time, again = images[frames.size() + k].header.time;
+        EXPECT_EQ(again, recorded) << k;   // the replay's time stamps are kept
+    }
+}
