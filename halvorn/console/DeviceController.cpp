@@ -5,6 +5,7 @@
 #include "console/MonotonicTime.h"
 #include "console/recorders/EcdLogger.h"
 #include "console/recorders/HalvornLogger.h"
+#include "console/recorders/SonarImageInput.h"
 #include "console/StatusDevice.h"
 
 #include "logger/Log.h"
@@ -79,6 +80,17 @@ void DeviceController::createPermanentDevices()
     place(std::make_shared<StatusDevice>());
     place(std::make_shared<HalvornLogger>());
     place(std::make_shared<EcdLogger>());
+    // The recorders learn how to read images once the sonar family is installed.
+    const auto makeImageInput = factories().sonarImageInput;
+    const std::shared_ptr<const SonarImageInput> images = makeImageInput ? makeImageInput() : nullptr;
+    if (!images)
+        return;
+    for (const DevicePtr& device : m_nodes.snapshot()) {
+        if (auto logSet = std::dynamic_pointer_cast<HalvornLogger>(device))
+            logSet->setSonarImageInput(images);
+        else if (auto ecd = std::dynamic_pointer_cast<EcdLogger>(device))
+            ecd->setSonarImageInput(images);
+    }
 }
 
 void DeviceController::setState(uint32_t state)

@@ -7,9 +7,12 @@
 #include "console/IDevice.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace console {
+
+class SonarImageInput;
 
 struct DeviceFactories {
     // Imaging sonar on the sonar network (device type 12).
@@ -23,6 +26,9 @@ struct DeviceFactories {
     std::function<DevicePtr(uint16_t id)> tidewellHub;
     std::function<DevicePtr()> networkOutputDevice;
     std::function<DevicePtr(uint16_t id, uint8_t deviceClass, int32_t type, IDevice* owner)> dummyDevice;
+    // How the recorders read the imaging sonar's image message; without it
+    // they record no images.
+    std::function<std::shared_ptr<const SonarImageInput>()> sonarImageInput;
     // Port name of the navigation simulator by key.
     std::function<std::string(int key)> simulatorPortName;
 };

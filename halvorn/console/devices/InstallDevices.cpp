@@ -7,6 +7,7 @@
 #include "devices/remote/DummyFactory.h"
 
 #include "console/DeviceController.h"
+#include "console/recorders/LumoraImageInput.h"
 
 namespace console {
 
@@ -21,6 +22,7 @@ void installDeviceFamilies()
     installHubDevices(factories);
     installNetworkOutputDevice(factories);
     installDummyDevice(factories);
+    factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
 }
 

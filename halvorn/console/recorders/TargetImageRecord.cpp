@@ -12,6 +12,23 @@ namespace {
 
 uint32_t span(int32_t value) { return static_cast<uint32_t>(std::max(value, 0)); }
 
+// Geometry ends are one past the last beam or range line held.
+uint32_t count(uint32_t first, uint32_t last) { return last > first ? last - first : 0; }
+
+// The rows of an 8-bit pixel block `columns` wide; false when the block is
+// not made of whole rows.
+bool rowsOf(size_t bytes, uint32_t columns, uint32_t& rows)
+{
+    if (columns == 0) {
+        rows = 0;
+        return bytes == 0;
+    }
+    if (bytes % columns != 0 || bytes / columns > UINT32_MAX)
+        return false;
+    rows = static_cast<uint32_t>(bytes / columns);
+    return true;
+}
+
 } // namespace
 
 uint16_t pingRecordFromTargetImage(const CTgtImg& frame, VQF::GLogTargetImage& record)
@@ -51,6 +68,57 @@ uint16_t pingRecordFromTargetImage(const CTgtImg& frame, VQF::GLogTargetImage& r
     else
         zoom.pixels.clear();
     return h.m_deviceId;
+}
+
+bool targetImageFromRecord(const VQF::GLogTargetImage& record, CTgtImg& frame)
+{
+    const VQF::GMainImage& main = record.mainImage;
+    const VQF::GZoomImage& zoom = record.zoomImage;
+    const uint32_t beams = count(main.firstBeam, main.lastBeam);
+    const uint32_t zoomBeams = count(zoom.firstBeam, zoom.lastBeam);
+    uint32_t ranges = 0;
+    uint32_t zoomRanges = 0;
+    if (!rowsOf(main.pixels.size(), beams, ranges) ||
+        (zoom.zoomEnabled && !rowsOf(zoom.pixels.size(), zoomBeams, zoomRanges)))
+        return false;
+
+    CPingHeader& h = frame.m_header;
+    frame.m_firstBeam = static_cast<int32_t>(main.firstBeam);
+    frame.m_lastBeam = static_cast<int32_t>(main.lastBeam);
+    frame.m_firstRange = static_cast<int32_t>(main.firstRangeLine);
+    frame.m_lastRange = static_cast<int32_t>(main.lastRangeLine);
+    frame.m_bytesPerPixel = 1;
+    frame.m_beamCount = beams;
+    frame.m_rangeCount = ranges;
+    frame.m_rangeCompression = main.rangeCompression;
+    frame.m_gain = main.pingWord4;
+    h.m_chirp = main.pingSwitch;
+    frame.m_pixels = main.pixels;
+    frame.m_imageType = main.pingWord1;
+    h.m_sampleRate = main.pingWord2;
+    std::memcpy(&h.m_aperture, &main.pingWord3, sizeof main.pingWord3);
+    h.m_pingTime = main.pingValue;
+    h.m_modeLow = main.pingFlags & 0x00FF;
+    h.m_modeHigh = main.pingFlags & 0xFF00;
+    h.m_speedOfSound = main.pingScale;
+    frame.m_sonarFamily = main.sonarFamily;
+    frame.m_sonarTypeCode = main.sonarModel;
+    h.m_bearings = main.bearings;
+    h.m_bearingCount = static_cast<int16_t>(std::min<size_t>(main.bearings.size(), INT16_MAX));
+    h.m_deviceId = record.header.deviceId;
+
+    frame.m_zoomFirstBeam = static_cast<int32_t>(zoom.firstBeam);
+    frame.m_zoomLastBeam = static_cast<int32_t>(zoom.lastBeam);
+    frame.m_zoomFirstRange = static_cast<int32_t>(zoom.firstRangeLine);
+    frame.m_zoomLastRange = static_cast<int32_t>(zoom.lastRangeLine);
+    frame.m_zoomBeamCount = zoom.zoomEnabled ? zoomBeams : 0;
+    frame.m_zoomRangeCount = zoom.zoomEnabled ? zoomRanges : 0;
+    h.m_zoomCompression = zoom.rangeCompression;
+    h.m_zoomEnabled = zoom.zoomEnabled ? 1 : 0;
+    h.m_zoomCode = zoom.zoomWord;
+    h.m_zoomScale = zoom.zoomValue;
+    frame.m_zoomPixels = zoom.zoomEnabled ? zoom.pixels : std::vector<uint8_t>{};
+    return true;
 }
 
 } // namespace console

@@ -15,4 +15,10 @@ namespace console {
 // window is enabled. Returns the frame's device id (the header is left alone).
 uint16_t pingRecordFromTargetImage(const CTgtImg& frame, VQF::GLogTargetImage& record);
 
+// The frame of a target-image record: the inverse of the above, with the
+// beam counts taken from the geometry and the range counts from the pixel
+// blocks (8-bit). False, leaving the frame alone, when a block is not made of
+// whole rows of its beams.
+bool targetImageFromRecord(const VQF::GLogTargetImage& record, CTgtImg& frame);
+
 } // namespace console

@@ -70,3 +70,52 @@ TEST(TargetImageRecord, EveryFieldOfTheFrameLandsInItsRecordField)
     EXPECT_FALSE(record.zoomImage.zoomEnabled);
     EXPECT_TRUE(record.zoomImage.pixels.empty());
 }
+
+TEST(TargetImageRecord, ARecordReadsBackIntoTheFrameItWasMadeFrom)
+{
+    CTgtImg frame = rectest::makeFrame(7, 6, 4);
+    frame.m_imageType = 17;
+    frame.m_sonarFamily = 2;
+    frame.m_sonarTypeCode = 9;
+    frame.m_header.m_modeLow = 0x12;
+    frame.m_header.m_modeHigh = 0x0500;
+    frame.m_header.m_aperture = 130.5f;
+    frame.m_header.m_zoomEnabled = 1;
+    frame.m_header.m_zoomScale = 2.5;
+    frame.setZoomImageSize(3, 2);
+    frame.m_zoomFirstBeam = 10;
+    frame.m_zoomLastBeam = 12;
+    frame.m_zoomFirstRange = 20;
+    frame.m_zoomLastRange = 23;
+    for (size_t i = 0; i < frame.m_zoomPixels.size(); ++i)
+        frame.m_zoomPixels[i] = uint8_t(200 + i);
+
+    VQF::GLogTargetImage record;
+    record.header.deviceId = console::pingRecordFromTargetImage(frame, record);
+    CTgtImg back;
+    ASSERT_TRUE(console::targetImageFromRecord(record, back));
+    EXPECT_EQ(back.m_beamCount, 4u);
+    EXPECT_EQ(back.m_rangeCount, 6u);
+    EXPECT_EQ(back.m_pixels, frame.m_pixels);
+    EXPECT_EQ(back.m_header.m_bearings, frame.m_header.m_bearings);
+    EXPECT_EQ(back.m_header.m_bearingCount, 4);
+    EXPECT_EQ(back.m_header.m_deviceId, frame.m_header.m_deviceId);
+    EXPECT_EQ(back.m_header.m_pingTime, frame.m_header.m_pingTime);
+    EXPECT_EQ(back.m_header.m_sampleRate, frame.m_header.m_sampleRate);
+    EXPECT_EQ(back.m_header.m_aperture, 130.5f);
+    EXPECT_EQ(back.m_header.m_modeLow, 0x12);
+    EXPECT_EQ(back.m_header.m_modeHigh, 0x0500);
+    EXPECT_EQ(back.m_imageType, 17u);
+    EXPECT_EQ(back.m_sonarFamily, 2u);
+    EXPECT_EQ(back.m_sonarTypeCode, 9u);
+    EXPECT_EQ(back.m_zoomPixels, frame.m_zoomPixels);
+    EXPECT_EQ(back.m_zoomRangeCount, 3u);
+    EXPECT_EQ(back.m_header.m_zoomScale, 2.5);
+
+    // Pixels that are not whole rows of the beams are refused, the frame untouched.
+    record.mainImage.pixels.push_back(1);
+    CTgtImg untouched = rectest::makeFrame(1, 2, 2);
+    const std::vector<uint8_t> before = untouched.m_pixels;
+    EXPECT_FALSE(console::targetImageFromRecord(record, untouched));
+    EXPECT_EQ(untouched.m_pixels, before);
+}
