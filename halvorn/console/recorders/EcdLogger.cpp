@@ -2,6 +2,7 @@
 
 #include "console/recorders/RecorderFolders.h"
 #include "console/recorders/SensorRecordMapping.h"
+#include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
 
 #include "ECDLogData/EcdInputFileList.h"
@@ -17,34 +18,6 @@ namespace console {
 using namespace recorder;
 
 namespace {
-
-template <typename T>
-bool readValue(uint32_t size, const void* data, T& value)
-{
-    if (size != sizeof(T) || !data)
-        return false;
-    std::memcpy(&value, data, sizeof(T));
-    return true;
-}
-
-template <typename T>
-uint32_t writeValue(uint32_t size, void* output, const T& value)
-{
-    if (size != sizeof(T))
-        return kWrongSize;
-    if (output)
-        std::memcpy(output, &value, sizeof(T));
-    return 0;
-}
-
-// The text of a property block: its bytes up to the first terminator, never past the block.
-std::string textOf(uint32_t size, const void* data)
-{
-    if (!data)
-        return {};
-    const char* text = static_cast<const char*>(data);
-    return std::string(text, strnlen(text, size));
-}
 
 uint16_t deviceIdOf(const CSensorInfo& record)
 {

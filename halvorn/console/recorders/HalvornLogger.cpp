@@ -1,6 +1,7 @@
 #include "console/recorders/HalvornLogger.h"
 
 #include "console/recorders/RecorderFolders.h"
+#include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
 #include "console/recorders/TargetImageRecord.h"
 
@@ -20,33 +21,6 @@ using namespace recorder;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-bool readValue(uint32_t size, const void* data, T& value)
-{
-    if (size != sizeof(T) || !data)
-        return false;
-    std::memcpy(&value, data, sizeof(T));
-    return true;
-}
-
-template <typename T>
-uint32_t writeValue(uint32_t size, void* output, const T& value)
-{
-    if (size != sizeof(T))
-        return kWrongSize;
-    if (output)
-        std::memcpy(output, &value, sizeof(T));
-    return 0;
-}
-
-std::string textOf(uint32_t size, const void* data)
-{
-    if (!data)
-        return {};
-    const char* text = static_cast<const char*>(data);
-    return std::string(text, strnlen(text, size));
-}
 
 CommonInterfaceHeader& busHeader(VQF::GCiHeader& header) { return reinterpret_cast<CommonInterfaceHeader&>(header); }
 
