@@ -104,6 +104,9 @@ std::string BaseDeviceFirmware::firmwareFileName(int firmwareType)
 DeviceFirmware::DeviceFirmware(QObject* parent, FirmwareRegistry* registry)
     : QObject(parent), BaseDeviceFirmware(registry)
 {
+    // The signals cross to the console thread as queued calls.
+    static const int registered = qRegisterMetaType<std::string>("std::string");
+    (void)registered;
 }
 
 void DeviceFirmware::onFirmwareUpdateStatus(std::string status, unsigned percent, int state)
