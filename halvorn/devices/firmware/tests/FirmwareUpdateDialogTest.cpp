@@ -35,7 +35,7 @@ public:
     int cancels = 0;
 };
 
-class UpdateDialog : public ::testing::Test {
+class FirmwareUpdateDialogTest : public ::testing::Test {
 protected:
     void make(int deviceType, int files = 2, int rebootSpan = 15000, int rebootDelay = 5000)
     {
@@ -67,7 +67,7 @@ protected:
 const QString kNotRebooted = "The firmware update for Zephal 1 was successful but the device did not reboot properly.  "
                              "Please power cycle the device if it does not come online.";
 
-TEST_F(UpdateDialog, WithoutFilesOnlyOkShowsAndClosesTheDialog)
+TEST_F(FirmwareUpdateDialogTest, WithoutFilesOnlyOkShowsAndClosesTheDialog)
 {
     make(7, 0);
     EXPECT_EQ(text("label_Message"), "No firmware update is available for: Zephal 1.");
@@ -79,7 +79,7 @@ TEST_F(UpdateDialog, WithoutFilesOnlyOkShowsAndClosesTheDialog)
     EXPECT_TRUE(firmware.steps.empty());
 }
 
-TEST_F(UpdateDialog, TwoStepsThenRebootAndComeBack)
+TEST_F(FirmwareUpdateDialogTest, TwoStepsThenRebootAndComeBack)
 {
     make(7);
     EXPECT_EQ(text("label_Message"), "Would you like to update the firmware for: Zephal 1?");
@@ -120,7 +120,7 @@ TEST_F(UpdateDialog, TwoStepsThenRebootAndComeBack)
     EXPECT_EQ(firmware.steps.size(), 2u);
 }
 
-TEST_F(UpdateDialog, ADeviceThatDoesNotComeBack)
+TEST_F(FirmwareUpdateDialogTest, ADeviceThatDoesNotComeBack)
 {
     struct Case {
         int deviceType;
@@ -155,7 +155,7 @@ TEST_F(UpdateDialog, ADeviceThatDoesNotComeBack)
     }
 }
 
-TEST_F(UpdateDialog, AStepWithoutStatusTimesOutAndOkGoesOn)
+TEST_F(FirmwareUpdateDialogTest, AStepWithoutStatusTimesOutAndOkGoesOn)
 {
     make(7);
     ok()->click();
@@ -177,7 +177,7 @@ TEST_F(UpdateDialog, AStepWithoutStatusTimesOutAndOkGoesOn)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(UpdateDialog, CancelBeforeAnyStepClosesAndCancelDuringAStepWaitsForTheAnswer)
+TEST_F(FirmwareUpdateDialogTest, CancelBeforeAnyStepClosesAndCancelDuringAStepWaitsForTheAnswer)
 {
     make(11);
     cancel()->click();
@@ -200,7 +200,7 @@ TEST_F(UpdateDialog, CancelBeforeAnyStepClosesAndCancelDuringAStepWaitsForTheAns
     EXPECT_FALSE(cancel()->isVisible());
 }
 
-TEST_F(UpdateDialog, ACancelAnsweredAsFinishedStartsNoStepThenReboots)
+TEST_F(FirmwareUpdateDialogTest, ACancelAnsweredAsFinishedStartsNoStepThenReboots)
 {
     make(11);
     ok()->click();
@@ -212,7 +212,7 @@ TEST_F(UpdateDialog, ACancelAnsweredAsFinishedStartsNoStepThenReboots)
     EXPECT_EQ(reboots->count(), 1);
 }
 
-TEST_F(UpdateDialog, AFailedStep)
+TEST_F(FirmwareUpdateDialogTest, AFailedStep)
 {
     make(7);
     ok()->click();
@@ -227,7 +227,7 @@ TEST_F(UpdateDialog, AFailedStep)
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(UpdateDialog, AVersionOfExactlyZeroPointZeroHidesItsRow)
+TEST_F(FirmwareUpdateDialogTest, AVersionOfExactlyZeroPointZeroHidesItsRow)
 {
     struct Case {
         std::string current, available;

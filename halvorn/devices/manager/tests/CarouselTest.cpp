@@ -22,7 +22,7 @@ using namespace managertest;
 
 namespace {
 
-class Carousel : public ::testing::Test {
+class DeviceCarousel : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ protected:
     CarouselWidget carousel{&controller};
 };
 
-TEST_F(Carousel, TilesSitRightAlignedInReverseListOrderBehindASpacer)
+TEST_F(DeviceCarousel, TilesSitRightAlignedInReverseListOrderBehindASpacer)
 {
     EXPECT_TRUE(tiles().empty());
     EXPECT_EQ(spacerWidth(), 384);
@@ -76,7 +76,7 @@ TEST_F(Carousel, TilesSitRightAlignedInReverseListOrderBehindASpacer)
     EXPECT_EQ(spacerWidth(), 1);
 }
 
-TEST_F(Carousel, ArrowsOnlyWhenTheRowOverflows)
+TEST_F(DeviceCarousel, ArrowsOnlyWhenTheRowOverflows)
 {
     auto* previous = carousel.findChild<QToolButton*>(QStringLiteral("navigatePrevious"));
     auto* next = carousel.findChild<QToolButton*>(QStringLiteral("navigateNext"));
@@ -94,7 +94,7 @@ TEST_F(Carousel, ArrowsOnlyWhenTheRowOverflows)
     EXPECT_TRUE(previous->isEnabled());
 }
 
-TEST_F(Carousel, TileMarksFollowTheDevice)
+TEST_F(DeviceCarousel, TileMarksFollowTheDevice)
 {
     const DeviceBasePtr first = controller.addDevice(kZephal, false);
     const DeviceBasePtr replayed = controller.addDevice(kZephal, true);
@@ -119,7 +119,7 @@ TEST_F(Carousel, TileMarksFollowTheDevice)
     EXPECT_FALSE(tile->findChild<QLabel*>(QStringLiteral("label_Selected"))->isVisible());
 }
 
-TEST_F(Carousel, AShortLeftClickOpensThePropertiesAndRemoveAsks)
+TEST_F(DeviceCarousel, AShortLeftClickOpensThePropertiesAndRemoveAsks)
 {
     const DeviceBasePtr device = controller.addDevice(kZephal, false);
     QSignalSpy opened(&carousel, &CarouselWidget::openProperties);
@@ -154,7 +154,7 @@ TEST(DeviceDragDataTest, CarriesTypeAndIdBigEndian)
     EXPECT_FALSE(readDeviceDragData(QMimeData(), type, id));
 }
 
-TEST_F(Carousel, ScreenshotOfTheCarouselIsKept)
+TEST_F(DeviceCarousel, ScreenshotOfTheCarouselIsKept)
 {
     controller.addDevice(kZephal, false);
     controller.addDevice(kCalderwyn, false);

@@ -25,7 +25,7 @@ using namespace managertest;
 
 namespace {
 
-class Panel : public ::testing::Test {
+class DeviceManagerPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -72,7 +72,7 @@ protected:
     bool answer = true;
 };
 
-TEST_F(Panel, WithoutDevicesTheAddPageShowsAndAddIsDisabled)
+TEST_F(DeviceManagerPanel, WithoutDevicesTheAddPageShowsAndAddIsDisabled)
 {
     panel.selectFirstDevice();
     EXPECT_EQ(page(), 1);
@@ -83,7 +83,7 @@ TEST_F(Panel, WithoutDevicesTheAddPageShowsAndAddIsDisabled)
     EXPECT_FALSE(child<QPushButton>("pushButton_Cancel")->isVisibleTo(&panel));
 }
 
-TEST_F(Panel, AddingFromTheTableShowsOnlyTheLastDevicesProperties)
+TEST_F(DeviceManagerPanel, AddingFromTheTableShowsOnlyTheLastDevicesProperties)
 {
     panel.onShowAddDevices();
     ASSERT_EQ(page(), 1);
@@ -114,7 +114,7 @@ TEST_F(Panel, AddingFromTheTableShowsOnlyTheLastDevicesProperties)
     EXPECT_TRUE(child<QPushButton>("pushButton_Cancel")->isVisibleTo(&panel));
 }
 
-TEST_F(Panel, ADeviceWithoutPanelShowsNoPropertiesAndTabsCanBeOpened)
+TEST_F(DeviceManagerPanel, ADeviceWithoutPanelShowsNoPropertiesAndTabsCanBeOpened)
 {
     const DeviceBasePtr zephal = controller.addDevice(kZephal, false);
     const DeviceBasePtr calderwyn = controller.addDevice(kCalderwyn, false);
@@ -130,7 +130,7 @@ TEST_F(Panel, ADeviceWithoutPanelShowsNoPropertiesAndTabsCanBeOpened)
     EXPECT_EQ(DeviceManagerWidget::deviceOfItem(devices()->currentItem()), calderwyn);
 }
 
-TEST_F(Panel, RemovingTheLastDeviceAsksAndSwitchesToTheAddPage)
+TEST_F(DeviceManagerPanel, RemovingTheLastDeviceAsksAndSwitchesToTheAddPage)
 {
     const DeviceBasePtr zephal = controller.addDevice(kZephal, false);
     panel.selectFirstDevice();
@@ -151,7 +151,7 @@ TEST_F(Panel, RemovingTheLastDeviceAsksAndSwitchesToTheAddPage)
     EXPECT_FALSE(enabled("toolButton_Remove"));
 }
 
-TEST_F(Panel, AReplayedDeviceIsMovedToRemovedDevicesAndRestored)
+TEST_F(DeviceManagerPanel, AReplayedDeviceIsMovedToRemovedDevicesAndRestored)
 {
     const DeviceBasePtr live = controller.addDevice(kZephal, false);
     const DeviceBasePtr replayed = controller.addDevice(kZephalNav, true);
@@ -175,7 +175,7 @@ TEST_F(Panel, AReplayedDeviceIsMovedToRemovedDevicesAndRestored)
     EXPECT_EQ(DeviceManagerWidget::deviceOfItem(devices()->currentItem()), replayed);
 }
 
-TEST_F(Panel, HiddenDevicesAndDisabledAuxiliaryCompassesStayOutOfBothTrees)
+TEST_F(DeviceManagerPanel, HiddenDevicesAndDisabledAuxiliaryCompassesStayOutOfBothTrees)
 {
     controller.addDevice(kSlaveHead, false);
     const DeviceBasePtr compass = controller.addDevice(kAuxCompass, false);
@@ -188,7 +188,7 @@ TEST_F(Panel, HiddenDevicesAndDisabledAuxiliaryCompassesStayOutOfBothTrees)
     EXPECT_EQ(restore()->topLevelItemCount(), 1);   // a rebuild lists every disabled device
 }
 
-TEST_F(Panel, EntriesFollowTheDevicesLabelAndId)
+TEST_F(DeviceManagerPanel, EntriesFollowTheDevicesLabelAndId)
 {
     const DeviceBasePtr zephal = controller.addDevice(kZephal, false);
     QTreeWidgetItem* entry = devices()->topLevelItem(0);
@@ -199,7 +199,7 @@ TEST_F(Panel, EntriesFollowTheDevicesLabelAndId)
     EXPECT_EQ(entry->text(0), zephal->displayName(false));
 }
 
-TEST_F(Panel, RemoveAllAsksThenClearsTheControllableDevices)
+TEST_F(DeviceManagerPanel, RemoveAllAsksThenClearsTheControllableDevices)
 {
     controller.addDevice(kZephal, false);
     controller.addDevice(kCalderwyn, false);
@@ -212,7 +212,7 @@ TEST_F(Panel, RemoveAllAsksThenClearsTheControllableDevices)
     EXPECT_EQ(restore()->topLevelItemCount(), 1);
 }
 
-TEST_F(Panel, ScreenshotOfThePanelIsKept)
+TEST_F(DeviceManagerPanel, ScreenshotOfThePanelIsKept)
 {
     controller.addDevice(kZephal, false);
     controller.addDevice(kCalderwyn, false);

@@ -21,7 +21,7 @@ using namespace managertest;
 
 namespace {
 
-class Table : public ::testing::Test {
+class AddDeviceTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,7 +43,7 @@ protected:
     DeviceTable table;
 };
 
-TEST_F(Table, ASingleInstanceTypeLeavesTheTableWhileListedEvenDisabled)
+TEST_F(AddDeviceTable, ASingleInstanceTypeLeavesTheTableWhileListedEvenDisabled)
 {
     ASSERT_NE(item(kCalderwyn), nullptr);
     ASSERT_NE(item(kZephal), nullptr);
@@ -63,7 +63,7 @@ TEST_F(Table, ASingleInstanceTypeLeavesTheTableWhileListedEvenDisabled)
     EXPECT_NE(item(kCalderwyn), nullptr);
 }
 
-TEST_F(Table, CategoryComboShowsOneBoxOrAll)
+TEST_F(AddDeviceTable, CategoryComboShowsOneBoxOrAll)
 {
     auto* combo = table.findChild<QComboBox*>(QStringLiteral("deviceTypeCombo"));
     ASSERT_NE(combo, nullptr);
@@ -80,7 +80,7 @@ TEST_F(Table, CategoryComboShowsOneBoxOrAll)
         EXPECT_TRUE(g->isVisible()) << g->title().toStdString();
 }
 
-TEST_F(Table, AddReportsEveryCheckedTypeAndOnlyTheLastShowsProperties)
+TEST_F(AddDeviceTable, AddReportsEveryCheckedTypeAndOnlyTheLastShowsProperties)
 {
     QSignalSpy added(&table, &DeviceTable::addDevice);
     QSignalSpy closed(&table, &DeviceTable::closeWidget);
@@ -105,7 +105,7 @@ TEST_F(Table, AddReportsEveryCheckedTypeAndOnlyTheLastShowsProperties)
     EXPECT_EQ(closed.count(), 1);
 }
 
-TEST_F(Table, DoubleClickAddsAtOnceAndLeavesTheItemUnchecked)
+TEST_F(AddDeviceTable, DoubleClickAddsAtOnceAndLeavesTheItemUnchecked)
 {
     QSignalSpy added(&table, &DeviceTable::addDevice);
     QSignalSpy closed(&table, &DeviceTable::closeWidget);
