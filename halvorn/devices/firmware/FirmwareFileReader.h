@@ -1,0 +1,42 @@
+#pragma once
+// What one firmware file offers: the (device type, firmware type) places it
+// fills and the identity it carries there. The device type comes from the
+// file's own name, never from the folders above it.
+
+#include "devices/firmware/FirmwareVersion.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+using RqzHeaderMask = std::array<uint8_t, 9>;
+
+// The mask the scrambled nine-byte header of ".rqz" files is read with.
+const RqzHeaderMask& defaultRqzHeaderMask();
+
+struct FirmwarePlacement {
+    int deviceType = 0;
+    int firmwareType = 0;
+    FirmwareFileEntry entry;
+};
+
+struct FirmwareFileReading {
+    std::vector<FirmwarePlacement> placements;   // empty when the file is refused
+    std::string refusal;                         // why nothing is offered; empty when read
+};
+
+// The device type an imaging-sonar header's sonar type code stands for; 0 when unknown.
+int deviceTypeFromSonarCode(int code);
+
+// The number after `marker` in `text`: the character right after the marker is
+// a separator, then at most two digits with leading zeros ignored.
+bool numberAfterMarker(const std::string& text, const std::string& marker, uint8_t& out);
+
+// Reads the file by its kind (its extension, case ignored). A file that cannot
+// be read, fails its image checks or names no known device type is refused.
+FirmwareFileReading readFirmwareFile(const std::string& path, const RqzHeaderMask& mask);
+
+} // namespace gui
