@@ -20,6 +20,11 @@ enum class Channel : int { System = 0, Data = 1 };   // "SYSLF", "DATALF"
 const char* channelName(Channel channel);
 const char* severityName(Severity severity);
 
+// Makes this module's channel loggers now. A library whose first record may
+// come from a worker thread calls it where it is set up, so the loggers are
+// not made lazily on that thread.
+void prepareLoggers();
+
 // True when some sink of the logging core would take such a record.
 bool wouldLog(Channel channel, Severity severity);
 

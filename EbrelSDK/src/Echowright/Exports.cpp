@@ -31,6 +31,8 @@ uint32_t guarded(const char* name, Call call)
 uint32_t CreateProcessor(uint32_t processorType, ProcessorHandle* handle, ProcessorCallback callback)
 {
     return guarded("CreateProcessor", [&] {
+        // Decoding runs on the caller's receive threads; its loggers are made here.
+        logger::prepareLoggers();
         return ProcessorRegistry::instance().create(processorType, handle, std::move(callback));
     });
 }

@@ -77,6 +77,12 @@ const char* severityName(Severity severity) {
     return name != nullptr ? name : "";
 }
 
+void prepareLoggers() {
+    channelLogger(Channel::System);
+    channelLogger(Channel::Data);
+    wouldLog(Channel::System, Severity::trace);
+}
+
 bool wouldLog(Channel channel, Severity severity) {
     if (!isKnown(channel, severity))
         return false;
