@@ -1,19 +1,10 @@
 #include "core/NmeaSentence.h"
 
+#include "v4utils/HexText.h"
+
 namespace echowright {
 
 namespace {
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<NmeaSentence> fail(SentenceError reason, SentenceError* error)
 {
@@ -35,9 +26,8 @@ std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* 
     const size_t star = line.rfind('*');
     if (star == std::string_view::npos || star + 3 != line.size())
         return fail(SentenceError::NoChecksum, error);
-    const int high = hexValue(line[star + 1]);
-    const int low = hexValue(line[star + 2]);
-    if (high < 0 || low < 0)
+    const std::optional<uint32_t> checksum = v4utils::hexTo(line.substr(star + 1, 2));
+    if (!checksum)
         return fail(SentenceError::NoChecksum, error);
     unsigned sum = 0;
     for (size_t i = 1; i < star; ++i) {
@@ -46,7 +36,7 @@ std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* 
             return fail(SentenceError::BadCharacter, error);
         sum ^= c;
     }
-    if (sum != static_cast<unsigned>(high * 16 + low))
+    if (sum != *checksum)
         return fail(SentenceError::BadChecksum, error);
 
     const std::string_view body = line.substr(1, star - 1);
