@@ -5,6 +5,7 @@
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/netoutput/NetworkOutputFactory.h"
 #include "devices/remote/DummyFactory.h"
+#include "devices/remote/RemoteSonarDevice.h"
 
 #include "console/DeviceController.h"
 #include "console/recorders/LumoraImageInput.h"
@@ -22,6 +23,8 @@ void installDeviceFamilies()
     installHubDevices(factories);
     installNetworkOutputDevice(factories);
     installDummyDevice(factories);
+    installRemV4LumoraDevice(factories);
+    installRemoteSonarDevice(factories);
     factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
 }
