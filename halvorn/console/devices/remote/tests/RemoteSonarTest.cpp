@@ -188,8 +188,9 @@ TEST_F(RemoteSonar, MessagesOfTheWrongSizeAreDroppedAndOthersPassOnAsTheyCame)
         remote->onSonarData(0, c.type, 0, c.length, bytes.data());
         const auto after = remote->log.of(c.type);
         ASSERT_EQ(after.size(), before + (c.published ? 1 : 0)) << c.what;
-        if (c.published)
+        if (c.published) {
             EXPECT_EQ(after.back().bytes, std::vector<uint8_t>(bytes.begin(), bytes.begin() + c.length)) << c.what;
+        }
     }
     EXPECT_EQ(remote->getDeviceId(), RemV4LumoraDevice::kPlaceholderId);
 }

@@ -46,6 +46,11 @@ struct ModeCase {
     uint16_t zoomWord;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out)
+{
+    *out << "image mode " << c.imageMode << (c.zoom ? " with a second plane" : "");
+}
+
 class ImageModes : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ImageModes, AnImageComesBackAsItWasSentWithTheModesEncodingWords)
@@ -66,8 +71,9 @@ TEST_P(ImageModes, AnImageComesBackAsItWasSentWithTheModesEncodingWords)
     EXPECT_EQ(codec.encodes.load(), c.imageMode == 2 ? 1u : 0u) << "only the main plane is encoded";
 
     std::vector<uint8_t> sent(buffer.begin(), buffer.begin() + n);
-    if (c.zoom)
+    if (c.zoom) {
         EXPECT_EQ(u16At(sent, zoomCompressionOffset(sent, image)), c.zoomWord);
+    }
     VQF::GLogTargetImage received;
     ASSERT_TRUE(remv4wire::readImage(sent.data(), sent.size(), 7, codec, received));
     remv4test::expectSameImage(received, original);
@@ -77,7 +83,10 @@ TEST_P(ImageModes, AnImageComesBackAsItWasSentWithTheModesEncodingWords)
 INSTANTIATE_TEST_SUITE_P(Modes, ImageModes,
                          ::testing::Values(ModeCase {0, false, 0, 0}, ModeCase {0, true, 0, 0},
                                            ModeCase {1, true, 1, 1}, ModeCase {2, false, 2, 1},
-                                           ModeCase {2, true, 2, 1}));
+                                           ModeCase {2, true, 2, 1}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return "Mode" + std::to_string(info.param.imageMode) + (info.param.zoom ? "Zoom" : "");
+                         });
 
 TEST(ImageWire, AFailedEncodingSendsTheRecordWithoutThePlane)
 {
@@ -120,8 +129,9 @@ TEST(ImageWire, BytesCutShortAreRefusedAndLeaveTheImageAsItWas)
             const auto before = received.mainImage.pixels;
             EXPECT_FALSE(remv4wire::readImage(buffer.data(), cut, 7, codec, received))
                 << "mode " << mode << ", " << cut << " of " << n << " bytes";
-            if (mode != 2 || cut < 47)
+            if (mode != 2 || cut < 47) {
                 EXPECT_EQ(received.mainImage.pixels, before) << "mode " << mode << ", " << cut << " bytes";
+            }
         }
     }
 }
