@@ -7,8 +7,12 @@
 
 #include "devices/remv4/RemV4ImageWire.h"
 
+#include "LumoraComms/LumoraComms.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 using namespace console;
@@ -159,6 +163,45 @@ TEST(ImageWire, AnImageWhoseBeamsCannotBeSerialisedIsNotSent)
     std::vector<uint8_t> buffer;
     EXPECT_EQ(remv4wire::writeImage(image, 1, 7, codec, buffer), 0u);
     EXPECT_TRUE(buffer.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The library makes a sonar's codec on first use; the test's sonar goes with the test.
+struct LibrarySonar {
+    const uint16_t id;
+    ~LibrarySonar() { LMRX_DeleteSonarID(id); }
+};
+
+TEST(ImageWire, TheSonarLibrarysH264CodecCarriesTheMainPlane)
+{
+    const LibrarySonar sonar {4321};
+    // A smooth plane, as sonar images are: H.264 keeps it closely, not exactly.
+    VQF::GLogTargetImage image = remv4test::patternImage(64, 80, true);
+    for (uint32_t line = 0; line < 80; ++line)
+        for (uint32_t beam = 0; beam < 64; ++beam)
+            image.mainImage.pixels[line * 64 + beam] = static_cast<uint8_t>(line * 2 + beam);
+    const VQF::GLogTargetImage original = image;
+    std::vector<uint8_t> buffer;
+    const uint32_t n = remv4wire::writeImage(image, 2, sonar.id, sonarLibraryCodec(), buffer);
+    const uint32_t recordBytes = 21 + 26 + 64 * 8 + 31 + 11 + 26 + 32 * 20;
+    ASSERT_GT(n, recordBytes) << "the encoded plane follows the record";
+    EXPECT_LT(n - recordBytes, 64u * 80u) << "and is smaller than the plane";
+
+    VQF::GLogTargetImage received;
+    ASSERT_TRUE(remv4wire::readImage(buffer.data(), n, sonar.id, sonarLibraryCodec(), received));
+    ASSERT_EQ(received.mainImage.pixels.size(), original.mainImage.pixels.size());
+    int worst = 0;
+    for (size_t i = 0; i < original.mainImage.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(int(received.mainImage.pixels[i]) - int(original.mainImage.pixels[i])));
+    EXPECT_LE(worst, 16);
+    EXPECT_EQ(received.mainImage.lastRangeLine, 80u);
+    EXPECT_EQ(received.zoomImage.pixels, original.zoomImage.pixels) << "the second plane went raw";
+
+    // A cut access unit gives no picture.
+    EXPECT_FALSE(remv4wire::readImage(buffer.data(), recordBytes + 8, sonar.id, sonarLibraryCodec(), received));
 }
 
 } // namespace
