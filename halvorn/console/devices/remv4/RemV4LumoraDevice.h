@@ -7,11 +7,13 @@
 //
 // Threads: sendImage and sendStatus run on the worker, onSonarData on the
 // slots' receive threads, properties on the console thread. Lock order:
-// m_configureMutex (one slot configuration at a time) before m_slotMutex
-// (the slot pointers only); no lock of this class is held while a slot or
-// the bus is called. A slot taken out of the table is detached and released
-// outside the locks; senders keep their own reference meanwhile. The
-// serialisation buffer is taken out under its own mutex while in use.
+// m_configureMutex before m_slotMutex. m_configureMutex keeps two
+// configurations of one slot apart and is held while the slot is created
+// or configured; nothing a slot calls back (onSonarData) takes it. No other
+// lock of this class is held while a slot or the bus is called: senders
+// copy the slot pointers first, and a slot taken out of the table is
+// detached and released outside the locks. The serialisation buffer is
+// taken out under its own mutex while in use.
 
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/remv4/ImagePlaneCodec.h"
