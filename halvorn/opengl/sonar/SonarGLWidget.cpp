@@ -43,6 +43,26 @@ void SonarGLWidget::addRenderer(GLRendererBase* renderer)
     GLWidget::addRenderer(renderer);
 }
 
+void SonarGLWidget::setGeoRefDevice(const std::shared_ptr<GeoRefSource>& device, QObject* notifier)
+{
+    if (!device)
+        return;
+    if (!m_markers)
+        m_markers = device->createGeoRefMarkers();
+    if (notifier && notifier->metaObject()->indexOfSignal("enableGeoRefMarkers(bool)") >= 0)
+        connect(notifier, SIGNAL(enableGeoRefMarkers(bool)), this, SLOT(onEnableGeoRefMarkers(bool)),
+                Qt::UniqueConnection);
+    onEnableGeoRefMarkers(device->positionReferenceMode() == GeoRefSource::kMarkerReferenceMode);
+}
+
+void SonarGLWidget::onEnableGeoRefMarkers(bool enable)
+{
+    if (m_markers)
+        m_markers->setEnabled(enable);
+    requestUpdate();
+    emit geoRefMarkersEnabled(enable);
+}
+
 void SonarGLWidget::updateZoomLimits()
 {
     const SonarZoomLimits limits = computeSonarZoomLimits(m_camera3D, m_renderers.boundingBox(), m_fixedView,
@@ -141,6 +161,11 @@ void SonarGLWidget::mousePressEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    QVector3D world;
+    if (m_markers && getWorldCoordinate(event->x(), event->y(), world) && m_markers->mousePressEvent(event, world)) {
+        requestUpdate();
+        return;
+    }
     GLWidget::mousePressEvent(event);
 }
 
@@ -150,6 +175,11 @@ void SonarGLWidget::mouseMoveEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    QVector3D world;
+    if (m_markers && getWorldCoordinate(event->x(), event->y(), world) && m_markers->mouseMoveEvent(event, world)) {
+        requestUpdate();
+        return;
+    }
     GLWidget::mouseMoveEvent(event);
 }
 
@@ -157,6 +187,10 @@ void SonarGLWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_fixedView && (m_toolType == ToolType::select || m_toolType == ToolType::camera)) {
         event->ignore();
+        return;
+    }
+    if (m_markers && m_markers->mouseReleaseEvent(event)) {
+        requestUpdate();
         return;
     }
     GLWidget::mouseReleaseEvent(event);

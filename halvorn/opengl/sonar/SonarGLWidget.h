@@ -8,6 +8,7 @@
 // GUI thread, except the tracker's status, which arrives queued from the
 // tracker's worker.
 
+#include "opengl/sonar/GeoRefMarkers.h"
 #include "opengl/sonar/TargetTracking.h"
 #include "opengl/widget/GLWidget.h"
 
@@ -34,6 +35,14 @@ public:
     ~SonarGLWidget() override;
 
     void addRenderer(GLRendererBase* renderer) override;
+    // A scanning sonar for the geo-referencing markers: makes the markers
+    // when there are none yet, follows the device's enableGeoRefMarkers(bool)
+    // signal (notifier: the device's object, when it has that signal) and
+    // enables them by the sonar's position-reference mode.
+    void setGeoRefDevice(const std::shared_ptr<GeoRefSource>& device, QObject* notifier);
+    GeoRefMarkers* geoRefMarkers() const { return m_markers.get(); }
+    // cleanup frees the markers' OpenGL objects only: the context also goes
+    // when the view moves to another window, and the markers stay with it.
     void cleanup() override;
 
     // Set by the acoustic zoom views: zoom commands and most mouse input are
@@ -60,8 +69,12 @@ public:
 
 signals:
     void setTargetTrackingStatus(tracking::TargetTrackingStatus status);
+    // The markers were switched on or off: the enclosing view shows or hides
+    // their overlay.
+    void geoRefMarkersEnabled(bool enabled);
 
 public slots:
+    void onEnableGeoRefMarkers(bool enable);
     void onShowArea(QRectF rect);
     void onValidateRegion();
     void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
@@ -106,6 +119,7 @@ private:
     tracking::TargetTrackingSettings m_trackingSettings;
     tracking::TargetTrackingStatus m_lastStatus;
     std::unique_ptr<tracking::TargetTracker> m_tracker;
+    std::unique_ptr<GeoRefMarkers> m_markers;
 
     std::unique_ptr<GLText> m_text;
     unsigned int m_lineProgram = 0;

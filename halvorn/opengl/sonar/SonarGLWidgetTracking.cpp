@@ -59,6 +59,8 @@ void SonarGLWidget::cleanup()
         GLContext gl(context());
         initGLContext(gl);
         m_text->cleanup(gl);
+        if (m_markers)
+            m_markers->cleanup(gl);
         if (m_lineBuffer != 0)
             gl->glDeleteBuffers(1, &m_lineBuffer);
     }
@@ -81,6 +83,8 @@ void SonarGLWidget::paintGL()
 
     GLContext gl(context());
     initGLContext(gl);
+    if (m_markers)
+        m_markers->paintGL(gl);
     if (m_tracker)
         drawTargets(gl);
     if (m_newImage) {

@@ -74,6 +74,7 @@ DeviceSonarWidget::DeviceSonarWidget(QWidget* parent, opengl::RefreshTick* tick)
     connect(this, &DeviceSonarWidget::setMountingMode, m_glWidget, &SonarGLWidget::onSetMountingMode);
     connect(this, &DeviceSonarWidget::newImage, m_glWidget, &SonarGLWidget::onNewImage);
     connect(this, &DeviceSonarWidget::pipeGraphicToggled, m_glWidget, &SonarGLWidget::onPipeGraphicToggled);
+    connect(m_glWidget, &SonarGLWidget::geoRefMarkersEnabled, this, &DeviceSonarWidget::onGeoRefMarkersEnabled);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &DeviceSonarWidget::onSetUnitSystem);
     m_glWidget->installEventFilter(this);
 }
@@ -142,6 +143,13 @@ void DeviceSonarWidget::addDevice(const ViewDevicePtr& device)
             Qt::UniqueConnection);
     if (gui::isLumoraType(model->typeId()))
         connectImagingSonar(model);
+    if (model->typeId() == gui::TypeCalderwyn) {
+        if (auto* source = dynamic_cast<opengl::GeoRefSource*>(model.get())) {
+            m_glWidget->setGeoRefDevice(std::shared_ptr<opengl::GeoRefSource>(model, source), model.get());
+            m_glWidget->onEnableGeoRefMarkers(source->positionReferenceMode() ==
+                                              opengl::GeoRefSource::kMarkerReferenceMode);
+        }
+    }
     m_devices.append(device);
 }
 

@@ -91,6 +91,7 @@ private slots:
     void onSetMountingMode(int mode) { emit setMountingMode(mode); }
     void onNewImageUpdate() { emit newImage(); }
     void onPipeGraphicToggled(bool enabled);
+    void onGeoRefMarkersEnabled(bool enabled);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

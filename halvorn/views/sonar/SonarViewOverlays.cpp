@@ -42,6 +42,16 @@ void DeviceSonarWidget::onShowDepthGauge(bool show)
     gauge->setVisible(show);
 }
 
+void DeviceSonarWidget::onGeoRefMarkersEnabled(bool enabled)
+{
+    ViewFrame* markers = findEnclosingOverlayFrame(this, "GeoRefMarkersOverlay");
+    if (!markers)
+        return;
+    markers->setVisible(enabled);
+    if (QWidget* view = markers->viewWidget())
+        view->setVisible(enabled);
+}
+
 void DeviceSonarWidget::onSetFreezeDisplay(bool enabled)
 {
     ViewFrame* annotate = findEnclosingOverlayFrame(this, "DeviceAnnotateWidget");

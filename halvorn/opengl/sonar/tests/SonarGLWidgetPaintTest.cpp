@@ -4,6 +4,7 @@
 
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/sonar/SonarGLWidget.h"
+#include "opengl/sonar/tests/FakeGeoRef.h"
 #include "opengl/sonar/tests/FakeTracker.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
@@ -277,6 +278,27 @@ TEST_F(SonarViewPaint, AFixedLockedViewIsFittedEveryFrame)
     view.grabFramebuffer();
     EXPECT_NEAR(view.getCamera().translation().z(), fit100 * 0.4, 1e-2);
     EXPECT_NEAR(view.getCamera().translation().x(), 20.0, 1e-3);
+}
+
+TEST(SonarViewMarkersPaint, MarkersPaintEveryFrameAndFreeTheirObjectsBeforeTheContextGoes)
+{
+    RefreshTick tick;
+    test::MarkerLog log;
+    {
+        SonarGLWidget view(nullptr, &tick);
+        view.resize(100, 100);
+        view.addRenderer(new test::FillRenderer("fill", 0, Qt::black));
+        auto source = std::make_shared<test::FakeGeoRefSource>(log, 2);
+        view.setGeoRefDevice(source, nullptr);
+        ASSERT_TRUE(test::showAndWait(view));
+        view.grabFramebuffer();
+        const int paints = log.paints;
+        EXPECT_GE(paints, 1);
+        view.grabFramebuffer();
+        EXPECT_EQ(log.paints, paints + 1);
+        EXPECT_EQ(log.cleanups, 0);
+    }
+    EXPECT_GE(log.cleanups, 1);
 }
 
 } // namespace

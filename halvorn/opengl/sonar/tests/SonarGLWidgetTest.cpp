@@ -3,12 +3,14 @@
 // status coming back from the tracker's worker.
 
 #include "opengl/sonar/SonarGLWidget.h"
+#include "opengl/sonar/tests/FakeGeoRef.h"
 #include "opengl/sonar/tests/FakeTracker.h"
 #include "opengl/render/tests/RecordingRenderer.h"
 #include "opengl/widget/RefreshTick.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QWheelEvent>
 
@@ -279,6 +281,72 @@ TEST_F(SonarView, TheViewStoresThePipeAndNewImageFlags)
     EXPECT_FALSE(view.newImagePending());
     view.onNewImage();
     EXPECT_TRUE(view.newImagePending());
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+class SonarViewMarkers : public ::testing::Test {
+protected:
+    SonarViewMarkers() : view(nullptr, &tick) { view.resize(200, 200); }
+    void send(QEvent::Type type)
+    {
+        QMouseEvent event(type, QPointF(100, 100), QPointF(100, 100), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+
+    RefreshTick tick;
+    test::MarkerLog log;
+    SonarGLWidget view;
+};
+
+TEST_F(SonarViewMarkers, AScanningSonarBringsItsMarkersOnce)
+{
+    QSignalSpy enabled(&view, &SonarGLWidget::geoRefMarkersEnabled);
+    auto referenced = std::make_shared<test::FakeGeoRefSource>(log, GeoRefSource::kMarkerReferenceMode);
+    view.setGeoRefDevice(referenced, referenced.get());
+    ASSERT_TRUE(view.geoRefMarkers());
+    EXPECT_EQ(log.created, 1);
+    EXPECT_TRUE(log.enabled);
+    ASSERT_EQ(enabled.count(), 1);
+    EXPECT_TRUE(enabled.at(0).at(0).toBool());
+
+    auto other = std::make_shared<test::FakeGeoRefSource>(log, 0);
+    view.setGeoRefDevice(other, nullptr);
+    EXPECT_EQ(log.created, 1);   // the markers stay
+    EXPECT_FALSE(log.enabled);
+
+    emit referenced->enableGeoRefMarkers(true);   // the device switches them
+    EXPECT_TRUE(log.enabled);
+    EXPECT_EQ(enabled.count(), 3);
+}
+
+TEST_F(SonarViewMarkers, MarkersThatTakeTheMouseKeepItFromTheView)
+{
+    auto source = std::make_shared<test::FakeGeoRefSource>(log, 2);
+    view.setGeoRefDevice(source, nullptr);
+    QSignalSpy pressed(&view, &GLWidget::mousePressed);
+    QSignalSpy cursor(&view, &GLWidget::cursorCoordinateChanged);
+    log.takeMouse = true;
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseMove);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_EQ(log.presses, 1);
+    EXPECT_EQ(log.moves, 1);
+    EXPECT_EQ(log.releases, 1);
+    EXPECT_EQ(pressed.count(), 0);
+    EXPECT_EQ(cursor.count(), 0);
+    EXPECT_TRUE(view.updateRequested());
+
+    log.takeMouse = false;
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseMove);
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(cursor.count(), 1);
 }
 
 } // namespace

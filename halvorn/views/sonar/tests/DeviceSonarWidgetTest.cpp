@@ -497,6 +497,37 @@ TEST_F(InFrame, TheDepthGaugeGoesBottomLeftInTheCompactModes)
     EXPECT_EQ(gaugeAnchor(), (OverlayAnchor{0, 5, 3}));
 }
 
+class GeoRefMarkersOverlay : public DepthGauge {
+    Q_OBJECT
+};
+
+TEST_F(InFrame, OnlyTheScanningSonarOfType7BringsGeoReferencingMarkers)
+{
+    auto* markersFrame = overlay(new GeoRefMarkersOverlay);
+    frame.onAddOverlay(markersFrame, 2, 5, 0);
+    markersFrame->hide();
+    opengl::test::MarkerLog log;
+    for (int type : {8, 10}) {
+        auto scanner = std::make_shared<FakeScanningSonar>(type, 2, log);
+        sonarView->addDevice(entry(scanner));
+        EXPECT_EQ(sonarView->devices().size(), 1);
+        sonarView->removeDevice(sonarView->devices().front());
+    }
+    EXPECT_EQ(log.created, 0);
+    EXPECT_FALSE(sonarView->glWidget()->geoRefMarkers());
+
+    auto scanner = std::make_shared<FakeScanningSonar>(7, 2, log);
+    sonarView->addDevice(entry(scanner));
+    EXPECT_EQ(log.created, 1);
+    ASSERT_TRUE(sonarView->glWidget()->geoRefMarkers());
+    EXPECT_TRUE(log.enabled);
+    EXPECT_FALSE(markersFrame->isHidden());
+    emit scanner->enableGeoRefMarkers(false);
+    EXPECT_FALSE(log.enabled);
+    EXPECT_TRUE(markersFrame->isHidden());
+    EXPECT_TRUE(markersFrame->viewWidget()->isHidden());
+}
+
 TEST_F(InFrame, AFrozenDisplayDisablesTheAnnotations)
 {
     const auto device = sonar(14);

@@ -6,6 +6,7 @@
 #include "views/sonar/SonarViewDevice.h"
 
 #include "opengl/render/tests/RecordingRenderer.h"
+#include "opengl/sonar/tests/FakeGeoRef.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
@@ -59,6 +60,28 @@ public:
         return false;
     }
     std::vector<gui::DeviceBasePtr> members;
+};
+
+class FakeScanningSonar : public gui::DeviceBase, public opengl::GeoRefSource {
+    Q_OBJECT
+public:
+    FakeScanningSonar(int type, int mode, opengl::test::MarkerLog& log)
+        : gui::DeviceBase(gui::DeviceCatalogue().findType(type)), m_mode(mode), m_log(log)
+    {
+    }
+    std::unique_ptr<opengl::GeoRefMarkers> createGeoRefMarkers() override
+    {
+        ++m_log.created;
+        return std::make_unique<opengl::test::FakeMarkers>(m_log);
+    }
+    int positionReferenceMode() const override { return m_mode; }
+
+signals:
+    void enableGeoRefMarkers(bool enable);
+
+private:
+    int m_mode;
+    opengl::test::MarkerLog& m_log;
 };
 
 inline std::shared_ptr<FakeSonar> sonar(int type, std::set<int> features = {})
