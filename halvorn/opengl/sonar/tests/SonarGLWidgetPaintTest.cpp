@@ -1,6 +1,7 @@
 // The sonar view on the screen: the tracker's targets drawn as rectangles
 // with labels, the off-screen render handed to the tracker, training
-// pictures, and the fixed view's fitting, read back from the framebuffer.
+// pictures, the fixed view's fitting, the tracker's messages and the
+// markers' frames, read back from the framebuffer.
 
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/sonar/SonarGLWidget.h"
@@ -8,6 +9,8 @@
 #include "opengl/sonar/tests/FakeTracker.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
+
+#include "application/project/Notification.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -278,6 +281,33 @@ TEST_F(SonarViewPaint, AFixedLockedViewIsFittedEveryFrame)
     view.grabFramebuffer();
     EXPECT_NEAR(view.getCamera().translation().z(), fit100 * 0.4, 1e-2);
     EXPECT_NEAR(view.getCamera().translation().x(), 20.0, 1e-3);
+}
+
+TEST_F(SonarViewPaint, TrackerMessagesArePostedToTheActiveWindow)
+{
+    struct Notifications : QObject {
+        QStringList texts;
+        std::vector<std::pair<int, int>> levels;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != gui::NotificationEvent::eventType())
+                return false;
+            const auto* note = static_cast<gui::NotificationEvent*>(event);
+            texts.append(note->text);
+            levels.emplace_back(note->level, note->progress);
+            return true;
+        }
+    } notifications;
+    ASSERT_TRUE(test::showAndWait(view));
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view, 10000));
+    view.installEventFilter(&notifications);
+    tracking::TargetTrackingStatus status;
+    status.messages = QStringList({"Tracker model missing", "Tracker stopped"});
+    emit view.setTargetTrackingStatus(status);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(notifications.texts, status.messages);
+    EXPECT_EQ(notifications.levels, (std::vector<std::pair<int, int>>{{gui::error, -1}, {gui::error, -1}}));
 }
 
 TEST(SonarViewMarkersPaint, MarkersPaintEveryFrameAndFreeTheirObjectsBeforeTheContextGoes)
