@@ -1,0 +1,133 @@
+#pragma once
+// The OpenGL view of the sonar device views. On top of GLWidget it keeps the
+// camera within zoom limits taken from what its renderers show, fits the
+// camera on request, and runs an automatic target tracker on the displayed
+// picture: after each new sonar image it renders the scene again off-screen
+// at the tracker's frame size, hands the grey picture to the tracker (or
+// writes it as a training image) and draws the targets the tracker reports.
+// GUI thread, except the tracker's status, which arrives queued from the
+// tracker's worker.
+
+#include "opengl/sonar/GeoRefMarkers.h"
+#include "opengl/sonar/TargetTracking.h"
+#include "opengl/widget/GLWidget.h"
+
+#include <QRectF>
+
+#include <memory>
+
+namespace opengl {
+
+class GLText;
+
+enum SonarViewProperty : int {
+    ePropertyShowArea = 14,
+    ePropertyTargetTracking = 71,
+    ePropertyTrackingRender = 72,
+};
+
+class SonarGLWidget : public GLWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxTrackingFramePixels = 8192;
+
+    explicit SonarGLWidget(QWidget* parent = nullptr, RefreshTick* tick = nullptr);
+    ~SonarGLWidget() override;
+
+    void addRenderer(GLRendererBase* renderer) override;
+    // A scanning sonar for the geo-referencing markers: makes the markers
+    // when there are none yet, follows the device's enableGeoRefMarkers(bool)
+    // signal (notifier: the device's object, when it has that signal) and
+    // enables them by the sonar's position-reference mode.
+    void setGeoRefDevice(const std::shared_ptr<GeoRefSource>& device, QObject* notifier);
+    GeoRefMarkers* geoRefMarkers() const { return m_markers.get(); }
+    // cleanup frees the markers' OpenGL objects only: the context also goes
+    // when the view moves to another window, and the markers stay with it.
+    void cleanup() override;
+
+    // Set by the acoustic zoom views: zoom commands and most mouse input are
+    // ignored and the view is fitted every frame.
+    void setFixedView(bool fixed) { m_fixedView = fixed; }
+    bool fixedView() const { return m_fixedView; }
+    bool zoomResetPending() const { return m_zoomResetPending; }
+    float minZoomZ() const { return m_minZoomZ; }
+    float maxZoomZ() const { return m_maxZoomZ; }
+    bool pipeGraphicEnabled() const { return m_pipeGraphicEnabled; }
+    bool newImagePending() const { return m_newImage; }
+
+    // Replace what the program installed (tests, other programs).
+    void setTrackerFactory(tracking::TrackerFactory factory) { m_trackerFactory = std::move(factory); }
+    void setApplicationTrackingSource(tracking::ApplicationTrackingSource source)
+    {
+        m_applicationTracking = std::move(source);
+    }
+    bool trackerRunning() const { return m_tracker != nullptr; }
+    tracking::TargetTracker* tracker() const { return m_tracker.get(); }
+    const tracking::TargetTrackingStatus& lastStatus() const { return m_lastStatus; }
+    const tracking::TargetTrackingSettings& trackingSettings() const { return m_trackingSettings; }
+    int savedImageCount() const { return m_savedImageCount; }
+
+signals:
+    void setTargetTrackingStatus(tracking::TargetTrackingStatus status);
+    // The markers were switched on or off: the enclosing view shows or hides
+    // their overlay.
+    void geoRefMarkersEnabled(bool enabled);
+
+public slots:
+    void onEnableGeoRefMarkers(bool enable);
+    void onShowArea(QRectF rect);
+    void onValidateRegion();
+    void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
+    void onSetTargetTrackingStatus(tracking::TargetTrackingStatus status);
+    void onSetIsZephalLumora(bool isConnected);
+    void onSetMountingMode(int mode);
+    void onZoomReset();
+    void onCameraPosUpdate(QVector3D& cameraPos);
+    void onNewImage() { m_newImage = true; }
+    void onPipeGraphicToggled(bool enabled) { m_pipeGraphicEnabled = enabled; }
+    void onPropertyChanged(int key, QVariant value) override;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void updateZoomLimits();
+    void setTrackingEnabled(bool enabled);
+    void startTracking();
+    void configureTracker();
+    void drawTargets(GLContext& gl);
+    void captureTrackingImage(GLContext& gl);
+    void deliverTrackingFrame(tracking::TrackingFrame frame, const tracking::TargetTrackingSettings& app);
+    tracking::TargetTrackingSettings applicationTracking() const;
+    QColor trackerColour() const;
+
+    float m_minZoomZ = 0.1f;
+    float m_maxZoomZ = 1.0f;
+    bool m_zoomResetPending = false;
+    bool m_fixedView = false;
+    bool m_newImage = false;
+    bool m_pipeGraphicEnabled = false;
+    int m_savedImageCount = 0;
+
+    tracking::TrackerFactory m_trackerFactory;
+    tracking::ApplicationTrackingSource m_applicationTracking;
+    tracking::TargetTrackingSettings m_trackingSettings;
+    tracking::TargetTrackingStatus m_lastStatus;
+    std::unique_ptr<tracking::TargetTracker> m_tracker;
+    std::unique_ptr<GeoRefMarkers> m_markers;
+
+    std::unique_ptr<GLText> m_text;
+    unsigned int m_lineProgram = 0;
+    int m_modelViewLocation = -1;
+    int m_projectionLocation = -1;
+    int m_colourLocation = -1;
+    int m_positionLocation = -1;
+    unsigned int m_lineBuffer = 0;
+};
+
+} // namespace opengl

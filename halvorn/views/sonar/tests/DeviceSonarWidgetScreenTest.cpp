@@ -1,0 +1,80 @@
+// The sonar device view on the screen: a sonar's picture with a tracked
+// target, kept as a screenshot under the build folder for a person to look at.
+
+#include "views/sonar/DeviceSonarWidget.h"
+#include "views/sonar/tests/FakeSonars.h"
+
+#include "opengl/sonar/SonarGLWidget.h"
+#include "opengl/sonar/tests/FakeTracker.h"
+#include "opengl/widget/RefreshTick.h"
+#include "opengl/widget/tests/ViewTestSupport.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace views {
+namespace test {
+namespace {
+
+TEST(SonarDeviceViewScreen, ShowsTheSonarAndItsTargetsAndKeepsAScreenshot)
+{
+    gui::DeviceFamily family;
+    family.makeRenderer = [](const gui::DeviceBasePtr&) -> QObject* {
+        auto* fill = new opengl::test::FillRenderer("sonar", 0, QColor(20, 40, 90));
+        fill->box = QRectF(-50, 0, 100, 60);
+        return fill;
+    };
+    gui::registerDeviceFamily({14}, family);
+    struct Unregister {
+        ~Unregister() { gui::clearDeviceFamilies(); }
+    } unregister;
+
+    opengl::RefreshTick tick;
+    DeviceSonarWidget view(nullptr, &tick);
+    opengl::test::TrackerLog log;
+    view.glWidget()->setTrackerFactory(opengl::test::fakeFactory(log, true));
+    const auto device = sonar(14);
+    view.addDevice(entry(device));
+    ASSERT_EQ(view.devices().size(), 1);
+
+    tracking::TargetTrackingSettings settings;
+    settings.trackingType = tracking::eAutomaticTracking;
+    settings.automaticColour = QColor(255, 0, 255);
+    view.onSetTargetTrackingSettings(settings);
+    view.onPropertyChanged(71, true);
+    tracking::TargetTrackingStatus status;
+    tracking::TrackedTarget target;
+    target.x = 10;
+    target.y = 30;
+    target.width = 16;
+    target.height = 12;
+    target.tracked = true;
+    target.label = "ROV";
+    status.targets.push_back(target);
+    emit view.glWidget()->setTargetTrackingStatus(status);
+    EXPECT_EQ(device->targetsInView, (std::vector<std::pair<bool, bool>>{{true, true}}));
+
+    ASSERT_TRUE(opengl::test::showAndWait(view));
+    ASSERT_EQ(view.glWidget()->size(), QSize(469, 378));   // the OpenGL view fills it
+    const QImage shot = view.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(469, 378));
+    EXPECT_EQ(QColor(shot.pixel(234, 30)), QColor(20, 40, 90));
+    int magenta = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c(shot.pixel(x, y));
+            magenta += c.red() > 200 && c.green() < 60 && c.blue() > 200;
+        }
+    EXPECT_GT(magenta, 100);   // the target's rectangle and label
+
+    const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/views");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/device_sonar_widget.png");
+    ASSERT_TRUE(shot.save(path));
+    EXPECT_EQ(QImage(path).size(), QSize(469, 378));
+}
+
+} // namespace
+} // namespace test
+} // namespace views
