@@ -7,6 +7,7 @@
 #include "devices/remote/DummyFactory.h"
 
 #include "console/DeviceController.h"
+#include "console/recorders/GenericSensorRecordMapping.h"
 #include "console/recorders/LumoraImageInput.h"
 
 namespace console {
@@ -24,6 +25,7 @@ void installDeviceFamilies()
     installDummyDevice(factories);
     factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
+    installGenericSensorRecordMapping(controller);
 }
 
 } // namespace console
