@@ -124,6 +124,12 @@ bool ConsoleClient::startRecording()
 
 bool ConsoleClient::startReplay(const std::string& path)
 {
+    // A recorder reports a file it cannot open only as an error text, and its replay would never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        m_sink.writeLine("cannot replay " + path + ": no such file");
+        return false;
+    }
     const uint16_t node = replayNodeFor(path);
     console::IClient* client = nullptr;
     {

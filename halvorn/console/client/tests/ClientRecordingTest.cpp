@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace {
@@ -228,14 +229,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ClientReplay = consoletest::FreshController;
 
-TEST_F(ClientReplay, RefusesAFileOfAnUnknownKind)
+TEST_F(ClientReplay, RefusesAMissingFileAndAFileOfAnUnknownKind)
 {
-    Lines lines;
-    consoleclient::ClientOptions options;
-    options.replayFile = "/nonexistent/recording.txt";
-    consoleclient::ConsoleClient client(lines, options);
-    EXPECT_FALSE(client.start());
-    EXPECT_EQ(lines.after("cannot replay /nonexistent/recording.txt").size(), 1u) << lines.all();
+    ScratchFolder folder;
+    const std::string text = folder.path() + "/recording.txt";
+    std::ofstream(text) << "not a recording\n";
+    const struct {
+        std::string path;
+        const char* says;
+    } cases[] = {
+        { folder.path() + "/missing.ecd", ": no such file" },
+        { folder.path() + "/missing.cfg", ": no such file" },
+        { text, " (status 0x40000008)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Lines lines;
+        consoleclient::ClientOptions options;
+        options.replayFile = c.path;
+        consoleclient::ConsoleClient client(lines, options);
+        EXPECT_FALSE(client.start());
+        EXPECT_EQ(lines.after("cannot replay " + c.path + c.says).size(), 1u) << lines.all();
+        EXPECT_FALSE(client.waitForReplayEnd(0ms));
+        client.stop();
+    }
 }
 
 } // namespace
