@@ -138,13 +138,17 @@ bool ConsoleClient::startReplay(const std::string& path)
         m_replayTotal = 0;
         m_replayLoaded = false;
         m_lastReplayed = -1;
+        m_replayPath = path;   // before the request: the recorder may report at once
     }
     const uint32_t status = console::recorders::replayFile(client, path);
     if (status != 0) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_replayPath.clear();
+        }
         m_sink.writeLine("cannot replay " + path + " (status " + hexStatus(status) + ")");
         return false;
     }
-    m_replayPath = path;
     m_sink.writeLine("replaying " + path);
     return true;
 }
@@ -211,17 +215,21 @@ void ConsoleClient::stop()
     if (!m_started)
         return;
     finishRecording(std::chrono::seconds(10));
-    if (!m_replayPath.empty()) {
-        console::IClient* client = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            client = m_clients[replayNodeFor(m_replayPath)];
-        }
-        console::recorders::closeReplay(client, m_replayPath);
-        m_replayPath.clear();
+    std::string replayed;
+    console::IClient* replayClient = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        replayed.swap(m_replayPath);
+        if (!replayed.empty())
+            replayClient = m_clients[replayNodeFor(replayed)];
     }
+    if (!replayed.empty())
+        console::recorders::closeReplay(replayClient, replayed);
     m_started = false;
-    console::DeviceController::instance().setState(console::runstate::Stop);
+    console::DeviceController& controller = console::DeviceController::instance();
+    controller.setState(console::runstate::Stop);
+    // The worker removes the devices as it ends; the program must not exit under it.
+    controller.join();
     std::map<uint16_t, console::IClient*> clients;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -269,6 +277,7 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
     uint32_t total = 0, progress = 0;
     int64_t replayed = -1;
     bool finished = false;
+    bool failed = false;
     if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
         const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
         listed = true;
@@ -289,6 +298,8 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
         replayed = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data)->replayWord;
     } else if (node == kLogSetRecorderNode && is(MsgFilesFinished, sizeof(FilesFinishedMessage))) {
         finished = true;
+    } else if (type == static_cast<int32_t>(MsgRecorderError)) {
+        failed = true;
     } else {
         return;
     }
@@ -301,6 +312,9 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
         m_lastReplayed = replayed;
     if (finished)
         m_filesFinished = true;
+    // An error before anything could be indexed (a file that is no recording) ends the replay.
+    if (failed && !m_replayPath.empty() && m_replayTotal == 0)
+        m_replayLoaded = true;
     m_changed.notify_all();
 }
 

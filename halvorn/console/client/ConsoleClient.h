@@ -60,7 +60,7 @@ public:
     bool finishRecording(std::chrono::milliseconds timeout);
     // True once every record of the replayed file has been replayed; waits at most `timeout`.
     bool waitForReplayEnd(std::chrono::milliseconds timeout);
-    // Ends a recording and a replay, stops the back end and unregisters.
+    // Ends a recording and a replay, stops the back end, waits for its worker to end and unregisters.
     void stop();
 
     std::set<uint16_t> listenedNodes() const;
@@ -75,7 +75,8 @@ private:
 
     LineSink& m_sink;
     const ClientOptions m_options;
-    bool m_started = false;
+    bool m_started = false;     // the caller's thread only, like m_recording
+    bool m_recording = false;
 
     mutable std::mutex m_mutex;   // everything below
     std::condition_variable m_changed;
@@ -86,7 +87,6 @@ private:
         double lastPingTime = 0.0;
     };
     std::map<int32_t, ImageClock> m_imageClocks;
-    bool m_recording = false;
     bool m_filesFinished = false;     // the log-set recorder closed its set
     std::string m_replayPath;         // empty: no replay
     uint32_t m_replayTotal = 0;       // records or frames in the replayed file, once indexed

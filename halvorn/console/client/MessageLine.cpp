@@ -47,6 +47,14 @@ void describeImage(std::ostringstream& line, const VQF::GLogTargetImage* image, 
         line << "-";
 }
 
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
 void describeStatus(std::ostringstream& line, int32_t length, const uint8_t* data)
 {
     VQF::LumoraSonarStatusMessage status;
@@ -125,10 +133,10 @@ bool describeRecorderReport(std::ostringstream& line, int32_t node, int32_t type
     } else if (is(MsgReplayFileIndex, sizeof(ReplayFileIndexMessage))) {
         line << " replay file-index=" << reinterpret_cast<const ReplayFileIndexMessage*>(data)->fileIndex;
     } else if (node == kEcdRecorderNode && is(MsgRecorderError, sizeof(EcdErrorMessage))) {
-        line << " recorder-error \"" << reinterpret_cast<const EcdErrorMessage*>(data)->text << '"';
+        line << " recorder-error \"" << oneLine(reinterpret_cast<const EcdErrorMessage*>(data)->text) << '"';
     } else if (node == kLogSetRecorderNode && is(MsgRecorderError, sizeof(LogSetErrorMessage))) {
         const auto* m = reinterpret_cast<const LogSetErrorMessage*>(data);
-        line << " recorder-error \"" << std::string(m->text, strnlen(m->text, sizeof m->text)) << '"';
+        line << " recorder-error \"" << oneLine(std::string(m->text, strnlen(m->text, sizeof m->text))) << '"';
     } else if (is(MsgFilesFinished, sizeof(FilesFinishedMessage))) {
         const auto* m = reinterpret_cast<const FilesFinishedMessage*>(data);
         line << " files-finished description=" << m->descriptionPath << " files=";
@@ -214,10 +222,7 @@ std::string describeMessage(int32_t node, int32_t type, int32_t length, const ui
         console::FirmwareStatusMessage progress;
         if (readAs(length, data, progress)) {
             progress.text[sizeof progress.text - 1] = '\0';
-            std::string text = progress.text;
-            for (char& c : text)
-                if (c == '\n')
-                    c = ' ';
+            const std::string text = oneLine(progress.text);
             line << " firmware state=" << progress.state << " progress=" << progress.progressPercent << "% \""
                  << text << '"';
         }

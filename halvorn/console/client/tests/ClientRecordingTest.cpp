@@ -255,4 +255,19 @@ TEST_F(ClientReplay, RefusesAMissingFileAndAFileOfAnUnknownKind)
     }
 }
 
+TEST_F(ClientReplay, EndsTheReplayOfAFileThatHoldsNoRecording)
+{
+    ScratchFolder folder;
+    const std::string path = folder.path() + "/damaged.ecd";
+    std::ofstream(path) << "not a recording\n";
+    Lines lines;
+    consoleclient::ClientOptions options;
+    options.replayFile = path;
+    consoleclient::ConsoleClient client(lines, options);
+    ASSERT_TRUE(client.start()) << lines.all();
+    EXPECT_TRUE(client.waitForReplayEnd(30s)) << lines.all();
+    EXPECT_EQ(lines.after("node=243 type=7 recorder-error \"Error opening file " + path).size(), 1u) << lines.all();
+    client.stop();
+}
+
 } // namespace

@@ -172,6 +172,10 @@ TEST(MessageLineTest, RecorderReports)
     std::snprintf(error.text, sizeof error.text, "%s", "disk full");
     EXPECT_EQ(describe(console::kLogSetRecorderNode, console::MsgRecorderError, error),
               "node=242 type=7 recorder-error \"disk full\"");
+    console::EcdErrorMessage ecdError;
+    ecdError.text = "Error opening file /data/a.ecd\nFile header version is incorrect";
+    EXPECT_EQ(describe(console::kEcdRecorderNode, console::MsgRecorderError, ecdError),
+              "node=243 type=7 recorder-error \"Error opening file /data/a.ecd File header version is incorrect\"");
     console::EcdFileListMessage list;
     list.totalFrames = 40;
     list.progress = 100;
