@@ -13,7 +13,7 @@ bash "$ROOT/scripts/build.sh" release
 BIN="$ROOT/build/release"
 RECORDING="$ROOT/build/demo-recordings/$(date -u +%Y-%m-%d-%H%M%S)"
 mkdir -p "$RECORDING"
-echo "recording into $RECORDING"
+echo "the main job records into $RECORDING"
 exec "$ROOT/tests/support/in-netns.sh" bash -c '
   set -u
   "$1/tools/sonarsim/sonarsim" --ids 100 --model 33 --interval-ms 500 --ping-rate 10 --ping-beams 512 --ping-lines 512 --run-time "$2" >/dev/null &
@@ -24,7 +24,6 @@ exec "$ROOT/tests/support/in-netns.sh" bash -c '
     echo "nothing was recorded in $3" >&2
     exit 1
   fi
-  echo "replaying $description"
   # The replay keeps the recorded pace; it ends after the last record.
   "$1/halvorn/console/client/halvorn-console" --replay "$description" --seconds "$(( $2 * 2 + 10 ))" --listen-only
 ' demo "$BIN" "$SECONDS_TO_RUN" "$RECORDING"
