@@ -7,8 +7,16 @@
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
 #include "console/DeviceStatusMessage.h"
+#include "console/recorders/EcdLogger.h"
+#include "console/recorders/HalvornLogger.h"
+#include "console/recorders/RecorderControl.h"
+#include "console/recorders/RecorderMessages.h"
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 
 namespace consoleclient {
 
@@ -16,6 +24,25 @@ namespace {
 
 constexpr uint16_t kFirstSonarNode = 100;
 constexpr uint16_t kLastSonarNode = 139;
+constexpr auto kCloseWaitSlice = std::chrono::milliseconds(20);
+
+std::string hexStatus(uint32_t status)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << status;
+    return text.str();
+}
+
+uint16_t replayNodeFor(const std::string& path)
+{
+    return std::filesystem::path(path).extension() == ".ecd" ? console::kEcdRecorderNode : console::kLogSetRecorderNode;
+}
+
+template <typename Recorder>
+std::shared_ptr<Recorder> recorderAt(uint16_t node)
+{
+    return std::dynamic_pointer_cast<Recorder>(console::DeviceController::instance().nodeTable().at(node));
+}
 
 } // namespace
 
@@ -23,30 +50,186 @@ ConsoleClient::ConsoleClient(LineSink& sink, ClientOptions options) : m_sink(sin
 
 ConsoleClient::~ConsoleClient() { stop(); }
 
+bool ConsoleClient::listen(uint16_t node)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_clients.count(node))
+            return true;
+    }
+    console::IClient* client = nullptr;
+    const auto callback = [this](int32_t n, int32_t type, int32_t length, const uint8_t* data) {
+        onMessage(n, type, length, data);
+    };
+    if (console::registerClient(node, callback, &client) != 0)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clients[node] = client;
+    return true;
+}
+
 bool ConsoleClient::start()
 {
     console::installDeviceFamilies();
-    console::IClient* client = nullptr;
-    const auto callback = [this](int32_t node, int32_t type, int32_t length, const uint8_t* data) {
-        onMessage(node, type, length, data);
-    };
-    if (console::registerClient(console::kStatusNode, callback, &client) != 0)
-        return false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_clients[console::kStatusNode] = client;
-    }
+    // Listening before the start misses nothing; after an earlier stop the
+    // status device comes back only with the start.
+    const bool listening = listen(console::kStatusNode);
     console::DeviceController::instance().setState(m_options.runState);
     m_started = true;
+    if (!listening && !listen(console::kStatusNode)) {
+        m_sink.writeLine("the back end's status node does not take clients");
+        return false;
+    }
+    // What the recorders report and replay is printed like every other message.
+    for (const uint16_t recorder : { console::kEcdRecorderNode, console::kLogSetRecorderNode }) {
+        if (!listen(recorder)) {
+            m_sink.writeLine("no recorder at node " + std::to_string(recorder));
+            return false;
+        }
+    }
+    if (!m_options.recordFolder.empty() && !startRecording())
+        return false;
+    if (!m_options.replayFile.empty() && !startReplay(m_options.replayFile))
+        return false;
     return true;
+}
+
+bool ConsoleClient::startRecording()
+{
+    const bool ecd = m_options.recordingFormat == RecordingFormat::Ecd;
+    const uint16_t node = ecd ? console::kEcdRecorderNode : console::kLogSetRecorderNode;
+    const std::string& folder = m_options.recordFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        m_sink.writeLine("cannot create the recording folder " + folder + ": " + error.message());
+        return false;
+    }
+    console::IClient* client = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        client = m_clients[node];
+        m_filesFinished = false;
+    }
+    const uint32_t status = ecd ? console::recorders::recordEcd(client, folder)
+                                : console::recorders::recordLogSet(client, folder, boost::property_tree::ptree {});
+    if (status != 0) {
+        m_sink.writeLine("the recorder refused to record into " + folder + " (status " + hexStatus(status) + ")");
+        return false;
+    }
+    m_recording = true;
+    m_sink.writeLine(std::string("recording into ") + folder + (ecd ? " as .ecd files" : " as a log set"));
+    return true;
+}
+
+bool ConsoleClient::startReplay(const std::string& path)
+{
+    // A recorder reports a file it cannot open only as an error text, and its replay would never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        m_sink.writeLine("cannot replay " + path + ": no such file");
+        return false;
+    }
+    const uint16_t node = replayNodeFor(path);
+    console::IClient* client = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        client = m_clients[node];
+        m_replayTotal = 0;
+        m_replayLoaded = false;
+        m_lastReplayed = -1;
+        m_replayPath = path;   // before the request: the recorder may report at once
+    }
+    const uint32_t status = console::recorders::replayFile(client, path);
+    if (status != 0) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_replayPath.clear();
+        }
+        m_sink.writeLine("cannot replay " + path + " (status " + hexStatus(status) + ")");
+        return false;
+    }
+    m_sink.writeLine("replaying " + path);
+    return true;
+}
+
+bool ConsoleClient::recordingClosed() const
+{
+    if (m_options.recordingFormat == RecordingFormat::Ecd) {
+        const auto ecd = recorderAt<console::EcdLogger>(console::kEcdRecorderNode);
+        return !ecd || !ecd->writing();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_filesFinished;
+}
+
+bool ConsoleClient::finishRecording(std::chrono::milliseconds timeout)
+{
+    if (!m_recording)
+        return true;
+    m_recording = false;
+    const bool ecd = m_options.recordingFormat == RecordingFormat::Ecd;
+    const uint16_t node = ecd ? console::kEcdRecorderNode : console::kLogSetRecorderNode;
+    console::IClient* client = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        client = m_clients[node];
+    }
+    // A log-set recording that never got its writer finishes no set.
+    bool filesOpen = true;
+    if (!ecd) {
+        const auto logSet = recorderAt<console::HalvornLogger>(node);
+        filesOpen = logSet && logSet->writing();
+    }
+    const uint32_t status = ecd ? console::recorders::stopEcd(client) : console::recorders::stopLogSet(client);
+    if (status != 0) {
+        m_sink.writeLine("the recorder refused to stop (status " + hexStatus(status) + ")");
+        return false;
+    }
+    if (!filesOpen)
+        return true;
+    // The recorder closes its files on the back end's worker.
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!recordingClosed()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            m_sink.writeLine("the recording's files were not closed in time");
+            return false;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, kCloseWaitSlice);
+    }
+    m_sink.writeLine("recording closed in " + m_options.recordFolder);
+    return true;
+}
+
+bool ConsoleClient::waitForReplayEnd(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [this] {
+        return m_replayLoaded && static_cast<int64_t>(m_replayTotal) <= m_lastReplayed + 1;
+    });
 }
 
 void ConsoleClient::stop()
 {
     if (!m_started)
         return;
+    finishRecording(std::chrono::seconds(10));
+    std::string replayed;
+    console::IClient* replayClient = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        replayed.swap(m_replayPath);
+        if (!replayed.empty())
+            replayClient = m_clients[replayNodeFor(replayed)];
+    }
+    if (!replayed.empty())
+        console::recorders::closeReplay(replayClient, replayed);
     m_started = false;
-    console::DeviceController::instance().setState(console::runstate::Stop);
+    console::DeviceController& controller = console::DeviceController::instance();
+    controller.setState(console::runstate::Stop);
+    // The worker removes the devices as it ends; the program must not exit under it.
+    controller.join();
     std::map<uint16_t, console::IClient*> clients;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -59,10 +242,14 @@ void ConsoleClient::stop()
 void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const uint8_t* data)
 {
     ImageCount image;
-    if (type == console::MsgSonarImage)
-        if (const VQF::GLogTargetImage* received = console::sonarImageOf(length, data))
-            image = countImage(node, received->mainImage.pingValue);
+    VQF::GLogTargetImage scratch;
+    if (const VQF::GLogTargetImage* received = imageIn(node, type, length, data, scratch))
+        image = countImage(node, received->mainImage.pingValue);
     m_sink.writeLine(describeMessage(node, type, length, data, image));
+    if (node == console::kEcdRecorderNode || node == console::kLogSetRecorderNode) {
+        noteRecorderReport(node, type, length, data);
+        return;
+    }
     if (type != console::MsgDeviceStatus || !data || length < static_cast<int32_t>(sizeof(console::DeviceStatusMessage)))
         return;
     console::DeviceStatusMessage status;
@@ -77,6 +264,58 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
         m_appeared.push_back(sonarNode);
         m_changed.notify_all();
     }
+}
+
+// Follows the replay to its end and the log-set recording to its last file.
+void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t length, const uint8_t* data)
+{
+    using namespace console;
+    if (!data)
+        return;
+    const auto is = [&](uint32_t t, size_t size) { return type == static_cast<int32_t>(t) && length == int32_t(size); };
+    bool listed = false;
+    uint32_t total = 0, progress = 0;
+    int64_t replayed = -1;
+    bool finished = false;
+    bool failed = false;
+    if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
+        const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
+        listed = true;
+        total = m->totalFrames;
+        progress = m->progress;
+    } else if (node == kLogSetRecorderNode && is(MsgReplayFileList, sizeof(LogSetFileListMessage))) {
+        const auto* m = reinterpret_cast<const LogSetFileListMessage*>(data);
+        listed = true;
+        total = m->info.totalRecords;
+        progress = m->info.progress;
+    } else if (node == kEcdRecorderNode && is(MsgReplayedEcdFrame, sizeof(ReplayedEcdFrameMessage))) {
+        replayed = reinterpret_cast<const ReplayedEcdFrameMessage*>(data)->frameNumber;
+    } else if (node == kLogSetRecorderNode && is(MsgRecordedSonarData, sizeof(ReplayedImagePayload))) {
+        replayed = reinterpret_cast<const ReplayedImagePayload*>(data)->recordIndex;
+    } else if (node == kLogSetRecorderNode && is(MsgRecordedV4Data, sizeof(VQF::LumoraSonarStatusMessage))) {
+        replayed = reinterpret_cast<const VQF::LumoraSonarStatusMessage*>(data)->replayWord;
+    } else if (node == kLogSetRecorderNode && is(MsgV4Reply, sizeof(VQF::GLogV4ReplyMessage))) {
+        replayed = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data)->replayWord;
+    } else if (node == kLogSetRecorderNode && is(MsgFilesFinished, sizeof(FilesFinishedMessage))) {
+        finished = true;
+    } else if (type == static_cast<int32_t>(MsgRecorderError)) {
+        failed = true;
+    } else {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (listed) {
+        m_replayTotal = total;
+        m_replayLoaded = progress >= 100;
+    }
+    if (replayed > m_lastReplayed)
+        m_lastReplayed = replayed;
+    if (finished)
+        m_filesFinished = true;
+    // An error before anything could be indexed (a file that is no recording) ends the replay.
+    if (failed && !m_replayPath.empty() && m_replayTotal == 0)
+        m_replayLoaded = true;
+    m_changed.notify_all();
 }
 
 ImageCount ConsoleClient::countImage(int32_t node, double pingTime)
@@ -107,15 +346,12 @@ void ConsoleClient::serviceNewNodes(std::chrono::milliseconds timeout)
             if (m_clients.count(node))
                 continue;
         }
-        console::IClient* client = nullptr;
-        const auto callback = [this](int32_t n, int32_t type, int32_t length, const uint8_t* data) {
-            onMessage(n, type, length, data);
-        };
-        if (console::registerClient(node, callback, &client) != 0)
+        if (!listen(node))
             continue;
+        console::IClient* client = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_clients[node] = client;
+            client = m_clients[node];
         }
         if (m_options.performanceLevel >= 0 && m_options.performanceLevel <= 3) {
             const uint8_t level = static_cast<uint8_t>(m_options.performanceLevel);

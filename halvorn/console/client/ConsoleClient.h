@@ -2,6 +2,8 @@
 // A console client of the back end: starts it, listens on the status node
 // and on every sonar's node as the sonar appears, brings the sonars online
 // when asked to, and writes one line per received message to its sink.
+// It can have a recorder record everything into a folder while it runs, or
+// replay a recorded file, whose messages it then prints like live ones.
 
 #include "client/MessageLine.h"
 
@@ -26,10 +28,15 @@ public:
     virtual void writeLine(const std::string& line) = 0;
 };
 
+enum class RecordingFormat { Ecd, LogSet };
+
 struct ClientOptions {
     uint32_t runState = 2;           // the back end's standard run
     bool bringOnline = true;         // ask every sonar that appears to ping
     int performanceLevel = -1;       // 0..3 sent to each sonar; -1 leaves its own
+    std::string recordFolder;        // record every node's messages into this folder; empty: no recording
+    RecordingFormat recordingFormat = RecordingFormat::Ecd;
+    std::string replayFile;          // an .ecd file, or a log set's .cfg or .dat file; empty: no replay
 };
 
 class ConsoleClient {
@@ -39,22 +46,37 @@ public:
     ConsoleClient(const ConsoleClient&) = delete;
     ConsoleClient& operator=(const ConsoleClient&) = delete;
 
-    // Installs the device kinds, registers on the status node and starts the back end.
+    // Installs the device kinds, registers on the status node, starts the back
+    // end, and starts the recording or the replay the options ask for. False,
+    // with a line saying why, when any of that is refused.
     bool start();
+    // Replays an .ecd file, or a log set given by its .cfg or .dat file (start()
+    // does so for the options' file). False, with a line saying why, when refused.
+    bool startReplay(const std::string& path);
     // Registers on the nodes of sonars that appeared since; waits at most `timeout` for one.
     void serviceNewNodes(std::chrono::milliseconds timeout);
-    // Stops the back end and unregisters.
+    // Ends the recording and waits at most `timeout` for its files to be
+    // closed; true when they were (or nothing was recorded).
+    bool finishRecording(std::chrono::milliseconds timeout);
+    // True once every record of the replayed file has been replayed; waits at most `timeout`.
+    bool waitForReplayEnd(std::chrono::milliseconds timeout);
+    // Ends a recording and a replay, stops the back end, waits for its worker to end and unregisters.
     void stop();
 
     std::set<uint16_t> listenedNodes() const;
 
 private:
+    bool listen(uint16_t node);
+    bool startRecording();
+    bool recordingClosed() const;
     void onMessage(int32_t node, int32_t type, int32_t length, const uint8_t* data);
+    void noteRecorderReport(int32_t node, int32_t type, int32_t length, const uint8_t* data);
     ImageCount countImage(int32_t node, double pingTime);
 
     LineSink& m_sink;
     const ClientOptions m_options;
-    bool m_started = false;
+    bool m_started = false;     // the caller's thread only, like m_recording
+    bool m_recording = false;
 
     mutable std::mutex m_mutex;   // everything below
     std::condition_variable m_changed;
@@ -65,6 +87,11 @@ private:
         double lastPingTime = 0.0;
     };
     std::map<int32_t, ImageClock> m_imageClocks;
+    bool m_filesFinished = false;     // the log-set recorder closed its set
+    std::string m_replayPath;         // empty: no replay
+    uint32_t m_replayTotal = 0;       // records or frames in the replayed file, once indexed
+    bool m_replayLoaded = false;
+    int64_t m_lastReplayed = -1;      // the index of the last record or frame replayed
 };
 
 } // namespace consoleclient

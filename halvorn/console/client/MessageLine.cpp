@@ -5,6 +5,11 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceStatusMessage.h"
+#include "console/recorders/AltimeterReading.h"
+#include "console/recorders/RecorderMessages.h"
+#include "console/recorders/TargetImageRecord.h"
+
+#include "Echowright/DecodedItems.h"
 
 #include <cstring>
 #include <iomanip>
@@ -23,9 +28,8 @@ bool readAs(int32_t length, const uint8_t* data, T& out)
     return true;
 }
 
-void describeImage(std::ostringstream& line, int32_t length, const uint8_t* data, const ImageCount& count)
+void describeImage(std::ostringstream& line, const VQF::GLogTargetImage* image, const ImageCount& count)
 {
-    const VQF::GLogTargetImage* image = console::sonarImageOf(length, data);
     if (!image) {
         line << " image of unexpected length";
         return;
@@ -43,30 +47,168 @@ void describeImage(std::ostringstream& line, int32_t length, const uint8_t* data
         line << "-";
 }
 
+std::string oneLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+void describeStatus(std::ostringstream& line, int32_t length, const uint8_t* data)
+{
+    VQF::LumoraSonarStatusMessage status;
+    if (!readAs(length, data, status)) {
+        line << " status length=" << length;
+        return;
+    }
+    const uint32_t address = status.status.packetWords[7];
+    line << " sonar-status id=" << +status.status.sonarId << " model=" << (+status.status.typeWord >> 8)
+         << " firmware=" << std::hex << "0x" << +status.status.firmwareVersion0 << std::dec
+         << " address=" << (address >> 24) << '.' << ((address >> 16) & 0xFF) << '.' << ((address >> 8) & 0xFF) << '.'
+         << (address & 0xFF) << " lost-lines=" << +status.status.lostLinePercent << "%";
+}
+
+template <typename Item>
+bool readItem(uint32_t length, const uint8_t* record, Item& item)
+{
+    if (!record || length < sizeof(Item))
+        return false;
+    std::memcpy(static_cast<void*>(&item), record, sizeof(Item));
+    return true;
+}
+
+// A sensor's data record: its kind and, for the kinds known here, its values.
+void describeSensor(std::ostringstream& line, uint8_t kind, uint32_t length, const uint8_t* record)
+{
+    using namespace echowright;
+    line << " sensor kind=" << +kind << " length=" << length;
+    line << std::setprecision(9);
+    if (PositionItem fix; kind == 1 && readItem(length, record, fix)) {
+        if (fix.valid & ValidLatLon)
+            line << " lat=" << fix.latitudeDeg << " lon=" << fix.longitudeDeg;
+        if (fix.valid & ValidAltitude)
+            line << " alt=" << fix.altitudeM;
+        if (fix.valid & ValidSpeed)
+            line << " speed=" << fix.speedKnots;
+        if (fix.valid & ValidCourse)
+            line << " course=" << fix.courseDeg;
+        if (fix.valid & ValidTime)
+            line << " utc=" << fix.utcSecondsOfDay;
+        if (fix.valid & ValidDate)
+            line << " date=" << fix.date;
+    } else if (HeadingItem heading; kind == 2 && readItem(length, record, heading)) {
+        if (heading.valid & ValidHeadingTrue)
+            line << " heading=" << heading.headingTrueDeg;
+        if (heading.valid & ValidHeadingMagnetic)
+            line << " magnetic-heading=" << heading.headingMagneticDeg;
+    } else if (console::AltimeterReading reading; kind == console::kAltimeterReadingKind &&
+                                                  readItem(length, record, reading)) {
+        if (reading.valid)
+            line << " altitude=" << reading.altitudeM;
+        else
+            line << " no-altitude";
+    }
+}
+
+// What the two recorders report besides the replayed data.
+bool describeRecorderReport(std::ostringstream& line, int32_t node, int32_t type, int32_t length, const uint8_t* data)
+{
+    using namespace console;
+    const auto is = [&](uint32_t t, size_t size) { return type == int32_t(t) && data && length == int32_t(size); };
+    if (node == kEcdRecorderNode && is(MsgRecordingStatus, sizeof(EcdRecordingStatusMessage))) {
+        const auto* m = reinterpret_cast<const EcdRecordingStatusMessage*>(data);
+        line << " recording file=" << m->fileName << " frames=" << m->framesWritten << " bytes=" << m->fileSize;
+    } else if (node == kLogSetRecorderNode && is(MsgRecordingStatus, sizeof(LogSetStatusMessage))) {
+        const auto* m = reinterpret_cast<const LogSetStatusMessage*>(data);
+        line << " recording file=" << std::string(m->info.fileName, strnlen(m->info.fileName, sizeof m->info.fileName))
+             << " records=" << m->info.reportCount << " bytes=" << m->info.fileSize;
+    } else if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
+        const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
+        line << " replay frames=" << m->totalFrames << " loaded=" << m->progress << "% files=" << m->fileCount;
+    } else if (node == kLogSetRecorderNode && is(MsgReplayFileList, sizeof(LogSetFileListMessage))) {
+        const auto* m = reinterpret_cast<const LogSetFileListMessage*>(data);
+        line << " replay records=" << m->info.totalRecords << " loaded=" << m->info.progress
+             << "% files=" << m->info.fileCount;
+    } else if (is(MsgReplayFileIndex, sizeof(ReplayFileIndexMessage))) {
+        line << " replay file-index=" << reinterpret_cast<const ReplayFileIndexMessage*>(data)->fileIndex;
+    } else if (node == kEcdRecorderNode && is(MsgRecorderError, sizeof(EcdErrorMessage))) {
+        line << " recorder-error \"" << oneLine(reinterpret_cast<const EcdErrorMessage*>(data)->text) << '"';
+    } else if (node == kLogSetRecorderNode && is(MsgRecorderError, sizeof(LogSetErrorMessage))) {
+        const auto* m = reinterpret_cast<const LogSetErrorMessage*>(data);
+        line << " recorder-error \"" << oneLine(std::string(m->text, strnlen(m->text, sizeof m->text))) << '"';
+    } else if (is(MsgFilesFinished, sizeof(FilesFinishedMessage))) {
+        const auto* m = reinterpret_cast<const FilesFinishedMessage*>(data);
+        line << " files-finished description=" << m->descriptionPath << " files=";
+        for (size_t i = 0; i < m->paths.size(); ++i)
+            line << (i ? "," : "") << m->paths[i];
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+const VQF::GLogTargetImage* imageIn(int32_t node, int32_t type, int32_t length, const uint8_t* data,
+                                    VQF::GLogTargetImage& scratch)
+{
+    if (type == console::MsgSonarImage)
+        return console::sonarImageOf(length, data);
+    if (!data)
+        return nullptr;
+    if (node == console::kLogSetRecorderNode && type == console::MsgRecordedSonarData &&
+        length == static_cast<int32_t>(sizeof(console::ReplayedImagePayload)))
+        return reinterpret_cast<const console::ReplayedImagePayload*>(data)->image;
+    if (node == console::kEcdRecorderNode && type == console::MsgReplayedEcdFrame &&
+        length == static_cast<int32_t>(sizeof(console::ReplayedEcdFrameMessage))) {
+        const auto* message = reinterpret_cast<const console::ReplayedEcdFrameMessage*>(data);
+        scratch = VQF::GLogTargetImage {};
+        scratch.header.deviceId = console::pingRecordFromTargetImage(message->frame, scratch);
+        return &scratch;
+    }
+    return nullptr;
+}
 
 std::string describeMessage(int32_t node, int32_t type, int32_t length, const uint8_t* data, const ImageCount& image)
 {
     std::ostringstream line;
     line << "node=" << node << " type=" << type;
+    VQF::GLogTargetImage scratch;
+    if (const VQF::GLogTargetImage* replayedOrLive = imageIn(node, type, length, data, scratch)) {
+        describeImage(line, replayedOrLive, image);
+        return line.str();
+    }
+    const bool recorder = node == console::kLogSetRecorderNode || node == console::kEcdRecorderNode;
+    if (recorder && describeRecorderReport(line, node, type, length, data))
+        return line.str();
+    if (node == console::kLogSetRecorderNode && type == console::MsgRecordedV4Data) {
+        describeStatus(line, length, data);   // a replayed sonar status
+        return line.str();
+    }
+    if (node == console::kLogSetRecorderNode && type == console::MsgV4Reply && data &&
+        length == static_cast<int32_t>(sizeof(VQF::GLogV4ReplyMessage))) {
+        // A replayed sensor or device record: shown like the live one.
+        const auto* reply = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data);
+        const auto& payload = reply->data.payload;
+        describeSensor(line, reply->data.payloadKind, static_cast<uint32_t>(payload.size()), payload.data());
+        return line.str();
+    }
     switch (type) {
     case console::MsgSonarImage:
-        describeImage(line, length, data, image);
+        describeImage(line, nullptr, image);
         break;
-    case console::MsgSonarStatus: {
-        VQF::LumoraSonarStatusMessage status;
-        if (readAs(length, data, status)) {
-            const uint32_t address = status.status.packetWords[7];
-            line << " sonar-status id=" << +status.status.sonarId << " model=" << (+status.status.typeWord >> 8)
-                 << " firmware=" << std::hex << "0x" << +status.status.firmwareVersion0 << std::dec
-                 << " address=" << (address >> 24) << '.' << ((address >> 16) & 0xFF) << '.'
-                 << ((address >> 8) & 0xFF) << '.' << (address & 0xFF)
-                 << " lost-lines=" << +status.status.lostLinePercent << "%";
+    case console::MsgSonarStatus:
+        describeStatus(line, length, data);
+        break;
+    case console::MsgV4Data:
+        if (data && length >= static_cast<int32_t>(sizeof(console::SensorDataMessage))) {
+            const console::SensorDataMessage message = console::readSensorMessage(data);
+            describeSensor(line, message.kind, message.payloadLength, static_cast<const uint8_t*>(message.record));
         } else {
-            line << " status length=" << length;
+            line << " length=" << length;
         }
         break;
-    }
     case console::MsgDeviceStatus: {
         console::DeviceStatusMessage status;
         if (readAs(length, data, status))
@@ -80,10 +222,7 @@ std::string describeMessage(int32_t node, int32_t type, int32_t length, const ui
         console::FirmwareStatusMessage progress;
         if (readAs(length, data, progress)) {
             progress.text[sizeof progress.text - 1] = '\0';
-            std::string text = progress.text;
-            for (char& c : text)
-                if (c == '\n')
-                    c = ' ';
+            const std::string text = oneLine(progress.text);
             line << " firmware state=" << progress.state << " progress=" << progress.progressPercent << "% \""
                  << text << '"';
         }

@@ -2,9 +2,14 @@
 // one line each.
 //
 //   halvorn-console [--seconds N] [--performance-level 0..3] [--listen-only]
+//                   [--record FOLDER [--record-format ecd|log-set] | --replay FILE]
 //
 // --seconds 0 (the default) runs until interrupted. --listen-only leaves the
-// sonars as they are instead of asking them to ping.
+// sonars as they are instead of asking them to ping. --record has the .ecd
+// recorder (or the log-set recorder) record every node's messages into
+// FOLDER while the client runs. --replay replays an .ecd file, or a log set
+// given by its .cfg or .dat file, and ends once every record was replayed
+// (or when the seconds are up).
 
 #include "client/ConsoleClient.h"
 
@@ -37,7 +42,10 @@ private:
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s [--seconds N] [--performance-level 0..3] [--listen-only]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s [--seconds N] [--performance-level 0..3] [--listen-only]\n"
+                 "       [--record FOLDER [--record-format ecd|log-set] | --replay FILE]\n",
+                 program);
     return 2;
 }
 
@@ -61,22 +69,41 @@ int main(int argc, char** argv)
                 return usage(argv[0]);
         } else if (arg == "--listen-only") {
             options.bringOnline = false;
+        } else if (arg == "--record" && hasValue) {
+            options.recordFolder = argv[++i];
+        } else if (arg == "--record-format" && hasValue) {
+            const std::string format = argv[++i];
+            if (format == "ecd")
+                options.recordingFormat = consoleclient::RecordingFormat::Ecd;
+            else if (format == "log-set")
+                options.recordingFormat = consoleclient::RecordingFormat::LogSet;
+            else
+                return usage(argv[0]);
+        } else if (arg == "--replay" && hasValue) {
+            options.replayFile = argv[++i];
         } else {
             return usage(argv[0]);
         }
     }
+    if (!options.recordFolder.empty() && !options.replayFile.empty())
+        return usage(argv[0]);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
     StdoutSink sink;
     consoleclient::ConsoleClient client(sink, options);
     if (!client.start()) {
-        std::fprintf(stderr, "the back end did not accept the console client\n");
+        std::fprintf(stderr, "the back end did not accept the console client or its request\n");
         return 1;
     }
+    const bool replaying = !options.replayFile.empty();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!g_stop && (seconds == 0 || std::chrono::steady_clock::now() < deadline))
+    while (!g_stop && (seconds == 0 || std::chrono::steady_clock::now() < deadline)) {
         client.serviceNewNodes(std::chrono::milliseconds(100));
+        if (replaying && client.waitForReplayEnd(std::chrono::milliseconds(0)))
+            break;
+    }
+    const bool closed = client.finishRecording(std::chrono::seconds(10));
     client.stop();
-    return 0;
+    return closed ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "devices/remote/RemoteSonarDevice.h"
 
 #include "console/DeviceController.h"
+#include "console/recorders/GenericSensorRecordMapping.h"
 #include "console/recorders/LumoraImageInput.h"
 
 namespace console {
@@ -27,6 +28,7 @@ void installDeviceFamilies()
     installRemoteSonarDevice(factories);
     factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
+    installGenericSensorRecordMapping(controller);
 }
 
 } // namespace console

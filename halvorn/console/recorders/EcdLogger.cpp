@@ -267,6 +267,7 @@ void EcdLogger::startRecording(uint16_t node)
                 };
                 m_writers[node] = std::make_unique<ecd::EcdOutputFile>(folder, statistics, true, m_maxFileSizeMiB.load(), clock);
                 m_haveWriters = true;
+                m_filesOpen = true;
                 m_writeFailing = false;
             } catch (const std::exception& e) {
                 failure = "Cannot open data file at " + folder + ": " + e.what();
@@ -301,6 +302,10 @@ void EcdLogger::stopRecording(uint16_t node)
     }
     // Closing waits for the files to be flushed; no lock is needed for that.
     finished.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        m_filesOpen = !m_writers.empty();
+    }
     sendPendingStatistics();
 }
 

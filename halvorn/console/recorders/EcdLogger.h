@@ -59,6 +59,8 @@ public:
     void setWallClock(ecd::EcdOutputFile::Clock clock);
 
     uint32_t state() const { return m_state.load(); }
+    // True from the moment a recording has its writer until its files are closed.
+    bool writing() const { return m_filesOpen.load(); }
 
 private:
     using Writers = std::map<uint16_t, std::unique_ptr<ecd::EcdOutputFile>>;
@@ -96,6 +98,7 @@ private:
     std::mutex m_writerMutex;
     Writers m_writers;
     std::atomic<bool> m_haveWriters { false };
+    std::atomic<bool> m_filesOpen { false };
     bool m_writeFailing = false;
     std::mutex m_pendingMutex;
     std::vector<ecd::SOutputFileInfo> m_pendingStatistics;

@@ -55,7 +55,10 @@ uint32_t stopLogSet(IClient* client)
 
 uint32_t recordEcd(IClient* client, const std::string& folder, uint16_t node, uint32_t maxFileSizeMiB)
 {
-    if (uint32_t status = setText(client, kEcdRecorderNode, DataFolder, folder))
+    // The recorder appends the day's date to its folder text as it is: "folder/" gives
+    // the day's folder inside `folder`, "folder" one beside it.
+    const std::string inside = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    if (uint32_t status = setText(client, kEcdRecorderNode, DataFolder, inside))
         return status;
     if (uint32_t status = setProperty(client, kEcdRecorderNode, MaxFileSizeOrApplication, sizeof maxFileSizeMiB,
                                       &maxFileSizeMiB))

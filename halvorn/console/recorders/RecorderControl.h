@@ -19,7 +19,8 @@ uint32_t recordLogSet(IClient* client, const std::string& folder, const boost::p
                       uint16_t node = 0, uint32_t maxFileSizeMiB = 300);
 uint32_t stopLogSet(IClient* client);
 
-// .ecd files of every node's frames and sensor readings (or only `node`'s) in `folder`.
+// .ecd files of every node's frames and sensor readings (or only `node`'s) in
+// the day's folder (YYYYMMDD) inside `folder`.
 uint32_t recordEcd(IClient* client, const std::string& folder, uint16_t node = 0, uint32_t maxFileSizeMiB = 2000);
 uint32_t stopEcd(IClient* client);
 
