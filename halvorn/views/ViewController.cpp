@@ -5,7 +5,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QDragEnterEvent>
 #include <QGridLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace views {
@@ -59,6 +61,9 @@ void ViewController::adopt(ViewFrame* frame)
     frame->setParent(this);
     connect(frame, &QObject::destroyed, this, [this, id] { forget(id); });
     connect(frame, &ViewFrame::maximiseRequested, this, [this](ViewFrame* f) { maximiseView(!isMaximised(), f); });
+    connect(frame, &ViewFrame::moveViewFrame, this, &ViewController::onMoveView, Qt::UniqueConnection);
+    connect(frame, &ViewFrame::hasBecomeOverlay, this, &ViewController::onViewHasBecomeOverlay,
+            Qt::UniqueConnection);
 }
 
 void ViewController::forget(FrameId id)
@@ -104,6 +109,65 @@ void ViewController::moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side)
         m_grid.fillVacated(*rect);
     }
     insertFrameBeside(frame, anchor, side);
+}
+
+void ViewController::detachOverlay(ViewFrame* frame)
+{
+    if (!frame->isOverlay())
+        return;
+    if (auto* host = qobject_cast<ViewFrame*>(frame->parentWidget()))
+        host->takeOverlay(frame);
+    frame->setOverlay(false);
+}
+
+void ViewController::onMoveView(ViewFrame* frame, ViewFrame* anchor, int side)
+{
+    if (!frame || frame == anchor)
+        return;
+    if (m_grid.contains(idOf(frame))) {
+        moveFrame(frame, anchor, static_cast<Side>(side));
+        return;
+    }
+    if (!frame->isOverlay() || side == SideHCentre || side == SideVCentre)
+        return;
+    detachOverlay(frame);
+    insertFrameBeside(frame, anchor, static_cast<Side>(side));
+}
+
+void ViewController::onViewHasBecomeOverlay(ViewFrame* frame)
+{
+    const FrameId id = idOf(frame);
+    if (!m_grid.contains(id))
+        return;
+    m_grid.take(id);
+    m_grid.compact();
+    applyGrid();
+    settle();
+}
+
+void ViewController::insertFrameAtPoint(ViewFrame* frame, const QPoint& point)
+{
+    if (!frame)
+        return;
+    detachOverlay(frame);
+    adopt(frame);
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    DropPlacement place{0, m_grid.itemCount() > 0 ? m_grid.columnCount() : 0, Shift::Columns};
+    bool found = false;
+    for (int row = 0; row < m_grid.rowCount() && !found; ++row)
+        for (int column = 0; column < m_grid.columnCount() && !found; ++column) {
+            const QRect cell = layout->cellRect(row, column);
+            if (!cell.isValid() || !cell.contains(point))
+                continue;
+            found = true;
+            ViewFrame* occupant = frameAt(row, column);
+            place = placementForDrop(row, column, occupant != nullptr, point,
+                                     occupant ? occupant->geometry().center() : QPoint());
+        }
+    m_grid.insertAt(idOf(frame), place.row, place.column, place.shift);
+    frame->show();
+    applyGrid();
+    settle();
 }
 
 void ViewController::removeFrame(ViewFrame* frame)
@@ -384,6 +448,34 @@ void ViewController::resizeEvent(QResizeEvent* event)
         m_geometryKnown = true;
         rebuildGridFromGeometry();
     }
+}
+
+void ViewController::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(frameMoveMimeType))
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void ViewController::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(frameMoveMimeType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ViewController::dropEvent(QDropEvent* event)
+{
+    // A drag of this type from another program has no source here.
+    auto* frame = qobject_cast<ViewFrame*>(event->source());
+    if (!event->mimeData()->hasFormat(frameMoveMimeType) || !frame || frame->isAncestorOf(this)) {
+        event->ignore();
+        return;
+    }
+    insertFrameAtPoint(frame, event->pos());
+    event->acceptProposedAction();
 }
 
 } // namespace views

@@ -39,6 +39,9 @@ public:
     void insertFrameAtEdge(ViewFrame* frame, Side location);
     void insertFrameBeside(ViewFrame* frame, ViewFrame* anchor, Side side);
     void moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side);
+    // A frame dropped on the grid itself (a gap, a margin or an empty cell);
+    // the point is in the controller's coordinates.
+    void insertFrameAtPoint(ViewFrame* frame, const QPoint& point);
     void removeFrame(ViewFrame* frame);
     void clearGrid();
 
@@ -55,6 +58,11 @@ public:
     std::vector<ViewFrame*> frames() const;
     const GridSpacing& spacing() const { return m_spacing; }
 
+public slots:
+    // A frame dropped on a side of another: grid frames move, overlays become grid frames.
+    void onMoveView(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
+    void onViewHasBecomeOverlay(views::ViewFrame* frame);
+
 signals:
     // kind 0 progress (value in percent, -1 closes), kind 2 failure.
     void notification(int kind, QString text, int value);
@@ -66,8 +74,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // An overlay frame that is to become a grid frame leaves its host.
+    void detachOverlay(ViewFrame* frame);
     FrameId idOf(const ViewFrame* frame) const;
     void adopt(ViewFrame* frame);
     void forget(FrameId id);
