@@ -1,5 +1,6 @@
 #include "views/ViewController.h"
 
+#include "views/ViewControls.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
@@ -24,15 +25,24 @@ ViewController::ViewController(QWidget* parent) : QWidget(parent)
     m_spacing.horizontal = frameSpacing;
     m_spacing.vertical = frameSpacing;
     applyGrid();
+    m_controls = new ViewControls;
+    connect(m_controls, &ViewControls::zoomActionTriggered, this, &ViewController::onZoomActionTriggered);
+    connect(m_controls, &ViewControls::keyboardShortcutTriggered, this,
+            &ViewController::onKeyboardShortcutTriggered);
 }
 
 ViewController::~ViewController()
 {
-    // Frames go with the widget; their destruction must not reshape the grid.
+    // Frames and views go with the widget, after this object's own members:
+    // their destruction must not call back into it.
     m_clearing = true;
     for (const auto& [id, frame] : m_frames)
         if (frame)
             disconnect(frame, nullptr, this, nullptr);
+    for (ViewWidget* view : findChildren<ViewWidget*>())
+        disconnect(view, nullptr, this, nullptr);
+    if (m_controls && !m_controls->parent())
+        delete m_controls.data();
 }
 
 FrameId ViewController::idOf(const ViewFrame* frame) const
@@ -59,6 +69,7 @@ void ViewController::adopt(ViewFrame* frame)
     const FrameId id = m_nextId++;
     m_frames[id] = frame;
     frame->setParent(this);
+    connectView(frame->viewWidget());
     connect(frame, &QObject::destroyed, this, [this, id] { forget(id); });
     connect(frame, &ViewFrame::maximiseRequested, this, [this](ViewFrame* f) { maximiseView(!isMaximised(), f); });
     connect(frame, &ViewFrame::moveViewFrame, this, &ViewController::onMoveView, Qt::UniqueConnection);
@@ -330,6 +341,7 @@ bool ViewController::fillFrame(ViewFrame* frame, const SavedFrame& saved)
         if (fillFrame(overlay, o.frame)) {
             overlay->setOverlay(true);
             frame->onAddOverlay(overlay, o.anchor.horizontal, o.anchor.vertical, o.anchor.edge);
+            connectView(overlay->viewWidget());
             if (overlay->viewWidget()->isHidden())
                 overlay->hide();
         } else {
@@ -448,6 +460,102 @@ void ViewController::resizeEvent(QResizeEvent* event)
         m_geometryKnown = true;
         rebuildGridFromGeometry();
     }
+}
+
+ViewControls* ViewController::viewControls() const
+{
+    return m_controls;
+}
+
+ViewWidget* ViewController::selectedView() const
+{
+    return static_cast<ViewWidget*>(m_selected.data());
+}
+
+bool ViewController::isSelectableView(const ViewWidget* view)
+{
+    return view && !view->hidesFrameHeader() && view->isDeviceView();
+}
+
+void ViewController::connectView(ViewWidget* view)
+{
+    if (!view)
+        return;
+    if (isSelectableView(view)) {
+        view->installEventFilter(this);
+        connect(view, &QObject::destroyed, this, &ViewController::onViewWidgetDestroyed, Qt::UniqueConnection);
+    }
+    if (m_controls) {
+        connect(m_controls, &ViewControls::propertyChanged, view, &ViewWidget::onPropertyChanged,
+                Qt::UniqueConnection);
+        connect(view, &ViewWidget::propertyChanged, m_controls, &ViewControls::onPropertyChanged,
+                Qt::UniqueConnection);
+    }
+    connect(view, &ViewWidget::propertyChanged, this, &ViewController::propertyChanged, Qt::UniqueConnection);
+    if (isSelectableView(view))
+        selectView(view);
+}
+
+void ViewController::selectView(ViewWidget* view)
+{
+    if (view == m_selected)
+        return;
+    applySelection(view);
+}
+
+void ViewController::applySelection(ViewWidget* view)
+{
+    const bool zoom = view && view->supportsZoomActions();
+    if (m_controls) {
+        m_controls->setViewActionsEnabled(zoom);
+        if (zoom)
+            m_controls->setMeasurementEnabled(view->supportsMeasurement());
+    }
+    m_selected = view;
+    emit viewSelected(view);
+}
+
+void ViewController::selectFirstView()
+{
+    for (ViewFrame* frame : frames())
+        if (frame->isVisibleTo(this) && isSelectableView(frame->viewWidget())) {
+            applySelection(frame->viewWidget());
+            return;
+        }
+    applySelection(nullptr);
+}
+
+void ViewController::onViewWidgetDestroyed(QObject* view)
+{
+    view->removeEventFilter(this);
+    if (!m_selected || m_selected.data() == view) {
+        m_selected = nullptr;
+        selectFirstView();
+    }
+}
+
+bool ViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* view = qobject_cast<ViewWidget*>(watched); isSelectableView(view))
+            selectView(view);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ViewController::onZoomActionTriggered(int key, QVariant value)
+{
+    ViewWidget* view = selectedView();
+    if (view && view->supportsZoomActions())
+        view->onPropertyChanged(key, value);
+}
+
+void ViewController::onKeyboardShortcutTriggered(int key, QVariant value)
+{
+    ViewWidget* view = selectedView();
+    if (!view)
+        return;
+    if (const ViewDevicePtr device = view->getDevice())
+        device->onSetProperty(key, value);
 }
 
 void ViewController::dragEnterEvent(QDragEnterEvent* event)

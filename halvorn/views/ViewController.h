@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@
 
 namespace views {
 
+class ViewControls;
 class ViewDeviceList;
 class ViewFrame;
 class ViewWidget;
@@ -53,6 +55,17 @@ public:
     void saveLayout(ptree& node) const;
     void loadLayout(const ptree& node);
 
+    // The controls bar, made without a parent; whoever places it owns it
+    // from then on, otherwise it goes with the controller.
+    ViewControls* viewControls() const;
+    // The view that receives zoom actions and whose device receives shortcuts.
+    ViewWidget* selectedView() const;
+    void selectView(ViewWidget* view);
+    // Binds a view to the controls bar and the controller, and selects it
+    // when it is a device view with a header. Frames placed here are
+    // connected already; an overlay made elsewhere is connected with this.
+    void connectView(ViewWidget* view);
+
     const GridModel& grid() const { return m_grid; }
     ViewFrame* frameAt(int row, int column) const;
     std::vector<ViewFrame*> frames() const;
@@ -62,11 +75,16 @@ public slots:
     // A frame dropped on a side of another: grid frames move, overlays become grid frames.
     void onMoveView(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
     void onViewHasBecomeOverlay(views::ViewFrame* frame);
+    void onZoomActionTriggered(int key, QVariant value);
+    void onKeyboardShortcutTriggered(int key, QVariant value);
 
 signals:
     // kind 0 progress (value in percent, -1 closes), kind 2 failure.
     void notification(int kind, QString text, int value);
     void controllerShowingViews(int viewCount);
+    void viewSelected(views::ViewWidget* view);
+    // Relayed from every connected view.
+    void propertyChanged(int key, QVariant value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,8 +95,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool isSelectableView(const ViewWidget* view);
+    void selectFirstView();
+    void applySelection(ViewWidget* view);
+    void onViewWidgetDestroyed(QObject* view);
     // An overlay frame that is to become a grid frame leaves its host.
     void detachOverlay(ViewFrame* frame);
     FrameId idOf(const ViewFrame* frame) const;
@@ -106,6 +129,9 @@ private:
     bool m_clearing = false;
     QPoint m_lastGlobal;
     SplitHit m_hit;
+    QPointer<ViewControls> m_controls;
+    // Held as a QWidget: its destroyed signal arrives when it is no longer a view.
+    QPointer<QWidget> m_selected;
 };
 
 } // namespace views

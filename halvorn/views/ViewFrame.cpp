@@ -53,16 +53,21 @@ void ViewFrame::setViewWidget(ViewWidget* view)
 {
     if (m_view == view)
         return;
-    if (m_view)
+    if (m_view) {
+        // The replaced view no longer closes the frame when it goes.
+        disconnect(m_view, &QObject::destroyed, this, nullptr);
         m_view->deleteLater();
+    }
     m_view = view;
     if (view) {
         m_layout->addWidget(view, 1);
         m_header->setText(view->windowTitle().isEmpty() ? QString(view->metaObject()->className()) : view->windowTitle());
-        // A view that goes takes its frame with it.
+        // A view that goes takes its frame with it. This runs while the view
+        // is being destroyed (no longer a view), so it is only dropped here,
+        // before anyone else asks the frame for it.
         connect(view, &QObject::destroyed, this, [this] {
-            if (!m_view)
-                deleteLater();
+            m_view = nullptr;
+            deleteLater();
         });
     }
     updateHeader();
