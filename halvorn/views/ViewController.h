@@ -5,6 +5,7 @@
 
 #include "views/GridGeometry.h"
 #include "views/LayoutFormat.h"
+#include "views/ViewWidget.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,13 +15,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace views {
 
 class ViewControls;
-class ViewDeviceList;
+struct DeviceOverlaySpec;
 class ViewFrame;
-class ViewWidget;
 
 class ViewController : public QWidget {
     Q_OBJECT
@@ -66,6 +67,28 @@ public:
     // connected already; an overlay made elsewhere is connected with this.
     void connectView(ViewWidget* view);
 
+    // A device's view and overlays (ViewControllerOverlays.cpp).
+    // The device's default view in a new frame, not yet placed; null when no
+    // view exists for its type.
+    ViewFrame* createDeviceFrame(const ViewDevicePtr& device);
+    // The device's overlays into the frame; an overlay of a class the frame
+    // has already takes the device into its own list instead.
+    void addOverlaysToFrame(ViewFrame* frame, const ViewDevicePtr& device);
+    ViewFrame* addOverlayFrame(ViewFrame* host, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);
+    // A device added to a frame's view, with its overlays unless the view is
+    // a chart or 3-D scene that does not host them.
+    void addDeviceOverlays(ViewFrame* frame, const ViewDevicePtr& device);
+    // The device leaves the frame's overlays; an overlay left without devices goes.
+    void removeDeviceOverlays(ViewFrame* frame, const ViewDevicePtr& device);
+    void removeDeviceFromFrame(ViewFrame* frame, const ViewDevicePtr& device);
+    // Shows or withdraws the device's overlays on the frame of the chart or
+    // 3-D scene view (the host) that draws the device.
+    void showDeviceOverlaysOnHost(const ViewDevicePtr& device, const ViewDevicePtr& host, bool show);
+    ViewWidget* findDeviceView(const ViewDevicePtr& device) const;
+    ViewFrame* findFrameForDevice(const ViewDevicePtr& device) const;
+    // Off while a log is replayed; some overlays need live data.
+    void setLiveData(bool on) { m_liveData = on; }
+
     const GridModel& grid() const { return m_grid; }
     ViewFrame* frameAt(int row, int column) const;
     std::vector<ViewFrame*> frames() const;
@@ -102,6 +125,11 @@ private:
     void selectFirstView();
     void applySelection(ViewWidget* view);
     void onViewWidgetDestroyed(QObject* view);
+    bool createOverlays(int deviceType, std::vector<DeviceOverlaySpec>& specs) const;
+    // The device into the frame's overlay of the spec's class, or a new overlay.
+    void shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);
+    // Grid frames that are shown and not of a fixed size, in item order.
+    std::vector<ViewFrame*> resizableFrames() const;
     // An overlay frame that is to become a grid frame leaves its host.
     void detachOverlay(ViewFrame* frame);
     FrameId idOf(const ViewFrame* frame) const;
@@ -129,6 +157,7 @@ private:
     bool m_clearing = false;
     QPoint m_lastGlobal;
     SplitHit m_hit;
+    bool m_liveData = true;
     QPointer<ViewControls> m_controls;
     // Held as a QWidget: its destroyed signal arrives when it is no longer a view.
     QPointer<QWidget> m_selected;
