@@ -485,13 +485,15 @@ void ViewController::connectView(ViewWidget* view)
         view->installEventFilter(this);
         connect(view, &QObject::destroyed, this, &ViewController::onViewWidgetDestroyed, Qt::UniqueConnection);
     }
+    // By name, so that a view class that declares this signal again (hiding
+    // the base one) is still heard.
+    const char* viewChanged = SIGNAL(propertyChanged(int, QVariant));
     if (m_controls) {
         connect(m_controls, &ViewControls::propertyChanged, view, &ViewWidget::onPropertyChanged,
                 Qt::UniqueConnection);
-        connect(view, &ViewWidget::propertyChanged, m_controls, &ViewControls::onPropertyChanged,
-                Qt::UniqueConnection);
+        connect(view, viewChanged, m_controls, SLOT(onPropertyChanged(int, QVariant)), Qt::UniqueConnection);
     }
-    connect(view, &ViewWidget::propertyChanged, this, &ViewController::propertyChanged, Qt::UniqueConnection);
+    connect(view, viewChanged, this, SIGNAL(propertyChanged(int, QVariant)), Qt::UniqueConnection);
     if (isSelectableView(view))
         selectView(view);
 }

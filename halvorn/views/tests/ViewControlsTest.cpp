@@ -232,6 +232,17 @@ private:
     bool m_measure;
 };
 
+// A view class that declares the property signal once more, hiding the base's.
+class RedeclaringView : public RecordingView {
+    Q_OBJECT
+public:
+    RedeclaringView() : RecordingView(true, true) {}
+    void reportOwn(int key, QVariant value) { emit propertyChanged(key, value); }
+
+signals:
+    void propertyChanged(int key, QVariant value);
+};
+
 class ControlsRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -326,6 +337,13 @@ TEST_F(ControlsRoutingTest, TheBarFollowsTheModeAViewReports)
     for (RecordingView* v : {chart, profiler, gauge})
         EXPECT_EQ(text(v->received), text({{71, 4}}));
     EXPECT_EQ(text(changesOf(relayed)), text({{30, 1}, {71, 4}}));
+
+    // Heard as well when a view class declares the signal again.
+    auto* own = new RedeclaringView;
+    controller.insertFrameAtEdge(controller.createFrame(own), SideBottom);
+    own->reportOwn(30, 2);
+    EXPECT_TRUE(bar->action("actionMeasurement")->isChecked());
+    EXPECT_EQ(text(changesOf(relayed)), text({{30, 2}}));
 }
 
 TEST_F(ControlsRoutingTest, RemovingTheSelectedViewSelectsTheFirstViewLeft)
@@ -344,3 +362,5 @@ TEST_F(ControlsRoutingTest, RemovingTheSelectedViewSelectsTheFirstViewLeft)
 
 } // namespace
 } // namespace views
+
+#include "ViewControlsTest.moc"
