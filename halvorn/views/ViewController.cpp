@@ -1,11 +1,14 @@
 #include "views/ViewController.h"
 
+#include "views/ViewControls.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QDragEnterEvent>
 #include <QGridLayout>
+#include <QMimeData>
 #include <QMouseEvent>
 
 namespace views {
@@ -22,15 +25,24 @@ ViewController::ViewController(QWidget* parent) : QWidget(parent)
     m_spacing.horizontal = frameSpacing;
     m_spacing.vertical = frameSpacing;
     applyGrid();
+    m_controls = new ViewControls;
+    connect(m_controls, &ViewControls::zoomActionTriggered, this, &ViewController::onZoomActionTriggered);
+    connect(m_controls, &ViewControls::keyboardShortcutTriggered, this,
+            &ViewController::onKeyboardShortcutTriggered);
 }
 
 ViewController::~ViewController()
 {
-    // Frames go with the widget; their destruction must not reshape the grid.
+    // Frames and views go with the widget, after this object's own members:
+    // their destruction must not call back into it.
     m_clearing = true;
     for (const auto& [id, frame] : m_frames)
         if (frame)
             disconnect(frame, nullptr, this, nullptr);
+    for (ViewWidget* view : findChildren<ViewWidget*>())
+        disconnect(view, nullptr, this, nullptr);
+    if (m_controls && !m_controls->parent())
+        delete m_controls.data();
 }
 
 FrameId ViewController::idOf(const ViewFrame* frame) const
@@ -57,8 +69,12 @@ void ViewController::adopt(ViewFrame* frame)
     const FrameId id = m_nextId++;
     m_frames[id] = frame;
     frame->setParent(this);
+    connectView(frame->viewWidget());
     connect(frame, &QObject::destroyed, this, [this, id] { forget(id); });
     connect(frame, &ViewFrame::maximiseRequested, this, [this](ViewFrame* f) { maximiseView(!isMaximised(), f); });
+    connect(frame, &ViewFrame::moveViewFrame, this, &ViewController::onMoveView, Qt::UniqueConnection);
+    connect(frame, &ViewFrame::hasBecomeOverlay, this, &ViewController::onViewHasBecomeOverlay,
+            Qt::UniqueConnection);
 }
 
 void ViewController::forget(FrameId id)
@@ -104,6 +120,65 @@ void ViewController::moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side)
         m_grid.fillVacated(*rect);
     }
     insertFrameBeside(frame, anchor, side);
+}
+
+void ViewController::detachOverlay(ViewFrame* frame)
+{
+    if (!frame->isOverlay())
+        return;
+    if (auto* host = qobject_cast<ViewFrame*>(frame->parentWidget()))
+        host->takeOverlay(frame);
+    frame->setOverlay(false);
+}
+
+void ViewController::onMoveView(ViewFrame* frame, ViewFrame* anchor, int side)
+{
+    if (!frame || frame == anchor)
+        return;
+    if (m_grid.contains(idOf(frame))) {
+        moveFrame(frame, anchor, static_cast<Side>(side));
+        return;
+    }
+    if (!frame->isOverlay() || side == SideHCentre || side == SideVCentre)
+        return;
+    detachOverlay(frame);
+    insertFrameBeside(frame, anchor, static_cast<Side>(side));
+}
+
+void ViewController::onViewHasBecomeOverlay(ViewFrame* frame)
+{
+    const FrameId id = idOf(frame);
+    if (!m_grid.contains(id))
+        return;
+    m_grid.take(id);
+    m_grid.compact();
+    applyGrid();
+    settle();
+}
+
+void ViewController::insertFrameAtPoint(ViewFrame* frame, const QPoint& point)
+{
+    if (!frame)
+        return;
+    detachOverlay(frame);
+    adopt(frame);
+    auto* layout = static_cast<QGridLayout*>(this->layout());
+    DropPlacement place{0, m_grid.itemCount() > 0 ? m_grid.columnCount() : 0, Shift::Columns};
+    bool found = false;
+    for (int row = 0; row < m_grid.rowCount() && !found; ++row)
+        for (int column = 0; column < m_grid.columnCount() && !found; ++column) {
+            const QRect cell = layout->cellRect(row, column);
+            if (!cell.isValid() || !cell.contains(point))
+                continue;
+            found = true;
+            ViewFrame* occupant = frameAt(row, column);
+            place = placementForDrop(row, column, occupant != nullptr, point,
+                                     occupant ? occupant->geometry().center() : QPoint());
+        }
+    m_grid.insertAt(idOf(frame), place.row, place.column, place.shift);
+    frame->show();
+    applyGrid();
+    settle();
 }
 
 void ViewController::removeFrame(ViewFrame* frame)
@@ -266,6 +341,7 @@ bool ViewController::fillFrame(ViewFrame* frame, const SavedFrame& saved)
         if (fillFrame(overlay, o.frame)) {
             overlay->setOverlay(true);
             frame->onAddOverlay(overlay, o.anchor.horizontal, o.anchor.vertical, o.anchor.edge);
+            connectView(overlay->viewWidget());
             if (overlay->viewWidget()->isHidden())
                 overlay->hide();
         } else {
@@ -384,6 +460,132 @@ void ViewController::resizeEvent(QResizeEvent* event)
         m_geometryKnown = true;
         rebuildGridFromGeometry();
     }
+}
+
+ViewControls* ViewController::viewControls() const
+{
+    return m_controls;
+}
+
+ViewWidget* ViewController::selectedView() const
+{
+    return static_cast<ViewWidget*>(m_selected.data());
+}
+
+bool ViewController::isSelectableView(const ViewWidget* view)
+{
+    return view && !view->hidesFrameHeader() && view->isDeviceView();
+}
+
+void ViewController::connectView(ViewWidget* view)
+{
+    if (!view)
+        return;
+    if (isSelectableView(view)) {
+        view->installEventFilter(this);
+        connect(view, &QObject::destroyed, this, &ViewController::onViewWidgetDestroyed, Qt::UniqueConnection);
+    }
+    // By name, so that a view class that declares this signal again (hiding
+    // the base one) is still heard.
+    const char* viewChanged = SIGNAL(propertyChanged(int, QVariant));
+    if (m_controls) {
+        connect(m_controls, &ViewControls::propertyChanged, view, &ViewWidget::onPropertyChanged,
+                Qt::UniqueConnection);
+        connect(view, viewChanged, m_controls, SLOT(onPropertyChanged(int, QVariant)), Qt::UniqueConnection);
+    }
+    connect(view, viewChanged, this, SIGNAL(propertyChanged(int, QVariant)), Qt::UniqueConnection);
+    if (isSelectableView(view))
+        selectView(view);
+}
+
+void ViewController::selectView(ViewWidget* view)
+{
+    if (view == m_selected)
+        return;
+    applySelection(view);
+}
+
+void ViewController::applySelection(ViewWidget* view)
+{
+    const bool zoom = view && view->supportsZoomActions();
+    if (m_controls) {
+        m_controls->setViewActionsEnabled(zoom);
+        if (zoom)
+            m_controls->setMeasurementEnabled(view->supportsMeasurement());
+    }
+    m_selected = view;
+    emit viewSelected(view);
+}
+
+void ViewController::selectFirstView()
+{
+    for (ViewFrame* frame : frames())
+        if (frame->isVisibleTo(this) && isSelectableView(frame->viewWidget())) {
+            applySelection(frame->viewWidget());
+            return;
+        }
+    applySelection(nullptr);
+}
+
+void ViewController::onViewWidgetDestroyed(QObject* view)
+{
+    view->removeEventFilter(this);
+    if (!m_selected || m_selected.data() == view) {
+        m_selected = nullptr;
+        selectFirstView();
+    }
+}
+
+bool ViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        if (auto* view = qobject_cast<ViewWidget*>(watched); isSelectableView(view))
+            selectView(view);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ViewController::onZoomActionTriggered(int key, QVariant value)
+{
+    ViewWidget* view = selectedView();
+    if (view && view->supportsZoomActions())
+        view->onPropertyChanged(key, value);
+}
+
+void ViewController::onKeyboardShortcutTriggered(int key, QVariant value)
+{
+    ViewWidget* view = selectedView();
+    if (!view)
+        return;
+    if (const ViewDevicePtr device = view->getDevice())
+        device->onSetProperty(key, value);
+}
+
+void ViewController::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(frameMoveMimeType))
+        event->acceptProposedAction();
+    else
+        QWidget::dragEnterEvent(event);
+}
+
+void ViewController::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(frameMoveMimeType))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ViewController::dropEvent(QDropEvent* event)
+{
+    // A drag of this type from another program has no source here.
+    auto* frame = qobject_cast<ViewFrame*>(event->source());
+    if (!event->mimeData()->hasFormat(frameMoveMimeType) || !frame || frame->isAncestorOf(this)) {
+        event->ignore();
+        return;
+    }
+    insertFrameAtPoint(frame, event->pos());
+    event->acceptProposedAction();
 }
 
 } // namespace views

@@ -5,20 +5,23 @@
 
 #include "views/GridGeometry.h"
 #include "views/LayoutFormat.h"
+#include "views/ViewWidget.h"
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace views {
 
-class ViewDeviceList;
+class ViewControls;
+struct DeviceOverlaySpec;
 class ViewFrame;
-class ViewWidget;
 
 class ViewController : public QWidget {
     Q_OBJECT
@@ -39,6 +42,9 @@ public:
     void insertFrameAtEdge(ViewFrame* frame, Side location);
     void insertFrameBeside(ViewFrame* frame, ViewFrame* anchor, Side side);
     void moveFrame(ViewFrame* frame, ViewFrame* anchor, Side side);
+    // A frame dropped on the grid itself (a gap, a margin or an empty cell);
+    // the point is in the controller's coordinates.
+    void insertFrameAtPoint(ViewFrame* frame, const QPoint& point);
     void removeFrame(ViewFrame* frame);
     void clearGrid();
 
@@ -50,15 +56,58 @@ public:
     void saveLayout(ptree& node) const;
     void loadLayout(const ptree& node);
 
+    // The controls bar, made without a parent; whoever places it owns it
+    // from then on, otherwise it goes with the controller.
+    ViewControls* viewControls() const;
+    // The view that receives zoom actions and whose device receives shortcuts.
+    ViewWidget* selectedView() const;
+    void selectView(ViewWidget* view);
+    // Binds a view to the controls bar and the controller, and selects it
+    // when it is a device view with a header. Frames placed here are
+    // connected already; an overlay made elsewhere is connected with this.
+    void connectView(ViewWidget* view);
+
+    // A device's view and overlays (ViewControllerOverlays.cpp).
+    // The device's default view in a new frame, not yet placed; null when no
+    // view exists for its type.
+    ViewFrame* createDeviceFrame(const ViewDevicePtr& device);
+    // The device's overlays into the frame; an overlay of a class the frame
+    // has already takes the device into its own list instead.
+    void addOverlaysToFrame(ViewFrame* frame, const ViewDevicePtr& device);
+    ViewFrame* addOverlayFrame(ViewFrame* host, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);
+    // A device added to a frame's view, with its overlays unless the view is
+    // a chart or 3-D scene that does not host them.
+    void addDeviceOverlays(ViewFrame* frame, const ViewDevicePtr& device);
+    // The device leaves the frame's overlays; an overlay left without devices goes.
+    void removeDeviceOverlays(ViewFrame* frame, const ViewDevicePtr& device);
+    void removeDeviceFromFrame(ViewFrame* frame, const ViewDevicePtr& device);
+    // Shows or withdraws the device's overlays on the frame of the chart or
+    // 3-D scene view (the host) that draws the device.
+    void showDeviceOverlaysOnHost(const ViewDevicePtr& device, const ViewDevicePtr& host, bool show);
+    ViewWidget* findDeviceView(const ViewDevicePtr& device) const;
+    ViewFrame* findFrameForDevice(const ViewDevicePtr& device) const;
+    // Off while a log is replayed; some overlays need live data.
+    void setLiveData(bool on) { m_liveData = on; }
+
     const GridModel& grid() const { return m_grid; }
     ViewFrame* frameAt(int row, int column) const;
     std::vector<ViewFrame*> frames() const;
     const GridSpacing& spacing() const { return m_spacing; }
 
+public slots:
+    // A frame dropped on a side of another: grid frames move, overlays become grid frames.
+    void onMoveView(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
+    void onViewHasBecomeOverlay(views::ViewFrame* frame);
+    void onZoomActionTriggered(int key, QVariant value);
+    void onKeyboardShortcutTriggered(int key, QVariant value);
+
 signals:
     // kind 0 progress (value in percent, -1 closes), kind 2 failure.
     void notification(int kind, QString text, int value);
     void controllerShowingViews(int viewCount);
+    void viewSelected(views::ViewWidget* view);
+    // Relayed from every connected view.
+    void propertyChanged(int key, QVariant value);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -66,8 +115,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool isSelectableView(const ViewWidget* view);
+    void selectFirstView();
+    void applySelection(ViewWidget* view);
+    void onViewWidgetDestroyed(QObject* view);
+    bool createOverlays(int deviceType, std::vector<DeviceOverlaySpec>& specs) const;
+    // The device into the frame's overlay of the spec's class, or a new overlay.
+    void shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);
+    // Grid frames that are shown and not of a fixed size, in item order.
+    std::vector<ViewFrame*> resizableFrames() const;
+    // An overlay frame that is to become a grid frame leaves its host.
+    void detachOverlay(ViewFrame* frame);
     FrameId idOf(const ViewFrame* frame) const;
     void adopt(ViewFrame* frame);
     void forget(FrameId id);
@@ -93,6 +157,10 @@ private:
     bool m_clearing = false;
     QPoint m_lastGlobal;
     SplitHit m_hit;
+    bool m_liveData = true;
+    QPointer<ViewControls> m_controls;
+    // Held as a QWidget: its destroyed signal arrives when it is no longer a view.
+    QPointer<QWidget> m_selected;
 };
 
 } // namespace views

@@ -1,17 +1,34 @@
 #include "views/ViewFrame.h"
 
+#include "views/FrameDropTargets.h"
 #include "views/ViewWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace views {
 
+const char* const frameMoveMimeType = "drag/view-frame-move";
+
+namespace {
+constexpr int dragPixmapLimit = 400;
+}
+
 ViewFrame::ViewFrame(QWidget* parent) : QFrame(parent)
 {
+    setAcceptDrops(true);
     setFrameShape(QFrame::StyledPanel);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(2, 2, 2, 2);
@@ -21,6 +38,7 @@ ViewFrame::ViewFrame(QWidget* parent) : QFrame(parent)
     m_header->setFixedHeight(16);
     m_header->installEventFilter(this);
     m_layout->addWidget(m_header);
+    m_targets = new FrameDropTargets(this);
     updateHeader();
 }
 
@@ -35,16 +53,21 @@ void ViewFrame::setViewWidget(ViewWidget* view)
 {
     if (m_view == view)
         return;
-    if (m_view)
+    if (m_view) {
+        // The replaced view no longer closes the frame when it goes.
+        disconnect(m_view, &QObject::destroyed, this, nullptr);
         m_view->deleteLater();
+    }
     m_view = view;
     if (view) {
         m_layout->addWidget(view, 1);
         m_header->setText(view->windowTitle().isEmpty() ? QString(view->metaObject()->className()) : view->windowTitle());
-        // A view that goes takes its frame with it.
+        // A view that goes takes its frame with it. This runs while the view
+        // is being destroyed (no longer a view), so it is only dropped here,
+        // before anyone else asks the frame for it.
         connect(view, &QObject::destroyed, this, [this] {
-            if (!m_view)
-                deleteLater();
+            m_view = nullptr;
+            deleteLater();
         });
     }
     updateHeader();
@@ -52,8 +75,12 @@ void ViewFrame::setViewWidget(ViewWidget* view)
 
 void ViewFrame::setOverlay(bool overlay)
 {
+    const bool changed = overlay != m_overlay;
     m_overlay = overlay;
+    setAcceptDrops(!overlay);
     updateHeader();
+    if (changed && overlay)
+        emit hasBecomeOverlay(this);
 }
 
 void ViewFrame::onAddOverlay(ViewFrame* overlay, int horizontal, int vertical, int edge)
@@ -71,6 +98,13 @@ void ViewFrame::onAddOverlay(ViewFrame* overlay, int horizontal, int vertical, i
     overlay->show();
     overlay->raise();
     placeOverlays();
+}
+
+void ViewFrame::takeOverlay(ViewFrame* overlay)
+{
+    m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(),
+                                    [overlay](const Overlay& o) { return !o.frame || o.frame == overlay; }),
+                     m_overlays.end());
 }
 
 std::vector<ViewFrame::Overlay> ViewFrame::overlays() const
@@ -129,11 +163,156 @@ void ViewFrame::loadSize(const SavedFrame& saved)
 
 bool ViewFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_header && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched != m_header)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        m_moveArmed = false;
         emit maximiseRequested(this);
         return true;
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_pressGlobal = mouse->globalPos();
+            m_moveArmed = true;
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_moveArmed && (mouse->buttons() & Qt::LeftButton)
+            && (mouse->globalPos() - m_pressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
+            // Once per press: the drag runs its own loop until the button is let go.
+            m_moveArmed = false;
+            onMoveFrame(mouse->globalPos());
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        m_moveArmed = false;
+        break;
+    default:
+        break;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void ViewFrame::onMoveFrame(const QPoint& globalPosition)
+{
+    if (m_view && !m_view->canMove())
+        return;
+    QPoint hotSpot = mapFromGlobal(globalPosition);
+    QPixmap picture = grab();
+    if (!picture.isNull() && (picture.width() > dragPixmapLimit || picture.height() > dragPixmapLimit)) {
+        const QPixmap scaled =
+            picture.scaled(dragPixmapLimit, dragPixmapLimit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        const double ratio = double(scaled.width()) / picture.width();
+        hotSpot = QPoint(int(hotSpot.x() * ratio), int(hotSpot.y() * ratio));
+        picture = scaled;
+    }
+    QImage shaded(picture.size(), QImage::Format_ARGB32);
+    shaded.fill(QColor(0, 0, 0, 125));
+    if (!picture.isNull()) {
+        QPainter painter(&shaded);
+        painter.setOpacity(0.5);
+        painter.drawPixmap(0, 0, picture);
+    }
+
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << hotSpot;
+    auto* mime = new QMimeData;
+    mime->setData(frameMoveMimeType, data);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(QPixmap::fromImage(shaded));
+    drag->setHotSpot(hotSpot);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+}
+
+ViewFrame* ViewFrame::droppableSource(const QDropEvent* event) const
+{
+    // A drag of this type from another program has no source here.
+    auto* source = qobject_cast<ViewFrame*>(event->source());
+    if (!source || source == this || source->isAncestorOf(this))
+        return nullptr;
+    return source;
+}
+
+void ViewFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasFormat(frameMoveMimeType)) {
+        QFrame::dragEnterEvent(event);
+        return;
+    }
+    if (ViewFrame* source = droppableSource(event)) {
+        const QRect area = m_view ? m_view->geometry() : contentsRect();
+        const bool corners = !m_view || m_view->isDeviceView();
+        const bool sides = !m_overlay && source->viewWidget() && source->viewWidget()->isStandaloneView();
+        m_targets->showTargets(area, corners, sides, false);
+    }
+    event->accept();
+}
+
+void ViewFrame::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(frameMoveMimeType) && droppableSource(event)
+        && m_targets->updateHighlight(event->pos()) != DropRegion::None)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void ViewFrame::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    m_targets->hideTargets();
+    event->accept();
+}
+
+void ViewFrame::dropEvent(QDropEvent* event)
+{
+    ViewFrame* source = event->mimeData()->hasFormat(frameMoveMimeType) ? droppableSource(event) : nullptr;
+    if (source) {
+        event->accept();
+        dropFrame(source, event->pos());
+    } else {
+        event->ignore();
+    }
+    m_targets->hideTargets();
+}
+
+void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
+{
+    struct Corner {
+        DropRegion region;
+        OverlayAnchor anchor;
+    };
+    static const Corner corners[] = {
+        {DropRegion::TopLeft, {SideLeft, SideTop, SideBottom}},
+        {DropRegion::TopRight, {SideRight, SideTop, SideBottom}},
+        {DropRegion::BottomLeft, {SideLeft, SideBottom, SideTop}},
+        {DropRegion::BottomRight, {SideRight, SideBottom, SideTop}},
+    };
+    const DropRegion region = m_targets->regionAt(position);
+    switch (region) {
+    case DropRegion::Top: emit moveViewFrame(source, this, SideTop); return;
+    case DropRegion::Left: emit moveViewFrame(source, this, SideLeft); return;
+    case DropRegion::Right: emit moveViewFrame(source, this, SideRight); return;
+    case DropRegion::Bottom: emit moveViewFrame(source, this, SideBottom); return;
+    default: break;
+    }
+    for (const Corner& corner : corners) {
+        if (corner.region != region)
+            continue;
+        if (!source->isOverlay())
+            source->resize(400, 300);
+        else if (auto* host = qobject_cast<ViewFrame*>(source->parentWidget()))
+            host->takeOverlay(source);
+        source->setOverlay(true);
+        onAddOverlay(source, corner.anchor.horizontal, corner.anchor.vertical, corner.anchor.edge);
+        return;
+    }
 }
 
 void ViewFrame::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,8 @@
 #pragma once
-// A frame of the view grid: a header strip (the handle; double-click
-// maximises) over one view, with overlay frames anchored inside it.
+// A frame of the view grid: a header strip (the handle: dragging it moves the
+// frame, double-click maximises) over one view, with overlay frames anchored
+// inside it. While another frame is dragged over it, it shows drop regions:
+// a side puts the dragged frame beside this one, a corner makes it an overlay.
 
 #include "views/LayoutFormat.h"
 
@@ -14,7 +16,11 @@ class QVBoxLayout;
 
 namespace views {
 
+class FrameDropTargets;
 class ViewWidget;
+
+// The mime type of a frame being dragged; the drag's source is the frame.
+extern const char* const frameMoveMimeType;
 
 class ViewFrame : public QFrame {
     Q_OBJECT
@@ -34,6 +40,8 @@ public:
         OverlayAnchor anchor;
     };
     void onAddOverlay(ViewFrame* overlay, int horizontal, int vertical, int edge);
+    // Forgets an overlay that leaves the frame (it is not deleted).
+    void takeOverlay(ViewFrame* overlay);
     std::vector<Overlay> overlays() const;
     // The first overlay frame whose view is of the named class.
     ViewFrame* findOverlayFrame(const char* className) const;
@@ -46,21 +54,42 @@ public:
     SavedFrame saved() const;
     void loadSize(const SavedFrame& saved);
 
+    FrameDropTargets* dropTargets() const { return m_targets; }
+
+public slots:
+    // Starts dragging the frame (the header does this once the pointer moved
+    // far enough with the left button held); returns when the drag ended.
+    void onMoveFrame(const QPoint& globalPosition);
+
 signals:
     void maximiseRequested(views::ViewFrame* frame);
+    // Move `frame` to `side` (a Side) of `anchor`, this frame.
+    void moveViewFrame(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
+    void hasBecomeOverlay(views::ViewFrame* frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void placeOverlays();
     void updateHeader();
+    // The frame being dragged when it may be dropped here: not this frame nor
+    // one that holds it; null otherwise.
+    ViewFrame* droppableSource(const QDropEvent* event) const;
+    void dropFrame(ViewFrame* source, const QPoint& position);
 
     QVBoxLayout* m_layout = nullptr;
     QLabel* m_header = nullptr;
     QPointer<ViewWidget> m_view;
     std::vector<Overlay> m_overlays;
+    FrameDropTargets* m_targets = nullptr;
+    QPoint m_pressGlobal;
+    bool m_moveArmed = false;
     bool m_overlay = false;
     bool m_enabled = false;
 };

@@ -6,6 +6,7 @@
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <QList>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,9 @@ public:
     virtual ~ViewDevice() = default;
     virtual int deviceType() const = 0;
     virtual unsigned deviceId() const = 0;
+    // A keyed property change sent to the device (a keyboard shortcut of the
+    // view controls, for one); devices that take none ignore it.
+    virtual void onSetProperty(int key, const QVariant& value) {}
 };
 using ViewDevicePtr = std::shared_ptr<ViewDevice>;
 
@@ -44,6 +48,8 @@ public:
     virtual bool isDeviceView() const { return true; }
     virtual bool isStandaloneView() const { return true; }
     virtual bool supportsZoomActions() const { return false; }
+    // Asked only when zoom actions are supported.
+    virtual bool supportsMeasurement() const { return true; }
     virtual bool canMove() const { return true; }
     virtual ViewDevicePtr getDevice() const;
 
@@ -55,8 +61,11 @@ public:
 public slots:
     virtual void onDeviceAdded(const views::ViewDevicePtr& device);
     virtual void onDeviceRemoved(const views::ViewDevicePtr& device) { removeDevice(device); }
+    // A property change from the view controls or another view.
+    virtual void onPropertyChanged(int key, QVariant value) {}
 
 signals:
+    void propertyChanged(int key, QVariant value);
     void sizeChanged(QSize size);
     void visibilityChanged(bool isVisible);
 

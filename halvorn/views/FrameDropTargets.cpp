@@ -1,0 +1,122 @@
+#include "views/FrameDropTargets.h"
+
+#include <QGridLayout>
+
+namespace views {
+
+namespace {
+
+struct RegionCell {
+    DropRegion region;
+    const char* name;
+    int row;
+    int column;
+};
+
+constexpr RegionCell cells[] = {
+    {DropRegion::TopLeft, "widget_DragTopLeft", 0, 0},       {DropRegion::Top, "widget_DragTop", 0, 1},
+    {DropRegion::TopRight, "widget_DragTopRight", 0, 2},     {DropRegion::Left, "widget_DragLeft", 1, 0},
+    {DropRegion::Centre, "widget_DragCentre", 1, 1},         {DropRegion::Right, "widget_DragRight", 1, 2},
+    {DropRegion::BottomLeft, "widget_DragBottomLeft", 2, 0}, {DropRegion::Bottom, "widget_DragBottom", 2, 1},
+    {DropRegion::BottomRight, "widget_DragBottomRight", 2, 2},
+};
+
+bool isCorner(DropRegion r)
+{
+    return r == DropRegion::TopLeft || r == DropRegion::TopRight || r == DropRegion::BottomLeft
+           || r == DropRegion::BottomRight;
+}
+
+} // namespace
+
+FrameDropTargets::FrameDropTargets(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("widget_DragOverlay");
+    // The frame under it receives the drag; the regions only show where a drop goes.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName("gridLayout");
+    grid->setSpacing(15);
+    grid->setContentsMargins(1, 1, 1, 1);
+    for (const RegionCell& cell : cells) {
+        auto* w = new QWidget(this);
+        w->setObjectName(cell.name);
+        w->setAutoFillBackground(true);
+        // A hidden region keeps its place, so the others do not grow into it.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        grid->addWidget(w, cell.row, cell.column);
+        m_regions[static_cast<std::size_t>(cell.region)] = w;
+    }
+    for (int i = 0; i < 3; ++i) {
+        grid->setRowStretch(i, i == 1 ? 3 : 1);
+        grid->setColumnStretch(i, i == 1 ? 3 : 1);
+    }
+    hide();
+}
+
+QWidget* FrameDropTargets::region(DropRegion which) const
+{
+    return m_regions[static_cast<std::size_t>(which)];
+}
+
+void FrameDropTargets::showTargets(const QRect& area, bool corners, bool sides, bool centre)
+{
+    for (const RegionCell& cell : cells) {
+        const bool shown = cell.region == DropRegion::Centre ? centre : isCorner(cell.region) ? corners : sides;
+        region(cell.region)->setVisible(shown);
+        setHighlighted(cell.region, false);
+    }
+    setGeometry(area);
+    show();
+    raise();
+    // Regions are tested against their geometry right away, before a paint.
+    layout()->activate();
+}
+
+void FrameDropTargets::hideTargets()
+{
+    hide();
+}
+
+bool FrameDropTargets::holds(DropRegion which, const QPoint& local) const
+{
+    const QWidget* w = region(which);
+    return w && !w->isHidden() && w->geometry().contains(local);
+}
+
+DropRegion FrameDropTargets::regionAt(const QPoint& point) const
+{
+    if (isHidden())
+        return DropRegion::None;
+    const QPoint local = mapFromParent(point);
+    for (const RegionCell& cell : cells)
+        if (holds(cell.region, local))
+            return cell.region;
+    return DropRegion::None;
+}
+
+DropRegion FrameDropTargets::updateHighlight(const QPoint& point)
+{
+    const DropRegion under = regionAt(point);
+    for (const RegionCell& cell : cells)
+        setHighlighted(cell.region, cell.region == under);
+    return under;
+}
+
+void FrameDropTargets::setHighlighted(DropRegion which, bool on)
+{
+    QWidget* w = region(which);
+    if (!on) {
+        w->setStyleSheet(QString());
+        return;
+    }
+    const QColor c = palette().color(QPalette::Highlight);
+    w->setStyleSheet(QStringLiteral("QWidget{background-color: rgba(%1,%2,%3,75%);}QToolButton{background:transparent;}")
+                         .arg(c.red())
+                         .arg(c.green())
+                         .arg(c.blue()));
+}
+
+} // namespace views

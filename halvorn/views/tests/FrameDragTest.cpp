@@ -1,0 +1,231 @@
+// Frames moved by dragging their header with the mouse: the drag runs the
+// real drag loop on the X server, driven by test mouse events on the window.
+#include "views/FrameDropTargets.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+#include "views/ViewWidget.h"
+#include "GridPicture.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace views {
+namespace {
+
+class PlainView : public ViewWidget {
+public:
+    explicit PlainView(bool movable = true) : m_movable(movable) { setMinimumSize(20, 20); }
+    bool acceptsDevice(const ViewDevicePtr&) override { return true; }
+    void addDevice(const ViewDevicePtr& device) override { m_devices.append(device); }
+    void saveSettings(boost::property_tree::ptree&) override {}
+    void loadSettings(const boost::property_tree::ptree&, const ViewDeviceList&) override {}
+    bool canMove() const override { return m_movable; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkCyan); }
+
+private:
+    bool m_movable;
+};
+
+// Where the centre of a drop region lies in the frame, before the regions are
+// shown: they split the view 1 : 3 : 1 each way.
+QPoint regionPoint(ViewFrame* frame, DropRegion region)
+{
+    const QRect v = frame->viewWidget()->geometry();
+    const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
+    const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
+    switch (region) {
+    case DropRegion::TopLeft: return {x[0], y[0]};
+    case DropRegion::Top: return {x[1], y[0]};
+    case DropRegion::TopRight: return {x[2], y[0]};
+    case DropRegion::Left: return {x[0], y[1]};
+    case DropRegion::Right: return {x[2], y[1]};
+    case DropRegion::BottomLeft: return {x[0], y[2]};
+    case DropRegion::Bottom: return {x[1], y[2]};
+    case DropRegion::BottomRight: return {x[2], y[2]};
+    default: return v.center();
+    }
+}
+
+// Calls back when the watched frame gains a child: the frame makes its QDrag
+// (still a plain QObject while the event is sent) right before running it.
+class DragWatch : public QObject {
+public:
+    explicit DragWatch(std::function<void()> started) : m_started(std::move(started)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded && !static_cast<QChildEvent*>(event)->child()->isWidgetType())
+            m_started();
+        return false;
+    }
+
+private:
+    std::function<void()> m_started;
+};
+
+class FrameDragTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controller = std::make_unique<ViewController>();
+        controller->resize(600, 400);
+        // Frames A, B right of A, C below A: "AB/CB".
+        a = add();
+        b = add(a, SideRight);
+        c = add(a, SideBottom);
+        controller->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.get()));
+        ASSERT_EQ(test::picture(controller->grid()), "AB/CB");
+    }
+
+    ViewFrame* add(ViewFrame* anchor = nullptr, Side side = SideRight, bool movable = true)
+    {
+        ViewFrame* frame = controller->createFrame(new PlainView(movable));
+        if (anchor)
+            controller->insertFrameBeside(frame, anchor, side);
+        else
+            controller->insertFrameAtEdge(frame, side);
+        return frame;
+    }
+
+    // Presses on the frame's header, moves past the drag distance and lets go
+    // at `point` (controller coordinates). True when a drag ran and took the
+    // release.
+    bool drag(ViewFrame* frame, const QPoint& point)
+    {
+        QWindow* window = controller->windowHandle();
+        QWidget* header = frame->findChild<QWidget*>("frameHeader");
+        EXPECT_NE(header, nullptr);
+        const QPoint start = header->mapTo(controller.get(), header->rect().center());
+        bool released = false;
+        // The pointer moves on and lets go inside the drag's own event loop,
+        // which starts once the frame has made its QDrag.
+        QTimer during;
+        during.setSingleShot(true);
+        QObject::connect(&during, &QTimer::timeout, [&] {
+            if (!frame->findChild<QDrag*>())
+                return;
+            QTest::mouseMove(window, point - QPoint(3, 3));
+            QTest::mouseMove(window, point);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, point);
+            released = true;
+        });
+        DragWatch watch([&] { during.start(0); });
+        frame->installEventFilter(&watch);
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 4, 0));
+        frame->removeEventFilter(&watch);
+        const bool dragRan = released;
+        during.stop();
+        if (!released)
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start);
+        QApplication::processEvents();
+        return dragRan;
+    }
+
+    QPoint onFrame(ViewFrame* frame, DropRegion region) { return frame->mapTo(controller.get(), regionPoint(frame, region)); }
+
+    std::unique_ptr<ViewController> controller;
+    ViewFrame* a = nullptr;
+    ViewFrame* b = nullptr;
+    ViewFrame* c = nullptr;
+};
+
+TEST_F(FrameDragTest, DroppingOnASideOfAnotherFrameMovesTheFrameThere)
+{
+    struct Case {
+        const char* what;
+        char dragged;
+        char target;
+        DropRegion region;
+        const char* grid;
+    };
+    const Case cases[] = {
+        {"C on top of B: B gives up its upper row", 'C', 'B', DropRegion::Top, "AC/AB"},
+        // The grid is rebuilt from the frames' pixels after every move, so
+        // rows or columns that no frame divides collapse into one.
+        {"A right of B: C closes A's gap, a new column", 'A', 'B', DropRegion::Right, "CBA"},
+        {"B below C: A and C widen, a new row", 'B', 'C', DropRegion::Bottom, "A/C/B"},
+        {"B left of A: A gives up its left column", 'B', 'A', DropRegion::Left, "BA/CC"},
+        {"A onto its own side: nothing moves", 'A', 'A', DropRegion::Right, "AB/CB"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        ViewFrame* frames[] = {a, b, c};
+        ViewFrame* dragged = frames[k.dragged - 'A'];
+        ViewFrame* target = frames[k.target - 'A'];
+        drag(dragged, onFrame(target, k.region));
+        EXPECT_EQ(test::picture(controller->grid()), k.grid);
+        EXPECT_FALSE(dragged->isOverlay());
+        EXPECT_TRUE(target->dropTargets()->isHidden());
+    }
+}
+
+TEST_F(FrameDragTest, DroppingInAGapOfTheGridOpensANewColumn)
+{
+    const QPoint gap((a->geometry().right() + b->geometry().left()) / 2, a->geometry().center().y());
+    EXPECT_TRUE(drag(c, gap));
+    EXPECT_EQ(test::picture(controller->grid()), "ABC");
+    EXPECT_GT(c->geometry().left(), b->geometry().right());
+}
+
+TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
+{
+    EXPECT_TRUE(drag(c, onFrame(a, DropRegion::BottomRight)));
+    EXPECT_EQ(test::picture(controller->grid()), "AB");
+    EXPECT_TRUE(c->isOverlay());
+    EXPECT_FALSE(c->acceptDrops());
+    EXPECT_EQ(c->parentWidget(), a);
+    ASSERT_EQ(a->overlays().size(), 1u);
+    EXPECT_EQ(a->overlays()[0].frame, c);
+    EXPECT_EQ(a->overlays()[0].anchor, (OverlayAnchor{SideRight, SideBottom, SideTop}));
+    EXPECT_FALSE(c->isHidden());
+    EXPECT_EQ(controller->frames().size(), 2u);
+
+    // Put beside a frame again, the overlay leaves its host and takes a cell.
+    controller->onMoveView(c, b, SideBottom);
+    EXPECT_EQ(test::picture(controller->grid()), "AB/AC");
+    EXPECT_FALSE(c->isOverlay());
+    EXPECT_TRUE(a->overlays().empty());
+    EXPECT_EQ(c->parentWidget(), controller.get());
+}
+
+TEST_F(FrameDragTest, AFrameWhoseViewCannotMoveStartsNoDrag)
+{
+    ViewFrame* fixed = add(b, SideBottom, false);
+    ASSERT_EQ(test::picture(controller->grid()), "AB/CD");
+    EXPECT_FALSE(drag(fixed, onFrame(a, DropRegion::Left)));
+    EXPECT_EQ(test::picture(controller->grid()), "AB/CD");
+}
+
+TEST_F(FrameDragTest, AFrameDropWithoutASourceFrameIsIgnored)
+{
+    // What another program's drag of the same type looks like: no source here.
+    QMimeData mime;
+    mime.setData(frameMoveMimeType, QByteArray(8, '\0'));
+    const QPoint gap((a->geometry().right() + b->geometry().left()) / 2, 10);
+    QDropEvent onGrid(gap, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(controller.get(), &onGrid);
+    EXPECT_FALSE(onGrid.isAccepted());
+    QDropEvent onFrame(regionPoint(a, DropRegion::Top), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(a, &onFrame);
+    EXPECT_FALSE(onFrame.isAccepted());
+    EXPECT_EQ(test::picture(controller->grid()), "AB/CB");
+}
+
+} // namespace
+} // namespace views
