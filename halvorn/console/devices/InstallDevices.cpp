@@ -1,5 +1,6 @@
 #include "devices/InstallDevices.h"
 
+#include "devices/diver/DiverFactory.h"
 #include "devices/generic/GenericFactory.h"
 #include "devices/hub/HubFactory.h"
 #include "devices/lumora/LumoraDevice.h"
@@ -22,6 +23,7 @@ void installDeviceFamilies()
     installHubDevices(factories);
     installNetworkOutputDevice(factories);
     installDummyDevice(factories);
+    installDiverDisplayDevice(factories);
     factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
 }
