@@ -192,8 +192,9 @@ void DiverDisplay::process()
         LumoraDevice::process();
         return;
     }
+    // A change made before the link is up waits for it rather than being lost.
     const int32_t count = changeCount();
-    if (count != m_settingsSentAt) {
+    if (count != m_settingsSentAt && linkSlot()) {
         m_settingsSentAt = count;
         sendSettings();
     }

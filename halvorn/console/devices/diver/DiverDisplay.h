@@ -9,6 +9,11 @@
 // local and sends the operator's settings down. Both sides relay diver
 // messages, targets, texts, status codes and positions between the GUIs.
 //
+// Property blocks beyond the imaging sonar's: 36 a std::string object
+// (size sizeof(std::string)); 38 a C text, read no further than `size`
+// bytes; 43 a block of `size` bytes that starts with a 16-bit status code
+// and holds the code's data after it; 15, 37 and 47 as their layouts.
+//
 // Threads: process, sendStatus and sendImage on the back-end worker; link
 // messages on the slot's receive thread; aux data on the aux devices'
 // threads; keypad bytes and decoded keypad items on the keypad channel's

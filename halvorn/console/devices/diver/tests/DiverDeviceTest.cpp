@@ -3,6 +3,7 @@
 
 #include "DiverBench.h"
 
+#include "console/devices/diver/DiverFactory.h"
 #include "console/devices/remote/RemV4Slot.h"
 #include "support/PseudoTerminal.h"
 
@@ -271,6 +272,25 @@ TEST_F(DiverDevice, PropertiesCheckTheirDataAndAuxPortsBecomeDevices)
     devices.clear();
     diver.reset();
     EXPECT_EQ(nodes.indexOf(auxAddress), kNoNode);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DiverWithoutKeypad, TheInstalledKindMakesTheSideTheRunStateAsksFor)
+{
+    DeviceFactories factories;
+    installDiverDisplayDevice(factories, &library);
+    ASSERT_TRUE(factories.rzdDevice);
+    const auto surface = std::dynamic_pointer_cast<DiverDisplay>(factories.rzdDevice(DiverDisplay::kPlaceholderId, true));
+    const auto diver = std::dynamic_pointer_cast<DiverDisplay>(factories.rzdDevice(kSonarId, false));
+    ASSERT_TRUE(surface && diver);
+    EXPECT_FALSE(surface->isDiver());
+    EXPECT_TRUE(diver->isDiver());
+    EXPECT_EQ(surface->getDeviceId(), DiverDisplay::kPlaceholderId);
+    EXPECT_EQ(diver->getDeviceId(), kSonarId);
+    EXPECT_EQ(diver->getDeviceType(), LumoraDevice::kDeviceType);
 }
 
 } // namespace

@@ -281,3 +281,93 @@ TEST_F(SilentSurface, TheDiverWaitsOutTheTokenThenDropsItsQueueWhenTheSurfaceIsG
 }
 
 } // namespace
+
+namespace {
+
+// The surface's end against a peer that hands out the token when the test says so.
+class SurfaceEnd : public DiverBench {
+protected:
+    void SetUp() override
+    {
+        DiverBench::SetUp();
+        surface = addDevice(DiverDisplay::kPlaceholderId, false);
+    }
+    void bringLinkUp()
+    {
+        listPorts({listedPort("RZD", kDiverLinkPort)});
+        surface->process();
+        ASSERT_TRUE(surface->linkSlot() && surface->linkSlot()->channelOpen());
+    }
+    // What the surface had queued, in order, up to the token it passes back.
+    std::vector<remv4test::Received> flush()
+    {
+        peer.send(29, {29});
+        EXPECT_TRUE(peer.inbox.waitUntil([](const std::vector<remv4test::Received>& m) {
+            return !m.empty() && m.back().kind == 29;
+        }));
+        auto all = peer.inbox.waitFor(0);
+        all.pop_back();
+        return all;
+    }
+
+    remv4test::NullModem cable;
+    ScopedComTable ports{{{kDiverLinkPort, cable.endA()}}};
+    RawPeer peer{cable.endB()};
+    std::shared_ptr<DiverDisplay> surface;
+};
+
+TEST_F(SurfaceEnd, SettingsChangedBeforeTheLinkWasUpGoDownOnceItIs)
+{
+    const double range = 17.25;
+    ASSERT_EQ(surface->setProperty(1, sizeof range, &range), 0u);
+    surface->process();
+    ASSERT_FALSE(surface->linkSlot());
+    bringLinkUp();
+    surface->process();   // nothing changed since: no second block
+    const auto sent = flush();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, kSettings);
+    ASSERT_EQ(sent[0].data.size(), kSettingsBytes);
+    SettingsBlock block;
+    std::memcpy(&block, sent[0].data.data(), sizeof block);
+    EXPECT_EQ(+block.range, range);
+    EXPECT_EQ(block.active, 0);
+}
+
+TEST_F(SurfaceEnd, StatusCodesGoDownWithTheBytesTheirCodeNeedsWhenTheBlockHoldsThem)
+{
+    bringLinkUp();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> block;
+        size_t sent;   // bytes sent from the block's start; 0 for nothing
+    } cases[] = {
+        {"pair", {3, 0, 1, 2, 3, 4, 5, 6, 7, 8, 99}, 10},
+        {"pair in a block too small for it", {3, 0, 1, 2, 3, 4, 5, 6}, 0},
+        {"byte", {4, 0, 9}, 3},
+        {"byte of code 7", {7, 0, 5, 6}, 3},
+        {"ping", {5, 0}, 2},
+        {"word", {10, 0, 1, 2, 3, 4}, 6},
+        {"unknown code", {11, 0, 1, 2, 3, 4}, 0},
+        {"no code at all", {3}, 0},
+    };
+    std::vector<std::vector<uint8_t>> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> exact(c.block);
+        EXPECT_EQ(surface->setProperty(43, static_cast<uint32_t>(exact.size()), exact.data()), 0u);
+        if (c.sent)
+            expected.emplace_back(c.block.begin(), c.block.begin() + static_cast<std::ptrdiff_t>(c.sent));
+    }
+    ASSERT_EQ(surface->setProperty(22, 0, nullptr), 0u);
+    expected.push_back({5, 0});
+
+    std::vector<std::vector<uint8_t>> sent;
+    for (const auto& m : flush()) {
+        EXPECT_EQ(m.kind, kStatusCode);
+        sent.push_back(m.data);
+    }
+    EXPECT_EQ(sent, expected);
+}
+
+} // namespace
