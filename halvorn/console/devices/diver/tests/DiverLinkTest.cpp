@@ -108,8 +108,14 @@ TEST_F(DiverLink, EachSidesMessagesReachTheOtherSidesBus)
     std::vector<uint8_t> position(72, 0x5A);
     ASSERT_EQ(surface->setProperty(47, 72, position.data()), 0u);
 
-    // The diver holds the token: aux data, two images and the status go up,
-    // and the status passes the token on.
+    // The diver holds the token: the images go up at once, the status passes
+    // the token on. Aux data wait for its return (they pass it on too).
+    auto raw = image(1, 64, 96);
+    auto encoded = image(kH264Encoding, 128, 256);
+    diver->sendImage(raw);
+    diver->sendImage(encoded);
+    auto status = sonarStatus(kSonarId);
+    diver->sendStatus(status);
     const std::vector<uint8_t> nmea = {'$', 'G', 'P', 'G', 'G', 'A', ',', '1', '*', '0', '0'};
     V4DataMessage aux;
     aux.header.deviceId = 44;
@@ -117,15 +123,17 @@ TEST_F(DiverLink, EachSidesMessagesReachTheOtherSidesBus)
     aux.dataKind = 6;
     aux.data = nmea.data();
     diver->onSonarData(0, kV4Data, 0, sizeof aux, reinterpret_cast<const uint8_t*>(&aux));
-    auto raw = image(1, 64, 96);
-    auto encoded = image(kH264Encoding, 128, 256);
-    diver->sendImage(raw);
-    diver->sendImage(encoded);
-    auto status = sonarStatus(kSonarId);
-    diver->sendStatus(status);
+    // As the worker does, the diver sends its status until the token is back
+    // and the queued aux data went up with it.
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            auto again = sonarStatus(kSonarId);
+            diver->sendStatus(again);
+            return log.ofType(MsgV4Data).size() >= 2;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(20)));
 
     // At the surface: the status gives the device its sonar id.
-    const auto statuses = log.waitFor(MsgSonarStatus, 2);   // the diver's own and the surface's
     ASSERT_TRUE(testsupport::eventually([&] { return surface->getDeviceId() == kSonarId; }));
     const auto images = log.waitFor(MsgSonarImage, 4);
     ASSERT_EQ(images.size(), 4u);
