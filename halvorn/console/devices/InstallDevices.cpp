@@ -1,11 +1,13 @@
 #include "devices/InstallDevices.h"
 
+#include "devices/diver/DiverFactory.h"
 #include "devices/generic/GenericFactory.h"
 #include "devices/hub/HubFactory.h"
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/netoutput/NetworkOutputFactory.h"
 #include "devices/remote/DummyFactory.h"
 #include "devices/remote/RemoteSonarDevice.h"
+#include "devices/remv4/RemV4LumoraDevice.h"
 
 #include "console/DeviceController.h"
 #include "console/recorders/GenericSensorRecordMapping.h"
@@ -26,6 +28,7 @@ void installDeviceFamilies()
     installDummyDevice(factories);
     installRemV4LumoraDevice(factories);
     installRemoteSonarDevice(factories);
+    installDiverDisplayDevice(factories);
     factories.sonarImageInput = [] { return std::make_shared<const LumoraImageInput>(); };
     controller.setFactories(std::move(factories));
     installGenericSensorRecordMapping(controller);
