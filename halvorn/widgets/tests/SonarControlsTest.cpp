@@ -2,11 +2,13 @@
 
 #include "FakePropertyDevice.h"
 
+#include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/ControlKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -356,6 +358,48 @@ TEST(SonarControls, NarrowPanelHidesItsSliders)
     ASSERT_TRUE(waitUntil([&] { return !p.rangeSlider()->isHidden(); }));
     EXPECT_FALSE(p.gainSlider()->isHidden());
     EXPECT_EQ(p.gainField()->font().pointSize(), 12);
+}
+
+// Sets one run mode for a test and puts it back.
+struct RunModeFlag {
+    RunModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_was(app::runmodes_detail::flag(mode))
+    {
+        app::runmodes_detail::setFlag(mode, on);
+    }
+    ~RunModeFlag() { app::runmodes_detail::setFlag(m_mode, m_was); }
+    app::RunMode m_mode;
+    bool m_was;
+};
+
+TEST(SonarControls, UntetheredModeHasDiverKeysAndDropsTheButtonsWhenNarrow)
+{
+    RunModeFlag untethered(app::RunMode::untethered, true);
+    Panel p;
+    QApplication::setActiveWindow(&p.controls);
+    QTest::keyClick(&p.controls, Qt::Key_1);
+    QTest::keyClick(&p.controls, Qt::Key_2);
+    QTest::keyClick(&p.controls, Qt::Key_0);
+    ASSERT_EQ(p.spy.size(), 3);
+    EXPECT_EQ(p.spy.at(0).at(0).toInt(), int(keyDiverButtonDown));
+    EXPECT_EQ(p.spy.at(1).at(0).toInt(), int(keyDiverButtonUp));
+    EXPECT_EQ(p.spy.at(2).at(0).toInt(), int(keyDiverButtonMode));
+    EXPECT_TRUE(p.spy.at(2).at(1).toBool());
+
+    p.controls.resize(p.controls.minimumWidth(), 62);
+    ASSERT_TRUE(waitUntil([&] { return p.button("pushButton_RangeIncrease")->isHidden(); }));
+    EXPECT_TRUE(p.button("pushButton_GainDecrease")->isHidden());
+    p.controls.resize(275, 75);
+    ASSERT_TRUE(waitUntil([&] { return !p.rangeSlider()->isHidden(); }));
+    EXPECT_TRUE(p.button("pushButton_RangeIncrease")->isHidden());   // not brought back
+}
+
+TEST(SonarControls, OtherModesHaveNoDiverKeys)
+{
+    RunModeFlag untethered(app::RunMode::untethered, false);
+    Panel p;
+    QApplication::setActiveWindow(&p.controls);
+    QTest::keyClick(&p.controls, Qt::Key_1);
+    EXPECT_TRUE(p.spy.isEmpty());
 }
 
 } // namespace

@@ -75,6 +75,21 @@ TEST(SonarOverlays, ControlChangesReachTheDeviceAndDeviceChangesShow)
     EXPECT_EQ(controls.paletteWidget()->currentPalette(), "Fire 1");
 }
 
+TEST(SonarOverlays, DevicesAnnouncedToTheViewAreBoundOnce)
+{
+    LumoraControls controls;
+    auto device = sonar(64);
+    controls.onDeviceAdded(device);
+    controls.addDevice(device);
+    ASSERT_EQ(controls.devices().size(), 1);
+    controls.paletteWidget()->onSetPalette("Green");
+    EXPECT_EQ(device->received, (Received{{widgets::keyPalette, "Green"}}));
+    controls.onDeviceRemoved(device);
+    EXPECT_TRUE(controls.devices().isEmpty());
+    controls.paletteWidget()->onSetPalette("Sonar");
+    EXPECT_EQ(device->received.size(), 1u);
+}
+
 TEST(SonarOverlays, RemovedOrUnknownDevicesAreLeftAloneOrDisconnected)
 {
     LumoraControls controls;
