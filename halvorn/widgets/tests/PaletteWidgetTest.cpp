@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,8 +57,12 @@ TEST(PaletteWidget, TheMenuPreviewsOnHoverRestoresOnLeaveAndKeepsAClick)
     ASSERT_NE(bronze, nullptr);
     EXPECT_EQ(bronze->toolTip(), "Bronze");
 
-    QTest::mouseMove(bronze, bronze->rect().center());
-    ASSERT_TRUE(waitUntil([&] { return chooser.currentPalette() == "Bronze"; }));
+    // Sent straight to the swatch: the platform drops a move to where the
+    // pointer already is, which a repeated run would be.
+    const QPoint centre = bronze->rect().center();
+    QMouseEvent hover(QEvent::MouseMove, centre, bronze->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bronze, &hover);
+    EXPECT_EQ(chooser.currentPalette(), "Bronze");
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(menu, &leave);
     EXPECT_EQ(chooser.currentPalette(), "Spectrum");
