@@ -37,10 +37,7 @@ public:
 
 public slots:
     void onControlsChanged(int key, QVariant value) { emit propertyChanged(key, value); }
-    virtual void onPropertyChanged(int key, QVariant value) = 0;
-
-signals:
-    void propertyChanged(int key, QVariant value);
+    void onPropertyChanged(int key, QVariant value) override = 0;
 
 protected:
     virtual bool acceptsType(int type) const = 0;

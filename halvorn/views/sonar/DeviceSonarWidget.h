@@ -58,7 +58,6 @@ public:
     }
 
 signals:
-    void propertyChanged(int key, QVariant value);
     void setTargetsInView(bool inView, bool tracked);
     void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
     void setIsZephalLumora(bool isConnected);
@@ -68,7 +67,7 @@ signals:
     void pipeGraphicToggled(bool enabled);
 
 public slots:
-    void onPropertyChanged(int key, QVariant value);
+    void onPropertyChanged(int key, QVariant value) override;
     void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
     void onGenericNodeAdded(ushort nodeID);
     // Disables the annotation overlay while the display is frozen.
