@@ -18,7 +18,9 @@ namespace gui {
 class DeviceTidewell;
 
 namespace sensorhub {
-// The request codes of the hub's processing.
+// The request codes of the hub's processing, sent as a GenericRequest on the
+// typed request property. Data: the 70 configuration bytes (4); the firmware
+// file name's bytes followed by one byte of firmware type (7); none otherwise.
 enum RequestCode : std::uint8_t {
     SetUserConfig = 4,
     Reboot = 6,

@@ -5,10 +5,12 @@
 #include "ScopedRunMode.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
+#include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/sensorhub/DeviceTidewellProps.h"
 
 #include "application/project/ProjectSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -301,6 +304,31 @@ TEST_F(HubPanel, UpdateButtonShowsForAnUpdateOrInEngineeringMode)
     EXPECT_TRUE(f().pushButton_UpdateFirmware->isHidden());
     EXPECT_TRUE(f().pushButton_UpdateFirmware->icon().isNull());
     EXPECT_TRUE(f().tabWidget->tabIcon(f().tabWidget->indexOf(f().tabGeneral)).isNull());
+}
+
+TEST_F(HubPanel, UpdateRunsTheFirmwareDialogWiredToTheHub)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);   // shows the button
+    open();
+    QSignalSpy reboot(device.get(), &DeviceTidewell::rebootTidewell);
+    QString message;
+    bool seen = false;
+    // Runs once the dialog's own event loop is up: reads it, asks for the reboot, closes it.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FirmwareUpdateDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            message += label->text() + "\n";
+        emit dialog->requestReboot();
+        dialog->reject();
+    });
+    QTest::mouseClick(f().pushButton_UpdateFirmware, Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(message.contains("Tidewell")) << message.toStdString();
+    EXPECT_EQ(reboot.count(), 1);
+    EXPECT_TRUE(device->getStatus().isBusy());
 }
 
 TEST_F(HubPanel, ProgrammingProgress)
