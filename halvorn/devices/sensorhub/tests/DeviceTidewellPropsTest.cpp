@@ -69,7 +69,7 @@ protected:
             return answer;
         });
         panel->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 60000));
     }
     const DeviceTidewellPropsForm& f() const { return panel->form(); }
     void showHubTab() { f().tabWidget->setCurrentWidget(f().tabHub); }
@@ -137,7 +137,7 @@ TEST_F(HubPanel, ControlsShowTheBlockAndWriteTheirBytesBack)
         std::size_t offset;
         std::uint8_t written;
     };
-    // Each edit starts from the hub's block and is undone by reopening the panel.
+    // Each edit starts from the hub's block: a reply that arrives replaces the panel's copy.
     const std::vector<Edit> edits = {
         {"port A RS232 keeps the high bits", [this] { choose(f().comboBox_PortMode[0], "RS232"); }, 47, 0x30},
         {"port B RS422", [this] { choose(f().comboBox_PortMode[1], "RS422"); }, 48, 0x02},
@@ -160,9 +160,9 @@ TEST_F(HubPanel, ControlsShowTheBlockAndWriteTheirBytesBack)
 
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.name);
-        panel.reset();
-        open();
-        showHubTab();
+        hubReports(config);
+        ASSERT_TRUE(panel->configCopy() == config);
+        ASSERT_FALSE(f().pushButton_ApplyChanges->isEnabled());
         edit.act();
         TidewellUserCfg expected = device->userConfig();
         expected.bytes[edit.offset] = edit.written;

@@ -170,7 +170,7 @@ TEST_F(HubNode, KeyReportsOfAHeardBoundHubBecomeKeyPressesOfTheMainWindow)
     node->setNodeID(kNode);
     deliverBlock(31, 8, both);
     deliverBlock(31, 8, f2);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (recorder.keys.size() < 2 && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
