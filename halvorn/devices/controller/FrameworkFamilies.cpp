@@ -4,8 +4,10 @@
 #include "devices/annotate/DeviceAnnotateNode.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/global/DeviceGlobal.h"
 #include "devices/global/DeviceGlobalNode.h"
+#include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/standin/LumoraStandIns.h"
 
 namespace gui {
@@ -25,6 +27,11 @@ void registerFrameworkFamilies()
         return new DeviceGlobalNode(device, nodeID);
     };
     registerDeviceFamily({TypeGlobal}, global);
+
+    registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
+        const DeviceController* controller = DeviceController::instance();
+        return controller && controller->findPortNumber(name, number);
+    });
 
     registerLumoraStandIns();
 }
