@@ -11,10 +11,30 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 
 namespace views {
+
+QGridLayout* ControlsOverlay::buildPaletteForm(const char* name, QSize size, QSize minimum, QSize maximum)
+{
+    setObjectName(name);
+    setWindowTitle(tr("Form"));
+    resize(size);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setMinimumSize(minimum);
+    setMaximumSize(maximum);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName("gridLayout");
+    grid->setContentsMargins(0, 2, 0, 2);
+    m_palette = new widgets::PaletteWidget(this);
+    m_palette->setObjectName("widget_Palette");
+    m_palette->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    grid->addWidget(m_palette, 0, 0);
+    connect(m_palette, &widgets::PaletteWidget::propertyChanged, this, &ControlsOverlay::onControlsChanged);
+    return grid;
+}
 
 QSize frameBorderSize(const ViewFrame* frame)
 {

@@ -14,6 +14,8 @@
 
 #include <utility>
 
+class QGridLayout;
+
 namespace widgets {
 class PaletteWidget;
 }
@@ -46,6 +48,9 @@ protected:
     virtual void devicesChanged() {}
     // The width added to the minimum size in the minified diver mode.
     virtual int minifiedExtraWidth(int borderWidth) const { return borderWidth; }
+    // The form both overlays share: its name, sizes and a grid layout holding
+    // the palette chooser in its first cell, whose changes go to the devices.
+    QGridLayout* buildPaletteForm(const char* name, QSize size, QSize minimum, QSize maximum);
     // "palette" then the devices; subclasses write their own keys first.
     void savePaletteAndDevices(boost::property_tree::ptree& node) const;
     // Binds the saved devices, or every accepted listed one when none was saved.

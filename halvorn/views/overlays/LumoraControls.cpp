@@ -22,25 +22,12 @@ const int kAcceptedTypes[] = {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 25, 26, 4
 
 LumoraControls::LumoraControls(QWidget* parent) : ControlsOverlay(parent)
 {
-    setObjectName("LumoraControls");
-    setWindowTitle(tr("Form"));
-    resize(260, 75);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setMinimumSize(180, 52);
-    setMaximumSize(300, 75);
-    auto* grid = new QGridLayout(this);
-    grid->setObjectName("gridLayout");
-    grid->setContentsMargins(0, 2, 0, 2);
-    m_palette = new widgets::PaletteWidget(this);
-    m_palette->setObjectName("widget_Palette");
-    m_palette->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    QGridLayout* grid = buildPaletteForm("LumoraControls", QSize(260, 75), QSize(180, 52), QSize(300, 75));
     m_sonarControls = new widgets::SonarControls(this);
     m_sonarControls->setObjectName("widget_SonarControls");
-    grid->addWidget(m_palette, 0, 0);
     grid->addWidget(m_sonarControls, 0, 1);
 
     connect(m_sonarControls, &widgets::SonarControls::propertyChanged, this, &LumoraControls::onControlsChanged);
-    connect(m_palette, &widgets::PaletteWidget::propertyChanged, this, &LumoraControls::onControlsChanged);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this,
             &LumoraControls::onUnitSystemChanged);
 }
