@@ -1,5 +1,6 @@
 #include "views/ViewController.h"
 
+#include "views/DeviceIconDrag.h"
 #include "views/ViewControls.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
@@ -45,6 +46,14 @@ ViewController::~ViewController()
         delete m_controls.data();
 }
 
+void ViewController::setDeviceList(const ViewDeviceList* devices)
+{
+    m_devices = devices;
+    for (const auto& [id, frame] : m_frames)
+        if (frame)
+            frame->setDeviceList(devices);
+}
+
 FrameId ViewController::idOf(const ViewFrame* frame) const
 {
     for (const auto& [id, f] : m_frames)
@@ -75,6 +84,11 @@ void ViewController::adopt(ViewFrame* frame)
     connect(frame, &ViewFrame::moveViewFrame, this, &ViewController::onMoveView, Qt::UniqueConnection);
     connect(frame, &ViewFrame::hasBecomeOverlay, this, &ViewController::onViewHasBecomeOverlay,
             Qt::UniqueConnection);
+    connect(frame, &ViewFrame::addDeviceView, this, &ViewController::onAddDeviceView, Qt::UniqueConnection);
+    connect(frame, &ViewFrame::addDeviceOverlay, this, &ViewController::onAddDeviceOverlay, Qt::UniqueConnection);
+    connect(frame, &ViewFrame::addDeviceRenderer, this, &ViewController::onAddDeviceRenderer,
+            Qt::UniqueConnection);
+    frame->setDeviceList(m_devices);
 }
 
 void ViewController::forget(FrameId id)
@@ -560,9 +574,18 @@ void ViewController::onKeyboardShortcutTriggered(int key, QVariant value)
         device->onSetProperty(key, value);
 }
 
+namespace {
+
+bool isGridDrag(const QMimeData* data)
+{
+    return data->hasFormat(frameMoveMimeType) || data->hasFormat(deviceIconMimeType);
+}
+
+} // namespace
+
 void ViewController::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasFormat(frameMoveMimeType))
+    if (isGridDrag(event->mimeData()))
         event->acceptProposedAction();
     else
         QWidget::dragEnterEvent(event);
@@ -570,7 +593,7 @@ void ViewController::dragEnterEvent(QDragEnterEvent* event)
 
 void ViewController::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(frameMoveMimeType))
+    if (isGridDrag(event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -578,6 +601,13 @@ void ViewController::dragMoveEvent(QDragMoveEvent* event)
 
 void ViewController::dropEvent(QDropEvent* event)
 {
+    if (event->mimeData()->hasFormat(deviceIconMimeType)) {
+        if (dropDeviceIcon(event))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
     // A drag of this type from another program has no source here.
     auto* frame = qobject_cast<ViewFrame*>(event->source());
     if (!event->mimeData()->hasFormat(frameMoveMimeType) || !frame || frame->isAncestorOf(this)) {
@@ -586,6 +616,58 @@ void ViewController::dropEvent(QDropEvent* event)
     }
     insertFrameAtPoint(frame, event->pos());
     event->acceptProposedAction();
+}
+
+bool ViewController::dropDeviceIcon(const QDropEvent* event)
+{
+    DeviceIconDrag drag;
+    if (!readDeviceIconDrag(*event->mimeData(), drag))
+        return false;
+    const ViewDevicePtr device = findListedDevice(drag.type, drag.id);
+    ViewFrame* frame = createDeviceFrame(device);
+    if (!frame)
+        return false;
+    insertFrameAtPoint(frame, event->pos());
+    addOverlaysToFrame(frame, device);
+    update();
+    return true;
+}
+
+ViewDevicePtr ViewController::findListedDevice(int type, unsigned id) const
+{
+    return m_devices ? m_devices->findDevice(type, id) : ViewDevicePtr();
+}
+
+void ViewController::onAddDeviceView(int deviceType, uint deviceID, ViewFrame* anchor, int side)
+{
+    const ViewDevicePtr device = findListedDevice(deviceType, deviceID);
+    ViewFrame* frame = createDeviceFrame(device);
+    if (!frame)
+        return;
+    addOverlaysToFrame(frame, device);
+    insertFrameBeside(frame, anchor, static_cast<Side>(side));
+}
+
+void ViewController::onAddDeviceOverlay(int deviceType, uint deviceID, ViewFrame* host, int horizontal,
+                                        int vertical, int edge)
+{
+    if (!host)
+        return;
+    const ViewDevicePtr device = findListedDevice(deviceType, deviceID);
+    ViewFrame* frame = createDeviceFrame(device);
+    if (!frame)
+        return;
+    // The device's own overlays nest inside its new frame.
+    addOverlaysToFrame(frame, device);
+    frame->setOverlay(true);
+    frame->onFrameEnabled(true);
+    host->onAddOverlay(frame, horizontal, vertical, edge);
+}
+
+void ViewController::onAddDeviceRenderer(int deviceType, uint deviceID, ViewFrame* frame)
+{
+    if (const ViewDevicePtr device = findListedDevice(deviceType, deviceID))
+        addDeviceOverlays(frame, device);
 }
 
 } // namespace views

@@ -33,7 +33,8 @@ public:
     ~ViewController() override;
 
     void setViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
-    void setDeviceList(const ViewDeviceList* devices) { m_devices = devices; }
+    // Where dropped device icons and saved layouts find their devices.
+    void setDeviceList(const ViewDeviceList* devices);
     // Built when a project holds no layout or its layout failed to load.
     void setDefaultLayoutBuilder(std::function<void()> builder) { m_defaultLayout = std::move(builder); }
 
@@ -100,6 +101,13 @@ public slots:
     void onViewHasBecomeOverlay(views::ViewFrame* frame);
     void onZoomActionTriggered(int key, QVariant value);
     void onKeyboardShortcutTriggered(int key, QVariant value);
+    // A device icon dropped on a frame: a new view of the listed device beside
+    // the frame, as an overlay of it, or the device added to the frame's view.
+    // A device the list does not hold brings nothing.
+    void onAddDeviceView(int deviceType, uint deviceID, views::ViewFrame* anchor, int side);
+    void onAddDeviceOverlay(int deviceType, uint deviceID, views::ViewFrame* host, int horizontal, int vertical,
+                            int edge);
+    void onAddDeviceRenderer(int deviceType, uint deviceID, views::ViewFrame* frame);
 
 signals:
     // kind 0 progress (value in percent, -1 closes), kind 2 failure.
@@ -125,6 +133,8 @@ private:
     void selectFirstView();
     void applySelection(ViewWidget* view);
     void onViewWidgetDestroyed(QObject* view);
+    ViewDevicePtr findListedDevice(int type, unsigned id) const;
+    bool dropDeviceIcon(const QDropEvent* event);
     bool createOverlays(int deviceType, std::vector<DeviceOverlaySpec>& specs) const;
     // The device into the frame's overlay of the spec's class, or a new overlay.
     void shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);

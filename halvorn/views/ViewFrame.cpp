@@ -1,5 +1,6 @@
 #include "views/ViewFrame.h"
 
+#include "views/DeviceIconDrag.h"
 #include "views/FrameDropTargets.h"
 #include "views/ViewWidget.h"
 
@@ -242,13 +243,21 @@ ViewFrame* ViewFrame::droppableSource(const QDropEvent* event) const
 
 void ViewFrame::dragEnterEvent(QDragEnterEvent* event)
 {
+    const QRect area = m_view ? m_view->geometry() : contentsRect();
+    const bool corners = !m_view || m_view->isDeviceView();
+    DeviceIconDrag icon;
+    if (readDeviceIconDrag(*event->mimeData(), icon)) {
+        const ViewDevicePtr device = m_devices ? m_devices->findDevice(icon.type, icon.id) : ViewDevicePtr();
+        const bool centre = device && m_view && m_view->acceptsDevice(device);
+        m_targets->showTargets(area, corners, true, centre);
+        event->accept();
+        return;
+    }
     if (!event->mimeData()->hasFormat(frameMoveMimeType)) {
         QFrame::dragEnterEvent(event);
         return;
     }
     if (ViewFrame* source = droppableSource(event)) {
-        const QRect area = m_view ? m_view->geometry() : contentsRect();
-        const bool corners = !m_view || m_view->isDeviceView();
         const bool sides = !m_overlay && source->viewWidget() && source->viewWidget()->isStandaloneView();
         m_targets->showTargets(area, corners, sides, false);
     }
@@ -257,8 +266,9 @@ void ViewFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void ViewFrame::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(frameMoveMimeType) && droppableSource(event)
-        && m_targets->updateHighlight(event->pos()) != DropRegion::None)
+    const QMimeData* data = event->mimeData();
+    const bool ours = data->hasFormat(deviceIconMimeType) || (data->hasFormat(frameMoveMimeType) && droppableSource(event));
+    if (ours && m_targets->updateHighlight(event->pos()) != DropRegion::None)
         event->accept();
     else
         event->ignore();
@@ -272,8 +282,12 @@ void ViewFrame::dragLeaveEvent(QDragLeaveEvent* event)
 
 void ViewFrame::dropEvent(QDropEvent* event)
 {
+    DeviceIconDrag icon;
     ViewFrame* source = event->mimeData()->hasFormat(frameMoveMimeType) ? droppableSource(event) : nullptr;
-    if (source) {
+    if (readDeviceIconDrag(*event->mimeData(), icon)) {
+        event->accept();
+        dropDevice(icon.type, icon.id, event->pos());
+    } else if (source) {
         event->accept();
         dropFrame(source, event->pos());
     } else {
@@ -282,18 +296,44 @@ void ViewFrame::dropEvent(QDropEvent* event)
     m_targets->hideTargets();
 }
 
+namespace {
+
+struct CornerAnchor {
+    DropRegion region;
+    OverlayAnchor anchor;
+};
+
+// A corner anchors the overlay there and keeps it to the opposite vertical edge.
+const CornerAnchor cornerAnchors[] = {
+    {DropRegion::TopLeft, {SideLeft, SideTop, SideBottom}},
+    {DropRegion::TopRight, {SideRight, SideTop, SideBottom}},
+    {DropRegion::BottomLeft, {SideLeft, SideBottom, SideTop}},
+    {DropRegion::BottomRight, {SideRight, SideBottom, SideTop}},
+};
+
+} // namespace
+
+void ViewFrame::dropDevice(int type, uint id, const QPoint& position)
+{
+    const DropRegion region = m_targets->regionAt(position);
+    switch (region) {
+    case DropRegion::Top: emit addDeviceView(type, id, this, SideTop); return;
+    case DropRegion::Left: emit addDeviceView(type, id, this, SideLeft); return;
+    case DropRegion::Right: emit addDeviceView(type, id, this, SideRight); return;
+    case DropRegion::Bottom: emit addDeviceView(type, id, this, SideBottom); return;
+    case DropRegion::Centre: emit addDeviceRenderer(type, id, this); return;
+    default: break;
+    }
+    for (const CornerAnchor& corner : cornerAnchors)
+        if (corner.region == region) {
+            emit addDeviceOverlay(type, id, this, corner.anchor.horizontal, corner.anchor.vertical,
+                                  corner.anchor.edge);
+            return;
+        }
+}
+
 void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
 {
-    struct Corner {
-        DropRegion region;
-        OverlayAnchor anchor;
-    };
-    static const Corner corners[] = {
-        {DropRegion::TopLeft, {SideLeft, SideTop, SideBottom}},
-        {DropRegion::TopRight, {SideRight, SideTop, SideBottom}},
-        {DropRegion::BottomLeft, {SideLeft, SideBottom, SideTop}},
-        {DropRegion::BottomRight, {SideRight, SideBottom, SideTop}},
-    };
     const DropRegion region = m_targets->regionAt(position);
     switch (region) {
     case DropRegion::Top: emit moveViewFrame(source, this, SideTop); return;
@@ -302,7 +342,7 @@ void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
     case DropRegion::Bottom: emit moveViewFrame(source, this, SideBottom); return;
     default: break;
     }
-    for (const Corner& corner : corners) {
+    for (const CornerAnchor& corner : cornerAnchors) {
         if (corner.region != region)
             continue;
         if (!source->isOverlay())

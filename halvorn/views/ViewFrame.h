@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace views {
 
 class FrameDropTargets;
+class ViewDeviceList;
 class ViewWidget;
 
 // The mime type of a frame being dragged; the drag's source is the frame.
@@ -55,6 +56,8 @@ public:
     void loadSize(const SavedFrame& saved);
 
     FrameDropTargets* dropTargets() const { return m_targets; }
+    // Where a dropped device icon finds its device; none: icons are refused.
+    void setDeviceList(const ViewDeviceList* devices) { m_devices = devices; }
 
 public slots:
     // Starts dragging the frame (the header does this once the pointer moved
@@ -66,6 +69,11 @@ signals:
     // Move `frame` to `side` (a Side) of `anchor`, this frame.
     void moveViewFrame(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
     void hasBecomeOverlay(views::ViewFrame* frame);
+    // A device icon dropped on a side (a Side), a corner or the centre of this frame.
+    void addDeviceView(int deviceType, uint deviceID, views::ViewFrame* frame, int side);
+    void addDeviceOverlay(int deviceType, uint deviceID, views::ViewFrame* frame, int horizontal, int vertical,
+                          int edge);
+    void addDeviceRenderer(int deviceType, uint deviceID, views::ViewFrame* frame);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,11 +90,13 @@ private:
     // one that holds it; null otherwise.
     ViewFrame* droppableSource(const QDropEvent* event) const;
     void dropFrame(ViewFrame* source, const QPoint& position);
+    void dropDevice(int type, uint id, const QPoint& position);
 
     QVBoxLayout* m_layout = nullptr;
     QLabel* m_header = nullptr;
     QPointer<ViewWidget> m_view;
     std::vector<Overlay> m_overlays;
+    const ViewDeviceList* m_devices = nullptr;
     FrameDropTargets* m_targets = nullptr;
     QPoint m_pressGlobal;
     bool m_moveArmed = false;

@@ -9,6 +9,7 @@
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/standin/LumoraStandIns.h"
+#include "views/ViewTypes.h"
 
 namespace gui {
 
@@ -34,6 +35,7 @@ void registerFrameworkFamilies()
     });
 
     registerLumoraStandIns();
+    views::registerViewTypes();
 }
 
 } // namespace gui
