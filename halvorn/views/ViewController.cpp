@@ -89,6 +89,10 @@ void ViewController::adopt(ViewFrame* frame)
     connect(frame, &ViewFrame::addDeviceRenderer, this, &ViewController::onAddDeviceRenderer,
             Qt::UniqueConnection);
     frame->setDeviceList(m_devices);
+    connect(frame, &ViewFrame::paletteChanged, this, [this, frame] {
+        if (frame->viewWidget() && frame->viewWidget() == selectedView())
+            setViewHighlighted(selectedView(), true);
+    });
 }
 
 void ViewController::forget(FrameId id)
@@ -301,6 +305,7 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
         for (ViewFrame* other : frames())
             if (other != frame)
                 other->hide();
+        frame->setHighlighted(false);
         m_grid = alone;
         applyGrid();
     } else {
@@ -316,6 +321,7 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
         for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
             m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
         applyGrid();
+        setViewHighlighted(selectedView(), true);
     }
     refreshFrames();
 }
@@ -519,8 +525,29 @@ void ViewController::selectView(ViewWidget* view)
     applySelection(view);
 }
 
+void ViewController::setViewHighlighted(ViewWidget* view, bool on)
+{
+    if (!view)
+        return;
+    ViewFrame* frame = nullptr;
+    for (ViewFrame* candidate : findChildren<ViewFrame*>())
+        if (candidate->viewWidget() == view) {
+            frame = candidate;
+            break;
+        }
+    if (!frame)
+        return;
+    bool others = false;
+    for (ViewFrame* other : frames())
+        if (other != frame && !other->isOverlay() && other->isVisibleTo(this))
+            others = true;
+    frame->setHighlighted(on && others);
+}
+
 void ViewController::applySelection(ViewWidget* view)
 {
+    setViewHighlighted(selectedView(), false);
+    setViewHighlighted(view, true);
     const bool zoom = view && view->supportsZoomActions();
     if (m_controls) {
         m_controls->setViewActionsEnabled(zoom);

@@ -132,6 +132,8 @@ private:
     static bool isSelectableView(const ViewWidget* view);
     void selectFirstView();
     void applySelection(ViewWidget* view);
+    // A lone frame carries no selection border.
+    void setViewHighlighted(ViewWidget* view, bool on);
     void onViewWidgetDestroyed(QObject* view);
     ViewDevicePtr findListedDevice(int type, unsigned id) const;
     bool dropDeviceIcon(const QDropEvent* event);

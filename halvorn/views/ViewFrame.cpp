@@ -41,6 +41,21 @@ ViewFrame::ViewFrame(QWidget* parent) : QFrame(parent)
     m_layout->addWidget(m_header);
     m_targets = new FrameDropTargets(this);
     updateHeader();
+    connect(qApp, &QApplication::paletteChanged, this, &ViewFrame::paletteChanged);
+}
+
+void ViewFrame::setHighlighted(bool on)
+{
+    m_highlighted = on;
+    // Matched by the property, so that the overlay frames inside keep their own border.
+    setProperty("highlighted", on);
+    if (!on) {
+        setStyleSheet(QString());
+        return;
+    }
+    const QColor c = QApplication::palette().color(QPalette::Light).lighter(150);
+    setStyleSheet(QStringLiteral("views--ViewFrame[highlighted=\"true\"]{ border: 2px solid %1; }")
+                      .arg(c.name(QColor::HexArgb)));
 }
 
 ViewFrame::~ViewFrame()

@@ -56,6 +56,11 @@ public:
     void loadSize(const SavedFrame& saved);
 
     FrameDropTargets* dropTargets() const { return m_targets; }
+
+    // The selected frame's border: thicker, in a lighter shade of the
+    // palette's Light colour.
+    void setHighlighted(bool on);
+    bool isHighlighted() const { return m_highlighted; }
     // Where a dropped device icon finds its device; none: icons are refused.
     void setDeviceList(const ViewDeviceList* devices) { m_devices = devices; }
 
@@ -69,6 +74,8 @@ signals:
     // Move `frame` to `side` (a Side) of `anchor`, this frame.
     void moveViewFrame(views::ViewFrame* frame, views::ViewFrame* anchor, int side);
     void hasBecomeOverlay(views::ViewFrame* frame);
+    // The application palette changed; a highlighted border is to be drawn again.
+    void paletteChanged();
     // A device icon dropped on a side (a Side), a corner or the centre of this frame.
     void addDeviceView(int deviceType, uint deviceID, views::ViewFrame* frame, int side);
     void addDeviceOverlay(int deviceType, uint deviceID, views::ViewFrame* frame, int horizontal, int vertical,
@@ -101,6 +108,7 @@ private:
     QPoint m_pressGlobal;
     bool m_moveArmed = false;
     bool m_overlay = false;
+    bool m_highlighted = false;
     bool m_enabled = false;
 };
 
