@@ -138,7 +138,7 @@ private:
     ViewDevicePtr findListedDevice(int type, unsigned id) const;
     bool dropDeviceIcon(const QDropEvent* event);
     bool createOverlays(int deviceType, std::vector<DeviceOverlaySpec>& specs) const;
-    // The device into the frame's overlay of the spec's class, or a new overlay.
+    // Adds the device to the frame's overlay of the same class, or places this one.
     void shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec& spec, const ViewDevicePtr& device);
     // Grid frames that are shown and not of a fixed size, in item order.
     std::vector<ViewFrame*> resizableFrames() const;
