@@ -7,7 +7,6 @@
 #include "views/ViewWidget.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMap>
 #include <QTest>
 
@@ -46,14 +45,7 @@ private:
 template <typename Condition>
 bool waitUntil(Condition condition, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 } // namespace widgets::testing
