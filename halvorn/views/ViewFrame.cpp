@@ -132,10 +132,19 @@ std::vector<ViewFrame::Overlay> ViewFrame::overlays() const
     return alive;
 }
 
+// Our classes live in namespaces; a name given without one matches the class
+// of that name in any namespace.
+static bool isOfClass(const QObject* object, const char* className)
+{
+    const QByteArray name(object->metaObject()->className());
+    const QByteArray wanted(className);
+    return name == wanted || name.endsWith("::" + wanted);
+}
+
 ViewFrame* ViewFrame::findOverlayFrame(const char* className) const
 {
     for (const auto& o : m_overlays)
-        if (o.frame && o.frame->viewWidget() && qstrcmp(o.frame->viewWidget()->metaObject()->className(), className) == 0)
+        if (o.frame && o.frame->viewWidget() && isOfClass(o.frame->viewWidget(), className))
             return o.frame;
     return nullptr;
 }

@@ -73,4 +73,13 @@ ViewWidget* findChildViewWidget(QWidget* widget)
     return nullptr;
 }
 
+ViewFrame* findEnclosingOverlayFrame(QObject* start, const char* className)
+{
+    for (QObject* p = start ? start->parent() : nullptr; p; p = p->parent())
+        if (auto* frame = qobject_cast<ViewFrame*>(p))
+            if (ViewFrame* overlay = frame->findOverlayFrame(className))
+                return overlay;
+    return nullptr;
+}
+
 } // namespace views

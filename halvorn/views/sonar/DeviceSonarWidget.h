@@ -43,9 +43,9 @@ public:
     bool acceptsDevice(const ViewDevicePtr& device) override;
     void addDevice(const ViewDevicePtr& device) override;
     // Both are the 360-degree group or its slave head.
-    bool adoptsDevice(const ViewDevicePtr& device) const;
+    bool adoptsDevice(const ViewDevicePtr& device) const override;
     // The device is a sonar group holding one of the listed devices.
-    bool hostsOverlaysOf(const ViewDevicePtr& device) const;
+    bool hostsOverlaysOf(const ViewDevicePtr& device) const override;
     void saveSettings(boost::property_tree::ptree& node) override;
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool supportsZoomActions() const override { return true; }
@@ -58,7 +58,6 @@ public:
     }
 
 signals:
-    void setTargetsInView(bool inView, bool tracked);
     void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
     void setIsZephalLumora(bool isConnected);
     void setCursorCoordinateOutput(QVector3D rel1, QVector3D rel2, QVector3D geo);
@@ -68,7 +67,7 @@ signals:
 
 public slots:
     void onPropertyChanged(int key, QVariant value) override;
-    void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
+    void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings) override;
     void onGenericNodeAdded(ushort nodeID);
     // Disables the annotation overlay while the display is frozen.
     void onSetFreezeDisplay(bool enabled);
