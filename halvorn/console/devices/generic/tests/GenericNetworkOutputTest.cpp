@@ -12,6 +12,9 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace console;
 
 namespace {
@@ -177,6 +180,39 @@ TEST_F(GenericUdpOutput, FailuresAreReportedAndBadRoutingIsIgnored)
     const auto received = inbox.waitFor(1);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].data, item(10, 5));
+}
+
+TEST_F(GenericUdpOutput, ItemsRacingCloseAndReopenAreSentWholeOrNotAtAll)
+{
+    ASSERT_EQ(sendRouting(loopbackRouting()), 0u);
+    ASSERT_EQ(setUdp(12), 0u);
+    std::atomic<bool> toggled { false };
+    std::thread console([&] {
+        for (int i = 0; i < 40; ++i) {
+            setUdp(6);
+            setUdp(12);
+        }
+        toggled = true;
+    });
+    const auto racing = item(64, 9);
+    while (!toggled.load())
+        feed506(racing);
+    console.join();
+
+    ASSERT_EQ(setUdp(12), 0u);
+    // The peer may have dropped datagrams of the burst while its buffer was
+    // full: the marker is sent again until it arrives.
+    const auto marker = item(33, 99);
+    const auto markerArrived = [&](const std::vector<remv4test::Received>& all) {
+        return !all.empty() && all.back().data == marker;
+    };
+    EXPECT_TRUE(testsupport::eventually([&] {
+        feed506(marker);
+        return inbox.waitUntil(markerArrived, std::chrono::milliseconds(100));
+    }));
+    for (const remv4test::Received& datagram : inbox.waitFor(0))
+        if (datagram.data != marker)
+            EXPECT_EQ(datagram.data, racing);
 }
 
 TEST(GenericNetworkOutputLifetime, DestructionReleasesTheLocalPort)
