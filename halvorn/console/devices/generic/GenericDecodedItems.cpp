@@ -250,7 +250,9 @@ void GenericDevice::handleDecoded(uint32_t type, int32_t signedLength, const uin
         publish(block);
         return;
     case 506:
-        // Forwarding to a network output is not built into this device.
+        // Forwarded as it is; nothing is published for it.
+        if (data && length > 0)
+            m_networkOutput.send(data, static_cast<uint32_t>(length));
         return;
     default:
         SYS_LOG(warning) << "-----------------Undefined message Received ************ " << type;

@@ -32,6 +32,7 @@ GenericDevice::~GenericDevice() { shutdown(); }
 
 void GenericDevice::shutdown()
 {
+    m_networkOutput.close();
     std::vector<void*> open;
     {
         std::lock_guard<std::mutex> operation(m_portOperation);

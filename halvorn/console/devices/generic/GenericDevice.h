@@ -12,11 +12,13 @@
 // opening and closing, and is held across those transport calls, which is
 // safe because no transport callback takes it), then m_portsMutex (short,
 // never held while calling out). The I/O thread takes only m_portsMutex.
+// The network output has its own lock and is never called under these.
 
 #include "console/CommonDevice.h"
 #include "console/CustomDeviceRequest.h"
 #include "console/MonotonicTime.h"
 #include "console/devices/generic/GenericDeviceTraits.h"
+#include "console/devices/generic/GenericNetworkOutput.h"
 #include "console/devices/generic/V4DataMessage.h"
 
 #include "common/Queue.h"
@@ -85,6 +87,8 @@ public:
     int selectedPort() const;
     // Bit 7 of byte 84 of the last decoded item of type 21 (the sensor's standby flag).
     bool standby() const { return m_itemFlag.load(); }
+    NetworkOutputSettings networkOutputSettings() const { return m_networkOutput.settings(); }
+    bool networkOutputOpen() const { return m_networkOutput.isOpen(); }
 
 protected:
     uint32_t defaultStringKind() const { return m_traits.stringKind; }
@@ -128,6 +132,10 @@ protected:
 
 private:
     uint32_t setPortProperty(uint32_t id, const PortConfig& config);
+    // Properties 6, 8 and 12 with the port name "UDP".
+    uint32_t setNetworkOutputProperty(uint32_t id, const PortConfig& config);
+    // Under m_portsMutex: selects the first port with this id (-1 when none).
+    void selectPortById(uint32_t portId);
     uint32_t configureProcessor(uint32_t size, const void* data);
     uint32_t renamePortZero(const std::string& name);
     void runState(uint32_t state);
@@ -158,6 +166,7 @@ private:
     std::atomic<int32_t> m_port505 { -1 };
     std::atomic<bool> m_versionRequest { false };
     std::atomic<bool> m_itemFlag { false };
+    GenericNetworkOutput m_networkOutput;
 };
 
 } // namespace console

@@ -6,6 +6,7 @@
 #include "console/CommPortMapping.h"
 #include "console/DeviceController.h"
 #include "console/StatusWords.h"
+#include "console/devices/remv4/RemV4OutputRequest.h"
 
 #include "Echowright/Echowright.h"
 #include "logger/Log.h"
@@ -18,6 +19,28 @@ namespace {
 
 constexpr const char* kNetworkOutputName = "UDP";
 
+// The network words of the first entry of a routing block become the
+// network output's settings; a block that does not announce its size is left alone.
+void takeRouting(GenericNetworkOutput& output, const void* block)
+{
+    uint16_t announced = 0;
+    std::memcpy(&announced, block, sizeof(announced));
+    if (announced != sizeof(RemV4OutputRequest)) {
+        SYS_LOG(warning) << "Routing block of " << announced << " bytes ignored";
+        return;
+    }
+    RemV4OutputRequest routing;
+    std::memcpy(&routing, block, sizeof(routing));
+    const RemV4SlotConfig& first = routing.slots[0];
+    NetworkOutputSettings settings;
+    settings.address = first.udpAddress;
+    settings.mask = first.mask;
+    settings.port = first.secondUdpPort;
+    settings.secondPort = first.udpDestinationPort;
+    settings.flag = first.imageCompression;
+    output.configure(settings);
+}
+
 } // namespace
 
 uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data)
@@ -28,6 +51,11 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
         return status::UnknownProperty;
     if (id == 3)
         return configureProcessor(size, data);
+    if ((id == 6 || id == 8 || id == 12) && size == sizeof(PortConfig)) {
+        const auto& config = *static_cast<const PortConfig*>(data);
+        if (config.portName == kNetworkOutputName)
+            return setNetworkOutputProperty(id, config);
+    }
 
     uint32_t result = status::Ok;
     {
@@ -80,20 +108,7 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
 
 uint32_t GenericDevice::setPortProperty(uint32_t id, const PortConfig& config)
 {
-    const bool network = config.portName == kNetworkOutputName;
-    if (network) {
-        // No UDP output is built into this device; the request is refused rather than ignored.
-        SYS_LOG(warning) << "Device " << getDeviceId() << ": no network output";
-        return status::UnusableData;
-    }
-    const auto selectById = [&] {
-        m_selected = -1;
-        for (size_t i = 0; i < m_ports.size(); ++i)
-            if (m_ports[i].portId == config.deviceId) {
-                m_selected = static_cast<int>(i);
-                break;
-            }
-    };
+    const auto selectById = [&] { selectPortById(config.deviceId); };
     switch (id) {
     case 6: {
         std::lock_guard<std::mutex> lock(m_portsMutex);
@@ -145,6 +160,49 @@ uint32_t GenericDevice::setPortProperty(uint32_t id, const PortConfig& config)
     }
 }
 
+void GenericDevice::selectPortById(uint32_t portId)
+{
+    m_selected = -1;
+    for (size_t i = 0; i < m_ports.size(); ++i)
+        if (m_ports[i].portId == portId) {
+            m_selected = static_cast<int>(i);
+            return;
+        }
+}
+
+uint32_t GenericDevice::setNetworkOutputProperty(uint32_t id, const PortConfig& config)
+{
+    if (id == 6) {
+        m_networkOutput.close();
+        return status::Ok;
+    }
+    if (id == 8) {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        if (m_ports.empty())
+            return status::UnusableData;
+    }
+    // A failed open is reported, not taken for success.
+    const uint32_t opened = m_networkOutput.open() == 0 ? status::Ok : generic::kPortFailed;
+    if (id == 12)
+        return opened;
+
+    // Property 8 also hands the port with the record's id over to the output: its name is cleared and it closes.
+    {
+        std::lock_guard<std::mutex> operation(m_portOperation);
+        const uint32_t before = m_currentState;
+        {
+            std::lock_guard<std::mutex> lock(m_portsMutex);
+            selectPortById(config.deviceId);
+            if (m_selected >= 0)
+                m_ports[static_cast<size_t>(m_selected)].name.clear();
+        }
+        m_currentState = GenericClose;
+        pushState(before);
+    }
+    flushNotify();
+    return opened;
+}
+
 uint32_t GenericDevice::renamePortZero(const std::string& name)
 {
     {
@@ -172,6 +230,8 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
     if (size == sizeof(echowright::PointerConfig)) {
         echowright::PointerConfig record;
         std::memcpy(&record, data, sizeof(record));
+        if (record.header.kind == echowright::ConfigRouting && record.pointer)
+            takeRouting(m_networkOutput, record.pointer);
         if (record.header.kind == echowright::ConfigPortName && record.pointer) {
             std::string name = static_cast<const char*>(record.pointer);
             if (name == "Hub E") {
