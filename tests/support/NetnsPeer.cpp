@@ -27,7 +27,7 @@ void mustRun(const std::string& command)
 }
 } // namespace
 
-NetnsPeer::NetnsPeer(unsigned short port, const std::vector<VethLink>& links)
+NetnsPeer::NetnsPeer(unsigned short port, const std::vector<VethLink>& links, bool reportBytes)
 {
     int toPeer[2], fromPeer[2];
     if (::pipe(toPeer) != 0 || ::pipe(fromPeer) != 0)
@@ -39,7 +39,10 @@ NetnsPeer::NetnsPeer(unsigned short port, const std::vector<VethLink>& links)
     posix_spawn_file_actions_addclose(&actions, toPeer[1]);
     posix_spawn_file_actions_addclose(&actions, fromPeer[0]);
 
-    std::vector<std::string> args { "unshare", "-n", HALVORN_UDP_PEER, std::to_string(port) };
+    std::vector<std::string> args { "unshare", "-n", HALVORN_UDP_PEER };
+    if (reportBytes)
+        args.push_back("--bytes");
+    args.push_back(std::to_string(port));
     for (const auto& link : links)
         args.push_back(link.peerName + "=" + link.peerAddress);
     std::vector<char*> argv;

@@ -18,7 +18,8 @@ struct VethLink {
 
 class NetnsPeer {
 public:
-    NetnsPeer(unsigned short port, const std::vector<VethLink>& links);
+    // reportBytes: reception lines end with the datagram's bytes in hex.
+    NetnsPeer(unsigned short port, const std::vector<VethLink>& links, bool reportBytes = false);
     ~NetnsPeer();
     NetnsPeer(const NetnsPeer&) = delete;
     NetnsPeer& operator=(const NetnsPeer&) = delete;

@@ -3,7 +3,8 @@
 // moves veth ends into that namespace, the peer configures them and then
 // answers commands on stdin:
 //   send DST_IP DST_PORT SRC_PORT LENGTH   sends LENGTH bytes (value 0xAB)
-// and reports every datagram on PORT as "recv SRC_IP SRC_PORT LENGTH".
+// and reports every datagram on PORT as "recv SRC_IP SRC_PORT LENGTH", or,
+// started with --bytes before PORT, "recv SRC_IP SRC_PORT LENGTH HEX".
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -45,11 +46,13 @@ int udpSocket(uint16_t port)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    const bool reportBytes = argc > 1 && std::string(argv[1]) == "--bytes";
+    const int first = reportBytes ? 2 : 1;
+    if (argc < first + 2)
         return 2;
-    const uint16_t port = static_cast<uint16_t>(std::atoi(argv[1]));
+    const uint16_t port = static_cast<uint16_t>(std::atoi(argv[first]));
     run("ip link set lo up");
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         const std::string link = argv[i];
         const auto eq = link.find('=');
         const std::string ifname = link.substr(0, eq);
@@ -76,7 +79,13 @@ int main(int argc, char** argv)
             const ssize_t n = ::recvfrom(listener, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             char address[INET_ADDRSTRLEN];
             ::inet_ntop(AF_INET, &from.sin_addr, address, sizeof address);
-            std::printf("recv %s %u %zd\n", address, ntohs(from.sin_port), n);
+            std::printf("recv %s %u %zd", address, ntohs(from.sin_port), n);
+            if (reportBytes) {
+                std::printf(" ");
+                for (ssize_t i = 0; i < n; ++i)
+                    std::printf("%02x", buffer[i]);
+            }
+            std::printf("\n");
             std::fflush(stdout);
         }
         if (fds[1].revents & (POLLIN | POLLHUP)) {

@@ -91,3 +91,35 @@ TEST_F(UdpTwoHosts, BroadcastAndOffSubnetDestinationsAreRefused)
     EXPECT_EQ(send("198.18.3.2"), 0x80000009u);
     EXPECT_EQ(m_peer->nextReceived(300ms), "");
 }
+
+// A connection that sends to the port it listens on: the adapter bind beside
+// its own receiver is refused on Linux, so it sends through the receiver's
+// socket, from the same port, and still hears the peer.
+TEST(UdpTwoHostsSamePort, SendingToTheOwnListeningPortLeavesFromThatPortAndKeepsReceiving)
+{
+    constexpr uint16_t SharedPort = 52905;
+    testsupport::NetnsPeer peer(SharedPort, { { "hvE", "198.18.4.1/24", "hvF", "198.18.4.2/24" } });
+    HalHandle hal = nullptr;
+    ASSERT_EQ(HAL_Open(&hal), 0u);
+    ASSERT_EQ(HAL_Start(hal), 0u);
+    Collector data, sent, errors;
+    HalConnection connection = nullptr;
+    ASSERT_EQ(HAL_OpenSocketConnection(hal, "", SharedPort, data.receiver(), sent.notifier(), errors.notifier(),
+                                       &connection),
+              0u);
+    const std::vector<uint8_t> payload(10, 0x5A);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(HAL_NetworkSend(hal, connection, haltest::networkOrder("198.18.4.2"), 0, SharedPort, payload.data(),
+                                  static_cast<uint32_t>(payload.size()), 0),
+                  0u);
+        EXPECT_EQ(peer.nextReceived(3s), "recv 198.18.4.1 52905 10");
+    }
+    EXPECT_TRUE(sent.waitForNotified(2));
+    EXPECT_TRUE(errors.notified().empty());
+
+    peer.send("198.18.4.1", SharedPort, 40002, 7);
+    ASSERT_TRUE(data.waitForReceived(1));
+    EXPECT_EQ(data.received()[0].id, haltest::hostOrder("198.18.4.2"));
+    HAL_CloseConnection(hal, &connection);
+    HAL_Close(&hal);
+}

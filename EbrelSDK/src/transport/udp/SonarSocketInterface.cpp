@@ -42,6 +42,11 @@ std::shared_ptr<SonarSocketInterface> SonarSocketInterface::create(std::shared_p
     connection->m_transmitter = std::make_shared<UdpAsyncTransmitSockImp>(service, owner);
     if (const uint32_t result = connection->m_receiver->open(addressText, port))
         throw SocketSetupError(result);
+    connection->m_transmitter->setSharedPortSource(
+        [receiver = std::weak_ptr<UdpAsyncReceiveSockImp>(connection->m_receiver)](uint16_t sharedPort) {
+            const auto held = receiver.lock();
+            return held ? held->duplicateIfBoundToAnyOn(sharedPort) : -1;
+        });
     // A shortfall is logged; the connection works with what was granted.
     connection->m_receiver->setBufferSize(UdpSocketInterface::KernelBufferBytes);
     return connection;

@@ -1,5 +1,7 @@
 #include "udp/UdpAsyncReceiveSockImp.h"
 
+#include <unistd.h>
+
 #include "rdx/Adapters.h"
 #include "common/SystemErrors.h"
 #include "logger/Log.h"
@@ -223,6 +225,18 @@ bool UdpAsyncReceiveSockImp::isOwnAddress(uint32_t address) const
         if (entry.first == address)
             return true;
     return false;
+}
+
+int UdpAsyncReceiveSockImp::duplicateIfBoundToAnyOn(uint16_t port)
+{
+    std::lock_guard<std::mutex> lock(m_socketMutex);
+    if (!m_bound || !m_main.is_open())
+        return -1;
+    boost::system::error_code error;
+    const Endpoint local = m_main.local_endpoint(error);
+    if (error || local.port() != port || !local.address().is_unspecified())
+        return -1;
+    return ::dup(m_main.native_handle());
 }
 
 } // namespace rdx

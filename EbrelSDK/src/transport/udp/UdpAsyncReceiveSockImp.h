@@ -40,6 +40,9 @@ public:
     int bufferSize() override;
     // What the last setBufferSize asked for and was granted.
     ReceiveBufferGrant bufferGrant();
+    // A duplicate descriptor of the socket when it is bound to every local
+    // address on this port (the caller closes it), else -1.
+    int duplicateIfBoundToAnyOn(uint16_t port);
 
 private:
     void waitUntilReadable();

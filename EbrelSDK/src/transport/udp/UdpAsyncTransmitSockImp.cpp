@@ -6,6 +6,7 @@
 #include <boost/asio/ip/multicast.hpp>
 
 #include <arpa/inet.h>
+#include <unistd.h>
 
 namespace rdx {
 
@@ -57,19 +58,43 @@ int UdpAsyncTransmitSockImp::bufferSize()
     return option.value();
 }
 
+void UdpAsyncTransmitSockImp::setSharedPortSource(SharedPortSource source)
+{
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    m_sharedPortSource = std::move(source);
+}
+
 bool UdpAsyncTransmitSockImp::mainBoundTo(uint32_t address, uint16_t port) const
 {
     if (!m_main.is_open())
         return false;
     boost::system::error_code error;
     const Endpoint local = m_main.local_endpoint(error);
-    return !error && local == Endpoint(boost::asio::ip::address_v4(address), port);
+    if (error)
+        return false;
+    if (m_mainShared)
+        return local.port() == port;
+    return local == Endpoint(boost::asio::ip::address_v4(address), port);
 }
 
 uint32_t UdpAsyncTransmitSockImp::bindMainTo(uint32_t address, uint16_t port)
 {
     if (mainBoundTo(address, port))
         return 0;
+    m_mainShared = false;
+    if (m_sharedPortSource) {
+        const int shared = m_sharedPortSource(port);
+        if (shared >= 0) {
+            boost::system::error_code error;
+            closeSocket(m_main);
+            m_main.assign(boost::asio::ip::udp::v4(), shared, error);
+            if (!error) {
+                m_mainShared = true;
+                return 0;
+            }
+            ::close(shared);
+        }
+    }
     const uint32_t result = openEndpoint(m_main, Endpoint(boost::asio::ip::address_v4(address), port));
     if (result != 0)
         return result;

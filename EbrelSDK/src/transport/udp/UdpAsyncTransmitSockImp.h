@@ -2,11 +2,18 @@
 // Sends datagrams to any IPv4 destination. Before sending, the main socket
 // is bound to the local adapter whose subnet holds the destination, with the
 // destination port as its own port; loopback destinations use a second socket.
+//
+// When the connection's own receiver holds that port on every address, Linux
+// refuses the adapter bind that Windows allows beside it; the main socket
+// then sends through the receiver's socket, which gives the same source
+// address and port. Lock order: m_sendMutex, then the receiver's lock taken
+// by the shared-port source.
 
 #include "rdx/Adapters.h"
 #include "udp/SocketInterface.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace rdx {
@@ -18,6 +25,11 @@ public:
     ~UdpAsyncTransmitSockImp() override;
 
     void close();
+
+    // Answers a duplicate descriptor of a socket bound to every address on
+    // the port, or -1 (see above).
+    using SharedPortSource = std::function<int(uint16_t port)>;
+    void setSharedPortSource(SharedPortSource source);
 
     void start() override {}
     // destination in network order, localAddress (preferred adapter) in host order or 0.
@@ -41,6 +53,8 @@ private:
     std::mutex m_sendMutex;
     AdapterCache m_adapters;
     std::deque<std::shared_ptr<SendMessage>> m_queue;
+    SharedPortSource m_sharedPortSource;   // under m_sendMutex
+    bool m_mainShared = false;             // m_main is the receiver's socket; under m_sendMutex
 };
 
 } // namespace rdx

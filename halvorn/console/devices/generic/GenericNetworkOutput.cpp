@@ -75,7 +75,8 @@ uint32_t GenericNetworkOutput::open()
     lock.lock();
     m_channel = std::move(channel);
     m_open = result == 0 && m_channel;
-    m_destinationPort = settings.secondPort;
+    // The display listens on the port we send from.
+    m_destinationPort = settings.port;
     lock.unlock();
     release();
     return result;

@@ -23,8 +23,8 @@ struct NetworkOutputSettings {
     // IPv4 addresses keep their bytes in network order (192.168.1.80, 255.255.255.0).
     uint32_t address = 0x5001A8C0u;
     uint32_t mask = 0x00FFFFFFu;
-    uint32_t port = 52905;         // local port
-    uint32_t secondPort = 52904;   // the port sent to
+    uint32_t port = 52905;         // local port, and the port sent to
+    uint32_t secondPort = 52904;   // kept with the routing, not used for sending
     uint32_t flag = 1;
 };
 

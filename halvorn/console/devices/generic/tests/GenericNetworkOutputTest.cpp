@@ -1,18 +1,22 @@
-// The generic device's UDP output against a RemV4 network channel peer on
-// loopback: routing settings from property 3, opening with property 8 or
-// 12 ("UDP"), decoded type 506 forwarded as a RemV4 data message, closing
-// with property 6, and the failures that must not pass for success.
+// The generic device's UDP output against a display on another host (a
+// peer in a namespace of its own, over a veth pair): routing settings from
+// property 3, opening with property 8 or 12 ("UDP"), decoded type 506
+// forwarded as a RemV4 data message from the output's port to the same port
+// of the display, closing with property 6, and the failures that must not
+// pass for success.
 
-#include "ChannelHarness.h"
 #include "GenericBench.h"
 
 #include "Echowright/DecodedItems.h"
 #include "comm/NetworkComm.h"
 #include "console/devices/remv4/RemV4OutputRequest.h"
+#include "support/Eventually.h"
+#include "support/NetnsPeer.h"
 
 #include <arpa/inet.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 
 using namespace console;
@@ -21,9 +25,11 @@ namespace {
 
 constexpr int32_t kGenericType = 25;
 constexpr uint32_t kDeviceId = 3;
-constexpr uint32_t kOutputLocalPort = 52930;
-constexpr uint32_t kPeerPort = 52931;
-const uint32_t kLoopback = htonl(INADDR_LOOPBACK);   // network byte order value
+constexpr uint32_t kOutputPort = 52905;   // the output's own port, and the display's
+const char* const kOurAddress = "198.18.5.1";
+const char* const kDisplayAddress = "198.18.5.2";
+const uint32_t kDisplay = inet_addr(kDisplayAddress);   // network byte order value
+constexpr std::chrono::seconds kArrival { 20 };
 
 std::vector<uint8_t> item(size_t size, uint8_t seed)
 {
@@ -31,6 +37,24 @@ std::vector<uint8_t> item(size_t size, uint8_t seed)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(seed + i * 13);
     return bytes;
+}
+
+std::string hex(const std::vector<uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+// The line the display reports for a datagram from our output port.
+std::string arrival(const std::vector<uint8_t>& bytes)
+{
+    return std::string("recv ") + kOurAddress + " " + std::to_string(kOutputPort) + " "
+        + std::to_string(bytes.size()) + " " + hex(bytes);
 }
 
 PortConfig portRecord(const std::string& name, uint32_t portId = 1)
@@ -48,13 +72,14 @@ protected:
         GenericBench::SetUp();
         ASSERT_TRUE(addDevice(kGenericType, 0, 0, kDeviceId, "COM7"));
         ASSERT_NE(device->processorHandle(), 0u);
-        // The peer sees every datagram as it is: the packet header is checked here.
-        peer = std::make_unique<RuzI4Viz::NetworkComm>(&inbox, kLoopback, 0);
-        ASSERT_EQ(peer->open(std::to_string(kLoopback), kPeerPort), 0u);
+        display = std::make_unique<testsupport::NetnsPeer>(
+            kOutputPort, std::vector<testsupport::VethLink> { { "gno0", std::string(kOurAddress) + "/24", "gnp0",
+                                                                std::string(kDisplayAddress) + "/24" } },
+            true);
     }
     void TearDown() override
     {
-        peer.reset();
+        display.reset();
         GenericBench::TearDown();
     }
 
@@ -66,14 +91,16 @@ protected:
         record.pointer = &routing;
         return device->setProperty(3, sizeof(record), &record);
     }
-    static RemV4OutputRequest loopbackRouting(uint32_t localPort = kOutputLocalPort)
+    // The first entry's network words as a display at kDisplayAddress needs them;
+    // the second port keeps its usual value.
+    static RemV4OutputRequest displayRouting()
     {
         RemV4OutputRequest routing;
         RemV4SlotConfig& first = routing.slots[0];
-        first.udpAddress = kLoopback;
+        first.udpAddress = kDisplay;
         first.mask = 0x00FFFFFFu;
-        first.secondUdpPort = localPort;
-        first.udpDestinationPort = kPeerPort;
+        first.secondUdpPort = kOutputPort;
+        first.udpDestinationPort = 52904;
         first.imageCompression = 1;
         return routing;
     }
@@ -86,25 +113,18 @@ protected:
     {
         device->onMessage(0, 506, static_cast<int32_t>(bytes.size()), bytes.data());
     }
-    // The index-th datagram the peer received.
-    std::vector<uint8_t> waitForDatagram(size_t index)
-    {
-        const auto received = inbox.waitFor(index + 1);
-        EXPECT_GT(received.size(), index);
-        return received.size() > index ? received[index].data : std::vector<uint8_t>{};
-    }
+    std::string nextArrival(std::chrono::milliseconds timeout = kArrival) { return display->nextReceived(timeout); }
 
-    remv4test::Inbox inbox;
-    std::unique_ptr<RuzI4Viz::NetworkComm> peer;
+    std::unique_ptr<testsupport::NetnsPeer> display;
 };
 
 TEST_F(GenericUdpOutput, RoutingThenProperty8ForwardsDecodedItemsAsRemV4DataPackets)
 {
-    ASSERT_EQ(sendRouting(loopbackRouting()), 0u);
+    ASSERT_EQ(sendRouting(displayRouting()), 0u);
     const NetworkOutputSettings settings = device->networkOutputSettings();
-    EXPECT_EQ(settings.address, kLoopback);
-    EXPECT_EQ(settings.port, kOutputLocalPort);
-    EXPECT_EQ(settings.secondPort, kPeerPort);
+    EXPECT_EQ(settings.address, kDisplay);
+    EXPECT_EQ(settings.port, kOutputPort);
+    EXPECT_EQ(settings.secondPort, 52904u);
 
     ASSERT_EQ(setUdp(8), 0u);
     EXPECT_TRUE(device->networkOutputOpen());
@@ -118,20 +138,21 @@ TEST_F(GenericUdpOutput, RoutingThenProperty8ForwardsDecodedItemsAsRemV4DataPack
     feed506(first);
     feed506(second);
     // Data messages (kind 9) travel unframed on a RemV4 link: each item is one
-    // datagram of exactly its bytes, up to the 1400-byte packet payload.
-    EXPECT_EQ(waitForDatagram(0), first);
-    EXPECT_EQ(waitForDatagram(1), second);
+    // datagram of exactly its bytes, up to the 1400-byte packet payload, sent
+    // from the output's port to the same port of the display.
+    EXPECT_EQ(nextArrival(), arrival(first));
+    EXPECT_EQ(nextArrival(), arrival(second));
     EXPECT_TRUE(log.ofType(MsgV4Data).empty()) << "a forwarded item publishes nothing";
 }
 
 TEST_F(GenericUdpOutput, Property6ClosesTheOutputAndProperty12OpensItAgain)
 {
-    ASSERT_EQ(sendRouting(loopbackRouting()), 0u);
+    ASSERT_EQ(sendRouting(displayRouting()), 0u);
     ASSERT_EQ(setUdp(12), 0u);
     ASSERT_TRUE(device->networkOutputOpen());
     EXPECT_FALSE(device->ports()[0].name.empty()) << "property 12 leaves the serial port alone";
     feed506(item(20, 1));
-    ASSERT_EQ(waitForDatagram(0), item(20, 1));
+    ASSERT_EQ(nextArrival(), arrival(item(20, 1)));
 
     ASSERT_EQ(setUdp(6), 0u);
     EXPECT_FALSE(device->networkOutputOpen());
@@ -141,9 +162,7 @@ TEST_F(GenericUdpOutput, Property6ClosesTheOutputAndProperty12OpensItAgain)
     // The next item after reopening is the next datagram the peer sees.
     ASSERT_EQ(setUdp(12), 0u);
     feed506(item(20, 3));
-    const auto received = inbox.waitFor(2);
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[1].data, item(20, 3));
+    EXPECT_EQ(nextArrival(), arrival(item(20, 3)));
 }
 
 TEST_F(GenericUdpOutput, FailuresAreReportedAndBadRoutingIsIgnored)
@@ -157,34 +176,35 @@ TEST_F(GenericUdpOutput, FailuresAreReportedAndBadRoutingIsIgnored)
     EXPECT_EQ(defaults.flag, 1u);
 
     // A routing block that does not announce its size changes nothing.
-    RemV4OutputRequest wrongSize = loopbackRouting();
+    RemV4OutputRequest wrongSize = displayRouting();
     wrongSize.size = 72;
     ASSERT_EQ(sendRouting(wrongSize), 0u);
     EXPECT_EQ(device->networkOutputSettings().address, defaults.address);
     EXPECT_EQ(device->networkOutputSettings().port, defaults.port);
 
     // A local port already taken: the open fails, and says so.
-    ASSERT_EQ(sendRouting(loopbackRouting(kPeerPort)), 0u);
-    for (uint32_t id : {8u, 12u}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(setUdp(id), 0x40000009u);
-        EXPECT_FALSE(device->networkOutputOpen());
+    ASSERT_EQ(sendRouting(displayRouting()), 0u);
+    {
+        RuzI4Viz::NetworkComm rival(nullptr, kDisplay, 0);
+        ASSERT_EQ(rival.open(std::to_string(kDisplay), kOutputPort), 0u);
+        for (uint32_t id : {8u, 12u}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(setUdp(id), 0x40000009u);
+            EXPECT_FALSE(device->networkOutputOpen());
+        }
+        feed506(item(10, 4));   // no output: dropped
     }
-    feed506(item(10, 4));   // no output: dropped
 
-    // The next open on a free port works, and what it sends is the first datagram the peer gets.
-    ASSERT_EQ(sendRouting(loopbackRouting()), 0u);
+    // Once the port is free the next open works, and what it sends is the first datagram the display gets.
     ASSERT_EQ(setUdp(12), 0u);
     feed506(std::vector<uint8_t>{});   // empty item: nothing to send
     feed506(item(10, 5));
-    const auto received = inbox.waitFor(1);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].data, item(10, 5));
+    EXPECT_EQ(nextArrival(), arrival(item(10, 5)));
 }
 
 TEST_F(GenericUdpOutput, ItemsRacingCloseAndReopenAreSentWholeOrNotAtAll)
 {
-    ASSERT_EQ(sendRouting(loopbackRouting()), 0u);
+    ASSERT_EQ(sendRouting(displayRouting()), 0u);
     ASSERT_EQ(setUdp(12), 0u);
     std::atomic<bool> toggled { false };
     std::thread console([&] {
@@ -200,37 +220,41 @@ TEST_F(GenericUdpOutput, ItemsRacingCloseAndReopenAreSentWholeOrNotAtAll)
     console.join();
 
     ASSERT_EQ(setUdp(12), 0u);
-    // The peer may have dropped datagrams of the burst while its buffer was
-    // full: the marker is sent again until it arrives.
-    const auto marker = item(33, 99);
-    const auto markerArrived = [&](const std::vector<remv4test::Received>& all) {
-        return !all.empty() && all.back().data == marker;
-    };
-    EXPECT_TRUE(testsupport::eventually([&] {
-        feed506(marker);
-        return inbox.waitUntil(markerArrived, std::chrono::milliseconds(100));
-    }));
-    for (const remv4test::Received& datagram : inbox.waitFor(0))
-        if (datagram.data != marker)
-            EXPECT_EQ(datagram.data, racing);
+    // The display may have dropped datagrams of the burst while its buffer was
+    // full: the marker is sent again until it arrives. Everything else that
+    // arrives is a whole racing item.
+    const std::string marker = arrival(item(33, 99)), racingArrival = arrival(racing);
+    bool markerArrived = false;
+    const auto deadline = std::chrono::steady_clock::now() + kArrival;
+    while (!markerArrived && std::chrono::steady_clock::now() < deadline) {
+        feed506(item(33, 99));
+        for (std::string line = nextArrival(std::chrono::milliseconds(100)); !line.empty();
+             line = nextArrival(std::chrono::milliseconds(100))) {
+            if (line == marker) {
+                markerArrived = true;
+                continue;
+            }
+            ASSERT_EQ(line, racingArrival);
+        }
+    }
+    EXPECT_TRUE(markerArrived);
 }
 
 TEST(GenericNetworkOutputLifetime, DestructionReleasesTheLocalPort)
 {
-    const std::string loopbackText = std::to_string(kLoopback);
+    const uint32_t loopback = htonl(INADDR_LOOPBACK);
+    const std::string loopbackText = std::to_string(loopback);
     NetworkOutputSettings settings;
-    settings.address = kLoopback;
-    settings.port = kOutputLocalPort;
-    settings.secondPort = kPeerPort;
+    settings.address = loopback;
     {
         GenericNetworkOutput output;
         output.configure(settings);
         ASSERT_EQ(output.open(), 0u);
-        RuzI4Viz::NetworkComm rival(nullptr, kLoopback, 0);
-        EXPECT_NE(rival.open(loopbackText, kOutputLocalPort), 0u) << "the output holds its port";
+        RuzI4Viz::NetworkComm rival(nullptr, loopback, 0);
+        EXPECT_NE(rival.open(loopbackText, kOutputPort), 0u) << "the output holds its port";
     }
-    RuzI4Viz::NetworkComm successor(nullptr, kLoopback, 0);
-    EXPECT_EQ(successor.open(loopbackText, kOutputLocalPort), 0u);
+    RuzI4Viz::NetworkComm successor(nullptr, loopback, 0);
+    EXPECT_EQ(successor.open(loopbackText, kOutputPort), 0u);
 }
 
 } // namespace
