@@ -366,8 +366,8 @@ uint32_t DiverDisplay::configureAux(const LumoraAuxConfig& config)
     const uint16_t node = ownNode();
     AuxPortRequest request;
     request.port = config.port;
-    request.processorType = config.value40;
-    request.baud = config.value36;
+    request.processorType = config.processorType;
+    request.baud = config.baud;
     request.portId = node == kNoNode ? 1u : node + config.port + 10u;
     DevicePtr created = makeAuxPortDevice(this, getDeviceId(), request);
     if (!created)

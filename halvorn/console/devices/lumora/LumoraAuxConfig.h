@@ -1,6 +1,6 @@
 #pragma once
 // The configuration of one aux port of an imaging sonar, as the GUI sends it
-// (44 bytes; the port name slot is a fixed text field).
+// with property 15 (44 bytes; the port name slot is a fixed text field).
 
 #include <cstddef>
 #include <cstdint>

@@ -230,7 +230,7 @@ uint32_t LumoraDevice::setProperty(uint32_t id, uint32_t size, const void* data)
             return status::UnusableData;
         m_auxConfigs[aux.port] = aux;
         // The aux-port manager applies it once the serial ports are known.
-        if (DeviceController::instance().portList().empty() && !aux.network)
+        if (DeviceController::instance().portList().empty() && !aux.networked)
             m_auxPending = true;
         break;
     }

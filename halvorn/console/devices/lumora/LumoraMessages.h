@@ -4,27 +4,11 @@
 // published as message 17. Texts are fixed, NUL-terminated arrays.
 
 #include "console/CommonInterfaceHeader.h"
+#include "console/devices/lumora/LumoraAuxConfig.h"
 
 #include <cstdint>
 
 namespace console {
-
-// Property 15: one auxiliary serial port of the sonar.
-#pragma pack(push, 1)
-struct LumoraAuxConfig {
-    uint8_t port = 0;          // 0 or 1
-    uint8_t enabled = 0;
-    uint8_t spare2[2] = {};
-    char portName[24] = {};
-    uint8_t network = 0;
-    uint8_t byte29 = 0;
-    uint8_t spare30[2] = {};
-    uint32_t value32 = 0;
-    uint32_t value36 = 0;
-    uint32_t value40 = 0;
-};
-#pragma pack(pop)
-static_assert(sizeof(LumoraAuxConfig) == 44, "aux port configuration layout");
 
 // Property 20: program the sonar's firmware from an image file.
 struct FirmwareUpdateRequest {

@@ -4,7 +4,7 @@
 // device (type 33 for port 0, 34 for port 1, id = the sonar id).
 
 #include "console/devices/generic/GenericDevice.h"
-#include "console/devices/remote/LumoraAuxConfig.h"
+#include "console/devices/lumora/LumoraAuxConfig.h"
 #include "console/devices/remote/SonarSerialCalls.h"
 
 namespace console {

@@ -8,7 +8,7 @@
 // or a device.
 
 #include "console/devices/remote/LumoraAux.h"
-#include "console/devices/remote/LumoraAuxConfig.h"
+#include "console/devices/lumora/LumoraAuxConfig.h"
 #include "console/devices/remote/SonarSerialCalls.h"
 
 #include "console/CommPortMapping.h"

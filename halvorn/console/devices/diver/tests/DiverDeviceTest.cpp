@@ -254,8 +254,8 @@ TEST_F(DiverDevice, PropertiesCheckTheirDataAndAuxPortsBecomeDevices)
     EXPECT_FALSE(diver->auxDevice(0));
 
     aux.port = 1;
-    aux.value36 = 4800;   // baud
-    aux.value40 = 1;      // processor type
+    aux.baud = 4800;
+    aux.processorType = 1;
     ASSERT_EQ(diver->setProperty(15, sizeof aux, &aux), 0u);
     const auto device = diver->auxDevice(1);
     ASSERT_TRUE(device);
