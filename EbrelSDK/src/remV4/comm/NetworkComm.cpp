@@ -1,5 +1,7 @@
 #include "comm/NetworkComm.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 
 namespace RuzI4Viz {
@@ -52,8 +54,19 @@ bool NetworkComm::sendRaw(uint32_t port, const uint8_t* data, uint32_t length, u
     return HAL_NetworkSend(m_hal, connection, m_address, m_secondAddress, port, data, length, 0) == hal::Ok;
 }
 
+void NetworkComm::restrictSenders(uint32_t address, uint32_t mask)
+{
+    const uint32_t hostMask = ntohl(mask);
+    const uint32_t network = ntohl(address) & hostMask;
+    m_senderFilter = (uint64_t(network) << 32) | hostMask;
+}
+
 void NetworkComm::onReceive(uint32_t source, const uint8_t* bytes, uint32_t length)
 {
+    const uint64_t filter = m_senderFilter.load();
+    const uint32_t mask = static_cast<uint32_t>(filter), network = static_cast<uint32_t>(filter >> 32);
+    if ((source & mask) != network)
+        return;
     if (m_remV4)
         m_factory->codec().decode(bytes, length);
     else

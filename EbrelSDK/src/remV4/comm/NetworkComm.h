@@ -3,6 +3,8 @@
 
 #include "comm/BaseComm.h"
 
+#include <atomic>
+
 namespace RuzI4Viz {
 
 class NetworkComm : public BaseComm {
@@ -17,9 +19,17 @@ public:
     void onReceive(uint32_t source, const uint8_t* bytes, uint32_t length) override;
 
     uint32_t peerAddress() const { return m_address; }
+    // From now on only datagrams from senders inside the network (address and
+    // mask in network byte order, as in a routing record) are taken; others
+    // are dropped whole. A zero mask takes every sender (the default).
+    void restrictSenders(uint32_t address, uint32_t mask);
 
 protected:
     NetworkComm(IReceiveData* receiver, uint32_t peerAddress, uint32_t secondAddress, CodecKind codec);
+
+private:
+    // Host byte order; read on the I/O thread, so kept atomic.
+    std::atomic<uint64_t> m_senderFilter { 0 };   // network << 32 | mask
 };
 
 class NetworkRemV4 : public NetworkComm {

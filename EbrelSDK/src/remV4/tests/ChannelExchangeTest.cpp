@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,6 +97,59 @@ TEST(RemV4Channels, RawUdpPairPassesDatagramsAsTheyAre)
     ASSERT_EQ(atB.size(), 1u);
     EXPECT_EQ(atB[0].data, datagram);
     EXPECT_EQ(atB[0].kind, INADDR_LOOPBACK);   // raw channels report the source
+}
+
+// Sends one datagram from a plain socket bound to the given loopback address.
+void sendFrom(const char* source, uint16_t port, const Bytes& datagram)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in local {};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &local.sin_addr);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(datagram.size()));
+    ::close(fd);
+}
+
+TEST(RemV4Channels, RestrictedChannelTakesOnlySendersInsideItsNetwork)
+{
+    struct Case {
+        const char* mask;
+        std::vector<const char*> delivered;   // sources, in arrival order
+    } cases[] = {
+        { "255.255.255.255", { "127.0.0.1" } },                 // only the peer itself
+        { "255.0.0.0", { "127.0.0.2", "127.0.0.1" } },          // the whole loopback network
+        { "0.0.0.0", { "127.0.0.2", "127.0.0.1" } },            // no restriction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        Inbox inbox;
+        NetworkComm channel(&inbox, 0, 0);
+        in_addr mask {};
+        ::inet_pton(AF_INET, c.mask, &mask);
+        channel.restrictSenders(htonl(INADDR_LOOPBACK), mask.s_addr);
+        ASSERT_EQ(channel.open(Loopback, PortB), 0u);
+        // Loopback delivery is in order: a datagram let through would come first.
+        sendFrom("127.0.0.2", PortB, pattern(20, 1));
+        sendFrom("127.0.0.1", PortB, pattern(30, 2));
+        const auto received = inbox.waitUntil([](const std::vector<Received>& all) {
+            return !all.empty() && all.back().data.size() == 30;
+        });
+        ASSERT_TRUE(received);
+        const auto all = inbox.waitFor(0);
+        ASSERT_EQ(all.size(), c.delivered.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            in_addr expected {};
+            ::inet_pton(AF_INET, c.delivered[i], &expected);
+            EXPECT_EQ(all[i].kind, ntohl(expected.s_addr));   // raw channels report the source
+        }
+    }
 }
 
 TEST(RemV4Channels, NetworkOpenRefusesNonDecimalAddress)

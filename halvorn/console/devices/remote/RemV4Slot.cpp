@@ -1,5 +1,7 @@
 #include "console/devices/remote/RemV4Slot.h"
 
+#include "comm/NetworkComm.h"
+
 #include "console/DeviceController.h"
 #include "console/StatusWords.h"
 
@@ -124,6 +126,9 @@ void RemV4Slot::openChannel(const RemV4SlotConfig& before, const RemV4SlotConfig
 {
     if (config.isNetwork()) {
         m_channel->close();
+        // Images and status are taken only from the configured peer's network.
+        if (auto* network = dynamic_cast<RuzI4Viz::NetworkComm*>(m_channel.get()))
+            network->restrictSenders(config.udpAddress, config.mask);
         m_open = m_channel->open(std::to_string(config.udpAddress), config.secondUdpPort) == 0;
         m_opens += m_open ? 1 : 0;
         return;
