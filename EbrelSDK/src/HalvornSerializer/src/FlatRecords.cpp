@@ -138,10 +138,12 @@ uint32_t GImage::CopyFrom(const uint8_t* src, size_t available)
         return 0;
     bool spans = g.lastBeam != g.firstBeam && g.lastRangeLine != g.firstRangeLine;
     uint64_t count = g.pixelCount();
-    if (spans && !pixelsFitStoredBytes(count, n, g.compression == 0))
+    bool decode = spans && (g.compression == 0 || g.compression == 1);
+    // Only a plane decoded here is sized from its geometry; other codings
+    // (H.264) keep their pixels outside the record and may compress far more.
+    if (spans && (count > kMaxPixelCount || (decode && !pixelsFitStoredBytes(count, n, g.compression == 0))))
         return 0;
     std::vector<uint8_t> decoded;
-    bool decode = spans && (g.compression == 0 || g.compression == 1);
     if (decode) {
         if (g.compression == 0) {
             decoded.resize(count);

@@ -359,6 +359,32 @@ TEST(RecordLayout, FlatImageBlockWithAZeroSpanCarriesNoData)
     EXPECT_EQ(back.pixels, std::vector<uint8_t>{1});
 }
 
+TEST(RecordLayout, FlatPlaneGeometryIsBoundedOnlyWhereTheRecordHoldsThePixels)
+{
+    // A 512 x 512 plane whose record stores 16 bytes: zlib and raw planes are
+    // decoded here and must hold their pixels; an H.264 plane (coding 2)
+    // keeps them outside the record; a plane beyond the pixel maximum is
+    // refused in every coding.
+    struct Case {
+        uint16_t coding;
+        uint32_t lines;
+        bool read;
+    } cases[] = {
+        { 0, 512, false }, { 1, 512, false }, { 2, 512, true }, { 2, (1u << 20) + 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "coding " << c.coding << ", lines " << c.lines);
+        Bytes b;
+        b.u16(3).u16(0).u16(c.coding).u32(0).u32(512).u32(0).u32(c.lines).u32(16).raw(std::vector<uint8_t>(16, 7));
+        GImage plane;
+        EXPECT_EQ(plane.CopyFrom(b.get().data(), b.get().size()), c.read ? 42u : 0u);
+        if (c.read) {
+            EXPECT_EQ(plane.lastRangeLine, c.lines);
+            EXPECT_TRUE(plane.pixels.empty()) << "nothing is sized from the geometry";
+        }
+    }
+}
+
 TEST(RecordLayout, SizesAndFlip)
 {
     GLogTargetImage t = rawImage();

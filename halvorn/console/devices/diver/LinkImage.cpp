@@ -14,8 +14,6 @@ namespace {
 // header come its version, range compression, encoding word, then the
 // first and last beam and range line.
 constexpr size_t kMainEncodingAt = 25;
-constexpr size_t kMainFirstLineAt = 35;
-constexpr size_t kMainLastLineAt = 39;
 constexpr size_t kMainGeometryEnd = 47;
 constexpr size_t kRecordLengthAt = 2;
 
@@ -23,13 +21,6 @@ constexpr size_t kRecordLengthAt = 2;
 constexpr size_t kMinimumEncodeRoom = 64 * 1024;
 
 uint32_t span(uint32_t first, uint32_t last) { return last > first ? last - first : 0; }
-
-uint32_t readU32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 // Appends the plane's access unit at `used`; returns the bytes added (0 when it could not be encoded).
 uint32_t appendEncoded(const VQF::GImage& plane, uint16_t codecId, std::vector<uint8_t>& buffer, uint32_t used)
@@ -75,25 +66,21 @@ bool readLinkImage(const uint8_t* data, uint32_t length, uint16_t codecId, VQF::
 {
     if (!data || length < kMainGeometryEnd)
         return false;
-    std::vector<uint8_t> copy(data, data + length);
     uint16_t encoding = 0;
-    std::memcpy(&encoding, copy.data() + kMainEncodingAt, sizeof encoding);
-    const uint32_t firstLine = readU32(copy.data() + kMainFirstLineAt);
-    const uint32_t lastLine = readU32(copy.data() + kMainLastLineAt);
+    std::memcpy(&encoding, data + kMainEncodingAt, sizeof encoding);
+    // An encoded main plane follows the record, which stores no pixels of it.
     const bool h264 = encoding == kH264Encoding;
-    if (h264) {
-        // The encoded plane follows the record, so the record itself stores no
-        // pixels: read it as a plane without range lines, then put them back.
-        std::memcpy(copy.data() + kMainLastLineAt, &firstLine, sizeof firstLine);
-    }
 
     VQF::GLogTargetImage record;
-    const uint32_t used = record.CopyFrom(copy.data(), copy.size());
+    const uint32_t used = record.CopyFrom(data, length);
     if (used == 0)
         return false;
-    uint8_t* rest = copy.data() + used;
+    // The decoder takes its input as writable bytes.
+    std::vector<uint8_t> restBytes(data + used, data + length);
+    uint8_t* rest = restBytes.data();
     const uint32_t restLength = length - used;
     VQF::GMainImage& main = record.mainImage;
+    const uint32_t firstLine = main.firstRangeLine, lastLine = main.lastRangeLine;
 
     if (h264) {
         const uint32_t beams = span(main.firstBeam, main.lastBeam);

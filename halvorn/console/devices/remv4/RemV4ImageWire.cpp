@@ -12,8 +12,6 @@ namespace {
 // Offsets in the flat form: the 21-byte header, then the main plane's geometry.
 constexpr size_t kLengthWord = 2;
 constexpr size_t kMainCompression = 21 + 4;
-constexpr size_t kMainFirstRangeLine = 21 + 14;
-constexpr size_t kMainLastRangeLine = 21 + 18;
 constexpr size_t kMainGeometryEnd = 21 + 26;
 // Fixed bytes of the flat form beside the planes' bounds: header, the main
 // plane's ping fields, the second plane's zoom fields.
@@ -21,13 +19,6 @@ constexpr size_t kFixedBytes = 21 + 31 + 11;
 constexpr uint64_t kMaxBeams = 65536;
 
 uint64_t span(uint32_t first, uint32_t last) { return last > first ? uint64_t(last) - first : 0; }
-
-uint32_t readU32(const uint8_t* p)
-{
-    uint32_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
 
 void writeU32(uint8_t* p, uint32_t value) { std::memcpy(p, &value, sizeof value); }
 
@@ -95,18 +86,11 @@ bool readImage(const uint8_t* data, size_t length, uint16_t sonarId, ImagePlaneC
     if (compression != kH264)
         return image.CopyFrom(data, length) != 0;
 
-    // The record holds no pixels of an encoded main plane: it is read as a
-    // plane without range lines (so nothing is sized from its geometry),
-    // then given its range lines back.
-    const uint32_t firstRangeLine = readU32(data + kMainFirstRangeLine);
-    const uint32_t lastRangeLine = readU32(data + kMainLastRangeLine);
-    std::vector<uint8_t> record(data, data + length);
-    writeU32(record.data() + kMainLastRangeLine, firstRangeLine);
-    const uint32_t used = image.CopyFrom(record.data(), record.size());
+    // The record holds no pixels of an encoded main plane: they follow it.
+    const uint32_t used = image.CopyFrom(data, length);
     if (used == 0)
         return false;
     VQF::GMainImage& main = image.mainImage;
-    main.lastRangeLine = lastRangeLine;
     const uint64_t columns = span(main.firstBeam, main.lastBeam);
     const uint64_t rows = span(main.firstRangeLine, main.lastRangeLine);
     const uint64_t bytes = columns * rows;
