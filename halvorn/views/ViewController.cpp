@@ -89,6 +89,7 @@ void ViewController::adopt(ViewFrame* frame)
     connect(frame, &ViewFrame::addDeviceRenderer, this, &ViewController::onAddDeviceRenderer,
             Qt::UniqueConnection);
     frame->setDeviceList(m_devices);
+    connectFrameMenu(frame);
     connect(frame, &ViewFrame::paletteChanged, this, [this, frame] {
         if (frame->viewWidget() && frame->viewWidget() == selectedView())
             setViewHighlighted(selectedView(), true);
@@ -204,6 +205,11 @@ void ViewController::removeFrame(ViewFrame* frame)
     if (idOf(frame) == noFrame)
         return;
     frame->hide();
+    // The selection moves on now, not when the view is finally destroyed.
+    if (selectedView() && frame->isAncestorOf(selectedView())) {
+        m_selected = nullptr;
+        selectFirstView();
+    }
     // The frame may be asking from inside one of its own handlers.
     frame->deleteLater();
     forget(idOf(frame));
@@ -280,6 +286,7 @@ void ViewController::rebuildGridFromGeometry()
 void ViewController::refreshFrames()
 {
     const int n = m_maximised ? m_beforeMaximise.itemCount() : m_grid.itemCount();
+    layout()->setContentsMargins(m_spacing.margins);
     for (ViewFrame* frame : frames())
         frame->onFrameEnabled(n > 1);
     emit controllerShowingViews(n);
@@ -291,12 +298,16 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
     if (maximise == isMaximised())
         return;
     if (maximise) {
+        if (!frame)
+            frame = frameOfSelectedView();
         if (!frame) {
             const auto all = frames();
             frame = all.empty() ? nullptr : all.front();
         }
         if (!frame || idOf(frame) == noFrame || !m_grid.contains(idOf(frame)))
             return;
+        if (isSelectableView(frame->viewWidget()))
+            selectView(frame->viewWidget());
         // Keep the proportions so that restoring brings the same grid back.
         m_beforeMaximise = m_grid;
         m_maximised = frame;
@@ -514,8 +525,17 @@ void ViewController::connectView(ViewWidget* view)
         connect(view, viewChanged, m_controls, SLOT(onPropertyChanged(int, QVariant)), Qt::UniqueConnection);
     }
     connect(view, viewChanged, this, SIGNAL(propertyChanged(int, QVariant)), Qt::UniqueConnection);
+    connect(view, SIGNAL(setTargetsInView(bool, bool)), this, SIGNAL(setTargetsInView(bool, bool)),
+            Qt::UniqueConnection);
+    connect(this, &ViewController::setTargetTrackingSettings, view, &ViewWidget::onSetTargetTrackingSettings,
+            Qt::UniqueConnection);
+    if (ViewFrame* frame = ViewWidget::getViewFrame(view))
+        connectFrameMenu(frame);
     if (isSelectableView(view))
         selectView(view);
+    view->onConnectedToController();
+    // Every connected view hears the current settings again, a new one for the first time.
+    emit setTargetTrackingSettings(m_trackingSettings);
 }
 
 void ViewController::selectView(ViewWidget* view)
@@ -565,7 +585,11 @@ void ViewController::selectFirstView()
             applySelection(frame->viewWidget());
             return;
         }
-    applySelection(nullptr);
+    // Nothing left to select: no announcement, and nothing for the zoom actions.
+    setViewHighlighted(selectedView(), false);
+    m_selected = nullptr;
+    if (m_controls)
+        m_controls->setViewActionsEnabled(false);
 }
 
 void ViewController::onViewWidgetDestroyed(QObject* view)
