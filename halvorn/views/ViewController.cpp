@@ -101,6 +101,12 @@ void ViewController::forget(FrameId id)
     m_frames.erase(id);
     if (m_clearing)
         return;
+    // The maximised frame went: the others come back rather than leave an empty area.
+    if (m_grid.contains(id) && m_beforeMaximise.contains(id)) {
+        restoreFromMaximised();
+        refreshFrames();
+        return;
+    }
     if (const auto rect = m_grid.rectOf(id)) {
         m_grid.take(id);
         m_grid.fillVacated(*rect);
@@ -160,6 +166,8 @@ void ViewController::onMoveView(ViewFrame* frame, ViewFrame* anchor, int side)
     }
     if (!frame->isOverlay() || side == SideHCentre || side == SideVCentre)
         return;
+    if (replaceOverlayByFullView(frame, anchor, side))
+        return;
     detachOverlay(frame);
     insertFrameBeside(frame, anchor, static_cast<Side>(side));
 }
@@ -202,17 +210,19 @@ void ViewController::insertFrameAtPoint(ViewFrame* frame, const QPoint& point)
 
 void ViewController::removeFrame(ViewFrame* frame)
 {
-    if (idOf(frame) == noFrame)
+    const FrameId id = idOf(frame);
+    if (id == noFrame)
         return;
     frame->hide();
-    // The selection moves on now, not when the view is finally destroyed.
+    // The frame may be asking from inside one of its own handlers.
+    frame->deleteLater();
+    forget(id);
+    // The selection moves on now, among the frames shown from now on, not
+    // when the view is finally destroyed.
     if (selectedView() && frame->isAncestorOf(selectedView())) {
         m_selected = nullptr;
         selectFirstView();
     }
-    // The frame may be asking from inside one of its own handlers.
-    frame->deleteLater();
-    forget(idOf(frame));
 }
 
 void ViewController::clearGrid()
@@ -225,6 +235,7 @@ void ViewController::clearGrid()
     m_clearing = false;
     m_grid.clear();
     m_maximised = nullptr;
+    m_beforeMaximise = GridModel();
     applyGrid();
 }
 
@@ -320,21 +331,27 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
         m_grid = alone;
         applyGrid();
     } else {
-        m_maximised = nullptr;
-        m_grid = m_beforeMaximise;
-        // Frames removed while maximised have left the saved grid too.
-        for (const auto& item : m_beforeMaximise.items())
-            if (m_frames.find(item.id) == m_frames.end())
-                m_grid.take(item.id);
-        m_grid.compact();
-        for (int r = 0; r < m_beforeMaximise.rowCount(); ++r)
-            m_grid.setRowStretch(r, m_beforeMaximise.rowStretch(r));
-        for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
-            m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
-        applyGrid();
-        setViewHighlighted(selectedView(), true);
+        restoreFromMaximised();
     }
     refreshFrames();
+}
+
+void ViewController::restoreFromMaximised()
+{
+    m_maximised = nullptr;
+    m_grid = m_beforeMaximise;
+    // Frames removed while maximised have left the saved grid too.
+    for (const auto& item : m_beforeMaximise.items())
+        if (m_frames.find(item.id) == m_frames.end())
+            m_grid.take(item.id);
+    m_grid.compact();
+    for (int r = 0; r < m_beforeMaximise.rowCount(); ++r)
+        m_grid.setRowStretch(r, m_beforeMaximise.rowStretch(r));
+    for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
+        m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
+    m_beforeMaximise = GridModel();
+    applyGrid();
+    setViewHighlighted(selectedView(), true);
 }
 
 void ViewController::saveLayout(ptree& node) const

@@ -219,6 +219,8 @@ private:
     bool replaceOverlayByFullView(ViewFrame* overlay, ViewFrame* anchor, int side);
     void removeDeviceView(const ViewDevicePtr& device);
     ViewFrame* frameOfSelectedView() const;
+    // Every frame is shown again with the proportions from before maximising.
+    void restoreFromMaximised();
     tracking::TargetTrackingSettings m_trackingSettings;
     // ---- end
 };

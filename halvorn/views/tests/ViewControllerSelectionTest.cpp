@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,26 @@ TEST_F(ControllerSelection, RemovingTheSelectedViewSelectsTheNextAtOnce)
     EXPECT_FALSE(zoomIn->isEnabled());
     QTRY_VERIFY(last.isNull());
     EXPECT_EQ(controller.selectedView(), nullptr);
+}
+
+TEST_F(ControllerSelection, RemovingTheMaximisedFrameBringsTheOthersBack)
+{
+    const std::vector<ViewFrame*> frames = placeRow("vvv");
+    std::vector<ViewFrame*> remaining = controller.frames();
+    QPointer<ViewFrame> middle = frames[1];
+    remaining.erase(std::find(remaining.begin(), remaining.end(), middle.data()));
+    controller.maximiseView(true, middle);
+    ASSERT_EQ(shown(frames), (std::vector<bool>{false, true, false}));
+    controller.removeFrame(middle);
+    EXPECT_FALSE(controller.isMaximised());
+    std::vector<ViewFrame*> after = controller.frames();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_TRUE(std::is_permutation(after.begin(), after.end(), remaining.begin()));
+    EXPECT_TRUE(frames[0]->isVisibleTo(&controller));
+    EXPECT_TRUE(frames[2]->isVisibleTo(&controller));
+    EXPECT_EQ(controller.selectedView(), after.front()->viewWidget()) << "the first in item order";
+    QTRY_VERIFY(middle.isNull());
+    EXPECT_EQ(controller.frames().size(), 2u);
 }
 
 } // namespace
