@@ -152,6 +152,7 @@ TEST_F(ControllerSelection, RemovingTheSelectedViewSelectsTheNextAtOnce)
     QAction* zoomIn = controller.viewControls()->action("actionZoomIn");
     ASSERT_TRUE(zoomIn->isEnabled());
     QSignalSpy selected(&controller, &ViewController::viewSelected);
+    ASSERT_TRUE(selected.isValid());
     QPointer<ViewFrame> last = frames[2];
     controller.removeFrame(last);
     EXPECT_EQ(controller.selectedView(), nullptr);
