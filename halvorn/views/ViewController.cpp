@@ -89,6 +89,7 @@ void ViewController::adopt(ViewFrame* frame)
     connect(frame, &ViewFrame::addDeviceRenderer, this, &ViewController::onAddDeviceRenderer,
             Qt::UniqueConnection);
     frame->setDeviceList(m_devices);
+    connectFrameMenu(frame);
     connect(frame, &ViewFrame::paletteChanged, this, [this, frame] {
         if (frame->viewWidget() && frame->viewWidget() == selectedView())
             setViewHighlighted(selectedView(), true);
@@ -100,6 +101,12 @@ void ViewController::forget(FrameId id)
     m_frames.erase(id);
     if (m_clearing)
         return;
+    // The maximised frame went: the others come back rather than leave an empty area.
+    if (m_grid.contains(id) && m_beforeMaximise.contains(id)) {
+        restoreFromMaximised();
+        refreshFrames();
+        return;
+    }
     if (const auto rect = m_grid.rectOf(id)) {
         m_grid.take(id);
         m_grid.fillVacated(*rect);
@@ -159,6 +166,8 @@ void ViewController::onMoveView(ViewFrame* frame, ViewFrame* anchor, int side)
     }
     if (!frame->isOverlay() || side == SideHCentre || side == SideVCentre)
         return;
+    if (replaceOverlayByFullView(frame, anchor, side))
+        return;
     detachOverlay(frame);
     insertFrameBeside(frame, anchor, static_cast<Side>(side));
 }
@@ -201,12 +210,19 @@ void ViewController::insertFrameAtPoint(ViewFrame* frame, const QPoint& point)
 
 void ViewController::removeFrame(ViewFrame* frame)
 {
-    if (idOf(frame) == noFrame)
+    const FrameId id = idOf(frame);
+    if (id == noFrame)
         return;
     frame->hide();
     // The frame may be asking from inside one of its own handlers.
     frame->deleteLater();
-    forget(idOf(frame));
+    forget(id);
+    // The selection moves on now, among the frames shown from now on, not
+    // when the view is finally destroyed.
+    if (selectedView() && frame->isAncestorOf(selectedView())) {
+        m_selected = nullptr;
+        selectFirstView();
+    }
 }
 
 void ViewController::clearGrid()
@@ -219,6 +235,7 @@ void ViewController::clearGrid()
     m_clearing = false;
     m_grid.clear();
     m_maximised = nullptr;
+    m_beforeMaximise = GridModel();
     applyGrid();
 }
 
@@ -280,6 +297,7 @@ void ViewController::rebuildGridFromGeometry()
 void ViewController::refreshFrames()
 {
     const int n = m_maximised ? m_beforeMaximise.itemCount() : m_grid.itemCount();
+    layout()->setContentsMargins(m_spacing.margins);
     for (ViewFrame* frame : frames())
         frame->onFrameEnabled(n > 1);
     emit controllerShowingViews(n);
@@ -291,12 +309,16 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
     if (maximise == isMaximised())
         return;
     if (maximise) {
+        if (!frame)
+            frame = frameOfSelectedView();
         if (!frame) {
             const auto all = frames();
             frame = all.empty() ? nullptr : all.front();
         }
         if (!frame || idOf(frame) == noFrame || !m_grid.contains(idOf(frame)))
             return;
+        if (isSelectableView(frame->viewWidget()))
+            selectView(frame->viewWidget());
         // Keep the proportions so that restoring brings the same grid back.
         m_beforeMaximise = m_grid;
         m_maximised = frame;
@@ -309,21 +331,27 @@ void ViewController::maximiseView(bool maximise, ViewFrame* frame)
         m_grid = alone;
         applyGrid();
     } else {
-        m_maximised = nullptr;
-        m_grid = m_beforeMaximise;
-        // Frames removed while maximised have left the saved grid too.
-        for (const auto& item : m_beforeMaximise.items())
-            if (m_frames.find(item.id) == m_frames.end())
-                m_grid.take(item.id);
-        m_grid.compact();
-        for (int r = 0; r < m_beforeMaximise.rowCount(); ++r)
-            m_grid.setRowStretch(r, m_beforeMaximise.rowStretch(r));
-        for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
-            m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
-        applyGrid();
-        setViewHighlighted(selectedView(), true);
+        restoreFromMaximised();
     }
     refreshFrames();
+}
+
+void ViewController::restoreFromMaximised()
+{
+    m_maximised = nullptr;
+    m_grid = m_beforeMaximise;
+    // Frames removed while maximised have left the saved grid too.
+    for (const auto& item : m_beforeMaximise.items())
+        if (m_frames.find(item.id) == m_frames.end())
+            m_grid.take(item.id);
+    m_grid.compact();
+    for (int r = 0; r < m_beforeMaximise.rowCount(); ++r)
+        m_grid.setRowStretch(r, m_beforeMaximise.rowStretch(r));
+    for (int c = 0; c < m_beforeMaximise.columnCount(); ++c)
+        m_grid.setColumnStretch(c, m_beforeMaximise.columnStretch(c));
+    m_beforeMaximise = GridModel();
+    applyGrid();
+    setViewHighlighted(selectedView(), true);
 }
 
 void ViewController::saveLayout(ptree& node) const
@@ -514,8 +542,17 @@ void ViewController::connectView(ViewWidget* view)
         connect(view, viewChanged, m_controls, SLOT(onPropertyChanged(int, QVariant)), Qt::UniqueConnection);
     }
     connect(view, viewChanged, this, SIGNAL(propertyChanged(int, QVariant)), Qt::UniqueConnection);
+    connect(view, SIGNAL(setTargetsInView(bool, bool)), this, SIGNAL(setTargetsInView(bool, bool)),
+            Qt::UniqueConnection);
+    connect(this, &ViewController::setTargetTrackingSettings, view, &ViewWidget::onSetTargetTrackingSettings,
+            Qt::UniqueConnection);
+    if (ViewFrame* frame = ViewWidget::getViewFrame(view))
+        connectFrameMenu(frame);
     if (isSelectableView(view))
         selectView(view);
+    view->onConnectedToController();
+    // Every connected view hears the current settings again, a new one for the first time.
+    emit setTargetTrackingSettings(m_trackingSettings);
 }
 
 void ViewController::selectView(ViewWidget* view)
@@ -565,7 +602,11 @@ void ViewController::selectFirstView()
             applySelection(frame->viewWidget());
             return;
         }
-    applySelection(nullptr);
+    // Nothing left to select: no announcement, and nothing for the zoom actions.
+    setViewHighlighted(selectedView(), false);
+    m_selected = nullptr;
+    if (m_controls)
+        m_controls->setViewActionsEnabled(false);
 }
 
 void ViewController::onViewWidgetDestroyed(QObject* view)

@@ -7,15 +7,19 @@
 #include "views/LayoutFormat.h"
 #include "views/ViewWidget.h"
 
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVector3D>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+class QMenu;
 
 namespace views {
 
@@ -173,6 +177,52 @@ private:
     QPointer<ViewControls> m_controls;
     // Held as a QWidget: its destroyed signal arrives when it is no longer a view.
     QPointer<QWidget> m_selected;
+    // ---- Stepping through views, the frames' menu, tracking settings, overlay
+    // margins (ViewControllerSelection.cpp, ViewControllerMenu.cpp).
+public:
+    // The next grid frame's view after the selected one, wrapping to the first.
+    void selectNextView();
+    // Shows only the frame after the last one shown (the first after the last)
+    // and selects its view.
+    void maximiseNextView();
+    QMargins overlayMargins() const { return m_spacing.margins; }
+    const tracking::TargetTrackingSettings& targetTrackingSettings() const { return m_trackingSettings; }
+    // The frame's context menu, a child of the controller, built but not shown.
+    QMenu* buildViewContextMenu(ViewFrame* frame);
+
+public slots:
+    // The sending frame's context menu at pos (in the frame).
+    void onViewContextMenu(const QPoint& pos);
+    // The menu's "Remove View": the sending action's data holds the frame.
+    void onRemoveDeviceView();
+    // Handed to every connected view and kept for views connected later.
+    void onSetTargetTrackingSettings(tracking::TargetTrackingSettings settings);
+    // The room kept free around the grid (the grid layout's contents margins).
+    void onSetOverlayMargins(QMargins margins);
+    void onViewCoordinate(QVector3D coordinate);
+    void onViewInformation(QString info);
+    // Forgets the selected view.
+    void onNewProject();
+
+signals:
+    void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
+    // Relayed from every connected view.
+    void setTargetsInView(bool inView, bool tracked);
+    void viewCoordinateChanged(QVector3D coordinate);
+    void viewInformationChanged(QString info);
+    // A frame's menu is about to pop up at globalPos; others may add entries.
+    void contextMenuLaunch(QMenu* menu, QPoint globalPos);
+
+private:
+    void connectFrameMenu(ViewFrame* frame);
+    // An overlay holding an OpenGL view gives way to a full view of its device.
+    bool replaceOverlayByFullView(ViewFrame* overlay, ViewFrame* anchor, int side);
+    void removeDeviceView(const ViewDevicePtr& device);
+    ViewFrame* frameOfSelectedView() const;
+    // Every frame is shown again with the proportions from before maximising.
+    void restoreFromMaximised();
+    tracking::TargetTrackingSettings m_trackingSettings;
+    // ---- end
 };
 
 } // namespace views

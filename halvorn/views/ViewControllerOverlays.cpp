@@ -208,6 +208,13 @@ ViewWidget* ViewController::findDeviceView(const ViewDevicePtr& device) const
     for (ViewFrame* frame : resizableFrames()) {
         if (frame->viewWidget() && frame->viewWidget()->getDevice() == device)
             return frame->viewWidget();
+        // An imaging sonar without a view of its own is drawn by a sonar view
+        // overlaid on another view; the last such overlay stands for it.
+        if (gui::isLumoraType(device->deviceType())) {
+            if (ViewFrame* sonar = frame->findOverlayFrame("DeviceSonarWidget"))
+                remembered = sonar->viewWidget();
+            continue;
+        }
         if (!showsAsOverlay(device->deviceType()))
             continue;
         for (const ViewFrame::Overlay& overlay : frame->overlays()) {

@@ -1,4 +1,4 @@
-// Draws the view controls' icons into PNG files at build time, so that the
+// Draws the view controls' icons and the step buttons' arrows into PNG files at build time, so that the
 // program carries only pictures of our own: make-view-icons <output folder>.
 #include <QDir>
 #include <QGuiApplication>
@@ -70,6 +70,20 @@ void smallShape(QPainter& p, const Drawing& shape)
     p.restore();
 }
 
+// A filled triangle, tall and narrow for the small step buttons.
+void stepArrow(QPainter& p, bool left)
+{
+    const qreal tip = left ? 14 : 34;
+    const qreal base = left ? 34 : 14;
+    QPainterPath arrow;
+    arrow.moveTo(base, 4);
+    arrow.lineTo(tip, 24);
+    arrow.lineTo(base, 44);
+    arrow.closeSubpath();
+    p.setBrush(p.pen().color());
+    p.drawPath(arrow);
+}
+
 void lineShape(QPainter& p) { p.drawLine(QPointF(8, 40), QPointF(40, 8)); }
 void squareShape(QPainter& p) { p.drawRect(QRectF(8, 8, 32, 32)); }
 void circleShape(QPainter& p) { p.drawEllipse(QRectF(8, 8, 32, 32)); }
@@ -105,6 +119,8 @@ int main(int argc, char** argv)
     const Drawing reset = [](QPainter& p) { magnifier(p); p.drawEllipse(QRectF(17, 17, 6, 6)); };
     const Drawing area = [](QPainter& p) { smallShape(p, squareShape); };
     const Drawing ellipse = [](QPainter& p) { smallShape(p, circleShape); };
+    const Drawing arrowLeft = [](QPainter& p) { stepArrow(p, true); };
+    const Drawing arrowRight = [](QPainter& p) { stepArrow(p, false); };
 
     struct Icon {
         const char* name;
@@ -123,6 +139,8 @@ int main(int argc, char** argv)
         {"vector-line.png", "vector-line-selected.png", lineShape},
         {"square-outline.png", "square-outline-selected.png", squareShape},
         {"circle-outline.png", "circle-outline-selected.png", circleShape},
+        {"arrow-left.png", "", arrowLeft},
+        {"arrow-right.png", "", arrowRight},
     };
     for (const Icon& icon : icons) {
         if (!write(folder, icon.name, normalColour, icon.draw))

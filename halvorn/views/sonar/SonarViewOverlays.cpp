@@ -2,8 +2,8 @@
 // the depth gauge and the annotation overlay.
 
 #include "views/sonar/DeviceSonarWidget.h"
-#include "views/sonar/SonarOverlayLookup.h"
 
+#include "views/FrameOverlayVisibility.h"
 #include "views/ViewFrame.h"
 
 #include "application/cmdline/RunModes.h"
