@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,10 +297,14 @@ TEST_F(GridFollowsDevices, DisablingRemovesOnlyTheViewsOfThatDeviceAloneAndResto
     const ViewDevicePtr alone = device(cameraType, 1);
     const ViewDevicePtr other = device(cameraType, 2);
     source->add(alone);
-    source->add(other);
+    source->listed.push_back(other);
     QPointer<ViewFrame> own = gridFrameOf(alone);
-    ViewFrame* shared = gridFrameOf(other);
-    controller.onAddDevicePtrToView(alone, shared);
+    // A view that shows the disabled device first and another one besides.
+    auto* sharedView = new FakeView;
+    sharedView->addDevice(alone);
+    sharedView->addDevice(other);
+    ViewFrame* shared = controller.createFrame(sharedView);
+    controller.insertFrameAtEdge(shared, SideRight);
 
     emit source->deviceDisabled(alone);
     EXPECT_EQ(controller.grid().itemCount(), 1);
@@ -310,7 +315,10 @@ TEST_F(GridFollowsDevices, DisablingRemovesOnlyTheViewsOfThatDeviceAloneAndResto
 
     emit source->deviceRestored(alone);
     EXPECT_EQ(controller.grid().itemCount(), 2);
-    EXPECT_NE(gridFrameOf(alone), nullptr);
+    ViewFrame* reopened = controller.frameAt(0, 1);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, shared);
+    EXPECT_EQ(reopened->viewWidget()->devices(), QList<ViewDevicePtr>{alone});
 }
 
 TEST_F(GridFollowsDevices, RemovingTheSelectedViewSelectsTheFirstRemainingOne)
@@ -346,6 +354,8 @@ struct HostingCase {
     bool sceneShown;
     Host showsAfterRemoval;
 };
+
+void PrintTo(const HostingCase& c, std::ostream* out) { *out << c.what; }
 
 class OverlayHosting : public GridFollowsDevices, public ::testing::WithParamInterface<HostingCase> {};
 
@@ -417,6 +427,8 @@ struct LoadCase {
     bool chartShows;
     bool sceneShows;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.what; }
 
 class LayoutLoadHosting : public GridFollowsDevices, public ::testing::WithParamInterface<LoadCase> {};
 
