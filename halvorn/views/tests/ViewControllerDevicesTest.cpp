@@ -32,6 +32,7 @@ constexpr int cameraType = 36;   // a view of its own, never an overlay
 constexpr int compassType = 33;
 constexpr int chartType = 48;
 constexpr int sceneType = 57;
+constexpr int positioningType = 24;   // its status bar needs live data
 const char* const viewName = "fake_view";
 
 struct Device : ViewDevice {
@@ -88,6 +89,16 @@ public:
     bool isDeviceView() const override { return false; }
 };
 
+class StatusBarOverlay : public ViewWidget {
+    Q_OBJECT
+public:
+    bool acceptsDevice(const ViewDevicePtr&) override { return true; }
+    void addDevice(const ViewDevicePtr& device) override { m_devices.append(device); }
+    void saveSettings(boost::property_tree::ptree&) override {}
+    void loadSettings(const boost::property_tree::ptree&, const ViewDeviceList&) override {}
+    bool isDeviceView() const override { return false; }
+};
+
 class FakeSource : public ViewDeviceSource {
 public:
     ViewDevicePtr findDevice(int type, unsigned id) const override
@@ -103,6 +114,7 @@ public:
         return found == parents.end() ? ViewDevicePtr() : found->second;
     }
     std::vector<ViewDevicePtr> listedDevices() const override { return listed; }
+    bool liveData() const override { return live; }
 
     // Lists the device and tells the grid, as the program's list does.
     void add(const ViewDevicePtr& device)
@@ -113,6 +125,7 @@ public:
 
     std::vector<ViewDevicePtr> listed;
     std::map<ViewDevicePtr, ViewDevicePtr> parents;
+    bool live = true;
 };
 
 class GridFollowsDevices : public ::testing::Test {
@@ -122,9 +135,10 @@ protected:
         gui::DeviceFamily family;
         family.makeDefaultView = [](QWidget*) { return new FakeView; };
         gui::registerDeviceFamily({sonarType, groupType, slaveHeadType, cameraType, compassType, 28, 34, 58,
-                                   chartType, sceneType},
+                                   chartType, sceneType, positioningType},
                                   family);
         gui::registerViewWidget("lumora_toolbar", [](QWidget*) { return new ToolBarOverlay; });
+        gui::registerViewWidget("zephalnav_statusbar", [](QWidget*) { return new StatusBarOverlay; });
         controller.setViewFactory([](const std::string& type, QWidget*) -> ViewWidget* {
             return type == viewName ? new FakeView : nullptr;
         });
@@ -476,6 +490,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutLoadHosting,
                                            LoadCase{"passive scene beside a controllable chart", false, true,
                                                     false, false, true}),
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(GridFollowsDevices, TheStatusBarComesOnlyWithLiveData)
+{
+    for (const bool live : {true, false}) {
+        source->live = live;
+        const ViewDevicePtr positioning = device(positioningType, live ? 1 : 2);
+        source->add(positioning);
+        ViewFrame* frame = gridFrameOf(positioning);
+        ASSERT_NE(frame, nullptr) << live;
+        const std::vector<ViewWidget*> overlays = overlaysListing(frame, positioning);
+        EXPECT_EQ(overlays.size(), live ? 1u : 0u) << live;
+        for (ViewWidget* overlay : overlays)
+            EXPECT_NE(qobject_cast<StatusBarOverlay*>(overlay), nullptr);
+    }
+}
 
 TEST_F(GridFollowsDevices, TheBindingHearsEachChangeOnceAndUnbindingClearsTheGrid)
 {
