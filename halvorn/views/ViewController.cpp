@@ -381,6 +381,7 @@ bool ViewController::fillFrame(ViewFrame* frame, const SavedFrame& saved)
             } none;
             view->loadSettings(*saved.widget, m_devices ? *m_devices : none);
             frame->setViewWidget(view);
+            followDeviceRemoval(view);
         }
     }
     for (const SavedOverlay& o : saved.overlays) {
@@ -443,6 +444,7 @@ void ViewController::loadLayout(const ptree& node)
     }
     applyGrid();
     refreshFrames();
+    hostOverlaysOnPassiveViews();
 }
 
 void ViewController::updateSplitCursor(const QPoint& point)
@@ -714,6 +716,7 @@ void ViewController::onAddDeviceView(int deviceType, uint deviceID, ViewFrame* a
         return;
     addOverlaysToFrame(frame, device);
     insertFrameBeside(frame, anchor, static_cast<Side>(side));
+    withdrawOverlaysFromHosts(device);
 }
 
 void ViewController::onAddDeviceOverlay(int deviceType, uint deviceID, ViewFrame* host, int horizontal,

@@ -5,6 +5,7 @@
 
 #include "views/GridGeometry.h"
 #include "views/LayoutFormat.h"
+#include "views/ViewDeviceSource.h"
 #include "views/ViewWidget.h"
 
 #include <QMargins>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,47 @@ public:
     ViewFrame* frameAt(int row, int column) const;
     std::vector<ViewFrame*> frames() const;
     const GridSpacing& spacing() const { return m_spacing; }
+
+    // The program's devices (ViewControllerDevices.cpp). While bound, a
+    // listed or restored device opens its view (or an overlay on a view), a
+    // disabled one takes the frames that show only it along, and the list's
+    // clearing clears the grid. Dropped icons and loaded layouts find their
+    // devices in the source too. Unbinding clears the grid first.
+    void connectDeviceController(std::shared_ptr<ViewDeviceSource> source);
+    void disconnectDeviceController();
+    ViewDeviceSource* deviceSource() const { return m_source.get(); }
+
+public slots:
+    // The device's default view: an overlay on a view when its type opens so
+    // (on the frame of its hub or sonar when that has one), otherwise a new
+    // column at the right of the first row.
+    void onAddDevicePtrView(views::ViewDevicePtr device);
+    // A listed or restored device: an existing sonar view adopts it, or it
+    // gets a view of its own.
+    void onDeviceListChanged(views::ViewDevicePtr device);
+    void onDisableDevice(views::ViewDevicePtr device);
+    // The device's view goes; a chart or 3-D scene that draws the device
+    // shows its overlays again.
+    void onRemoveDevicePtrView(views::ViewDevicePtr device);
+    void onRemovingAllDevices();
+    void onAddDevicePtrToView(views::ViewDevicePtr device, views::ViewFrame* frame);
+
+private:
+    // Devices whose overlays a chart shows while they have no view of their own.
+    static bool chartHostsOverlaysOf(int type);
+    // A device got a view of its own: charts 1 and 2 and the 3-D scenes that
+    // draw it no longer show its overlays.
+    void withdrawOverlaysFromHosts(const ViewDevicePtr& device);
+    // After a layout load: passive charts and scenes show the overlays of the
+    // devices they draw that have no view of their own.
+    void hostOverlaysOnPassiveViews();
+    // The view drops a device the list removes.
+    void followDeviceRemoval(ViewWidget* view);
+    ViewDevicePtr listedChart(unsigned id) const;
+    std::vector<ViewDevicePtr> listedOfType(int type) const;
+
+    std::shared_ptr<ViewDeviceSource> m_source;
+    std::vector<QMetaObject::Connection> m_sourceConnections;
 
 public slots:
     // A frame dropped on a side of another: grid frames move, overlays become grid frames.

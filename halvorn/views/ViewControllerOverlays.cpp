@@ -22,12 +22,6 @@ namespace {
 constexpr int chartType = 48;
 constexpr int sceneType = 57;
 
-// Devices whose overlays a chart shows while they have no view of their own.
-bool chartHostsOverlaysOf(int type)
-{
-    return gui::isLumoraType(type) || type == 24 || type == 7;
-}
-
 // Device types whose views may be overlays in another frame.
 bool showsAsOverlay(int type)
 {
@@ -66,7 +60,7 @@ void dropFromOverlay(ViewWidget* overlay, const ViewDevicePtr& device)
 
 bool ViewController::createOverlays(int deviceType, std::vector<DeviceOverlaySpec>& specs) const
 {
-    return createDeviceOverlays(deviceType, specs, m_liveData);
+    return createDeviceOverlays(deviceType, specs, m_source ? m_source->liveData() : m_liveData);
 }
 
 ViewFrame* ViewController::createDeviceFrame(const ViewDevicePtr& device)
@@ -83,6 +77,7 @@ ViewFrame* ViewController::createDeviceFrame(const ViewDevicePtr& device)
         return nullptr;
     }
     view->addDevice(device);
+    followDeviceRemoval(view);
     return createFrame(view);
 }
 
@@ -93,6 +88,7 @@ ViewFrame* ViewController::addOverlayFrame(ViewFrame* host, const DeviceOverlayS
     auto* frame = new ViewFrame(host);
     frame->setViewWidget(spec.widget);
     spec.widget->addDevice(device);
+    followDeviceRemoval(spec.widget);
     frame->setOverlay(true);
     frame->onFrameEnabled(true);
     host->onAddOverlay(frame, spec.horizontal, spec.vertical, spec.edge);
@@ -106,6 +102,7 @@ void ViewController::shareOrAddOverlay(ViewFrame* frame, const DeviceOverlaySpec
 {
     if (ViewFrame* existing = frame->findOverlayFrame(classOf(spec.widget))) {
         existing->viewWidget()->addDevice(device);
+        followDeviceRemoval(existing->viewWidget());
         delete spec.widget;
         return;
     }

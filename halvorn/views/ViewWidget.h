@@ -3,6 +3,8 @@
 // fill a cell and overlays that float over a view. It keeps the devices the
 // widget shows and writes them as "device" entries of its layout node.
 
+#include "views/ViewDevice.h"
+
 #include "opengl/sonar/TargetTracking.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -11,28 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <memory>
-
 namespace views {
-
-// What a view needs to know of a device: the pair that names it in a layout.
-class ViewDevice {
-public:
-    virtual ~ViewDevice() = default;
-    virtual int deviceType() const = 0;
-    virtual unsigned deviceId() const = 0;
-    // A keyed property change sent to the device (a keyboard shortcut of the
-    // view controls, for one); devices that take none ignore it.
-    virtual void onSetProperty(int key, const QVariant& value) {}
-};
-using ViewDevicePtr = std::shared_ptr<ViewDevice>;
-
-// The listed devices, looked up by the pair saved in a layout.
-class ViewDeviceList {
-public:
-    virtual ~ViewDeviceList() = default;
-    virtual ViewDevicePtr findDevice(int type, unsigned id) const = 0;
-};
 
 class ViewFrame;
 

@@ -2,10 +2,14 @@
 // The base of every device model the GUI holds: identity (type record,
 // device ID, label), the operations every family overrides or inherits, the
 // common project settings, and the file operations of the chart and vehicle
-// devices. GUI thread only.
+// devices. A model is also the view grid's device: a DeviceBasePtr converts
+// to a views::ViewDevicePtr sharing its ownership, and a view's device casts
+// back with modelOf. GUI thread only.
 
 #include "devices/base/DeviceStatus.h"
 #include "devices/base/DeviceType.h"
+
+#include "views/ViewDevice.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -29,14 +33,14 @@ class DeviceBase;
 using DeviceBasePtr = std::shared_ptr<DeviceBase>;
 using EPropertyType = int;
 
-class DeviceBase : public QObject {
+class DeviceBase : public QObject, public views::ViewDevice {
     Q_OBJECT
 public:
     explicit DeviceBase(const DeviceType& type, QObject* parent = nullptr);
     ~DeviceBase() override;
 
     virtual std::uint32_t allocateDeviceID(int typeId);
-    virtual QString displayName(bool withID) const;
+    QString displayName(bool withID) const override;
     virtual void setLabel(const QString& label);
     virtual QString labelSuffix(const QString& name) const;
     virtual QString labelPrefix(const QString& name) const;
@@ -52,7 +56,7 @@ public:
     virtual bool isHidden() const;
     virtual void addGroupMember(const DeviceBasePtr&) {}
     virtual void removeGroupMember(const DeviceBasePtr&) {}
-    virtual bool canControl() const { return !m_passive; }
+    bool canControl() const override { return !m_passive; }
     virtual void emitDeviceRemoved() { emit deviceRemoved(); }
     virtual void saveSettings(boost::property_tree::ptree& node) const;
     virtual void loadSettings(const boost::property_tree::ptree& node);
@@ -64,6 +68,8 @@ public:
     virtual void setReplayMode(bool replay);
 
     int typeId() const { return m_type.id(); }
+    int deviceType() const override { return typeId(); }
+    unsigned deviceId() const override { return getDeviceID(); }
     const QString& label() const { return m_label; }
     bool isPassive() const { return m_passive; }
     // Copies the catalogue entry of `typeId` (the default record when unlisted); the ID stays.
@@ -79,7 +85,7 @@ public:
     static QString importFile(const QString& source, const QString& folderName);
 
 public slots:
-    virtual void onSetProperty(gui::EPropertyType, QVariant) {}
+    void onSetProperty(gui::EPropertyType, QVariant) override {}
     virtual QVariant onGetProperty(gui::EPropertyType) { return QVariant(); }
     virtual void onPortsUpdated(QStringList) {}
     virtual void onSetTargetsInView(bool, bool) {}
@@ -102,6 +108,12 @@ private:
     std::unique_ptr<DeviceStatus> m_status;
     bool m_passive = false;
 };
+
+// The model behind a view's device; empty when the device is no model.
+inline DeviceBasePtr modelOf(const views::ViewDevicePtr& device)
+{
+    return std::dynamic_pointer_cast<DeviceBase>(device);
+}
 
 } // namespace gui
 

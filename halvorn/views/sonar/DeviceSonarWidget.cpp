@@ -86,7 +86,7 @@ bool DeviceSonarWidget::acceptsDevice(const ViewDevicePtr& device)
     if (!device)
         return false;
     for (const ViewDevicePtr& listed : m_devices) {
-        const gui::DeviceBasePtr model = modelOf(listed);
+        const gui::DeviceBasePtr model = gui::modelOf(listed);
         const auto* capabilities = dynamic_cast<const SonarCapabilities*>(model.get());
         if (capabilities && gui::isLumoraType(model->typeId()) &&
             capabilities->supportsFeature(SonarCapabilities::kOwnViewCapability))
@@ -94,11 +94,7 @@ bool DeviceSonarWidget::acceptsDevice(const ViewDevicePtr& device)
     }
     if (!gui::isSonarViewType(device->deviceType()))
         return false;
-    const gui::DeviceBasePtr model = modelOf(device);
-    for (const ViewDevicePtr& listed : m_devices)
-        if (listed == device || (model && modelOf(listed) == model))
-            return false;
-    return true;
+    return !m_devices.contains(device);
 }
 
 bool DeviceSonarWidget::adoptsDevice(const ViewDevicePtr& device) const
@@ -113,12 +109,12 @@ bool DeviceSonarWidget::adoptsDevice(const ViewDevicePtr& device) const
 
 bool DeviceSonarWidget::hostsOverlaysOf(const ViewDevicePtr& device) const
 {
-    const gui::DeviceBasePtr model = modelOf(device);
+    const gui::DeviceBasePtr model = gui::modelOf(device);
     const auto* group = dynamic_cast<const SonarGroupMembers*>(model.get());
     if (!group)
         return false;
     for (const ViewDevicePtr& listed : m_devices) {
-        const gui::DeviceBasePtr member = modelOf(listed);
+        const gui::DeviceBasePtr member = gui::modelOf(listed);
         if (member && group->contains(member))
             return true;
     }
@@ -127,7 +123,7 @@ bool DeviceSonarWidget::hostsOverlaysOf(const ViewDevicePtr& device) const
 
 void DeviceSonarWidget::addDevice(const ViewDevicePtr& device)
 {
-    const gui::DeviceBasePtr model = modelOf(device);
+    const gui::DeviceBasePtr model = gui::modelOf(device);
     if (!model)
         return;
     QObject* made = gui::createDeviceRenderer(model);
@@ -177,7 +173,7 @@ void DeviceSonarWidget::onDeviceRemoved()
 {
     const QObject* removed = sender();
     for (const ViewDevicePtr& listed : m_devices) {
-        if (modelOf(listed).get() == removed) {
+        if (gui::modelOf(listed).get() == removed) {
             const ViewDevicePtr keep = listed;   // removeDevice changes the list
             removeDevice(keep);
             break;

@@ -1,6 +1,6 @@
 #pragma once
-// The device side of the sonar device view: the layout entry that carries a
-// device model, and what the view asks of the sonar models beyond DeviceBase.
+// The device side of the sonar device view: what the view asks of the sonar
+// models beyond DeviceBase.
 //
 // The view connects these signals of a model by name when the model has them:
 // imaging sonars: showDepthGauge(bool), setMountingMode(int), newImageUpdate(),
@@ -13,21 +13,6 @@
 #include "devices/base/DeviceBase.h"
 
 namespace views {
-
-// A listed device as the view grid and the layouts see it.
-class DeviceModelEntry : public ViewDevice {
-public:
-    explicit DeviceModelEntry(gui::DeviceBasePtr model) : m_model(std::move(model)) {}
-    int deviceType() const override { return m_model ? m_model->typeId() : -1; }
-    unsigned deviceId() const override { return m_model ? m_model->getDeviceID() : 0u; }
-    const gui::DeviceBasePtr& model() const { return m_model; }
-
-private:
-    gui::DeviceBasePtr m_model;
-};
-
-// The model behind an entry; empty for entries that carry none.
-gui::DeviceBasePtr modelOf(const ViewDevicePtr& device);
 
 // Implemented by the imaging sonar models.
 class SonarCapabilities {

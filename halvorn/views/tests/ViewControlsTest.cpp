@@ -210,7 +210,7 @@ TEST(ViewControls, KeyboardShortcutsSendStepsOfOneAndTen)
 struct RecordingDevice : ViewDevice {
     int deviceType() const override { return 11; }
     unsigned deviceId() const override { return 1; }
-    void onSetProperty(int key, const QVariant& value) override { received.emplace_back(key, value); }
+    void onSetProperty(int key, QVariant value) override { received.emplace_back(key, value); }
     Changes received;
 };
 

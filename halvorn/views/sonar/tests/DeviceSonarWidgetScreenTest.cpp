@@ -35,7 +35,7 @@ TEST(SonarDeviceViewScreen, ShowsTheSonarAndItsTargetsAndKeepsAScreenshot)
     opengl::test::TrackerLog log;
     view.glWidget()->setTrackerFactory(opengl::test::fakeFactory(log, true));
     const auto device = sonar(14);
-    view.addDevice(entry(device));
+    view.addDevice(device);
     ASSERT_EQ(view.devices().size(), 1);
 
     tracking::TargetTrackingSettings settings;

@@ -88,17 +88,17 @@ TEST_F(SonarDeviceView, AcceptsTheSonarViewTypesOnly)
 TEST_F(SonarDeviceView, RefusesAListedDeviceAndEverythingOnceASonarKeepsItsViewToItself)
 {
     const auto first = sonar(14);
-    view->addDevice(entry(first));
-    EXPECT_FALSE(view->acceptsDevice(entry(first)));   // another entry of the same model
-    EXPECT_TRUE(view->acceptsDevice(entry(sonar(14))));
+    view->addDevice(first);
+    EXPECT_FALSE(view->acceptsDevice(first));   // listed already
+    EXPECT_TRUE(view->acceptsDevice(sonar(14)));
     const auto own = sonar(64, {SonarCapabilities::kOwnViewCapability});
-    view->addDevice(entry(own));
+    view->addDevice(own);
     for (int type : {7, 14, 64})
-        EXPECT_FALSE(view->acceptsDevice(entry(sonar(type)))) << type;
+        EXPECT_FALSE(view->acceptsDevice(sonar(type))) << type;
     // Capability 20 counts only on imaging sonar types.
     DeviceSonarWidget scanning(nullptr, &tick);
-    scanning.addDevice(entry(sonar(7, {SonarCapabilities::kOwnViewCapability})));
-    EXPECT_TRUE(scanning.acceptsDevice(entry(sonar(8))));
+    scanning.addDevice(sonar(7, {SonarCapabilities::kOwnViewCapability}));
+    EXPECT_TRUE(scanning.acceptsDevice(sonar(8)));
 }
 
 struct AdoptCase {
@@ -113,8 +113,8 @@ TEST_P(Adoption, OnlyTheGroupAndItsSlaveHeadGoTogether)
 {
     const AdoptCase& c = GetParam();
     if (c.listed >= 0)
-        view->addDevice(entry(sonar(c.listed)));
-    EXPECT_EQ(view->adoptsDevice(entry(sonar(c.added))), c.adopts);
+        view->addDevice(sonar(c.listed));
+    EXPECT_EQ(view->adoptsDevice(sonar(c.added)), c.adopts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Adoption,
@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, Adoption,
 TEST_F(SonarDeviceView, HostsTheOverlaysOfTheGroupOfAListedHead)
 {
     const auto head = sonar(14);
-    view->addDevice(entry(head));
+    view->addDevice(head);
     auto group = std::make_shared<FakeGroup>();
-    EXPECT_FALSE(view->hostsOverlaysOf(entry(group)));
+    EXPECT_FALSE(view->hostsOverlaysOf(group));
     group->members.push_back(sonar(14));
-    EXPECT_FALSE(view->hostsOverlaysOf(entry(group)));
+    EXPECT_FALSE(view->hostsOverlaysOf(group));
     group->members.push_back(head);
-    EXPECT_TRUE(view->hostsOverlaysOf(entry(group)));
-    EXPECT_FALSE(view->hostsOverlaysOf(entry(sonar(47))));   // not a group model
+    EXPECT_TRUE(view->hostsOverlaysOf(group));
+    EXPECT_FALSE(view->hostsOverlaysOf(sonar(47)));   // not a group model
     EXPECT_FALSE(view->hostsOverlaysOf(nullptr));
 }
 
@@ -146,13 +146,13 @@ TEST_F(SonarDeviceView, ADeviceWithoutARendererIsNeitherShownNorListed)
     gui::DeviceFamily notARenderer;
     notARenderer.makeRenderer = [](const gui::DeviceBasePtr&) -> QObject* { return new QObject; };
     gui::registerDeviceFamily({15}, notARenderer);
-    view->addDevice(entry(sonar(14)));
-    view->addDevice(entry(sonar(15)));
-    view->addDevice(std::make_shared<DeviceModelEntry>(nullptr));
+    view->addDevice(sonar(14));
+    view->addDevice(sonar(15));
+    view->addDevice(std::make_shared<TypeOnly>(14));   // no device model
     EXPECT_TRUE(view->devices().isEmpty());
     EXPECT_EQ(rendererCount(), 0);
 
-    view->addDevice(entry(sonar(7)));
+    view->addDevice(sonar(7));
     EXPECT_EQ(view->devices().size(), 1);
     EXPECT_EQ(rendererCount(), 1);
     EXPECT_TRUE(gl().zoomResetPending());   // the first renderer fits the view
@@ -168,7 +168,7 @@ class ZephalFlag : public SonarDeviceView, public ::testing::WithParamInterface<
 TEST_P(ZephalFlag, IsSentForImagingSonarsOnly)
 {
     QSignalSpy spy(view.get(), &DeviceSonarWidget::setIsZephalLumora);
-    view->addDevice(entry(sonar(GetParam().type)));
+    view->addDevice(sonar(GetParam().type));
     if (GetParam().emitted < 0) {
         EXPECT_EQ(spy.count(), 0);
         return;
@@ -194,7 +194,7 @@ struct UpCase {
 TEST_F(SonarDeviceView, CursorAndToolReportsBecomePropertyChanges)
 {
     const auto device = sonar(14);
-    view->addDevice(entry(device));
+    view->addDevice(device);
     // As the view grid wires a view to its device.
     QObject::connect(view.get(), &DeviceSonarWidget::propertyChanged, device.get(), &gui::DeviceBase::onSetProperty);
     const QVector3D p(1.5f, -2.0f, 0.0f);
@@ -217,7 +217,7 @@ TEST_F(SonarDeviceView, CursorAndToolReportsBecomePropertyChanges)
 TEST_F(SonarDeviceView, TheSonarsSignalsReachTheOpenGLView)
 {
     const auto device = sonar(14);
-    view->addDevice(entry(device));
+    view->addDevice(device);
     EXPECT_FALSE(gl().newImagePending());
     emit device->newImageUpdate();
     EXPECT_TRUE(gl().newImagePending());
@@ -234,7 +234,7 @@ TEST_F(SonarDeviceView, TheSonarsSignalsReachTheOpenGLView)
     EXPECT_EQ(mounting.count(), 0);
     ScopedRunMode untethered(app::RunMode::untethered, true);
     const auto compact = sonar(16);
-    view->addDevice(entry(compact));
+    view->addDevice(compact);
     emit compact->setMountingMode(2);
     ASSERT_EQ(mounting.count(), 1);
     EXPECT_EQ(mounting.at(0).at(0).toInt(), 2);
@@ -244,8 +244,8 @@ TEST_F(SonarDeviceView, TrackerResultsReportTargetsInView)
 {
     const auto a = sonar(14);
     const auto b = sonar(7);
-    view->addDevice(entry(a));
-    view->addDevice(entry(b));
+    view->addDevice(a);
+    view->addDevice(b);
     auto status = [](std::vector<bool> tracked) {
         tracking::TargetTrackingStatus s;
         for (bool t : tracked) {
@@ -273,7 +273,7 @@ TEST_F(SonarDeviceView, TrackerResultsReportTargetsInView)
 
 TEST_F(SonarDeviceView, PropertiesAndTrackingSettingsGoDownToTheOpenGLView)
 {
-    view->addDevice(entry(sonar(14)));
+    view->addDevice(sonar(14));
     gl().onZoomIn();
     EXPECT_FALSE(gl().zoomResetPending());
     view->onPropertyChanged(opengl::ePropertyZoomReset, QVariant());
@@ -289,7 +289,7 @@ TEST_F(SonarDeviceView, PropertiesAndTrackingSettingsGoDownToTheOpenGLView)
 
 TEST_F(SonarDeviceView, CursorOutputGoesOnceToTheGlobalDevice)
 {
-    view->addDevice(entry(sonar(14)));
+    view->addDevice(sonar(14));
     auto global = sonar(59);
     view->onGenericNodeAdded(3);   // no lookup yet: nothing
     view->setDeviceLookup([&](int type, unsigned id) -> gui::DeviceBasePtr {
@@ -308,13 +308,13 @@ TEST_F(SonarDeviceView, DeletesItselfWhenItsLastDeviceIsRemoved)
     QPointer<DeviceSonarWidget> alive(owned);
     const auto a = sonar(14);
     const auto b = sonar(8);
-    owned->addDevice(entry(a));
-    owned->addDevice(entry(b));
+    owned->addDevice(a);
+    owned->addDevice(b);
     emit a->deviceRemoved();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(alive);
     ASSERT_EQ(owned->devices().size(), 1);
-    EXPECT_EQ(modelOf(owned->devices().front()), b);
+    EXPECT_EQ(owned->devices().front(), b);
     emit b->deviceRemoved();
     EXPECT_TRUE(alive);   // later, not at once
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -336,8 +336,8 @@ TEST_F(SonarDeviceView, WritesItsLayoutNode)
     head->setDeviceID(3);
     const auto scanner = sonar(7);
     scanner->setDeviceID(12);
-    view->addDevice(entry(head));
-    view->addDevice(entry(scanner));
+    view->addDevice(head);
+    view->addDevice(scanner);
     ptree node;
     view->saveSettings(node);
     EXPECT_EQ(xmlOf(node), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -370,11 +370,11 @@ TEST_F(SonarDeviceView, LoadsTheDevicesStillListed)
     const auto other = sonar(8);
     other->setDeviceID(2);
     DeviceTable table;
-    table.devices = {entry(head), entry(other)};
-    view->addDevice(entry(sonar(10)));   // emptied by the load
+    table.devices = {head, other};
+    view->addDevice(sonar(10));   // emptied by the load
     view->loadSettings(node, table);
     ASSERT_EQ(view->devices().size(), 1);
-    EXPECT_EQ(modelOf(view->devices().front()), head);
+    EXPECT_EQ(view->devices().front(), head);
     // "show_all" is not applied: the first renderer asked for a fit.
     EXPECT_TRUE(gl().zoomResetPending());
 }
@@ -462,12 +462,12 @@ protected:
 TEST_F(InFrame, TheDepthGaugeIsShownOnRequestOfASonarWithADepthSensor)
 {
     const auto plain = sonar(14);
-    sonarView->addDevice(entry(plain));
+    sonarView->addDevice(plain);
     emit plain->showDepthGauge(true);   // only types 15, 56 and 65 ask
     EXPECT_TRUE(gaugeFrame->isHidden());
 
     const auto zephal = sonar(15);
-    sonarView->addDevice(entry(zephal));
+    sonarView->addDevice(zephal);
     emit zephal->showDepthGauge(true);
     EXPECT_FALSE(gaugeFrame->isHidden());
     EXPECT_EQ(gaugeAnchor(), (OverlayAnchor{2, 3, 0}));   // right, top, left edge
@@ -482,7 +482,7 @@ TEST_F(InFrame, TheDepthGaugeStaysHiddenWhileTheOverlaysAre)
 {
     annotateFrame->hide();
     const auto zephal = sonar(56);
-    sonarView->addDevice(entry(zephal));
+    sonarView->addDevice(zephal);
     emit zephal->showDepthGauge(true);
     EXPECT_TRUE(gaugeFrame->isHidden());
 }
@@ -491,7 +491,7 @@ TEST_F(InFrame, TheDepthGaugeGoesBottomLeftInTheCompactModes)
 {
     ScopedRunMode untethered(app::RunMode::untethered, true);
     const auto zephal = sonar(65);
-    sonarView->addDevice(entry(zephal));
+    sonarView->addDevice(zephal);
     emit zephal->showDepthGauge(true);
     EXPECT_FALSE(gaugeFrame->isHidden());
     EXPECT_EQ(gaugeAnchor(), (OverlayAnchor{0, 5, 3}));
@@ -509,7 +509,7 @@ TEST_F(InFrame, OnlyTheScanningSonarOfType7BringsGeoReferencingMarkers)
     opengl::test::MarkerLog log;
     for (int type : {8, 10}) {
         auto scanner = std::make_shared<FakeScanningSonar>(type, 2, log);
-        sonarView->addDevice(entry(scanner));
+        sonarView->addDevice(scanner);
         EXPECT_EQ(sonarView->devices().size(), 1);
         sonarView->removeDevice(sonarView->devices().front());
     }
@@ -517,7 +517,7 @@ TEST_F(InFrame, OnlyTheScanningSonarOfType7BringsGeoReferencingMarkers)
     EXPECT_FALSE(sonarView->glWidget()->geoRefMarkers());
 
     auto scanner = std::make_shared<FakeScanningSonar>(7, 2, log);
-    sonarView->addDevice(entry(scanner));
+    sonarView->addDevice(scanner);
     EXPECT_EQ(log.created, 1);
     ASSERT_TRUE(sonarView->glWidget()->geoRefMarkers());
     EXPECT_TRUE(log.enabled);
@@ -531,7 +531,7 @@ TEST_F(InFrame, OnlyTheScanningSonarOfType7BringsGeoReferencingMarkers)
 TEST_F(InFrame, AFrozenDisplayDisablesTheAnnotations)
 {
     const auto device = sonar(14);
-    sonarView->addDevice(entry(device));
+    sonarView->addDevice(device);
     emit device->setFreezeDisplay(true);
     EXPECT_FALSE(annotateFrame->viewWidget()->isEnabled());
     emit device->setFreezeDisplay(false);
@@ -542,7 +542,7 @@ TEST_F(InFrame, AFrozenDisplayDisablesTheAnnotations)
 // grid selects it.
 TEST_F(SonarDeviceView, APressOnTheOpenGLViewAlsoReachesTheView)
 {
-    view->addDevice(entry(sonar(14)));
+    view->addDevice(sonar(14));
     struct PressCounter : QObject {
         int presses = 0;
         bool eventFilter(QObject*, QEvent* event) override

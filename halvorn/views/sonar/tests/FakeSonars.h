@@ -89,8 +89,6 @@ inline std::shared_ptr<FakeSonar> sonar(int type, std::set<int> features = {})
     return std::make_shared<FakeSonar>(type, std::move(features));
 }
 
-inline ViewDevicePtr entry(const gui::DeviceBasePtr& model) { return std::make_shared<DeviceModelEntry>(model); }
-
 // Every sonar-view type and the group types get a recording renderer while
 // the object lives; the registrations go with it.
 class RendererFamilies {

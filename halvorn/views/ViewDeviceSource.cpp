@@ -1,0 +1,12 @@
+#include "views/ViewDeviceSource.h"
+
+#include "devices/base/DeviceFactory.h"
+
+namespace views {
+
+bool ViewDeviceSource::defaultOverlayPlacement(int type, int& horizontal, int& vertical, int& edge) const
+{
+    return gui::defaultOverlayPlacement(type, horizontal, vertical, edge);
+}
+
+} // namespace views
