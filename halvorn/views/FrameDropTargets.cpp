@@ -53,7 +53,6 @@ FrameDropTargets::FrameDropTargets(QWidget* parent) : QWidget(parent)
         grid->setRowStretch(i, i == 1 ? 3 : 1);
         grid->setColumnStretch(i, i == 1 ? 3 : 1);
     }
-    hide();
 }
 
 QWidget* FrameDropTargets::region(DropRegion which) const
@@ -61,23 +60,15 @@ QWidget* FrameDropTargets::region(DropRegion which) const
     return m_regions[static_cast<std::size_t>(which)];
 }
 
-void FrameDropTargets::showTargets(const QRect& area, bool corners, bool sides, bool centre)
+void FrameDropTargets::setShownRegions(bool corners, bool sides, bool centre)
 {
     for (const RegionCell& cell : cells) {
         const bool shown = cell.region == DropRegion::Centre ? centre : isCorner(cell.region) ? corners : sides;
         region(cell.region)->setVisible(shown);
         setHighlighted(cell.region, false);
     }
-    setGeometry(area);
-    show();
-    raise();
     // Regions are tested against their geometry right away, before a paint.
     layout()->activate();
-}
-
-void FrameDropTargets::hideTargets()
-{
-    hide();
 }
 
 bool FrameDropTargets::holds(DropRegion which, const QPoint& local) const
@@ -90,9 +81,8 @@ DropRegion FrameDropTargets::regionAt(const QPoint& point) const
 {
     if (isHidden())
         return DropRegion::None;
-    const QPoint local = mapFromParent(point);
     for (const RegionCell& cell : cells)
-        if (holds(cell.region, local))
+        if (holds(cell.region, point))
             return cell.region;
     return DropRegion::None;
 }

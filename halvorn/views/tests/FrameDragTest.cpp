@@ -44,7 +44,8 @@ private:
 // shown: they split the view 1 : 3 : 1 each way.
 QPoint regionPoint(ViewFrame* frame, DropRegion region)
 {
-    const QRect v = frame->viewWidget()->geometry();
+    const QWidget* view = frame->viewWidget();
+    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
     const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
     const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
     switch (region) {
@@ -107,7 +108,7 @@ protected:
     bool drag(ViewFrame* frame, const QPoint& point)
     {
         QWindow* window = controller->windowHandle();
-        QWidget* header = frame->findChild<QWidget*>("frameHeader");
+        QWidget* header = frame->findChild<QWidget*>("widget_ToolBar");
         EXPECT_NE(header, nullptr);
         const QPoint start = header->mapTo(controller.get(), header->rect().center());
         bool released = false;
@@ -189,7 +190,7 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_EQ(test::picture(controller->grid()), "AB");
     EXPECT_TRUE(c->isOverlay());
     EXPECT_FALSE(c->acceptDrops());
-    EXPECT_EQ(c->parentWidget(), a);
+    EXPECT_EQ(ViewWidget::getViewFrame(c), a);
     ASSERT_EQ(a->overlays().size(), 1u);
     EXPECT_EQ(a->overlays()[0].frame, c);
     EXPECT_EQ(a->overlays()[0].anchor, (OverlayAnchor{SideRight, SideBottom, SideTop}));
