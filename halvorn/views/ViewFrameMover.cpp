@@ -15,6 +15,9 @@ void ViewFrameMover::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         m_pressGlobal = event->globalPos();
         m_armed = true;
+        // Taken here, so that a frame holding this one is not moved as well.
+        event->accept();
+        return;
     }
     QWidget::mousePressEvent(event);
 }
