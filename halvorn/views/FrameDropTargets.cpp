@@ -1,6 +1,9 @@
 #include "views/FrameDropTargets.h"
 
 #include <QGridLayout>
+#include <QIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace views {
 
@@ -49,9 +52,48 @@ FrameDropTargets::FrameDropTargets(QWidget* parent) : QWidget(parent)
         grid->addWidget(w, cell.row, cell.column);
         m_regions[static_cast<std::size_t>(cell.region)] = w;
     }
+    addButtons();
     for (int i = 0; i < 3; ++i) {
         grid->setRowStretch(i, i == 1 ? 3 : 1);
         grid->setColumnStretch(i, i == 1 ? 3 : 1);
+    }
+}
+
+namespace {
+
+struct RegionButton {
+    DropRegion region;
+    const char* name;
+    const char* icon;
+    Qt::Alignment alignment;
+};
+
+// The centre offers to add; the sides only show the direction, as disabled buttons.
+constexpr RegionButton buttons[] = {
+    {DropRegion::Centre, "toolButton_Add", ":/icons/plus.png", Qt::AlignCenter},
+    {DropRegion::Top, "toolButton_Top", ":/icons/arrow-up-bold.png", Qt::AlignTop | Qt::AlignHCenter},
+    {DropRegion::Left, "toolButton_Left", ":/icons/arrow-left-bold.png", Qt::AlignLeft | Qt::AlignVCenter},
+    {DropRegion::Right, "toolButton_Right", ":/icons/arrow-right-bold.png", Qt::AlignRight | Qt::AlignVCenter},
+    {DropRegion::Bottom, "toolButton_Bottom", ":/icons/arrow-down-bold.png", Qt::AlignBottom | Qt::AlignHCenter},
+};
+
+} // namespace
+
+void FrameDropTargets::addButtons()
+{
+    for (const RegionButton& b : buttons) {
+        QWidget* owner = region(b.region);
+        auto* layout = new QVBoxLayout(owner);
+        layout->setContentsMargins(2, 2, 2, 2);
+        auto* button = new QToolButton(owner);
+        button->setObjectName(b.name);
+        button->setText(QStringLiteral("..."));
+        button->setIcon(QIcon(QString::fromLatin1(b.icon)));
+        button->setAutoRaise(true);
+        button->setEnabled(b.region == DropRegion::Centre);
+        if (b.region == DropRegion::Bottom)
+            button->setIconSize(QSize(16, 16));
+        layout->addWidget(button, 0, b.alignment);
     }
 }
 

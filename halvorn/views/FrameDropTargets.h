@@ -28,6 +28,7 @@ public:
     QWidget* region(DropRegion which) const;
 
 private:
+    void addButtons();
     bool holds(DropRegion which, const QPoint& local) const;
     void setHighlighted(DropRegion which, bool on);
 

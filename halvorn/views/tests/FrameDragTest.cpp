@@ -152,6 +152,8 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_EQ(test::picture(controller->grid()), "AB");
     EXPECT_TRUE(c->isOverlay());
     EXPECT_FALSE(c->acceptDrops());
+    auto* view = static_cast<PlainView*>(c->viewWidget());
+    EXPECT_EQ(view->attachedTo, std::vector<ViewWidget*>{view}) << "its own frame became an overlay";
     EXPECT_EQ(ViewWidget::getViewFrame(c), a);
     ASSERT_EQ(a->overlays().size(), 1u);
     EXPECT_EQ(a->overlays()[0].frame, c);

@@ -9,13 +9,16 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -181,6 +184,102 @@ TEST_F(FrameWindow, APressOnAHandleWithoutMovingStillEndsTheResize)
     QTest::mouseRelease(window, Qt::LeftButton, {}, start);
     EXPECT_EQ(resized.count(), 0);
     EXPECT_EQ(done.count(), 1);
+}
+
+TEST(ViewFrameForm, TheStyleSheetsFindTheWidgetsTheyAddress)
+{
+    ViewFrame frame;
+    EXPECT_EQ(frame.objectName(), "ViewFrame");
+    struct Sizer {
+        const char* name;
+        Qt::Alignment direction;
+        Qt::CursorShape cursor;
+        const char* column;
+    };
+    const Sizer sizers[] = {
+        {"widget_TopLeft", Qt::AlignTop | Qt::AlignLeft, Qt::SizeFDiagCursor, "widget_LeftColumn"},
+        {"widget_Left", Qt::AlignLeft, Qt::SizeHorCursor, "widget_LeftColumn"},
+        {"widget_BottomLeft", Qt::AlignBottom | Qt::AlignLeft, Qt::SizeBDiagCursor, "widget_LeftColumn"},
+        {"widget_Top", Qt::AlignTop, Qt::SizeVerCursor, "widget_Vertical"},
+        {"widget_Bottom", Qt::AlignBottom, Qt::SizeVerCursor, "widget_Vertical"},
+        {"widget_TopRight", Qt::AlignTop | Qt::AlignRight, Qt::SizeBDiagCursor, "widget_RightColumn"},
+        {"widget_Right", Qt::AlignRight, Qt::SizeHorCursor, "widget_RightColumn"},
+        {"widget_BottomRight", Qt::AlignBottom | Qt::AlignRight, Qt::SizeFDiagCursor, "widget_RightColumn"},
+    };
+    for (const Sizer& s : sizers) {
+        auto* sizer = frame.findChild<ViewFrameSizer*>(s.name);
+        ASSERT_NE(sizer, nullptr) << s.name;
+        EXPECT_EQ(sizer->direction(), s.direction) << s.name;
+        EXPECT_EQ(sizer->cursor().shape(), s.cursor) << s.name;
+        EXPECT_EQ(sizer->parentWidget()->objectName(), s.column) << s.name;
+        EXPECT_EQ(frame.sizer(s.direction), sizer);
+    }
+    auto* border = frame.findChild<QWidget*>("widget_ViewFrameBorder");
+    ASSERT_NE(border, nullptr);
+    EXPECT_TRUE(border->styleSheet().contains("QWidget#widget_ViewFrameBorder"));
+    auto* header = frame.findChild<QWidget*>("widget_ToolBar");
+    auto* centrePage = frame.findChild<QWidget*>("widget_CentrePage");
+    ASSERT_TRUE(header && centrePage);
+    EXPECT_STREQ(header->metaObject()->className(), "views::ViewFrameMover");
+    EXPECT_STREQ(centrePage->metaObject()->className(), "views::ViewFrameMover");
+    EXPECT_EQ(header->cursor().shape(), Qt::DragMoveCursor);
+    EXPECT_EQ(centrePage->cursor().shape(), Qt::ArrowCursor);
+    auto* stack = frame.findChild<QStackedWidget*>("stackedWidget_Centre");
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentWidget(), centrePage);
+    EXPECT_EQ(stack->widget(1)->objectName(), "widget_DragOverlay");
+    EXPECT_EQ(centrePage->findChild<AnchorWidget*>("widget_Centre"), frame.findChild<AnchorWidget*>());
+    for (const char* name : {"toolButton_Add", "toolButton_Top", "toolButton_Left", "toolButton_Right", "toolButton_Bottom"})
+        EXPECT_NE(stack->widget(1)->findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST(ViewFrameForm, TheCloseActionAndALostViewEndTheFrame)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ViewFrame&)> end;
+        bool closing;
+    };
+    const Case cases[] = {
+        {"close action", [](ViewFrame& f) { f.findChild<QAction*>("actionClose")->trigger(); }, false},
+        {"asked to close", [](ViewFrame& f) { f.onCloseViewFrame(); }, false},
+        {"its view goes", [](ViewFrame& f) { delete f.viewWidget(); }, true},
+    };
+    for (const Case& c : cases) {
+        QPointer<ViewFrame> frame = new ViewFrame(new ColourView, nullptr);
+        frame->show();
+        c.end(*frame);
+        ASSERT_FALSE(frame.isNull()) << c.what << ": deleted later, not at once";
+        EXPECT_TRUE(frame->isHidden()) << c.what;
+        EXPECT_EQ(frame->isClosing(), c.closing) << c.what;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(frame.isNull()) << c.what;
+    }
+}
+
+TEST(ViewFrameForm, ACellTurnedOverlayAndBackDropsItsSizes)
+{
+    auto* view = new ColourView;
+    ViewFrame frame(view, nullptr);
+    frame.resize(250, 180);
+    QSignalSpy became(&frame, &ViewFrame::hasBecomeOverlay);
+    frame.setOverlay(true);
+    EXPECT_EQ(frame.size(), QSize(400, 300));
+    EXPECT_FALSE(frame.acceptDrops());
+    EXPECT_EQ(became.count(), 1);
+    ASSERT_EQ(view->attachedTo.size(), 1u);
+    EXPECT_EQ(view->attachedTo[0], view);
+    frame.setOverlay(true);
+    EXPECT_EQ(became.count(), 1) << "only a change is announced";
+
+    frame.onResizeFrame(Qt::AlignRight, QSize(20, 0));
+    ASSERT_EQ(frame.minimumSize(), frame.maximumSize());
+    frame.setOverlay(false);
+    EXPECT_TRUE(frame.acceptDrops());
+    EXPECT_EQ(became.count(), 1);
+    EXPECT_EQ(view->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(frame.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    EXPECT_NE(frame.minimumSize(), frame.maximumSize()) << "the fixed size of the overlay is gone";
 }
 
 struct AnchorEnableCase {
