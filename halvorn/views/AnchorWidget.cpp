@@ -352,6 +352,7 @@ void AnchorWidget::setMainWidget(QWidget* widget)
     if (m_main)
         m_main->deleteLater();
     m_main = widget;
+    updateMask();
     if (!widget)
         return;
     const bool explicitlyHidden = widget->testAttribute(Qt::WA_WState_ExplicitShowHide) && widget->isHidden();
@@ -408,6 +409,27 @@ void AnchorWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_main)
         m_main->setGeometry(rect());
+    updateMask();
+}
+
+bool AnchorWidget::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        updateMask();
+    return handled;
+}
+
+void AnchorWidget::updateMask()
+{
+    // Without a main widget only the overlays take the mouse; what lies
+    // beneath gets it everywhere else.
+    if (m_main) {
+        clearMask();
+        return;
+    }
+    const QRegion children = childrenRegion();
+    setMask(children.isEmpty() ? QRegion(0, 0, 1, 1) : children);
 }
 
 } // namespace views

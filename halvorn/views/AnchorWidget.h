@@ -43,8 +43,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void updateMask();
+
     AnchorLayout* m_layout = nullptr;
     QPointer<QWidget> m_main;
 };

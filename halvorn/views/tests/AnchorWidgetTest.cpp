@@ -140,6 +140,15 @@ TEST_F(AnchorWidgetTest, AnAreaTooSmallShrinksNothingAndAFixedWidgetKeepsItsLimi
     }
 }
 
+TEST_F(AnchorWidgetTest, WithoutAMainWidgetOnlyTheOverlaysTakeTheMouse)
+{
+    EXPECT_EQ(area->mask(), QRegion(0, 0, 1, 1)) << "empty";
+    QWidget* overlay = add(R, B, T);
+    EXPECT_EQ(area->mask(), QRegion(overlay->geometry()));
+    area->setMainWidget(new QWidget);
+    EXPECT_TRUE(area->mask().isEmpty()) << "a main widget takes the whole area";
+}
+
 TEST_F(AnchorWidgetTest, TheMainWidgetFillsTheAreaUnderTheOverlays)
 {
     auto* main = new QWidget;
