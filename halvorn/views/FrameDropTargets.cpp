@@ -1,6 +1,9 @@
 #include "views/FrameDropTargets.h"
 
 #include <QGridLayout>
+#include <QIcon>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace views {
 
@@ -49,11 +52,49 @@ FrameDropTargets::FrameDropTargets(QWidget* parent) : QWidget(parent)
         grid->addWidget(w, cell.row, cell.column);
         m_regions[static_cast<std::size_t>(cell.region)] = w;
     }
+    addButtons();
     for (int i = 0; i < 3; ++i) {
         grid->setRowStretch(i, i == 1 ? 3 : 1);
         grid->setColumnStretch(i, i == 1 ? 3 : 1);
     }
-    hide();
+}
+
+namespace {
+
+struct RegionButton {
+    DropRegion region;
+    const char* name;
+    const char* icon;
+    Qt::Alignment alignment;
+};
+
+// The centre offers to add; the sides only show the direction, as disabled buttons.
+constexpr RegionButton buttons[] = {
+    {DropRegion::Centre, "toolButton_Add", ":/icons/plus.png", Qt::AlignCenter},
+    {DropRegion::Top, "toolButton_Top", ":/icons/arrow-up-bold.png", Qt::AlignTop | Qt::AlignHCenter},
+    {DropRegion::Left, "toolButton_Left", ":/icons/arrow-left-bold.png", Qt::AlignLeft | Qt::AlignVCenter},
+    {DropRegion::Right, "toolButton_Right", ":/icons/arrow-right-bold.png", Qt::AlignRight | Qt::AlignVCenter},
+    {DropRegion::Bottom, "toolButton_Bottom", ":/icons/arrow-down-bold.png", Qt::AlignBottom | Qt::AlignHCenter},
+};
+
+} // namespace
+
+void FrameDropTargets::addButtons()
+{
+    for (const RegionButton& b : buttons) {
+        QWidget* owner = region(b.region);
+        auto* layout = new QVBoxLayout(owner);
+        layout->setContentsMargins(2, 2, 2, 2);
+        auto* button = new QToolButton(owner);
+        button->setObjectName(b.name);
+        button->setText(QStringLiteral("..."));
+        button->setIcon(QIcon(QString::fromLatin1(b.icon)));
+        button->setAutoRaise(true);
+        button->setEnabled(b.region == DropRegion::Centre);
+        if (b.region == DropRegion::Bottom)
+            button->setIconSize(QSize(16, 16));
+        layout->addWidget(button, 0, b.alignment);
+    }
 }
 
 QWidget* FrameDropTargets::region(DropRegion which) const
@@ -61,23 +102,15 @@ QWidget* FrameDropTargets::region(DropRegion which) const
     return m_regions[static_cast<std::size_t>(which)];
 }
 
-void FrameDropTargets::showTargets(const QRect& area, bool corners, bool sides, bool centre)
+void FrameDropTargets::setShownRegions(bool corners, bool sides, bool centre)
 {
     for (const RegionCell& cell : cells) {
         const bool shown = cell.region == DropRegion::Centre ? centre : isCorner(cell.region) ? corners : sides;
         region(cell.region)->setVisible(shown);
         setHighlighted(cell.region, false);
     }
-    setGeometry(area);
-    show();
-    raise();
     // Regions are tested against their geometry right away, before a paint.
     layout()->activate();
-}
-
-void FrameDropTargets::hideTargets()
-{
-    hide();
 }
 
 bool FrameDropTargets::holds(DropRegion which, const QPoint& local) const
@@ -90,9 +123,8 @@ DropRegion FrameDropTargets::regionAt(const QPoint& point) const
 {
     if (isHidden())
         return DropRegion::None;
-    const QPoint local = mapFromParent(point);
     for (const RegionCell& cell : cells)
-        if (holds(cell.region, local))
+        if (holds(cell.region, point))
             return cell.region;
     return DropRegion::None;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The nine drop regions a frame shows over its view while a frame is dragged
-// over it: four sides (put the dragged frame beside this one), four corners
-// (make it an overlay of this one) and the centre.
+// The nine drop regions a frame shows over its centre while a frame or a
+// device icon is dragged over it: four sides (put the dragged frame beside
+// this one), four corners (make it an overlay of this one) and the centre.
+// The frame shows it as the upper page of its centre stack.
 
 #include <QWidget>
 
@@ -16,11 +17,10 @@ class FrameDropTargets : public QWidget {
 public:
     explicit FrameDropTargets(QWidget* parent);
 
-    // Shows the regions asked for over `area` (in the parent's coordinates).
-    void showTargets(const QRect& area, bool corners, bool sides, bool centre);
-    void hideTargets();
+    // Which regions are shown, none highlighted.
+    void setShownRegions(bool corners, bool sides, bool centre);
 
-    // Highlights the region under the point (parent coordinates) and answers
+    // Highlights the region under the point (own coordinates) and answers
     // it; None when no shown region holds the point.
     DropRegion updateHighlight(const QPoint& point);
     DropRegion regionAt(const QPoint& point) const;
@@ -28,6 +28,7 @@ public:
     QWidget* region(DropRegion which) const;
 
 private:
+    void addButtons();
     bool holds(DropRegion which, const QPoint& local) const;
     void setHighlighted(DropRegion which, bool on);
 

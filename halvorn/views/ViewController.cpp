@@ -151,7 +151,7 @@ void ViewController::detachOverlay(ViewFrame* frame)
 {
     if (!frame->isOverlay())
         return;
-    if (auto* host = qobject_cast<ViewFrame*>(frame->parentWidget()))
+    if (ViewFrame* host = ViewWidget::getViewFrame(frame))
         host->takeOverlay(frame);
     frame->setOverlay(false);
 }

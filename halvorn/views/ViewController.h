@@ -220,7 +220,7 @@ private:
     QPointer<ViewControls> m_controls;
     // Held as a QWidget: its destroyed signal arrives when it is no longer a view.
     QPointer<QWidget> m_selected;
-    // ---- Stepping through views, the frames' menu, tracking settings, overlay
+    // Stepping through views, the frames' menu, tracking settings, overlay
     // margins (ViewControllerSelection.cpp, ViewControllerMenu.cpp).
 public:
     // The next grid frame's view after the selected one, wrapping to the first.
@@ -260,12 +260,10 @@ private:
     void connectFrameMenu(ViewFrame* frame);
     // An overlay holding an OpenGL view gives way to a full view of its device.
     bool replaceOverlayByFullView(ViewFrame* overlay, ViewFrame* anchor, int side);
-    void removeDeviceView(const ViewDevicePtr& device);
     ViewFrame* frameOfSelectedView() const;
     // Every frame is shown again with the proportions from before maximising.
     void restoreFromMaximised();
     tracking::TargetTrackingSettings m_trackingSettings;
-    // ---- end
 };
 
 } // namespace views

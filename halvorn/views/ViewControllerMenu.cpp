@@ -2,11 +2,9 @@
 // frame's overlays, and removing a view that stands on its own.
 #include "views/ViewController.h"
 
-#include "views/FrameOverlayVisibility.h"
 #include "views/ViewFrame.h"
 
 #include "application/cmdline/RunModes.h"
-#include "devices/base/DeviceBase.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,8 +25,9 @@ QString menuText(const char* text)
 // The program's devices name themselves; any other shows its type and ID.
 QString deviceTitle(const ViewDevice& device)
 {
-    if (const auto* model = dynamic_cast<const gui::DeviceBase*>(&device))
-        return model->displayName(false);
+    const QString name = device.displayName(false);
+    if (!name.isEmpty())
+        return name;
     return QStringLiteral("%1 - %2").arg(device.deviceType()).arg(device.deviceId());
 }
 
@@ -54,12 +53,8 @@ QMenu* ViewController::buildViewContextMenu(ViewFrame* frame)
     QAction* overlays = menu->addAction(menuText("Show Overlays"));
     overlays->setObjectName("actionShowOverlays");
     overlays->setCheckable(true);
-    overlays->setChecked(overlaysShown(*frame));
-    const QPointer<ViewFrame> target(frame);
-    connect(overlays, &QAction::toggled, this, [target](bool show) {
-        if (target)
-            showOverlays(*target, show);
-    });
+    overlays->setChecked(frame->overlaysShown());
+    connect(overlays, &QAction::toggled, frame, &ViewFrame::onShowOverlays);
 
     if (view && view->isStandaloneView() && !app::isMinifiedMode()) {
         QAction* remove = menu->addAction(menuText("Remove View"));
@@ -98,25 +93,7 @@ void ViewController::onRemoveDeviceView()
     if (!frame || !frame->viewWidget())
         return;
     if (const ViewDevicePtr device = frame->viewWidget()->getDevice())
-        removeDeviceView(device);
-}
-
-void ViewController::removeDeviceView(const ViewDevicePtr& device)
-{
-    ViewFrame* frame = ViewWidget::getViewFrame(findDeviceView(device));
-    if (!frame)
-        return;
-    if (idOf(frame) != noFrame) {
-        removeFrame(frame);
-        return;
-    }
-    // An overlay frame made inside its host.
-    frame->hide();
-    if (selectedView() && frame->isAncestorOf(selectedView())) {
-        m_selected = nullptr;
-        selectFirstView();
-    }
-    frame->deleteLater();
+        onRemoveDevicePtrView(device);
 }
 
 } // namespace views

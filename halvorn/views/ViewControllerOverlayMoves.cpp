@@ -19,7 +19,7 @@ bool ViewController::replaceOverlayByFullView(ViewFrame* overlay, ViewFrame* anc
     if (!device || !findListedDevice(device->deviceType(), device->deviceId()))
         return false;
     settle();
-    if (auto* host = qobject_cast<ViewFrame*>(overlay->parentWidget()))
+    if (ViewFrame* host = ViewWidget::getViewFrame(overlay))
         host->takeOverlay(overlay);
     overlay->hide();
     // Asked from inside the drop on the anchor; the overlay goes after it.

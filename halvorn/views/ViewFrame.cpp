@@ -1,22 +1,28 @@
 #include "views/ViewFrame.h"
 
+#include "views/AnchorWidget.h"
 #include "views/DeviceIconDrag.h"
 #include "views/FrameDropTargets.h"
+#include "views/ViewFrameMover.h"
+#include "views/ViewFrameSizer.h"
 #include "views/ViewWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QEvent>
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStackedLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace views {
@@ -24,24 +30,200 @@ namespace views {
 const char* const frameMoveMimeType = "drag/view-frame-move";
 
 namespace {
+
 constexpr int dragPixmapLimit = 400;
+constexpr int sideColumnWidth = 6;
+constexpr int topSizerHeight = 3;
+constexpr int bottomSizerHeight = 6;
+constexpr int headerHeight = 6;
+const QSize overlaySize(400, 300);
+const char* const borderStyle = "QWidget#widget_ViewFrameBorder{border: 1px solid palette(light);}";
+
+struct SizerPlace {
+    const char* name;
+    Qt::Alignment direction;
+    Qt::CursorShape cursor;
+};
+
+// In the order of the frame's sizer array.
+const SizerPlace sizerPlaces[] = {
+    {"widget_Top", Qt::AlignTop, Qt::SizeVerCursor},
+    {"widget_Bottom", Qt::AlignBottom, Qt::SizeVerCursor},
+    {"widget_Left", Qt::AlignLeft, Qt::SizeHorCursor},
+    {"widget_Right", Qt::AlignRight, Qt::SizeHorCursor},
+    {"widget_TopLeft", Qt::AlignTop | Qt::AlignLeft, Qt::SizeFDiagCursor},
+    {"widget_BottomLeft", Qt::AlignBottom | Qt::AlignLeft, Qt::SizeBDiagCursor},
+    {"widget_TopRight", Qt::AlignTop | Qt::AlignRight, Qt::SizeBDiagCursor},
+    {"widget_BottomRight", Qt::AlignBottom | Qt::AlignRight, Qt::SizeFDiagCursor},
+};
+
+QVBoxLayout* column(QWidget* parent, const char* layoutName)
+{
+    auto* layout = new QVBoxLayout(parent);
+    layout->setObjectName(layoutName);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
-ViewFrame::ViewFrame(QWidget* parent) : QFrame(parent)
+// Our classes live in namespaces; a name given without one matches the class
+// of that name in any namespace.
+bool isOfClass(const QObject* object, const char* className)
 {
+    const QByteArray name(object->metaObject()->className());
+    const QByteArray wanted(className);
+    return name == wanted || name.endsWith("::" + wanted);
+}
+
+int shownHeight(const QWidget* w, int height)
+{
+    return w->isHidden() ? 0 : height;
+}
+
+} // namespace
+
+ViewFrame::ViewFrame(QWidget* parent) : ViewFrame(nullptr, parent) {}
+
+ViewFrame::ViewFrame(ViewWidget* view, QWidget* parent) : QFrame(parent)
+{
+    buildForm();
+    setViewWidget(view);
+    showDropTargets(false, false, false);
+    connect(qApp, &QApplication::paletteChanged, this, &ViewFrame::onAppPaletteChanged);
+    for (ViewFrameSizer* sizer : m_sizers) {
+        connect(sizer, &ViewFrameSizer::resizeFrame, this, &ViewFrame::onResizeFrame);
+        connect(sizer, &ViewFrameSizer::resizeFrameDone, this, &ViewFrame::onResizeFrameDone);
+    }
+    connect(m_header, &ViewFrameMover::moveFrame, this, &ViewFrame::onMoveFrame);
+    connect(m_centrePage, &ViewFrameMover::moveFrame, this, &ViewFrame::onMoveFrame);
+    m_centrePage->setCursor(Qt::ArrowCursor);
+    // The view grid enables the handles it wants.
+    onResizeEnabled(false);
+}
+
+void ViewFrame::buildForm()
+{
+    setObjectName("ViewFrame");
+    setWindowTitle(QStringLiteral("Frame"));
+    resize(400, 288);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setMinimumSize(20, 20);
+    setMouseTracking(true);
     setAcceptDrops(true);
+    setAutoFillBackground(true);
     setFrameShape(QFrame::StyledPanel);
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(2, 2, 2, 2);
-    m_layout->setSpacing(0);
-    m_header = new QLabel(this);
-    m_header->setObjectName("frameHeader");
-    m_header->setFixedHeight(16);
+    setFrameShadow(QFrame::Raised);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+
+    m_actionClose = new QAction(QStringLiteral("Close"), this);
+    m_actionClose->setObjectName("actionClose");
+    m_actionClose->setToolTip(QStringLiteral("Close"));
+    m_actionClose->setIcon(QIcon(QStringLiteral(":/icons/appbar.close.png")));
+    connect(m_actionClose, &QAction::triggered, this, &ViewFrame::on_actionClose_triggered);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setObjectName("horizontalLayout_2");
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_border = new QWidget(this);
+    m_border->setObjectName("widget_ViewFrameBorder");
+    m_border->setMinimumWidth(100);
+    m_border->setStyleSheet(borderStyle);
+    outer->addWidget(m_border);
+    auto* columns = new QHBoxLayout(m_border);
+    columns->setObjectName("horizontalLayout_3");
+    columns->setSpacing(0);
+    columns->setContentsMargins(0, 0, 0, 0);
+
+    auto makeSizer = [this](QWidget* parent, int index) {
+        auto* sizer = new ViewFrameSizer(parent);
+        const SizerPlace& place = sizerPlaces[index];
+        sizer->setObjectName(place.name);
+        sizer->setDirection(place.direction);
+        sizer->setCursor(place.cursor);
+        m_sizers[static_cast<std::size_t>(index)] = sizer;
+        return sizer;
+    };
+    auto makeSideColumn = [&](const char* name, const char* layoutName, int top, int middle, int bottom) {
+        auto* side = new QWidget(m_border);
+        side->setObjectName(name);
+        side->setMinimumSize(sideColumnWidth, 0);
+        side->setMaximumSize(sideColumnWidth, QWIDGETSIZE_MAX);
+        QVBoxLayout* layout = column(side, layoutName);
+        for (int index : {top, middle, bottom}) {
+            ViewFrameSizer* sizer = makeSizer(side, index);
+            if (index == middle)
+                sizer->setFixedWidth(sideColumnWidth);
+            else
+                sizer->setFixedSize(sideColumnWidth, sideColumnWidth);
+            layout->addWidget(sizer);
+        }
+        return side;
+    };
+
+    m_leftColumn = makeSideColumn("widget_LeftColumn", "verticalLayout_3", 4, 2, 5);
+    columns->addWidget(m_leftColumn);
+
+    auto* vertical = new QWidget(m_border);
+    vertical->setObjectName("widget_Vertical");
+    QVBoxLayout* verticalLayout = column(vertical, "verticalLayout");
+    ViewFrameSizer* top = makeSizer(vertical, 0);
+    top->setFixedHeight(topSizerHeight);
+    top->setMouseTracking(false);
+    verticalLayout->addWidget(top);
+
+    m_header = new ViewFrameMover(vertical);
+    m_header->setObjectName("widget_ToolBar");
+    m_header->setFixedHeight(headerHeight);
+    m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* headerLayout = new QHBoxLayout(m_header);
+    headerLayout->setObjectName("horizontalLayout");
+    headerLayout->setSpacing(2);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
     m_header->installEventFilter(this);
-    m_layout->addWidget(m_header);
-    m_targets = new FrameDropTargets(this);
-    updateHeader();
-    connect(qApp, &QApplication::paletteChanged, this, &ViewFrame::paletteChanged);
+    verticalLayout->addWidget(m_header);
+
+    m_stack = new QStackedWidget(vertical);
+    m_stack->setObjectName("stackedWidget_Centre");
+    m_centrePage = new ViewFrameMover(m_stack);
+    m_centrePage->setObjectName("widget_CentrePage");
+    m_centrePage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QVBoxLayout* pageLayout = column(m_centrePage, "verticalLayout_5");
+    m_centre = new AnchorWidget(m_centrePage);
+    m_centre->setObjectName("widget_Centre");
+    pageLayout->addWidget(m_centre);
+    m_stack->addWidget(m_centrePage);
+    m_targets = new FrameDropTargets(m_stack);
+    m_stack->addWidget(m_targets);
+    verticalLayout->addWidget(m_stack);
+
+    ViewFrameSizer* bottom = makeSizer(vertical, 1);
+    bottom->setFixedHeight(bottomSizerHeight);
+    verticalLayout->addWidget(bottom);
+    columns->addWidget(vertical);
+
+    m_rightColumn = makeSideColumn("widget_RightColumn", "verticalLayout_4", 6, 3, 7);
+    columns->addWidget(m_rightColumn);
+}
+
+ViewFrame::~ViewFrame()
+{
+    // The view goes with the frame's children; that is no reason to close again.
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+}
+
+QSize ViewFrame::sizeHint() const
+{
+    return QSize(400, 300);
+}
+
+ViewFrameSizer* ViewFrame::sizer(Qt::Alignment direction) const
+{
+    for (ViewFrameSizer* s : m_sizers)
+        if (s->direction() == direction)
+            return s;
+    return nullptr;
 }
 
 void ViewFrame::setHighlighted(bool on)
@@ -58,11 +240,10 @@ void ViewFrame::setHighlighted(bool on)
                       .arg(c.name(QColor::HexArgb)));
 }
 
-ViewFrame::~ViewFrame()
+void ViewFrame::onAppPaletteChanged(const QPalette&)
 {
-    // The view goes with the frame's children; that is no reason to close again.
-    if (m_view)
-        disconnect(m_view, nullptr, this, nullptr);
+    m_border->setStyleSheet(borderStyle);
+    emit paletteChanged();
 }
 
 void ViewFrame::setViewWidget(ViewWidget* view)
@@ -71,99 +252,216 @@ void ViewFrame::setViewWidget(ViewWidget* view)
         return;
     if (m_view) {
         // The replaced view no longer closes the frame when it goes.
-        disconnect(m_view, &QObject::destroyed, this, nullptr);
-        m_view->deleteLater();
+        disconnect(m_view, nullptr, this, nullptr);
     }
     m_view = view;
-    if (view) {
-        m_layout->addWidget(view, 1);
-        m_header->setText(view->windowTitle().isEmpty() ? QString(view->metaObject()->className()) : view->windowTitle());
-        // A view that goes takes its frame with it. This runs while the view
-        // is being destroyed (no longer a view), so it is only dropped here,
-        // before anyone else asks the frame for it.
-        connect(view, &QObject::destroyed, this, [this] {
-            m_view = nullptr;
-            deleteLater();
-        });
-    }
-    updateHeader();
+    m_centre->setMainWidget(view);
+    if (!view)
+        return;
+    if (view->hidesFrameHeader())
+        m_header->hide();
+    connect(view, &QObject::destroyed, this, &ViewFrame::onWidgetDestroyed);
+    connect(view, &ViewWidget::sizeChanged, this, &ViewFrame::onSizeChanged);
+    connect(view, &ViewWidget::visibilityChanged, this, &ViewFrame::onVisibilityChanged);
+    const QVariant own = view->property(AnchorWidget::controlsOwnVisibility);
+    if (own.isValid())
+        setProperty(AnchorWidget::controlsOwnVisibility, own);
+    fitToView(view);
+}
+
+void ViewFrame::fitToView(ViewWidget* view)
+{
+    if (!view)
+        return;
+    const QSizePolicy policy = view->sizePolicy();
+    setSizePolicy(policy);
+    const bool fixedWidth = policy.horizontalPolicy() == QSizePolicy::Fixed;
+    const bool fixedHeight = policy.verticalPolicy() == QSizePolicy::Fixed;
+    if (!fixedWidth && !fixedHeight)
+        return;
+    const QSize border = borderSize();
+    if (fixedWidth)
+        setFixedWidth(int(std::min<qint64>(qint64(border.width()) + view->maximumWidth(), QWIDGETSIZE_MAX)));
+    if (fixedHeight)
+        setFixedHeight(int(std::min<qint64>(qint64(border.height()) + view->maximumHeight(), QWIDGETSIZE_MAX)));
+    adjustSize();
+    updateGeometry();
+}
+
+QSize ViewFrame::borderSize() const
+{
+    const int width = (m_leftColumn->isHidden() ? 0 : sideColumnWidth) + (m_rightColumn->isHidden() ? 0 : sideColumnWidth);
+    int height = shownHeight(m_sizers[0], topSizerHeight) + shownHeight(m_sizers[1], bottomSizerHeight);
+    if (!(m_view && m_view->hidesFrameHeader()))
+        height += shownHeight(m_header, headerHeight);
+    return QSize(width, height);
+}
+
+void ViewFrame::onSizeChanged(QSize)
+{
+    if (m_view)
+        fitToView(m_view);
+}
+
+void ViewFrame::onVisibilityChanged(bool isVisible)
+{
+    setVisible(isVisible);
+}
+
+void ViewFrame::setOverlayMargins(const QMargins& margins)
+{
+    m_centre->setContentsMargins(margins);
+}
+
+bool ViewFrame::overlaysShown() const
+{
+    return m_centre->overlaysShown();
+}
+
+void ViewFrame::onShowOverlays(bool show)
+{
+    m_centre->showOverlays(show);
 }
 
 void ViewFrame::setOverlay(bool overlay)
 {
     const bool changed = overlay != m_overlay;
-    m_overlay = overlay;
+    if (changed && overlay) {
+        resize(overlaySize);
+        if (m_view)
+            m_view->onAttachedToView(m_view);
+    } else if (changed && m_view) {
+        // Through a fixed size and back, which drops the size the frame had as an overlay.
+        m_view->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        fitToView(m_view);
+        m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        fitToView(m_view);
+    }
     setAcceptDrops(!overlay);
-    updateHeader();
+    m_overlay = overlay;
     if (changed && overlay)
         emit hasBecomeOverlay(this);
 }
 
+void ViewFrame::onAddOverlay(ViewFrame* overlay, int horizontal, int vertical)
+{
+    onAddOverlay(overlay, horizontal, vertical, SideLeft);
+}
+
 void ViewFrame::onAddOverlay(ViewFrame* overlay, int horizontal, int vertical, int edge)
 {
-    if (!overlay || overlay == this)
+    if (!overlay || overlay == this || overlay->isAncestorOf(this))
         return;
-    overlay->setParent(this);
-    for (auto& o : m_overlays)
-        if (o.frame == overlay) {
-            o.anchor = {horizontal, vertical, edge};
-            placeOverlays();
-            return;
-        }
-    m_overlays.push_back({overlay, {horizontal, vertical, edge}});
-    overlay->show();
-    overlay->raise();
-    placeOverlays();
+    if (ViewWidget* overlayView = overlay->viewWidget())
+        overlayView->onAttachedToView(m_view);
+    m_centre->addWidget(overlay, horizontal, vertical, edge);
+    if (m_view && overlay->viewWidget())
+        m_view->onOverlayAttached(overlay->viewWidget());
 }
 
 void ViewFrame::takeOverlay(ViewFrame* overlay)
 {
-    m_overlays.erase(std::remove_if(m_overlays.begin(), m_overlays.end(),
-                                    [overlay](const Overlay& o) { return !o.frame || o.frame == overlay; }),
-                     m_overlays.end());
+    m_centre->detachWidget(overlay);
 }
 
 std::vector<ViewFrame::Overlay> ViewFrame::overlays() const
 {
-    std::vector<Overlay> alive;
-    for (const auto& o : m_overlays)
-        if (o.frame)
-            alive.push_back(o);
-    return alive;
+    std::vector<Overlay> found;
+    for (int i = 0; i < m_centre->count(); ++i) {
+        // What the layout reports for an overlay without an anchor.
+        int horizontal = SideLeft, vertical = SideTop, edge = SideLeft;
+        if (auto* frame = qobject_cast<ViewFrame*>(m_centre->getAnchor(i, &horizontal, &vertical, &edge)))
+            found.push_back({frame, {horizontal, vertical, edge}});
+    }
+    return found;
 }
 
-// Our classes live in namespaces; a name given without one matches the class
-// of that name in any namespace.
-static bool isOfClass(const QObject* object, const char* className)
+std::vector<ViewWidget*> ViewFrame::getOverlays() const
 {
-    const QByteArray name(object->metaObject()->className());
-    const QByteArray wanted(className);
-    return name == wanted || name.endsWith("::" + wanted);
+    std::vector<ViewWidget*> views;
+    for (QObject* child : m_centre->children()) {
+        auto* frame = qobject_cast<ViewFrame*>(child);
+        if (frame && !frame->isClosing() && frame->viewWidget())
+            views.push_back(frame->viewWidget());
+    }
+    return views;
 }
 
 ViewFrame* ViewFrame::findOverlayFrame(const char* className) const
 {
-    for (const auto& o : m_overlays)
-        if (o.frame && o.frame->viewWidget() && isOfClass(o.frame->viewWidget(), className))
-            return o.frame;
+    for (QObject* child : m_centre->children()) {
+        auto* frame = qobject_cast<ViewFrame*>(child);
+        if (frame && !frame->isClosing() && frame->viewWidget() && isOfClass(frame->viewWidget(), className))
+            return frame;
+    }
     return nullptr;
+}
+
+ViewWidget* ViewFrame::findOverlayView(const char* className) const
+{
+    ViewFrame* frame = findOverlayFrame(className);
+    return frame ? frame->viewWidget() : nullptr;
 }
 
 void ViewFrame::onFrameEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    updateHeader();
+    const QSizePolicy policy = m_view ? m_view->sizePolicy() : QSizePolicy();
+    // A view of fixed size keeps its decoration, which its size counts on.
+    if (m_view && policy.horizontalPolicy() == QSizePolicy::Fixed && policy.verticalPolicy() == QSizePolicy::Fixed)
+        enabled = true;
+    for (ViewFrameSizer* sizer : m_sizers)
+        sizer->setVisible(enabled);
+    m_leftColumn->setVisible(enabled);
+    m_rightColumn->setVisible(enabled);
+    if (m_view) {
+        m_header->setVisible(enabled && !m_view->hidesFrameHeader());
+        fitToView(m_view);
+    }
+}
+
+void ViewFrame::onResizeEnabled(bool enable)
+{
+    for (ViewFrameSizer* sizer : m_sizers)
+        sizer->setEnabled(enable);
+}
+
+void ViewFrame::onSetLayoutAnchor(Qt::AnchorPoint horizontal, Qt::AnchorPoint vertical)
+{
+    const bool widthFree = sizePolicy().horizontalPolicy() != QSizePolicy::Fixed;
+    const bool heightFree = sizePolicy().verticalPolicy() != QSizePolicy::Fixed;
+    // A handle is usable when its frame may grow that way and the edge it
+    // moves is not the one pinned to the anchor.
+    for (ViewFrameSizer* sizer : m_sizers) {
+        const Qt::Alignment d = sizer->direction();
+        bool enable = true;
+        if (d & Qt::AlignVertical_Mask)
+            enable = enable && heightFree && vertical != ((d & Qt::AlignTop) ? Qt::AnchorTop : Qt::AnchorBottom);
+        if (d & Qt::AlignHorizontal_Mask)
+            enable = enable && widthFree && horizontal != ((d & Qt::AlignLeft) ? Qt::AnchorLeft : Qt::AnchorRight);
+        sizer->setEnabled(enable);
+    }
+}
+
+void ViewFrame::onResizeFrame(Qt::Alignment, QSize offset)
+{
+    const QSize wanted = size() + offset;
+    if (wanted.isEmpty() || !wanted.isValid() || wanted.width() <= 10 || wanted.height() <= 10)
+        return;
+    setFixedSize(wanted);
+}
+
+void ViewFrame::onResizeFrameDone()
+{
+    // The widget size maximum as a fixed size lets go of both limits.
+    setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QWidget* parent = parentWidget())
+        if (parent->layout())
+            parent->layout()->update();
 }
 
 bool ViewFrame::headerShown() const
 {
     return !m_header->isHidden();
-}
-
-void ViewFrame::updateHeader()
-{
-    const bool hidden = m_view && m_view->hidesFrameHeader();
-    m_header->setVisible(m_enabled && !m_overlay && !hidden);
 }
 
 SavedFrame ViewFrame::saved() const
@@ -188,39 +486,32 @@ void ViewFrame::loadSize(const SavedFrame& saved)
 
 bool ViewFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_header)
-        return QFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonDblClick:
-        m_moveArmed = false;
+    if (watched == m_header && event->type() == QEvent::MouseButtonDblClick) {
         emit maximiseRequested(this);
         return true;
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            m_pressGlobal = mouse->globalPos();
-            m_moveArmed = true;
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_moveArmed && (mouse->buttons() & Qt::LeftButton)
-            && (mouse->globalPos() - m_pressGlobal).manhattanLength() >= QApplication::startDragDistance()) {
-            // Once per press: the drag runs its own loop until the button is let go.
-            m_moveArmed = false;
-            onMoveFrame(mouse->globalPos());
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        m_moveArmed = false;
-        break;
-    default:
-        break;
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void ViewFrame::on_actionClose_triggered(bool)
+{
+    onCloseViewFrame();
+}
+
+void ViewFrame::onCloseViewFrame()
+{
+    close();
+    deleteLater();
+}
+
+void ViewFrame::onWidgetDestroyed()
+{
+    // Runs while the view is being destroyed (no longer a view): overlay
+    // searches skip this frame from now on.
+    m_viewDestroyed = true;
+    m_view = nullptr;
+    close();
+    deleteLater();
 }
 
 void ViewFrame::onMoveFrame(const QPoint& globalPosition)
@@ -256,6 +547,30 @@ void ViewFrame::onMoveFrame(const QPoint& globalPosition)
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
+void ViewFrame::showDropTargets(bool show, bool showCentre, bool showSides)
+{
+    auto* stacked = static_cast<QStackedLayout*>(m_stack->layout());
+    if (!show) {
+        stacked->setStackingMode(QStackedLayout::StackOne);
+        m_stack->setCurrentIndex(0);
+        m_stack->setStyleSheet(QString());
+        return;
+    }
+    const bool corners = !m_view || m_view->isDeviceView();
+    m_targets->setShownRegions(corners, showSides && !m_overlay, showCentre);
+    stacked->setStackingMode(QStackedLayout::StackAll);
+    m_stack->setCurrentIndex(1);
+    m_stack->setStyleSheet(QStringLiteral("QStackedWidget#stackedWidget_Centre:hover{border: 1px solid palette(highlight);}"));
+    // Regions are tested against their geometry right away, before a paint.
+    m_targets->setGeometry(m_stack->rect());
+    m_targets->layout()->activate();
+}
+
+QPoint ViewFrame::inTargets(const QPoint& framePosition) const
+{
+    return m_targets->mapFrom(this, framePosition);
+}
+
 ViewFrame* ViewFrame::droppableSource(const QDropEvent* event) const
 {
     // A drag of this type from another program has no source here.
@@ -267,13 +582,11 @@ ViewFrame* ViewFrame::droppableSource(const QDropEvent* event) const
 
 void ViewFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    const QRect area = m_view ? m_view->geometry() : contentsRect();
-    const bool corners = !m_view || m_view->isDeviceView();
     DeviceIconDrag icon;
     if (readDeviceIconDrag(*event->mimeData(), icon)) {
         const ViewDevicePtr device = m_devices ? m_devices->findDevice(icon.type, icon.id) : ViewDevicePtr();
-        const bool centre = device && m_view && m_view->acceptsDevice(device);
-        m_targets->showTargets(area, corners, true, centre);
+        if (!m_view || m_view->isDeviceView())
+            showDropTargets(true, device && m_view && m_view->acceptsDevice(device), true);
         event->accept();
         return;
     }
@@ -281,10 +594,8 @@ void ViewFrame::dragEnterEvent(QDragEnterEvent* event)
         QFrame::dragEnterEvent(event);
         return;
     }
-    if (ViewFrame* source = droppableSource(event)) {
-        const bool sides = !m_overlay && source->viewWidget() && source->viewWidget()->isStandaloneView();
-        m_targets->showTargets(area, corners, sides, false);
-    }
+    if (ViewFrame* source = droppableSource(event))
+        showDropTargets(true, false, source->viewWidget() && source->viewWidget()->isStandaloneView());
     event->accept();
 }
 
@@ -292,7 +603,7 @@ void ViewFrame::dragMoveEvent(QDragMoveEvent* event)
 {
     const QMimeData* data = event->mimeData();
     const bool ours = data->hasFormat(deviceIconMimeType) || (data->hasFormat(frameMoveMimeType) && droppableSource(event));
-    if (ours && m_targets->updateHighlight(event->pos()) != DropRegion::None)
+    if (ours && m_stack->currentIndex() == 1 && m_targets->updateHighlight(inTargets(event->pos())) != DropRegion::None)
         event->accept();
     else
         event->ignore();
@@ -300,7 +611,7 @@ void ViewFrame::dragMoveEvent(QDragMoveEvent* event)
 
 void ViewFrame::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    m_targets->hideTargets();
+    showDropTargets(false, false, false);
     event->accept();
 }
 
@@ -308,16 +619,19 @@ void ViewFrame::dropEvent(QDropEvent* event)
 {
     DeviceIconDrag icon;
     ViewFrame* source = event->mimeData()->hasFormat(frameMoveMimeType) ? droppableSource(event) : nullptr;
+    const bool shown = m_stack->currentIndex() == 1;
     if (readDeviceIconDrag(*event->mimeData(), icon)) {
         event->accept();
-        dropDevice(icon.type, icon.id, event->pos());
+        if (shown)
+            dropDevice(icon.type, icon.id, event->pos());
     } else if (source) {
         event->accept();
-        dropFrame(source, event->pos());
+        if (shown)
+            dropFrame(source, event->pos());
     } else {
         event->ignore();
     }
-    m_targets->hideTargets();
+    showDropTargets(false, false, false);
 }
 
 namespace {
@@ -327,7 +641,8 @@ struct CornerAnchor {
     OverlayAnchor anchor;
 };
 
-// A corner anchors the overlay there and keeps it to the opposite vertical edge.
+// A corner anchors the overlay there and stacks further ones towards the
+// opposite vertical edge.
 const CornerAnchor cornerAnchors[] = {
     {DropRegion::TopLeft, {SideLeft, SideTop, SideBottom}},
     {DropRegion::TopRight, {SideRight, SideTop, SideBottom}},
@@ -339,7 +654,7 @@ const CornerAnchor cornerAnchors[] = {
 
 void ViewFrame::dropDevice(int type, uint id, const QPoint& position)
 {
-    const DropRegion region = m_targets->regionAt(position);
+    const DropRegion region = m_targets->regionAt(inTargets(position));
     switch (region) {
     case DropRegion::Top: emit addDeviceView(type, id, this, SideTop); return;
     case DropRegion::Left: emit addDeviceView(type, id, this, SideLeft); return;
@@ -358,7 +673,7 @@ void ViewFrame::dropDevice(int type, uint id, const QPoint& position)
 
 void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
 {
-    const DropRegion region = m_targets->regionAt(position);
+    const DropRegion region = m_targets->regionAt(inTargets(position));
     switch (region) {
     case DropRegion::Top: emit moveViewFrame(source, this, SideTop); return;
     case DropRegion::Left: emit moveViewFrame(source, this, SideLeft); return;
@@ -369,40 +684,17 @@ void ViewFrame::dropFrame(ViewFrame* source, const QPoint& position)
     for (const CornerAnchor& corner : cornerAnchors) {
         if (corner.region != region)
             continue;
-        if (!source->isOverlay())
-            source->resize(400, 300);
-        else if (auto* host = qobject_cast<ViewFrame*>(source->parentWidget()))
-            host->takeOverlay(source);
-        source->setOverlay(true);
-        onAddOverlay(source, corner.anchor.horizontal, corner.anchor.vertical, corner.anchor.edge);
+        if (!source->isOverlay()) {
+            source->resize(overlaySize);
+            if (source->viewWidget())
+                source->viewWidget()->onAttachedToView(source->viewWidget());
+        }
+        source->setAcceptDrops(false);
+        source->m_overlay = true;
+        // Announced before it moves, so that the grid lets go of its cell first.
+        emit source->hasBecomeOverlay(source);
+        m_centre->addWidget(source, corner.anchor.horizontal, corner.anchor.vertical, corner.anchor.edge);
         return;
-    }
-}
-
-void ViewFrame::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    placeOverlays();
-}
-
-void ViewFrame::placeOverlays()
-{
-    const QRect area = contentsRect();
-    for (const auto& o : m_overlays) {
-        if (!o.frame)
-            continue;
-        QSize size = o.frame->size().boundedTo(area.size());
-        int x = area.left();
-        if (o.anchor.horizontal == SideHCentre)
-            x = area.center().x() - size.width() / 2;
-        else if (o.anchor.horizontal == SideRight)
-            x = area.right() + 1 - size.width();
-        int y = area.top();
-        if (o.anchor.vertical == SideVCentre)
-            y = area.center().y() - size.height() / 2;
-        else if (o.anchor.vertical == SideBottom)
-            y = area.bottom() + 1 - size.height();
-        o.frame->setGeometry(QRect(QPoint(x, y), size));
     }
 }
 

@@ -38,14 +38,8 @@ QGridLayout* ControlsOverlay::buildPaletteForm(const char* name, QSize size, QSi
 
 QSize frameBorderSize(const ViewFrame* frame)
 {
-    QMargins margins = frame->contentsMargins();
-    if (const QLayout* layout = frame->layout())
-        margins += layout->contentsMargins();
-    int header = 0;
-    if (frame->headerShown())
-        if (const auto* label = frame->findChild<QLabel*>("frameHeader", Qt::FindDirectChildrenOnly))
-            header = label->height();
-    return QSize(margins.left() + margins.right(), margins.top() + margins.bottom() + header);
+    const QMargins margins = frame->contentsMargins();
+    return frame->borderSize() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 ControlsOverlay::ControlsOverlay(QWidget* parent) : ViewWidget(parent)
@@ -132,7 +126,8 @@ void ControlsOverlay::stopWatching(QPointer<QObject>& frame)
 void ControlsOverlay::followFrames()
 {
     ViewFrame* frame = getViewFrame(this);
-    auto* outer = frame ? qobject_cast<ViewFrame*>(frame->parent()) : nullptr;
+    // The area the frame floats in, inside the frame that holds it.
+    QWidget* outer = frame ? frame->parentWidget() : nullptr;
     if (m_watchedFrame != frame) {
         stopWatching(m_watchedFrame);
         m_watchedFrame = frame;
@@ -149,7 +144,8 @@ void ControlsOverlay::followFrames()
 
 bool ControlsOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* frame = qobject_cast<ViewFrame*>(watched)) {
+    if (watched && (watched == m_watchedFrame || watched == m_outerFrame)) {
+        QObject* frame = watched;
         switch (event->type()) {
         case QEvent::Resize:
             fitFrame();

@@ -70,7 +70,7 @@ private:
     QHash<ViewDevice*, std::pair<QMetaObject::Connection, QMetaObject::Connection>> m_links;
     // Kept as plain objects: a frame may be half destroyed when we let go of it.
     QPointer<QObject> m_watchedFrame;   // holds the overlay
-    QPointer<QObject> m_outerFrame;     // holds that frame: the view area
+    QPointer<QObject> m_outerFrame;     // the view area that frame floats in
 };
 
 // What a frame adds around its view: its frame line, its margins and its header.

@@ -3,7 +3,6 @@
 
 #include "views/sonar/DeviceSonarWidget.h"
 
-#include "views/FrameOverlayVisibility.h"
 #include "views/ViewFrame.h"
 
 #include "application/cmdline/RunModes.h"
@@ -26,7 +25,7 @@ void DeviceSonarWidget::onShowDepthGauge(bool show)
     if (!gauge || !gauge->isHidden())
         return;
     ViewFrame* nearest = getViewFrame(this);
-    if (!nearest || !overlaysShown(*nearest))
+    if (!nearest || !nearest->overlaysShown())
         return;
     const bool compact = app::getSurfaceMode() || app::getUntetheredMode();
     for (QObject* p = parent(); p; p = p->parent()) {

@@ -67,7 +67,8 @@ struct DeviceList : ViewDeviceList {
 // view 1 : 3 : 1 each way.
 QPoint regionPoint(ViewFrame* frame, DropRegion region)
 {
-    const QRect v = frame->viewWidget()->geometry();
+    const QWidget* view = frame->viewWidget();
+    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
     const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
     const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
     switch (region) {

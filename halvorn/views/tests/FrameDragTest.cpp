@@ -4,29 +4,30 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
+#include "FrameDrag.h"
 #include "GridPicture.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QApplication>
-#include <QChildEvent>
-#include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 namespace views {
 namespace {
 
 class PlainView : public ViewWidget {
 public:
-    explicit PlainView(bool movable = true) : m_movable(movable) { setMinimumSize(20, 20); }
+    explicit PlainView(bool movable = true, bool headerless = false) : m_movable(movable), m_headerless(headerless)
+    {
+        setMinimumSize(20, 20);
+    }
+    bool hidesFrameHeader() const override { return m_headerless; }
+    void onAttachedToView(ViewWidget* host) override { attachedTo.push_back(host); }
+    std::vector<ViewWidget*> attachedTo;
     bool acceptsDevice(const ViewDevicePtr&) override { return true; }
     void addDevice(const ViewDevicePtr& device) override { m_devices.append(device); }
     void saveSettings(boost::property_tree::ptree&) override {}
@@ -38,13 +39,15 @@ protected:
 
 private:
     bool m_movable;
+    bool m_headerless;
 };
 
 // Where the centre of a drop region lies in the frame, before the regions are
 // shown: they split the view 1 : 3 : 1 each way.
 QPoint regionPoint(ViewFrame* frame, DropRegion region)
 {
-    const QRect v = frame->viewWidget()->geometry();
+    const QWidget* view = frame->viewWidget();
+    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
     const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
     const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
     switch (region) {
@@ -59,22 +62,6 @@ QPoint regionPoint(ViewFrame* frame, DropRegion region)
     default: return v.center();
     }
 }
-
-// Calls back when the watched frame gains a child: the frame makes its QDrag
-// (still a plain QObject while the event is sent) right before running it.
-class DragWatch : public QObject {
-public:
-    explicit DragWatch(std::function<void()> started) : m_started(std::move(started)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::ChildAdded && !static_cast<QChildEvent*>(event)->child()->isWidgetType())
-            m_started();
-        return false;
-    }
-
-private:
-    std::function<void()> m_started;
-};
 
 class FrameDragTest : public ::testing::Test {
 protected:
@@ -106,34 +93,10 @@ protected:
     // release.
     bool drag(ViewFrame* frame, const QPoint& point)
     {
-        QWindow* window = controller->windowHandle();
-        QWidget* header = frame->findChild<QWidget*>("frameHeader");
+        QWidget* header = frame->findChild<QWidget*>("widget_ToolBar");
         EXPECT_NE(header, nullptr);
         const QPoint start = header->mapTo(controller.get(), header->rect().center());
-        bool released = false;
-        // The pointer moves on and lets go inside the drag's own event loop,
-        // which starts once the frame has made its QDrag.
-        QTimer during;
-        during.setSingleShot(true);
-        QObject::connect(&during, &QTimer::timeout, [&] {
-            if (!frame->findChild<QDrag*>())
-                return;
-            QTest::mouseMove(window, point - QPoint(3, 3));
-            QTest::mouseMove(window, point);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, point);
-            released = true;
-        });
-        DragWatch watch([&] { during.start(0); });
-        frame->installEventFilter(&watch);
-        QTest::mousePress(window, Qt::LeftButton, {}, start);
-        QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 4, 0));
-        frame->removeEventFilter(&watch);
-        const bool dragRan = released;
-        during.stop();
-        if (!released)
-            QTest::mouseRelease(window, Qt::LeftButton, {}, start);
-        QApplication::processEvents();
-        return dragRan;
+        return test::dragFrame(controller.get(), frame, start, point);
     }
 
     QPoint onFrame(ViewFrame* frame, DropRegion region) { return frame->mapTo(controller.get(), regionPoint(frame, region)); }
@@ -189,7 +152,9 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_EQ(test::picture(controller->grid()), "AB");
     EXPECT_TRUE(c->isOverlay());
     EXPECT_FALSE(c->acceptDrops());
-    EXPECT_EQ(c->parentWidget(), a);
+    auto* view = static_cast<PlainView*>(c->viewWidget());
+    EXPECT_EQ(view->attachedTo, std::vector<ViewWidget*>{view}) << "its own frame became an overlay";
+    EXPECT_EQ(ViewWidget::getViewFrame(c), a);
     ASSERT_EQ(a->overlays().size(), 1u);
     EXPECT_EQ(a->overlays()[0].frame, c);
     EXPECT_EQ(a->overlays()[0].anchor, (OverlayAnchor{SideRight, SideBottom, SideTop}));
@@ -202,6 +167,57 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_FALSE(c->isOverlay());
     EXPECT_TRUE(a->overlays().empty());
     EXPECT_EQ(c->parentWidget(), controller.get());
+}
+
+TEST_F(FrameDragTest, AnOverlayWithoutHeaderIsDraggedByItsCentre)
+{
+    struct Case {
+        const char* what;
+        char target;
+        DropRegion region;
+        char host;   // '-': a cell of the grid again
+        OverlayAnchor anchor;
+    };
+    const Case cases[] = {
+        {"onto B's bottom left corner", 'B', DropRegion::BottomLeft, 'B', {SideLeft, SideBottom, SideTop}},
+        {"onto A's own top right corner", 'A', DropRegion::TopRight, 'A', {SideRight, SideTop, SideBottom}},
+        {"onto C's right side", 'C', DropRegion::Right, '-', {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetUp();
+        auto* view = new PlainView(true, true);
+        auto* overlay = new ViewFrame(view, nullptr);
+        overlay->setOverlay(true);
+        overlay->resize(150, 100);
+        a->onAddOverlay(overlay, SideLeft, SideTop, SideLeft);
+        QApplication::processEvents();
+        ASSERT_FALSE(overlay->headerShown());
+        view->attachedTo.clear();
+
+        ViewFrame* frames[] = {a, b, c};
+        ViewFrame* target = frames[k.target - 'A'];
+        const QPoint start = view->mapTo(controller.get(), view->rect().center());
+        EXPECT_TRUE(test::dragFrame(controller.get(), overlay, start, onFrame(target, k.region)));
+        QApplication::processEvents();
+        if (k.host == '-') {
+            EXPECT_FALSE(overlay->isOverlay());
+            EXPECT_EQ(overlay->parentWidget(), controller.get());
+            EXPECT_EQ(test::picture(controller->grid()), "AAB/CDB") << "D, the former overlay, right of C";
+            EXPECT_TRUE(a->overlays().empty());
+            continue;
+        }
+        ViewFrame* host = frames[k.host - 'A'];
+        EXPECT_TRUE(overlay->isOverlay());
+        EXPECT_EQ(ViewWidget::getViewFrame(overlay), host);
+        ASSERT_EQ(host->overlays().size(), 1u);
+        EXPECT_EQ(host->overlays()[0].frame, overlay);
+        EXPECT_EQ(host->overlays()[0].anchor, k.anchor);
+        if (host != a)
+            EXPECT_TRUE(a->overlays().empty());
+        EXPECT_TRUE(view->attachedTo.empty()) << "already an overlay: not attached anew";
+        EXPECT_EQ(test::picture(controller->grid()), "AB/CB");
+    }
 }
 
 TEST_F(FrameDragTest, AFrameWhoseViewCannotMoveStartsNoDrag)

@@ -146,7 +146,7 @@ TEST_F(ViewControllerTest, MaximiseByDoubleClickAndBackKeepsTheProportions)
     ViewFrame* left = add("#ff0000");
     ViewFrame* right = add("#00ff00", left, SideRight);
     const GridModel before = controller.grid();
-    QWidget* header = right->findChild<QWidget*>("frameHeader");
+    QWidget* header = right->findChild<QWidget*>("widget_ToolBar");
     ASSERT_NE(header, nullptr);
 
     QTest::mouseDClick(header, Qt::LeftButton);
@@ -272,8 +272,8 @@ TEST_F(ViewControllerTest, ScreenshotOfAPopulatedGrid)
     add("#c0c030", chart, SideBottom);
     auto* overlay = new ViewFrame;
     overlay->setViewWidget(new ColourView(QColor("#ffffff")));
-    overlay->resize(60, 40);
     overlay->setOverlay(true);
+    overlay->resize(60, 40);
     sonar->onAddOverlay(overlay, SideRight, SideTop, SideRight);
     QApplication::processEvents();
 

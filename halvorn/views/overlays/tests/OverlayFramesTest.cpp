@@ -39,6 +39,11 @@ struct OverlaidView {
         overlayFrame->setOverlay(true);
         view.onAddOverlay(overlayFrame, SideRight, SideTop, SideRight);
         view.show();
+        // The overlay floats over the frame's centre: give the centre the area.
+        const QWidget* centre = view.findChild<QWidget*>("widget_Centre");
+        view.layout()->activate();
+        view.resize(area + (view.size() - centre->size()));
+        view.layout()->activate();
         this->overlay = overlay;
     }
     // The room the overlay gets inside its frame once the frame has laid it out.
