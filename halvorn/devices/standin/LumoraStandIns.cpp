@@ -91,9 +91,14 @@ void registerLumoraStandIns()
     heads.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
         return new LumoraNodeStandIn(device, nodeID);
     };
+    // Shown in the sonar view, made by its layout name so that the models do
+    // not build on the views.
+    const auto sonarView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
+    heads.makeDefaultView = sonarView;
     registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 38, 41, 50, 56, 60, 64, 65}, heads);
     DeviceFamily group;
     group.makeDevice = [](const DeviceType& record) { return std::make_shared<LumoraGroupStandIn>(record); };
+    group.makeDefaultView = sonarView;
     registerDeviceFamily({47}, group);
 }
 

@@ -4,6 +4,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListViewSource.h"
+#include "devices/controller/FrameworkFamilies.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
@@ -179,3 +180,32 @@ TEST_F(ViewSource, AnswersWithTheListedModelsThemselves)
 }
 
 } // namespace
+
+// With the program's own families, a listed imaging sonar opens in the sonar
+// view with its control overlay. (The view draws a sonar through its
+// family's renderer, which the stand-in models do not have yet.)
+TEST(ViewSourceProgramFamilies, AnImagingSonarOpensInTheSonarViewWithItsControls)
+{
+    gui::registerFrameworkFamilies();
+    gui::DeviceController controller;
+    auto source = std::make_shared<gui::DeviceListViewSource>(controller);
+    views::ViewController grid;
+    grid.connectDeviceController(source);
+    grid.resize(800, 500);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    const DeviceBasePtr sonar = controller.deviceList().addDevice(sonarType, false);
+    ASSERT_NE(sonar, nullptr);
+    ASSERT_EQ(grid.grid().itemCount(), 1);
+    ViewFrame* frame = grid.frameAt(0, 0);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->viewWidget(), nullptr);
+    EXPECT_STREQ(frame->viewWidget()->metaObject()->className(), "views::DeviceSonarWidget");
+    ASSERT_NE(frame->findOverlayView("LumoraControls"), nullptr);
+    EXPECT_EQ(frame->findOverlayView("LumoraControls")->getDevice(), sonar);
+
+    grid.disconnectDeviceController();
+    EXPECT_EQ(grid.grid().itemCount(), 0);
+    gui::clearDeviceFamilies();
+}
