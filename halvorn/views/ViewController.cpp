@@ -441,10 +441,13 @@ void ViewController::loadLayout(const ptree& node)
         clearGrid();
         if (m_defaultLayout)
             m_defaultLayout();
+        else
+            buildDefaultLayout();
     }
     applyGrid();
     refreshFrames();
     hostOverlaysOnPassiveViews();
+    selectFirstView();
 }
 
 void ViewController::updateSplitCursor(const QPoint& point)

@@ -43,6 +43,10 @@ public:
     void setDeviceList(const ViewDeviceList* devices);
     // Built when a project holds no layout or its layout failed to load.
     void setDefaultLayoutBuilder(std::function<void()> builder) { m_defaultLayout = std::move(builder); }
+    // Without a builder of its own: the listed sonars share one frame, every
+    // other device opens as it would when listed. Answers the number of
+    // listed devices.
+    int buildDefaultLayout();
 
     // A new frame around the view; placed by one of the operations below.
     ViewFrame* createFrame(ViewWidget* view);

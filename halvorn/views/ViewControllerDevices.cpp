@@ -253,4 +253,47 @@ void ViewController::hostOverlaysOnPassiveViews()
     }
 }
 
+int ViewController::buildDefaultLayout()
+{
+    if (!m_source)
+        return 0;
+    const std::vector<ViewDevicePtr> devices = m_source->listedDevices();
+    if (devices.empty())
+        return 0;
+    emit notification(0, QStringLiteral("Loading project..."), 0);
+    const int n = static_cast<int>(devices.size());
+    int k = 0;
+    // Every device shown in sonar views shares one frame; the rest open as
+    // they would when listed.
+    ViewFrame* shared = nullptr;
+    for (const ViewDevicePtr& device : devices) {
+        if (!device || !gui::isSonarViewType(device->deviceType()))
+            continue;
+        if (!shared) {
+            shared = createDeviceFrame(device);
+            if (shared) {
+                adopt(shared);
+                m_grid.insertAt(idOf(shared), 0, m_grid.itemCount() > 0 ? m_grid.columnCount() : 0,
+                                Shift::Columns);
+                shared->show();
+                applyGrid();
+                settle();
+            }
+        } else if (ViewWidget* view = shared->viewWidget()) {
+            view->addDevice(device);
+        }
+        if (shared)
+            addOverlaysToFrame(shared, device);
+        reportLoadProgress(loadProgressPercent(++k, n));
+    }
+    for (const ViewDevicePtr& device : m_source->listedDevices()) {
+        if (!device || gui::isSonarViewType(device->deviceType()))
+            continue;
+        onAddDevicePtrView(device);
+        reportLoadProgress(loadProgressPercent(++k, n));
+    }
+    emit notification(0, QString(), -1);
+    return n;
+}
+
 } // namespace views

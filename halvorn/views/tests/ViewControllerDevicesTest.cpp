@@ -194,6 +194,35 @@ protected:
     ViewController controller;
 };
 
+TEST_F(GridFollowsDevices, WithoutASavedLayoutTheSonarsShareOneFrameAndTheRestOpenAsListed)
+{
+    // Listed before the project is opened, so the grid has not seen them.
+    const ViewDevicePtr sonar = device(sonarType, 1), camera = device(cameraType, 1), slave = device(slaveHeadType, 2),
+                        compass = device(compassType, 1);
+    source->listed = {sonar, camera, slave, compass};
+    std::vector<std::pair<QString, int>> posted;
+    QObject::connect(&controller, &ViewController::notification,
+                     [&](int kind, QString text, int value) { if (kind == 0) posted.emplace_back(text, value); });
+
+    controller.loadLayout(boost::property_tree::ptree());
+
+    ASSERT_EQ(controller.grid().itemCount(), 2);
+    ViewFrame* shared = controller.frameAt(0, 0);
+    ASSERT_TRUE(shared && shared->viewWidget());
+    EXPECT_EQ(shared->viewWidget()->devices(), (QList<ViewDevicePtr>{sonar, slave}));
+    EXPECT_EQ(overlaysListing(shared, sonar).size(), 1u) << "the toolbar, shared by both sonars";
+    EXPECT_EQ(overlaysListing(shared, slave), overlaysListing(shared, sonar));
+    EXPECT_EQ(controller.frameAt(0, 1), gridFrameOf(camera));
+    EXPECT_EQ(overlaysListing(shared, compass).size(), 1u) << "the compass over the first frame";
+    EXPECT_EQ(controller.selectedView(), shared->viewWidget());
+
+    // Four devices: 20, 40, 60 and 80 percent after each, then closed.
+    const std::vector<std::pair<QString, int>> expected = {
+        {"Loading project...", 0}, {"Loading project...", 0}, {"Loading project...", 20},
+        {"Loading project...", 40}, {"Loading project...", 60}, {"Loading project...", 80}, {"", -1}};
+    EXPECT_EQ(posted, expected);
+}
+
 TEST_F(GridFollowsDevices, SmallSensorsOpenAsOverlaysOnTheFirstShownFrame)
 {
     const ViewDevicePtr hiddenCamera = device(cameraType, 1);
