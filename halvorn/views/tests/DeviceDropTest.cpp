@@ -5,6 +5,8 @@
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
+#include "FakeViews.h"
+
 #include "devices/base/DeviceFactory.h"
 #include "devices/manager/DeviceDragData.h"
 
@@ -45,23 +47,9 @@ public:
     bool isDeviceView() const override { return false; }
 };
 
-struct Device : ViewDevice {
-    Device(int t, unsigned i) : type(t), id(i) {}
-    int deviceType() const override { return type; }
-    unsigned deviceId() const override { return id; }
-    int type;
-    unsigned id;
-};
+using fakes::Device;
 
-struct DeviceList : ViewDeviceList {
-    ViewDevicePtr findDevice(int type, unsigned id) const override
-    {
-        const auto found = devices.find({type, id});
-        return found == devices.end() ? ViewDevicePtr() : found->second;
-    }
-    void add(const ViewDevicePtr& device) { devices[{device->deviceType(), device->deviceId()}] = device; }
-    std::map<std::pair<int, unsigned>, ViewDevicePtr> devices;
-};
+using fakes::DeviceList;
 
 // Where the centre of a drop region lies in the frame: the regions split the
 // view 1 : 3 : 1 each way.

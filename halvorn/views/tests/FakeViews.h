@@ -32,6 +32,7 @@ struct DeviceList : ViewDeviceList {
         devices[{type, id}] = device;
         return device;
     }
+    void add(const ViewDevicePtr& device) { devices[{device->deviceType(), device->deviceId()}] = device; }
     std::map<std::pair<int, unsigned>, ViewDevicePtr> devices;
 };
 

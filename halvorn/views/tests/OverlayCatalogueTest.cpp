@@ -5,6 +5,8 @@
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
+#include "FakeViews.h"
+
 #include "devices/base/DeviceFactory.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -102,13 +104,7 @@ public:
     void loadSettings(const boost::property_tree::ptree&, const ViewDeviceList&) override {}
 };
 
-struct Device : ViewDevice {
-    Device(int t, unsigned i) : type(t), id(i) {}
-    int deviceType() const override { return type; }
-    unsigned deviceId() const override { return id; }
-    int type;
-    unsigned id;
-};
+using fakes::Device;
 
 template <class T>
 void registerFake(const char* name)
