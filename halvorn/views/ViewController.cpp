@@ -1,5 +1,7 @@
 #include "views/ViewController.h"
 
+#include "devices/base/DeviceFactory.h"
+
 #include "views/DeviceIconDrag.h"
 #include "views/ViewControls.h"
 #include "views/ViewFrame.h"
@@ -371,11 +373,26 @@ void ViewController::saveLayout(ptree& node) const
     writeLayout(node, layout);
 }
 
+ViewWidget* ViewController::makeView(const std::string& type)
+{
+    if (m_factory)
+        return m_factory(type, this);
+    QWidget* made = gui::createViewWidget(QString::fromStdString(type), this);
+    auto* view = qobject_cast<ViewWidget*>(made);
+    if (made && !view)
+        delete made;
+    return view;
+}
+
 bool ViewController::fillFrame(ViewFrame* frame, const SavedFrame& saved)
 {
-    if (saved.widget && m_factory) {
+    if (saved.widget) {
         const std::string type = saved.widget->get<std::string>("type", "");
-        if (ViewWidget* view = m_factory(type, this)) {
+        // The positioning status bar only makes sense with live data.
+        const bool live = m_source ? m_source->liveData() : m_liveData;
+        if (type == "zephalnav_statusbar" && !live)
+            return false;
+        if (ViewWidget* view = makeView(type)) {
             struct NoDevices : ViewDeviceList {
                 ViewDevicePtr findDevice(int, unsigned) const override { return {}; }
             } none;

@@ -33,6 +33,7 @@ class ViewController : public QWidget {
     Q_OBJECT
 public:
     // Creates the view a layout names by its "type"; null for unknown types.
+    // Without one, views are made by the program's view factory.
     using ViewFactory = std::function<ViewWidget*(const std::string& type, QWidget* parent)>;
 
     explicit ViewController(QWidget* parent = nullptr);
@@ -204,6 +205,7 @@ private:
     void refreshFrames();
     void updateSplitCursor(const QPoint& point);
     bool fillFrame(ViewFrame* frame, const SavedFrame& saved);
+    ViewWidget* makeView(const std::string& type);
     void reportLoadProgress(int percent);
 
     GridModel m_grid;

@@ -223,6 +223,30 @@ TEST_F(GridFollowsDevices, WithoutASavedLayoutTheSonarsShareOneFrameAndTheRestOp
     EXPECT_EQ(posted, expected);
 }
 
+TEST_F(GridFollowsDevices, ASavedPositioningStatusBarComesBackOnlyWithLiveData)
+{
+    // The program's view factory makes the saved views.
+    controller.setViewFactory(nullptr);
+    boost::property_tree::ptree saved;
+    auto& gui = saved.add_child("gui", {});
+    auto& cell = gui.add_child("cell", {});
+    cell.put("row", 0);
+    cell.put("column", 0);
+    cell.put("row_span", 1);
+    cell.put("column_span", 1);
+    cell.put("widget.type", "zephalnav_statusbar");
+    gui.put("grid.rows", "300");
+    gui.put("grid.columns", "400");
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live data" : "replay");
+        source->live = live;
+        controller.loadLayout(saved);
+        ASSERT_EQ(controller.grid().itemCount(), live ? 1 : 0);
+        if (live)
+            EXPECT_NE(dynamic_cast<StatusBarOverlay*>(controller.frameAt(0, 0)->viewWidget()), nullptr);
+    }
+}
+
 TEST_F(GridFollowsDevices, SmallSensorsOpenAsOverlaysOnTheFirstShownFrame)
 {
     const ViewDevicePtr hiddenCamera = device(cameraType, 1);
