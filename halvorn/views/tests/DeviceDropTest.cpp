@@ -6,6 +6,7 @@
 #include "views/ViewWidget.h"
 
 #include "FakeViews.h"
+#include "FrameDrag.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/manager/DeviceDragData.h"
@@ -25,6 +26,8 @@
 
 namespace views {
 namespace {
+
+using test::regionPoint;
 
 class DeviceView : public ViewWidget {
     Q_OBJECT
@@ -50,27 +53,6 @@ public:
 using fakes::Device;
 
 using fakes::DeviceList;
-
-// Where the centre of a drop region lies in the frame: the regions split the
-// view 1 : 3 : 1 each way.
-QPoint regionPoint(ViewFrame* frame, DropRegion region)
-{
-    const QWidget* view = frame->viewWidget();
-    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
-    const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
-    const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
-    switch (region) {
-    case DropRegion::TopLeft: return {x[0], y[0]};
-    case DropRegion::TopRight: return {x[2], y[0]};
-    case DropRegion::Left: return {x[0], y[1]};
-    case DropRegion::Right: return {x[2], y[1]};
-    case DropRegion::BottomLeft: return {x[0], y[2]};
-    case DropRegion::BottomRight: return {x[2], y[2]};
-    case DropRegion::Top: return {x[1], y[0]};
-    case DropRegion::Bottom: return {x[1], y[2]};
-    default: return v.center();
-    }
-}
 
 constexpr int sonarType = 15;   // an imaging sonar: brings a toolbar overlay
 constexpr int compassType = 33; // no overlays

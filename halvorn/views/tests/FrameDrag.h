@@ -1,6 +1,7 @@
 #pragma once
 // Drags a frame with real test mouse events on its window: the drag runs the
 // real drag loop on the X server.
+#include "views/FrameDropTargets.h"
 #include "views/ViewFrame.h"
 
 #include <functional>
@@ -13,6 +14,27 @@
 #include <QWindow>
 
 namespace views::test {
+
+// Where the centre of a drop region lies in the frame, before the regions are
+// shown: they split the view 1 : 3 : 1 each way.
+inline QPoint regionPoint(ViewFrame* frame, DropRegion region)
+{
+    const QWidget* view = frame->viewWidget();
+    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
+    const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
+    const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
+    switch (region) {
+    case DropRegion::TopLeft: return {x[0], y[0]};
+    case DropRegion::Top: return {x[1], y[0]};
+    case DropRegion::TopRight: return {x[2], y[0]};
+    case DropRegion::Left: return {x[0], y[1]};
+    case DropRegion::Right: return {x[2], y[1]};
+    case DropRegion::BottomLeft: return {x[0], y[2]};
+    case DropRegion::Bottom: return {x[1], y[2]};
+    case DropRegion::BottomRight: return {x[2], y[2]};
+    default: return v.center();
+    }
+}
 
 // Calls back when the watched frame gains a child: the frame makes its QDrag
 // (still a plain QObject while the event is sent) right before running it.

@@ -19,6 +19,8 @@
 namespace views {
 namespace {
 
+using test::regionPoint;
+
 class PlainView : public ViewWidget {
 public:
     explicit PlainView(bool movable = true, bool headerless = false) : m_movable(movable), m_headerless(headerless)
@@ -41,27 +43,6 @@ private:
     bool m_movable;
     bool m_headerless;
 };
-
-// Where the centre of a drop region lies in the frame, before the regions are
-// shown: they split the view 1 : 3 : 1 each way.
-QPoint regionPoint(ViewFrame* frame, DropRegion region)
-{
-    const QWidget* view = frame->viewWidget();
-    const QRect v(view->mapTo(frame, QPoint(0, 0)), view->size());
-    const int x[3] = {v.left() + v.width() / 10, v.center().x(), v.right() - v.width() / 10};
-    const int y[3] = {v.top() + v.height() / 10, v.center().y(), v.bottom() - v.height() / 10};
-    switch (region) {
-    case DropRegion::TopLeft: return {x[0], y[0]};
-    case DropRegion::Top: return {x[1], y[0]};
-    case DropRegion::TopRight: return {x[2], y[0]};
-    case DropRegion::Left: return {x[0], y[1]};
-    case DropRegion::Right: return {x[2], y[1]};
-    case DropRegion::BottomLeft: return {x[0], y[2]};
-    case DropRegion::Bottom: return {x[1], y[2]};
-    case DropRegion::BottomRight: return {x[2], y[2]};
-    default: return v.center();
-    }
-}
 
 class FrameDragTest : public ::testing::Test {
 protected:
