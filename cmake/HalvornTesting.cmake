@@ -7,11 +7,13 @@ include(GoogleTest)
 set(HALVORN_NETNS_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/in-netns.sh)
 
 # halvorn_add_gtest(NAME name SOURCES ... LIBS ... [NETNS] [THREADS])
+# NETNS: the test opens sockets; it runs in a private network namespace. Without
+# it, the guard linked into every test program stops the first socket call.
 # THREADS: the test also runs in the ThreadSanitizer flavour (label "threads").
 function(halvorn_add_gtest)
   cmake_parse_arguments(T "NETNS;THREADS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} halvorn_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} halvorn_testsupport halvorn_netns_guard GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -5,12 +5,21 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 bash "$ROOT/scripts/build.sh" test
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-(cd "$ROOT/build/test" && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# The sanitizers' options are the suite's own, whatever the caller's shell has
+# set; the GUI tests' runner sets theirs itself (run-in-xvfb.sh).
+unset LSAN_OPTIONS
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+asan_status=0
+(cd "$ROOT/build/test" && ctest --output-on-failure -j"$(nproc)" --timeout 300) || asan_status=$?
 
 # The libraries' threading under ThreadSanitizer: any report fails the test.
+# It runs whatever the first stage found, and the script fails if either did.
 bash "$ROOT/scripts/build.sh" tsan
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
-cd "$ROOT/build/tsan"
-ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+tsan_status=0
+(cd "$ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads) || tsan_status=$?
+if [ "$asan_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then
+  echo "run-tests: sanitizer stage exit $asan_status, ThreadSanitizer stage exit $tsan_status" >&2
+  exit 1
+fi

@@ -3,6 +3,7 @@
 // folder, so no test reads or writes the user's own settings.
 
 #include "application/shell/QtLeakSuppressions.h"
+#include "application/shell/SystemLibraryWarmUp.h"
 #include "application/testsupport/SettingsSandbox.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QApplication application(argc, argv);
+    app::setUpSystemLibrariesUntracked();
     QCoreApplication::setOrganizationName(QStringLiteral("HalvornTest"));
     QCoreApplication::setApplicationName(QStringLiteral("HalvornTest"));
     QSettings::setDefaultFormat(QSettings::IniFormat);

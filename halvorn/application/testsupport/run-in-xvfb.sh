@@ -1,7 +1,25 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server: Xvfb picks a free display itself
-# (-displayfd), so tests run side by side never race for one.
+# Runs a GUI test program on a private X server: Xvfb picks a free display
+# itself (-displayfd), so tests run side by side never race for one.
+#
+# The program's surroundings are set here, not taken from the caller's shell,
+# so the result is the same on every machine: no accessibility bridge, Mesa's
+# software renderer with its own defaults, and fixed sanitizer options. (The
+# system libraries' one-time blocks are kept out of the leak report by the test
+# main itself: see SystemLibraryWarmUp.h.)
 set -euo pipefail
+
+while IFS='=' read -r name _; do
+  case "$name" in
+    QT_*|QML_*|LIBGL_*|MESA_*|GALLIUM_*|__GL*|__EGL*|LP_*|DISPLAY|WAYLAND_DISPLAY|XDG_SESSION_TYPE|\
+    ASAN_OPTIONS|LSAN_OPTIONS|UBSAN_OPTIONS|GTK_MODULES|AT_SPI_BUS|DBUS_SESSION_BUS_ADDRESS)
+      unset "$name" ;;
+  esac
+done < <(env)
+export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
 fifo_dir="$(mktemp -d)"
 mkfifo "$fifo_dir/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/display" 2>/dev/null &

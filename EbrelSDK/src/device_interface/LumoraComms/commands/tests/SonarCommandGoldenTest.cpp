@@ -97,13 +97,25 @@ TEST_F(LmrSonarCommandGolden, EveryMessageAsTheSonarReceivesIt)
     for (const GoldenCase& c : cases) {
         simulator->clearReceived();
         c.command(*sonar);
-        const auto got = simulator->waitForMessage(sonarsim::ofTypeAndId(c.type, SimulatedId), 30s);
-        ASSERT_TRUE(got) << c.name;
-        const Bytes expectedHeader{c.type, sonar->linkVersion(), static_cast<uint8_t>(SimulatedId),
-                                   static_cast<uint8_t>(SimulatedId >> 8), 0, 0, c.destination, 1};
-        ASSERT_EQ(got->bytes.size(), 8 + c.payload.size()) << c.name;
-        EXPECT_EQ(Bytes(got->bytes.begin(), got->bytes.begin() + 8), expectedHeader) << c.name;
-        EXPECT_EQ(Bytes(got->bytes.begin() + 8, got->bytes.end()), c.payload) << c.name;
+        // The sonar receives more than the commands under test (diagnostics
+        // requests, table uploads, re-sent configuration on a slow machine),
+        // so the command's own message is the one with its exact bytes; any
+        // other message of its type is shown if it never comes.
+        const Bytes expected = Bytes{c.type, sonar->linkVersion(), static_cast<uint8_t>(SimulatedId),
+                                     static_cast<uint8_t>(SimulatedId >> 8), 0, 0, c.destination, 1} + c.payload;
+        const auto got = simulator->waitForMessage(
+            [&](const sonarsim::ReceivedMessage& m) { return m.bytes == expected; }, 30s);
+        if (!got) {
+            const auto sameType = simulator->received(sonarsim::ofTypeAndId(c.type, SimulatedId));
+            ADD_FAILURE() << c.name << ": no message with the expected " << expected.size() << " bytes; "
+                          << sameType.size() << " of its type arrived";
+            for (const auto& m : sameType) {
+                ASSERT_EQ(m.bytes.size(), expected.size()) << c.name;
+                EXPECT_EQ(Bytes(m.bytes.begin(), m.bytes.begin() + 8), Bytes(expected.begin(), expected.begin() + 8))
+                    << c.name;
+                EXPECT_EQ(Bytes(m.bytes.begin() + 8, m.bytes.end()), c.payload) << c.name;
+            }
+        }
     }
 }
 

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the leaking probe under the GUI test runner: the run must fail, and
+# LeakSanitizer must name both of the probe's own leaks.
+set -uo pipefail
+runner="$1"; probe="$2"
+output="$("$runner" "$probe" 2>&1)"
+status=$?
+fail() { printf '%s\n' "$output" | tail -60; echo "check-leak-probe: $1" >&2; exit 1; }
+[ "$status" -ne 0 ] || fail "the probe's leaks did not fail the run"
+printf '%s\n' "$output" | grep -q "ERROR: LeakSanitizer" || fail "no LeakSanitizer report"
+for leak in leakFromTestBody leakFromClickHandler; do
+  printf '%s\n' "$output" | grep -q "$leak" || fail "the leak in $leak was hidden"
+done
+echo "check-leak-probe: both of the probe's leaks reported"
