@@ -56,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // An exact-size copy, so that a read past the chunk is caught.
         std::vector<uint8_t> chunk(data + at, data + at + length);
         std::vector<echowright::DecodedItem> items;
-        if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader))
+        // Commands that carry an address cannot come from raw bytes: the
+        // altimeter's configuration command is one.
+        const bool carriesAddress = sensor == &altimeter && chunk.size() == sizeof(echowright::PointerConfig);
+        if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader) && !carriesAddress)
             core.configure(static_cast<uint32_t>(chunk.size()), chunk.data(), items);
         else
             core.process(chunk.data(), chunk.size(), 0, items);

@@ -259,8 +259,28 @@ TEST(CompassProcessor, RefusesConfigurationsItCannotUse)
 
 // ---- altimeter ------------------------------------------------------------
 
+Processor::AltimeterConfig altimeterConfig(bool verify, const char* name = "")
+{
+    Processor::AltimeterConfig config;
+    config.verifyChecksum = verify;
+    std::strncpy(config.name, name, sizeof(config.name) - 1);
+    return config;
+}
+
+// The configuration command: 16-bit data length, command number, node, address of the record.
+std::vector<uint8_t> altimeterCommand(const Processor::AltimeterConfig* config)
+{
+    echowright::PointerConfig command{};
+    command.header.size = sizeof(Processor::AltimeterConfig);
+    command.header.kind = echowright::ConfigAltimeter;
+    command.header.node = 15;
+    command.pointer = config;
+    return blockOf(command);
+}
+
 struct AltimeterCase {
     const char* what;
+    std::optional<Processor::AltimeterConfig> config;
     std::string input;
     std::optional<double> altitude;
 };
@@ -268,18 +288,22 @@ struct AltimeterCase {
 TEST(AltimeterProcessor, DecodesDepthBelowTransducerIntoAltimeterRecords)
 {
     const AltimeterCase cases[] = {
-        {"$SDDBT in metres", sentence("SDDBT,12.3,f,3.7,M,2.0,F"), 3.7},
-        {"$KADBT in fathoms only", sentence("KADBT,,f,,M,1.0,F"), 1.8288},
-        {"noise before the start", kNoise + sentence("KADBT,,f,9.75,M,,F"), 9.75},
-        {"short: no value", sentence("SDDBT,,f,,M"), std::nullopt},
-        {"short: cut inside the fields", "$SDDBT,12.3,f,3" + sentence("SDDBT,,f,4.0,M,,F"), 4.0},
-        {"bad checksum", badChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
-        {"no checksum", withoutChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
-        {"a depth sensor's sentence", sentence("SDDBS,,f,3.7,M,,F"), std::nullopt},
+        {"$SDDBT in metres", std::nullopt, sentence("SDDBT,12.3,f,3.7,M,2.0,F"), 3.7},
+        {"$KADBT in fathoms only", std::nullopt, sentence("KADBT,,f,,M,1.0,F"), 1.8288},
+        {"noise before the start", std::nullopt, kNoise + sentence("KADBT,,f,9.75,M,,F"), 9.75},
+        {"short: no value", std::nullopt, sentence("SDDBT,,f,,M"), std::nullopt},
+        {"short: cut inside the fields", std::nullopt, "$SDDBT,12.3,f,3" + sentence("SDDBT,,f,4.0,M,,F"), 4.0},
+        {"bad checksum, not verified", std::nullopt, badChecksum("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"no checksum, not verified", std::nullopt, withoutChecksum("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"bad checksum, verified", altimeterConfig(true), badChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
+        {"no checksum, verified", altimeterConfig(true), withoutChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
+        {"good checksum, verified", altimeterConfig(true), sentence("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"a depth sensor's sentence", std::nullopt, sentence("SDDBS,,f,3.7,M,,F"), std::nullopt},
     };
     for (const AltimeterCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto seen = decodeWith(echowright::AltimeterProcessorType, {}, c.input);
+        const auto seen = decodeWith(echowright::AltimeterProcessorType,
+                                     c.config ? altimeterCommand(&*c.config) : std::vector<uint8_t>{}, c.input);
         ASSERT_EQ(seen.size(), c.altitude ? 1u : 0u);
         if (!c.altitude)
             continue;
@@ -296,6 +320,45 @@ TEST(AltimeterProcessor, DecodesDepthBelowTransducerIntoAltimeterRecords)
         EXPECT_EQ(atRange, record.rangeM);
         EXPECT_EQ(seen[0].data[16], 1);
     }
+}
+
+TEST(AltimeterProcessor, TheConfiguredNameIsTheRecordsSourceAndBadCommandsAreRefused)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::AltimeterProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    const auto config = altimeterConfig(false, "Altimeter A-Long-Name");
+    auto command = altimeterCommand(&config);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(command.size()), command.data()),
+              echowright::Ok);
+    EXPECT_EQ(feed(processor.handle(), sentence("SDDBT,,f,2.0,M,,F"), 1), echowright::Ok);
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    // Cut to the record's 16-byte slot.
+    EXPECT_EQ(std::string(recordOf<VQF::AltimeterDataRecord>(seen[0]).sourceName), "Altimeter A-Lon");
+
+    auto noRecord = altimeterCommand(nullptr);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(noRecord.size()), noRecord.data()),
+              echowright::ErrBadArgument);
+    auto wrongLength = altimeterCommand(&config);
+    wrongLength[0] = 8;
+    wrongLength[1] = 0;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(wrongLength.size()), wrongLength.data()),
+              echowright::ErrBadArgument);
+}
+
+TEST(AltimeterConfig, DefaultsAreTheDevicesOwn)
+{
+    const Processor::AltimeterConfig config;
+    EXPECT_EQ(config.mk2.endRange, 100000u);
+    EXPECT_EQ(config.mk2.binCount, 400u);
+    EXPECT_EQ(config.mk2.uartBaud, 6u);
+    EXPECT_EQ(config.mk2.asciiNode, 8u);
+    EXPECT_EQ(config.mk2.outputFormat, 3u);
+    EXPECT_EQ(config.manualVos, 1475.0);
+    EXPECT_EQ(config.mk2.channel[1].pulseLength, 10);
+    EXPECT_STREQ(config.mk2.dspRevision, "000");
+    EXPECT_TRUE(config.mk2.slantCorrection);
 }
 
 } // namespace

@@ -137,7 +137,8 @@ static_assert(sizeof(EnvironmentItem) == 192, "environment item size");
 // Configuration records (ConfigProcessor). In-process blocks: each size is
 // checked against sizeof of its struct.
 enum ConfigKind : uint8_t {
-    ConfigSendToNode = 5,      // SendToNodeConfig
+    ConfigSendToNode = 5,      // SendToNodeConfig (V4 packet processors)
+    ConfigAltimeter = 5,       // PointerConfig to a Processor::AltimeterConfig (altimeter processors)
     ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller
     ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name
     ConfigBaud = 39,           // PointerConfig to a 32-bit baud rate; `node` is the sender

@@ -8,6 +8,7 @@
 
 #include "console/ClientApi.h"
 
+#include "Echowright/DecodedItems.h"
 #include "Echowright/SensorConfigs.h"
 #include "Echowright/SensorRecords.h"
 
@@ -24,8 +25,6 @@ using generictest::SeenBlock;
 namespace {
 
 constexpr uint32_t kDeviceId = 12;
-
-std::vector<uint8_t> noConfig() { return {}; }
 
 template <typename Config>
 std::vector<uint8_t> blockOf(const Config& config)
@@ -54,6 +53,22 @@ std::vector<uint8_t> compassConfig(double variation, bool verify, const char* na
     config.verifyChecksum = verify;
     std::strncpy(config.name, name, sizeof(config.name) - 1);
     return blockOf(config);
+}
+
+// The altimeter's configuration command (node property 3 of its GUI node):
+// data length, command 5, node, address of the record. The record stays
+// where the command points for the whole test.
+std::vector<uint8_t> altimeterCommand(bool verify, const char* name)
+{
+    static Processor::AltimeterConfig config;
+    config.verifyChecksum = verify;
+    std::strncpy(config.name, name, sizeof(config.name) - 1);
+    echowright::PointerConfig command{};
+    command.header.size = sizeof(config);
+    command.header.kind = echowright::ConfigAltimeter;
+    command.header.node = 15;
+    command.pointer = &config;
+    return blockOf(command);
 }
 
 template <typename T>
@@ -99,12 +114,14 @@ const SensorCase kCases[] = {
          EXPECT_EQ(record.statusFlags, VQF::CompassHeadingPresent);
          EXPECT_STREQ(record.sourceName, "Bow compass");
      }},
-    {"Altimeter", 3, 15, noConfig(), "$SDDBT,,f,3.1,M,,F\r\n", sentence("KADBT,,f,3.25,M,,F"), 9, 72, -1,
+    {"Altimeter", 3, 15, altimeterCommand(true, "Altimeter"), "$SDDBT,,f,3.1,M,,F\r\n",
+     sentence("KADBT,,f,3.25,M,,F"), 9, 72, -1,
      [](const SeenBlock& block) {
          const auto record = recordOf<VQF::AltimeterDataRecord>(block);
          EXPECT_DOUBLE_EQ(record.altitudeM, 3.25);
          EXPECT_DOUBLE_EQ(record.rangeM, 3.25);
          EXPECT_EQ(record.valid, 1);
+         EXPECT_STREQ(record.sourceName, "Altimeter");
      }},
 };
 
