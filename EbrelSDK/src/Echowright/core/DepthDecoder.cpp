@@ -1,5 +1,6 @@
 #include "core/DepthDecoder.h"
 
+#include "core/DepthUnits.h"
 #include "core/NmeaFields.h"
 
 namespace echowright {
@@ -8,27 +9,13 @@ namespace {
 
 using Processor::DecodedDepth;
 
-constexpr double MetresPerFoot = 0.3048;
-constexpr double MetresPerFathom = 1.8288;
-
 // DBT gives feet, metres and fathoms; the first present one counts, metres first.
 bool readDbt(const NmeaSentence& s, DepthItem& item)
 {
-    const struct { size_t field; const char* unit; double scale; } units[] = {
-        {2, "M", 1.0}, {0, "f", MetresPerFoot}, {4, "F", MetresPerFathom}};
-    for (const auto& unit : units) {
-        FieldValue value;
-        if (!readNumber(s.field(unit.field), value))
-            return false;
-        if (!value.present)
-            continue;
-        if (s.field(unit.field + 1) != unit.unit || value.value < 0)
-            return false;
-        item.depthBelowTransducerM = value.value * unit.scale;
-        item.valid |= ValidDepth;
-        return true;
-    }
-    return false;
+    if (!readDepthInUnits(s, item.depthBelowTransducerM))
+        return false;
+    item.valid |= ValidDepth;
+    return true;
 }
 
 bool readDpt(const NmeaSentence& s, DepthItem& item)

@@ -15,7 +15,7 @@ std::optional<NmeaSentence> fail(SentenceError reason, SentenceError* error)
 
 } // namespace
 
-std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* error)
+std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* error, ChecksumRule rule)
 {
     if (error)
         *error = SentenceError::None;
@@ -23,10 +23,14 @@ std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* 
         return fail(SentenceError::Overlong, error);
     if (line.empty() || (line[0] != '$' && line[0] != '!'))
         return fail(SentenceError::NoStart, error);
-    const size_t star = line.rfind('*');
-    if (star == std::string_view::npos || star + 3 != line.size())
+    size_t star = line.rfind('*');
+    const bool checksumPresent = star != std::string_view::npos;
+    if (!checksumPresent && rule == ChecksumRule::NotVerified)
+        star = line.size();
+    else if (!checksumPresent || star + 3 != line.size())
         return fail(SentenceError::NoChecksum, error);
-    const std::optional<uint32_t> checksum = v4utils::hexTo(line.substr(star + 1, 2));
+    const std::optional<uint32_t> checksum =
+        checksumPresent ? v4utils::hexTo(line.substr(star + 1, 2)) : std::optional<uint32_t>(0);
     if (!checksum)
         return fail(SentenceError::NoChecksum, error);
     unsigned sum = 0;
@@ -36,7 +40,7 @@ std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* 
             return fail(SentenceError::BadCharacter, error);
         sum ^= c;
     }
-    if (sum != *checksum)
+    if (rule == ChecksumRule::Required && sum != *checksum)
         return fail(SentenceError::BadChecksum, error);
 
     const std::string_view body = line.substr(1, star - 1);

@@ -23,7 +23,13 @@ struct NmeaSentence {
     std::string_view field(size_t i) const { return i < fields.size() ? std::string_view(fields[i]) : std::string_view(); }
 };
 
+// Required: every sentence carries a checksum that matches. NotVerified:
+// a sensor set up to skip the check may send sentences without one, and a
+// checksum present is taken off unread.
+enum class ChecksumRule { Required, NotVerified };
+
 // The line without its line end.
-std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* error = nullptr);
+std::optional<NmeaSentence> parseSentence(std::string_view line, SentenceError* error = nullptr,
+                                          ChecksumRule rule = ChecksumRule::Required);
 
 } // namespace echowright

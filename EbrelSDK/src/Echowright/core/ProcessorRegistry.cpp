@@ -1,5 +1,8 @@
 #include "core/ProcessorRegistry.h"
 
+#include "core/AltimeterProcessor.h"
+#include "core/CompassProcessor.h"
+#include "core/DepthSensorProcessor.h"
 #include "core/NavigationProcessor.h"
 #include "core/NmeaProcessor.h"
 #include "core/V4PacketProcessor.h"
@@ -24,7 +27,10 @@ thread_local std::vector<const void*> t_callingEntries;
 std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
 {
     switch (type) {
+    case CompassProcessorType: return std::make_unique<CompassProcessor>();
     case V4PacketProcessorType: return std::make_unique<V4PacketProcessor>();
+    case AltimeterProcessorType: return std::make_unique<AltimeterProcessor>();
+    case DepthProcessorType: return std::make_unique<DepthSensorProcessor>();
     case NavigationProcessorType: return std::make_unique<NavigationProcessor>();
     case BathymetricProcessorType: return std::make_unique<NmeaProcessor>();
     default: return type <= 9 ? std::make_unique<NmeaProcessor>() : nullptr;

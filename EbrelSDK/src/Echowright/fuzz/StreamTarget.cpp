@@ -1,7 +1,12 @@
 // Received bytes in chunks of any size through an NMEA or a V4 packet
-// processor (first byte, bit 0), with configurations mixed in (bit 1).
+// processor (first byte, bit 0), or a compass, altimeter or depth sensor
+// processor (bits 2-3: 1, 2, 3), with configurations mixed in (bit 1).
 // Every byte of every item is read, and item sizes must match their layouts.
 
+#include "Echowright/SensorRecords.h"
+#include "core/AltimeterProcessor.h"
+#include "core/CompassProcessor.h"
+#include "core/DepthSensorProcessor.h"
 #include "core/NmeaProcessor.h"
 #include "core/V4PacketProcessor.h"
 
@@ -20,6 +25,10 @@ void readAll(const std::vector<echowright::DecodedItem>& items)
             std::abort();
         if (item.type == Processor::DecodedText && (item.bytes.empty() || item.bytes.back() != 0))
             std::abort();
+        if ((item.type == Processor::DecodedCompassRecord && item.bytes.size() != sizeof(VQF::CompassDataRecord)) ||
+            (item.type == Processor::DecodedDepthRecord && item.bytes.size() != sizeof(VQF::DepthDataRecord)) ||
+            (item.type == Processor::DecodedAltimeterRecord && item.bytes.size() != sizeof(VQF::AltimeterDataRecord)))
+            std::abort();
         for (uint8_t byte : item.bytes)
             g_sum += byte;
     }
@@ -33,7 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     echowright::NmeaProcessor nmea;
     echowright::V4PacketProcessor packets;
-    echowright::ProcessorCore& core = (data[0] & 1) ? static_cast<echowright::ProcessorCore&>(packets) : nmea;
+    echowright::CompassProcessor compass;
+    echowright::AltimeterProcessor altimeter;
+    echowright::DepthSensorProcessor depth;
+    echowright::ProcessorCore* const sensors[] = {nullptr, &compass, &altimeter, &depth};
+    echowright::ProcessorCore* const sensor = sensors[(data[0] >> 2) & 3];
+    echowright::ProcessorCore& core =
+        sensor ? *sensor : (data[0] & 1) ? static_cast<echowright::ProcessorCore&>(packets) : nmea;
     size_t at = 1;
     while (at < size) {
         const size_t length = std::min<size_t>(data[at], size - at - 1);
@@ -41,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // An exact-size copy, so that a read past the chunk is caught.
         std::vector<uint8_t> chunk(data + at, data + at + length);
         std::vector<echowright::DecodedItem> items;
-        if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader))
+        // Commands that carry an address cannot come from raw bytes: the
+        // altimeter's configuration command is one.
+        const bool carriesAddress = sensor == &altimeter && chunk.size() == sizeof(echowright::PointerConfig);
+        if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader) && !carriesAddress)
             core.configure(static_cast<uint32_t>(chunk.size()), chunk.data(), items);
         else
             core.process(chunk.data(), chunk.size(), 0, items);

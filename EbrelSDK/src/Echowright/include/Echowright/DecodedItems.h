@@ -15,12 +15,15 @@ enum EProcessorDecodedType : uint32_t {
     DecodedHeading = 2,       // HeadingItem
     DecodedNodeReply = 3,     // a V4 packet from a node (announcements)
     DecodedPortWrite = 5,     // bytes to write to the port / node ('@' framed V4 packet)
+    DecodedAltimeterRecord = 9, // VQF::AltimeterDataRecord
     DecodedReply = 10,        // a V4 reply packet
     DecodedFirmwareReply = 12,// a V4 packet; byte 17 names the node
     DecodedVersionRequest = 15,
     DecodedAddressRequest = 17,
+    DecodedCompassRecord = 21,  // VQF::CompassDataRecord
     DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
     DecodedEnvironment = 24,  // EnvironmentItem
+    DecodedDepthRecord = 27,  // VQF::DepthDataRecord
     DecodedDepth = 28,        // DepthItem
 };
 
@@ -28,11 +31,15 @@ enum EProcessorDecodedType : uint32_t {
 
 namespace echowright {
 
-// Processor types. 0, 1 and 3-9 decode NMEA 0183 text; 2 decodes '@'-framed
-// V4 packets; 11 and 12 create the shared navigation and bathymetric processors.
+// Processor types. 1, 3 and 7 decode a compass, an altimeter and a depth
+// sensor; 0, 4-6, 8 and 9 decode NMEA 0183 text; 2 decodes '@'-framed V4
+// packets; 11 and 12 create the shared navigation and bathymetric processors.
 enum ProcessorType : uint32_t {
     NmeaProcessorType = 0,
+    CompassProcessorType = 1,
     V4PacketProcessorType = 2,
+    AltimeterProcessorType = 3,
+    DepthProcessorType = 7,
     NavigationProcessorType = 11,
     BathymetricProcessorType = 12,
     HighestProcessorType = 12,
@@ -130,7 +137,8 @@ static_assert(sizeof(EnvironmentItem) == 192, "environment item size");
 // Configuration records (ConfigProcessor). In-process blocks: each size is
 // checked against sizeof of its struct.
 enum ConfigKind : uint8_t {
-    ConfigSendToNode = 5,      // SendToNodeConfig
+    ConfigSendToNode = 5,      // SendToNodeConfig (V4 packet processors)
+    ConfigAltimeter = 5,       // PointerConfig to a Processor::AltimeterConfig (altimeter processors)
     ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller
     ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name
     ConfigBaud = 39,           // PointerConfig to a 32-bit baud rate; `node` is the sender

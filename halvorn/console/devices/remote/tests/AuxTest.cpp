@@ -104,7 +104,7 @@ protected:
         aux = LumoraAux::create(&forwarder, 7, 33, calls);
         ASSERT_TRUE(aux);
         PortConfig port;
-        port.kind = 1;   // NMEA
+        port.kind = 0;   // NMEA text: its items carry the string kind they were decoded with
         port.deviceId = 11;
         ASSERT_EQ(aux->setProperty(0, sizeof(port), &port), 0u);
         ASSERT_NE(aux->processorHandle(), 0u);
@@ -152,6 +152,30 @@ TEST_F(AuxDevice, ASensorBehindTheSonarReachesTheForwarder)
     ASSERT_EQ(forwarded(), 1u);
     ASSERT_EQ(forwarder.items[0].size(), 112u);
     EXPECT_EQ(forwarder.items[0][4], 8) << "decoded with the aux string kind";
+}
+
+TEST_F(AuxDevice, ACompassOnTheAuxPortForwardsCompassRecords)
+{
+    PortConfig port;
+    port.kind = 1;   // compass
+    port.deviceId = 11;
+    ASSERT_EQ(aux->setProperty(0, sizeof(port), &port), 0u);
+    LumoraAuxConfig config;
+    config.port = 0;
+    config.enabled = 1;
+    config.networked = 1;
+    aux->applyConfig(config);
+
+    feedSentence("HEHDT,45.0,T");
+    ASSERT_EQ(forwarded(), 1u);
+    const std::vector<uint8_t> record = forwarder.items[0];
+    ASSERT_EQ(record.size(), 112u);
+    double heading = 0;
+    uint32_t flags = 0;
+    std::memcpy(&heading, record.data(), sizeof(heading));
+    std::memcpy(&flags, record.data() + 84, sizeof(flags));
+    EXPECT_DOUBLE_EQ(heading, 45.0);
+    EXPECT_EQ(flags, 1u) << "heading present";
 }
 
 TEST_F(AuxDevice, AnUnnamedLocalPortLeavesTheDeviceUnavailable)

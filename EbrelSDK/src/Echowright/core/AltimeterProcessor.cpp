@@ -1,0 +1,47 @@
+#include "core/AltimeterProcessor.h"
+
+#include "Echowright/Echowright.h"
+#include "Echowright/SensorConfigs.h"
+#include "Echowright/SensorRecords.h"
+#include "core/DepthUnits.h"
+#include "core/RecordText.h"
+
+namespace echowright {
+
+uint32_t AltimeterProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    if (!record || size != sizeof(PointerConfig))
+        return ProcessorCore::configure(size, record, out);
+    PointerConfig command;
+    std::memcpy(&command, record, sizeof(command));
+    if (command.header.kind != ConfigAltimeter)
+        return ProcessorCore::configure(size, record, out);
+    using Processor::AltimeterConfig;
+    if (command.header.size != sizeof(AltimeterConfig) || !command.pointer)
+        return ErrBadArgument;
+    m_verifyChecksum = flagAt(command.pointer, offsetof(AltimeterConfig, verifyChecksum));
+    std::memcpy(m_name, static_cast<const uint8_t*>(command.pointer) + offsetof(AltimeterConfig, name), sizeof(m_name));
+    terminateSlot(m_name);
+    return Ok;
+}
+
+ChecksumRule AltimeterProcessor::checksumRule() const
+{
+    return m_verifyChecksum ? ChecksumRule::Required : ChecksumRule::NotVerified;
+}
+
+std::optional<DecodedItem> AltimeterProcessor::decodeSentence(const NmeaSentence& sentence) const
+{
+    if (sentence.formatter != "DBT")
+        return std::nullopt;
+    VQF::AltimeterDataRecord record;
+    std::memset(&record, 0, sizeof(record));
+    if (!readDepthInUnits(sentence, record.altitudeM))
+        return std::nullopt;
+    record.rangeM = record.altitudeM;
+    record.valid = 1;
+    copySlotText(record.sourceName, m_name);
+    return toDecoded(Processor::DecodedAltimeterRecord, record);
+}
+
+} // namespace echowright

@@ -1,0 +1,100 @@
+#include "core/CompassProcessor.h"
+
+#include "Echowright/Echowright.h"
+#include "Echowright/SensorRecords.h"
+#include "core/RecordText.h"
+
+#include <cmath>
+
+namespace echowright {
+
+namespace {
+
+// The selection that names each heading sentence whose layout is laid down
+// (NMEA 0183); the maker-specific sentences of the list are not decoded.
+std::optional<int32_t> selectionOf(std::string_view formatter)
+{
+    if (formatter == "HDG")
+        return Processor::HeadingMsgNmeaHdg;
+    if (formatter == "HDT")
+        return Processor::HeadingMsgNmeaHdt;
+    if (formatter == "HDM")
+        return Processor::HeadingMsgNmeaHdm;
+    return std::nullopt;
+}
+
+double wrapDegrees(double degrees)
+{
+    const double wrapped = std::fmod(degrees, 360.0);
+    return wrapped < 0 ? wrapped + 360.0 : wrapped;
+}
+
+} // namespace
+
+CompassProcessor::CompassProcessor()
+{
+    std::memset(&m_config, 0, sizeof(m_config));
+    m_config.headingMsgType = Processor::HeadingMsgAuto;
+    m_config.attitudeMsgType = 15;   // "Auto"
+}
+
+uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    if (!record || size != sizeof(Processor::CompassConfig))
+        return ProcessorCore::configure(size, record, out);
+    using Processor::CompassConfig;
+    CompassConfig config;
+    std::memcpy(&config, record, sizeof(config));
+    if (config.headingMsgType < Processor::HeadingMsgNone || config.headingMsgType > Processor::HeadingMsgAuto ||
+        !std::isfinite(config.variation) || std::fabs(config.variation) > 180.0)
+        return ErrBadArgument;
+    config.headingIsTrue = flagAt(record, offsetof(CompassConfig, headingIsTrue));
+    config.verifyChecksum = flagAt(record, offsetof(CompassConfig, verifyChecksum));
+    config.magneticCalibrationMode = flagAt(record, offsetof(CompassConfig, magneticCalibrationMode));
+    config.calibrationInProgress = flagAt(record, offsetof(CompassConfig, calibrationInProgress));
+    config.resetOrientation = flagAt(record, offsetof(CompassConfig, resetOrientation));
+    config.resetHeading = flagAt(record, offsetof(CompassConfig, resetHeading));
+    terminateSlot(config.name);
+    m_config = config;
+    return Ok;
+}
+
+ChecksumRule CompassProcessor::checksumRule() const
+{
+    return m_config.verifyChecksum ? ChecksumRule::Required : ChecksumRule::NotVerified;
+}
+
+std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& sentence) const
+{
+    const auto selection = selectionOf(sentence.formatter);
+    if (!selection || (m_config.headingMsgType != *selection && m_config.headingMsgType != Processor::HeadingMsgAuto))
+        return std::nullopt;
+    const auto decoded = m_headings.decode(sentence, ItemContext{});
+    if (!decoded || decoded->bytes.size() != sizeof(HeadingItem))
+        return std::nullopt;
+    HeadingItem heading;
+    std::memcpy(&heading, decoded->bytes.data(), sizeof(heading));
+
+    double degrees = 0;
+    if (heading.valid & ValidHeadingTrue) {
+        degrees = heading.headingTrueDeg;
+    } else {
+        // The sensor's magnetic heading, corrected by its own deviation when
+        // it reports one, then by the configured variation unless the sensor
+        // already gives true heading.
+        degrees = heading.headingMagneticDeg;
+        if (heading.valid & ValidDeviation)
+            degrees += heading.deviationDeg;
+        if (!m_config.headingIsTrue)
+            degrees += m_config.variation;
+    }
+
+    VQF::CompassDataRecord record;
+    std::memset(&record, 0, sizeof(record));
+    record.heading = wrapDegrees(degrees);
+    record.statusFlags = VQF::CompassHeadingPresent;
+    copySlotText(record.sourceName, m_config.name);
+    return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+} // namespace echowright

@@ -1,0 +1,27 @@
+#pragma once
+// A compass (processor type 1): its heading sentences become compass records
+// (decoded type 21), as its compass configuration selects and corrects them.
+
+#include "Echowright/SensorConfigs.h"
+#include "core/HeadingDecoder.h"
+#include "core/SensorLineProcessor.h"
+
+namespace echowright {
+
+class CompassProcessor : public SensorLineProcessor {
+public:
+    CompassProcessor();
+
+    uint32_t configure(uint32_t size, const void* record, std::vector<DecodedItem>& out) override;
+    const Processor::CompassConfig& config() const { return m_config; }
+
+protected:
+    ChecksumRule checksumRule() const override;
+    std::optional<DecodedItem> decodeSentence(const NmeaSentence& sentence) const override;
+
+private:
+    Processor::CompassConfig m_config;
+    HeadingDecoder m_headings;
+};
+
+} // namespace echowright

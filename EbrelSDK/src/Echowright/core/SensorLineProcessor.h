@@ -1,0 +1,27 @@
+#pragma once
+// A serial sensor that talks in NMEA-style text lines: the lines are cut from
+// the stream, checked and split, and each sentence goes to the sensor's own
+// decoder. Whatever the decoder does not take is counted as refused.
+
+#include "core/LineAssembler.h"
+#include "core/NmeaSentence.h"
+#include "core/ProcessorCore.h"
+
+namespace echowright {
+
+class SensorLineProcessor : public ProcessorCore {
+public:
+    void process(const uint8_t* bytes, size_t length, uint32_t stringKind, std::vector<DecodedItem>& out) override;
+
+protected:
+    virtual ChecksumRule checksumRule() const = 0;
+    // Nothing when the sentence is not one the sensor is set up for, or malformed.
+    virtual std::optional<DecodedItem> decodeSentence(const NmeaSentence& sentence) const = 0;
+
+private:
+    void decodeLine(std::string_view line, std::vector<DecodedItem>& out);
+
+    LineAssembler m_lines;
+};
+
+} // namespace echowright

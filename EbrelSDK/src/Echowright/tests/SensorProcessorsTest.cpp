@@ -1,0 +1,364 @@
+// The compass, altimeter and depth sensor processors through the library's
+// exported functions: a table of lines per sensor (good sentences, short
+// ones, bad checksums, noise before the sentence start), the configuration
+// blocks that select and correct what is decoded, and the records' layouts.
+
+#include "ApiHarness.h"
+#include "NmeaTestLines.h"
+
+#include "Echowright/DecodedItems.h"
+#include "Echowright/SensorConfigs.h"
+#include "Echowright/SensorRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using namespace echowrighttest;
+
+template <typename T>
+T recordOf(const Seen& seen)
+{
+    T record;
+    std::memset(&record, 0, sizeof(record));
+    EXPECT_EQ(seen.data.size(), sizeof(T));
+    std::memcpy(&record, seen.data.data(), std::min(sizeof(T), seen.data.size()));
+    return record;
+}
+
+template <typename Config>
+std::vector<uint8_t> blockOf(const Config& config)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&config);
+    return {bytes, bytes + sizeof(Config)};
+}
+
+// Feeds the text (one byte at a time when asked) to a fresh processor of the
+// type, configured first with the block when there is one.
+std::vector<Seen> decodeWith(uint32_t type, const std::vector<uint8_t>& config, const std::string& text,
+                             bool byteByByte = false)
+{
+    Collector collector;
+    ScopedProcessor processor(type, collector.callback());
+    EXPECT_EQ(processor.status(), echowright::Ok);
+    if (!config.empty()) {
+        EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(config.size()), config.data()),
+                  echowright::Ok);
+    }
+    if (byteByByte) {
+        for (char c : text)
+            EXPECT_EQ(feed(processor.handle(), std::string(1, c), 1), echowright::Ok);
+    } else {
+        EXPECT_EQ(feed(processor.handle(), text, 1), echowright::Ok);
+    }
+    return collector.seen();
+}
+
+const std::string kNoise = std::string("\x01\xFF" "GARBAGE*7F,,\r\n\0", 16);
+
+std::string withoutChecksum(const std::string& body) { return "$" + body + "\r\n"; }
+
+// ---- depth sensor -------------------------------------------------------
+
+Processor::DepthConfig depthConfig(int32_t selection, bool verify, const char* name = "")
+{
+    Processor::DepthConfig config;
+    std::memset(&config, 0, sizeof(config));
+    config.messageSelection = selection;
+    config.atmosphericPressureMbar = 1000.0;
+    config.localGravity = 9.8042;
+    config.density = 1.029;
+    config.verifyChecksum = verify;
+    std::strncpy(config.name, name, sizeof(config.name) - 1);
+    return config;
+}
+
+struct DepthCase {
+    const char* what;
+    std::optional<Processor::DepthConfig> config;
+    std::string input;
+    std::optional<double> depth;   // nothing: no record
+};
+
+TEST(DepthSensorProcessor, DecodesDbsSentencesIntoDepthRecords)
+{
+    const DepthCase cases[] = {
+        {"metres", std::nullopt, sentence("SDDBS,39.4,f,12.0,M,6.6,F"), 12.0},
+        {"feet only", std::nullopt, sentence("SDDBS,32.8,f,,M,,F"), 32.8 * 0.3048},
+        {"fathoms only", std::nullopt, sentence("SDDBS,,f,,M,2.0,F"), 2.0 * 1.8288},
+        {"noise before the start", std::nullopt, kNoise + sentence("SDDBS,,f,7.5,M,,F"), 7.5},
+        {"short: no depth at all", std::nullopt, sentence("SDDBS"), std::nullopt},
+        {"short: value without its unit", std::nullopt, sentence("SDDBS,,f,7.5"), std::nullopt},
+        {"cut off by the next start", std::nullopt, "$SDDBS,,f,7." + sentence("SDDBS,,f,8.5,M,,F"), 8.5},
+        {"negative depth", std::nullopt, sentence("SDDBS,,f,-1.0,M,,F"), std::nullopt},
+        {"wrong unit letter", std::nullopt, sentence("SDDBS,,f,1.0,F,,F"), std::nullopt},
+        {"bad checksum, not verified", depthConfig(4, false), badChecksum("SDDBS,,f,3.0,M,,F"), 3.0},
+        {"no checksum, not verified", depthConfig(4, false), withoutChecksum("SDDBS,,f,3.0,M,,F"), 3.0},
+        {"bad checksum, verified", depthConfig(4, true), badChecksum("SDDBS,,f,3.0,M,,F"), std::nullopt},
+        {"no checksum, verified", depthConfig(4, true), withoutChecksum("SDDBS,,f,3.0,M,,F"), std::nullopt},
+        {"good checksum, verified", depthConfig(4, true), sentence("SDDBS,,f,3.0,M,,F"), 3.0},
+        {"DBS selected", depthConfig(2, true), sentence("SDDBS,,f,4.0,M,,F"), 4.0},
+        {"DQ selected: DBS is not its format", depthConfig(1, false), sentence("SDDBS,,f,4.0,M,,F"), std::nullopt},
+        {"none selected", depthConfig(0, false), sentence("SDDBS,,f,4.0,M,,F"), std::nullopt},
+        {"another sensor's sentence", std::nullopt, sentence("SDDBT,,f,4.0,M,,F"), std::nullopt},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto seen = decodeWith(echowright::DepthProcessorType, c.config ? blockOf(*c.config) : std::vector<uint8_t>{},
+                                     c.input);
+        ASSERT_EQ(seen.size(), c.depth ? 1u : 0u);
+        if (!c.depth)
+            continue;
+        EXPECT_EQ(seen[0].type, Processor::DecodedDepthRecord);
+        const auto record = recordOf<VQF::DepthDataRecord>(seen[0]);
+        EXPECT_EQ(record.tag, 227);
+        EXPECT_NEAR(record.depthM, *c.depth, 1e-9);
+        EXPECT_EQ(record.valid, 1);
+        EXPECT_EQ(record.name[0], 0);
+    }
+}
+
+TEST(DepthSensorProcessor, TheConfiguredNameIsInEveryRecordAndSentencesMaySpanChunks)
+{
+    const auto config = depthConfig(4, true, "Keel gauge");
+    const auto seen = decodeWith(echowright::DepthProcessorType, blockOf(config),
+                                 sentence("SDDBS,,f,5.25,M,,F") + sentence("SDDBS,,f,5.5,M,,F"), true);
+    ASSERT_EQ(seen.size(), 2u);
+    const auto record = recordOf<VQF::DepthDataRecord>(seen[1]);
+    EXPECT_STREQ(record.name, "Keel gauge");
+    EXPECT_DOUBLE_EQ(record.depthM, 5.5);
+    // The record as bytes: tag at 0, depth at 16, valid at 64, name at 69.
+    double depth = 0;
+    std::memcpy(&depth, seen[0].data.data() + 16, sizeof(depth));
+    EXPECT_DOUBLE_EQ(depth, 5.25);
+    EXPECT_EQ(seen[0].data[0], 227);
+    EXPECT_EQ(seen[0].data[64], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen[0].data.data()) + 69), "Keel gauge");
+}
+
+TEST(DepthSensorProcessor, RefusesConfigurationsItCannotUse)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::DepthProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    auto config = depthConfig(5, false);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(config), &config), echowright::ErrBadArgument);
+    config = depthConfig(-1, false);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(config), &config), echowright::ErrBadArgument);
+    // A name filling its whole slot is cut before the record's text ends.
+    config = depthConfig(4, false);
+    std::memset(config.name, 'N', sizeof(config.name));
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(config), &config), echowright::Ok);
+    EXPECT_EQ(feed(processor.handle(), sentence("SDDBS,,f,1.0,M,,F"), 1), echowright::Ok);
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(std::string(recordOf<VQF::DepthDataRecord>(seen[0]).name), std::string(23, 'N'));
+}
+
+// ---- compass --------------------------------------------------------------
+
+Processor::CompassConfig compassConfig(int32_t headingType, bool headingIsTrue, double variation, bool verify,
+                                       const char* name = "")
+{
+    Processor::CompassConfig config;
+    std::memset(&config, 0, sizeof(config));
+    config.headingIsTrue = headingIsTrue;
+    config.variation = variation;
+    config.headingMsgType = headingType;
+    config.attitudeMsgType = 15;
+    config.verifyChecksum = verify;
+    std::strncpy(config.name, name, sizeof(config.name) - 1);
+    return config;
+}
+
+struct CompassCase {
+    const char* what;
+    std::optional<Processor::CompassConfig> config;
+    std::string input;
+    std::optional<double> heading;
+};
+
+TEST(CompassProcessor, DecodesHeadingSentencesIntoCompassRecords)
+{
+    const CompassCase cases[] = {
+        {"true heading", std::nullopt, sentence("HEHDT,271.5,T"), 271.5},
+        {"magnetic heading, no variation", std::nullopt, sentence("HCHDM,98.3,M"), 98.3},
+        {"magnetic heading corrected by the variation", compassConfig(14, false, -12.5, false),
+         sentence("HCHDM,98.5,M"), 86.0},
+        {"sensor already true: no variation", compassConfig(14, true, -12.5, false), sentence("HCHDM,98.5,M"), 98.5},
+        {"HDG: sensor heading with its deviation", compassConfig(14, false, 1.0, false),
+         sentence("HCHDG,98.0,2.0,W,12.6,W"), 97.0},
+        {"wraps past north", compassConfig(14, false, 10.0, false), sentence("HCHDM,355.0,M"), 5.0},
+        {"wraps below zero", compassConfig(14, false, -10.0, false), sentence("HCHDM,5.0,M"), 355.0},
+        {"true heading is not corrected", compassConfig(14, false, 10.0, false), sentence("HEHDT,20.0,T"), 20.0},
+        {"noise before the start", std::nullopt, kNoise + sentence("HEHDT,1.5,T"), 1.5},
+        {"short: no unit letter", std::nullopt, sentence("HCHDM,98.3"), std::nullopt},
+        {"short: nothing", std::nullopt, sentence("HEHDT"), std::nullopt},
+        {"heading out of range", std::nullopt, sentence("HEHDT,361.0,T"), std::nullopt},
+        {"bad checksum, not verified", std::nullopt, badChecksum("HEHDT,10.0,T"), 10.0},
+        {"bad checksum, verified", compassConfig(14, false, 0, true), badChecksum("HEHDT,10.0,T"), std::nullopt},
+        {"no checksum, verified", compassConfig(14, false, 0, true), withoutChecksum("HEHDT,10.0,T"), std::nullopt},
+        {"HDT selected", compassConfig(4, false, 0, false), sentence("HEHDT,10.0,T"), 10.0},
+        {"HDT selected, HDM sent", compassConfig(4, false, 0, false), sentence("HCHDM,10.0,M"), std::nullopt},
+        {"none selected", compassConfig(0, false, 0, false), sentence("HEHDT,10.0,T"), std::nullopt},
+        {"a sentence that is no compass heading", std::nullopt, sentence("INTHS,45.0,A"), std::nullopt},
+    };
+    for (const CompassCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto seen = decodeWith(echowright::CompassProcessorType,
+                                     c.config ? blockOf(*c.config) : std::vector<uint8_t>{}, c.input);
+        ASSERT_EQ(seen.size(), c.heading ? 1u : 0u);
+        if (!c.heading)
+            continue;
+        EXPECT_EQ(seen[0].type, Processor::DecodedCompassRecord);
+        const auto record = recordOf<VQF::CompassDataRecord>(seen[0]);
+        EXPECT_NEAR(record.heading, *c.heading, 1e-9);
+        EXPECT_EQ(record.statusFlags, VQF::CompassHeadingPresent);
+    }
+}
+
+TEST(CompassProcessor, TheRecordCarriesTheConfiguredNameAndHeadingAtItsOffsets)
+{
+    const auto config = compassConfig(14, false, 0, true, "Bow compass");
+    const auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), sentence("HEHDT,123.25,T"), true);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen[0].data.size(), 112u);
+    double heading = 0;
+    std::memcpy(&heading, seen[0].data.data(), sizeof(heading));
+    EXPECT_DOUBLE_EQ(heading, 123.25);
+    uint32_t flags = 0;
+    std::memcpy(&flags, seen[0].data.data() + 84, sizeof(flags));
+    EXPECT_EQ(flags, 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen[0].data.data()) + 88), "Bow compass");
+}
+
+TEST(CompassProcessor, RefusesConfigurationsItCannotUse)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::CompassProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    auto config = compassConfig(15, false, 0, false);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(config), &config), echowright::ErrBadArgument);
+    config = compassConfig(14, false, std::numeric_limits<double>::infinity(), false);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(config), &config), echowright::ErrBadArgument);
+    // Flags given as any nonzero byte count as set.
+    config = compassConfig(14, false, 5.0, false);
+    uint8_t block[sizeof(config)];
+    std::memcpy(block, &config, sizeof(config));
+    block[offsetof(Processor::CompassConfig, headingIsTrue)] = 0x7F;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(block), block), echowright::Ok);
+    EXPECT_EQ(feed(processor.handle(), sentence("HCHDM,10.0,M"), 1), echowright::Ok);
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_DOUBLE_EQ(recordOf<VQF::CompassDataRecord>(seen[0]).heading, 10.0);
+}
+
+// ---- altimeter ------------------------------------------------------------
+
+Processor::AltimeterConfig altimeterConfig(bool verify, const char* name = "")
+{
+    Processor::AltimeterConfig config;
+    config.verifyChecksum = verify;
+    std::strncpy(config.name, name, sizeof(config.name) - 1);
+    return config;
+}
+
+// The configuration command: 16-bit data length, command number, node, address of the record.
+std::vector<uint8_t> altimeterCommand(const Processor::AltimeterConfig* config)
+{
+    echowright::PointerConfig command{};
+    command.header.size = sizeof(Processor::AltimeterConfig);
+    command.header.kind = echowright::ConfigAltimeter;
+    command.header.node = 15;
+    command.pointer = config;
+    return blockOf(command);
+}
+
+struct AltimeterCase {
+    const char* what;
+    std::optional<Processor::AltimeterConfig> config;
+    std::string input;
+    std::optional<double> altitude;
+};
+
+TEST(AltimeterProcessor, DecodesDepthBelowTransducerIntoAltimeterRecords)
+{
+    const AltimeterCase cases[] = {
+        {"$SDDBT in metres", std::nullopt, sentence("SDDBT,12.3,f,3.7,M,2.0,F"), 3.7},
+        {"$KADBT in fathoms only", std::nullopt, sentence("KADBT,,f,,M,1.0,F"), 1.8288},
+        {"noise before the start", std::nullopt, kNoise + sentence("KADBT,,f,9.75,M,,F"), 9.75},
+        {"short: no value", std::nullopt, sentence("SDDBT,,f,,M"), std::nullopt},
+        {"short: cut inside the fields", std::nullopt, "$SDDBT,12.3,f,3" + sentence("SDDBT,,f,4.0,M,,F"), 4.0},
+        {"bad checksum, not verified", std::nullopt, badChecksum("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"no checksum, not verified", std::nullopt, withoutChecksum("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"bad checksum, verified", altimeterConfig(true), badChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
+        {"no checksum, verified", altimeterConfig(true), withoutChecksum("SDDBT,,f,3.7,M,,F"), std::nullopt},
+        {"good checksum, verified", altimeterConfig(true), sentence("SDDBT,,f,3.7,M,,F"), 3.7},
+        {"a depth sensor's sentence", std::nullopt, sentence("SDDBS,,f,3.7,M,,F"), std::nullopt},
+    };
+    for (const AltimeterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto seen = decodeWith(echowright::AltimeterProcessorType,
+                                     c.config ? altimeterCommand(&*c.config) : std::vector<uint8_t>{}, c.input);
+        ASSERT_EQ(seen.size(), c.altitude ? 1u : 0u);
+        if (!c.altitude)
+            continue;
+        EXPECT_EQ(seen[0].type, Processor::DecodedAltimeterRecord);
+        const auto record = recordOf<VQF::AltimeterDataRecord>(seen[0]);
+        EXPECT_NEAR(record.altitudeM, *c.altitude, 1e-9);
+        EXPECT_NEAR(record.rangeM, *c.altitude, 1e-9);
+        EXPECT_EQ(record.valid, 1);
+        // Altitude at 0, valid flag at 16, range at 24.
+        double atZero = 0, atRange = 0;
+        std::memcpy(&atZero, seen[0].data.data(), sizeof(double));
+        std::memcpy(&atRange, seen[0].data.data() + 24, sizeof(double));
+        EXPECT_EQ(atZero, record.altitudeM);
+        EXPECT_EQ(atRange, record.rangeM);
+        EXPECT_EQ(seen[0].data[16], 1);
+    }
+}
+
+TEST(AltimeterProcessor, TheConfiguredNameIsTheRecordsSourceAndBadCommandsAreRefused)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::AltimeterProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    const auto config = altimeterConfig(false, "Altimeter A-Long-Name");
+    auto command = altimeterCommand(&config);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(command.size()), command.data()),
+              echowright::Ok);
+    EXPECT_EQ(feed(processor.handle(), sentence("SDDBT,,f,2.0,M,,F"), 1), echowright::Ok);
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    // Cut to the record's 16-byte slot.
+    EXPECT_EQ(std::string(recordOf<VQF::AltimeterDataRecord>(seen[0]).sourceName), "Altimeter A-Lon");
+
+    auto noRecord = altimeterCommand(nullptr);
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(noRecord.size()), noRecord.data()),
+              echowright::ErrBadArgument);
+    auto wrongLength = altimeterCommand(&config);
+    wrongLength[0] = 8;
+    wrongLength[1] = 0;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), static_cast<uint32_t>(wrongLength.size()), wrongLength.data()),
+              echowright::ErrBadArgument);
+}
+
+TEST(AltimeterConfig, DefaultsAreTheDevicesOwn)
+{
+    const Processor::AltimeterConfig config;
+    EXPECT_EQ(config.mk2.endRange, 100000u);
+    EXPECT_EQ(config.mk2.binCount, 400u);
+    EXPECT_EQ(config.mk2.uartBaud, 6u);
+    EXPECT_EQ(config.mk2.asciiNode, 8u);
+    EXPECT_EQ(config.mk2.outputFormat, 3u);
+    EXPECT_EQ(config.manualVos, 1475.0);
+    EXPECT_EQ(config.mk2.channel[1].pulseLength, 10);
+    EXPECT_STREQ(config.mk2.dspRevision, "000");
+    EXPECT_TRUE(config.mk2.slantCorrection);
+}
+
+} // namespace
