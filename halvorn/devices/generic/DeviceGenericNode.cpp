@@ -99,10 +99,21 @@ void DeviceGenericNode::sendData(std::uint32_t size, const std::uint8_t* bytes)
     sendOwnProperty(genericprop::RawBytes, size, copy.data());
 }
 
+console::GenericRequestBlock requestBlock(const GenericRequest& request)
+{
+    console::GenericRequestBlock block;
+    block.length = request.data.empty() ? request.length : static_cast<std::uint16_t>(request.data.size());
+    block.code = request.code;
+    block.nodeLow = request.nodeLow;
+    block.data = request.data.empty() ? nullptr : request.data.data();
+    return block;
+}
+
 void DeviceGenericNode::sendRequest(const GenericRequest& request)
 {
-    GenericRequest copy = request;
-    sendOwnProperty(genericprop::Request, sizeof(copy), &copy);
+    // The back end reads the data during the call, while `request` lives.
+    console::GenericRequestBlock block = requestBlock(request);
+    sendOwnProperty(genericprop::Request, sizeof(block), &block);
 }
 
 void DeviceGenericNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)

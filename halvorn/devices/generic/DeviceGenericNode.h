@@ -6,6 +6,7 @@
 
 #include "devices/base/DeviceBase.h"
 
+#include "console/GenericRequestBlock.h"
 #include "gui/ClientNode.h"
 
 #include <atomic>
@@ -19,19 +20,24 @@ namespace genericprop {
 constexpr rdx::UInt32 Open = 1;          // to node 255: the open request; own node: 1 byte 1 closes
 constexpr rdx::UInt32 OpenOn230 = 0;     // the open request on node 230
 constexpr rdx::UInt32 BaudRate = 2;      // 4 bytes
-constexpr rdx::UInt32 RawBytes = 3;      // bytes for the device
+constexpr rdx::UInt32 RawBytes = 3;      // bytes for the device's processing
+constexpr rdx::UInt32 Request = 3;       // the same property: a console::GenericRequestBlock
 constexpr rdx::UInt32 PortName = 4;      // an in-process std::string
 constexpr rdx::UInt32 Online = 5;        // 1 byte
-constexpr rdx::UInt32 Request = 6;       // an in-process GenericRequest
 } // namespace genericprop
 
 // A request for the device's processing (configuration, reboot, firmware,
-// cursor output ...): carried by value, never as an address inside bytes.
+// cursor output ...), kept by value until it is sent.
 struct GenericRequest {
     std::uint8_t code = 0;
     std::uint8_t nodeLow = 0;
+    std::uint16_t length = 0;   // the request's length value; the data's size when it has data
     std::vector<std::uint8_t> data;
 };
+
+// The block sent on the request property; it points into `request`, which
+// must outlive the sending call.
+console::GenericRequestBlock requestBlock(const GenericRequest& request);
 
 class DeviceGenericNode : public ClientNode {
     Q_OBJECT

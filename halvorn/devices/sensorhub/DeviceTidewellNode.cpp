@@ -67,7 +67,7 @@ void DeviceTidewellNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::U
         return;
     case DecodedHubMessage::UserConfig:
         emit processTidewellBBUserMsg(m.userConfig);
-        sendRequest(sensorhub::AcknowledgeUserConfig, {}, false);
+        sendRequest(sensorhub::AcknowledgeUserConfig, 0, {}, false);
         return;
     case DecodedHubMessage::FpgaVersion:
         emit processTidewellFpgaVersionMsg(m.fpgaVersion);
@@ -93,22 +93,26 @@ void DeviceTidewellNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::U
     }
 }
 
-void DeviceTidewellNode::sendRequest(std::uint8_t code, std::vector<std::uint8_t> data, bool onlyWhenBound)
+void DeviceTidewellNode::sendRequest(std::uint8_t code, std::uint16_t length, std::vector<std::uint8_t> data,
+                                     bool onlyWhenBound)
 {
-    // A typed request: the data travels inside the value, never as an address in a byte block.
     GenericRequest request;
     request.code = code;
     request.nodeLow = static_cast<std::uint8_t>(nodeID() & 0xFF);
+    request.length = length;
     request.data = std::move(data);
+    // The back end reads the data during the call, while `request` lives.
+    console::GenericRequestBlock block = requestBlock(request);
     if (onlyWhenBound)
-        sendOwnProperty(genericprop::Request, sizeof(request), &request);
+        sendOwnProperty(genericprop::Request, sizeof(block), &block);
     else
-        emit setProperty(nodeID(), genericprop::Request, sizeof(request), &request);
+        emit setProperty(nodeID(), genericprop::Request, sizeof(block), &block);
 }
 
 void DeviceTidewellNode::onSetTidewellUserConfig(sensorhub::TidewellUserCfg config)
 {
-    sendRequest(sensorhub::SetUserConfig, std::vector<std::uint8_t>(config.bytes.begin(), config.bytes.end()), false);
+    sendRequest(sensorhub::SetUserConfig, 0, std::vector<std::uint8_t>(config.bytes.begin(), config.bytes.end()),
+                false);
 }
 
 void DeviceTidewellNode::onUpdateFirmware(std::string filename, int firmwareType)
@@ -116,13 +120,16 @@ void DeviceTidewellNode::onUpdateFirmware(std::string filename, int firmwareType
     // The file name's bytes, then the firmware type in the last byte.
     std::vector<std::uint8_t> data(filename.begin(), filename.end());
     data.push_back(static_cast<std::uint8_t>(firmwareType));
-    sendRequest(sensorhub::UpdateFirmware, std::move(data), true);
+    sendRequest(sensorhub::UpdateFirmware, 0, std::move(data), true);
 }
 
-void DeviceTidewellNode::onCancelFirmwareUpdate() { sendRequest(sensorhub::CancelFirmwareUpdate, {}, true); }
+void DeviceTidewellNode::onCancelFirmwareUpdate()
+{
+    sendRequest(sensorhub::CancelFirmwareUpdate, sensorhub::kNoDataRequestLength, {}, true);
+}
 
-void DeviceTidewellNode::onRebootTidewell() { sendRequest(sensorhub::Reboot, {}, false); }
+void DeviceTidewellNode::onRebootTidewell() { sendRequest(sensorhub::Reboot, sensorhub::kNoDataRequestLength, {}, false); }
 
-void DeviceTidewellNode::onQueryUserCfg() { sendRequest(sensorhub::QueryUserConfig, {}, false); }
+void DeviceTidewellNode::onQueryUserCfg() { sendRequest(sensorhub::QueryUserConfig, 0, {}, false); }
 
 } // namespace gui

@@ -18,9 +18,12 @@ namespace gui {
 class DeviceTidewell;
 
 namespace sensorhub {
-// The request codes of the hub's processing, sent as a GenericRequest on the
-// typed request property. Data: the 70 configuration bytes (4); the firmware
+// The request codes of the hub's processing, sent as a request block on the
+// hub's request property. Data: the 70 configuration bytes (4); the firmware
 // file name's bytes followed by one byte of firmware type (7); none otherwise.
+// Reboot and cancel carry the length value 8 without data, the others their
+// data's size.
+constexpr std::uint16_t kNoDataRequestLength = 8;
 enum RequestCode : std::uint8_t {
     SetUserConfig = 4,
     Reboot = 6,
@@ -64,7 +67,7 @@ public slots:
 
 private:
     bool isBound() const;
-    void sendRequest(std::uint8_t code, std::vector<std::uint8_t> data, bool onlyWhenBound);
+    void sendRequest(std::uint8_t code, std::uint16_t length, std::vector<std::uint8_t> data, bool onlyWhenBound);
 
     std::shared_ptr<DeviceTidewell> m_device;
     // Read on the delivering thread.

@@ -1,15 +1,25 @@
 #include "core/ProcessorCore.h"
 
 #include "Echowright/Echowright.h"
+#include "core/ProcessorRequest.h"
 
 namespace echowright {
 
-uint32_t ProcessorCore::configure(uint32_t size, const void* record, std::vector<DecodedItem>&)
+uint32_t ProcessorCore::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
 {
     if (!record || size < sizeof(ConfigHeader))
         return ErrBadArgument;
     ConfigHeader header;
     std::memcpy(&header, record, sizeof(header));
+    if (header.kind == RequestCursorOutput) {
+        const auto request = readRequest(size, record);
+        if (!request)
+            return ErrBadArgument;
+        out.push_back({Processor::DecodedRawWrite, std::vector<uint8_t>(request->data, request->data + request->length)});
+        return Ok;
+    }
+    if (isRequestKind(header.kind))
+        return ErrUnknownConfig;   // a request only a V4 packet processor carries out
     if (header.size > size)
         return ErrBadArgument;
     switch (header.kind) {

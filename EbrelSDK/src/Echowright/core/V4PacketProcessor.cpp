@@ -2,9 +2,12 @@
 
 #include "Echowright/Echowright.h"
 
+#include "core/ProcessorRequest.h"
 #include "logger/Log.h"
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 namespace echowright {
 
@@ -30,6 +33,63 @@ void writeHex4(uint8_t* out, uint32_t value)
         out[i] = static_cast<uint8_t>(digits[value & 0xF]);
         value >>= 4;
     }
+}
+
+// '@', the packet length in 4 hex digits, then the packet: 16-bit length,
+// 0xFF, node, length - 5, message type, 0x80, node, payload.
+std::vector<uint8_t> framedPacket(uint8_t node, uint8_t messageType, const uint8_t* payload, uint32_t length)
+{
+    const uint32_t packetLength = 8 + length;
+    std::vector<uint8_t> frame(FrameHeader + packetLength);
+    frame[0] = '@';
+    writeHex4(&frame[1], packetLength);
+    uint8_t* packet = &frame[FrameHeader];
+    packet[0] = static_cast<uint8_t>(packetLength);
+    packet[1] = static_cast<uint8_t>(packetLength >> 8);
+    packet[2] = 0xFF;
+    packet[3] = node;
+    packet[4] = static_cast<uint8_t>(packetLength - 5);
+    packet[5] = messageType;
+    packet[6] = 0x80;
+    packet[7] = node;
+    if (length)
+        std::copy_n(payload, length, packet + 8);
+    return frame;
+}
+
+// The firmware request's data are the image file's name followed by one
+// byte of firmware type; the unit is told the type, the image's size and
+// the 16-bit sum of its bytes. Nothing when the image cannot be read.
+std::optional<std::vector<uint8_t>> firmwareRequestPayload(const ProcessorRequest& request)
+{
+    if (request.length < 2)
+        return std::nullopt;
+    const std::string path(reinterpret_cast<const char*>(request.data), request.length - 1u);
+    if (path.find('\0') != std::string::npos)
+        return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    uint32_t imageSize = 0;
+    uint16_t sum = 0;
+    char chunk[4096];
+    while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
+        const auto got = static_cast<uint32_t>(file.gcount());
+        if (got > MaxFirmwareImage - imageSize)
+            return std::nullopt;
+        imageSize += got;
+        for (uint32_t i = 0; i < got; ++i)
+            sum = static_cast<uint16_t>(sum + static_cast<uint8_t>(chunk[i]));
+    }
+    if (file.bad() || imageSize == 0)
+        return std::nullopt;
+    std::vector<uint8_t> payload(FirmwareRequestPayload);
+    payload[0] = request.data[request.length - 1u];
+    for (int i = 0; i < 4; ++i)
+        payload[1 + i] = static_cast<uint8_t>(imageSize >> (8 * i));
+    payload[5] = static_cast<uint8_t>(sum);
+    payload[6] = static_cast<uint8_t>(sum >> 8);
+    return payload;
 }
 
 } // namespace
@@ -99,6 +159,8 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
         return ErrBadArgument;
     ConfigHeader header;
     std::memcpy(&header, record, sizeof(header));
+    if (isRequestKind(header.kind) && header.kind != RequestCursorOutput)
+        return carryOut(size, record, out);
     if (header.kind != ConfigSendToNode)
         return ProcessorCore::configure(size, record, out);
     if (size != sizeof(SendToNodeConfig))
@@ -106,21 +168,35 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
     const auto& request = *static_cast<const SendToNodeConfig*>(record);
     if (request.payloadLength > MaxSendPayload)
         return ErrBadArgument;
-    const uint32_t packetLength = 8 + request.payloadLength;
-    std::vector<uint8_t> frame(FrameHeader + packetLength);
-    frame[0] = '@';
-    writeHex4(&frame[1], packetLength);
-    uint8_t* packet = &frame[FrameHeader];
-    packet[0] = static_cast<uint8_t>(packetLength);
-    packet[1] = static_cast<uint8_t>(packetLength >> 8);
-    packet[2] = 0xFF;
-    packet[3] = header.node;
-    packet[4] = static_cast<uint8_t>(packetLength - 5);
-    packet[5] = request.messageType;
-    packet[6] = 0x80;
-    packet[7] = header.node;
-    std::copy_n(request.payload, request.payloadLength, packet + 8);
-    out.push_back({Processor::DecodedPortWrite, std::move(frame)});
+    out.push_back({Processor::DecodedPortWrite,
+                   framedPacket(header.node, request.messageType, request.payload, request.payloadLength)});
+    return Ok;
+}
+
+uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    const auto request = readRequest(size, record);
+    if (!request)
+        return ErrBadArgument;
+    std::vector<uint8_t> payload;
+    switch (request->kind) {
+    case RequestSetUserConfig:
+        if (request->length > MaxSendPayload)
+            return ErrBadArgument;
+        payload.assign(request->data, request->data + request->length);
+        break;
+    case RequestUpdateFirmware: {
+        const auto image = firmwareRequestPayload(*request);
+        if (!image)
+            return ErrBadArgument;
+        payload = *image;
+        break;
+    }
+    default:
+        break;   // the request code says it all
+    }
+    out.push_back({Processor::DecodedPortWrite,
+                   framedPacket(request->node, request->kind, payload.data(), static_cast<uint32_t>(payload.size()))});
     return Ok;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // V4 packets framed as '@', the packet length in 4 hex digits, then the
 // packet. Each packet of a known message type becomes one item holding the
-// packet; a SendToNode configuration makes a packet for a node (type 5 item).
+// packet; a SendToNode configuration, and each request for a node
+// (RequestKind), makes a packet for the node (type 5 item).
 
 #include "core/ProcessorCore.h"
 
@@ -17,6 +18,7 @@ public:
 
 private:
     void takePackets(std::vector<DecodedItem>& out);
+    uint32_t carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out);
 
     std::vector<uint8_t> m_pending;
 };

@@ -101,4 +101,41 @@ TEST(V4Packets, SendToNodeMakesAFramedPacketForTheNode)
     EXPECT_TRUE(items.empty());
 }
 
+TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
+{
+    const std::vector<uint8_t> big(MaxSendPayload + 1, 0x22);
+    const std::vector<uint8_t> record(83, 0x33);
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint16_t length;
+        const void* data;
+        uint32_t status;
+        Processor::EProcessorDecodedType type;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"reboot", RequestReboot, 8, nullptr, Ok, Processor::DecodedPortWrite,
+         {'@', '0', '0', '0', '8', 8, 0, 0xFF, 42, 3, RequestReboot, 0x80, 42}},
+        {"cursor record", RequestCursorOutput, 83, record.data(), Ok, Processor::DecodedRawWrite, record},
+        {"configuration above the packet limit", RequestSetUserConfig, static_cast<uint16_t>(big.size()), big.data(),
+         ErrBadArgument, {}, {}},
+        {"configuration without data", RequestSetUserConfig, 70, nullptr, ErrBadArgument, {}, {}},
+        {"firmware without a type byte", RequestUpdateFirmware, 1, "x", ErrBadArgument, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        V4PacketProcessor processor;
+        const PointerConfig request{{c.length, c.kind, 42}, c.data};
+        std::vector<DecodedItem> items;
+        EXPECT_EQ(processor.configure(sizeof(request), &request, items), c.status);
+        if (c.status != Ok) {
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].type, c.type);
+        EXPECT_EQ(items[0].bytes, c.bytes);
+    }
+}
+
 } // namespace

@@ -399,8 +399,11 @@ void GenericDevice::writeToFirstPort(const uint8_t* data, uint32_t length)
         if (!m_ports.empty())
             connection = m_ports.front().connection;
     }
-    if (connection && m_hal && data && length)
-        HAL_SerialSend(m_hal, connection, data, length);
+    if (!data || !length)
+        return;
+    const bool sent = connection && m_hal && HAL_SerialSend(m_hal, connection, data, length) == hal::Ok;
+    if (!sent)
+        noteFailedWrite();
 }
 
 void GenericDevice::writeToPortWithId(uint32_t portId, const uint8_t* data, uint32_t length)

@@ -137,6 +137,12 @@ private:
     // Under m_portsMutex: selects the first port with this id (-1 when none).
     void selectPortById(uint32_t portId);
     uint32_t configureProcessor(uint32_t size, const void* data);
+    // The property's status for a processing library status word.
+    uint32_t processorResult(uint32_t result);
+    // Counts, per thread, the port writes that could not be made, so that a
+    // configuration call whose writes fail (the processor writes on the
+    // caller's thread) reports it.
+    static void noteFailedWrite();
     uint32_t renamePortZero(const std::string& name);
     void runState(uint32_t state);
     std::optional<int32_t> listedPortNumber(const std::string& name) const;

@@ -5,12 +5,14 @@
 
 #include "console/CommPortMapping.h"
 #include "console/DeviceController.h"
+#include "console/GenericRequestBlock.h"
 #include "console/StatusWords.h"
 #include "console/devices/remv4/RemV4OutputRequest.h"
 
 #include "Echowright/Echowright.h"
 #include "logger/Log.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace console {
@@ -18,6 +20,8 @@ namespace console {
 namespace {
 
 constexpr const char* kNetworkOutputName = "UDP";
+
+thread_local uint64_t t_failedWrites = 0;
 
 // The network words of the first entry of a routing block become the
 // network output's settings; a block that does not announce its size is left alone.
@@ -41,6 +45,35 @@ void takeRouting(GenericNetworkOutput& output, const void* block)
     output.configure(settings);
 }
 
+// The properties that take a record of one size; a record of another size
+// is refused, not taken for success.
+bool sizeFits(uint32_t id, uint32_t size)
+{
+    switch (id) {
+    case 0:
+    case 6:
+    case 7:
+    case 8:
+    case 12:
+        return size == sizeof(PortConfig);
+    case 2:
+        return size == sizeof(uint32_t);
+    case 4:
+        return size == sizeof(std::string);
+    default:
+        return true;
+    }
+}
+
+// A request of the device's processing travels on property 3 in the
+// processing library's own configuration form.
+static_assert(sizeof(GenericRequestBlock) == sizeof(echowright::PointerConfig) &&
+                  offsetof(GenericRequestBlock, length) == offsetof(echowright::PointerConfig, header.size) &&
+                  offsetof(GenericRequestBlock, code) == offsetof(echowright::PointerConfig, header.kind) &&
+                  offsetof(GenericRequestBlock, nodeLow) == offsetof(echowright::PointerConfig, header.node) &&
+                  offsetof(GenericRequestBlock, data) == offsetof(echowright::PointerConfig, pointer),
+              "request block layout");
+
 } // namespace
 
 uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data)
@@ -51,6 +84,8 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
         return status::UnknownProperty;
     if (id == 3)
         return configureProcessor(size, data);
+    if (!sizeFits(id, size))
+        return status::UnusableData;
     if ((id == 6 || id == 8 || id == 12) && size == sizeof(PortConfig)) {
         const auto& config = *static_cast<const PortConfig*>(data);
         if (config.portName == kNetworkOutputName)
@@ -63,8 +98,7 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
         const uint32_t before = m_currentState;
         switch (id) {
         case 0:
-            if (size == sizeof(PortConfig))
-                result = applyPortConfig(*static_cast<const PortConfig*>(data));
+            result = applyPortConfig(*static_cast<const PortConfig*>(data));
             break;
         case 1: {
             std::lock_guard<std::mutex> lock(m_portsMutex);
@@ -74,21 +108,19 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
             m_currentState = GenericClose;
             break;
         }
-        case 2:
-            if (size == sizeof(uint32_t)) {
-                std::lock_guard<std::mutex> lock(m_portsMutex);
-                if (m_ports.empty()) {
-                    result = status::UnusableData;
-                    break;
-                }
-                std::memcpy(&m_ports.front().baud, data, sizeof(uint32_t));
-                m_selected = 0;
-                m_currentState = GenericReconfigure;
+        case 2: {
+            std::lock_guard<std::mutex> lock(m_portsMutex);
+            if (m_ports.empty()) {
+                result = status::UnusableData;
+                break;
             }
+            std::memcpy(&m_ports.front().baud, data, sizeof(uint32_t));
+            m_selected = 0;
+            m_currentState = GenericReconfigure;
             break;
+        }
         case 4:
-            if (size == sizeof(std::string))
-                result = renamePortZero(*static_cast<const std::string*>(data));
+            result = renamePortZero(*static_cast<const std::string*>(data));
             break;
         case 5:
             if (size == 1)
@@ -96,8 +128,7 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
             m_currentState = m_enabled.load() ? GenericOpen : GenericClose;
             break;
         default:
-            if (size == sizeof(PortConfig))
-                result = setPortProperty(id, *static_cast<const PortConfig*>(data));
+            result = setPortProperty(id, *static_cast<const PortConfig*>(data));
             break;
         }
         pushState(before);
@@ -226,7 +257,7 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
 {
     const uint32_t processor = m_processor.load();
     if (!processor)
-        return status::Ok;
+        return generic::kNoProcessor;
     if (size == sizeof(echowright::PointerConfig)) {
         echowright::PointerConfig record;
         std::memcpy(&record, data, sizeof(record));
@@ -241,12 +272,27 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
                 name = "COM" + std::to_string(*number);
             }
             record.pointer = name.c_str();
-            ConfigProcessor(processor, sizeof(record), &record);
-            return status::Ok;
+            return processorResult(ConfigProcessor(processor, sizeof(record), &record));
         }
     }
-    ConfigProcessor(processor, size, data);
-    return status::Ok;
+    const uint64_t failedBefore = t_failedWrites;
+    const uint32_t result = processorResult(ConfigProcessor(processor, size, data));
+    if (result == status::Ok && t_failedWrites != failedBefore) {
+        SYS_LOG(warning) << "Device " << getDeviceId() << ": a request could not be written to its port";
+        return generic::kPortFailed;
+    }
+    return result;
+}
+
+void GenericDevice::noteFailedWrite() { ++t_failedWrites; }
+
+uint32_t GenericDevice::processorResult(uint32_t result)
+{
+    if (result == generic::kProcessorOk)
+        return status::Ok;
+    SYS_LOG(warning) << "Device " << getDeviceId() << ": the processor refused a configuration (0x" << std::hex
+                     << result << ")";
+    return status::UnusableData;
 }
 
 uint32_t GenericDevice::getProperty(uint32_t id, uint32_t size, void* output)

@@ -22,8 +22,9 @@ uint32_t Tidewell::setProperty(uint32_t id, uint32_t size, const void* data)
 {
     if (!data)
         return status::UnusableData;
-    GenericDevice::setProperty(id, size, data);
-    return status::Ok;
+    // A request the hub could not be sent (or a record the device cannot
+    // use) is reported to the caller, never taken for success.
+    return GenericDevice::setProperty(id, size, data);
 }
 
 void Tidewell::onMessage(uint32_t, uint32_t type, int32_t length, const uint8_t* data)

@@ -1,5 +1,6 @@
 // The generic serial device and node, the annotation and global devices,
 // the auxiliary-port link and the group member set, without a back end.
+#include "RequestCopy.h"
 #include "TestFamilies.h"
 
 #include "devices/annotate/DeviceAnnotate.h"
@@ -37,8 +38,8 @@ struct Requests {
             Request r {n, id, size, {}, {}};
             if (id == 1 && size == sizeof(console::CustomDeviceRequest))
                 r.open = *static_cast<console::CustomDeviceRequest*>(v);
-            else if (id == genericprop::Request && size == sizeof(GenericRequest))
-                r.request = *static_cast<GenericRequest*>(v);
+            else if (auto request = copyRequest(id, size, v))
+                r.request = *request;
             else if (id == genericprop::PortName && size == sizeof(std::string))
                 r.text = *static_cast<std::string*>(v);
             else

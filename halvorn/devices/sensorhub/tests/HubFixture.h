@@ -4,6 +4,7 @@
 // they are sent.
 
 #include "HubMessages.h"
+#include "RequestCopy.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceTypeIds.h"
@@ -42,8 +43,8 @@ protected:
                              SentRequest sent;
                              sent.node = n;
                              sent.property = id;
-                             if (size == sizeof(gui::GenericRequest))
-                                 sent.request = *static_cast<gui::GenericRequest*>(value);
+                             if (auto request = devicestest::copyRequest(id, size, value))
+                                 sent.request = *request;
                              requests.push_back(sent);
                          });
         node->attach();

@@ -89,11 +89,12 @@ TEST(HubAcrossThreads, RepliesReachTheModelAndRequestsTheNodeAsCopies)
     auto* node = new DeviceTidewellNode(device, 37);
     std::mutex mutex;
     std::vector<GenericRequest> sent;
-    QObject::connect(node, &ClientNode::setProperty, [&](rdx::UInt16, rdx::UInt32, rdx::UInt32 size, void* value) {
-        if (size != sizeof(GenericRequest))
+    QObject::connect(node, &ClientNode::setProperty, [&](rdx::UInt16, rdx::UInt32 id, rdx::UInt32 size, void* value) {
+        auto request = devicestest::copyRequest(id, size, value);
+        if (!request)
             return;
         std::lock_guard<std::mutex> lock(mutex);
-        sent.push_back(*static_cast<GenericRequest*>(value));
+        sent.push_back(*request);
     });
     node->attach();
     node->moveToThread(&console);

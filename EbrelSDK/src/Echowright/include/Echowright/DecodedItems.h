@@ -25,6 +25,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedEnvironment = 24,  // EnvironmentItem
     DecodedDepthRecord = 27,  // VQF::DepthDataRecord
     DecodedDepth = 28,        // DepthItem
+    DecodedRawWrite = 29,     // bytes to write to the port as they are
 };
 
 } // namespace Processor
@@ -154,6 +155,27 @@ struct PointerConfig {
     ConfigHeader header;
     const void* pointer;
 };
+
+// Requests of a device's own processing, each a PointerConfig whose `size`
+// is the length of the request's data, `node` the low byte of the device's
+// node, and whose pointer (null when there are no data) is read during the
+// call only. A V4 packet processor sends each of the first six to the node
+// as a V4 packet whose message type is the request code; every processor
+// writes a cursor record to its port as it is.
+enum RequestKind : uint8_t {
+    RequestSetUserConfig = 4,      // the unit's configuration block
+    RequestReboot = 6,
+    RequestUpdateFirmware = 7,     // an image file name, then one byte of firmware type
+    RequestCancelFirmwareUpdate = 8,
+    RequestAcknowledgeUserConfig = 14,
+    RequestQueryUserConfig = 19,
+    RequestCursorOutput = 54,      // the cursor record
+};
+// The firmware request's packet: the firmware type, the image's size and the
+// 16-bit sum of its bytes, all little-endian.
+constexpr size_t FirmwareRequestPayload = 7;
+// Images larger than this are refused.
+constexpr uint32_t MaxFirmwareImage = 16u << 20;
 
 // Asks a V4 packet processor for a packet to `node`: it answers with a
 // DecodedPortWrite item, '@', the packet length in 4 hex digits, then the

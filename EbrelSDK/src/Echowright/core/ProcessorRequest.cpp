@@ -1,0 +1,44 @@
+#include "core/ProcessorRequest.h"
+
+#include <cstring>
+
+namespace echowright {
+
+bool isRequestKind(uint8_t kind)
+{
+    switch (kind) {
+    case RequestSetUserConfig:
+    case RequestReboot:
+    case RequestUpdateFirmware:
+    case RequestCancelFirmwareUpdate:
+    case RequestAcknowledgeUserConfig:
+    case RequestQueryUserConfig:
+    case RequestCursorOutput:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<ProcessorRequest> readRequest(uint32_t size, const void* record)
+{
+    if (!record || size != sizeof(PointerConfig))
+        return std::nullopt;
+    PointerConfig config;
+    std::memcpy(&config, record, sizeof(config));
+    if (!isRequestKind(config.header.kind))
+        return std::nullopt;
+    ProcessorRequest request;
+    request.kind = config.header.kind;
+    request.node = config.header.node;
+    request.length = config.header.size;
+    request.data = static_cast<const uint8_t*>(config.pointer);
+    // Requests that carry data must carry as many as they announce.
+    const bool needsData = request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
+                           request.kind == RequestCursorOutput;
+    if (needsData && (!request.data || request.length == 0))
+        return std::nullopt;
+    return request;
+}
+
+} // namespace echowright
