@@ -21,6 +21,7 @@
 #include "devices/lumora/VqfTargetImage.h"
 
 #include "console/CommonDevice.h"
+#include "console/devices/remote/LumoraAuxPorts.h"
 
 #include <array>
 #include <atomic>
@@ -56,7 +57,8 @@ public:
     bool getFlagB() const override { return m_flagB.load(); }
     bool isFreeRunning() const override;
     bool canSynchronise() const override;
-    void onResume() override {}
+    // Applies the aux-port configurations that waited for the serial-port list.
+    void onResume() override;
     void touchConfig() override;
     uint32_t sectorIndex() const override;
     uint32_t aliveTimeout() const override;
@@ -74,6 +76,8 @@ public:
     LmrRxBuffer& rxBuffer() { return m_rx; }
     LumoraStatus& status() { return m_status; }
     FirmwareStatusMessage firmwareStatus() const;
+    LumoraAuxPorts& auxPorts() { return m_auxPorts; }
+    bool auxPending() const { return m_auxPending.load(); }
 
     // One run of pacing: publishes whether the configuration was sent.
     void pacePing(bool force);
@@ -87,6 +91,7 @@ private:
     void applyPingConfig();   // under the pace mutex
     void firstContact();
     void carryOutPendingAction();
+    uint32_t setAuxConfig(const LumoraAuxConfig& config);
     void onSonarStatus(const uint8_t* record, int32_t length);
     void onProgrammingStatus(const uint8_t* record, int32_t length);
     void publishFirmwareStatus();
@@ -107,13 +112,14 @@ private:
     PingQueue m_freeQueue;
     LmrRxBuffer m_rx;
     VqfTargetImage m_converter;
+    LumoraAuxPorts m_auxPorts;
 
     std::atomic<int64_t> m_lastImageNs;
     std::atomic<int64_t> m_lastConfigNs;
     std::atomic<int64_t> m_lastStayAliveNs;
     std::atomic<int64_t> m_rebootAtNs { 0 };   // 0: no reboot scheduled
 
-    std::array<LumoraAuxConfig, 2> m_auxConfigs {};
+    std::array<LumoraAuxConfig, 2> m_auxConfigs {};   // under the configuration mutex
     std::string m_firmwareFile;
     bool m_firmwareOption = false;
     mutable std::mutex m_progressMutex;   // m_progress, m_firmwareFile
