@@ -594,7 +594,6 @@ void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint
     case 2: m_rx.onPingComplete(data, length, true); break;
     case 3: onSonarStatus(data, length); break;
     case 5:
-        // The sonar's AHRS reports over an aux port: its data are not a sensor's then.
         if (!m_ahrsEnabled.load() && length > 0)
             m_auxPorts.onSerialData(nullptr, static_cast<uint32_t>(length), data, m_status.sonarType());
         break;

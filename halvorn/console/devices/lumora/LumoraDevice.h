@@ -9,8 +9,9 @@
 // library's receive thread, process on the back-end worker, properties on
 // the console thread. Lock order: the controller's synchronisation lock (its
 // queries only) before the pace mutex before the configuration mutex; the
-// status object's mutex is taken alone. No lock is held while a message is
-// published.
+// status object's mutex and the aux-port manager's are taken alone or last.
+// No lock of the device is held while a message is published or an aux
+// port is configured (which places aux devices in the node table).
 
 #include "devices/lumora/LmrRxBuffer.h"
 #include "devices/lumora/LumoraConfig.h"
