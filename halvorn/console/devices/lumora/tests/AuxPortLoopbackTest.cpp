@@ -38,6 +38,19 @@ constexpr uint16_t kSonarNode = 100;
 constexpr int32_t kLocalPort = 207;
 constexpr uint8_t kSensorToSonar = 0x2A;
 
+// The COM port table is read once per process, at its first use by any
+// test of this program: it must name the local port from the start. A test
+// points the port at its own line while it runs.
+class ComPortTable : public ::testing::Environment {
+public:
+    void SetUp() override { m_port = std::make_unique<testsupport::ScopedComPort>(kLocalPort, "/dev/null"); }
+    void TearDown() override { m_port.reset(); }
+
+private:
+    std::unique_ptr<testsupport::ScopedComPort> m_port;
+};
+::testing::Environment* const comPortTable = ::testing::AddGlobalTestEnvironment(new ComPortTable);
+
 // Aux data as the sonar sends them: link version 2, plain bytes (layout bit 2), from node 2.
 Bytes auxData(uint8_t portTag, uint8_t sequence, const Bytes& bytes)
 {
