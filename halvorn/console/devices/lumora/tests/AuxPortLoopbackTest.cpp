@@ -111,7 +111,9 @@ protected:
         simulator = std::make_unique<sonarsim::SonarSimulator>(config);
         simulator->start();
         DeviceController::instance().setState(console::runstate::Standard);
+        // First contact ends with a stay-alive, sent once the sonar's address is set.
         ASSERT_TRUE(eventually([this] { return sonar() && sonar()->initialised(); }, 30s));
+        ASSERT_TRUE(simulator->waitForMessage(sonarsim::ofTypeAndId(sonarsim::type::StayAlive, kSonarId), 30s));
         sonarClient = std::make_unique<consoletest::BusClient>(kSonarNode, [](int32_t, int32_t, int32_t, const uint8_t*) {});
         ASSERT_EQ(sonarClient->status(), 0u);
     }
