@@ -23,21 +23,4 @@ void TargetTrackingSettings::load(const boost::property_tree::ptree& application
     }
 }
 
-void ImageFilterSettings::save(boost::property_tree::ptree& application) const
-{
-    auto& node = application.add_child("image_filtering_settings", boost::property_tree::ptree());
-    node.put("enabled", enabled);
-    node.put("filter_type", filterType);
-    node.put("strength", strength);
-}
-
-void ImageFilterSettings::load(const boost::property_tree::ptree& application)
-{
-    if (const auto node = application.get_child_optional("image_filtering_settings")) {
-        readIfPresent(*node, "enabled", enabled);
-        readIfPresent(*node, "filter_type", filterType);
-        readIfPresent(*node, "strength", strength);
-    }
-}
-
 } // namespace app

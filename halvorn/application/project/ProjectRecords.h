@@ -22,16 +22,6 @@ struct TargetTrackingSettings {
     void load(const boost::property_tree::ptree& application);
 };
 
-// "image_filtering_settings" in the "application" node.
-struct ImageFilterSettings {
-    bool enabled = false;
-    int filterType = 0;
-    int strength = 1;
-    void setDefaults() { *this = ImageFilterSettings(); }
-    void save(boost::property_tree::ptree& application) const;
-    void load(const boost::property_tree::ptree& application);
-};
-
 // The lanes matrix of the area definition.
 struct AreaDefinitionSettings {
     int rows = 0;

@@ -29,7 +29,7 @@ void ProjectSettings::save(boost::property_tree::ptree& project) const
     coordinates.save(application);
     targetTracking.save(application);
     display.save(application);
-    imageFilter.save(application);
+    imageFiltering.save(application);
     defaultMarker.save(application);
     for (std::size_t i = 0; i < m_markers.size(); ++i) {
         auto& node = application.add_child(markerPrefix + std::to_string(i), boost::property_tree::ptree());
@@ -44,7 +44,7 @@ void ProjectSettings::load(const boost::property_tree::ptree& project)
     coordinates.load(application);
     targetTracking.load(application);
     display.load(application);
-    imageFilter.load(application);
+    imageFiltering.load(application);
     defaultMarker.load(application);
     for (std::size_t i = 0;; ++i) {
         const auto node = application.get_child_optional(markerPrefix + std::to_string(i));
@@ -61,7 +61,7 @@ void ProjectSettings::setDefaults()
     environment.setDefaults();
     coordinates.setDefaults();
     targetTracking.setDefaults();
-    imageFilter.setDefaults();
+    imageFiltering = devset::ImageFilteringSettings();
     display.setDefaults();
     defaultMarker.onSetDefaults(true, false, markerIcon, 1.0f, 0, QString(), Qt::yellow, Qt::white);
     m_markers.clear();

@@ -9,6 +9,7 @@
 #include "application/settings/AppDisplaySettings.h"
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -33,7 +34,7 @@ public:
     TargetTrackingSettings targetTracking;
     DevelopmentSettings development;
     AppDisplaySettings display;
-    ImageFilterSettings imageFilter;
+    devset::ImageFilteringSettings imageFiltering;
     ChartMarker defaultMarker;
 
     const std::vector<std::shared_ptr<ChartMarker>>& chartMarkers() const { return m_markers; }

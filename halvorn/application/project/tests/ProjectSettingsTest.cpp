@@ -107,4 +107,56 @@ TEST(ProjectSettings, MarkerListAndLanesSignals)
     EXPECT_EQ(ProjectSettings::instance(), &settings);
 }
 
+TEST(ProjectSettings, TheImageFilteringRecordTravelsThroughTheProjectFile)
+{
+    ProjectSettings saved;
+    saved.imageFiltering.type = devset::ImageFilteringSettings::eMedian;
+    saved.imageFiltering.median.kernelSize = 7;
+    saved.imageFiltering.nonLocalMeans.filterStrength = 4.5f;
+    saved.imageFiltering.background.numFrames = 12;
+    ptree project;
+    saved.save(project);
+    std::stringstream text;
+    writeProjectXml(project, text);
+    const ptree reread = readProjectXml(text);
+
+    const ptree& node = reread.get_child("application.image_filtering_settings");
+    std::vector<std::string> keys;
+    for (const auto& child : node)
+        keys.push_back(child.first);
+    EXPECT_EQ(keys, (std::vector<std::string>{"type", "background_estimation_parameters", "two_d_convolution_filter",
+                                              "average_filter", "gaussian_filter", "median_filter", "bilateral_filter",
+                                              "fastnl_means_denoising_parameters"}));
+    EXPECT_EQ(node.get<int>("type"), 4);
+    EXPECT_EQ(node.get<int>("median_filter.kernel_size"), 7);
+
+    ProjectSettings loaded;
+    loaded.load(reread);
+    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eMedian);
+    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 7u);
+    EXPECT_EQ(loaded.imageFiltering.gaussian.kernelSize, 5u);
+    EXPECT_FLOAT_EQ(loaded.imageFiltering.nonLocalMeans.filterStrength, 4.5f);
+    EXPECT_EQ(loaded.imageFiltering.background.numFrames, 12u);
+
+    loaded.setDefaults();
+    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eBackgroundEstimation);
+    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 5u);
+}
+
+TEST(ProjectSettings, AProjectWithTheEarlierFilterKeysStillLoads)
+{
+    // Projects written before the filter record carried three keys of their own,
+    // which meant nothing to the filter chain: they are passed over.
+    std::stringstream text(R"(<?xml version="1.0" encoding="utf-8"?>
+<project><application><version>1</version>
+<image_filtering_settings><enabled>true</enabled><filter_type>3</filter_type><strength>2</strength></image_filtering_settings>
+</application></project>)");
+    const ptree project = readProjectXml(text).get_child("project");
+    ProjectSettings loaded;
+    loaded.imageFiltering.median.kernelSize = 9;
+    ASSERT_NO_THROW(loaded.load(project));
+    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eBackgroundEstimation);
+    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 9u);
+}
+
 } // namespace

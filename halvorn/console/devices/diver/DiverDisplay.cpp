@@ -73,7 +73,7 @@ uint32_t statusCodeBytes(uint16_t code, uint32_t size)
 
 DiverDisplay::DiverDisplay(uint16_t deviceId, bool diver, LumoraLibrary& library,
                            RuzI4Viz::HalfDuplexProtocol::Clock linkClock)
-    : LumoraDevice(deviceId, 0, library)
+    : RemV4LumoraDevice(deviceId, 0, library)
     , m_diver(diver)
     , m_linkClock(std::move(linkClock))
     , m_lastKeypadNs(monotonicNs())
@@ -234,6 +234,8 @@ void DiverDisplay::sendToLink(uint32_t type, uint32_t length, const uint8_t* dat
 }
 
 // ---- status and images ----------------------------------------------------------
+// Status and images go up the display's own link only: they are published
+// as the plain imaging sonar does, not repeated through the RemV4 outputs.
 
 void DiverDisplay::sendStatus(VQF::LumoraSonarStatusMessage& message)
 {
@@ -331,7 +333,7 @@ uint32_t DiverDisplay::setProperty(uint32_t id, uint32_t size, const void* data)
             sendToLink(kPosition, kPositionBytes, bytes);
         return status::Ok;
     default:
-        return LumoraDevice::setProperty(id, size, data);
+        return RemV4LumoraDevice::setProperty(id, size, data);
     }
 }
 

@@ -9,7 +9,8 @@
 // local and sends the operator's settings down. Both sides relay diver
 // messages, targets, texts, status codes and positions between the GUIs.
 //
-// Property blocks beyond the imaging sonar's: 36 a std::string object
+// Properties 40 and 49 are the RemV4 outputs' (RemV4LumoraDevice). Property
+// blocks beyond those: 36 a std::string object
 // (size sizeof(std::string)); 38 a C text, read no further than `size`
 // bytes; 43 a block of `size` bytes that starts with a 16-bit status code
 // and holds the code's data after it; 15, 37 and 47 as their layouts.
@@ -23,7 +24,7 @@
 // channel's packet factory.
 
 #include "console/devices/diver/DiverLink.h"
-#include "devices/lumora/LumoraDevice.h"
+#include "devices/remv4/RemV4LumoraDevice.h"
 
 #include "Echowright/Echowright.h"
 #include "comm/IComm.h"
@@ -39,9 +40,8 @@ namespace console {
 
 class RemV4Slot;
 
-class DiverDisplay : public LumoraDevice, public RuzI4Viz::IReceiveData {
+class DiverDisplay : public RemV4LumoraDevice, public RuzI4Viz::IReceiveData {
 public:
-    static constexpr uint16_t kPlaceholderId = 0xFFFE;
     static constexpr uint32_t kDefaultKeypadChannel = 512;
     static constexpr const char* kKeypadPort = "COM6";
     static constexpr uint32_t kKeypadBaud = 9600;

@@ -56,6 +56,19 @@ void putText(char (&to)[N], const std::string& text)
 
 std::string fixedText(const char* text, std::size_t capacity) { return std::string(text, strnlen(text, capacity)); }
 
+SonarSerialCalls auxPortCalls(LumoraLibrary& library)
+{
+    SonarSerialCalls calls;
+    calls.initComPort = [&library](uint32_t id, int32_t number, uint32_t baud, uint32_t route, uint32_t forward,
+                                   uint32_t link) {
+        return library.initComPort(static_cast<uint16_t>(id), number, baud, route, forward, link);
+    };
+    calls.sendSerialConfig = [&library](uint32_t id, uint32_t port, uint32_t baud, uint32_t flags) {
+        return library.sendSerialConfig(static_cast<uint16_t>(id), port, baud, flags);
+    };
+    return calls;
+}
+
 } // namespace
 
 LumoraDevice::LumoraDevice(uint16_t sonarId, uint8_t wantedAvailability, LumoraLibrary& library)
@@ -63,6 +76,7 @@ LumoraDevice::LumoraDevice(uint16_t sonarId, uint8_t wantedAvailability, LumoraL
     , m_library(library)
     , m_rx(m_fullQueue, m_freeQueue, m_status, library)
     , m_converter(library)
+    , m_auxPorts(sonarId, [this] { return ownNode(); }, auxPortCalls(library))
     , m_lastImageNs(nowNs())
     , m_lastConfigNs(nowNs())
     , m_lastStayAliveNs(nowNs())
@@ -220,20 +234,14 @@ uint32_t LumoraDevice::setProperty(uint32_t id, uint32_t size, const void* data)
         if (fits(16))
             setIpSettings(static_cast<const uint8_t*>(data));
         break;
-    case 15: {
+    case 15:
         if (size != sizeof(LumoraAuxConfig))
             break;
         if (!data)
             return status::UnusableData;
-        const LumoraAuxConfig aux = valueAt<LumoraAuxConfig>(data);
-        if (aux.port > 1)
-            return status::UnusableData;
-        m_auxConfigs[aux.port] = aux;
-        // The aux-port manager applies it once the serial ports are known.
-        if (DeviceController::instance().portList().empty() && !aux.networked)
-            m_auxPending = true;
+        if (const uint32_t result = setAuxConfig(valueAt<LumoraAuxConfig>(data)); result != status::Ok)
+            return result;
         break;
-    }
     case 16:
         if (fits(sizeof(LumoraMainPortConfig))) {
             LumoraMainPortConfig port = valueAt<LumoraMainPortConfig>(data);
@@ -455,6 +463,42 @@ uint32_t LumoraDevice::getProperty(uint32_t id, uint32_t size, void* output)
     return status::Ok;
 }
 
+uint32_t LumoraDevice::setAuxConfig(const LumoraAuxConfig& config)
+{
+    if (config.port > 1)
+        return status::UnusableData;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        m_auxConfigs[config.port] = config;
+    }
+    // A sonar port is opened by its number in the serial-port list, which
+    // the back end may not have yet: the configuration then waits for it.
+    const rdx::CommPortMapping ports = DeviceController::instance().portList();
+    if (ports.empty() && !config.networked)
+        m_auxPending = true;
+    else
+        m_auxPorts.configure(config, ports);
+    return status::Ok;
+}
+
+void LumoraDevice::onResume()
+{
+    if (!m_auxPending.load())
+        return;
+    const rdx::CommPortMapping ports = DeviceController::instance().portList();
+    if (ports.empty())
+        return;
+    m_auxPending = false;
+    std::array<LumoraAuxConfig, 2> configs;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        configs = m_auxConfigs;
+    }
+    for (const LumoraAuxConfig& config : configs)
+        if (config.port <= 1 && config.enabled && !config.networked && !m_auxPorts.sonarPortOpen(config.port))
+            m_auxPorts.configure(config, ports);
+}
+
 uint32_t LumoraDevice::setIpSettings(const uint8_t* data)
 {
     const uint8_t flagA = data[12];
@@ -549,6 +593,10 @@ void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint
     case 1: m_rx.onPingLine(data, length, true); break;
     case 2: m_rx.onPingComplete(data, length, true); break;
     case 3: onSonarStatus(data, length); break;
+    case 5:
+        if (!m_ahrsEnabled.load() && length > 0)
+            m_auxPorts.onSerialData(nullptr, static_cast<uint32_t>(length), data, m_status.sonarType());
+        break;
     case 10: m_rx.onPingTail(data, length, true); break;
     case 17: m_status.updateFlags(data, length); break;
     case 28: m_rx.onSecondaryPingHead(data, length); break;
@@ -557,11 +605,12 @@ void LumoraDevice::onMessage(uint32_t, uint32_t type, int32_t length, const uint
     case 31: m_rx.onPingTail(data, length, false); break;
     case 34: onProgrammingStatus(data, length); break;
     case 36:
-        if (recordHolds(length, 12))
+        if (recordHolds(length, 12)) {
             setDeviceId(readU16(data, 10));
+            m_auxPorts.setSonarId(readU16(data, 10));
+        }
         break;
     default:
-        // Aux-port serial data (type 5) goes to the aux-port manager, which this device does not hold.
         break;
     }
 }
@@ -745,6 +794,7 @@ void LumoraDevice::carryOutPendingAction()
     const uint16_t id = sonarId();
     switch (m_pendingAction.load()) {
     case GoOffline: {
+        m_auxPorts.closePorts();
         const LumoraConfig c = config();
         if (c.pingMode == 1 || c.pingMode == 2) {
             {
@@ -881,10 +931,13 @@ void LumoraDevice::applyPingConfig()
     context.highRangeResolution = m_rx.supportsHighRangeResolution();
     context.beamCount = m_rx.beamCount();
     context.measuredSpeedOfSound = m_rx.measuredSpeedOfSound();
-    context.standby = false;   // reported by the aux device on port 1, which this device does not hold
+    context.standby = m_auxPorts.isStandby();
     context.afePowerDownsDisabled = m_afePowerDownsDisabled.load();
     context.wantedAvailable = wantedAvailability() != 0;
-    context.auxPortEnabled = m_auxConfigs[0].enabled || m_auxConfigs[1].enabled;
+    {
+        std::lock_guard<std::mutex> lock(m_configMutex);
+        context.auxPortEnabled = m_auxConfigs[0].enabled || m_auxConfigs[1].enabled;
+    }
     context.txSourceLevel = m_txSourceLevel;
 
     m_flags.sectorPending = m_sectorRequested.exchange(false) || m_flags.sectorPending;

@@ -9,8 +9,9 @@
 // library's receive thread, process on the back-end worker, properties on
 // the console thread. Lock order: the controller's synchronisation lock (its
 // queries only) before the pace mutex before the configuration mutex; the
-// status object's mutex is taken alone. No lock is held while a message is
-// published.
+// status object's mutex and the aux-port manager's are taken alone or last.
+// No lock of the device is held while a message is published or an aux
+// port is configured (which places aux devices in the node table).
 
 #include "devices/lumora/LmrRxBuffer.h"
 #include "devices/lumora/LumoraConfig.h"
@@ -21,6 +22,7 @@
 #include "devices/lumora/VqfTargetImage.h"
 
 #include "console/CommonDevice.h"
+#include "console/devices/remote/LumoraAuxPorts.h"
 
 #include <array>
 #include <atomic>
@@ -56,7 +58,8 @@ public:
     bool getFlagB() const override { return m_flagB.load(); }
     bool isFreeRunning() const override;
     bool canSynchronise() const override;
-    void onResume() override {}
+    // Applies the aux-port configurations that waited for the serial-port list.
+    void onResume() override;
     void touchConfig() override;
     uint32_t sectorIndex() const override;
     uint32_t aliveTimeout() const override;
@@ -74,6 +77,8 @@ public:
     LmrRxBuffer& rxBuffer() { return m_rx; }
     LumoraStatus& status() { return m_status; }
     FirmwareStatusMessage firmwareStatus() const;
+    LumoraAuxPorts& auxPorts() { return m_auxPorts; }
+    bool auxPending() const { return m_auxPending.load(); }
 
     // One run of pacing: publishes whether the configuration was sent.
     void pacePing(bool force);
@@ -87,6 +92,7 @@ private:
     void applyPingConfig();   // under the pace mutex
     void firstContact();
     void carryOutPendingAction();
+    uint32_t setAuxConfig(const LumoraAuxConfig& config);
     void onSonarStatus(const uint8_t* record, int32_t length);
     void onProgrammingStatus(const uint8_t* record, int32_t length);
     void publishFirmwareStatus();
@@ -107,13 +113,14 @@ private:
     PingQueue m_freeQueue;
     LmrRxBuffer m_rx;
     VqfTargetImage m_converter;
+    LumoraAuxPorts m_auxPorts;
 
     std::atomic<int64_t> m_lastImageNs;
     std::atomic<int64_t> m_lastConfigNs;
     std::atomic<int64_t> m_lastStayAliveNs;
     std::atomic<int64_t> m_rebootAtNs { 0 };   // 0: no reboot scheduled
 
-    std::array<LumoraAuxConfig, 2> m_auxConfigs {};
+    std::array<LumoraAuxConfig, 2> m_auxConfigs {};   // under the configuration mutex
     std::string m_firmwareFile;
     bool m_firmwareOption = false;
     mutable std::mutex m_progressMutex;   // m_progress, m_firmwareFile

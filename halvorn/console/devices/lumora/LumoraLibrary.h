@@ -41,6 +41,11 @@ public:
                                               uint32_t wordB) = 0;
     virtual void useHostIpAddress(uint16_t id, uint32_t address) = 0;
 
+    // The sonar's two aux serial ports (link 0 or 1).
+    virtual uint32_t initComPort(uint16_t id, int32_t portNumber, uint32_t baud, uint32_t route, uint32_t forward,
+                                 uint32_t link) = 0;
+    virtual uint32_t sendSerialConfig(uint16_t id, uint32_t port, uint32_t baud, uint32_t flags) = 0;
+
     // Ping configuration, sent by sendPingConfig.
     virtual void setPowerManagement(uint16_t id, uint32_t value) = 0;
     virtual void sendPingConfig(uint16_t id) = 0;

@@ -2,6 +2,7 @@
 
 #include "LumoraComms/LmrFirmwareExports.h"
 #include "LumoraComms/LumoraComms.h"
+#include "LumoraComms/SerialExports.h"
 
 namespace console {
 
@@ -50,6 +51,15 @@ public:
         LMRX_SetAltSonarIPAddressWithFlag(id, address, mask, a, b);
     }
     void useHostIpAddress(uint16_t id, uint32_t address) override { LMRX_UseHostIPAddress(id, address); }
+    uint32_t initComPort(uint16_t id, int32_t portNumber, uint32_t baud, uint32_t route, uint32_t forward,
+                         uint32_t link) override
+    {
+        return LMRX_InitComPort(id, portNumber, baud, route, forward, link);
+    }
+    uint32_t sendSerialConfig(uint16_t id, uint32_t port, uint32_t baud, uint32_t flags) override
+    {
+        return LMRX_SendLumoraSerialConfig(id, port, baud, flags);
+    }
 
     void setPowerManagement(uint16_t id, uint32_t value) override { LMRX_SetPowerManagement(id, value); }
     void sendPingConfig(uint16_t id) override { LMRX_SendLumoraPingConfig(id); }

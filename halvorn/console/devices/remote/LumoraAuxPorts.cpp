@@ -43,7 +43,7 @@ bool LumoraAuxPorts::sonarPortOpen(uint8_t port) const
 
 std::shared_ptr<LumoraAux> LumoraAuxPorts::createDevice(uint8_t port, IDevice* forwarder, int32_t type)
 {
-    auto created = LumoraAux::create(forwarder, m_sonarId, type, m_calls);
+    auto created = LumoraAux::create(forwarder, m_sonarId.load(), type, m_calls);
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_devices[port])
         m_devices[port] = created;
@@ -57,7 +57,7 @@ void LumoraAuxPorts::closeSonarPort(uint8_t port)
         if (!m_open[port])
             return;
     }
-    const uint32_t result = m_calls.initComPort ? m_calls.initComPort(m_sonarId, 0, 0, 0, 0, port) : 0;
+    const uint32_t result = m_calls.initComPort ? m_calls.initComPort(m_sonarId.load(), 0, 0, 0, 0, port) : 0;
     if (result != 0) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_open[port] = false;
@@ -116,7 +116,7 @@ void LumoraAuxPorts::configure(const LumoraAuxConfig& config, const rdx::CommPor
                 number = entry.portNumber;
                 break;
             }
-        const uint32_t result = m_calls.initComPort ? m_calls.initComPort(m_sonarId, number, config.baud, 0, 1, port) : 0;
+        const uint32_t result = m_calls.initComPort ? m_calls.initComPort(m_sonarId.load(), number, config.baud, 0, 1, port) : 0;
         std::lock_guard<std::mutex> lock(m_mutex);
         m_open[port] = result != 0;
     } else if (lastNetworked) {

@@ -14,6 +14,7 @@
 #include "console/CommPortMapping.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ public:
     // A record of aux data from the sonar library (sonar type: the sonar's model code).
     void onSerialData(IDevice* forwarder, uint32_t length, const uint8_t* data, uint32_t sonarType);
     bool isStandby() const;
+    // The sonar took another id (library record 36); devices made from now on carry it.
+    void setSonarId(uint32_t sonarId) { m_sonarId = sonarId; }
 
     std::shared_ptr<LumoraAux> device(uint8_t port) const;
     bool sonarPortOpen(uint8_t port) const;
@@ -41,7 +44,7 @@ private:
     void closeSonarPort(uint8_t port);
     static void closeDevicePort(LumoraAux& aux);
 
-    const uint32_t m_sonarId;
+    std::atomic<uint32_t> m_sonarId;
     const std::function<uint16_t()> m_sonarNode;
     const SonarSerialCalls m_calls;
 

@@ -5,6 +5,8 @@
 
 #include "console/devices/diver/DiverFactory.h"
 #include "console/devices/remote/RemV4Slot.h"
+#include "devices/remv4/RemV4OutputRequest.h"
+#include "NullModem.h"
 #include "support/PseudoTerminal.h"
 
 #include <string>
@@ -272,6 +274,55 @@ TEST_F(DiverDevice, PropertiesCheckTheirDataAndAuxPortsBecomeDevices)
     devices.clear();
     diver.reset();
     EXPECT_EQ(nodes.indexOf(auxAddress), kNoNode);
+}
+
+TEST_F(DiverWithoutKeypad, BothSidesTakeARemV4OutputAndSendARawBlockThroughIt)
+{
+    for (const bool diverSide : {true, false}) {
+        SCOPED_TRACE(diverSide ? "diver" : "surface");
+        remv4test::NullModem cable;
+        remv4test::Inbox peerInbox;
+        std::unique_ptr<RuzI4Viz::IComm> peer = RuzI4Viz::makeComm(RuzI4Viz::CommMode::SerialRs232, &peerInbox, {});
+        ASSERT_TRUE(peer);
+        ASSERT_EQ(peer->open(cable.endB(), 115200), 0u);
+
+        auto display = addDevice(diverSide ? kSonarId : DiverDisplay::kPlaceholderId, diverSide);
+        const uint16_t node = DeviceController::instance().nodeTable().indexOf(display.get());
+        IClient* gui = clients.front()->get();   // the first client registered, which has control
+        const std::string text = "Diver at 12 m\r\n";
+        const auto sendText = [&] {
+            return setProperty(gui, node, 49, static_cast<uint32_t>(text.size()), text.data());
+        };
+        EXPECT_EQ(sendText(), 0u) << "nothing to send through yet";
+
+        RemV4OutputRequest outputs;
+        RemV4SlotConfig& output = outputs.slots[2];
+        output.enabled = 1;
+        output.commsMode = 3;   // a plain line: images and raw blocks only
+        output.setting = 40;
+        output.baudRate = 115200;
+        output.setName(cable.endA());
+        outputs.slotIndex = 2;
+        ASSERT_EQ(setProperty(gui, node, 40, sizeof outputs, &outputs), 0u);
+        ASSERT_TRUE(display->slot(2));
+        EXPECT_TRUE(display->outputConnected());
+
+        ASSERT_EQ(sendText(), 0u);
+        ASSERT_TRUE(peerInbox.waitUntil([&](const std::vector<remv4test::Received>& all) {
+            size_t n = 0;
+            for (const auto& m : all)
+                n += m.data.size();
+            return n >= text.size();
+        }));
+        const std::vector<uint8_t> bytes = peerInbox.bytes();
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text) << "sent once, as it is";
+
+        // The output's line closes with the device, before the cable goes.
+        DeviceController::instance().nodeTable().remove(display.get());
+        devices.pop_back();
+        display.reset();
+        peer->close();
+    }
 }
 
 } // namespace

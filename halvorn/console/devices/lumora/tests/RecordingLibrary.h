@@ -21,6 +21,7 @@ public:
     uint32_t activeChirpMode = 0;
     LmrAcousticZoomConfig zoom {};
     uint32_t vdsl = 0;
+    uint32_t initComPortResult = 1;
 
     std::vector<std::string> calls() const
     {
@@ -150,6 +151,18 @@ public:
     void useHostIpAddress(uint16_t id, uint32_t address) override
     {
         record(std::ostringstream() << "useHostIpAddress(" << id << "," << address << ")");
+    }
+    uint32_t initComPort(uint16_t id, int32_t portNumber, uint32_t baud, uint32_t route, uint32_t forward,
+                         uint32_t link) override
+    {
+        record(std::ostringstream() << "initComPort(" << id << "," << portNumber << "," << baud << "," << route << ","
+                                    << forward << "," << link << ")");
+        return initComPortResult;
+    }
+    uint32_t sendSerialConfig(uint16_t id, uint32_t port, uint32_t baud, uint32_t flags) override
+    {
+        record(std::ostringstream() << "sendSerialConfig(" << id << "," << port << "," << baud << "," << flags << ")");
+        return 1;
     }
     void setPowerManagement(uint16_t id, uint32_t value) override
     {
