@@ -64,6 +64,17 @@ TEST(ShaderMgr, EveryShippedProgramLinks)
     }
 }
 
+TEST(ShaderMgr, TheMechanicalSonarProgramKeepsItsAttributesAtFixedLocations)
+{
+    // The acoustic zoom draws with it without looking the attributes up.
+    test::OffscreenGL offscreen;
+    ASSERT_TRUE(offscreen.valid());
+    const GLuint program = ShaderMgr::getProgram("mechanical_sonar", offscreen.gl());
+    ASSERT_TRUE(linked(offscreen.gl(), program));
+    EXPECT_EQ(offscreen.gl()->glGetAttribLocation(program, "position"), 0);
+    EXPECT_EQ(offscreen.gl()->glGetAttribLocation(program, "texCoord"), 1);
+}
+
 // The scene's own programs, which their renderers load and link themselves.
 struct FolderProgram {
     const char* vertex;
