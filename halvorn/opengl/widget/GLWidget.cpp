@@ -340,8 +340,21 @@ void GLWidget::moveCamera(QVector3D translation)
     emit viewAreaChanged(getVisibleArea());
 }
 
+bool GLWidget::forwardZoom(void (ViewZoomHandler::*zoom)())
+{
+    if (objectName() != QLatin1String(kProfilerViewName))
+        return false;
+    for (GLRendererBase* renderer : m_renderers.renderers())
+        if (auto* handler = dynamic_cast<ViewZoomHandler*>(renderer))
+            (handler->*zoom)();
+    requestUpdate();
+    return true;
+}
+
 void GLWidget::onZoomIn()
 {
+    if (forwardZoom(&ViewZoomHandler::zoomIn))
+        return;
     QVector3D t = m_camera3D.translation();
     t.setZ(t.z() - 0.1f * t.z());
     moveCamera(t);
@@ -350,6 +363,8 @@ void GLWidget::onZoomIn()
 
 void GLWidget::onZoomOut()
 {
+    if (forwardZoom(&ViewZoomHandler::zoomOut))
+        return;
     QVector3D t = m_camera3D.translation();
     t.setZ(t.z() + 0.1f * t.z());
     moveCamera(t);
@@ -373,6 +388,8 @@ void GLWidget::onPanCamera(QVector3D offset)
 
 void GLWidget::onZoomReset()
 {
+    if (forwardZoom(&ViewZoomHandler::zoomReset))
+        return;
     emit zoomReset();
     requestUpdate();
 }

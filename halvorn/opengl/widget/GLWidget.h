@@ -10,6 +10,7 @@
 #include "opengl/camera/Camera3D.h"
 #include "opengl/render/GLRenderers.h"
 #include "opengl/render/ViewProperties.h"
+#include "opengl/render/ViewZoomHandler.h"
 
 #include <QMatrix4x4>
 #include <QOpenGLWidget>
@@ -27,6 +28,8 @@ public:
     static constexpr float kProjectionPerspectiveAngle = 45.0f;
     static constexpr float kBoundingBoxBorder = 0.05f;
     static constexpr qint64 kRepaintIntervalMs = 1000 / 60;
+    // The profiler's view: its zoom commands zoom the renderers' own axes.
+    static constexpr const char* kProfilerViewName = "subbottomprofiler_glWidget";
 
     // tick: the refresh tick to follow; the program's shared one when null.
     explicit GLWidget(QWidget* parent = nullptr, RefreshTick* tick = nullptr);
@@ -105,6 +108,9 @@ protected:
 
     void setFocusedRenderer(GLRendererBase* renderer);
     void moveCamera(QVector3D translation);
+    // In the profiler's view, hands a zoom command to every renderer that
+    // zooms itself and returns true; elsewhere returns false.
+    bool forwardZoom(void (ViewZoomHandler::*zoom)());
     void clampCameraPosition(QVector3D& position) const;
     bool measurementToolAvailable() const;
     double hitRadius() const;

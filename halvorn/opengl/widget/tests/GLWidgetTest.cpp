@@ -139,6 +139,50 @@ TEST(GLWidget, PropertiesReachTheRenderersAndTheZoom)
     EXPECT_FALSE(log.contains(QStringLiteral("r property %1=2").arg(int(ePropertyViewToolType))));
 }
 
+// A renderer that zooms its own axes, as the profiler's does.
+class ZoomingRenderer : public RecordingRenderer, public ViewZoomHandler {
+public:
+    using RecordingRenderer::RecordingRenderer;
+    void zoomIn() override { zooms.append("in"); }
+    void zoomOut() override { zooms.append("out"); }
+    void zoomReset() override { zooms.append("reset"); }
+    QStringList zooms;
+};
+
+TEST(GLWidget, TheProfilerViewZoomsItsRenderersAndNotTheCamera)
+{
+    struct Case {
+        int key;
+        const char* zoom;
+    };
+    const std::vector<Case> cases = {
+        {ePropertyZoomIn, "in"}, {ePropertyZoomOut, "out"}, {ePropertyZoomReset, "reset"}};
+    for (const char* name : {GLWidget::kProfilerViewName, "sonar_glWidget"}) {
+        const bool profiler = QString(name) == GLWidget::kProfilerViewName;
+        RefreshTick tick;
+        GLWidget view(nullptr, &tick);
+        view.setObjectName(name);
+        auto* zooming = new ZoomingRenderer("profiler", 0, nullptr);
+        view.addRenderer(zooming);
+        view.addRenderer(new RecordingRenderer("other", 1, nullptr));
+        QSignalSpy moved(&view, &GLWidget::cameraPosUpdate);
+        QSignalSpy reset(&view, &GLWidget::zoomReset);
+        QStringList expected;
+        for (const Case& c : cases) {
+            view.getCamera().setTranslation({0, 0, 10});
+            view.onPropertyChanged(c.key, {});
+            if (profiler)
+                expected << c.zoom;
+            EXPECT_EQ(view.getCamera().translation().z() == 10.0f, profiler || c.key == ePropertyZoomReset)
+                << name << " " << c.zoom;
+            EXPECT_TRUE(view.updateRequested());
+        }
+        EXPECT_EQ(zooming->zooms, expected) << name;
+        EXPECT_EQ(moved.count(), profiler ? 0 : 2) << name;
+        EXPECT_EQ(reset.count(), profiler ? 0 : 1) << name;
+    }
+}
+
 TEST(GLWidget, TimeIsKeptOnlyWhenPositive)
 {
     RefreshTick tick;

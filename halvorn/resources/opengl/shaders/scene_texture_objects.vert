@@ -1,0 +1,22 @@
+#version 330
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNorm;
+layout(location = 2) in vec2 aTexCoord;
+uniform mat4 model;
+uniform mat4 view;
+uniform mat4 projection;
+uniform mat4 dirLightSpaceMatrix;
+out vec3 worldPosition;
+out vec3 normal;
+out vec2 texCoord;
+out vec4 lightSpacePosition;
+
+void main()
+{
+    vec4 world = model * vec4(aPos, 1.0);
+    worldPosition = world.xyz;
+    normal = normalize(transpose(inverse(mat3(model))) * aNorm);
+    texCoord = aTexCoord;
+    lightSpacePosition = dirLightSpaceMatrix * world;
+    gl_Position = projection * view * world;
+}
