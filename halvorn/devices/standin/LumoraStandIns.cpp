@@ -4,15 +4,22 @@
 
 #include "console/ConsoleMessages.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace gui {
 
 namespace {
 
 constexpr rdx::UInt32 kStatusRecordOffset = 23;
+// The sonar's node properties.
+constexpr rdx::UInt32 kRangeProperty = 1;
+constexpr rdx::UInt32 kGainProperty = 2;
 
 } // namespace
 
-LumoraHeadStandIn::LumoraHeadStandIn(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
+LumoraHeadStandIn::LumoraHeadStandIn(const DeviceType& type, QObject* parent)
+    : DeviceBase(type, parent), m_gain(type.id() == 56 || type.id() == 65 ? 50 : 70)
 {
     getStatus().setTransmitStatusMode(true);
 }
@@ -52,6 +59,20 @@ void LumoraNodeStandIn::attach()
         return;
     connect(this, &LumoraNodeStandIn::setLumoraStatus, head, &LumoraHeadStandIn::onSetLumoraStatus);
     connect(this, &LumoraNodeStandIn::setImage, head, qOverload<QByteArray>(&LumoraHeadStandIn::onSetImage));
+    connect(head, &LumoraHeadStandIn::rangeChanged, this, &LumoraNodeStandIn::onSetRange);
+    connect(head, &LumoraHeadStandIn::gainChanged, this, &LumoraNodeStandIn::onSetGain);
+}
+
+void LumoraNodeStandIn::onSetRange(double range)
+{
+    sendOwnProperty(kRangeProperty, sizeof range, &range);
+}
+
+void LumoraNodeStandIn::onSetGain(double gain)
+{
+    // Truncated into 16 bits; nothing outside them (nor a NaN) reaches the cast.
+    auto percent = static_cast<std::uint16_t>(gain > 0.0 ? std::min(gain, 65535.0) : 0.0);
+    sendOwnProperty(kGainProperty, sizeof percent, &percent);
 }
 
 void LumoraNodeStandIn::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
