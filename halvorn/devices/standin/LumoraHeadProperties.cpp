@@ -5,6 +5,7 @@
 #include "devices/base/LumoraModelTables.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/project/ProjectSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,14 +22,37 @@ enum HeadProperty : int {
     Gain = 5,
     RendererValue = 6,
     Palette = 28,
+    Depth = 85,
+    Temperature = 86,
     FrequencyMode = 46,
     RangeStepsUp = 50,
     GainStepsDown = 53,
 };
 
 constexpr int kHighFrequencyMode = 2;
+constexpr double kNoReading = 65535.0;
 
 } // namespace
+
+void LumoraHeadStandIn::applyPressureAndTemperature(double rawPressure, double rawTemperature)
+{
+    // The project's water and site, or the usual ones without a project.
+    app::EnvironmentSettings defaults;
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    const app::EnvironmentSettings& site = project ? project->environment : defaults;
+    const bool usable = site.density > 0.0 && site.localGravity > 0.0;
+    const double atmosphere = usable ? site.atmosphericPressure : defaults.atmosphericPressure;
+    const double density = usable ? site.density : defaults.density;
+    const double gravity = usable ? site.localGravity : defaults.localGravity;
+
+    const double bar = rawPressure == kNoReading ? 0.0 : 300000.0 / 65536.0 * rawPressure / 10000.0;
+    const double depth =
+        bar == 0.0 ? 0.0 : (bar * 14.50377 - atmosphere * 0.01450377) * 0.70307 / density * (9.80665 / gravity);
+    emit propertyChanged(Depth, depth);
+    const double temperature = rawTemperature == kNoReading ? 0.0 : (rawTemperature - 2000.0) / 100.0;
+    emit propertyChanged(Temperature, temperature);
+}
+
 
 void LumoraHeadStandIn::changeRange(double metres)
 {

@@ -6,12 +6,20 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace gui {
 
 namespace {
 
 constexpr rdx::UInt32 kStatusRecordOffset = 23;
+// Status record: the pressure sensor flag in the head flags, and its raw
+// words among the diagnostic readings (64-bit floats from byte 9).
+constexpr int kStatusRecordSize = 232;
+constexpr int kHeadFlagsAt = 211;
+constexpr std::uint16_t kPressureSensorFlag = 0x2;
+constexpr int kRawTemperatureAt = 9 + 8 * 13;
+constexpr int kRawPressureAt = 9 + 8 * 14;
 // The sonar's node properties.
 constexpr rdx::UInt32 kRangeProperty = 1;
 constexpr rdx::UInt32 kGainProperty = 2;
@@ -37,6 +45,16 @@ void LumoraHeadStandIn::onSetLumoraStatus(QByteArray record)
     ++m_statusCount;
     m_lastStatus = record;
     getStatus().onSetAlive(true);
+    if (record.size() < kStatusRecordSize)
+        return;
+    const auto at = [&record](int offset, auto value) {
+        std::memcpy(&value, record.constData() + offset, sizeof value);
+        return value;
+    };
+    if (at(kHeadFlagsAt, std::uint16_t()) & kPressureSensorFlag) {
+        emit showDepthGauge(true);
+        applyPressureAndTemperature(at(kRawPressureAt, 0.0), at(kRawTemperatureAt, 0.0));
+    }
 }
 
 void LumoraHeadStandIn::onSetImage(QByteArray)

@@ -43,10 +43,14 @@ public:
     void changePalette(const QString& name);
 
     QVariant onGetProperty(gui::EPropertyType key) override;
+    // Depth and temperature from the raw words of a sonar's pressure sensor.
+    void applyPressureAndTemperature(double rawPressure, double rawTemperature);
 
 public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
-    // The sonar status record (message 0 from offset 23), copied.
+    // The sonar status record (message 0 from offset 23), copied. A sonar
+    // with a pressure sensor shows its depth gauge and reports depth and
+    // temperature.
     void onSetLumoraStatus(QByteArray record);
     // One sonar frame message (type 32), copied.
     void onSetImage(QByteArray frame);
@@ -56,6 +60,7 @@ signals:
     // To the node, which sends them on to the sonar.
     void rangeChanged(double range);
     void gainChanged(ushort gain);
+    void showDepthGauge(bool show);
 
 private:
     int m_statusCount = 0;
