@@ -172,6 +172,12 @@ TEST_F(OverlayOverRealSonar, RangeAndGainSetOnTheOverlayReachTheBackEndSonar)
     EXPECT_TRUE(processUntil([&] { return backEndProperty<double>(kBackEndRange) == 35.0; }))
         << backEndProperty<double>(kBackEndRange);
 
+    // Range steps of the keyboard shortcuts go to the device, which hands them to its controls.
+    model->onSetProperty(50, 2);
+    EXPECT_DOUBLE_EQ(head->range(), 36.0);
+    EXPECT_TRUE(processUntil([&] { return backEndProperty<double>(kBackEndRange) == 36.0; }))
+        << backEndProperty<double>(kBackEndRange);
+
     // The far end of the slider is the sonar's maximum range.
     QSlider* slider = rangeSlider(controls.get());
     slider->setFocus();
