@@ -8,7 +8,7 @@ namespace views {
 void registerViewTypes()
 {
     registerDeviceSonarWidget();
-    registerSonarControlOverlays();
+    registerOverlayViews();
 }
 
 } // namespace views

@@ -3,6 +3,7 @@
 #include "widgets/DepthScale.h"
 
 #include "application/units/AppUnits.h"
+#include "devices/base/DeviceBase.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -113,12 +114,23 @@ void DepthGauge::addDevice(const views::ViewDevicePtr& device)
         m_devices.append(device);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &DepthGauge::refreshLabels,
             Qt::UniqueConnection);
+    // Also for a device already listed: it may have come through onDeviceAdded.
+    if (const gui::DeviceBasePtr model = gui::modelOf(device)) {
+        connect(model.get(), &gui::DeviceBase::propertyChanged, this, &DepthGauge::onPropertyChanged,
+                Qt::UniqueConnection);
+        connect(this, &DepthGauge::propertyChanged, model.get(), &gui::DeviceBase::onSetProperty,
+                Qt::UniqueConnection);
+    }
     if (isVehicle(device->deviceType()))
         setTemperatureShown(false);
 }
 
 void DepthGauge::removeDevice(const views::ViewDevicePtr& device)
 {
+    if (const gui::DeviceBasePtr model = gui::modelOf(device)) {
+        disconnect(model.get(), &gui::DeviceBase::propertyChanged, this, &DepthGauge::onPropertyChanged);
+        disconnect(this, &DepthGauge::propertyChanged, model.get(), &gui::DeviceBase::onSetProperty);
+    }
     if (m_devices.count(device) == 1)
         m_devices.removeAll(device);
     if (m_devices.isEmpty())
@@ -127,7 +139,7 @@ void DepthGauge::removeDevice(const views::ViewDevicePtr& device)
 
 void DepthGauge::saveSettings(boost::property_tree::ptree& node)
 {
-    node.put("type", "depth_gauge");
+    node.put("type", typeName);
     saveDevices(node);
 }
 

@@ -23,6 +23,8 @@ enum DepthGaugeKey : int { keyDepth = 85, keyTemperature = 86, keyTemperatureSho
 class DepthGauge : public views::ViewWidget {
     Q_OBJECT
 public:
+    static constexpr const char* typeName = "depth_gauge";
+
     explicit DepthGauge(bool hidden, QWidget* parent = nullptr);
 
     bool acceptsDevice(const views::ViewDevicePtr& device) override;

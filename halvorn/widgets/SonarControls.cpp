@@ -1,11 +1,11 @@
 #include "widgets/SonarControls.h"
 
 #include "widgets/ControlKeys.h"
-#include "widgets/PropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/NoSignals.h"
+#include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "views/ViewWidget.h"
 
@@ -189,9 +189,9 @@ void SonarControls::setDevice(const std::shared_ptr<views::ViewDevice>& device)
 {
     if (!device)
         return;
-    PropertyDevice* properties = propertiesOf(device);
+    const gui::DeviceBasePtr model = gui::modelOf(device);
     const int type = device->deviceType();
-    m_passive = properties && !properties->canControl();
+    m_passive = !device->canControl();
 
     // Every binding decides the controls' state anew, so a panel that once
     // showed a passive device or an altimeter does not stay crippled.
@@ -215,14 +215,14 @@ void SonarControls::setDevice(const std::shared_ptr<views::ViewDevice>& device)
         w->setVisible(!m_altimeterMode);
     m_rangeSlider->setSingleStep(m_altimeterMode || m_profilerMode ? 1000 : 500);
 
-    if (!properties)
+    if (!model)
         return;
-    const QVariant gain = properties->getProperty(keyGain);
+    const QVariant gain = model->onGetProperty(keyGain);
     if (gain.isValid() && !m_gainSlider->isSliderDown()) {
         app::setSliderValueNoSignals(m_gainSlider, static_cast<int>(gain.toDouble()));
         app::setDoubleValueNoSignals(m_gainField, gain.toDouble());
     }
-    const QVariant range = properties->getProperty(keyRange);
+    const QVariant range = model->onGetProperty(keyRange);
     if (range.isValid()) {
         app::setSliderValueNoSignals(m_rangeSlider, sliderMillimetres(range.toDouble()));
         app::setDoubleValueNoSignals(m_rangeField, range.toDouble());
@@ -249,13 +249,13 @@ void SonarControls::updateRangeLimits(const QList<std::shared_ptr<views::ViewDev
     double maxRange = 0;
     double minRange = std::numeric_limits<double>::max();
     for (const auto& device : devices) {
-        PropertyDevice* properties = propertiesOf(device);
-        if (!properties)
+        const gui::DeviceBasePtr model = gui::modelOf(device);
+        if (!model)
             continue;
-        const QVariant maximum = properties->getProperty(keyMaximumRange);
+        const QVariant maximum = model->onGetProperty(keyMaximumRange);
         if (maximum.isValid() && maximum.toDouble() > maxRange)
             maxRange = maximum.toDouble();
-        const QVariant minimum = properties->getProperty(keyMinimumRange);
+        const QVariant minimum = model->onGetProperty(keyMinimumRange);
         if (minimum.isValid() && minimum.toDouble() < minRange)
             minRange = minimum.toDouble();
     }

@@ -4,15 +4,30 @@
 
 #include "console/ConsoleMessages.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace gui {
 
 namespace {
 
 constexpr rdx::UInt32 kStatusRecordOffset = 23;
+// Status record: the pressure sensor flag in the head flags, and its raw
+// words among the diagnostic readings (64-bit floats from byte 9).
+constexpr int kStatusRecordSize = 232;
+constexpr int kHeadFlagsAt = 211;
+constexpr std::uint16_t kPressureSensorFlag = 0x2;
+constexpr int kRawTemperatureAt = 9 + 8 * 13;
+constexpr int kRawPressureAt = 9 + 8 * 14;
+// The sonar's node properties.
+constexpr rdx::UInt32 kRangeProperty = 1;
+constexpr rdx::UInt32 kGainProperty = 2;
 
 } // namespace
 
-LumoraHeadStandIn::LumoraHeadStandIn(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
+LumoraHeadStandIn::LumoraHeadStandIn(const DeviceType& type, QObject* parent)
+    : DeviceBase(type, parent), m_gain(type.id() == 56 || type.id() == 65 ? 50 : 70)
 {
     getStatus().setTransmitStatusMode(true);
 }
@@ -30,6 +45,16 @@ void LumoraHeadStandIn::onSetLumoraStatus(QByteArray record)
     ++m_statusCount;
     m_lastStatus = record;
     getStatus().onSetAlive(true);
+    if (record.size() < kStatusRecordSize)
+        return;
+    const auto at = [&record](int offset, auto value) {
+        std::memcpy(&value, record.constData() + offset, sizeof value);
+        return value;
+    };
+    if (at(kHeadFlagsAt, std::uint16_t()) & kPressureSensorFlag) {
+        emit showDepthGauge(true);
+        applyPressureAndTemperature(at(kRawPressureAt, 0.0), at(kRawTemperatureAt, 0.0));
+    }
 }
 
 void LumoraHeadStandIn::onSetImage(QByteArray)
@@ -52,6 +77,20 @@ void LumoraNodeStandIn::attach()
         return;
     connect(this, &LumoraNodeStandIn::setLumoraStatus, head, &LumoraHeadStandIn::onSetLumoraStatus);
     connect(this, &LumoraNodeStandIn::setImage, head, qOverload<QByteArray>(&LumoraHeadStandIn::onSetImage));
+    connect(head, &LumoraHeadStandIn::rangeChanged, this, &LumoraNodeStandIn::onSetRange);
+    connect(head, &LumoraHeadStandIn::gainChanged, this, &LumoraNodeStandIn::onSetGain);
+}
+
+void LumoraNodeStandIn::onSetRange(double range)
+{
+    sendOwnProperty(kRangeProperty, sizeof range, &range);
+}
+
+void LumoraNodeStandIn::onSetGain(double gain)
+{
+    // Truncated into 16 bits; nothing outside them (nor a NaN) reaches the cast.
+    auto percent = static_cast<std::uint16_t>(gain > 0.0 ? std::min(gain, 65535.0) : 0.0);
+    sendOwnProperty(kGainProperty, sizeof percent, &percent);
 }
 
 void LumoraNodeStandIn::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)

@@ -1,7 +1,9 @@
 #pragma once
 // STAND-INS for the imaging-sonar family until it is built: a head model that
-// counts the status records and frames its node hands it, its client node,
-// and the group of heads with its member set. They carry the family's type
+// counts the status records and frames its node hands it and keeps the
+// display settings its overlays drive (range and gain, sent on to the sonar
+// through its node), its client node, and the group of heads with its member
+// set. They carry the family's type
 // ids in the catalogue and the factories; the family replaces them when it
 // registers its own classes.
 
@@ -30,14 +32,35 @@ public:
     // One replayed frame.
     void onSetImage(const CTgtImg& frame);
 
+    double range() const { return m_range; }
+    int gain() const { return m_gain; }
+    const QString& palette() const { return m_palette; }
+    // Setting changes: each stores its value and announces it to the node and the views.
+    // The range is limited to the model's maximum; ranges of 0 or below change nothing.
+    void changeRange(double metres);
+    // Stored as whole percent.
+    void changeGain(double percent);
+    void changePalette(const QString& name);
+
+    QVariant onGetProperty(gui::EPropertyType key) override;
+    // Depth and temperature from the raw words of a sonar's pressure sensor.
+    void applyPressureAndTemperature(double rawPressure, double rawTemperature);
+
 public slots:
-    // The sonar status record (message 0 from offset 23), copied.
+    void onSetProperty(gui::EPropertyType key, QVariant value) override;
+    // The sonar status record (message 0 from offset 23), copied. A sonar
+    // with a pressure sensor shows its depth gauge and reports depth and
+    // temperature.
     void onSetLumoraStatus(QByteArray record);
     // One sonar frame message (type 32), copied.
     void onSetImage(QByteArray frame);
 
 signals:
     void recalculateGroupPositions();
+    // To the node, which sends them on to the sonar.
+    void rangeChanged(double range);
+    void gainChanged(ushort gain);
+    void showDepthGauge(bool show);
 
 private:
     int m_statusCount = 0;
@@ -45,6 +68,11 @@ private:
     int m_replayedFrames = 0;
     int m_groupPosition = 0;
     QByteArray m_lastStatus;
+    double m_range = 20.0;
+    ushort m_gain;
+    int m_frequencyMode = 0;
+    double m_rendererValue = 0.0;
+    QString m_palette;
 };
 
 class LumoraNodeStandIn : public ClientNode {
@@ -53,6 +81,12 @@ public:
     LumoraNodeStandIn(const DeviceBasePtr& device, rdx::UInt16 nodeID);
     void attach() override;
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
+
+public slots:
+    // Sent as the sonar's range (property 1, metres as a 64-bit float).
+    void onSetRange(double range);
+    // Sent as the sonar's gain (property 2, whole percent as 16 bits).
+    void onSetGain(double gain);
 
 signals:
     void setLumoraStatus(QByteArray record);

@@ -3,9 +3,9 @@
 #include "views/ViewFrame.h"
 #include "views/overlays/ListedDevices.h"
 #include "widgets/PaletteWidget.h"
-#include "widgets/PropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
+#include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -72,11 +72,9 @@ void ControlsOverlay::addDevice(const ViewDevicePtr& device)
     if (!m_devices.contains(device))
         m_devices.append(device);
     std::pair<QMetaObject::Connection, QMetaObject::Connection> link;
-    if (widgets::PropertyDevice* properties = widgets::propertiesOf(device)) {
-        link.first = connect(properties, &widgets::PropertyDevice::propertyChanged, this,
-                             &ControlsOverlay::onPropertyChanged);
-        link.second = connect(this, &ControlsOverlay::propertyChanged, properties,
-                              &widgets::PropertyDevice::onSetProperty);
+    if (const gui::DeviceBasePtr model = gui::modelOf(device)) {
+        link.first = connect(model.get(), &gui::DeviceBase::propertyChanged, this, &ControlsOverlay::onPropertyChanged);
+        link.second = connect(this, &ControlsOverlay::propertyChanged, model.get(), &gui::DeviceBase::onSetProperty);
     }
     m_links.insert(device.get(), link);
     deviceBound(device);

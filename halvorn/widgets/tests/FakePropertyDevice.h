@@ -1,10 +1,10 @@
 #pragma once
-// A device for the control tests: it answers property reads from a table,
-// records every property it is sent, and reports changes like a device model.
+// A device model for the control tests: it answers property reads from a
+// table, records every property it is sent, and reports changes as a model
+// does, through the model's own signal.
 
-#include "widgets/PropertyDevice.h"
-
-#include "views/ViewWidget.h"
+#include "devices/base/DeviceBase.h"
+#include "devices/base/DeviceCatalogue.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -15,15 +15,19 @@
 
 namespace widgets::testing {
 
-class FakePropertyDevice : public PropertyDevice, public views::ViewDevice {
+class FakePropertyDevice : public gui::DeviceBase {
 public:
-    explicit FakePropertyDevice(int type, unsigned id = 1) : m_type(type), m_id(id) {}
+    explicit FakePropertyDevice(int type, unsigned id = 1)
+        : gui::DeviceBase(gui::DeviceCatalogue().findType(type)), m_type(type)
+    {
+        setDeviceID(id);
+    }
 
+    // Also the ids the catalogue does not list.
     int deviceType() const override { return m_type; }
-    unsigned deviceId() const override { return m_id; }
-    bool canControl() const override { return controllable; }
-    QVariant getProperty(int key) override { return properties.value(key); }
-    void onSetProperty(int key, QVariant value) override { received.emplace_back(key, value); }
+
+    QVariant onGetProperty(gui::EPropertyType key) override { return properties.value(key); }
+    void onSetProperty(gui::EPropertyType key, QVariant value) override { received.emplace_back(key, value); }
 
     // The device's own change: stored and announced.
     void report(int key, const QVariant& value)
@@ -34,11 +38,9 @@ public:
 
     QMap<int, QVariant> properties;
     std::vector<std::pair<int, QVariant>> received;
-    bool controllable = true;
 
 private:
     int m_type;
-    unsigned m_id;
 };
 
 // Runs the event loop until the condition holds or a generous deadline passes.

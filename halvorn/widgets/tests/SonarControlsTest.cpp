@@ -205,7 +205,7 @@ TEST(SonarControls, PassiveImagingSonarKeepsOnlyItsDisplayGain)
 {
     Panel p;
     auto device = std::make_shared<FakePropertyDevice>(15);
-    device->controllable = false;
+    device->setReplayMode(true);
     p.controls.setDevice(device);
     EXPECT_FALSE(p.rangeSlider()->isEnabled());
     EXPECT_FALSE(p.rangeField()->isEnabled());
@@ -234,7 +234,7 @@ TEST(SonarControls, PassiveOtherDeviceDisablesEverythingUntilAControllableOneBin
 {
     Panel p;
     auto scanning = std::make_shared<FakePropertyDevice>(7);
-    scanning->controllable = false;
+    scanning->setReplayMode(true);
     p.controls.setDevice(scanning);
     for (QWidget* w : {static_cast<QWidget*>(p.gainSlider()), static_cast<QWidget*>(p.gainField()),
                        static_cast<QWidget*>(p.rangeSlider()), static_cast<QWidget*>(p.rangeField()),

@@ -40,7 +40,7 @@ public:
 struct Registrations {
     Registrations()
     {
-        registerSonarControlOverlays();
+        registerOverlayViews();
         gui::registerViewWidget("plain_view", [](QWidget* parent) { return new PlainView(parent); });
     }
     ~Registrations() { gui::clearDeviceFamilies(); }
