@@ -57,6 +57,7 @@ void registerMetaTypes()
     qRegisterMetaType<boost::property_tree::ptree>("boost::property_tree::ptree");
     qRegisterMetaType<std::vector<std::shared_ptr<boost::property_tree::ptree>>>(
         "std::vector<std::shared_ptr<boost::property_tree::ptree>>");
+    qRegisterMetaType<gui::RawV4Reply>("RawV4Reply");
     qRegisterMetaType<std::shared_ptr<QTemporaryDir>>("std::shared_ptr<QTemporaryDir>");
     qRegisterMetaType<LoggerDataSettings::EDataFormat>("LoggerDataSettings::EDataFormat");
     qRegisterMetaType<gui::GenericCursorRec>("GenericCursorRec");

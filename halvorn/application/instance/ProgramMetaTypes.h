@@ -12,6 +12,7 @@
 #include "console/LumoraR140Config.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
+#include "devices/controller/RawV4Reply.h"
 #include "devices/global/CursorRecord.h"
 #include "devices/lumora/LumoraAuxConfig.h"
 #include "devices/lumora/LumoraConfig.h"

@@ -30,6 +30,8 @@ void registerControllerMetaTypes()
         qRegisterMetaType<rdx::CommPortMapping>("rdx::CommPortMapping");
         qRegisterMetaType<gui::DeviceBasePtr>("gui::DeviceBasePtr");
         qRegisterMetaType<std::string>("std::string");
+        qRegisterMetaType<gui::RawV4Reply>("gui::RawV4Reply");
+        qRegisterMetaType<gui::RawV4Reply>("RawV4Reply");
         return true;
     }();
     (void)registered;

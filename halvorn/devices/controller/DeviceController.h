@@ -10,6 +10,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
+#include "devices/controller/RawV4Reply.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"
@@ -65,6 +66,8 @@ public:
     // Also outside replay.
     void OnSetASCIIString(uint deviceID, int typeId, const QString& text);
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
+    // A serial sensor's reply goes to the model whose node it came from, as text.
+    void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
 
 public slots:
     void OnAddDevice(gui::EDeviceTypeID deviceType);

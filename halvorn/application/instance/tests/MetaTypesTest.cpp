@@ -31,7 +31,7 @@ const char* const kRegisteredNames[] = {
     "ScreencastSettings", "DeviceAltimeterSettings", "DeviceGpsSettings", "DeviceCompassSettings",
     "RuzI4Viz::RemV4OutputConfig", "TargetTracking::TargetTrackingStatus", "ParamsBInfo", "units::UnitSystem",
     "boost::property_tree::ptree", "std::vector<std::shared_ptr<boost::property_tree::ptree>>",
-    "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const"};
+    "RawV4Reply", "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const"};
 
 TEST(MetaTypes, EveryNameResolvesAndRepeatedRegistrationKeepsIt)
 {
