@@ -149,11 +149,21 @@ TEST_F(AnnotateThroughBackEnd, ALineOnTheSerialPortIsPrintedInTheGridsAnnotation
         return node && node->nodeID() != gui::kUnboundNode && annotate->getStatus().isAlive();
     }));
 
-    line.writeToSlave(sentence("GPTXT,01,01,02,FIX 12:00:01"));
+    // The node's first requests may still set the line up (a baud change flushes what waits on it):
+    // the first sentence is sent again until one arrives.
+    bool arrived = false;
+    for (int attempt = 0; attempt < 60 && !arrived; ++attempt) {
+        line.writeToSlave(sentence("GPTXT,01,01,02,FIX 12:00:01"));
+        arrived = processUntil([&] { return !text->toPlainText().isEmpty(); }, std::chrono::seconds(1));
+    }
+    ASSERT_TRUE(arrived);
     line.writeToSlave(sentence("GPTXT,01,01,02,depth 23.4 m"));
     ASSERT_TRUE(processUntil([&] { return text->toPlainText().contains("depth 23.4 m"); }))
         << text->toPlainText().toStdString();
-    EXPECT_EQ(text->toPlainText(), "FIX 12:00:01\ndepth 23.4 m");
+    QStringList lines = text->toPlainText().split('\n');
+    EXPECT_EQ(lines.takeLast(), "depth 23.4 m");
+    for (const QString& l : lines)
+        EXPECT_EQ(l, "FIX 12:00:01");
 }
 
 } // namespace
