@@ -1,4 +1,5 @@
 #include "views/FrameDropTargets.h"
+#include "resources/ResourceImages.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -81,6 +82,7 @@ constexpr RegionButton buttons[] = {
 
 void FrameDropTargets::addButtons()
 {
+    resources::ensureImages();
     for (const RegionButton& b : buttons) {
         QWidget* owner = region(b.region);
         auto* layout = new QVBoxLayout(owner);

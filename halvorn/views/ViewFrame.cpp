@@ -1,4 +1,5 @@
 #include "views/ViewFrame.h"
+#include "resources/ResourceImages.h"
 
 #include "views/AnchorWidget.h"
 #include "views/DeviceIconDrag.h"
@@ -86,6 +87,7 @@ ViewFrame::ViewFrame(QWidget* parent) : ViewFrame(nullptr, parent) {}
 
 ViewFrame::ViewFrame(ViewWidget* view, QWidget* parent) : QFrame(parent)
 {
+    resources::ensureImages();
     buildForm();
     setViewWidget(view);
     showDropTargets(false, false, false);

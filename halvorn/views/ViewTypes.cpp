@@ -1,5 +1,6 @@
 #include "views/ViewTypes.h"
 
+#include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/overlays/OverlayViews.h"
 #include "views/sonar/DeviceSonarWidget.h"
 
@@ -8,6 +9,7 @@ namespace views {
 void registerViewTypes()
 {
     registerDeviceSonarWidget();
+    registerDeviceAnnotateWidget();
     registerOverlayViews();
 }
 

@@ -1,4 +1,5 @@
 #include "devices/base/DeviceAlerts.h"
+#include "resources/ResourceImages.h"
 
 #include <QCoreApplication>
 
@@ -60,6 +61,7 @@ void DeviceAlerts::alertText(EDeviceAlertType type, EDeviceAlertLevel& level, QS
 
 QString DeviceAlerts::iconForLevel(EDeviceAlertLevel level)
 {
+    resources::ensureImages();
     switch (level) {
     case alert::Warning:
         return QStringLiteral(":/icons/alerts/warning.png");

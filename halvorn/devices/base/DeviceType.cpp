@@ -1,4 +1,5 @@
 #include "devices/base/DeviceType.h"
+#include "resources/ResourceImages.h"
 
 #include <utility>
 
@@ -9,6 +10,7 @@ DeviceType::DeviceType(int id, QString name, QString category, QString icon, int
     : m_id(id), m_name(std::move(name)), m_category(std::move(category)), m_icon(std::move(icon)),
       m_sortGroup(sortGroup), m_maximumCount(maximumCount), m_enabled(enabled)
 {
+    resources::ensureImages();
 }
 
 bool DeviceType::operator==(const DeviceType& other) const

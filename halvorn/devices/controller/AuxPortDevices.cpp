@@ -2,6 +2,7 @@
 // sonar's auxiliary ports, found, made and linked to their sonar.
 #include "devices/controller/DeviceController.h"
 
+#include "devices/aux/AuxPortHost.h"
 #include "devices/aux/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 
@@ -29,22 +30,36 @@ DeviceBasePtr DeviceController::findAuxParent(const DeviceBasePtr& device, unsig
     return aux->lockParent();
 }
 
+namespace {
+
+bool isImagingSonarAuxNode(ushort nodeID) { return nodeID >= 110 && nodeID <= 129; }
+
+} // namespace
+
+void DeviceController::connectImagingSonarAux(ushort nodeID, ushort deviceID)
+{
+    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
+    if (!sonar)
+        return;
+    const unsigned port = nodeID & 1;
+    const auto* host = dynamic_cast<const AuxPortHost*>(sonar.get());
+    if (port == 1 && host && !host->isAhrsEnabled())
+        return;
+    if (const DeviceBasePtr aux = findNodeDevice(sonar, port)) {
+        if (!aux->getStatus().isEnabled())
+            m_list.OnRestoreDevice(aux);
+        OnConnectNode(nodeID, EDeviceTypeID(aux->typeId()), ushort(aux->getDeviceID()), 0, 0);
+    } else {
+        addAuxDevice(sonar, TypeAuxCompass, port);
+    }
+}
+
 void DeviceController::OnConnectAuxNode(ushort nodeID, ushort deviceID)
 {
     if (!m_liveData)
         return;
-    if (nodeID >= 110 && nodeID <= 129) {
-        const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
-        if (!sonar)
-            return;
-        const unsigned port = nodeID & 1;
-        if (const DeviceBasePtr aux = findNodeDevice(sonar, port)) {
-            if (!aux->getStatus().isEnabled())
-                m_list.OnRestoreDevice(aux);
-            OnConnectNode(nodeID, EDeviceTypeID(aux->typeId()), ushort(aux->getDeviceID()), 0, 0);
-        } else {
-            addAuxDevice(sonar, TypeAuxCompass, port);
-        }
+    if (isImagingSonarAuxNode(nodeID)) {
+        connectImagingSonarAux(nodeID, deviceID);
         return;
     }
     const DeviceBasePtr sonar = findDevice(TypeSnson, deviceID);
@@ -56,7 +71,7 @@ void DeviceController::OnDisconnectAuxNode(ushort nodeID, ushort deviceID)
 {
     if (!m_liveData)
         return;
-    const bool imaging = nodeID >= 110 && nodeID <= 129;
+    const bool imaging = isImagingSonarAuxNode(nodeID);
     const DeviceBasePtr sonar = findDevice(imaging ? TypeLumoraAny : TypeSnson, deviceID);
     if (const DeviceBasePtr aux = findNodeDevice(sonar, imaging ? (nodeID & 1u) : 0u))
         aux->getStatus().onSetAlive(false);
@@ -111,5 +126,83 @@ void DeviceController::addAuxDevice(const DeviceBasePtr& parent, int typeId, uns
     updateTransmitterCount();
 }
 
+void DeviceController::onEnableAhrs(ushort nodeID, ushort deviceID, bool enable)
+{
+    if (enable) {
+        connectImagingSonarAux(nodeID, deviceID);
+        return;
+    }
+    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
+    if (!sonar)
+        return;
+    // Disabling a device closes its views: the grid follows the list's disabled devices.
+    for (const DeviceBasePtr& d : m_list.devices()) {
+        const auto* aux = dynamic_cast<const DeviceAux*>(d.get());
+        if (aux && aux->lockParent() == sonar)
+            m_list.OnDisableDevice(d);
+    }
+}
+
+void DeviceController::OnUpdateLumoraAuxPortDevice(uint deviceID, uint auxPortIndex)
+{
+    if (auxPortIndex <= 1)
+        updateLumoraAuxPortDevice(deviceID, auxPortIndex);
+}
+
+void DeviceController::OnUpdateMechSonarAuxPortDevice(uint deviceID, uint auxPortIndex)
+{
+    if (auxPortIndex == 0)
+        updateMechanicalSonarAuxPortDevice(deviceID, auxPortIndex);
+}
+
+void DeviceController::updateLumoraAuxPortDevice(std::uint32_t deviceID, unsigned port)
+{
+    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, static_cast<std::uint16_t>(deviceID));
+    if (!sonar || !isLumoraType(sonar->typeId()))
+        return;
+    // A second port that no longer names a sensor keeps the one it had.
+    followAuxPort(sonar, port, port == 0);
+}
+
+void DeviceController::updateMechanicalSonarAuxPortDevice(std::uint32_t deviceID, unsigned port)
+{
+    const DeviceBasePtr sonar = findDevice(TypeSnson, static_cast<std::uint16_t>(deviceID));
+    if (!sonar || !isMechanicalSonarType(sonar->typeId()))
+        return;
+    followAuxPort(sonar, port, true);
+}
+
+void DeviceController::followAuxPort(const DeviceBasePtr& sonar, unsigned port, bool removeWhenNone)
+{
+    const auto* host = dynamic_cast<const AuxPortHost*>(sonar.get());
+    if (!host)
+        return;
+    DeviceBasePtr aux = findNodeDevice(sonar, port);
+    if (!host->auxPortHasDevice(port)) {
+        if (aux && removeWhenNone)
+            m_list.removeDevice(aux);
+        return;
+    }
+    const int type = host->getAuxPortDeviceType(port);
+    if (aux && aux->typeId() != type) {
+        m_list.removeDevice(aux);
+        aux.reset();
+    }
+    if (!aux)
+        addAuxDevice(sonar, type, port);
+}
+
+void DeviceController::updateAuxPortDevices()
+{
+    const std::vector<DeviceBasePtr> devices = m_list.devices();
+    for (const DeviceBasePtr& d : devices) {
+        if (isLumoraType(d->typeId())) {
+            updateLumoraAuxPortDevice(d->getDeviceID(), 0);
+            updateLumoraAuxPortDevice(d->getDeviceID(), 1);
+        } else if (isMechanicalSonarType(d->typeId())) {
+            updateMechanicalSonarAuxPortDevice(d->getDeviceID(), 0);
+        }
+    }
+}
 
 } // namespace gui

@@ -30,6 +30,8 @@ void registerControllerMetaTypes()
         qRegisterMetaType<rdx::CommPortMapping>("rdx::CommPortMapping");
         qRegisterMetaType<gui::DeviceBasePtr>("gui::DeviceBasePtr");
         qRegisterMetaType<std::string>("std::string");
+        qRegisterMetaType<gui::RawV4Reply>("gui::RawV4Reply");
+        qRegisterMetaType<gui::RawV4Reply>("RawV4Reply");
         return true;
     }();
     (void)registered;
@@ -83,8 +85,34 @@ DeviceBasePtr DeviceController::addDevice(int typeId, bool replay)
         return {};
     if (typeId == TypeZephalNav && !replay && m_list.countOfType(TypeChart) == 0)
         m_list.addDevice(TypeChart, false);
+    connectByClass(device);
     updateTransmitterCount();
     return device;
+}
+
+void DeviceController::connectByClass(const DeviceBasePtr& device)
+{
+    // The family classes declare these members; a model without one is not of that class.
+    const auto connectIfDeclared = [](QObject* sender, const char* signal, QObject* receiver, const char* slot) {
+        if (sender->metaObject()->indexOfSignal(signal) < 0 || receiver->metaObject()->indexOfSlot(slot) < 0)
+            return;
+        const QByteArray signalText = QByteArray("2") + signal;   // what SIGNAL() makes of it
+        const QByteArray slotText = QByteArray("1") + slot;       // and SLOT()
+        connect(sender, signalText.constData(), receiver, slotText.constData(), Qt::UniqueConnection);
+    };
+    QObject* model = device.get();
+    const int type = device->typeId();
+    if (isLumoraType(type)) {
+        connectIfDeclared(model, "updateAuxPortDevice(uint,uint)", this, "OnUpdateLumoraAuxPortDevice(uint,uint)");
+        connectIfDeclared(this, "broadcastAltimeterValue(double)", model, "onBroadcastAltimeterValue(double)");
+        connectIfDeclared(this, "setImageFilteringTypeChanged()", model, "onSetImageFilteringTypeChanged()");
+        connectIfDeclared(this, "setImageFilteringParametersChanged()", model,
+                          "onSetImageFilteringParametersChanged()");
+    } else if (isMechanicalSonarType(type)) {
+        connectIfDeclared(model, "updateAuxPortDevice(uint,uint)", this, "OnUpdateMechSonarAuxPortDevice(uint,uint)");
+    } else if (type == TypeAltimeter || type == TypeAuxAltimeter || type == TypeAltimeterMk2) {
+        connectIfDeclared(model, "broadcastAltimeterValue(double)", this, "onBroadcastAltimeterValue(double)");
+    }
 }
 
 void DeviceController::bindNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)

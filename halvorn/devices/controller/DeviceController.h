@@ -10,6 +10,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
+#include "devices/controller/RawV4Reply.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"
@@ -49,6 +50,12 @@ public:
     bool findPortNumber(const std::string& name, std::uint16_t& number) const;
     bool findPortEntry(std::uint16_t number, std::string& name) const;
     void addAuxDevice(const DeviceBasePtr& parent, int typeId, unsigned port);
+    // Every listed sonar's auxiliary-port sensors follow its port settings (after a project was loaded).
+    void updateAuxPortDevices();
+    void updateLumoraAuxPortDevice(std::uint32_t deviceID, unsigned port);
+    void updateMechanicalSonarAuxPortDevice(std::uint32_t deviceID, unsigned port);
+    // The imaging sonar's AHRS switched on or off: its auxiliary sensors come back or are disabled.
+    void onEnableAhrs(ushort nodeID, ushort deviceID, bool enable);
     void updateTransmitterCount();
     const QStringList& comPorts() const { return m_comPorts; }
     const QStringList& secondPorts() const { return m_secondPorts; }
@@ -59,6 +66,8 @@ public:
     // Also outside replay.
     void OnSetASCIIString(uint deviceID, int typeId, const QString& text);
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
+    // A serial sensor's reply goes to the model whose node it came from, as text.
+    void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
 
 public slots:
     void OnAddDevice(gui::EDeviceTypeID deviceType);
@@ -77,6 +86,8 @@ public slots:
     void OnDisconnectNode(gui::EDeviceTypeID deviceType, ushort deviceID);
     void OnConnectAuxNode(ushort nodeID, ushort deviceID);
     void OnDisconnectAuxNode(ushort nodeID, ushort deviceID);
+    void OnUpdateLumoraAuxPortDevice(uint deviceID, uint auxPortIndex);
+    void OnUpdateMechSonarAuxPortDevice(uint deviceID, uint auxPortIndex);
     void OnNotifyGenericNodeConnect(ushort nodeID) { emit genericNodeConnected(nodeID); }
     void onLumoraCommsUnavailable();
     // A RemV4 unit moved to another node: its model (scanning sonar or
@@ -117,6 +128,9 @@ signals:
 
 private:
     void addPseudoDevice(int typeId, const std::string& port, int baudRate);
+    void connectByClass(const DeviceBasePtr& device);
+    void connectImagingSonarAux(ushort nodeID, ushort deviceID);
+    void followAuxPort(const DeviceBasePtr& sonar, unsigned port, bool removeWhenNone);
 
     DeviceList m_list;
     std::map<DeviceBasePtr, ClientNodePtr> m_nodes;

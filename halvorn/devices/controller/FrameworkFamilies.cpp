@@ -10,6 +10,7 @@
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/standin/LumoraStandIns.h"
 #include "views/ViewTypes.h"
+#include "views/annotate/DeviceAnnotateWidget.h"
 
 namespace gui {
 
@@ -20,6 +21,7 @@ void registerFrameworkFamilies()
     annotate.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
         return new DeviceAnnotateNode(device, nodeID);
     };
+    annotate.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceAnnotateWidget(parent); };
     registerDeviceFamily({TypeAnnotate}, annotate);
 
     DeviceFamily global;

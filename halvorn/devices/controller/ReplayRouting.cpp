@@ -3,6 +3,7 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/generic/DeviceGeneric.h"
+#include "gui/ClientNode.h"
 #include "devices/standin/LumoraStandIns.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -85,6 +86,23 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
         return;
     if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get()))
         generic->processGenericData(data);
+}
+
+void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
+{
+    if (m_liveData)
+        return;
+    // The serial sensors, in this order; the first one listed on the reply's node takes it.
+    for (const int type : {33, 39, 34, 28, 40, 61, 58}) {
+        const DeviceBasePtr d = findDevice(type, static_cast<std::uint16_t>(deviceID));
+        const ClientNodePtr node = d ? getClientNode(d) : ClientNodePtr();
+        if (!node || node->nodeID() != v4reply.nodeId)
+            continue;
+        if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get()))
+            generic->onProcessAsciiString(QString::fromUtf8(reinterpret_cast<const char*>(v4reply.bytes.data()),
+                                                            static_cast<int>(v4reply.bytes.size())));
+        return;
+    }
 }
 
 void DeviceController::onSetLumoraStatus(QByteArray record)

@@ -1,4 +1,5 @@
 #include "devices/manager/CarouselWidget.h"
+#include "resources/ResourceImages.h"
 
 #include "devices/base/DeviceStatus.h"
 #include "devices/controller/DeviceController.h"
@@ -56,6 +57,7 @@ CarouselWidget::CarouselWidget(DeviceController* controller, QWidget* parent)
 
 void CarouselWidget::buildForm()
 {
+    resources::ensureImages();
     setObjectName(QStringLiteral("CarouselWidget"));
     setWindowTitle(QStringLiteral("Form"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -1,4 +1,5 @@
 #include "devices/manager/DeviceCarouselItem.h"
+#include "resources/ResourceImages.h"
 
 #include "devices/aux/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
@@ -71,6 +72,7 @@ DeviceCarouselItem::DeviceCarouselItem(const DeviceBasePtr& device, QWidget* par
 
 void DeviceCarouselItem::buildForm()
 {
+    resources::ensureImages();
     setObjectName(QStringLiteral("DeviceCarouselItem"));
     setWindowTitle(QStringLiteral("Form"));
     setFixedSize(48, 48);

@@ -1,4 +1,5 @@
 #include "devices/manager/DeviceManagerWidget.h"
+#include "resources/ResourceImages.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
@@ -92,6 +93,7 @@ DeviceManagerWidget::DeviceManagerWidget(DeviceController* controller, QWidget* 
 
 void DeviceManagerWidget::buildForm()
 {
+    resources::ensureImages();
     setObjectName(QStringLiteral("DeviceManagerWidget"));
     setWindowTitle(QStringLiteral("Form"));
     resize(680, 608);

@@ -1,4 +1,5 @@
 #include "devices/sensorhub/DeviceTidewellProps.h"
+#include "resources/ResourceImages.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
@@ -66,6 +67,7 @@ DeviceTidewellProps::DeviceTidewellProps(std::shared_ptr<DeviceTidewell> device,
                                          HubPortLookup portLookup)
     : QWidget(parent), m_device(std::move(device)), m_portLookup(std::move(portLookup)), m_confirm(askWithDisable)
 {
+    resources::ensureImages();
     m_form.build(this);
     m_form.tabWidget->setCurrentIndex(g_lastTab);
     m_form.label_ProgramStatus->hide();

@@ -1,4 +1,5 @@
 #include "opengl/scene/MarkerMeshes.h"
+#include "resources/ResourceImages.h"
 
 #include "opengl/render/GLContext.h"
 
@@ -66,7 +67,17 @@ void Crosshair::draw(GLContext& gl, GLboolean drawLines)
 
 const char* const Surface::kTexturePath = ":/images/ogl_textures/compass-surface.png";
 
-Surface::Surface(GLContext& gl, float y) : m_texture(std::make_unique<Texture>(gl, kTexturePath))
+namespace {
+
+const char* registeredTexturePath()
+{
+    resources::ensureImages();
+    return Surface::kTexturePath;
+}
+
+} // namespace
+
+Surface::Surface(GLContext& gl, float y) : m_texture(std::make_unique<Texture>(gl, registeredTexturePath()))
 {
     MeshArrays a;
     a.extraComponents = 2;

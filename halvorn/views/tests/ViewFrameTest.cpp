@@ -2,6 +2,7 @@
 // the anchor layout places overlays by anchor, edge and edge strip, and the
 // overlays are shown, hidden and found.
 #include "views/AnchorWidget.h"
+#include "views/FrameDropTargets.h"
 #include "views/ViewFrame.h"
 #include "views/ViewFrameSizer.h"
 #include "views/ViewWidget.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QWindow>
 
@@ -231,6 +233,40 @@ TEST(ViewFrameForm, TheStyleSheetsFindTheWidgetsTheyAddress)
     EXPECT_EQ(centrePage->findChild<AnchorWidget*>("widget_Centre"), frame.findChild<AnchorWidget*>());
     for (const char* name : {"toolButton_Add", "toolButton_Top", "toolButton_Left", "toolButton_Right", "toolButton_Bottom"})
         EXPECT_NE(stack->widget(1)->findChild<QWidget*>(name), nullptr) << name;
+}
+
+// How many pixels of an image carry ink.
+int inkOf(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int ink = 0;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            ink += qAlpha(argb.pixel(x, y)) > 128 ? 1 : 0;
+    return ink;
+}
+
+TEST(ViewFrameForm, TheCloseActionAndTheDropButtonsShowPicturesNotDots)
+{
+    ViewFrame frame;
+    auto* close = frame.findChild<QAction*>("actionClose");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->icon().isNull());
+    EXPECT_GT(inkOf(close->icon().pixmap(24).toImage()), 20);
+    // A tool button without an icon falls back to its text, the three dots.
+    QToolButton dotsOnly;
+    dotsOnly.setText(QStringLiteral("..."));
+    for (const char* name : {"toolButton_Add", "toolButton_Top", "toolButton_Left", "toolButton_Right", "toolButton_Bottom"}) {
+        auto* button = frame.dropTargets()->findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->icon().isNull()) << name;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_GT(inkOf(button->icon().pixmap(button->iconSize()).toImage()), 20) << name;
+        button->resize(32, 32);
+        dotsOnly.resize(32, 32);
+        dotsOnly.setEnabled(button->isEnabled());
+        EXPECT_NE(button->grab().toImage(), dotsOnly.grab().toImage()) << name;
+    }
 }
 
 TEST(ViewFrameForm, TheCloseActionAndALostViewEndTheFrame)

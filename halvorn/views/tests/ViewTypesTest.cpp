@@ -1,6 +1,7 @@
 // The view names the program registers, created through the device
 // framework's view factory, directly and through the family registration.
 #include "views/ViewTypes.h"
+#include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/overlays/Lumora3DControls.h"
 #include "views/overlays/LumoraControls.h"
 #include "views/sonar/DeviceSonarWidget.h"
@@ -27,6 +28,7 @@ const NamedView namedViews[] = {
     {DeviceSonarWidget::kLayoutType, "views::DeviceSonarWidget"},
     {LumoraControls::typeName, "views::LumoraControls"},
     {Lumora3DControls::typeName, "views::Lumora3DControls"},
+    {DeviceAnnotateWidget::kLayoutType, "views::DeviceAnnotateWidget"},
 };
 
 class ViewTypes : public ::testing::Test {
@@ -65,6 +67,10 @@ TEST_F(ViewTypes, FamilyRegistrationRegistersTheViews)
 {
     gui::registerFrameworkFamilies();
     expectEveryNameCreatesItsClass();
+    // The annotation device's default view is the annotation view.
+    std::unique_ptr<QWidget> annotation(gui::createDeviceWidget(51, nullptr));
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_STREQ(annotation->metaObject()->className(), "views::DeviceAnnotateWidget");
 }
 
 } // namespace

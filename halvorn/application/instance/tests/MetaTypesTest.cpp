@@ -1,36 +1,62 @@
 #include "application/instance/MetaTypes.h"
-#include "application/units/Units.h"
-
-#include <QMetaType>
-#include <QSequentialIterable>
-#include <QVariant>
+#include "application/instance/ProgramMetaTypes.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QMetaType>
+#include <QObject>
+#include <QSequentialIterable>
+#include <QThread>
+#include <QVariant>
+
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
-
-Q_DECLARE_METATYPE(std::string)
+#include "support/Eventually.h"
 
 namespace {
 
-TEST(MetaTypes, NamesResolveAndRepeatedRegistrationKeepsThem)
+// Every name the program registers for a type it has today.
+const char* const kRegisteredNames[] = {
+    "rdx::UInt32", "rdx::UInt16", "rdx::CommPortMapping", "std::string", "std::vector<std::string>",
+    "std::map<std::string,std::vector<std::string>>", "std::vector<QVector3D>", "cv::Mat", "DeviceBasePtr",
+    "gui::ClientNodePtr", "gui::EPropertyType", "gui::EDeviceTypeID", "CTgtImg", "console::LumoraR140Config",
+    "console::LumoraFrequencyConfig", "console::LumoraR165Config", "console::LumoraAuxConfig",
+    "console::LumoraConfig", "VQF::LumoraStatusRecord", "VQF::GLogTargetImage", "VQF::HalvornPlaybackTargetImage",
+    "Processor::AltimeterConfig", "Processor::NavConfig", "SonarAuxConfig", "FpgaVersionMsg",
+    "FpgaCalibrationMsg", "VersionMsg", "TidewellBBUserMsg", "TidewellUserCfg", "ZoomParamsInfo",
+    "ScreencastSettings", "DeviceAltimeterSettings", "DeviceGpsSettings", "DeviceCompassSettings",
+    "RuzI4Viz::RemV4OutputConfig", "TargetTracking::TargetTrackingStatus", "ParamsBInfo", "units::UnitSystem",
+    "boost::property_tree::ptree", "std::vector<std::shared_ptr<boost::property_tree::ptree>>",
+    "RawV4Reply", "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const"};
+
+TEST(MetaTypes, EveryNameResolvesAndRepeatedRegistrationKeepsIt)
 {
     app::registerMetaTypes();
-    const int unitSystem = QMetaType::type("units::UnitSystem");
+    std::vector<int> ids;
+    for (const char* name : kRegisteredNames) {
+        ids.push_back(QMetaType::type(name));
+        EXPECT_NE(ids.back(), QMetaType::UnknownType) << name;
+    }
     app::registerMetaTypes();
-    EXPECT_EQ(QMetaType::type("units::UnitSystem"), unitSystem);
-    EXPECT_EQ(unitSystem, qMetaTypeId<units::UnitSystem>());
-    for (const char* name : {"rdx::UInt32", "rdx::UInt16", "std::string", "std::vector<std::string>",
-                             "std::vector<QVector3D>", "boost::property_tree::ptree", "ScreencastSettings",
-                             "LoggerDataSettings::EDataFormat", "std::shared_ptr<QTemporaryDir>", "void*const",
-                             "Processor::NavConfig", "RuzI4Viz::RemV4OutputConfig"})
-        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(QMetaType::type(kRegisteredNames[i]), ids[i]) << kRegisteredNames[i];
+}
+
+TEST(MetaTypes, NamesMeanTheProgramsOwnTypes)
+{
+    app::registerMetaTypes();
     EXPECT_EQ(QMetaType::type("rdx::UInt32"), QMetaType::UInt);
     EXPECT_EQ(QMetaType::type("rdx::UInt16"), QMetaType::UShort);
+    EXPECT_EQ(QMetaType::type("gui::EPropertyType"), QMetaType::Int);
+    EXPECT_EQ(QMetaType::type("units::UnitSystem"), qMetaTypeId<units::UnitSystem>());
+    EXPECT_EQ(QMetaType::type("DeviceBasePtr"), qMetaTypeId<gui::DeviceBasePtr>());
+    EXPECT_EQ(QMetaType::type("console::LumoraConfig"), qMetaTypeId<console::LumoraConfig>());
+    EXPECT_EQ(QMetaType::type("TargetTracking::TargetTrackingStatus"), qMetaTypeId<tracking::TargetTrackingStatus>());
+    EXPECT_EQ(QMetaType::sizeOf(QMetaType::type("VQF::LumoraStatusRecord")), int(sizeof(VQF::LumoraStatusRecord)));
 }
 
 TEST(MetaTypes, StringVectorIsIterableInAVariant)
@@ -41,4 +67,78 @@ TEST(MetaTypes, StringVectorIsIterableInAVariant)
     EXPECT_EQ(variant.value<QSequentialIterable>().size(), 2);
 }
 
+// Takes values on its own thread; the queued calls name the types only by their
+// registered names, as a queued connection does.
+class Receiver : public QObject {
+    Q_OBJECT
+public:
+    std::mutex lock;
+    console::LumoraConfig config;
+    VQF::LumoraStatusRecord status;
+    CTgtImg image;
+    QThread* configThread = nullptr;
+    int received = 0;
+
+public slots:
+    void takeConfig(console::LumoraConfig value)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        config = value;
+        configThread = QThread::currentThread();
+        ++received;
+    }
+    void takeStatus(VQF::LumoraStatusRecord value)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        status = value;
+        ++received;
+    }
+    void takeImage(CTgtImg value)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        image = value;
+        ++received;
+    }
+};
+
+TEST(MetaTypes, RepresentativeRecordsCrossAQueuedConnectionIntact)
+{
+    app::registerMetaTypes();
+    QThread worker;
+    Receiver receiver;
+    receiver.moveToThread(&worker);
+    worker.start();
+
+    console::LumoraConfig config;
+    config.range = 42.5;
+    config.gain = 77;
+    config.manualTxLength = 1234;
+    VQF::LumoraStatusRecord status;
+    status.sonarId = 0x1234;
+    CTgtImg image;
+    image.m_header.m_deviceId = 321;
+    image.m_sonarTypeCode = 4;
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(&receiver, "takeConfig", Qt::QueuedConnection,
+                                          Q_ARG(console::LumoraConfig, config)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&receiver, "takeStatus", Qt::QueuedConnection,
+                                          Q_ARG(VQF::LumoraStatusRecord, status)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&receiver, "takeImage", Qt::QueuedConnection, Q_ARG(CTgtImg, image)));
+    EXPECT_TRUE(testsupport::eventually([&] {
+        std::lock_guard<std::mutex> hold(receiver.lock);
+        return receiver.received == 3;
+    }));
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(receiver.configThread, &worker);
+    EXPECT_EQ(receiver.config.range, 42.5);
+    EXPECT_EQ(receiver.config.gain, 77);
+    EXPECT_EQ(receiver.config.manualTxLength, 1234u);
+    EXPECT_EQ(receiver.status.sonarId, 0x1234);
+    EXPECT_EQ(receiver.image.m_header.m_deviceId, 321);
+    EXPECT_EQ(receiver.image.m_sonarTypeCode, 4);
+}
+
 } // namespace
+
+#include "MetaTypesTest.moc"

@@ -85,3 +85,35 @@ TEST_F(Replay, GenericRecordsReachTheirDeviceExceptForTheAhrsAltimeterId)
     controller.OnSetGenericData(45, 33, &record);
     EXPECT_EQ(dynamic_cast<TestSensor*>(controller.findDevice(33, 45).get())->records, 0);
 }
+
+TEST_F(Replay, ASerialSensorsReplyGoesAsTextToTheModelOnTheRepliesNodeOnly)
+{
+    // Two listed sensors with the same device ID: a compass on node 60 and a GPS on node 61.
+    const DeviceBasePtr compass = controller.addDevice(33, false);
+    const DeviceBasePtr gps = controller.addDevice(34, false);
+    ASSERT_TRUE(compass && gps);
+    compass->setDeviceID(7);
+    gps->setDeviceID(7);
+    controller.bindNode(compass, 60);
+    controller.bindNode(gps, 61);
+    QStringList compassText;
+    QStringList gpsText;
+    QObject::connect(static_cast<DeviceGeneric*>(compass.get()), &DeviceGeneric::processAsciiString,
+                     [&](QString t) { compassText.append(t); });
+    QObject::connect(static_cast<DeviceGeneric*>(gps.get()), &DeviceGeneric::processAsciiString,
+                     [&](QString t) { gpsText.append(t); });
+
+    const std::string text = "$GPHDT,12.5,T";
+    controller.OnSetRawV4Reply(7, RawV4Reply{61, std::vector<std::uint8_t>(text.begin(), text.end())});
+    EXPECT_TRUE(compassText.isEmpty());
+    EXPECT_EQ(gpsText, QStringList{"$GPHDT,12.5,T"});
+    // A reply from a node no sensor of that ID is on, or for another ID, reaches nobody.
+    controller.OnSetRawV4Reply(7, RawV4Reply{62, {'x'}});
+    controller.OnSetRawV4Reply(8, RawV4Reply{60, {'x'}});
+    EXPECT_TRUE(compassText.isEmpty());
+    EXPECT_EQ(gpsText.size(), 1);
+    // Live data takes no replayed replies.
+    controller.OnReplayModeChanged(false);
+    controller.OnSetRawV4Reply(7, RawV4Reply{60, {'x'}});
+    EXPECT_TRUE(compassText.isEmpty());
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the controller reads from a sonar with auxiliary serial ports to keep
+// the sensor models of those ports in step with the ports' settings: whether a
+// port's configuration names a sensor and which. The sonar models implement it.
+
+namespace gui {
+
+class AuxPortHost {
+public:
+    virtual ~AuxPortHost() = default;
+    // The port is enabled and its configuration names a kind of sensor.
+    virtual bool auxPortHasDevice(unsigned port) const = 0;
+    // The type id of the sensor the port's configuration names: 39 compass, 40 altimeter, 0 none.
+    virtual int getAuxPortDeviceType(unsigned port) const = 0;
+    // False once the user switched the imaging sonar's AHRS off; its second port then brings no sensor.
+    virtual bool isAhrsEnabled() const { return true; }
+};
+
+} // namespace gui

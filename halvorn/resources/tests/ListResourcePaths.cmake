@@ -1,0 +1,20 @@
+# Writes every ":/..." resource path that the program's sources name as a C++
+# string table, one entry per distinct path: cmake -DSOURCES_LIST=<file with one
+# source per line> -DOUTPUT=<header> -P ListResourcePaths.cmake
+file(STRINGS ${SOURCES_LIST} sources)
+set(paths)
+foreach(source ${sources})
+  file(STRINGS "${source}" lines REGEX "\":/[^\"]*\"")
+  foreach(line ${lines})
+    string(REGEX MATCHALL "\":/[^\"]*\"" found "${line}")
+    list(APPEND paths ${found})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES paths)
+list(SORT paths)
+set(text "// Generated at build time from the program's sources: every resource path they name.\n")
+foreach(path ${paths})
+  string(APPEND text "${path},\n")
+endforeach()
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
