@@ -390,11 +390,13 @@ uint16_t CLmrDevice::SetSurveyNetworkMode(uint16_t mode)
 
 void CLmrDevice::ReportProgress(int32_t code, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint32_t v5)
 {
-    std::lock_guard<std::mutex> lock(m_progressMutex);
+    // A record of the call's own: the handler may answer it by starting
+    // another job of this device, which reports again on this thread.
     const uint32_t values[5] = {v1, v2, v3, v4, v5};
-    m_progress.fill(m_deviceId, code, values);
+    ProgressRecord record;
+    record.fill(m_deviceId, code, values);
     if (m_network)
-        m_network->CallHandler(handler::Progress, ProgressRecord::Length, m_progress.data());
+        m_network->CallHandler(handler::Progress, ProgressRecord::Length, record.data());
 }
 
 } // namespace lmr

@@ -212,8 +212,6 @@ private:
     std::atomic<uint8_t> m_statusCode{0};
     std::atomic<bool> m_retryEnable{false};
 
-    std::mutex m_progressMutex;
-    ProgressRecord m_progress;
     std::mutex m_sendMutex;
 };
 

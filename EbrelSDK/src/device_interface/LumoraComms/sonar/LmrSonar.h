@@ -75,7 +75,7 @@ struct SonarCommandTimings {
 //      otherwise one component lock: gap control, geometry, rescale, gain
 //      curves, zoom, codec; never two of them at once
 //   5. leaf locks: the digitisation-gates message, head parameters, gain-boost table, device configuration
-//      messages, the device's received-message, progress and send locks,
+//      messages, the device's received-message and send locks,
 //      the gain-table transfer slot, a gain-table transfer's node list (it
 //      signals its counting event under it), the beam-table upload's block,
 //      the detection ring (DetectionReception), counting events
