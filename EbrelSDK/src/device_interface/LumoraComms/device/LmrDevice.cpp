@@ -72,7 +72,8 @@ void CLmrDevice::Send(const uint8_t* message, uint32_t length, uint8_t destinati
 {
     if (!message || length < wire::HeaderSize)
         return;
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    // No lock: the message is built in a copy, and the transport and the
+    // serial line keep their own sends whole.
     const uint16_t id = m_deviceId;
     if (id == 0 && softwareMode() != 3)
         return;

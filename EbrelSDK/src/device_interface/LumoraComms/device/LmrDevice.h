@@ -212,7 +212,6 @@ private:
     std::atomic<uint8_t> m_statusCode{0};
     std::atomic<bool> m_retryEnable{false};
 
-    std::mutex m_sendMutex;
 };
 
 } // namespace lmr

@@ -158,6 +158,13 @@ void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
         handler(type, length, data);
 }
 
+void CLumoraNetwork::CallHubHandler(int32_t type, int32_t length, void* data)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_handlerMutex);
+    if (const LmrHandlerFunction handler = m_hubHandler.load())
+        handler(type, length, data);
+}
+
 uint32_t CLumoraNetwork::SetHandlerFunction(LmrHandlerFunction handler)
 {
     m_handler = handler;

@@ -64,7 +64,9 @@ public:
     uint32_t SendTo(const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
                     uint32_t length);
 
+    // The host's handlers, called one at a time under the handler lock.
     void CallHandler(int32_t type, int32_t length, void* data);
+    void CallHubHandler(int32_t type, int32_t length, void* data);
     uint32_t SetHandlerFunction(LmrHandlerFunction handler);
     void SetHubHandlerFunction(LmrHandlerFunction handler) { m_hubHandler = handler; }
     LmrHandlerFunction hubHandler() const { return m_hubHandler; }

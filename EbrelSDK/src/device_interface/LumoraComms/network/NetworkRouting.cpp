@@ -30,6 +30,8 @@ void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint
         return;
     SonarView view;
     std::lock_guard<std::mutex> lock(m_receiveMutex);
+    if (!m_acceptInput)
+        return;
     view = sonarSnapshot();
     const SonarList& sonars = *view;
     if (length < wire::HeaderSize || (message[0] == wire::type::SonarStatus && length < wire::StatusMinimumLength)) {
@@ -127,8 +129,7 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
     }
     const uint8_t* message = buffer.data();
     if (message[wire::TypeOffset] == wire::type::HubMessage)
-        if (const LmrHandlerFunction hubHandler = m_hubHandler.load())
-            hubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
+        CallHubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
 
     hubs = hubSnapshot();
     const uint16_t id = readU16(message, wire::DeviceIdOffset);

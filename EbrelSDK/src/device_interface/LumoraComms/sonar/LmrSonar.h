@@ -428,7 +428,8 @@ private:
     sector::DigitisationGates m_gates;
     std::atomic<uint16_t> m_gatesPreparedFor{0};
 
-    // The serial data messages of the sonar's two ports.
+    // The headers of the serial data messages of the sonar's two ports,
+    // written only by the constructor.
     std::array<uint8_t, SerialDataLength> m_serialData0{};
     std::array<uint8_t, SerialDataLength> m_serialData1{};
     uint8_t* m_port0Message = nullptr;
