@@ -255,7 +255,7 @@ void CLmrDevice::CheckOfflineConfig()
         return;
     uint16_t w16, w12;
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         w16 = m_statusWords[2];
         w12 = m_statusWords[3];
     }
@@ -273,7 +273,7 @@ void CLmrDevice::OnAck(const uint8_t* message, uint32_t length)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         std::memcpy(m_lastAck.data(), message, m_lastAck.size());
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
@@ -289,7 +289,7 @@ void CLmrDevice::OnFlashBlock(const uint8_t* message, uint32_t length)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         std::memcpy(m_lastFlashBlock.data(), message, m_lastFlashBlock.size());
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
@@ -307,7 +307,7 @@ void CLmrDevice::OnStatus(const uint8_t* message, uint32_t length)
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
         uint16_t w16, w12;
         {
-            std::lock_guard<std::mutex> lock(m_receivedMutex);
+            std::lock_guard lock(m_receivedMutex);
             m_statusWords = {readU16(message, 8),  readU16(message, 10), readU16(message, 16),
                              readU16(message, 12), readU16(message, 14), readU16(message, 18)};
             w16 = m_statusWords[2];
@@ -333,19 +333,19 @@ void CLmrDevice::OnUnknownMessage(const uint8_t* message, uint32_t) { Report(han
 
 std::array<uint8_t, 16> CLmrDevice::lastAcknowledgment() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_lastAck;
 }
 
 std::array<uint8_t, 1040> CLmrDevice::lastFlashBlock() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_lastFlashBlock;
 }
 
 std::array<uint16_t, 6> CLmrDevice::statusWords() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_statusWords;
 }
 

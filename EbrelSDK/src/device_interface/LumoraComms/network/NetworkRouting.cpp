@@ -17,7 +17,7 @@ void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, u
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
     SonarView sonars;   // released after the receive lock
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     sonars = sonarSnapshot();
@@ -29,7 +29,7 @@ void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint
     if (!message || length == 0)
         return;
     SonarView view;
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     view = sonarSnapshot();
@@ -120,7 +120,7 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
     HubList hubs;
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     if (length < wire::HeaderSize) {
