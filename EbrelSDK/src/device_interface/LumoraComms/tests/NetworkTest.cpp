@@ -310,6 +310,24 @@ TEST_F(LmrNetwork, StopWhileDatagramsArriveNeitherHangsNorRoutesAfterwards)
     EXPECT_EQ(network->receivedMessageCount(), afterStop);
 }
 
+TEST_F(LmrNetwork, SerialInputAfterStopIsNeitherRoutedNorReported)
+{
+    startWithHandler();
+    auto sonar = network->GetSonar(0x22);
+    network->Stop();
+    recorder().clear();
+    const uint32_t before = network->receivedMessageCount();
+    StatusFields fields;
+    fields.id = 0x22;
+    const auto serialStatus = status(fields);
+    network->OnPortData(5, serialStatus.data(), static_cast<uint32_t>(serialStatus.size()));
+    const auto g = message('G', 0x22, 8);
+    network->OnPortData(5, g.data(), static_cast<uint32_t>(g.size()));
+    EXPECT_EQ(network->receivedMessageCount(), before);
+    EXPECT_EQ(sonar->receivedMessageCount(), 0u);
+    EXPECT_TRUE(recorder().calls().empty());
+}
+
 TEST_F(LmrNetwork, ResetCountersClearsNetworkAndSonarCounts)
 {
     startWithHandler();
