@@ -178,11 +178,13 @@ void DeviceController::restoreInitialState()
     }
     setState(runstate::Stop);
     join();
+    std::vector<DevicePtr> removed;   // destroyed after the lock: a device's end may join its threads
     {
         std::lock_guard<std::recursive_mutex> table(m_deviceTableMutex);
-        m_nodes.clear().clear();
+        removed = m_nodes.clear();
         m_seenSonarIds.clear();
     }
+    removed.clear();
     createPermanentDevices();
     if (m_halPaused.exchange(false) && m_halOpen)
         HAL_Pause(m_hal, false);

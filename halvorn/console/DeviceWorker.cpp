@@ -31,8 +31,12 @@ void DeviceController::run()
         SYS_LOG(error) << "Sonar network unavailable: " << error.what();
         const uint32_t state = m_state.load();
         if (state != runstate::Stop && state != runstate::Reset) {
-            std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
-            publishAsStatusDevice(m_portListMessage.header, MsgSonarNetworkUnavailable, 0, nullptr);
+            CommonInterfaceHeader header;
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+                header = m_portListMessage.header;
+            }
+            publishAsStatusDevice(header, MsgSonarNetworkUnavailable, 0, nullptr);
             wakeUp();
         }
     }
@@ -128,11 +132,13 @@ void DeviceController::performReset()
     };
     while (m_started && !pauseOver())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<DevicePtr> removed;   // destroyed after the lock, which the library's thread may be waiting for
     {
         std::lock_guard<std::recursive_mutex> lock(m_deviceTableMutex);
-        m_nodes.removeIf([](const IDevice& device) { return !isPermanentType(device.getDeviceType()); }).clear();
+        removed = m_nodes.removeIf([](const IDevice& device) { return !isPermanentType(device.getDeviceType()); });
         m_seenSonarIds.clear();
     }
+    removed.clear();
     m_sync.clear();
     m_resumed = true;
     if (m_halOpen)

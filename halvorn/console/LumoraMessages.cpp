@@ -27,10 +27,9 @@ bool isPermanentType(int32_t type) { return type == 22 || type == 23 || type == 
 // A sonar never resolves to one of the permanent devices, whatever its id.
 DevicePtr findSonarDevice(const NodeTable& nodes, uint16_t id)
 {
-    for (const DevicePtr& device : nodes.snapshot())
-        if (device && device->getDeviceId() == id && !isPermanentType(device->getDeviceType()))
-            return device;
-    return nullptr;
+    return nodes.findFirst([id](const IDevice& device) {
+        return device.getDeviceId() == id && !isPermanentType(device.getDeviceType());
+    });
 }
 
 uint16_t recordId(const uint8_t* record)
@@ -84,35 +83,43 @@ void DeviceController::onLumoraMessage(int32_t type, int32_t length, void* data)
 
 void DeviceController::handleLumoraStatus(int32_t length, const rdx::CommPortMapping& reported)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+    // Published from a copy after the message lock: a client's callback may
+    // take its time or call back into the controller.
+    PortListMessage message;
     {
-        std::lock_guard<std::mutex> lists(m_listMutex);
-        if (rdx::sameMapping(reported, m_reportedPorts))
-            return;
-        m_reportedPorts = reported;
+        std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+        {
+            std::lock_guard<std::mutex> lists(m_listMutex);
+            if (rdx::sameMapping(reported, m_reportedPorts))
+                return;
+            m_reportedPorts = reported;
+        }
+        m_portListMessage.ports = controllerPortList(reported);
+        message = m_portListMessage;
     }
-    m_portListMessage.ports = controllerPortList(reported);
-    publishAsStatusDevice(m_portListMessage.header, MsgSerialPortList, sizeof(m_portListMessage),
-                          reinterpret_cast<const uint8_t*>(&m_portListMessage));
+    publishAsStatusDevice(message.header, MsgSerialPortList, sizeof(message), reinterpret_cast<const uint8_t*>(&message));
     wakeUp();
 }
 
 void DeviceController::handleAdapterList(const std::vector<std::string>& adapters)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+    AdapterListMessage message;
     {
-        std::lock_guard<std::mutex> lists(m_listMutex);
-        if (adapters == m_reportedAdapters)
-            return;
-        m_reportedAdapters = adapters;
+        std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+        {
+            std::lock_guard<std::mutex> lists(m_listMutex);
+            if (adapters == m_reportedAdapters)
+                return;
+            m_reportedAdapters = adapters;
+        }
+        std::vector<std::string> distinct;
+        for (const std::string& adapter : adapters)
+            if (std::find(distinct.begin(), distinct.end(), adapter) == distinct.end())
+                distinct.push_back(adapter);
+        m_adapterListMessage.adapters = std::move(distinct);
+        message = m_adapterListMessage;
     }
-    std::vector<std::string> distinct;
-    for (const std::string& adapter : adapters)
-        if (std::find(distinct.begin(), distinct.end(), adapter) == distinct.end())
-            distinct.push_back(adapter);
-    m_adapterListMessage.adapters = std::move(distinct);
-    publishAsStatusDevice(m_adapterListMessage.header, MsgAdapterList, sizeof(m_adapterListMessage),
-                          reinterpret_cast<const uint8_t*>(&m_adapterListMessage));
+    publishAsStatusDevice(message.header, MsgAdapterList, sizeof(message), reinterpret_cast<const uint8_t*>(&message));
     wakeUp();
 }
 
@@ -150,6 +157,12 @@ DevicePtr DeviceController::createSonarDevice(uint16_t id, uint8_t firstByte, ui
 
 DevicePtr DeviceController::getOrAddDevice(uint16_t id, uint8_t firstByte)
 {
+    // A known sonar, as for nearly every record, is found without the
+    // device-table lock; adding one takes it and looks again.
+    if (DevicePtr existing = findSonarDevice(m_nodes, id)) {
+        existing->setState(1);
+        return existing;
+    }
     std::lock_guard<std::recursive_mutex> lock(m_deviceTableMutex);
     if (DevicePtr existing = findSonarDevice(m_nodes, id)) {
         existing->setState(1);

@@ -38,6 +38,18 @@ public:
     // Removes and returns every device and gives the shared pool back.
     std::vector<DevicePtr> clear();
     std::vector<DevicePtr> snapshot() const;
+    // The first device, in node order, for which match is true; walks the
+    // table under its lock without copying it (the receive path asks once
+    // per record). match must not call back into the table.
+    template <typename Match>
+    DevicePtr findFirst(Match&& match) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const DevicePtr& device : m_nodes)
+            if (device && match(*device))
+                return device;
+        return nullptr;
+    }
 
 private:
     uint16_t allocateNode(const IDevice& device);

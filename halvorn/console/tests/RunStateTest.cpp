@@ -19,7 +19,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
+#include <thread>
 
 using namespace console;
 using namespace std::chrono_literals;
@@ -211,6 +213,41 @@ TEST_F(RunState, ResetKeepsOnlyThePermanentDevicesAfterThreeSeconds)
     EXPECT_TRUE(eventually([] { return controller().state() == runstate::SimulatorNavigation; }));
     for (uint16_t node : {kStatusNode, kLogSetRecorderNode, kEcdRecorderNode})
         EXPECT_NE(controller().nodeTable().at(node), nullptr) << node;
+}
+
+// A device whose end waits for another thread that reads the device table
+// (a sonar joining its worker while the library asks the controller).
+class TableReadingOnItsEnd : public TestDevice {
+public:
+    TableReadingOnItsEnd(std::atomic<int>& finished) : TestDevice(4, 14), m_finished(finished) {}
+    ~TableReadingOnItsEnd() override
+    {
+        // Detached: were the table still locked here, it ends once the lock is free.
+        auto done = std::make_shared<std::promise<void>>();
+        auto read = done->get_future();
+        std::thread([done] {
+            (void)controller().seenSonarIds();
+            done->set_value();
+        }).detach();
+        m_finished = read.wait_for(5s) == std::future_status::ready ? 1 : 0;
+    }
+
+private:
+    std::atomic<int>& m_finished;
+};
+
+TEST_F(RunState, DevicesEndOutsideTheDeviceTableLockInAReset)
+{
+    controller().setState(runstate::SimulatorNavigation);
+    std::atomic<int> finished {-1};
+    {
+        DevicePtr device = std::make_shared<TableReadingOnItsEnd>(finished);
+        ASSERT_TRUE(CommonDevice::addToNodeTable(device));
+    }
+    controller().setState(runstate::Reset);
+    time.advance(3s);
+    ASSERT_TRUE(eventually([&] { return finished != -1; }));
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)

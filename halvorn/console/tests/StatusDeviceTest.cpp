@@ -7,7 +7,14 @@
 #include "console/StatusDevice.h"
 #include "console/StatusWords.h"
 
+#include "LumoraComms/LmrTypes.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace console;
 using consoletest::MessageLog;
@@ -165,6 +172,31 @@ TEST_F(StatusNode, RepeatedPortListIsPublishedOnceWithoutDuplicatesAndHubsMarked
 
     controller.handleLumoraStatus(1, {port("/dev/ttyS0", 1)});
     EXPECT_EQ(log.ofType(16).size(), 2u);
+}
+
+// A client handing a published list to a thread of its own and waiting for
+// it must not find the controller's message lock still held by the publisher.
+TEST_F(StatusNode, AClientWaitingForAnotherThreadThatReportsToTheControllerIsNotHeldUp)
+{
+    DeviceController& controller = DeviceController::instance();
+    std::atomic<int> answered {-1};
+    consoletest::BusClient waiting(kStatusNode, [&](int32_t, int32_t type, int32_t, const uint8_t*) {
+        if (type != 16 || answered != -1)
+            return;
+        // Detached: were the lock still held here, it ends once the lock is free.
+        auto done = std::make_shared<std::promise<void>>();
+        auto reported = done->get_future();
+        std::thread([done, &controller] {
+            std::vector<std::string> adapters {"10.0.0.1  (eth0)"};
+            controller.onLumoraMessage(lmr::handler::AdapterList, 1, &adapters);
+            done->set_value();
+        }).detach();
+        answered = reported.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? 1 : 0;
+    });
+    ASSERT_EQ(waiting.status(), status::Ok);
+    controller.handleLumoraStatus(1, {port("/dev/ttyS0", 1)});
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(controller.adapterList(), std::vector<std::string> {"10.0.0.1  (eth0)"});
 }
 
 TEST_F(StatusNode, CustomDeviceWithoutAnInstalledKindIsRefused)

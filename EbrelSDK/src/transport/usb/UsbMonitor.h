@@ -4,15 +4,23 @@
 // start, on every device arrival and removal, and whenever the HAL opens or
 // closes a port (markPortInUse).
 //
-// Every callback call holds the monitor lock, so the callback never runs on
-// two threads at once. The callback must return promptly and must not start
+// The callback runs only on the monitor thread (and on the thread of a
+// direct notifyUsbDevice call), never on the thread that marks a port in use:
+// that is the HAL's I/O thread, which carries every socket and serial port,
+// so an in-use change is queued and the monitor thread reports it. Calls are
+// serialised by the delivery lock; the monitor lock, which guards the port
+// list, is never held while the callback runs. The callback must not start
 // or stop the monitor.
+//
+// Lock order: lifecycle lock, then probe lock, then delivery lock, then the
+// monitor lock (a leaf).
 
 #include "transport/LumoraHal.h"
 #include "usb/DeviceEventSource.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -44,13 +52,25 @@ public:
     // first when asked. False when no callback is stored or it declined.
     bool notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, bool reprobe);
     // Sets the in-use flag of a listed port (an unlisted port changes
-    // nothing) and reports UsbDevice / InUseChanged without probing.
+    // nothing) and queues one UsbDevice / InUseChanged report, which the
+    // monitor thread makes without probing, with the list as it stands then.
+    // Never waits for the callback.
     void markPortInUse(int32_t port, bool inUse);
 
 private:
-    void run(int stopEvent);
-    bool sendInitialReports(int stopEvent);
-    void watchDeviceEvents(DeviceEventSource& source, int stopEvent);
+    // What the monitor thread waits on.
+    struct Events {
+        int stop;
+        int report;
+    };
+    void run(Events events);
+    bool sendInitialReports(Events events);
+    void watchDeviceEvents(DeviceEventSource& source, Events events);
+    // Waits until the stop event or the timeout, making queued in-use
+    // reports meanwhile; true when stopped.
+    bool waitReportingInUse(Events events, std::chrono::milliseconds timeout);
+    void reportQueuedInUseChanges();
+    bool deliver(const HalDeviceCallback& callback, UsbDeviceType type, UsbDeviceStatus status, UsbPortList ports);
     void discardCallback();
     void joinFinishedThread();
 
@@ -58,10 +78,16 @@ private:
     const PortProber m_probe;
     const std::chrono::milliseconds m_initialReportInterval;
 
-    // Guards the port list and the callback, and is held through every callback call.
+    // Held through every callback call and nothing else.
+    std::mutex m_deliveryMutex;
+
+    // Guards the port list, the callback, the queued in-use reports and the
+    // report event; never held while calling out.
     mutable std::mutex m_monitorMutex;
     HalDeviceCallback m_callback;
     UsbPortList m_ports;
+    std::size_t m_inUseReports = 0;   // queued in-use reports
+    int m_reportEvent = -1;
 
     // Serialises probes, which run without the monitor lock.
     std::mutex m_probeMutex;
@@ -69,7 +95,7 @@ private:
     // Guards the thread object and the stop event across start and stop.
     mutable std::mutex m_lifecycleMutex;
     std::thread m_thread;
-    int m_stopEvent = -1;
+    Events m_events { -1, -1 };
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_threadActive { false };
 };

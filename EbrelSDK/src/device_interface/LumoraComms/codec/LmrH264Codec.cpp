@@ -31,19 +31,19 @@ LmrH264Codec::~LmrH264Codec() { reset(); }
 
 void LmrH264Codec::Reset()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     reset();
 }
 
 bool LmrH264Codec::Decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return decode(data, length, output, height, width, scrambled);
 }
 
 bool LmrH264Codec::Encode(const uint8_t* image, size_t* length, uint8_t* output, int rows, int width)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return encode(image, length, output, rows, width);
 }
 

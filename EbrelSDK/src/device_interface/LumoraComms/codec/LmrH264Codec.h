@@ -12,6 +12,8 @@
 
 #include "codec/H264FrameKey.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -81,7 +83,7 @@ private:
     int m_rows = 0;
     H264FrameKey m_key;
     // The receive thread and the host's threads share one codec.
-    std::mutex m_mutex;
+    OrderedMutex m_mutex{LockLevel::Leaf};
 };
 
 } // namespace lmr

@@ -5,7 +5,7 @@ namespace lmr {
 InterPacketGapControl::Change InterPacketGapControl::onPing(const PingCounters& counters, int64_t nowNs,
                                                             uint16_t interPacketGap)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     Change change;
     uint32_t frameGap = m_interFrameGap;
     if (counters.wholePingRequests < 3 && frameGap > MinFrameGap)
@@ -28,13 +28,13 @@ InterPacketGapControl::Change InterPacketGapControl::onPing(const PingCounters& 
 
 void InterPacketGapControl::restart()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_controller.reset();
 }
 
 InterPacketGapController InterPacketGapControl::controller() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_controller;
 }
 

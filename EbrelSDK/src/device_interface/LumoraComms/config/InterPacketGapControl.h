@@ -5,6 +5,8 @@
 
 #include "config/InterPacketGapController.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -41,7 +43,7 @@ public:
     InterPacketGapController controller() const;
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Component};
     InterPacketGapController m_controller;
     std::atomic<uint32_t> m_interFrameGap{MinFrameGap};
 };

@@ -86,7 +86,7 @@ SonarPingConfiguration::SonarPingConfiguration(const CLmrDevice& device, SonarHe
 
 double SonarPingConfiguration::requestedRange() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_requestedRange;
 }
 
@@ -101,7 +101,7 @@ uint16_t SonarPingConfiguration::EndRangeLines(double c, double r) const
 
 int32_t SonarPingConfiguration::AutoPingConfig(float range, int32_t gain, float speedOfSound)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const int32_t code = m_device.modelCode();
     double r = std::clamp(static_cast<double>(range), 1.0, 150.0);
     if (isSerialLinkModel(code))
@@ -121,7 +121,7 @@ int32_t SonarPingConfiguration::AutoPingConfig(float range, int32_t gain, float 
 
 int32_t SonarPingConfiguration::AutoPingConfig2(float range, int32_t softGain, float speedOfSound)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const double r = std::min(static_cast<double>(range), 150.0);
     C& p = m_config;
     p.setU16(C::ExtModeWord, static_cast<uint16_t>((p.u16(C::ExtModeWord) & 0xDFE4) | 4));
@@ -180,7 +180,7 @@ void SonarPingConfiguration::applyAutoPingConfig(double r, uint16_t g, double c)
 
 void SonarPingConfiguration::SetEndRange(uint16_t lines, bool update)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     setEndRange(lines, update);
 }
 
@@ -231,7 +231,7 @@ void SonarPingConfiguration::setEndRange(uint16_t n, bool update)
 
 uint16_t SonarPingConfiguration::SetRangeCompression(uint16_t level, uint16_t flag)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return setRangeCompression(level, flag);
 }
 
@@ -251,7 +251,7 @@ uint16_t SonarPingConfiguration::setRangeCompression(uint16_t level, uint16_t fl
 
 uint16_t SonarPingConfiguration::AutoTXLength(double range)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return autoTxLength(range);
 }
 
@@ -312,7 +312,7 @@ void SonarPingConfiguration::setTransmitLength(uint16_t t)
 
 uint32_t SonarPingConfiguration::SetTXLength(uint32_t length)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     setTransmitLength(static_cast<uint16_t>(length & 0xFF));
     return m_config.u16(C::TxLengthWord) == 0 ? 0 : 1;
 }
@@ -377,7 +377,7 @@ void SonarPingConfiguration::selectAutoFrequency()
 
 void SonarPingConfiguration::AutoHighRangeResolution(bool flag, bool remember)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     autoHighRangeResolution(flag, remember);
 }
 
@@ -478,7 +478,7 @@ void SonarPingConfiguration::countConfigurationAndPace()
 
 SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_lastCompletedNs = m_clock.nowNs();
     C& p = m_config;
     const int32_t code = m_device.modelCode();

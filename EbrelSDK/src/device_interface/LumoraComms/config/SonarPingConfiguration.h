@@ -13,6 +13,8 @@
 #include "head/SonarHead.h"
 #include "sonar/SonarSettings.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -41,17 +43,17 @@ public:
     template <typename Fn>
     auto edit(Fn&& fn)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return fn(m_config);
     }
     LmrPingConfig snapshot() const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_config;
     }
     uint16_t word(size_t offset) const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_config.u16(offset);
     }
 
@@ -122,7 +124,7 @@ private:
     PingInProgress m_pingInProgress;
     PingConfigurationPeers* m_peers = nullptr;
 
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::PingConfiguration};
     LmrPingConfig m_config;
     double m_requestedRange = 0.0;
     uint16_t m_previousEndRange = 0;

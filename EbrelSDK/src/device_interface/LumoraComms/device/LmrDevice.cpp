@@ -72,7 +72,8 @@ void CLmrDevice::Send(const uint8_t* message, uint32_t length, uint8_t destinati
 {
     if (!message || length < wire::HeaderSize)
         return;
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    // No lock: the message is built in a copy, and the transport and the
+    // serial line keep their own sends whole.
     const uint16_t id = m_deviceId;
     if (id == 0 && softwareMode() != 3)
         return;
@@ -254,7 +255,7 @@ void CLmrDevice::CheckOfflineConfig()
         return;
     uint16_t w16, w12;
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         w16 = m_statusWords[2];
         w12 = m_statusWords[3];
     }
@@ -272,7 +273,7 @@ void CLmrDevice::OnAck(const uint8_t* message, uint32_t length)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         std::memcpy(m_lastAck.data(), message, m_lastAck.size());
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
@@ -288,7 +289,7 @@ void CLmrDevice::OnFlashBlock(const uint8_t* message, uint32_t length)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(m_receivedMutex);
+        std::lock_guard lock(m_receivedMutex);
         std::memcpy(m_lastFlashBlock.data(), message, m_lastFlashBlock.size());
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
@@ -306,7 +307,7 @@ void CLmrDevice::OnStatus(const uint8_t* message, uint32_t length)
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
         uint16_t w16, w12;
         {
-            std::lock_guard<std::mutex> lock(m_receivedMutex);
+            std::lock_guard lock(m_receivedMutex);
             m_statusWords = {readU16(message, 8),  readU16(message, 10), readU16(message, 16),
                              readU16(message, 12), readU16(message, 14), readU16(message, 18)};
             w16 = m_statusWords[2];
@@ -332,19 +333,19 @@ void CLmrDevice::OnUnknownMessage(const uint8_t* message, uint32_t) { Report(han
 
 std::array<uint8_t, 16> CLmrDevice::lastAcknowledgment() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_lastAck;
 }
 
 std::array<uint8_t, 1040> CLmrDevice::lastFlashBlock() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_lastFlashBlock;
 }
 
 std::array<uint16_t, 6> CLmrDevice::statusWords() const
 {
-    std::lock_guard<std::mutex> lock(m_receivedMutex);
+    std::lock_guard lock(m_receivedMutex);
     return m_statusWords;
 }
 
@@ -390,11 +391,13 @@ uint16_t CLmrDevice::SetSurveyNetworkMode(uint16_t mode)
 
 void CLmrDevice::ReportProgress(int32_t code, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint32_t v5)
 {
-    std::lock_guard<std::mutex> lock(m_progressMutex);
+    // A record of the call's own: the handler may answer it by starting
+    // another job of this device, which reports again on this thread.
     const uint32_t values[5] = {v1, v2, v3, v4, v5};
-    m_progress.fill(m_deviceId, code, values);
+    ProgressRecord record;
+    record.fill(m_deviceId, code, values);
     if (m_network)
-        m_network->CallHandler(handler::Progress, ProgressRecord::Length, m_progress.data());
+        m_network->CallHandler(handler::Progress, ProgressRecord::Length, record.data());
 }
 
 } // namespace lmr

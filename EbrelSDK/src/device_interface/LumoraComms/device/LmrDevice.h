@@ -7,6 +7,8 @@
 #include "device/CountingEvent.h"
 #include "device/ProgressRecord.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -138,13 +140,13 @@ public:
     template <typename Fn>
     auto editConfiguration(Fn&& fn)
     {
-        std::lock_guard<std::mutex> lock(m_configurationMutex);
+        std::lock_guard lock(m_configurationMutex);
         return fn(m_configuration);
     }
     template <typename Fn>
     auto readConfiguration(Fn&& fn) const
     {
-        std::lock_guard<std::mutex> lock(m_configurationMutex);
+        std::lock_guard lock(m_configurationMutex);
         return fn(static_cast<const DeviceConfiguration&>(m_configuration));
     }
     // The host's offline flags, put into the offline message by its send export.
@@ -179,7 +181,7 @@ private:
 
     std::atomic<uint8_t> m_linkVersion{1};
     std::array<std::atomic<uint32_t>, 4> m_rateAdaption{};
-    mutable std::mutex m_configurationMutex;
+    mutable OrderedMutex m_configurationMutex{LockLevel::Leaf};
     DeviceConfiguration m_configuration;
     std::atomic<bool> m_offlineVelocimeter{false};
     std::atomic<bool> m_offlineVgaPowerUp{false};
@@ -199,7 +201,7 @@ private:
     std::atomic<uint32_t> m_localAddress{0};
     std::atomic<uint8_t> m_reachable{0};
 
-    mutable std::mutex m_receivedMutex;
+    mutable OrderedMutex m_receivedMutex{LockLevel::Leaf};
     std::array<uint16_t, 6> m_statusWords{};
     std::array<uint8_t, 16> m_lastAck{};
     std::array<uint8_t, 1040> m_lastFlashBlock{};
@@ -212,9 +214,6 @@ private:
     std::atomic<uint8_t> m_statusCode{0};
     std::atomic<bool> m_retryEnable{false};
 
-    std::mutex m_progressMutex;
-    ProgressRecord m_progress;
-    std::mutex m_sendMutex;
 };
 
 } // namespace lmr

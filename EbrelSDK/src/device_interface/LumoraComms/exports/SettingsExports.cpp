@@ -3,6 +3,7 @@
 #include "LumoraComms/LumoraComms.h"
 
 #include "exports/NetworkInstance.h"
+#include "platform/OrderedMutex.h"
 #include "commands/VdslProfile.h"
 
 #include <mutex>
@@ -180,9 +181,10 @@ LMR_EXPORT uint32_t LMRX_GetVDSLSetting(uint32_t id)
 
 LMR_EXPORT uint32_t LMRX_ConfigureMainPort(uint32_t id, uint32_t a, uint32_t b, uint32_t c, const char* portName)
 {
-    // One configuration at a time across the whole library.
-    static std::mutex configuring;
-    std::lock_guard<std::mutex> lock(configuring);
+    // One configuration at a time across the whole library (the
+    // main-port configuration lock of the order in sonar/LmrSonar.h).
+    static lmr::OrderedMutex configuring{lmr::LockLevel::MainPortConfiguration};
+    std::lock_guard lock(configuring);
     const std::string name = portName ? std::string(portName) : std::string();
     std::shared_ptr<CLmrSonar> sonar;
     if ((id & 0xFFF0) == 0xFFF0)

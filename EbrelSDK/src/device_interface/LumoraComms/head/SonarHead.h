@@ -6,6 +6,8 @@
 
 #include "head/LmrHeadParameters.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <atomic>
 #include <mutex>
 
@@ -20,7 +22,7 @@ public:
     template <typename Fn>
     auto read(Fn&& fn) const
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return fn(static_cast<const LmrHeadParameters&>(m_params));
     }
     // A copy of the parameters as they stand.
@@ -47,13 +49,13 @@ public:
     // The aperture becomes that of the frequency row; returns it in degrees.
     int applyRowAperture(int row)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_params.apertureForRow(row, m_lowFrequency);
         return m_params.apertureDegrees();
     }
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};
     LmrHeadParameters m_params;
     std::atomic<bool> m_lowFrequency{true};
     std::atomic<bool> m_frequencyChanged{false};

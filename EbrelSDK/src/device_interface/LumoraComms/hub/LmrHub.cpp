@@ -96,8 +96,7 @@ void CLmrHub::Report(int32_t handlerType, int32_t length, const uint8_t* data)
     const int32_t mode = softwareMode();
     if (!network() || (mode != 1 && mode != 3 && mode != 5))
         return;
-    if (const LmrHandlerFunction handler = network()->hubHandler())
-        handler(handlerType, length, const_cast<uint8_t*>(data));
+    network()->CallHubHandler(handlerType, length, const_cast<uint8_t*>(data));
 }
 
 void CLmrHub::ConfigPort(uint32_t port, const hubwire::PortSettings& settings)

@@ -16,13 +16,13 @@ uint16_t CLumoraNetwork::takeHubSequence(uint8_t port)
 
 void CLumoraNetwork::setHubTimings(const HubTimings& timings)
 {
-    std::lock_guard<std::mutex> lock(m_hubTimingsMutex);
+    std::lock_guard lock(m_hubTimingsMutex);
     m_hubTimings = timings;
 }
 
 HubTimings CLumoraNetwork::hubTimings()
 {
-    std::lock_guard<std::mutex> lock(m_hubTimingsMutex);
+    std::lock_guard lock(m_hubTimingsMutex);
     return m_hubTimings;
 }
 

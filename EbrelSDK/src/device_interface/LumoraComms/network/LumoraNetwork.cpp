@@ -37,9 +37,9 @@ CLumoraNetwork::~CLumoraNetwork()
 
 bool CLumoraNetwork::Init()
 {
-    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    std::lock_guard lifecycle(m_lifecycleMutex);
     {
-        std::lock_guard<std::mutex> lock(m_surveyMutex);
+        std::lock_guard lock(m_surveyMutex);
         if (!m_survey)
             m_survey = std::make_shared<CSurveyNetwork>(
                 [this](const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
@@ -61,7 +61,7 @@ bool CLumoraNetwork::Init()
     }
     m_halOpen = true;
     {
-        std::lock_guard<std::mutex> lock(m_receiveMutex);
+        std::lock_guard lock(m_receiveMutex);
         m_acceptInput = true;
     }
 
@@ -107,7 +107,7 @@ bool CLumoraNetwork::Init()
     const int64_t now = m_platform.clock->nowNs();
     m_jobStamps.fill(now);
     {
-        std::lock_guard<std::mutex> lock(m_workerMutex);
+        std::lock_guard lock(m_workerMutex);
         m_wakeCount = 0;
     }
     m_running = true;
@@ -117,7 +117,7 @@ bool CLumoraNetwork::Init()
 
 void CLumoraNetwork::Stop()
 {
-    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    std::lock_guard lifecycle(m_lifecycleMutex);
     if (!m_running)
         return;
     m_running = false;
@@ -128,7 +128,7 @@ void CLumoraNetwork::Stop()
     // From here no datagram is routed, so nothing on the I/O thread sends
     // while its connection is being closed.
     {
-        std::lock_guard<std::mutex> lock(m_receiveMutex);
+        std::lock_guard lock(m_receiveMutex);
         m_acceptInput = false;
     }
     if (m_halOpen) {
@@ -142,19 +142,30 @@ void CLumoraNetwork::Stop()
         DeleteSonar(0);
         HubList hubs;
         {
-            std::lock_guard<std::mutex> lock(m_hubListMutex);
+            std::lock_guard lock(m_hubListMutex);
             hubs.swap(m_hubs);
         }
         hubs.clear();
-        std::lock_guard<std::mutex> lock(m_surveyMutex);
+        std::lock_guard lock(m_surveyMutex);
         m_survey.reset();
     }
 }
 
 void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_handlerMutex);
+    if constexpr (lockorder::Checked)
+        lockorder::checkCallOut("calling the host's handler under");
+    std::lock_guard lock(m_handlerMutex);
     if (const LmrHandlerFunction handler = m_handler.load())
+        handler(type, length, data);
+}
+
+void CLumoraNetwork::CallHubHandler(int32_t type, int32_t length, void* data)
+{
+    if constexpr (lockorder::Checked)
+        lockorder::checkCallOut("calling the host's hub handler under");
+    std::lock_guard lock(m_handlerMutex);
+    if (const LmrHandlerFunction handler = m_hubHandler.load())
         handler(type, length, data);
 }
 
@@ -170,7 +181,7 @@ uint32_t CLumoraNetwork::SetHandlerFunction(LmrHandlerFunction handler)
             });
     std::vector<std::string> adapters = m_platform.scanAdapters ? m_platform.scanAdapters() : std::vector<std::string>{};
     {
-        std::lock_guard<std::mutex> lock(m_adapterMutex);
+        std::lock_guard lock(m_adapterMutex);
         m_adapters = adapters;
     }
     CallHandler(lmr::handler::AdapterList, static_cast<int32_t>(adapters.size()), &adapters);
@@ -205,25 +216,25 @@ void CLumoraNetwork::ForwardSurveyTarget(const uint8_t* record, uint32_t beams,
 
 std::shared_ptr<CSurveyNetwork> CLumoraNetwork::surveyNetwork() const
 {
-    std::lock_guard<std::mutex> lock(m_surveyMutex);
+    std::lock_guard lock(m_surveyMutex);
     return m_survey;
 }
 
 bool CLumoraNetwork::hasSurveyNetwork() const
 {
-    std::lock_guard<std::mutex> lock(m_surveyMutex);
+    std::lock_guard lock(m_surveyMutex);
     return m_survey != nullptr;
 }
 
 std::vector<std::string> CLumoraNetwork::adapterList() const
 {
-    std::lock_guard<std::mutex> lock(m_adapterMutex);
+    std::lock_guard lock(m_adapterMutex);
     return m_adapters;
 }
 
 std::vector<LmrComPortRecord> CLumoraNetwork::comPortList() const
 {
-    std::lock_guard<std::mutex> lock(m_comPortMutex);
+    std::lock_guard lock(m_comPortMutex);
     return m_comPorts;
 }
 
@@ -231,7 +242,7 @@ std::vector<LmrComPortRecord> CLumoraNetwork::comPortList() const
 
 CLumoraNetwork::SonarView CLumoraNetwork::sonarSnapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    std::lock_guard lock(m_sonarListMutex);
     return m_sonarView;
 }
 
@@ -242,13 +253,13 @@ void CLumoraNetwork::publishSonars()
 
 CLumoraNetwork::HubList CLumoraNetwork::hubSnapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    std::lock_guard lock(m_hubListMutex);
     return m_hubs;
 }
 
 std::shared_ptr<CLmrSonar> CLumoraNetwork::GetSonar(uint16_t id)
 {
-    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    std::lock_guard lock(m_sonarListMutex);
     for (const auto& sonar : m_sonars)
         if (sonar->GetDeviceID() == id)
             return sonar;
@@ -269,7 +280,7 @@ std::shared_ptr<CLmrSonar> CLumoraNetwork::GetSonar(uint16_t id)
 
 std::shared_ptr<CLmrSonar> CLumoraNetwork::findSonar(uint16_t id) const
 {
-    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    std::lock_guard lock(m_sonarListMutex);
     for (const auto& sonar : m_sonars)
         if (sonar->GetDeviceID() == id)
             return sonar;
@@ -278,7 +289,7 @@ std::shared_ptr<CLmrSonar> CLumoraNetwork::findSonar(uint16_t id) const
 
 std::shared_ptr<CLmrHub> CLumoraNetwork::GetHub(uint16_t id)
 {
-    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    std::lock_guard lock(m_hubListMutex);
     for (const auto& hub : m_hubs)
         if (hub->GetDeviceID() == id)
             return hub;
@@ -297,7 +308,7 @@ std::shared_ptr<CLmrHub> CLumoraNetwork::GetHub(uint16_t id)
 
 std::shared_ptr<CLmrHub> CLumoraNetwork::GetFirstHub()
 {
-    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    std::lock_guard lock(m_hubListMutex);
     if (!m_hubs.empty())
         return m_hubs.front();
     try {
@@ -313,7 +324,7 @@ uint16_t CLumoraNetwork::DeleteSonar(uint16_t id)
     SonarList removed;
     bool nowEmpty;
     {
-        std::lock_guard<std::mutex> lock(m_sonarListMutex);
+        std::lock_guard lock(m_sonarListMutex);
         if (id == 0) {
             removed.swap(m_sonars);
         } else {
@@ -343,7 +354,7 @@ uint16_t CLumoraNetwork::DeleteHub(uint16_t id)
 {
     HubList removed;
     {
-        std::lock_guard<std::mutex> lock(m_hubListMutex);
+        std::lock_guard lock(m_hubListMutex);
         auto keep = std::stable_partition(m_hubs.begin(), m_hubs.end(), [id](const auto& hub) {
             return id != 0 && hub->GetDeviceID() != id;
         });
@@ -355,7 +366,7 @@ uint16_t CLumoraNetwork::DeleteHub(uint16_t id)
 
 uint16_t CLumoraNetwork::GetSonarIds(uint16_t* ids) const
 {
-    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    std::lock_guard lock(m_sonarListMutex);
     if (ids)
         for (size_t i = 0; i < m_sonars.size(); ++i)
             ids[i] = m_sonars[i]->GetDeviceID();
@@ -364,7 +375,7 @@ uint16_t CLumoraNetwork::GetSonarIds(uint16_t* ids) const
 
 uint16_t CLumoraNetwork::GetHubIds(uint16_t* ids) const
 {
-    std::lock_guard<std::mutex> lock(m_hubListMutex);
+    std::lock_guard lock(m_hubListMutex);
     if (ids)
         for (size_t i = 0; i < m_hubs.size(); ++i)
             ids[i] = m_hubs[i]->GetDeviceID();

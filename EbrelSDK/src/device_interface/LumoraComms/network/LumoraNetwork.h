@@ -8,6 +8,8 @@
 
 #include "LumoraComms/LmrTypes.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -64,7 +66,9 @@ public:
     uint32_t SendTo(const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
                     uint32_t length);
 
+    // The host's handlers, called one at a time under the handler lock.
     void CallHandler(int32_t type, int32_t length, void* data);
+    void CallHubHandler(int32_t type, int32_t length, void* data);
     uint32_t SetHandlerFunction(LmrHandlerFunction handler);
     void SetHubHandlerFunction(LmrHandlerFunction handler) { m_hubHandler = handler; }
     LmrHandlerFunction hubHandler() const { return m_hubHandler; }
@@ -160,20 +164,20 @@ private:
     std::atomic<bool> m_halOpen{false};
     std::atomic<bool> m_monitorStarted{false};
 
-    mutable std::mutex m_comPortMutex;
+    mutable OrderedMutex m_comPortMutex{LockLevel::Leaf};
     std::vector<LmrComPortRecord> m_comPorts;
-    mutable std::mutex m_adapterMutex;
+    mutable OrderedMutex m_adapterMutex{LockLevel::Leaf};
     std::vector<std::string> m_adapters;
 
     std::atomic<LmrHandlerFunction> m_handler{nullptr};
-    mutable std::mutex m_surveyMutex;
+    mutable OrderedMutex m_surveyMutex{LockLevel::Leaf};
     std::shared_ptr<CSurveyNetwork> m_survey;   // used outside m_surveyMutex through a copy
     std::atomic<bool> m_running{false};
 
-    mutable std::mutex m_sonarListMutex;
+    mutable OrderedMutex m_sonarListMutex{LockLevel::SonarList};
     SonarList m_sonars;
     SonarView m_sonarView = std::make_shared<const SonarList>();
-    mutable std::mutex m_hubListMutex;
+    mutable OrderedMutex m_hubListMutex{LockLevel::HubList};
     HubList m_hubs;
 
     std::atomic<HalConnection> m_sonarConnection{nullptr};
@@ -182,7 +186,7 @@ private:
     std::array<int64_t, 5> m_jobStamps{};
     std::atomic<int64_t> m_hubStamp{0};
     std::array<std::atomic<uint32_t>, 8> m_hubSequence{};
-    std::mutex m_hubTimingsMutex;   // innermost: taken under the hub-list lock, nothing taken under it
+    OrderedMutex m_hubTimingsMutex{LockLevel::Leaf};   // innermost: taken under the hub-list lock, nothing taken under it
     HubTimings m_hubTimings;        // guarded by m_hubTimingsMutex
 
     std::thread m_worker;
@@ -190,12 +194,12 @@ private:
     std::condition_variable m_workerCondition;
     int32_t m_wakeCount = 0;
 
-    std::mutex m_lifecycleMutex;    // Init and Stop, one at a time
-    std::mutex m_receiveMutex;
+    OrderedMutex m_lifecycleMutex{LockLevel::Lifecycle};    // Init and Stop, one at a time
+    OrderedMutex m_receiveMutex{LockLevel::Receive};
     bool m_acceptInput = true;      // guarded by m_receiveMutex
     // Serialises the host's handler calls. Recursive: a handler may call an
     // export that reports to the handler on the same thread.
-    std::recursive_mutex m_handlerMutex;
+    OrderedRecursiveMutex m_handlerMutex{LockLevel::Handler};
 };
 
 } // namespace lmr

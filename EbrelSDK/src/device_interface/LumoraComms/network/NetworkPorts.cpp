@@ -26,7 +26,7 @@ std::shared_ptr<CLmrSonar> CLumoraNetwork::FindSonarByPortName(const std::string
 {
     const auto ports = comPortList();
     const bool namesSerialSonar = IsSerialSonarPort(portName);
-    std::lock_guard<std::mutex> lock(m_sonarListMutex);
+    std::lock_guard lock(m_sonarListMutex);
     std::shared_ptr<CLmrSonar> found;
     for (const auto& sonar : m_sonars) {
         const std::string sonarPort = comName(sonar->comPortNumber());
@@ -45,13 +45,13 @@ bool CLumoraNetwork::RefreshComPorts()
 {
     std::vector<FtdiPortEntry> ports;
     {
-        std::lock_guard<std::mutex> lock(m_comPortMutex);
+        std::lock_guard lock(m_comPortMutex);
         for (const auto& entry : m_comPorts)
             ports.push_back({entry.name, entry.portNumber});
     }
     if (m_platform.enumerateFtdi)
         m_platform.enumerateFtdi(6, ports);
-    std::lock_guard<std::mutex> lock(m_comPortMutex);
+    std::lock_guard lock(m_comPortMutex);
     m_comPorts.clear();
     for (const auto& entry : ports)
         m_comPorts.push_back({entry.name, entry.portNumber, 0, 0});
@@ -94,7 +94,7 @@ bool CLumoraNetwork::OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, Usb
     if (status == UsbDeviceStatus::InUseChanged) {
         bool changed = false;
         {
-            std::lock_guard<std::mutex> lock(m_comPortMutex);
+            std::lock_guard lock(m_comPortMutex);
             for (const auto& [port, inUse] : reported)
                 for (auto& entry : m_comPorts)
                     if (entry.portNumber == port && entry.busy != (inUse ? 1 : 0)) {
@@ -110,7 +110,7 @@ bool CLumoraNetwork::OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, Usb
     bool result = false;
     if (type == UsbDeviceType::ComPort && (status == UsbDeviceStatus::Arrival || status == UsbDeviceStatus::Removal)) {
         if (status == UsbDeviceStatus::Removal) {
-            std::lock_guard<std::mutex> lock(m_comPortMutex);
+            std::lock_guard lock(m_comPortMutex);
             m_comPorts.erase(std::remove_if(m_comPorts.begin(), m_comPorts.end(),
                                             [&](const LmrComPortRecord& entry) {
                                                 return std::none_of(reported.begin(), reported.end(),
@@ -123,7 +123,7 @@ bool CLumoraNetwork::OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, Usb
         result = RefreshComPorts();
     }
     {
-        std::lock_guard<std::mutex> lock(m_comPortMutex);
+        std::lock_guard lock(m_comPortMutex);
         for (const auto& [port, inUse] : reported) {
             const bool listed = std::any_of(m_comPorts.begin(), m_comPorts.end(),
                                             [port = port](const auto& entry) { return entry.portNumber == port; });

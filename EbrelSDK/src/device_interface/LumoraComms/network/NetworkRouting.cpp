@@ -17,7 +17,7 @@ void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, u
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
     SonarView sonars;   // released after the receive lock
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     sonars = sonarSnapshot();
@@ -29,7 +29,9 @@ void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint
     if (!message || length == 0)
         return;
     SonarView view;
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
+    if (!m_acceptInput)
+        return;
     view = sonarSnapshot();
     const SonarList& sonars = *view;
     if (length < wire::HeaderSize || (message[0] == wire::type::SonarStatus && length < wire::StatusMinimumLength)) {
@@ -118,7 +120,7 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
     HubList hubs;
-    std::lock_guard<std::mutex> lock(m_receiveMutex);
+    std::lock_guard lock(m_receiveMutex);
     if (!m_acceptInput)
         return;
     if (length < wire::HeaderSize) {
@@ -127,8 +129,7 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
     }
     const uint8_t* message = buffer.data();
     if (message[wire::TypeOffset] == wire::type::HubMessage)
-        if (const LmrHandlerFunction hubHandler = m_hubHandler.load())
-            hubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
+        CallHubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
 
     hubs = hubSnapshot();
     const uint16_t id = readU16(message, wire::DeviceIdOffset);

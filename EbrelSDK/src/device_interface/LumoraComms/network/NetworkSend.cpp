@@ -16,7 +16,8 @@ void CLumoraNetwork::Send(const uint8_t* message, uint32_t length, uint32_t dest
 {
     if (!message || length < wire::HeaderSize)
         return;
-    const auto sonar = GetSonar(readU16(message, wire::DeviceIdOffset));
+    // Looked up, never created: a removed sonar may still be answering.
+    const auto sonar = findSonar(readU16(message, wire::DeviceIdOffset));
     if (sonar && sonar->linkKind() == LinkKind::SerialLink) {
         sonar->sendOverSerialLink(message, length);
         return;

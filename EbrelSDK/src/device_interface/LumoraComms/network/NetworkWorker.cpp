@@ -23,7 +23,7 @@ void CLumoraNetwork::WorkerThread()
             if (--m_wakeCount < 0) {
                 bool anySonar;
                 {
-                    std::lock_guard<std::mutex> listLock(m_sonarListMutex);
+                    std::lock_guard listLock(m_sonarListMutex);
                     anySonar = !m_sonars.empty();
                 }
                 const auto timeout = anySonar ? std::chrono::milliseconds(10) : std::chrono::milliseconds(1000);

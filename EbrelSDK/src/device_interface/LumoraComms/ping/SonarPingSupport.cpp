@@ -70,7 +70,7 @@ void CLmrSonar::GetDeviceName(char* buffer, int32_t length)
 
 LmrH264Codec& CLmrSonar::codec()
 {
-    std::lock_guard<std::mutex> lock(m_codecMutex);
+    std::lock_guard lock(m_codecMutex);
     if (!m_codec)
         m_codec = std::make_unique<LmrH264Codec>();
     return *m_codec;

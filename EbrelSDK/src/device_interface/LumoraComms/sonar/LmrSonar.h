@@ -62,29 +62,59 @@ struct SonarCommandTimings {
 //   - the geometry, rescale, gain-curve, zoom and beam-table components:
 //     their own locks.
 //
-// Lock order, outermost first:
-//   1. the network's receive lock (one message at a time; no export takes it)
-//   2. the network's sonar-list lock (held only to copy the list)
-//   2a. the main-port lock: one main-port configuration at a time, held
-//      across the serial port's open and close (MainPort)
-//   3. the ping-configuration send lock: one send at a time, from the start
-//      of its completion to the arming of the uploads after it
-//   4. the ping configuration's lock, then at most one of the geometry,
-//      rescale and gain-curve locks, which the completion consults (they
-//      are never held when the ping configuration's lock is taken);
-//      otherwise one component lock: gap control, geometry, rescale, gain
-//      curves, zoom, codec; never two of them at once
-//   5. leaf locks: the digitisation-gates message, head parameters, gain-boost table, device configuration
-//      messages, the device's received-message, progress and send locks,
-//      the gain-table transfer slot, a gain-table transfer's node list (it
-//      signals its counting event under it), the beam-table upload's block,
-//      the detection ring (DetectionReception), counting events
-//   6. the network's handler lock, held while the host's handler runs
+// Lock order, outermost first, one line per lock. A thread takes locks only
+// downwards and never two of one level; the locks of the core go through
+// OrderedMutex (platform/OrderedMutex.h), whose level is given in brackets,
+// and the test and thread-sanitizer builds check every one taken and every
+// call to the host's handler.
+//   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
+//     survey, worker, sonar-list and hub-list locks and the transport's locks
+//   network receive lock [Receive]: one routed message at a time, for network
+//     and serial input alike; Init and Stop take it to switch input on and
+//     off, no other export does. The handler may run under it
+//   network handler lock [Handler, recursive]: the host's handler and hub
+//     handler, one call at a time; the handler may call any export except
+//     Init, Stop and the deletion of the sonar that called it, so every lock
+//     below may be taken under it
+//   main-port configuration lock [MainPortConfiguration]: LMRX_ConfigureMainPort
+//   a sonar's ping-configuration send lock [PingSend]: from the start of a
+//     send's completion to the arming of the uploads after it, across the
+//     sends it makes (which look the sonar up in the list)
+//   network sonar-list lock [SonarList]: held to copy, find or change the list
+//     (a sonar is constructed under it)
+//   network hub-list lock [HubList]: likewise for hubs
+//   a sonar's main-port lock (MainPort, unchecked): one main-port
+//     configuration at a time, across the serial line's open and close
+//   a sonar's serial-line lock [SerialLine] (FtdiDevInterface): the line's
+//     open, close, sends and time-outs; then the transport's serial locks
+//   a sonar's ping-configuration lock [PingConfiguration]; under it at most
+//     one of the geometry, rescale and gain-curve locks
+//   one component lock [Component]: gap control, codec (checked), geometry,
+//     rescale, gain curves, zoom (unchecked); never two at once
+//   leaf locks [Leaf]: the network's COM-port, adapter, survey and hub-timing
+//     locks; the device's configuration-message and received-message locks;
+//     the head parameters, gates message, gain-boost table, local-port
+//     handle and the codec's own lock; and, unchecked, the main port's state,
+//     the hub's port and assembly locks, the gain-table transfer slot, a
+//     transfer's node list, the beam-table block and the detection ring
+//   innermost, unchecked (they wait on condition variables): counting
+//     events, a sonar worker's and the network worker's wake locks
+//   outermost of all, the transport's callback locks (recursive): a UDP
+//     socket's and a serial port's, held across each delivery into the
+//     library so that closing the connection waits for it; a handler must
+//     not close the connection it was called from (Stop)
+//   innermost, the transport's other locks, never held around a call into
+//     the library except as said: the UDP send lock, the serial port's queue,
+//     open and port locks and its write lock (held around its written
+//     callback), the I/O service's thread lock, and the USB monitor's
+//     lifecycle, probe, delivery and monitor locks in that order. The monitor
+//     calls the library, and so the host, only from its own thread under its
+//     delivery lock, which serialises those calls and guards nothing else;
+//     its monitor lock is a leaf.
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
-// lock is released. Only leaf locks are taken under a component's lock.
-// The handler is called with no lock of levels 2-5 held, so it may call any
-// export; it must not stop the network or delete the sonar that called it.
+// lock is released. The host's handler is called with no lock below the
+// handler lock held, on every path (CLumoraNetwork::CallHandler checks it).
 class CLmrSonar : public CLmrDevice,
                   public ILmrDevice,
                   public IGeometryWorkerHost,
@@ -410,11 +440,11 @@ private:
     LmrAcousticZoom m_zoom;
     SonarZoomHost m_zoomHost{*this};
     SonarPingPeers m_pingPeers{*this};
-    std::mutex m_pingSendMutex;
+    OrderedMutex m_pingSendMutex{LockLevel::PingSend};
     std::atomic<bool> m_fixedGainPending{false};
     TransferTimings m_uploadTimings;
     std::array<LumoraSerialLink, 2> m_serialLinks;
-    std::mutex m_localPortHalMutex;   // leaf: guards the handle below
+    OrderedMutex m_localPortHalMutex{LockLevel::Leaf};   // guards the handle below
     HalHandle m_localPortHal = nullptr;
     FtdiDevInterface m_serialLine;
     SerialLineMainPort m_serialMainPort{m_serialLine};
@@ -424,11 +454,12 @@ private:
     std::atomic<double> m_sampleRateCopy{0};
     SonarCommandTimings m_commandTimings;
     MainPort m_mainPort{&m_serialMainPort};
-    mutable std::mutex m_gatesMutex;   // leaf: the gates message
+    mutable OrderedMutex m_gatesMutex{LockLevel::Leaf};   // the gates message
     sector::DigitisationGates m_gates;
     std::atomic<uint16_t> m_gatesPreparedFor{0};
 
-    // The serial data messages of the sonar's two ports.
+    // The headers of the serial data messages of the sonar's two ports,
+    // written only by the constructor.
     std::array<uint8_t, SerialDataLength> m_serialData0{};
     std::array<uint8_t, SerialDataLength> m_serialData1{};
     uint8_t* m_port0Message = nullptr;
@@ -439,7 +470,7 @@ private:
 
     LmrSectorPingBuffer m_sectorPingBuffer;
     std::unique_ptr<LmrH264Codec> m_codec;
-    std::mutex m_codecMutex;
+    OrderedMutex m_codecMutex{LockLevel::Component};
     std::unique_ptr<LmrPingPath> m_pingPath;
     SonarDetectionHost m_detectionHost{*this};
     detection::DetectionReception m_detection{m_detectionHost};

@@ -10,14 +10,14 @@ FtdiDevInterface::~FtdiDevInterface()
 {
     std::unique_ptr<rdx::FtdiDevInterface> line;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         line = std::move(m_line);
     }
 }
 
 void FtdiDevInterface::setMessageCallback(MessageCallback callback)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_callback = callback;
     if (m_line)
         m_line->setReceiveCallback([callback](uint32_t port, const uint8_t* message, uint32_t length) {
@@ -28,27 +28,27 @@ void FtdiDevInterface::setMessageCallback(MessageCallback callback)
 
 void FtdiDevInterface::setClock(std::function<int64_t()> clock)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_clock = std::move(clock);
 }
 
 void FtdiDevInterface::assignPort(const std::string& name, uint16_t portNumber)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_portName = name;
     m_portNumber = portNumber;
 }
 
 std::string FtdiDevInterface::portName() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_portName;
 }
 
 bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, const std::string& name,
                             int32_t portNumber)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_line) {
         m_line = std::make_unique<rdx::FtdiDevInterface>(
             [clock = m_clock](uint8_t model, rdx::FtdiDevInterface::ReceiveCallback callback) {
@@ -66,7 +66,7 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 
 void FtdiDevInterface::close()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_line)
         m_line->close();
     m_open = false;
@@ -74,14 +74,14 @@ void FtdiDevInterface::close()
 
 void FtdiDevInterface::send(const uint8_t* message, uint32_t length)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_line)
         m_line->send(message, length);
 }
 
 void FtdiDevInterface::checkTimeouts()
 {
-    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    std::unique_lock lock(m_mutex, std::try_to_lock);
     if (lock.owns_lock() && m_line)
         m_line->checkTimeouts();
 }
@@ -89,7 +89,7 @@ void FtdiDevInterface::checkTimeouts()
 void FtdiDevInterface::reset()
 {
     ++m_resets;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_line)
         m_line->reset();
 }

@@ -14,6 +14,8 @@
 #include "transfer/GainTableTransferSlot.h"
 #include "transfer/LmrBeamTableUpload.h"
 
+#include "platform/OrderedMutex.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -51,7 +53,7 @@ public:
     uint32_t resets() const { return m_resets; }
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::SerialLine};
     MessageCallback m_callback;
     std::function<int64_t()> m_clock;
     std::string m_portName;

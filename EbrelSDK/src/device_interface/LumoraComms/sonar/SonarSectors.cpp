@@ -141,7 +141,7 @@ uint32_t CLmrSonar::SetDigitisationGates(const sector::GatePair* pairs, size_t p
     sector::DigitisationGates::Extent extent;
     std::array<uint8_t, sector::DigitisationGates::Length> message;
     {
-        std::lock_guard<std::mutex> lock(m_gatesMutex);
+        std::lock_guard lock(m_gatesMutex);
         extent = m_gates.update(pairs, pairCount, beams);
         message = m_gates.message();
     }
@@ -153,7 +153,7 @@ uint32_t CLmrSonar::SetDigitisationGates(const sector::GatePair* pairs, size_t p
 
 std::array<uint8_t, sector::DigitisationGates::Length> CLmrSonar::digitisationGatesMessage() const
 {
-    std::lock_guard<std::mutex> lock(m_gatesMutex);
+    std::lock_guard lock(m_gatesMutex);
     return m_gates.message();
 }
 

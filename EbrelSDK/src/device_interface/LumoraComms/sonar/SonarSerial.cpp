@@ -89,7 +89,7 @@ void CLmrSonar::OnSerialData(const uint8_t* message, uint32_t count)
 
 HalHandle CLmrSonar::localPortHal()
 {
-    std::lock_guard<std::mutex> lock(m_localPortHalMutex);
+    std::lock_guard lock(m_localPortHalMutex);
     if (m_localPortHal)
         return m_localPortHal;
     HalHandle hal = nullptr;
@@ -109,7 +109,7 @@ void CLmrSonar::closeLocalPorts()
         link.closeConnection();
     HalHandle hal = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_localPortHalMutex);
+        std::lock_guard lock(m_localPortHalMutex);
         std::swap(hal, m_localPortHal);
     }
     // LumoraHal's instance is shared by the whole process: let go of, not stopped.

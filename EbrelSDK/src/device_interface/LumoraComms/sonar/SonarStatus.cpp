@@ -54,8 +54,9 @@ void CLmrSonar::statusFromNode(const uint8_t* message)
     }
 
     if (m_settings.taggedMode && !m_status.port1TagConfigured) {
-        m_serialData1[0] = 0x2A;
-        m_port1Message = m_serialData1.data();
+        // The tagged port 1 messages carry port 0's header; switching the
+        // pointer, not rewriting bytes the worker may be copying.
+        m_port1Message = m_serialData0.data();
         m_status.port1TagConfigured = true;
         editConfiguration([](DeviceConfiguration& c) {
             c.serial1.setRateCode(0x186A006C);

@@ -18,7 +18,7 @@ GainBoostTable::GainBoostTable()
 
 GainBoostTable::Row GainBoostTable::row(size_t index) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_rows.at(index);
 }
 

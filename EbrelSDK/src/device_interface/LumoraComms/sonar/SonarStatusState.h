@@ -5,6 +5,8 @@
 // and the gain-boost table behind its own lock (a leaf: nothing is called
 // while it is held).
 
+#include "platform/OrderedMutex.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -23,12 +25,12 @@ public:
     template <typename Fn>
     void edit(Fn&& fn)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         fn(m_rows);
     }
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};
     std::array<Row, Rows> m_rows;
 };
 

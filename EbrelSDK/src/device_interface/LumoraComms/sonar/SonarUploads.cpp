@@ -54,7 +54,7 @@ bool CLmrSonar::uploadBeamTables()
 // arming of the uploads, in the order the sonar expects them.
 void CLmrSonar::SendPingConfig()
 {
-    std::lock_guard<std::mutex> sending(m_pingSendMutex);
+    std::lock_guard sending(m_pingSendMutex);
     const auto out = m_pingConfiguration.complete();
     restartGapIfAsked();
 

@@ -200,16 +200,31 @@ TEST_F(LmrNetwork, MessageOverTheOtherLinkResetsTheSerialLink)
     EXPECT_EQ(sonar->receivedMessageCount(), 2u);
 }
 
-TEST_F(LmrNetwork, SendOfUnknownIdCreatesThatSonarAndUsesPort52901)
+TEST_F(LmrNetwork, SendOfUnknownIdCreatesNoSonarAndUsesPort52901)
 {
     startWithHandler();
     const auto stayAlive = message(0x20, 0x4321, 8, 1);
     network->Send(stayAlive.data(), 8, 0x0100007F, 0, 0);
-    EXPECT_NE(network->findSonar(0x4321), nullptr);
+    EXPECT_EQ(network->findSonar(0x4321), nullptr);
     const auto sent = transport().sent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].port, 52901u);
     EXPECT_EQ(sent[0].destination, 0x0100007Fu);
+}
+
+TEST_F(LmrNetwork, ARemovedSonarStillAnsweringDoesNotComeBack)
+{
+    startWithHandler();
+    auto kept = network->GetSonar(0x22);
+    auto removed = network->GetSonar(0x4321);
+    ASSERT_EQ(network->DeleteSonar(0x4321), 1);
+    // A caller still holding the sonar (an export or a job mid-answer) sends.
+    removed->SendStayAlive();
+    removed->ProgramDeviceID(0x4321, 0);
+    EXPECT_EQ(network->findSonar(0x4321), nullptr);
+    uint16_t ids[4] = {};
+    ASSERT_EQ(network->GetSonarIds(ids), 1);
+    EXPECT_EQ(ids[0], 0x22);
 }
 
 TEST_F(LmrNetwork, NothingIsSentWhileStopped)
@@ -293,6 +308,24 @@ TEST_F(LmrNetwork, StopWhileDatagramsArriveNeitherHangsNorRoutesAfterwards)
     done = true;
     sender.join();
     EXPECT_EQ(network->receivedMessageCount(), afterStop);
+}
+
+TEST_F(LmrNetwork, SerialInputAfterStopIsNeitherRoutedNorReported)
+{
+    startWithHandler();
+    auto sonar = network->GetSonar(0x22);
+    network->Stop();
+    recorder().clear();
+    const uint32_t before = network->receivedMessageCount();
+    StatusFields fields;
+    fields.id = 0x22;
+    const auto serialStatus = status(fields);
+    network->OnPortData(5, serialStatus.data(), static_cast<uint32_t>(serialStatus.size()));
+    const auto g = message('G', 0x22, 8);
+    network->OnPortData(5, g.data(), static_cast<uint32_t>(g.size()));
+    EXPECT_EQ(network->receivedMessageCount(), before);
+    EXPECT_EQ(sonar->receivedMessageCount(), 0u);
+    EXPECT_TRUE(recorder().calls().empty());
 }
 
 TEST_F(LmrNetwork, ResetCountersClearsNetworkAndSonarCounts)

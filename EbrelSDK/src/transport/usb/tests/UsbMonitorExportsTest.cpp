@@ -32,6 +32,7 @@ TEST(UsbMonitorExportsTest, ReportsTheMappedPortsAtTheDefaultPaceAndStopsCleanly
     EXPECT_EQ(initial.ports, (UsbPortList { { 5, false } }));
 
     rdx::markPortInUse(5, true);
+    ASSERT_TRUE(first.waitForReports(2, 10s));
     ASSERT_EQ(first.count(), 2u);
     const Report marked = first.reports()[1];
     EXPECT_EQ(marked.type, UsbDevice);

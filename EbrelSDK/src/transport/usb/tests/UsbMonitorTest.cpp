@@ -255,6 +255,7 @@ TEST_F(UsbMonitorTest, MarkPortInUseSetsTheListedPortAndReportsWithoutProbing)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         monitor->markPortInUse(cases[i].port, cases[i].inUse);
+        ASSERT_TRUE(recorder.waitForReports(i + 2, ReportTimeout));
         ASSERT_EQ(recorder.count(), i + 2);
         const Report report = recorder.reports().back();
         EXPECT_EQ(report.type, UsbDevice);
@@ -324,6 +325,7 @@ TEST_F(UsbMonitorTest, StopThenStartGivesAWorkingMonitorWithTheNewCallback)
     events.inject({ UsbDevice, Arrival });
     ASSERT_TRUE(second.waitForReports(2, ReportTimeout));
     monitor->markPortInUse(6, true);
+    ASSERT_TRUE(second.waitForReports(3, ReportTimeout));
 
     const std::vector<Report> reports = second.reports();
     ASSERT_EQ(reports.size(), 3u);
@@ -378,12 +380,56 @@ TEST_F(UsbMonitorTest, PortInUseReportsDoNotWaitForARunningProbe)
     marked.get();
     ASSERT_TRUE(markedDuringProbe);
 
+    // The in-use report follows the probe's and carries the list as it then stands.
     ASSERT_TRUE(recorder.waitForReports(2, ReportTimeout));
     const std::vector<Report> reports = recorder.reports();
-    EXPECT_EQ(reports[0].status, InUseChanged);
-    EXPECT_TRUE(reports[0].ports.empty());
-    EXPECT_EQ(reports[1].status, Arrival);
+    EXPECT_EQ(reports[0].status, Arrival);
+    EXPECT_EQ(reports[0].ports, (UsbPortList { { 2, false } }));
+    EXPECT_EQ(reports[1].status, InUseChanged);
     EXPECT_EQ(reports[1].ports, (UsbPortList { { 2, false } }));
+}
+
+// The HAL marks ports in use on the thread that carries all its traffic: a
+// callback that takes its time (the host's handler) must not hold it up, and
+// must not run on it.
+TEST_F(UsbMonitorTest, MarkingAPortInUseNeverWaitsForNorRunsTheCallback)
+{
+    std::promise<void> releaseCallback;
+    std::shared_future<void> released = releaseCallback.get_future().share();
+    std::atomic<bool> blocking { false };
+    std::mutex threadsMutex;
+    std::vector<std::thread::id> callbackThreads;
+    ReportRecorder recorder([&](std::size_t index) {
+        {
+            std::lock_guard<std::mutex> lock(threadsMutex);
+            callbackThreads.push_back(std::this_thread::get_id());
+        }
+        if (index == 1 && !blocking.exchange(true))
+            released.wait();
+        return index == 0;
+    });
+    auto monitor = makeMonitor(10ms);
+    probe.setPorts({ { 1, false }, { 2, false } });
+    startPastInitialReports(*monitor, recorder);
+
+    std::thread::id markerThread;
+    auto marked = std::async(std::launch::async, [&] {
+        markerThread = std::this_thread::get_id();
+        monitor->markPortInUse(1, true);   // its report blocks in the callback
+        while (!blocking)
+            std::this_thread::yield();
+        monitor->markPortInUse(2, true);   // queued behind it, without waiting
+    });
+    const bool markedWhileBlocked = marked.wait_for(ReportTimeout) == std::future_status::ready;
+    releaseCallback.set_value();
+    marked.get();
+    EXPECT_TRUE(markedWhileBlocked);
+
+    ASSERT_TRUE(recorder.waitForReports(3, ReportTimeout));
+    EXPECT_EQ(recorder.reports()[2].ports, (UsbPortList { { 1, true }, { 2, true } }));
+    std::lock_guard<std::mutex> lock(threadsMutex);
+    for (const auto& id : callbackThreads)
+        EXPECT_NE(id, markerThread);
 }
 
 TEST_F(UsbMonitorTest, StopCutsARunningProbeShortWithoutReportingIt)

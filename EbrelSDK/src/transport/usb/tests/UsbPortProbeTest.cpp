@@ -245,6 +245,7 @@ TEST_F(UsbPortProbeTest, MonitorReportsPseudoTerminalsAsTheyComeAndGo)
     EXPECT_EQ(removal.ports, (UsbPortList { { 20, false } }));
 
     monitor.markPortInUse(20, true);
+    ASSERT_TRUE(recorder.waitForReports(4, 10s));
     ASSERT_EQ(recorder.count(), 4u);
     EXPECT_EQ(recorder.reports()[3].ports, (UsbPortList { { 20, true } }));
 }

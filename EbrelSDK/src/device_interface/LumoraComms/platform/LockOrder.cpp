@@ -1,0 +1,88 @@
+#include "platform/OrderedMutex.h"
+
+#include "logger/Log.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace lmr {
+
+const char* lockLevelName(LockLevel level)
+{
+    switch (level) {
+    case LockLevel::Lifecycle: return "network lifecycle";
+    case LockLevel::Receive: return "network receive";
+    case LockLevel::Handler: return "handler";
+    case LockLevel::MainPortConfiguration: return "main-port configuration";
+    case LockLevel::PingSend: return "ping-configuration send";
+    case LockLevel::SonarList: return "sonar list";
+    case LockLevel::HubList: return "hub list";
+    case LockLevel::MainPort: return "sonar main port";
+    case LockLevel::SerialLine: return "sonar serial line";
+    case LockLevel::PingConfiguration: return "ping configuration";
+    case LockLevel::Component: return "sonar component";
+    case LockLevel::Leaf: return "leaf";
+    case LockLevel::Count: break;
+    }
+    return "unknown";
+}
+
+namespace lockorder {
+
+namespace {
+
+constexpr size_t LevelCount = static_cast<size_t>(LockLevel::Count);
+
+std::array<uint16_t, LevelCount>& held()
+{
+    thread_local std::array<uint16_t, LevelCount> counts{};
+    return counts;
+}
+
+[[noreturn]] void broken(const char* what, LockLevel wanted, LockLevel holding)
+{
+    SYS_LOG(fatal) << "Lock order broken: " << what << " the " << lockLevelName(wanted) << " lock while holding the "
+                   << lockLevelName(holding) << " lock";
+    std::abort();
+}
+
+} // namespace
+
+void acquiring(LockLevel level, bool recursive)
+{
+    const auto& counts = held();
+    const size_t wanted = static_cast<size_t>(level);
+    if (recursive && counts[wanted] > 0)
+        return;   // taken again by its holder
+    for (size_t l = wanted; l < LevelCount; ++l)
+        if (counts[l] > 0)
+            broken("taking", level, static_cast<LockLevel>(l));
+}
+
+void acquired(LockLevel level) { ++held()[static_cast<size_t>(level)]; }
+
+void released(LockLevel level)
+{
+    auto& count = held()[static_cast<size_t>(level)];
+    if (count > 0)
+        --count;
+}
+
+void checkCallOut(const char* where)
+{
+    const auto& counts = held();
+    for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l)
+        if (counts[l] > 0)
+            broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
+}
+
+int heldByThisThread()
+{
+    int total = 0;
+    for (const uint16_t count : held())
+        total += count;
+    return total;
+}
+
+} // namespace lockorder
+} // namespace lmr
