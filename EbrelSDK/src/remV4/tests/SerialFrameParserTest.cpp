@@ -1,11 +1,10 @@
 // Finding frames in a noisy serial byte stream.
 
 #include "CodecHarness.h"
+#include "FramesByDefinition.h"
 
 #include "packet_codec/SerialFrameParser.h"
 #include "packet_codec/VellmoraSerialPacketHeader.h"
-
-#include "packet_codec/Crc16.h"
 
 #include <gtest/gtest.h>
 
@@ -115,33 +114,6 @@ TEST(SerialFrameParser, FramesBackToBackWithAndWithoutCrc)
     EXPECT_EQ(target.packets[0], packetOf(a));
     EXPECT_EQ(target.packets[1], packetOf(b));
     EXPECT_EQ(target.packets[2], packetOf(a));
-}
-
-// The frames a stream holds, found the plain way: at each position try a
-// frame; a good one is taken and skipped, anything else moves one byte on.
-std::vector<Bytes> framesByDefinition(const Bytes& s, size_t maxLength = MaxFrameLength)
-{
-    std::vector<Bytes> found;
-    size_t p = 0;
-    while (p + FrameSyncCount + 2 <= s.size()) {
-        const bool sync = std::all_of(s.begin() + long(p), s.begin() + long(p + FrameSyncCount),
-                                      [](uint8_t b) { return b == 0xA5; });
-        const size_t length = s[p + 6] | s[p + 7] << 8;
-        bool good = sync && length >= MinFrameLength && length <= maxLength && p + length <= s.size();
-        if (good) {
-            const size_t packetLength = length - FrameOverhead;
-            good = s[p + 8] == '%' && (packetLength < 2 || s[p + 9] == 'D') && s[p + length - 1] == 0x0A;
-            const uint16_t crc = uint16_t(s[p + length - 3] | s[p + length - 2] << 8);
-            good = good && (crc == 0 || crc == crc16CcittFalse(s.data() + p + 8, packetLength));
-        }
-        if (!good) {
-            ++p;
-            continue;
-        }
-        found.emplace_back(s.begin() + long(p + 8), s.begin() + long(p + length - 3));
-        p += length;
-    }
-    return found;
 }
 
 std::vector<Bytes> parsed(const Bytes& stream, size_t readSize, uint16_t maxLength = MaxFrameLength)
