@@ -21,9 +21,11 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 option(HALVORN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(HALVORN_SANITIZE)
   # -O1 and line tables only: sanitizer reports keep file and line, and the
-  # tree compiles in about half the time of -O2 -g.
-  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # tree compiles in about half the time of -O2 -g. GCC's `undefined` leaves
+  # out float-to-integer casts that overflow: asked for by name.
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 option(HALVORN_TSAN "Build with ThreadSanitizer (the library tests' thread checks)" OFF)

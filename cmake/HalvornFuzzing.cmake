@@ -1,6 +1,6 @@
 # Fuzz targets for the parsers of outside input.
 #
-#   halvorn_add_fuzz_target(name SOURCES src... LIBS lib... DIR folder)
+#   halvorn_add_fuzz_target(name SOURCES src... LIBS lib... [INCLUDES dir...] DIR folder)
 #
 # `folder` (relative to the calling CMakeLists) holds the target's saved
 # inputs: corpus/ (inputs worth keeping, minimised by scripts/run-fuzz.sh),
@@ -29,17 +29,19 @@ if(HALVORN_FUZZ)
 endif()
 
 function(halvorn_add_fuzz_target name)
-  cmake_parse_arguments(F "" "DIR" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "DIR" "SOURCES;LIBS;INCLUDES" ${ARGN})
   get_filename_component(dir ${F_DIR} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   if(HALVORN_FUZZ)
     add_executable(${name} ${F_SOURCES})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_include_directories(${name} PRIVATE ${F_INCLUDES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES HALVORN_FUZZ_DIR ${dir})
     set_property(GLOBAL APPEND PROPERTY HALVORN_FUZZ_TARGETS ${name})
   elseif(HALVORN_BUILD_TESTS)
     add_executable(${name}_replay ${F_SOURCES})
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS} halvorn_fuzz_replay)
+    target_include_directories(${name}_replay PRIVATE ${F_INCLUDES})
     add_test(NAME FuzzReplay.${name}
              COMMAND ${name}_replay --skip-list ${dir}/known-failures.txt ${dir}/corpus ${dir}/reproducers)
     set_tests_properties(FuzzReplay.${name} PROPERTIES TIMEOUT 300 LABELS fuzz)

@@ -1,5 +1,7 @@
 #include "application/project/ProjectTree.h"
 
+#include "console/helpers/BoundedXml.h"
+
 #include <boost/property_tree/xml_parser.hpp>
 
 #include <filesystem>
@@ -63,7 +65,7 @@ bool writeProjectFile(const ptree& tree, const std::string& utf8FileName)
 ptree readProjectXml(std::istream& in)
 {
     ptree tree;
-    boost::property_tree::read_xml(in, tree);
+    console::readBoundedXml(in, tree, 0, maxProjectXmlBytes, "project");
     return tree;
 }
 

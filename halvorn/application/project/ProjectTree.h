@@ -34,10 +34,11 @@ std::string projectXmlText(const ptree& tree);
 // Replaces the file's content; false when it could not be written.
 bool writeProjectFile(const ptree& tree, const std::string& utf8FileName);
 
-// Throws boost::property_tree::xml_parser_error on malformed XML.
+// Throws boost::property_tree::xml_parser_error on malformed XML, and on XML
+// larger than maxProjectXmlBytes or nested too deep to be parsed safely.
 ptree readProjectXml(std::istream& in);
 // A file that cannot be opened gives an empty tree and offset 0. An XML part
-// larger than maxProjectXmlBytes is rejected as malformed.
+// larger than maxProjectXmlBytes or nested too deep is rejected as malformed.
 ProjectFileData readProjectFile(const std::string& utf8FileName);
 
 constexpr std::size_t maxProjectXmlBytes = 64u * 1024u * 1024u;

@@ -143,6 +143,11 @@ std::optional<uint16_t> firmwareImageByteSum(std::string_view text, bool skip)
         SYS_LOG(error) << "Firmware image refused: " << image.error;
         return std::nullopt;
     }
+    return firmwareImageSum(image);
+}
+
+uint16_t firmwareImageSum(const FirmwareImage& image)
+{
     uint32_t sum = 0;
     for (uint8_t b : image.bytes)
         sum += b;

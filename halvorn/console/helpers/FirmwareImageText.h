@@ -29,8 +29,13 @@ struct FirmwareImage {
 // record is checked for hexadecimal digits, its byte count and its checksum.
 FirmwareImage parseFirmwareImageText(std::string_view text, size_t maxBytes = MaxFirmwareImageBytes);
 
-// Low 16 bits of the sum of the image's bytes; 0 when `skip` is set; nothing
-// when the text is refused.
+// Low 16 bits of the sum of every byte of the flat image, the 0xFF fill up to
+// the page size included: the instrument is programmed with whole pages and
+// reports the sum of what it holds.
+uint16_t firmwareImageSum(const FirmwareImage& image);
+
+// firmwareImageSum of the parsed text; 0 when `skip` is set; nothing when the
+// text is refused.
 std::optional<uint16_t> firmwareImageByteSum(std::string_view text, bool skip);
 
 } // namespace console

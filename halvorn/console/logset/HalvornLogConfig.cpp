@@ -2,6 +2,7 @@
 
 #include "PathInFolder.h"
 
+#include "console/helpers/BoundedXml.h"
 #include "logger/Log.h"
 
 #include <boost/property_tree/xml_parser.hpp>
@@ -12,6 +13,13 @@
 namespace console {
 
 namespace pt = boost::property_tree;
+
+namespace {
+
+// A description holds a few records and a copy of the settings.
+constexpr std::size_t MaxLogDescriptionBytes = 16u << 20;
+
+} // namespace
 
 HalvornLogConfig::HalvornLogConfig(std::string path, const Tree& settings, const std::string& application, Clock clock)
     : m_path(std::move(path)), m_clock(std::move(clock))
@@ -62,7 +70,7 @@ bool HalvornLogConfig::load(const std::string& path)
     m_loadedFolder.clear();
     Tree document;
     try {
-        pt::read_xml(in, document, pt::xml_parser::trim_whitespace);
+        readBoundedXml(in, document, pt::xml_parser::trim_whitespace, MaxLogDescriptionBytes, path);
     } catch (const pt::xml_parser_error& e) {
         SYS_LOG(warning) << "Log-set description " << path << " is not well-formed: " << e.what();
         return false;

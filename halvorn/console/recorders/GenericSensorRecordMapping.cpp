@@ -19,6 +19,8 @@ using echowright::PositionItem;
 constexpr uint16_t kFirstAuxiliaryPortNode = 110;
 constexpr uint16_t kLastAuxiliaryPortNode = 129;
 constexpr double kSecondsPerDay = 86400.0;
+// 9999-12-31: the last day an eight-digit yyyymmdd date holds.
+constexpr double kLastDay = 2932896.0;
 // A heading record whose second value is this holds a magnetic heading.
 constexpr float kMagneticHeading = 1.0f;
 
@@ -176,6 +178,8 @@ bool GenericSensorRecordMapping::toDataRecord(const CSensorInfo& record, uint8_t
         if (!std::isfinite(seconds) || seconds < 0.0)
             return false;
         const double days = std::floor(seconds / kSecondsPerDay);
+        if (days > kLastDay)
+            return false;   // a stored time past the year 9999 is damaged, not a date
         m_fix.utcSecondsOfDay = seconds - days * kSecondsPerDay;
         m_fix.date = days > 0.0 ? civilFromDays(static_cast<int64_t>(days)) : 0;
         return fix(ValidTime | (days > 0.0 ? ValidDate : 0u));

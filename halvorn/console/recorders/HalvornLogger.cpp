@@ -10,6 +10,7 @@
 #include "logger/Log.h"
 
 #include <chrono>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -601,7 +602,9 @@ void HalvornLogger::advanceReplay()
     if (speed <= 0.0)
         return;
     const auto now = monotonicNow();
-    const auto waitMs = static_cast<int64_t>(m_stepMs.load() / speed);
+    // A tiny speed makes a wait beyond any count of milliseconds: it holds.
+    const double wait = m_stepMs.load() / speed;
+    const int64_t waitMs = wait < 9.0e15 ? static_cast<int64_t>(wait) : std::numeric_limits<int64_t>::max();
     const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastStep).count();
     if (elapsedMs <= waitMs)
         return;

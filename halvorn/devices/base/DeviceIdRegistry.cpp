@@ -44,6 +44,19 @@ std::uint32_t firstIdOf(int family)
     }
 }
 
+// The lowest ID not below `first` that the ascending list `used` lacks.
+std::uint32_t lowestFreeFrom(const std::vector<std::uint32_t>& used, std::uint32_t first)
+{
+    std::uint32_t candidate = first;
+    for (std::uint32_t id : used) {
+        if (id > candidate)
+            break;
+        if (id == candidate)
+            ++candidate;
+    }
+    return candidate;
+}
+
 } // namespace
 
 DeviceIdRegistry& DeviceIdRegistry::instance()
@@ -74,13 +87,12 @@ std::uint32_t DeviceIdRegistry::allocate(int typeId)
 {
     const int family = familyOf(typeId);
     std::vector<std::uint32_t>& used = m_families[family];
-    std::uint32_t candidate = firstIdOf(family);
-    for (std::uint32_t id : used) {
-        if (id > candidate)
-            break;
-        if (id == candidate)
-            ++candidate;
-    }
+    std::uint32_t candidate = lowestFreeFrom(used, firstIdOf(family));
+    // A family that starts high (65535) runs past the 16-bit IDs at once:
+    // carry on with its lowest free ID from 1, so that every device still
+    // gets an ID of its own.
+    if (candidate > kLargestId)
+        candidate = lowestFreeFrom(used, 1);
     if (candidate > kLargestId) {
         SYS_LOG(warning) << "No device ID left in the family of type " << typeId;
         return 0;

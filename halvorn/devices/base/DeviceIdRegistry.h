@@ -3,8 +3,9 @@
 // below the family's first ID. One registry for the program; GUI thread only.
 //
 // IDs travel as 16-bit values (project blocks, lookups, drag data), so the
-// registry never hands out an ID above 0xFFFF: a family that is full gets 0,
-// which no lookup of a real device matches.
+// registry never hands out an ID above 0xFFFF: past it, a family goes on
+// with its lowest free ID from 1. Only a family with every ID from 1 to
+// 0xFFFF in use gets 0, which no lookup of a real device matches.
 
 #include <cstdint>
 #include <map>

@@ -77,7 +77,8 @@ void DeviceControllerNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx:
             return;
         SensorDataMessage reply;
         std::memcpy(&reply, value, sizeof(reply));
-        if (!reply.record || (reply.recordLength != 0 && reply.recordLength < sizeof(std::uint16_t)))
+        // The record is read only as far as its sender says it reaches.
+        if (!reply.record || reply.recordLength < sizeof(std::uint16_t))
             return;
         std::uint16_t newNode = 0;
         std::memcpy(&newNode, reply.record, sizeof(newNode));
@@ -170,7 +171,7 @@ void DeviceControllerNode::onDetection(rdx::UInt32 node, rdx::UInt32 size, const
         return;
     SensorDataMessage message;
     std::memcpy(&message, value, sizeof(message));
-    if (!message.record || (message.recordLength != 0 && message.recordLength < kDetectionBytes))
+    if (!message.record || message.recordLength < kDetectionBytes)
         return;
     const auto* r = static_cast<const std::uint8_t*>(message.record);
     if (r[5] != 4 || r[7] != r[2] || r[7] == 0)

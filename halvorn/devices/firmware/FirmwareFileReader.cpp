@@ -106,10 +106,7 @@ FirmwareFileReading readImageText(const std::string& path, const std::string& na
     const console::FirmwareImage image = console::parseFirmwareImageText(text);
     if (!image.ok())
         return refused(image.error);
-    uint32_t total = 0;
-    for (uint8_t b : image.bytes)
-        total += b;
-    const uint16_t sum = type == 61 ? 0 : static_cast<uint16_t>(total & 0xFFFF);
+    const uint16_t sum = type == 61 ? 0 : console::firmwareImageSum(image);
 
     FirmwareFileReading r;
     if (type == 61 && kind == "HEX") {

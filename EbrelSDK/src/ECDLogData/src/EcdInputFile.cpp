@@ -1,13 +1,13 @@
 #include "ECDLogData/EcdInputFile.h"
 
 #include "ECDLogData/EcdFileFormat.h"
+#include "EcdFileWindow.h"
 #include "ECDLogDataTypes/FrameRecords.h"
 #include "ECDLogDataTypes/MfcString.h"
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "logger/Log.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,35 +15,21 @@
 
 namespace ecd {
 
-struct EcdInputFile::Mapping {
-    const uint8_t* data = nullptr;
+struct EcdInputFile::File {
+    int fd = -1;
     size_t size = 0;
 
-    explicit Mapping(const std::string& name)
+    explicit File(const std::string& name)
     {
-        int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st{};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data = static_cast<const uint8_t*>(p);
-                size = size_t(st.st_size);
-            }
-        }
-        ::close(fd);
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0)
+            size = size_t(st.st_size);
     }
-    ~Mapping()
+    ~File()
     {
-        if (data)
-            ::munmap(const_cast<uint8_t*>(data), size);
-    }
-    ByteReader readerAt(size_t position) const
-    {
-        if (position > size)
-            throw TruncatedRecord();
-        return ByteReader(data + position, size - position);
+        if (fd >= 0)
+            ::close(fd);
     }
 };
 
@@ -95,8 +81,10 @@ namespace {
 std::unique_ptr<CSensorInfo> readSensorRecord(ByteReader& in)
 {
     std::unique_ptr<CSensorInfo> record = createSensorRecord(in.u8());
+    // The record cannot tell a cut from a damaged one: the reading window
+    // grows on either before the file counts as damaged here.
     if (record && !record->load(in))
-        throw std::runtime_error("Damaged sensor record");
+        throw TruncatedRecord();
     in.u16(); // end tag, not checked
     return record;
 }
@@ -121,12 +109,12 @@ size_t readFileHeader(ByteReader& in)
 
 } // namespace
 
-EcdInputFile::EcdInputFile(std::string fileName) : m_fileName(std::move(fileName)), m_map(new Mapping(m_fileName))
+EcdInputFile::EcdInputFile(std::string fileName)
+    : m_fileName(std::move(fileName)), m_file(new File(m_fileName)), m_window(new EcdFileWindow(m_file->fd, m_file->size))
 {
-    if (m_map->size <= kEmptyFileSize)
+    if (m_file->size <= kEmptyFileSize)
         throw std::runtime_error("No data in the file.");
-    ByteReader in = m_map->readerAt(0);
-    m_position = readFileHeader(in);
+    m_position = m_window->readAt(0, [](ByteReader& in) { readFileHeader(in); });
     m_indexThread = std::thread([this] { buildIndex(); });
 }
 
@@ -171,11 +159,12 @@ std::vector<EcdInputFile::Info> EcdInputFile::takeReports()
 
 void EcdInputFile::buildIndex()
 {
-    const size_t size = m_map->size;
+    const size_t size = m_file->size;
     Info report{0, 0, m_fileName};
     try {
-        ByteReader in = m_map->readerAt(0);
-        const size_t afterHeader = readFileHeader(in);
+        EcdFileWindow window(m_file->fd, size);
+        const size_t afterHeader = window.readAt(0, [](ByteReader& in) { readFileHeader(in); });
+        size_t position = afterHeader;
         FrameEntry open;
         open.frameStartPos = open.sonarRecordPos = int64_t(afterHeader);
         bool frameOpen = false;
@@ -204,10 +193,11 @@ void EcdInputFile::buildIndex()
         for (;;) {
             if (m_stop)
                 throw std::runtime_error("Indexing interrupted");
-            const size_t position = in.position();
-            if (in.remaining() == 2) {
+            if (size - position == 2) {
                 // Two bytes of a cut record are not a closing tag.
-                if (in.u16() != kEndTag)
+                uint16_t tag = 0;
+                window.readAt(position, [&](ByteReader& in) { tag = in.u16(); });
+                if (tag != kEndTag)
                     throw std::runtime_error("Missing closing tag");
                 break;
             }
@@ -216,11 +206,15 @@ void EcdInputFile::buildIndex()
                 m_progress = uint32_t(double(position) / double(size) * 100.0);
                 report.progress = m_progress;
             }
-            const uint16_t type = readRecordHeader(in);
+            uint16_t type = 0;
+            window.readAt(position, [&](ByteReader& in) { type = readRecordHeader(in); });
             if (type == 1) {
                 if (frameOpen)
                     closeFrame(position);
-                readSensorRecord(in);
+                position += window.readAt(position, [](ByteReader& in) {
+                    readRecordHeader(in);
+                    readSensorRecord(in);
+                });
                 ++open.sensorRecordCount;
                 continue;
             }
@@ -228,11 +222,15 @@ void EcdInputFile::buildIndex()
                 closeFrame(position);
             typesSeen |= 1u << type;
             ++open.sonarRecordCount;
-            processSonarRecord(in, type, scratch);
+            const size_t used = window.readAt(position, [&](ByteReader& in) {
+                readRecordHeader(in);
+                processSonarRecord(in, type, scratch);
+            });
             if (!frameOpen) {
                 open.sonarRecordPos = int64_t(position);
                 frameOpen = true;
             }
+            position += used;
         }
         if (frameOpen)
             closeFrame(0);
@@ -263,11 +261,12 @@ bool EcdInputFile::entry(uint32_t frame, FrameEntry& out) const
 
 std::unique_ptr<CSensorInfo> EcdInputFile::readSensorAt(size_t& position)
 {
-    ByteReader in = m_map->readerAt(position);
-    if (readRecordHeader(in) != 1)
-        throw std::runtime_error("Sensor record expected");
-    std::unique_ptr<CSensorInfo> record = readSensorRecord(in);
-    position += in.position();
+    std::unique_ptr<CSensorInfo> record;
+    position += m_window->readAt(position, [&](ByteReader& in) {
+        if (readRecordHeader(in) != 1)
+            throw std::runtime_error("Sensor record expected");
+        record = readSensorRecord(in);
+    });
     return record;
 }
 
@@ -306,10 +305,10 @@ bool EcdInputFile::getFrame(uint32_t frame, CTgtImg& out, uint32_t& durationMs)
         m_currentFrame = frame;
     }
     try {
-        ByteReader in = m_map->readerAt(m_position);
         for (uint32_t i = 0; i < e.sonarRecordCount; ++i)
-            processSonarRecord(in, readRecordHeader(in), out);
-        m_position += in.position();
+            m_position += m_window->readAt(m_position, [&](ByteReader& in) {
+                processSonarRecord(in, readRecordHeader(in), out);
+            });
     } catch (const std::exception& ex) {
         SYS_LOG(warning) << "Frame " << frame << " of " << m_fileName << " not read: " << ex.what();
         return false;

@@ -179,6 +179,35 @@ TEST(EcdInputFile, FrameDurationsStayWithin32Bits)
     }
 }
 
+TEST(EcdInputFile, AFileCutShortWhileReplayedFailsItsLostFramesWithoutCrashing)
+{
+    // Larger than any window the reader keeps, so the lost frames must be read again.
+    Bytes b = header();
+    constexpr uint32_t kFrames = 8000;
+    for (uint32_t i = 0; i < kFrames; ++i) {
+        frame(b, 10.0 + i);
+        if (i == kFrames - 2)
+            sosRecord(b, 1490.0f);
+    }
+    b.u16(0xDEDE);
+    TempFile file(b.get());
+    ecd::EcdInputFile reader(file.path());
+    reader.waitForIndex();
+    ASSERT_FALSE(reader.corrupt());
+    ASSERT_EQ(reader.info().frameCount, kFrames);
+
+    fs::resize_file(file.path(), kHeader + 3 * kPlainFrame + 10);   // another program cuts the file
+    CTgtImg f;
+    uint32_t duration = 0;
+    EXPECT_TRUE(reader.getFrame(1, f, duration));
+    EXPECT_DOUBLE_EQ(f.m_header.m_pingTime, 11.0);
+    EXPECT_FALSE(reader.getFrame(kFrames - 1, f, duration));
+    EXPECT_FALSE(reader.getFrame(kFrames / 2, f, duration));
+    EXPECT_THROW(reader.firstSensorRecord(kFrames - 1), std::runtime_error);
+    fs::resize_file(file.path(), 0);
+    EXPECT_FALSE(reader.getFrame(kFrames - 3, f, duration));
+}
+
 TEST(EcdInputFile, EveryTruncationIsHandled)
 {
     const std::vector<uint8_t> full = threeFrames();

@@ -123,6 +123,10 @@ void CPingRecordECDType3::load(ByteReader& in)
     m_lastRange = in.i32();
     m_imageFlag = in.u32();
     m_beamCount = in.u32();
+    // An image with range lines but no beams (or the reverse) holds nothing,
+    // yet every per-line loop over it would run up to 2^32 times.
+    if ((m_beamCount == 0) != (m_rangeCount == 0))
+        throw TruncatedRecord();
     in.requireItems(m_beamCount, 8);
     m_bearings.resize(m_beamCount);
     for (double& b : m_bearings)

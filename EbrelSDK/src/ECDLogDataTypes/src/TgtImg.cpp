@@ -75,7 +75,9 @@ void CTgtImg::subtractScaled(const CTgtImg& other, double factor)
 
 void CTgtImg::flipRows()
 {
-    size_t rowBytes = m_beamCount;
+    const size_t rowBytes = m_beamCount;
+    if (rowBytes == 0)
+        return;
     for (size_t r = 0; r < m_rangeCount && (r + 1) * rowBytes <= m_pixels.size(); ++r)
         std::reverse(m_pixels.begin() + r * rowBytes, m_pixels.begin() + (r + 1) * rowBytes);
 }

@@ -423,6 +423,9 @@ TEST(FrameRecordCorruption, HostileCountsAreRefusedBeforeAllocation)
     };
     const std::vector<Case> cases = {
         {"beam count beyond the bytes", [&] { loaded<CPingRecordECDType3>(type3With(1, 0xFFFFFFFF, 5)); }},
+        {"range lines without beams", [&] { loaded<CPingRecordECDType3>(type3With(0xFFFFFFFF, 0, 5)); }},
+        {"one range line without beams", [&] { loaded<CPingRecordECDType3>(type3With(1, 0, 5)); }},
+        {"beams without range lines", [&] { loaded<CPingRecordECDType3>(type3With(0, 2, 5)); }},
         {"pixel product over the cap", [&] { loaded<CPingRecordECDType3>(type3With(0x40000000, 2, 5)); }},
         {"pixels more than the coded block can hold", [&] { loaded<CPingRecordECDType3>(type3With(1000, 2, 5)); }},
         {"coded length beyond the bytes", [&] { loaded<CPingRecordECDType3>(type3With(1, 2, 0xFFFFFFF0)); }},

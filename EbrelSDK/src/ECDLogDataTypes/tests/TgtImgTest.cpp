@@ -157,6 +157,15 @@ TEST(TgtImg, FlipRowsMirrorsEachRow)
     EXPECT_EQ(f.m_pixels, (std::vector<uint8_t>{3, 2, 1, 6, 5, 4}));
 }
 
+TEST(TgtImg, FlipRowsOfAnImageWithoutBeamsChangesNothing)
+{
+    CTgtImg f;
+    f.m_rangeCount = 0xFFFFFFFF;   // lines, but not one beam: nothing to mirror
+    f.m_beamCount = 0;
+    f.flipRows();
+    EXPECT_TRUE(f.m_pixels.empty());
+}
+
 TEST(TgtImg, EstimatedRecordSize)
 {
     CTgtImg f = frameOf(10, 4, std::vector<uint8_t>(40));

@@ -5,25 +5,65 @@
 #include "logger/Log.h"
 
 #include <algorithm>
-#include <utility>
+#include <array>
 
 namespace RuzI4Viz {
 
 namespace {
+
 constexpr uint8_t SyncByte = 0xA5;
 constexpr uint8_t EndByte = 0x0A;
 constexpr char PacketStart[] = "%D";
-} // namespace
+constexpr size_t PacketAt = FrameSyncCount + 2;
+constexpr uint16_t CrcStart = 0xFFFF;
 
-void SerialFrameParser::reset()
+uint16_t crcStep(uint16_t crc, uint8_t byte)
 {
-    m_state = State::Search;
-    m_syncCount = 0;
-    m_frameLength = 0;
-    m_crc = 0;
-    m_packet.clear();
-    m_attempt.clear();
+    crc = static_cast<uint16_t>(crc ^ byte << 8);
+    for (int bit = 0; bit < 8; ++bit)
+        crc = static_cast<uint16_t>((crc & 0x8000) ? (crc << 1) ^ 0x1021 : crc << 1);
+    return crc;
 }
+
+// The register is linear in its start value: after n more bytes it holds
+// Z^n(start) xor what the bytes alone give, Z being n zero bytes' step.
+// Z^(2^k) as 16 columns, the images of the single-bit registers.
+using Columns = std::array<uint16_t, 16>;
+
+uint16_t timesColumns(const Columns& m, uint16_t v)
+{
+    uint16_t out = 0;
+    for (int bit = 0; bit < 16; ++bit)
+        if (v & (1u << bit))
+            out ^= m[size_t(bit)];
+    return out;
+}
+
+const std::array<Columns, 16>& zeroStepPowers()
+{
+    static const std::array<Columns, 16> powers = [] {
+        std::array<Columns, 16> p{};
+        for (int bit = 0; bit < 16; ++bit)
+            p[0][size_t(bit)] = crcStep(uint16_t(1u << bit), 0);
+        for (size_t k = 1; k < p.size(); ++k)
+            for (size_t bit = 0; bit < 16; ++bit)
+                p[k][bit] = timesColumns(p[k - 1], timesColumns(p[k - 1], uint16_t(1u << bit)));
+        return p;
+    }();
+    return powers;
+}
+
+// The register `v` after `n` (below 2^16) zero bytes.
+uint16_t afterZeros(uint16_t v, size_t n)
+{
+    const auto& powers = zeroStepPowers();
+    for (size_t k = 0; n != 0; ++k, n >>= 1)
+        if (n & 1)
+            v = timesColumns(powers[k], v);
+    return v;
+}
+
+} // namespace
 
 FrameParserCounters SerialFrameParser::counters() const
 {
@@ -42,105 +82,91 @@ void SerialFrameParser::feed(const uint8_t* bytes, size_t count)
         m_target.onFrame(packet.data(), packet.size());
 }
 
+uint16_t SerialFrameParser::crcOf(size_t from, size_t to) const
+{
+    // Both registers started at 0: the bytes' own part is the difference of
+    // the two ends, to which the real start value's part is added.
+    return static_cast<uint16_t>(m_registers[to] ^ afterZeros(m_registers[from] ^ CrcStart, to - from));
+}
+
 void SerialFrameParser::parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames)
 {
+    // Failed attempts are logged once per read, not one by one: a noisy line
+    // holds one per sync byte and must not flood the log.
+    const FrameParserCounters before = m_counters;
+    if (m_registers.empty())
+        m_registers.push_back(0);
+    m_bytes.reserve(m_bytes.size() + count);
     for (size_t i = 0; i < count; ++i) {
-        m_rescan.push_back(bytes[i]);
-        while (!m_rescan.empty()) {
-            const uint8_t byte = m_rescan.front();
-            m_rescan.pop_front();
-            const Step result = step(byte);
-            if (result == Step::Done) {
-                frames.push_back(std::move(m_packet));
-                reset();
-            } else if (result == Step::Failed) {
-                // Look again at what followed the failed attempt's first byte,
-                // from its next sync byte on.
-                auto from = std::find(m_attempt.begin() + 1, m_attempt.end(), SyncByte);
-                m_rescan.insert(m_rescan.begin(), from, m_attempt.end());
-                reset();
-            }
+        m_bytes.push_back(bytes[i]);
+        m_registers.push_back(crcStep(m_registers.back(), bytes[i]));
+    }
+    for (;;) {
+        uint16_t length = 0;
+        const Verdict verdict = examine(m_start, length);
+        if (verdict == Verdict::NeedMore)
+            break;
+        if (verdict == Verdict::Failed) {
+            ++m_start;
+            continue;
         }
+        const auto packet = m_bytes.begin() + ptrdiff_t(m_start + PacketAt);
+        frames.emplace_back(packet, packet + ptrdiff_t(length - FrameOverhead));
+        ++m_counters.frames;
+        m_start += length;
+    }
+    if (m_counters.badEndByte != before.badEndByte || m_counters.badCrc != before.badCrc)
+        SYS_LOG(warning) << "Serial frames refused: " << m_counters.badEndByte - before.badEndByte
+                         << " without their end byte, " << m_counters.badCrc - before.badCrc << " with a wrong CRC";
+    // Drop what no frame can start in any more, once it is worth the move.
+    if (m_start > 4096 && m_start * 2 > m_bytes.size()) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + ptrdiff_t(m_start));
+        m_registers.erase(m_registers.begin(), m_registers.begin() + ptrdiff_t(m_start));
+        m_start = 0;
     }
 }
 
-SerialFrameParser::Step SerialFrameParser::step(uint8_t byte)
+SerialFrameParser::Verdict SerialFrameParser::examine(size_t start, uint16_t& frameLength)
 {
-    if (m_state == State::Search) {
-        if (byte != SyncByte)
-            return Step::Continue;
-        m_state = State::Sync;
-        m_syncCount = 1;
-        m_attempt.push_back(byte);
-        return Step::Continue;
+    const size_t held = m_bytes.size() - start;
+    const uint8_t* at = m_bytes.data() + start;
+    for (size_t i = 0; i < FrameSyncCount; ++i) {
+        if (i >= held)
+            return Verdict::NeedMore;
+        if (at[i] != SyncByte)
+            return Verdict::Failed;
     }
-    m_attempt.push_back(byte);
-    switch (m_state) {
-    case State::Sync:
-        if (byte != SyncByte) {
-            // Fewer than six sync bytes hold no other start: nothing to search again.
-            reset();
-            return Step::Continue;
-        }
-        if (++m_syncCount == FrameSyncCount)
-            m_state = State::LengthLow;
-        return Step::Continue;
-    case State::LengthLow:
-        m_frameLength = byte;
-        m_state = State::LengthHigh;
-        return Step::Continue;
-    case State::LengthHigh:
-        m_frameLength = static_cast<uint16_t>(m_frameLength | byte << 8);
-        if (m_frameLength < MinFrameLength || m_frameLength > m_maxFrameLength) {
-            ++m_counters.badLength;
-            return Step::Failed;
-        }
-        m_packet.reserve(m_frameLength - FrameOverhead);
-        m_state = State::Packet;
-        return Step::Continue;
-    case State::Packet:
-        m_packet.push_back(byte);
-        // Every frame carries a RemV4 packet: a wrong start ends the attempt
-        // at once instead of after a damaged length's worth of bytes.
-        if (m_packet.size() <= sizeof PacketStart - 1 && byte != uint8_t(PacketStart[m_packet.size() - 1])) {
+    if (held < FrameSyncCount + 2)
+        return Verdict::NeedMore;
+    frameLength = static_cast<uint16_t>(at[FrameSyncCount] | at[FrameSyncCount + 1] << 8);
+    if (frameLength < MinFrameLength || frameLength > m_maxFrameLength) {
+        ++m_counters.badLength;
+        return Verdict::Failed;
+    }
+    // Every frame carries a RemV4 packet: a wrong start ends the attempt at
+    // once instead of after a damaged length's worth of bytes.
+    const size_t packetLength = size_t(frameLength) - FrameOverhead;
+    for (size_t i = 0; i < std::min(packetLength, sizeof PacketStart - 1); ++i) {
+        if (held <= PacketAt + i)
+            return Verdict::NeedMore;
+        if (at[PacketAt + i] != uint8_t(PacketStart[i])) {
             ++m_counters.badStart;
-            return Step::Failed;
+            return Verdict::Failed;
         }
-        if (m_packet.size() == size_t(m_frameLength) - FrameOverhead)
-            m_state = State::CrcLow;
-        return Step::Continue;
-    case State::CrcLow:
-        m_crc = byte;
-        m_state = State::CrcHigh;
-        return Step::Continue;
-    case State::CrcHigh:
-        m_crc = static_cast<uint16_t>(m_crc | byte << 8);
-        m_state = State::End;
-        return Step::Continue;
-    case State::End:
-        return finish(byte);
-    case State::Search:
-        break;
     }
-    return Step::Continue;
-}
-
-SerialFrameParser::Step SerialFrameParser::finish(uint8_t endByte)
-{
-    if (endByte != EndByte) {
+    if (held < frameLength)
+        return Verdict::NeedMore;
+    if (at[frameLength - 1] != EndByte) {
         ++m_counters.badEndByte;
-        SYS_LOG(warning) << " Invalid packet length received " << m_attempt.size() << " Length expected: "
-                         << m_frameLength;
-        return Step::Failed;
+        return Verdict::Failed;
     }
+    const uint16_t crc = static_cast<uint16_t>(at[frameLength - 3] | at[frameLength - 2] << 8);
     // A CRC field of 0 means the sender computed none.
-    if (m_crc != 0 && m_crc != crc16CcittFalse(m_packet.data(), m_packet.size())) {
+    if (crc != 0 && crc != crcOf(start + PacketAt, start + PacketAt + packetLength)) {
         ++m_counters.badCrc;
-        SYS_LOG(error) << "Invalid CRC found ..................";
-        return Step::Failed;
+        return Verdict::Failed;
     }
-    ++m_counters.frames;
-    return Step::Done;
+    return Verdict::Frame;
 }
 
 } // namespace RuzI4Viz

@@ -3,12 +3,17 @@
 //   0xA5 x6 | u16 LE frame length (whole frame) | packet | u16 LE CRC | 0x0A
 // A frame may arrive split over any number of reads. Noise between frames
 // is skipped; when a frame attempt fails (bad length, packet start, end byte
-// or CRC) its bytes after the first are searched again, so a good frame that
-// started inside the failed attempt is still found.
+// or CRC) the search goes on from the attempt's second byte, so a good frame
+// that started inside the failed attempt is still found.
+//
+// Searching again must not cost a pass over the failed attempt per start:
+// a stream of headers announcing long frames would then take time in the
+// square of its length. The parser keeps the CRC register's value after every
+// byte held, and a packet's CRC is derived from the values at its two ends, so
+// each possible start costs the same small work whatever its length.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -47,24 +52,20 @@ public:
     FrameParserCounters counters() const;
 
 private:
-    enum class State { Search, Sync, LengthLow, LengthHigh, Packet, CrcLow, CrcHigh, End };
-    enum class Step { Continue, Failed, Done };
+    enum class Verdict { NeedMore, Failed, Frame };
 
     void parse(const uint8_t* bytes, size_t count, std::vector<std::vector<uint8_t>>& frames);
-    Step step(uint8_t byte);
-    Step finish(uint8_t endByte);
-    void reset();
+    // Whether a frame starts at m_bytes[start], from the bytes held so far.
+    Verdict examine(size_t start, uint16_t& frameLength);
+    // The CRC of m_bytes[from, to) from the kept register values.
+    uint16_t crcOf(size_t from, size_t to) const;
 
     IDecode& m_target;
     const uint16_t m_maxFrameLength;
     mutable std::mutex m_mutex;
-    State m_state = State::Search;
-    size_t m_syncCount = 0;
-    uint16_t m_frameLength = 0;
-    uint16_t m_crc = 0;
-    std::vector<uint8_t> m_packet;
-    std::vector<uint8_t> m_attempt;    // every byte since the attempt's first sync byte
-    std::deque<uint8_t> m_rescan;      // bytes of a failed attempt still to examine
+    std::vector<uint8_t> m_bytes;       // bytes from the next possible frame start on
+    std::vector<uint16_t> m_registers;  // CRC register (started at 0) before each byte and after the last
+    size_t m_start = 0;                 // next possible frame start in m_bytes
     FrameParserCounters m_counters;
 };
 

@@ -87,6 +87,28 @@ TEST(ProjectTree, MalformedXmlRaisesAndMissingFileGivesEmptyTree)
     EXPECT_EQ(none.binaryOffset, 0);
 }
 
+TEST(ProjectTree, ProjectsNestedTooDeepAreRefusedBeforeParsing)
+{
+    QTemporaryDir dir;
+    const auto nested = [](int depth) {
+        std::string text = "<project>";
+        for (int i = 0; i < depth; ++i)
+            text += "<n>";
+        for (int i = 0; i < depth; ++i)
+            text += "</n>";
+        return text + "</project>\n";
+    };
+    try {
+        readProjectFile(writeFile(dir, "deep.nrp", nested(30000)));
+        ADD_FAILURE() << "a project nested 30000 deep was read";
+    } catch (const boost::property_tree::xml_parser_error& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << e.what();
+    }
+    // A deep but sane project still reads.
+    const ProjectFileData data = readProjectFile(writeFile(dir, "fine.nrp", nested(200)));
+    EXPECT_EQ(data.tree.get_child("project").size(), 1u);
+}
+
 TEST(ProjectTree, ValuesHoldingTheMarkerTextSurviveAFileRoundTrip)
 {
     QTemporaryDir dir;

@@ -101,6 +101,18 @@ TEST(FirmwareImageText, ByteSumCoversTheFilledImage)
     EXPECT_EQ(firmwareImageByteSum("not an image", true), uint16_t{0});
 }
 
+TEST(FirmwareImageText, ByteSumOfAnImageShorterThanAPageCountsTheFillOfTheDefaultPage)
+{
+    // Four data bytes (1+2+3+4) in the default page of 512 bytes: the image the
+    // instrument is programmed with holds 508 bytes of 0xFF fill after them.
+    const std::string text = record(0x00, 0, {1, 2, 3, 4}) + End;
+    const FirmwareImage image = parseFirmwareImageText(text);
+    ASSERT_TRUE(image.ok()) << image.error;
+    EXPECT_EQ(image.bytes.size(), 512u);
+    EXPECT_EQ(firmwareImageByteSum(text, false), uint16_t((508 * 0xFF + 10) & 0xFFFF));
+    EXPECT_EQ(firmwareImageByteSum(text, false), uint16_t{64014});
+}
+
 TEST(FirmwareImageText, ByteSumKeepsTheLowSixteenBits)
 {
     // 1023 bytes of 0xFF fill and one data byte sum to more than 16 bits.

@@ -228,6 +228,14 @@ TEST(HalvornLogConfig, FilesThatCannotBeUsedAreRefused)
     }
     HalvornLogConfig config;
     EXPECT_FALSE(config.load(path + ".missing"));
+    // Nested far too deep for the XML reader's recursion: refused before parsing.
+    std::string deep = "<halvornLog>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "</a>";
+    writeText(path, deep + "</halvornLog>");
+    EXPECT_FALSE(config.load(path));
     HalvornLogConfig unwritable(scratch.path("no/such/folder/set.cfg"), recordingSettings(), "1.0");
     EXPECT_FALSE(unwritable.save());
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 
 using namespace console;
@@ -143,6 +145,38 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase { "NoAltitude", 40, 9, bytesOf(altitudeWith(0, 3.5)), {}, "" },
         MappingCase { "OtherKind", 40, 6, bytesOf(altitudeWith(1, 3.5)), {}, "" }),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
+
+TEST(SensorMappingReplay, StoredTimesOutsideTheDatesAFixHoldsAreRefused)
+{
+    struct Case {
+        double seconds;
+        bool read;
+        uint32_t date;
+    };
+    const Case cases[] = {
+        {0.5, true, 0},                                      // a time of day without a date
+        {253402214400.0 + 86399.0, true, 99991231},          // 9999-12-31 23:59:59
+        {253402300800.0, false, 0},                          // 10000-01-01
+        {1e18, false, 0},                                    // past what a day count holds in 64 bits
+        {1e300, false, 0},
+        {-1.0, false, 0},
+        {std::numeric_limits<double>::infinity(), false, 0},
+        {std::numeric_limits<double>::quiet_NaN(), false, 0},
+    };
+    for (const Case& c : cases) {
+        GenericSensorRecordMapping mapping;
+        uint8_t kind = 0;
+        uint16_t length = 0;
+        const void* data = nullptr;
+        CSensorTime time;
+        time.m_utc.setSeconds(c.seconds);
+        ASSERT_EQ(mapping.toDataRecord(time, kind, length, data), c.read) << c.seconds;
+        if (!c.read)
+            continue;
+        const auto fix = itemOf<PositionItem>(std::vector<uint8_t>((const uint8_t*)data, (const uint8_t*)data + length));
+        EXPECT_EQ(fix.date, c.date) << c.seconds;
+    }
+}
 
 TEST(SensorMappingReplay, ReadsRecordsWrittenWithoutTheFlagsItsOwnCarry)
 {

@@ -20,6 +20,8 @@
 #include <boost/property_tree/xml_parser.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -441,6 +443,38 @@ TEST_F(LogSetRecorder, PropertiesAnswerWithTheirStatusWords)
     double speed = 0;
     EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Speed, 8, &speed), 0u);
     EXPECT_EQ(speed, 1.0);
+}
+
+TEST_F(LogSetRecorder, AReplaySpeedTooSmallToWaitForHoldsTheReplay)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(start(folder.path("set"), {}), 0u);
+    recorder->process();
+    for (uint32_t k = 0; k < 3; ++k)
+        publishImage(makeFrame(k, 40, 30));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+
+    // The wait between images, 100 ms divided by this speed, is beyond any
+    // count of milliseconds: the replay waits rather than running at full rate.
+    const double crawl = std::numeric_limits<double>::denorm_min(), play = 1.0;
+    std::vector<std::string> replay { seen.ofType(MsgFilesFinished)[0].names[0] };
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof crawl, &crawl), 0u);
+    ASSERT_TRUE(pump([&] {
+        auto lists = seen.ofType(MsgReplayFileList);
+        return recorder->state() == Replaying && !lists.empty() && lists.back().progress == 100;
+    }));
+    const size_t shown = seen.count(MsgRecordedSonarData);
+    for (int i = 0; i < 40; ++i) {
+        time.advance(std::chrono::seconds(1));
+        recorder->process();
+    }
+    EXPECT_EQ(seen.count(MsgRecordedSonarData), shown);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof play, &play), 0u);
+    EXPECT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == 3; }));
 }
 
 TEST_F(LogSetRecorder, WhatItReplaysWhileRecordingBecomesANewSet)

@@ -49,15 +49,23 @@ TEST(DeviceIds, FirstIdsByFamily)
         EXPECT_EQ(DeviceIdRegistry::baseID(type), first) << type;
 }
 
-TEST(DeviceIds, AFullSixteenBitFamilyGivesNoIdRatherThanOneThatWrapsToAnother)
+TEST(DeviceIds, AFamilyPastTheLargestSixteenBitIdGoesOnFromOneWithoutDuplicates)
 {
+    // Family 15 starts at 65535: the devices after the first must not share an ID.
     auto first = device(15);
     auto second = device(56);
+    auto third = device(65);
     EXPECT_EQ(first->getDeviceID(), 65535u);
-    EXPECT_EQ(second->getDeviceID(), 0u);
-    second->setDeviceID(3);   // the back end's report gives it a real one
-    EXPECT_FALSE(first->isDeviceIDFree(3));
-    EXPECT_TRUE(second->isDeviceIDFree(3));
+    EXPECT_EQ(second->getDeviceID(), 1u);
+    EXPECT_EQ(third->getDeviceID(), 2u);
+    second.reset();
+    auto fourth = device(15);
+    EXPECT_EQ(fourth->getDeviceID(), 1u);   // the lowest free one again
+    third->setDeviceID(7);
+    auto fifth = device(15);
+    EXPECT_EQ(fifth->getDeviceID(), 2u);
+    EXPECT_FALSE(fifth->isDeviceIDFree(7));
+    EXPECT_EQ(DeviceIdRegistry::instance().inUse(15), (std::vector<std::uint32_t>{1, 2, 7, 65535}));
 }
 
 TEST(DeviceIds, MovingAnIdFreesTheOldOne)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace gui;
@@ -154,6 +155,38 @@ TEST_F(ControllerNode, DetectionRecordsNameRemV4Units)
         r[16] = c.hub;
         r[17] = c.head;
         EXPECT_EQ(DeviceControllerNode::deviceTypeFromV4Record(r), c.type) << int(c.address);
+    }
+}
+
+TEST_F(ControllerNode, RecordsShorterThanTheirFieldsAreNotRead)
+{
+    QSignalSpy nodeChanges(&node, &DeviceControllerNode::setV4DeviceNodeChange);
+    struct Case {
+        rdx::UInt32 type;
+        std::size_t length;   // bytes the record holds, and says it holds
+        bool read;
+    };
+    const Case cases[] = {
+        {console::MsgV4Reply, 0, false},       {console::MsgV4Reply, 1, false},
+        {console::MsgV4Reply, 2, true},        {console::MsgDecodedReply, 0, false},
+        {console::MsgDecodedReply, 17, false}, {console::MsgDecodedReply, 18, true},
+    };
+    for (const Case& c : cases) {
+        const int before = nodeChanges.size() + connects.size();
+        // A heap block of exactly the announced size, so a read past it is caught.
+        std::unique_ptr<std::uint8_t[]> record(new std::uint8_t[c.length]);
+        std::memset(record.get(), 0, c.length);
+        if (c.length >= 18) {
+            record[2] = record[7] = 45;
+            record[5] = 4;
+        }
+        SensorDataMessage message;
+        message.recordLength = std::uint16_t(c.length);
+        message.record = record.get();
+        std::vector<char> bytes(sizeof(message));
+        std::memcpy(bytes.data(), &message, sizeof(message));
+        deliver(77, c.type, bytes);
+        EXPECT_EQ(nodeChanges.size() + connects.size() - before, c.read ? 1 : 0) << c.type << " " << c.length;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Replays one .ecd file. The file is mapped read-only; a thread of the file's
-// own builds the frame index while frames already indexed can be read. Every
-// read is bounded by the mapped size, so a damaged file ends the index with
-// the corrupt flag set instead of reading past its end.
+// Replays one .ecd file. A thread of the file's own builds the frame index
+// while frames already indexed can be read. The file is read, not mapped, and
+// every read is bounded by the bytes actually read, so a damaged file, or one
+// cut short while it is replayed, ends the index with the corrupt flag set (or
+// fails the frame) instead of reading past its end.
 //
 // One lock (m_lock) guards the index, the progress, the flags and the report
 // queue; it is never held while anything outside this object runs.
@@ -22,6 +23,7 @@ class CSensorInfo;
 namespace ecd {
 
 class ByteReader;
+class EcdFileWindow;
 
 class EcdInputFile {
 public:
@@ -63,14 +65,14 @@ public:
     bool getFrame(uint32_t frame, CTgtImg& out, uint32_t& durationMs);
 
 private:
-    struct Mapping;
+    struct File;
 
     void buildIndex();
     bool entry(uint32_t frame, FrameEntry& out) const;
     std::unique_ptr<CSensorInfo> readSensorAt(size_t& position);
 
     std::string m_fileName;
-    std::unique_ptr<Mapping> m_map;
+    std::unique_ptr<File> m_file;
     mutable std::mutex m_lock;
     std::vector<FrameEntry> m_index;
     uint32_t m_progress = 0;
@@ -79,6 +81,7 @@ private:
     std::deque<Info> m_reports;
     std::atomic<bool> m_stop{false};
     // Used only by the reading caller.
+    std::unique_ptr<EcdFileWindow> m_window;
     size_t m_position = 0;
     uint32_t m_currentFrame = 0;
     std::thread m_indexThread;
