@@ -5,6 +5,7 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceStatusMessage.h"
+#include "console/ListMessages.h"
 #include "console/recorders/AltimeterReading.h"
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
@@ -122,7 +123,7 @@ bool describeRecorderReport(std::ostringstream& line, int32_t node, int32_t type
     } else if (node == kLogSetRecorderNode && is(MsgRecordingStatus, sizeof(LogSetStatusMessage))) {
         const auto* m = reinterpret_cast<const LogSetStatusMessage*>(data);
         line << " recording file=" << std::string(m->info.fileName, strnlen(m->info.fileName, sizeof m->info.fileName))
-             << " records=" << m->info.reportCount << " bytes=" << m->info.fileSize;
+             << " reports=" << m->info.reportCount << " bytes=" << m->info.fileSize;
     } else if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
         const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
         line << " replay frames=" << m->totalFrames << " loaded=" << m->progress << "% files=" << m->fileCount;
@@ -228,6 +229,29 @@ std::string describeMessage(int32_t node, int32_t type, int32_t length, const ui
         }
         break;
     }
+    case console::MsgSerialPortList:
+        if (data && length == static_cast<int32_t>(sizeof(console::PortListMessage))) {
+            const auto& ports = reinterpret_cast<const console::PortListMessage*>(data)->ports;
+            line << " serial-ports=" << ports.size();
+            for (size_t i = 0; i < ports.size(); ++i)
+                line << (i ? "," : " ") << oneLine(ports[i].name);
+        } else {
+            line << " serial-port-list length=" << length;
+        }
+        break;
+    case console::MsgAdapterList:
+        if (data && length == static_cast<int32_t>(sizeof(console::AdapterListMessage))) {
+            const auto& adapters = reinterpret_cast<const console::AdapterListMessage*>(data)->adapters;
+            line << " network-adapters=" << adapters.size();
+            for (size_t i = 0; i < adapters.size(); ++i)
+                line << (i ? "," : " ") << oneLine(adapters[i]);
+        } else {
+            line << " adapter-list length=" << length;
+        }
+        break;
+    case console::MsgSonarNetworkUnavailable:
+        line << " sonar-network-unavailable";
+        break;
     default:
         line << " length=" << length;
         break;

@@ -313,6 +313,8 @@ void HalvornLogger::startRecording(uint16_t node)
         createRecordingDescriptionLocked(firstFile);
     }
     std::lock_guard<std::mutex> lock(m_writerMutex);
+    if (m_writers.empty())
+        restartImageCount();
     m_writers[node] = writer;
     m_haveWriters = true;
     m_logFailing = false;
@@ -519,6 +521,8 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
     }
     // A refused record is logged once until one is taken again; the library reports lost files itself.
     if (status == VQF::kOk) {
+        if (type == MsgSonarImage || type == MsgReplayedEcdFrame || type == MsgRecordedSonarData)
+            countRecordedImage();
         m_logFailing = false;
     } else if (!m_logFailing.exchange(true)) {
         SYS_LOG(warning) << "The log-set writer refused a record of type " << type << " (status 0x" << std::hex << status

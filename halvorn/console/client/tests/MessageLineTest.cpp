@@ -1,5 +1,7 @@
 #include "client/MessageLine.h"
 
+#include "console/ListMessages.h"
+
 #include "devices/lumora/LumoraMessages.h"
 #include "devices/lumora/VqfTargetImage.h"
 
@@ -67,7 +69,16 @@ TEST(MessageLineTest, StatusAndDeviceLines)
     EXPECT_EQ(describe(100, console::kFirmwareStatusMessage, progress),
               "node=100 type=17 firmware state=1 progress=50% \"Block 1 of 2 Programming Succeeded\"");
 
-    EXPECT_EQ(describeMessage(255, 16, 40, nullptr), "node=255 type=16 length=40");
+    EXPECT_EQ(describeMessage(255, 16, 40, nullptr), "node=255 type=16 serial-port-list length=40");
+    console::PortListMessage ports;
+    ports.ports.push_back({"COM3", 3, 0, 0});
+    ports.ports.push_back({"COM7", 7, 1, 0});
+    EXPECT_EQ(describe(255, console::MsgSerialPortList, ports), "node=255 type=16 serial-ports=2 COM3,COM7");
+    console::AdapterListMessage adapters;
+    EXPECT_EQ(describe(255, console::MsgAdapterList, adapters), "node=255 type=38 network-adapters=0");
+    EXPECT_EQ(describeMessage(255, console::MsgSonarNetworkUnavailable, 0, nullptr),
+              "node=255 type=18 sonar-network-unavailable");
+    EXPECT_EQ(describeMessage(100, 99, 12, nullptr), "node=100 type=99 length=12");
     EXPECT_EQ(describeMessage(100, console::MsgSonarStatus, 10, nullptr), "node=100 type=0 status length=10");
 }
 
