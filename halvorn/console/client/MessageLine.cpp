@@ -10,7 +10,7 @@
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 
-#include "Echowright/DecodedItems.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 
 #include <cstring>
 #include <iomanip>
@@ -82,27 +82,26 @@ bool readItem(uint32_t length, const uint8_t* record, Item& item)
 // A sensor's data record: its kind and, for the kinds known here, its values.
 void describeSensor(std::ostringstream& line, uint8_t kind, uint32_t length, const uint8_t* record)
 {
-    using namespace echowright;
     line << " sensor kind=" << +kind << " length=" << length;
     line << std::setprecision(9);
-    if (PositionItem fix; kind == 1 && readItem(length, record, fix)) {
-        if (fix.valid & ValidLatLon)
-            line << " lat=" << fix.latitudeDeg << " lon=" << fix.longitudeDeg;
-        if (fix.valid & ValidAltitude)
-            line << " alt=" << fix.altitudeM;
-        if (fix.valid & ValidSpeed)
-            line << " speed=" << fix.speedKnots;
-        if (fix.valid & ValidCourse)
-            line << " course=" << fix.courseDeg;
-        if (fix.valid & ValidTime)
-            line << " utc=" << fix.utcSecondsOfDay;
-        if (fix.valid & ValidDate)
-            line << " date=" << fix.date;
-    } else if (HeadingItem heading; kind == 2 && readItem(length, record, heading)) {
-        if (heading.valid & ValidHeadingTrue)
-            line << " heading=" << heading.headingTrueDeg;
-        if (heading.valid & ValidHeadingMagnetic)
-            line << " magnetic-heading=" << heading.headingMagneticDeg;
+    if (VQF::GpsDataRecord gps; kind == 1 && readItem(length, record, gps)) {
+        using Gps = VQF::GpsDataRecord;
+        if ((gps.flags & (Gps::LatitudeValid | Gps::LongitudeValid)) == (Gps::LatitudeValid | Gps::LongitudeValid))
+            line << " lat=" << gps.latitudeDeg << " lon=" << gps.longitudeDeg << " height=" << gps.heightM;
+        if (gps.flags & Gps::SpeedValid)
+            line << " speed=" << gps.speedKnots;
+        if (gps.flags & Gps::CourseValid)
+            line << " course=" << gps.courseDeg;
+        if (gps.flags & Gps::HeadingValid)
+            line << " heading=" << gps.headingDeg;
+        if (gps.flags & Gps::TimeValid)
+            line << " time=" << gps.fixTime;
+    } else if (VQF::CompassDataRecord compass; kind == 2 && readItem(length, record, compass)) {
+        using Compass = VQF::CompassDataRecord;
+        if (compass.flags & Compass::HeadingValid)
+            line << " heading=" << compass.headingDeg;
+        if (compass.flags & Compass::AttitudeValid)
+            line << " roll=" << compass.rollDeg << " pitch=" << compass.pitchDeg;
     } else if (console::AltimeterReading reading; kind == console::kAltimeterReadingKind &&
                                                   readItem(length, record, reading)) {
         if (reading.valid)
