@@ -449,3 +449,67 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
 }
 
 } // namespace
+
+namespace {
+
+// A record whose body follows its leading fields, with the byte count at `countAt` (16 or 32 bits).
+std::vector<uint8_t> withBody(size_t leading, size_t countAt, bool wideCount, uint32_t statedBody, size_t carriedBody,
+                              size_t trailing)
+{
+    std::vector<uint8_t> bytes(leading + carriedBody + trailing);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+    if (wideCount) {
+        std::memcpy(bytes.data() + countAt, &statedBody, 4);
+    } else {
+        const uint16_t count = static_cast<uint16_t>(statedBody);
+        std::memcpy(bytes.data() + countAt, &count, 2);
+    }
+    return bytes;
+}
+
+TEST_F(SensorRecording, RecordsWithABodyAreKeptWithTheirBodyInALogSet)
+{
+    ScratchFolder folder;
+    fs::create_directories(folder.path("set"));
+    ASSERT_EQ(recorders::recordLogSet(logSetClient, folder.path("set"), {}), 0u);
+    logSet->process();
+    ASSERT_TRUE(logSet->writing());
+
+    // A scan-data reply (byte 5 is 2): 39 leading bytes, then a body of 5 bytes; 3 bytes beyond it are not part of it.
+    std::vector<uint8_t> reply = withBody(39, 8, false, 5, 5, 3);
+    reply[5] = 2;
+    // Another reply (byte 5 is 1) is kept whole.
+    std::vector<uint8_t> plainReply = withBody(39, 8, false, 5, 5, 3);
+    plainReply[5] = 1;
+    // A reply that states a body longer than it carries is not recorded.
+    std::vector<uint8_t> lyingReply = withBody(39, 8, false, 200, 5, 0);
+    lyingReply[5] = 2;
+    gps->onMessage(0, 3, uint32_t(reply.size()), reply.data());
+    gps->onMessage(0, 3, uint32_t(plainReply.size()), plainReply.data());
+    gps->onMessage(0, 3, uint32_t(lyingReply.size()), lyingReply.data());
+    // A sensor record of kind 18: 96 leading bytes, then a body of 7 bytes.
+    const std::vector<uint8_t> longRecord = withBody(96, 80, true, 7, 7, 0);
+    SensorDataMessage message;
+    message.payloadLength = uint16_t(longRecord.size());
+    message.kind = 18;
+    message.record = longRecord.data();
+    sonar->publish(message.header, MsgV4Data, sizeof message);
+
+    ASSERT_EQ(recorders::stopLogSet(logSetClient), 0u);
+    logSet->process();
+    ASSERT_EQ(logSetReports.count(MsgFilesFinished), 1u);
+    const std::string description = logSetReports.ofType(MsgFilesFinished).front().text;
+    ASSERT_EQ(recorders::replayFile(logSetClient, description), 0u);
+    ASSERT_TRUE(pump(*logSet, [&] { return fromLogSet.seen().size() >= 3; }));
+    const auto fromSet = fromLogSet.seen();
+    ASSERT_EQ(fromSet.size(), 3u);
+    EXPECT_EQ(fromSet[0].kind, 3);
+    EXPECT_EQ(fromSet[0].bytes, std::vector<uint8_t>(reply.begin(), reply.begin() + 39 + 5));
+    EXPECT_EQ(fromSet[1].kind, 3);
+    EXPECT_EQ(fromSet[1].bytes, plainReply);
+    EXPECT_EQ(fromSet[2].kind, 18);
+    EXPECT_EQ(fromSet[2].bytes, longRecord);
+}
+
+} // namespace
