@@ -374,19 +374,25 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
             failure = "the recording failed: " + (errorText.empty() ? "the recorder reported an error" : errorText);
             fatal = false;
         }
+        // Under the same lock as the replay's end, so that whoever sees the end sees the failure too.
+        if (!failure.empty())
+            failLocked(failure, fatal);
         m_changed.notify_all();
     }
-    if (!failure.empty())
-        fail(failure, fatal);
 }
 
 void ConsoleClient::fail(const std::string& reason, bool fatal)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    failLocked(reason, fatal);
+    m_changed.notify_all();
+}
+
+void ConsoleClient::failLocked(const std::string& reason, bool fatal)
+{
     if (m_failure.empty())
         m_failure = reason;
     m_mustEnd = m_mustEnd || fatal;
-    m_changed.notify_all();
 }
 
 bool ConsoleClient::mustEnd() const

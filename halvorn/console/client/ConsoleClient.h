@@ -88,6 +88,7 @@ public:
 
 private:
     void fail(const std::string& reason, bool fatal = true);
+    void failLocked(const std::string& reason, bool fatal);   // m_mutex held
     bool listen(uint16_t node);
     bool startRecording();
     bool recordingClosed() const;
