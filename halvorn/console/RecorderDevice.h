@@ -5,6 +5,8 @@
 
 #include "console/CommonDevice.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 
@@ -27,7 +29,15 @@ public:
 
     void setMessageTap(MessageTap tap);
 
+    // Sonar images the writer took since the last recording started.
+    uint64_t imagesRecorded() const { return m_imagesRecorded.load(); }
+
+protected:
+    void restartImageCount() { m_imagesRecorded = 0; }
+    void countRecordedImage() { ++m_imagesRecorded; }
+
 private:
+    std::atomic<uint64_t> m_imagesRecorded { 0 };
     std::mutex m_tapMutex;
     MessageTap m_tap;
 };

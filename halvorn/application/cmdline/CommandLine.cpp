@@ -95,6 +95,19 @@ void addModeOptions(QCommandLineParser& parser)
         parser.addOption(QCommandLineOption(option.names, QCoreApplication::translate("main", option.description)));
 }
 
+bool commandLineEndsAtOnce(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    addModeOptions(parser);
+    if (!parser.parse(arguments))
+        return true;
+    static const QStringList answered{"h", "help", "?", "help-all", "v", "version"};
+    for (const QString& name : parser.optionNames())
+        if (answered.contains(name))
+            return true;
+    return false;
+}
+
 void parseCommandLine()
 {
     parseCommandLine(QCoreApplication::arguments(), queryHostIdentity());

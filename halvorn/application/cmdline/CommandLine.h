@@ -19,6 +19,11 @@ void parseCommandLine();
 void parseCommandLine(const QStringList& arguments, const HostIdentity& host,
                       const DeveloperGateConfig& gate = builtInDeveloperGate());
 
+// True when the arguments (program name first) ask for help or the version,
+// or hold an option the program does not know: the parser answers them and
+// ends the process, and no window system is needed for that.
+bool commandLineEndsAtOnce(const QStringList& arguments);
+
 // Adds the help, version and fourteen mode options to a parser.
 void addModeOptions(QCommandLineParser& parser);
 

@@ -9,16 +9,43 @@
 #include "application/theme/AppThemes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStyle>
 
-int main(int argc, char** argv)
+namespace {
+
+void nameTheProgram()
 {
-    app::registerMetaTypes();
-    QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorn"));
     QCoreApplication::setApplicationName(QStringLiteral("Halvorn"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HALVORN_VERSION));
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Help, the version and a bad option are answered on the terminal: a
+    // widget application would need a display only to print them.
+    if (app::commandLineEndsAtOnce(argumentsOf(argc, argv))) {
+        QCoreApplication terminal(argc, argv);
+        nameTheProgram();
+        app::parseCommandLine();
+        return 1;   // not reached: the parser ends the process
+    }
+
+    app::registerMetaTypes();
+    QApplication application(argc, argv);
+    nameTheProgram();
 
     app::parseCommandLine();
 

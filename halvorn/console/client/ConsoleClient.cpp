@@ -12,10 +12,14 @@
 #include "console/recorders/RecorderControl.h"
 #include "console/recorders/RecorderMessages.h"
 
+#include "devices/lumora/LumoraMessages.h"
+
 #include <boost/property_tree/ptree.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iomanip>
 #include <sstream>
 
 namespace consoleclient {
@@ -25,6 +29,10 @@ namespace {
 constexpr uint16_t kFirstSonarNode = 100;
 constexpr uint16_t kLastSonarNode = 139;
 constexpr auto kCloseWaitSlice = std::chrono::milliseconds(20);
+// The rate of a node's images is taken over this many of its latest images,
+// and shown once there are a few: one interval alone says little.
+constexpr size_t kRateWindow = 10;
+constexpr size_t kRateMinimumImages = 4;
 
 std::string hexStatus(uint32_t status)
 {
@@ -45,6 +53,15 @@ std::shared_ptr<Recorder> recorderAt(uint16_t node)
 }
 
 } // namespace
+
+std::string summaryLine(const RunSummary& summary, std::chrono::duration<double> duration)
+{
+    std::ostringstream line;
+    line << "summary: images=" << summary.images << " lost-lines=" << summary.worstLostLinePercent
+         << "% recorded=" << summary.recorded << " duration=" << std::fixed << std::setprecision(1)
+         << duration.count() << "s";
+    return line.str();
+}
 
 ConsoleClient::ConsoleClient(LineSink& sink, ClientOptions options) : m_sink(sink), m_options(options) {}
 
@@ -77,13 +94,13 @@ bool ConsoleClient::start()
     console::DeviceController::instance().setState(m_options.runState);
     m_started = true;
     if (!listening && !listen(console::kStatusNode)) {
-        m_sink.writeLine("the back end's status node does not take clients");
+        fail("the back end's status node does not take clients");
         return false;
     }
     // What the recorders report and replay is printed like every other message.
     for (const uint16_t recorder : { console::kEcdRecorderNode, console::kLogSetRecorderNode }) {
         if (!listen(recorder)) {
-            m_sink.writeLine("no recorder at node " + std::to_string(recorder));
+            fail("no recorder at node " + std::to_string(recorder));
             return false;
         }
     }
@@ -102,7 +119,7 @@ bool ConsoleClient::startRecording()
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        m_sink.writeLine("cannot create the recording folder " + folder + ": " + error.message());
+        fail("cannot create the recording folder " + folder + ": " + error.message());
         return false;
     }
     console::IClient* client = nullptr;
@@ -114,7 +131,7 @@ bool ConsoleClient::startRecording()
     const uint32_t status = ecd ? console::recorders::recordEcd(client, folder)
                                 : console::recorders::recordLogSet(client, folder, boost::property_tree::ptree {});
     if (status != 0) {
-        m_sink.writeLine("the recorder refused to record into " + folder + " (status " + hexStatus(status) + ")");
+        fail("the recorder refused to record into " + folder + " (status " + hexStatus(status) + ")");
         return false;
     }
     m_recording = true;
@@ -127,7 +144,7 @@ bool ConsoleClient::startReplay(const std::string& path)
     // A recorder reports a file it cannot open only as an error text, and its replay would never end.
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        m_sink.writeLine("cannot replay " + path + ": no such file");
+        fail("cannot replay " + path + ": no such file");
         return false;
     }
     const uint16_t node = replayNodeFor(path);
@@ -146,7 +163,7 @@ bool ConsoleClient::startReplay(const std::string& path)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_replayPath.clear();
         }
-        m_sink.writeLine("cannot replay " + path + " (status " + hexStatus(status) + ")");
+        fail("cannot replay " + path + " (status " + hexStatus(status) + ")");
         return false;
     }
     m_sink.writeLine("replaying " + path);
@@ -183,21 +200,29 @@ bool ConsoleClient::finishRecording(std::chrono::milliseconds timeout)
     }
     const uint32_t status = ecd ? console::recorders::stopEcd(client) : console::recorders::stopLogSet(client);
     if (status != 0) {
-        m_sink.writeLine("the recorder refused to stop (status " + hexStatus(status) + ")");
+        fail("the recorder refused to stop (status " + hexStatus(status) + ")");
         return false;
     }
-    if (!filesOpen)
+    const auto countRecorded = [&] {
+        const auto recorder = recorderAt<console::RecorderDevice>(node);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_summary.recorded = recorder ? recorder->imagesRecorded() : 0;
+    };
+    if (!filesOpen) {
+        countRecorded();
         return true;
+    }
     // The recorder closes its files on the back end's worker.
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!recordingClosed()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            m_sink.writeLine("the recording's files were not closed in time");
+            fail("the recording's files were not closed in time");
             return false;
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait_for(lock, kCloseWaitSlice);
     }
+    countRecorded();
     m_sink.writeLine("recording closed in " + m_options.recordFolder);
     return true;
 }
@@ -250,6 +275,16 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
         noteRecorderReport(node, type, length, data);
         return;
     }
+    if (node == console::kStatusNode && type == console::MsgSonarNetworkUnavailable) {
+        fail("the sonar network could not be started (is another program using the sonar port?)");
+        return;
+    }
+    if (type == console::MsgSonarStatus && data &&
+        length >= static_cast<int32_t>(sizeof(VQF::LumoraSonarStatusMessage))) {
+        const auto* status = reinterpret_cast<const VQF::LumoraSonarStatusMessage*>(data);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_summary.worstLostLinePercent = std::max<int>(m_summary.worstLostLinePercent, status->status.lostLinePercent);
+    }
     if (type != console::MsgDeviceStatus || !data || length < static_cast<int32_t>(sizeof(console::DeviceStatusMessage)))
         return;
     console::DeviceStatusMessage status;
@@ -278,6 +313,7 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
     int64_t replayed = -1;
     bool finished = false;
     bool failed = false;
+    std::string errorText;
     if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
         const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
         listed = true;
@@ -298,37 +334,102 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
         replayed = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data)->replayWord;
     } else if (node == kLogSetRecorderNode && is(MsgFilesFinished, sizeof(FilesFinishedMessage))) {
         finished = true;
+    } else if (node == kEcdRecorderNode && is(MsgRecorderError, sizeof(EcdErrorMessage))) {
+        failed = true;
+        errorText = reinterpret_cast<const EcdErrorMessage*>(data)->text;
+    } else if (node == kLogSetRecorderNode && is(MsgRecorderError, sizeof(LogSetErrorMessage))) {
+        const auto* m = reinterpret_cast<const LogSetErrorMessage*>(data);
+        failed = true;
+        errorText.assign(m->text, strnlen(m->text, sizeof m->text));
     } else if (type == static_cast<int32_t>(MsgRecorderError)) {
         failed = true;
     } else {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (listed) {
-        m_replayTotal = total;
-        m_replayLoaded = progress >= 100;
+    for (char& c : errorText)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!errorText.empty() && errorText.back() == ' ')
+        errorText.pop_back();
+    std::string failure;
+    bool fatal = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (listed) {
+            m_replayTotal = total;
+            m_replayLoaded = progress >= 100;
+            if (m_replayLoaded && total == 0 && !m_replayPath.empty())
+                failure = "nothing to replay in " + m_replayPath;
+        }
+        if (replayed > m_lastReplayed)
+            m_lastReplayed = replayed;
+        if (finished)
+            m_filesFinished = true;
+        // An error before anything could be indexed (a file that is no recording) ends the replay.
+        if (failed && !m_replayPath.empty() && m_replayTotal == 0) {
+            m_replayLoaded = true;
+            failure = "cannot replay " + m_replayPath + ": " + (errorText.empty() ? "the recorder refused it" : errorText);
+        } else if (failed && m_recording) {
+            // Records the writer dropped or could not write: the recording goes on, the run reports it at its end.
+            failure = "the recording failed: " + (errorText.empty() ? "the recorder reported an error" : errorText);
+            fatal = false;
+        }
+        // Under the same lock as the replay's end, so that whoever sees the end sees the failure too.
+        if (!failure.empty())
+            failLocked(failure, fatal);
+        m_changed.notify_all();
     }
-    if (replayed > m_lastReplayed)
-        m_lastReplayed = replayed;
-    if (finished)
-        m_filesFinished = true;
-    // An error before anything could be indexed (a file that is no recording) ends the replay.
-    if (failed && !m_replayPath.empty() && m_replayTotal == 0)
-        m_replayLoaded = true;
+}
+
+void ConsoleClient::fail(const std::string& reason, bool fatal)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    failLocked(reason, fatal);
     m_changed.notify_all();
+}
+
+void ConsoleClient::failLocked(const std::string& reason, bool fatal)
+{
+    if (m_failure.empty())
+        m_failure = reason;
+    m_mustEnd = m_mustEnd || fatal;
+}
+
+bool ConsoleClient::mustEnd() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_mustEnd;
+}
+
+std::string ConsoleClient::failure() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_failure;
+}
+
+RunSummary ConsoleClient::summary() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_summary;
 }
 
 ImageCount ConsoleClient::countImage(int32_t node, double pingTime)
 {
-    // The rate is the sonar's: from the receive times of consecutive pings.
+    // The rate is the sonar's: from the receive times of its latest pings.
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_summary.images;
     ImageClock& clock = m_imageClocks[node];
     ImageCount count;
     count.number = ++clock.count;
-    const double interval = pingTime - clock.lastPingTime;
-    if (clock.count > 1 && clock.lastPingTime > 0.0 && interval > 0.0)
-        count.ratePerSecond = 1.0 / interval;
-    clock.lastPingTime = pingTime;
+    // A ping time that goes back (a replay that starts over) starts the window anew.
+    if (!clock.recentPingTimes.empty() && pingTime < clock.recentPingTimes.back())
+        clock.recentPingTimes.clear();
+    clock.recentPingTimes.push_back(pingTime);
+    if (clock.recentPingTimes.size() > kRateWindow)
+        clock.recentPingTimes.pop_front();
+    const double span = clock.recentPingTimes.back() - clock.recentPingTimes.front();
+    if (clock.recentPingTimes.size() >= kRateMinimumImages && span > 0.0)
+        count.ratePerSecond = static_cast<double>(clock.recentPingTimes.size() - 1) / span;
     return count;
 }
 

@@ -9,9 +9,11 @@
 
 #include "console/IClient.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -39,6 +41,16 @@ struct ClientOptions {
     std::string replayFile;          // an .ecd file, or a log set's .cfg or .dat file; empty: no replay
 };
 
+// What a run amounted to, for its closing line.
+struct RunSummary {
+    uint64_t images = 0;            // sonar images printed, live and replayed
+    int worstLostLinePercent = 0;   // the highest lost-line share a sonar reported
+    uint64_t recorded = 0;          // sonar images the recorder's writer took
+};
+
+// "summary: images=51 lost-lines=0% recorded=51 duration=5.0s"
+std::string summaryLine(const RunSummary& summary, std::chrono::duration<double> duration);
+
 class ConsoleClient {
 public:
     ConsoleClient(LineSink& sink, ClientOptions options);
@@ -47,11 +59,11 @@ public:
     ConsoleClient& operator=(const ConsoleClient&) = delete;
 
     // Installs the device kinds, registers on the status node, starts the back
-    // end, and starts the recording or the replay the options ask for. False,
-    // with a line saying why, when any of that is refused.
+    // end, and starts the recording or the replay the options ask for. False
+    // when any of that is refused; failure() says why.
     bool start();
     // Replays an .ecd file, or a log set given by its .cfg or .dat file (start()
-    // does so for the options' file). False, with a line saying why, when refused.
+    // does so for the options' file). False when refused; failure() says why.
     bool startReplay(const std::string& path);
     // Registers on the nodes of sonars that appeared since; waits at most `timeout` for one.
     void serviceNewNodes(std::chrono::milliseconds timeout);
@@ -65,7 +77,18 @@ public:
 
     std::set<uint16_t> listenedNodes() const;
 
+    // The first thing that went wrong: a refused request, a file that cannot be
+    // replayed, a recorder's error while recording, a sonar network that could
+    // not start. Empty while all is well.
+    std::string failure() const;
+    // True once the run cannot go on: any failure but a recorder's report
+    // while recording, which the recording survives.
+    bool mustEnd() const;
+    RunSummary summary() const;
+
 private:
+    void fail(const std::string& reason, bool fatal = true);
+    void failLocked(const std::string& reason, bool fatal);   // m_mutex held
     bool listen(uint16_t node);
     bool startRecording();
     bool recordingClosed() const;
@@ -75,8 +98,8 @@ private:
 
     LineSink& m_sink;
     const ClientOptions m_options;
-    bool m_started = false;     // the caller's thread only, like m_recording
-    bool m_recording = false;
+    bool m_started = false;     // the caller's thread only
+    std::atomic<bool> m_recording { false };   // set by the caller's thread, read by the back end's
 
     mutable std::mutex m_mutex;   // everything below
     std::condition_variable m_changed;
@@ -84,7 +107,7 @@ private:
     std::map<uint16_t, console::IClient*> m_clients;
     struct ImageClock {
         uint64_t count = 0;
-        double lastPingTime = 0.0;
+        std::deque<double> recentPingTimes;   // the last few, oldest first
     };
     std::map<int32_t, ImageClock> m_imageClocks;
     bool m_filesFinished = false;     // the log-set recorder closed its set
@@ -92,6 +115,9 @@ private:
     uint32_t m_replayTotal = 0;       // records or frames in the replayed file, once indexed
     bool m_replayLoaded = false;
     int64_t m_lastReplayed = -1;      // the index of the last record or frame replayed
+    std::string m_failure;
+    bool m_mustEnd = false;
+    RunSummary m_summary;
 };
 
 } // namespace consoleclient

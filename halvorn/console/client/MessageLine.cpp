@@ -5,11 +5,12 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceStatusMessage.h"
+#include "console/ListMessages.h"
 #include "console/recorders/AltimeterReading.h"
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 
-#include "Echowright/DecodedItems.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 
 #include <cstring>
 #include <iomanip>
@@ -81,27 +82,26 @@ bool readItem(uint32_t length, const uint8_t* record, Item& item)
 // A sensor's data record: its kind and, for the kinds known here, its values.
 void describeSensor(std::ostringstream& line, uint8_t kind, uint32_t length, const uint8_t* record)
 {
-    using namespace echowright;
     line << " sensor kind=" << +kind << " length=" << length;
     line << std::setprecision(9);
-    if (PositionItem fix; kind == 1 && readItem(length, record, fix)) {
-        if (fix.valid & ValidLatLon)
-            line << " lat=" << fix.latitudeDeg << " lon=" << fix.longitudeDeg;
-        if (fix.valid & ValidAltitude)
-            line << " alt=" << fix.altitudeM;
-        if (fix.valid & ValidSpeed)
-            line << " speed=" << fix.speedKnots;
-        if (fix.valid & ValidCourse)
-            line << " course=" << fix.courseDeg;
-        if (fix.valid & ValidTime)
-            line << " utc=" << fix.utcSecondsOfDay;
-        if (fix.valid & ValidDate)
-            line << " date=" << fix.date;
-    } else if (HeadingItem heading; kind == 2 && readItem(length, record, heading)) {
-        if (heading.valid & ValidHeadingTrue)
-            line << " heading=" << heading.headingTrueDeg;
-        if (heading.valid & ValidHeadingMagnetic)
-            line << " magnetic-heading=" << heading.headingMagneticDeg;
+    if (VQF::GpsDataRecord gps; kind == 1 && readItem(length, record, gps)) {
+        using Gps = VQF::GpsDataRecord;
+        if ((gps.flags & (Gps::LatitudeValid | Gps::LongitudeValid)) == (Gps::LatitudeValid | Gps::LongitudeValid))
+            line << " lat=" << gps.latitudeDeg << " lon=" << gps.longitudeDeg << " height=" << gps.heightM;
+        if (gps.flags & Gps::SpeedValid)
+            line << " speed=" << gps.speedKnots;
+        if (gps.flags & Gps::CourseValid)
+            line << " course=" << gps.courseDeg;
+        if (gps.flags & Gps::HeadingValid)
+            line << " heading=" << gps.headingDeg;
+        if (gps.flags & Gps::TimeValid)
+            line << " time=" << gps.fixTime;
+    } else if (VQF::CompassDataRecord compass; kind == 2 && readItem(length, record, compass)) {
+        using Compass = VQF::CompassDataRecord;
+        if (compass.flags & Compass::HeadingValid)
+            line << " heading=" << compass.headingDeg;
+        if (compass.flags & Compass::AttitudeValid)
+            line << " roll=" << compass.rollDeg << " pitch=" << compass.pitchDeg;
     } else if (console::AltimeterReading reading; kind == console::kAltimeterReadingKind &&
                                                   readItem(length, record, reading)) {
         if (reading.valid)
@@ -122,7 +122,7 @@ bool describeRecorderReport(std::ostringstream& line, int32_t node, int32_t type
     } else if (node == kLogSetRecorderNode && is(MsgRecordingStatus, sizeof(LogSetStatusMessage))) {
         const auto* m = reinterpret_cast<const LogSetStatusMessage*>(data);
         line << " recording file=" << std::string(m->info.fileName, strnlen(m->info.fileName, sizeof m->info.fileName))
-             << " records=" << m->info.reportCount << " bytes=" << m->info.fileSize;
+             << " reports=" << m->info.reportCount << " bytes=" << m->info.fileSize;
     } else if (node == kEcdRecorderNode && is(MsgReplayFileList, sizeof(EcdFileListMessage))) {
         const auto* m = reinterpret_cast<const EcdFileListMessage*>(data);
         line << " replay frames=" << m->totalFrames << " loaded=" << m->progress << "% files=" << m->fileCount;
@@ -228,6 +228,29 @@ std::string describeMessage(int32_t node, int32_t type, int32_t length, const ui
         }
         break;
     }
+    case console::MsgSerialPortList:
+        if (data && length == static_cast<int32_t>(sizeof(console::PortListMessage))) {
+            const auto& ports = reinterpret_cast<const console::PortListMessage*>(data)->ports;
+            line << " serial-ports=" << ports.size();
+            for (size_t i = 0; i < ports.size(); ++i)
+                line << (i ? "," : " ") << oneLine(ports[i].name);
+        } else {
+            line << " serial-port-list length=" << length;
+        }
+        break;
+    case console::MsgAdapterList:
+        if (data && length == static_cast<int32_t>(sizeof(console::AdapterListMessage))) {
+            const auto& adapters = reinterpret_cast<const console::AdapterListMessage*>(data)->adapters;
+            line << " network-adapters=" << adapters.size();
+            for (size_t i = 0; i < adapters.size(); ++i)
+                line << (i ? "," : " ") << oneLine(adapters[i]);
+        } else {
+            line << " adapter-list length=" << length;
+        }
+        break;
+    case console::MsgSonarNetworkUnavailable:
+        line << " sonar-network-unavailable";
+        break;
     default:
         line << " length=" << length;
         break;

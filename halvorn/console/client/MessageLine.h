@@ -11,7 +11,8 @@ class GLogTargetImage;
 namespace consoleclient {
 
 // What the line of an image adds: its running number on its node and the
-// rate at which the node's images arrive (0 for the first).
+// rate of the node's latest images by their ping times (0 while there are
+// too few to tell).
 struct ImageCount {
     uint64_t number = 0;
     double ratePerSecond = 0.0;

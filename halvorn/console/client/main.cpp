@@ -1,22 +1,17 @@
 // halvorn-console: runs the back end and prints every message it publishes,
-// one line each.
-//
-//   halvorn-console [--seconds N] [--performance-level 0..3] [--listen-only]
-//                   [--record FOLDER [--record-format ecd|log-set] | --replay FILE]
-//
-// --seconds 0 (the default) runs until interrupted. --listen-only leaves the
-// sonars as they are instead of asking them to ping. --record has the .ecd
-// recorder (or the log-set recorder) record every node's messages into
-// FOLDER while the client runs. --replay replays an .ecd file, or a log set
-// given by its .cfg or .dat file, and ends once every record was replayed
-// (or when the seconds are up).
+// one line each; see usageText() for the options and the exit status.
 
 #include "client/ConsoleClient.h"
+#include "client/ProgramOptions.h"
+
+#include <logger/Logger.h>
+
+#include <boost/log/utility/setup/common_attributes.hpp>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -40,70 +35,73 @@ private:
     std::mutex m_mutex;
 };
 
-int usage(const char* program)
+// Standard output carries the message lines only: the back end's log goes to
+// the file asked for, or else its warnings and errors go to standard error.
+// False when the log file cannot be written.
+bool routeTheLog(const std::string& logFile)
 {
-    std::fprintf(stderr,
-                 "usage: %s [--seconds N] [--performance-level 0..3] [--listen-only]\n"
-                 "       [--record FOLDER [--record-format ecd|log-set] | --replay FILE]\n",
-                 program);
-    return 2;
+    if (logFile.empty()) {
+        logger::Logger::init();
+        return true;
+    }
+    if (!std::ofstream(logFile, std::ios::out | std::ios::app))
+        return false;
+    boost::log::add_common_attributes();
+    for (const char* channel : { "SYSLF", "DATALF" })
+        logger::addFileSink(logFile, channel, logger::severity_level::info);
+    return true;
+}
+
+int failed(const std::string& reason)
+{
+    std::fprintf(stderr, "halvorn-console: %s\n", reason.c_str());
+    return consoleclient::kExitFailure;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    long seconds = 0;
-    consoleclient::ClientOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        char* end = nullptr;
-        if (arg == "--seconds" && hasValue) {
-            seconds = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || seconds < 0)
-                return usage(argv[0]);
-        } else if (arg == "--performance-level" && hasValue) {
-            options.performanceLevel = static_cast<int>(std::strtol(argv[++i], &end, 10));
-            if (*end != '\0' || options.performanceLevel < 0 || options.performanceLevel > 3)
-                return usage(argv[0]);
-        } else if (arg == "--listen-only") {
-            options.bringOnline = false;
-        } else if (arg == "--record" && hasValue) {
-            options.recordFolder = argv[++i];
-        } else if (arg == "--record-format" && hasValue) {
-            const std::string format = argv[++i];
-            if (format == "ecd")
-                options.recordingFormat = consoleclient::RecordingFormat::Ecd;
-            else if (format == "log-set")
-                options.recordingFormat = consoleclient::RecordingFormat::LogSet;
-            else
-                return usage(argv[0]);
-        } else if (arg == "--replay" && hasValue) {
-            options.replayFile = argv[++i];
-        } else {
-            return usage(argv[0]);
-        }
+    consoleclient::ProgramOptions program;
+    try {
+        program = consoleclient::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "halvorn-console: %s (see --help)\n", e.what());
+        return consoleclient::kExitUsage;
     }
-    if (!options.recordFolder.empty() && !options.replayFile.empty())
-        return usage(argv[0]);
+    if (program.help) {
+        std::fputs(consoleclient::usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!routeTheLog(program.logFile))
+        return failed("cannot write the log file " + program.logFile);
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
 
     StdoutSink sink;
-    consoleclient::ConsoleClient client(sink, options);
+    consoleclient::ConsoleClient client(sink, program.client);
+    const auto started = std::chrono::steady_clock::now();
+    const auto summarise = [&] {
+        sink.writeLine(consoleclient::summaryLine(client.summary(), std::chrono::steady_clock::now() - started));
+    };
     if (!client.start()) {
-        std::fprintf(stderr, "the back end did not accept the console client or its request\n");
-        return 1;
+        const std::string reason = client.failure();
+        client.stop();
+        summarise();
+        return failed(reason);
     }
-    const bool replaying = !options.replayFile.empty();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!g_stop && (seconds == 0 || std::chrono::steady_clock::now() < deadline)) {
+    const bool replaying = !program.client.replayFile.empty();
+    const auto deadline = started + program.seconds;
+    while (!g_stop && (program.seconds.count() == 0 || std::chrono::steady_clock::now() < deadline)) {
         client.serviceNewNodes(std::chrono::milliseconds(100));
+        if (client.mustEnd())
+            break;
         if (replaying && client.waitForReplayEnd(std::chrono::milliseconds(0)))
             break;
     }
-    const bool closed = client.finishRecording(std::chrono::seconds(10));
+    client.finishRecording(std::chrono::seconds(10));
     client.stop();
-    return closed ? 0 : 1;
+    summarise();
+    const std::string reason = client.failure();
+    return reason.empty() ? 0 : failed(reason);
 }

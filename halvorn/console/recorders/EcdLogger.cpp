@@ -265,6 +265,8 @@ void EcdLogger::startRecording(uint16_t node)
                     std::lock_guard<std::mutex> pending(m_pendingMutex);
                     m_pendingStatistics.push_back(info);
                 };
+                if (m_writers.empty())
+                    restartImageCount();
                 m_writers[node] = std::make_unique<ecd::EcdOutputFile>(folder, statistics, true, m_maxFileSizeMiB.load(), clock);
                 m_haveWriters = true;
                 m_filesOpen = true;
@@ -342,6 +344,8 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
             return;
         attempted = true;
         written = writer.writeSonarFrame(reinterpret_cast<const TargetImageMessage*>(data)->frame);
+        if (written)
+            countRecordedImage();
     } else if (type == 32) {
         std::shared_ptr<const SonarImageInput> images;
         {
@@ -359,6 +363,8 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
         }
         attempted = true;
         written = writer.writeSonarFrame(frame);
+        if (written)
+            countRecordedImage();
     } else if (type == 9) {
         if (length < sizeof(SensorDataMessage))
             return;

@@ -1,17 +1,17 @@
 #pragma once
-// The .ecd sensor records of what the generic sensor device publishes: GPS
-// fixes (data kind 1, Echowright's position item), headings (kind 2, its
-// heading item) and altimeter readings (kind 9), and back on replay.
+// The .ecd sensor records of the sensor data records that sensor devices
+// publish: GPS records (data kind 1), compass records (kind 2) and altimeter
+// records (kind 9), and back on replay.
 //
 // Recording (toSensorRecords) may run on several sending threads at once and
-// keeps nothing. Replay (toDataRecord) keeps the last GPS fix, so that each
+// keeps nothing. Replay (toDataRecord) keeps one GPS record, so that each
 // replayed part of a fix arrives with the parts before it; it is called by
 // one thread at a time, the recorder's replay.
 
 #include "console/recorders/AltimeterReading.h"
 #include "console/recorders/SensorRecordMapping.h"
 
-#include "Echowright/DecodedItems.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 
 namespace console {
 
@@ -19,8 +19,8 @@ class DeviceController;
 
 class GenericSensorRecordMapping : public SensorRecordMapping {
 public:
-    static constexpr uint8_t kPositionKind = 1;
-    static constexpr uint8_t kHeadingKind = 2;
+    static constexpr uint8_t kGpsKind = 1;
+    static constexpr uint8_t kCompassKind = 2;
     static constexpr const char* kGpsSource = "From Gps Device";
     static constexpr const char* kAuxiliaryPortSource = "Lumora Auxiliary Port";
 
@@ -29,9 +29,9 @@ public:
     bool toDataRecord(const CSensorInfo& record, uint8_t& kind, uint16_t& length, const void*& data) override;
 
 private:
-    echowright::PositionItem m_fix {};
-    echowright::HeadingItem m_heading {};
-    AltimeterReading m_altitude;
+    VQF::GpsDataRecord m_gps;
+    VQF::CompassDataRecord m_compass;
+    VQF::AltimeterDataRecord m_altitude;
 };
 
 // Gives the controller's .ecd recorder this mapping.

@@ -23,6 +23,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The bytes of a record that carries a body: its leading fields (96 bytes for
+// a sensor record of kind 18, whose body's 32-bit byte count is at byte 80;
+// 39 for a device reply, whose body's 16-bit byte count is at byte 8), then
+// the body. False when the record is shorter than that.
+bool attachedRecordLength(uint8_t kind, const uint8_t* payload, uint16_t length, size_t& stored)
+{
+    const bool sensorRecord = kind == 18;
+    const size_t leading = sensorRecord ? 96 : 39;
+    if (length < leading)
+        return false;
+    size_t body = 0;
+    if (sensorRecord) {
+        uint32_t count = 0;
+        std::memcpy(&count, payload + 80, sizeof count);
+        body = count;
+    } else {
+        uint16_t count = 0;
+        std::memcpy(&count, payload + 8, sizeof count);
+        body = count;
+    }
+    if (body > length - leading)
+        return false;
+    stored = leading + body;
+    return true;
+}
+
+
 CommonInterfaceHeader& busHeader(VQF::GCiHeader& header) { return reinterpret_cast<CommonInterfaceHeader&>(header); }
 
 void copyToRecordHeader(VQF::GCiHeader& to, const CommonInterfaceHeader& from)
@@ -314,6 +341,8 @@ void HalvornLogger::startRecording(uint16_t node)
         createRecordingDescriptionLocked(firstFile);
     }
     std::lock_guard<std::mutex> lock(m_writerMutex);
+    if (m_writers.empty())
+        restartImageCount();
     m_writers[node] = writer;
     m_haveWriters = true;
     m_logFailing = false;
@@ -497,29 +526,36 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
         } else if (type == MsgNavigationReply) {
             plain = kind == 16;
         }
-        if (attached) {
+        if (!attached && !plain)
+            return;
+        // In this process a record's body follows its leading fields in the
+        // same block, and the block's length covers it; the stored record is
+        // the leading fields and the body, whose byte count the record states.
+        size_t stored = message.payloadLength;
+        if (attached && !attachedRecordLength(kind, payload, message.payloadLength, stored)) {
             if (!m_unsupportedNoted.exchange(true)) {
-                SYS_LOG(warning) << "Records of kind " << unsigned(kind) << " with an attached body are not recorded";
+                SYS_LOG(warning) << "A record of kind " << unsigned(kind)
+                                 << " states a body longer than it carries; such records are not recorded";
             }
             return;
         }
-        if (!plain)
-            return;
         VQF::GLogV4ReplyMessage record;
         copyToRecordHeader(record.header, message.header);
         // The type byte tells a reader how to decode the record: it must name a device record.
         if (record.header.type != VQF::kTypeV4Reply && record.header.type != VQF::kTypeV4ReplyAlt98 &&
             record.header.type != VQF::kTypeV4ReplyAlt99)
             record.header.type = VQF::kTypeV4Reply;
-        record.data.payloadLength = message.payloadLength;
+        record.data.payloadLength = static_cast<uint16_t>(stored);
         record.data.payloadKind = kind;
-        record.data.payload.assign(payload, payload + message.payloadLength);
+        record.data.payload.assign(payload, payload + stored);
         status = VQF::LogV4Data(writer, record);
         break;
     }
     }
     // A refused record is logged once until one is taken again; the library reports lost files itself.
     if (status == VQF::kOk) {
+        if (type == MsgSonarImage || type == MsgReplayedEcdFrame || type == MsgRecordedSonarData)
+            countRecordedImage();
         m_logFailing = false;
     } else if (!m_logFailing.exchange(true)) {
         SYS_LOG(warning) << "The log-set writer refused a record of type " << type << " (status 0x" << std::hex << status

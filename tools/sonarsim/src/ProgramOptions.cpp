@@ -45,7 +45,8 @@ std::vector<uint16_t> idList(const std::string& option, const std::string& text)
 std::string programUsage()
 {
     return "usage: sonarsim [options]\n"
-           "Simulates imaging sonars and hubs on loopback for a bounded time.\n"
+           "Simulates imaging sonars and hubs on loopback for a bounded time. They send\n"
+           "status messages and answer commands; they send pings only with --ping-rate.\n"
            "  --ids LIST          sonar ids, comma separated (default 100)\n"
            "  --count N           N sonars with consecutive ids from the first of --ids\n"
            "  --hubs LIST         hub ids, comma separated (default none)\n"
@@ -55,7 +56,8 @@ std::string programUsage()
            "  --model N           sonar model code (default 29)\n"
            "  --interval-ms N     status period in milliseconds, 0 = none (default 1000)\n"
            "  --run-time S        seconds until the program stops, 1 to 86400 (default 10)\n"
-           "  --ping-rate N       pings per second from every sonar, 0 to 1000 (default 0)\n"
+           "  --ping-rate N       pings per second from every sonar, 0 to 1000 (default 0:\n"
+           "                      no pings, status messages only)\n"
            "  --ping-beams N      beams per ping line (default 256; at most 2032, 1016 with --ping-16bit)\n"
            "  --ping-lines N      range lines per ping, 1 to 65535 (default 512)\n"
            "  --ping-16bit        16-bit samples instead of 8-bit\n"

@@ -116,6 +116,8 @@ int main(int argc, char** argv)
                       << options.ping.transmittedLines() << " lines, "
                       << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"
                       << (options.ping.runLength ? ", run-length coded" : "") << std::endl;
+        else
+            std::cout << "not pinging: --ping-rate is 0" << std::endl;
 
         const auto pings = runUntilStopped(simulator, options, stopSignals);
         simulator.stop();

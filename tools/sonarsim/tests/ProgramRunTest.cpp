@@ -51,6 +51,21 @@ TEST(SonarsimProgram, StopsByItselfWhenTheRunTimeIsOver)
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_NE(program.output().find("run time over"), std::string::npos) << program.output();
+    // Without --ping-rate it says it sends no pings, as its help does.
+    EXPECT_NE(program.output().find("not pinging: --ping-rate is 0"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find(", 0 pings in"), std::string::npos) << program.output();
+}
+
+TEST(SonarsimProgram, HelpSaysThatTheDefaultSendsNoPings)
+{
+    ProgramProcess program(SONARSIM_PROGRAM, { "--help" });
+    const auto status = program.finish(kEventDeadline);
+    ASSERT_TRUE(status) << program.output();
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_NE(program.output().find("(default 0:\n                      no pings, status messages only)"),
+              std::string::npos)
+        << program.output();
 }
 
 TEST(SonarsimProgram, RefusesAnAddressOutsideLoopback)

@@ -170,6 +170,8 @@ bool EcdOutputFile::writeSonarFrame(const CTgtImg& frame)
             return false;
         }
     }
+    if (!writeHeldSensorRecords())
+        return false;
     if (!frame.m_header.m_listEntries.empty()) {
         CListRecordECDType2 list;
         frame.SaveToECDRecord(list);
@@ -198,13 +200,40 @@ bool EcdOutputFile::writeSensorRecord(const CSensorInfo& record)
 {
     if (!m_stream)
         return false;
-    if (m_framesInFile == 0)
-        return true;
-    return writeRecord(RecordType::sensor, [&](ByteWriter& out) {
-        out.u8(record.m_kind);
-        if (!record.save(out))
-            throw std::runtime_error("sensor record could not be stored");
-    });
+    ByteWriter stored;
+    stored.u8(record.m_kind);
+    bool saved = false;
+    try {
+        saved = record.save(stored);
+    } catch (const std::exception& e) {
+        SYS_LOG(error) << "Sensor record of kind " << unsigned(record.m_kind) << " cannot be stored: " << e.what();
+        return false;
+    }
+    if (!saved) {
+        SYS_LOG(error) << "Sensor record of kind " << unsigned(record.m_kind) << " cannot be stored";
+        return false;
+    }
+    if (m_heldSensorRecords.size() >= kMaxHeldSensorRecords) {
+        // No frame for a long time: the oldest readings go first.
+        m_heldSensorRecords.erase(m_heldSensorRecords.begin());
+        if (!m_heldDropNoted) {
+            m_heldDropNoted = true;
+            SYS_LOG(warning) << "More than " << kMaxHeldSensorRecords
+                             << " sensor records wait for a frame; the oldest are dropped";
+        }
+    }
+    m_heldSensorRecords.push_back(std::move(stored.bytes()));
+    return true;
+}
+
+bool EcdOutputFile::writeHeldSensorRecords()
+{
+    for (const std::vector<uint8_t>& stored : m_heldSensorRecords)
+        if (!writeRecord(RecordType::sensor, [&](ByteWriter& out) { out.raw(stored.data(), stored.size()); }))
+            return false;
+    m_heldSensorRecords.clear();
+    m_heldDropNoted = false;
+    return true;
 }
 
 void EcdOutputFile::updateDiskSpace()

@@ -1,4 +1,5 @@
 #include "ECDLogData/EcdOutputFile.h"
+#include "ECDLogData/EcdInputFileList.h"
 
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "ECDLogDataTypes/TgtImg.h"
@@ -100,7 +101,7 @@ TEST(EcdOutputFile, EmptyFileIsHeaderAndClosingTag)
     EXPECT_EQ(fileBytes(name), expected);
 }
 
-TEST(EcdOutputFile, FrameRecordsCarryTheirTagsAndSensorRecordsFollowTheFirstFrame)
+TEST(EcdOutputFile, FrameRecordsCarryTheirTagsAndSensorRecordsGoAheadOfTheNextFrame)
 {
     TempFolder dir;
     const fs::path name = dir.path() / "frames.ecd";
@@ -111,10 +112,13 @@ TEST(EcdOutputFile, FrameRecordsCarryTheirTagsAndSensorRecordsFollowTheFirstFram
     {
         // No statistics callback: sensor records must still be written after a frame.
         ecd::EcdOutputFile writer(name.string(), {}, false, 100, clockAt(&fixedTime));
-        EXPECT_TRUE(writer.writeSensorRecord(sos)); // before the first frame: dropped
+        EXPECT_TRUE(writer.writeSensorRecord(sos)); // before the first frame: kept for it
+        EXPECT_EQ(writer.heldSensorRecords(), 1u);
         EXPECT_TRUE(writer.writeSonarFrame(plain));
+        EXPECT_EQ(writer.heldSensorRecords(), 0u);
         EXPECT_TRUE(writer.writeSensorRecord(sos));
         EXPECT_TRUE(writer.writeSonarFrame(listed));
+        EXPECT_TRUE(writer.writeSensorRecord(sos)); // no frame follows: not written
     }
     const std::vector<uint8_t> bytes = fileBytes(name);
     struct Expected {
@@ -123,8 +127,9 @@ TEST(EcdOutputFile, FrameRecordsCarryTheirTagsAndSensorRecordsFollowTheFirstFram
         size_t payload;
     };
     // sensor payload: kind byte, kind, port, empty string (4), device (2), time (8), speed (4)
-    const Expected records[] = {{3, 0xCFCF, 146}, {4, 0xBFBF, 50}, {5, 0xAFAF, 11}, {1, 0xEFEF, 1 + 20},
-                                {2, 0xDFDF, 24},  {3, 0xCFCF, 146}, {4, 0xBFBF, 50}, {5, 0xAFAF, 11}};
+    const Expected records[] = {{1, 0xEFEF, 1 + 20}, {3, 0xCFCF, 146}, {4, 0xBFBF, 50}, {5, 0xAFAF, 11},
+                                {1, 0xEFEF, 1 + 20}, {2, 0xDFDF, 24},  {3, 0xCFCF, 146}, {4, 0xBFBF, 50},
+                                {5, 0xAFAF, 11}};
     size_t at = 26;
     ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 26), fileHeader());
     for (const Expected& r : records) {
@@ -138,7 +143,7 @@ TEST(EcdOutputFile, FrameRecordsCarryTheirTagsAndSensorRecordsFollowTheFirstFram
         at += 2;
     }
     // The sensor record: its kind, then its own stored form.
-    const size_t sensorAt = 26 + (6 + 146) + (6 + 50) + (6 + 11) + 4;
+    const size_t sensorAt = 26 + (6 + 21) + (6 + 146) + (6 + 50) + (6 + 11) + 4;
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(sensorAt), bytes.begin() + long(sensorAt) + 21),
               Bytes().u8(6).u8(6).u8(0).raw({0xFF, 0xFE, 0xFF, 0x00}).u16(0).f64(0.0).f32(1500.0f).get());
     EXPECT_EQ(bytes.size(), at + 2); // closing tag
@@ -183,6 +188,60 @@ TEST(EcdOutputFile, RollsOverBeforeTheFrameThatWouldPassTheLimit)
     EXPECT_LT(b.size(), 420000u);
     // Last record's end tag, then the closing tag.
     EXPECT_EQ(std::vector<uint8_t>(a.end() - 4, a.end()), (std::vector<uint8_t>{0xDE, 0xDE, 0xDE, 0xDE}));
+}
+
+// Read back with the file list: every frame gets the sensor records handed
+// over since the frame before it, across a rollover and before the first frame.
+TEST(EcdOutputFile, SensorRecordsReachTheirFrameInTheFileItGoesTo)
+{
+    TempFolder dir;
+    const fs::path first = dir.path() / "sensors.ecd";
+    const fs::path second = dir.path() / "sensors_2.ecd";
+    const CTgtImg frame = brightFrame(1000, 400); // two fit into 1 MiB, the third rolls over
+    const auto sos = [](float speed) {
+        CSensorSOS record;
+        record.m_speedOfSound = speed;
+        return record;
+    };
+    {
+        ecd::EcdOutputFile writer(first.string(), [](const ecd::SOutputFileInfo&) {}, false, 1, clockAt(&fixedTime));
+        EXPECT_TRUE(writer.writeSensorRecord(sos(1401.0f)));
+        EXPECT_TRUE(writer.writeSensorRecord(sos(1402.0f)));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_TRUE(writer.writeSensorRecord(sos(1403.0f)));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_TRUE(writer.writeSensorRecord(sos(1404.0f)));
+        EXPECT_TRUE(writer.writeSensorRecord(sos(1405.0f)));
+        EXPECT_TRUE(writer.writeSonarFrame(frame));
+        EXPECT_EQ(writer.currentFileName(), second.string());
+    }
+    ecd::EcdInputFileList list({first.string(), second.string()}, {});
+    list.waitUntilLoaded();
+    EXPECT_EQ(list.fileStartPosition(1), 2u);
+    const std::vector<std::vector<float>> expected{{1401.0f, 1402.0f}, {1403.0f}, {1404.0f, 1405.0f}};
+    for (uint32_t n = 0; n < expected.size(); ++n) {
+        SCOPED_TRACE(n);
+        std::vector<float> speeds;
+        for (auto record = list.firstSensorRecord(n); record; record = list.nextSensorRecord()) {
+            const auto* speed = dynamic_cast<const CSensorSOS*>(record.get());
+            ASSERT_NE(speed, nullptr);
+            speeds.push_back(speed->m_speedOfSound);
+        }
+        EXPECT_EQ(speeds, expected[n]);
+    }
+}
+
+TEST(EcdOutputFile, HeldSensorRecordsAreBoundedOldestFirst)
+{
+    TempFolder dir;
+    const fs::path name = dir.path() / "held.ecd";
+    ecd::EcdOutputFile writer(name.string(), {}, false, 100, clockAt(&fixedTime));
+    CSensorSOS record;
+    for (size_t i = 0; i < ecd::EcdOutputFile::kMaxHeldSensorRecords + 5; ++i) {
+        record.m_speedOfSound = static_cast<float>(i);
+        EXPECT_TRUE(writer.writeSensorRecord(record));
+    }
+    EXPECT_EQ(writer.heldSensorRecords(), ecd::EcdOutputFile::kMaxHeldSensorRecords);
 }
 
 TEST(EcdOutputFile, LargestLimitDoesNotWrapToZero)

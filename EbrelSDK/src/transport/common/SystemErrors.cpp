@@ -51,18 +51,25 @@ std::string message(int errnoValue)
     return std::string(strerror_r(errnoValue, buffer, sizeof buffer));
 }
 
-std::string messageFor(uint32_t code)
+int errnoFor(uint32_t code)
 {
     switch (code) {
-    case FileNotFound: return message(ENOENT);
-    case AccessDenied: return message(EBUSY);
-    case BrokenPipe: return message(EPIPE);
-    case MoreData: return message(EMSGSIZE);
-    case OperationAborted: return message(ECANCELED);
-    case AddressInUse: return message(EADDRINUSE);
-    case ConnectionReset: return message(ECONNRESET);
-    default: return message(static_cast<int>(code));
+    case FileNotFound: return ENOENT;
+    case AccessDenied: return EBUSY;
+    case BrokenPipe: return EPIPE;
+    case NoData: return ESHUTDOWN;
+    case MoreData: return EMSGSIZE;
+    case UnexpectedNetworkError: return ENETDOWN;
+    case OperationAborted: return ECANCELED;
+    case AddressInUse: return EADDRINUSE;
+    case ConnectionReset: return ECONNRESET;
+    default: return static_cast<int>(code);
     }
+}
+
+std::string messageFor(uint32_t code)
+{
+    return message(errnoFor(code));
 }
 
 } // namespace rdx::syserr

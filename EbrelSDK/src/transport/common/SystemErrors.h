@@ -27,6 +27,10 @@ uint32_t fromError(const boost::system::error_code& error);
 
 // The system's text for an errno value.
 std::string message(int errnoValue);
+// The errno value a code stands for: its own for the numbers above (the most
+// likely one where several map to one code), the code itself otherwise.
+// Log lines show this number, so that it means something on this system.
+int errnoFor(uint32_t code);
 // The system's text for one of the numbers above (or a plain errno value).
 std::string messageFor(uint32_t code);
 

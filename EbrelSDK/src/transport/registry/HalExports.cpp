@@ -193,7 +193,8 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
         stream->open(name, inputQueueSize, outputQueueSize, systemError);
         if (systemError != 0) {
             SYS_LOG(error) << "error : Serial port open() failed...ComPort Name=" << name
-                           << ", e=" << rdx::syserr::messageFor(systemError) << ". Error Code =" << systemError;
+                           << ", e=" << rdx::syserr::messageFor(systemError)
+                           << ". Error Code =" << rdx::syserr::errnoFor(systemError);
             result = serialOpenResult(systemError);
             continue;
         }

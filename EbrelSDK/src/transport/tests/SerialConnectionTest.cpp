@@ -154,7 +154,7 @@ TEST_F(SerialConnection, BusyPortIsRetriedForThreeSecondsThenReportedInUse)
 
     EXPECT_GE(elapsed, 3s);
     EXPECT_EQ(m_connection, nullptr);
-    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =5";
+    const std::string line = "error : Serial port open() failed...ComPort Name=COM5, e=Device or resource busy. Error Code =16";
     EXPECT_EQ(log.messages(logger::Severity::error), (std::vector<std::string> { line, line, line }));
     EXPECT_EQ(out, "");
 }

@@ -112,7 +112,7 @@ TEST_F(UdpConnection, BindConflictLogsItsLinesAndReturnsTheCode)
     EXPECT_EQ(m_connection, nullptr);
     EXPECT_EQ(log.messages(logger::Severity::error),
               (std::vector<std::string> {
-                  "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =10048",
+                  "****** error : Failed to bind..0.0.0.0::52900, e=Address already in use. Error Code =98",
                   "Error Code received 80000006" }));
     // Nothing is written past the logging facility.
     EXPECT_EQ(out, "");

@@ -11,7 +11,7 @@ void writeEndpointFailure(const char* prefix, const boost::asio::ip::udp::endpoi
                           const boost::system::error_code& error)
 {
     SYS_LOG(error) << prefix << endpoint.address().to_string() << "::" << endpoint.port() << ", e="
-                   << error.message() << ". Error Code =" << syserr::fromError(error);
+                   << error.message() << ". Error Code =" << syserr::errnoFor(syserr::fromError(error));
 }
 
 } // namespace

@@ -150,3 +150,26 @@ TEST_F(PositionalArguments, FolderNamedLikeAProjectIsNotOpened)
 }
 
 } // namespace
+
+TEST(CommandLineEndsAtOnce, OnlyHelpVersionAndBadOptionsAreAnsweredWithoutAWindow)
+{
+    const struct {
+        QStringList options;
+        bool endsAtOnce;
+    } cases[] = {
+        {{}, false},
+        {{"--eng", "--fps"}, false},
+        {{"recording.ecd"}, false},
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"-?"}, true},
+        {{"--help-all"}, true},
+        {{"--version"}, true},
+        {{"--dev", "-v"}, true},
+        {{"--no-such-mode"}, true},
+        {{"-x"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(commandLineEndsAtOnce(QStringList{"Halvorn"} + c.options), c.endsAtOnce)
+            << c.options.join(' ').toStdString();
+}

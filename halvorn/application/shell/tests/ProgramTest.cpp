@@ -1,5 +1,5 @@
 // The Halvorn program's command line as a user meets it: help, version and
-// unknown options, answered before any window opens.
+// unknown options, answered before any window opens and without a display.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -18,7 +18,9 @@ ProgramRun runProgram(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "minimal");
+    // No window system at all: the answers must not need one.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"})
+        environment.remove(name);
     process.setProcessEnvironment(environment);
     process.start(HALVORN_PROGRAM, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -52,10 +54,20 @@ TEST(ProgramCommandLine, VersionPrintsTheBuildVersion)
     EXPECT_TRUE(run.out.contains("Halvorn " HALVORN_EXPECTED_VERSION)) << run.out.toStdString();
 }
 
+TEST(ProgramCommandLine, ShortHelpAndVersionAnswerToo)
+{
+    const ProgramRun help = runProgram({"-h"});
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains("Usage: ")) << help.out.toStdString();
+    const ProgramRun version = runProgram({"--eng", "-v"});
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_TRUE(version.out.contains("Halvorn " HALVORN_EXPECTED_VERSION)) << version.out.toStdString();
+}
+
 TEST(ProgramCommandLine, UnknownOptionIsRejected)
 {
     const ProgramRun run = runProgram({"--no-such-mode"});
-    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains("no-such-mode")) << run.err.toStdString();
 }
 

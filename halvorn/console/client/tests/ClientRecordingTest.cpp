@@ -154,7 +154,7 @@ TEST_P(ClientRecording, ReplaysTheRecordedPingsAsTheyWerePrinted)
     sonar.id = kSonarId;
     sonar.modelCode = 30;
     config.sonars.push_back(sonar);
-    config.statusInterval = 100ms;
+    config.statusInterval = 500ms;   // the log-set writer keeps ten status buffers
     sonarsim::SonarSimulator simulator(config);
     simulator.start();
     ScratchFolder folder;
@@ -194,6 +194,9 @@ TEST_P(ClientRecording, ReplaysTheRecordedPingsAsTheyWerePrinted)
         livePixels = pixels.images();
         ASSERT_TRUE(client.finishRecording(30s)) << live.all();
         client.stop();
+        EXPECT_EQ(client.summary().images, kPings);
+        EXPECT_EQ(client.summary().recorded, kPings);
+        EXPECT_EQ(client.failure(), "");
     }
     simulator.stop();
     const auto liveImages = live.after("node=100 type=32 image ");
@@ -218,6 +221,9 @@ TEST_P(ClientRecording, ReplaysTheRecordedPingsAsTheyWerePrinted)
         EXPECT_TRUE(testsupport::eventually([&] { return pixels.images().size() >= kPings; }));
         EXPECT_EQ(pixels.images(), livePixels);
         client.stop();
+        EXPECT_EQ(client.summary().images, kPings);
+        EXPECT_EQ(client.summary().recorded, 0u);
+        EXPECT_EQ(client.failure(), "");
     }
 }
 
@@ -249,7 +255,8 @@ TEST_F(ClientReplay, RefusesAMissingFileAndAFileOfAnUnknownKind)
         options.replayFile = c.path;
         consoleclient::ConsoleClient client(lines, options);
         EXPECT_FALSE(client.start());
-        EXPECT_EQ(lines.after("cannot replay " + c.path + c.says).size(), 1u) << lines.all();
+        EXPECT_EQ(client.failure(), "cannot replay " + c.path + c.says);
+        EXPECT_TRUE(lines.after("cannot replay").empty()) << lines.all();
         EXPECT_FALSE(client.waitForReplayEnd(0ms));
         client.stop();
     }
@@ -267,6 +274,8 @@ TEST_F(ClientReplay, EndsTheReplayOfAFileThatHoldsNoRecording)
     ASSERT_TRUE(client.start()) << lines.all();
     EXPECT_TRUE(client.waitForReplayEnd(30s)) << lines.all();
     EXPECT_EQ(lines.after("node=243 type=7 recorder-error \"Error opening file " + path).size(), 1u) << lines.all();
+    EXPECT_EQ(client.failure().rfind("cannot replay " + path + ": Error opening file " + path, 0), 0u)
+        << client.failure();
     client.stop();
 }
 

@@ -1,5 +1,7 @@
 #include "client/MessageLine.h"
 
+#include "console/ListMessages.h"
+
 #include "devices/lumora/LumoraMessages.h"
 #include "devices/lumora/VqfTargetImage.h"
 
@@ -9,7 +11,7 @@
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 
-#include "Echowright/DecodedItems.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +69,16 @@ TEST(MessageLineTest, StatusAndDeviceLines)
     EXPECT_EQ(describe(100, console::kFirmwareStatusMessage, progress),
               "node=100 type=17 firmware state=1 progress=50% \"Block 1 of 2 Programming Succeeded\"");
 
-    EXPECT_EQ(describeMessage(255, 16, 40, nullptr), "node=255 type=16 length=40");
+    EXPECT_EQ(describeMessage(255, 16, 40, nullptr), "node=255 type=16 serial-port-list length=40");
+    console::PortListMessage ports;
+    ports.ports.push_back({"COM3", 3, 0, 0});
+    ports.ports.push_back({"COM7", 7, 1, 0});
+    EXPECT_EQ(describe(255, console::MsgSerialPortList, ports), "node=255 type=16 serial-ports=2 COM3,COM7");
+    console::AdapterListMessage adapters;
+    EXPECT_EQ(describe(255, console::MsgAdapterList, adapters), "node=255 type=38 network-adapters=0");
+    EXPECT_EQ(describeMessage(255, console::MsgSonarNetworkUnavailable, 0, nullptr),
+              "node=255 type=18 sonar-network-unavailable");
+    EXPECT_EQ(describeMessage(100, 99, 12, nullptr), "node=100 type=99 length=12");
     EXPECT_EQ(describeMessage(100, console::MsgSonarStatus, 10, nullptr), "node=100 type=0 status length=10");
 }
 
@@ -113,14 +124,15 @@ TEST(MessageLineTest, ReplayedImagesAndStatusReadLikeLiveOnes)
 
 TEST(MessageLineTest, SensorDataLinesAreTheSameLiveAndReplayedFromALogSet)
 {
-    echowright::PositionItem fix {};
-    fix.valid = echowright::ValidLatLon | echowright::ValidTime;
+    VQF::GpsDataRecord fix;
+    fix.flags = VQF::GpsDataRecord::LatitudeValid | VQF::GpsDataRecord::LongitudeValid | VQF::GpsDataRecord::TimeValid;
     fix.latitudeDeg = 48.1173;
     fix.longitudeDeg = 11.5166667;
-    fix.utcSecondsOfDay = 45319.5;
-    echowright::HeadingItem heading {};
-    heading.valid = echowright::ValidHeadingMagnetic;
-    heading.headingMagneticDeg = 12.25;
+    fix.heightM = 545.5;
+    fix.fixTime = 1797500000;
+    VQF::CompassDataRecord heading;
+    heading.flags = VQF::CompassDataRecord::HeadingValid;
+    heading.headingDeg = 12.25;
     console::AltimeterReading altitude;
     altitude.valid = 1;
     altitude.altitudeM = 3.5;
@@ -132,8 +144,8 @@ TEST(MessageLineTest, SensorDataLinesAreTheSameLiveAndReplayedFromALogSet)
         uint16_t length;
         const char* expected;
     } cases[] = {
-        { 1, &fix, sizeof fix, " sensor kind=1 length=336 lat=48.1173 lon=11.5166667 utc=45319.5" },
-        { 2, &heading, sizeof heading, " sensor kind=2 length=112 magnetic-heading=12.25" },
+        { 1, &fix, sizeof fix, " sensor kind=1 length=336 lat=48.1173 lon=11.5166667 height=545.5 time=1797500000" },
+        { 2, &heading, sizeof heading, " sensor kind=2 length=112 heading=12.25" },
         { 9, &altitude, sizeof altitude, " sensor kind=9 length=72 altitude=3.5" },
         { 9, &noAltitude, sizeof noAltitude, " sensor kind=9 length=72 no-altitude" },
         { 1, &fix, 100, " sensor kind=1 length=100" },   // too short for a fix: no values

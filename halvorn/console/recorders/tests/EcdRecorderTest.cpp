@@ -174,12 +174,12 @@ TEST_F(EcdRecorder, FramesAndSensorReadingsComeBackFromRolledOverFilesAsBusMessa
     for (size_t i = 1; i < lists.size(); ++i)
         EXPECT_GE(lists[i].total, lists[i - 1].total);
 
-    // Each reading follows its frame and is replayed before the next frame of the
-    // same file; a reading after a file's last frame has no frame to go with.
+    // Each reading is kept for the frame after it and replayed with that frame,
+    // also across the rollovers after frames 3 and 7; only the reading after
+    // the last frame has no frame to go with.
     std::vector<float> expected;
     for (size_t k = 0; k + 1 < frames.size(); ++k)
-        if (k != 3 && k != 7)
-            expected.push_back(float(k) + 0.5f);
+        expected.push_back(float(k) + 0.5f);
     std::vector<float> got;
     for (const Seen& s : replayed.ofType(MsgV4Data)) {
         got.push_back(s.altitude);

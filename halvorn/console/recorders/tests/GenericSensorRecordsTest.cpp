@@ -1,5 +1,5 @@
-// The .ecd sensor records of the generic sensor device's GPS, heading and
-// altimeter data, and a round trip of such data through the bus: published
+// The .ecd sensor records of the GPS, compass and altimeter data records, and
+// a round trip of such records through the bus: published
 // by a generic device, recorded by both recorders and replayed.
 #include "RecorderTestSupport.h"
 
@@ -15,7 +15,7 @@
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
 
-#include "Echowright/DecodedItems.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -27,46 +27,40 @@
 using namespace console;
 using namespace console::recorder;
 using namespace rectest;
-using echowright::HeadingItem;
-using echowright::PositionItem;
+using VQF::CompassDataRecord;
+using VQF::GpsDataRecord;
 using testsupport::eventually;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kFullFix = echowright::ValidLatLon | echowright::ValidAltitude | echowright::ValidSpeed |
-                              echowright::ValidCourse | echowright::ValidTime | echowright::ValidDate;
+constexpr uint8_t kFullFix = 0x3F;
 
 // Values a float holds exactly, so that a round trip through the records' floats keeps them.
-PositionItem fixWith(uint32_t valid)
+GpsDataRecord gpsWith(uint8_t flags)
 {
-    PositionItem fix {};
-    fix.prefix.size = sizeof fix;
-    fix.prefix.decodedType = Processor::DecodedPosition;
-    fix.valid = valid;
-    fix.latitudeDeg = 48.1173;
-    fix.longitudeDeg = -11.516666;
-    fix.altitudeM = 545.4;
-    fix.geoidSeparationM = 46.875;
-    fix.hdop = 0.875;
-    fix.speedKnots = 5.5;
-    fix.courseDeg = 84.25;
-    fix.utcSecondsOfDay = 45319.5;
-    fix.date = 20261217;
-    fix.fixQuality = 1;
-    fix.satellites = 8;
-    return fix;
+    GpsDataRecord gps;
+    gps.flags = flags;
+    gps.latitudeDeg = 48.1173;
+    gps.longitudeDeg = -11.516666;
+    gps.heightM = 545.4;
+    gps.easting = 691000.5;
+    gps.northing = 5332000.25;
+    gps.speedKnots = 5.5;
+    gps.courseDeg = 84.25;
+    gps.headingDeg = 86.5;
+    gps.fixTime = 1797500000;
+    return gps;
 }
 
-HeadingItem headingWith(uint32_t valid, double trueDeg, double magneticDeg)
+CompassDataRecord compassWith(uint32_t flags, double heading, double roll = 0.0, double pitch = 0.0)
 {
-    HeadingItem heading {};
-    heading.prefix.size = sizeof heading;
-    heading.prefix.decodedType = Processor::DecodedHeading;
-    heading.valid = valid;
-    heading.headingTrueDeg = trueDeg;
-    heading.headingMagneticDeg = magneticDeg;
-    return heading;
+    CompassDataRecord compass;
+    compass.flags = flags;
+    compass.headingDeg = heading;
+    compass.rollDeg = roll;
+    compass.pitchDeg = pitch;
+    return compass;
 }
 
 AltimeterReading altitudeWith(uint8_t valid, double altitude)
@@ -129,39 +123,44 @@ std::vector<uint8_t> shortened(std::vector<uint8_t> bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Items, SensorMapping,
+    Records, SensorMapping,
     ::testing::Values(
-        MappingCase { "FullFix", 40, 1, bytesOf(fixWith(kFullFix)), { 1, 10, 7 }, "From Gps Device" },
-        MappingCase { "TimeOnly", 40, 1, bytesOf(fixWith(echowright::ValidTime)), { 7 }, "From Gps Device" },
-        MappingCase { "CourseOnly", 40, 1, bytesOf(fixWith(echowright::ValidCourse)), { 10 }, "From Gps Device" },
-        MappingCase { "EmptyFix", 40, 1, bytesOf(fixWith(0)), {}, "" },
-        MappingCase { "ShortFix", 40, 1, shortened(bytesOf(fixWith(kFullFix))), {}, "" },
-        MappingCase { "HeadingOnAuxiliaryPort", 120, 2, bytesOf(headingWith(echowright::ValidHeadingTrue, 10, 0)), { 2 },
-                      "Lumora Auxiliary Port" },
-        MappingCase { "HeadingBesideTheAuxiliaryPorts", 130, 2,
-                      bytesOf(headingWith(echowright::ValidHeadingMagnetic, 0, 10)), { 2 }, "" },
-        MappingCase { "HeadingWithoutHeading", 40, 2, bytesOf(headingWith(echowright::ValidDeviation, 10, 10)), {}, "" },
+        MappingCase { "FullFix", 40, 1, bytesOf(gpsWith(kFullFix)), { 1, 2, 10, 7 }, "From Gps Device" },
+        MappingCase { "TimeOnly", 40, 1, bytesOf(gpsWith(0x20)), { 7 }, "From Gps Device" },
+        MappingCase { "CourseOnly", 40, 1, bytesOf(gpsWith(0x04)), { 10 }, "From Gps Device" },
+        MappingCase { "HeadingOnly", 40, 1, bytesOf(gpsWith(0x10)), { 2 }, "From Gps Device" },
+        MappingCase { "LatitudeWithoutLongitude", 40, 1, bytesOf(gpsWith(0x01)), {}, "" },
+        MappingCase { "EmptyFix", 40, 1, bytesOf(gpsWith(0)), {}, "" },
+        MappingCase { "ShortFix", 40, 1, shortened(bytesOf(gpsWith(kFullFix))), {}, "" },
+        MappingCase { "HeadingOnAuxiliaryPort", 120, 2, bytesOf(compassWith(0x1, 10)), { 2 }, "Lumora Auxiliary Port" },
+        MappingCase { "HeadingAndAttitudeBesideTheAuxiliaryPorts", 130, 2, bytesOf(compassWith(0x7, 10, 1, 2)), { 2, 3 },
+                      "" },
+        MappingCase { "AttitudeOnly", 110, 2, bytesOf(compassWith(0x8, 10)), { 3 }, "Lumora Auxiliary Port" },
+        MappingCase { "CompassWithoutValues", 40, 2, bytesOf(compassWith(0x10, 10)), {}, "" },
         MappingCase { "Altitude", 40, 9, bytesOf(altitudeWith(1, 3.5)), { 8 }, "" },
         MappingCase { "NoAltitude", 40, 9, bytesOf(altitudeWith(0, 3.5)), {}, "" },
         MappingCase { "OtherKind", 40, 6, bytesOf(altitudeWith(1, 3.5)), {}, "" }),
     [](const ::testing::TestParamInfo<MappingCase>& info) { return std::string(info.param.name); });
 
-TEST(SensorMappingReplay, StoredTimesOutsideTheDatesAFixHoldsAreRefused)
+template <typename Record>
+Record recordAt(const void* data, uint16_t length)
+{
+    return itemOf<Record>(std::vector<uint8_t>(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length));
+}
+
+TEST(SensorMappingReplay, StoredTimesThatNoFixTimeHoldsAreRefused)
 {
     struct Case {
         double seconds;
         bool read;
-        uint32_t date;
     };
     const Case cases[] = {
-        {0.5, true, 0},                                      // a time of day without a date
-        {253402214400.0 + 86399.0, true, 99991231},          // 9999-12-31 23:59:59
-        {253402300800.0, false, 0},                          // 10000-01-01
-        {1e18, false, 0},                                    // past what a day count holds in 64 bits
-        {1e300, false, 0},
-        {-1.0, false, 0},
-        {std::numeric_limits<double>::infinity(), false, 0},
-        {std::numeric_limits<double>::quiet_NaN(), false, 0},
+        {0.5, true},
+        {253402214400.0 + 86399.0, true},   // 9999-12-31 23:59:59
+        {1e18, false},                      // past what a 64-bit count of seconds holds with room
+        {1e300, false},
+        {std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const Case& c : cases) {
         GenericSensorRecordMapping mapping;
@@ -171,14 +170,12 @@ TEST(SensorMappingReplay, StoredTimesOutsideTheDatesAFixHoldsAreRefused)
         CSensorTime time;
         time.m_utc.setSeconds(c.seconds);
         ASSERT_EQ(mapping.toDataRecord(time, kind, length, data), c.read) << c.seconds;
-        if (!c.read)
-            continue;
-        const auto fix = itemOf<PositionItem>(std::vector<uint8_t>((const uint8_t*)data, (const uint8_t*)data + length));
-        EXPECT_EQ(fix.date, c.date) << c.seconds;
+        if (c.read)
+            EXPECT_EQ(recordAt<GpsDataRecord>(data, length).fixTime, static_cast<int64_t>(c.seconds)) << c.seconds;
     }
 }
 
-TEST(SensorMappingReplay, ReadsRecordsWrittenWithoutTheFlagsItsOwnCarry)
+TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
 {
     GenericSensorRecordMapping mapping;
     uint8_t kind = 0;
@@ -186,35 +183,66 @@ TEST(SensorMappingReplay, ReadsRecordsWrittenWithoutTheFlagsItsOwnCarry)
     const void* data = nullptr;
 
     CSensorTime time;
-    time.m_utc.setSeconds(1765929600.0 + 3600.25);   // 2025-12-17 01:00:00.25
+    time.m_utc.setSeconds(1765933200.0);
     ASSERT_TRUE(mapping.toDataRecord(time, kind, length, data));
     EXPECT_EQ(kind, 1);
-    auto fix = itemOf<PositionItem>(std::vector<uint8_t>((const uint8_t*)data, (const uint8_t*)data + length));
-    EXPECT_EQ(fix.valid, echowright::ValidTime | echowright::ValidDate);
-    EXPECT_EQ(fix.date, 20251217u);
-    EXPECT_EQ(fix.utcSecondsOfDay, 3600.25);
+    auto gps = recordAt<GpsDataRecord>(data, length);
+    EXPECT_EQ(gps.flags, GpsDataRecord::TimeValid);
+    EXPECT_EQ(gps.fixTime, 1765933200);
 
     CSensorSpeedCourse motion;
     motion.m_speed = 2.5f;
     motion.m_course = 181.0f;
     ASSERT_TRUE(mapping.toDataRecord(motion, kind, length, data));
-    fix = itemOf<PositionItem>(std::vector<uint8_t>((const uint8_t*)data, (const uint8_t*)data + length));
-    EXPECT_EQ(fix.valid, echowright::ValidSpeed | echowright::ValidCourse);
-    EXPECT_EQ(fix.speedKnots, 2.5);
-    EXPECT_EQ(fix.courseDeg, 181.0);
-    EXPECT_EQ(fix.date, 20251217u) << "the fix kept across records lost its date";
+    gps = recordAt<GpsDataRecord>(data, length);
+    EXPECT_EQ(gps.flags, GpsDataRecord::SpeedValid | GpsDataRecord::CourseValid);
+    EXPECT_EQ(gps.speedKnots, 2.5);
+    EXPECT_EQ(gps.courseDeg, 181.0);
+    EXPECT_EQ(gps.fixTime, 1765933200) << "the GPS record kept across records lost its time";
 
     CSensorGyro gpsHeading;
     gpsHeading.m_source = CMFC_CString("From Gps Device");
     gpsHeading.m_heading = 33.5f;
     ASSERT_TRUE(mapping.toDataRecord(gpsHeading, kind, length, data));
+    EXPECT_EQ(kind, 1);
+    gps = recordAt<GpsDataRecord>(data, length);
+    EXPECT_EQ(gps.flags, GpsDataRecord::HeadingValid);
+    EXPECT_EQ(gps.headingDeg, 33.5);
+
+    CSensorGyro compassHeading;
+    compassHeading.m_heading = 271.5f;
+    ASSERT_TRUE(mapping.toDataRecord(compassHeading, kind, length, data));
     EXPECT_EQ(kind, 2);
-    const auto heading = itemOf<HeadingItem>(std::vector<uint8_t>((const uint8_t*)data, (const uint8_t*)data + length));
-    EXPECT_EQ(heading.valid, echowright::ValidHeadingTrue);
-    EXPECT_EQ(heading.headingTrueDeg, 33.5);
+    EXPECT_EQ(length, 112);
+    auto compass = recordAt<CompassDataRecord>(data, length);
+    EXPECT_EQ(compass.flags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(compass.headingDeg, 271.5);
 
     CSensorMRU attitude;
-    EXPECT_FALSE(mapping.toDataRecord(attitude, kind, length, data));
+    attitude.m_value1 = 1.5f;
+    attitude.m_value2 = -2.25f;
+    attitude.m_value3 = 0.5f;
+    ASSERT_TRUE(mapping.toDataRecord(attitude, kind, length, data));
+    EXPECT_EQ(kind, 2);
+    compass = recordAt<CompassDataRecord>(data, length);
+    EXPECT_EQ(compass.flags, 14u);
+    EXPECT_EQ(compass.headingDeg, 0.0) << "an attitude record is a new compass record";
+    EXPECT_EQ(compass.rollDeg, 1.5);
+    EXPECT_EQ(compass.pitchDeg, -2.25);
+    EXPECT_EQ(compass.thirdAttitude, 0.5);
+
+    CSensorAlt altitude;
+    altitude.m_altitude = 7.25f;
+    ASSERT_TRUE(mapping.toDataRecord(altitude, kind, length, data));
+    EXPECT_EQ(kind, 9);
+    const auto reading = recordAt<AltimeterReading>(data, length);
+    EXPECT_EQ(reading.valid, 1);
+    EXPECT_EQ(reading.altitudeM, 7.25);
+
+    // A stored time no 64-bit count of seconds holds is not replayed.
+    CSensorTime hostile;
+    hostile.m_utc.setSeconds(1.0e300);
+    EXPECT_FALSE(mapping.toDataRecord(hostile, kind, length, data));
     CSensorSOS soundSpeed;
     EXPECT_FALSE(mapping.toDataRecord(soundSpeed, kind, length, data));
 }
@@ -370,14 +398,15 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
     logSet->process();
     ASSERT_TRUE(logSet->writing());
 
-    // .ecd files keep sensor records beside the frames: one frame before the data, one after.
+    // .ecd files keep sensor records for the frame that follows them.
     publishFrame(1);
-    const PositionItem fix = fixWith(kFullFix);
-    const HeadingItem trueHeading = headingWith(echowright::ValidHeadingTrue, 271.5, 0.0);
-    const HeadingItem magneticHeading = headingWith(echowright::ValidHeadingMagnetic, 0.0, 12.25);
-    decoded(Processor::DecodedPosition, fix);
-    decoded(Processor::DecodedHeading, trueHeading);
-    decoded(Processor::DecodedHeading, magneticHeading);
+    const GpsDataRecord fix = gpsWith(kFullFix);
+    const CompassDataRecord heading = compassWith(CompassDataRecord::HeadingValid, 271.5);
+    const CompassDataRecord attitude = compassWith(CompassDataRecord::PitchValid | CompassDataRecord::RollValid, 99.0,
+                                                   1.5, -2.25);
+    decoded(1, fix);
+    decoded(2, heading);
+    decoded(2, attitude);
     decoded(9, altitudeWith(1, 12.75));
     decoded(9, altitudeWith(0, 99.0));
     publishFrame(2);
@@ -400,10 +429,10 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
     ASSERT_EQ(recorders::replayFile(ecdClient, ecdFiles.front()), 0u);
     ASSERT_TRUE(pump(*ecd, [&] { return fromEcd.frames() == 2; }));
     const auto fromFile = fromEcd.seen();
-    ASSERT_EQ(fromFile.size(), 6u);
-    const std::vector<uint8_t> kinds { 1, 1, 1, 2, 2, 9 };
-    const std::vector<size_t> liveIndex { 0, 0, 0, 1, 2, 3 };
-    uint32_t fixParts = 0;
+    ASSERT_EQ(fromFile.size(), 7u);
+    const std::vector<uint8_t> kinds { 1, 1, 1, 1, 2, 2, 9 };
+    const std::vector<size_t> liveIndex { 0, 0, 0, 0, 1, 2, 3 };
+    uint8_t fixParts = 0;
     for (size_t i = 0; i < fromFile.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(fromFile[i].type, int32_t(MsgV4Data));
@@ -411,28 +440,25 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
         EXPECT_EQ(fromFile[i].deviceId, kGpsId);
         EXPECT_EQ(fromFile[i].time, published[liveIndex[i]].time);
         if (kinds[i] == 1)
-            fixParts |= itemOf<PositionItem>(fromFile[i].bytes).valid;
+            fixParts |= itemOf<GpsDataRecord>(fromFile[i].bytes).flags;
     }
-    EXPECT_EQ(fixParts, fix.valid);
-    const auto whole = itemOf<PositionItem>(fromFile[2].bytes);
+    EXPECT_EQ(fixParts, fix.flags);
+    const auto whole = itemOf<GpsDataRecord>(fromFile[3].bytes);
     EXPECT_EQ(whole.latitudeDeg, fix.latitudeDeg);
     EXPECT_EQ(whole.longitudeDeg, fix.longitudeDeg);
-    EXPECT_EQ(whole.altitudeM, fix.altitudeM);
-    EXPECT_EQ(whole.hdop, fix.hdop);
-    EXPECT_EQ(whole.geoidSeparationM, fix.geoidSeparationM);
+    EXPECT_EQ(whole.heightM, fix.heightM);
+    EXPECT_EQ(whole.headingDeg, fix.headingDeg);
     EXPECT_EQ(whole.speedKnots, fix.speedKnots);
     EXPECT_EQ(whole.courseDeg, fix.courseDeg);
-    EXPECT_EQ(whole.utcSecondsOfDay, fix.utcSecondsOfDay);
-    EXPECT_EQ(whole.date, fix.date);
-    EXPECT_EQ(whole.fixQuality, fix.fixQuality);
-    EXPECT_EQ(whole.satellites, fix.satellites);
-    const auto first = itemOf<HeadingItem>(fromFile[3].bytes);
-    EXPECT_EQ(first.valid, trueHeading.valid);
-    EXPECT_EQ(first.headingTrueDeg, trueHeading.headingTrueDeg);
-    const auto second = itemOf<HeadingItem>(fromFile[4].bytes);
-    EXPECT_EQ(second.valid, magneticHeading.valid);
-    EXPECT_EQ(second.headingMagneticDeg, magneticHeading.headingMagneticDeg);
-    const auto altitude = itemOf<AltimeterReading>(fromFile[5].bytes);
+    EXPECT_EQ(whole.fixTime, fix.fixTime);
+    const auto first = itemOf<CompassDataRecord>(fromFile[4].bytes);
+    EXPECT_EQ(first.flags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(first.headingDeg, heading.headingDeg);
+    const auto second = itemOf<CompassDataRecord>(fromFile[5].bytes);
+    EXPECT_EQ(second.flags, 14u);
+    EXPECT_EQ(second.rollDeg, attitude.rollDeg);
+    EXPECT_EQ(second.pitchDeg, attitude.pitchDeg);
+    const auto altitude = itemOf<AltimeterReading>(fromFile[6].bytes);
     EXPECT_EQ(altitude.valid, 1);
     EXPECT_EQ(altitude.altitudeM, 12.75);
 
@@ -449,6 +475,70 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
         EXPECT_EQ(fromSet[i].deviceId, published[i].deviceId);
         EXPECT_EQ(fromSet[i].time, published[i].time);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A record whose body follows its leading fields, with the byte count at `countAt` (16 or 32 bits).
+std::vector<uint8_t> withBody(size_t leading, size_t countAt, bool wideCount, uint32_t statedBody, size_t carriedBody,
+                              size_t trailing)
+{
+    std::vector<uint8_t> bytes(leading + carriedBody + trailing);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+    if (wideCount) {
+        std::memcpy(bytes.data() + countAt, &statedBody, 4);
+    } else {
+        const uint16_t count = static_cast<uint16_t>(statedBody);
+        std::memcpy(bytes.data() + countAt, &count, 2);
+    }
+    return bytes;
+}
+
+TEST_F(SensorRecording, RecordsWithABodyAreKeptWithTheirBodyInALogSet)
+{
+    ScratchFolder folder;
+    fs::create_directories(folder.path("set"));
+    ASSERT_EQ(recorders::recordLogSet(logSetClient, folder.path("set"), {}), 0u);
+    logSet->process();
+    ASSERT_TRUE(logSet->writing());
+
+    // A scan-data reply (byte 5 is 2): 39 leading bytes, then a body of 5 bytes; 3 bytes beyond it are not part of it.
+    std::vector<uint8_t> reply = withBody(39, 8, false, 5, 5, 3);
+    reply[5] = 2;
+    // Another reply (byte 5 is 1) is kept whole.
+    std::vector<uint8_t> plainReply = withBody(39, 8, false, 5, 5, 3);
+    plainReply[5] = 1;
+    // A reply that states a body longer than it carries is not recorded.
+    std::vector<uint8_t> lyingReply = withBody(39, 8, false, 200, 5, 0);
+    lyingReply[5] = 2;
+    gps->onMessage(0, 3, uint32_t(reply.size()), reply.data());
+    gps->onMessage(0, 3, uint32_t(plainReply.size()), plainReply.data());
+    gps->onMessage(0, 3, uint32_t(lyingReply.size()), lyingReply.data());
+    // A sensor record of kind 18: 96 leading bytes, then a body of 7 bytes.
+    const std::vector<uint8_t> longRecord = withBody(96, 80, true, 7, 7, 0);
+    SensorDataMessage message;
+    message.payloadLength = uint16_t(longRecord.size());
+    message.kind = 18;
+    message.record = longRecord.data();
+    sonar->publish(message.header, MsgV4Data, sizeof message);
+
+    ASSERT_EQ(recorders::stopLogSet(logSetClient), 0u);
+    logSet->process();
+    ASSERT_EQ(logSetReports.count(MsgFilesFinished), 1u);
+    const std::string description = logSetReports.ofType(MsgFilesFinished).front().text;
+    ASSERT_EQ(recorders::replayFile(logSetClient, description), 0u);
+    ASSERT_TRUE(pump(*logSet, [&] { return fromLogSet.seen().size() >= 3; }));
+    const auto fromSet = fromLogSet.seen();
+    ASSERT_EQ(fromSet.size(), 3u);
+    EXPECT_EQ(fromSet[0].kind, 3);
+    EXPECT_EQ(fromSet[0].bytes, std::vector<uint8_t>(reply.begin(), reply.begin() + 39 + 5));
+    EXPECT_EQ(fromSet[1].kind, 3);
+    EXPECT_EQ(fromSet[1].bytes, plainReply);
+    EXPECT_EQ(fromSet[2].kind, 18);
+    EXPECT_EQ(fromSet[2].bytes, longRecord);
 }
 
 } // namespace

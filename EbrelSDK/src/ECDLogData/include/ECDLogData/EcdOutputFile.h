@@ -1,9 +1,13 @@
 #pragma once
 // Writes the frames and sensor records of one recorded node into .ecd files,
-// rolling over to a new file before a frame would pass the size limit. Full
+// rolling over to a new file before a frame would pass the size limit. A
+// reader gives each frame the sensor records written before it, so sensor
+// records are held until the next frame and written just ahead of it, into
+// the file that frame goes to (after a rollover, the new one). Full
 // files are flushed and closed in the background; the destructor waits for
 // them, so every file is complete once the writer is gone. Used by one thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -43,9 +47,14 @@ public:
     EcdOutputFile(const EcdOutputFile&) = delete;
     EcdOutputFile& operator=(const EcdOutputFile&) = delete;
 
+    // Writes the held sensor records, then the frame.
     bool writeSonarFrame(const CTgtImg& frame);
-    // Sensor records before the first frame of a file are dropped (true).
+    // Holds the record for the next frame; false when it cannot be stored or
+    // no file is open. Past kMaxHeldSensorRecords the oldest held one is dropped.
     bool writeSensorRecord(const CSensorInfo& record);
+
+    static constexpr size_t kMaxHeldSensorRecords = 4096;
+    size_t heldSensorRecords() const { return m_heldSensorRecords.size(); }
 
     // The file being written, empty while none is open.
     std::string currentFileName() const;
@@ -56,6 +65,7 @@ private:
     void openFile(const std::string& name);
     void closeFile();
     bool writeRecord(RecordType type, const std::function<void(ByteWriter&)>& payload);
+    bool writeHeldSensorRecords();
     void updateDiskSpace();
     void reportStatistics();
 
@@ -66,6 +76,8 @@ private:
     Clock m_clock;
     std::unique_ptr<std::ofstream> m_stream;
     uint32_t m_framesInFile = 0;
+    std::vector<std::vector<uint8_t>> m_heldSensorRecords;   // each its kind byte and stored form
+    bool m_heldDropNoted = false;
     double m_lastUpdate = 0.0;
     SOutputFileInfo m_info;
     std::vector<std::future<void>> m_closing;
