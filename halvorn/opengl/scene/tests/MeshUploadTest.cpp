@@ -318,9 +318,9 @@ TEST(MarkerMeshes, DrawsLeaveTheStateAsTheyFoundIt)
     EXPECT_EQ(units, 0.0f);
     EXPECT_EQ(grid.getVerticalOffset(), 0.0f);
 
-    // The plate's image is not among the shipped resources: its texture stays 0.
+    // The plate's image is among the shipped resources: it loads into a texture.
     Surface plate(gl);
-    EXPECT_EQ(plate.texture().id(), 0u);
+    EXPECT_NE(plate.texture().id(), 0u);
     plate.draw(gl, false);
     plate.draw(gl, true);
     EXPECT_EQ(gl->glGetError(), GLenum(GL_NO_ERROR));

@@ -85,6 +85,15 @@ bool tryEncodeA(const std::vector<double>& dac, int64_t q, std::vector<RangeTabl
     return true;
 }
 
+// A whole number of gain steps as an integer; differences of capped gains
+// stay inside what the integer holds, and anything else (NaN) counts as none.
+int64_t wholeSteps(double steps)
+{
+    if (!(steps > -2.0 * LinearGainCap && steps < 2.0 * LinearGainCap))
+        return steps >= 2.0 * LinearGainCap ? static_cast<int64_t>(2.0 * LinearGainCap) : 0;
+    return static_cast<int64_t>(steps);
+}
+
 double linearGain(double db)
 {
     return std::min(1024.0 * std::pow(10.0, db / 20.0), LinearGainCap);
@@ -96,13 +105,13 @@ bool tryEncodeB(const std::vector<double>& d, double tolerance, std::vector<Rang
     if (d.size() < 2)
         return true;
     double accumulated = std::trunc(linearGain(d[0]));
-    int64_t step = static_cast<int64_t>(accumulated);
+    int64_t step = wholeSteps(accumulated);
     int32_t count = 1;
     for (size_t i = 1; i < d.size(); ++i) {
         const double err = d[i] - 20.0 * std::log10((accumulated + static_cast<double>(step)) / 1024.0);
         int64_t n = step;
         if (std::fabs(err) > tolerance)
-            n = std::max<int64_t>(static_cast<int64_t>(std::trunc(linearGain(d[i]) - accumulated)), 0);
+            n = std::max<int64_t>(wholeSteps(std::trunc(linearGain(d[i]) - accumulated)), 0);
         if (n != step) {
             if (step < CLumoraGainVars::TableBLimit && count <= MaxCount) {
                 if (!writer.append(step, count))

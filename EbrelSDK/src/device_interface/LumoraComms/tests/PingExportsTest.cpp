@@ -107,7 +107,7 @@ TEST_F(LmrPingExports, EncodedImageDecodesThroughTheExports)
     const int32_t rows = 256, width = 128;
     std::vector<uint8_t> image(static_cast<size_t>(rows) * width);
     for (size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<uint8_t>(40 + 100 * std::sin(static_cast<double>(i % width) / 9.0) * std::sin(i / 3000.0));
+        image[i] = static_cast<uint8_t>(128 + 100 * std::sin(static_cast<double>(i % width) / 9.0) * std::sin(i / 3000.0));
     std::vector<uint8_t> packet(1 << 20);
     uint32_t length = static_cast<uint32_t>(packet.size());
     ASSERT_EQ(LMRX_EncodeH264Image(Id, image.data(), &length, packet.data(), &rows, &width), 1u);

@@ -490,6 +490,8 @@ TEST_F(UsbMonitorTest, WithoutAnEventSourceTheInitialReportsComeAndTheMonitorEnd
     monitor.start(second.callback());
     ASSERT_TRUE(second.waitForReports(1, ReportTimeout));
     EXPECT_EQ(second.reports()[0].ports, (UsbPortList { { 3, false } }));
+    // The recorder goes before the monitor: the monitor's thread must be done with it.
+    monitor.stop();
 }
 
 TEST_F(UsbMonitorTest, AnEmptyCallbackIsNeverCalledAndNothingIsProbed)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -133,7 +135,7 @@ protected:
         config.networked = networked ? 1 : 0;
         config.setName(networked ? "" : "COM" + std::to_string(kLocalPort));
         config.baud = baud;
-        config.processorType = 1;   // NMEA
+        config.processorType = 1;   // compass: its headings come out as compass records
         return config;
     }
 
@@ -206,9 +208,14 @@ TEST_F(AuxPortLoopbackTest, ASensorInsideTheSonarProtocolIsPublishedAtItsAuxDevi
         simulator->sendDatagrams(kSonarId, {auxData('H', ++sequence, heading)});
         return !inbox.items().empty();
     }, 30s, 100ms));
-    const Bytes item = inbox.items().front();
-    ASSERT_EQ(item.size(), 112u);
-    EXPECT_EQ(item[4], 8) << "decoded with the aux string kind";
+    const Bytes record = inbox.items().front();
+    ASSERT_EQ(record.size(), 112u);
+    double headingDeg = 0;
+    uint32_t flags = 0;
+    std::memcpy(&headingDeg, record.data(), sizeof headingDeg);
+    std::memcpy(&flags, record.data() + 84, sizeof flags);
+    EXPECT_DOUBLE_EQ(headingDeg, 45.0);
+    EXPECT_EQ(flags, 1u) << "heading present";
 }
 
 } // namespace
