@@ -15,22 +15,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "fuzz/ScratchFile.h"
+
 namespace {
 
-// One file for the whole run, rewritten for every input.
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/ecd-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
+using fuzzsupport::scratchFile;
 
 } // namespace
 

@@ -14,21 +14,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/ScratchFile.h"
+
 namespace {
 
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/vqf-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
+using fuzzsupport::scratchFile;
 
 class Owner : public VQF::IArchiver {
 public:

@@ -17,23 +17,13 @@
 #include <sstream>
 #include <string>
 
+#include "fuzz/ScratchFile.h"
+
 namespace {
 
 constexpr std::size_t TextLimit = 1u << 20;
 
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        char name[] = "/tmp/cfg-fuzz-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return std::string(name);
-    }();
-    return path;
-}
+using fuzzsupport::scratchFile;
 
 } // namespace
 
