@@ -140,6 +140,9 @@ protected:
     }
 
     std::unique_ptr<consoletest::BusClient> sonarClient;
+    // Outlives the client that fills it: records keep arriving until the
+    // client is gone, after the test body has returned.
+    DataInbox auxInbox;
     std::unique_ptr<consoletest::BusClient> auxClient;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
 };
@@ -198,7 +201,7 @@ TEST_F(AuxPortLoopbackTest, ASensorInsideTheSonarProtocolIsPublishedAtItsAuxDevi
     ASSERT_TRUE(aux);
     const uint16_t auxNode = DeviceController::instance().nodeTable().indexOf(aux.get());
     ASSERT_NE(auxNode, console::kNoNode);
-    DataInbox inbox;
+    DataInbox& inbox = auxInbox;
     auxClient = std::make_unique<consoletest::BusClient>(auxNode, inbox.callback());
     ASSERT_EQ(auxClient->status(), 0u);
 
