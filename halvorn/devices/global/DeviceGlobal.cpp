@@ -1,7 +1,5 @@
 #include "devices/global/DeviceGlobal.h"
 
-#include <boost/property_tree/ptree.hpp>
-
 namespace gui {
 
 namespace {
@@ -14,58 +12,13 @@ std::function<bool()>& latLongSource()
 
 } // namespace
 
-DeviceGlobal::DeviceGlobal(const DeviceType& type, QObject* parent) : DeviceGeneric(type, parent)
+DeviceGlobal::DeviceGlobal(const DeviceType& type, QObject* parent)
+    : DeviceOnSerialPort(type, "device_global_settings", parent)
 {
     qRegisterMetaType<gui::GenericCursorRec>("gui::GenericCursorRec");
 }
 
 void DeviceGlobal::setLatLongFormSource(std::function<bool()> source) { latLongSource() = std::move(source); }
-
-void DeviceGlobal::saveSettings(boost::property_tree::ptree& node) const
-{
-    DeviceGeneric::saveSettings(node);
-    boost::property_tree::ptree& own = node.add_child("device_global_settings", {});
-    own.put("port", m_settings.port);
-    own.put("baud_rate", m_settings.baudRate);
-}
-
-void DeviceGlobal::loadSettings(const boost::property_tree::ptree& node)
-{
-    DeviceGeneric::loadSettings(node);
-    const auto own = node.get_child_optional("device_global_settings");
-    if (!own)
-        return;
-    m_settings.port = own->get<std::string>("port", m_settings.port);
-    m_settings.baudRate = own->get<int>("baud_rate", m_settings.baudRate);
-}
-
-void DeviceGlobal::onPortsUpdated(QStringList ports)
-{
-    m_ports.clear();
-    for (const QString& port : ports) {
-        if (m_settings.port.empty())
-            m_settings.port = port.toStdString();
-        m_ports.append(port);
-    }
-    emit portsUpdated(m_ports);
-    selectPort(m_settings.port, m_settings.baudRate);
-}
-
-void DeviceGlobal::onConnectedToNode() { selectPort(m_settings.port, m_settings.baudRate); }
-
-void DeviceGlobal::setConnectionPort(const std::string& port)
-{
-    if (port == m_settings.port)
-        return;
-    m_settings.port = port;
-    selectPort(port, m_settings.baudRate);
-}
-
-void DeviceGlobal::setBaudRateAndEmit(int baudRate)
-{
-    m_settings.baudRate = baudRate;
-    emit setBaudRate(baudRate);
-}
 
 void DeviceGlobal::onSetCursorCoordinateOutput(QVector3D rel1, QVector3D rel2, QVector3D geo)
 {
