@@ -2,34 +2,57 @@
 
 #include "application/cmdline/RunModes.h"
 
-#include <QSettings>
+#include "application/settings/StoreGroup.h"
 
 #include <cstring>
 
 namespace app {
 namespace {
 
-// Settings-store helpers: the current member is the default handed to the store.
-template <typename T>
-void readValue(QSettings& store, const char* key, T& member)
+// One key list per record: load and save walk the same list.
+template <typename Self, typename Field>
+void screenshotFields(Self& self, const Field& field)
 {
-    member = store.value(key, QVariant::fromValue(member)).template value<T>();
+    field("default_folder", self.folder);
+    field("image_type", self.imageType);
+    field("auto_file_name", self.autoFileName);
+    field("show_printer_dialog", self.showPrinterDialog);
+    field("image_width", self.imageWidth);
+    field("image_height", self.imageHeight);
 }
 
-void readValue(QSettings& store, const char* key, std::string& member)
+template <typename Self, typename Field>
+void videoFields(Self& self, const Field& field)
 {
-    member = store.value(key, QString::fromStdString(member)).toString().toStdString();
+    field("default_folder", self.folder);
+    field("video_capture_type", self.captureType);
+    field("auto_file_name", self.autoFileName);
+    field("frames_per_second", self.framesPerSecond);
+    field("use_frame_interval", self.useFrameInterval);
+    field("frames_interval_secs", self.frameIntervalSecs);
+    field("predefined_codec_name", self.codecName);
+    field("video_width", self.videoWidth);
+    field("video_height", self.videoHeight);
+    field("disable_app_notifications", self.disableAppNotifications);
 }
 
-void writeValue(QSettings& store, const char* key, const std::string& value)
+template <typename Self, typename Field>
+void loggerFields(Self& self, const Field& field)
 {
-    store.setValue(key, QString::fromStdString(value));
-}
-
-template <typename T>
-void writeValue(QSettings& store, const char* key, const T& value)
-{
-    store.setValue(key, QVariant::fromValue(value));
+    field("log_on_startup", self.logOnStartup);
+    field("default_folder", self.logFolder);
+    field("dat_size", self.datSize);
+    field("data_format", self.dataFormat);
+    field.group("logger_scheduler", [&self](const auto& inner) {
+        inner("enable_scheduler", self.scheduler.enabled);
+        inner("start_time", self.scheduler.startTime);
+        inner("end_size", self.scheduler.endTime);
+    });
+    field.group("rolling_data", [&self](const auto& inner) {
+        inner("enable_rolling_data", self.rolling.enabled);
+        inner("rolling_data_days", self.rolling.days);
+        inner("rolling_data_hours", self.rolling.hours);
+    });
 }
 
 std::string extensionOf(int type, const char* const (&names)[4])
@@ -49,28 +72,12 @@ std::string ScreenshotSettings::fileExtension() const
 
 void ScreenshotSettings::load()
 {
-    QSettings store;
-    store.beginGroup("app_screenshots");
-    readValue(store, "default_folder", folder);
-    readValue(store, "image_type", imageType);
-    readValue(store, "auto_file_name", autoFileName);
-    readValue(store, "show_printer_dialog", showPrinterDialog);
-    readValue(store, "image_width", imageWidth);
-    readValue(store, "image_height", imageHeight);
-    store.endGroup();
+    store::load("app_screenshots", [this](const auto& field) { screenshotFields(*this, field); });
 }
 
 void ScreenshotSettings::save() const
 {
-    QSettings store;
-    store.beginGroup("app_screenshots");
-    writeValue(store, "default_folder", folder);
-    writeValue(store, "image_type", imageType);
-    writeValue(store, "auto_file_name", autoFileName);
-    writeValue(store, "show_printer_dialog", showPrinterDialog);
-    writeValue(store, "image_width", imageWidth);
-    writeValue(store, "image_height", imageHeight);
-    store.endGroup();
+    store::save("app_screenshots", [this](const auto& field) { screenshotFields(*this, field); });
 }
 
 VideoSettings::VideoSettings(const std::string& dataRoot) : folder(dataRoot + "Videos") {}
@@ -97,36 +104,12 @@ bool VideoSettings::findCodec(VideoCodec& codec) const
 
 void VideoSettings::load()
 {
-    QSettings store;
-    store.beginGroup("app_video");
-    readValue(store, "default_folder", folder);
-    readValue(store, "video_capture_type", captureType);
-    readValue(store, "auto_file_name", autoFileName);
-    readValue(store, "frames_per_second", framesPerSecond);
-    readValue(store, "use_frame_interval", useFrameInterval);
-    readValue(store, "frames_interval_secs", frameIntervalSecs);
-    readValue(store, "predefined_codec_name", codecName);
-    readValue(store, "video_width", videoWidth);
-    readValue(store, "video_height", videoHeight);
-    readValue(store, "disable_app_notifications", disableAppNotifications);
-    store.endGroup();
+    store::load("app_video", [this](const auto& field) { videoFields(*this, field); });
 }
 
 void VideoSettings::save() const
 {
-    QSettings store;
-    store.beginGroup("app_video");
-    writeValue(store, "default_folder", folder);
-    writeValue(store, "video_capture_type", captureType);
-    writeValue(store, "auto_file_name", autoFileName);
-    writeValue(store, "frames_per_second", framesPerSecond);
-    writeValue(store, "use_frame_interval", useFrameInterval);
-    writeValue(store, "frames_interval_secs", frameIntervalSecs);
-    writeValue(store, "predefined_codec_name", codecName);
-    writeValue(store, "video_width", videoWidth);
-    writeValue(store, "video_height", videoHeight);
-    writeValue(store, "disable_app_notifications", disableAppNotifications);
-    store.endGroup();
+    store::save("app_video", [this](const auto& field) { videoFields(*this, field); });
 }
 
 LoggerDataSettings::LoggerDataSettings(const std::string& dataRoot) : logFolder(dataRoot + "Log Files") {}
@@ -135,46 +118,12 @@ void LoggerDataSettings::load()
 {
     if (isMinifiedMode() || getUntetheredMode())
         return;
-    QSettings store;
-    store.beginGroup("app_data");
-    readValue(store, "log_on_startup", logOnStartup);
-    readValue(store, "default_folder", logFolder);
-    readValue(store, "dat_size", datSize);
-    int format = dataFormat;
-    readValue(store, "data_format", format);
-    dataFormat = static_cast<EDataFormat>(format);
-    store.beginGroup("logger_scheduler");
-    readValue(store, "enable_scheduler", scheduler.enabled);
-    readValue(store, "start_time", scheduler.startTime);
-    readValue(store, "end_size", scheduler.endTime);
-    store.endGroup();
-    store.beginGroup("rolling_data");
-    readValue(store, "enable_rolling_data", rolling.enabled);
-    readValue(store, "rolling_data_days", rolling.days);
-    readValue(store, "rolling_data_hours", rolling.hours);
-    store.endGroup();
-    store.endGroup();
+    store::load("app_data", [this](const auto& field) { loggerFields(*this, field); });
 }
 
 void LoggerDataSettings::save() const
 {
-    QSettings store;
-    store.beginGroup("app_data");
-    writeValue(store, "log_on_startup", logOnStartup);
-    writeValue(store, "default_folder", logFolder);
-    writeValue(store, "dat_size", datSize);
-    writeValue(store, "data_format", static_cast<int>(dataFormat));
-    store.beginGroup("logger_scheduler");
-    writeValue(store, "enable_scheduler", scheduler.enabled);
-    writeValue(store, "start_time", scheduler.startTime);
-    writeValue(store, "end_size", scheduler.endTime);
-    store.endGroup();
-    store.beginGroup("rolling_data");
-    writeValue(store, "enable_rolling_data", rolling.enabled);
-    writeValue(store, "rolling_data_days", rolling.days);
-    writeValue(store, "rolling_data_hours", rolling.hours);
-    store.endGroup();
-    store.endGroup();
+    store::save("app_data", [this](const auto& field) { loggerFields(*this, field); });
 }
 
 DataFolderSettings::DataFolderSettings(const std::string& dataRoot)

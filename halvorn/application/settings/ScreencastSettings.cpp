@@ -1,61 +1,38 @@
 #include "application/settings/ScreencastSettings.h"
 
-#include <QSettings>
+#include "application/settings/StoreGroup.h"
 
 namespace app {
 namespace {
 
-template <typename T>
-void readValue(QSettings& store, const char* key, T& member)
+template <typename Self, typename Field>
+void screencastFields(Self& self, const Field& field)
 {
-    member = store.value(key, QVariant::fromValue(member)).template value<T>();
-}
-
-void readValue(QSettings& store, const char* key, std::string& member)
-{
-    member = store.value(key, QString::fromStdString(member)).toString().toStdString();
+    field("format", self.format);
+    field("resize_screen", self.resizeScreen);
+    field("screen_width", self.screenWidth);
+    field("screen_height", self.screenHeight);
+    field("keep_aspect_ratio", self.keepAspectRatio);
+    field("update_rate", self.updateRate);
+    field("IP", self.ip);
+    field("customIP", self.customIp);
+    field("customIP_selected", self.customIpSelected);
+    field("port", self.port);
+    field("mount_name", self.mountName);
+    field("protocol", self.protocol);
+    field("filtering", self.filtering);
 }
 
 } // namespace
 
 void ScreencastSettings::load()
 {
-    QSettings store;
-    store.beginGroup("app_screencast");
-    readValue(store, "format", format);
-    readValue(store, "resize_screen", resizeScreen);
-    readValue(store, "screen_width", screenWidth);
-    readValue(store, "screen_height", screenHeight);
-    readValue(store, "keep_aspect_ratio", keepAspectRatio);
-    readValue(store, "update_rate", updateRate);
-    readValue(store, "IP", ip);
-    readValue(store, "customIP", customIp);
-    readValue(store, "customIP_selected", customIpSelected);
-    readValue(store, "port", port);
-    readValue(store, "mount_name", mountName);
-    readValue(store, "protocol", protocol);
-    readValue(store, "filtering", filtering);
-    store.endGroup();
+    store::load("app_screencast", [this](const auto& field) { screencastFields(*this, field); });
 }
 
 void ScreencastSettings::save() const
 {
-    QSettings store;
-    store.beginGroup("app_screencast");
-    store.setValue("format", format);
-    store.setValue("resize_screen", resizeScreen);
-    store.setValue("screen_width", screenWidth);
-    store.setValue("screen_height", screenHeight);
-    store.setValue("keep_aspect_ratio", keepAspectRatio);
-    store.setValue("update_rate", updateRate);
-    store.setValue("IP", QString::fromStdString(ip));
-    store.setValue("customIP", QString::fromStdString(customIp));
-    store.setValue("customIP_selected", customIpSelected);
-    store.setValue("port", port);
-    store.setValue("mount_name", QString::fromStdString(mountName));
-    store.setValue("protocol", protocol);
-    store.setValue("filtering", filtering);
-    store.endGroup();
+    store::save("app_screencast", [this](const auto& field) { screencastFields(*this, field); });
 }
 
 } // namespace app
