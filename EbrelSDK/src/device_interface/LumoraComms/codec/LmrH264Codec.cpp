@@ -91,8 +91,8 @@ void LmrH264Codec::setUpDecoder()
     } else {
         // One packet must give its picture at once: no frame threads, no
         // reordering delay, and no picture decoded from missing references.
-        // Slice threads add no delay; the library's own count is one thread,
-        // so it is set to the machine's.
+        // Slice threads add no delay; libavcodec's default count is one
+        // thread, which would leave them unused.
         m_decoder->thread_type = FF_THREAD_SLICE;
         m_decoder->thread_count = decoderThreadCount();
         m_decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
