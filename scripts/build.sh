@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the tree into build/<flavour>:
-#   release  optimised, what the main job runs
+#   release  optimised, what the main job runs, with the bench programs
 #   test     with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan     ThreadSanitizer, only the tests labelled "threads" and what they need
 #   fuzz     clang's libFuzzer programs and what they link, nothing else
@@ -11,8 +11,8 @@ TARGETS=()
 BUILD="$ROOT/build/$FLAVOUR"
 
 case "$FLAVOUR" in
-  release) OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DHALVORN_SANITIZE=OFF) ;;
-  test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON) ;;
+  release) OPTIONS=(-DCMAKE_BUILD_TYPE=Release -DHALVORN_SANITIZE=OFF -DHALVORN_BUILD_BENCHMARKS=ON) ;;
+  test)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=ON -DHALVORN_BUILD_BENCHMARKS=OFF) ;;
   tsan)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE=OFF -DHALVORN_TSAN=ON)
            TARGETS=(thread_tests) ;;
   fuzz)    OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_FUZZ=ON -DHALVORN_BUILD_TESTS=OFF

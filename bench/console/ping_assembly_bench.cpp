@@ -2,13 +2,13 @@
 // holds (512 beams x 2,500 range lines):
 //  1. assembly of one ping from the library's records (head, lines, tail)
 //     into a pooled ping buffer plus its conversion into the published
-//     image, beside a memcpy of the same bytes;
-//  2. the end-to-end rate from the simulated sonar on loopback through the
-//     sonar library, the device and the worker to a client on the bus,
-//     beside the rate the simulator sent at.
-// The second opens sockets: run the program inside a private network namespace:
-//
-//   tests/support/in-netns.sh ping_assembly_bench [pings] [--only assembly|end-to-end] [--rates 5,10,20,40]
+//     image, beside a memcpy of the same bytes, median and minimum per ping;
+//  2. pings paced at each asked rate from the simulated sonar on loopback
+//     through the sonar library, the device and the worker to a client on
+//     the bus: the rate the sender held, the images that arrived, and each
+//     ping's latency from its first datagram to its image at the client.
+// The second opens sockets: run the program inside a private network
+// namespace. Run with --help for the arguments.
 
 #include "RecordingLibrary.h"
 
@@ -21,13 +21,17 @@
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
 #include "sonarsim/SonarSimulator.h"
+#include "support/Spread.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,8 +45,6 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint16_t kBeams = 512;
 constexpr uint16_t kLines = 2500;
 constexpr uint16_t kSonarId = 0x0BEE;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 void putU16(Bytes& b, std::size_t at, uint16_t v)
 {
@@ -118,16 +120,19 @@ void assemblyBench(int pings)
         std::exit(1);
     }
 
-    auto start = Clock::now();
-    for (int p = 0; p < pings; ++p)
+    std::vector<double> assembly;
+    for (int p = 0; p < pings; ++p) {
+        const auto start = Clock::now();
         onePing();
-    const double assembly = secondsSince(start) / pings;
+        assembly.push_back(bench::secondsSince(start));
+    }
 
     // Reference: the same bytes copied into a ping-sized buffer once.
     Bytes target(std::size_t(kLines) * (16 + kBeams) + 48 + 36);
     volatile uint8_t sink = 0;
-    start = Clock::now();
+    std::vector<double> copy;
     for (int p = 0; p < pings; ++p) {
+        const auto start = Clock::now();
         std::size_t at = 0;
         std::memcpy(target.data(), records.head.data(), 48);
         at += 48;
@@ -137,15 +142,29 @@ void assemblyBench(int pings)
         }
         std::memcpy(target.data() + at, records.tail.data(), 36);
         sink = sink + target[static_cast<std::size_t>(p) % target.size()];
+        copy.push_back(bench::secondsSince(start));
     }
-    const double copy = secondsSince(start) / pings;
+    const bench::Spread a = bench::spreadOf(assembly), c = bench::spreadOf(copy);
     const double megabytes = static_cast<double>(target.size()) / 1e6;
-    std::printf("assembly + conversion of a %u x %u ping: %8.1f us per ping (%6.0f pings/s, %6.0f MB/s of ping data)\n",
-                kBeams, kLines, assembly * 1e6, 1.0 / assembly, megabytes / assembly);
-    std::printf("memcpy of the same %.2f MB:              %8.1f us per ping (%6.0f MB/s)\n", megabytes, copy * 1e6,
-                megabytes / copy);
-    std::printf("ratio assembly / memcpy: %.2f\n", assembly / copy);
+    std::printf("%d pings of %u x %u (%.2f MB each), time per ping:\n", pings, kBeams, kLines, megabytes);
+    std::printf("  assembly + conversion %8.1f us median %8.1f minimum (%6.0f pings/s, %6.0f MB/s median)\n",
+                a.median * 1e6, a.minimum * 1e6, 1.0 / a.median, megabytes / a.median);
+    std::printf("  memcpy of the bytes   %8.1f us median %8.1f minimum (%6.0f MB/s median)\n", c.median * 1e6,
+                c.minimum * 1e6, megabytes / c.median);
+    std::printf("  ratio assembly / memcpy, medians: %.2f\n", a.median / c.median);
 }
+
+// Pings are told apart at the client by the first sample of their first
+// line, which carries their slot among the prepared pings.
+constexpr std::size_t kSlots = 32;
+
+struct RateResult {
+    double reached = 0;          // pings/s the sender held, first ping start to last
+    std::size_t sent = 0;
+    std::size_t refused = 0;     // datagrams the kernel refused
+    uint64_t images = 0;
+    std::vector<double> latencies;   // seconds, a ping's first datagram to its image at the client
+};
 
 bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
 {
@@ -162,12 +181,21 @@ bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
     console::installLumoraDevices();
     std::atomic<uint64_t> images { 0 };
     std::atomic<bool> wholeImages { true };
+    std::array<std::atomic<int64_t>, kSlots> sentAt {};
+    std::mutex latencyMutex;
+    std::vector<double> latencies;
     const auto onImage = [&](int32_t, int32_t type, int32_t length, const uint8_t* data) {
         if (type != console::MsgSonarImage)
             return;
+        const int64_t now = Clock::now().time_since_epoch().count();
         const VQF::GLogTargetImage* image = console::sonarImageOf(length, data);
-        if (!image || image->mainImage.lastBeam != kBeams || image->mainImage.lastRangeLine != kLines)
+        if (!image || image->mainImage.lastBeam != kBeams || image->mainImage.lastRangeLine != kLines ||
+            image->mainImage.pixels.empty() || image->mainImage.pixels[0] >= kSlots) {
             wholeImages = false;
+        } else if (const int64_t sent = sentAt[image->mainImage.pixels[0]].load(); sent != 0) {
+            std::lock_guard lock(latencyMutex);
+            latencies.push_back(std::chrono::duration<double>(Clock::duration(now - sent)).count());
+        }
         ++images;
     };
     console::IClient* statusClient = nullptr;
@@ -191,33 +219,73 @@ bool endToEndBench(const std::vector<int>& rates, int pingsPerRate)
         return false;
     }
 
-    sonarsim::PingScript script;
-    script.beamCount = kBeams;
-    script.endLine = kLines;
-    std::printf("end to end, %u x %u pings, simulator -> sonar library -> device -> bus client:\n", kBeams, kLines);
+    // The pings are built once, as the configured sonar sends them, so that
+    // the sender's pace is the network's and not the building's. Sending
+    // them once warms the path up.
+    std::vector<sonarsim::BuiltPing> prepared;
+    const auto gradient = sonarsim::samplepattern::gradient();
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        sonarsim::PingScript script;
+        script.beamCount = kBeams;
+        script.endLine = kLines;
+        script.pingId = static_cast<uint8_t>(slot);
+        script.samples = [slot, gradient](uint16_t line, uint16_t beam) {
+            return line == 0 && beam == 0 ? static_cast<uint16_t>(slot) : gradient(line, beam);
+        };
+        prepared.push_back(simulator.sendPing(kSonarId, script));
+        std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(1s);
+
+    std::printf("end to end, %u x %u pings, simulator -> sonar library -> device -> bus client, %d pings a rate:\n",
+                kBeams, kLines, pingsPerRate);
     int best = 0;
     for (const int rate : rates) {
+        {
+            std::lock_guard lock(latencyMutex);
+            latencies.clear();
+        }
+        RateResult result;
         const uint64_t before = images.load();
+        const auto interval = std::chrono::microseconds(1000000 / rate);
         const auto start = Clock::now();
-        const sonarsim::PingRunResult sent = simulator.sendPings(
-            kSonarId, script, static_cast<std::size_t>(pingsPerRate), std::chrono::microseconds(1000000 / rate));
-        const double sending = secondsSince(start);
+        Clock::time_point lastStart = start;
+        for (int k = 0; k < pingsPerRate; ++k) {
+            std::this_thread::sleep_until(start + interval * k);
+            lastStart = Clock::now();
+            const std::size_t slot = static_cast<std::size_t>(k) % kSlots;
+            sentAt[slot] = lastStart.time_since_epoch().count();
+            const sonarsim::PingRunResult one = simulator.sendBuiltPing(kSonarId, prepared[slot]);
+            result.sent += one.pings;
+            result.refused += one.sendFailures;
+        }
+        result.reached = pingsPerRate > 1 ? (pingsPerRate - 1) / std::chrono::duration<double>(lastStart - start).count()
+                                          : rate;
         // Stragglers: the last ping's image, retries and the worker's tick.
         const auto settle = Clock::now() + 2s;
-        while (images.load() - before < sent.pings && Clock::now() < settle)
+        while (images.load() - before < result.sent && Clock::now() < settle)
             std::this_thread::sleep_for(5ms);
-        const uint64_t received = images.load() - before;
-        const double sentRate = static_cast<double>(sent.pings) / sending;
-        std::printf("  asked %3d/s: sent %zu pings at %6.1f/s (%zu datagrams, %zu refused), images %3llu (%5.1f%%), "
-                    "%6.1f images/s\n",
-                    rate, sent.pings, sentRate, sent.datagrams, sent.sendFailures,
-                    static_cast<unsigned long long>(received), 100.0 * received / sent.pings,
-                    static_cast<double>(received) / sending);
-        if (received == sent.pings)
-            best = rate;
+        result.images = images.load() - before;
+        {
+            std::lock_guard lock(latencyMutex);
+            result.latencies = latencies;
+        }
+        const bench::Spread latency = bench::spreadOf(result.latencies);
+        const double worst = result.latencies.empty()
+                                 ? 0.0
+                                 : *std::max_element(result.latencies.begin(), result.latencies.end());
+        const bool held = result.reached >= 0.97 * rate;
+        std::printf("  asked %3d/s: reached %6.1f pings/s%s, %zu sent (%zu datagrams refused), images %3llu (%5.1f%%), "
+                    "latency ms median %6.1f minimum %6.1f maximum %6.1f\n",
+                    rate, result.reached, held ? "" : " (sender fell behind)", result.sent, result.refused,
+                    static_cast<unsigned long long>(result.images), 100.0 * result.images / result.sent,
+                    latency.median * 1e3, latency.minimum * 1e3, worst * 1e3);
+        if (held && result.images == result.sent && result.sent == static_cast<std::size_t>(pingsPerRate))
+            best = std::max(best, rate);
     }
-    std::printf("highest rate with every ping published: %d/s; images whole: %s\n", best,
-                wholeImages ? "yes" : "no");
+    std::printf("highest rate held by the sender (97 %% of asked or better) with every ping published: %d/s; "
+                "images whole: %s\n",
+                best, wholeImages ? "yes" : "no");
     console::unregisterClient(client, 100);
     console::unregisterClient(statusClient, console::kStatusNode);
     controller.setState(console::runstate::Stop);
@@ -243,17 +311,28 @@ int main(int argc, char** argv)
 {
     int pings = 50;
     std::string only;
-    std::vector<int> rates = {5, 10, 20, 40};
+    std::vector<int> rates = {10, 20, 40, 60, 80};
+    const char* usage =
+        "usage: ping_assembly_bench [pings] [--only assembly|end-to-end] [--rates 10,20,40,60,80]\n"
+        "Assembles [pings] (default 50) pings of 512 x 2500 into the published image beside a memcpy of\n"
+        "the same bytes (median and minimum per ping), then sends [pings] prepared pings at each rate from\n"
+        "the simulated sonar through the sonar library and the device to a bus client, printing the rate\n"
+        "the sender held, the images received, the latency from a ping's first datagram to its image\n"
+        "(median, minimum, maximum), and the highest rate held with every ping published.\n"
+        "Run inside a private network namespace (tests/support/in-netns.sh).\n";
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--only" && i + 1 < argc) {
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s", usage);
+            return 0;
+        } else if (arg == "--only" && i + 1 < argc) {
             only = argv[++i];
         } else if (arg == "--rates" && i + 1 < argc) {
             rates = parseRates(argv[++i]);
-        } else if (std::atoi(arg.c_str()) > 0) {
-            pings = std::atoi(arg.c_str());
+        } else if (const int n = std::atoi(arg.c_str()); n > 0 && n <= 100000) {
+            pings = n;
         } else {
-            std::fprintf(stderr, "usage: %s [pings] [--only assembly|end-to-end] [--rates 5,10,20,40]\n", argv[0]);
+            std::fprintf(stderr, "%s", usage);
             return 2;
         }
     }

@@ -1,6 +1,6 @@
 // Two preparations a sonar does before it sends a large block of flash or
-// upload data, each beside the simple work that it cannot go below (best of
-// three passes for the image and five for the file, the page cache warm):
+// upload data, each beside the simple work that it cannot go below (median
+// and minimum of five passes each after one warm-up, the page cache warm):
 //   - the modifier upload image of an early head (21 zones, 256 beams,
 //     96 channels), beside a plain loop of the same sines and cosines;
 //   - loading a scrambled firmware file (descrambling, header, bit order),
@@ -12,6 +12,8 @@
 #include "geometry/LumoraModifierVars.h"
 #include "head/LmrHeadParameters.h"
 #include "modifiers/LumoraModifiers.h"
+
+#include "support/Spread.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +77,13 @@ std::string writeScrambledFile(size_t bytes)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: lmr_firmware_bench [image MiB, default 8]\n"
+                    "Times the modifier upload image of an early head beside a plain loop of the same sines and\n"
+                    "cosines, and loading a scrambled firmware file of [image MiB] beside reading it into a\n"
+                    "buffer; five passes each after a warm-up, median and minimum milliseconds, ratio of medians.\n");
+        return 0;
+    }
     const size_t imageMiB = argc > 1 ? static_cast<size_t>(std::max(1, std::atoi(argv[1]))) : 8;
 
     lmr::LmrHeadParameters head;
@@ -87,20 +96,28 @@ int main(int argc, char** argv)
     lmr::CLumoraModifiers modifiers;
     modifiers.setHead(lmr::ModifierHead::from(head));
 
-    // Best of three passes each: the first pass also faults in the buffers.
+    // Pass 0 faults the buffers in and is not counted.
+    constexpr int Passes = 5;
     bool built = true;
-    double imageMs = 1e30, trigMs = 1e30;
+    std::vector<double> imageMs, trigMs;
     Clock::time_point start;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass <= Passes; ++pass) {
         start = Clock::now();
         built = modifiers.Calculate(set, 0) && built;
-        imageMs = std::min(imageMs, millisecondsSince(start));
+        const double image = millisecondsSince(start);
         start = Clock::now();
         g_sink = trigonometryOnly(set, head, modifiers.zoneCount());
-        trigMs = std::min(trigMs, millisecondsSince(start));
+        const double trig = millisecondsSince(start);
+        if (pass > 0) {
+            imageMs.push_back(image);
+            trigMs.push_back(trig);
+        }
     }
-    std::printf("modifier image (%d zones, %zu bytes): %9.1f ms  trigonometry alone: %9.1f ms  ratio %5.2f%s\n",
-                modifiers.zoneCount(), modifiers.uploadImage().size(), imageMs, trigMs, imageMs / trigMs,
+    const bench::Spread imageTime = bench::spreadOf(imageMs), trigTime = bench::spreadOf(trigMs);
+    std::printf("ms median / minimum\n");
+    std::printf("modifier image (%d zones, %zu bytes): %8.1f / %8.1f  trigonometry alone: %8.1f / %8.1f  ratio %5.2f%s\n",
+                modifiers.zoneCount(), modifiers.uploadImage().size(), imageTime.median, imageTime.minimum,
+                trigTime.median, trigTime.minimum, imageTime.median / trigTime.median,
                 built ? "" : "  (calculation failed)");
 
     const std::string path = writeScrambledFile(imageMiB << 20);
@@ -114,20 +131,26 @@ int main(int argc, char** argv)
     const lmr::FirmwareScrambleKey key = lmr::FirmwareSettings::defaultKey();
     std::vector<uint8_t> image;
     std::vector<uint8_t> plain(options.region.size);
-    double loadMs = 1e30, readMs = 1e30;
-    for (int pass = 0; pass < 5; ++pass) {
+    std::vector<double> loadMs, readMs;
+    for (int pass = 0; pass <= Passes; ++pass) {
         start = Clock::now();
         lmr::loadFirmwareImage(path, options, key, image);
-        loadMs = std::min(loadMs, millisecondsSince(start));
+        const double load = millisecondsSince(start);
 
         start = Clock::now();
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
         const size_t n = file ? std::fread(plain.data(), 1, plain.size(), file.get()) : 0;
-        readMs = std::min(readMs, millisecondsSince(start));
+        const double read = millisecondsSince(start);
         g_sink = static_cast<double>(n + plain[n / 2]);
+        if (pass > 0) {
+            loadMs.push_back(load);
+            readMs.push_back(read);
+        }
     }
     std::remove(path.c_str());
-    std::printf("firmware load (%zu MiB .rqz):        %9.2f ms  plain read:          %9.2f ms  ratio %5.2f\n",
-                imageMiB, loadMs, readMs, loadMs / readMs);
+    const bench::Spread loadTime = bench::spreadOf(loadMs), readTime = bench::spreadOf(readMs);
+    std::printf("firmware load (%zu MiB .rqz):        %8.2f / %8.2f  plain read:          %8.2f / %8.2f  ratio %5.2f\n",
+                imageMiB, loadTime.median, loadTime.minimum, readTime.median, readTime.minimum,
+                loadTime.median / readTime.median);
     return 0;
 }

@@ -8,10 +8,13 @@
 #include "geometry/LumoraGainVars.h"
 #include "geometry/OTFMutex.h"
 
+#include "support/Spread.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace lmr;
@@ -60,24 +63,35 @@ double plainAngles(int beams)
     return a.back();
 }
 
+// Microseconds of each of n calls: median and minimum.
 template <typename Fn>
-double secondsFor(int n, Fn&& fn)
+bench::Spread microsecondsOf(int n, Fn&& fn)
 {
-    const auto start = Clock::now();
-    for (int i = 0; i < n; ++i)
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        const auto start = Clock::now();
         fn(i);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return bench::spreadOf(times);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: lmr_geometry_bench [changes, default 400]\n"
+                    "Times each configuration change of an early head: its two range gain tables beside a plain\n"
+                    "per-sample evaluation of the same gain curves, and a row of 512 beam angles beside a plain\n"
+                    "angle loop; prints median and minimum microseconds and the ratio of the medians.\n");
+        return 0;
+    }
     const int changes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
     COTFMutex geometry(nullptr);
     CLumoraGainVars record;
 
-    const double tables = secondsFor(changes, [&](int i) {
+    const bench::Spread tables = microsecondsOf(changes, [&](int i) {
         const Configuration c = configurationFor(i);
         record.absorptionGain = c.absorption;
         record.spreadingGain = c.spreading;
@@ -87,20 +101,20 @@ int main(int argc, char** argv)
         computeRangeTables(record, c.metresPerSample);
         g_sink = g_sink + record.tableA[1].value;
     });
-    const double curves = secondsFor(changes, [&](int i) { g_sink = g_sink + plainCurves(configurationFor(i)); });
-    const double angles = secondsFor(changes, [&](int i) {
+    const bench::Spread curves = microsecondsOf(changes, [&](int i) { g_sink = g_sink + plainCurves(configurationFor(i)); });
+    const bench::Spread angles = microsecondsOf(changes, [&](int i) {
         geometry.setAperture(28, 75000.0, 512, 120.0 + (i % 3), 0);
         g_sink = g_sink + geometry.getBeamAngles(nullptr, 0, 0, true);
     });
-    const double plain = secondsFor(changes, [&](int) { g_sink = g_sink + plainAngles(512); });
+    const bench::Spread plain = microsecondsOf(changes, [&](int) { g_sink = g_sink + plainAngles(512); });
 
-    const double perTables = tables / changes * 1e6, perCurves = curves / changes * 1e6;
-    const double perAngles = angles / changes * 1e6, perPlain = plain / changes * 1e6;
-    std::printf("configuration changes: %d (resolutions 1-4 cm, 3000-12000 range samples)\n", changes);
-    std::printf("range tables A+B:      %9.1f us per change   plain curve evaluation %9.1f us   ratio %.2f\n",
-                perTables, perCurves, perTables / perCurves);
-    std::printf("beam angles, 512 beams: %8.1f us per change   plain angle loop       %9.1f us   ratio %.2f\n",
-                perAngles, perPlain, perAngles / perPlain);
-    std::printf("one change (tables + angles): %.1f us, against the worker's 1000 ms wait\n", perTables + perAngles);
+    std::printf("configuration changes: %d (resolutions 1-4 cm, 3000-12000 range samples), us median / minimum\n",
+                changes);
+    std::printf("range tables A+B:       %9.1f / %9.1f   plain curve evaluation %9.1f / %9.1f   ratio %.2f\n",
+                tables.median, tables.minimum, curves.median, curves.minimum, tables.median / curves.median);
+    std::printf("beam angles, 512 beams: %9.1f / %9.1f   plain angle loop       %9.1f / %9.1f   ratio %.2f\n",
+                angles.median, angles.minimum, plain.median, plain.minimum, angles.median / plain.median);
+    std::printf("one change (tables + angles), medians: %.1f us, against the worker's 1000 ms wait\n",
+                tables.median + angles.median);
     return 0;
 }

@@ -1,12 +1,12 @@
 // The whole receive path of LumoraComms (datagram to handler, pings of the
 // largest geometry) beside a plain recvfrom loop fed the same datagrams over
-// loopback, and the library's H.264 decoding beside the ffmpeg tool on the
-// same stream. Run inside a private network namespace:
+// loopback. Run inside a private network namespace:
 //
-//   tests/support/in-netns.sh lmr_ping_bench [pings] [pause µs per 256 datagrams] [no-h264]
+//   tests/support/in-netns.sh lmr_ping_bench [pings] [pause µs per 256 datagrams]
 
 #include "LumoraComms/LumoraComms.h"
 #include "sonarsim/PingScript.h"
+#include "support/Spread.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,12 +14,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,11 +40,6 @@ double cpuNow(clockid_t clock)
     timespec t{};
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // The datagrams of `pings` pings, ids advancing, head, lines and tail each.
@@ -235,92 +229,64 @@ Measured libraryPath(const std::vector<Bytes>& datagrams, int pauseMicros, size_
         if (g_lines + g_pings != seen) {
             seen = g_lines + g_pings;
             quietSince = Clock::now();
-        } else if (secondsSince(quietSince) > 0.5) {
+        } else if (bench::secondsSince(quietSince) > 0.5) {
             break;
         }
     }
     Measured m;
     m.cpuSeconds = cpuNow(CLOCK_PROCESS_CPUTIME_ID) - process0 - senderCpu;
     m.seconds = g_pings ? std::chrono::duration<double>(Clock::time_point(Clock::duration(g_lastTailNs.load())) - start).count()
-                        : secondsSince(start);
+                        : bench::secondsSince(start);
     m.pings = g_pings;
     m.datagrams = g_lines + 2 * g_pings;
     m.lostLines = g_lostLines;
     return m;
 }
 
-void report(const char* name, const Measured& m, size_t datagramsPerPing, size_t pings)
+// Median and best of the runs: rate and CPU per ping, and what arrived.
+void report(const char* name, const std::vector<Measured>& runs, size_t pings)
 {
-    std::printf("%-22s %8.1f pings/s %10.0f datagrams/s  CPU %8.1f us/ping  received %lu of %zu pings, lost lines %lu\n",
-                name, m.pings / m.seconds, m.datagrams / m.seconds, m.pings ? m.cpuSeconds / m.pings * 1e6 : 0.0,
-                m.pings, pings, m.lostLines);
-    (void)datagramsPerPing;
-}
-
-// ---- H.264 ----------------------------------------------------------------
-
-void h264Comparison()
-{
-    constexpr int Width = 512, Rows = 2048, Frames = 60;
-    const uint32_t codecId = SonarId + 1;
-    std::vector<uint8_t> image(static_cast<size_t>(Width) * Rows);
-    std::vector<Bytes> units;
-    std::vector<uint8_t> out(1 << 22);
-    for (int f = 0; f < Frames; ++f) {
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Width; ++c)
-                image[static_cast<size_t>(r) * Width + c] = static_cast<uint8_t>(
-                    20 + 200 * std::exp(-std::pow((r - 1000 - 10 * f) / 30.0, 2)) + ((r * 7 + c * 13 + f) % 16));
-        uint32_t length = static_cast<uint32_t>(out.size());
-        const int32_t rows = Rows, width = Width;
-        if (!LMRX_EncodeH264Image(codecId, image.data(), &length, out.data(), &rows, &width)) {
-            std::printf("H.264 encode failed\n");
-            return;
-        }
-        units.emplace_back(out.begin(), out.begin() + length);
+    std::vector<double> secondsPerDatagram, cpuPerPing;
+    unsigned long fewestPings = pings, lostLines = 0;
+    for (const auto& m : runs) {
+        secondsPerDatagram.push_back(m.datagrams ? m.seconds / m.datagrams : 1.0);
+        cpuPerPing.push_back(m.pings ? m.cpuSeconds / m.pings : 0.0);
+        fewestPings = std::min(fewestPings, m.pings);
+        lostLines += m.lostLines;
     }
-    const std::string path = "/tmp/lmr_ping_bench.h264";
-    {
-        std::ofstream file(path, std::ios::binary);
-        for (const auto& u : units)
-            file.write(reinterpret_cast<const char*>(u.data()), static_cast<std::streamsize>(u.size()));
-    }
-    std::vector<uint8_t> picture(static_cast<size_t>(Width) * Rows);
-    const auto start = Clock::now();
-    const double cpu0 = cpuNow(CLOCK_PROCESS_CPUTIME_ID);
-    int decoded = 0;
-    for (auto& u : units) {
-        uint8_t* target = picture.data();
-        int32_t w = Width, h = Rows;
-        decoded += LMRX_DecodeH264Image(codecId, u.data(), static_cast<uint32_t>(u.size()), &target, &w, &h) ? 1 : 0;
-    }
-    const double libSeconds = secondsSince(start), libCpu = cpuNow(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
-    std::printf("H.264 %dx%d, %d frames: library %7.1f frames/s (CPU %6.2f ms/frame), %d decoded\n", Width, Rows,
-                Frames, decoded / libSeconds, libCpu / decoded * 1e3, decoded);
-    for (const char* threads : {"1", "0"}) {
-        const std::string command = std::string("ffmpeg -hide_banner -loglevel error -threads ") + threads +
-                                    " -f h264 -i " + path + " -f null - ";
-        const auto t0 = Clock::now();
-        const int rc = std::system(command.c_str());
-        const double s = secondsSince(t0);
-        std::printf("H.264 ffmpeg tool -threads %s: %7.1f frames/s (wall, process start included)%s\n", threads,
-                    Frames / s, rc == 0 ? "" : " [ffmpeg failed]");
-    }
-    std::remove(path.c_str());
+    const bench::Spread rate = bench::spreadOf(secondsPerDatagram), cpu = bench::spreadOf(cpuPerPing);
+    std::printf("%-18s %9.0f datagrams/s median %9.0f best   CPU %8.1f us/ping median %8.1f minimum   "
+                "fewest pings received %lu of %zu, lines lost %lu\n",
+                name, 1 / rate.median, 1 / rate.minimum, cpu.median * 1e6, cpu.minimum * 1e6, fewestPings, pings,
+                lostLines);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: lmr_ping_bench [pings] [pause us per 256 datagrams] [runs]\n"
+                    "Sends [pings] (default 40) pings of %u beams x %u lines over loopback, first to a plain recv\n"
+                    "loop, then through the whole LumoraComms receive path to its handler; [runs] times each\n"
+                    "(default 5), alternating. Prints each one's datagram rate (median and best run), receiver CPU\n"
+                    "per ping (median and minimum) and what arrived, and the library / plain ratio of the medians.\n"
+                    "Run inside a private network namespace (tests/support/in-netns.sh).\n",
+                    Beams, Lines);
+        return 0;
+    }
     const size_t pings = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 40;
     const int pauseMicros = argc > 2 ? std::atoi(argv[2]) : 0;
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 5;
+    if (pings < 1 || pings > 10000 || pauseMicros < 0 || runs < 1 || runs > 100) {
+        std::fprintf(stderr, "usage: lmr_ping_bench [pings 1-10000] [pause us >= 0] [runs 1-100]\n");
+        return 2;
+    }
     const auto datagrams = buildPings(pings);
     const size_t perPing = datagrams.size() / pings;
-    std::printf("%zu pings of %u beams x %u lines (%zu datagrams each, %zu bytes per line), pause %d us / 256 datagrams\n",
-                pings, Beams, Lines, perPing, datagrams[1].size(), pauseMicros);
-
-    const Measured plain = plainLoop(datagrams, pauseMicros, perPing);
+    std::printf("%zu pings of %u beams x %u lines (%zu datagrams each, %zu bytes per line), pause %d us / 256 "
+                "datagrams, %d runs\n",
+                pings, Beams, Lines, perPing, datagrams[1].size(), pauseMicros, runs);
 
     if (LMR_StartLumoraNetworkWithResult(0) != 1) {
         std::printf("network did not start\n");
@@ -330,22 +296,26 @@ int main(int argc, char** argv)
     LMRX_UseAltSonarIPAddress(SonarId, 127, 0, 0, 1, 255, 0, 0, 0);
     LMRX_TxToAltIPAddress(SonarId, 1);
     LMR_SetHandlerFunction(&countingHandler);
-    Measured library;
+    std::vector<Measured> plain, library;
     unsigned long retryRequests = 0;
-    {
+    for (int r = 0; r < runs; ++r) {
+        plain.push_back(plainLoop(datagrams, pauseMicros, perPing));
         RetryAnswerer answerer(datagrams, perPing);
-        library = libraryPath(datagrams, pauseMicros, pings);
-        retryRequests = answerer.requests();
+        library.push_back(libraryPath(datagrams, pauseMicros, pings));
+        retryRequests += answerer.requests();
     }
 
-    report("plain recv loop", plain, perPing, pings);
-    report("LumoraComms path", library, perPing, pings);
+    report("plain recv loop", plain, pings);
+    report("LumoraComms path", library, pings);
     std::printf("retry requests answered: %lu\n", retryRequests);
-    std::printf("library / plain datagram rate: %.1f %%\n",
-                100.0 * (library.datagrams / library.seconds) / (plain.datagrams / plain.seconds));
+    auto medianRate = [](const std::vector<Measured>& runs) {
+        std::vector<double> rates;
+        for (const auto& m : runs)
+            rates.push_back(m.seconds > 0 ? m.datagrams / m.seconds : 0.0);
+        return bench::spreadOf(rates).median;
+    };
+    std::printf("library / plain datagram rate (medians): %.1f %%\n", 100.0 * medianRate(library) / medianRate(plain));
 
-    if (argc <= 3 || std::string(argv[3]) != "no-h264")
-        h264Comparison();
     LMR_SetHandlerFunction(nullptr);
     LMR_StopLumoraNetwork();
     LMRX_DeleteSonarID(0);

@@ -1,42 +1,62 @@
-// Log-set writer and indexing throughput beside their plain references:
-//   raw images through the writer   vs  dd copying the same bytes
-//   zlib images through the writer  vs  gzip -1 of the same pixels
-//   indexing a data file            vs  cat of that file
-// Usage: vqf_bench [images per run, default 300] [beams × lines, default 512x1024]
+// The log-set writer and the indexing of its files beside plain references,
+// on a recording of realistic size (2 GB of 512 x 2500 images by default):
+//   raw images through the writer, to disk  vs  dd of the same bytes, both fsynced
+//   zlib images through the writer, to disk  vs  gzip -1 of the same pixels into dd, both fsynced
+//   indexing each data file                  vs  cat of that file (both from the page cache)
+// Every pair runs several times, alternating; the median and the best run
+// are printed. Before each timed step the earlier steps' dirty pages are
+// synced, so that no step pays for another's writing. The writer refuses an
+// image while all its buffers wait for the disk; the bench then waits for
+// the writer to drain (flush) and hands the image again, never spinning.
+// Run with --help for the arguments.
 #include "VqfReadFile.h"
 #include "VqfWriter.h"
 
 #include "rdx/IosThread.h"
+#include "support/Spread.h"
 
 #include <boost/filesystem.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 
 namespace fs = boost::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr int kDistinctImages = 8;
 
 double timeCommand(const std::string& command)
 {
-    auto start = Clock::now();
+    const auto start = Clock::now();
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return secondsSince(start);
+    return bench::secondsSince(start);
+}
+
+// Writes back every dirty page, so the next timed step starts clean.
+void settleDisk() { ::sync(); }
+
+bool fsyncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 // Sonar-like pixels: a range fall-off with speckle, which zlib level 1 packs to about a third.
@@ -50,9 +70,9 @@ std::vector<uint8_t> makePixels(uint32_t beams, uint32_t lines, uint32_t seed)
     return p;
 }
 
-std::vector<VQF::GLogTargetImage> makeImages(uint32_t count, uint32_t beams, uint32_t lines, uint16_t compression)
+std::vector<VQF::GLogTargetImage> makeImages(uint32_t beams, uint32_t lines, uint16_t compression)
 {
-    std::vector<VQF::GLogTargetImage> images(8);
+    std::vector<VQF::GLogTargetImage> images(kDistinctImages);
     for (uint32_t i = 0; i < images.size(); ++i) {
         auto& t = images[i];
         t.header.time = 1000.0 + i;
@@ -66,26 +86,34 @@ std::vector<VQF::GLogTargetImage> makeImages(uint32_t count, uint32_t beams, uin
 }
 
 struct WriterRun {
-    double seconds;
+    double seconds = 0;
     std::string file;
-    uint64_t bytes;
+    uint64_t bytes = 0;
+    uint64_t waits = 0;     // images refused while every buffer waited for the disk
 };
 
+// Logs `count` images and returns once they are on disk (the file fsynced).
 WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTargetImage>& images, uint32_t count)
 {
     fs::remove_all(folder);
+    settleDisk();
     const char* current = nullptr;
-    auto start = Clock::now();
-    std::string file;
+    WriterRun run;
+    const auto start = Clock::now();
     {
         VQF::VqfWriter writer(folder, nullptr, nullptr, 100000, &current);
-        file = current;
+        run.file = current;
         for (uint32_t i = 0; i < count; ++i)
-            while (!writer.LogImage(images[i % images.size()]))
-                std::this_thread::yield();   // all ten buffers wait for the disk
+            while (!writer.LogImage(images[i % images.size()])) {
+                ++run.waits;
+                writer.flush();   // every buffer waits for the disk: wait with them
+            }
     }
-    double seconds = secondsSince(start);
-    return {seconds, file, fs::file_size(file)};
+    if (!fsyncFile(run.file))
+        std::fprintf(stderr, "cannot fsync %s\n", run.file.c_str());
+    run.seconds = bench::secondsSince(start);
+    run.bytes = fs::file_size(run.file);
+    return run;
 }
 
 double timeIndexing(const std::string& file, uint32_t& records)
@@ -94,7 +122,7 @@ double timeIndexing(const std::string& file, uint32_t& records)
     std::mutex lock;
     std::condition_variable done;
     bool complete = false;
-    auto start = Clock::now();
+    const auto start = Clock::now();
     VQF::VQF_ReadFile reader(file, &callbacks, [&](VQF::VQF_ReadFile::SInputFileInfo info) {
         if (info.progress == 100) {
             std::lock_guard<std::mutex> l(lock);
@@ -105,65 +133,94 @@ double timeIndexing(const std::string& file, uint32_t& records)
     });
     std::unique_lock<std::mutex> l(lock);
     done.wait(l, [&] { return complete; });
-    return secondsSince(start);
+    return bench::secondsSince(start);
 }
 
-void printRatio(const char* what, uint64_t bytes, double ours, const char* reference, double theirs)
+void printPair(const char* what, uint64_t bytes, const std::vector<double>& ours, const char* reference,
+               const std::vector<double>& theirs)
 {
-    double mb = double(bytes) / 1e6;
-    std::printf("%-34s %8.1f MB/s   %-22s %8.1f MB/s   ratio %.2fx\n", what, mb / ours, reference, mb / theirs,
-                theirs / ours);
+    const double mb = double(bytes) / 1e6;
+    const bench::Spread a = bench::spreadOf(ours), b = bench::spreadOf(theirs);
+    std::printf("%-32s %7.1f MB/s median %7.1f best   %-26s %7.1f MB/s median %7.1f best   ours / reference %.2f\n",
+                what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median);
+}
+
+void indexBeside(const char* what, const WriterRun& written, uint32_t count, int rounds)
+{
+    std::vector<double> indexing, cat;
+    uint32_t records = 0;
+    for (int r = 0; r < rounds; ++r) {
+        indexing.push_back(timeIndexing(written.file, records));
+        cat.push_back(timeCommand("cat '" + written.file + "' > /dev/null"));
+    }
+    printPair(what, written.bytes, indexing, "cat (page cache)", cat);
+    std::printf("  indexed %u of %u records\n", records, count);
+}
+
+void usage(FILE* to)
+{
+    std::fprintf(to,
+                 "usage: vqf_bench [gigabytes, default 2] [beams x lines, default 512x2500] [runs, default 3]\n"
+                 "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
+                 "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it;\n"
+                 "then writes the same images zlib-packed beside gzip -1 of the same pixels piped to dd\n"
+                 "conv=fsync, and indexes that file. Each pair runs [runs] times, alternating; prints median\n"
+                 "and best MB/s (raw bytes, or pixel bytes for the packed pair) and the ratio of the medians.\n"
+                 "Needs about three times [gigabytes] of free space under the temporary folder.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    uint32_t count = argc > 1 ? uint32_t(std::atoi(argv[1])) : 300;
-    uint32_t beams = 512, lines = 1024;
-    if (argc > 2)
-        std::sscanf(argv[2], "%ux%u", &beams, &lines);
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        usage(stdout);
+        return 0;
+    }
+    const double gigabytes = argc > 1 ? std::atof(argv[1]) : 2.0;
+    uint32_t beams = 512, lines = 2500;
+    if (argc > 2 && std::sscanf(argv[2], "%ux%u", &beams, &lines) != 2)
+        beams = 0;
+    const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    if (gigabytes <= 0 || gigabytes > 64 || beams < 1 || beams > 4096 || lines < 1 || lines > 8192 || rounds < 1 ||
+        rounds > 50) {
+        usage(stderr);
+        return 2;
+    }
+    const uint32_t count = std::max<uint32_t>(1, uint32_t(gigabytes * 1e9 / (double(beams) * lines)));
     fs::path root = fs::temp_directory_path() / fs::unique_path("vqf-bench-%%%%-%%%%");
     fs::create_directories(root);
-    std::string folder = (root / "out").string();
-
-    std::printf("%u images of %u beams x %u lines\n", count, beams, lines);
-
-    // Each pair runs `rounds` times, interleaved; the best time of each counts,
-    // since the machine is shared and slow rounds say more about it than about us.
-    const int rounds = 5;
+    const std::string folder = (root / "out").string();
+    std::printf("%u images of %u beams x %u lines (%.2f GB of pixels), %d runs each\n", count, beams, lines,
+                double(count) * beams * lines / 1e9, rounds);
 
     // Uncompressed: the writer against dd copying the very bytes it wrote.
-    auto raw = makeImages(count, beams, lines, 1);
-    runWriter(folder, raw, count / 4);   // warm-up: page cache, allocator
-    WriterRun w{1e9, "", 0};
-    double dd = 1e9;
-    std::string copy = (root / "dd.out").string();
+    const auto raw = makeImages(beams, lines, 1);
+    runWriter(folder, raw, std::min<uint32_t>(count, 50));   // warm-up: allocator, first file
+    std::vector<double> writer, dd;
+    WriterRun rawRun;
+    uint64_t waits = 0;
+    const std::string copy = (root / "dd.out").string();
     for (int r = 0; r < rounds; ++r) {
-        WriterRun run = runWriter(folder, raw, count);
-        fs::rename(run.file, (root / "raw.dat").string());
-        run.file = (root / "raw.dat").string();
-        if (run.seconds < w.seconds)
-            w = run;
+        fs::remove(root / "raw.dat");
+        rawRun = runWriter(folder, raw, count);
+        writer.push_back(rawRun.seconds);
+        waits += rawRun.waits;
+        fs::rename(rawRun.file, root / "raw.dat");
+        rawRun.file = (root / "raw.dat").string();
         fs::remove(copy);
-        dd = std::min(dd, timeCommand("dd if='" + run.file + "' of='" + copy + "' bs=1M status=none"));
+        settleDisk();
+        dd.push_back(timeCommand("dd if='" + rawRun.file + "' of='" + copy + "' bs=1M conv=fsync status=none"));
     }
-    printRatio("writer, raw images", w.bytes, w.seconds, "dd bs=1M", dd);
-
-    // Indexing the raw file against cat of it (both from the page cache).
-    uint32_t records = 0;
-    double indexing = 1e9, cat = 1e9;
-    for (int r = 0; r < rounds; ++r) {
-        indexing = std::min(indexing, timeIndexing(w.file, records));
-        cat = std::min(cat, timeCommand("cat '" + w.file + "' > /dev/null"));
-    }
-    printRatio("indexing", w.bytes, indexing, "cat", cat);
-    if (records != count)
-        std::printf("  (indexed %u of %u records)\n", records, count);
+    fs::remove(copy);
+    printPair("writer, raw images, to disk", rawRun.bytes, writer, "dd bs=1M conv=fsync", dd);
+    std::printf("  %.2f GB file; images refused and handed again after waiting for the disk: %llu\n",
+                double(rawRun.bytes) / 1e9, static_cast<unsigned long long>(waits));
+    indexBeside("indexing, raw images", rawRun, count, rounds);
 
     // Compressed: the writer against gzip -1 over the same pixels.
-    auto packed = makeImages(count, beams, lines, 0);
-    std::string pixels = (root / "pixels.raw").string();
+    const auto packed = makeImages(beams, lines, 0);
+    const std::string pixels = (root / "pixels.raw").string();
     {
         std::ofstream out(pixels, std::ios::binary);
         for (uint32_t i = 0; i < count; ++i) {
@@ -171,18 +228,26 @@ int main(int argc, char** argv)
             out.write(reinterpret_cast<const char*>(p.data()), std::streamsize(p.size()));
         }
     }
-    uint64_t pixelBytes = fs::file_size(pixels);
-    WriterRun z{1e9, "", 0};
-    double gzip = 1e9;
+    const uint64_t pixelBytes = fs::file_size(pixels);
+    const std::string gzipped = (root / "pixels.gz").string();
+    std::vector<double> zlibWriter, gzip;
+    WriterRun packedRun;
+    waits = 0;
     for (int r = 0; r < rounds; ++r) {
-        WriterRun run = runWriter(folder, packed, count);
-        if (run.seconds < z.seconds)
-            z = run;
-        gzip = std::min(gzip, timeCommand("gzip -1 -c '" + pixels + "' > '" + (root / "pixels.gz").string() + "'"));
+        packedRun = runWriter(folder, packed, count);
+        zlibWriter.push_back(packedRun.seconds);
+        waits += packedRun.waits;
+        fs::remove(gzipped);
+        settleDisk();
+        gzip.push_back(timeCommand("gzip -1 -c '" + pixels + "' | dd of='" + gzipped + "' bs=1M conv=fsync status=none"));
     }
-    printRatio("writer, zlib images (pixel MB)", pixelBytes, z.seconds, "gzip -1", gzip);
-    std::printf("  zlib file %.1f MB, gzip file %.1f MB\n", double(z.bytes) / 1e6,
-                double(fs::file_size(root / "pixels.gz")) / 1e6);
+    printPair("writer, zlib images (pixel MB)", pixelBytes, zlibWriter, "gzip -1 | dd conv=fsync", gzip);
+    std::printf("  zlib file %.1f MB, gzip file %.1f MB; images refused and handed again after waiting: %llu\n",
+                double(packedRun.bytes) / 1e6, double(fs::file_size(gzipped)) / 1e6,
+                static_cast<unsigned long long>(waits));
+    fs::remove(pixels);
+    fs::remove(gzipped);
+    indexBeside("indexing, zlib images", packedRun, count, rounds);
 
     fs::remove_all(root);
     return 0;

@@ -11,10 +11,20 @@ extern "C" {
 #include <algorithm>
 #include <string>
 #include <cstring>
+#include <thread>
 
 namespace lmr {
 
 namespace {
+// Slices of one picture decode in parallel up to this many threads.
+constexpr unsigned MaxDecoderThreads = 16;
+
+int decoderThreadCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, MaxDecoderThreads));
+}
+
 // The codec's messages carry their own line ends; the log adds its own.
 void report(const char* text)
 {
@@ -81,7 +91,10 @@ void LmrH264Codec::setUpDecoder()
     } else {
         // One packet must give its picture at once: no frame threads, no
         // reordering delay, and no picture decoded from missing references.
+        // Slice threads add no delay; libavcodec's default count is one
+        // thread, which would leave them unused.
         m_decoder->thread_type = FF_THREAD_SLICE;
+        m_decoder->thread_count = decoderThreadCount();
         m_decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
         m_decoder->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
         m_decoder->flags2 &= ~AV_CODEC_FLAG2_SHOW_ALL;

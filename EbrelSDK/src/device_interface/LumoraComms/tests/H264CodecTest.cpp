@@ -68,6 +68,16 @@ private:
     std::optional<std::string> m_value;
 };
 
+// A case's description as a test name: letters and digits, '_' for the rest.
+std::string testNameOf(const char* description)
+{
+    std::string name = description;
+    for (auto& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
 std::vector<uint8_t> encode(LmrH264Codec& codec, const std::vector<uint8_t>& image, int rows, int width)
 {
     std::vector<uint8_t> packet(1 << 22);
@@ -217,10 +227,10 @@ struct PacketDeleter {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
 
-// libx264 with B-frames in a pyramid (near-lossless: lossless coding allows
-// no B-frames): the stream's parameters tell a decoder to hold pictures back. Packets come in decoding order, each
-// naming the image it codes.
-std::vector<CodedFrame> encodeReorderingStream(const std::vector<std::vector<uint8_t>>& images, int rows, int width)
+// Grey images coded by libx264 on one thread with the given settings.
+// Packets come in decoding order, each naming the image it codes.
+std::vector<CodedFrame> encodeWithX264(const std::vector<std::vector<uint8_t>>& images, int rows, int width,
+                                       int gopSize, int maxBFrames, const char* x264Params)
 {
     const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
     if (!x264)
@@ -230,12 +240,11 @@ std::vector<CodedFrame> encodeReorderingStream(const std::vector<std::vector<uin
     encoder->height = rows;
     encoder->pix_fmt = AV_PIX_FMT_YUV420P;
     encoder->time_base = AVRational{1, 25};
-    encoder->gop_size = 12;
-    encoder->max_b_frames = 3;
+    encoder->gop_size = gopSize;
+    encoder->max_b_frames = maxBFrames;
     encoder->thread_count = 1;
     av_opt_set(encoder->priv_data, "preset", "veryfast", 0);
-    av_opt_set(encoder->priv_data, "x264-params",
-               "qp=1:bframes=3:b-adapt=0:b-pyramid=normal:keyint=12:min-keyint=12:scenecut=0", 0);
+    av_opt_set(encoder->priv_data, "x264-params", x264Params, 0);
     if (avcodec_open2(encoder.get(), x264, nullptr) < 0)
         return {};
 
@@ -269,6 +278,14 @@ std::vector<CodedFrame> encodeReorderingStream(const std::vector<std::vector<uin
     avcodec_send_frame(encoder.get(), nullptr);
     collect();
     return stream;
+}
+
+// libx264 with B-frames in a pyramid (near-lossless: lossless coding allows
+// no B-frames): the stream's parameters tell a decoder to hold pictures back.
+std::vector<CodedFrame> encodeReorderingStream(const std::vector<std::vector<uint8_t>>& images, int rows, int width)
+{
+    return encodeWithX264(images, rows, width, 12, 3,
+                          "qp=1:bframes=3:b-adapt=0:b-pyramid=normal:keyint=12:min-keyint=12:scenecut=0");
 }
 
 // How many pictures a plain libavcodec decoder holds back for this stream,
@@ -339,6 +356,99 @@ TEST(LmrH264Codec, ReorderingStreamGivesEachFramesOwnPictureOrNoneThenIntraFrame
         EXPECT_LT(meanAbsoluteError(picture, image.data(), image.size()), 2.0) << "intra frame " << i;
     }
 }
+
+// ---- pictures cut into slices ----------------------------------------------
+
+// Each packet decoded on its own by a plain one-thread libavcodec decoder:
+// the reference pictures, luma rows packed.
+std::vector<std::vector<uint8_t>> referencePictures(const std::vector<std::vector<uint8_t>>& packets)
+{
+    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
+    std::unique_ptr<AVCodecContext, ContextDeleter> decoder(avcodec_alloc_context3(h264));
+    decoder->thread_count = 1;
+    decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
+    if (avcodec_open2(decoder.get(), h264, nullptr) < 0)
+        return {};
+    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::vector<std::vector<uint8_t>> pictures;
+    for (const auto& bytes : packets) {
+        std::vector<uint8_t> padded(bytes);
+        padded.resize(padded.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        packet->data = padded.data();
+        packet->size = static_cast<int>(bytes.size());
+        if (avcodec_send_packet(decoder.get(), packet.get()) < 0 || avcodec_receive_frame(decoder.get(), frame.get()) < 0)
+            return {};
+        std::vector<uint8_t> picture(static_cast<size_t>(frame->width) * frame->height);
+        for (int r = 0; r < frame->height; ++r)
+            std::memcpy(picture.data() + static_cast<size_t>(r) * frame->width,
+                        frame->data[0] + static_cast<ptrdiff_t>(r) * frame->linesize[0],
+                        static_cast<size_t>(frame->width));
+        pictures.push_back(std::move(picture));
+        av_frame_unref(frame.get());
+    }
+    return pictures;
+}
+
+constexpr int SonarWidth = 512;
+
+std::vector<std::vector<uint8_t>> sonarSizedImages()
+{
+    std::vector<std::vector<uint8_t>> images;
+    for (int i = 0; i < 4; ++i)
+        images.push_back(numberedImage(30 + i, LmrH264Codec::EncodedHeight, SonarWidth));
+    return images;
+}
+
+struct SlicedStream {
+    const char* name;
+    std::vector<std::vector<uint8_t>> (*packets)();
+};
+
+const SlicedStream SlicedStreams[] = {
+    {"the codec's own frames", [] {
+         LmrH264Codec producer;
+         std::vector<std::vector<uint8_t>> packets;
+         for (const auto& image : sonarSizedImages())
+             packets.push_back(encode(producer, image, LmrH264Codec::EncodedHeight, SonarWidth));
+         return packets;
+     }},
+    {"eight slices per picture", [] {
+         std::vector<std::vector<uint8_t>> packets;
+         for (auto& coded :
+              encodeWithX264(sonarSizedImages(), LmrH264Codec::EncodedHeight, SonarWidth, 1, 0, "keyint=1:slices=8"))
+             packets.push_back(std::move(coded.bytes));
+         return packets;
+     }},
+};
+
+class LmrH264CodecSliced : public ::testing::TestWithParam<SlicedStream> {};
+
+// Slice threads change nothing of what the decoder gives: each packet's own
+// picture at once, sample for sample the one-thread decoder's.
+TEST_P(LmrH264CodecSliced, EachPacketGivesTheOneThreadDecodersPictureAtOnce)
+{
+    const auto packets = GetParam().packets();
+    ASSERT_EQ(packets.size(), sonarSizedImages().size()) << "libx264 is needed to build the stream";
+    const auto expected = referencePictures(packets);
+    ASSERT_EQ(expected.size(), packets.size());
+
+    LmrH264Codec codec;
+    std::vector<uint8_t> out(static_cast<size_t>(LmrH264Codec::EncodedHeight) * SonarWidth);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        auto bytes = packets[i];
+        uint8_t* target = out.data();
+        int height = LmrH264Codec::EncodedHeight, width = SonarWidth;
+        ASSERT_TRUE(codec.Decode(bytes.data(), bytes.size(), &target, &height, &width, false)) << "packet " << i;
+        ASSERT_EQ(height, LmrH264Codec::EncodedHeight);
+        ASSERT_EQ(width, SonarWidth);
+        ASSERT_EQ(expected[i].size(), out.size());
+        EXPECT_TRUE(std::equal(out.begin(), out.end(), expected[i].begin())) << "packet " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, LmrH264CodecSliced, ::testing::ValuesIn(SlicedStreams),
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 // Found by fuzzing: parameter sets that allow reordering, a cut key frame,
 // other parameter sets and slices of later pictures, all in one packet.
@@ -416,13 +526,7 @@ TEST_P(LmrH264CodecAfter, SelfContainedFrameGetsItsOwnPictureAtOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Preceding, LmrH264CodecAfter, ::testing::ValuesIn(PrecedingCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (auto& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testNameOf(info.param.name); });
 
 TEST(LmrH264FrameKey, ParsedFromTenHexDigitsOnly)
 {
