@@ -2,6 +2,7 @@
 // send, patching the outgoing configuration with the tables the sonar holds,
 // and following the sonar's load toggles.
 #include "geometry/OTFMutex.h"
+#include "device/ModelGroups.h"
 
 #include "config/LmrPingConfig.h"
 
@@ -36,7 +37,7 @@ bool differsFrom(const CLumoraGainVars& r, const CLumoraGainVars& o)
 
 bool COTFMutex::uploadsTables(int32_t headType)
 {
-    return headType == 3 || headType == 5 || headType == 6 || headType == 208;
+    return isProfilerModel(headType);
 }
 
 void COTFMutex::armTransfers(int row)

@@ -13,8 +13,6 @@ constexpr int32_t LinkUpState = 4;
 constexpr uint16_t ModifierAckMask = 0x7FFF;   // the last block carries bit 15
 constexpr uint16_t TableAckMask = 0x00FF;
 
-bool isSerialLinkModel(int32_t code) { return code == 31 || code == 32 || code == 39 || code == 49; }
-
 } // namespace
 
 COTFMutex::StepDecision COTFMutex::decideStep(Transfer& t, uint16_t ackMask)
