@@ -25,6 +25,13 @@ const char* severityName(Severity severity);
 // not made lazily on that thread.
 void prepareLoggers();
 
+// Keeps the logging library's built-in default output, which prints every
+// record on standard output while no sink is configured, from applying: a
+// library whose host may set up no logging calls it where it is set up, so
+// that its records reach only the sinks someone adds and the host's standard
+// output stays its own. Safe to call more than once and from any thread.
+void withholdDefaultOutput();
+
 // True when some sink of the logging core would take such a record.
 bool wouldLog(Channel channel, Severity severity);
 

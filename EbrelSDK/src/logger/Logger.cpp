@@ -71,6 +71,7 @@ void resetForTests() {
     std::lock_guard<std::mutex> lock(g_initMutex);
     const boost::shared_ptr<boost::log::core> core = boost::log::core::get();
     core->remove_all_sinks();
+    forgetWithheldOutput();
     core->set_global_attributes(boost::log::attribute_set());
     core->set_logging_enabled(true);
     g_initialised = false;

@@ -17,4 +17,7 @@ void prepareCore();
 // initialisation: no sinks, no global attributes, not initialised.
 void resetForTests();
 
+// Lets withholdDefaultOutput add its sink again after the core lost it.
+void forgetWithheldOutput();
+
 } // namespace logger::detail

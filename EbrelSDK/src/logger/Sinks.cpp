@@ -1,3 +1,4 @@
+#include "LoggerInternal.h"
 #include "logger/Logger.h"
 
 #include <boost/core/null_deleter.hpp>
@@ -124,5 +125,34 @@ void addDebuggerSink(const std::string& channel, severity_level minimum, boost::
     backend->auto_flush(true);
     install(boost::make_shared<SyncTextSink>(backend), channel, minimum, channelFormat());
 }
+
+namespace {
+
+std::mutex g_withheldMutex;
+boost::shared_ptr<sinks::sink> g_withheld;   // guarded by g_withheldMutex
+
+} // namespace
+
+// The library's default output applies only while the core has no sink at
+// all, so one sink that takes nothing is enough to keep it off; it costs a
+// record one filter call and leaves the sinks added later untouched.
+void withholdDefaultOutput() {
+    std::lock_guard<std::mutex> lock(g_withheldMutex);
+    if (g_withheld)
+        return;
+    auto sink = boost::make_shared<sinks::synchronous_sink<sinks::text_ostream_backend>>();
+    sink->set_filter([](const boost::log::attribute_value_set&) { return false; });
+    boost::log::core::get()->add_sink(sink);
+    g_withheld = sink;
+}
+
+namespace detail {
+
+void forgetWithheldOutput() {
+    std::lock_guard<std::mutex> lock(g_withheldMutex);
+    g_withheld.reset();
+}
+
+} // namespace detail
 
 } // namespace logger

@@ -67,6 +67,21 @@ TEST_F(LoggerDefaultOutput, DisabledCoreTakesNothing) {
     EXPECT_EQ(capturedStdout(), "");
 }
 
+TEST_F(LoggerDefaultOutput, WithheldOutputKeepsStdoutCleanAndSinksAddedLaterStillTakeRecords) {
+    logger::withholdDefaultOutput();
+    logger::withholdDefaultOutput();   // a second call changes nothing
+    EXPECT_FALSE(logger::wouldLog(Channel::System, Severity::fatal));
+
+    ::testing::internal::CaptureStdout();
+    SYS_LOG(fatal) << "kept off standard output";
+    DATA_LOG(warning) << "also kept off";
+    EXPECT_EQ(capturedStdout(), "");
+
+    auto collector = logger_test::addCollector();
+    SYS_LOG(warning) << "to the sink";
+    EXPECT_EQ(collector->locked_backend()->messages(), std::vector<std::string>{"to the sink"});
+}
+
 using LoggerFrontEnd = LoggingCoreTest;
 
 TEST_F(LoggerFrontEnd, RejectedRecordIsNeverFormatted) {

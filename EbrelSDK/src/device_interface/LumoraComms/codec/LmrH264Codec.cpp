@@ -1,5 +1,7 @@
 #include "codec/LmrH264Codec.h"
 
+#include "codec/CodecLogging.h"
+
 #include "logger/Log.h"
 
 extern "C" {
@@ -35,7 +37,7 @@ void report(const char* text)
 }
 } // namespace
 
-LmrH264Codec::LmrH264Codec(H264FrameKey key) : m_key(key) {}
+LmrH264Codec::LmrH264Codec(H264FrameKey key) : m_key(key) { routeCodecLogging(); }
 
 LmrH264Codec::~LmrH264Codec() { reset(); }
 

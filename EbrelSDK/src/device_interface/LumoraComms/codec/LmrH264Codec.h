@@ -1,6 +1,7 @@
 #pragma once
 // Encodes 8-bit sonar images into H.264 access units and decodes them back
-// (FFmpeg's libavcodec; libx264 encodes). Failures are written to stderr.
+// (FFmpeg's libavcodec; libx264 encodes). Failures, and the messages of
+// libavcodec and libx264, go to the log (codec/CodecLogging.h).
 // Calls from several threads are taken one at a time.
 //
 // Decode gives the picture of the packet it was handed or none, never an

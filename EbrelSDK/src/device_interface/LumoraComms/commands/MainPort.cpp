@@ -4,15 +4,15 @@ namespace lmr {
 
 void MainPort::setPort(ISerialMainPort* port)
 {
-    std::lock_guard<std::mutex> serialised(m_configureMutex);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard serialised(m_configureMutex);
+    std::lock_guard lock(m_mutex);
     m_port = port;
 }
 
 bool MainPort::configure(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
                          const std::vector<AvailablePort>& ports)
 {
-    std::lock_guard<std::mutex> serialised(m_configureMutex);
+    std::lock_guard serialised(m_configureMutex);
     return configureSerialised(a, b, c, name, ports);
 }
 
@@ -21,7 +21,7 @@ bool MainPort::configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::
 {
     ISerialMainPort* port = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (ports.empty() && !m_open) {
             store(a, b, c, name);
             return true;
@@ -32,24 +32,24 @@ bool MainPort::configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::
         if (name.empty() || entry.name != name)
             continue;
         const bool opened = port && port->open(a, b, c, entry.name, entry.portNumber);
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_open = opened;
         store(a, b, c, name);
         return opened;
     }
     if (port)
         port->close();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_open = false;
     return true;
 }
 
 bool MainPort::reapply(const std::vector<AvailablePort>& ports)
 {
-    std::lock_guard<std::mutex> serialised(m_configureMutex);
+    std::lock_guard serialised(m_configureMutex);
     MainPortSettings s;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_open || m_settings.name.empty())
             return false;
         s = m_settings;
@@ -67,13 +67,13 @@ void MainPort::store(uint8_t a, uint8_t b, uint32_t c, const std::string& name)
 
 MainPortSettings MainPort::settings() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_settings;
 }
 
 bool MainPort::isOpen() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_open;
 }
 

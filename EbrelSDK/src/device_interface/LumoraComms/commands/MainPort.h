@@ -9,6 +9,8 @@
 // back into this object); the state lock, a leaf, guards the stored
 // settings and the open flag for short reads and writes only.
 
+#include "platform/OrderedMutex.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -58,8 +60,8 @@ private:
     bool configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
                          const std::vector<AvailablePort>& ports);
 
-    std::mutex m_configureMutex;   // the main-port lock
-    mutable std::mutex m_mutex;    // the state lock
+    OrderedMutex m_configureMutex{LockLevel::MainPort};   // the main-port lock
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};    // the state lock
     ISerialMainPort* m_port;
     MainPortSettings m_settings;
     bool m_open = false;

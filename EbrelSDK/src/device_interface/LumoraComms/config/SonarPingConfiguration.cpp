@@ -13,8 +13,6 @@ namespace {
 
 using C = LmrPingConfig;
 
-bool isSerialLinkModel(int32_t c) { return CLmrDevice::IsSerialLinkModel(c); }
-
 uint16_t rangeCodeFor(double r)
 {
     if (r < 10) return 7;
@@ -42,9 +40,9 @@ uint16_t compressionLevelFor(uint16_t factor)
 int gainBoostRow(int32_t code, bool lowFrequency, bool chirp)
 {
     const int c = chirp ? 1 : 0;
-    if (code == 29 || code == 40 || code == 41)
+    if (code == models::R260 || code == models::R270 || code == models::R210)
         return (lowFrequency ? 0 : 2) + c;
-    if (code == 33)
+    if (code == models::R130)
         return 4 + c;
     return (lowFrequency ? 6 : 8) + c;
 }
@@ -260,7 +258,8 @@ uint16_t SonarPingConfiguration::autoTxLength(double r)
     const int32_t code = m_device.modelCode();
     C& p = m_config;
     uint16_t t = 0;
-    if (code == 0 || code == 1 || code == 2 || code == 4 || code == 7) {
+    if (code == models::R100 || code == models::R110 || code == models::R035 || code == models::R111 ||
+        code == models::R112) {
         if (r < 10)
             t = 4;
         else if (r < 50)
@@ -271,8 +270,8 @@ uint16_t SonarPingConfiguration::autoTxLength(double r)
             t = 128;
     } else if (isProfilerModel(code)) {
         t = static_cast<uint16_t>(std::min<uint32_t>(m_requestedCompression * 16u, 128u));
-    } else if (code == 28 || code == 29 || code == 30 || code == 33 || code == 37 || code == 38 || code == 40 ||
-               code == 41) {
+    } else if (code == models::R165 || code == models::R260 || code == models::R160 || code == models::R130 ||
+               code == models::R030 || code == models::R190Demo || code == models::R270 || code == models::R210) {
         uint32_t d = std::max<uint16_t>(EndRangeLines(p.u16(C::SpeedOfSound) / 10, r), m_settings.minimumRangeLines);
         if (p.u16(C::BeamFormerFlags) & 1)
             d /= 2;
@@ -347,7 +346,9 @@ void SonarPingConfiguration::configureSerialLinkRange(uint16_t a, double r)
 bool SonarPingConfiguration::ConfigureAutoRangeFrequency(int32_t mode, int32_t value, double threshold)
 {
     const int32_t code = m_device.modelCode();
-    const double limit = (code == 28 || code == 30) ? 150.0 : code == 49 ? 30.0 : 50.0;
+    const double limit = (code == models::R165 || code == models::R160) ? 150.0
+                         : code == models::ZephalR200                      ? 30.0
+                                                                           : 50.0;
     if (!(threshold >= 1.0 && threshold <= limit))
         return false;
     m_settings.autoRangeFrequencyMode = mode;
@@ -404,7 +405,7 @@ bool SonarPingConfiguration::selectChirpAndCompression(double c)
     bool chirp = mode == 1 || (mode == 2 && f > 0 && (t / f) * c * 0.5 > c / 200000);
     if (isSectorModel(code) && m_settings.higherFrameRateLf && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
         chirp = chirp && !m_head.lowFrequency();
-    if (code == 28 && m_head.lowFrequency() && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
+    if (code == models::R165 && m_head.lowFrequency() && mode == 2 && m_settings.autoRangeFrequencyMode == 0)
         chirp = false;
     setRangeCompression(compressionLevelFor(m_requestedCompression), chirp ? 1 : 0);
     // The range code stays the one the automatic configuration chose for the
@@ -426,7 +427,7 @@ void SonarPingConfiguration::applyFrequencyAndSectorBits()
     const bool low = m_head.lowFrequency();
     auto highForm = [&] { w = static_cast<uint16_t>((w & ~0x0170u) | (sector << 5) | 0x10); };
     auto lowForm = [&] { w = static_cast<uint16_t>(w & ~0x0110u); };
-    if (code == 41) {
+    if (code == models::R210) {
         switch (m_settings.autoRangeFrequencyMode) {
         case 0:
         case 2: low ? lowForm() : highForm(); break;
@@ -434,12 +435,12 @@ void SonarPingConfiguration::applyFrequencyAndSectorBits()
         case 3: w = static_cast<uint16_t>((w & ~0x10u) | 0x100); break;
         default: break;
         }
-    } else if (code == 29 || code == 40 || code == 49) {
+    } else if (code == models::R260 || code == models::R270 || code == models::ZephalR200) {
         if (!low)
             w = static_cast<uint16_t>((w & ~0x60u) | (sector << 5) | 0x10);
         else
             w = static_cast<uint16_t>(w & ~0x10u);
-    } else if (code == 28) {
+    } else if (code == models::R165) {
         w = static_cast<uint16_t>((w & ~0x03F0u) | (low ? 0x10 : 0) | ((m_settings.sectorMask28 & 0x1F) << 5));
         if (m_settings.simultaneous28)
             w |= 0x100;
@@ -463,7 +464,7 @@ void SonarPingConfiguration::countConfigurationAndPace()
         return;
     const uint32_t last = m_configsLastSecond;
     m_expectedPeriodMs = 1000.0 / (last ? last : 100);
-    if ((code == 29 || code == 40 || code == 41) && !m_head.lowFrequency())
+    if ((code == models::R260 || code == models::R270 || code == models::R210) && !m_head.lowFrequency())
         m_expectedPeriodMs *= 2;
     m_deadlineMs = std::max(50.0, m_expectedPeriodMs);
     uint8_t power = m_config.u8(C::PowerManagement);
@@ -482,11 +483,12 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
     m_lastCompletedNs = m_clock.nowNs();
     C& p = m_config;
     const int32_t code = m_device.modelCode();
-    if (isCurrentModel(code) || code == 49) {
+    if (isCurrentModel(code) || code == models::ZephalR200) {
         const double s = p.u16(C::SpeedOfSound) / 10.0;
         const bool requested = m_highRangeRequested;
         autoHighRangeResolution(requested, false);
-        if (code == 28 || code == 29 || code == 40 || code == 41 || code == 49)
+        if (code == models::R165 || code == models::R260 || code == models::R270 || code == models::R210 ||
+            code == models::ZephalR200)
             selectAutoFrequency();
         const bool chirp = selectChirpAndCompression(s);
         applyAutoPingConfig(m_requestedRange, m_requestedGain, s);
@@ -512,7 +514,7 @@ SonarPingConfiguration::Outgoing SonarPingConfiguration::complete()
                 w |= 0xC;
         }
         p.setU16(C::RunModeWord, w);
-    } else if ((code >= 28 && code <= 38) || code == 40 || code == 41) {
+    } else if ((code >= models::R165 && code <= models::R190Demo) || code == models::R270 || code == models::R210) {
         // All four nodes; the serial-link models 31 and 32 among them.
         const bool tablesReady = m_peers && m_peers->currentModelTablesReady(p);
         if (m_tablesLoadedOnce.exchange(false) || tablesReady)

@@ -33,7 +33,7 @@ bool DetectionReception::onMessage(const uint8_t* message, size_t length)
 
     DetectionActions actions;
     {
-        std::lock_guard<std::mutex> lock(m_ringMutex);
+        std::lock_guard lock(m_ringMutex);
         m_ring.onPart(*part, actions);
     }
     if (actions.resendConfiguration)
@@ -85,7 +85,7 @@ void DetectionReception::checkTransferTimeout(std::atomic<uint16_t>& profileTimi
         return;
     uint32_t sequence;
     {
-        std::lock_guard<std::mutex> lock(m_ringMutex);
+        std::lock_guard lock(m_ringMutex);
         sequence = m_ring.overdueSequence();
     }
     m_host.sendReRequest(sequence);
@@ -93,7 +93,7 @@ void DetectionReception::checkTransferTimeout(std::atomic<uint16_t>& profileTimi
 
 DetectionRing DetectionReception::ringSnapshot() const
 {
-    std::lock_guard<std::mutex> lock(m_ringMutex);
+    std::lock_guard lock(m_ringMutex);
     return m_ring;
 }
 

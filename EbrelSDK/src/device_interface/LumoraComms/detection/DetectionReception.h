@@ -8,6 +8,7 @@
 // The receive path and the network worker's time-out job both take it.
 
 #include "detection/DetectionRing.h"
+#include "platform/OrderedMutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -60,7 +61,7 @@ private:
     void deliver(std::vector<uint8_t>& record);
 
     IDetectionHost& m_host;
-    mutable std::mutex m_ringMutex;
+    mutable OrderedMutex m_ringMutex{LockLevel::Leaf};
     DetectionRing m_ring;
 };
 

@@ -1,4 +1,5 @@
 #include "device/LmrDevice.h"
+#include "device/ModelGroups.h"
 
 #include "device/DeviceCommands.h"
 #include "network/LumoraNetwork.h"
@@ -57,7 +58,7 @@ void CLmrDevice::SetDeviceID(uint16_t id)
 
 bool CLmrDevice::IsSerialLinkModel(int32_t code)
 {
-    return code == 31 || code == 32 || code == 39 || code == 49;
+    return isSerialLinkModel(code);
 }
 
 int32_t CLmrDevice::softwareMode() const { return m_network ? m_network->softwareMode() : 1; }
@@ -65,7 +66,7 @@ int32_t CLmrDevice::softwareMode() const { return m_network ? m_network->softwar
 uint8_t CLmrDevice::allNodesOrMain() const
 {
     const int32_t code = m_modelCode;
-    return (code >= 28 && code <= 41 && code != 31 && code != 32 && code != 39) ? 30 : 2;
+    return isCurrentModel(code) ? 30 : 2;
 }
 
 void CLmrDevice::Send(const uint8_t* message, uint32_t length, uint8_t destination)

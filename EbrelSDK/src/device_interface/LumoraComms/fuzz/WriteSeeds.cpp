@@ -6,6 +6,7 @@
 //   lmr_fuzz_write_seeds <sonar_receive corpus folder> <h264_decode corpus folder>
 
 #include "H264DecodeInput.h"
+#include "device/ModelGroups.h"
 #include "SonarReceiveInput.h"
 
 #include "codec/H264FrameKey.h"
@@ -43,7 +44,7 @@ void writeFile(const fs::path& folder, const std::string& name, const std::vecto
 // ---- sonar receive ---------------------------------------------------------
 
 // The transducer bit that the model's starting frequency takes.
-bool transducerBitFor(int32_t model) { return !(model == 28 || model == 30); }
+bool transducerBitFor(int32_t model) { return !(model == lmr::models::R165 || model == lmr::models::R160); }
 
 sonarsim::PingScript smallPing(int32_t model, uint8_t pingId)
 {

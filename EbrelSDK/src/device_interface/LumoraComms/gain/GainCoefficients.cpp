@@ -30,7 +30,7 @@ bool GainCoefficients::ComputeCurves(double carrierHz, int clockMode, bool highR
 {
     GainCurveInputs inputs;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         inputs = m_inputs;
     }
     GainCurves curves;
@@ -48,7 +48,7 @@ bool GainCoefficients::ComputeCurves(double carrierHz, int clockMode, bool highR
         PackGainTable(table, computed.packed[stage]);
     }
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_absorption = curves.absorption;
     storeTables(computed);
     return true;
@@ -68,7 +68,7 @@ bool GainCoefficients::SetFixedGain(double totalDb, double baseDb)
     for (uint32_t stage = 0; stage < GainStageCount; ++stage)
         PackGainTable(computed.tables[stage], computed.packed[stage]);
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     storeTables(computed);
     m_changed = true;
     return true;
@@ -83,14 +83,14 @@ bool GainCoefficients::PackedTable(uint32_t stage, PackedGainTable& out) const
 {
     if (stage >= GainStageCount)
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     out = m_stages.packed[stage];
     return true;
 }
 
 double GainCoefficients::EncodingTolerance(uint32_t stage) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return stage < GainStageCount ? m_stages.tolerance[stage] : 0.0;
 }
 
@@ -101,7 +101,7 @@ void GainCoefficients::PatchPingConfig(const LmrPingConfig& config)
     const uint16_t txLength = configWord(config, LmrPingConfig::TxLengthWord);
     if (speedOfSound == 0 || endRange == 0)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (speedOfSound != m_inputs.speedOfSoundX10 || endRange != m_inputs.endRange || txLength != m_txLengthWord) {
         m_inputs.speedOfSoundX10 = speedOfSound;
         m_inputs.endRange = endRange;
@@ -112,7 +112,7 @@ void GainCoefficients::PatchPingConfig(const LmrPingConfig& config)
 
 bool GainCoefficients::TakeChanged()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_changed)
         return false;
     m_changed = false;
@@ -122,7 +122,7 @@ bool GainCoefficients::TakeChanged()
 
 void GainCoefficients::OnStatusToggle(uint8_t toggle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_toggleSeen) {
         m_toggleSeen = true;
         m_lastToggle = toggle;
@@ -137,13 +137,13 @@ void GainCoefficients::OnStatusToggle(uint8_t toggle)
 
 void GainCoefficients::RequestTransfer()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_changed = true;
 }
 
 void GainCoefficients::SetPercentGain(double percent)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (percent != m_inputs.percent) {
         m_inputs.percent = percent;
         m_changed = true;
@@ -152,7 +152,7 @@ void GainCoefficients::SetPercentGain(double percent)
 
 void GainCoefficients::SetBoost(double boost1, double boost2, double boost3)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (boost1 != m_inputs.boost1 || boost2 != m_inputs.boost2 || boost3 != m_inputs.boost3)
         m_changed = true;
     m_inputs.boost1 = boost1;
@@ -174,7 +174,7 @@ void GainCoefficients::PreviewBoost(double boost1, double boost2, double boost3,
 
 void GainCoefficients::SetClamp(double clamp)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (clamp != m_inputs.clamp) {
         m_inputs.clamp = clamp;
         m_changed = true;
@@ -183,68 +183,68 @@ void GainCoefficients::SetClamp(double clamp)
 
 void GainCoefficients::SetState(uint32_t state)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_state != GainTransferComplete)
         m_state = state;
 }
 
 uint32_t GainCoefficients::GetState() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_state;
 }
 
 uint16_t GainCoefficients::GetEndRange() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.endRange;
 }
 
 uint16_t GainCoefficients::GetTXLength() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_txLengthWord;
 }
 
 uint16_t GainCoefficients::GetSpeedOfSound() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return static_cast<uint16_t>(m_inputs.speedOfSoundX10);
 }
 
 double GainCoefficients::GetAbsorption() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_absorption;
 }
 
 double GainCoefficients::GetSpreading() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.spreading;
 }
 
 double GainCoefficients::GetBoost1() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.boost1;
 }
 
 double GainCoefficients::GetBoost2() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.boost2;
 }
 
 double GainCoefficients::GetBoost3() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.boost3;
 }
 
 double GainCoefficients::GetClamp() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_inputs.clamp;
 }
 

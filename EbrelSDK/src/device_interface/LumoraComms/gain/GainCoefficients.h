@@ -4,8 +4,8 @@
 // for the coefficient upload, with the upload's transfer state.
 //
 // Threads: the host's threads change the inputs while the sonar's worker
-// computes and uploads. One private mutex guards everything; it is a leaf
-// (nothing is called out while it is held). ComputeCurves copies its inputs
+// computes and uploads. One private mutex guards everything; it is one of
+// the sonar's component locks (nothing is called out while it is held). ComputeCurves copies its inputs
 // under it, computes without it and stores the tables under it again; what
 // leaves the object is a copy.
 
@@ -13,6 +13,7 @@
 #include "gain/GainCurves.h"
 #include "gain/GainTable.h"
 #include "gain/IGainCoefficient.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <mutex>
@@ -68,7 +69,7 @@ private:
     VmagGainCodec m_amplifierCodec;
     const std::array<const IGainCodec*, GainStageCount> m_codecs{&m_digitalCodec, &m_tvgCodec, &m_amplifierCodec};
 
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Component};
     // Guarded by m_mutex.
     GainCurveInputs m_inputs;
     double m_absorption = 90.0;

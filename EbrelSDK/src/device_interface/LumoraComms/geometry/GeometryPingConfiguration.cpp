@@ -2,6 +2,7 @@
 // send, patching the outgoing configuration with the tables the sonar holds,
 // and following the sonar's load toggles.
 #include "geometry/OTFMutex.h"
+#include "device/ModelGroups.h"
 
 #include "config/LmrPingConfig.h"
 
@@ -36,7 +37,7 @@ bool differsFrom(const CLumoraGainVars& r, const CLumoraGainVars& o)
 
 bool COTFMutex::uploadsTables(int32_t headType)
 {
-    return headType == 3 || headType == 5 || headType == 6 || headType == 208;
+    return isProfilerModel(headType);
 }
 
 void COTFMutex::armTransfers(int row)
@@ -45,7 +46,7 @@ void COTFMutex::armTransfers(int row)
         return;
     bool requested = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (!uploadsTables(m_headType) || m_modifierTransfer.state != TransferIdle ||
             m_tableTransfer[0].state != TransferIdle || m_tableTransfer[1].state != TransferIdle)
             return;
@@ -72,7 +73,7 @@ void COTFMutex::armTransfers(int row)
 
 void COTFMutex::applyPingConfiguration(LmrPingConfig& record)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!uploadsTables(m_headType))
         return;
     const int32_t states[3] = {m_modifierTransfer.state, m_tableTransfer[0].state, m_tableTransfer[1].state};
@@ -150,7 +151,7 @@ void COTFMutex::applyPingConfiguration(LmrPingConfig& record)
 
 void COTFMutex::onStatusToggles(bool tableLoad, bool modifierLoad)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_togglesSeen) {
         m_togglesSeen = true;
         m_lastTableToggle = tableLoad;
@@ -183,7 +184,7 @@ void COTFMutex::onStatusToggles(bool tableLoad, bool modifierLoad)
 void COTFMutex::onModifierAck(uint16_t block)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_modifierTransfer.ackBlock = block;
         m_modifierTransfer.ackArrived = true;
     }
@@ -193,7 +194,7 @@ void COTFMutex::onModifierAck(uint16_t block)
 void COTFMutex::onRangeTableAck(RangeTable table, uint8_t block)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         Transfer& t = m_tableTransfer[static_cast<size_t>(table)];
         t.ackBlock = block;
         t.ackArrived = true;
@@ -204,7 +205,7 @@ void COTFMutex::onRangeTableAck(RangeTable table, uint8_t block)
 void COTFMutex::rearmUploads(bool rangeTableModel)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_current.changed.fill(1);
         if (rangeTableModel) {
             if (m_current.spacingMode != CLumoraModifierVars::NoSpacing)

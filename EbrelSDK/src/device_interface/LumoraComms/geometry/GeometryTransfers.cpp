@@ -13,8 +13,6 @@ constexpr int32_t LinkUpState = 4;
 constexpr uint16_t ModifierAckMask = 0x7FFF;   // the last block carries bit 15
 constexpr uint16_t TableAckMask = 0x00FF;
 
-bool isSerialLinkModel(int32_t code) { return code == 31 || code == 32 || code == 39 || code == 49; }
-
 } // namespace
 
 COTFMutex::StepDecision COTFMutex::decideStep(Transfer& t, uint16_t ackMask)
@@ -81,7 +79,7 @@ bool COTFMutex::stepModifierTransfer(IModifierImageCalculator& calculator)
     CLumoraModifierVars set;
     uint16_t blockCount = 0;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_current.spacingMode == CLumoraModifierVars::NoSpacing) {
             finishStep(m_modifierTransfer, TransferIdle);
             return false;
@@ -100,7 +98,7 @@ bool COTFMutex::stepModifierTransfer(IModifierImageCalculator& calculator)
         std::vector<uint8_t> image;
         const bool built = calculator.calculateModifierImage(set, 0, image);
         blockCount = built ? modifierBlockCount(image.size()) : 0;
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (blockCount == 0) {
             finishStep(m_modifierTransfer, TransferIdle);
             return false;
@@ -120,7 +118,7 @@ bool COTFMutex::stepRangeTable(RangeTable which, double metresPerSample)
     StepDecision d;
     CLumoraGainVars record;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         Transfer& t = m_tableTransfer[index];
         d = decideStep(t, TableAckMask);
         if (d.build)
@@ -134,7 +132,7 @@ bool COTFMutex::stepRangeTable(RangeTable which, double metresPerSample)
     }
     if (d.build) {
         const bool built = computeRangeTables(record, metresPerSample);
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         Transfer& t = m_tableTransfer[index];
         if (!built) {
             finishStep(t, TransferIdle);
@@ -194,7 +192,7 @@ void COTFMutex::runWorkerCycle(IGeometryWorkerHost& host)
             continue;
         double speedOfSound;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard lock(m_mutex);
             speedOfSound = m_active.speedOfSound;
         }
         const double resolution = speedOfSound * 0.5 / host.headSampleRate();

@@ -29,7 +29,7 @@ void COTFMutex::setAperture(int32_t headType, double sampleRate, int beamCount, 
     if (!CLumoraModifierVars::validRow(row) || beamCount > MaxBeams)
         return;
     const double half = apertureDegrees / 2.0 * RadiansPerDegree;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_headType = headType;
     m_current.spacingMode = CLumoraModifierVars::NoSpacing;
     m_current.resizeRow(row, beamCount);
@@ -51,7 +51,7 @@ void COTFMutex::setBeamSpacing(int32_t headType, int16_t mode, double startAngle
         return;
     bool changed = false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_current.spacingMode != mode) {
             m_current.spacingMode = mode;
             changed = true;
@@ -76,7 +76,7 @@ void COTFMutex::setBeamCount(int beamCount, int row)
 {
     if (!CLumoraModifierVars::validRow(row) || beamCount > MaxBeams)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (std::max(beamCount, 0) == m_current.count(row))
         return;
     m_current.resizeRow(row, beamCount);
@@ -93,7 +93,7 @@ bool COTFMutex::getBeamInfo(int row, int16_t& mode, double& startAngle, double& 
 {
     if (!CLumoraModifierVars::validRow(row))
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const CLumoraModifierVars& set = selectSet(row, false);
     mode = set.spacingMode;
     startAngle = set.startAngle[rowIndex(row)];
@@ -105,7 +105,7 @@ int COTFMutex::getBeamAngles(float* buffer, size_t capacity, int row, bool useCu
 {
     if (!CLumoraModifierVars::validRow(row))
         return 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const std::vector<double>& angles = selectSet(row, useCurrent).table[rowIndex(row)];
     if (buffer) {
         const size_t n = std::min(capacity, angles.size());
@@ -119,13 +119,13 @@ std::vector<double> COTFMutex::getBeamTable(int row, bool useCurrent) const
 {
     if (!CLumoraModifierVars::validRow(row))
         return {};
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return selectSet(row, useCurrent).table[rowIndex(row)];
 }
 
 CLumoraModifierVars COTFMutex::currentSet() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_current;
 }
 
@@ -133,7 +133,7 @@ void COTFMutex::setRowChanged(int row, bool changed)
 {
     if (!CLumoraModifierVars::validRow(row))
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_current.changed[rowIndex(row)] = changed ? 1 : 0;
 }
 
@@ -141,13 +141,13 @@ bool COTFMutex::isRowChanged(int row) const
 {
     if (!CLumoraModifierVars::validRow(row))
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_current.changed[rowIndex(row)] != 0;
 }
 
 int32_t COTFMutex::headType() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_headType;
 }
 
@@ -161,7 +161,7 @@ void COTFMutex::stop()
 bool COTFMutex::setTransmitSourceLevel(int16_t level)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_pending.sourceLevel == level)
             return false;
         m_pending.sourceLevel = level;
@@ -174,7 +174,7 @@ bool COTFMutex::setTransmitSourceLevel(int16_t level)
 
 void COTFMutex::setDigitisationGates(uint16_t start, uint16_t end)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_pending.gateStart = start;
     m_pending.gateEnd = end;
     chooseTransmitMark(m_pending);
@@ -182,7 +182,7 @@ void COTFMutex::setDigitisationGates(uint16_t start, uint16_t end)
 
 RangeGainReadback COTFMutex::rangeGainReadback() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const CLumoraGainVars& r = m_heldRecord.rangeLines != 0 ? m_heldRecord : m_pending;
     return {r.rangeLines, r.speedOfSound10, r.absorptionGain, r.spreadingGain, r.rangeCodeWord, r.compressionWord,
             r.sourceLevel};
@@ -190,13 +190,13 @@ RangeGainReadback COTFMutex::rangeGainReadback() const
 
 TransferStates COTFMutex::transferStates() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return {m_modifierTransfer.state, m_tableTransfer[0].state, m_tableTransfer[1].state, m_tablesInUse};
 }
 
 AcknowledgementSlots COTFMutex::acknowledgements() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     AcknowledgementSlots slots;
     slots.modifierBlock = m_modifierTransfer.ackBlock;
     slots.modifierArrived = m_modifierTransfer.ackArrived;
@@ -209,37 +209,37 @@ AcknowledgementSlots COTFMutex::acknowledgements() const
 
 CLumoraGainVars COTFMutex::pendingRecord() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_pending;
 }
 
 CLumoraGainVars COTFMutex::activeRecord() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_active;
 }
 
 CLumoraGainVars COTFMutex::heldRecord() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_heldRecord;
 }
 
 CLumoraModifierVars COTFMutex::transferSet() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_transfer;
 }
 
 CLumoraModifierVars COTFMutex::heldSet() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_held;
 }
 
 void COTFMutex::setTransferStatesForTest(const TransferStates& states)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_modifierTransfer.state = states.modifier;
     m_tableTransfer[0].state = states.tableA;
     m_tableTransfer[1].state = states.tableB;

@@ -17,6 +17,7 @@
 #include "geometry/LumoraModifierVars.h"
 #include "geometry/TransferBlocks.h"
 #include "sonar/ILmrDevice.h"
+#include "platform/OrderedMutex.h"
 
 #include <atomic>
 #include <cstddef>
@@ -169,7 +170,7 @@ private:
     const GeometryTimings m_timings;
     std::atomic<bool> m_stopRequest{false};
     std::atomic<bool> m_workerRunning{false};
-    mutable std::mutex m_mutex;   // the geometry lock
+    mutable OrderedMutex m_mutex{LockLevel::Component};   // the geometry lock
     CountingEvent m_wake;
 
     // Guarded by m_mutex.

@@ -1,4 +1,5 @@
 #include "head/LmrHeadParameters.h"
+#include "device/ModelGroups.h"
 
 #include <cmath>
 
@@ -30,23 +31,23 @@ int LmrHeadParameters::configure(int t)
     int beams = 256;
 
     switch (t) {
-    case 0: case 1:
+    case models::R100: case models::R110:
         group = Group::LegacyA;
         break;
-    case 2: case 3: case 5: case 6:
+    case models::R035: case models::R020: case models::Globule: case models::Oem:
         group = Group::LegacyB;
         factor = FactorLegacyB;
         pitch = 0.0012;
         aperture = 130;
         break;
-    case 4: case 7:
+    case models::R111: case models::R112:
         group = Group::LegacyB;
         break;
-    case 208:
+    case models::R120:
         group = Group::LegacyB;
         aperture = 130;
         break;
-    case 28:
+    case models::R165:
         group = Group::Newer;
         aperture = 130;
         if (m_clockMode != 1) {
@@ -54,20 +55,20 @@ int LmrHeadParameters::configure(int t)
             divider = 35;
         }
         break;
-    case 29: case 40: case 41:
+    case models::R260: case models::R270: case models::R210:
         group = Group::Newer;
         factor = FactorHigh;
         divider = 35;
         beams = 512;
         break;
-    case 30: case 33: case 38:
+    case models::R160: case models::R130: case models::R190Demo:
         group = Group::Newer;
         break;
-    case 37:
+    case models::R030:
         group = Group::Newer;
         factor = FactorLegacyB;
         break;
-    case 31: case 32: case 39: case 49:
+    case models::R140: case models::R150: case models::Zephal: case models::ZephalR200:
         group = Group::Serial;
         break;
     default:
@@ -155,21 +156,21 @@ void LmrHeadParameters::recomputeDerived()
 void LmrHeadParameters::setLowFrequency(bool lowFrequency)
 {
     switch (m_headType) {
-    case 28:
-    case 30:
-        m_aperture = m_headType == 28 ? 130 : 120;
+    case models::R165:
+    case models::R160:
+        m_aperture = m_headType == models::R165 ? 130 : 120;
         if (m_clockMode == 1)
             setClockChain(FactorLow, lowFrequency ? 30 : 18);
         else
             setClockChain(FactorHigh, lowFrequency ? 58 : 35);
         recomputeDerived();
         break;
-    case 29: case 40: case 41:
+    case models::R260: case models::R270: case models::R210:
         m_aperture = 120;
         setClockChain(FactorHigh, lowFrequency ? 35 : 21);
         recomputeDerived();
         break;
-    case 49:
+    case models::ZephalR200:
         m_beams = lowFrequency ? 128 : 80;
         m_aperture = lowFrequency ? 90 : 40;
         m_adcRate = m_masterClock * SerialFactor;
@@ -184,8 +185,8 @@ double LmrHeadParameters::apertureForRow(int row, bool flag)
     if (row < 0 || row > 3)
         return m_aperture;
     if (row == 0)
-        m_aperture = m_headType == 49 ? (flag ? 90 : 80) : 120;
-    else if (m_headType == 49)
+        m_aperture = m_headType == models::ZephalR200 ? (flag ? 90 : 80) : 120;
+    else if (m_headType == models::ZephalR200)
         m_aperture = 40;
     else
         m_aperture = row == 2 ? 65 : 60;
@@ -195,7 +196,8 @@ double LmrHeadParameters::apertureForRow(int row, bool flag)
 void LmrHeadParameters::setDecimation(int decimation)
 {
     const int t = m_headType;
-    const bool takes = (t >= 28 && t <= 33) || (t >= 39 && t <= 41) || t == 49;
+    const bool takes = (t >= models::R165 && t <= models::R130) || (t >= models::Zephal && t <= models::R210) ||
+                       t == models::ZephalR200;
     // A decimation of 0 would make the sample rate infinite.
     if (!takes || decimation <= 0)
         return;

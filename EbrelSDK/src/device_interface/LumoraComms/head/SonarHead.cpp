@@ -1,8 +1,9 @@
 #include "head/SonarHead.h"
+#include "device/ModelGroups.h"
 
 namespace lmr {
 
-bool SonarHead::isDualFrequency(int t) { return t == 28 || t == 29 || t == 30 || t == 40 || t == 41 || t == 49; }
+bool SonarHead::isDualFrequency(int t) { return isDualFrequencyModel(t); }
 
 void SonarHead::configure(int headType)
 {

@@ -104,7 +104,7 @@ void CLmrHub::ConfigPort(uint32_t port, const hubwire::PortSettings& settings)
     if (port >= PortCount)
         return;
     const double seconds = hubwire::characterSeconds(settings);
-    std::lock_guard<std::mutex> lock(m_portMutex);
+    std::lock_guard lock(m_portMutex);
     m_portConfig[port] = hubwire::portConfig(static_cast<uint8_t>(port), settings);
     if (hubwire::hasBaudRate(settings.baudIndex))
         m_charTime[port] = seconds;
@@ -112,7 +112,7 @@ void CLmrHub::ConfigPort(uint32_t port, const hubwire::PortSettings& settings)
 
 hubwire::PortConfigMessage CLmrHub::portConfigMessage(uint32_t port) const
 {
-    std::lock_guard<std::mutex> lock(m_portMutex);
+    std::lock_guard lock(m_portMutex);
     return port < PortCount ? m_portConfig[port] : hubwire::PortConfigMessage{};
 }
 
@@ -128,7 +128,7 @@ uint32_t CLmrHub::GetCharTimeMicroseconds(uint32_t port) const
 {
     if (port >= PortCount)
         return 0;
-    std::lock_guard<std::mutex> lock(m_portMutex);
+    std::lock_guard lock(m_portMutex);
     return static_cast<uint32_t>(std::floor(m_charTime[port] * 1e6));
 }
 
@@ -136,7 +136,7 @@ void CLmrHub::sendAllPortConfigs()
 {
     std::array<hubwire::PortConfigMessage, PortCount> messages;
     {
-        std::lock_guard<std::mutex> lock(m_portMutex);
+        std::lock_guard lock(m_portMutex);
         messages = m_portConfig;
     }
     for (int round = 0; round < 2; ++round)
@@ -249,7 +249,7 @@ void CLmrHub::assembleLines(const uint8_t* message, size_t entries)
     };
     std::vector<Output> out;
     {
-        std::lock_guard<std::mutex> lock(m_assemblyMutex);
+        std::lock_guard lock(m_assemblyMutex);
         for (size_t i = 0; i < entries; ++i) {
             const hubwire::SerialEntry entry = hubwire::serialEntry(message, i);
             if (entry.port < PortCount) {

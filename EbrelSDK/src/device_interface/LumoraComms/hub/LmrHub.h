@@ -15,6 +15,7 @@
 #include "hub/HubMessages.h"
 #include "hub/HubSerialPort.h"
 #include "hub/HubTimings.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <cstdint>
@@ -71,11 +72,11 @@ private:
 
     const HubTimings m_timings;
 
-    mutable std::mutex m_portMutex;
+    mutable OrderedMutex m_portMutex{LockLevel::Leaf};
     std::array<hubwire::PortConfigMessage, PortCount> m_portConfig{};
     std::array<double, PortCount> m_charTime{};   // seconds per character
 
-    std::mutex m_assemblyMutex;
+    OrderedMutex m_assemblyMutex{LockLevel::Leaf};
     std::array<CHubSerialPort, PortCount> m_ports;
 
     CountingEvent m_serialAck;

@@ -1,4 +1,5 @@
 #include "ping/LmrPingPath.h"
+#include "device/ModelGroups.h"
 
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
@@ -70,7 +71,7 @@ void LmrPingPath::callHandler(int32_t type, int32_t length, const void* record)
 
 void LmrPingPath::OutputRecord(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes)
 {
-    if (m_sonar.IsSplitSector() && m_sonar.transducerSector() == 0 && m_sonar.modelCode() != 49) {
+    if (m_sonar.IsSplitSector() && m_sonar.transducerSector() == 0 && m_sonar.modelCode() != models::ZephalR200) {
         const auto zoom = m_sonar.zoomRequest();
         m_sonar.sectorPingBuffer().Store(type, record, recordBytes, zoom.on,
                                          m_sonar.SectorHandle(zoom.startAngle, zoom.endAngle, true));
@@ -83,9 +84,9 @@ uint8_t LmrPingPath::transducerValue(uint16_t pingWord) const
 {
     const int32_t model = m_sonar.modelCode();
     const uint8_t bit = (pingWord & ping::PingWordTransducerBit) ? 1 : 0;
-    if (model == 28 || model == 30)
+    if (model == models::R165 || model == models::R160)
         return bit;
-    if (model == 29 || model == 40 || model == 41 || model == 49)
+    if (model == models::R260 || model == models::R270 || model == models::R210 || model == models::ZephalR200)
         return bit ^ 1;
     return 1;
 }
@@ -128,14 +129,14 @@ void LmrPingPath::rxPingHead(uint8_t* head)
     const uint16_t word = readU16(head, ping::HeadPingWord);
     uint8_t t = transducerValue(word);
     const uint8_t low = m_sonar.lowFrequency() ? 1 : 0;
-    if (model == 49) {
+    if (model == models::ZephalR200) {
         if (low == 0) {
             writeU16(head, ping::HeadPingWord, static_cast<uint16_t>(word | ping::PingWordTransducerBit));
             t = 0;
         } else {
             t = low;
         }
-    } else if (!(model == 41 && m_sonar.autoRangeFrequencyMode() == 3) && t != low) {
+    } else if (!(model == models::R210 && m_sonar.autoRangeFrequencyMode() == 3) && t != low) {
         return;
     }
     m_sonar.setCurrentHeadSelection(t);

@@ -1,6 +1,7 @@
 // What the ping path asks of its sonar: delivery to the host, the sector
 // queries, the pacing message and the model names.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"
@@ -57,7 +58,7 @@ void CLmrSonar::GetDeviceName(char* buffer, int32_t length)
     for (const ModelName& entry : ModelNames) {
         if (entry.code != code)
             continue;
-        if (code == 39 || code == 49) {
+        if (code == models::Zephal || code == models::ZephalR200) {
             std::snprintf(buffer, static_cast<size_t>(length), "%s", entry.longName);
             return;
         }
@@ -81,8 +82,8 @@ void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
     if (!record || readU16(record, wire::DeviceIdOffset) != GetDeviceID())
         return;
     if (record[wire::TypeOffset] == ping::type::Head)
-        m_settings.currentRow =
-            modelCode() == 49 ? m_settings.transducerSector.load() : ping::rowOf(readU16(record, ping::HeadPingWord));
+        m_settings.currentRow = modelCode() == models::ZephalR200 ? m_settings.transducerSector.load()
+                                                                  : ping::rowOf(readU16(record, ping::HeadPingWord));
     if (auto* net = network())
         net->CallHandler(type, length, const_cast<uint8_t*>(record));
 }

@@ -1,4 +1,5 @@
 #include "sector/SectorLayout.h"
+#include "device/ModelGroups.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ std::vector<RowSpan> transducerSectorRows(int32_t model, uint8_t sector, bool lo
 {
     double half = 60.0;
     double centre = 32.5;
-    if (model == 49) {
+    if (model == models::ZephalR200) {
         half = lowFrequency ? 45.0 : 40.0;
         centre = 20.0;
     }
@@ -67,9 +68,9 @@ uint8_t sectorHandle(double x, double y, bool wholeSector, uint8_t storedSector,
 
 bool isSplitSector(int32_t model, bool lowFrequency, int32_t autoRangeFrequencyMode, uint8_t currentHeadSelection)
 {
-    if (model == 29 || model == 40 || model == 49)
+    if (model == models::R260 || model == models::R270 || model == models::ZephalR200)
         return !lowFrequency;
-    if (model == 41) {
+    if (model == models::R210) {
         if (autoRangeFrequencyMode >= 0 && autoRangeFrequencyMode <= 2)
             return !lowFrequency;
         if (autoRangeFrequencyMode == 3)
@@ -102,7 +103,8 @@ BeamSpacingPlan beamSpacingPlan(int apertureDegrees, int16_t mode, double firstD
 
 bool beamSpacingMarksTables(int32_t model)
 {
-    return (model >= 28 && model <= 33) || (model >= 39 && model <= 41) || model == 49;
+    return (model >= models::R165 && model <= models::R130) || (model >= models::Zephal && model <= models::R210) ||
+           model == models::ZephalR200;
 }
 
 } // namespace lmr::sector

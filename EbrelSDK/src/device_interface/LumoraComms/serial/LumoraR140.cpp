@@ -4,8 +4,6 @@
 #include "serial/SerialFrame.h"
 #include "serial/SerialKindMessages.h"
 
-#include "rdx/IosThread.h"
-
 #include <chrono>
 #include <thread>
 
@@ -13,61 +11,16 @@ namespace rdx {
 
 using namespace serialkind;
 
+// A quiet spell of more than two whole seconds starts the line afresh.
 LumoraR140::LumoraR140(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
-    : SerialSonar(std::move(callback), std::move(adapters)),
-      m_clock(clock ? std::move(clock) : Clock(steadyNs)),
-      m_ioThread(std::make_unique<IosThread>())
+    : ThreadedSerialSonar(Model, QuietLine{3, true}, std::move(callback), std::move(adapters), std::move(clock))
 {
-    m_lastKeepAlive = m_lastFrame = m_lastReceive = now();
     m_negotiator = std::make_unique<NegotiateR140Comm>(*this, m_fullDuplex, m_clock);
 }
 
-LumoraR140::~LumoraR140()
-{
-    // The port first: its receive path posts to the I/O thread.
-    closePort();
-    m_ioThread.reset();
-}
-
-void LumoraR140::post(std::function<void()> job) { m_ioThread->post(std::move(job)); }
-
-std::future<void> LumoraR140::afterPendingJobs()
-{
-    auto done = std::make_shared<std::promise<void>>();
-    auto future = done->get_future();
-    post([done] { done->set_value(); });
-    return future;
-}
+LumoraR140::~LumoraR140() { stopWorker(); }
 
 bool LumoraR140::negotiating() const { return m_negotiate && !m_negotiator->finished(); }
-
-size_t LumoraR140::heldMessages() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_held.size();
-}
-
-void LumoraR140::onBytes(uint32_t, const uint8_t* bytes, uint32_t count)
-{
-    if (!bytes || count == 0)
-        return;
-    const int64_t t = now();
-    if (wholeSeconds(t - m_lastReceive) > 2) {
-        m_silenceLimit = 10;
-        m_lastFrame = t;
-        m_lastReceive = t;
-        post([this] { m_parser.reset(); });
-    }
-    post([this, data = std::vector<uint8_t>(bytes, bytes + count)] {
-        m_parser.parse(data.data(), static_cast<uint32_t>(data.size()));
-        checkNegotiationTime();
-    });
-    if (wholeSeconds(t - m_lastFrame) - wholeSeconds(t - m_lastReceive) > m_silenceLimit) {
-        synthesizeStatus(Model, m_fullDuplex);
-        ++m_silenceLimit;
-    }
-    m_lastReceive = t;
-}
 
 // On the I/O thread: the negotiation's time-outs (an agreement or an echo
 // that never comes).

@@ -6,15 +6,13 @@
 // the line's rate by negotiation, during which only the negotiation's own
 // messages go out.
 //
-// Threads: bytes arrive on LumoraHal's I/O thread and are parsed and decoded
-// on the object's own I/O thread, which is also the only thread that uses
-// the negotiator. Locks: SerialSonar's `lock` guards the line and the held
-// messages.
+// Threads and locks as ThreadedSerialSonar's; its I/O thread is also the
+// only thread that uses the negotiator.
 
 #include "serial/IFtdi.h"
 #include "serial/NegotiateComm.h"
 #include "serial/SerialKindMessages.h"
-#include "serial/SerialSonar.h"
+#include "serial/ThreadedSerialSonar.h"
 
 #include <atomic>
 #include <future>
@@ -23,11 +21,8 @@
 
 namespace rdx {
 
-class IosThread;
-
-class LumoraR140 : public SerialSonar, public IFtdi {
+class LumoraR140 : public ThreadedSerialSonar, public IFtdi {
 public:
-    using Clock = NegotiateComm::Clock;
 
     static constexpr uint8_t Model = 31;
     static constexpr uint8_t StayAliveType = serialkind::StayAliveType;
@@ -44,7 +39,6 @@ public:
     void sendMessage(const uint8_t* message, uint32_t length) override;
     bool open(bool negotiate, bool fullDuplex, uint32_t baud, const DeviceEntry& entry, int32_t portNumber) override;
     void restartNegotiation() override;
-    void onBytes(uint32_t connectionId, const uint8_t* bytes, uint32_t count) override;
     void checkTimeouts() override;
 
     int32_t setBaudRate(uint32_t baud) override;
@@ -57,30 +51,16 @@ public:
     const NegotiateComm& negotiator() const { return *m_negotiator; }
     bool negotiating() const;
     bool turnHeld() const { return m_turnToken; }
-    size_t heldMessages() const;
-    // Ready once every job posted to the I/O thread before the call has run.
-    std::future<void> afterPendingJobs();
 
 private:
-    int64_t now() const { return m_clock(); }
-    static int64_t wholeSeconds(int64_t ns) { return ns / 1000000000; }
     // Frames and writes a message; with `lock` held.
     void sendFramedLocked(const uint8_t* message, uint32_t length);
-    void post(std::function<void()> job);
+    void afterParse() override { checkNegotiationTime(); }
     void checkNegotiationTime();
     void deliverStamped(const uint8_t* payload, uint32_t length, bool negotiatingMark);
 
-    Clock m_clock;
     std::unique_ptr<NegotiateR140Comm> m_negotiator;
     std::atomic<bool> m_pendingBaud{false};
-    std::atomic<bool> m_turnToken{false};
-    int64_t m_lastKeepAlive = 0;   // under `lock`
-    std::atomic<int64_t> m_lastFrame{0};
-    std::atomic<int64_t> m_lastReceive{0};
-    std::atomic<int32_t> m_silenceLimit{10};
-    HalfDuplexHold m_held;   // under `lock`
-    // Last: stopped and joined before anything its jobs use goes.
-    std::unique_ptr<IosThread> m_ioThread;
 };
 
 } // namespace rdx

@@ -3,8 +3,6 @@
 #include "serial/Crc16.h"
 #include "serial/SerialFrame.h"
 
-#include "rdx/IosThread.h"
-
 #include <algorithm>
 
 namespace rdx {
@@ -33,40 +31,18 @@ bool namesR140Adapter(const std::string& d)
 
 } // namespace
 
+// A quiet spell of two whole seconds or more starts the parser afresh.
 ZephalLumora::ZephalLumora(MessageCallback callback, std::shared_ptr<IUsbAdapterLibrary> adapters, Clock clock)
-    : SerialSonar(std::move(callback), std::move(adapters)),
-      m_clock(clock ? std::move(clock) : Clock(steadyNs)),
-      m_ioThread(std::make_unique<IosThread>())
+    : ThreadedSerialSonar(Model, QuietLine{2, false}, std::move(callback), std::move(adapters), std::move(clock))
 {
-    m_lastKeepAlive = m_lastPoll = m_lastFrame = m_lastReceive = now();
+    m_lastPoll = now();
     m_fullDuplex = false;
     m_negotiator = std::make_unique<NegotiateZephalComm>(*this, false, m_clock);
 }
 
-ZephalLumora::~ZephalLumora()
-{
-    // The port first: its receive path posts to the I/O thread.
-    closePort();
-    m_ioThread.reset();
-}
-
-void ZephalLumora::post(std::function<void()> job) { m_ioThread->post(std::move(job)); }
-
-std::future<void> ZephalLumora::afterPendingJobs()
-{
-    auto done = std::make_shared<std::promise<void>>();
-    auto future = done->get_future();
-    post([done] { done->set_value(); });
-    return future;
-}
+ZephalLumora::~ZephalLumora() { stopWorker(); }
 
 bool ZephalLumora::negotiating() const { return m_negotiate && !m_negotiator->finished(); }
-
-size_t ZephalLumora::heldMessages() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_held.size();
-}
 
 std::vector<ComPortConfig> ZephalLumora::queuedPortConfigs() const
 {
@@ -92,25 +68,6 @@ std::vector<uint8_t> ZephalLumora::lineState() const
 }
 
 // ---- receiving ----
-
-void ZephalLumora::onBytes(uint32_t, const uint8_t* bytes, uint32_t count)
-{
-    if (!bytes || count == 0)
-        return;
-    const int64_t t = now();
-    if (wholeSeconds(t - m_lastReceive) >= 2) {
-        m_silenceLimit = 10;
-        post([this] { m_parser.reset(); });
-    }
-    post([this, data = std::vector<uint8_t>(bytes, bytes + count)] {
-        m_parser.parse(data.data(), static_cast<uint32_t>(data.size()));
-    });
-    if (wholeSeconds(t - m_lastFrame) - wholeSeconds(t - m_lastReceive) > m_silenceLimit) {
-        synthesizeStatus(Model, m_fullDuplex);
-        ++m_silenceLimit;
-    }
-    m_lastReceive = t;
-}
 
 void ZephalLumora::checkTimeouts()
 {
@@ -381,7 +338,7 @@ void ZephalLumora::restartNegotiation()
     m_configBaud = InitialBaud;
     m_lineChange = 0;
     auto restart = [this] { m_negotiator->restart(!m_configHalfDuplex); };
-    if (m_ioThread->isWorkerThread())
+    if (onWorkerThread())
         restart();
     else
         post(restart);

@@ -9,10 +9,8 @@
 // The line in use (mode and rate) is SerialSonar's fullDuplex and baudRate;
 // the line configuration is what is asked of the sonar next.
 //
-// Threads: bytes arrive on LumoraHal's I/O thread and are parsed, decoded
-// and acted on (line changes, reopening, the negotiator, its time checks) on
-// the object's own I/O thread, so that reopening the port, which waits for a
-// running receive callback, never waits on a decode that waits for the line.
+// Threads: as ThreadedSerialSonar's; the line changes, the reopening, the
+// negotiator and its time checks also run on the object's own I/O thread.
 // Locks, outermost first: the parser's lock (held while a frame is decoded),
 // SerialSonar's `lock` (the line, the held messages, the last ping
 // configuration), the queue lock of the port configurations (leaf).
@@ -21,7 +19,7 @@
 #include "serial/IFtdi.h"
 #include "serial/NegotiateComm.h"
 #include "serial/SerialKindMessages.h"
-#include "serial/SerialSonar.h"
+#include "serial/ThreadedSerialSonar.h"
 
 #include <atomic>
 #include <deque>
@@ -32,11 +30,8 @@
 
 namespace rdx {
 
-class IosThread;
-
-class ZephalLumora : public SerialSonar, public IFtdi {
+class ZephalLumora : public ThreadedSerialSonar, public IFtdi {
 public:
-    using Clock = NegotiateComm::Clock;
 
     static constexpr uint8_t Model = 39;
     static constexpr uint8_t PingConfigType = '!';
@@ -54,7 +49,6 @@ public:
     void sendMessage(const uint8_t* message, uint32_t length) override;
     bool open(bool negotiate, bool fullDuplex, uint32_t baud, const DeviceEntry& entry, int32_t portNumber) override;
     void restartNegotiation() override;
-    void onBytes(uint32_t connectionId, const uint8_t* bytes, uint32_t count) override;
     void checkTimeouts() override;
 
     int32_t setBaudRate(uint32_t baud) override;
@@ -82,32 +76,19 @@ public:
     std::vector<ComPortConfig> queuedPortConfigs() const;
     const NegotiateComm& negotiator() const { return *m_negotiator; }
     bool negotiating() const;
-    size_t heldMessages() const;
-    // Ready once every job posted to the I/O thread before the call has run.
-    std::future<void> afterPendingJobs();
 
 private:
-    int64_t now() const { return m_clock(); }
     int64_t msSince(int64_t time) const { return (now() - time) / 1000000; }
-    static int64_t wholeSeconds(int64_t ns) { return ns / 1000000000; }
-    void post(std::function<void()> job);
     // With `lock` held.
     void sendFramedLocked(const uint8_t* message, uint32_t length);
     void onStatus(const uint8_t* payload, uint32_t length);
     void onNegotiationReply(const uint8_t* payload, uint32_t length);
     void resendPingConfig();
 
-    Clock m_clock;
     std::unique_ptr<NegotiateZephalComm> m_negotiator;   // I/O thread only
-    std::atomic<bool> m_turnToken{false};
     std::atomic<bool> m_lineConfirmed{false};
-    int64_t m_lastKeepAlive = 0;   // under `lock`
     std::atomic<int64_t> m_lastPoll{0};
-    std::atomic<int64_t> m_lastFrame{0};
-    std::atomic<int64_t> m_lastReceive{0};
     std::atomic<int32_t> m_lineChange{0};
-    std::atomic<int32_t> m_silenceLimit{10};
-    HalfDuplexHold m_held;   // under `lock`
     std::atomic<bool> m_configHalfDuplex{true};
     std::atomic<uint32_t> m_configBaud{InitialBaud};
     std::atomic<uint16_t> m_configDeviceId{0};
@@ -115,8 +96,6 @@ private:
     std::atomic<bool> m_pingConfigOwed{false};
     mutable std::mutex m_configsMutex;       // leaf
     std::deque<ComPortConfig> m_portConfigs;
-    // Last: stopped and joined before anything its jobs use goes.
-    std::unique_ptr<IosThread> m_ioThread;
 };
 
 } // namespace rdx

@@ -96,9 +96,10 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
     if (t == modelCode())
         return 0;
     setModelCode(t);
-    if (t == 0 || t == 1 || t == 2 || t == 4 || t == 7 || (t >= 28 && t <= 33) || (t >= 37 && t <= 41) || t == 49)
+    if (t == models::R100 || t == models::R110 || t == models::R035 || t == models::R111 || t == models::R112 ||
+        (t >= models::R165 && t <= models::R130) || (t >= models::R030 && t <= models::R210) || t == models::ZephalR200)
         m_settings.minimumRangeLines = 32;
-    else if (t == 3 || t == 5 || t == 6 || t == 208)
+    else if (t == models::R020 || t == models::Globule || t == models::Oem || t == models::R120)
         m_settings.minimumRangeLines = 128;
     if (isCurrentModel(t)) {
         editPingConfig([](LmrPingConfig& p) {
@@ -109,10 +110,10 @@ uint32_t CLmrSonar::SetHeadType(int32_t t)
 
     m_head.configure(t);
     bool low = true;
-    if (t == 28 || t == 30) {
+    if (t == models::R165 || t == models::R160) {
         m_settings.autoRangeThreshold = 80.0;
         low = false;
-    } else if (t == 49) {
+    } else if (t == models::ZephalR200) {
         m_settings.autoRangeThreshold = 30.0;
     }
     SetFrequencySelect(low);

@@ -63,10 +63,11 @@ struct SonarCommandTimings {
 //     their own locks.
 //
 // Lock order, outermost first, one line per lock. A thread takes locks only
-// downwards and never two of one level; the locks of the core go through
+// downwards and never two of one level; the library's locks go through
 // OrderedMutex (platform/OrderedMutex.h), whose level is given in brackets,
 // and the test and thread-sanitizer builds check every one taken and every
-// call to the host's handler.
+// call to the host's handler. Only the locks that wait on condition
+// variables, named last, are unchecked.
 //   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
 //     survey, worker, sonar-list and hub-list locks and the transport's locks
 //   network receive lock [Receive]: one routed message at a time, for network
@@ -83,20 +84,21 @@ struct SonarCommandTimings {
 //   network sonar-list lock [SonarList]: held to copy, find or change the list
 //     (a sonar is constructed under it)
 //   network hub-list lock [HubList]: likewise for hubs
-//   a sonar's main-port lock (MainPort, unchecked): one main-port
+//   a sonar's main-port lock [MainPort]: one main-port
 //     configuration at a time, across the serial line's open and close
 //   a sonar's serial-line lock [SerialLine] (FtdiDevInterface): the line's
 //     open, close, sends and time-outs; then the transport's serial locks
 //   a sonar's ping-configuration lock [PingConfiguration]; under it at most
 //     one of the geometry, rescale and gain-curve locks
-//   one component lock [Component]: gap control, codec (checked), geometry,
-//     rescale, gain curves, zoom (unchecked); never two at once
+//   one component lock [Component]: gap control, codec, geometry, rescale,
+//     gain curves, zoom; never two at once
 //   leaf locks [Leaf]: the network's COM-port, adapter, survey and hub-timing
 //     locks; the device's configuration-message and received-message locks;
 //     the head parameters, gates message, gain-boost table, local-port
-//     handle and the codec's own lock; and, unchecked, the main port's state,
-//     the hub's port and assembly locks, the gain-table transfer slot, a
-//     transfer's node list, the beam-table block and the detection ring
+//     handle and the codec's own lock; the main port's state, the hub's port
+//     and assembly locks, the gain-table transfer slot, a transfer's node
+//     list (its end is awaited on a condition under it), the beam-table block
+//     and the detection ring
 //   innermost, unchecked (they wait on condition variables): counting
 //     events, a sonar worker's and the network worker's wake locks
 //   outermost of all, the transport's callback locks (recursive): a UDP

@@ -92,7 +92,7 @@ void CLmrSonar::OnTableAck(const uint8_t* message, uint32_t count)
             m_gainTableTransfer.OnAcknowledge(*ack);
         return;
     }
-    const bool rangeTables = code == 31 || code == 32 || code == 39 || code < 28 || code > 41;
+    const bool rangeTables = !isCurrentModel(code);
     if (!rangeTables)
         return;
     const uint8_t type = message[wire::TypeOffset];

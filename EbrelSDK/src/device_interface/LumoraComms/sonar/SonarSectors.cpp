@@ -13,7 +13,8 @@ namespace {
 
 bool takesBeamCountOnRowZero(int32_t code)
 {
-    return code == 28 || code == 30 || code == 31 || code == 32 || code == 33 || code == 39;
+    return code == models::R165 || code == models::R160 || code == models::R140 || code == models::R150 ||
+           code == models::R130 || code == models::Zephal;
 }
 
 } // namespace
@@ -40,7 +41,7 @@ void CLmrSonar::ConfigureTransducerSector(uint8_t sector)
         m_head.markSectorChanged();
         m_settings.transducerSector = sector & 3;
     }
-    if (code == 49)
+    if (code == models::ZephalR200)
         SelectAutoFrequency();
     const uint8_t stored = m_settings.transducerSector;
     for (const sector::RowSpan& r : sector::transducerSectorRows(code, stored, m_head.lowFrequency()))
@@ -98,7 +99,7 @@ void CLmrSonar::SetLumoraBeams(int32_t count)
             changed = true;
         }
     } else if (isSectorModel(code)) {
-        const int c = code == 49 ? 80 : count;
+        const int c = code == models::ZephalR200 ? 80 : count;
         if (c != rowCount(1) || c != rowCount(3)) {
             m_geometry.setBeamCount(c, 1);
             m_geometry.setBeamCount(c, 3);

@@ -1,6 +1,7 @@
 // The sonar's tunnelled serial links: their periodic jobs, the serial data
 // the sonar sends, the local ports and the serial-port settings.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "network/LumoraNetwork.h"
 #include "wire/ByteOrder.h"
@@ -22,7 +23,7 @@ constexpr uint8_t TaggedPortMarker = 4;
 constexpr uint32_t SerialAckLength = 10;
 
 // Models whose port-1 data may come as 'H' messages from node 4.
-bool sendsTaggedPort1Data(int32_t code) { return code == 28 || code == 29 || code == 30 || code == 40 || code == 41; }
+bool sendsTaggedPort1Data(int32_t code) { return isDualFrequencyModel(code) && code != models::ZephalR200; }
 
 bool validLink(int32_t link) { return link == 0 || link == 1; }
 
@@ -54,7 +55,7 @@ void CLmrSonar::ResetSerialLink() { m_serialLine.reset(); }
 
 void CLmrSonar::OnSerialData(const uint8_t* message, uint32_t count)
 {
-    if (deviceState() != 4)
+    if (deviceState() != ReadyState)
         return;
     size_t link = message[wire::TypeOffset] == 'H' ? 0 : 1;
     const int version = linkVersion();

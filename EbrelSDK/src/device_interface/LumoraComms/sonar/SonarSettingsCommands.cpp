@@ -2,6 +2,7 @@
 // queries, stored flags, the sonar-specific command messages, the serial
 // rate codes, the VDSL line profile and the main port.
 #include "sonar/LmrSonar.h"
+#include "device/ModelGroups.h"
 
 #include "commands/SerialRateCodes.h"
 #include "commands/SonarCommandMessages.h"
@@ -26,7 +27,7 @@ constexpr uint16_t RoutingPort0TimeStamps = 0x0100;
 
 int32_t CLmrSonar::GetLumoraAperture()
 {
-    if (modelCode() == 49)
+    if (modelCode() == models::ZephalR200)
         ConfigureTransducerSector(m_settings.transducerSector);
     return m_head.read([](const LmrHeadParameters& p) { return p.apertureDegrees(); });
 }

@@ -82,7 +82,7 @@ void CLmrSonar::applyGainBoostDefaults()
         return;
     using Row = GainBoostTable::Row;
     const int32_t code = modelCode();
-    if (code == 29) {
+    if (code == models::R260) {
         const bool newer = main >= 0x2021 && node >= 0x2014;
         m_status.gainBoost.edit([newer](auto& rows) {
             if (newer) {
@@ -96,7 +96,7 @@ void CLmrSonar::applyGainBoostDefaults()
             }
         });
         m_status.gainBoostApplied = true;
-    } else if (code == 41) {
+    } else if (code == models::R210) {
         m_status.gainBoost.edit([](auto& rows) {
             rows[0] = rows[1] = Row{15, 21, 39, 90};
             rows[2] = rows[3] = Row{21, 27, 45, 87};

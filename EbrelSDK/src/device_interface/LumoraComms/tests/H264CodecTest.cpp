@@ -172,6 +172,35 @@ TEST(LmrH264Codec, TruncatedPacketFailsWithItsMessage)
     EXPECT_EQ(target, out.data());
 }
 
+// libx264 reports its set-up at info level and the decoder complains about a
+// cut packet; both reach the log at their severity, with the codec's name,
+// and nothing reaches standard error.
+TEST(LmrH264Codec, EncoderAndDecoderMessagesReachTheLogAndNotStandardError)
+{
+    av_log_set_level(AV_LOG_INFO);
+    haltest::LogRecorder log;
+    testing::internal::CaptureStderr();
+    LmrH264Codec producer;
+    auto packet = encode(producer, sonarImage(64, 128), 64, 128);
+    packet.resize(24);
+    LmrH264Codec codec;
+    std::vector<uint8_t> out(128 * 64);
+    uint8_t* target = out.data();
+    int height = 64, width = 128;
+    EXPECT_FALSE(codec.Decode(packet.data(), packet.size(), &target, &height, &width, false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    const auto from = [&](const std::string& source, logger::Severity severity) {
+        for (const auto& line : log.lines())
+            if (line.severity == severity && line.message.rfind("[" + source + " @ ", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(from("libx264", logger::Severity::info)) << testing::PrintToString(log.messages());
+    EXPECT_TRUE(from("h264", logger::Severity::error) || from("h264", logger::Severity::warning))
+        << testing::PrintToString(log.messages());
+}
+
 TEST(LmrH264Codec, ScrambledInputIsDescrambledInPlace)
 {
     const H264FrameKey key{0x11, 0x22, 0x33, 0x44, 0x55};

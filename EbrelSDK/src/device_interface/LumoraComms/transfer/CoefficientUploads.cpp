@@ -1,4 +1,5 @@
 #include "transfer/CoefficientUploads.h"
+#include "device/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 
@@ -88,6 +89,9 @@ bool UploadBeamTables(LmrBeamTableUpload& upload, IBeamRowSource& rows, BeamTabl
     return uploaded;
 }
 
-bool uploadsAllBeamRows(int32_t modelCode) { return modelCode == 29 || modelCode == 40 || modelCode == 41; }
+bool uploadsAllBeamRows(int32_t modelCode)
+{
+    return modelCode == models::R260 || modelCode == models::R270 || modelCode == models::R210;
+}
 
 } // namespace lmr

@@ -1,4 +1,5 @@
 #include "transfer/CoefficientsPacket.h"
+#include "device/ModelGroups.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,12 +40,12 @@ std::optional<CGainCoefficientsPacket> CGainCoefficientsPacket::FromAcknowledgem
 bool gainTableFrequencyFlag(int32_t modelCode, bool lowFrequency)
 {
     switch (modelCode) {
-    case 28:
-    case 30: return !lowFrequency;
-    case 29:
-    case 40:
-    case 41:
-    case 49: return lowFrequency;
+    case models::R165:
+    case models::R160: return !lowFrequency;
+    case models::R260:
+    case models::R270:
+    case models::R210:
+    case models::ZephalR200: return lowFrequency;
     default: return true;
     }
 }

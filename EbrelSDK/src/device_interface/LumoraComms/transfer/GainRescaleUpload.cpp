@@ -16,14 +16,14 @@ CBMGRescaleMutex::CBMGRescaleMutex(ILmrDevice* owner) : LmrDevSend(owner)
 
 void CBMGRescaleMutex::StoreAcknowledgement(uint8_t echoedGain)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_ackGain = echoedGain;
     m_ackArrived = true;
 }
 
 void CBMGRescaleMutex::OnStatusToggle(bool toggle)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_toggleSeen) {
         m_toggleSeen = true;
         m_lastToggle = toggle;
@@ -38,7 +38,7 @@ void CBMGRescaleMutex::OnStatusToggle(bool toggle)
 
 bool CBMGRescaleMutex::SetGainParameter(uint16_t gain)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (gain == m_gain)
         return false;
     m_gain = gain;
@@ -48,7 +48,7 @@ bool CBMGRescaleMutex::SetGainParameter(uint16_t gain)
 
 uint16_t CBMGRescaleMutex::GainParameter() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_gain;
 }
 
@@ -56,13 +56,13 @@ void CBMGRescaleMutex::CopyCurve(uint8_t* out, size_t length) const
 {
     if (!out)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     std::memcpy(out, m_message.data() + CurveOffset, std::min(length, CurveLength));
 }
 
 bool CBMGRescaleMutex::Arm()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_state != UploadState::Idle || !m_changed)
         return false;
     m_changed = false;
@@ -72,7 +72,7 @@ bool CBMGRescaleMutex::Arm()
 
 void CBMGRescaleMutex::RestartUpload()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_state = UploadState::Idle;
     m_changed = true;
 }
@@ -98,7 +98,7 @@ bool CBMGRescaleMutex::countRetry()
 
 std::optional<CBMGRescaleMutex::Message> CBMGRescaleMutex::UploadGainRescale(bool signalled)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const bool ackArrived = m_ackArrived;
     m_ackArrived = false;
 
@@ -135,19 +135,19 @@ bool CBMGRescaleMutex::Upload(bool signalled)
 
 UploadState CBMGRescaleMutex::State() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_state;
 }
 
 bool CBMGRescaleMutex::Changed() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_changed;
 }
 
 uint32_t CBMGRescaleMutex::RetryCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_retries;
 }
 

@@ -8,6 +8,7 @@
 // lock and hands the message back; Upload sends it after the lock is gone.
 
 #include "sonar/ILmrDevice.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +68,7 @@ private:
     // Counts one retry; true when the message may go out again.
     bool countRetry();
 
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Component};
     UploadState m_state = UploadState::Idle;
     uint16_t m_gain = 0;
     bool m_changed = true;

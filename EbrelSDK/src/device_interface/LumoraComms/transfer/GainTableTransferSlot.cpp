@@ -8,14 +8,14 @@ bool GainTableTransferSlot::RunTransfer(CLmrCoefficientsPacket& packet, uint8_t 
 {
     auto transfer = std::make_shared<TransferCoefficients>(send, packet, destinationMask, timings);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_aborted)
             return false;
         m_running = transfer;
     }
     const bool result = transfer->Transfer(data, length, firstBlock);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_running == transfer)
             m_running.reset();
     }
@@ -26,7 +26,7 @@ bool GainTableTransferSlot::OnAcknowledge(const CLmrCoefficientsPacket& acknowle
 {
     std::shared_ptr<TransferCoefficients> transfer;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         transfer = m_running;
     }
     if (!transfer)
@@ -39,7 +39,7 @@ void GainTableTransferSlot::Abort()
 {
     std::shared_ptr<TransferCoefficients> transfer;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_aborted = true;
         transfer = m_running;
     }
@@ -49,7 +49,7 @@ void GainTableTransferSlot::Abort()
 
 bool GainTableTransferSlot::Running() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_running != nullptr;
 }
 

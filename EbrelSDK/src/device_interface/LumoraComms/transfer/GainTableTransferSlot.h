@@ -8,6 +8,7 @@
 // never while calling into the transfer.
 
 #include "transfer/TransferCoefficients.h"
+#include "platform/OrderedMutex.h"
 
 #include <memory>
 #include <mutex>
@@ -27,7 +28,7 @@ public:
     bool Running() const;
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};
     std::shared_ptr<TransferCoefficients> m_running;
     bool m_aborted = false;
 };

@@ -46,14 +46,14 @@ void LmrBeamTableUpload::fillBlock(const float* angles, uint32_t count, uint32_t
 
 void LmrBeamTableUpload::expect(uint8_t blockByte)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_currentBlock = blockByte;
     m_expecting = true;
 }
 
 void LmrBeamTableUpload::expectNothing()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_currentBlock = 0;
     m_expecting = false;
 }
@@ -63,7 +63,7 @@ bool LmrBeamTableUpload::Upload(const float* angles, uint32_t count, bool mask26
     if (!angles || count == 0 || count > MaxBeams)
         return false;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_done = false;
     }
     m_message.fill(0);
@@ -108,7 +108,7 @@ bool LmrBeamTableUpload::Upload(const float* angles, uint32_t count, bool mask26
 void LmrBeamTableUpload::OnAcknowledge(uint8_t blockByte)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         if (!m_expecting || blockByte != m_currentBlock)
             return;
         m_expecting = false;
@@ -128,25 +128,25 @@ void LmrBeamTableUpload::Abort()
 
 void LmrBeamTableUpload::setChanged()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     m_changed = true;
 }
 
 bool LmrBeamTableUpload::changed() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_changed;
 }
 
 bool LmrBeamTableUpload::done() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_done;
 }
 
 bool LmrBeamTableUpload::takeDone()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard lock(m_mutex);
     const bool done = m_done;
     m_done = false;
     return done;

@@ -9,6 +9,7 @@
 
 #include "device/CountingEvent.h"
 #include "sonar/ILmrDevice.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <atomic>
@@ -65,7 +66,7 @@ private:
     std::atomic<bool> m_abort{false};
     CountingEvent m_event;
 
-    mutable std::mutex m_mutex;   // leaf: guards the four below
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};   // leaf: guards the four below
     uint8_t m_currentBlock = 0;
     bool m_expecting = false;
     bool m_done = false;

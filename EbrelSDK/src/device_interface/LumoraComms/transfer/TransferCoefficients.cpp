@@ -27,7 +27,7 @@ TransferCoefficients::TransferCoefficients(CoefficientSendFunction send, CLmrCoe
 TransferCoefficients::~TransferCoefficients()
 {
     Abort();
-    std::unique_lock<std::mutex> lock(m_listMutex);
+    std::unique_lock lock(m_listMutex);
     m_runningChanged.wait(lock, [this] { return !m_running; });
 }
 
@@ -39,7 +39,7 @@ void TransferCoefficients::Abort()
 
 void TransferCoefficients::setRunning(bool running)
 {
-    std::lock_guard<std::mutex> lock(m_listMutex);
+    std::lock_guard lock(m_listMutex);
     m_running = running;
     // Notified under the lock: a destructor waiting for the end may free
     // the condition as soon as the lock is released.
@@ -50,7 +50,7 @@ void TransferCoefficients::OnAcknowledge(const CLmrCoefficientsPacket& received)
 {
     const uint8_t source = received.Source();
     const uint8_t block = received.GetBlock();
-    std::lock_guard<std::mutex> lock(m_listMutex);
+    std::lock_guard lock(m_listMutex);
     for (NodeStatus& node : m_nodes) {
         if (!node.inDestination || node.mask != source)
             continue;
@@ -74,7 +74,7 @@ void TransferCoefficients::OnAcknowledge(const CLmrCoefficientsPacket& received)
 
 uint8_t TransferCoefficients::notePendingSend(uint8_t blockByte)
 {
-    std::lock_guard<std::mutex> lock(m_listMutex);
+    std::lock_guard lock(m_listMutex);
     uint8_t mask = 0;
     for (NodeStatus& node : m_nodes) {
         if (!node.pending || node.retries >= TriesPerNode)
@@ -91,7 +91,7 @@ TransferCoefficients::BlockResult TransferCoefficients::sendBlock(uint8_t blockB
     while (m_acknowledged.wait(0)) {
     }
     {
-        std::lock_guard<std::mutex> lock(m_listMutex);
+        std::lock_guard lock(m_listMutex);
         for (NodeStatus& node : m_nodes) {
             node.pending = node.inDestination;
             node.retries = 0;
@@ -110,7 +110,7 @@ TransferCoefficients::BlockResult TransferCoefficients::sendBlock(uint8_t blockB
         if (m_abort)
             return BlockResult::Aborted;
 
-        std::lock_guard<std::mutex> lock(m_listMutex);
+        std::lock_guard lock(m_listMutex);
         bool dropped = false;
         bool anyPending = false;
         for (NodeStatus& node : m_nodes) {

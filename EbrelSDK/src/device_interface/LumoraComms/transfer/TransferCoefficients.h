@@ -8,6 +8,7 @@
 
 #include "device/CountingEvent.h"
 #include "transfer/CoefficientsPacket.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <atomic>
@@ -72,8 +73,8 @@ private:
     std::atomic<bool> m_abort{false};
     CountingEvent m_acknowledged;
 
-    std::mutex m_listMutex;   // leaf: guards the nodes and m_running
-    std::condition_variable m_runningChanged;
+    OrderedMutex m_listMutex{LockLevel::Leaf};   // leaf: guards the nodes and m_running
+    std::condition_variable_any m_runningChanged;
     std::array<NodeStatus, 4> m_nodes{};
     bool m_running = false;
 };

@@ -8,14 +8,15 @@
 // window cut by the range lines comes back when the range lines grow again.
 //
 // Thread safety: every operation may be called from any thread. The object
-// has one private mutex, a leaf: nothing else is locked and no host
-// operation is called while it is held. Apply asks the host what it needs
+// has one private mutex, a component lock of the sonar: nothing else is
+// locked and no host operation is called while it is held. Apply asks the host what it needs
 // first, then builds the messages under the mutex and returns them; the
 // caller sends them (sendAll) once it has released its own locks.
 
 #include "zoom/AcousticZoomRequest.h"
 #include "zoom/ILmrZoomHost.h"
 #include "zoom/ZoomMessage.h"
+#include "platform/OrderedMutex.h"
 
 #include <array>
 #include <atomic>
@@ -86,7 +87,7 @@ private:
 
     std::atomic<ILmrZoomHost*> m_host{nullptr};
 
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Component};
     AcousticZoomRequest m_request;
     uint64_t m_generation = 0;                      // grows with every change and mark
     bool m_changed = false;
