@@ -15,7 +15,7 @@
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +56,10 @@ GpsDataRecord gpsWith(uint8_t flags)
 CompassDataRecord compassWith(uint32_t flags, double heading, double roll = 0.0, double pitch = 0.0)
 {
     CompassDataRecord compass;
-    compass.flags = flags;
-    compass.headingDeg = heading;
-    compass.rollDeg = roll;
-    compass.pitchDeg = pitch;
+    compass.statusFlags = flags;
+    compass.heading = heading;
+    compass.roll = roll;
+    compass.pitch = pitch;
     return compass;
 }
 
@@ -68,7 +68,7 @@ AltimeterReading altitudeWith(uint8_t valid, double altitude)
     AltimeterReading reading;
     reading.valid = valid;
     reading.altitudeM = altitude;
-    reading.slantAltitudeM = altitude + 0.5;
+    reading.rangeM = altitude + 0.5;
     return reading;
 }
 
@@ -215,8 +215,8 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(length, 112);
     auto compass = recordAt<CompassDataRecord>(data, length);
-    EXPECT_EQ(compass.flags, CompassDataRecord::HeadingValid);
-    EXPECT_EQ(compass.headingDeg, 271.5);
+    EXPECT_EQ(compass.statusFlags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(compass.heading, 271.5);
 
     CSensorMRU attitude;
     attitude.m_value1 = 1.5f;
@@ -225,11 +225,13 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
     ASSERT_TRUE(mapping.toDataRecord(attitude, kind, length, data));
     EXPECT_EQ(kind, 2);
     compass = recordAt<CompassDataRecord>(data, length);
-    EXPECT_EQ(compass.flags, 14u);
-    EXPECT_EQ(compass.headingDeg, 0.0) << "an attitude record is a new compass record";
-    EXPECT_EQ(compass.rollDeg, 1.5);
-    EXPECT_EQ(compass.pitchDeg, -2.25);
-    EXPECT_EQ(compass.thirdAttitude, 0.5);
+    EXPECT_EQ(compass.statusFlags, 14u);
+    EXPECT_EQ(compass.heading, 0.0) << "an attitude record is a new compass record";
+    EXPECT_EQ(compass.roll, 1.5);
+    EXPECT_EQ(compass.pitch, -2.25);
+    EXPECT_EQ(std::vector<double>(std::begin(compass.attitudeQuaternion), std::end(compass.attitudeQuaternion)),
+              std::vector<double>(4, 0.0))
+        << "the third value has no place in the record";
 
     CSensorAlt altitude;
     altitude.m_altitude = 7.25f;
@@ -452,12 +454,12 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
     EXPECT_EQ(whole.courseDeg, fix.courseDeg);
     EXPECT_EQ(whole.fixTime, fix.fixTime);
     const auto first = itemOf<CompassDataRecord>(fromFile[4].bytes);
-    EXPECT_EQ(first.flags, CompassDataRecord::HeadingValid);
-    EXPECT_EQ(first.headingDeg, heading.headingDeg);
+    EXPECT_EQ(first.statusFlags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(first.heading, heading.heading);
     const auto second = itemOf<CompassDataRecord>(fromFile[5].bytes);
-    EXPECT_EQ(second.flags, 14u);
-    EXPECT_EQ(second.rollDeg, attitude.rollDeg);
-    EXPECT_EQ(second.pitchDeg, attitude.pitchDeg);
+    EXPECT_EQ(second.statusFlags, 14u);
+    EXPECT_EQ(second.roll, attitude.roll);
+    EXPECT_EQ(second.pitch, attitude.pitch);
     const auto altitude = itemOf<AltimeterReading>(fromFile[6].bytes);
     EXPECT_EQ(altitude.valid, 1);
     EXPECT_EQ(altitude.altitudeM, 12.75);
