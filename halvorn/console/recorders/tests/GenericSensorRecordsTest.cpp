@@ -2,6 +2,7 @@
 // a round trip of such records through the bus: published
 // by a generic device, recorded by both recorders and replayed.
 #include "RecorderTestSupport.h"
+#include "SensorListener.h"
 
 #include "FreshController.h"
 #include "ManualTime.h"
@@ -77,15 +78,6 @@ std::vector<uint8_t> bytesOf(const Item& item)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&item);
     return std::vector<uint8_t>(bytes, bytes + sizeof item);
-}
-
-template <typename Item>
-Item itemOf(const std::vector<uint8_t>& bytes)
-{
-    Item item {};
-    EXPECT_EQ(bytes.size(), sizeof item);
-    std::memcpy(static_cast<void*>(&item), bytes.data(), std::min(bytes.size(), sizeof item));
-    return item;
 }
 
 std::string narrow(const CMFC_CString& text) { return std::string(text.text().begin(), text.text().end()); }
@@ -250,70 +242,6 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
 }
 
 // ---- the round trip through the bus ---------------------------------------
-
-struct SeenSensor {
-    int32_t type = 0;
-    uint8_t kind = 0;
-    std::vector<uint8_t> bytes;
-    uint16_t deviceId = 0;
-    double time = 0.0;
-};
-
-// Sensor data (type 9) and replayed device records (type 10), copied during delivery; replayed frames counted.
-class SensorListener {
-public:
-    ClientCallback callback()
-    {
-        return [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(type, length, data); };
-    }
-    std::vector<SeenSensor> seen() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_seen;
-    }
-    size_t frames() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_frames;
-    }
-
-private:
-    void take(int32_t type, int32_t length, const uint8_t* data)
-    {
-        if (!data)
-            return;
-        SeenSensor s;
-        s.type = type;
-        if (type == MsgV4Data && length >= int32_t(sizeof(SensorDataMessage))) {
-            const SensorDataMessage m = readSensorMessage(data);
-            CommonInterfaceHeader header;
-            copyHeader(header, m.header);
-            s.kind = m.kind;
-            if (m.record)
-                s.bytes.assign(static_cast<const uint8_t*>(m.record), static_cast<const uint8_t*>(m.record) + m.payloadLength);
-            s.deviceId = header.deviceId;
-            s.time = header.time;
-        } else if (type == MsgV4Reply && length == int32_t(sizeof(VQF::GLogV4ReplyMessage))) {
-            const auto* m = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data);
-            s.kind = m->data.payloadKind;
-            s.bytes = m->data.payload;
-            CommonInterfaceHeader header;
-            copyHeader(header, reinterpret_cast<const CommonInterfaceHeader&>(m->header));
-            s.deviceId = header.deviceId;
-            s.time = header.time;
-        } else {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_frames += type == MsgReplayedEcdFrame;
-            return;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.push_back(std::move(s));
-    }
-
-    mutable std::mutex m_mutex;
-    std::vector<SeenSensor> m_seen;
-    size_t m_frames = 0;
-};
 
 class SensorRecording : public consoletest::FreshController {
 protected:
