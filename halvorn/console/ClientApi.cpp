@@ -3,6 +3,8 @@
 #include "console/DeviceController.h"
 #include "console/StatusWords.h"
 
+#include "logger/Log.h"
+
 namespace console {
 
 namespace {
@@ -22,6 +24,11 @@ uint32_t registerClient(uint16_t node, const ClientCallback& callback, IClient**
     controller.channels().markStarted();
     if (!client)
         return status::MissingPointer;
+    // Every message of the node would be handed to it: an empty callback is refused here.
+    if (!callback) {
+        SYS_LOG(error) << "A client without a callback cannot be registered at node " << node;
+        return status::MissingPointer;
+    }
     if (!deviceAt(node))
         return status::NoDevice;
     *client = controller.channels().connect(node, callback);

@@ -15,13 +15,14 @@ extern char** environ;
 
 namespace testsupport {
 
-ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments)
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& arguments, ChildOutput output)
 {
+    const bool merged = output == ChildOutput::Merged;
     int outPipe[2];
-    int errPipe[2];
+    int errPipe[2] = { -1, -1 };
     if (::pipe2(outPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+    if (!merged && ::pipe2(errPipe, O_CLOEXEC) != 0) {
         ::close(outPipe[0]);
         ::close(outPipe[1]);
         throw std::runtime_error("pipe failed");
@@ -29,7 +30,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, merged ? outPipe[1] : errPipe[1], STDERR_FILENO);
     std::vector<std::string> words { program };
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -39,14 +40,22 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     const int spawned = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(outPipe[1]);
-    ::close(errPipe[1]);
+    if (!merged)
+        ::close(errPipe[1]);
     m_outFd = outPipe[0];
     m_errFd = errPipe[0];
     if (spawned != 0) {
         ::close(m_outFd);
-        ::close(m_errFd);
+        if (m_errFd >= 0)
+            ::close(m_errFd);
         throw std::runtime_error("cannot start " + program);
     }
+}
+
+void ChildProgram::signal(int number)
+{
+    if (!m_reaped)
+        ::kill(m_pid, number);
 }
 
 ChildProgram::~ChildProgram()

@@ -1,7 +1,8 @@
 #pragma once
 // A program run by a test as a child process, its standard output and
-// standard error read apart. A child still running when the object goes is
-// ended with SIGTERM (then SIGKILL) and reaped.
+// standard error read apart, or together as one stream in the order the
+// child wrote them. A child still running when the object goes is ended with
+// SIGTERM (then SIGKILL) and reaped.
 
 #include <chrono>
 #include <optional>
@@ -11,10 +12,16 @@
 
 namespace testsupport {
 
+enum class ChildOutput {
+    Separate,   // out() and err() each hold their own stream
+    Merged,     // out() holds both streams; err() stays empty
+};
+
 class ChildProgram {
 public:
     // Starts `program` with `arguments`; throws std::runtime_error when it cannot.
-    ChildProgram(const std::string& program, const std::vector<std::string>& arguments);
+    ChildProgram(const std::string& program, const std::vector<std::string>& arguments,
+                 ChildOutput output = ChildOutput::Separate);
     ~ChildProgram();
     ChildProgram(const ChildProgram&) = delete;
     ChildProgram& operator=(const ChildProgram&) = delete;
@@ -22,6 +29,8 @@ public:
     // Reads both outputs until standard output holds `text`; false at the
     // deadline or when the output ended first.
     bool waitForOutput(const std::string& text, std::chrono::milliseconds deadline);
+    // Sends the child the signal `number`.
+    void signal(int number);
     // Reads both outputs to their end and reaps the child: its exit status, or
     // nothing when it did not end on its own (by exit) before the deadline.
     std::optional<int> finish(std::chrono::milliseconds deadline);

@@ -10,7 +10,7 @@
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <cstring>
 #include <iomanip>
@@ -98,10 +98,10 @@ void describeSensor(std::ostringstream& line, uint8_t kind, uint32_t length, con
             line << " time=" << gps.fixTime;
     } else if (VQF::CompassDataRecord compass; kind == 2 && readItem(length, record, compass)) {
         using Compass = VQF::CompassDataRecord;
-        if (compass.flags & Compass::HeadingValid)
-            line << " heading=" << compass.headingDeg;
-        if (compass.flags & Compass::AttitudeValid)
-            line << " roll=" << compass.rollDeg << " pitch=" << compass.pitchDeg;
+        if (compass.statusFlags & Compass::HeadingValid)
+            line << " heading=" << compass.heading;
+        if (compass.statusFlags & Compass::AttitudeValid)
+            line << " roll=" << compass.roll << " pitch=" << compass.pitch;
     } else if (console::AltimeterReading reading; kind == console::kAltimeterReadingKind &&
                                                   readItem(length, record, reading)) {
         if (reading.valid)

@@ -2,7 +2,7 @@
 // An altimeter reading as a sensor device publishes it in its data message
 // (data kind 9): the altimeter data record.
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <cstdint>
 

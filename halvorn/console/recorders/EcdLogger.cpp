@@ -1,6 +1,5 @@
 #include "console/recorders/EcdLogger.h"
 
-#include "console/recorders/RecorderFolders.h"
 #include "console/recorders/SensorRecordMapping.h"
 #include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
@@ -9,8 +8,6 @@
 #include "ECDLogDataTypes/SensorRecords.h"
 #include "logger/Log.h"
 
-#include <chrono>
-#include <cmath>
 #include <cstring>
 
 namespace console {
@@ -26,10 +23,7 @@ uint16_t deviceIdOf(const CSensorInfo& record)
 
 } // namespace
 
-EcdLogger::EcdLogger() : RecorderDevice(kEcdRecorderNode, kDeviceType), m_folder(defaultRecordingFolder())
-{
-    m_lastStep = monotonicNow();
-}
+EcdLogger::EcdLogger() : ReplayingRecorder(kEcdRecorderNode, kDeviceType, StepRule::AtInterval) {}
 
 EcdLogger::~EcdLogger()
 {
@@ -57,14 +51,9 @@ void EcdLogger::setWallClock(ecd::EcdOutputFile::Clock clock)
 
 // ---- properties -----------------------------------------------------------
 
-uint32_t EcdLogger::setProperty(uint32_t id, uint32_t size, const void* data)
+uint32_t EcdLogger::setRecorderProperty(uint32_t id, uint32_t size, const void* data)
 {
     switch (id) {
-    case DataFolder: {
-        std::lock_guard<std::mutex> lock(m_settingsMutex);
-        m_folder = textOf(size, data);
-        return 0;
-    }
     case StartRecording: {
         uint16_t node = 0;
         if (!readValue(size, data, node))
@@ -94,23 +83,13 @@ uint32_t EcdLogger::setProperty(uint32_t id, uint32_t size, const void* data)
         m_state = Idle;
         return 0;
     }
-    case SeekFile: {
-        uint32_t index = 0;
-        if (!readValue(size, data, index))
-            return kWrongSize;
-        if (index >= m_fileCount.load())
-            return kIndexOutOfRange;
-        m_seekIndex = index;
-        m_state = SeekToFile;
-        return 0;
-    }
     case SeekRecord: {
         uint32_t frame = 0;
         if (!readValue(size, data, frame))
             return kWrongSize;
-        if (frame > m_lastFrame.load())
+        if (frame > m_last.load())
             return kIndexOutOfRange;
-        m_currentFrame = frame;
+        m_current = frame;
         // Not paused: the replay goes on from this frame.
         m_currentShown = false;
         m_state = m_paused.load() ? ShowCurrent : Replaying;
@@ -125,28 +104,6 @@ uint32_t EcdLogger::setProperty(uint32_t id, uint32_t size, const void* data)
             m_state = paused ? ReplayPaused : Replaying;
         return 0;
     }
-    case Speed: {
-        double speed = 0.0;
-        if (!readValue(size, data, speed))
-            return kWrongSize;
-        if (!std::isfinite(speed) || speed < 0.0)
-            return kIndexOutOfRange;
-        m_speed = speed;
-        return 0;
-    }
-    case Repeat: {
-        uint8_t repeat = 0;
-        if (!readValue(size, data, repeat))
-            return kWrongSize;
-        m_repeat = repeat != 0;
-        return 0;
-    }
-    case CloseReplay:
-        if (m_state.load() != Recording)
-            m_state = CloseRequested;
-        return 0;
-    case VideoFrame:
-        return kUnknownId;   // camera frames are not recorded into .ecd files yet
     case MaxFileSizeOrApplication: {
         uint32_t mebibytes = 0;
         if (!readValue(size, data, mebibytes))
@@ -162,31 +119,11 @@ uint32_t EcdLogger::setProperty(uint32_t id, uint32_t size, const void* data)
     }
 }
 
-uint32_t EcdLogger::getProperty(uint32_t id, uint32_t size, void* output)
+uint32_t EcdLogger::getRecorderProperty(uint32_t id, uint32_t size, void* output)
 {
-    switch (id) {
-    case SeekRecord:
-        return writeValue(size, output, m_currentFrame.load());
-    case Paused:
-        return writeValue(size, output, uint8_t(m_paused.load() ? 1 : 0));
-    case Speed:
-        return writeValue(size, output, m_speed.load());
-    case Repeat:
-        return writeValue(size, output, uint8_t(m_repeat.load() ? 1 : 0));
-    case CloseReplay:
-        if (size != 1)
-            return 0;
-        return writeValue(size, output, uint8_t(m_replayOpen.load() ? 0 : 1));
-    case MaxFileSizeOrApplication:
+    if (id == MaxFileSizeOrApplication)
         return writeValue(size, output, m_maxFileSizeMiB.load());
-    case DataFolder:
-    case StartRecording:
-    case StopRecording:
-    case ReplayFiles:
-        return 0;
-    default:
-        return kUnknownId;
-    }
+    return kUnknownId;
 }
 
 // ---- the state machine ----------------------------------------------------
@@ -207,7 +144,7 @@ void EcdLogger::process()
         break;
     case ShowCurrent:
         if (m_reader)
-            showFrame(m_currentFrame.load());
+            showFrame(m_current.load());
         m_state.compare_exchange_strong(state, m_paused.load() ? ReplayPaused : Replaying);
         break;
     case SeekToFile:
@@ -445,13 +382,8 @@ void EcdLogger::closeReplay()
     uint32_t state = m_state.load();
     if (state != Recording && state != StartRequested && state != StopRequested)
         m_state = Idle;
-    m_currentFrame = 0;
     m_currentShown = false;
-    m_lastFrame = 0;
-    m_totalFrames = 0;
-    m_fileCount = 0;
-    m_seekIndex = 0;
-    m_lastStep = monotonicNow();
+    resetReplayPosition();
 }
 
 void EcdLogger::advanceReplay()
@@ -459,24 +391,16 @@ void EcdLogger::advanceReplay()
     if (!m_reader)
         return;
     m_reader->processEvents();
-    const double speed = m_speed.load();
-    if (speed <= 0.0)
-        return;
-    const auto now = monotonicNow();
-    const double waitMs = std::floor(m_stepMs.load() / speed);
-    const double elapsedMs = std::chrono::duration<double, std::milli>(now - m_lastStep).count();
-    if (elapsedMs < waitMs)
-        return;
-    m_lastStep = now;
-    stepOnce();
+    if (replayStepDue())
+        stepOnce();
 }
 
 void EcdLogger::stepOnce()
 {
-    if (m_totalFrames.load() == 0)
+    if (m_total.load() == 0)
         return;   // nothing indexed yet
-    const uint32_t next = m_currentShown.load() ? m_currentFrame.load() + 1 : m_currentFrame.load();
-    if (next <= m_lastFrame.load())
+    const uint32_t next = m_currentShown.load() ? m_current.load() + 1 : m_current.load();
+    if (next <= m_last.load())
         showFrame(next);
     else if (m_repeat.load())
         showFrame(0);
@@ -486,7 +410,7 @@ void EcdLogger::showFrame(uint32_t frame)
 {
     if (!m_reader)
         return;
-    m_currentFrame = frame;
+    m_current = frame;
     m_currentShown = true;
     try {
         for (auto record = m_reader->firstSensorRecord(frame); record; record = m_reader->nextSensorRecord())
@@ -541,13 +465,6 @@ void EcdLogger::sendError(const std::string& text)
     sendMessage(*this, message.header, MsgRecorderError, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 
-void EcdLogger::sendFileIndex(unsigned index)
-{
-    ReplayFileIndexMessage message;
-    message.fileIndex = index;
-    sendMessage(*this, message.header, MsgReplayFileIndex, sizeof message, reinterpret_cast<const uint8_t*>(&message));
-}
-
 void EcdLogger::sendFileList(const ecd::InputFileListInfo& info)
 {
     EcdFileListMessage message;
@@ -557,8 +474,8 @@ void EcdLogger::sendFileList(const ecd::InputFileListInfo& info)
     message.fileNames = info.fileNames;
     sendMessage(*this, message.header, MsgReplayFileList, sizeof message, reinterpret_cast<const uint8_t*>(&message));
     if (info.totalFrames != 0) {
-        m_totalFrames = info.totalFrames;
-        m_lastFrame = info.totalFrames - 1;
+        m_total = info.totalFrames;
+        m_last = info.totalFrames - 1;
     }
     m_fileCount = info.fileCount;
 }

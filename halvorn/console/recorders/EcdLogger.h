@@ -10,11 +10,11 @@
 // m_writerMutex (writers, the last frame time) before m_pendingMutex
 // (statistics waiting to be sent); m_settingsMutex (folder, replay list)
 // and m_inputsMutex stand alone. No lock is held while a message is sent.
+// The replay's position and settings are the shared recorder's
+// (ReplayingRecorder): m_current, m_last and m_total count frames.
 
-#include "console/RecorderDevice.h"
-#include "console/MonotonicTime.h"
 #include "console/ConsoleMessages.h"
-#include "console/recorders/RecorderMessages.h"
+#include "console/recorders/ReplayingRecorder.h"
 
 #include "ECDLogData/EcdOutputFile.h"
 
@@ -37,7 +37,7 @@ namespace console {
 class SonarImageInput;
 class SensorRecordMapping;
 
-class EcdLogger : public RecorderDevice {
+class EcdLogger : public ReplayingRecorder {
 public:
     static constexpr int32_t kDeviceType = 23;
     static constexpr uint32_t kMaxReplayFiles = 255;
@@ -46,8 +46,6 @@ public:
     ~EcdLogger() override;
 
     void process() override;
-    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
-    uint32_t getProperty(uint32_t id, uint32_t size, void* output) override;
     void onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data) override;
 
     // Readers of the sonar image message and of sensor records; without them
@@ -58,9 +56,12 @@ public:
     // Wall-clock seconds for file names and statistics (tests drive it).
     void setWallClock(ecd::EcdOutputFile::Clock clock);
 
-    uint32_t state() const { return m_state.load(); }
     // True from the moment a recording has its writer until its files are closed.
     bool writing() const { return m_filesOpen.load(); }
+
+protected:
+    uint32_t setRecorderProperty(uint32_t id, uint32_t size, const void* data) override;
+    uint32_t getRecorderProperty(uint32_t id, uint32_t size, void* output) override;
 
 private:
     using Writers = std::map<uint16_t, std::unique_ptr<ecd::EcdOutputFile>>;
@@ -79,15 +80,11 @@ private:
     void replaySensorRecord(const CSensorInfo& record);
 
     void sendError(const std::string& text);
-    void sendFileIndex(unsigned index);
     void sendFileList(const ecd::InputFileListInfo& info);
 
-    std::atomic<uint32_t> m_state { recorder::Idle };
-    std::atomic<uint16_t> m_recordNode { recorder::kNoRecordNode };
     std::atomic<uint32_t> m_maxFileSizeMiB { 2000 };
 
-    std::mutex m_settingsMutex;
-    std::string m_folder;
+    // Under m_settingsMutex.
     std::vector<std::string> m_replayFiles;
 
     std::mutex m_inputsMutex;
@@ -105,18 +102,7 @@ private:
 
     // Replay: the reader and the step time are the worker's alone.
     std::unique_ptr<ecd::EcdInputFileList> m_reader;
-    std::atomic<bool> m_replayOpen { false };
-    std::atomic<uint32_t> m_currentFrame { 0 };
     std::atomic<bool> m_currentShown { false };
-    std::atomic<uint32_t> m_lastFrame { 0 };
-    std::atomic<uint32_t> m_totalFrames { 0 };
-    std::atomic<uint32_t> m_fileCount { 0 };
-    std::atomic<uint32_t> m_seekIndex { 0 };
-    std::atomic<uint32_t> m_stepMs { 100 };
-    std::atomic<double> m_speed { 1.0 };
-    std::atomic<bool> m_repeat { false };
-    std::atomic<bool> m_paused { false };
-    MonotonicTime m_lastStep;
 };
 
 } // namespace console

@@ -71,16 +71,16 @@ void compassRecords(uint16_t node, const CompassDataRecord& compass, std::vector
 {
     const bool auxiliaryPort = node >= kFirstAuxiliaryPortNode && node <= kLastAuxiliaryPortNode;
     const char* source = auxiliaryPort ? GenericSensorRecordMapping::kAuxiliaryPortSource : "";
-    if (compass.flags & CompassDataRecord::HeadingValid) {
+    if (compass.statusFlags & CompassDataRecord::HeadingValid) {
         auto record = withSource<CSensorGyro>(source);
-        record->m_heading = static_cast<float>(compass.headingDeg);
+        record->m_heading = static_cast<float>(compass.heading);
         out.push_back(std::move(record));
     }
-    if (compass.flags & CompassDataRecord::AttitudeValid) {
+    if (compass.statusFlags & CompassDataRecord::AttitudeValid) {
         auto record = withSource<CSensorMRU>(source);
-        record->m_value1 = static_cast<float>(compass.rollDeg);
-        record->m_value2 = static_cast<float>(compass.pitchDeg);
-        record->m_value3 = static_cast<float>(compass.thirdAttitude);
+        record->m_value1 = static_cast<float>(compass.roll);
+        record->m_value2 = static_cast<float>(compass.pitch);
+        // The record holds two attitude angles; the third value stays 0.
         out.push_back(std::move(record));
     }
 }
@@ -128,7 +128,7 @@ bool GenericSensorRecordMapping::toDataRecord(const CSensorInfo& record, uint8_t
         return true;
     };
     const auto compass = [&](uint32_t flags) {
-        m_compass.flags = flags;
+        m_compass.statusFlags = flags;
         kind = kCompassKind;
         length = sizeof m_compass;
         data = &m_compass;
@@ -146,14 +146,13 @@ bool GenericSensorRecordMapping::toDataRecord(const CSensorInfo& record, uint8_t
             return gps(GpsDataRecord::HeadingValid);
         }
         m_compass = CompassDataRecord {};
-        m_compass.headingDeg = gyro->m_heading;
+        m_compass.heading = gyro->m_heading;
         return compass(CompassDataRecord::HeadingValid);
     }
     if (auto* attitude = dynamic_cast<const CSensorMRU*>(&record)) {
         m_compass = CompassDataRecord {};
-        m_compass.rollDeg = attitude->m_value1;
-        m_compass.pitchDeg = attitude->m_value2;
-        m_compass.thirdAttitude = attitude->m_value3;
+        m_compass.roll = attitude->m_value1;
+        m_compass.pitch = attitude->m_value2;
         return compass(CompassDataRecord::AttitudeValid);
     }
     if (auto* motion = dynamic_cast<const CSensorSpeedCourse*>(&record)) {

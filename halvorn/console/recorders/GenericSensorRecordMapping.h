@@ -11,7 +11,7 @@
 #include "console/recorders/AltimeterReading.h"
 #include "console/recorders/SensorRecordMapping.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 namespace console {
 

@@ -1,6 +1,5 @@
 #include "console/recorders/HalvornLogger.h"
 
-#include "console/recorders/RecorderFolders.h"
 #include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
 #include "console/recorders/TargetImageRecord.h"
@@ -9,9 +8,6 @@
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "logger/Log.h"
 
-#include <chrono>
-#include <limits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -71,7 +67,7 @@ bool hasExtension(const std::string& path, const char* extension) { return fs::p
 
 } // namespace
 
-HalvornLogger::HalvornLogger() : RecorderDevice(kLogSetRecorderNode, kDeviceType), m_folder(defaultRecordingFolder())
+HalvornLogger::HalvornLogger() : ReplayingRecorder(kLogSetRecorderNode, kDeviceType, StepRule::AfterInterval)
 {
     closeReplay();
 }
@@ -96,14 +92,9 @@ void HalvornLogger::setDescriptionClock(std::function<double()> clock)
 
 // ---- properties -----------------------------------------------------------
 
-uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data)
+uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const void* data)
 {
     switch (id) {
-    case DataFolder: {
-        std::lock_guard<std::mutex> lock(m_settingsMutex);
-        m_folder = textOf(size, data);
-        return 0;
-    }
     case StartRecording: {
         if (size != sizeof(boost::property_tree::ptree) || !data)
             return kWrongSize;
@@ -137,23 +128,13 @@ uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data
         m_replayRequested = true;
         return 0;
     }
-    case SeekFile: {
-        uint32_t index = 0;
-        if (!readValue(size, data, index))
-            return kWrongSize;
-        if (index >= m_fileCount.load())
-            return kIndexOutOfRange;
-        m_seekIndex = index;
-        m_state = SeekToFile;
-        return 0;
-    }
     case SeekRecord: {
         uint32_t index = 0;
         if (!readValue(size, data, index))
             return kWrongSize;
-        if (index > m_lastRecord.load())
+        if (index > m_last.load())
             return kIndexOutOfRange;
-        m_currentRecord = index;
+        m_current = index;
         m_state = m_paused.load() ? ShowCurrent : Replaying;
         return 0;
     }
@@ -167,28 +148,6 @@ uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data
             m_state = paused ? ReplayPaused : Replaying;
         return 0;
     }
-    case Speed: {
-        double speed = 0.0;
-        if (!readValue(size, data, speed))
-            return kWrongSize;
-        if (!std::isfinite(speed) || speed < 0.0)
-            return kIndexOutOfRange;
-        m_speed = speed;
-        return 0;
-    }
-    case Repeat: {
-        uint8_t repeat = 0;
-        if (!readValue(size, data, repeat))
-            return kWrongSize;
-        m_repeat = repeat != 0;
-        return 0;
-    }
-    case CloseReplay:
-        if (m_state.load() != Recording)
-            m_state = CloseRequested;
-        return 0;
-    case VideoFrame:
-        return kUnknownId;   // camera frames are not recorded into log sets yet
     case MaxFileSizeOrApplication: {
         std::lock_guard<std::mutex> lock(m_settingsMutex);
         m_application = textOf(size, data);
@@ -196,31 +155,6 @@ uint32_t HalvornLogger::setProperty(uint32_t id, uint32_t size, const void* data
     }
     default:
         return 0;
-    }
-}
-
-uint32_t HalvornLogger::getProperty(uint32_t id, uint32_t size, void* output)
-{
-    switch (id) {
-    case SeekRecord:
-        return writeValue(size, output, m_currentRecord.load());
-    case Paused:
-        return writeValue(size, output, uint8_t(m_paused.load() ? 1 : 0));
-    case Speed:
-        return writeValue(size, output, m_speed.load());
-    case Repeat:
-        return writeValue(size, output, uint8_t(m_repeat.load() ? 1 : 0));
-    case CloseReplay:
-        if (size != 1)
-            return 0;
-        return writeValue(size, output, uint8_t(m_replayOpen.load() ? 0 : 1));
-    case DataFolder:
-    case StartRecording:
-    case StopRecording:
-    case ReplayFiles:
-        return 0;
-    default:
-        return kUnknownId;
     }
 }
 
@@ -619,44 +553,29 @@ void HalvornLogger::closeReplay()
         m_state.compare_exchange_strong(state, Recording);
     else if (state != Recording && state != StartRequested && state != StopRequested)
         m_state.compare_exchange_strong(state, Idle);
-    m_currentRecord = 0;
-    m_lastRecord = 0;
-    m_totalRecords = 0;
-    m_fileCount = 0;
-    m_seekIndex = 0;
+    resetReplayPosition();
     m_speed = 1.0;
     m_repeat = false;
     m_paused = false;
-    m_lastStep = monotonicNow();
 }
 
 void HalvornLogger::advanceReplay()
 {
     if (!m_reader)
         return;
-    const double speed = m_speed.load();
-    if (speed <= 0.0)
-        return;
-    const auto now = monotonicNow();
-    // A tiny speed makes a wait beyond any count of milliseconds: it holds.
-    const double wait = m_stepMs.load() / speed;
-    const int64_t waitMs = wait < 9.0e15 ? static_cast<int64_t>(wait) : std::numeric_limits<int64_t>::max();
-    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastStep).count();
-    if (elapsedMs <= waitMs)
-        return;
-    m_lastStep = now;
-    stepOnce();
+    if (replayStepDue())
+        stepOnce();
 }
 
 void HalvornLogger::stepOnce()
 {
-    if (m_totalRecords.load() == 0)
+    if (m_total.load() == 0)
         return;   // nothing indexed yet
-    uint32_t current = m_currentRecord.load();
-    if (current <= m_lastRecord.load()) {
+    uint32_t current = m_current.load();
+    if (current <= m_last.load()) {
         // A record that cannot be read is passed over.
         if (!showRecord(current))
-            m_currentRecord.compare_exchange_strong(current, current + 1);
+            m_current.compare_exchange_strong(current, current + 1);
     } else if (m_repeat.load()) {
         showRecord(0);
     }
@@ -674,7 +593,7 @@ bool HalvornLogger::showRecord(uint32_t index)
     if (status != VQF::kOk || !record.record)
         return false;
     replayRecord(record, index);
-    m_currentRecord = index + 1;
+    m_current = index + 1;
     m_stepMs = record.intervalMs < 1000 ? record.intervalMs : 100;
     return true;
 }
@@ -719,21 +638,14 @@ void HalvornLogger::sendError(int kind, const std::string& text)
     sendMessage(*this, message.header, MsgRecorderError, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 
-void HalvornLogger::sendFileIndex(unsigned index)
-{
-    ReplayFileIndexMessage message;
-    message.fileIndex = index;
-    sendMessage(*this, message.header, MsgReplayFileIndex, sizeof message, reinterpret_cast<const uint8_t*>(&message));
-}
-
 void HalvornLogger::sendFileList(const VQF::SInputFileListInfo& info)
 {
     LogSetFileListMessage message;
     message.info = info;
     sendMessage(*this, message.header, MsgReplayFileList, sizeof message, reinterpret_cast<const uint8_t*>(&message));
     if (info.totalRecords != 0) {
-        m_totalRecords = info.totalRecords;
-        m_lastRecord = info.totalRecords - 1;
+        m_total = info.totalRecords;
+        m_last = info.totalRecords - 1;
     }
     m_fileCount = info.fileCount;
 }

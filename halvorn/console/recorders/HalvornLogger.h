@@ -12,12 +12,12 @@
 // alone, never while the library is asked to create or close a handler;
 // m_descriptionMutex (the recording description) before m_settingsMutex
 // (folder, settings tree, application text, replay request). No lock is held
-// while a message is sent or a description file is written.
+// while a message is sent or a description file is written. The replay's
+// position and settings are the shared recorder's (ReplayingRecorder):
+// m_current, m_last and m_total count records.
 
 #include "console/ConsoleMessages.h"
-#include "console/MonotonicTime.h"
-#include "console/RecorderDevice.h"
-#include "console/recorders/RecorderMessages.h"
+#include "console/recorders/ReplayingRecorder.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -34,7 +34,7 @@ namespace console {
 class HalvornLogConfig;
 class SonarImageInput;
 
-class HalvornLogger : public RecorderDevice {
+class HalvornLogger : public ReplayingRecorder {
 public:
     static constexpr int32_t kDeviceType = 22;
     static constexpr uint32_t kMaxReplayFiles = 255;
@@ -43,8 +43,6 @@ public:
     ~HalvornLogger() override;
 
     void process() override;
-    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
-    uint32_t getProperty(uint32_t id, uint32_t size, void* output) override;
     void onMessage(uint32_t node, uint32_t type, int32_t length, const uint8_t* data) override;
 
     // Reader of the sonar image message (type 32); without it those messages are not recorded.
@@ -52,9 +50,11 @@ public:
     // Seconds since 1970 for the descriptions' times (tests drive it).
     void setDescriptionClock(std::function<double()> clock);
 
-    uint32_t state() const { return m_state.load(); }
     // True once a started recording has its writer, until it stops.
     bool writing() const { return m_haveWriters.load(); }
+
+protected:
+    uint32_t setRecorderProperty(uint32_t id, uint32_t size, const void* data) override;
 
 private:
     void startRecording(uint16_t node);
@@ -72,16 +72,12 @@ private:
     void replayRecord(const VQF::VqfRecord& record, uint32_t index);
 
     void sendError(int kind, const std::string& text);
-    void sendFileIndex(unsigned index);
     void sendFileList(const VQF::SInputFileListInfo& info);
     void sendFinished(const std::string& descriptionPath, const std::vector<std::string>& paths);
 
-    std::atomic<uint32_t> m_state { recorder::Idle };
-    std::atomic<uint16_t> m_recordNode { recorder::kNoRecordNode };
     std::atomic<uint32_t> m_maxFileSizeMiB { 300 };
 
-    std::mutex m_settingsMutex;
-    std::string m_folder;
+    // Under m_settingsMutex.
     boost::property_tree::ptree m_settings;
     std::string m_application = "0.0.0.0";
     std::vector<std::string> m_replayRequest;
@@ -100,17 +96,6 @@ private:
 
     // Replay: the reader handle and the step time are the worker's alone.
     void* m_reader = nullptr;
-    std::atomic<bool> m_replayOpen { false };
-    std::atomic<uint32_t> m_currentRecord { 0 };
-    std::atomic<uint32_t> m_lastRecord { 0 };
-    std::atomic<uint32_t> m_totalRecords { 0 };
-    std::atomic<uint32_t> m_fileCount { 0 };
-    std::atomic<uint32_t> m_seekIndex { 0 };
-    std::atomic<uint32_t> m_stepMs { 100 };
-    std::atomic<double> m_speed { 1.0 };
-    std::atomic<bool> m_repeat { false };
-    std::atomic<bool> m_paused { false };
-    MonotonicTime m_lastStep;
 };
 
 } // namespace console

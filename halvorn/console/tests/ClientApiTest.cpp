@@ -87,6 +87,26 @@ TEST_F(ClientApi, FailureWordsAsATable)
     EXPECT_EQ(unregisterClient(client, node), status::MissingPointer);
 }
 
+TEST_F(ClientApi, AClientWithoutACallbackIsRefusedAndTheNodeGoesOn)
+{
+    for (const uint16_t at : { node, kBroadcastNode }) {
+        SCOPED_TRACE(at);
+        IClient* refused = reinterpret_cast<IClient*>(0x1);
+        EXPECT_EQ(registerClient(at, ClientCallback {}, &refused), status::MissingPointer);
+        EXPECT_EQ(refused, reinterpret_cast<IClient*>(0x1)) << "nothing stored";
+    }
+    // The node's messages reach the clients that have a callback; nothing calls the empty one.
+    IClient* client = nullptr;
+    ASSERT_EQ(registerClient(kBroadcastNode, log.callback(), &client), status::Ok);
+    IClient* nodeClient = nullptr;
+    ASSERT_EQ(registerClient(node, log.callback(), &nodeClient), status::Ok);
+    EXPECT_TRUE(nodeClient->hasControl()) << "a refused client takes no control";
+    device->setState(1);
+    EXPECT_EQ(log.ofType(2).size(), 1u);
+    EXPECT_EQ(unregisterClient(nodeClient, node), status::Ok);
+    EXPECT_EQ(unregisterClient(client, kBroadcastNode), status::Ok);
+}
+
 TEST_F(ClientApi, BroadcastRegistrationAlwaysSucceedsAndUnregisteredClientsHearNothing)
 {
     IClient* client = nullptr;

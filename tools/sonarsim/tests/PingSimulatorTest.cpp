@@ -1,6 +1,6 @@
 #include "LoopbackPeer.h"
 #include "ProbeAnswer.h"
-#include "ProgramProcess.h"
+#include "StopsCleanly.h"
 
 #include "sonarsim/SonarSimulator.h"
 
@@ -11,7 +11,9 @@ using namespace std::chrono_literals;
 using sonarsim::testing::expectNothingBeforeTheProbeAnswer;
 using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
-using sonarsim::testing::ProgramProcess;
+using testsupport::ChildOutput;
+using testsupport::ChildProgram;
+using sonarsim::testing::stopsCleanlyOnSignal;
 
 namespace {
 
@@ -265,9 +267,10 @@ TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
 {
     LoopbackPeer host(kSonarDataPort);
     // The run time is far longer than the test; the stop signal ends the run.
-    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "500", "--interval-ms", "0", "--run-time", "3600",
-                                               "--ping-rate", "20", "--ping-beams", "100", "--ping-lines", "30",
-                                               "--ping-rle" });
+    ChildProgram program(SONARSIM_PROGRAM,
+                         { "--ids", "500", "--interval-ms", "0", "--run-time", "3600", "--ping-rate", "20",
+                           "--ping-beams", "100", "--ping-lines", "30", "--ping-rle" },
+                         ChildOutput::Merged);
     std::vector<int> ids;
     for (int i = 0; i < 3; ++i) {
         const auto head = host.receiveType(type::PingHead, kEventDeadline);
@@ -282,7 +285,7 @@ TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
     }
     EXPECT_EQ(ids, (std::vector<int> { 0, 1, 2 }));
     ASSERT_TRUE(stopsCleanlyOnSignal(program, kEventDeadline));
-    const std::string& text = program.output();
+    const std::string& text = program.out();
     EXPECT_NE(text.find("pinging 20 times a second: 100 beams, 30 lines, 8-bit, run-length coded"), std::string::npos)
         << text;
     EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;

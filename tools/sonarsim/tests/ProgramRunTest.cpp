@@ -1,5 +1,5 @@
 #include "LoopbackPeer.h"
-#include "ProgramProcess.h"
+#include "StopsCleanly.h"
 
 #include "sonarsim/StatusMessages.h"
 
@@ -10,14 +10,18 @@ using namespace sonarsim;
 using namespace std::chrono_literals;
 using sonarsim::testing::kEventDeadline;
 using sonarsim::testing::LoopbackPeer;
-using sonarsim::testing::ProgramProcess;
+using testsupport::ChildOutput;
+using testsupport::ChildProgram;
+using sonarsim::testing::stopsCleanlyOnSignal;
 
 TEST(SonarsimProgram, SendsStatusAndShowsCommandsUntilStopped)
 {
     LoopbackPeer host(kSonarDataPort);
     // The run time is far longer than the test; the stop signal ends the run.
-    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "300", "--count", "2", "--address", "127.0.0.20", "--model",
-                                               "30", "--interval-ms", "100", "--run-time", "3600", "--verbose" });
+    ChildProgram program(SONARSIM_PROGRAM,
+                         { "--ids", "300", "--count", "2", "--address", "127.0.0.20", "--model", "30", "--interval-ms",
+                           "100", "--run-time", "3600", "--verbose" },
+                         ChildOutput::Merged);
 
     std::set<uint16_t> ids;
     std::set<uint32_t> sources;
@@ -35,45 +39,43 @@ TEST(SonarsimProgram, SendsStatusAndShowsCommandsUntilStopped)
 
     // A command shows in the verbose output.
     host.sendTo(0x7F000014, kSonarCommandPort, Bytes { 0x20, 1, 0x2C, 0x01, 0, 0, 2, 1 });
-    EXPECT_TRUE(program.waitForOutput("received sonar type 0x20 id 300 length 8", kEventDeadline)) << program.output();
+    EXPECT_TRUE(program.waitForOutput("received sonar type 0x20 id 300 length 8", kEventDeadline)) << program.out();
 
     ASSERT_TRUE(stopsCleanlyOnSignal(program, kEventDeadline));
-    const std::string& text = program.output();
+    const std::string& text = program.out();
     EXPECT_NE(text.find("sonar 300 model 30 at 127.0.0.20"), std::string::npos) << text;
     EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;
 }
 
 TEST(SonarsimProgram, StopsByItselfWhenTheRunTimeIsOver)
 {
-    ProgramProcess program(SONARSIM_PROGRAM, { "--ids", "300", "--address", "127.0.0.20", "--run-time", "1" });
+    ChildProgram program(SONARSIM_PROGRAM, { "--ids", "300", "--address", "127.0.0.20", "--run-time", "1" },
+                         ChildOutput::Merged);
     const auto status = program.finish(kEventDeadline);
-    ASSERT_TRUE(status) << program.output();
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_NE(program.output().find("run time over"), std::string::npos) << program.output();
+    ASSERT_TRUE(status) << program.out();
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(program.out().find("run time over"), std::string::npos) << program.out();
     // Without --ping-rate it says it sends no pings, as its help does.
-    EXPECT_NE(program.output().find("not pinging: --ping-rate is 0"), std::string::npos) << program.output();
-    EXPECT_NE(program.output().find(", 0 pings in"), std::string::npos) << program.output();
+    EXPECT_NE(program.out().find("not pinging: --ping-rate is 0"), std::string::npos) << program.out();
+    EXPECT_NE(program.out().find(", 0 pings in"), std::string::npos) << program.out();
 }
 
 TEST(SonarsimProgram, HelpSaysThatTheDefaultSendsNoPings)
 {
-    ProgramProcess program(SONARSIM_PROGRAM, { "--help" });
+    ChildProgram program(SONARSIM_PROGRAM, { "--help" }, ChildOutput::Merged);
     const auto status = program.finish(kEventDeadline);
-    ASSERT_TRUE(status) << program.output();
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_NE(program.output().find("(default 0:\n                      no pings, status messages only)"),
+    ASSERT_TRUE(status) << program.out();
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(program.out().find("(default 0:\n                      no pings, status messages only)"),
               std::string::npos)
-        << program.output();
+        << program.out();
 }
 
 TEST(SonarsimProgram, RefusesAnAddressOutsideLoopback)
 {
-    ProgramProcess program(SONARSIM_PROGRAM, { "--address", "192.168.2.200" });
+    ChildProgram program(SONARSIM_PROGRAM, { "--address", "192.168.2.200" }, ChildOutput::Merged);
     const auto status = program.finish(kEventDeadline);
-    ASSERT_TRUE(status) << program.output();
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 2);
-    EXPECT_NE(program.output().find("not a loopback address"), std::string::npos) << program.output();
+    ASSERT_TRUE(status) << program.out();
+    EXPECT_EQ(*status, 2);
+    EXPECT_NE(program.out().find("not a loopback address"), std::string::npos) << program.out();
 }

@@ -2,7 +2,7 @@
 
 #include "Echowright/Echowright.h"
 #include "Echowright/SensorConfigs.h"
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "core/DepthUnits.h"
 #include "core/RecordText.h"
 
@@ -35,7 +35,6 @@ std::optional<DecodedItem> AltimeterProcessor::decodeSentence(const NmeaSentence
     if (sentence.formatter != "DBT")
         return std::nullopt;
     VQF::AltimeterDataRecord record;
-    std::memset(&record, 0, sizeof(record));
     if (!readDepthInUnits(sentence, record.altitudeM))
         return std::nullopt;
     record.rangeM = record.altitudeM;

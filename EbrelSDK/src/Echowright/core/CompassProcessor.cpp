@@ -1,10 +1,11 @@
 #include "core/CompassProcessor.h"
 
 #include "Echowright/Echowright.h"
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "core/RecordText.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace echowright {
 
@@ -21,12 +22,6 @@ std::optional<int32_t> selectionOf(std::string_view formatter)
     if (formatter == "HDM")
         return Processor::HeadingMsgNmeaHdm;
     return std::nullopt;
-}
-
-double wrapDegrees(double degrees)
-{
-    const double wrapped = std::fmod(degrees, 360.0);
-    return wrapped < 0 ? wrapped + 360.0 : wrapped;
 }
 
 } // namespace
@@ -69,30 +64,17 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
     const auto selection = selectionOf(sentence.formatter);
     if (!selection || (m_config.headingMsgType != *selection && m_config.headingMsgType != Processor::HeadingMsgAuto))
         return std::nullopt;
-    const auto decoded = m_headings.decode(sentence, ItemContext{});
-    if (!decoded || decoded->bytes.size() != sizeof(HeadingItem))
+    const auto heading = decodeHeading(sentence);
+    if (!heading)
         return std::nullopt;
-    HeadingItem heading;
-    std::memcpy(&heading, decoded->bytes.data(), sizeof(heading));
-
-    double degrees = 0;
-    if (heading.valid & ValidHeadingTrue) {
-        degrees = heading.headingTrueDeg;
-    } else {
-        // The sensor's magnetic heading, corrected by its own deviation when
-        // it reports one, then by the configured variation unless the sensor
-        // already gives true heading.
-        degrees = heading.headingMagneticDeg;
-        if (heading.valid & ValidDeviation)
-            degrees += heading.deviationDeg;
-        if (!m_config.headingIsTrue)
-            degrees += m_config.variation;
-    }
+    // The sensor's magnetic heading is corrected by its own deviation when it
+    // reports one, then by the configured variation unless the sensor already
+    // gives true heading.
+    const double variation = m_config.headingIsTrue ? 0.0 : m_config.variation;
 
     VQF::CompassDataRecord record;
-    std::memset(&record, 0, sizeof(record));
-    record.heading = wrapDegrees(degrees);
-    record.statusFlags = VQF::CompassHeadingPresent;
+    record.heading = headingDegrees(*heading, variation);
+    record.statusFlags = VQF::CompassDataRecord::HeadingValid;
     copySlotText(record.sourceName, m_config.name);
     return toDecoded(Processor::DecodedCompassRecord, record);
 }

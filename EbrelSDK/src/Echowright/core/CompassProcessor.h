@@ -21,7 +21,6 @@ protected:
 
 private:
     Processor::CompassConfig m_config;
-    HeadingDecoder m_headings;
 };
 
 } // namespace echowright

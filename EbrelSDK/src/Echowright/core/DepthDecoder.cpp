@@ -7,10 +7,8 @@ namespace echowright {
 
 namespace {
 
-using Processor::DecodedDepth;
-
 // DBT gives feet, metres and fathoms; the first present one counts, metres first.
-bool readDbt(const NmeaSentence& s, DepthItem& item)
+bool readDbt(const NmeaSentence& s, DepthFields& item)
 {
     if (!readDepthInUnits(s, item.depthBelowTransducerM))
         return false;
@@ -18,7 +16,7 @@ bool readDbt(const NmeaSentence& s, DepthItem& item)
     return true;
 }
 
-bool readDpt(const NmeaSentence& s, DepthItem& item)
+bool readDpt(const NmeaSentence& s, DepthFields& item)
 {
     FieldValue depth, offset, range;
     if (!readNumber(s.field(0), depth) || !depth.present || depth.value < 0 || !readNumber(s.field(1), offset) ||
@@ -39,15 +37,15 @@ bool readDpt(const NmeaSentence& s, DepthItem& item)
 
 } // namespace
 
-bool DepthDecoder::handles(std::string_view formatter) const { return formatter == "DBT" || formatter == "DPT"; }
+bool isDepthSentence(std::string_view formatter) { return formatter == "DBT" || formatter == "DPT"; }
 
-std::optional<DecodedItem> DepthDecoder::decode(const NmeaSentence& sentence, const ItemContext& context) const
+std::optional<DepthFields> decodeDepth(const NmeaSentence& sentence)
 {
-    auto item = blankItem<DepthItem>(DecodedDepth, sentence, context);
+    DepthFields item;
     const bool ok = sentence.formatter == "DBT" ? readDbt(sentence, item) : readDpt(sentence, item);
     if (!ok)
         return std::nullopt;
-    return toDecoded(DecodedDepth, item);
+    return item;
 }
 
 } // namespace echowright

@@ -1,14 +1,16 @@
 #pragma once
-// DBT and DPT: a DepthItem (decoded type 28).
+// DBT and DPT: the depth below the transducer.
 
-#include "core/SentenceDecoder.h"
+#include "core/NmeaSentence.h"
+#include "core/SentenceFields.h"
+
+#include <optional>
+#include <string_view>
 
 namespace echowright {
 
-class DepthDecoder : public SentenceDecoder {
-public:
-    bool handles(std::string_view formatter) const override;
-    std::optional<DecodedItem> decode(const NmeaSentence& sentence, const ItemContext& context) const override;
-};
+bool isDepthSentence(std::string_view formatter);
+// Nothing when a field is malformed.
+std::optional<DepthFields> decodeDepth(const NmeaSentence& sentence);
 
 } // namespace echowright

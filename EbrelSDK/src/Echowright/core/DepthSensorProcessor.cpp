@@ -1,7 +1,7 @@
 #include "core/DepthSensorProcessor.h"
 
 #include "Echowright/Echowright.h"
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "core/DepthUnits.h"
 #include "core/RecordText.h"
 
@@ -43,7 +43,6 @@ std::optional<DecodedItem> DepthSensorProcessor::decodeSentence(const NmeaSenten
     if (sentence.formatter != "DBS" || (selection != Processor::DepthMsgDbs && selection != Processor::DepthMsgAuto))
         return std::nullopt;
     VQF::DepthDataRecord record;
-    std::memset(&record, 0, sizeof(record));
     record.tag = VQF::DepthRecordTag;
     if (!readDepthInUnits(sentence, record.depthM))
         return std::nullopt;

@@ -2,11 +2,11 @@
 
 #include "core/NmeaFields.h"
 
+#include <cmath>
+
 namespace echowright {
 
 namespace {
-
-using Processor::DecodedHeading;
 
 bool readHeading(std::string_view text, FieldValue& out)
 {
@@ -15,14 +15,14 @@ bool readHeading(std::string_view text, FieldValue& out)
 
 } // namespace
 
-bool HeadingDecoder::handles(std::string_view formatter) const
+bool isHeadingSentence(std::string_view formatter)
 {
     return formatter == "HDT" || formatter == "HDG" || formatter == "HDM" || formatter == "THS";
 }
 
-std::optional<DecodedItem> HeadingDecoder::decode(const NmeaSentence& s, const ItemContext& context) const
+std::optional<HeadingFields> decodeHeading(const NmeaSentence& s)
 {
-    auto item = blankItem<HeadingItem>(DecodedHeading, s, context);
+    HeadingFields item;
     FieldValue heading;
     if (!readHeading(s.field(0), heading) || !heading.present)
         return std::nullopt;
@@ -40,8 +40,7 @@ std::optional<DecodedItem> HeadingDecoder::decode(const NmeaSentence& s, const I
         const std::string_view mode = s.field(1);
         if (mode.size() != 1 || std::string_view("AEMSV").find(mode[0]) == std::string_view::npos)
             return std::nullopt;
-        item.mode = mode[0];
-        if (item.mode == 'V')
+        if (mode[0] == 'V')
             return std::nullopt;   // not valid: nothing to hand on
         item.headingTrueDeg = heading.value;
         item.valid |= ValidHeadingTrue;
@@ -60,7 +59,19 @@ std::optional<DecodedItem> HeadingDecoder::decode(const NmeaSentence& s, const I
             item.valid |= ValidVariation;
         }
     }
-    return toDecoded(DecodedHeading, item);
+    return item;
+}
+
+double headingDegrees(const HeadingFields& heading, double variationDeg)
+{
+    double degrees = heading.headingTrueDeg;
+    if (!(heading.valid & ValidHeadingTrue)) {
+        degrees = heading.headingMagneticDeg + variationDeg;
+        if (heading.valid & ValidDeviation)
+            degrees += heading.deviationDeg;
+    }
+    const double wrapped = std::fmod(degrees, 360.0);
+    return wrapped < 0 ? wrapped + 360.0 : wrapped;
 }
 
 } // namespace echowright

@@ -1,14 +1,21 @@
 #pragma once
-// HDT, HDG, HDM and THS: a HeadingItem (decoded type 2).
+// HDT, HDG, HDM and THS: the fields of a heading.
 
-#include "core/SentenceDecoder.h"
+#include "core/NmeaSentence.h"
+#include "core/SentenceFields.h"
+
+#include <optional>
+#include <string_view>
 
 namespace echowright {
 
-class HeadingDecoder : public SentenceDecoder {
-public:
-    bool handles(std::string_view formatter) const override;
-    std::optional<DecodedItem> decode(const NmeaSentence& sentence, const ItemContext& context) const override;
-};
+bool isHeadingSentence(std::string_view formatter);
+// Nothing when a field is malformed or the sentence marks its heading as not valid.
+std::optional<HeadingFields> decodeHeading(const NmeaSentence& sentence);
+
+// The heading in degrees, 0 to 360: the true heading when the sentence gave
+// one; else the magnetic heading corrected by the sentence's own deviation
+// and by `variationDeg` (east positive).
+double headingDegrees(const HeadingFields& heading, double variationDeg);
 
 } // namespace echowright

@@ -2,17 +2,19 @@
 
 #include "Echowright/Echowright.h"
 
+#include <cstring>
+
 namespace echowright {
 
 void NavigationProcessor::process(const uint8_t* bytes, size_t length, uint32_t stringKind, std::vector<DecodedItem>&)
 {
-    if (stringKind == HeadingItemKind && length == sizeof(HeadingItem)) {
-        HeadingItem item;
+    if (stringKind == HeadingItemKind && length == sizeof(VQF::CompassDataRecord)) {
+        VQF::CompassDataRecord item;
         std::memcpy(&item, bytes, sizeof(item));
         m_heading = item;
         ++m_counts.items;
-    } else if (stringKind == PositionItemKind && length == sizeof(PositionItem)) {
-        PositionItem item;
+    } else if (stringKind == PositionItemKind && length == sizeof(VQF::GpsDataRecord)) {
+        VQF::GpsDataRecord item;
         std::memcpy(&item, bytes, sizeof(item));
         m_position = item;
         ++m_counts.items;

@@ -12,9 +12,6 @@ namespace echowright {
 
 NmeaProcessor::NmeaProcessor()
 {
-    m_decoders.push_back(std::make_unique<PositionDecoder>());
-    m_decoders.push_back(std::make_unique<HeadingDecoder>());
-    m_decoders.push_back(std::make_unique<DepthDecoder>());
     m_decoders.push_back(std::make_unique<EnvironmentDecoder>());
     m_decoders.push_back(std::make_unique<TextDecoder>());
 }
@@ -37,6 +34,17 @@ void NmeaProcessor::decodeLine(std::string_view line, uint32_t stringKind, std::
         SYS_LOG(trace) << "NMEA line refused (" << static_cast<int>(error) << ")";
         return;
     }
+    if (auto item = decodeRecord(*sentence)) {
+        ++m_counts.items;
+        out.push_back(std::move(*item));
+        return;
+    }
+    if (isPositionSentence(sentence->formatter) || isHeadingSentence(sentence->formatter) ||
+        isDepthSentence(sentence->formatter)) {
+        ++m_counts.refused;
+        SYS_LOG(trace) << "NMEA " << sentence->formatter << " with malformed fields refused";
+        return;
+    }
     const ItemContext context{static_cast<uint8_t>(stringKind), address()};
     for (const auto& decoder : m_decoders) {
         if (!decoder->handles(sentence->formatter))
@@ -52,6 +60,21 @@ void NmeaProcessor::decodeLine(std::string_view line, uint32_t stringKind, std::
     }
     ++m_counts.refused;
     SYS_LOG(trace) << "NMEA sentence " << sentence->talker << sentence->formatter << " not known";
+}
+
+std::optional<DecodedItem> NmeaProcessor::decodeRecord(const NmeaSentence& sentence)
+{
+    if (isPositionSentence(sentence.formatter)) {
+        if (const auto fix = decodePosition(sentence))
+            return m_records.gpsRecord(*fix);
+    } else if (isHeadingSentence(sentence.formatter)) {
+        if (const auto heading = decodeHeading(sentence))
+            return NmeaRecords::compassRecord(*heading);
+    } else if (isDepthSentence(sentence.formatter)) {
+        if (const auto depth = decodeDepth(sentence))
+            return NmeaRecords::altimeterRecord(*depth);
+    }
+    return std::nullopt;
 }
 
 } // namespace echowright

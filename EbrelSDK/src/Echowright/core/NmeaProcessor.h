@@ -1,7 +1,9 @@
 #pragma once
-// NMEA 0183 text in, one item per sentence of a known family out.
+// NMEA 0183 text in, one item per sentence of a known family out: fixes,
+// headings and depths as sensor data records, the other families as items.
 
 #include "core/LineAssembler.h"
+#include "core/NmeaRecords.h"
 #include "core/ProcessorCore.h"
 
 #include <memory>
@@ -17,8 +19,10 @@ public:
 
 private:
     void decodeLine(std::string_view line, uint32_t stringKind, std::vector<DecodedItem>& out);
+    std::optional<DecodedItem> decodeRecord(const NmeaSentence& sentence);
 
     LineAssembler m_lines;
+    NmeaRecords m_records;
     std::vector<std::unique_ptr<SentenceDecoder>> m_decoders;
 };
 

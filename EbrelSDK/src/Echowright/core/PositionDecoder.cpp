@@ -6,8 +6,6 @@ namespace echowright {
 
 namespace {
 
-using Processor::DecodedPosition;
-
 void store(FieldValue value, uint32_t bit, double& field, uint32_t& valid)
 {
     if (value.present) {
@@ -17,7 +15,7 @@ void store(FieldValue value, uint32_t bit, double& field, uint32_t& valid)
 }
 
 // Latitude and longitude from four fields starting at `first`; both or neither.
-bool readLatLon(const NmeaSentence& s, size_t first, PositionItem& item)
+bool readLatLon(const NmeaSentence& s, size_t first, PositionFields& item)
 {
     FieldValue lat, lon;
     if (!readLatitude(s.field(first), s.field(first + 1), lat) || !readLongitude(s.field(first + 2), s.field(first + 3), lon))
@@ -29,7 +27,7 @@ bool readLatLon(const NmeaSentence& s, size_t first, PositionItem& item)
     return true;
 }
 
-bool readGga(const NmeaSentence& s, PositionItem& item)
+bool readGga(const NmeaSentence& s, PositionFields& item)
 {
     FieldValue time, quality, satellites, hdop, altitude, separation;
     if (!readTime(s.field(0), time) || !readLatLon(s, 1, item) || !readNumber(s.field(5), quality) ||
@@ -48,7 +46,7 @@ bool readGga(const NmeaSentence& s, PositionItem& item)
     return true;
 }
 
-bool readStatus(std::string_view text, PositionItem& item)
+bool readStatus(std::string_view text, PositionFields& item)
 {
     if (text != "A" && text != "V")
         return false;
@@ -57,7 +55,7 @@ bool readStatus(std::string_view text, PositionItem& item)
     return true;
 }
 
-bool readRmc(const NmeaSentence& s, PositionItem& item)
+bool readRmc(const NmeaSentence& s, PositionFields& item)
 {
     FieldValue time, speed, course, date, variation;
     if (!readTime(s.field(0), time) || !readStatus(s.field(1), item) || !readLatLon(s, 2, item) ||
@@ -75,7 +73,7 @@ bool readRmc(const NmeaSentence& s, PositionItem& item)
     return true;
 }
 
-bool readGll(const NmeaSentence& s, PositionItem& item)
+bool readGll(const NmeaSentence& s, PositionFields& item)
 {
     FieldValue time;
     if (!readLatLon(s, 0, item) || !readTime(s.field(4), time) || !readStatus(s.field(5), item))
@@ -86,14 +84,14 @@ bool readGll(const NmeaSentence& s, PositionItem& item)
 
 } // namespace
 
-bool PositionDecoder::handles(std::string_view formatter) const
+bool isPositionSentence(std::string_view formatter)
 {
     return formatter == "GGA" || formatter == "RMC" || formatter == "GLL";
 }
 
-std::optional<DecodedItem> PositionDecoder::decode(const NmeaSentence& sentence, const ItemContext& context) const
+std::optional<PositionFields> decodePosition(const NmeaSentence& sentence)
 {
-    auto item = blankItem<PositionItem>(DecodedPosition, sentence, context);
+    PositionFields item;
     bool ok = false;
     if (sentence.formatter == "GGA")
         ok = readGga(sentence, item);
@@ -103,7 +101,7 @@ std::optional<DecodedItem> PositionDecoder::decode(const NmeaSentence& sentence,
         ok = readGll(sentence, item);
     if (!ok)
         return std::nullopt;
-    return toDecoded(DecodedPosition, item);
+    return item;
 }
 
 } // namespace echowright

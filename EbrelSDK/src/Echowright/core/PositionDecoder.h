@@ -1,14 +1,16 @@
 #pragma once
-// GGA, RMC and GLL: a PositionItem (decoded type 1).
+// GGA, RMC and GLL: the fields of a position fix.
 
-#include "core/SentenceDecoder.h"
+#include "core/NmeaSentence.h"
+#include "core/SentenceFields.h"
+
+#include <optional>
+#include <string_view>
 
 namespace echowright {
 
-class PositionDecoder : public SentenceDecoder {
-public:
-    bool handles(std::string_view formatter) const override;
-    std::optional<DecodedItem> decode(const NmeaSentence& sentence, const ItemContext& context) const override;
-};
+bool isPositionSentence(std::string_view formatter);
+// Nothing when a field is malformed.
+std::optional<PositionFields> decodePosition(const NmeaSentence& sentence);
 
 } // namespace echowright

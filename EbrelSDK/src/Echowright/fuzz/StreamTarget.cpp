@@ -3,7 +3,7 @@
 // processor (bits 2-3: 1, 2, 3), with configurations mixed in (bit 1).
 // Every byte of every item is read, and item sizes must match their layouts.
 
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "core/AltimeterProcessor.h"
 #include "core/CompassProcessor.h"
 #include "core/DepthSensorProcessor.h"
@@ -21,7 +21,8 @@ volatile uint32_t g_sum = 0;
 void readAll(const std::vector<echowright::DecodedItem>& items)
 {
     for (const auto& item : items) {
-        if (item.type == Processor::DecodedPosition && item.bytes.size() != sizeof(echowright::PositionItem))
+        if ((item.type == Processor::DecodedGpsRecord && item.bytes.size() != sizeof(VQF::GpsDataRecord)) ||
+            (item.type == Processor::DecodedHeadingRecord && item.bytes.size() != sizeof(VQF::CompassDataRecord)))
             std::abort();
         if (item.type == Processor::DecodedText && (item.bytes.empty() || item.bytes.back() != 0))
             std::abort();

@@ -7,7 +7,11 @@
 
 #include "Echowright/Echowright.h"
 
+#include "vqf/SensorDataRecords.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <atomic>
 #include <mutex>
@@ -38,9 +42,12 @@ TEST(EchowrightApi, CreateFeedAndDestroy)
     const auto seen = collector.seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].source, 6u);
-    EXPECT_EQ(seen[0].type, Processor::DecodedHeading);
-    ASSERT_EQ(seen[0].data.size(), sizeof(echowright::HeadingItem));
-    EXPECT_EQ(seen[0].data[7], 252);
+    EXPECT_EQ(seen[0].type, Processor::DecodedHeadingRecord);
+    ASSERT_EQ(seen[0].data.size(), sizeof(VQF::CompassDataRecord));
+    VQF::CompassDataRecord heading;
+    std::memcpy(&heading, seen[0].data.data(), sizeof heading);
+    EXPECT_DOUBLE_EQ(heading.heading, 5.0);
+    EXPECT_EQ(heading.statusFlags, VQF::CompassDataRecord::HeadingValid);
 }
 
 TEST(EchowrightApi, UnknownTypesAndHandlesAreRefused)
@@ -80,7 +87,7 @@ TEST(EchowrightApi, SharedProcessorsExistOnlyWhileCreated)
         ASSERT_EQ(GetBathyProcessor(2, &handle), echowright::Ok);
         EXPECT_EQ(feed(handle, sentence("SDDPT,8.5,0.0,"), 10), echowright::Ok);
         ASSERT_EQ(collector.seen().size(), 1u);
-        EXPECT_EQ(collector.seen()[0].type, Processor::DecodedDepth);
+        EXPECT_EQ(collector.seen()[0].type, Processor::DecodedAltimeterRecord);
         EXPECT_EQ(collector.seen()[0].source, 10u);
     }
     EXPECT_EQ(GetNavProcessor(2, &handle), echowright::ErrNoHandle);

@@ -1,4 +1,4 @@
-// NMEA sentences through the processor: each family's item, and every kind
+// NMEA sentences through the processor: each family's record or item, and every kind
 // of malformed input refused without stopping the stream.
 
 #include "NmeaTestLines.h"
@@ -6,6 +6,9 @@
 #include "core/NmeaFields.h"
 #include "core/NavigationProcessor.h"
 #include "core/NmeaProcessor.h"
+#include "core/NmeaRecords.h"
+
+#include "vqf/SensorDataRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +25,7 @@ template <typename T>
 T itemAs(const DecodedItem& item)
 {
     EXPECT_EQ(item.bytes.size(), sizeof(T));
-    T out;
-    std::memset(&out, 0, sizeof(out));
+    T out{};
     std::memcpy(&out, item.bytes.data(), std::min(sizeof(T), item.bytes.size()));
     return out;
 }
@@ -42,18 +44,18 @@ struct FamilyCase {
     size_t size;
 };
 
-TEST(NmeaFamilies, EachKnownSentenceGivesItsItemWithPrefix)
+TEST(NmeaFamilies, EachKnownSentenceGivesItsRecordOrItem)
 {
     const FamilyCase cases[] = {
-        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", Processor::DecodedPosition, 336},
-        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", Processor::DecodedPosition, 336},
-        {"GNGLL,4916.45,N,12311.12,W,225444,A", Processor::DecodedPosition, 336},
-        {"HEHDT,271.5,T", Processor::DecodedHeading, 112},
-        {"HCHDG,98.3,0.0,E,12.6,W", Processor::DecodedHeading, 112},
-        {"HCHDM,98.3,M", Processor::DecodedHeading, 112},
-        {"INTHS,45.0,A", Processor::DecodedHeading, 112},
-        {"SDDBT,12.3,f,3.7,M,2.0,F", Processor::DecodedDepth, 64},
-        {"SDDPT,3.7,-0.5,100", Processor::DecodedDepth, 64},
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", Processor::DecodedGpsRecord, 336},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W", Processor::DecodedGpsRecord, 336},
+        {"GNGLL,4916.45,N,12311.12,W,225444,A", Processor::DecodedGpsRecord, 336},
+        {"HEHDT,271.5,T", Processor::DecodedHeadingRecord, 112},
+        {"HCHDG,98.3,0.0,E,12.6,W", Processor::DecodedHeadingRecord, 112},
+        {"HCHDM,98.3,M", Processor::DecodedHeadingRecord, 112},
+        {"INTHS,45.0,A", Processor::DecodedHeadingRecord, 112},
+        {"SDDBT,12.3,f,3.7,M,2.0,F", Processor::DecodedAltimeterRecord, 72},
+        {"SDDPT,3.7,-0.5,100", Processor::DecodedAltimeterRecord, 72},
         {"YXMTW,11.5,C", Processor::DecodedEnvironment, 192},
     };
     for (const auto& c : cases) {
@@ -64,6 +66,9 @@ TEST(NmeaFamilies, EachKnownSentenceGivesItsItemWithPrefix)
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].type, c.type);
         ASSERT_EQ(items[0].bytes.size(), c.size);
+        if (c.type != Processor::DecodedEnvironment)
+            continue;
+        // Items other than the sensor data records carry the prefix.
         ItemPrefix prefix;
         std::memcpy(&prefix, items[0].bytes.data(), sizeof(prefix));
         EXPECT_EQ(prefix.size, c.size);
@@ -74,50 +79,59 @@ TEST(NmeaFamilies, EachKnownSentenceGivesItsItemWithPrefix)
     }
 }
 
-TEST(NmeaFamilies, PositionFieldsAreConvertedToSignedDegreesAndUnits)
+TEST(NmeaFamilies, FixesBecomeGpsRecordsWithSignedDegreesAndTheirFlags)
 {
+    using Gps = VQF::GpsDataRecord;
     NmeaProcessor processor;
-    const auto gga = itemAs<PositionItem>(
+    const auto gga = itemAs<Gps>(
         decode(processor, sentence("GPGGA,123519.50,4807.038,S,01131.000,W,2,08,0.9,545.4,M,46.9,M,,")).at(0));
     EXPECT_NEAR(gga.latitudeDeg, -(48 + 7.038 / 60), 1e-9);
     EXPECT_NEAR(gga.longitudeDeg, -(11 + 31.0 / 60), 1e-9);
-    EXPECT_DOUBLE_EQ(gga.altitudeM, 545.4);
-    EXPECT_DOUBLE_EQ(gga.utcSecondsOfDay, 12 * 3600 + 35 * 60 + 19.5);
-    EXPECT_EQ(gga.fixQuality, 2);
-    EXPECT_EQ(gga.satellites, 8);
-    EXPECT_EQ(gga.valid & (ValidLatLon | ValidAltitude | ValidTime | ValidHdop),
-              ValidLatLon | ValidAltitude | ValidTime | ValidHdop);
-    EXPECT_EQ(std::string(gga.sentence), "GGA");
+    EXPECT_DOUBLE_EQ(gga.heightM, 545.4);
+    EXPECT_EQ(gga.satellitesUsed, 8);
+    EXPECT_EQ(gga.flags, Gps::PositionValid) << "no date yet: no time";
+    EXPECT_EQ(gga.gridLetter, 'E');
 
-    const auto rmc = itemAs<PositionItem>(
+    const auto rmc = itemAs<Gps>(
         decode(processor, sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")).at(0));
-    EXPECT_EQ(rmc.date, 19940323u);
+    EXPECT_EQ(rmc.flags, Gps::PositionValid | Gps::SpeedValid | Gps::CourseValid | Gps::TimeValid);
     EXPECT_DOUBLE_EQ(rmc.speedKnots, 22.4);
     EXPECT_DOUBLE_EQ(rmc.courseDeg, 84.4);
-    EXPECT_DOUBLE_EQ(rmc.magneticVariationDeg, -3.1);
-    EXPECT_EQ(rmc.status, 'A');
+    EXPECT_EQ(rmc.fixTime, 764426119) << "1994-03-23 12:35:19 UTC";
 
-    // A GPS without a fix sends empty fields: the item says what is missing.
-    const auto empty = itemAs<PositionItem>(decode(processor, sentence("GPGGA,,,,,,0,00,,,M,,M,,")).at(0));
-    EXPECT_EQ(empty.valid & ValidLatLon, 0u);
-    EXPECT_EQ(empty.status, 'V');
+    // The date of the RMC dates the fixes after it.
+    const auto later = itemAs<Gps>(
+        decode(processor, sentence("GPGGA,123520,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")).at(0));
+    EXPECT_EQ(later.flags, Gps::PositionValid | Gps::TimeValid);
+    EXPECT_EQ(later.fixTime, 764426120);
+
+    // A GPS without a fix sends empty fields, and a void fix is no position.
+    const auto empty = itemAs<Gps>(decode(processor, sentence("GPGGA,,,,,,0,00,,,M,,M,,")).at(0));
+    EXPECT_EQ(empty.flags, 0u);
+    const auto voidFix =
+        itemAs<Gps>(decode(processor, sentence("GPGLL,4916.45,N,12311.12,W,,V")).at(0));
+    EXPECT_EQ(voidFix.flags & Gps::PositionValid, 0u);
+    EXPECT_EQ(voidFix.latitudeDeg, 0.0);
 }
 
-TEST(NmeaFamilies, HeadingDepthTemperatureAndTextValues)
+TEST(NmeaFamilies, HeadingsDepthsTemperatureAndTextValues)
 {
+    using Compass = VQF::CompassDataRecord;
     NmeaProcessor processor;
-    const auto hdg = itemAs<HeadingItem>(decode(processor, sentence("HCHDG,98.3,1.5,E,12.6,W")).at(0));
-    EXPECT_DOUBLE_EQ(hdg.headingMagneticDeg, 98.3);
-    EXPECT_DOUBLE_EQ(hdg.deviationDeg, 1.5);
-    EXPECT_DOUBLE_EQ(hdg.variationDeg, -12.6);
-    EXPECT_EQ(hdg.valid & ValidHeadingTrue, 0u);
+    // Magnetic 98.3, deviation 1.5 east, variation 12.6 west: 87.2 true.
+    const auto hdg = itemAs<Compass>(decode(processor, sentence("HCHDG,98.3,1.5,E,12.6,W")).at(0));
+    EXPECT_NEAR(hdg.heading, 87.2, 1e-9);
+    EXPECT_EQ(hdg.statusFlags, Compass::HeadingValid);
+    const auto hdt = itemAs<Compass>(decode(processor, sentence("HEHDT,359.5,T")).at(0));
+    EXPECT_DOUBLE_EQ(hdt.heading, 359.5);
 
     // Feet only: converted to metres.
-    const auto dbt = itemAs<DepthItem>(decode(processor, sentence("SDDBT,10.0,f,,M,,F")).at(0));
-    EXPECT_NEAR(dbt.depthBelowTransducerM, 3.048, 1e-9);
-    const auto dpt = itemAs<DepthItem>(decode(processor, sentence("SDDPT,3.7,-0.5,")).at(0));
-    EXPECT_DOUBLE_EQ(dpt.transducerOffsetM, -0.5);
-    EXPECT_EQ(dpt.valid & ValidMaxRange, 0u);
+    const auto dbt = itemAs<VQF::AltimeterDataRecord>(decode(processor, sentence("SDDBT,10.0,f,,M,,F")).at(0));
+    EXPECT_NEAR(dbt.altitudeM, 3.048, 1e-9);
+    EXPECT_EQ(dbt.valid, 1);
+    const auto dpt = itemAs<VQF::AltimeterDataRecord>(decode(processor, sentence("SDDPT,3.7,-0.5,")).at(0));
+    EXPECT_DOUBLE_EQ(dpt.altitudeM, 3.7);
+    EXPECT_DOUBLE_EQ(dpt.rangeM, 3.7);
 
     const auto mtw = itemAs<EnvironmentItem>(decode(processor, sentence("YXMTW,-1.25,C")).at(0));
     EXPECT_DOUBLE_EQ(mtw.waterTemperatureC, -1.25);
@@ -127,6 +141,14 @@ TEST(NmeaFamilies, HeadingDepthTemperatureAndTextValues)
     EXPECT_EQ(text[0].type, Processor::DecodedText);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text[0].bytes.data())), "ANTENNA OK");
     EXPECT_EQ(text[0].bytes.back(), 0);
+}
+
+TEST(NmeaFamilies, DatesCountFromTheEpochAcrossLeapYears)
+{
+    EXPECT_EQ(secondsAtDate(19700101), 0);
+    EXPECT_EQ(secondsAtDate(20000229), 951782400);
+    EXPECT_EQ(secondsAtDate(20000301), 951868800);
+    EXPECT_EQ(secondsAtDate(19691231), -86400);
 }
 
 TEST(NmeaRefusal, MalformedLinesAreRefusedAndTheStreamGoesOn)
@@ -155,7 +177,7 @@ TEST(NmeaRefusal, MalformedLinesAreRefusedAndTheStreamGoesOn)
         NmeaProcessor processor;
         const auto items = decode(processor, line + good);
         ASSERT_EQ(items.size(), 1u) << "only the good sentence after it";
-        EXPECT_DOUBLE_EQ(itemAs<HeadingItem>(items[0]).headingTrueDeg, 90.0);
+        EXPECT_DOUBLE_EQ(itemAs<VQF::CompassDataRecord>(items[0]).heading, 90.0);
         EXPECT_EQ(processor.counts().refused, 1u);
         EXPECT_EQ(processor.counts().items, 1u);
     }
@@ -171,8 +193,8 @@ TEST(NmeaStream, SentencesSplitAcrossChunksAreJoined)
         processor.process(&byte, 1, 0, items);
     }
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].type, Processor::DecodedHeading);
-    EXPECT_EQ(items[1].type, Processor::DecodedDepth);
+    EXPECT_EQ(items[0].type, Processor::DecodedHeadingRecord);
+    EXPECT_EQ(items[1].type, Processor::DecodedAltimeterRecord);
 }
 
 TEST(NmeaFields, StrictNumberReading)
@@ -194,7 +216,7 @@ TEST(NmeaFields, StrictNumberReading)
     }
 }
 
-TEST(NavigationProcessor, KeepsTheLastHeadingAndPositionItemsAndTheBaud)
+TEST(NavigationProcessor, KeepsTheLastCompassAndGpsRecordsAndTheBaud)
 {
     NmeaProcessor nmea;
     const auto heading = decode(nmea, sentence("HEHDT,12.0,T")).at(0);
@@ -207,7 +229,7 @@ TEST(NavigationProcessor, KeepsTheLastHeadingAndPositionItemsAndTheBaud)
     navigation.process(heading.bytes.data(), heading.bytes.size() - 1, HeadingItemKind, out);   // short: refused
     EXPECT_TRUE(out.empty());
     ASSERT_TRUE(navigation.lastHeading());
-    EXPECT_DOUBLE_EQ(navigation.lastHeading()->headingTrueDeg, 12.0);
+    EXPECT_DOUBLE_EQ(navigation.lastHeading()->heading, 12.0);
     ASSERT_TRUE(navigation.lastPosition());
     EXPECT_NEAR(navigation.lastPosition()->longitudeDeg, -(123 + 11.12 / 60), 1e-9);
     EXPECT_EQ(navigation.counts().refused, 1u);

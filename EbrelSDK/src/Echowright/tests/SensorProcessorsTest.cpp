@@ -8,7 +8,7 @@
 
 #include "Echowright/DecodedItems.h"
 #include "Echowright/SensorConfigs.h"
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ using namespace echowrighttest;
 template <typename T>
 T recordOf(const Seen& seen)
 {
-    T record;
-    std::memset(&record, 0, sizeof(record));
+    T record{};
     EXPECT_EQ(seen.data.size(), sizeof(T));
     std::memcpy(&record, seen.data.data(), std::min(sizeof(T), seen.data.size()));
     return record;
@@ -217,7 +216,7 @@ TEST(CompassProcessor, DecodesHeadingSentencesIntoCompassRecords)
         EXPECT_EQ(seen[0].type, Processor::DecodedCompassRecord);
         const auto record = recordOf<VQF::CompassDataRecord>(seen[0]);
         EXPECT_NEAR(record.heading, *c.heading, 1e-9);
-        EXPECT_EQ(record.statusFlags, VQF::CompassHeadingPresent);
+        EXPECT_EQ(record.statusFlags, VQF::CompassDataRecord::HeadingValid);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +131,8 @@ TEST(MessageLineTest, SensorDataLinesAreTheSameLiveAndReplayedFromALogSet)
     fix.heightM = 545.5;
     fix.fixTime = 1797500000;
     VQF::CompassDataRecord heading;
-    heading.flags = VQF::CompassDataRecord::HeadingValid;
-    heading.headingDeg = 12.25;
+    heading.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    heading.heading = 12.25;
     console::AltimeterReading altitude;
     altitude.valid = 1;
     altitude.altitudeM = 3.5;

@@ -10,7 +10,7 @@ namespace {
 constexpr uint16_t kNavigationUnitNode = 232;
 constexpr int32_t kNavigationUnitType = 37;
 constexpr uint16_t kHeadingNode = 228;
-constexpr uint16_t kHeadingItemSize = 112;
+constexpr uint16_t kHeadingItemSize = 112;   // a compass record
 
 } // namespace
 

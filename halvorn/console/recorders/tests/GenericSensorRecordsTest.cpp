@@ -2,6 +2,7 @@
 // a round trip of such records through the bus: published
 // by a generic device, recorded by both recorders and replayed.
 #include "RecorderTestSupport.h"
+#include "SensorListener.h"
 
 #include "FreshController.h"
 #include "ManualTime.h"
@@ -15,7 +16,7 @@
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "support/Eventually.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +57,10 @@ GpsDataRecord gpsWith(uint8_t flags)
 CompassDataRecord compassWith(uint32_t flags, double heading, double roll = 0.0, double pitch = 0.0)
 {
     CompassDataRecord compass;
-    compass.flags = flags;
-    compass.headingDeg = heading;
-    compass.rollDeg = roll;
-    compass.pitchDeg = pitch;
+    compass.statusFlags = flags;
+    compass.heading = heading;
+    compass.roll = roll;
+    compass.pitch = pitch;
     return compass;
 }
 
@@ -68,7 +69,7 @@ AltimeterReading altitudeWith(uint8_t valid, double altitude)
     AltimeterReading reading;
     reading.valid = valid;
     reading.altitudeM = altitude;
-    reading.slantAltitudeM = altitude + 0.5;
+    reading.rangeM = altitude + 0.5;
     return reading;
 }
 
@@ -77,15 +78,6 @@ std::vector<uint8_t> bytesOf(const Item& item)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&item);
     return std::vector<uint8_t>(bytes, bytes + sizeof item);
-}
-
-template <typename Item>
-Item itemOf(const std::vector<uint8_t>& bytes)
-{
-    Item item {};
-    EXPECT_EQ(bytes.size(), sizeof item);
-    std::memcpy(static_cast<void*>(&item), bytes.data(), std::min(bytes.size(), sizeof item));
-    return item;
 }
 
 std::string narrow(const CMFC_CString& text) { return std::string(text.text().begin(), text.text().end()); }
@@ -215,8 +207,8 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(length, 112);
     auto compass = recordAt<CompassDataRecord>(data, length);
-    EXPECT_EQ(compass.flags, CompassDataRecord::HeadingValid);
-    EXPECT_EQ(compass.headingDeg, 271.5);
+    EXPECT_EQ(compass.statusFlags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(compass.heading, 271.5);
 
     CSensorMRU attitude;
     attitude.m_value1 = 1.5f;
@@ -225,11 +217,13 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
     ASSERT_TRUE(mapping.toDataRecord(attitude, kind, length, data));
     EXPECT_EQ(kind, 2);
     compass = recordAt<CompassDataRecord>(data, length);
-    EXPECT_EQ(compass.flags, 14u);
-    EXPECT_EQ(compass.headingDeg, 0.0) << "an attitude record is a new compass record";
-    EXPECT_EQ(compass.rollDeg, 1.5);
-    EXPECT_EQ(compass.pitchDeg, -2.25);
-    EXPECT_EQ(compass.thirdAttitude, 0.5);
+    EXPECT_EQ(compass.statusFlags, 14u);
+    EXPECT_EQ(compass.heading, 0.0) << "an attitude record is a new compass record";
+    EXPECT_EQ(compass.roll, 1.5);
+    EXPECT_EQ(compass.pitch, -2.25);
+    EXPECT_EQ(std::vector<double>(std::begin(compass.attitudeQuaternion), std::end(compass.attitudeQuaternion)),
+              std::vector<double>(4, 0.0))
+        << "the third value has no place in the record";
 
     CSensorAlt altitude;
     altitude.m_altitude = 7.25f;
@@ -248,70 +242,6 @@ TEST(SensorMappingReplay, EachSensorRecordBecomesItsDataRecord)
 }
 
 // ---- the round trip through the bus ---------------------------------------
-
-struct SeenSensor {
-    int32_t type = 0;
-    uint8_t kind = 0;
-    std::vector<uint8_t> bytes;
-    uint16_t deviceId = 0;
-    double time = 0.0;
-};
-
-// Sensor data (type 9) and replayed device records (type 10), copied during delivery; replayed frames counted.
-class SensorListener {
-public:
-    ClientCallback callback()
-    {
-        return [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(type, length, data); };
-    }
-    std::vector<SeenSensor> seen() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_seen;
-    }
-    size_t frames() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_frames;
-    }
-
-private:
-    void take(int32_t type, int32_t length, const uint8_t* data)
-    {
-        if (!data)
-            return;
-        SeenSensor s;
-        s.type = type;
-        if (type == MsgV4Data && length >= int32_t(sizeof(SensorDataMessage))) {
-            const SensorDataMessage m = readSensorMessage(data);
-            CommonInterfaceHeader header;
-            copyHeader(header, m.header);
-            s.kind = m.kind;
-            if (m.record)
-                s.bytes.assign(static_cast<const uint8_t*>(m.record), static_cast<const uint8_t*>(m.record) + m.payloadLength);
-            s.deviceId = header.deviceId;
-            s.time = header.time;
-        } else if (type == MsgV4Reply && length == int32_t(sizeof(VQF::GLogV4ReplyMessage))) {
-            const auto* m = reinterpret_cast<const VQF::GLogV4ReplyMessage*>(data);
-            s.kind = m->data.payloadKind;
-            s.bytes = m->data.payload;
-            CommonInterfaceHeader header;
-            copyHeader(header, reinterpret_cast<const CommonInterfaceHeader&>(m->header));
-            s.deviceId = header.deviceId;
-            s.time = header.time;
-        } else {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_frames += type == MsgReplayedEcdFrame;
-            return;
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.push_back(std::move(s));
-    }
-
-    mutable std::mutex m_mutex;
-    std::vector<SeenSensor> m_seen;
-    size_t m_frames = 0;
-};
 
 class SensorRecording : public consoletest::FreshController {
 protected:
@@ -452,12 +382,12 @@ TEST_F(SensorRecording, GpsHeadingAndAltimeterDataComeBackFromBothRecorders)
     EXPECT_EQ(whole.courseDeg, fix.courseDeg);
     EXPECT_EQ(whole.fixTime, fix.fixTime);
     const auto first = itemOf<CompassDataRecord>(fromFile[4].bytes);
-    EXPECT_EQ(first.flags, CompassDataRecord::HeadingValid);
-    EXPECT_EQ(first.headingDeg, heading.headingDeg);
+    EXPECT_EQ(first.statusFlags, CompassDataRecord::HeadingValid);
+    EXPECT_EQ(first.heading, heading.heading);
     const auto second = itemOf<CompassDataRecord>(fromFile[5].bytes);
-    EXPECT_EQ(second.flags, 14u);
-    EXPECT_EQ(second.rollDeg, attitude.rollDeg);
-    EXPECT_EQ(second.pitchDeg, attitude.pitchDeg);
+    EXPECT_EQ(second.statusFlags, 14u);
+    EXPECT_EQ(second.roll, attitude.roll);
+    EXPECT_EQ(second.pitch, attitude.pitch);
     const auto altitude = itemOf<AltimeterReading>(fromFile[6].bytes);
     EXPECT_EQ(altitude.valid, 1);
     EXPECT_EQ(altitude.altitudeM, 12.75);

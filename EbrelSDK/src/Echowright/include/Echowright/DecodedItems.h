@@ -11,8 +11,8 @@ namespace Processor {
 
 enum EProcessorDecodedType : uint32_t {
     DecodedText = 0,          // NUL-terminated text
-    DecodedPosition = 1,      // PositionItem
-    DecodedHeading = 2,       // HeadingItem
+    DecodedGpsRecord = 1,     // VQF::GpsDataRecord
+    DecodedHeadingRecord = 2, // VQF::CompassDataRecord
     DecodedNodeReply = 3,     // a V4 packet from a node (announcements)
     DecodedPortWrite = 5,     // bytes to write to the port / node ('@' framed V4 packet)
     DecodedAltimeterRecord = 9, // VQF::AltimeterDataRecord
@@ -24,7 +24,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
     DecodedEnvironment = 24,  // EnvironmentItem
     DecodedDepthRecord = 27,  // VQF::DepthDataRecord
-    DecodedDepth = 28,        // DepthItem
+    DecodedAhrsRawRecord = 28,// VQF::AHRSRawDataRecord
     DecodedRawWrite = 29,     // bytes to write to the port as they are
 };
 
@@ -47,12 +47,13 @@ enum ProcessorType : uint32_t {
 };
 
 // String kinds that mean something to the processors; other kinds feed the
-// processor's own decoder. The navigation processor keeps the last heading
-// (kind 3) and position (kind 4) items handed to it.
+// processor's own decoder. The navigation processor keeps the last compass
+// record (kind 3) and GPS record (kind 4) handed to it.
 constexpr uint32_t HeadingItemKind = 3;
 constexpr uint32_t PositionItemKind = 4;
 
-// Every item built by an NMEA processor starts with this; byte 7 is the node.
+// Every item built by an NMEA processor starts with this, except the sensor
+// data records (GPS, compass, altimeter); byte 7 is the node.
 struct ItemPrefix {
     uint16_t size;
     uint16_t decodedType;
@@ -62,7 +63,7 @@ struct ItemPrefix {
 };
 static_assert(sizeof(ItemPrefix) == 8 && offsetof(ItemPrefix, node) == 7, "node at byte 7");
 
-// Bits of `valid` in the items below: which fields the sentence carried.
+// Bits of `valid` in the items and sentence fields: which fields the sentence carried.
 enum ValidBits : uint32_t {
     ValidLatLon = 1u << 0,
     ValidAltitude = 1u << 1,
@@ -80,51 +81,6 @@ enum ValidBits : uint32_t {
     ValidMaxRange = 1u << 13,
     ValidWaterTemperature = 1u << 14,
 };
-
-struct PositionItem {
-    ItemPrefix prefix;
-    char sentence[4];              // "GGA", "RMC", "GLL"
-    uint32_t valid;
-    double latitudeDeg;            // north positive
-    double longitudeDeg;           // east positive
-    double altitudeM;              // above mean sea level
-    double geoidSeparationM;
-    double utcSecondsOfDay;
-    double speedKnots;
-    double courseDeg;              // true
-    double hdop;
-    double magneticVariationDeg;   // east positive
-    uint32_t date;                 // yyyymmdd
-    uint8_t fixQuality;            // GGA quality, 1 for a valid RMC/GLL fix
-    uint8_t satellites;
-    char status;                   // 'A' valid, 'V' void
-    uint8_t reserved[336 - 95];
-};
-static_assert(sizeof(PositionItem) == 336 && offsetof(PositionItem, status) == 94, "position item layout");
-
-struct HeadingItem {
-    ItemPrefix prefix;
-    char sentence[4];              // "HDT", "HDG", "HDM", "THS"
-    uint32_t valid;
-    double headingTrueDeg;
-    double headingMagneticDeg;
-    double deviationDeg;           // east positive
-    double variationDeg;           // east positive
-    char mode;                     // THS mode indicator, else 0
-    uint8_t reserved[112 - 49];
-};
-static_assert(sizeof(HeadingItem) == 112, "heading item size");
-
-struct DepthItem {
-    ItemPrefix prefix;
-    char sentence[4];              // "DBT", "DPT"
-    uint32_t valid;
-    double depthBelowTransducerM;
-    double transducerOffsetM;      // positive: to the waterline, negative: to the keel
-    double maxRangeM;
-    uint8_t reserved[64 - 40];
-};
-static_assert(sizeof(DepthItem) == 64, "depth item size");
 
 struct EnvironmentItem {
     ItemPrefix prefix;

@@ -6,6 +6,7 @@
 #include "NmeaTestLines.h"
 
 #include "Echowright/DecodedItems.h"
+#include "vqf/SensorDataRecords.h"
 #include "support/ScopedEnv.h"
 #include "transport/LumoraHal.h"
 
@@ -21,9 +22,9 @@ constexpr uint32_t kDeviceId = 3;
 
 double itemOfHeading(const SeenBlock& block)
 {
-    echowright::HeadingItem item{};
-    std::memcpy(&item, block.data.data(), std::min(sizeof(item), block.data.size()));
-    return item.headingTrueDeg;
+    VQF::CompassDataRecord record{};
+    std::memcpy(&record, block.data.data(), std::min(sizeof(record), block.data.size()));
+    return record.heading;
 }
 } // namespace
 
@@ -60,16 +61,16 @@ protected:
 TEST_F(GenericSerial, NmeaFromTheLineReachesTheBusAsDataBlocks)
 {
     line.writeToSlave(bytesOf(sentence("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,") +
-                              sentence("HEHDT,271.5,T") + sentence("SDDPT,3.7,0.5,") + sentence("YXMTW,11.5,C") +
+                              sentence("HEHDT,271.5,T") + sentence("YXMTW,11.5,C") +
                               sentence("GPTXT,01,01,02,SELF TEST OK")));
-    const auto blocks = waitForData(5);
-    ASSERT_EQ(blocks.size(), 5u);
+    const auto blocks = waitForData(4);
+    ASSERT_EQ(blocks.size(), 4u);
 
     struct Expected {
         uint8_t kind;
         uint16_t length;
         uint16_t nodeId;
-    } expected[] = {{1, 336, deviceNode}, {2, 112, 228}, {0x11, 64, deviceNode}, {6, 192, deviceNode},
+    } expected[] = {{1, 336, deviceNode}, {2, 112, 228}, {6, 192, deviceNode},
                     {0, 12, deviceNode}};
     for (size_t i = 0; i < blocks.size(); ++i) {
         SCOPED_TRACE(i);
@@ -80,13 +81,13 @@ TEST_F(GenericSerial, NmeaFromTheLineReachesTheBusAsDataBlocks)
         EXPECT_EQ(uint16_t(blocks[i].header.deviceId), kDeviceId);
         EXPECT_EQ(blocks[i].node, deviceNode);
     }
-    const auto position = itemOf<echowright::PositionItem>(blocks[0]);
+    const auto position = itemOf<VQF::GpsDataRecord>(blocks[0]);
     EXPECT_NEAR(position.latitudeDeg, 48 + 7.038 / 60, 1e-9);
     EXPECT_NEAR(position.longitudeDeg, 11 + 31.0 / 60, 1e-9);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks[1]).headingTrueDeg, 271.5);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::DepthItem>(blocks[2]).depthBelowTransducerM, 3.7);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::EnvironmentItem>(blocks[3]).waterTemperatureC, 11.5);
-    EXPECT_EQ(std::string(blocks[4].data.begin(), blocks[4].data.end()), "SELF TEST OK");
+    EXPECT_EQ(position.flags, VQF::GpsDataRecord::PositionValid);
+    EXPECT_DOUBLE_EQ(itemOfHeading(blocks[1]), 271.5);
+    EXPECT_DOUBLE_EQ(itemOf<echowright::EnvironmentItem>(blocks[2]).waterTemperatureC, 11.5);
+    EXPECT_EQ(std::string(blocks[3].data.begin(), blocks[3].data.end()), "SELF TEST OK");
 
     // Each publication refreshes the device's state: alive, seen by every client.
     const auto states = log.ofType(MsgDeviceStatus);
@@ -104,7 +105,7 @@ TEST_F(GenericSerial, MalformedSentencesPublishNothingAndTheLineGoesOn)
     line.writeToSlave(bytesOf(bad + sentence("GPZZZ,1,2") + std::string(300, 'x') + sentence("HEHDT,1.5,T")));
     const auto blocks = waitForData(1);
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks[0]).headingTrueDeg, 1.5);
+    EXPECT_DOUBLE_EQ(itemOfHeading(blocks[0]), 1.5);
 }
 
 TEST_F(GenericSerial, ChunksAboveTheLimitAreIgnored)
@@ -118,7 +119,7 @@ TEST_F(GenericSerial, ChunksAboveTheLimitAreIgnored)
     }
     const auto blocks = log.ofType(MsgV4Data);
     ASSERT_EQ(blocks.size(), 1u) << "only the 4096-byte chunk is decoded";
-    EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks[0]).headingTrueDeg, 7.0);
+    EXPECT_DOUBLE_EQ(itemOfHeading(blocks[0]), 7.0);
 }
 
 TEST_F(GenericSerial, DisablingClosesThePortAndRefreshesStateInsteadOfPublishing)
@@ -145,7 +146,7 @@ TEST_F(GenericSerial, DisablingClosesThePortAndRefreshesStateInsteadOfPublishing
     ASSERT_NE(device->ports()[0].connection, nullptr);
     line.writeToSlave(bytesOf(sentence("HEHDT,8.0,T")));
     const auto blocks = waitForData(1);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks.at(0)).headingTrueDeg, 8.0);
+    EXPECT_DOUBLE_EQ(itemOfHeading(blocks.at(0)), 8.0);
 }
 
 TEST_F(GenericSerial, PropertiesRefuseWhatTheyCannotUse)
@@ -185,7 +186,7 @@ TEST_F(GenericSerial, ASilentPortIsClosedAndReopenedByTheWatchdog)
     EXPECT_EQ(reopened[0].lastData, console::monotonicNow()) << "stamped when reopened";
     line.writeToSlave(bytesOf(sentence("HEHDT,9.0,T")));
     const auto blocks = waitForData(1);
-    EXPECT_DOUBLE_EQ(itemOf<echowright::HeadingItem>(blocks.at(0)).headingTrueDeg, 9.0);
+    EXPECT_DOUBLE_EQ(itemOfHeading(blocks.at(0)), 9.0);
 }
 
 } // namespace
@@ -221,16 +222,15 @@ TEST_F(SimulatorPipe, DataFromTheHubEPipeAreDecodedWithItsStringKind)
     EXPECT_EQ(device->ports()[0].portNumber, 257);
     ASSERT_NE(device->ports()[0].connection, nullptr);
 
-    const auto line = bytesOf(sentence("HEHDT,12.5,T"));
+    const auto line = bytesOf(sentence("YXMTW,12.5,C"));
     // The pipe's server end accepts the device's connection on the transport's thread.
     ASSERT_TRUE(testsupport::eventually([&] {
         HAL_SerialSend(hal, server, line.data(), static_cast<uint32_t>(line.size()));
         return !log.ofType(MsgV4Data).empty();
     }, std::chrono::seconds(30), std::chrono::milliseconds(50)));
-    const SeenBlock heading = log.ofType(MsgV4Data).front();
-    ASSERT_EQ(heading.data.size(), 112u);
-    EXPECT_EQ(heading.data[4], 5) << "string kind of the Hub E port";
-    EXPECT_DOUBLE_EQ(itemOfHeading(heading), 12.5);
+    const SeenBlock temperature = log.ofType(MsgV4Data).front();
+    ASSERT_EQ(temperature.data.size(), sizeof(echowright::EnvironmentItem));
+    EXPECT_EQ(temperature.data[4], 5) << "string kind of the Hub E port";
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 
 #include "Echowright/DecodedItems.h"
 #include "Echowright/SensorConfigs.h"
-#include "Echowright/SensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <cstring>
 #include <functional>
@@ -74,8 +74,7 @@ std::vector<uint8_t> altimeterCommand(bool verify, const char* name)
 template <typename T>
 T recordOf(const SeenBlock& block)
 {
-    T record;
-    std::memset(&record, 0, sizeof(record));
+    T record{};
     EXPECT_EQ(block.data.size(), sizeof(T));
     std::memcpy(&record, block.data.data(), std::min(sizeof(T), block.data.size()));
     return record;
@@ -111,7 +110,7 @@ const SensorCase kCases[] = {
      [](const SeenBlock& block) {
          const auto record = recordOf<VQF::CompassDataRecord>(block);
          EXPECT_DOUBLE_EQ(record.heading, 97.5);
-         EXPECT_EQ(record.statusFlags, VQF::CompassHeadingPresent);
+         EXPECT_EQ(record.statusFlags, VQF::CompassDataRecord::HeadingValid);
          EXPECT_STREQ(record.sourceName, "Bow compass");
      }},
     {"Altimeter", 3, 15, altimeterCommand(true, "Altimeter"), "$SDDBT,,f,3.1,M,,F\r\n",

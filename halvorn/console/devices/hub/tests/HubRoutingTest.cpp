@@ -267,11 +267,14 @@ TEST_F(WayholdPorts, PropertyZeroOpensHubEAtItsSpeedAndReportsTheMainPortFailure
     EXPECT_EQ(hub->setProperty(0, sizeof(config), &config), 0x40000008u) << "Hub HS is not in the list";
 
     // Data on the "Hub E" port are decoded with its string kind.
-    line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence("HEHDT,33.0,T")));
-    ASSERT_TRUE(testsupport::eventually([&] { return !log.ofType(MsgV4Data).empty(); }));
-    const SeenBlock heading = log.ofType(MsgV4Data).front();
+    line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence("YXMTW,11.5,C") +
+                                              echowrighttest::sentence("HEHDT,33.0,T")));
+    ASSERT_TRUE(testsupport::eventually([&] { return log.ofType(MsgV4Data).size() >= 2; }));
+    const SeenBlock temperature = log.ofType(MsgV4Data).at(0);
+    ASSERT_EQ(temperature.data.size(), 192u);
+    EXPECT_EQ(temperature.data[4], 5) << "string kind of the Hub E port";
+    const SeenBlock heading = log.ofType(MsgV4Data).at(1);
     ASSERT_EQ(heading.data.size(), 112u);
-    EXPECT_EQ(heading.data[4], 5) << "string kind of the Hub E port";
     EXPECT_EQ(uint16_t(heading.header.nodeId), 228);
 
     // Property 10 closes the Hub E port.
