@@ -88,7 +88,8 @@ LatLongValidator::LatLongValidator(int r, QObject* parent) : QValidator(parent),
 
 QValidator::State LatLongValidator::validate(QString& text, int& pos) const
 {
-    if (text.isEmpty())
+    // A sign alone is how a southern or western angle starts.
+    if (text.isEmpty() || text == QLatin1String("-") || text == QLatin1String("+"))
         return Intermediate;
     const int form = currentForm();
     const bool spaceAtEnd = pos == text.size() && text.endsWith(QLatin1Char(' '));
