@@ -31,7 +31,8 @@ void keepScreenshot(QWidget& widget, const QString& name)
 {
     const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/mainwindow-dialogs");
     QDir().mkpath(folder);
-    const QImage image = widget.screen()->grabWindow(widget.winId()).toImage();
+    // Rendered from the widget itself: the X server's copy may lag behind.
+    const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folder + "/" + name + ".png"));
 }

@@ -42,7 +42,8 @@ void keepScreenshot(QWidget& widget, const QString& name)
 {
     const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/mainwindow-menus");
     QDir().mkpath(folder);
-    const QImage image = widget.screen()->grabWindow(widget.winId()).toImage();
+    // Rendered from the widget itself: the X server's copy may lag behind.
+    const QImage image = widget.grab().toImage();
     EXPECT_FALSE(image.isNull());
     EXPECT_TRUE(image.save(folder + "/" + name + ".png"));
 }
@@ -245,7 +246,8 @@ TEST(FileMenu, ActionHungByPathIsReachedWithTheMouse)
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Right);
     ASSERT_TRUE(waitVisible(gridMenu));
-    keepScreenshot(window, "file-menu-view-grid");
+    keepScreenshot(window, "file-menu-window");
+    keepScreenshot(*gridMenu, "file-menu-view-grid");
     QTest::mouseClick(gridMenu, Qt::LeftButton, Qt::NoModifier, gridMenu->actionGeometry(&grid).center());
     EXPECT_TRUE(QTest::qWaitFor([&] { return triggered.count() == 1; }, 30000));
 }
@@ -369,7 +371,8 @@ TEST_F(RecentProjects, MenuShowsTheFiveNewestAndLoadsTheChosenOne)
     openWithMouse(*bar, *menu);
     EXPECT_EQ(texts(menu->actions()), (QStringList{"p6.nrp", "p5.nrp", "p4.nrp", "p3.nrp", "p2.nrp"}));
     EXPECT_EQ(toolTips(*menu), (QStringList{path(6), path(5), path(4), path(3), path(2)}));
-    keepScreenshot(mainWindow, "recent-projects");
+    keepScreenshot(mainWindow, "recent-projects-window");
+    keepScreenshot(*menu, "recent-projects-menu");
     QAction* second = menu->actions().at(1);
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(second).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() == 1; }, 30000));
