@@ -36,7 +36,9 @@ void FPSTracker::onFPSTimer()
         m_intervals.pop_back();
     // Summed afresh: a running sum would drift over a long run.
     const double sum = std::accumulate(m_intervals.begin(), m_intervals.end(), 0.0);
-    m_fps = 1.0 / (sum / double(m_intervals.size()));
+    // Rounded to a millionth: the sum of equal intervals must give the same
+    // rate on every tick, not one that flickers around a whole number.
+    m_fps = std::round(1e6 / (sum / double(m_intervals.size()))) / 1e6;
     // The gauge repaints on every write: it is written only when the number
     // it shows changes or its bar would move visibly.
     const bool visible = std::floor(m_fps) != std::floor(m_shown) || std::fabs(m_fps - m_shown) >= 0.5;

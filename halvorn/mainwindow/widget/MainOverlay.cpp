@@ -170,6 +170,9 @@ bool MainOverlay::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
         if (watched == m_overlays || watched == m_dialog)
             updateMask();
+        // The overlays area moves when the header or the status bar is filled.
+        if (watched == m_overlays && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            emitMargins();
         break;
     default:
         break;
@@ -181,6 +184,11 @@ void MainOverlay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updateMask();
+    emitMargins();
+}
+
+void MainOverlay::emitMargins()
+{
     const QRect r = m_overlays->frameGeometry();
     emit overlayMarginsChanged(QMargins(r.left(), r.top(), width() - r.right(), height() - r.bottom()));
 }

@@ -50,6 +50,7 @@ protected:
 
 private:
     void updateMask();
+    void emitMargins();
 
     QWidget* m_header = nullptr;
     QWidget* m_overlays = nullptr;

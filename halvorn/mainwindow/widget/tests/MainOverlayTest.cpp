@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDrag>
+#include <QLayout>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -297,12 +298,17 @@ TEST_F(MainOverlayTest, TheMarginsTellWhereTheOverlaysAreaLies)
     status->setFixedHeight(20);
     overlay->addHeaderWidget(header);
     overlay->addStatusBarWidget(status);
-    QSignalSpy margins(overlay.get(), &MainOverlay::overlayMarginsChanged);
+    QMargins last;
+    int announced = 0;
+    QObject::connect(overlay.get(), &MainOverlay::overlayMarginsChanged, [&](QMargins m) {
+        last = m;
+        ++announced;
+    });
     overlay->resize(640, 480);
-    ASSERT_TRUE(margins.size() > 0 || margins.wait(5000));
+    QApplication::processEvents();
+    ASSERT_GT(announced, 0);
     const QRect r = overlaysArea->frameGeometry();
     EXPECT_EQ(r.top(), 40);
-    const auto last = margins.last().at(0).value<QMargins>();
     EXPECT_EQ(last, QMargins(r.left(), r.top(), 640 - r.right(), 480 - r.bottom()));
     EXPECT_EQ(last.top(), 40);
     EXPECT_EQ(last.bottom(), 480 - (480 - 20 - 1));

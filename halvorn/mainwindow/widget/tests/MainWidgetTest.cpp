@@ -9,6 +9,7 @@
 #include "mainwindow/widget/QMLStatusWidget.h"
 #include "mainwindow/widget/StatusLineFormat.h"
 
+#include "QuickWarmUp.h"
 #include "WidgetArtefacts.h"
 
 #include "application/testsupport/SettingsSandbox.h"
@@ -16,6 +17,7 @@
 #include "devices/controller/DeviceController.h"
 #include "views/ViewController.h"
 #include "views/ViewControls.h"
+#include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -32,9 +34,9 @@
 namespace mainwindow {
 namespace {
 
-constexpr int compassType = 33;
+constexpr int cameraType = 36;   // a view of its own, never an overlay
 
-// The compass's default view for this test: a plain panel that shows its device.
+// The camera's default view for this test: a plain panel that shows its device.
 class PlainView : public views::ViewWidget {
 public:
     PlainView()
@@ -46,7 +48,7 @@ public:
         setPalette(p);
     }
     bool acceptsDevice(const views::ViewDevicePtr& device) override { return device != nullptr; }
-    void addDevice(const views::ViewDevicePtr& device) override { views::ViewWidget::onDeviceAdded(device); }
+    void addDevice(const views::ViewDevicePtr& device) override { m_devices.append(device); }
     void saveSettings(boost::property_tree::ptree& node) override
     {
         node.put("type", "plain_view");
@@ -60,12 +62,13 @@ public:
 
 class MainWidgetTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { test::warmUpQuickUntracked(); }
     void SetUp() override
     {
         gui::DeviceFamily family;
         family.makeDevice = [](const gui::DeviceType& record) { return std::make_shared<gui::DeviceBase>(record); };
         family.makeDefaultView = [](QWidget*) { return new PlainView; };
-        gui::registerDeviceFamily({compassType}, family);
+        gui::registerDeviceFamily({cameraType}, family);
         controller = std::make_shared<gui::DeviceController>();
         widget = std::make_unique<MainWidget>();
         widget->resize(900, 600);
@@ -94,7 +97,7 @@ TEST_F(MainWidgetTest, TheLogoShowsOnlyWhileNoViewIsOpen)
     EXPECT_FALSE(logo()->isHidden());
     test::saveScreenshot(widget.get(), "main-widget-empty");
 
-    const gui::DeviceBasePtr compass = controller->addDevice(compassType, false);
+    const gui::DeviceBasePtr camera = controller->addDevice(cameraType, false);
     ASSERT_TRUE(!showing.isEmpty() || showing.wait(5000));
     EXPECT_EQ(showing.last().at(0).toInt(), 1);
     EXPECT_TRUE(logo()->isHidden());
@@ -102,7 +105,8 @@ TEST_F(MainWidgetTest, TheLogoShowsOnlyWhileNoViewIsOpen)
     test::saveScreenshot(widget.get(), "main-widget-one-view");
 
     showing.clear();
-    controller->deviceList().removeDevice(compass);
+    // Every device goes, as when a new project starts: the grid empties.
+    controller->OnClearDevices();
     ASSERT_TRUE(!showing.isEmpty() || showing.wait(5000));
     EXPECT_EQ(showing.last().at(0).toInt(), 0);
     EXPECT_FALSE(logo()->isHidden());

@@ -4,6 +4,7 @@
 #include "mainwindow/widget/QMLStatusWidget.h"
 #include "mainwindow/widget/StatusLineFormat.h"
 
+#include "QuickWarmUp.h"
 #include "WidgetArtefacts.h"
 
 #include "application/units/AppUnits.h"
@@ -25,6 +26,7 @@ namespace {
 
 class StatusWidgetTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { test::warmUpQuickUntracked(); }
     void SetUp() override
     {
         status = std::make_unique<QMLStatusWidget>(nullptr, [this] { return now; });
