@@ -47,6 +47,12 @@ void registerDeviceFamily(std::initializer_list<int> typeIds, const DeviceFamily
         families()[id] = family;
 }
 
+void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeFollowCamera) make)
+{
+    for (int id : typeIds)
+        families()[id].makeFollowCamera = make;
+}
+
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget*)> make)
 {
     views()[name] = std::move(make);
@@ -90,6 +96,22 @@ QObject* createDeviceRenderer(const DeviceBasePtr& device)
         return nullptr;
     const DeviceFamily* family = familyOf(device->typeId());
     return family && family->makeRenderer ? family->makeRenderer(device) : nullptr;
+}
+
+std::shared_ptr<views::DeviceSceneRendererBase> createSceneRenderer(const DeviceBasePtr& device)
+{
+    if (!device)
+        return {};
+    const DeviceFamily* family = familyOf(device->typeId());
+    return family && family->makeSceneRenderer ? family->makeSceneRenderer(device) : nullptr;
+}
+
+std::shared_ptr<views::DeviceSceneCamera> createFollowCamera(const DeviceBasePtr& device, const DeviceBasePtr& scene)
+{
+    if (!device)
+        return {};
+    const DeviceFamily* family = familyOf(device->typeId());
+    return family && family->makeFollowCamera ? family->makeFollowCamera(device, scene) : nullptr;
 }
 
 QWidget* createViewWidget(const QString& name, QWidget* parent)

@@ -13,8 +13,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QWidget;
+
+namespace views {
+class DeviceSceneCamera;
+class DeviceSceneRendererBase;
+}
 
 namespace gui {
 
@@ -26,6 +32,11 @@ struct DeviceFamily {
     std::function<ClientNode*(const DeviceBasePtr& device, rdx::UInt16 nodeID)> makeNode;
     std::function<QWidget*(const DeviceBasePtr& device, QWidget* parent)> makePanel;
     std::function<QObject*(const DeviceBasePtr& device)> makeRenderer;
+    // The device's sub-renderer in the 3-D scene; may give an empty pointer.
+    std::function<std::shared_ptr<views::DeviceSceneRendererBase>(const DeviceBasePtr& device)> makeSceneRenderer;
+    // A scene camera that follows the device; may give an empty pointer.
+    std::function<std::shared_ptr<views::DeviceSceneCamera>(const DeviceBasePtr& device, const DeviceBasePtr& scene)>
+        makeFollowCamera;
     std::function<QWidget*(QWidget* parent)> makeDefaultView;
     // Appended to the name device pickers show (the GPS name of a GPS).
     std::function<QString(const DeviceBasePtr& device)> pickerSuffix;
@@ -33,6 +44,9 @@ struct DeviceFamily {
 
 // Replaces what is registered for each of the type ids.
 void registerDeviceFamily(std::initializer_list<int> typeIds, const DeviceFamily& family);
+// Sets the follow-camera maker of each of the type ids, keeping the rest of
+// what is registered for them (the cameras build on the models, not the reverse).
+void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeFollowCamera) make);
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget* parent)> make);
 // Forgets every registration (tests).
 void clearDeviceFamilies();
@@ -41,6 +55,8 @@ DeviceBasePtr createDevice(int typeId);
 ClientNode* createClientNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 QWidget* createPropertiesPanel(const DeviceBasePtr& device, QWidget* parent);
 QObject* createDeviceRenderer(const DeviceBasePtr& device);
+std::shared_ptr<views::DeviceSceneRendererBase> createSceneRenderer(const DeviceBasePtr& device);
+std::shared_ptr<views::DeviceSceneCamera> createFollowCamera(const DeviceBasePtr& device, const DeviceBasePtr& scene);
 QWidget* createViewWidget(const QString& name, QWidget* parent);
 QWidget* createDeviceWidget(int typeId, QWidget* parent);
 QString deviceDisplayName(const DeviceBasePtr& device);

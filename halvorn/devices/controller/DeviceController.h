@@ -131,6 +131,9 @@ private:
     void connectByClass(const DeviceBasePtr& device);
     void connectImagingSonarAux(ushort nodeID, ushort deviceID);
     void followAuxPort(const DeviceBasePtr& sonar, unsigned port, bool removeWhenNone);
+    // Hands a replayed sensor record to the other listed devices that take
+    // position, heading or attitude from such a record.
+    void distributeGenericData(uint deviceID, int sourceType, const void* data);
 
     DeviceList m_list;
     std::map<DeviceBasePtr, ClientNodePtr> m_nodes;

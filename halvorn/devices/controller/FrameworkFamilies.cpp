@@ -11,6 +11,7 @@
 #include "devices/standin/LumoraStandIns.h"
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
+#include "views/scene/FollowCamera.h"
 
 namespace gui {
 
@@ -37,6 +38,14 @@ void registerFrameworkFamilies()
     });
 
     registerLumoraStandIns();
+    // The scene camera that follows an imaging sonar head.
+    registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
+                         [](const DeviceBasePtr& device,
+                            const DeviceBasePtr& scene) -> std::shared_ptr<views::DeviceSceneCamera> {
+                             if (!dynamic_cast<LumoraHeadStandIn*>(device.get()))
+                                 return nullptr;
+                             return std::make_shared<views::FollowCamera>(device, scene);
+                         });
     views::registerViewTypes();
 }
 

@@ -7,6 +7,7 @@
 #include "devices/standin/LumoraStandIns.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
 
 #include <cstring>
 
@@ -21,6 +22,50 @@ constexpr int kKestrelId = 45;
 constexpr int kRecordTypeCodeAt = 5;
 constexpr int kRecordSonarIdAt = 6;
 constexpr int kRecordFlagWordAt = 211;
+// In a record of the altimeter with AHRS: 'A' or 'B' marks an altimeter record.
+constexpr int kKestrelRecordKindAt = 40;
+
+bool in(int type, std::initializer_list<int> types)
+{
+    for (int t : types)
+        if (t == type)
+            return true;
+    return false;
+}
+
+// The imaging sonar types that take position and heading from other sensors.
+bool takesSensorRecords(int type) { return in(type, {11, 14, 15, 16, 17, 41, 50, 56, 60, 64, 65}); }
+
+// What a replayed sensor record of a source type is, as far as the listed
+// device classes take it (altimeter, depth and vehicle records only reach
+// vehicles).
+struct RecordKinds {
+    const VQF::GpsDataRecord* gps = nullptr;
+    const VQF::CompassDataRecord* compass = nullptr;
+};
+
+RecordKinds kindsOf(int sourceType, const void* data)
+{
+    RecordKinds kinds;
+    switch (sourceType) {
+    case 33:
+    case 39:
+        kinds.compass = static_cast<const VQF::CompassDataRecord*>(data);
+        break;
+    case 34:
+        kinds.gps = static_cast<const VQF::GpsDataRecord*>(data);
+        break;
+    case 43: {
+        const char kind = static_cast<const char*>(data)[kKestrelRecordKindAt];
+        if (kind != 'A' && kind != 'B')
+            kinds.compass = static_cast<const VQF::CompassDataRecord*>(data);
+        break;
+    }
+    default:
+        break;
+    }
+    return kinds;
+}
 
 struct FrameType {
     int type;
@@ -82,10 +127,33 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
     if (m_liveData || !data)
         return;
     const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(deviceID), true, true);
-    if (!d || deviceID == kKestrelId)   // the altimeter-with-AHRS family takes its own records
+    if (!d || deviceID == kKestrelId)   // only the altimeter-with-AHRS family takes its records
         return;
-    if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get()))
+    if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get())) {
         generic->processGenericData(data);
+        distributeGenericData(deviceID, typeId, data);
+    } else if (auto* head = dynamic_cast<LumoraHeadStandIn*>(d.get())) {
+        // A sonar's own compass.
+        head->onSetCompassRecord(*static_cast<const VQF::CompassDataRecord*>(data));
+    }
+}
+
+void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
+{
+    const RecordKinds kinds = kindsOf(sourceType, data);
+    if (!kinds.gps && !kinds.compass)
+        return;
+    for (const DeviceBasePtr& device : m_list.devices()) {
+        if (!device || device->typeId() == sourceType || !takesSensorRecords(device->typeId()))
+            continue;
+        auto* head = dynamic_cast<LumoraHeadStandIn*>(device.get());
+        if (!head)
+            continue;
+        if (kinds.gps)
+            head->onSetGPSRecord(*kinds.gps);
+        if (kinds.compass)
+            head->onSetCompassRecord(*kinds.compass);
+    }
 }
 
 void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)

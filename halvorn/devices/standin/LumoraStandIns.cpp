@@ -65,6 +65,56 @@ void LumoraHeadStandIn::onSetImage(QByteArray)
 
 void LumoraHeadStandIn::onSetImage(const CTgtImg&) { ++m_replayedFrames; }
 
+void LumoraHeadStandIn::setPositionSources(const QString& gpsSource, const QString& headingSource)
+{
+    m_gpsSource = gpsSource;
+    m_headingSource = headingSource;
+}
+
+namespace {
+
+// A record's fixed-size source name, up to its first zero byte.
+QString sourceName(const char (&name)[16])
+{
+    std::size_t length = 0;
+    while (length < sizeof name && name[length] != '\0')
+        ++length;
+    return QString::fromLatin1(name, static_cast<int>(length));
+}
+
+} // namespace
+
+void LumoraHeadStandIn::onSetGPSRecord(VQF::GpsDataRecord gpsRecord)
+{
+    ++m_gpsRecords;
+    QString origin = sourceName(gpsRecord.sourceName);
+    if (origin.isEmpty())
+        origin = QStringLiteral("GPS");
+    if (m_gpsSource == QLatin1String("Default"))
+        m_gpsSource = origin;
+    if (m_gpsSource == origin)
+        emit processGPSRec(gpsRecord, m_gpsOffsets);
+    if (m_headingSource == origin && (gpsRecord.flags & VQF::GpsDataRecord::HeadingValid)) {
+        VQF::CompassDataRecord heading;
+        heading.headingDeg = gpsRecord.headingDeg;
+        heading.flags = VQF::CompassDataRecord::HeadingValid;
+        emit processCompassRec(heading);
+    }
+}
+
+void LumoraHeadStandIn::onSetCompassRecord(VQF::CompassDataRecord compassRecord)
+{
+    ++m_compassRecords;
+    const QString source = sourceName(compassRecord.sourceName);
+    const QString name1 = source.isEmpty() ? QStringLiteral("Compass") : source;
+    const QString name2 = source.isEmpty() ? QStringLiteral("KA200/500 + AHRS") : source;
+    const QString chosen = m_headingSource.left(16);
+    if ((chosen == name1.left(16) || chosen == name2.left(16)) &&
+        (compassRecord.flags & VQF::CompassDataRecord::HeadingValid))
+        emit processCompassRec(compassRecord);
+    emit updated();
+}
+
 LumoraNodeStandIn::LumoraNodeStandIn(const DeviceBasePtr& device, rdx::UInt16 nodeID)
     : ClientNode(nodeID), m_device(device)
 {

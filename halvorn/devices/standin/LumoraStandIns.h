@@ -12,9 +12,19 @@
 
 #include "gui/ClientNode.h"
 
+#include "HalvornSerializer/VqfSensorRecords.h"
+
 #include <QByteArray>
+#include <QString>
 
 class CTgtImg;
+
+// The GPS antenna's offsets from the sonar, metres.
+struct TP3S {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
 
 namespace gui {
 
@@ -42,6 +52,13 @@ public:
     void changeGain(double percent);
     void changePalette(const QString& name);
 
+    // The devices whose position and heading the head takes ("Default" takes
+    // the first GPS that reports; the heading source is matched by name).
+    void setPositionSources(const QString& gpsSource, const QString& headingSource);
+    void setGpsOffsets(const TP3S& offsets) { m_gpsOffsets = offsets; }
+    int gpsRecordCount() const { return m_gpsRecords; }
+    int compassRecordCount() const { return m_compassRecords; }
+
     QVariant onGetProperty(gui::EPropertyType key) override;
     // Depth and temperature from the raw words of a sonar's pressure sensor.
     void applyPressureAndTemperature(double rawPressure, double rawTemperature);
@@ -54,8 +71,14 @@ public slots:
     void onSetLumoraStatus(QByteArray record);
     // One sonar frame message (type 32), copied.
     void onSetImage(QByteArray frame);
+    // Position and heading from other sensors, republished when they come
+    // from the chosen sources.
+    void onSetGPSRecord(VQF::GpsDataRecord gpsRecord);
+    void onSetCompassRecord(VQF::CompassDataRecord compassRecord);
 
 signals:
+    void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
+    void processCompassRec(VQF::CompassDataRecord record);
     void recalculateGroupPositions();
     // To the node, which sends them on to the sonar.
     void rangeChanged(double range);
@@ -73,6 +96,11 @@ private:
     int m_frequencyMode = 0;
     double m_rendererValue = 0.0;
     QString m_palette;
+    QString m_gpsSource = QStringLiteral("Default");
+    QString m_headingSource = QStringLiteral("Compass");
+    TP3S m_gpsOffsets;
+    int m_gpsRecords = 0;
+    int m_compassRecords = 0;
 };
 
 class LumoraNodeStandIn : public ClientNode {

@@ -11,6 +11,7 @@ enum ViewProperty : int {
     ePropertyZoomIn = 31,
     ePropertyZoomOut = 32,
     ePropertyZoomReset = 33,
+    ePropertyMeasureMode = 34,
     ePropertyAddRenderer = 78,
     ePropertyRemoveRenderer = 79,
     ePropertyMeasureDrag = 95,

@@ -2,6 +2,8 @@
 
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
+#include "opengl/tools/DistanceMarkerToolRenderer.h"
+#include "opengl/tools/MeasurementToolRenderer.h"
 #include "opengl/widget/RefreshTick.h"
 
 #include "application/cmdline/RunModes.h"
@@ -50,6 +52,8 @@ GLWidget::GLWidget(QWidget* parent, RefreshTick* tick) : QOpenGLWidget(parent)
     connect(&m_renderers, &GLRenderers::setTime, this, &GLWidget::onSetTime);
     connect(&m_toolRenderers, &GLRenderers::update, this, &GLWidget::requestUpdate);
     connect(tick ? tick : RefreshTick::shared(), &RefreshTick::refreshTimeout, this, &GLWidget::onRefreshTimeout);
+    m_measurementToolRenderer = new gui::MeasurementToolRenderer(new gui::MeasurementTool);
+    m_measurementToolRenderer->setParent(this);
 }
 
 GLWidget::~GLWidget()
@@ -123,22 +127,6 @@ void GLWidget::removeRenderer(const QString& label)
     doneCurrent();
 }
 
-void GLWidget::setMeasurementToolRenderer(GLRendererBase* renderer)
-{
-    if (!renderer)
-        return;
-    m_measurementToolRenderer = renderer;
-    renderer->setParentWidget(this);
-    makeCurrent();
-    if (isValid() && context()) {
-        GLContext gl(context());
-        initGLContext(gl);
-        renderer->initialiseGL(gl);
-    }
-    m_toolRenderers.onAddRenderer(renderer);
-    doneCurrent();
-}
-
 void GLWidget::requestUpdate() { m_updateRequested = true; }
 
 void GLWidget::onRefreshTimeout(qint64 msecsElapsed)
@@ -183,6 +171,10 @@ void GLWidget::initializeGL()
     GLContext gl(ctx);
     initGLContext(gl);
     m_renderers.initialiseGL(gl);
+    if (!m_toolRenderers.renderers().contains(m_measurementToolRenderer)) {
+        m_measurementToolRenderer->setParentWidget(this);
+        m_toolRenderers.onAddRenderer(m_measurementToolRenderer);
+    }
     m_toolRenderers.initialiseGL(gl);
     m_background.initialiseGL(gl);
     if (m_connectedContext != ctx) {
@@ -433,8 +425,15 @@ void GLWidget::onPropertyChanged(int key, QVariant value)
     case ePropertyZoomReset:
         onZoomReset();
         break;
+    case ePropertyAddRenderer:
+        if (!m_renderers.hasRenderer(QString::fromLatin1(gui::DistanceMarkerToolRenderer::kDistanceMarkerToolLabel)) &&
+            value.canConvert<gui::DistanceMarkerToolPtr>()) {
+            if (const gui::DistanceMarkerToolPtr tool = value.value<gui::DistanceMarkerToolPtr>())
+                addRenderer(new gui::DistanceMarkerToolRenderer(tool));
+        }
+        break;
     case ePropertyRemoveRenderer:
-        removeRenderer(QStringLiteral("distance_marker_tool"));
+        removeRenderer(QString::fromLatin1(gui::DistanceMarkerToolRenderer::kDistanceMarkerToolLabel));
         break;
     default:
         m_renderers.propertyChanged(key, value);

@@ -4,7 +4,9 @@
 // the projection and the gradient background; it repaints only after an
 // update request, at most once per 16 ms of refresh ticks; it turns mouse
 // positions into points on the plane z = 0 and hands mouse events to the
-// renderer under the mouse. GUI thread only.
+// renderer under the mouse and to its measurement tool. Property 78 adds a
+// distance marker renderer for the tool it carries (one per view), 79 removes
+// it. GUI thread only.
 
 #include "opengl/background/GLBackground.h"
 #include "opengl/camera/Camera3D.h"
@@ -16,6 +18,10 @@
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QSizeF>
+
+namespace gui {
+class MeasurementToolRenderer;
+}
 
 namespace opengl {
 
@@ -43,9 +49,8 @@ public:
 
     GLRenderers& getRenderers() { return m_renderers; }
     GLRenderers& getToolRenderers() { return m_toolRenderers; }
-    // The measurement tool's renderer; the view owns it from then on.
-    void setMeasurementToolRenderer(GLRendererBase* renderer);
-    GLRendererBase* getMeasurementToolRenderer() const { return m_measurementToolRenderer; }
+    // The view's own measurement tool renderer (built with the view).
+    gui::MeasurementToolRenderer* getMeasurementToolRenderer() const { return m_measurementToolRenderer; }
     Camera3D& getCamera() { return m_camera3D; }
     const QMatrix4x4& getProjection() const { return m_projection; }
     ToolType toolType() const { return m_toolType; }
@@ -133,7 +138,7 @@ protected:
     GLRenderers m_renderers;
     GLRenderers m_toolRenderers;
     QPointer<GLRendererBase> m_pFocusedRenderer;   // not owned
-    GLRendererBase* m_measurementToolRenderer = nullptr;
+    gui::MeasurementToolRenderer* m_measurementToolRenderer = nullptr;   // owned by m_toolRenderers once initialised
     ToolType m_toolType = ToolType::select;
     GLBackground m_background;
     double m_renderTime = 0.0;

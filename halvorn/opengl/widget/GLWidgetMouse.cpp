@@ -2,6 +2,7 @@
 // renderer under the mouse, the tools and the camera moves.
 
 #include "opengl/widget/GLWidget.h"
+#include "opengl/tools/MeasurementToolRenderer.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -4,6 +4,7 @@
 
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/sonar/SonarGLWidget.h"
+#include "opengl/tools/MeasurementToolRenderer.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/AppUnits.h"

@@ -1,0 +1,197 @@
+// Sensor records and frames recorded into an .ecd file with the recorder's
+// writer and sensor mapping, read back as a replay reads them and handed to
+// the controller's routing: the records reach the imaging sonar that shows
+// them, and the scene camera following that sonar moves with them.
+
+#include "TestFamilies.h"
+
+#include "devices/controller/DeviceController.h"
+#include "devices/standin/LumoraStandIns.h"
+#include "views/scene/FollowCamera.h"
+
+#include "ECDLogData/EcdInputFile.h"
+#include "ECDLogData/EcdOutputFile.h"
+#include "HalvornSerializer/VqfSensorRecords.h"
+#include "RecorderTestSupport.h"
+#include "console/recorders/GenericSensorRecordMapping.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+using namespace devicestest;
+
+namespace {
+
+constexpr std::uint16_t kSensorNode = 40;
+constexpr std::uint16_t kSonarId = 12;
+
+// The device type a replayed data record of a kind comes from.
+int sourceTypeOf(std::uint8_t kind) { return kind == 1 ? 34 : kind == 2 ? 33 : 28; }
+
+std::uint16_t deviceIdOf(const CSensorInfo& record)
+{
+    return static_cast<std::uint16_t>(record.m_deviceNumber * 255u + record.m_port + 1u);
+}
+
+struct Recorded {
+    VQF::GpsDataRecord gps;
+    VQF::CompassDataRecord compass;
+};
+
+// One frame of an imaging sonar (type code 2: a type-14 head), with a GPS fix
+// and a compass heading recorded before it.
+void record(const std::string& file, const Recorded& data)
+{
+    console::GenericSensorRecordMapping mapping;
+    ecd::EcdOutputFile writer(file, {}, false, 100);
+    const auto write = [&](std::uint8_t kind, const void* item, std::uint16_t length) {
+        for (const auto& sensor : mapping.toSensorRecords(kSensorNode, kind, item, length)) {
+            sensor->m_deviceNumber = 0;
+            sensor->m_port = 2;   // device id 3
+            ASSERT_TRUE(writer.writeSensorRecord(*sensor));
+        }
+    };
+    write(1, &data.gps, sizeof data.gps);
+    write(2, &data.compass, sizeof data.compass);
+    CTgtImg frame = rectest::makeFrame(1);
+    frame.m_sonarTypeCode = 2;
+    frame.m_header.m_deviceId = kSonarId;
+    ASSERT_TRUE(writer.writeSonarFrame(frame));
+}
+
+// Replays the file's first frame and the sensor records before it.
+int replay(const std::string& file, DeviceController& controller)
+{
+    ecd::EcdInputFile reader(file);
+    reader.waitForIndex();
+    CTgtImg frame;
+    std::uint32_t durationMs = 0;
+    EXPECT_TRUE(reader.getFrame(0, frame, durationMs));
+    controller.OnSetImage(243, frame);
+    console::GenericSensorRecordMapping mapping;
+    int records = 0;
+    for (auto sensor = reader.firstSensorRecord(0); sensor; sensor = reader.nextSensorRecord()) {
+        std::uint8_t kind = 0;
+        std::uint16_t length = 0;
+        const void* data = nullptr;
+        if (!mapping.toDataRecord(*sensor, kind, length, data))
+            continue;
+        controller.OnSetGenericData(deviceIdOf(*sensor), sourceTypeOf(kind), data);
+        ++records;
+    }
+    return records;
+}
+
+class ReplayFile : public ::testing::Test {
+protected:
+    void SetUp() override { controller.OnReplayModeChanged(true); }
+
+    RegisteredFamilies families;
+    DeviceController controller;
+    rectest::ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(ReplayFile, RecordedPositionAndHeadingReachTheSonarAndItsFollowCamera)
+{
+    Recorded data;
+    data.gps.flags = 0x3F;
+    data.gps.latitudeDeg = 57.25;
+    data.gps.longitudeDeg = -5.5;
+    data.gps.headingDeg = 12.5;
+    data.compass.flags = VQF::CompassDataRecord::HeadingValid;
+    data.compass.headingDeg = 271.5;
+    const std::string file = folder.path("replay.ecd");
+    record(file, data);
+
+    // The first frame makes the sonar; a camera follows it from then on.
+    ecd::EcdInputFile reader(file);
+    reader.waitForIndex();
+    CTgtImg frame;
+    std::uint32_t durationMs = 0;
+    ASSERT_TRUE(reader.getFrame(0, frame, durationMs));
+    controller.OnSetImage(243, frame);
+    const DeviceBasePtr sonar = controller.findDevice(14, kSonarId);
+    ASSERT_TRUE(sonar);
+    const auto camera = std::dynamic_pointer_cast<views::FollowCamera>(createFollowCamera(sonar, nullptr));
+    ASSERT_TRUE(camera);
+    auto* head = dynamic_cast<LumoraHeadStandIn*>(sonar.get());
+    ASSERT_NE(head, nullptr);
+    int positions = 0;
+    QObject::connect(head, &LumoraHeadStandIn::processGPSRec, [&positions] { ++positions; });
+
+    EXPECT_GE(replay(file, controller), 2);
+
+    // The recorded GPS and compass made their devices, which took the records...
+    auto* gps = dynamic_cast<TestSensor*>(controller.findDevice(34, 3).get());
+    auto* compass = dynamic_cast<TestSensor*>(controller.findDevice(33, 3).get());
+    ASSERT_NE(gps, nullptr);
+    ASSERT_NE(compass, nullptr);
+    EXPECT_GE(gps->records, 1);
+    EXPECT_EQ(compass->records, 1);
+    // ...and handed them on to the sonar, which republished them.
+    EXPECT_GE(head->gpsRecordCount(), 1);
+    EXPECT_EQ(head->compassRecordCount(), 1);
+    EXPECT_GE(positions, 1);
+    EXPECT_DOUBLE_EQ(camera->targetLocation().latitude(), 57.25);
+    EXPECT_DOUBLE_EQ(camera->targetLocation().longitude(), -5.5);
+    EXPECT_FLOAT_EQ(camera->targetHeading(), 271.5f);
+    EXPECT_EQ(head->replayedFrameCount(), 2);
+}
+
+TEST_F(ReplayFile, ACompassRecordOfTheSonarItselfIsItsOwnHeading)
+{
+    controller.OnSetImage(243, [] {
+        CTgtImg frame;
+        frame.m_sonarTypeCode = 2;
+        frame.m_header.m_deviceId = kSonarId;
+        return frame;
+    }());
+    auto* head = dynamic_cast<LumoraHeadStandIn*>(controller.findDevice(14, kSonarId).get());
+    ASSERT_NE(head, nullptr);
+    std::vector<double> headings;
+    QObject::connect(head, &LumoraHeadStandIn::processCompassRec,
+                     [&headings](VQF::CompassDataRecord record) { headings.push_back(record.headingDeg); });
+    VQF::CompassDataRecord own;
+    own.flags = VQF::CompassDataRecord::HeadingValid;
+    own.headingDeg = 90.0;
+    controller.OnSetGenericData(kSonarId, 14, &own);
+    EXPECT_EQ(headings, std::vector<double>{90.0});
+    // A compass record of another source than the sonar's heading source is counted, not republished.
+    std::strncpy(own.sourceName, "Gyro 2", sizeof own.sourceName);
+    controller.OnSetGenericData(kSonarId, 14, &own);
+    EXPECT_EQ(headings.size(), 1u);
+    EXPECT_EQ(head->compassRecordCount(), 2);
+}
+
+TEST_F(ReplayFile, EveryListedHeadGetsTheRecordsOnlyWhileReplaying)
+{
+    for (const auto& [code, id] : {std::pair<std::uint32_t, std::uint16_t>{3, 20}, {2, 21}}) {
+        CTgtImg frame;
+        frame.m_sonarTypeCode = code;   // a type-15 and a type-14 head
+        frame.m_header.m_deviceId = id;
+        controller.OnSetImage(243, frame);
+    }
+    const DeviceBasePtr first = controller.findDevice(15, 20);
+    const DeviceBasePtr second = controller.findDevice(14, 21);
+    auto* a = dynamic_cast<LumoraHeadStandIn*>(first.get());
+    auto* b = dynamic_cast<LumoraHeadStandIn*>(second.get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    VQF::GpsDataRecord fix;
+    fix.flags = 0x03;
+    controller.OnSetGenericData(4, 34, &fix);
+    EXPECT_EQ(a->gpsRecordCount(), 1);
+    EXPECT_EQ(b->gpsRecordCount(), 1);
+    // An altimeter's record is no position or heading for a sonar.
+    VQF::AltimeterDataRecord altitude;
+    controller.OnSetGenericData(5, 28, &altitude);
+    EXPECT_EQ(a->gpsRecordCount() + a->compassRecordCount(), 1);
+    // While live, replayed records go nowhere.
+    controller.OnEnableLiveData(true);
+    controller.OnSetGenericData(4, 34, &fix);
+    EXPECT_EQ(a->gpsRecordCount(), 1);
+}
