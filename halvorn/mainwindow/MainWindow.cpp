@@ -105,13 +105,14 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // The grid lets go of the devices (and reports its last view count)
+    // while the form it reports to still exists.
+    m_views->disconnectDeviceController();
     delete m_form;
     m_form = nullptr;
     mainwindow::clearCrashMarker();
     if (m_deviceManager)
         delete m_deviceManager.data();
-    // The grid lets go of the devices before the controller goes.
-    m_views->disconnectDeviceController();
     projects().setSaveObject(nullptr);
     m_loggerController.reset();
     if (g_window == this)
@@ -332,6 +333,8 @@ void MainWindow::onRemovingAllDevices() { getProjectSettings()->clearChartMarker
 
 void MainWindow::onShowingViews(int viewCount)
 {
+    if (!m_form)
+        return;
     m_form->actionCycleView->setEnabled(viewCount > 1);
     m_form->actionMaximiseView->setEnabled(viewCount > 1);
 }

@@ -149,7 +149,10 @@ int main(int argc, char** argv)
 
         client->setRunMode(startup::chooseRunMode());
         window.startLoggingOnStartup();
-        exitCode = application.exec();
+        // A close that came while the splash finished has already run the
+        // close sequence; the event loop would then wait for nothing.
+        if (window.isVisible())
+            exitCode = application.exec();
 
         client->stop();
         for (int n = kConsoleWaitRounds; n >= 1; --n) {
