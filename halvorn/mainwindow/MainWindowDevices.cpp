@@ -17,7 +17,6 @@ gui::DeviceManagerWidget* MainWindow::deviceManager() const { return m_deviceMan
 void MainWindow::createDeviceManagerWidget()
 {
     auto* manager = new gui::DeviceManagerWidget(m_deviceController.get());
-    manager->setObjectName(QStringLiteral("deviceManager"));
     manager->hide();
     m_deviceManager = manager;
     connect(manager, &gui::DeviceManagerWidget::aboutToClose, this, &MainWindow::onCloseDeviceManagerWidget,
