@@ -14,6 +14,8 @@ PACKAGES=(
   # GUI
   qtbase5-dev libqt5opengl5-dev qtdeclarative5-dev qtmultimedia5-dev qtpositioning5-dev
   libqt5svg5-dev qttools5-dev libglu1-mesa-dev
+  # the QML modules the status line and the frame-rate gauge import
+  qml-module-qtquick2 qml-module-qtquick-layouts
   # imaging and video
   libopencv-dev libopencv-contrib-dev libavcodec-dev libavutil-dev libavformat-dev libswscale-dev ffmpeg
   libgstrtspserver-1.0-dev

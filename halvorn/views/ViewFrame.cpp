@@ -257,7 +257,7 @@ void ViewFrame::setViewWidget(ViewWidget* view)
         disconnect(m_view, nullptr, this, nullptr);
     }
     m_view = view;
-    m_centre->setMainWidget(view);
+    m_centre->setBackgroundWidget(view);
     if (!view)
         return;
     if (view->hidesFrameHeader())
@@ -317,12 +317,12 @@ void ViewFrame::setOverlayMargins(const QMargins& margins)
 
 bool ViewFrame::overlaysShown() const
 {
-    return m_centre->overlaysShown();
+    return m_centre->overlaysVisible();
 }
 
 void ViewFrame::onShowOverlays(bool show)
 {
-    m_centre->showOverlays(show);
+    m_centre->setOverlaysVisible(show);
 }
 
 void ViewFrame::setOverlay(bool overlay)

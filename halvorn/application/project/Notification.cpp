@@ -3,7 +3,17 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <mutex>
+
 namespace gui {
+namespace {
+
+// Guards the receiver pointer: it is held while an event is posted, so the
+// receiver cannot be unregistered and destroyed between look-up and post.
+std::mutex g_receiverMutex;
+QObject* g_receiver = nullptr;
+
+} // namespace
 
 QEvent::Type NotificationEvent::eventType()
 {
@@ -18,8 +28,26 @@ NotificationEvent::NotificationEvent(ENotificationLevel levelValue, const QStrin
 
 void postNotification(ENotificationLevel level, const QString& text, int progress)
 {
+    std::lock_guard<std::mutex> lock(g_receiverMutex);
+    if (g_receiver) {
+        QCoreApplication::postEvent(g_receiver, new NotificationEvent(level, text, progress));
+        return;
+    }
     if (QWidget* window = QApplication::activeWindow())
         QCoreApplication::postEvent(window, new NotificationEvent(level, text, progress));
+}
+
+void setNotificationReceiver(QObject* receiver)
+{
+    std::lock_guard<std::mutex> lock(g_receiverMutex);
+    g_receiver = receiver;
+}
+
+void unregisterNotificationReceiver(QObject* receiver)
+{
+    std::lock_guard<std::mutex> lock(g_receiverMutex);
+    if (g_receiver == receiver)
+        g_receiver = nullptr;
 }
 
 } // namespace gui

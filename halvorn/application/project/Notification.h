@@ -1,9 +1,13 @@
 #pragma once
-// Notifications for the user, posted as events to the active window, which
-// shows them its own way. Dropped when no window is active.
+// Notifications for the user, posted as events from any thread. They go to
+// the registered receiver (the main window's notification handler), whichever
+// window is active; without one, to the active window, and are dropped when
+// no window is active.
 
 #include <QEvent>
 #include <QString>
+
+class QObject;
 
 namespace gui {
 
@@ -19,5 +23,12 @@ public:
 };
 
 void postNotification(ENotificationLevel level, const QString& text, int progress = -1);
+
+// The object that receives every notification event from now on; null goes
+// back to the active window. Set from the receiver's thread; the receiver
+// clears it (unregisterNotificationReceiver) before it is destroyed.
+void setNotificationReceiver(QObject* receiver);
+// Clears the receiver only when it is still this one.
+void unregisterNotificationReceiver(QObject* receiver);
 
 } // namespace gui

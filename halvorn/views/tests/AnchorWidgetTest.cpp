@@ -145,14 +145,14 @@ TEST_F(AnchorWidgetTest, WithoutAMainWidgetOnlyTheOverlaysTakeTheMouse)
     EXPECT_EQ(area->mask(), QRegion(0, 0, 1, 1)) << "empty";
     QWidget* overlay = add(R, B, T);
     EXPECT_EQ(area->mask(), QRegion(overlay->geometry()));
-    area->setMainWidget(new QWidget);
+    area->setBackgroundWidget(new QWidget);
     EXPECT_TRUE(area->mask().isEmpty()) << "a main widget takes the whole area";
 }
 
 TEST_F(AnchorWidgetTest, TheMainWidgetFillsTheAreaUnderTheOverlays)
 {
     auto* main = new QWidget;
-    area->setMainWidget(main);
+    area->setBackgroundWidget(main);
     QWidget* overlay = add(R, T, L);
     EXPECT_EQ(main->parentWidget(), area.get());
     EXPECT_EQ(main->geometry(), area->rect());
@@ -165,11 +165,11 @@ TEST_F(AnchorWidgetTest, TheMainWidgetFillsTheAreaUnderTheOverlays)
 
     // A new main widget replaces the old one, which goes later.
     QPointer<QWidget> old = main;
-    area->setMainWidget(new QWidget);
+    area->setBackgroundWidget(new QWidget);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
-    area->setMainWidget(nullptr);
-    EXPECT_EQ(area->mainWidget(), nullptr);
+    area->setBackgroundWidget(nullptr);
+    EXPECT_EQ(area->backgroundWidget(), nullptr);
 }
 
 } // namespace

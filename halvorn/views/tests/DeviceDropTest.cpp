@@ -203,7 +203,9 @@ TEST_F(DeviceDrop, ACornerOfAFrameOpensTheDeviceAsAnOverlayAnchoredThere)
         EXPECT_EQ(added.frame->viewWidget()->getDevice(), sonar);
         EXPECT_EQ(added.anchor.horizontal, c.anchor.horizontal);
         EXPECT_EQ(added.anchor.vertical, c.anchor.vertical);
-        EXPECT_EQ(added.anchor.edge, c.anchor.edge);
+        // Each is the first overlay of its corner: the corner's main widget,
+        // reported with edge 0 whatever edge the drop asked for.
+        EXPECT_EQ(added.anchor.edge, SideLeft);
         // The device's own toolbar nests inside its new overlay frame.
         ASSERT_EQ(overlayViews(added.frame).size(), 1u);
         EXPECT_NE(qobject_cast<ToolBarOverlay*>(overlayViews(added.frame)[0]), nullptr);

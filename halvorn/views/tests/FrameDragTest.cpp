@@ -138,7 +138,8 @@ TEST_F(FrameDragTest, DroppingOnACornerMakesTheFrameAnOverlay)
     EXPECT_EQ(ViewWidget::getViewFrame(c), a);
     ASSERT_EQ(a->overlays().size(), 1u);
     EXPECT_EQ(a->overlays()[0].frame, c);
-    EXPECT_EQ(a->overlays()[0].anchor, (OverlayAnchor{SideRight, SideBottom, SideTop}));
+    // Alone at its corner: the corner's main widget, reported with edge 0.
+    EXPECT_EQ(a->overlays()[0].anchor, (OverlayAnchor{SideRight, SideBottom, SideLeft}));
     EXPECT_FALSE(c->isHidden());
     EXPECT_EQ(controller->frames().size(), 2u);
 
@@ -160,8 +161,8 @@ TEST_F(FrameDragTest, AnOverlayWithoutHeaderIsDraggedByItsCentre)
         OverlayAnchor anchor;
     };
     const Case cases[] = {
-        {"onto B's bottom left corner", 'B', DropRegion::BottomLeft, 'B', {SideLeft, SideBottom, SideTop}},
-        {"onto A's own top right corner", 'A', DropRegion::TopRight, 'A', {SideRight, SideTop, SideBottom}},
+        {"onto B's bottom left corner", 'B', DropRegion::BottomLeft, 'B', {SideLeft, SideBottom, SideLeft}},
+        {"onto A's own top right corner", 'A', DropRegion::TopRight, 'A', {SideRight, SideTop, SideLeft}},
         {"onto C's right side", 'C', DropRegion::Right, '-', {}},
     };
     for (const Case& k : cases) {

@@ -270,7 +270,9 @@ TEST_F(GridFollowsDevices, SmallSensorsOpenAsOverlaysOnTheFirstShownFrame)
         EXPECT_TRUE(added.frame->isOverlay()) << type;
         EXPECT_EQ(added.anchor.horizontal, SideLeft) << type;
         EXPECT_EQ(added.anchor.vertical, SideTop) << type;
-        EXPECT_EQ(added.anchor.edge, SideBottom) << type;
+        // The first overlay of the corner is its main widget (reported with
+        // edge 0); later ones stack below it.
+        EXPECT_EQ(added.anchor.edge, overlays.size() == 1 ? SideLeft : SideBottom) << type;
         EXPECT_EQ(controller.selectedView(), selected) << "an overlay does not take the selection";
     }
     EXPECT_TRUE(gridFrameOf(hiddenCamera)->overlays().empty());

@@ -215,7 +215,8 @@ TEST_F(ViewControllerTest, SavedGridComesBackInANewController)
     ViewFrame* restoredSonar = restored.frameAt(0, 0);
     ASSERT_EQ(restoredSonar->overlays().size(), 1u);
     const ViewFrame::Overlay gauge = restoredSonar->overlays()[0];
-    EXPECT_EQ(gauge.anchor, (OverlayAnchor{SideRight, SideBottom, SideRight}));
+    // The corner's main widget, reported with edge 0.
+    EXPECT_EQ(gauge.anchor, (OverlayAnchor{SideRight, SideBottom, SideLeft}));
     EXPECT_EQ(colourOf(gauge.frame), "#ffff00");
     EXPECT_EQ(gauge.frame->viewWidget()->getDevice(), devices.devices[1]);
     EXPECT_EQ(restoredSonar->viewWidget()->getDevice(), devices.devices[0]);

@@ -1,0 +1,33 @@
+#include "mainwindow/notifications/NotificationHandler.h"
+
+namespace gui {
+
+NotificationHandler::NotificationHandler(QObject* parent) : QObject(parent)
+{
+    setNotificationReceiver(this);
+}
+
+NotificationHandler::~NotificationHandler() { unregisterNotificationReceiver(this); }
+
+bool NotificationHandler::event(QEvent* received)
+{
+    if (received->type() == NotificationEvent::eventType()) {
+        const auto* note = static_cast<NotificationEvent*>(received);
+        onMessage(note->level, note->text, note->progress);
+        return true;
+    }
+    return QObject::event(received);
+}
+
+void NotificationHandler::onMessage(ENotificationLevel level, QString message, int progress)
+{
+    emit showMessage(level, message, progress);
+}
+
+void NotificationHandler::onMessageInfo(QString message, int progress) { onMessage(information, message, progress); }
+
+void NotificationHandler::onMessageWarning(QString message, int progress) { onMessage(warning, message, progress); }
+
+void NotificationHandler::onMessageError(QString message, int progress) { onMessage(error, message, progress); }
+
+} // namespace gui

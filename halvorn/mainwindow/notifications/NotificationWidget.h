@@ -1,0 +1,49 @@
+#pragma once
+// The status bar's message line: the latest notification with an icon for
+// warnings and errors and a progress bar when a progress is given. It clears
+// itself after the timeout (group "notifications", key "timeout", in ms),
+// but not while the mouse rests on it. No queue, no history.
+
+#include "application/project/Notification.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class QToolButton;
+
+class NotificationWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit NotificationWidget(QWidget* parent = nullptr);
+    ~NotificationWidget() override;
+
+    int timeout() const { return m_timeout; }
+    // The countdown to clearing: running while a message shows and the mouse is elsewhere.
+    const QTimer& countdown() const { return m_timer; }
+
+public slots:
+    void onSetMessage(gui::ENotificationLevel level, QString message, int progress = -1);
+    void onTimeout();
+
+private slots:
+    void on_actionClose_triggered();
+    void on_actionHistory_triggered();
+
+protected:
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void buildForm();
+
+    QAction* m_actionClose = nullptr;
+    QAction* m_actionHistory = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QToolButton* m_icon = nullptr;
+    QLabel* m_message = nullptr;
+    QTimer m_timer;
+    int m_timeout = 5000;
+};
