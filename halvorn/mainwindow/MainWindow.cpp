@@ -12,6 +12,16 @@
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/Client.h"
+#include "mainwindow/dialogs/AboutDialog.h"
+#include "mainwindow/dialogs/SupportDialog.h"
+#include "mainwindow/menus/FileMenu.h"
+#include "mainwindow/menus/RecentProjectsMenu.h"
+#include "mainwindow/notifications/NotificationHandler.h"
+#include "mainwindow/notifications/NotificationWidget.h"
+#include "mainwindow/widget/HeaderWidget.h"
+#include "mainwindow/widget/MainWidget.h"
+#include "mainwindow/widget/RefreshHeartbeat.h"
+#include "mainwindow/widget/StatusWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -75,44 +85,60 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_form->actionSave, &QAction::triggered, &projects(), &app::AppProjects::onSave);
     connect(m_form->actionSaveAs, &QAction::triggered, &projects(), &app::AppProjects::onSaveAs);
     connect(m_form->actionCycleView, &QAction::triggered, this, &MainWindow::onMaximiseNextView);
-    connect(m_form->actionMaximiseView, &QAction::triggered, this,
-            [this](bool maximise) { m_views->maximiseView(maximise); });
+    connect(m_form->actionMaximiseView, &QAction::triggered, m_mainWidget, &mainwindow::MainWidget::onMaximiseView);
+
+    auto* notifications = new gui::NotificationHandler(this);
+    connect(this, &MainWindow::sendNotification, notifications, &gui::NotificationHandler::onMessage);
 
     wireDeviceController();
 
     createMenuBar();
+    m_mainWidget->headerWidget()->addFileMenuWidget(m_menuBar);
     m_carousel = new gui::CarouselWidget(m_deviceController.get());
     connect(m_carousel, &gui::CarouselWidget::openProperties, this, &MainWindow::onDeviceProperties);
     connect(m_carousel, &gui::CarouselWidget::addNewDeviceView, m_views, &views::ViewController::onAddDevicePtrView);
     connect(m_carousel, &gui::CarouselWidget::removeDeviceView, m_views,
             &views::ViewController::onRemoveDevicePtrView);
-    m_header->layout()->addWidget(m_carousel);
+    m_mainWidget->headerWidget()->addCarouselWidget(m_carousel);
     createToolBars();
 
+    auto* notificationLine = new NotificationWidget(this);
+    connect(notifications, &gui::NotificationHandler::showMessage, notificationLine, &NotificationWidget::onSetMessage);
+    m_mainWidget->statusWidget()->addNotificationWidget(notificationLine);
+
     // The grid follows the device list.
-    m_viewSource = std::make_shared<gui::DeviceListViewSource>(*m_deviceController);
-    m_views->connectDeviceController(m_viewSource);
+    m_mainWidget->connectDeviceController(m_deviceController);
 
     openStartupFiles();
     setMinimumSize(800, 600);
-    if (app::isMinifiedMode())
-        m_header->hide();
+    if (app::isMinifiedMode()) {
+        m_mainWidget->headerWidget()->hide();
+        m_mainWidget->statusWidget()->hide();
+    }
     if (app::getDiverMode()) {
         setFixedSize(800, 600);
         setFullScreen(true);
     }
+    m_refresh = new mainwindow::RefreshHeartbeat({}, this);
+    connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, this, &MainWindow::refreshTimeout);
+    m_refresh->start();
 }
 
 MainWindow::~MainWindow()
 {
     // The grid lets go of the devices (and reports its last view count)
     // while the form it reports to still exists.
-    m_views->disconnectDeviceController();
+    m_mainWidget->disconnectDeviceController();
     delete m_form;
     m_form = nullptr;
     mainwindow::clearCrashMarker();
     if (m_deviceManager)
         delete m_deviceManager.data();
+    // The central area with the header's carousel and menus goes before the
+    // device controller it shows.
+    delete centralWidget();
+    m_menuBar = nullptr;
+    m_refresh->stop();
     projects().setSaveObject(nullptr);
     m_loggerController.reset();
     if (g_window == this)
@@ -121,24 +147,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildCentralArea()
 {
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralWidget"));
-    central->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* column = new QVBoxLayout(central);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_header = new QWidget(central);
-    m_header->setObjectName(QStringLiteral("headerWidget"));
-    auto* row = new QHBoxLayout(m_header);
-    row->setContentsMargins(4, 0, 2, 0);
-    row->setSpacing(2);
-    column->addWidget(m_header);
-    m_views = new views::ViewController(central);
-    column->addWidget(m_views, 1);
-    setCentralWidget(central);
+    m_mainWidget = new mainwindow::MainWidget(this);
+    m_mainWidget->setObjectName(QStringLiteral("centralWidget"));
+    m_mainWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_mainWidget->setMinimumSize(10, 10);
+    m_views = m_mainWidget->viewController();
+    setCentralWidget(m_mainWidget);
 }
 
 views::ViewController* MainWindow::viewController() const { return m_views; }
+
+QMenuBar* MainWindow::fileMenu() const { return m_menuBar; }
 
 void MainWindow::wireDeviceController()
 {
@@ -175,9 +194,8 @@ void MainWindow::onClientNodeAdded(ushort nodeID, gui::ClientNodePtr nodePtr)
 
 void MainWindow::createMenuBar()
 {
-    m_menuBar = new QMenuBar;
+    m_menuBar = new FileMenu;
     m_menuBar->setObjectName(QStringLiteral("fileMenu"));
-    m_menuBar->setNativeMenuBar(false);
     QFont font(QStringLiteral("Arial"), 12);
     font.setBold(true);
     m_menuBar->setFont(font);
@@ -186,16 +204,11 @@ void MainWindow::createMenuBar()
     projectsMenu->setObjectName(QStringLiteral("menuProjects"));
     projectsMenu->addAction(m_form->actionNewProject);
     projectsMenu->addAction(m_form->actionOpenProject);
-    QMenu* recent = projectsMenu->addMenu(tr("Recent Projects"));
+    auto* recent = new RecentProjectsMenu(projects().recentFiles(), this);
     recent->setObjectName(QStringLiteral("menuRecentProjects"));
-    const auto fillRecent = [this, recent](const QStringList& files) {
-        recent->clear();
-        for (const QString& file : files)
-            recent->addAction(QFileInfo(file).fileName(), this, [this, file] { projects().onLoadProject(file); });
-        recent->setEnabled(!files.isEmpty());
-    };
-    fillRecent(projects().recentFiles());
-    connect(&projects(), &app::AppProjects::recentProjectsChanged, recent, fillRecent);
+    projectsMenu->addMenu(recent);
+    connect(recent, &RecentProjectsMenu::loadProject, &projects(), &app::AppProjects::onLoadProject);
+    connect(&projects(), &app::AppProjects::recentProjectsChanged, recent, &RecentProjectsMenu::onUpdateProjects);
     projectsMenu->addSeparator();
     projectsMenu->addAction(m_form->actionSave);
     projectsMenu->addAction(m_form->actionSaveAs);
@@ -217,7 +230,6 @@ void MainWindow::createMenuBar()
     help->addAction(m_form->actionHelp);
     help->addAction(m_form->actionSupport);
     help->addAction(m_form->actionAbout);
-    m_header->layout()->addWidget(m_menuBar);
 }
 
 void MainWindow::createToolBars()
@@ -233,8 +245,8 @@ void MainWindow::createToolBars()
     m_settingsBar->setObjectName(QStringLiteral("settingsToolBar"));
     m_devicesBar = makeBar(tr("Devices"), m_form->actionDevices);
     m_devicesBar->setObjectName(QStringLiteral("devicesToolBar"));
-    m_header->layout()->addWidget(m_settingsBar);
-    m_header->layout()->addWidget(m_devicesBar);
+    m_mainWidget->headerWidget()->addSettingsWidget(m_settingsBar);
+    m_mainWidget->headerWidget()->addDevicesWidget(m_devicesBar);
 }
 
 void MainWindow::setLoggerController(std::shared_ptr<LoggerControllerInterface> controller)
@@ -342,9 +354,9 @@ void MainWindow::onShowingViews(int viewCount)
 void MainWindow::onMaximiseNextView(bool)
 {
     if (m_form->actionMaximiseView->isChecked())
-        m_views->maximiseNextView();
+        m_mainWidget->showNextView();
     else
-        m_views->selectNextView();
+        m_mainWidget->selectNextView();
 }
 
 void MainWindow::on_actionFullScreen_triggered(bool checked)
@@ -384,6 +396,20 @@ void MainWindow::on_actionHelp_triggered(bool)
     const QUrl url = QUrl::fromUserInput(path);
     SYS_LOG(debug) << url.toString().toStdString();
     QDesktopServices::openUrl(url);
+}
+
+void MainWindow::on_actionSupport_triggered(bool)
+{
+    auto* dialog = new SupportDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void MainWindow::on_actionAbout_triggered(bool)
+{
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 bool MainWindow::event(QEvent* received)

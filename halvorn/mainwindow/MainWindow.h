@@ -36,6 +36,12 @@ namespace views {
 class ViewController;
 }
 
+namespace mainwindow {
+class MainWidget;
+class RefreshHeartbeat;
+} // namespace mainwindow
+
+class FileMenu;
 class MainWindowForm;
 
 class MainWindow : public app::MainShell {
@@ -70,7 +76,8 @@ public:
     views::ViewController* viewController() const;
     gui::CarouselWidget* carousel() const { return m_carousel; }
     gui::DeviceManagerWidget* deviceManager() const;
-    QMenuBar* fileMenu() const { return m_menuBar; }
+    QMenuBar* fileMenu() const;
+    mainwindow::MainWidget* mainWidget() const { return m_mainWidget; }
     MainWindowForm& form() const { return *m_form; }
 
     void showDeviceManager(const gui::DeviceBasePtr& device, const QString& tabName, const QString& focusName);
@@ -93,6 +100,8 @@ signals:
     void sendNotification(gui::ENotificationLevel level, QString message, int progress);
     void replayFiles(QStringList files);
     void logRepeating();
+    // The views' 8 ms heartbeat.
+    void refreshTimeout(qlonglong msecsElapsed);
 
 public slots:
     void onDeviceProperties(gui::DeviceBasePtr device);
@@ -107,6 +116,8 @@ private slots:
     void on_actionAlwaysOnTop_triggered(bool checked);
     void on_actionDevices_triggered(bool checked);
     void on_actionHelp_triggered(bool checked);
+    void on_actionSupport_triggered(bool checked);
+    void on_actionAbout_triggered(bool checked);
     void onCloseDeviceManagerWidget();
     void onDeviceManagerWidgetDestroyed();
     void onMaximiseNextView(bool checked);
@@ -139,14 +150,14 @@ private:
     MainWindowForm* m_form = nullptr;
     gui::Client* m_client;
     std::shared_ptr<gui::DeviceController> m_deviceController;
-    std::shared_ptr<gui::DeviceListViewSource> m_viewSource;
     std::shared_ptr<LoggerControllerInterface> m_loggerController;
     gui::ClientNodePtr m_controllerNode;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
     gui::CarouselWidget* m_carousel = nullptr;
     views::ViewController* m_views = nullptr;
-    QWidget* m_header = nullptr;
-    QMenuBar* m_menuBar = nullptr;
+    FileMenu* m_menuBar = nullptr;
+    mainwindow::MainWidget* m_mainWidget = nullptr;
+    mainwindow::RefreshHeartbeat* m_refresh = nullptr;
     QToolBar* m_settingsBar = nullptr;
     QToolBar* m_devicesBar = nullptr;
     bool m_wasMaximised = false;

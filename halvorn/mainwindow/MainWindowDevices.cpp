@@ -7,6 +7,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/manager/DeviceManagerWidget.h"
+#include "mainwindow/widget/MainWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -87,19 +88,6 @@ void MainWindow::onCloseDeviceManagerWidget()
 
 void MainWindow::onDeviceManagerWidgetDestroyed() { m_deviceManager = nullptr; }
 
-void MainWindow::showInOverlay(QWidget* widget)
-{
-    // Over the grid, at the top right of the central area.
-    widget->setParent(centralWidget());
-    widget->adjustSize();
-    const QRect area = centralWidget()->rect();
-    widget->move(std::max(0, area.width() - widget->width()), m_header->height());
-    widget->show();
-    widget->raise();
-}
+void MainWindow::showInOverlay(QWidget* widget) { m_mainWidget->onSetOverlay(widget, Qt::Alignment(), Qt::AlignTop); }
 
-void MainWindow::removeFromOverlay(QWidget* widget)
-{
-    if (widget)
-        widget->hide();
-}
+void MainWindow::removeFromOverlay(QWidget* widget) { m_mainWidget->onRemoveOverlay(widget); }

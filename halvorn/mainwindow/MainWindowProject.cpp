@@ -7,6 +7,7 @@
 #include "devices/controller/DeviceListSerializer.h"
 #include "devices/controller/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
+#include "mainwindow/widget/MainWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -22,7 +23,7 @@ bool MainWindow::saveSettings(boost::property_tree::ptree& tree)
         auto& project = tree.get_child("project");
         getProjectSettings()->save(project);
         gui::DeviceListSerializer(m_deviceController).saveDeviceList(project);
-        m_views->saveLayout(project);
+        m_mainWidget->saveLayout(project);
         return true;
     } catch (const std::exception& error) {
         SYS_LOG(warning) << "The project was not saved whole: " << error.what();
@@ -41,23 +42,22 @@ bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
         return false;
     emit projectLoadStart();
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    removeFromOverlay(deviceManager());
+    m_mainWidget->onCloseOverlay();
     m_deviceController->OnEnableLiveData(true);
     m_deviceController->OnClearDevices();
-    m_views->disconnectDeviceController();
+    m_mainWidget->disconnectDeviceController();
     setApplyingReplayConfiguration(true);
     bool success = false;
     try {
         getProjectSettings()->load(*project);
         gui::DeviceListSerializer(m_deviceController).loadDeviceList(*project);
         m_deviceController->updateAuxPortDevices();
-        m_views->connectDeviceController(m_viewSource);
-        m_views->loadLayout(*project);
+        m_mainWidget->connectDeviceController(m_deviceController);
+        m_mainWidget->loadLayout(*project);
         success = true;
     } catch (const std::exception& error) {
         SYS_LOG(warning) << "The project was not loaded whole: " << error.what();
-        if (!m_views->deviceSource())
-            m_views->connectDeviceController(m_viewSource);
+        m_mainWidget->connectDeviceController(m_deviceController);
     }
     setApplyingReplayConfiguration(false);
     m_deviceController->OnEnableLiveData(true);
@@ -70,7 +70,7 @@ void MainWindow::loadBinary(std::istream& in) { gui::DeviceListSerializer(m_devi
 
 void MainWindow::clearAll()
 {
-    removeFromOverlay(deviceManager());
+    m_mainWidget->onCloseOverlay();
     m_deviceController->OnClearDevices();
     getProjectSettings()->setDefaults();
     setProjectName(QString());

@@ -10,6 +10,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/instance/MetaTypes.h"
 #include "application/instance/SingleInstanceGuard.h"
+#include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
 #include "console/devices/InstallDevices.h"
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
             consoleThread->wait(kConsoleWaitRoundMs);
         }
         SYS_LOG(debug) << "Application exit";
+        app::keepGlDriverMapped();
         delete client;
         if (consoleThread->isFinished())
             delete consoleThread;   // a thread still running is left to the process's end
