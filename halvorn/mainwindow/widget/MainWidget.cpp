@@ -6,6 +6,8 @@
 #include "mainwindow/widget/OverlayLayout.h"
 #include "mainwindow/widget/QMLStatusWidget.h"
 
+#include "mainwindow/menus/RZDToolBar.h"
+
 #include "application/cmdline/RunModes.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListViewSource.h"
@@ -52,7 +54,11 @@ MainWidget::MainWidget(QWidget* parent) : QWidget(parent)
     m_mainOverlay->addHeaderWidget(m_header);
 
     if (app::getSurfaceMode()) {
-        // The RZD toolbar comes with the toolbars and menus of the window.
+        // Outside the view area's layout: it keeps its own size at the
+        // area's top-left corner, above the grid and below the overlay.
+        auto* toolBar = new RZDToolBar(m_viewArea);
+        toolBar->move(0, 0);
+        m_rzdToolBar = toolBar;
     }
 
     auto* status = new QMLStatusWidget;

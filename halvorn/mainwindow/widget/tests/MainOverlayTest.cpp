@@ -188,6 +188,30 @@ TEST_F(MainOverlayTest, TheChosenCornerIsKeptForTheNextStartAndOverlaysKeepIt)
     EXPECT_EQ(r.bottom(), overlaysArea->height() - 1);
 }
 
+TEST_F(MainOverlayTest, StoredValuesOutsideTheFourCornersFallBackToTopRight)
+{
+    overlay.reset();
+    {
+        QSettings stored;
+        stored.setValue("main_overlay/horizontal", 7);
+        stored.setValue("main_overlay/vertical", -3);
+    }
+    makeOverlay();
+    EXPECT_EQ(overlay->placement(), Qt::AlignRight | Qt::AlignTop);
+}
+
+TEST_F(MainOverlayTest, ADragLetGoOutsideEveryTargetGivesTheViewsTheMouseBack)
+{
+    overlay->setOverlay(page());
+    const QRect before = dialogRect();
+    // Let go outside the window: no drop event reaches the overlay.
+    ASSERT_TRUE(dragDialog(QPoint(10, 10), QPoint(-200, -200)));
+    EXPECT_EQ(overlay->placement(), Qt::AlignRight | Qt::AlignTop);
+    EXPECT_EQ(dialogRect(), before);
+    EXPECT_FALSE(overlaysArea->mask().isEmpty()) << "the overlays area has its mask again";
+    EXPECT_FALSE(overlay->mask().isEmpty());
+}
+
 TEST_F(MainOverlayTest, AMoveOfTwiceTheStartDistanceStartsNoDragAndOnePixelMoreDoes)
 {
     overlay->setOverlay(page());

@@ -13,6 +13,7 @@
 #include "WidgetArtefacts.h"
 
 #include "application/testsupport/SettingsSandbox.h"
+#include "devices/base/tests/ScopedRunMode.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "views/ViewController.h"
@@ -63,7 +64,9 @@ public:
 class MainWidgetTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { test::warmUpQuickUntracked(); }
-    void SetUp() override
+    void SetUp() override { build(); }
+
+    void build()
     {
         gui::DeviceFamily family;
         family.makeDevice = [](const gui::DeviceType& record) { return std::make_shared<gui::DeviceBase>(record); };
@@ -78,6 +81,8 @@ protected:
     }
     void TearDown() override
     {
+        if (!widget)
+            return;
         widget->disconnectDeviceController();
         widget.reset();
         controller.reset();
@@ -111,6 +116,50 @@ TEST_F(MainWidgetTest, TheLogoShowsOnlyWhileNoViewIsOpen)
     EXPECT_EQ(showing.last().at(0).toInt(), 0);
     EXPECT_FALSE(logo()->isHidden());
     EXPECT_EQ(widget->rzdToolBar(), nullptr) << "not in the minified surface mode";
+}
+
+TEST_F(MainWidgetTest, InSurfaceModeTheRZDToolBarShowsWhileNoViewShowsAndLiveDataIsOn)
+{
+    TearDown();
+    devicestest::ScopedRunMode surface(app::RunMode::surface, true);
+    build();
+    QWidget* toolBar = widget->rzdToolBar();
+    ASSERT_NE(toolBar, nullptr);
+    EXPECT_EQ(toolBar->parentWidget(), widget->viewArea());
+    EXPECT_EQ(toolBar->pos(), QPoint(0, 0));
+    QSignalSpy showing(widget->viewController(), &views::ViewController::controllerShowingViews);
+
+    struct Case {
+        const char* what;
+        bool liveData;
+        int views;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"replaying, no view", false, 0, false},
+        {"live, no view", true, 0, true},
+        {"live, one view", true, 1, false},
+        {"replaying, one view", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        controller->OnEnableLiveData(c.liveData);
+        widget->onShowingViews(c.views);
+        EXPECT_EQ(!toolBar->isHidden(), c.shown) << c.what;
+    }
+
+    // Through the grid: a device's view hides it, clearing the grid brings it back.
+    controller->OnEnableLiveData(true);
+    widget->onShowingViews(0);
+    test::saveScreenshot(widget.get(), "main-widget-surface-mode");
+    controller->addDevice(cameraType, false);
+    ASSERT_TRUE(!showing.isEmpty() || showing.wait(5000));
+    EXPECT_TRUE(toolBar->isHidden());
+    showing.clear();
+    controller->OnClearDevices();
+    ASSERT_TRUE(!showing.isEmpty() || showing.wait(5000));
+    EXPECT_FALSE(toolBar->isHidden());
+    EXPECT_FALSE(logo()->isHidden());
+    TearDown();
 }
 
 TEST_F(MainWidgetTest, TheHeaderHoldsTheViewControlsAndTheStatusBarFollowsTheViews)
