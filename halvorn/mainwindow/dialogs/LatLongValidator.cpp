@@ -54,31 +54,31 @@ bool parseLatLongString(double& out, const QString& text, int form)
         return readDouble(text, out);
     if (form != app::degreesDecimalMinutes && form != app::degreesMinutesSeconds)
         return false;
-    const QStringList pieces = text.split(kDegree, Qt::KeepEmptyParts);
+    const QStringList byDegree = text.split(kDegree, Qt::KeepEmptyParts);
     int degrees = 0;
-    if (pieces.size() > 2 || !readInt(pieces.first(), degrees))
+    if (byDegree.size() > 2 || !readInt(byDegree.first(), degrees))
         return false;
-    if (pieces.size() == 1 || pieces.at(1).isEmpty()) {
+    if (byDegree.size() == 1 || byDegree.at(1).isEmpty()) {
         // "12" and "12°": whole degrees.
         out = degrees;
         return true;
     }
     if (form == app::degreesDecimalMinutes) {
         double minutes = 0;
-        if (!readDouble(pieces.at(1), minutes))
+        if (!readDouble(byDegree.at(1), minutes))
             return false;
-        out = signedAngle(pieces.first(), degrees, minutes / 60.0);
+        out = signedAngle(byDegree.first(), degrees, minutes / 60.0);
         return true;
     }
-    const QStringList parts = pieces.at(1).split(kMinute, Qt::KeepEmptyParts);
+    const QStringList byMinute = byDegree.at(1).split(kMinute, Qt::KeepEmptyParts);
     int minutes = 0;
-    if (parts.size() > 2 || !readInt(parts.first(), minutes))
+    if (byMinute.size() > 2 || !readInt(byMinute.first(), minutes))
         return false;
     double seconds = 0;
     // "12°30" and "12°30'": no seconds.
-    if (parts.size() == 2 && !parts.at(1).isEmpty() && !readDouble(withoutClosingMark(parts.at(1)), seconds))
+    if (byMinute.size() == 2 && !byMinute.at(1).isEmpty() && !readDouble(withoutClosingMark(byMinute.at(1)), seconds))
         return false;
-    out = signedAngle(pieces.first(), degrees, minutes / 60.0 + seconds / 3600.0);
+    out = signedAngle(byDegree.first(), degrees, minutes / 60.0 + seconds / 3600.0);
     return true;
 }
 
@@ -116,20 +116,20 @@ QValidator::State LatLongValidator::validateText(const QString& text, int form) 
         return checkValue(text, form);
     if (form != app::degreesDecimalMinutes && form != app::degreesMinutesSeconds)
         return Intermediate;
-    const QStringList pieces = text.split(kDegree, Qt::KeepEmptyParts);
-    if (pieces.size() > 2)
+    const QStringList byDegree = text.split(kDegree, Qt::KeepEmptyParts);
+    if (byDegree.size() > 2)
         return Invalid;
-    if (validateDegrees(pieces.first()) == Invalid)
+    if (validateDegrees(byDegree.first()) == Invalid)
         return Invalid;
-    if (pieces.size() == 1 || pieces.at(1).isEmpty())
+    if (byDegree.size() == 1 || byDegree.at(1).isEmpty())
         return checkValue(text, form);
     if (form == app::degreesDecimalMinutes) {
         double minutes = 0;
-        if (!readDouble(pieces.at(1), minutes) || minutes < 0 || minutes >= 60)
+        if (!readDouble(byDegree.at(1), minutes) || minutes < 0 || minutes >= 60)
             return Invalid;
         return checkValue(text, form);
     }
-    const State rest = validateMinutesSeconds(pieces.at(1));
+    const State rest = validateMinutesSeconds(byDegree.at(1));
     return rest == Acceptable ? checkValue(text, form) : rest;
 }
 
@@ -141,20 +141,20 @@ QValidator::State LatLongValidator::validateDegrees(const QString& text) const
 
 QValidator::State LatLongValidator::validateMinutesSeconds(const QString& text) const
 {
-    const QStringList parts = text.split(kMinute, Qt::KeepEmptyParts);
+    const QStringList byMinute = text.split(kMinute, Qt::KeepEmptyParts);
     // Minutes still to come, after a mark typed too early ("12°'").
-    if (parts.first().isEmpty())
+    if (byMinute.first().isEmpty())
         return Intermediate;
     int minutes = 0;
-    if (!readInt(parts.first(), minutes) || minutes < 0 || minutes > 59)
+    if (!readInt(byMinute.first(), minutes) || minutes < 0 || minutes > 59)
         return Invalid;
     // A second apostrophe can never be part of an angle.
-    if (parts.size() > 2)
+    if (byMinute.size() > 2)
         return Invalid;
-    if (parts.size() == 1 || parts.at(1).isEmpty())
+    if (byMinute.size() == 1 || byMinute.at(1).isEmpty())
         return Acceptable;
     double seconds = 0;
-    if (!readDouble(withoutClosingMark(parts.at(1)), seconds) || seconds < 0 || seconds >= 60)
+    if (!readDouble(withoutClosingMark(byMinute.at(1)), seconds) || seconds < 0 || seconds >= 60)
         return Invalid;
     return Acceptable;
 }

@@ -20,12 +20,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <boost/property_tree/ptree.hpp>
 
