@@ -1,4 +1,5 @@
 #include "application/shell/MainShell.h"
+#include "application/shell/WindowTitle.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/DeviceBlocks.h"
@@ -24,7 +25,8 @@ MainShell* mainWindow() { return g_mainWindow; }
 MainShell::MainShell(QWidget* parent, const QString& appDataFolder)
     : QMainWindow(parent),
       m_projectSettings(std::make_shared<ProjectSettings>()),
-      m_appSettings(std::make_shared<AppSettings>(getDataLocation().toStdString()))
+      m_appSettings(std::make_shared<AppSettings>(getDataLocation().toStdString())),
+      m_certified(readCertification())
 {
     setObjectName(QStringLiteral("MainWindow"));
     auto* placeholder = new QLabel(QCoreApplication::applicationName(), this);
@@ -103,22 +105,7 @@ void MainShell::clearAll()
 
 void MainShell::setProjectName(const QString& name)
 {
-    QString title = QCoreApplication::applicationName();
-    if (!name.isEmpty())
-        title = name + QStringLiteral(" - ") + title;
-    setWindowTitle(title + modeMarks());
-}
-
-QString MainShell::modeMarks() const
-{
-    QString marks;
-    if (getEngineeringMode())
-        marks += QStringLiteral(" [Engineering]");
-    if (getDeveloperMode())
-        marks += QStringLiteral(" [Developer]");
-    if (isMinifiedMode())
-        marks += QStringLiteral(" [Minified]");
-    return marks;
+    setWindowTitle(mainWindowTitle(name, m_certified));
 }
 
 void MainShell::closeEvent(QCloseEvent* closing)

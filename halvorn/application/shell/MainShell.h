@@ -47,15 +47,17 @@ signals:
     void projectLoadEnd(bool ok);
 
 protected:
+    void setApplyingReplayConfiguration(bool on) { m_applyingReplayConfiguration = on; }
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
-private:
-    QString modeMarks() const;
+    bool certified() const { return m_certified; }
 
+private:
     std::shared_ptr<ProjectSettings> m_projectSettings;
     std::shared_ptr<AppSettings> m_appSettings;
     std::unique_ptr<AppProjects> m_projects;
+    const bool m_certified;
     bool m_applyingReplayConfiguration = false;
 };
 

@@ -14,6 +14,18 @@ int displayForm()
 
 } // namespace
 
+std::shared_ptr<AppSettings> getAppSettings()
+{
+    const MainShell* window = mainWindow();
+    return window ? window->getAppSettings() : nullptr;
+}
+
+std::shared_ptr<ProjectSettings> getProjectSettings()
+{
+    const MainShell* window = mainWindow();
+    return window ? window->getProjectSettings() : nullptr;
+}
+
 void setMainWindowBusy()
 {
     if (MainShell* window = mainWindow()) {

@@ -7,11 +7,19 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace app {
 
+class AppSettings;
 class MainShell;
+class ProjectSettings;
 
 MainShell* mainWindow();
+
+// The main window's shared settings; empty before the main window exists.
+std::shared_ptr<AppSettings> getAppSettings();
+std::shared_ptr<ProjectSettings> getProjectSettings();
 
 void setMainWindowBusy();     // disables the main window and makes it the active window
 void clearMainWindowBusy();   // enables it again

@@ -1,0 +1,430 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/CrashMarker.h"
+#include "mainwindow/LoggerControllerInterface.h"
+#include "mainwindow/MainWindowForm.h"
+
+#include "application/cmdline/RunModes.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceControllerNode.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "devices/manager/CarouselWidget.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "gui/Client.h"
+#include "mainwindow/dialogs/AboutDialog.h"
+#include "mainwindow/dialogs/SupportDialog.h"
+#include "mainwindow/menus/FileMenu.h"
+#include "mainwindow/menus/RecentProjectsMenu.h"
+#include "mainwindow/notifications/NotificationHandler.h"
+#include "mainwindow/notifications/NotificationWidget.h"
+#include "mainwindow/widget/HeaderWidget.h"
+#include "mainwindow/widget/MainWidget.h"
+#include "mainwindow/widget/RefreshHeartbeat.h"
+#include "mainwindow/widget/StatusWidget.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <logger/Log.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QThread>
+#include <QToolBar>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+MainWindow* g_window = nullptr;
+
+// The help manual's file name inside the program's "help" folder.
+const char* const kHelpManual = "Halvorn User Manual.pdf";
+
+} // namespace
+
+std::shared_ptr<gui::DeviceController> getDeviceController()
+{
+    return g_window ? g_window->deviceController() : nullptr;
+}
+
+MainWindow::MainWindow(gui::Client* client, QWidget* parent)
+    : app::MainShell(parent),
+      m_form(new MainWindowForm),
+      m_client(client),
+      m_deviceController(std::make_shared<gui::DeviceController>()),
+      m_clock(mainwindow::systemSteadyClock())
+{
+    g_window = this;
+    m_form->setupUi(this);
+    buildCentralArea();
+
+    if (mainwindow::startCrashMarker(app::isMinifiedMode()))
+        QMessageBox::critical(this, tr("Application Warning"), mainwindow::crashWarningText(), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+    setProjectName(QString());
+    restoreWindowGeometry();
+
+    // Group A: views and project commands.
+    connect(m_views, &views::ViewController::controllerShowingViews, this, &MainWindow::onShowingViews);
+    connect(m_form->actionNewProject, &QAction::triggered, this, &MainWindow::onActionNewProject);
+    connect(this, &MainWindow::newProject, &projects(), qOverload<bool>(&app::AppProjects::onNewProject));
+    if (m_client)
+        connect(&projects(), &app::AppProjects::newProject, m_client, &gui::Client::onNewProject);
+    connect(&projects(), &app::AppProjects::newProject, m_views, &views::ViewController::onNewProject);
+    connect(m_form->actionOpenProject, &QAction::triggered, &projects(), &app::AppProjects::onOpenProject);
+    connect(m_form->actionSave, &QAction::triggered, &projects(), &app::AppProjects::onSave);
+    connect(m_form->actionSaveAs, &QAction::triggered, &projects(), &app::AppProjects::onSaveAs);
+    connect(m_form->actionCycleView, &QAction::triggered, this, &MainWindow::onMaximiseNextView);
+    connect(m_form->actionMaximiseView, &QAction::triggered, m_mainWidget, &mainwindow::MainWidget::onMaximiseView);
+
+    auto* notifications = new gui::NotificationHandler(this);
+    connect(this, &MainWindow::sendNotification, notifications, &gui::NotificationHandler::onMessage);
+
+    wireDeviceController();
+
+    createMenuBar();
+    m_mainWidget->headerWidget()->addFileMenuWidget(m_menuBar);
+    m_carousel = new gui::CarouselWidget(m_deviceController.get());
+    connect(m_carousel, &gui::CarouselWidget::openProperties, this, &MainWindow::onDeviceProperties);
+    connect(m_carousel, &gui::CarouselWidget::addNewDeviceView, m_views, &views::ViewController::onAddDevicePtrView);
+    connect(m_carousel, &gui::CarouselWidget::removeDeviceView, m_views,
+            &views::ViewController::onRemoveDevicePtrView);
+    m_mainWidget->headerWidget()->addCarouselWidget(m_carousel);
+    createToolBars();
+
+    auto* notificationLine = new NotificationWidget(this);
+    connect(notifications, &gui::NotificationHandler::showMessage, notificationLine, &NotificationWidget::onSetMessage);
+    m_mainWidget->statusWidget()->addNotificationWidget(notificationLine);
+
+    // The grid follows the device list.
+    m_mainWidget->connectDeviceController(m_deviceController);
+
+    openStartupFiles();
+    setMinimumSize(800, 600);
+    if (app::isMinifiedMode()) {
+        m_mainWidget->headerWidget()->hide();
+        m_mainWidget->statusWidget()->hide();
+    }
+    if (app::getDiverMode()) {
+        setFixedSize(800, 600);
+        setFullScreen(true);
+    }
+    m_refresh = new mainwindow::RefreshHeartbeat({}, this);
+    connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, this, &MainWindow::refreshTimeout);
+    m_refresh->start();
+}
+
+MainWindow::~MainWindow()
+{
+    // The grid lets go of the devices (and reports its last view count)
+    // while the form it reports to still exists.
+    m_mainWidget->disconnectDeviceController();
+    delete m_form;
+    m_form = nullptr;
+    mainwindow::clearCrashMarker();
+    if (m_deviceManager)
+        delete m_deviceManager.data();
+    // The central area with the header's carousel and menus goes before the
+    // device controller it shows.
+    delete centralWidget();
+    m_menuBar = nullptr;
+    m_refresh->stop();
+    projects().setSaveObject(nullptr);
+    m_loggerController.reset();
+    if (g_window == this)
+        g_window = nullptr;
+}
+
+void MainWindow::buildCentralArea()
+{
+    m_mainWidget = new mainwindow::MainWidget(this);
+    m_mainWidget->setObjectName(QStringLiteral("centralWidget"));
+    m_mainWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_mainWidget->setMinimumSize(10, 10);
+    m_views = m_mainWidget->viewController();
+    setCentralWidget(m_mainWidget);
+}
+
+views::ViewController* MainWindow::viewController() const { return m_views; }
+
+QMenuBar* MainWindow::fileMenu() const { return m_menuBar; }
+
+void MainWindow::wireDeviceController()
+{
+    gui::DeviceController* controller = m_deviceController.get();
+    // Group B: the controller's client nodes reach the client on its thread.
+    connect(controller, &gui::DeviceController::clientNodeAdded, this, &MainWindow::onClientNodeAdded);
+    if (m_client) {
+        connect(this, &MainWindow::clientNodeAdded, m_client, &gui::Client::onAddNode, Qt::QueuedConnection);
+        connect(controller, &gui::DeviceController::clientNodeRemoved, m_client, &gui::Client::onRemoveNode,
+                Qt::QueuedConnection);
+    }
+    connect(controller, &gui::DeviceController::showWarning, this, &MainWindow::onWarnUser);
+    connect(controller, &gui::DeviceController::removingAllDevices, this, &MainWindow::onRemovingAllDevices);
+    controller->setKeepDevicesForPlaybackSource(
+        [this] { return getProjectSettings()->development.keepDevicesForPlayback; });
+
+    m_controllerNode = std::make_shared<gui::DeviceControllerNode>(controller);
+    registerNode(m_controllerNode);
+}
+
+void MainWindow::registerNode(const gui::ClientNodePtr& node)
+{
+    onClientNodeAdded(node->nodeID(), node);
+}
+
+void MainWindow::onClientNodeAdded(ushort nodeID, gui::ClientNodePtr nodePtr)
+{
+    if (!nodePtr)
+        return;
+    if (m_client)
+        nodePtr->moveToThread(m_client->thread());
+    emit clientNodeAdded(nodeID, nodePtr);
+}
+
+void MainWindow::createMenuBar()
+{
+    m_menuBar = new FileMenu;
+    m_menuBar->setObjectName(QStringLiteral("fileMenu"));
+    QFont font(QStringLiteral("Arial"), 12);
+    font.setBold(true);
+    m_menuBar->setFont(font);
+
+    QMenu* projectsMenu = m_menuBar->addMenu(QStringLiteral("Projects"));
+    projectsMenu->setObjectName(QStringLiteral("menuProjects"));
+    projectsMenu->addAction(m_form->actionNewProject);
+    projectsMenu->addAction(m_form->actionOpenProject);
+    auto* recent = new RecentProjectsMenu(projects().recentFiles(), this);
+    recent->setObjectName(QStringLiteral("menuRecentProjects"));
+    projectsMenu->addMenu(recent);
+    connect(recent, &RecentProjectsMenu::loadProject, &projects(), &app::AppProjects::onLoadProject);
+    connect(&projects(), &app::AppProjects::recentProjectsChanged, recent, &RecentProjectsMenu::onUpdateProjects);
+    projectsMenu->addSeparator();
+    projectsMenu->addAction(m_form->actionSave);
+    projectsMenu->addAction(m_form->actionSaveAs);
+    projectsMenu->addSeparator();
+    QAction* exit = projectsMenu->addAction(tr("Exit"), this, &QWidget::close);
+    exit->setObjectName(QStringLiteral("actionExit"));
+
+    QMenu* tools = m_menuBar->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    QMenu* view = m_menuBar->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    view->addAction(m_form->actionCycleView);
+    view->addAction(m_form->actionMaximiseView);
+    view->addSeparator();
+    view->addAction(m_form->actionFullScreen);
+    view->addAction(m_form->actionAlwaysOnTop);
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    help->addAction(m_form->actionHelp);
+    help->addAction(m_form->actionSupport);
+    help->addAction(m_form->actionAbout);
+}
+
+void MainWindow::createToolBars()
+{
+    const auto makeBar = [](const QString& title, QAction* action) {
+        auto* bar = new QToolBar(title);
+        bar->setIconSize(QSize(28, 28));
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        bar->addAction(action);
+        return bar;
+    };
+    m_settingsBar = makeBar(tr("Settings"), m_form->actionSettings);
+    m_settingsBar->setObjectName(QStringLiteral("settingsToolBar"));
+    m_devicesBar = makeBar(tr("Devices"), m_form->actionDevices);
+    m_devicesBar->setObjectName(QStringLiteral("devicesToolBar"));
+    m_mainWidget->headerWidget()->addSettingsWidget(m_settingsBar);
+    m_mainWidget->headerWidget()->addDevicesWidget(m_devicesBar);
+}
+
+void MainWindow::setLoggerController(std::shared_ptr<LoggerControllerInterface> controller)
+{
+    if (m_loggerController)
+        m_loggerController->disconnect(this);
+    m_loggerController = std::move(controller);
+    if (!m_loggerController)
+        return;
+    LoggerControllerInterface* logger = m_loggerController.get();
+    connect(this, &MainWindow::terminateLogging, logger, &LoggerControllerInterface::onMainWindowClosing);
+    connect(logger, &LoggerControllerInterface::archiveComplete, this, &MainWindow::onArchivingComplete);
+    connect(logger, &LoggerControllerInterface::recordLogStop, this, &MainWindow::onLoggingComplete);
+    connect(logger, &LoggerControllerInterface::logRepeating, this, &MainWindow::onLogRepeating);
+}
+
+void MainWindow::setCloseTiming(mainwindow::SteadyClock clock, CloseLimits limits)
+{
+    m_clock = std::move(clock);
+    m_closeLimits = limits;
+}
+
+void MainWindow::startLoggingOnStartup()
+{
+    const auto& logging = getAppSettings()->dataFolders.logging;
+    if (!m_loggerController)
+        return;
+    if (logging.scheduler.enabled) {
+        m_loggerController->onSetAdvancedRecordingOptionsChanged();
+    } else if (logging.logOnStartup) {
+        QApplication::setActiveWindow(this);
+        m_loggerController->onRecord(true);
+        SYS_LOG(debug) << "Project loaded, \"log on startup\" selected, starting logging now...";
+    }
+}
+
+int MainWindow::getSavedScreen()
+{
+    QSettings store;
+    store.beginGroup(QStringLiteral("mainwindow"));
+    QWidget probe;
+    probe.restoreGeometry(store.value(QStringLiteral("geometry")).toByteArray());
+    return QApplication::desktop()->screenNumber(&probe);
+}
+
+void MainWindow::restoreWindowGeometry()
+{
+    QSettings store;
+    store.beginGroup(QStringLiteral("mainwindow"));
+    const QByteArray geometry = store.value(QStringLiteral("geometry")).toByteArray();
+    if (app::getSurfaceMode()) {
+        QWidget probe;
+        probe.restoreGeometry(geometry);
+        if (probe.isFullScreen()) {
+            const int screen = QApplication::desktop()->screenNumber(&probe);
+            const auto screens = QGuiApplication::screens();
+            if (screen >= 0 && screen < screens.size()) {
+                move(screens.at(screen)->geometry().topLeft());
+                showMaximized();
+            }
+        } else {
+            restoreGeometry(geometry);
+        }
+    } else if (!app::getDiverMode()) {
+        restoreGeometry(geometry);
+    }
+    restoreState(store.value(QStringLiteral("windowState")).toByteArray(), 0);
+    getAppSettings()->load();
+}
+
+void MainWindow::openStartupFiles()
+{
+    if (app::isMinifiedMode())
+        return;
+    if (app::hasFilesToOpen())
+        emit replayFiles(app::getFilesToOpen());
+    else if (app::hasProjectToOpen())
+        projects().loadProject(app::getProjectToOpen());
+    else
+        projects().loadProjectFile();
+}
+
+void MainWindow::onActionNewProject() { emit newProject(true); }
+void MainWindow::consoleFinished() { m_consoleFinished = true; }
+void MainWindow::onArchivingComplete() { m_archivingComplete = true; }
+void MainWindow::onLoggingComplete() { m_loggingComplete = true; }
+void MainWindow::onLogRepeating() { emit logRepeating(); }
+
+void MainWindow::onWarnUser(QString title, QString message)
+{
+    if (!message.isEmpty())
+        QMessageBox::warning(this, title, message, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void MainWindow::onRemovingAllDevices() { getProjectSettings()->clearChartMarkers(); }
+
+void MainWindow::onShowingViews(int viewCount)
+{
+    if (!m_form)
+        return;
+    m_form->actionCycleView->setEnabled(viewCount > 1);
+    m_form->actionMaximiseView->setEnabled(viewCount > 1);
+}
+
+void MainWindow::onMaximiseNextView(bool)
+{
+    if (m_form->actionMaximiseView->isChecked())
+        m_mainWidget->showNextView();
+    else
+        m_mainWidget->selectNextView();
+}
+
+void MainWindow::on_actionFullScreen_triggered(bool checked)
+{
+    if (app::getDiverMode())
+        return;
+    setFullScreen(checked);
+}
+
+void MainWindow::setFullScreen(bool on)
+{
+    // The platform here has no border hook for full-screen windows.
+    if (on) {
+        m_wasMaximised = isMaximized();
+        showMaximized();
+        showFullScreen();
+    } else if (m_wasMaximised) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+}
+
+void MainWindow::on_actionAlwaysOnTop_triggered(bool checked)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, checked);
+    setWindowFlag(Qt::CustomizeWindowHint, checked);
+    show();
+}
+
+void MainWindow::on_actionHelp_triggered(bool)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + QLatin1String(kHelpManual);
+    const QFileInfo manual(path);
+    if (!manual.exists() || !manual.isFile())
+        return;
+    const QUrl url = QUrl::fromUserInput(path);
+    SYS_LOG(debug) << url.toString().toStdString();
+    QDesktopServices::openUrl(url);
+}
+
+void MainWindow::on_actionSupport_triggered(bool)
+{
+    auto* dialog = new SupportDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void MainWindow::on_actionAbout_triggered(bool)
+{
+    auto* dialog = new AboutDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+bool MainWindow::event(QEvent* received)
+{
+    if (received->type() == gui::NotificationEvent::eventType()) {
+        const auto* notification = static_cast<gui::NotificationEvent*>(received);
+        emit sendNotification(notification->level, notification->text, notification->progress);
+        return true;
+    }
+    return QMainWindow::event(received);
+}
+
+void MainWindow::changeEvent(QEvent* changed)
+{
+    if (changed->type() == QEvent::LanguageChange && m_form)
+        m_form->retranslateUi(this);
+    QMainWindow::changeEvent(changed);
+}

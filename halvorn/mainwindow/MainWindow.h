@@ -1,0 +1,173 @@
+#pragma once
+// The program's one top-level window and the owner of the GUI-side services:
+// the settings and project files (through the shell it extends), the GUI
+// device controller and its client node, the view grid, the device manager
+// and carousel, the menus and toolbars, and the place of the recording
+// control. It hands every client node to the GUI client on the console
+// thread, follows the device list in the grid, and closes with time limits so
+// that a stuck archive or back end cannot hang the exit. GUI thread only.
+
+#include "application/shell/MainShell.h"
+#include "devices/base/DeviceBase.h"
+#include "gui/ClientTypes.h"
+#include "application/project/Notification.h"
+#include "mainwindow/BoundedWait.h"
+
+#include <QPointer>
+
+#include <chrono>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class LoggerControllerInterface;
+
+namespace gui {
+class CarouselWidget;
+class Client;
+class DeviceController;
+class DeviceListViewSource;
+class DeviceManagerWidget;
+} // namespace gui
+
+namespace views {
+class ViewController;
+}
+
+namespace mainwindow {
+class MainWidget;
+class RefreshHeartbeat;
+} // namespace mainwindow
+
+class FileMenu;
+class MainWindowForm;
+
+class MainWindow : public app::MainShell {
+    Q_OBJECT
+public:
+    // How long the close sequence waits for the archive of a running
+    // recording and for the console thread before it goes on regardless.
+    struct CloseLimits {
+        std::chrono::milliseconds archive {std::chrono::seconds(60)};
+        std::chrono::milliseconds console {std::chrono::seconds(10)};
+    };
+
+    // client: main's, running on the console thread; not owned.
+    explicit MainWindow(gui::Client* client, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The screen on which the window was last shown (-1 when unknown).
+    static int getSavedScreen();
+
+    // Called by main once the back end runs: applies the recording schedule
+    // or starts recording when the settings ask for it.
+    void startLoggingOnStartup();
+
+    // The recording control: held through shared pointers only.
+    void setLoggerController(std::shared_ptr<LoggerControllerInterface> controller);
+    std::shared_ptr<LoggerControllerInterface> loggerController() const { return m_loggerController; }
+
+    // Tests put a clock of their own and short limits here.
+    void setCloseTiming(mainwindow::SteadyClock clock, CloseLimits limits);
+
+    std::shared_ptr<gui::DeviceController> deviceController() const { return m_deviceController; }
+    views::ViewController* viewController() const;
+    gui::CarouselWidget* carousel() const { return m_carousel; }
+    gui::DeviceManagerWidget* deviceManager() const;
+    QMenuBar* fileMenu() const;
+    mainwindow::MainWidget* mainWidget() const { return m_mainWidget; }
+    MainWindowForm& form() const { return *m_form; }
+
+    void showDeviceManager(const gui::DeviceBasePtr& device, const QString& tabName, const QString& focusName);
+    void setFullScreen(bool on);
+
+    // The project save object.
+    bool saveSettings(boost::property_tree::ptree& tree) override;
+    void saveBinary(std::ostream& out) override;
+    void beforeSave() override;
+    bool loadSettings(const boost::property_tree::ptree& tree) override;
+    void loadBinary(std::istream& in) override;
+    void clearAll() override;
+
+signals:
+    void closing();
+    void closeConsole();
+    void newProject(bool saveProjectInUse);
+    void terminateLogging();
+    void clientNodeAdded(ushort nodeID, gui::ClientNodePtr nodePtr);
+    void sendNotification(gui::ENotificationLevel level, QString message, int progress);
+    void replayFiles(QStringList files);
+    void logRepeating();
+    // The views' 8 ms heartbeat.
+    void refreshTimeout(qlonglong msecsElapsed);
+
+public slots:
+    void onDeviceProperties(gui::DeviceBasePtr device);
+    void consoleFinished();
+
+private slots:
+    void onActionNewProject();
+    void onArchivingComplete();
+    void onLoggingComplete();
+    void onLogRepeating();
+    void on_actionFullScreen_triggered(bool checked);
+    void on_actionAlwaysOnTop_triggered(bool checked);
+    void on_actionDevices_triggered(bool checked);
+    void on_actionHelp_triggered(bool checked);
+    void on_actionSupport_triggered(bool checked);
+    void on_actionAbout_triggered(bool checked);
+    void onCloseDeviceManagerWidget();
+    void onDeviceManagerWidgetDestroyed();
+    void onMaximiseNextView(bool checked);
+    void onClientNodeAdded(ushort nodeID, gui::ClientNodePtr nodePtr);
+    void onWarnUser(QString title, QString message);
+    void onRemovingAllDevices();
+    void onShowingViews(int viewCount);
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildCentralArea();
+    void createMenuBar();
+    void createToolBars();
+    void wireDeviceController();
+    void registerNode(const gui::ClientNodePtr& node);
+    void createDeviceManagerWidget();
+    void showInOverlay(QWidget* widget);
+    void removeFromOverlay(QWidget* widget);
+    void restoreWindowGeometry();
+    void openStartupFiles();
+    bool confirmClose();
+    bool recordingToArchive() const;
+
+    MainWindowForm* m_form = nullptr;
+    gui::Client* m_client;
+    std::shared_ptr<gui::DeviceController> m_deviceController;
+    std::shared_ptr<LoggerControllerInterface> m_loggerController;
+    gui::ClientNodePtr m_controllerNode;
+    QPointer<gui::DeviceManagerWidget> m_deviceManager;
+    gui::CarouselWidget* m_carousel = nullptr;
+    views::ViewController* m_views = nullptr;
+    FileMenu* m_menuBar = nullptr;
+    mainwindow::MainWidget* m_mainWidget = nullptr;
+    mainwindow::RefreshHeartbeat* m_refresh = nullptr;
+    QToolBar* m_settingsBar = nullptr;
+    QToolBar* m_devicesBar = nullptr;
+    bool m_wasMaximised = false;
+    bool m_consoleFinished = false;
+    bool m_archivingComplete = false;
+    bool m_loggingComplete = false;
+    bool m_closeAccepted = false;
+    mainwindow::SteadyClock m_clock;
+    CloseLimits m_closeLimits;
+};
+
+// The main window's GUI device controller; empty before it exists.
+std::shared_ptr<gui::DeviceController> getDeviceController();

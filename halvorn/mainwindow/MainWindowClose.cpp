@@ -1,0 +1,109 @@
+// The main window's close sequence and its drag-and-drop of log files.
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/LoggerControllerInterface.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/project/Notification.h"
+#include "devices/controller/DeviceController.h"
+
+#include <logger/Log.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSettings>
+
+namespace {
+
+bool isLogFile(const QString& path)
+{
+    return path.contains(QLatin1String(".ecd"), Qt::CaseInsensitive) ||
+           path.contains(QLatin1String(".vqf"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool MainWindow::confirmClose()
+{
+    if (app::hasFilesToOpen() || app::isMinifiedMode())
+        return true;
+    const bool replayHoldsDevices =
+        !m_deviceController->liveData() && !getProjectSettings()->development.keepDevicesForPlayback;
+    return projects().closeProject(!projects().isDefaultProject(), replayHoldsDevices);
+}
+
+bool MainWindow::recordingToArchive() const
+{
+    return m_loggerController && m_loggerController->recordingInProgress() &&
+           getAppSettings()->dataFolders.logging.dataFormat == app::LoggerDataSettings::logSets;
+}
+
+void MainWindow::closeEvent(QCloseEvent* request)
+{
+    // A close that has run once is not run again: the second request (the
+    // base class's own) only closes.
+    if (m_closeAccepted) {
+        QMainWindow::closeEvent(request);
+        return;
+    }
+    if (!confirmClose()) {
+        request->ignore();
+        return;
+    }
+    m_closeAccepted = true;
+    emit closing();
+    QCoreApplication::processEvents();
+
+    QSettings store;
+    store.beginGroup(QStringLiteral("mainwindow"));
+    store.setValue(QStringLiteral("geometry"), saveGeometry());
+    store.setValue(QStringLiteral("windowState"), saveState(0));
+    store.endGroup();
+    getAppSettings()->save();
+
+    if (app::getDiverMode())
+        QApplication::restoreOverrideCursor();
+    gui::postNotification(gui::information, tr("Exiting..."), -1);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+
+    if (recordingToArchive()) {
+        m_archivingComplete = false;
+        emit terminateLogging();
+        if (!mainwindow::waitProcessingEvents([this] { return m_archivingComplete; }, m_closeLimits.archive, m_clock)) {
+            SYS_LOG(warning) << "The recording's archive did not finish in time; closing without it";
+        }
+    }
+    emit closeConsole();
+    if (!mainwindow::waitProcessingEvents([this] { return m_consoleFinished; }, m_closeLimits.console, m_clock)) {
+        SYS_LOG(warning) << "The back end did not stop in time; closing anyway";
+    }
+    QApplication::restoreOverrideCursor();
+    QMainWindow::closeEvent(request);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* entering)
+{
+    if (!entering->mimeData()->hasUrls())
+        return;
+    for (const QUrl& url : entering->mimeData()->urls()) {
+        if (isLogFile(url.fileName())) {
+            entering->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* dropped)
+{
+    QStringList files;
+    for (const QUrl& url : dropped->mimeData()->urls()) {
+        if (isLogFile(url.toLocalFile()))
+            files << url.toLocalFile();
+    }
+    if (!files.isEmpty())
+        emit replayFiles(files);
+}

@@ -1,0 +1,77 @@
+// The main window as the project files' save object: the project settings,
+// the device list with every device's settings and the grid's layout.
+#include "mainwindow/MainWindow.h"
+
+#include "application/project/ProjectTree.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListSerializer.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "mainwindow/widget/MainWidget.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <logger/Log.h>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QApplication>
+
+bool MainWindow::saveSettings(boost::property_tree::ptree& tree)
+{
+    try {
+        auto& project = tree.get_child("project");
+        getProjectSettings()->save(project);
+        gui::DeviceListSerializer(m_deviceController).saveDeviceList(project);
+        m_mainWidget->saveLayout(project);
+        return true;
+    } catch (const std::exception& error) {
+        SYS_LOG(warning) << "The project was not saved whole: " << error.what();
+        return false;
+    }
+}
+
+void MainWindow::saveBinary(std::ostream& out) { gui::DeviceListSerializer(m_deviceController).writeDeviceBinaryBlocks(out); }
+
+void MainWindow::beforeSave() { gui::DeviceListSerializer(m_deviceController).prepareDevicesForSave(); }
+
+bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
+{
+    const auto* project = app::findProjectNode(tree);
+    if (!project)
+        return false;
+    emit projectLoadStart();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_mainWidget->onCloseOverlay();
+    m_deviceController->OnEnableLiveData(true);
+    m_deviceController->OnClearDevices();
+    m_mainWidget->disconnectDeviceController();
+    setApplyingReplayConfiguration(true);
+    bool success = false;
+    try {
+        getProjectSettings()->load(*project);
+        gui::DeviceListSerializer(m_deviceController).loadDeviceList(*project);
+        m_deviceController->updateAuxPortDevices();
+        m_mainWidget->connectDeviceController(m_deviceController);
+        m_mainWidget->loadLayout(*project);
+        success = true;
+    } catch (const std::exception& error) {
+        SYS_LOG(warning) << "The project was not loaded whole: " << error.what();
+        m_mainWidget->connectDeviceController(m_deviceController);
+    }
+    setApplyingReplayConfiguration(false);
+    m_deviceController->OnEnableLiveData(true);
+    QApplication::restoreOverrideCursor();
+    emit projectLoadEnd(success);
+    return success;
+}
+
+void MainWindow::loadBinary(std::istream& in) { gui::DeviceListSerializer(m_deviceController).readDeviceBinaryBlocks(in); }
+
+void MainWindow::clearAll()
+{
+    m_mainWidget->onCloseOverlay();
+    m_deviceController->OnClearDevices();
+    getProjectSettings()->setDefaults();
+    setProjectName(QString());
+}

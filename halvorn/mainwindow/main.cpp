@@ -1,0 +1,172 @@
+// Halvorn: the program's entry, start-up and shutdown.
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/startup/RunModeChoice.h"
+#include "mainwindow/startup/SplashWait.h"
+#include "mainwindow/startup/StartupImages.h"
+#include "mainwindow/startup/StartupMessages.h"
+
+#include "application/cmdline/CommandLine.h"
+#include "application/cmdline/RunModes.h"
+#include "application/instance/MetaTypes.h"
+#include "application/instance/SingleInstanceGuard.h"
+#include "application/shell/KeepGlDriverMapped.h"
+#include "application/shell/QtLeakSuppressions.h"
+#include "application/theme/AppThemes.h"
+#include "console/devices/InstallDevices.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/firmware/FirmwareLoader.h"
+#include "devices/firmware/FirmwareRegistry.h"
+#include "gui/Client.h"
+#include "gui/ConsoleThread.h"
+#include "gui/RunState.h"
+#include "opengl/format/OpenGLFormat.h"
+
+#include <logger/Log.h>
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QSurfaceFormat>
+
+#include <memory>
+
+namespace {
+
+constexpr int kConsoleWaitRounds = 5;
+constexpr unsigned long kConsoleWaitRoundMs = 1000;
+
+void nameTheProgram()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Vellmora"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral(HALVORN_ORGANISATION_DOMAIN));
+    QCoreApplication::setApplicationName(QStringLiteral("Halvorn"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(HALVORN_VERSION));
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+QSplashScreen* showSplash()
+{
+    startup::ensureStartupImages();
+    auto* splash = new QSplashScreen(QPixmap(QStringLiteral(":/images/SplashScreen.png")));
+    const int screen = MainWindow::getSavedScreen();
+    const auto screens = QGuiApplication::screens();
+    if (screen >= 0 && screen < screens.size())
+        splash->move(screens.at(screen)->geometry().center() - splash->rect().center());
+    QFont font = splash->font();
+    font.setPixelSize(14);
+    splash->setFont(font);
+    splash->showMessage(QCoreApplication::applicationVersion(), Qt::AlignBottom | Qt::AlignRight, Qt::white);
+    splash->show();
+    QCoreApplication::processEvents();
+    return splash;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Help, the version and a bad option are answered on the terminal: a
+    // widget application would need a display only to print them.
+    if (app::commandLineEndsAtOnce(argumentsOf(argc, argv))) {
+        QCoreApplication terminal(argc, argv);
+        nameTheProgram();
+        app::parseCommandLine();
+        return 1;   // not reached: the parser ends the process
+    }
+
+    app::registerMetaTypes();
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    // Toolkit attributes are read when the application object is made.
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    QApplication application(argc, argv);
+    QElapsedTimer splashClock;
+    splashClock.start();
+    nameTheProgram();
+    app::parseCommandLine();
+
+    app::SingleInstanceGuard guard(QString::fromLatin1(app::halvornInstanceKey));
+    if (!app::getEngineeringMode() && !app::isMinifiedMode() && !guard.tryToRun()) {
+        startup::showAlreadyRunning();
+        return -1;
+    }
+
+    QSplashScreen* splash = showSplash();
+    const std::unique_ptr<QSplashScreen> splashOwner(splash);
+    SYS_LOG(debug) << "DPI: " << QApplication::desktop()->logicalDpiX() << "," << QApplication::desktop()->logicalDpiY();
+    QFont font = QApplication::font();
+    SYS_LOG(debug) << font.toString().toStdString();
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QSurfaceFormat::setDefaultFormat(opengl::OpenGLFormat::getBestSurfaceFormat());
+    SYS_LOG(debug) << "OpenGL version:" << opengl::OpenGLFormat::getOpenGLVersion().toStdString();
+    if (!opengl::OpenGLFormat::isOpenGLVersionOK()) {
+        splash->hide();
+        startup::showOpenGLRequirementError(opengl::OpenGLFormat::getOpenGLVersion(),
+                                            opengl::OpenGLFormat::getRequiredOpenGLVersion());
+        return -1;
+    }
+
+    gui::FirmwareLoader firmwareLoader(gui::FirmwareRegistry::instance());
+    firmwareLoader.start();
+
+    app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());
+    const app::AppThemes themes;
+    app::AppThemes::apply(themes.currentPalette());
+
+    // The back end's device families and the GUI's, before any device exists.
+    console::installDeviceFamilies();
+    gui::registerFrameworkFamilies();
+
+    auto* consoleThread = new gui::ConsoleThread;
+    consoleThread->start(QThread::InheritPriority);
+    auto* client = new gui::Client(gui::kGuiClientNode, consoleThread);
+
+    int exitCode = 0;
+    {
+        MainWindow window(client);
+        QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);
+        QObject::connect(&window, &QObject::destroyed, consoleThread, &QThread::quit);
+        QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
+        QApplication::setPalette(themes.currentPalette(), "MainWindow");
+
+        startup::waitForSplashTime(splashClock);
+        window.show();
+        splash->finish(&window);
+
+        client->setRunMode(startup::chooseRunMode());
+        window.startLoggingOnStartup();
+        // A close that came while the splash finished has already run the
+        // close sequence; the event loop would then wait for nothing.
+        if (window.isVisible())
+            exitCode = application.exec();
+
+        client->stop();
+        for (int n = kConsoleWaitRounds; n >= 1; --n) {
+            if (consoleThread->isFinished())
+                break;
+            SYS_LOG(debug) << "Waiting for console thread: " << n << "s";
+            consoleThread->wait(kConsoleWaitRoundMs);
+        }
+        SYS_LOG(debug) << "Application exit";
+        app::keepGlDriverMapped();
+        delete client;
+        if (consoleThread->isFinished())
+            delete consoleThread;   // a thread still running is left to the process's end
+    }
+    return exitCode;
+}

@@ -1,0 +1,335 @@
+// The main window in the test's process: its close sequence with a recording
+// control and a back end that answer, or never do (an injected clock makes
+// the time limits pass at once); the menus it builds; the run mode main sends;
+// the splash's minimum time.
+#include "mainwindow/LoggerControllerInterface.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowForm.h"
+#include "mainwindow/startup/RunModeChoice.h"
+#include "mainwindow/startup/SplashWait.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "gui/RunState.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A recording that runs; whether its archive ever finishes is the test's choice.
+class FakeLogger : public LoggerControllerInterface {
+public:
+    explicit FakeLogger(bool archives) : m_archives(archives) {}
+    bool recordingInProgress() const override { return m_recording; }
+    void onRecord(bool start) override { m_recording = start; ++records; }
+    void onSetAdvancedRecordingOptionsChanged() override { ++scheduleApplied; }
+    void onMainWindowClosing() override
+    {
+        ++closings;
+        if (m_archives)
+            QTimer::singleShot(0, this, [this] {
+                m_recording = false;
+                emit archiveComplete("set.vqf", true);
+            });
+    }
+    int closings = 0;
+    int records = 0;
+    int scheduleApplied = 0;
+
+private:
+    bool m_archives;
+    bool m_recording = true;
+};
+
+// Each reading moves the clock five seconds on: a wait with a limit ends
+// after a few readings however long the limit.
+struct LeapingClock {
+    std::chrono::steady_clock::time_point now {};
+    int readings = 0;
+    mainwindow::SteadyClock clock()
+    {
+        return [this] {
+            ++readings;
+            now += 5s;
+            return now;
+        };
+    }
+};
+
+class MainWindowClose : public ::testing::Test {
+protected:
+    apptest::SettingsSandbox sandbox;
+};
+
+TEST_F(MainWindowClose, AStuckArchiveAndAStuckBackEndCannotHoldTheExit)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    window.setLoggerController(logger);
+    LeapingClock clock;
+    window.setCloseTiming(clock.clock(), {60s, 10s});
+    QSignalSpy consoleAsked(&window, &MainWindow::closeConsole);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(logger->closings, 1);
+    EXPECT_EQ(consoleAsked.count(), 1);
+    // About 60 s and 10 s of the leaping clock: a handful of readings, not a spin.
+    EXPECT_LT(clock.readings, 30);
+    // The owner set is the shared pointers alone: the window is no Qt parent.
+    EXPECT_EQ(logger->parent(), nullptr);
+}
+
+TEST_F(MainWindowClose, ARunningRecordingIsArchivedBeforeTheBackEndStops)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(true);
+    window.setLoggerController(logger);
+    QThread console;
+    console.start();
+    QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
+    QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
+    QStringList order;
+    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, &window,
+                     [&] { order << "archived"; });
+    QObject::connect(&window, &MainWindow::closeConsole, &window, [&] { order << "console asked"; });
+    QObject::connect(&console, &QThread::finished, &window, [&] { order << "console finished"; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(order, QStringList({"archived", "console asked", "console finished"}));
+    EXPECT_TRUE(console.isFinished());
+    EXPECT_FALSE(logger->recordingInProgress());
+}
+
+TEST_F(MainWindowClose, WithoutARecordingOnlyTheBackEndIsWaitedFor)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    logger->onRecord(false);
+    window.setLoggerController(logger);
+    QThread console;
+    console.start();
+    QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
+    QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(logger->closings, 0);
+    EXPECT_TRUE(console.isFinished());
+}
+
+TEST_F(MainWindowClose, StartUpRecordingFollowsTheSchedulerFirst)
+{
+    MainWindow window(nullptr);
+    auto logger = std::make_shared<FakeLogger>(false);
+    logger->onRecord(false);
+    logger->records = 0;
+    window.setLoggerController(logger);
+    auto& logging = window.getAppSettings()->dataFolders.logging;
+    logging.scheduler.enabled = true;
+    logging.logOnStartup = true;
+    window.startLoggingOnStartup();
+    EXPECT_EQ(logger->scheduleApplied, 1);
+    EXPECT_EQ(logger->records, 0);
+    logging.scheduler.enabled = false;
+    window.startLoggingOnStartup();
+    EXPECT_EQ(logger->records, 1);
+    EXPECT_TRUE(logger->recordingInProgress());
+}
+
+// The menu bar's menus by path, and the actions at each path.
+struct MenuPath {
+    const char* path;
+    const char* action;   // object name of the action or submenu
+};
+
+QAction* actionAt(QMenuBar* bar, const QString& path)
+{
+    const QStringList parts = path.split('/');
+    QList<QAction*> actions = bar->actions();
+    QAction* found = nullptr;
+    for (const QString& part : parts) {
+        found = nullptr;
+        for (QAction* action : actions)
+            if (!action->isSeparator() && action->text() == part)
+                found = action;
+        if (!found)
+            return nullptr;
+        actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+    }
+    return found;
+}
+
+class FileMenuPaths : public ::testing::TestWithParam<MenuPath> {
+protected:
+    apptest::SettingsSandbox sandbox;
+};
+
+TEST_P(FileMenuPaths, EachPathLeadsToItsAction)
+{
+    MainWindow window(nullptr);
+    QAction* action = actionAt(window.fileMenu(), QString::fromLatin1(GetParam().path));
+    ASSERT_NE(action, nullptr) << GetParam().path;
+    // A submenu is named on its menu.
+    const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+    EXPECT_EQ(name, QString::fromLatin1(GetParam().action)) << GetParam().path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, FileMenuPaths,
+    ::testing::Values(MenuPath {"Projects/New Project", "actionNewProject"},
+                      MenuPath {"Projects/Open Project", "actionOpenProject"},
+                      MenuPath {"Projects/Recent Projects", "menuRecentProjects"},
+                      MenuPath {"Projects/Save", "actionSave"}, MenuPath {"Projects/Save As...", "actionSaveAs"},
+                      MenuPath {"Projects/Exit", "actionExit"}, MenuPath {"Tools", "menuTools"},
+                      MenuPath {"View/Cycle View", "actionCycleView"},
+                      MenuPath {"View/Maximise View", "actionMaximiseView"},
+                      MenuPath {"View/Full Screen", "actionFullScreen"},
+                      MenuPath {"View/AlwaysOnTop", "actionAlwaysOnTop"},
+                      MenuPath {"Help/Help Manual...", "actionHelp"},
+                      MenuPath {"Help/Technical Support...", "actionSupport"},
+                      MenuPath {"Help/About...", "actionAbout"}));
+
+TEST(FileMenuOrder, TheProjectsMenuKeepsItsOrderWithSeparators)
+{
+    apptest::SettingsSandbox sandbox;
+    MainWindow window(nullptr);
+    QAction* projects = actionAt(window.fileMenu(), "Projects");
+    ASSERT_TRUE(projects && projects->menu());
+    QStringList entries;
+    for (QAction* action : projects->menu()->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, QStringList({"New Project", "Open Project", "Recent Projects", "-", "Save", "Save As...", "-",
+                                    "Exit"}));
+    QStringList menus;
+    for (QAction* action : window.fileMenu()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, QStringList({"Projects", "Tools", "View", "Help"}));
+}
+
+TEST(MainWindowActions, AlwaysOnTopCheckedAndUncheckedLeavesTheFlagsAsTheyWere)
+{
+    apptest::SettingsSandbox sandbox;
+    MainWindow window(nullptr);
+    window.show();
+    const Qt::WindowFlags before = window.windowFlags();
+    window.form().actionAlwaysOnTop->trigger();
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.form().actionAlwaysOnTop->trigger();
+    EXPECT_EQ(window.windowFlags(), before);
+}
+
+TEST(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
+{
+    apptest::SettingsSandbox sandbox;
+    gui::registerFrameworkFamilies();
+    MainWindow window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    gui::DeviceList& list = window.deviceController()->deviceList();
+    const gui::DeviceBasePtr first = list.addDevice(41, false);
+    const gui::DeviceBasePtr second = list.addDevice(41, false);
+    ASSERT_TRUE(first && second);
+
+    window.onDeviceProperties(first);
+    ASSERT_NE(window.deviceManager(), nullptr);
+    EXPECT_TRUE(window.deviceManager()->isVisible());
+    EXPECT_EQ(window.deviceManager()->currentDevice(), first);
+    EXPECT_TRUE(window.form().actionDevices->isChecked());
+    window.onDeviceProperties(second);
+    EXPECT_TRUE(window.deviceManager()->isVisible());
+    EXPECT_EQ(window.deviceManager()->currentDevice(), second);
+    window.onDeviceProperties(second);
+    EXPECT_FALSE(window.deviceManager()->isVisible());
+    EXPECT_FALSE(window.form().actionDevices->isChecked());
+    list.OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
+}
+
+struct RunModeCase {
+    std::vector<app::RunMode> flags;
+    std::uint32_t runMode;
+};
+
+class RunModes : public ::testing::TestWithParam<RunModeCase> {};
+
+TEST_P(RunModes, TheFirstSetFlagChoosesTheBackEndsRunMode)
+{
+    for (int i = 0; i < int(app::RunMode::count); ++i)
+        app::runmodes_detail::setFlag(app::RunMode(i), false);
+    for (app::RunMode flag : GetParam().flags)
+        app::runmodes_detail::setFlag(flag, true);
+    EXPECT_EQ(startup::chooseRunMode(), GetParam().runMode);
+    for (int i = 0; i < int(app::RunMode::count); ++i)
+        app::runmodes_detail::setFlag(app::RunMode(i), false);
+}
+
+using app::RunMode;
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RunModes,
+    ::testing::Values(RunModeCase {{}, gui::runstate::Standard},
+                      RunModeCase {{RunMode::engineering}, gui::runstate::Standard},
+                      RunModeCase {{RunMode::surface, RunMode::remoteSlave}, gui::runstate::SurfaceDisplay},
+                      RunModeCase {{RunMode::diver}, gui::runstate::DiverDisplay},
+                      RunModeCase {{RunMode::phantra2Nav, RunMode::displayBroadcast}, gui::runstate::SimulatorNavigation},
+                      RunModeCase {{RunMode::testR200, RunMode::remoteSlave}, gui::runstate::CombinedSonarTest},
+                      RunModeCase {{RunMode::remoteSlave, RunMode::displayBroadcast}, gui::runstate::RemoteSlave},
+                      RunModeCase {{RunMode::displayBroadcast}, gui::runstate::DisplayBroadcast}));
+
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(SplashTime, TheWaitLastsTheMinimumAndKeepsEventsFlowingWithoutSpinning)
+{
+    QElapsedTimer since;
+    since.start();
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(20);
+    const double cpuBefore = processorSeconds();
+    startup::waitForSplashTime(since, 600ms);
+    const double cpu = processorSeconds() - cpuBefore;
+    EXPECT_GE(since.elapsed(), 600);
+    EXPECT_GT(ticks, 0);   // the event loop ran meanwhile
+    // A spinning wait would use the whole 0.6 s of the processor.
+    EXPECT_LT(cpu, 0.3);
+
+    // A start that already took longer waits no more.
+    QElapsedTimer late;
+    late.start();
+    QTest::qWait(50);
+    const qint64 before = late.elapsed();
+    startup::waitForSplashTime(late, 10ms);
+    EXPECT_LT(late.elapsed() - before, 20);
+}
+
+} // namespace

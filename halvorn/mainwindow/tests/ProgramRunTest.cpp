@@ -1,0 +1,279 @@
+// The real program started as a user starts it, on the test's private X
+// server: its window and title per run mode, the box of a second instance,
+// the OpenGL requirement box, and the crash warning after a run that did not
+// end cleanly. Each run has a settings store and home folder of its own.
+#include "XWindows.h"
+
+#include "support/Eventually.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWindowWait = 120s;   // a loaded machine under the sanitizers starts slowly
+
+class Sandbox {
+public:
+    Sandbox()
+    {
+        for (const char* name : {"home", "config", "data", "cache", "runtime", "machine", "tmp"})
+            QDir().mkpath(m_dir.path() + "/" + name);
+        QFile::setPermissions(m_dir.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_dir.path() + "/home");
+        env.insert("XDG_CONFIG_HOME", m_dir.path() + "/config");
+        env.insert("XDG_CONFIG_DIRS", m_dir.path() + "/machine");
+        env.insert("XDG_DATA_HOME", m_dir.path() + "/data");
+        env.insert("XDG_CACHE_HOME", m_dir.path() + "/cache");
+        env.insert("XDG_RUNTIME_DIR", m_dir.path() + "/runtime");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        // The instance guard's keys are files in the temporary folder: runs
+        // of other tests beside this one keep to theirs.
+        env.insert("TMPDIR", m_dir.path() + "/tmp");
+        return env;
+    }
+    // The user's settings store of the program.
+    QString userStore() const { return m_dir.path() + "/config/Vellmora/Halvorn.conf"; }
+    QString machineStore() const { return m_dir.path() + "/machine/Vellmora/Halvorn.conf"; }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class Program {
+public:
+    Program(const Sandbox& sandbox, const QStringList& arguments, const QStringList& extraEnvironment = {})
+    {
+        QProcessEnvironment env = sandbox.environment();
+        for (const QString& entry : extraEnvironment)
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(HALVORN_PROGRAM, arguments);
+        m_process.waitForStarted();
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(30000);
+        }
+    }
+    std::optional<int> exitCode(std::chrono::milliseconds wait = 60s)
+    {
+        if (!m_process.waitForFinished(int(wait.count())) || m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return m_process.exitCode();
+    }
+    QString errorOutput() { m_output += QString::fromLocal8Bit(m_process.readAll()); return m_output; }
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// The first window with this exact title that is at least `minimumWidth` wide.
+std::optional<xtest::TopWindow> waitForWindow(const QString& title, int minimumWidth = 0,
+                                              std::chrono::milliseconds timeout = kWindowWait)
+{
+    std::optional<xtest::TopWindow> found;
+    testsupport::eventually(
+        [&] {
+            for (const xtest::TopWindow& window : xtest::topWindows()) {
+                if (window.title == title && window.geometry.width() >= minimumWidth) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout, 20ms);
+    return found;
+}
+
+// Asks the window to close, again while it stays (a request that comes while
+// the program is still setting the window up may be lost, as a user's click
+// would be), until it has gone.
+bool closeUntilGone(std::uint32_t id)
+{
+    return testsupport::eventually(
+        [&] {
+            for (const xtest::TopWindow& window : xtest::topWindows()) {
+                if (window.id == id) {
+                    xtest::requestClose(id);
+                    return false;
+                }
+            }
+            return true;
+        },
+        kWindowWait, 500ms);
+}
+
+constexpr int kMainWindowWidth = 800;   // the splash is smaller than the window's minimum
+
+struct TitleCase {
+    const char* what;
+    QStringList arguments;
+    bool uncertified;
+    QString title;
+};
+
+class ProgramTitles : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ProgramTitles, TheWindowShowsTheTitleOfItsRunModeAndClosesCleanly)
+{
+    const TitleCase& c = GetParam();
+    Sandbox sandbox;
+    if (c.uncertified) {
+        QSettings machine(sandbox.machineStore(), QSettings::IniFormat);
+        machine.setValue("Data/Certified", "False");
+    }
+    Program program(sandbox, c.arguments);
+    const auto window = waitForWindow(c.title, kMainWindowWidth);
+    ASSERT_TRUE(window) << c.what << ": " << program.errorOutput().toStdString();
+    ASSERT_TRUE(closeUntilGone(window->id));
+    const auto code = program.exitCode();
+    const QString log = program.errorOutput();
+    ASSERT_TRUE(code) << c.what << log.toStdString();
+    EXPECT_EQ(*code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("Application exit")) << log.toStdString();
+    // The back end stopped within the close: main had nothing left to wait for.
+    EXPECT_FALSE(log.contains("Waiting for console thread")) << log.toStdString();
+    // A clean exit clears the crash marker.
+    QSettings user(sandbox.userStore(), QSettings::IniFormat);
+    EXPECT_TRUE(user.value("application_has_run").toBool());
+    EXPECT_FALSE(user.value("application_open", true).toBool());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RunModes, ProgramTitles,
+    ::testing::Values(
+        TitleCase {"standard", {}, false, "Halvorn"},
+        TitleCase {"untethered", {"--untethered"}, false, " ( RZD-U )"},
+        TitleCase {"surface", {"--surface"}, false, " ( RZD-T )"},
+        TitleCase {"uncertified", {}, true, "Halvorn *** Uncertified software for Vellmora internal use only ***"}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.what); });
+
+TEST(ProgramInstances, ASecondInstanceShowsItsBoxAndExits)
+{
+    Sandbox sandbox;
+    Program first(sandbox, {});
+    const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+    ASSERT_TRUE(window) << first.errorOutput().toStdString();
+
+    Program second(sandbox, {});
+    const auto box = waitForWindow("Halvorn Already Running");
+    ASSERT_TRUE(box) << second.errorOutput().toStdString();
+    ASSERT_TRUE(closeUntilGone(box->id));
+    const auto refused = second.exitCode();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, 255);   // -1 as the process's exit status
+    EXPECT_TRUE(first.running());
+
+    // With the engineering flag a second instance runs beside the first. It
+    // finds the first one's crash marker set, as after a crash, and says so.
+    Program engineering(sandbox, {"--eng"});
+    const auto warning = waitForWindow("Application Warning");
+    ASSERT_TRUE(warning) << engineering.errorOutput().toStdString();
+    ASSERT_TRUE(closeUntilGone(warning->id));
+    ASSERT_TRUE(testsupport::eventually([&] {
+        int windows = 0;
+        for (const xtest::TopWindow& w : xtest::topWindows())
+            windows += w.title == "Halvorn" && w.geometry.width() >= kMainWindowWidth;
+        return windows == 2;
+    }, kWindowWait, 20ms)) << engineering.errorOutput().toStdString();
+    for (const xtest::TopWindow& w : xtest::topWindows())
+        if (w.title == "Halvorn" && w.geometry.width() >= kMainWindowWidth)
+            EXPECT_TRUE(closeUntilGone(w.id));
+    const auto engineeringCode = engineering.exitCode();
+    ASSERT_TRUE(engineeringCode);
+    EXPECT_EQ(*engineeringCode, 0);
+    const auto firstCode = first.exitCode();
+    ASSERT_TRUE(firstCode);
+    EXPECT_EQ(*firstCode, 0);
+}
+
+TEST(ProgramOpenGL, AnOldOpenGLVersionEndsTheStartWithTheRequirementBox)
+{
+    Sandbox sandbox;
+    Program program(sandbox, {}, {"MESA_GL_VERSION_OVERRIDE=2.0"});
+    const auto box = waitForWindow("System Requirement Error");
+    ASSERT_TRUE(box) << program.errorOutput().toStdString();
+    ASSERT_TRUE(closeUntilGone(box->id));
+    const auto code = program.exitCode();
+    ASSERT_TRUE(code);
+    EXPECT_EQ(*code, 255);
+    // No service started: the window never came.
+    EXPECT_FALSE(program.errorOutput().contains("Console thread running"));
+}
+
+TEST(ProgramCrashMarker, ARunThatDidNotEndCleanlyIsReportedOnceAtTheNextStart)
+{
+    Sandbox sandbox;
+    {
+        // The very first start: no warning.
+        Program first(sandbox, {});
+        const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(waitForWindow("Application Warning", 0, 0ms));
+        first.crash();
+    }
+    {
+        // The first run's marker was never set, so its crash counts as one too.
+        Program second(sandbox, {});
+        const auto warning = waitForWindow("Application Warning");
+        ASSERT_TRUE(warning) << second.errorOutput().toStdString();
+        ASSERT_TRUE(closeUntilGone(warning->id));
+        const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+        ASSERT_TRUE(window);
+        // Running again sets the marker; this run crashes as well.
+        second.crash();
+    }
+    {
+        Program third(sandbox, {});
+        const auto warning = waitForWindow("Application Warning");
+        ASSERT_TRUE(warning);
+        ASSERT_TRUE(closeUntilGone(warning->id));
+        const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(closeUntilGone(window->id));
+        const auto code = third.exitCode();
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, 0);
+    }
+    {
+        // After a clean exit the next start has nothing to report.
+        Program fourth(sandbox, {});
+        const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(waitForWindow("Application Warning", 0, 0ms));
+        ASSERT_TRUE(closeUntilGone(window->id));
+        const auto code = fourth.exitCode();
+        ASSERT_TRUE(code);
+        EXPECT_EQ(*code, 0);
+    }
+}
+
+} // namespace
