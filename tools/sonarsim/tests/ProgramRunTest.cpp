@@ -51,19 +51,21 @@ TEST(SonarsimProgram, StopsByItselfWhenTheRunTimeIsOver)
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_NE(program.output().find("run time over"), std::string::npos) << program.output();
-    // Without --ping-rate it says it sends no pings, as its help does.
-    EXPECT_NE(program.output().find("not pinging: --ping-rate is 0"), std::string::npos) << program.output();
+    // Without --ping-rate it pings only when configured, as its help says; nobody configured it.
+    EXPECT_NE(program.output().find("pinging once per ping configuration: 256 beams, 8-bit, lines as configured"),
+              std::string::npos)
+        << program.output();
     EXPECT_NE(program.output().find(", 0 pings in"), std::string::npos) << program.output();
 }
 
-TEST(SonarsimProgram, HelpSaysThatTheDefaultSendsNoPings)
+TEST(SonarsimProgram, HelpSaysThatTheDefaultPingsOnConfiguration)
 {
     ProgramProcess program(SONARSIM_PROGRAM, { "--help" });
     const auto status = program.finish(kEventDeadline);
     ASSERT_TRUE(status) << program.output();
     ASSERT_TRUE(WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_NE(program.output().find("(default 0:\n                      no pings, status messages only)"),
+    EXPECT_NE(program.output().find("(default 0:\n                      one ping per ping configuration received)"),
               std::string::npos)
         << program.output();
 }
