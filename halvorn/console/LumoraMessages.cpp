@@ -8,6 +8,8 @@
 #include "logger/Log.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <cstring>
 
 namespace console {
@@ -24,12 +26,62 @@ constexpr uint16_t kFirstSonarNode = 100;
 
 bool isPermanentType(int32_t type) { return type == 22 || type == 23 || type == 32; }
 
+bool isSonarDevice(const IDevice& device, uint16_t id)
+{
+    return device.getDeviceId() == id && !isPermanentType(device.getDeviceType());
+}
+
 // A sonar never resolves to one of the permanent devices, whatever its id.
 DevicePtr findSonarDevice(const NodeTable& nodes, uint16_t id)
 {
-    return nodes.findFirst([id](const IDevice& device) {
-        return device.getDeviceId() == id && !isPermanentType(device.getDeviceType());
-    });
+    return nodes.findFirst([id](const IDevice& device) { return isSonarDevice(device, id); });
+}
+
+// The receive path asks for the same few sonars once per ping line: each
+// thread keeps the last ones it found until the table changes, and looks
+// them up without the table's lock meanwhile.
+class SonarLookupCache {
+public:
+    DevicePtr find(const NodeTable& nodes, uint16_t id)
+    {
+        const uint64_t generation = nodes.generation();
+        if (&nodes != m_table || generation != m_generation) {
+            m_table = &nodes;
+            m_generation = generation;
+            for (Entry& entry : m_entries)
+                entry = Entry {};
+        }
+        for (const Entry& entry : m_entries) {
+            if (entry.id != id)
+                continue;
+            // A device's id may change in place; then it is looked up again.
+            if (DevicePtr device = entry.device.lock(); device && isSonarDevice(*device, id))
+                return device;
+            break;
+        }
+        DevicePtr device = findSonarDevice(nodes, id);
+        if (device) {
+            m_entries[m_next] = { id, device };
+            m_next = (m_next + 1) % m_entries.size();
+        }
+        return device;
+    }
+
+private:
+    struct Entry {
+        uint16_t id = 0;
+        std::weak_ptr<IDevice> device;
+    };
+    const NodeTable* m_table = nullptr;
+    uint64_t m_generation = 0;
+    std::array<Entry, 4> m_entries {};
+    std::size_t m_next = 0;
+};
+
+DevicePtr findKnownSonar(const NodeTable& nodes, uint16_t id)
+{
+    thread_local SonarLookupCache cache;
+    return cache.find(nodes, id);
 }
 
 uint16_t recordId(const uint8_t* record)
@@ -158,8 +210,9 @@ DevicePtr DeviceController::createSonarDevice(uint16_t id, uint8_t firstByte, ui
 DevicePtr DeviceController::getOrAddDevice(uint16_t id, uint8_t firstByte)
 {
     // A known sonar, as for nearly every record, is found without the
-    // device-table lock; adding one takes it and looks again.
-    if (DevicePtr existing = findSonarDevice(m_nodes, id)) {
+    // device-table lock (and mostly without the node table's); adding one
+    // takes it and looks again.
+    if (DevicePtr existing = findKnownSonar(m_nodes, id)) {
         existing->setState(1);
         return existing;
     }

@@ -17,6 +17,7 @@ bool NodeTable::set(const DevicePtr& device, uint16_t node)
     if (m_nodes[node] && m_nodes[node] != device)
         return false;
     m_nodes[node] = device;
+    changed();
     return true;
 }
 
@@ -38,8 +39,10 @@ uint16_t NodeTable::add(const DevicePtr& device)
     } else {
         node = allocateNode(*device);
     }
-    if (isValidNode(node))
+    if (isValidNode(node)) {
         m_nodes[node] = device;
+        changed();
+    }
     return node;
 }
 
@@ -63,8 +66,10 @@ uint16_t NodeTable::remove(const IDevice* device)
     DevicePtr released;   // destroyed outside the lock
     std::lock_guard<std::mutex> lock(m_mutex);
     const uint16_t node = nodeOfLocked(device);
-    if (node != kNoNode)
+    if (node != kNoNode) {
         released = std::move(m_nodes[node]);
+        changed();
+    }
     return node;
 }
 
@@ -128,6 +133,7 @@ bool NodeTable::move(uint16_t oldNode, uint16_t newNode)
     if (!m_nodes[oldNode] || oldNode == newNode || m_nodes[newNode])
         return false;
     m_nodes[newNode] = std::move(m_nodes[oldNode]);
+    changed();
     return true;
 }
 
@@ -139,6 +145,8 @@ std::vector<DevicePtr> NodeTable::removeIf(const std::function<bool(const IDevic
         if (device && (!match || match(*device)))
             removed.push_back(std::move(device));
     }
+    if (!removed.empty())
+        changed();
     return removed;
 }
 

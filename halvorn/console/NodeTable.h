@@ -5,6 +5,7 @@
 #include "console/ConsoleMessages.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -38,6 +39,9 @@ public:
     // Removes and returns every device and gives the shared pool back.
     std::vector<DevicePtr> clear();
     std::vector<DevicePtr> snapshot() const;
+    // Changes whenever a device is placed, moved or removed, so a caller may
+    // keep what it found until then.
+    uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
     // The first device, in node order, for which match is true; walks the
     // table under its lock without copying it (the receive path asks once
     // per record). match must not call back into the table.
@@ -55,7 +59,10 @@ private:
     uint16_t allocateNode(const IDevice& device);
     uint16_t nodeOfLocked(const IDevice* device) const;
 
+    void changed() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
+
     mutable std::mutex m_mutex;
+    std::atomic<uint64_t> m_generation { 0 };
     std::array<DevicePtr, kNodeCount> m_nodes;
     std::array<int32_t, kNodeCount> m_reservations;
 };

@@ -7,7 +7,7 @@
 #include "devices/standin/LumoraStandIns.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <cstring>
 

@@ -74,7 +74,8 @@ void LumoraHeadStandIn::setPositionSources(const QString& gpsSource, const QStri
 namespace {
 
 // A record's fixed-size source name, up to its first zero byte.
-QString sourceName(const char (&name)[16])
+template <std::size_t N>
+QString sourceName(const char (&name)[N])
 {
     std::size_t length = 0;
     while (length < sizeof name && name[length] != '\0')
@@ -96,8 +97,8 @@ void LumoraHeadStandIn::onSetGPSRecord(VQF::GpsDataRecord gpsRecord)
         emit processGPSRec(gpsRecord, m_gpsOffsets);
     if (m_headingSource == origin && (gpsRecord.flags & VQF::GpsDataRecord::HeadingValid)) {
         VQF::CompassDataRecord heading;
-        heading.headingDeg = gpsRecord.headingDeg;
-        heading.flags = VQF::CompassDataRecord::HeadingValid;
+        heading.heading = gpsRecord.headingDeg;
+        heading.statusFlags = VQF::CompassDataRecord::HeadingValid;
         emit processCompassRec(heading);
     }
 }
@@ -110,7 +111,7 @@ void LumoraHeadStandIn::onSetCompassRecord(VQF::CompassDataRecord compassRecord)
     const QString name2 = source.isEmpty() ? QStringLiteral("KA200/500 + AHRS") : source;
     const QString chosen = m_headingSource.left(16);
     if ((chosen == name1.left(16) || chosen == name2.left(16)) &&
-        (compassRecord.flags & VQF::CompassDataRecord::HeadingValid))
+        (compassRecord.statusFlags & VQF::CompassDataRecord::HeadingValid))
         emit processCompassRec(compassRecord);
     emit updated();
 }

@@ -12,7 +12,7 @@
 
 #include "gui/ClientNode.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <QByteArray>
 #include <QString>

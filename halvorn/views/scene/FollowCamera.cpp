@@ -224,7 +224,7 @@ void FollowCamera::onProcessGpsRec(VQF::GpsDataRecord gpsRec)
 
 void FollowCamera::onProcessCompassRec(VQF::CompassDataRecord compassRec)
 {
-    m_targetHeading = float(compassRec.headingDeg);
+    m_targetHeading = float(compassRec.heading);
 }
 
 void FollowCamera::saveSettings(boost::property_tree::ptree& node) const

@@ -7,7 +7,7 @@
 
 #include "views/scene/DeviceSceneCamera.h"
 
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <QPointF>
 #include <QVariant>

@@ -46,7 +46,9 @@ std::string programUsage()
 {
     return "usage: sonarsim [options]\n"
            "Simulates imaging sonars and hubs on loopback for a bounded time. They send\n"
-           "status messages and answer commands; they send pings only with --ping-rate.\n"
+           "status messages and answer commands. Without --ping-rate every sonar answers\n"
+           "each ping configuration with one ping, as a sonar in ping mode 0 does; with it\n"
+           "they ping at that rate on their own.\n"
            "  --ids LIST          sonar ids, comma separated (default 100)\n"
            "  --count N           N sonars with consecutive ids from the first of --ids\n"
            "  --hubs LIST         hub ids, comma separated (default none)\n"
@@ -57,7 +59,7 @@ std::string programUsage()
            "  --interval-ms N     status period in milliseconds, 0 = none (default 1000)\n"
            "  --run-time S        seconds until the program stops, 1 to 86400 (default 10)\n"
            "  --ping-rate N       pings per second from every sonar, 0 to 1000 (default 0:\n"
-           "                      no pings, status messages only)\n"
+           "                      one ping per ping configuration received)\n"
            "  --ping-beams N      beams per ping line (default 256; at most 2032, 1016 with --ping-16bit)\n"
            "  --ping-lines N      range lines per ping, 1 to 65535 (default 512)\n"
            "  --ping-16bit        16-bit samples instead of 8-bit\n"
@@ -151,6 +153,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
         s.id = ids[k];
         s.modelCode = model;
         s.address = formatIPv4(a);
+        if (o.pingRate == 0)
+            s.pingOnConfig = o.ping;
         o.config.sonars.push_back(s);
     }
     for (uint16_t id : hubIds) {

@@ -33,6 +33,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t kDefaultAddress = 0x7F000001;
+constexpr int kDatagramsPerPass = 8;
 
 struct SonarState {
     SimulatedSonar config;
@@ -224,12 +225,19 @@ void SonarSimulator::Impl::run()
             continue;
         if (fds[0].revents & POLLIN)
             break;
+        // A few datagrams per address and pass: a host that keeps one
+        // sonar's port busy must not hold up the other sonars' commands or
+        // anybody's status, as it cannot with separate devices.
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (!(fds[i].revents & POLLIN))
                 continue;
             const Listener& listener = listeners[i - 1];
-            while (auto datagram = listener.socket->receive())
+            for (int taken = 0; taken < kDatagramsPerPass; ++taken) {
+                auto datagram = listener.socket->receive();
+                if (!datagram)
+                    break;
                 handleDatagram(listener, std::move(*datagram));
+            }
         }
     }
 }

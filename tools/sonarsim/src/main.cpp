@@ -117,7 +117,9 @@ int main(int argc, char** argv)
                       << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"
                       << (options.ping.runLength ? ", run-length coded" : "") << std::endl;
         else
-            std::cout << "not pinging: --ping-rate is 0" << std::endl;
+            std::cout << "pinging once per ping configuration: " << options.ping.beamCount << " beams, "
+                      << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"
+                      << (options.ping.runLength ? ", run-length coded" : "") << ", lines as configured" << std::endl;
 
         const auto pings = runUntilStopped(simulator, options, stopSignals);
         simulator.stop();

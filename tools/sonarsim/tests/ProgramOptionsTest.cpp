@@ -46,8 +46,13 @@ TEST(SonarsimOptions, RefusesUnsafeOrUnboundedValues)
 
 TEST(SonarsimOptions, PingOptions)
 {
-    const auto none = parseProgramOptions({});
+    // Without a rate every sonar pings once per configuration, in the --ping-* shape.
+    const auto none = parseProgramOptions({ "--count", "2", "--ping-beams", "128" });
     EXPECT_EQ(none.pingRate, 0u);
+    for (const auto& sonar : none.config.sonars) {
+        ASSERT_TRUE(sonar.pingOnConfig.has_value());
+        EXPECT_EQ(sonar.pingOnConfig->beamCount, 128);
+    }
 
     const auto o = parseProgramOptions({ "--ping-rate", "50", "--ping-beams", "1016", "--ping-lines", "2000", "--ping-16bit" });
     EXPECT_EQ(o.pingRate, 50u);
@@ -55,6 +60,8 @@ TEST(SonarsimOptions, PingOptions)
     EXPECT_EQ(o.ping.transmittedLines(), 2000);
     EXPECT_EQ(o.ping.depth, SampleDepth::Bits16);
     EXPECT_FALSE(o.ping.runLength);
+    // With a rate they ping on their own and a configuration adds none.
+    EXPECT_FALSE(o.config.sonars.front().pingOnConfig.has_value());
 
     const auto rle = parseProgramOptions({ "--ping-rate", "1", "--ping-rle", "--ping-beams", "2032" });
     EXPECT_TRUE(rle.ping.runLength);

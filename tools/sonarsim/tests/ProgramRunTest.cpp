@@ -55,18 +55,20 @@ TEST(SonarsimProgram, StopsByItselfWhenTheRunTimeIsOver)
     ASSERT_TRUE(status) << program.out();
     EXPECT_EQ(*status, 0);
     EXPECT_NE(program.out().find("run time over"), std::string::npos) << program.out();
-    // Without --ping-rate it says it sends no pings, as its help does.
-    EXPECT_NE(program.out().find("not pinging: --ping-rate is 0"), std::string::npos) << program.out();
+    // Without --ping-rate it pings only when configured, as its help says; nobody configured it.
+    EXPECT_NE(program.out().find("pinging once per ping configuration: 256 beams, 8-bit, lines as configured"),
+              std::string::npos)
+        << program.out();
     EXPECT_NE(program.out().find(", 0 pings in"), std::string::npos) << program.out();
 }
 
-TEST(SonarsimProgram, HelpSaysThatTheDefaultSendsNoPings)
+TEST(SonarsimProgram, HelpSaysThatTheDefaultPingsOnConfiguration)
 {
     ChildProgram program(SONARSIM_PROGRAM, { "--help" }, ChildOutput::Merged);
     const auto status = program.finish(kEventDeadline);
     ASSERT_TRUE(status) << program.out();
     EXPECT_EQ(*status, 0);
-    EXPECT_NE(program.out().find("(default 0:\n                      no pings, status messages only)"),
+    EXPECT_NE(program.out().find("(default 0:\n                      one ping per ping configuration received)"),
               std::string::npos)
         << program.out();
 }

@@ -4,6 +4,7 @@
 #include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <map>
 
 using namespace sonarsim;
@@ -255,6 +256,59 @@ TEST(SonarsimCommands, CountsAndFiltersSeveralCommands)
     ASSERT_EQ(retries.size(), 5u);
     for (uint16_t line = 0; line < 5; ++line)
         EXPECT_EQ(decodeRetryRequest(retries[line].bytes)->firstLine, line);
+}
+
+TEST(SonarsimCommands, ABusySonarHoldsUpNeitherTheOtherSonarNorAnyStatus)
+{
+    // Sonar B's port never runs dry: each command it takes puts the next one
+    // there, as a host does that keeps asking one sonar for more.
+    constexpr uint16_t kOtherId = 0x0103;
+    constexpr uint32_t kOtherAddress = 0x7F000006;   // 127.0.0.6
+    SimulatorConfig c = oneSonar(50ms);
+    SimulatedSonar other = c.sonars[0];
+    other.id = kOtherId;
+    other.address = "127.0.0.6";
+    c.sonars.push_back(other);
+    LoopbackPeer data(kSonarDataPort);
+    LoopbackPeer host;
+    std::atomic<bool> feeding { true };
+    StayAlive next;
+    next.header.deviceId = kOtherId;
+    const Bytes command = encode(next);
+    SonarSimulator sim(c);
+    sim.setCommandHandler([&](const ReceivedMessage& m, std::vector<Bytes>&) {
+        if (m.toAddress != kOtherAddress)
+            return false;
+        if (feeding)
+            host.sendTo(kOtherAddress, kSonarCommandPort, command);
+        return true;
+    });
+    sim.start();
+    for (int i = 0; i < 16; ++i)
+        host.sendTo(kOtherAddress, kSonarCommandPort, command);
+    ASSERT_TRUE(sim.waitForCount(ofTypeAndId(type::StayAlive, kOtherId), 100, kEventDeadline));
+
+    FlashRead read;
+    read.header.deviceId = kSonarId;
+    host.sendTo(kSonarAddress, kSonarCommandPort, encode(read));
+    std::map<uint32_t, int> statusFrom;
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + kEventDeadline;
+    while (!(answered && statusFrom[kSonarAddress] >= 3 && statusFrom[kOtherAddress] >= 3)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto d = data.receive(std::max(left, 0ms));
+        ASSERT_TRUE(d) << "answered " << answered << ", status from A " << statusFrom[kSonarAddress] << ", from B "
+                       << statusFrom[kOtherAddress];
+        if (decodeSonarStatus(d->bytes))
+            ++statusFrom[d->fromAddress];
+        else if (d->fromAddress == kSonarAddress && decodeFlashBlock(d->bytes))
+            answered = true;
+    }
+    // Still busy: the stream was never cut short to let the others through.
+    const std::size_t handled = sim.received(ofTypeAndId(type::StayAlive, kOtherId)).size();
+    EXPECT_TRUE(sim.waitForCount(ofTypeAndId(type::StayAlive, kOtherId), handled + 100, kEventDeadline));
+    feeding = false;
+    sim.stop();
 }
 
 TEST(SonarsimCommands, HubCommandsArriveOnTheHubChannel)

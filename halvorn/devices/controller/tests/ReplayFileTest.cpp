@@ -11,7 +11,7 @@
 
 #include "ECDLogData/EcdInputFile.h"
 #include "ECDLogData/EcdOutputFile.h"
-#include "HalvornSerializer/VqfSensorRecords.h"
+#include "vqf/SensorDataRecords.h"
 #include "RecorderTestSupport.h"
 #include "console/recorders/GenericSensorRecordMapping.h"
 
@@ -101,9 +101,9 @@ TEST_F(ReplayFile, RecordedPositionAndHeadingReachTheSonarAndItsFollowCamera)
     data.gps.flags = 0x3F;
     data.gps.latitudeDeg = 57.25;
     data.gps.longitudeDeg = -5.5;
-    data.gps.headingDeg = 12.5;
-    data.compass.flags = VQF::CompassDataRecord::HeadingValid;
-    data.compass.headingDeg = 271.5;
+    data.gps.heading = 12.5;
+    data.compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    data.compass.heading = 271.5;
     const std::string file = folder.path("replay.ecd");
     record(file, data);
 
@@ -154,10 +154,10 @@ TEST_F(ReplayFile, ACompassRecordOfTheSonarItselfIsItsOwnHeading)
     ASSERT_NE(head, nullptr);
     std::vector<double> headings;
     QObject::connect(head, &LumoraHeadStandIn::processCompassRec,
-                     [&headings](VQF::CompassDataRecord record) { headings.push_back(record.headingDeg); });
+                     [&headings](VQF::CompassDataRecord record) { headings.push_back(record.heading); });
     VQF::CompassDataRecord own;
-    own.flags = VQF::CompassDataRecord::HeadingValid;
-    own.headingDeg = 90.0;
+    own.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    own.heading = 90.0;
     controller.OnSetGenericData(kSonarId, 14, &own);
     EXPECT_EQ(headings, std::vector<double>{90.0});
     // A compass record of another source than the sonar's heading source is counted, not republished.

@@ -36,7 +36,7 @@ public:
     void publishHeading(double heading)
     {
         VQF::CompassDataRecord record;
-        record.headingDeg = heading;
+        record.heading = heading;
         emit processCompassRec(record);
     }
 signals:
