@@ -101,7 +101,7 @@ TEST_F(ReplayFile, RecordedPositionAndHeadingReachTheSonarAndItsFollowCamera)
     data.gps.flags = 0x3F;
     data.gps.latitudeDeg = 57.25;
     data.gps.longitudeDeg = -5.5;
-    data.gps.heading = 12.5;
+    data.gps.headingDeg = 12.5;
     data.compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
     data.compass.heading = 271.5;
     const std::string file = folder.path("replay.ecd");
