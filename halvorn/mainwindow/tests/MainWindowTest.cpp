@@ -108,13 +108,16 @@ TEST_F(MainWindowClose, ARunningRecordingIsArchivedBeforeTheBackEndStops)
     window.setLoggerController(logger);
     QThread console;
     console.start();
-    QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
-    QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
     QStringList order;
     QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, &window,
                      [&] { order << "archived"; });
     QObject::connect(&window, &MainWindow::closeConsole, &window, [&] { order << "console asked"; });
-    QObject::connect(&console, &QThread::finished, &window, [&] { order << "console finished"; });
+    // Noted on the console's own thread before the window hears of it: a
+    // queued note could still be waiting when the window's wait has ended.
+    QObject::connect(&console, &QThread::finished, &console, [&] { order << "console finished"; },
+                     Qt::DirectConnection);
+    QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
+    QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
