@@ -8,9 +8,11 @@
 #include "console/devices/generic/V4DataMessage.h"
 #include "console/devices/remote/AuxRecord.h"
 #include "console/devices/remote/LumoraAux.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <mutex>
 
 using namespace console;
@@ -150,8 +152,12 @@ TEST_F(AuxDevice, ASensorBehindTheSonarReachesTheForwarder)
 
     feedSentence("HEHDT,45.0,T");
     ASSERT_EQ(forwarded(), 1u);
-    ASSERT_EQ(forwarder.items[0].size(), 112u);
-    EXPECT_EQ(forwarder.items[0][4], 8) << "decoded with the aux string kind";
+    // The port's NMEA text processor decodes the heading into a compass record.
+    ASSERT_EQ(forwarder.items[0].size(), sizeof(VQF::CompassDataRecord));
+    VQF::CompassDataRecord heading;
+    std::memcpy(&heading, forwarder.items[0].data(), sizeof heading);
+    EXPECT_DOUBLE_EQ(heading.heading, 45.0);
+    EXPECT_EQ(heading.statusFlags & VQF::CompassDataRecord::HeadingValid, VQF::CompassDataRecord::HeadingValid);
 }
 
 TEST_F(AuxDevice, ACompassOnTheAuxPortForwardsCompassRecords)
