@@ -23,8 +23,7 @@ ScreencastIndicator::ScreencastIndicator(QAction* action, Clock clock, QObject* 
 
 QString ScreencastIndicator::iconName(int frame)
 {
-    return QStringLiteral(":/icons/screencasting/appbar.settings.screencasting.") + QString::number(frame)
-           + QStringLiteral(".png");
+    return QStringLiteral(":/icons/screencasting/appbar.settings.screencasting.%1.png").arg(frame);
 }
 
 void ScreencastIndicator::onScreencastStart()

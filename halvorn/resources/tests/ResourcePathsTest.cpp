@@ -2,6 +2,8 @@
 // every picture among them loads as a picture with something drawn in it.
 #include "resources/ResourceImages.h"
 
+#include "mainwindow/startup/StartupImages.h"
+#include "mainwindow/widget/WidgetResources.h"
 #include "opengl/resources/GlResources.h"
 
 #include <QFileInfo>
@@ -21,6 +23,8 @@ static void registerEveryResource()
     Q_INIT_RESOURCE(halvorn_languages);
     opengl::ensureResources();
     resources::ensureImages();
+    mainwindow::ensureWidgetResources();
+    startup::ensureStartupImages();
 }
 
 namespace {
@@ -75,7 +79,8 @@ TEST(ResourcePaths, EveryNamedPictureLoadsWithInk)
 {
     registerEveryResource();
     for (const char* raw : namedPaths()) {
-        const QString path = QString::fromUtf8(raw);
+        // A numbered series (animation frames) is checked at its first picture.
+        const QString path = QString::fromUtf8(raw).replace(QLatin1String("%1"), QLatin1String("0"));
         if (!isPicture(path))
             continue;
         const QImage image(path);
