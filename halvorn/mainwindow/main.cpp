@@ -23,6 +23,7 @@
 #include "opengl/format/OpenGLFormat.h"
 
 #include <logger/Log.h>
+#include <logger/Logger.h>
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -85,6 +86,12 @@ int main(int argc, char** argv)
         app::parseCommandLine();
         return 1;   // not reached: the parser ends the process
     }
+
+    // The program's own records go to standard error from the start: the
+    // sonar library withholds the logging library's default output, so a
+    // program that set up no sink would fall silent once the library loads.
+    logger::addDebuggerSink(logger::channelName(logger::Channel::System), logger::severity_level::debug);
+    logger::addDebuggerSink(logger::channelName(logger::Channel::Data), logger::severity_level::debug);
 
     app::registerMetaTypes();
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");

@@ -210,7 +210,8 @@ TEST_F(OverlayOperations, DevicesShareOneOverlayPerClassAndAnEmptiedOverlayGoes)
     EXPECT_EQ(overlaysOf(chart), "FakeToolBar:12 FakeZoom:12 FakeControls:12");
     const std::vector<ViewFrame::Overlay> overlays = chart->overlays();
     ASSERT_EQ(overlays.size(), 3u);
-    const OverlayAnchor anchors[] = {{0, 3, 2}, {0, 3, 5}, {0, 5, 3}};
+    // A corner's first widget reports no edge; the one stacked on it names its edge.
+    const OverlayAnchor anchors[] = {{0, 3, 0}, {0, 3, 5}, {0, 5, 0}};
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         EXPECT_EQ(overlays[i].anchor, anchors[i]);
         EXPECT_TRUE(overlays[i].frame->isOverlay());
