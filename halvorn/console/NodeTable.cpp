@@ -4,6 +4,12 @@
 
 namespace console {
 
+uint64_t NodeTable::freshGeneration()
+{
+    static std::atomic<uint64_t> sequence { 0 };
+    return sequence.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 NodeTable::NodeTable()
     : m_reservations(initialNodeReservations())
 {

@@ -59,10 +59,13 @@ private:
     uint16_t allocateNode(const IDevice& device);
     uint16_t nodeOfLocked(const IDevice* device) const;
 
-    void changed() { m_generation.fetch_add(1, std::memory_order_acq_rel); }
+    // Generations are drawn from one sequence for every table, so a table
+    // made where an old one lay never repeats a value a cache kept.
+    static uint64_t freshGeneration();
+    void changed() { m_generation.store(freshGeneration(), std::memory_order_release); }
 
     mutable std::mutex m_mutex;
-    std::atomic<uint64_t> m_generation { 0 };
+    std::atomic<uint64_t> m_generation { freshGeneration() };
     std::array<DevicePtr, kNodeCount> m_nodes;
     std::array<int32_t, kNodeCount> m_reservations;
 };
