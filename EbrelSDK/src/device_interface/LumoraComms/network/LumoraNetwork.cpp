@@ -156,6 +156,7 @@ void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
     if constexpr (lockorder::Checked)
         lockorder::checkCallOut("calling the host's handler under");
     std::lock_guard lock(m_handlerMutex);
+    const RoutingPass pass;   // the handler may delete a sonar; it must not wait for the receive lock
     if (const LmrHandlerFunction handler = m_handler.load())
         handler(type, length, data);
 }
@@ -165,6 +166,7 @@ void CLumoraNetwork::CallHubHandler(int32_t type, int32_t length, void* data)
     if constexpr (lockorder::Checked)
         lockorder::checkCallOut("calling the host's hub handler under");
     std::lock_guard lock(m_handlerMutex);
+    const RoutingPass pass;   // the handler may delete a sonar; it must not wait for the receive lock
     if (const LmrHandlerFunction handler = m_hubHandler.load())
         handler(type, length, data);
 }
@@ -249,6 +251,21 @@ CLumoraNetwork::SonarView CLumoraNetwork::sonarSnapshot() const
 void CLumoraNetwork::publishSonars()
 {
     m_sonarView = std::make_shared<const SonarList>(m_sonars);
+}
+
+namespace {
+thread_local int t_routingDepth = 0;
+}
+
+CLumoraNetwork::RoutingPass::RoutingPass() { ++t_routingDepth; }
+CLumoraNetwork::RoutingPass::~RoutingPass() { --t_routingDepth; }
+bool CLumoraNetwork::RoutingPass::active() { return t_routingDepth > 0; }
+
+void CLumoraNetwork::waitForRoutingPasses()
+{
+    if (RoutingPass::active())
+        return;
+    std::lock_guard barrier(m_receiveMutex);
 }
 
 CLumoraNetwork::HubList CLumoraNetwork::hubSnapshot() const
@@ -344,6 +361,7 @@ uint16_t CLumoraNetwork::DeleteSonar(uint16_t id)
     // pass still holding one of them finishes with it first.
     for (const auto& sonar : removed)
         sonar->stopWorker();
+    waitForRoutingPasses();
     removed.clear();
     if (m_running && nowEmpty)
         CreateSerialSonars();
@@ -361,6 +379,7 @@ uint16_t CLumoraNetwork::DeleteHub(uint16_t id)
         removed.assign(keep, m_hubs.end());
         m_hubs.erase(keep, m_hubs.end());
     }
+    waitForRoutingPasses();
     return static_cast<uint16_t>(removed.size());
 }
 

@@ -133,6 +133,22 @@ private:
 
     SonarView sonarSnapshot() const;
     void publishSonars();   // under m_sonarListMutex, after every change of m_sonars
+
+    // Marks the calling thread as routing a message (under m_receiveMutex)
+    // or calling the host's handler.
+    class RoutingPass {
+    public:
+        RoutingPass();
+        ~RoutingPass();
+        RoutingPass(const RoutingPass&) = delete;
+        RoutingPass& operator=(const RoutingPass&) = delete;
+        static bool active();
+    };
+    // Returns once every routing pass that took a list from before the last
+    // change has let it go. Skipped on a thread that is routing or in the
+    // host's handler: a handler that deletes a sonar cannot wait for the
+    // receive lock its own pass, or a pass waiting on the handler, holds.
+    void waitForRoutingPasses();
     HubList hubSnapshot() const;
     HubTimings hubTimings();
     void RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);

@@ -16,11 +16,13 @@ void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, u
     if (buffer.empty() || count == 0)
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
-    SonarView sonars;   // released after the receive lock
     std::lock_guard lock(m_receiveMutex);
+    const RoutingPass pass;
     if (!m_acceptInput)
         return;
-    sonars = sonarSnapshot();
+    // Released under the receive lock: deletion waits for the lock, so a
+    // routing pass never holds a removed sonar's last reference.
+    const SonarView sonars = sonarSnapshot();
     RouteMessage(buffer.data(), length, true, *sonars);
 }
 
@@ -28,11 +30,13 @@ void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint
 {
     if (!message || length == 0)
         return;
-    SonarView view;
     std::lock_guard lock(m_receiveMutex);
+    const RoutingPass pass;
     if (!m_acceptInput)
         return;
-    view = sonarSnapshot();
+    // This runs on the sonar's own serial thread: destroying the sonar here
+    // would free the decoder that is calling us.
+    const SonarView view = sonarSnapshot();
     const SonarList& sonars = *view;
     if (length < wire::HeaderSize || (message[0] == wire::type::SonarStatus && length < wire::StatusMinimumLength)) {
         ++m_droppedMessages;
@@ -119,8 +123,9 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
     if (buffer.empty() || count == 0)
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
-    HubList hubs;
     std::lock_guard lock(m_receiveMutex);
+    const RoutingPass pass;
+    HubList hubs;
     if (!m_acceptInput)
         return;
     if (length < wire::HeaderSize) {
