@@ -18,10 +18,12 @@
 #include "mainwindow/menus/RecentProjectsMenu.h"
 #include "mainwindow/notifications/NotificationHandler.h"
 #include "mainwindow/notifications/NotificationWidget.h"
+#include "mainwindow/widget/FPSTracker.h"
 #include "mainwindow/widget/HeaderWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 #include "mainwindow/widget/RefreshHeartbeat.h"
 #include "mainwindow/widget/StatusWidget.h"
+#include "mainwindow/widget/WidgetResources.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -39,6 +41,8 @@
 #include <QSettings>
 #include <QThread>
 #include <QToolBar>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -121,6 +125,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     }
     m_refresh = new mainwindow::RefreshHeartbeat({}, this);
     connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, this, &MainWindow::refreshTimeout);
+    buildFrameRateGauge();
     m_refresh->start();
 }
 
@@ -153,6 +158,31 @@ void MainWindow::buildCentralArea()
     m_mainWidget->setMinimumSize(10, 10);
     m_views = m_mainWidget->viewController();
     setCentralWidget(m_mainWidget);
+}
+
+void MainWindow::buildFrameRateGauge()
+{
+    auto* gauge = new QQuickWidget(m_mainWidget);
+    gauge->setObjectName(QStringLiteral("fpsWidget"));
+    gauge->setGeometry(10, 10, 61, 21);
+    gauge->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    if (!app::getDisplayFPS()) {
+        // No QML engine work for a gauge nobody sees.
+        gauge->hide();
+        gauge->setEnabled(false);
+        return;
+    }
+    mainwindow::ensureWidgetResources();
+    gauge->setAttribute(Qt::WA_AlwaysStackOnTop);
+    gauge->setClearColor(Qt::transparent);
+    gauge->setSource(QUrl(QStringLiteral("qrc:/images/fps.qml")));
+    if (gauge->status() == QQuickWidget::Error)
+        SYS_LOG(warning) << "Frame-rate gauge not loaded";
+    gauge->raise();
+    gauge->show();
+    m_fpsTracker = std::make_unique<mainwindow::FPSTracker>(gauge->rootObject());
+    connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, m_fpsTracker.get(),
+            &mainwindow::FPSTracker::onRefreshTimeout);
 }
 
 views::ViewController* MainWindow::viewController() const { return m_views; }

@@ -39,6 +39,7 @@ class ViewController;
 namespace mainwindow {
 class MainWidget;
 class RefreshHeartbeat;
+class FPSTracker;
 } // namespace mainwindow
 
 class FileMenu;
@@ -135,6 +136,9 @@ protected:
 
 private:
     void buildCentralArea();
+    // The frame-rate gauge over the central area: live in display-FPS mode,
+    // hidden and disabled otherwise.
+    void buildFrameRateGauge();
     void createMenuBar();
     void createToolBars();
     void wireDeviceController();
@@ -158,6 +162,7 @@ private:
     FileMenu* m_menuBar = nullptr;
     mainwindow::MainWidget* m_mainWidget = nullptr;
     mainwindow::RefreshHeartbeat* m_refresh = nullptr;
+    std::unique_ptr<mainwindow::FPSTracker> m_fpsTracker;   // display-FPS mode only
     QToolBar* m_settingsBar = nullptr;
     QToolBar* m_devicesBar = nullptr;
     bool m_wasMaximised = false;

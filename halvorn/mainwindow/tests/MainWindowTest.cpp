@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -270,6 +272,32 @@ TEST(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
     EXPECT_FALSE(window.form().actionDevices->isChecked());
     list.OnRemoveAllDevices();
     gui::clearDeviceFamilies();
+}
+
+// The gauge over the central area shows the event loop's rate only when the
+// program was started to show it; otherwise it is there but hidden and off.
+TEST(MainWindowFrameRate, TheGaugeShowsTheLoopRateOnlyInDisplayFpsMode)
+{
+    for (const bool displayFps : {true, false}) {
+        SCOPED_TRACE(displayFps);
+        apptest::SettingsSandbox sandbox;
+        app::runmodes_detail::setFlag(app::RunMode::displayFPS, displayFps);
+        MainWindow window(nullptr);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* gauge = window.findChild<QQuickWidget*>(QStringLiteral("fpsWidget"));
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->parentWidget(), window.centralWidget());
+        EXPECT_EQ(gauge->geometry(), QRect(10, 10, 61, 21));
+        EXPECT_EQ(gauge->isVisible(), displayFps);
+        EXPECT_EQ(gauge->isEnabled(), displayFps);
+        if (displayFps) {
+            ASSERT_NE(gauge->rootObject(), nullptr);
+            // The heartbeat ticks the tracker, which writes the rate into the gauge.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return gauge->rootObject()->property("fps").toDouble() > 0.0; }, 10000));
+        }
+        app::runmodes_detail::setFlag(app::RunMode::displayFPS, false);
+    }
 }
 
 struct RunModeCase {
