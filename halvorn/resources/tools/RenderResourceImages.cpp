@@ -1,13 +1,15 @@
 // Draws the program's pictures from their SVG sources at build time:
 //   render-resource-images <list> <output folder>
-// Each line of the list is "<svg file>|<output name>|<pixel size>". An output
-// name ending in ".gif" becomes the busy animation: the picture turned by an
-// eighth of a turn per frame. Other names are written as PNG.
+// Each line of the list is "<svg file>|<output name>|<width>[|<height>]"; the
+// picture is square when the height is left out. An output name ending in
+// ".gif" becomes the busy animation: the (square) picture turned by an eighth
+// of a turn per frame. Other names are written as PNG.
 #include "GifWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -20,21 +22,23 @@ namespace {
 constexpr int kAnimationFrames = 8;
 constexpr int kFrameDelayCentiseconds = 10;
 
-QImage render(QSvgRenderer& svg, int size, qreal turnDegrees)
+constexpr int kLargestSide = 4096;
+
+QImage render(QSvgRenderer& svg, QSize size, qreal turnDegrees)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(size / 2.0, size / 2.0);
+    painter.translate(size.width() / 2.0, size.height() / 2.0);
     painter.rotate(turnDegrees);
-    painter.translate(-size / 2.0, -size / 2.0);
-    svg.render(&painter, QRectF(0, 0, size, size));
+    painter.translate(-size.width() / 2.0, -size.height() / 2.0);
+    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     painter.end();
     return image;
 }
 
-bool writeOne(const QString& source, const QString& target, int size)
+bool writeOne(const QString& source, const QString& target, QSize size)
 {
     QSvgRenderer svg(source);
     if (!svg.isValid()) {
@@ -65,6 +69,8 @@ bool writeOne(const QString& source, const QString& target, int size)
 
 int main(int argc, char** argv)
 {
+    // Pictures with text need the application's font database.
+    QGuiApplication application(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: render-resource-images <list> <output folder>\n");
         return 2;
@@ -81,13 +87,16 @@ int main(int argc, char** argv)
         if (line.isEmpty())
             continue;
         const QStringList fields = line.split(QLatin1Char('|'));
-        bool sizeOk = false;
-        const int size = fields.value(2).toInt(&sizeOk);
-        if (fields.size() != 3 || !sizeOk || size <= 0 || size > 1024) {
+        bool widthOk = false;
+        bool heightOk = true;
+        const int width = fields.value(2).toInt(&widthOk);
+        const int height = fields.size() == 4 ? fields[3].toInt(&heightOk) : width;
+        const bool sideOk = width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+        if (fields.size() < 3 || fields.size() > 4 || !widthOk || !heightOk || !sideOk) {
             std::fprintf(stderr, "render-resource-images: bad line: %s\n", qPrintable(line));
             return 1;
         }
-        if (!writeOne(fields[0], out.filePath(fields[1]), size))
+        if (!writeOne(fields[0], out.filePath(fields[1]), QSize(width, height)))
             return 1;
     }
     return 0;
