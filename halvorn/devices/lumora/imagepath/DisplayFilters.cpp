@@ -1,5 +1,7 @@
 #include "devices/lumora/imagepath/DisplayFilters.h"
 
+#include <algorithm>
+
 namespace lumora {
 
 namespace {
@@ -46,18 +48,32 @@ void DisplayFilters::apply(const CTgtImg& current, const DisplayFilterLevels& le
 
 void DisplayFilters::average(const CTgtImg& current, int level)
 {
-    if (sameGeometry(m_averaging, current))
-        m_averaging.blend(current, averagingWeight(level));
-    else
+    if (!sameGeometry(m_averaging, current)) {
         m_averaging = current;
+        return;
+    }
+    m_averaging.copyHeaderFrom(current);
+    const std::uint8_t* blend = m_blend.forWeight(averagingWeight(level));
+    const std::uint8_t* q = current.m_pixels.data();
+    std::uint8_t* p = m_averaging.m_pixels.data();
+    const std::size_t n = std::min(current.m_pixels.size(), m_averaging.m_pixels.size());
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = blend[std::size_t(p[i]) << 8 | q[i]];
 }
 
 void DisplayFilters::move(const CTgtImg& current, int level)
 {
-    if (sameGeometry(m_movement, current))
-        m_movement.decayMax(current, movementFactor(level));
-    else
+    if (!sameGeometry(m_movement, current)) {
         m_movement = current;
+        return;
+    }
+    m_movement.copyHeaderFrom(current);
+    const std::uint8_t* decay = m_decay.forFactor(movementFactor(level));
+    const std::uint8_t* q = current.m_pixels.data();
+    std::uint8_t* p = m_movement.m_pixels.data();
+    const std::size_t n = std::min(current.m_pixels.size(), m_movement.m_pixels.size());
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = std::max(q[i], decay[p[i]]);
 }
 
 void DisplayFilters::persist(const CTgtImg& current, int level)
@@ -71,13 +87,27 @@ void DisplayFilters::persist(const CTgtImg& current, int level)
         m_averaging = current;
         return;
     }
+    // The averaging image is blended with the movement factor as weight; the
+    // persistence image is the moving peaks above that average.
     const double factor = movementFactor(level);
-    m_averaging.blend(current, factor);
-    m_movement.decayMax(current, factor);
-    // The persistence image is the moving peaks above the slow average; it
-    // takes the movement image's bytes in place of a separate work frame.
-    m_persistence = m_movement;
-    m_persistence.subtractScaled(m_averaging, 1.0);
+    const std::uint8_t* blend = m_blend.forWeight(factor);
+    const std::uint8_t* decay = m_decay.forFactor(factor);
+    m_averaging.copyHeaderFrom(current);
+    m_movement.copyHeaderFrom(current);
+    m_persistence.copyHeaderFrom(current);
+    const std::uint8_t* c = current.m_pixels.data();
+    std::uint8_t* a = m_averaging.m_pixels.data();
+    std::uint8_t* m = m_movement.m_pixels.data();
+    std::uint8_t* out = m_persistence.m_pixels.data();
+    const std::size_t n = std::min({current.m_pixels.size(), m_averaging.m_pixels.size(),
+                                     m_movement.m_pixels.size(), m_persistence.m_pixels.size()});
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t averaged = blend[std::size_t(a[i]) << 8 | c[i]];
+        const std::uint8_t held = std::max(c[i], decay[m[i]]);
+        a[i] = averaged;
+        m[i] = held;
+        out[i] = held > averaged ? std::uint8_t(held - averaged) : 0;
+    }
 }
 
 } // namespace lumora

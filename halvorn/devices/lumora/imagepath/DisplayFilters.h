@@ -3,6 +3,10 @@
 // current image: averaging, movement (peak hold with decay) and persistence.
 // Only the first non-zero level, in that order, is computed per frame. An
 // image whose geometry no longer matches the frame restarts from it.
+// The results equal the frame's blend, decayMax and subtractScaled; the
+// persistence level computes its three images in one pass over the pixels.
+
+#include "devices/lumora/imagepath/PixelTables.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 
@@ -36,6 +40,8 @@ private:
     CTgtImg m_averaging;
     CTgtImg m_movement;
     CTgtImg m_persistence;
+    BlendTable m_blend;
+    DecayTable m_decay;
 };
 
 } // namespace lumora

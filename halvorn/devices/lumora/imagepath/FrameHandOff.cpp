@@ -9,7 +9,7 @@ std::size_t FrameHandOff::boundOf(const FrameProcessor& processor)
     return std::size_t(std::max(processor.workerCount(), 1));
 }
 
-void FrameHandOff::handOff(CTgtImg frame, FrameProcessor& processor)
+void FrameHandOff::handOff(const CTgtImg& frame, FrameProcessor& processor)
 {
     const std::size_t bound = boundOf(processor);
     std::uint32_t id = 0;
@@ -20,7 +20,7 @@ void FrameHandOff::handOff(CTgtImg frame, FrameProcessor& processor)
                 m_waiting.pop_front();
                 ++m_discarded;
             }
-            m_waiting.push_back(std::move(frame));
+            m_waiting.push_back(frame);
             return;
         }
         id = m_nextId++;

@@ -29,8 +29,8 @@ public:
 
 class FrameHandOff {
 public:
-    // Posts the frame or queues it.
-    void handOff(CTgtImg frame, FrameProcessor& processor);
+    // Posts the frame (the processor copies it) or queues a copy.
+    void handOff(const CTgtImg& frame, FrameProcessor& processor);
     // The worker finished frame `frameId`: forgets it (an unknown id forgets
     // nothing) and posts the oldest waiting frame.
     void onCompleted(std::uint32_t frameId, FrameProcessor& processor);

@@ -18,10 +18,11 @@ ImagePath::Acceptance ImagePath::acceptFrame(const CTgtImg& frame)
     return acceptance;
 }
 
-void ImagePath::handleImage(CTgtImg frame, const ImageOptions& options, FrameProcessor* tracker)
+void ImagePath::handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker)
 {
     if (!options.frozen) {
-        m_current = std::move(frame);
+        // Assignment keeps the current image's buffers while the geometry holds.
+        m_current = frame;
         if (options.mirrorRows)
             m_current.flipRows();
         m_filters.apply(m_current, options.levels);

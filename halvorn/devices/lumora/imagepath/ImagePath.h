@@ -43,7 +43,7 @@ public:
     // onHandleImage's display steps: the frame becomes the current image
     // (unless frozen), mirrored as mounted, the display filters follow it, and
     // the current image goes to the tracker when there is one.
-    void handleImage(CTgtImg frame, const ImageOptions& options, FrameProcessor* tracker);
+    void handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker);
 
     const CTgtImg& currentImage() const { return m_current; }
     CTgtImg& currentImage() { return m_current; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace lumora {
@@ -78,6 +79,50 @@ TEST(DisplayFiltersTest, AStaleImageOfAnotherLevelRestartsPersistence)
     filters.apply(makeFrame(8, 6, 40), levels(0, 0, 1));
     EXPECT_EQ(filters.averagingImage().m_rangeCount, 6u);
     EXPECT_EQ(filters.persistenceImage().m_pixels.front(), 40);
+}
+
+} // namespace
+} // namespace lumora
+
+namespace lumora {
+namespace {
+
+// The filters' tables must give exactly what the frame's own operations give.
+TEST(DisplayFiltersTest, TablesMatchTheFrameOperationsOnEveryLevel)
+{
+    std::mt19937 random(42);
+    auto speckle = [&random](double t) {
+        CTgtImg f = testing::makeFrame(37, 23, 0, t);
+        for (auto& p : f.m_pixels)
+            p = std::uint8_t(random() & 0xFF);
+        return f;
+    };
+    for (int level = 1; level <= 5; ++level) {
+        DisplayFilters averaging, movement, persistence;
+        CTgtImg refAveraging, refMovement, refPersistenceAvg, refPersistenceMov, refPersistence;
+        for (int ping = 0; ping < 6; ++ping) {
+            const CTgtImg frame = speckle(ping + 1.0);
+            averaging.apply(frame, levels(level, 0, 0));
+            movement.apply(frame, levels(0, level, 0));
+            persistence.apply(frame, levels(0, 0, level));
+            if (ping == 0) {
+                refAveraging = refMovement = refPersistenceAvg = refPersistenceMov = refPersistence = frame;
+                continue;
+            }
+            refAveraging.blend(frame, averagingWeight(level));
+            refMovement.decayMax(frame, movementFactor(level));
+            refPersistenceAvg.blend(frame, movementFactor(level));
+            refPersistenceMov.decayMax(frame, movementFactor(level));
+            refPersistence = refPersistenceMov;
+            refPersistence.subtractScaled(refPersistenceAvg, 1.0);
+        }
+        EXPECT_EQ(averaging.averagingImage().m_pixels, refAveraging.m_pixels) << "averaging " << level;
+        EXPECT_EQ(movement.movementImage().m_pixels, refMovement.m_pixels) << "movement " << level;
+        EXPECT_EQ(persistence.averagingImage().m_pixels, refPersistenceAvg.m_pixels) << "persistence " << level;
+        EXPECT_EQ(persistence.movementImage().m_pixels, refPersistenceMov.m_pixels) << "persistence " << level;
+        EXPECT_EQ(persistence.persistenceImage().m_pixels, refPersistence.m_pixels) << "persistence " << level;
+        EXPECT_DOUBLE_EQ(persistence.persistenceImage().m_header.m_pingTime, 6.0);
+    }
 }
 
 } // namespace
