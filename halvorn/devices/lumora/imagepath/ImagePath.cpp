@@ -18,9 +18,15 @@ ImagePath::Acceptance ImagePath::acceptFrame(const CTgtImg& frame)
     return acceptance;
 }
 
-void ImagePath::handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker)
+bool ImagePath::handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker)
 {
-    if (!options.frozen) {
+    if (options.superSampling) {
+        if (m_superSampling.busy()) {
+            m_superSampling.countSkipped();
+            return false;
+        }
+        m_superSampling.start(frame, m_current, options.mirrorRows);
+    } else if (!options.frozen) {
         // Assignment keeps the current image's buffers while the geometry holds.
         m_current = frame;
         if (options.mirrorRows)
@@ -29,6 +35,24 @@ void ImagePath::handleImage(const CTgtImg& frame, const ImageOptions& options, F
     }
     if (tracker)
         m_trackerHandOff.handOff(m_current, *tracker);
+    return true;
+}
+
+void ImagePath::onRegistrationComplete(bool success, const std::vector<double>& registered, bool mirrorRows)
+{
+    m_superSampling.onRegistrationComplete(success, registered, m_current, mirrorRows);
+}
+
+void ImagePath::onSetReplayFrame(int frameIndex)
+{
+    if (frameIndex < m_lastReplayFrame)
+        m_filterHandOff.clear();
+    m_lastReplayFrame = frameIndex;
+}
+
+void ImagePath::setRegistrationRequest(SuperSampling::Request request, SuperSampling::Clock clock)
+{
+    m_superSampling = SuperSampling(std::move(request), std::move(clock));
 }
 
 } // namespace lumora

@@ -10,6 +10,7 @@
 #include "devices/lumora/imagepath/FrameHandOff.h"
 #include "devices/lumora/imagepath/FrameRateMeter.h"
 #include "devices/lumora/imagepath/FrameValidation.h"
+#include "devices/lumora/imagepath/SuperSampling.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 
@@ -22,6 +23,7 @@ bool mirrorsRows(int mountingMode, int deviceType);
 struct ImageOptions {
     bool frozen = false;
     bool mirrorRows = false;
+    bool superSampling = false;
     DisplayFilterLevels levels;
 };
 
@@ -42,8 +44,17 @@ public:
 
     // onHandleImage's display steps: the frame becomes the current image
     // (unless frozen), mirrored as mounted, the display filters follow it, and
-    // the current image goes to the tracker when there is one.
-    void handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker);
+    // the current image goes to the tracker when there is one. With super
+    // sampling on, the frame is registered instead; while a registration runs
+    // it is dropped (false: nothing more to announce for it).
+    bool handleImage(const CTgtImg& frame, const ImageOptions& options, FrameProcessor* tracker);
+    // The registration worker's answer.
+    void onRegistrationComplete(bool success, const std::vector<double>& registered, bool mirrorRows);
+    // Replay moved back: frames waiting for or at the image filter are forgotten.
+    void onSetReplayFrame(int frameIndex);
+    // Requests go to the registration worker; until set, every registration fails at once.
+    void setRegistrationRequest(SuperSampling::Request request, SuperSampling::Clock clock = std::chrono::steady_clock::now);
+    SuperSampling& superSampling() { return m_superSampling; }
 
     const CTgtImg& currentImage() const { return m_current; }
     CTgtImg& currentImage() { return m_current; }
@@ -60,6 +71,8 @@ private:
     DisplayFilters m_filters;
     CTgtImg m_current;
     bool m_imageReceived = false;
+    SuperSampling m_superSampling{nullptr};
+    int m_lastReplayFrame = 0;
 };
 
 } // namespace lumora
