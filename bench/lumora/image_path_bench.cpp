@@ -1,0 +1,134 @@
+// The sonar frame's road in the GUI at two geometries (512 x 1500 and
+// 1024 x 2000 pixels), per frame on the GUI thread:
+//  - the node's decoding of the back end's image record into a frame,
+//  - the queued signal's copy of that frame to the model,
+//  - the model's image path: validation, frame rate, current image, the
+//    persistence filter at level 4, the hand-off to a stub tracker (which
+//    copies the frame in `post`, as every processor does, and answers at once).
+// Beside it, memcpy of the frame's bytes as many times as the road copies
+// them (decode, signal, current image, tracker), and the share of one
+// core that 20 frames/s of the geometry would take.
+
+#include "devices/lumora/imagepath/ImagePath.h"
+
+#include "console/recorders/TargetImageRecord.h"
+#include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "support/Spread.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFrames = 200;
+constexpr int kCopies = 4;
+
+class StubTracker : public lumora::FrameProcessor {
+public:
+    explicit StubTracker(lumora::FrameHandOff& handOff) : m_handOff(handOff) {}
+    int workerCount() const override { return 1; }
+    void post(const CTgtImg& frame, std::uint32_t frameId) override
+    {
+        m_kept = frame;
+        m_handOff.onCompleted(frameId, *this);
+    }
+
+private:
+    lumora::FrameHandOff& m_handOff;
+    CTgtImg m_kept;
+};
+
+VQF::GLogTargetImage recordOf(std::uint32_t beams, std::uint32_t lines)
+{
+    VQF::GLogTargetImage record;
+    VQF::GMainImage& main = record.mainImage;
+    main.firstBeam = 0;
+    main.lastBeam = beams;
+    main.firstRangeLine = 0;
+    main.lastRangeLine = lines;
+    main.rangeCompression = 1;
+    main.pingWord2 = 40000;
+    main.pingScale = 1500.0f;
+    main.pixels.resize(std::size_t(beams) * lines);
+    std::mt19937 speckle(beams * 7919u + lines);
+    for (auto& p : main.pixels)
+        p = std::uint8_t(speckle() & 0xFF);
+    main.bearings.resize(beams);
+    for (std::uint32_t b = 0; b < beams; ++b)
+        main.bearings[b] = 1.0471975511965976 - 2.0 * 1.0471975511965976 * b / (beams - 1);
+    return record;
+}
+
+struct Figures {
+    bench::Spread pathMs;
+    bench::Spread memcpyMs;
+};
+
+Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
+{
+    VQF::GLogTargetImage record = recordOf(beams, lines);
+    lumora::ImagePath path;
+    StubTracker tracker(path.trackerHandOff());
+    lumora::ImageOptions options;
+    options.levels.on = filtersOn;
+    options.levels.persistence = 4;
+    std::vector<double> pathMs;
+    std::vector<double> memcpyMs;
+    const std::size_t bytes = record.mainImage.pixels.size();
+    std::vector<std::uint8_t> target(bytes);
+    CTgtImg decoded;
+    for (int i = 0; i < kFrames; ++i) {
+        record.mainImage.pingValue = 1.0 + 0.05 * i;
+        const auto start = Clock::now();
+        console::targetImageFromRecord(record, decoded);
+        CTgtImg delivered = decoded;   // the queued signal's copy
+        if (path.acceptFrame(delivered).valid)
+            path.handleImage(delivered, options, &tracker);
+        pathMs.push_back(bench::secondsSince(start) * 1000.0);
+
+        const auto copyStart = Clock::now();
+        for (int c = 0; c < kCopies; ++c) {
+            std::memcpy(target.data(), record.mainImage.pixels.data(), bytes);
+            record.mainImage.pixels[std::size_t(c)] ^= target[bytes - 1 - std::size_t(c)];
+        }
+        memcpyMs.push_back(bench::secondsSince(copyStart) * 1000.0);
+    }
+    if (path.validator().droppedTotal() != 0)
+        std::printf("  !! %llu frames refused\n", static_cast<unsigned long long>(path.validator().droppedTotal()));
+    return {bench::spreadOf(pathMs), bench::spreadOf(memcpyMs)};
+}
+
+void report(std::uint32_t beams, std::uint32_t lines)
+{
+    const double megabytes = double(beams) * lines / 1e6;
+    std::printf("%u beams x %u range lines (%.2f MB per frame), %d frames:\n", beams, lines, megabytes, kFrames);
+    for (bool filtersOn : {true, false}) {
+        const Figures f = measure(beams, lines, filtersOn);
+        std::printf("  %-34s %7.3f ms/frame median %7.3f minimum (%7.1f frames/s median), %5.1f %% of a core at 20 "
+                    "frames/s\n",
+                    filtersOn ? "node + path, persistence 4" : "node + path, filters off", f.pathMs.median,
+                    f.pathMs.minimum, 1000.0 / f.pathMs.median, f.pathMs.median * 20.0 / 10.0);
+        if (filtersOn) {
+            std::printf("  %-34s %7.3f ms/frame median %7.3f minimum\n", "memcpy x 4 (the copies made)",
+                        f.memcpyMs.median, f.memcpyMs.minimum);
+            std::printf("  ratio path / memcpy bound, medians: %.2f\n", f.pathMs.median / f.memcpyMs.median);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Any argument: the larger geometry first (to see warm-up effects).
+    if (argc > 1)
+        report(1024, 2000);
+    report(512, 1500);
+    report(1024, 2000);
+    return 0;
+}

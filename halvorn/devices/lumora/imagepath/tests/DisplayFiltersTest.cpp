@@ -1,0 +1,129 @@
+#include "devices/lumora/imagepath/DisplayFilters.h"
+#include "TestFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace lumora {
+namespace {
+
+using testing::makeFrame;
+
+DisplayFilterLevels levels(int averaging, int movement, int persistence)
+{
+    DisplayFilterLevels l;
+    l.on = true;
+    l.averaging = averaging;
+    l.movement = movement;
+    l.persistence = persistence;
+    return l;
+}
+
+struct PingCase {
+    const char* name;
+    DisplayFilterLevels levels;
+    std::vector<std::uint8_t> pings;   // every pixel of each frame
+    std::uint8_t averaging, movement, persistence;
+};
+
+TEST(DisplayFiltersTest, OnlyTheFirstNonZeroLevelIsComputed)
+{
+    const PingCase cases[] = {
+        // 100, then 200: 100 x 0.99 + 200 x 0.01 = 101, a 1 % step per ping.
+        {"averaging 4", levels(4, 0, 0), {100, 200}, 101, 0, 0},
+        {"averaging 1", levels(1, 0, 0), {100, 200}, 180, 0, 0},
+        {"averaging above 4 weighs as 1", levels(7, 0, 0), {100, 200}, 180, 0, 0},
+        // A peak of 200 that loses 10 % per ping.
+        {"movement 1", levels(0, 1, 0), {200, 0, 0}, 0, 162, 0},
+        {"movement 4", levels(0, 4, 0), {200, 0}, 0, 198, 0},
+        {"movement holds a brighter frame", levels(0, 2, 0), {100, 150}, 0, 150, 0},
+        {"averaging wins over movement", levels(2, 3, 0), {100, 200}, 150, 0, 0},
+        // Persistence 1 (f = 0.9): averaging 100 -> 190, movement 100 -> 200, 200 - 190 = 10.
+        {"persistence 1", levels(0, 0, 1), {100, 200}, 190, 200, 10},
+        {"filters off", DisplayFilterLevels{false, 4, 4, 4}, {100, 200}, 0, 0, 0},
+    };
+    for (const PingCase& c : cases) {
+        DisplayFilters filters;
+        for (std::uint8_t value : c.pings)
+            filters.apply(makeFrame(8, 6, value), c.levels);
+        auto first = [](const CTgtImg& image) { return image.m_pixels.empty() ? 0 : int(image.m_pixels.front()); };
+        EXPECT_EQ(first(filters.averagingImage()), c.averaging) << c.name;
+        EXPECT_EQ(first(filters.movementImage()), c.movement) << c.name;
+        EXPECT_EQ(first(filters.persistenceImage()), c.persistence) << c.name;
+    }
+}
+
+TEST(DisplayFiltersTest, AChangeOfRangeRestartsEveryFilterImage)
+{
+    DisplayFilters filters;
+    const DisplayFilterLevels persistence = levels(0, 0, 2);
+    filters.apply(makeFrame(8, 6, 100), persistence);
+    filters.apply(makeFrame(8, 6, 200), persistence);
+    ASSERT_NE(filters.persistenceImage().m_pixels.front(), 200);
+
+    filters.apply(makeFrame(8, 9, 50), persistence);
+    for (const CTgtImg* image : {&filters.averagingImage(), &filters.movementImage(), &filters.persistenceImage()}) {
+        EXPECT_EQ(image->m_rangeCount, 9u);
+        EXPECT_EQ(image->m_pixels.size(), 8u * 9u);
+        EXPECT_EQ(image->m_pixels.front(), 50);
+    }
+}
+
+TEST(DisplayFiltersTest, AStaleImageOfAnotherLevelRestartsPersistence)
+{
+    DisplayFilters filters;
+    filters.apply(makeFrame(8, 6, 100), levels(0, 0, 1));
+    filters.apply(makeFrame(8, 12, 100), levels(3, 0, 0));   // averaging image now 12 lines
+    filters.apply(makeFrame(8, 6, 40), levels(0, 0, 1));
+    EXPECT_EQ(filters.averagingImage().m_rangeCount, 6u);
+    EXPECT_EQ(filters.persistenceImage().m_pixels.front(), 40);
+}
+
+} // namespace
+} // namespace lumora
+
+namespace lumora {
+namespace {
+
+// The filters' tables must give exactly what the frame's own operations give.
+TEST(DisplayFiltersTest, TablesMatchTheFrameOperationsOnEveryLevel)
+{
+    std::mt19937 random(42);
+    auto speckle = [&random](double t) {
+        CTgtImg f = testing::makeFrame(37, 23, 0, t);
+        for (auto& p : f.m_pixels)
+            p = std::uint8_t(random() & 0xFF);
+        return f;
+    };
+    for (int level = 1; level <= 5; ++level) {
+        DisplayFilters averaging, movement, persistence;
+        CTgtImg refAveraging, refMovement, refPersistenceAvg, refPersistenceMov, refPersistence;
+        for (int ping = 0; ping < 6; ++ping) {
+            const CTgtImg frame = speckle(ping + 1.0);
+            averaging.apply(frame, levels(level, 0, 0));
+            movement.apply(frame, levels(0, level, 0));
+            persistence.apply(frame, levels(0, 0, level));
+            if (ping == 0) {
+                refAveraging = refMovement = refPersistenceAvg = refPersistenceMov = refPersistence = frame;
+                continue;
+            }
+            refAveraging.blend(frame, averagingWeight(level));
+            refMovement.decayMax(frame, movementFactor(level));
+            refPersistenceAvg.blend(frame, movementFactor(level));
+            refPersistenceMov.decayMax(frame, movementFactor(level));
+            refPersistence = refPersistenceMov;
+            refPersistence.subtractScaled(refPersistenceAvg, 1.0);
+        }
+        EXPECT_EQ(averaging.averagingImage().m_pixels, refAveraging.m_pixels) << "averaging " << level;
+        EXPECT_EQ(movement.movementImage().m_pixels, refMovement.m_pixels) << "movement " << level;
+        EXPECT_EQ(persistence.averagingImage().m_pixels, refPersistenceAvg.m_pixels) << "persistence " << level;
+        EXPECT_EQ(persistence.movementImage().m_pixels, refPersistenceMov.m_pixels) << "persistence " << level;
+        EXPECT_EQ(persistence.persistenceImage().m_pixels, refPersistence.m_pixels) << "persistence " << level;
+        EXPECT_DOUBLE_EQ(persistence.persistenceImage().m_header.m_pingTime, 6.0);
+    }
+}
+
+} // namespace
+} // namespace lumora
