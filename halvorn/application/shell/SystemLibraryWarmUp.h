@@ -9,12 +9,6 @@
 // off: a native OpenGL window and a context made current on it. Blocks the
 // program allocates afterwards are tracked as usual. Outside a LeakSanitizer
 // build it does nothing.
-//
-// The driver libraries it loads are also kept loaded until the process ends.
-// Closing the X display unloads the GL driver, and with it libraries that
-// keep thread-local blocks (LLVM among them); LeakSanitizer's final scan then
-// walked the unloaded blocks' stale thread-local entries and its tracer died
-// at exit now and then, after every test had passed.
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -22,33 +16,9 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-
-#include <dlfcn.h>
-#include <link.h>
 #endif
 
 namespace app {
-
-#if defined(__SANITIZE_ADDRESS__)
-// Marks every loaded library with thread-local storage as never to be unloaded.
-inline void keepThreadLocalLibrariesLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (!info->dlpi_name || !*info->dlpi_name)
-                return 0;
-            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-                if (info->dlpi_phdr[i].p_type != PT_TLS)
-                    continue;
-                if (void* handle = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
-                    dlclose(handle);
-                break;
-            }
-            return 0;
-        },
-        nullptr);
-}
-#endif
 
 inline void setUpSystemLibrariesUntracked()
 {
@@ -63,7 +33,6 @@ inline void setUpSystemLibrariesUntracked()
     QOpenGLContext context;
     if (context.create() && context.makeCurrent(&window))
         context.doneCurrent();
-    keepThreadLocalLibrariesLoaded();
 #endif
 }
 
