@@ -16,6 +16,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace apptest {
 namespace {
 QString g_sandbox;
@@ -51,5 +55,14 @@ int main(int argc, char** argv)
     for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
         for (auto scope : {QSettings::UserScope, QSettings::SystemScope})
             QSettings::setPath(format, scope, sandbox.path() + "/config");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check runs here, while the application and the GL driver's
+    // threads are still up and idle, instead of at exit: there it raced the
+    // driver's threads ending and LeakSanitizer's tracer died now and then,
+    // after every test had passed. What the tests left behind is found all the
+    // same; the check does not run a second time at exit.
+    __lsan_do_leak_check();
+#endif
+    return result;
 }
