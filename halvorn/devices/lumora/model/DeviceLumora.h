@@ -259,7 +259,8 @@ protected:
     void announce(int key, const QVariant& value);
     void auxPortChanged(uint index, bool alwaysSend);
 
-    console::LumoraConfig m_config;
+    // Aligned so that the packed record's fields sit at their natural alignment.
+    alignas(8) console::LumoraConfig m_config;
 
 private:
     void applyModelDefaults();
