@@ -68,13 +68,16 @@ uint16_t gainWord(double gain)
 } // namespace
 
 DeviceLumoraNode::DeviceLumoraNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)
-    : ClientNode(nodeID), m_device(device)
+    : ClientNode(nodeID), m_device(device), m_deviceId(device ? device->getDeviceID() : 0)
 {
+    if (device)
+        connect(device.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceId.store(id); },
+                Qt::DirectConnection);
 }
 
 DeviceLumoraNode::~DeviceLumoraNode() = default;
 
-uint32_t DeviceLumoraNode::modelDeviceId() const { return m_device ? m_device->getDeviceID() : 0; }
+uint32_t DeviceLumoraNode::modelDeviceId() const { return m_deviceId.load(); }
 
 void DeviceLumoraNode::refuse() { m_refused.fetch_add(1); }
 

@@ -142,6 +142,8 @@ private:
     void onRatData(rdx::UInt32 size, const char* value);
 
     DeviceBasePtr m_device;
+    // The model's device id, kept here because messages are read on the delivering thread.
+    std::atomic<uint32_t> m_deviceId{0};
     std::atomic<int> m_refused{0};
 };
 
