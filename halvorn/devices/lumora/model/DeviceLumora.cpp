@@ -20,6 +20,14 @@ void registerLumoraMetaTypes()
         qRegisterMetaType<std::string>("std::string");
         qRegisterMetaType<console::ELumoraDiverButton>("console::ELumoraDiverButton");
         qRegisterMetaType<console::LumoraMeasurementPos>("console::LumoraMeasurementPos");
+        qRegisterMetaType<console::LumoraConfig>("console::LumoraConfig");
+        qRegisterMetaType<console::LumoraFrequencyConfig>("console::LumoraFrequencyConfig");
+        qRegisterMetaType<console::ApertureConfig>("console::ApertureConfig");
+        qRegisterMetaType<console::LumoraGainConfigArray>("console::LumoraGainConfigArray");
+        qRegisterMetaType<LmrAcousticZoomConfig>("LmrAcousticZoomConfig");
+        qRegisterMetaType<console::LumoraMainPortConfig>("console::LumoraMainPortConfig");
+        qRegisterMetaType<console::LumoraR165Config>("console::LumoraR165Config");
+        qRegisterMetaType<console::LumoraAuxConfig>("console::LumoraAuxConfig");
         return true;
     }();
     (void)once;

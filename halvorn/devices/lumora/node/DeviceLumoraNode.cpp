@@ -9,6 +9,9 @@
 #include "console/recorders/LumoraImageInput.h"
 #include "devices/generic/SensorDataMessage.h"
 
+#include <QPointer>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -484,76 +487,76 @@ void DeviceLumoraNode::attach()
     auto* model = dynamic_cast<DeviceLumora*>(m_device.get());
     if (!model)
         return;
-    const auto direct = Qt::DirectConnection;
-    connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumoraNode::onOnline, direct);
-    connect(model, &DeviceLumora::setSonarOnline, this, &DeviceLumoraNode::onOnline, direct);
-    connect(model, &DeviceLumora::rangeChanged, this, &DeviceLumoraNode::onSetRange, direct);
-    connect(model, &DeviceLumora::gainChanged, this, &DeviceLumoraNode::onSetGain, direct);
-    connect(model, &DeviceLumora::serialConfigChanged, this, &DeviceLumoraNode::onSerialConfig, direct);
-    connect(model, &DeviceLumora::vdslNoiseLevelChanged, this, &DeviceLumoraNode::onSetVDSLNoise, direct);
-    connect(model, &DeviceLumora::sonarIpAddressChanged, this, &DeviceLumoraNode::onSonarIpAddress, direct);
-    connect(model, &DeviceLumora::sosModeChanged, this, &DeviceLumoraNode::onSetSosMode, direct);
-    connect(model, &DeviceLumora::sosFixedChanged, this, &DeviceLumoraNode::onSetSosFixed, direct);
-    connect(model, &DeviceLumora::pingRunModeChanged, this, &DeviceLumoraNode::onSetPingMode, direct);
-    connect(model, &DeviceLumora::chirpModeChanged, this, &DeviceLumoraNode::onSetChirp, direct);
-    connect(model, &DeviceLumora::interPingPeriodChanged, this, &DeviceLumoraNode::onSetInterPingPeriod, direct);
-    connect(model, &DeviceLumora::configureAuxPort, this, &DeviceLumoraNode::onConfigureAuxPort, direct);
-    connect(model, &DeviceLumora::frequencyConfigChanged, this, &DeviceLumoraNode::onSetFrequencyConfig, direct);
-    connect(model, &DeviceLumora::simulateAdcEnabled, this, &DeviceLumoraNode::onSimulateAdcModeEnabled, direct);
+    // Queued to the node's thread when the model lives on another: the records travel as copies
+    // and every request leaves from the node's own thread.
+    const auto toNode = Qt::AutoConnection;
+    connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumoraNode::onOnline, toNode);
+    connect(model, &DeviceLumora::setSonarOnline, this, &DeviceLumoraNode::onOnline, toNode);
+    connect(model, &DeviceLumora::rangeChanged, this, &DeviceLumoraNode::onSetRange, toNode);
+    connect(model, &DeviceLumora::gainChanged, this, &DeviceLumoraNode::onSetGain, toNode);
+    connect(model, &DeviceLumora::serialConfigChanged, this, &DeviceLumoraNode::onSerialConfig, toNode);
+    connect(model, &DeviceLumora::vdslNoiseLevelChanged, this, &DeviceLumoraNode::onSetVDSLNoise, toNode);
+    connect(model, &DeviceLumora::sonarIpAddressChanged, this, &DeviceLumoraNode::onSonarIpAddress, toNode);
+    connect(model, &DeviceLumora::sosModeChanged, this, &DeviceLumoraNode::onSetSosMode, toNode);
+    connect(model, &DeviceLumora::sosFixedChanged, this, &DeviceLumoraNode::onSetSosFixed, toNode);
+    connect(model, &DeviceLumora::pingRunModeChanged, this, &DeviceLumoraNode::onSetPingMode, toNode);
+    connect(model, &DeviceLumora::chirpModeChanged, this, &DeviceLumoraNode::onSetChirp, toNode);
+    connect(model, &DeviceLumora::interPingPeriodChanged, this, &DeviceLumoraNode::onSetInterPingPeriod, toNode);
+    connect(model, &DeviceLumora::configureAuxPort, this, &DeviceLumoraNode::onConfigureAuxPort, toNode);
+    connect(model, &DeviceLumora::frequencyConfigChanged, this, &DeviceLumoraNode::onSetFrequencyConfig, toNode);
+    connect(model, &DeviceLumora::simulateAdcEnabled, this, &DeviceLumoraNode::onSimulateAdcModeEnabled, toNode);
     connect(model, &DeviceLumora::outOfWaterOverrideEnabled, this, &DeviceLumoraNode::onOutOfWaterOverrideEnabled,
-            direct);
-    connect(model, &DeviceLumora::rebootSonar, this, &DeviceLumoraNode::onRebootSonar, direct);
-    connect(model, &DeviceLumora::acousticZoomChanged, this, &DeviceLumoraNode::onSetAcousticZoom, direct);
-    connect(model, &DeviceLumora::apertureChanged, this, &DeviceLumoraNode::onSetAperture, direct);
-    connect(model, &DeviceLumora::gainConfigChanged, this, &DeviceLumoraNode::onSetGainConfig, direct);
-    connect(model, &DeviceLumora::stayAliveTimeChanged, this, &DeviceLumoraNode::onSetStayAliveTime, direct);
-    connect(model, &DeviceLumora::h264CompressionEnabled, this, &DeviceLumoraNode::onH264CompressionEnabled, direct);
-    connect(model, &DeviceLumora::noiseReductionEnabled, this, &DeviceLumoraNode::onNoiseReductionEnabled, direct);
+            toNode);
+    connect(model, &DeviceLumora::rebootSonar, this, &DeviceLumoraNode::onRebootSonar, toNode);
+    connect(model, &DeviceLumora::acousticZoomChanged, this, &DeviceLumoraNode::onSetAcousticZoom, toNode);
+    connect(model, &DeviceLumora::apertureChanged, this, &DeviceLumoraNode::onSetAperture, toNode);
+    connect(model, &DeviceLumora::gainConfigChanged, this, &DeviceLumoraNode::onSetGainConfig, toNode);
+    connect(model, &DeviceLumora::stayAliveTimeChanged, this, &DeviceLumoraNode::onSetStayAliveTime, toNode);
+    connect(model, &DeviceLumora::h264CompressionEnabled, this, &DeviceLumoraNode::onH264CompressionEnabled, toNode);
+    connect(model, &DeviceLumora::noiseReductionEnabled, this, &DeviceLumoraNode::onNoiseReductionEnabled, toNode);
     connect(model, &DeviceLumora::improvedRangeResolutionEnabled, this,
-            &DeviceLumoraNode::onImprovedRangeResolutionEnabled, direct);
-    connect(model, &DeviceLumora::txMarkConfigChanged, this, &DeviceLumoraNode::onSetTxMarkConfig, direct);
-    connect(model, &DeviceLumora::performanceLevelChanged, this, &DeviceLumoraNode::onSetPerformanceLevel, direct);
-    connect(model, &DeviceLumora::screenLockPixelsChanged, this, &DeviceLumoraNode::onSetScreenLockPixels, direct);
-    connect(model, &DeviceLumora::diverMessageSend, this, &DeviceLumoraNode::onSendDiverMessage, direct);
-    connect(model, &DeviceLumora::diverTargetSend, this, &DeviceLumoraNode::onSendDiverTarget, direct);
-    connect(model, &DeviceLumora::diverPaletteSend, this, &DeviceLumoraNode::onSendDiverPalette, direct);
+            &DeviceLumoraNode::onImprovedRangeResolutionEnabled, toNode);
+    connect(model, &DeviceLumora::txMarkConfigChanged, this, &DeviceLumoraNode::onSetTxMarkConfig, toNode);
+    connect(model, &DeviceLumora::performanceLevelChanged, this, &DeviceLumoraNode::onSetPerformanceLevel, toNode);
+    connect(model, &DeviceLumora::screenLockPixelsChanged, this, &DeviceLumoraNode::onSetScreenLockPixels, toNode);
+    connect(model, &DeviceLumora::diverMessageSend, this, &DeviceLumoraNode::onSendDiverMessage, toNode);
+    connect(model, &DeviceLumora::diverTargetSend, this, &DeviceLumoraNode::onSendDiverTarget, toNode);
+    connect(model, &DeviceLumora::diverPaletteSend, this, &DeviceLumoraNode::onSendDiverPalette, toNode);
     connect(model, &DeviceLumora::longRangeLFUpdateRateEnabled, this,
-            &DeviceLumoraNode::onLongRangeLFUpdateRateEnabled, direct);
-    connect(model, &DeviceLumora::lumoraR165Changed, this, &DeviceLumoraNode::onSetLumoraR165Config, direct);
-    connect(model, &DeviceLumora::requestSurfaceConfig, this, &DeviceLumoraNode::onRequestSurfaceConfig, direct);
+            &DeviceLumoraNode::onLongRangeLFUpdateRateEnabled, toNode);
+    connect(model, &DeviceLumora::lumoraR165Changed, this, &DeviceLumoraNode::onSetLumoraR165Config, toNode);
+    connect(model, &DeviceLumora::requestSurfaceConfig, this, &DeviceLumoraNode::onRequestSurfaceConfig, toNode);
     connect(model, &DeviceLumora::transmitOverrideEnabled, this, &DeviceLumoraNode::onTransmitOverrideEnabled,
-            direct);
+            toNode);
     connect(model, &DeviceLumora::lumoraR140BeamformerChanged, this,
-            &DeviceLumoraNode::onLumoraR140BeamformerChanged, direct);
+            &DeviceLumoraNode::onLumoraR140BeamformerChanged, toNode);
     connect(model, &DeviceLumora::simultaneousPingEnabled, this, &DeviceLumoraNode::onSetSimultaneousPingEnabled,
-            direct);
+            toNode);
     connect(model, &DeviceLumora::diverMeasurementPosSend, this, &DeviceLumoraNode::onSendDiverMeasurementPos,
-            direct);
-    connect(model, &DeviceLumora::setRemV4TrackingOutput, this, &DeviceLumoraNode::onSetRemV4TrackingOutput, direct);
+            toNode);
+    connect(model, &DeviceLumora::setRemV4TrackingOutput, this, &DeviceLumoraNode::onSetRemV4TrackingOutput, toNode);
     connect(model, &DeviceLumora::setDisableAFEPowerdowns, this, &DeviceLumoraNode::onSetDisableAFEPowerdowns,
-            direct);
+            toNode);
     connect(model, &DeviceLumora::setDataCompressionOnChanged, this, &DeviceLumoraNode::onSetDataCompressionOn,
-            direct);
-    connect(model, &DeviceLumora::rleThresholdChanged, this, &DeviceLumoraNode::onSetRLEThreshold, direct);
-    connect(model, &DeviceLumora::setMaxFrameRate, this, &DeviceLumoraNode::onSetMaxFrameRate, direct);
-    connect(model, &DeviceLumora::enableAHRS, this, &DeviceLumoraNode::onEnableAHRS, direct);
-    connect(model, &DeviceLumora::setSaturationFilter, this, &DeviceLumoraNode::onSetSaturationFilter, direct);
+            toNode);
+    connect(model, &DeviceLumora::rleThresholdChanged, this, &DeviceLumoraNode::onSetRLEThreshold, toNode);
+    connect(model, &DeviceLumora::setMaxFrameRate, this, &DeviceLumoraNode::onSetMaxFrameRate, toNode);
+    connect(model, &DeviceLumora::enableAHRS, this, &DeviceLumoraNode::onEnableAHRS, toNode);
+    connect(model, &DeviceLumora::setSaturationFilter, this, &DeviceLumoraNode::onSetSaturationFilter, toNode);
     connect(model, &DeviceLumora::setSaturationFilterSens, this, &DeviceLumoraNode::onSetSaturationFilterSens,
-            direct);
+            toNode);
     connect(model, &DeviceLumora::setSaturationFilterLevel, this, &DeviceLumoraNode::onSetSaturationFilterLevel,
-            direct);
-    connect(model, &DeviceLumora::hostIpAddressChanged, this, &DeviceLumoraNode::onHostIpAddress, direct);
-    connect(model, &DeviceLumora::setManualTxPulseLength, this, &DeviceLumoraNode::onSetManualTxPulseLength, direct);
-    connect(model, &DeviceLumora::lumoraConfigChanged, this, &DeviceLumoraNode::onSetLumoraConfig, direct);
-    connect(model, &DeviceLumora::BrightnessChanged, this, &DeviceLumoraNode::onBrightnessChanged, direct);
-    connect(model, &DeviceLumora::setSonarPower, this, &DeviceLumoraNode::onSetSonarPower, direct);
-    // A bound node sends the power switch at once.
-    emit model->setSonarPower(model->sonarPower());
-    connect(model, &DeviceLumora::shutdownSubSeaComputer, this, &DeviceLumoraNode::onshutdownSubSeaComputer, direct);
-    connect(model, &DeviceLumora::unitSystemChanged, this, &DeviceLumoraNode::onUnitSystemChanged, direct);
-    connect(model, &DeviceLumora::drawLabels, this, &DeviceLumoraNode::onDrawLabels, direct);
-    connect(model, &DeviceLumora::drawGrid, this, &DeviceLumoraNode::onDrawGrid, direct);
-    connect(model, &DeviceLumora::attachToNode, this, &DeviceLumoraNode::onAttachToNode, direct);
+            toNode);
+    connect(model, &DeviceLumora::hostIpAddressChanged, this, &DeviceLumoraNode::onHostIpAddress, toNode);
+    connect(model, &DeviceLumora::setManualTxPulseLength, this, &DeviceLumoraNode::onSetManualTxPulseLength, toNode);
+    connect(model, &DeviceLumora::lumoraConfigChanged, this, &DeviceLumoraNode::onSetLumoraConfig, toNode);
+    connect(model, &DeviceLumora::BrightnessChanged, this, &DeviceLumoraNode::onBrightnessChanged, toNode);
+    connect(model, &DeviceLumora::setSonarPower, this, &DeviceLumoraNode::onSetSonarPower, toNode);
+    connect(model, &DeviceLumora::shutdownSubSeaComputer, this, &DeviceLumoraNode::onshutdownSubSeaComputer, toNode);
+    connect(model, &DeviceLumora::unitSystemChanged, this, &DeviceLumoraNode::onUnitSystemChanged, toNode);
+    connect(model, &DeviceLumora::drawLabels, this, &DeviceLumoraNode::onDrawLabels, toNode);
+    connect(model, &DeviceLumora::drawGrid, this, &DeviceLumoraNode::onDrawGrid, toNode);
+    connect(model, &DeviceLumora::attachToNode, this, &DeviceLumoraNode::onAttachToNode, toNode);
 
     // Inbound: the node's signals come from the delivering thread and reach the model queued.
     connect(this, &DeviceLumoraNode::setImage, model, &DeviceLumora::onSetImage);
@@ -576,15 +579,30 @@ void DeviceLumoraNode::attach()
     connect(this, &DeviceLumoraNode::reapplyConfiguration, model, &DeviceLumora::applyConfiguration);
     connect(this, &ClientNode::nodeConnected, model, &DeviceLumora::onConnectedToNode);
 
-    emit nodeConnected();
-    if (isBoundNode(nodeID()))
-        model->applyConfiguration();
-    if (nodeID() == kStatusNodeId && (app::getDisplayBroadcast() || model->typeId() == 16) &&
-        model->sonarIpAddress() != 0) {
-        const auto& c = model->lumoraConfig();
-        onSonarIpAddress(model->sonarIpAddress(), model->sonarSubnetMask(), c.keepAlive != 0,
-                         c.secondAddressFlag != 0, true);
-    }
+    // The model belongs to the GUI thread: what reads it runs there, after the connections.
+    QPointer<DeviceLumoraNode> self(this);
+    const std::weak_ptr<DeviceBase> weakModel = m_device;
+    const auto announce = [self, weakModel] {
+        const DeviceBasePtr held = weakModel.lock();
+        auto* model = dynamic_cast<DeviceLumora*>(held.get());
+        if (!self || !model)
+            return;
+        // A bound node sends the power switch at once.
+        emit model->setSonarPower(model->sonarPower());
+        emit self->nodeConnected();
+        if (isBoundNode(self->nodeID()))
+            model->applyConfiguration();
+        if (self->nodeID() == kStatusNodeId && (app::getDisplayBroadcast() || model->typeId() == 16) &&
+            model->sonarIpAddress() != 0) {
+            console::LumoraConfig config = model->lumoraConfig();
+            self->onSonarIpAddress(model->sonarIpAddress(), model->sonarSubnetMask(), config.keepAlive != 0,
+                                   config.secondAddressFlag != 0, true);
+        }
+    };
+    if (model->thread() == QThread::currentThread())
+        announce();
+    else
+        QMetaObject::invokeMethod(model, announce, Qt::QueuedConnection);
 }
 
 // ---- inbound -----------------------------------------------------------------
