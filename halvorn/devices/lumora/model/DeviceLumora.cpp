@@ -109,6 +109,8 @@ bool DeviceLumora::canControl() const
     return !isPassive();
 }
 
+bool DeviceLumora::hasSiblings() const { return !app::getUntetheredMode() && !app::getDiverMode(); }
+
 void DeviceLumora::announce(int key, const QVariant& value) { emit propertyChanged(key, value); }
 
 void DeviceLumora::applyConfiguration()

@@ -85,6 +85,7 @@ public:
 
     // ---- DeviceBase ----
     bool canControl() const override;
+    bool hasSiblings() const override;
     void applyConfiguration() override;
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
@@ -133,6 +134,11 @@ public:
     void changeSosFixed(float value);
     void changeExternalTTL(bool on);
     void applyAutoPingRunMode(bool trigger);
+    // Stops pinging (ping run mode 0) or resumes the mode it had. The serial sonars
+    // (15, 56, 65) first have their front-end power-downs switched and are given
+    // `pingSuspendDelayMs` to settle; the GUI thread is never put to sleep for it.
+    void suspendPinging(bool suspend);
+    void setPingSuspendDelayMs(int ms) { m_pingSuspendDelayMs = ms; }
     void changeSerialConfig(bool autoNegotiate, int baudRate);
     void changeSerialPortMode(int mode);
     void changeConnectionPort(int type, const QString& port);
@@ -291,6 +297,9 @@ private:
     bool m_autoPingRunMode = false;
     bool m_externalTrigger = false;
     int m_screenLockPixels = 800;
+    int m_savedPingRunMode = 0;
+    int m_pingSuspendDelayMs = 500;
+    unsigned m_pingSuspendGeneration = 0;
     QString m_hostIpAddress;
     uint32_t m_sonarAddress = 0;
     uint32_t m_sonarSubnet = 0;

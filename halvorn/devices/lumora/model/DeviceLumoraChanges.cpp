@@ -7,6 +7,8 @@
 
 #include "application/cmdline/RunModes.h"
 
+#include <QTimer>
+
 #include <cmath>
 #include <cstring>
 
@@ -160,6 +162,40 @@ void DeviceLumora::applyAutoPingRunMode(bool trigger)
         return;
     m_config.pingMode = 0;
     emit pingRunModeChanged(0);
+}
+
+void DeviceLumora::suspendPinging(bool suspend)
+{
+    int target = 0;
+    if (suspend) {
+        m_savedPingRunMode = static_cast<int>(m_config.pingMode);
+        if (m_savedPingRunMode == 0)
+            return;
+    } else {
+        target = m_savedPingRunMode;
+        if (static_cast<int>(m_config.pingMode) == target)
+            return;
+    }
+    const auto apply = [this, target] {
+        if (static_cast<int>(m_config.pingMode) == target)
+            return;
+        m_config.pingMode = static_cast<uint32_t>(target);
+        emit pingRunModeChanged(static_cast<uint>(target));
+        if (target == 1)
+            emit interPingPeriodChanged(m_config.interPingPeriodMs);
+    };
+    const int type = typeId();
+    if (type != 15 && type != 56 && type != 65) {
+        apply();
+        return;
+    }
+    emit setDisableAFEPowerdowns(suspend);
+    // A later suspend or resume replaces this one.
+    const unsigned generation = ++m_pingSuspendGeneration;
+    QTimer::singleShot(m_pingSuspendDelayMs, this, [this, generation, apply] {
+        if (generation == m_pingSuspendGeneration)
+            apply();
+    });
 }
 
 void DeviceLumora::changePerformanceLevel(int level)

@@ -126,6 +126,34 @@ TEST(LumoraModelChanges, AutoPingRunModeFollowsTheTrigger)
     EXPECT_EQ(other->pingRunMode(), 0);
 }
 
+TEST(LumoraModelChanges, SuspendPingingWaitsForTheSerialSonarWithoutBlocking)
+{
+    ScopedRunMode diver(app::RunMode::diver, false);
+    auto m = model(15);
+    m->setPingSuspendDelayMs(0);
+    QSignalSpy powerDowns(m.get(), &DeviceLumora::setDisableAFEPowerdowns);
+    QSignalSpy modes(m.get(), &DeviceLumora::pingRunModeChanged);
+    ASSERT_EQ(m->pingRunMode(), 1);
+    m->suspendPinging(true);
+    // The front end is told first; the mode changes only once the delay has passed.
+    ASSERT_EQ(powerDowns.size(), 1);
+    EXPECT_TRUE(powerDowns[0][0].toBool());
+    EXPECT_EQ(m->pingRunMode(), 1);
+    ASSERT_TRUE(modes.wait(5000));
+    EXPECT_EQ(m->pingRunMode(), 0);
+    m->suspendPinging(false);
+    ASSERT_TRUE(modes.wait(5000));
+    EXPECT_EQ(m->pingRunMode(), 1);
+    EXPECT_FALSE(powerDowns.last()[0].toBool());
+
+    auto other = model(41);   // no front-end switch, at once
+    other->changePingRunMode(2);
+    other->suspendPinging(true);
+    EXPECT_EQ(other->pingRunMode(), 0);
+    other->suspendPinging(false);
+    EXPECT_EQ(other->pingRunMode(), 2);
+}
+
 TEST(LumoraModelChanges, AuxPortConfiguredOnlyWhileTransmitting)
 {
     auto m = model(41);
