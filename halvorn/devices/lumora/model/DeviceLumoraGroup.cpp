@@ -117,6 +117,39 @@ void DeviceLumoraSlave::onSetPingRunMode(uint mode)
     m_groupRunMode = static_cast<int>(mode);
 }
 
+void DeviceLumoraSlave::onSetLumoraStatus(VQF::LumoraStatusRecord status)
+{
+    DeviceLumora::onSetLumoraStatus(status);
+    if (isPassive() || status.sonarId != getDeviceID())
+        return;
+    const auto typeCode = static_cast<int16_t>(static_cast<int8_t>(status.typeWord >> 8));
+    uint16_t head = 0;
+    if (lumoraDeviceTypeFromSonarType(typeCode, status.statusWord) == 50) {
+        head = (status.statusWord >> 1) & 3;
+        m_config.auxPower = 1;   // the head runs in a group
+    }
+    if (head != m_groupPosition) {
+        m_groupPosition = head;
+        m_config.r165.retryInhibit = static_cast<uint32_t>(m_groupRunMode);
+        if (head == 1)
+            changePingRunMode(m_groupRunMode);
+        else if (head == 2 || head == 3)
+            changePingRunMode(2);
+        if (head == 3)
+            m_config.r165.externalTtl = m_groupRunMode == 2 ? 0 : 1;
+        emit lumoraR165Changed(m_config.r165);
+        // Applied again so that heads 2 and 3 never keep the sonar's own speed of sound.
+        setSosMode(sosMode());
+        emit recalculateGroupPositions();
+        updateReportingHead();
+    }
+    if (head == 1 && !m_primaryAnnounced) {
+        m_primaryAnnounced = true;
+        emit connectPrimaryDevice(this);
+    }
+    emit setLumoraStatus(status);
+}
+
 void DeviceLumoraSlave::onSetImage(CTgtImg image)
 {
     if (!headActive()) {

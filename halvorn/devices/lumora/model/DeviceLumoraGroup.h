@@ -39,10 +39,14 @@ public:
 public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     void onSetImage(CTgtImg image) override;
+    // The model's status handling, then the head's place in its group from the record.
+    void onSetLumoraStatus(VQF::LumoraStatusRecord status) override;
     void onSetPingRunMode(uint mode);
 
 signals:
     void recalculateGroupPositions();
+    void setLumoraStatus(VQF::LumoraStatusRecord status);
+    void connectPrimaryDevice(gui::DeviceLumoraSlave* primaryDevice);
 
 private:
     void applySectorPingMode();
@@ -54,6 +58,7 @@ private:
     int m_groupRunMode = 0;
     int m_mountingMode = 0;
     bool m_reportingHead = true;
+    bool m_primaryAnnounced = false;
 };
 
 class DeviceLumoraGroup : public DeviceLumora {

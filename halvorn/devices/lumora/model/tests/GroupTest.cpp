@@ -95,3 +95,33 @@ TEST(LumoraGroup, GroupStatusFollowsItsMembersAndIsFalseWithNone)
     EXPECT_FALSE(group->getStatus().isAlive());
     EXPECT_EQ(group->lumoraConfig().frequency.crossoverRange, 120.0);
 }
+
+TEST(LumoraGroup, StatusRecordPlacesTheHeadInItsGroup)
+{
+    DeviceLumoraSlave head(DeviceCatalogue().findType(50));
+    head.setDeviceID(42);
+    QSignalSpy primary(&head, &DeviceLumoraSlave::connectPrimaryDevice);
+    VQF::LumoraStatusRecord status;
+    status.sonarId = 42;
+    status.typeWord = 28 << 8;
+    status.statusWord = 1 << 1;   // head 1
+    head.onSetLumoraStatus(status);
+    EXPECT_EQ(head.getGroupPosition(), 1);
+    EXPECT_EQ(primary.size(), 1);
+    EXPECT_EQ(head.lumoraConfig().auxPower, 1u);
+    EXPECT_TRUE(head.reportingHead());
+
+    status.statusWord = 3 << 1;   // now head 3
+    head.onSetLumoraStatus(status);
+    EXPECT_EQ(head.getGroupPosition(), 3);
+    EXPECT_EQ(head.pingRunMode(), 2);
+    EXPECT_FALSE(head.reportingHead());
+    EXPECT_NE(head.sosMode(), SosSonarSensor);
+    EXPECT_EQ(primary.size(), 1);
+
+    // Another sonar's record does not move it.
+    status.sonarId = 43;
+    status.statusWord = 1 << 1;
+    head.onSetLumoraStatus(status);
+    EXPECT_EQ(head.getGroupPosition(), 3);
+}
