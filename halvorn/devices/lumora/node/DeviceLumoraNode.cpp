@@ -685,6 +685,9 @@ void DeviceLumoraNode::onSonarStatus(rdx::UInt32 size, const char* value)
     VQF::LumoraStatusRecord record;
     const std::size_t bytes = std::min<std::size_t>(size - kStatusRecordAt, VQF::LumoraStatusRecord::kStoredBytes);
     std::memcpy(static_cast<void*>(&record), value + kStatusRecordAt, bytes);
+    // On the status node every sonar's status passes by: only this sonar's own.
+    if (!isBoundNode(nodeID()) && record.sonarId != static_cast<uint16_t>(modelDeviceId()))
+        return;
     emit setLumoraStatus(record);
 }
 

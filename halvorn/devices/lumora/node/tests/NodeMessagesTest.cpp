@@ -67,6 +67,22 @@ TEST(LumoraNodeMessages, StatusRecordIsCopiedFromOffset23)
     EXPECT_EQ(bench.node.refusedMessageCount(), 1);
 }
 
+TEST(LumoraNodeMessages, UnboundNodeTakesOnlyItsOwnSonarsStatus)
+{
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(16));
+    DeviceLumoraNode node(model, 255);
+    model->setDeviceID(77);
+    std::vector<uint16_t> seen;
+    QObject::connect(&node, &DeviceLumoraNode::setLumoraStatus,
+                     [&](VQF::LumoraStatusRecord r) { seen.push_back(r.sonarId); });
+    auto b = block(259);
+    for (uint16_t id : {76, 77, 78}) {
+        put<uint16_t>(b, 23 + 6, id);
+        node.onMessage(255, 0, static_cast<rdx::UInt32>(b.size()), b.data());
+    }
+    EXPECT_EQ(seen, std::vector<uint16_t>({77}));
+}
+
 TEST(LumoraNodeMessages, PingImageBecomesAFrameAndObjectImagesAreRefused)
 {
     Bench bench;
