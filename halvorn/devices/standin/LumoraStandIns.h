@@ -19,12 +19,7 @@
 
 class CTgtImg;
 
-// The GPS antenna's offsets from the sonar, metres.
-struct TP3S {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
+#include "devices/lumora/navigation/TP3S.h"
 
 namespace gui {
 

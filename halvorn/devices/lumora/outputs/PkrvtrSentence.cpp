@@ -23,6 +23,8 @@ std::string nmeaChecksumHex(const std::string& sentence)
     unsigned char sum = 0;
     for (; i < sentence.size() && sentence[i] != '*'; ++i)
         sum ^= static_cast<unsigned char>(sentence[i]);
+    if (sum & 0x80)
+        return {};   // no NMEA sentence: its characters are 7-bit
     char digits[3];
     std::snprintf(digits, sizeof digits, "%02X", sum);
     return digits;

@@ -30,6 +30,7 @@ TEST(PkrvtrSentence, ChecksumCoversWhatLiesBetweenDollarAndStar)
     EXPECT_EQ(nmeaChecksumHex("$GPGLL,4916.45,N,12311.12,W,225444,A*00"), "31");
     EXPECT_EQ(nmeaChecksumHex("$"), "00");
     EXPECT_EQ(nmeaChecksumHex(""), "00");
+    EXPECT_EQ(nmeaChecksumHex("$A\xC1"), "");
 }
 
 TEST(TrackingOutputText, AResultOlderThanASecondNoLongerClaimsATarget)
