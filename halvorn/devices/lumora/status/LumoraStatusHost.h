@@ -75,6 +75,8 @@ public:
     // The device controller's Ethernet-adapter entries.
     virtual QStringList ethernetAdapters() const = 0;
     virtual void showInvalidSubnetMessage() = 0;
+    // "Invalid IP": "IP selected in use by host - " and the dotted address.
+    virtual void showInvalidAddressMessage(const QString& dottedAddress) = 0;
 
     virtual WaterSite waterSite() const = 0;
     // showDepthGauge(true), then depth, temperature and the speeds of sound.

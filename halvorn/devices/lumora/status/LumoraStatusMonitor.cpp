@@ -207,10 +207,31 @@ void LumoraStatusMonitor::applyDisplayBroadcast(const LumoraStatusFields& s)
 
 void LumoraStatusMonitor::rememberBroadcastAddress(std::uint32_t address, std::uint32_t mask)
 {
-    if (!m_modes().displayBroadcast)
-        return;
     m_broadcastAddress = address;
     m_broadcastMask = mask;
+}
+
+bool LumoraStatusMonitor::onSetSonarIpAddress(std::uint32_t address, std::uint32_t mask, bool connectOnly)
+{
+    const LumoraRunModes modes = m_modes();
+    if (modes.displayBroadcast && connectOnly)
+        rememberBroadcastAddress(address, mask);
+    if (m_last && m_last->sonarIpAddress == address && m_last->subnetMask == mask)
+        return false;
+    const std::vector<HostAdapterAddress> adapters = m_adapters.addresses();
+    if (adapters.empty()) {
+        SYS_LOG(warning) << "Sonar address " << dottedAddress(address)
+                         << " not sent: the host's network adapters cannot be listed to check it";
+        return false;
+    }
+    if (sonarAddressInUseByHost(address, mask, adapters)) {
+        SYS_LOG(warning) << "Sonar address " << dottedAddress(address) << " refused: in use by this computer";
+        if (!modes.minified)
+            m_host.showInvalidAddressMessage(QString::fromStdString(dottedAddress(address)));
+        return false;
+    }
+    m_host.sonarIpAddressChanged(address, mask, connectOnly);
+    return true;
 }
 
 bool LumoraStatusMonitor::checkControllingHost(std::uint32_t hostIpAddress)

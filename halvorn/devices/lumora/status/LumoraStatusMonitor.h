@@ -62,9 +62,11 @@ public:
     void onHibernateTimer();
     // Going online takes the sonar out of standby.
     void onOnline(bool isOnline);
-    // A requested sonar address: in display-broadcast mode a connect-only
-    // request is remembered as the broadcast address.
-    void rememberBroadcastAddress(std::uint32_t address, std::uint32_t mask);
+    // A requested sonar address (status-word form): sent on unless it is
+    // the address the sonar already reports or it clashes with a host
+    // adapter. Refused too while the host lists no adapters, since it
+    // cannot then be checked. True when sonarIpAddressChanged went out.
+    bool onSetSonarIpAddress(std::uint32_t address, std::uint32_t mask, bool connectOnly);
 
     bool checkControllingHost(std::uint32_t hostIpAddress);
     void checkSubnet(const LumoraStatusFields& status);
@@ -84,6 +86,7 @@ private:
     void applyControlElsewhere(const LumoraStatusFields& status);
     void applyDisplayBroadcast(const LumoraStatusFields& status);
     void leaveStandby();
+    void rememberBroadcastAddress(std::uint32_t address, std::uint32_t mask);
     void applyTransmitInhibit();
 
     LumoraStatusHost& m_host;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace gui::lumora;
 
 namespace {
@@ -49,4 +52,24 @@ TEST(TrackingOutputText, AResultOlderThanASecondNoLongerClaimsATarget)
 
     text.update(QStringLiteral("3,1,1,4.00,2.00,0.50,0.50"));
     EXPECT_EQ(*text.forSentence(), QStringLiteral("3,1,1,4.00,2.00,0.50,0.50"));
+}
+
+TEST(TrackingOutputText, WrittenByTheTrackerWhileTheTimerReads)
+{
+    TrackingOutputText text;
+    std::atomic<bool> done {false};
+    std::thread writer([&] {
+        for (int i = 0; i < 2000; ++i)
+            text.update(trackingText(1, true, TrackedTargetText {double(i), 0, 0, 0}));
+        done = true;
+    });
+    int read = 0;
+    while (!done || read == 0) {
+        if (const auto current = text.forSentence()) {
+            EXPECT_TRUE(current->startsWith(QStringLiteral("1,1,1,")));
+            ++read;
+        }
+    }
+    writer.join();
+    EXPECT_EQ(*text.forSentence(), QStringLiteral("1,1,1,1999.00,0.00,0.00,0.00"));
 }

@@ -41,6 +41,7 @@ struct FakeStatusHost : gui::lumora::LumoraStatusHost {
     std::vector<QString> hostChanges;
     QStringList adapters;
     int subnetMessages = 0;
+    std::vector<QString> invalidAddresses;
     gui::lumora::WaterSite site;
     std::vector<gui::lumora::LumoraPressureReading> readings;
 
@@ -86,6 +87,7 @@ struct FakeStatusHost : gui::lumora::LumoraStatusHost {
     void hostIpAddressChanged(const QString& adapter) override { hostChanges.push_back(adapter); }
     QStringList ethernetAdapters() const override { return adapters; }
     void showInvalidSubnetMessage() override { ++subnetMessages; }
+    void showInvalidAddressMessage(const QString& dotted) override { invalidAddresses.push_back(dotted); }
     gui::lumora::WaterSite waterSite() const override { return site; }
     void applyPressureReading(const gui::lumora::LumoraPressureReading& r) override { readings.push_back(r); }
 };

@@ -38,3 +38,24 @@ TEST(HostAdapters, SystemListIsCachedForAWhile)
     now += std::chrono::seconds(10);
     EXPECT_FALSE(adapters.addresses().empty());
 }
+
+#include "devices/lumora/status/LumoraTemplateFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+TEST(TemplateFolder, FoundInTheProgramsDataFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    QString folder;
+    EXPECT_FALSE(findTemplateImagesFolder(folder));
+    EXPECT_TRUE(folder.startsWith(home.path()));
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/template_images")));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString again;
+    EXPECT_TRUE(findTemplateImagesFolder(again));
+    EXPECT_EQ(again, folder);
+}

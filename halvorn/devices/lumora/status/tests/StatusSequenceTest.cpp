@@ -311,3 +311,30 @@ TEST_F(StatusSequence, DisplayBroadcastFollowsTheSonarAddressAndHostAdapter)
     EXPECT_EQ(host.addressChanges.size(), 1u);
     EXPECT_EQ(host.hostChanges.size(), 1u);
 }
+
+TEST_F(StatusSequence, RequestedSonarAddresses)
+{
+    send(record());
+    // The address the sonar already has: nothing is sent.
+    EXPECT_FALSE(monitor.onSetSonarIpAddress(word(10, 0, 5, 5), word(255, 255, 0, 0), false));
+    // Same subnet part and last octet as the host's 10.0.1.10/16.
+    EXPECT_FALSE(monitor.onSetSonarIpAddress(word(10, 0, 2, 10), word(255, 255, 0, 0), false));
+    EXPECT_EQ(host.invalidAddresses, std::vector<QString> {QStringLiteral("10.0.2.10")});
+    EXPECT_TRUE(host.addressChanges.empty());
+
+    EXPECT_TRUE(monitor.onSetSonarIpAddress(word(10, 0, 2, 11), word(255, 255, 0, 0), false));
+    ASSERT_EQ(host.addressChanges.size(), 1u);
+    EXPECT_EQ(host.addressChanges[0].address, word(10, 0, 2, 11));
+    EXPECT_FALSE(host.addressChanges[0].connectOnly);
+
+    // Without a list of adapters the address cannot be checked: not sent.
+    adapters.list.clear();
+    EXPECT_FALSE(monitor.onSetSonarIpAddress(word(10, 0, 2, 12), word(255, 255, 0, 0), false));
+    EXPECT_EQ(host.addressChanges.size(), 1u);
+
+    // Minified modes refuse without a message.
+    adapters.list = {{0x0A00010A, 0xFFFF0000, false}};
+    modes.minified = true;
+    EXPECT_FALSE(monitor.onSetSonarIpAddress(word(10, 0, 3, 10), word(255, 255, 0, 0), false));
+    EXPECT_EQ(host.invalidAddresses.size(), 1u);
+}
