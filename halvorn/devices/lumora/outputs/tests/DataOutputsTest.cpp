@@ -234,3 +234,20 @@ TEST(DataOutputRecord, LayoutOfTheRoutingRecord)
     e.setName("/dev/serial/by-id/a-very-long-adapter-name");
     EXPECT_EQ(e.name().size(), 23u);
 }
+
+TEST_F(DataOutputs, ALoneSonarOrAnEmptyDeviceList)
+{
+    LumoraDataOutputs& a = add(1);
+    EXPECT_FALSE(a.forwardTrackingOutput("$X*00\r\n"));
+    EXPECT_EQ(a.findOtherLumoraDevices(true).portName, "");
+    EXPECT_EQ(a.findOtherLumoraDevices(true).baudRate, 9600);
+    a.onSetRemV4Output(routing({serialEntry("/dev/ttyS1", 115200)}));
+    a.onSetRemV4Output(routing({serialEntry("/dev/ttyS1", 38400)}));
+    EXPECT_EQ(sonar(1).configs.size(), 2u);   // nobody to spread to: its own routing is sent
+    EXPECT_EQ(sonar(1).configs.back().slots[0].baudRate, 38400u);
+
+    order.clear();   // no device list at all
+    EXPECT_FALSE(a.forwardTrackingOutput("$X*00\r\n"));
+    a.onSetRemV4Output(routing({serialEntry("/dev/ttyS1", 9600)}));
+    EXPECT_TRUE(a.isPortHolder());
+}
