@@ -31,14 +31,9 @@ std::vector<HostAdapterAddress> SystemHostAdapters::addresses()
     return m_cache;
 }
 
-std::uint32_t hostOrder(std::uint32_t w)
-{
-    return ((w & 0xffu) << 24) | ((w & 0xff00u) << 8) | ((w >> 8) & 0xff00u) | (w >> 24);
-}
-
 bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapterAddress>& adapters)
 {
-    const std::uint32_t wanted = hostOrder(hostIpAddress);
+    const std::uint32_t wanted = hostIpAddress;
     for (const HostAdapterAddress& a : adapters)
         if (!a.loopback && a.address == wanted)
             return true;
@@ -48,12 +43,12 @@ bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapt
 std::optional<bool> subnetMatchesHostAdapter(std::uint32_t sonarIpAddress, std::uint32_t subnetMask,
                                              const std::vector<HostAdapterAddress>& adapters)
 {
-    const std::uint32_t sonar = hostOrder(sonarIpAddress);
+    const std::uint32_t sonar = sonarIpAddress;
     if ((sonar >> 24) == 127)
         return true;
     if (adapters.empty())
         return std::nullopt;
-    const std::uint32_t mask = hostOrder(subnetMask);
+    const std::uint32_t mask = subnetMask;
     for (const HostAdapterAddress& a : adapters)
         if ((a.address & a.netmask) == (sonar & mask))
             return true;
@@ -62,8 +57,8 @@ std::optional<bool> subnetMatchesHostAdapter(std::uint32_t sonarIpAddress, std::
 
 bool sonarAddressInUseByHost(std::uint32_t address, std::uint32_t mask, const std::vector<HostAdapterAddress>& adapters)
 {
-    const std::uint32_t wanted = hostOrder(address);
-    const std::uint32_t wantedMask = hostOrder(mask);
+    const std::uint32_t wanted = address;
+    const std::uint32_t wantedMask = mask;
     for (const HostAdapterAddress& a : adapters)
         if (a.netmask != 0 && wantedMask != 0 && (a.address & a.netmask) == (wanted & wantedMask) &&
             (a.address & 0xffu) == (wanted & 0xffu))

@@ -40,10 +40,9 @@ private:
     bool m_valid = false;
 };
 
-// A status record's address word (first octet in the low byte) in host order.
-std::uint32_t hostOrder(std::uint32_t statusWord);
+// Addresses below are status-record words, which are in host order too.
 
-// True when the host itself owns `hostIpAddress` (a status word) on a
+// True when the host itself owns `hostIpAddress` on a
 // non-loopback adapter: the sonar then reports to this computer.
 bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapterAddress>& adapters);
 
@@ -53,7 +52,7 @@ bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapt
 std::optional<bool> subnetMatchesHostAdapter(std::uint32_t sonarIpAddress, std::uint32_t subnetMask,
                                              const std::vector<HostAdapterAddress>& adapters);
 
-// True when a requested sonar address (status-word form) would clash with a
+// True when a requested sonar address would clash with a
 // host adapter: same subnet part and same last octet.
 bool sonarAddressInUseByHost(std::uint32_t address, std::uint32_t mask, const std::vector<HostAdapterAddress>& adapters);
 

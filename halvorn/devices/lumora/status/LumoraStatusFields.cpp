@@ -70,8 +70,8 @@ LumoraStatusFields readLumoraStatus(const VQF::LumoraStatusRecord& record)
 
 std::string dottedAddress(std::uint32_t w)
 {
-    return std::to_string(w & 0xff) + '.' + std::to_string((w >> 8) & 0xff) + '.' + std::to_string((w >> 16) & 0xff) +
-           '.' + std::to_string(w >> 24);
+    return std::to_string(w >> 24) + '.' + std::to_string((w >> 16) & 0xff) + '.' + std::to_string((w >> 8) & 0xff) +
+           '.' + std::to_string(w & 0xff);
 }
 
 int lumoraDeviceTypeFromStatus(const LumoraStatusFields& status)

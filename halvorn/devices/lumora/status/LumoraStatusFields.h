@@ -24,7 +24,8 @@ struct LumoraStatusFields {
     std::array<double, 15> diagnostics {};
     std::uint16_t linkStatus = 0;
     double linkSpeed = 0.0;                   // bits per second
-    std::uint32_t sonarIpAddress = 0;         // first octet in the low byte
+    // IPv4 words as the back end writes them: first octet in the high byte.
+    std::uint32_t sonarIpAddress = 0;
     std::uint32_t hostIpAddress = 0;          // 0: reporting to nobody
     std::uint32_t subnetMask = 0;
     std::uint32_t bootStatus = 0;
@@ -55,7 +56,7 @@ struct LumoraStatusFields {
 std::optional<LumoraStatusFields> readLumoraStatus(const void* bytes, std::size_t size);
 LumoraStatusFields readLumoraStatus(const VQF::LumoraStatusRecord& record);
 
-// "a.b.c.d" of an address word whose first octet is the low byte.
+// "a.b.c.d" of an address word whose first octet is the high byte.
 std::string dottedAddress(std::uint32_t word);
 
 // The device type a status record names, for finding its model: 0 for a

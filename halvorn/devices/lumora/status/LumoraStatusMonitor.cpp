@@ -19,6 +19,7 @@ constexpr std::uint16_t kRs232Line = 0x800;
 constexpr std::uint16_t kRs485Line = 0xC00;
 constexpr int kPassiveCapableType = 16;
 constexpr std::int16_t kPassiveFirmware = 0x2025;
+constexpr std::uint32_t kFirstThreeOctets = 0xFFFFFF00u;
 
 bool bigVersionFormat(int code)
 {
@@ -186,7 +187,7 @@ void LumoraStatusMonitor::applyDisplayBroadcast(const LumoraStatusFields& s)
         if (m_broadcastAddress == 0) {
             m_broadcastAddress = s.sonarIpAddress;
             m_broadcastMask = s.subnetMask;
-        } else if ((m_broadcastAddress & 0xFFFFFFu) == (s.sonarIpAddress & 0xFFFFFFu)) {
+        } else if ((m_broadcastAddress & kFirstThreeOctets) == (s.sonarIpAddress & kFirstThreeOctets)) {
             m_broadcastAddress = s.sonarIpAddress;
             m_broadcastMask = s.subnetMask;
             m_host.sonarIpAddressChanged(s.sonarIpAddress, s.subnetMask, true);

@@ -37,10 +37,10 @@ public:
     std::array<unsigned char, gui::lumora::LumoraStatusFields::kRecordBytes> bytes {};
 };
 
-// An address word as the record holds it: first octet in the low byte.
+// An address word as the back end writes it: first octet in the high byte.
 constexpr std::uint32_t word(unsigned a, unsigned b, unsigned c, unsigned d)
 {
-    return a | (b << 8) | (c << 16) | (d << 24);
+    return (a << 24) | (b << 16) | (c << 8) | d;
 }
 
 } // namespace lumoratest
