@@ -168,14 +168,18 @@ void LumoraTrackingControl::onSetMatchTemplateMethod(unsigned index)
 void LumoraTrackingControl::onSetSelectTemplate(bool selectTemplate, const CTgtImg* currentImage,
                                                 const std::function<bool(const app::Vec3&, int&, int&)>& toPixel)
 {
+    const bool wasSelecting = m_selectTemplate;
     m_selectTemplate = selectTemplate;
     if (selectTemplate) {
+        // Tracking pauses while the area is drawn and resumes with the new template.
+        if (!wasSelecting)
+            m_resumeAfterTemplate = m_enabled;
         onSetTargetTrackingState(false);
         return;
     }
     if (currentImage && toPixel)
         selectTemplateFromArea(*currentImage, toPixel);
-    onSetTargetTrackingState(m_enabled);
+    onSetTargetTrackingState(wasSelecting ? m_resumeAfterTemplate : m_enabled);
 }
 
 void LumoraTrackingControl::onSetSelectTarget(const CTgtImg& currentImage, const QPointF& trackerPoint)

@@ -134,6 +134,7 @@ private:
     unsigned m_mode = 0;
     unsigned m_matchMethod = 0;
     bool m_selectTemplate = false;
+    bool m_resumeAfterTemplate = false;
     bool m_pipeGraphic = false;
     TemplateImage m_template;
     AreaDefinition m_trackingArea;

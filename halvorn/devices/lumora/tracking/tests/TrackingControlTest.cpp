@@ -297,3 +297,21 @@ TEST_F(TrackingControl, AWorkerThreadTrackerKeepsUpAndStopsCleanly)
     control->onSetTargetTrackingState(false);
     EXPECT_FALSE(control->hasTracker());
 }
+
+TEST_F(TrackingControl, TrackingResumesAfterTheTemplateIsSelected)
+{
+    control->onSetTargetTrackingState(true);
+    control->onSetSelectTemplate(true, nullptr, {});
+    EXPECT_FALSE(control->trackingEnabled());
+    EXPECT_FALSE(control->hasTracker());
+    control->onSetSelectTemplate(false, nullptr, {});
+    EXPECT_TRUE(control->trackingEnabled());
+    EXPECT_TRUE(control->hasTracker());
+    EXPECT_EQ(states, (std::vector<bool> {true, false, true}));
+
+    // Off before: stays off.
+    control->onSetTargetTrackingState(false);
+    control->onSetSelectTemplate(true, nullptr, {});
+    control->onSetSelectTemplate(false, nullptr, {});
+    EXPECT_FALSE(control->trackingEnabled());
+}
