@@ -10,8 +10,9 @@ TrackingOutputText::TrackingOutputText(Clock clock)
 void TrackingOutputText::update(const QString& text)
 {
     const auto now = m_clock();
+    std::string bytes = text.toStdString();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_text = text;
+    m_text = std::move(bytes);
     m_fresh = true;
     m_updated = now;
 }
@@ -19,23 +20,33 @@ void TrackingOutputText::update(const QString& text)
 std::optional<QString> TrackingOutputText::forSentence()
 {
     const auto now = m_clock();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_text.isNull())
-        return std::nullopt;
-    if (m_fresh && now - m_updated >= kStaleAfter) {
-        const int first = m_text.indexOf(QLatin1Char(','));
-        const int second = first < 0 ? -1 : m_text.indexOf(QLatin1Char(','), first + 1);
-        if (second >= 0 && second + 1 < m_text.size())
-            m_text[second + 1] = QLatin1Char('0');
-        m_fresh = false;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_text)
+            return std::nullopt;
+        if (m_fresh && now - m_updated >= kStaleAfter) {
+            const std::size_t first = m_text->find(',');
+            const std::size_t second = first == std::string::npos ? first : m_text->find(',', first + 1);
+            if (second != std::string::npos && second + 1 < m_text->size())
+                (*m_text)[second + 1] = '0';
+            m_fresh = false;
+        }
+        text = *m_text;
     }
-    return m_text;
+    return QString::fromStdString(text);
 }
 
 QString TrackingOutputText::current() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_text;
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_text)
+            return QString();
+        text = *m_text;
+    }
+    return QString::fromStdString(text);
 }
 
 } // namespace gui::lumora

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace gui::lumora {
 
@@ -31,7 +32,8 @@ public:
 private:
     Clock m_clock;
     mutable std::mutex m_mutex;
-    QString m_text;
+    // Kept as plain bytes: nothing implicitly shared crosses the threads.
+    std::optional<std::string> m_text;
     bool m_fresh = false;
     std::chrono::steady_clock::time_point m_updated;
 };
