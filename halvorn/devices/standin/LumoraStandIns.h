@@ -9,6 +9,7 @@
 
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceStatusHolder.h"
+#include "devices/lumora/navigation/TP3S.h"
 
 #include "gui/ClientNode.h"
 
@@ -18,8 +19,6 @@
 #include <QString>
 
 class CTgtImg;
-
-#include "devices/lumora/navigation/TP3S.h"
 
 namespace gui {
 
