@@ -9,6 +9,7 @@
 
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceStatusHolder.h"
+#include "devices/lumora/navigation/TP3S.h"
 
 #include "gui/ClientNode.h"
 
@@ -18,13 +19,6 @@
 #include <QString>
 
 class CTgtImg;
-
-// The GPS antenna's offsets from the sonar, metres.
-struct TP3S {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-};
 
 namespace gui {
 

@@ -1,0 +1,22 @@
+#include "devices/lumora/status/LumoraShutdownPolicy.h"
+
+#include "logger/Log.h"
+
+namespace gui::lumora {
+
+bool shutdownAfterArchiving(int diverOperationMode, bool archivingSucceeded)
+{
+    if (diverOperationMode != kShutdownAfterArchivingMode)
+        return false;
+    if (!archivingSucceeded) {
+        SYS_LOG(error) << "Archiving failed: the subsea computer stays on so that its data can be recovered";
+    }
+    return archivingSucceeded;
+}
+
+void onRebootTimeout()
+{
+    SYS_LOG(warning) << "The sonar has not come back after its reboot; restart this computer by hand if it stays away";
+}
+
+} // namespace gui::lumora
