@@ -1,6 +1,6 @@
 #include "opengl/tools/AreaDefinitionTool.h"
 
-#include "opengl/tools/UtmGrid.h"
+#include "application/geodesy/UtmGrid.h"
 
 #include "logger/Log.h"
 
@@ -10,6 +10,12 @@
 #include <utility>
 
 namespace gui {
+
+using app::isValidUtm;
+using app::latLongToUtm;
+using app::UtmPosition;
+using app::utmToLatLong;
+using app::utmZoneOf;
 
 namespace {
 

@@ -666,10 +666,9 @@ void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UIn
         onRatData(size, value);
         break;
     case MsgMeasurementPos: {
-        if (size < sizeof(console::LumoraMeasurementPos))
-            return refuse();
         console::LumoraMeasurementPos pos;
-        std::memcpy(&pos, value, sizeof pos);
+        if (!lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))
+            return refuse();
         emit setMeasurementToolCoordinate(pos);
         break;
     }

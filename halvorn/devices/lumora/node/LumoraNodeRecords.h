@@ -6,6 +6,7 @@
 
 #include "console/devices/lumora/LumoraAuxConfig.h"
 #include "console/devices/lumora/LumoraConfig.h"
+#include "devices/lumora/diver/LumoraMeasurementPos.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,16 +42,13 @@ struct LumoraGainConfigArray {
     uint8_t padding[4] = {};
 };
 
-// A measurement position on a diver's display (property 47, message 36).
-struct LumoraMeasurementPos {
-    double values[9] = {};
-};
 #pragma pack(pop)
 
 static_assert(sizeof(ApertureConfig) == 16, "aperture record");
 static_assert(sizeof(LumoraGainConfig) == 32, "gain curve record");
 static_assert(sizeof(LumoraGainConfigArray) == sizeof(LumoraConfig::gainBoost), "gain curves fill their slot");
-static_assert(sizeof(LumoraMeasurementPos) == 72, "measurement position record");
+// A measurement position on a diver's display (property 47, message 36).
+using lumora::LumoraMeasurementPos;
 
 // Buttons of a diver's display (message 23).
 enum ELumoraDiverButton : uint32_t { DiverButtonNone = 0, DiverButton1 = 1, DiverButton2 = 2, DiverButton3 = 3 };

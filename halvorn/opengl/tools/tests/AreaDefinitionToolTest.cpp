@@ -1,5 +1,5 @@
 #include "opengl/tools/AreaDefinitionTool.h"
-#include "opengl/tools/UtmGrid.h"
+#include "application/geodesy/UtmGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,12 @@
 #include <vector>
 
 namespace gui {
+
+using app::isValidUtm;
+using app::latLongToUtm;
+using app::UtmPosition;
+using app::utmToLatLong;
+using app::utmZoneOf;
 namespace {
 
 using Points = std::vector<CV3>;

@@ -199,6 +199,8 @@ TEST(LumoraNodeMessages, DiverButtonTargetAndMeasurementPosition)
     put<double>(b, 40, 3.5);
     bench.deliver(25, b);
     auto pos = block(72);
+    pos[0] = char(lumora::kMeasurementPosMagic);   // the bus header's magic and version
+    pos[1] = char(lumora::kMeasurementPosVersion);
     put<double>(pos, 64, 9.0);
     bench.deliver(36, pos);
     ASSERT_EQ(buttons.size(), 1u);
@@ -206,12 +208,14 @@ TEST(LumoraNodeMessages, DiverButtonTargetAndMeasurementPosition)
     ASSERT_EQ(targets.size(), 1);
     EXPECT_EQ(targets[0][1].toDouble(), -2.5);
     ASSERT_EQ(positions.size(), 1u);
-    EXPECT_EQ(positions[0].values[8], 9.0);
+    EXPECT_EQ(positions[0].second[2], 9.0);
 
     bench.deliver(23, block(27));
     bench.deliver(25, block(47));
     bench.deliver(36, block(71));
-    EXPECT_EQ(bench.node.refusedMessageCount(), 3);
+    bench.deliver(36, block(72));   // no header magic: not a measurement record
+    EXPECT_EQ(bench.node.refusedMessageCount(), 4);
+    EXPECT_EQ(positions.size(), 1u);
 }
 
 TEST(LumoraNodeMessages, RemoteDisplayReportInOrderAndNeverNegativeAperture)

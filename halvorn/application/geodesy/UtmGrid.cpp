@@ -1,9 +1,9 @@
-#include "opengl/tools/UtmGrid.h"
+#include "application/geodesy/UtmGrid.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace gui {
+namespace app {
 
 namespace {
 
@@ -121,4 +121,4 @@ bool isValidUtm(const UtmPosition& grid)
     return grid.easting >= 0.0 && grid.easting <= 1000000.0 && grid.northing >= 0.0 && grid.northing <= 10000000.0;
 }
 
-} // namespace gui
+} // namespace app

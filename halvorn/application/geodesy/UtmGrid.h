@@ -6,7 +6,7 @@
 
 #include "application/geodesy/ChartTypes.h"
 
-namespace gui {
+namespace app {
 
 struct UtmPosition {
     double easting = 0.0;
@@ -22,4 +22,4 @@ void utmToLatLong(const UtmPosition& grid, int zone, bool southern, app::CEllips
 // The ranges a grid position of a zone may take.
 bool isValidUtm(const UtmPosition& grid);
 
-} // namespace gui
+} // namespace app
