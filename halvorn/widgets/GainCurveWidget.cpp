@@ -75,7 +75,7 @@ struct DeviceLumoraGainWidget::Form {
         title(labelHighCW, "label_HighCW", "1200 CW");
         title(labelLowChirp, "label_LowChirp", "720 CHIRP");
         title(labelHighChirp, "label_HighChirp", "1200 CHIRP");
-        form->addRow(columns);
+        form->setWidget(0, QFormLayout::FieldRole, columns);
 
         const QString rowTexts[kRows] = {tr("Gain Start"), tr("Long Range End"), tr("Short Range End"),
                                          tr("Gain Clamp")};
