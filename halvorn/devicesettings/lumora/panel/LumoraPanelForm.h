@@ -1,0 +1,121 @@
+#pragma once
+// The imaging sonar settings panel's form: the tab widget with its nine tab
+// pages, and the General, Position and Sonar tabs with every control under
+// its object name, texts, ranges and initial states. Texts go through the
+// translation context "DeviceLumoraProps".
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class DoubleSpinBoxUnits;
+
+namespace widgets {
+class IpAddressWidget;
+}
+
+namespace gui {
+
+// The Tx out-of-water override help, shared by the Sonar and Engineering tabs.
+QString txOutOfWaterTip();
+
+struct LumoraPanelForm {
+    void setupUi(QWidget* panel);
+
+    QTabWidget* tabWidget = nullptr;
+    QWidget* tabGeneral = nullptr;
+    QWidget* tabPosition = nullptr;
+    QWidget* tabSonar = nullptr;
+    QWidget* tabSerialPorts = nullptr;
+    QWidget* tabDisplay = nullptr;
+    QWidget* tabDiagnostics = nullptr;
+    QWidget* tabEngineering = nullptr;
+    QWidget* tabDevelopment = nullptr;
+    QWidget* tabTargetTracking = nullptr;
+
+    // General
+    QSpinBox* spinBox_DeviceID = nullptr;
+    QLineEdit* lineEdit_OperationalStatus = nullptr;
+    QLineEdit* lineEdit_FirmwareVersion = nullptr;
+    QPushButton* pushButton_UpdateFirmware = nullptr;
+    QComboBox* comboBox_ConnectionPort = nullptr;
+    QComboBox* comboBox_HostIPAddress = nullptr;
+    QStackedWidget* stackedWidget_Connection = nullptr;
+    widgets::IpAddressWidget* widget_DeviceIP = nullptr;
+    widgets::IpAddressWidget* widget_SubnetIP = nullptr;
+    QCheckBox* checkBox_pingBroadcast = nullptr;
+    QComboBox* comboBox_VDSLNoise = nullptr;
+    QComboBox* comboBox_SerialMode = nullptr;
+    QLineEdit* lineEdit_LineType = nullptr;
+    QComboBox* comboBox_SerialBaudRate = nullptr;
+    QLineEdit* lineEdit_LinkSpeed = nullptr;
+    QLineEdit* lineEdit_SurfaceIPAddress = nullptr;
+    QLabel* label_SurfaceIPAddressWarning = nullptr;
+    QLineEdit* lineEdit_EthernetSpeed = nullptr;
+    widgets::IpAddressWidget* widget_ProgramDeviceIP = nullptr;
+    widgets::IpAddressWidget* widget_ProgramSubnetIP = nullptr;
+    QCheckBox* checkBox_statusBroadcast = nullptr;
+    QToolButton* toolButton_UnlockProgramming = nullptr;
+    QLineEdit* lineEdit_Name = nullptr;
+
+    // Position
+    QComboBox* comboBox_PlatformType = nullptr;
+    QLineEdit* lineEdit_Lat = nullptr;
+    QComboBox* comboBox_NS = nullptr;
+    QLineEdit* lineEdit_Lon = nullptr;
+    QComboBox* comboBox_EW = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Easting = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Northing = nullptr;
+    QLineEdit* lineEdit_MGRSZone = nullptr;
+    QPushButton* pushButton_SetFixedCoord = nullptr;
+    QComboBox* comboBox_UseHeading = nullptr;
+    QComboBox* comboBox_UseGPS = nullptr;
+    QComboBox* comboBox_UseModem = nullptr;
+    QLabel* label_GPSOffsets = nullptr;
+    QLineEdit* lineEdit_GpsX = nullptr;
+    QLineEdit* lineEdit_GpsY = nullptr;
+    QLineEdit* lineEdit_GpsZ = nullptr;
+
+    // Sonar
+    QComboBox* comboBox_SosMode = nullptr;
+    DoubleSpinBoxUnits* doubleSpinBox_Sos = nullptr;
+    QComboBox* comboBox_Chirp = nullptr;
+    QComboBox* comboBox_Frequency = nullptr;
+    DoubleSpinBoxUnits* doubleSpinBox_AutoRange = nullptr;
+    QDoubleSpinBox* doubleSpinBox_ApertureStart = nullptr;
+    QDoubleSpinBox* doubleSpinBox_ApertureEnd = nullptr;
+    QToolButton* toolButton_ApertureReset = nullptr;
+    QCheckBox* checkBox_NoiseReduction = nullptr;
+    QCheckBox* checkBox_GainAssist = nullptr;
+    QCheckBox* checkBox_H264Compression = nullptr;
+    QCheckBox* checkBox_ImprovedRangeResolution = nullptr;
+    QCheckBox* checkBox_IncreaseLFUpdateRate = nullptr;
+    QCheckBox* checkBox_externalTTL = nullptr;
+    QCheckBox* checkBox_triggerSimultaneously = nullptr;
+    QCheckBox* checkBox_DataCompression = nullptr;
+    QSlider* horizontalSlider_Compression = nullptr;
+    QLabel* label_CompressionVal = nullptr;
+    QSlider* horizontalSlider_Performance = nullptr;
+    QComboBox* comboBox_MaxFrameRate = nullptr;
+    QPlainTextEdit* plainTextEdit_EstimatedDataRate = nullptr;
+    QCheckBox* checkBox_OutOfWaterOverride_2 = nullptr;
+    QCheckBox* checkBox_TxOutOfWaterOverride_2 = nullptr;
+
+private:
+    void setupGeneral();
+    void setupPosition();
+    void setupSonar();
+};
+
+} // namespace gui
