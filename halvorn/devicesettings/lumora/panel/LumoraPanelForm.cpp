@@ -1,4 +1,5 @@
 #include "devicesettings/lumora/panel/LumoraPanelForm.h"
+#include "devicesettings/lumora/panel/LumoraPanelFormParts.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/IpAddressWidget.h"
@@ -25,106 +26,7 @@
 
 namespace gui {
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DeviceLumoraProps", text);
-}
-
-// Rich text of several paragraphs.
-QString paragraphs(std::initializer_list<QString> texts)
-{
-    QString html = QStringLiteral("<html><head/><body>");
-    for (const QString& text : texts)
-        html += QStringLiteral("<p>") + text + QStringLiteral("</p>");
-    return html + QStringLiteral("</body></html>");
-}
-
-QString bold(const char* text)
-{
-    return QStringLiteral("<span style=\" font-weight:600;\">") + tr(text) + QStringLiteral("</span>");
-}
-
-QString underlined(const char* text)
-{
-    return QStringLiteral("<span style=\" text-decoration: underline;\">") + tr(text) + QStringLiteral("</span>");
-}
-
-template <typename W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* text, int minimumWidth = 0)
-{
-    auto* l = named(new QLabel(tr(text), parent), name);
-    if (minimumWidth > 0)
-        l->setMinimumWidth(minimumWidth);
-    return l;
-}
-
-QLabel* fixedLabel(QWidget* parent, const char* name, const char* text, int width)
-{
-    auto* l = named(new QLabel(tr(text), parent), name);
-    l->setFixedWidth(width);
-    return l;
-}
-
-QGroupBox* group(QWidget* parent, const char* name, const char* title)
-{
-    return named(new QGroupBox(tr(title), parent), name);
-}
-
-// A container of one horizontal box with no margins.
-QWidget* container(QWidget* parent, const char* name, const char* layoutName, QHBoxLayout** box)
-{
-    auto* w = named(new QWidget(parent), name);
-    *box = new QHBoxLayout(w);
-    (*box)->setObjectName(QString::fromLatin1(layoutName));
-    (*box)->setContentsMargins(0, 0, 0, 0);
-    return w;
-}
-
-QToolButton* infoButton(QWidget* parent, const char* name, const QString& toolTip, const QString& text)
-{
-    auto* b = named(new QToolButton(parent), name);
-    b->setIcon(QIcon(QStringLiteral(":/icons/appbar.information.circle.png")));
-    b->setAutoRaise(true);
-    b->setText(text);
-    b->setToolTip(toolTip);
-    return b;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, std::initializer_list<const char*> items = {})
-{
-    auto* c = named(new QComboBox(parent), name);
-    for (const char* item : items)
-        c->addItem(tr(item));
-    return c;
-}
-
-QCheckBox* check(QWidget* parent, const char* name, const char* text)
-{
-    return named(new QCheckBox(tr(text), parent), name);
-}
-
-QLineEdit* readOnlyField(QWidget* parent, const char* name)
-{
-    auto* e = named(new QLineEdit(parent), name);
-    e->setEnabled(false);
-    return e;
-}
-
-void formMargins(QLayout* layout, int top, int bottom)
-{
-    const QMargins m = layout->contentsMargins();
-    layout->setContentsMargins(m.left(), top, m.right(), bottom);
-}
-
-} // namespace
+using namespace panel_form;
 
 QString txOutOfWaterTip()
 {
@@ -181,6 +83,32 @@ void LumoraPanelForm::setupUi(QWidget* panel)
     setupGeneral();
     setupPosition();
     setupSonar();
+    setupIo();
+    setupDisplay();
+    setupDiagnostics();
+    setupEngineering();
+    setupDevelopment();
+    setupTracking();
+
+    // Keyboard focus order across the tabs.
+    const char* const focusChain[] = {
+        "comboBox_SerialMode", "lineEdit_LineType", "comboBox_SerialBaudRate", "lineEdit_LinkSpeed",
+        "comboBox_SonarPortNumber", "checkBox_SonarPortEnabled", "comboBox_Mode", "comboBox_BaudRate",
+        "comboBox_Processor", "checkBox_EnableTimestamps", "checkBox_DrawLabels", "checkBox_DrawGrid",
+        "groupBox_DynamicRange", "comboBox_DynamicRangeContrast", "comboBox_DynamicRangeSensitivity",
+        "comboBox_Renderer", "doubleSpinBox_ZScale", "comboBox_FilterAvg", "comboBox_FilterPersist",
+        "comboBox_FilterMovement", "lineEdit_MACAddress", "lineEdit_LinkQuality", "lineEdit_PacketInfo",
+        "lineEdit_InternalTemp", "lineEdit_AmplifiersTemp", "lineEdit_Timestamp", "doubleSpinBox_UpdateRate",
+        "lineEdit_LastTime", "comboBox_Sector", "spinBox_StayAlive", "pushButton_RebootSonar",
+        "pushButton_UpdateFirmware", "lineEdit_OperationalStatus", "lineEdit_FirmwareVersion", "spinBox_DeviceID",
+        "comboBox_ConnectionPort"};
+    QWidget* previous = nullptr;
+    for (const char* name : focusChain) {
+        QWidget* next = panel->findChild<QWidget*>(QString::fromLatin1(name));
+        if (previous && next)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
     tabWidget->setCurrentIndex(0);
 }
 

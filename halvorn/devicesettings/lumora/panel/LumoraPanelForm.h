@@ -21,11 +21,17 @@ class QToolButton;
 class QWidget;
 class DoubleSpinBoxUnits;
 
+class QButtonGroup;
+
 namespace widgets {
 class IpAddressWidget;
+class RemV4Widget;
 }
 
 namespace gui {
+
+class DeviceAlertsWidget;
+class DeviceLumoraGainWidget;
 
 // The Tx out-of-water override help, shared by the Sonar and Engineering tabs.
 QString txOutOfWaterTip();
@@ -112,10 +118,53 @@ struct LumoraPanelForm {
     QCheckBox* checkBox_OutOfWaterOverride_2 = nullptr;
     QCheckBox* checkBox_TxOutOfWaterOverride_2 = nullptr;
 
+    // IO, Display, Diagnostics
+    QComboBox* comboBox_SonarPortNumber = nullptr;
+    QComboBox* comboBox_Mode = nullptr;
+    QComboBox* comboBox_BaudRate = nullptr;
+    QButtonGroup* buttonGroup = nullptr;
+    widgets::RemV4Widget* remv4table_widget = nullptr;
+    widgets::IpAddressWidget* widget_HostIP = nullptr;
+    QComboBox* comboBox_ImgCompressType = nullptr;
+    QDoubleSpinBox* doubleSpinBox_ZScale = nullptr;
+    QComboBox* comboBox_RangeLineFilterMode = nullptr;
+    gui::DeviceAlertsWidget* widget_DeviceAlerts = nullptr;
+
+    // Engineering, Development, Tracking
+    QComboBox* comboBox_PingMode = nullptr;
+    QSpinBox* spinBox_InterPingPeriod = nullptr;
+    QDoubleSpinBox* doubleSpinBox_UpdateRate = nullptr;
+    QSpinBox* spinBox_SatFiltSensitivity = nullptr;
+    QSpinBox* spinBox_SatFiltStrength = nullptr;
+    DeviceLumoraGainWidget* widget_GainSettings = nullptr;
+    QComboBox* comboBox_Sector = nullptr;
+    QSpinBox* spinBox_StayAlive = nullptr;
+    QCheckBox* checkBox_autoTxPulseLength = nullptr;
+    QComboBox* comboBox_TxPulseLength = nullptr;
+    QPushButton* pushButton_RebootSonar = nullptr;
+    QComboBox* comboBox_TrackingType = nullptr;
+    QStackedWidget* stackedWidget_TargetTracking = nullptr;
+    QDoubleSpinBox* doubleSpinBox_minRange = nullptr;
+    QDoubleSpinBox* doubleSpinBox_maxRange = nullptr;
+    QDoubleSpinBox* doubleSpinBox_minTargetWidth = nullptr;
+    QDoubleSpinBox* doubleSpinBox_maxTargetWidth = nullptr;
+    QDoubleSpinBox* doubleSpinBox_minTargetHeight = nullptr;
+    QDoubleSpinBox* doubleSpinBox_maxTargetHeight = nullptr;
+    QDoubleSpinBox* doubleSpinBox_alert = nullptr;
+    QDoubleSpinBox* doubleSpinBox_TidalFlowX = nullptr;
+    QDoubleSpinBox* doubleSpinBox_TidalFlowY = nullptr;
+    QSpinBox* spinBox_frameTarget = nullptr;
+
 private:
     void setupGeneral();
     void setupPosition();
     void setupSonar();
+    void setupIo();
+    void setupDisplay();
+    void setupDiagnostics();
+    void setupEngineering();
+    void setupDevelopment();
+    void setupTracking();
 };
 
 } // namespace gui

@@ -8,7 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QButtonGroup>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -97,6 +101,85 @@ TEST(LumoraPanelForm, StartsAsBuilt)
                     .contains("permanent damage"));
 }
 
+TEST(LumoraPanelForm, OtherTabsStartAsBuilt)
+{
+    QWidget widget;
+    LumoraPanelForm form;
+    form.setupUi(&widget);
+    const auto find = [&](const char* name) {
+        QWidget* w = widget.findChild<QWidget*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    };
+    // IO
+    EXPECT_EQ(form.comboBox_BaudRate->count(), 13);
+    EXPECT_EQ(form.comboBox_BaudRate->currentText(), "300");
+    EXPECT_EQ(form.comboBox_BaudRate->itemText(12), "230400");
+    EXPECT_EQ(form.comboBox_ImgCompressType->currentText(), "Raw Data (Uncompressed)");
+    EXPECT_EQ(form.buttonGroup->checkedButton(), nullptr);
+    auto* route = static_cast<QAbstractButton*>(find("radioButton_RouteToPort"));
+    auto* decode = static_cast<QAbstractButton*>(find("radioButton_DecodeToDevice"));
+    route->setChecked(true);
+    decode->setChecked(true);
+    EXPECT_FALSE(route->isChecked());
+    auto* udpPort = widget.findChild<QPlainTextEdit*>("plainTextEdit_UDPPort");
+    EXPECT_EQ(udpPort->toPlainText(), "52905");
+    EXPECT_TRUE(udpPort->isReadOnly());
+    // Display
+    EXPECT_EQ(form.doubleSpinBox_ZScale->minimum(), 0.01);
+    EXPECT_EQ(form.doubleSpinBox_ZScale->value(), 0.01);
+    for (const char* name : {"groupBox_DynamicRange", "groupBox_DisplayFilters", "groupBox_RangeLineFilter"}) {
+        auto* group = widget.findChild<QGroupBox*>(name);
+        EXPECT_TRUE(group->isCheckable() && group->isChecked()) << name;
+    }
+    // Diagnostics
+    for (const char* name : {"lineEdit_MACAddress", "lineEdit_LinkQuality", "lineEdit_PacketInfo",
+                             "lineEdit_InternalTemp", "lineEdit_AmplifiersTemp", "lineEdit_BottomBoardTemp"}) {
+        auto* field = widget.findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_TRUE(field->text().isEmpty() && !field->isEnabled()) << name;
+    }
+    // Engineering and Development
+    EXPECT_EQ(form.spinBox_InterPingPeriod->text(), "0ms (Free Running)");
+    EXPECT_EQ(form.spinBox_InterPingPeriod->maximum(), 999);
+    EXPECT_EQ(form.doubleSpinBox_UpdateRate->text(), "----");
+    EXPECT_EQ(form.spinBox_StayAlive->value(), 2000);
+    EXPECT_EQ(form.spinBox_StayAlive->singleStep(), 100);
+    EXPECT_EQ(form.spinBox_SatFiltSensitivity->value(), 1);
+    EXPECT_EQ(form.spinBox_SatFiltStrength->value(), 1);
+    EXPECT_EQ(form.checkBox_autoTxPulseLength->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(form.comboBox_TxPulseLength->currentText(), "Range (metres) x 1");
+    EXPECT_NE(form.widget_GainSettings, nullptr);
+    // Tracking
+    EXPECT_EQ(form.stackedWidget_TargetTracking->currentWidget()->objectName(), "korrantPage");
+    EXPECT_TRUE(static_cast<QAbstractButton*>(find("radioButton_sonarImage"))->isChecked());
+    EXPECT_TRUE(static_cast<QAbstractButton*>(find("radioButton_auto"))->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(find("radioButton_LocalTime"))->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(find("radioButton_UTC"))->isChecked());
+    // The Korrant boxes hold the tracker's reset values in feet.
+    EXPECT_GE(form.doubleSpinBox_maxRange->maximum(), 394.0);
+    EXPECT_EQ(form.spinBox_frameTarget->maximum(), 99);
+    EXPECT_EQ(form.doubleSpinBox_TidalFlowX->minimum(), -2.0);
+}
+
+TEST(LumoraPanelForm, KeyboardFocusOrder)
+{
+    QWidget widget;
+    LumoraPanelForm form;
+    form.setupUi(&widget);
+    const auto next = [&](const char* name) {
+        QWidget* w = widget.findChild<QWidget*>(name)->nextInFocusChain();
+        while (w && (w->focusPolicy() == Qt::NoFocus || w->objectName().startsWith("qt_")))
+            w = w->nextInFocusChain();
+        return w ? w->objectName() : QString();
+    };
+    EXPECT_EQ(next("comboBox_SerialMode"), "lineEdit_LineType");
+    EXPECT_EQ(next("checkBox_EnableTimestamps"), "checkBox_DrawLabels");
+    EXPECT_EQ(next("comboBox_FilterMovement"), "lineEdit_MACAddress");
+    EXPECT_EQ(next("pushButton_RebootSonar"), "pushButton_UpdateFirmware");
+    EXPECT_EQ(next("spinBox_DeviceID"), "comboBox_ConnectionPort");
+}
+
 TEST(LumoraPanelForm, EastingStepsToItsLimits)
 {
     QWidget widget;
@@ -151,9 +234,19 @@ TEST(LumoraPanelForm, ModelPlanAppliedToTheWidgets)
     EXPECT_TRUE(all.hidden("widget_SubnetIP"));
     EXPECT_FALSE(all.hidden("groupBox_OutOfWaterOptions"));
 
-    // Screenshots of the built tabs of an R270 in every mode.
+    EXPECT_EQ(all.items("comboBox_PingMode"),
+              (std::vector<std::pair<QString, QVariant>> {
+                  {"Auto", QVariant()}, {"Interrogate", 0}, {"Fixed Interval", 1}, {"External TTL", 2}}));
+    EXPECT_EQ(all.items("comboBox_Sector").size(), 4u);
+    EXPECT_EQ(all.items("comboBox_Mode"), (std::vector<std::pair<QString, QVariant>> {{"RS232", 0}}));
+    EXPECT_FALSE(all.hidden("widget_GainSettings"));
+    EXPECT_TRUE(all.hidden("groupBox_Beamformer"));
+
+    // Screenshots of the tabs of an R270 in every mode.
     QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
-    for (QWidget* tab : {all.form.tabGeneral, all.form.tabPosition, all.form.tabSonar}) {
+    for (QWidget* tab : {all.form.tabGeneral, all.form.tabPosition, all.form.tabSonar, all.form.tabSerialPorts,
+                         all.form.tabDisplay, all.form.tabDiagnostics, all.form.tabEngineering,
+                         all.form.tabDevelopment, all.form.tabTargetTracking}) {
         all.form.tabWidget->setCurrentWidget(tab);
         QTest::qWait(0);
         EXPECT_TRUE(all.widget.grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora/panel-") +
