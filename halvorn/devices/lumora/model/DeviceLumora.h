@@ -1,0 +1,335 @@
+#pragma once
+// The GUI-thread model of one imaging sonar: every setting of the sonar and
+// of its display, the whole configuration record that goes to the back end,
+// and the signals through which its node sends each change on. Controls
+// change it only through the change operations and the keyed properties; the
+// image path, status, navigation, outputs, zoom and diver logic are their
+// own components, which the hooks below hand over to.
+
+#include "devices/base/DeviceBase.h"
+#include "devices/lumora/node/LumoraNodeRecords.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+#include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "vqf/SensorDataRecords.h"
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace gui {
+
+// Makes the records the node hands over queueable; the model's constructor calls it.
+void registerLumoraMetaTypes();
+
+class DeviceLumora : public DeviceBase {
+    Q_OBJECT
+public:
+    explicit DeviceLumora(const DeviceType& type, QObject* parent = nullptr);
+    ~DeviceLumora() override;
+
+    // ---- model tables for this model's type ----
+    bool supportsFeature(int feature) const;
+    virtual int getModelTypeId() const { return typeId(); }
+    int getFrequencyCount() const;
+    double maxRange() const;
+
+    // ---- the whole configuration ----
+    const console::LumoraConfig& lumoraConfig() const { return m_config; }
+    console::ApertureConfig apertureConfig() const;
+    console::LumoraGainConfigArray gainConfig() const;
+    const console::LumoraMainPortConfig& serialConfig() const { return m_serial; }
+    const console::LumoraAuxConfig& auxConfig(int index) const { return m_aux[index == 1 ? 1 : 0]; }
+
+    // ---- values ----
+    double range() const { return m_config.range; }
+    int gain() const { return m_config.gain; }
+    double startAngle() const { return m_config.apertureStart; }
+    double endAngle() const { return m_config.apertureEnd; }
+    int chirpMode() const { return static_cast<int>(m_config.chirpMode); }
+    int frequencyMode() const { return static_cast<int>(m_config.frequency.frequencyMode); }
+    int pingRunMode() const { return static_cast<int>(m_config.pingMode); }
+    bool autoPingRunMode() const { return m_autoPingRunMode; }
+    uint interPingPeriod() const { return m_config.interPingPeriodMs; }
+    int sosMode() const { return m_sosMode; }
+    float sosInUse() const { return m_config.fixedSpeedOfSound; }
+    float fixedSos() const { return m_fixedSos; }
+    float getSpeedOfSound() const;
+    bool gridDrawn() const { return m_drawGrid; }
+    bool labelsDrawn() const { return m_drawLabels; }
+    const QString& palette() const { return m_palette; }
+    const QString& renderer() const { return m_renderer; }
+    bool gainAssist() const { return m_gainAssist; }
+    bool ahrsDisabled() const { return m_ahrsDisabled; }
+    bool sonarPower() const { return m_sonarPower; }
+    double brightness() const { return m_brightness; }
+    int vdslNoiseLevel() const { return m_vdslNoiseLevel; }
+    bool simultaneousPing() const { return m_simultaneousPing; }
+    const QString& hostIpAddress() const { return m_hostIpAddress; }
+    uint32_t sonarIpAddress() const { return m_sonarAddress; }
+    uint32_t sonarSubnetMask() const { return m_sonarSubnet; }
+    bool headActive() const { return m_headActive; }
+    bool geometryChanged() const { return m_geometryChanged; }
+
+    // ---- what the node delivered (the image path and status components take it from here) ----
+    int imageCount() const { return m_imageCount; }
+    int statusCount() const { return m_statusCount; }
+    const CTgtImg& currentImage() const { return m_currentImage; }
+    const VQF::LumoraStatusRecord& lastStatus() const { return m_lastStatus; }
+    // Forgets the current image (a head outside the active sectors shows nothing).
+    void clearImage();
+
+    // ---- DeviceBase ----
+    bool canControl() const override;
+    void applyConfiguration() override;
+    void saveSettings(boost::property_tree::ptree& node) const override;
+    void loadSettings(const boost::property_tree::ptree& node) override;
+    QVariant onGetProperty(gui::EPropertyType key) override;
+
+    // ---- change operations (each: equal value → nothing; store; announce) ----
+    void changeRange(double metres);
+    void changeGain(double percent);
+    void changeAperture(double width);
+    void changeApertureStart(double degrees);
+    void changeApertureEnd(double degrees);
+    void changeFrequencyMode(int mode);
+    void changeFrequencyAutoRange(double metres);
+    void changeSector(int sector);
+    void changeChirpMode(int mode);
+    void changePingRunMode(int mode);
+    void changeInterPingPeriod(uint period);
+    void changePerformanceLevel(int level);
+    void changeDataCompression(bool on);
+    void changeRleThreshold(int percent);
+    void changeStayAliveTime(int time);
+    void changeManualTxPulseLength(int length);
+    void changeH264Compression(bool on);
+    void changeImprovedRangeResolution(bool on);
+    void changeLongRangeLFUpdateRate(bool on);
+    void changeNoiseReduction(bool on);
+    void changeSimulateAdc(bool on);
+    void changeOutOfWaterOverride(bool on);
+    void changeTransmitOverride(bool on);
+    void changeTxMark(int mark);
+    void changeSaturationFilter(bool on);
+    void changeSaturationFilterSens(uint level);
+    void changeSaturationFilterLevel(uint level);
+    void changeMaxFrameRate(uint framesPerSecond);
+    void changeVdslNoiseLevel(int level);
+    void changeSimultaneousPing(bool on);
+    void changeStatusBroadcast(bool on);
+    void changeGainAssist(bool on);
+    void changeDrawGrid(bool on);
+    void changeDrawLabels(bool on);
+    void changePalette(const QString& name);
+    void changeRendererName(const QString& name);
+    void changeBrightness(double value);
+    void changeSonarPower(bool on);
+    void changeAhrsDisabled(bool disabled);
+    void changeSosFixed(float value);
+    void changeExternalTTL(bool on);
+    void applyAutoPingRunMode(bool trigger);
+    void changeSerialConfig(bool autoNegotiate, int baudRate);
+    void changeSerialPortMode(int mode);
+    void changeConnectionPort(int type, const QString& port);
+    void changeAuxPortEnabled(uint index, bool enabled);
+    void changeAuxPortRoute(uint index, const QString& portName);
+    void changeAuxPortDecodeMode(uint index, bool on);
+    void changeAuxPortTimestamps(uint index, bool on);
+    void changeAuxPortMode(uint index, int mode);
+    void changeAuxPortBaudRate(uint index, int baud);
+    void changeAuxPortProcessor(uint index, int processor);
+    void changeRangeLineFilterMode(uint mode);
+    void changeScreenLockPixels(int pixels);
+    // The sonar's own address as the status reports it (the status component sets it).
+    void setSonarAddress(uint32_t address, uint32_t subnet);
+    void changeHostIpAddress(const QString& address);
+    void changeR165Config(const console::LumoraR165Config& config);
+    void changeR140Beamformer(uint32_t mode);
+    virtual void setSosMode(int mode);
+    void setFixedSos(float value);
+
+    // Pure: the rectangle of an acoustic-zoom window (ranges in metres, bearings in degrees).
+    static QRectF zoomAreaRect(double r0, double r1, double b0, double b1);
+    // Pure: the bearing in degrees of `point` seen from `origin` with `headingDeg`; range out.
+    static double cartesianToPolar(double px, double py, double ox, double oy, double headingDeg, double& range);
+    virtual double toHeadBearing(double bearing) const { return -bearing; }
+    virtual bool isSectorSlave() const { return false; }
+    virtual bool isGroupedSlave() const { return false; }
+
+public slots:
+    void onSetProperty(gui::EPropertyType key, QVariant value) override;
+    // One frame from the node; hands it to the image path (counted here).
+    virtual void onSetImage(CTgtImg image);
+    // One status record from the node; hands it to the status component.
+    virtual void onSetLumoraStatus(VQF::LumoraStatusRecord status);
+    virtual void onSetGainConfig(int gainSet, console::LumoraGainConfig config);
+    void onConnectedToNode();
+    void onOnline(bool isOnline);
+    void onSetBatteryStatus(double percentRemaining);
+    void onSetCompassRecord(VQF::CompassDataRecord record);
+    void onSetGPSRecord(VQF::GpsDataRecord record);
+    void onDiverButtonPressed(console::ELumoraDiverButton button);
+    void onDiverMessageReceived(std::string message);
+    void onDiverTargetReceived(double x, double y, double z);
+    void onMeasurementToolCoordinateReceived(console::LumoraMeasurementPos pos);
+    void onSetRZDAuxPortDataOnREMV4(bool online);
+    void onSetRZDRebootSonar();
+    void onProcessRatDataMsg(QByteArray record);
+
+signals:
+    // whole records
+    void lumoraConfigChanged(console::LumoraConfig config);
+    void gainConfigChanged(console::LumoraGainConfigArray config);
+    void frequencyConfigChanged(console::LumoraFrequencyConfig config);
+    void apertureChanged(console::ApertureConfig config);
+    void acousticZoomChanged(LmrAcousticZoomConfig config);
+    void serialConfigChanged(console::LumoraMainPortConfig config);
+    void lumoraR165Changed(console::LumoraR165Config config);
+    void configureAuxPort(console::LumoraAuxConfig config);
+    void updateAuxPortDevice(uint deviceID, uint auxPortIndex);
+    // single settings
+    void rangeChanged(double range);
+    void gainChanged(double gain);
+    void txMarkConfigChanged(uchar txMark);
+    void improvedRangeResolutionEnabled(bool enabled);
+    void longRangeLFUpdateRateEnabled(bool enabled);
+    void chirpModeChanged(uint mode);
+    void frequencyModeChanged(int mode);
+    void frequencyAutoRangeChanged(double range);
+    void pingRunModeChanged(uint mode);
+    void interPingPeriodChanged(uint period);
+    void performanceLevelChanged(uint level);
+    void screenLockPixelsChanged(uint pixels);
+    void setDataCompressionOnChanged(bool enabled);
+    void rleThresholdChanged(ushort percent);
+    void stayAliveTimeChanged(ushort time);
+    void sosModeChanged(int sosMode);
+    void sosChanged(float sos);
+    void sosFixedChanged(float sos);
+    void setDisableAFEPowerdowns(bool setDisabled);
+    void vdslNoiseLevelChanged(uint level);
+    void simulateAdcEnabled(bool enabled);
+    void outOfWaterOverrideEnabled(bool enabled);
+    void transmitOverrideEnabled(bool enabled);
+    void h264CompressionEnabled(bool enabled);
+    void noiseReductionEnabled(bool enabled);
+    void simultaneousPingEnabled(bool enabled);
+    void lumoraR140BeamformerChanged(uint mode);
+    void sectorChanged(int sector);
+    void setSaturationFilter(bool enabled);
+    void setSaturationFilterSens(uint level);
+    void setSaturationFilterLevel(uint level);
+    void setManualTxPulseLength(uint value);
+    void setMaxFrameRate(uint maxFrames);
+    void enableAHRS(bool enabled);
+    void unitSystemChanged(uchar uSystem);
+    // network, power and display commands
+    void setSonarOnline(bool online);
+    void sonarIpAddressChanged(uint address, uint subnet, bool broadcastStatus, bool broadcastPing, bool connectOnly);
+    void hostIpAddressChanged(QString hostIpAddress);
+    void rebootSonar();
+    void setSonarPower(bool powerOn);
+    void shutdownSubSeaComputer();
+    void BrightnessChanged(double value);
+    void drawLabels(bool enabled);
+    void drawGrid(bool enabled);
+    void attachToNode(ushort nodeID);
+    void requestSurfaceConfig();
+    void setRemV4TrackingOutput(std::string sentence);
+    // diver display
+    void diverMessageSend(std::string message);
+    void diverTargetSend(double x, double y, double z);
+    void diverPaletteSend(std::string palette);
+    void diverMeasurementPosSend(console::LumoraMeasurementPos pos);
+    void setDepthAsTextOnlyChange(bool on);
+    // what arrived from the node, for the components
+    void imageReceived(const CTgtImg& image);
+    void statusReceived(const VQF::LumoraStatusRecord& status);
+    void batteryStatusChanged(double percentRemaining);
+    void diverButtonPressed(int button);
+    void diverMessageReceived(QString message);
+    void diverTargetReceived(double x, double y, double z);
+
+protected:
+    void announce(int key, const QVariant& value);
+    void auxPortChanged(uint index, bool alwaysSend);
+
+    // Aligned so that the packed record's fields sit at their natural alignment.
+    alignas(8) console::LumoraConfig m_config;
+
+private:
+    void applyModelDefaults();
+
+    console::LumoraMainPortConfig m_serial;
+    std::array<console::LumoraAuxConfig, 2> m_aux;
+    int m_sosMode = 0;
+    float m_fixedSos = 1500.0f;
+    float m_measuredSos = 1500.0f;
+    float m_freshWaterSos = 1450.0f;
+    float m_seaWaterSos = 1500.0f;
+    bool m_drawGrid = true;
+    bool m_drawLabels = true;
+    bool m_drawInvertX = false;
+    bool m_drawInvertY = false;
+    bool m_dualDisplay = false;
+    double m_combinedDistance = 7.5;
+    QString m_palette = QStringLiteral("Spectrum");
+    QString m_renderer = QStringLiteral("Default");
+    float m_zScale = 0.01f;
+    bool m_gainAssist = false;
+    double m_rendererValue = 0.0;
+    bool m_geometryChanged = true;
+    bool m_freezeDisplay = false;
+    double m_brightness = 1.0;
+    int m_connectionType = 0;
+    int m_vdslNoiseLevel = 0;
+    bool m_autoPingRunMode = false;
+    bool m_externalTrigger = false;
+    int m_screenLockPixels = 800;
+    QString m_hostIpAddress;
+    uint32_t m_sonarAddress = 0;
+    uint32_t m_sonarSubnet = 0;
+    bool m_headActive = true;
+    bool m_ahrsDisabled = false;
+    bool m_sonarPower = true;
+    bool m_simultaneousPing = false;
+    bool m_depthAsTextOnly = false;
+    int m_imageCount = 0;
+    int m_statusCount = 0;
+    CTgtImg m_currentImage;
+    VQF::LumoraStatusRecord m_lastStatus;
+};
+
+// The ids of the keyed properties this model reads, writes and announces.
+namespace lumorakeys {
+enum : int {
+    Transmitting = 1,
+    Range = 2,
+    MaxRange = 3,
+    MinifiedFactor = 4,
+    Gain = 5,
+    RendererValue = 6,
+    SosMode = 8,
+    Sos = 9,
+    ChirpMode = 11,
+    ExternalTrigger = 15,
+    Aperture = 16,
+    DrawGrid = 18,
+    DrawLabels = 19,
+    Palette = 28,
+    FrequencyMode = 46,
+    Untethered = 80,
+    Brightness = 81,
+    ViewSwitch82 = 82,
+    FreezeDisplay = 91,
+    Battery = 74,
+    Sector = 105,
+};
+} // namespace lumorakeys
+
+} // namespace gui

@@ -1,0 +1,218 @@
+#include "devices/lumora/model/DeviceLumoraGroup.h"
+
+#include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/LumoraDefaults.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cmath>
+
+namespace gui {
+
+bool lumoraSectorPingMode(int mode, uint8_t& bitmask, bool& simultaneous)
+{
+    static const uint8_t masks[7] = {7, 3, 5, 6, 1, 2, 4};
+    if (mode < 0 || mode > 10)
+        return false;
+    bitmask = mode <= 6 ? masks[mode] : masks[mode - 7];
+    simultaneous = mode >= 7;
+    return true;
+}
+
+uint lumoraGroupFirmwareProgress(uint percent, uint members, uint index)
+{
+    // A group without members has nothing left to program.
+    if (members == 0)
+        return 100;
+    const double share = std::ceil(100.0 / members);
+    const double overall = std::ceil(static_cast<double>(percent) / members + index * share);
+    return static_cast<uint>(std::min(overall, 100.0));
+}
+
+// ---- slave head ----
+
+DeviceLumoraSlave::DeviceLumoraSlave(const DeviceType& type, QObject* parent) : DeviceLumora(type, parent)
+{
+    if (type.id() == 50)
+        m_config.frequency.crossoverRange = 120.0;
+}
+
+int DeviceLumoraSlave::getModelTypeId() const { return typeId() == 50 ? 14 : typeId(); }
+
+bool DeviceLumoraSlave::isSectorSlave() const
+{
+    return typeId() == 50 && (m_groupPosition == 2 || m_groupPosition == 3);
+}
+
+bool DeviceLumoraSlave::isGroupedSlave() const { return typeId() == 50 && m_groupPosition != 1; }
+
+double DeviceLumoraSlave::toHeadBearing(double bearing) const
+{
+    double b = -bearing;
+    if (m_groupPosition == 2)
+        b += m_mountingMode != 0 ? 240.0 : 120.0;
+    else if (m_groupPosition == 3)
+        b += m_mountingMode == 0 ? 240.0 : 120.0;
+    while (b < 0.0)
+        b += 360.0;
+    while (b > 360.0)
+        b -= 360.0;
+    return b;
+}
+
+void DeviceLumoraSlave::setSosMode(int mode)
+{
+    if (typeId() == 50 && (m_groupPosition == 2 || m_groupPosition == 3) && mode == SosSonarSensor)
+        mode = SosFixed;
+    DeviceLumora::setSosMode(mode);
+}
+
+void DeviceLumoraSlave::changeGroupPosition(uint16_t position)
+{
+    if (position == m_groupPosition)
+        return;
+    m_groupPosition = position;
+    emit recalculateGroupPositions();
+}
+
+bool DeviceLumoraSlave::headActive() const
+{
+    return m_groupPosition == 0 || (m_config.r165.sectorBitmask & (1u << (m_groupPosition - 1))) != 0;
+}
+
+void DeviceLumoraSlave::updateReportingHead()
+{
+    if (m_groupPosition == 0)
+        return;
+    const uint8_t mask = m_config.r165.sectorBitmask;
+    const uint8_t own = static_cast<uint8_t>(1u << (m_groupPosition - 1));
+    m_reportingHead = (mask & own) != 0 && (mask & (own - 1)) == 0;
+}
+
+void DeviceLumoraSlave::applySectorPingMode()
+{
+    uint8_t mask = 0;
+    bool simultaneous = false;
+    m_config.r165.retryInhibit = static_cast<uint32_t>(m_groupRunMode);
+    if (lumoraSectorPingMode(m_sectorPingMode, mask, simultaneous)) {
+        m_config.r165.sectorBitmask = mask;
+        m_config.r165.simultaneous = simultaneous ? 1 : 0;
+    }
+    if (m_groupPosition == 1)
+        changePingRunMode(m_groupRunMode);
+    else if (m_groupPosition == 2 || m_groupPosition == 3)
+        changePingRunMode(2);
+}
+
+void DeviceLumoraSlave::onSetPingRunMode(uint mode)
+{
+    m_config.r165.retryInhibit = mode;
+    if (m_groupPosition == 1)
+        changePingRunMode(static_cast<int>(mode));
+    else if (m_groupPosition == 2 || m_groupPosition == 3)
+        changePingRunMode(2);
+    if (m_groupPosition == 3)
+        m_config.r165.externalTtl = mode == 2 ? 0 : 1;
+    emit lumoraR165Changed(m_config.r165);
+    m_groupRunMode = static_cast<int>(mode);
+}
+
+void DeviceLumoraSlave::onSetImage(CTgtImg image)
+{
+    if (!headActive()) {
+        clearImage();
+        return;
+    }
+    DeviceLumora::onSetImage(std::move(image));
+}
+
+QVariant DeviceLumoraSlave::onGetProperty(gui::EPropertyType key)
+{
+    if (key == lumorakeys::SectorPingMode)
+        return m_sectorPingMode;
+    return DeviceLumora::onGetProperty(key);
+}
+
+void DeviceLumoraSlave::onSetProperty(gui::EPropertyType key, QVariant value)
+{
+    DeviceLumora::onSetProperty(key, value);
+    if (key == lumorakeys::Range) {
+        emit recalculateGroupPositions();
+    } else if (key == lumorakeys::SectorPingMode) {
+        m_sectorPingMode = value.toInt();
+        applySectorPingMode();
+        emit lumoraR165Changed(m_config.r165);
+        if (m_groupPosition != 0 && !headActive())
+            clearImage();
+        updateReportingHead();
+    }
+}
+
+void DeviceLumoraSlave::saveSettings(boost::property_tree::ptree& node) const
+{
+    DeviceLumora::saveSettings(node);
+    node.put("device_lumora_slave_settings.sector_pingmode", m_sectorPingMode);
+    node.put("device_lumora_slave_settings.sector_number", m_groupPosition);
+    node.put("device_lumora_slave_settings.group_run_mode", m_groupRunMode);
+}
+
+void DeviceLumoraSlave::loadSettings(const boost::property_tree::ptree& node)
+{
+    DeviceLumora::loadSettings(node);
+    m_sectorPingMode = node.get<int>("device_lumora_slave_settings.sector_pingmode", m_sectorPingMode);
+    m_groupPosition = node.get<uint16_t>("device_lumora_slave_settings.sector_number", m_groupPosition);
+    m_groupRunMode = node.get<int>("device_lumora_slave_settings.group_run_mode", m_groupRunMode);
+    if (supportsFeature(ThreeSectorPing)) {
+        applySectorPingMode();
+        updateReportingHead();
+    }
+}
+
+// ---- group ----
+
+DeviceLumoraGroup::DeviceLumoraGroup(const DeviceType& type, QObject* parent) : DeviceLumora(type, parent)
+{
+    if (type.id() == 47)
+        m_config.frequency.crossoverRange = 120.0;
+}
+
+void DeviceLumoraGroup::addGroupMember(const DeviceBasePtr& device)
+{
+    if (!device || m_members.contains(device))
+        return;
+    m_members.addMember(device);
+    if (auto* slave = dynamic_cast<DeviceLumoraSlave*>(device.get())) {
+        connect(this, &DeviceLumora::pingRunModeChanged, slave, &DeviceLumoraSlave::onSetPingRunMode);
+        connect(this, &DeviceLumora::interPingPeriodChanged, slave, &DeviceLumora::changeInterPingPeriod);
+        connect(this, &DeviceLumora::simulateAdcEnabled, slave, &DeviceLumora::changeSimulateAdc);
+        connect(this, &DeviceLumora::outOfWaterOverrideEnabled, slave, &DeviceLumora::changeOutOfWaterOverride);
+        connect(this, &DeviceLumora::transmitOverrideEnabled, slave, &DeviceLumora::changeTransmitOverride);
+        connect(this, &DeviceLumora::frequencyModeChanged, slave, &DeviceLumora::changeFrequencyMode);
+        connect(this, &DeviceLumora::frequencyAutoRangeChanged, slave, &DeviceLumora::changeFrequencyAutoRange);
+        connect(this, &DeviceLumora::chirpModeChanged, slave,
+                [slave](uint mode) { slave->changeChirpMode(static_cast<int>(mode)); });
+        connect(this, &DeviceLumora::drawLabels, slave, &DeviceLumora::changeDrawLabels);
+        connect(this, &DeviceLumora::drawGrid, slave, &DeviceLumora::changeDrawGrid);
+        connect(this, &DeviceLumora::sosModeChanged, slave, &DeviceLumora::setSosMode);
+        connect(this, &DeviceLumora::sosFixedChanged, slave, &DeviceLumora::setFixedSos);
+        connect(this, &DeviceLumora::txMarkConfigChanged, slave, [slave](uchar mark) { slave->changeTxMark(mark); });
+    }
+    DeviceStatus& status = device->getStatus();
+    connect(&status, &DeviceStatus::setAlive, this, &DeviceLumoraGroup::onSlaveAliveChanged);
+    connect(&status, &DeviceStatus::transmitChanged, this, &DeviceLumoraGroup::onSlaveTransmitChanged);
+    m_members.updateAlive();
+    m_members.updateTransmitting();
+}
+
+void DeviceLumoraGroup::removeGroupMember(const DeviceBasePtr& device)
+{
+    if (!device)
+        return;
+    disconnect(&device->getStatus(), nullptr, this, nullptr);
+    disconnect(this, nullptr, device.get(), nullptr);
+    m_members.removeMember(device);
+    m_members.updateAlive();
+    m_members.updateTransmitting();
+}
+
+} // namespace gui

@@ -1,0 +1,284 @@
+// Change operations follow the common rule, keyed properties map to them, and
+// a project's property tree gives back every saved setting.
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
+#include "devices/lumora/model/DeviceLumora.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace gui;
+using boost::property_tree::ptree;
+using devicestest::ScopedRunMode;
+
+namespace {
+
+// Types 12 and 13 have no catalogue entry; their record is made here.
+std::shared_ptr<DeviceLumora> model(int type)
+{
+    DeviceType record = DeviceCatalogue().findType(type);
+    if (record.id() != type)
+        record = DeviceType(type, QString(), QString(), QString(), 0, 1, 1);
+    return std::make_shared<DeviceLumora>(record);
+}
+
+} // namespace
+
+TEST(LumoraModelChanges, EqualValueChangesNothing)
+{
+    auto m = model(41);
+    QSignalSpy range(m.get(), &DeviceLumora::rangeChanged);
+    QSignalSpy updated(m.get(), &DeviceLumora::updated);
+    QSignalSpy property(m.get(), &DeviceLumora::propertyChanged);
+    m->changeRange(20.0);
+    m->changeDrawGrid(true);
+    m->changePalette("Spectrum");
+    EXPECT_EQ(range.size(), 0);
+    EXPECT_EQ(updated.size(), 0);
+    EXPECT_EQ(property.size(), 0);
+
+    m->changeRange(30.0);
+    ASSERT_EQ(range.size(), 1);
+    ASSERT_EQ(property.size(), 1);
+    EXPECT_EQ(property[0][0].toInt(), 2);
+    EXPECT_EQ(updated.size(), 1);
+}
+
+TEST(LumoraModelChanges, RangeIsLimitedByTheModelAndZeroIsRefused)
+{
+    auto m = model(41);
+    m->changeRange(500.0);
+    EXPECT_EQ(m->range(), 150.0);
+    m->changeRange(0.0);
+    m->changeRange(-3.0);
+    EXPECT_EQ(m->range(), 150.0);
+    auto group = model(47);   // no maximum range: nothing is above 0
+    group->changeRange(10.0);
+    EXPECT_EQ(group->range(), 20.0);
+}
+
+TEST(LumoraModelChanges, ApertureWidthIsSymmetricAndPicksTheSector)
+{
+    auto m = model(41);
+    QSignalSpy sectors(m.get(), &DeviceLumora::sectorChanged);
+    m->changeAperture(60.0);
+    EXPECT_EQ(m->startAngle(), 30.0);
+    EXPECT_EQ(m->endAngle(), -30.0);
+    ASSERT_EQ(sectors.size(), 1);
+    EXPECT_EQ(sectors[0][0].toInt(), 2);
+    EXPECT_EQ(m->onGetProperty(16).toDouble(), 60.0);
+    m->changeAperture(-120.0);
+    EXPECT_EQ(m->onGetProperty(16).toDouble(), 120.0);
+}
+
+TEST(LumoraModelChanges, FrequencyModeAnnouncesInOrder)
+{
+    auto m = model(41);
+    QSignalSpy property(m.get(), &DeviceLumora::propertyChanged);
+    QSignalSpy mode(m.get(), &DeviceLumora::frequencyModeChanged);
+    m->changeFrequencyMode(2);
+    m->changeFrequencyMode(2);   // no equality test
+    ASSERT_EQ(property.size(), 4);
+    EXPECT_EQ(property[0][0].toInt(), 46);
+    EXPECT_EQ(property[1][0].toInt(), 3);
+    EXPECT_EQ(property[1][1].toDouble(), 150.0);
+    EXPECT_EQ(m->onGetProperty(3).toDouble(), 50.0);
+    EXPECT_EQ(mode.size(), 2);
+}
+
+TEST(LumoraModelChanges, RangeLineFilterPresets)
+{
+    struct Case { uint mode; uint sens, level; };
+    const Case cases[] = {{0, 8, 5}, {1, 10, 10}, {2, 3, 4}};
+    for (const Case& c : cases) {
+        auto m = model(41);
+        m->changeSaturationFilterSens(3);
+        m->changeSaturationFilterLevel(4);
+        QSignalSpy sens(m.get(), &DeviceLumora::setSaturationFilterSens);
+        m->changeRangeLineFilterMode(c.mode);
+        EXPECT_EQ(m->lumoraConfig().saturationSensitivity, c.sens) << c.mode;
+        EXPECT_EQ(m->lumoraConfig().saturationLevel, c.level) << c.mode;
+        EXPECT_EQ(sens.size(), 1);
+    }
+}
+
+TEST(LumoraModelChanges, AutoPingRunModeFollowsTheTrigger)
+{
+    ScopedRunMode diver(app::RunMode::diver, false);
+    auto m = model(15);   // auto ping run mode on, no speed-of-sound sensor
+    QSignalSpy modes(m.get(), &DeviceLumora::pingRunModeChanged);
+    m->changePingRunMode(0);
+    m->onSetProperty(15, 1);
+    EXPECT_EQ(m->pingRunMode(), 1);
+    EXPECT_EQ(m->interPingPeriod(), 0u);
+    m->onSetProperty(15, 0);
+    EXPECT_EQ(m->pingRunMode(), 0);
+    EXPECT_EQ(modes.size(), 3);
+    auto other = model(41);   // the trigger counts only for types 15, 56 and 65
+    other->changeExternalTTL(true);
+    other->onSetProperty(15, 1);
+    EXPECT_EQ(other->pingRunMode(), 0);
+}
+
+TEST(LumoraModelChanges, AuxPortConfiguredOnlyWhileTransmitting)
+{
+    auto m = model(41);
+    QSignalSpy configured(m.get(), &DeviceLumora::configureAuxPort);
+    QSignalSpy updatedDevice(m.get(), &DeviceLumora::updateAuxPortDevice);
+    m->changeAuxPortBaudRate(1, 38400);
+    EXPECT_EQ(configured.size(), 0);
+    m->getStatus().setTransmitting(true);
+    m->changeAuxPortBaudRate(1, 38400);
+    EXPECT_EQ(configured.size(), 0);   // the port is not enabled
+    m->changeAuxPortEnabled(1, true);
+    m->changeAuxPortEnabled(1, false);  // switching off is sent as well
+    EXPECT_EQ(configured.size(), 2);
+    m->changeAuxPortBaudRate(2, 9600);  // no such port
+    EXPECT_EQ(updatedDevice.size(), 4);
+    EXPECT_EQ(m->auxConfig(1).baud, 38400u);
+}
+
+TEST(LumoraModelSettings, PropertyTreeRoundTripOfEveryKey)
+{
+    ScopedRunMode developer(app::RunMode::developer, true);
+    auto m = model(41);
+    m->setDeviceID(12);
+    m->changeGain(55);
+    m->changeRange(42.5);
+    m->changeApertureStart(25.0);
+    m->changeApertureEnd(-35.0);
+    m->changeDrawGrid(false);
+    m->changeDrawLabels(false);
+    m->changePalette("Copper");
+    m->changeRendererName("Spectrum");
+    m->changeImprovedRangeResolution(false);
+    m->changeChirpMode(1);
+    m->changeVdslNoiseLevel(2);
+    m->changeFrequencyMode(2);
+    m->changeFrequencyAutoRange(33.0);
+    m->setSosMode(SosFixed);
+    m->setFixedSos(1490.0f);
+    m->changePingRunMode(2);
+    m->changeInterPingPeriod(150);
+    m->changePerformanceLevel(3);
+    m->changeDataCompression(true);
+    m->changeRleThreshold(9);
+    m->changeStayAliveTime(1500);
+    m->setSonarAddress(0x0100007F, 0x000000FF);
+    m->changeStatusBroadcast(true);
+    m->changeHostIpAddress("127.0.0.2");
+    m->onSetGainConfig(2, console::LumoraGainConfig {1, 2, 3, 4});
+    m->changeSaturationFilter(true);
+    m->changeRangeLineFilterMode(3);
+    m->changeSaturationFilterSens(11);
+    m->changeSaturationFilterLevel(12);
+
+    ptree tree;
+    m->saveSettings(tree);
+    EXPECT_EQ(tree.get<std::string>("sonar_alt_ipaddress"), "127.0.0.1");
+    EXPECT_EQ(tree.get<double>("gain_high_cw_clamp"), 4.0);
+
+    auto loaded = model(41);
+    loaded->loadSettings(tree);
+    EXPECT_EQ(loaded->getDeviceID(), 12u);
+    EXPECT_EQ(loaded->gain(), 55);
+    EXPECT_EQ(loaded->range(), 42.5);
+    EXPECT_EQ(loaded->startAngle(), 25.0);
+    EXPECT_EQ(loaded->endAngle(), -35.0);
+    EXPECT_FALSE(loaded->gridDrawn());
+    EXPECT_FALSE(loaded->labelsDrawn());
+    EXPECT_EQ(loaded->palette(), "Copper");
+    EXPECT_EQ(loaded->renderer(), "Spectrum");
+    EXPECT_EQ(loaded->chirpMode(), 1);
+    EXPECT_EQ(loaded->vdslNoiseLevel(), 2);
+    EXPECT_EQ(loaded->frequencyMode(), 2);
+    EXPECT_EQ(loaded->lumoraConfig().frequency.crossoverRange, 33.0);
+    EXPECT_EQ(loaded->sosMode(), SosFixed);
+    EXPECT_EQ(loaded->sosInUse(), 1490.0f);
+    EXPECT_EQ(loaded->pingRunMode(), 2);
+    EXPECT_EQ(loaded->interPingPeriod(), 150u);
+    EXPECT_EQ(loaded->lumoraConfig().performanceLevel, 3);
+    EXPECT_EQ(loaded->lumoraConfig().dataCompression, 1);
+    EXPECT_EQ(loaded->lumoraConfig().rleThresholdPercent, 9);
+    EXPECT_EQ(loaded->lumoraConfig().stayAlivePeriodMs, 1500);
+    EXPECT_EQ(loaded->lumoraConfig().improvedRangeResolution, 0);
+    EXPECT_EQ(loaded->sonarIpAddress(), 0x0100007Fu);
+    EXPECT_EQ(loaded->sonarSubnetMask(), 0x000000FFu);
+    EXPECT_EQ(loaded->lumoraConfig().keepAlive, 1);
+    EXPECT_EQ(loaded->hostIpAddress(), "127.0.0.2");
+    EXPECT_EQ(loaded->gainConfig().sets[2].clamp, 4.0);
+    EXPECT_EQ(loaded->lumoraConfig().saturationOn, 1);
+    EXPECT_EQ(loaded->lumoraConfig().saturationSensitivity, 11u);
+    EXPECT_EQ(loaded->lumoraConfig().saturationLevel, 12u);
+    // Nothing else differs in the record that is sent.
+    EXPECT_EQ(std::memcmp(&m->lumoraConfig(), &loaded->lumoraConfig(), sizeof(console::LumoraConfig)), 0);
+}
+
+TEST(LumoraModelSettings, DeveloperKeysOnlyInDeveloperMode)
+{
+    ptree tree;
+    {
+        ScopedRunMode developer(app::RunMode::developer, false);
+        auto m = model(41);
+        m->changeSaturationFilter(true);
+        m->saveSettings(tree);
+        EXPECT_FALSE(tree.get_optional<bool>("saturation_filter_on"));
+        EXPECT_FALSE(tree.get_optional<double>("gain_low_cw_start"));
+        EXPECT_FALSE(tree.get_optional<std::string>("sonar_alt_ipaddress"));
+        tree.put("saturation_filter_on", true);
+        auto loaded = model(41);
+        loaded->loadSettings(tree);
+        EXPECT_EQ(loaded->lumoraConfig().saturationOn, 0);
+        EXPECT_EQ(loaded->sonarIpAddress(), 0u);
+    }
+    ScopedRunMode developer(app::RunMode::developer, true);
+    tree.put("saturation_filter_mode", 1);
+    tree.put("saturation_filter_sensitivity", 3);
+    auto loaded = model(41);
+    loaded->loadSettings(tree);
+    EXPECT_EQ(loaded->lumoraConfig().saturationOn, 1);
+    EXPECT_EQ(loaded->lumoraConfig().saturationSensitivity, 10u);
+    EXPECT_EQ(loaded->lumoraConfig().saturationLevel, 10u);
+}
+
+TEST(LumoraModelSettings, UnreadableAddressGivesZero)
+{
+    for (const char* text : {"", "1.2.3", "300.1.1.1", "1.2.3.4x", "a.b.c.d"}) {
+        ptree tree;
+        tree.put("sonar_alt_ipaddress", text);
+        auto m = model(41);
+        m->loadSettings(tree);
+        EXPECT_EQ(m->sonarIpAddress(), 0u) << text;
+    }
+}
+
+TEST(LumoraModelProperties, KeyedPropertiesReachTheChangeOperations)
+{
+    auto m = model(41);
+    m->onSetProperty(2, 33.0);
+    EXPECT_EQ(m->onGetProperty(2).toDouble(), 33.0);
+    m->onSetProperty(5, 44);
+    EXPECT_EQ(m->onGetProperty(5).toInt(), 44);
+    m->onSetProperty(18, false);
+    EXPECT_FALSE(m->onGetProperty(18).toBool());
+    m->onSetProperty(28, QString("Red"));
+    EXPECT_EQ(m->onGetProperty(28).toString(), "Red");
+    m->onSetProperty(11, 0);
+    EXPECT_EQ(m->onGetProperty(11).toInt(), 0);
+    m->onSetProperty(8, 0);
+    EXPECT_EQ(m->onGetProperty(8).toInt(), 0);
+    QSignalSpy property(m.get(), &DeviceLumora::propertyChanged);
+    m->onSetProperty(81, 0.75);
+    ASSERT_EQ(property.size(), 1);
+    EXPECT_EQ(property[0][1].toInt(), 25);
+    m->onSetProperty(34, 5);
+    EXPECT_EQ(property.size(), 2);
+    EXPECT_FALSE(m->onGetProperty(999).isValid());
+    EXPECT_EQ(m->onGetProperty(4).toDouble(), 1.0);
+}
