@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <cstring>
+
 namespace gui {
 
 namespace {
@@ -29,15 +31,14 @@ bool isLowBandModel(int deviceType)
     return deviceType == 14 || deviceType == 47 || deviceType == 50;
 }
 
-double& fieldOf(console::LumoraGainConfig& curve, DeviceLumoraGainWidget::Row row)
+void setField(console::LumoraGainConfig& curve, DeviceLumoraGainWidget::Row row, double value)
 {
     switch (row) {
-    case DeviceLumoraGainWidget::Row::GainStart: return curve.gainStart;
-    case DeviceLumoraGainWidget::Row::LongRangeEnd: return curve.longRangeEnd;
-    case DeviceLumoraGainWidget::Row::ShortRangeEnd: return curve.shortRangeEnd;
-    case DeviceLumoraGainWidget::Row::GainClamp: break;
+    case DeviceLumoraGainWidget::Row::GainStart: curve.start = value; return;
+    case DeviceLumoraGainWidget::Row::LongRangeEnd: curve.longRange = value; return;
+    case DeviceLumoraGainWidget::Row::ShortRangeEnd: curve.shortRange = value; return;
+    case DeviceLumoraGainWidget::Row::GainClamp: curve.clamp = value; return;
     }
-    return curve.gainClamp;
 }
 
 } // namespace
@@ -107,7 +108,8 @@ struct DeviceLumoraGainWidget::Form {
 
 DeviceLumoraGainWidget::DeviceLumoraGainWidget(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Form>())
 {
-    m_gainConfig.fill(console::LumoraGainConfig {6.0, 12.0, 30.0, 95.0});
+    for (console::LumoraGainConfig& curve : m_gainConfig.sets)
+        curve = console::LumoraGainConfig {6.0, 12.0, 30.0, 95.0};
     m_form->build(this);
     QMetaObject::connectSlotsByName(this);
 }
@@ -128,7 +130,7 @@ console::GAIN_SETTINGS DeviceLumoraGainWidget::curveFor(Column column, int devic
 
 void DeviceLumoraGainWidget::setGainConfig(const console::LumoraConfig& config, int deviceType)
 {
-    m_gainConfig = console::gainTableOf(config);
+    std::memcpy(&m_gainConfig, config.gainBoost, sizeof m_gainConfig);
     m_deviceType = deviceType;
 
     if (isLowBandModel(deviceType)) {
@@ -145,23 +147,23 @@ void DeviceLumoraGainWidget::setGainConfig(const console::LumoraConfig& config, 
         return;
     }
     for (Column column : {Column::LowCW, Column::HighCW, Column::LowCP, Column::HighCP})
-        showCurve(column, m_gainConfig[curveFor(column, deviceType)]);
+        showCurve(column, m_gainConfig.sets[curveFor(column, deviceType)]);
 }
 
 void DeviceLumoraGainWidget::showCurve(Column column, const console::LumoraGainConfig& curve)
 {
     const int c = int(column);
-    app::setDoubleValueNoSignals(m_form->boxes[int(Row::GainStart)][c], curve.gainStart);
-    app::setDoubleValueNoSignals(m_form->boxes[int(Row::LongRangeEnd)][c], curve.longRangeEnd);
-    app::setDoubleValueNoSignals(m_form->boxes[int(Row::ShortRangeEnd)][c], curve.shortRangeEnd);
-    app::setDoubleValueNoSignals(m_form->boxes[int(Row::GainClamp)][c], curve.gainClamp);
+    app::setDoubleValueNoSignals(m_form->boxes[int(Row::GainStart)][c], curve.start);
+    app::setDoubleValueNoSignals(m_form->boxes[int(Row::LongRangeEnd)][c], curve.longRange);
+    app::setDoubleValueNoSignals(m_form->boxes[int(Row::ShortRangeEnd)][c], curve.shortRange);
+    app::setDoubleValueNoSignals(m_form->boxes[int(Row::GainClamp)][c], curve.clamp);
 }
 
 void DeviceLumoraGainWidget::edit(Column column, Row row, double value)
 {
     const console::GAIN_SETTINGS index = curveFor(column, m_deviceType);
-    console::LumoraGainConfig& curve = m_gainConfig[index];
-    fieldOf(curve, row) = value;
+    console::LumoraGainConfig& curve = m_gainConfig.sets[index];
+    setField(curve, row, value);
     emit gainConfigChanged(index, curve);
 }
 

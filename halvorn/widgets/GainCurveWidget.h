@@ -4,11 +4,28 @@
 // of the sonar's ten curves and reports every edit as one whole curve with its
 // index; it never talks to the model itself.
 
-#include "devices/lumora/LumoraGainConfig.h"
+#include "devices/lumora/node/LumoraNodeRecords.h"
 
 #include <QWidget>
 
 #include <memory>
+
+namespace console {
+
+// The curves of the gain table by index: 0-3 for the 720/1200 kHz models,
+// 6-9 for the 435/720 kHz models; 4 and 5 are carried unchanged.
+enum GAIN_SETTINGS : int {
+    GAIN_LOW_CW = 0,
+    GAIN_LOW_CHIRP = 1,
+    GAIN_HIGH_CW = 2,
+    GAIN_HIGH_CHIRP = 3,
+    GAIN_435_LOW_CW = 6,
+    GAIN_435_LOW_CHIRP = 7,
+    GAIN_435_HIGH_CW = 8,
+    GAIN_435_HIGH_CHIRP = 9,
+};
+
+} // namespace console
 
 class QDoubleSpinBox;
 class QLabel;
@@ -21,7 +38,7 @@ public:
     explicit DeviceLumoraGainWidget(QWidget* parent = nullptr);
     ~DeviceLumoraGainWidget() override;
 
-    // Takes over the record's ten curves and the type; shows them without signals.
+    // Takes over the record's ten curves (its gain-boost bytes) and the type; shows them without signals.
     void setGainConfig(const console::LumoraConfig& config, int deviceType);
 
     const console::LumoraGainConfigArray& gainConfig() const { return m_gainConfig; }
@@ -61,7 +78,8 @@ private:
     void showCurve(Column column, const console::LumoraGainConfig& curve);
 
     std::unique_ptr<Form> m_form;
-    console::LumoraGainConfigArray m_gainConfig;
+    // The record is packed; kept aligned so its doubles can be read in place.
+    alignas(8) console::LumoraGainConfigArray m_gainConfig;
     int m_deviceType = 41;
 };
 

@@ -10,14 +10,15 @@
 #include <QStyleOptionSpinBox>
 #include <QTest>
 
+#include <cstring>
 #include <vector>
 
 namespace gui {
 namespace {
 
 struct Emission {
+    alignas(8) console::LumoraGainConfig curve;   // packed record, kept aligned for the checks
     console::GAIN_SETTINGS index;
-    console::LumoraGainConfig curve;
 };
 
 struct GainForm {
@@ -25,7 +26,7 @@ struct GainForm {
     {
         QObject::connect(&widget, &DeviceLumoraGainWidget::gainConfigChanged,
                          [this](console::GAIN_SETTINGS index, console::LumoraGainConfig& curve) {
-                             emitted.push_back({index, curve});
+                             emitted.push_back({curve, index});
                          });
         widget.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
@@ -61,9 +62,9 @@ console::LumoraConfig numberedCurves()
 {
     console::LumoraConfig config;
     console::LumoraGainConfigArray table;
-    for (int n = 0; n < console::GAIN_SETTINGS_COUNT; ++n)
-        table[n] = {n * 10 + 1.0, n * 10 + 2.0, n * 10 + 3.0, n * 10 + 4.0};
-    console::setGainTable(config, table);
+    for (int n = 0; n < 10; ++n)
+        table.sets[n] = {n * 10 + 1.0, n * 10 + 2.0, n * 10 + 3.0, n * 10 + 4.0};
+    std::memcpy(config.gainBoost, &table, sizeof table);
     return config;
 }
 
@@ -94,11 +95,11 @@ TEST(GainCurveWidget, FormHasItsNamesTextsAndRanges)
     }
     // Until the owner sets them: the default curves of a type-41 sonar.
     EXPECT_EQ(f.widget.deviceType(), 41);
-    for (const console::LumoraGainConfig& curve : f.widget.gainConfig()) {
-        EXPECT_EQ(curve.gainStart, 6.0);
-        EXPECT_EQ(curve.longRangeEnd, 12.0);
-        EXPECT_EQ(curve.shortRangeEnd, 30.0);
-        EXPECT_EQ(curve.gainClamp, 95.0);
+    for (const console::LumoraGainConfig& curve : f.widget.gainConfig().sets) {
+        EXPECT_EQ(curve.start, 6.0);
+        EXPECT_EQ(curve.longRange, 12.0);
+        EXPECT_EQ(curve.shortRange, 30.0);
+        EXPECT_EQ(curve.clamp, 95.0);
     }
 }
 
@@ -147,11 +148,11 @@ TEST(GainCurveWidget, AnEditReportsTheWholeCurveOfItsColumn)
         ASSERT_FALSE(f.emitted.empty()) << c.type;
         EXPECT_TRUE(f.allFor(console::GAIN_SETTINGS(c.expectedIndex))) << c.type;
         const double base = c.expectedIndex * 10;
-        EXPECT_EQ(f.last().curve.gainStart, base + 1);
-        EXPECT_EQ(f.last().curve.longRangeEnd, base + 2);
-        EXPECT_EQ(f.last().curve.shortRangeEnd, base + 3);
-        EXPECT_EQ(f.last().curve.gainClamp, 500.0);
-        EXPECT_EQ(f.widget.gainConfig()[c.expectedIndex].gainClamp, 500.0);
+        EXPECT_EQ(f.last().curve.start, base + 1);
+        EXPECT_EQ(f.last().curve.longRange, base + 2);
+        EXPECT_EQ(f.last().curve.shortRange, base + 3);
+        EXPECT_EQ(f.last().curve.clamp, 500.0);
+        EXPECT_EQ(f.widget.gainConfig().sets[c.expectedIndex].clamp, 500.0);
     }
 }
 
@@ -160,14 +161,14 @@ TEST(GainCurveWidget, OtherTypesKeepTheFormButEditTheLowerBandCurves)
     GainForm f;
     f.widget.setGainConfig(numberedCurves(), 16);
     EXPECT_EQ(f.widget.deviceType(), 16);
-    EXPECT_EQ(f.widget.gainConfig()[7].shortRangeEnd, 73.0);
+    EXPECT_EQ(f.widget.gainConfig().sets[7].shortRange, 73.0);
     EXPECT_EQ(f.title("label_LowCW"), "720 CW");
     EXPECT_EQ(f.box("GainStartLowCW")->value(), 0.0);
     f.type("ShortRangeEndLowCP", "-12.5");
     ASSERT_FALSE(f.emitted.empty());
     EXPECT_TRUE(f.allFor(console::GAIN_435_LOW_CHIRP));
-    EXPECT_EQ(f.last().curve.gainStart, 71.0);
-    EXPECT_EQ(f.last().curve.shortRangeEnd, -12.5);
+    EXPECT_EQ(f.last().curve.start, 71.0);
+    EXPECT_EQ(f.last().curve.shortRange, -12.5);
 }
 
 TEST(GainCurveWidget, FieldsStopAtTheirLimits)
@@ -182,10 +183,10 @@ TEST(GainCurveWidget, FieldsStopAtTheirLimits)
     EXPECT_GE(f.box("LongRangeEndLowCW")->value(), -99.99);
     for (const Emission& e : f.emitted) {
         EXPECT_EQ(e.index, console::GAIN_LOW_CW);
-        EXPECT_LE(e.curve.gainStart, 99.99);
-        EXPECT_GE(e.curve.longRangeEnd, -99.99);
+        EXPECT_LE(e.curve.start, 99.99);
+        EXPECT_GE(e.curve.longRange, -99.99);
     }
-    EXPECT_EQ(f.widget.gainConfig()[0].gainClamp, 999.0);
+    EXPECT_EQ(f.widget.gainConfig().sets[0].clamp, 999.0);
 }
 
 TEST(GainCurveWidget, EditsInTwoColumnsChangeTwoCurves)
@@ -201,14 +202,14 @@ TEST(GainCurveWidget, EditsInTwoColumnsChangeTwoCurves)
     QTest::mouseClick(low, Qt::LeftButton, {}, up.center());
     ASSERT_EQ(f.emitted.size(), 1u);
     EXPECT_EQ(f.emitted[0].index, console::GAIN_LOW_CW);
-    EXPECT_EQ(f.emitted[0].curve.gainStart, 2.0);
+    EXPECT_EQ(f.emitted[0].curve.start, 2.0);
     f.type("GainStartHighCW", "7");
     ASSERT_GE(f.emitted.size(), 2u);
     for (std::size_t i = 1; i < f.emitted.size(); ++i)
         EXPECT_EQ(f.emitted[i].index, console::GAIN_HIGH_CW);
-    EXPECT_EQ(f.last().curve.gainStart, 7.0);
-    EXPECT_EQ(f.widget.gainConfig()[0].gainStart, 2.0);
-    EXPECT_EQ(f.widget.gainConfig()[2].gainStart, 7.0);
+    EXPECT_EQ(f.last().curve.start, 7.0);
+    EXPECT_EQ(f.widget.gainConfig().sets[0].start, 2.0);
+    EXPECT_EQ(f.widget.gainConfig().sets[2].start, 7.0);
 
     QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
     EXPECT_TRUE(f.widget.grab().save(HALVORN_TEST_ARTEFACTS "/lumora/gain-curve-widget.png"));
