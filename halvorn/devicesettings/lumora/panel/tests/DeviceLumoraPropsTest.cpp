@@ -1,4 +1,7 @@
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
+#include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
+
+#include "devices/base/DeviceFactory.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
@@ -172,6 +175,18 @@ TEST(DeviceLumoraProps, OpensOnTheLastSelectedTab)
     DeviceLumoraProps second(model);
     EXPECT_EQ(second.form().tabWidget->currentIndex(), 2);
     second.form().tabWidget->setCurrentIndex(0);
+}
+
+TEST(DeviceLumoraProps, TheDeviceManagersPanelFactoryMakesIt)
+{
+    registerLumoraPanel();
+    auto model = modelOfType(60);
+    std::unique_ptr<QWidget> panel(createPropertiesPanel(model, nullptr));
+    ASSERT_NE(dynamic_cast<DeviceLumoraProps*>(panel.get()), nullptr);
+    // A device that is no imaging-sonar model gets no panel from it.
+    auto other = std::make_shared<DeviceBase>(DeviceCatalogue().findType(60));
+    EXPECT_EQ(createPropertiesPanel(other, nullptr), nullptr);
+    clearDeviceFamilies();
 }
 
 } // namespace

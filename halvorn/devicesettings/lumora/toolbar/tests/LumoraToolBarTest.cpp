@@ -1,4 +1,7 @@
 #include "devicesettings/lumora/toolbar/LumoraToolBar.h"
+#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+
+#include "devices/base/DeviceFactory.h"
 
 #include "widgets/tests/FakePropertyDevice.h"
 
@@ -352,6 +355,14 @@ TEST(LumoraToolBar, LayoutNode)
     EXPECT_TRUE(b.toolbar->targetTrackingEnabled());
     b.toolbar->loadSettings(boost::property_tree::ptree(), NoDevices());
     EXPECT_TRUE(b.toolbar->targetTrackingEnabled());
+}
+
+TEST(LumoraToolBar, TheViewFactoryMakesItByItsLayoutName)
+{
+    registerLumoraToolBar();
+    std::unique_ptr<QWidget> made(createViewWidget("lumora_toolbar", nullptr));
+    EXPECT_NE(dynamic_cast<LumoraToolBar*>(made.get()), nullptr);
+    clearDeviceFamilies();
 }
 
 } // namespace
