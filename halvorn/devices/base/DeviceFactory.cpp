@@ -53,6 +53,12 @@ void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFam
         families()[id].makeFollowCamera = make;
 }
 
+void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(DeviceFamily::makePanel) make)
+{
+    for (int id : typeIds)
+        families()[id].makePanel = make;
+}
+
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget*)> make)
 {
     views()[name] = std::move(make);

@@ -47,6 +47,9 @@ void registerDeviceFamily(std::initializer_list<int> typeIds, const DeviceFamily
 // Sets the follow-camera maker of each of the type ids, keeping the rest of
 // what is registered for them (the cameras build on the models, not the reverse).
 void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeFollowCamera) make);
+// Sets the properties-panel maker of each of the type ids, keeping the rest
+// of what is registered for them (the panels build on the models).
+void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(DeviceFamily::makePanel) make);
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget* parent)> make);
 // Forgets every registration (tests).
 void clearDeviceFamilies();

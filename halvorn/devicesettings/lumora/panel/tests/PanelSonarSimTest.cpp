@@ -1,0 +1,112 @@
+// In a private network namespace: the simulated sonar on loopback, the real
+// back end with its imaging-sonar device, the GUI client and controller. A
+// setting changed in the sonar's settings panel reaches the simulated sonar
+// in the ping configuration it receives.
+
+// The back end's headers first: they use names that Qt's keywords would take.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/lumora/node/LumoraFamily.h"
+
+#include "console/DeviceController.h"
+#include "console/devices/lumora/LumoraDevice.h"
+#include "gui/RunState.h"
+#include "sonarsim/SonarSimulator.h"
+
+#include "devicesettings/lumora/panel/DeviceLumoraProps.h"
+
+#include "application/units/DoubleSpinBoxUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace gui;
+using namespace devicestest;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint16_t kSonarId = 0x0322;
+constexpr std::uint8_t kModelCode = 30;   // the GUI knows it as type 14
+
+class PanelToSonar : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        registerFrameworkFamilies();
+        registerLumoraFamily();
+        console::installLumoraDevices();
+        controller = std::make_unique<DeviceController>();
+        wireShell(*controller, *client);
+        handNodeToClient(*client, kUnboundNode, std::make_shared<DeviceControllerNode>(controller.get()));
+    }
+    void TearDown() override
+    {
+        client->stop();
+        processUntil([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
+        simulator.stop();
+        ClientFixture::TearDown();
+        controller.reset();
+        clearDeviceFamilies();
+    }
+    static sonarsim::SimulatorConfig oneSonar()
+    {
+        sonarsim::SimulatorConfig config;
+        sonarsim::SimulatedSonar sonar;
+        sonar.id = kSonarId;
+        sonar.modelCode = kModelCode;
+        config.sonars.push_back(sonar);
+        config.statusInterval = 100ms;
+        return config;
+    }
+
+    std::unique_ptr<DeviceController> controller;
+    sonarsim::SonarSimulator simulator {oneSonar()};
+};
+
+} // namespace
+
+TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
+{
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    DeviceBasePtr device;
+    ASSERT_TRUE(processUntil([&] {
+        device = controller->findDevice(14, kSonarId);
+        return device && controller->getClientNode(device);
+    }));
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
+    model->getStatus().setTransmitting(true);
+
+    const auto reached = [&] {
+        const auto configs = simulator.pingConfigs(kSonarId);
+        return std::any_of(configs.begin(), configs.end(),
+                           [](const sonarsim::PingConfig& p) { return p.speedOfSound10 == 14800; });
+    };
+    ASSERT_NE(model->fixedSos(), 1480.0f);
+    ASSERT_FALSE(reached());
+
+    DeviceLumoraProps panel(model);
+    QComboBox* mode = panel.form().comboBox_SosMode;
+    mode->setCurrentIndex(mode->findData(0));   // "Use Fixed Value"
+    ASSERT_TRUE(panel.form().doubleSpinBox_Sos->isEnabled());
+    QDoubleSpinBox* sos = panel.form().doubleSpinBox_Sos;
+    QTest::keyClick(sos, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sos, "1480");
+    QTest::keyClick(sos, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(model->fixedSos(), 1480.0f);
+
+    ASSERT_TRUE(processUntil(reached));
+}
