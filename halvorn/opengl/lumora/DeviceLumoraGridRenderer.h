@@ -1,0 +1,66 @@
+#pragma once
+// The measuring overlay of an imaging sonar's fan view: outline, range rings
+// with their labels, radial bearing lines, the edge bearings and the sonar's
+// name. Rebuilt only when the fan's edges, range or mirroring change (or the
+// unit system, name or id do); painting reuses the stored geometry. Created
+// and called by the fan view renderer. GUI thread only.
+
+#include "opengl/lumora/GridImageState.h"
+
+#include <QMatrix4x4>
+#include <QObject>
+#include <QVariant>
+
+#include <memory>
+
+class CTgtImg;
+
+namespace opengl {
+
+struct GLContext;
+class GLText;
+class LumoraFanSource;
+class LumoraRenderer;
+
+class DeviceLumoraGridRenderer : public QObject {
+    Q_OBJECT
+public:
+    DeviceLumoraGridRenderer(std::shared_ptr<LumoraFanSource> device, LumoraRenderer* imageRenderer, int segments,
+                             QObject* parent = nullptr);
+    ~DeviceLumoraGridRenderer() override;
+
+    virtual void initialiseGL(GLContext& gl);
+    // image: the frame shown, or null; it may lack a bearing table.
+    virtual void paintGL(GLContext& gl, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix,
+                         const CTgtImg* image);
+    virtual void cleanup(GLContext& gl);
+
+    const GridImageState& state() const { return m_state; }
+    int builds() const { return m_builds; }
+
+public slots:
+    void onUnitSystemChanged();
+    void onDeviceIDChanged(uint deviceID);
+    void onDeviceLabelChanged();
+
+private:
+    // Takes the fan's limits from the image (or the model) and rebuilds when
+    // they changed.
+    void updateFromImage(const CTgtImg* image);
+    void drawLines(GLContext& gl, const QMatrix4x4& modelView);
+    void drawLabels(GLContext& gl, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix);
+
+    std::shared_ptr<LumoraFanSource> m_device;
+    LumoraRenderer* m_imageRenderer;
+    GridImageState m_state;
+    std::unique_ptr<GLText> m_text;
+    unsigned m_program = 0;
+    int m_modelViewLocation = -1;
+    int m_projLocation = -1;
+    int m_colourLocation = -1;
+    int m_positionLocation = -1;
+    bool m_rebuildRequested = false;
+    int m_builds = 0;
+};
+
+} // namespace opengl
