@@ -54,6 +54,9 @@ void DeviceLumoraRenderer::paintGL(GLContext& gl)
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
     const CTgtImg* frame = m_device->frameToShow();
+    // The view paints without preparing first: a frame that arrived since
+    // the last paint is uploaded now, so that this paint shows it.
+    m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
     drawSonar(gl, frame ? *frame : noFrame());
     if (frame)
         emit setTime(frame->m_header.m_pingTime);

@@ -1,8 +1,8 @@
 #pragma once
 // Shows one imaging sonar in a sonar view: its frame as a fan (the image
 // renderer) with the measuring grid drawn over it. A new frame is uploaded
-// in prepareGL, so the paint that follows draws it; painting again without a
-// new frame uploads nothing. GUI thread only.
+// in the first prepare or paint after it arrived and drawn by that paint;
+// painting again without a new frame uploads nothing. GUI thread only.
 
 #include "opengl/render/GLRendererBase.h"
 
