@@ -336,7 +336,11 @@ bool LumoraRenderer::screenToImage(LumoraFanSource& device, QPointF point, doubl
 {
     // Within the bearings of a sector, mirrored with the fan, and the configured range.
     const auto inside = [&device, point](double first, double last, double range) {
-        if (!sectorBoundingRect(first, last, range, device.origin(), device.mountingRotation()).contains(point))
+        // The rectangle is held in single precision: a point on the fan's edge
+        // must not fall out by its rounding.
+        const double slack = 1e-5 * std::max(1.0, range);
+        const QRectF rect = sectorBoundingRect(first, last, range, device.origin(), device.mountingRotation());
+        if (!rect.adjusted(-slack, -slack, slack, slack).contains(point))
             return false;
         const double low = device.drawInvertX() ? -first : last;
         const double high = device.drawInvertX() ? -last : first;

@@ -61,8 +61,11 @@ RangeBearing rangeBearingAt(QPointF point, QPointF origin, double mountingRotati
 
 bool insideSector(QPointF point, QPointF origin, double mountingRotation, double low, double high, double maxRange)
 {
+    // Edges belong to the sector; the slack only absorbs the rounding of the
+    // conversion.
+    constexpr double kSlack = 1e-9;
     const RangeBearing at = rangeBearingAt(point, origin, mountingRotation);
-    return at.bearing >= low && at.bearing <= high && at.range >= 0.0 && at.range <= maxRange;
+    return at.bearing >= low - kSlack && at.bearing <= high + kSlack && at.range <= maxRange * (1 + kSlack);
 }
 
 } // namespace opengl

@@ -3,6 +3,8 @@
 #include "opengl/lumora/GridImageState.h"
 #include "opengl/lumora/GridSnap.h"
 #include "opengl/lumora/LumoraFrame.h"
+#include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/lumora/tests/FakeFanSource.h"
 #include "opengl/lumora/SectorGeometry.h"
 
 #include "application/units/Units.h"
@@ -356,6 +358,49 @@ TEST(LumoraFrame, BearingTablesFromOutsideAreChecked)
     frame.m_header.m_sampleRate = 0;
     EXPECT_EQ(lumora_frame::range(frame), 0.0);
     EXPECT_EQ(lumora_frame::lineToRange(frame), 0.0);
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+TEST(ImageHitTest, TheFramesSectorThenTheConfiguredOne)
+{
+    test::FakeFanSource source;
+    LumoraRenderer renderer;
+    double distance = 5.0;
+    const auto at = [](double range, double bearing) {
+        const double a = (bearing + 90.0) * M_PI / 180.0;
+        return QPointF(range * std::cos(a), range * std::sin(a));
+    };
+    // Without a frame: the configured +-60 degrees out to 20 m, edges included.
+    EXPECT_TRUE(renderer.screenToImage(source, at(20.0, 60.0), distance));
+    EXPECT_TRUE(renderer.screenToImage(source, at(20.0, -60.0), distance));
+    EXPECT_EQ(distance, 0.0);
+    EXPECT_TRUE(renderer.screenToImage(source, at(10.0, -59.0), distance));
+    EXPECT_FALSE(renderer.screenToImage(source, at(20.5, 0.0), distance));
+    EXPECT_FALSE(renderer.screenToImage(source, at(10.0, 61.0), distance));
+    // Mirrored: the limits turn over with the fan.
+    source.start = 50.0;
+    source.end = -20.0;
+    EXPECT_TRUE(renderer.screenToImage(source, at(10.0, 40.0), distance));
+    source.invertX = true;
+    EXPECT_FALSE(renderer.screenToImage(source, at(10.0, 40.0), distance));
+    EXPECT_TRUE(renderer.screenToImage(source, at(10.0, -40.0), distance));
+    source.invertX = false;
+    // A frame of +-30 degrees over 16 m: its rectangle and bearings, the
+    // configured range.
+    source.start = 10.0;
+    source.end = -10.0;
+    source.show(test::rampFrame(16, 32, 30, 16));
+    EXPECT_TRUE(renderer.screenToImage(source, at(10.0, 25.0), distance));
+    EXPECT_FALSE(renderer.screenToImage(source, at(10.0, 35.0), distance));
+    // The bounding rectangle follows the frame, not the configuration.
+    const QRectF rect = renderer.getImageRect(source);
+    EXPECT_NEAR(rect.width(), 2 * 16 * std::sin(M_PI / 6), 1e-4);
+    EXPECT_NEAR(rect.height(), 16.0, 1e-4);
 }
 
 } // namespace
