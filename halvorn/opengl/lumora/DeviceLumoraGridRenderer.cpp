@@ -1,6 +1,7 @@
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 
 #include "opengl/format/GLUtils.h"
+#include "opengl/lumora/GridEdgeDrag.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraFrame.h"
 #include "opengl/render/GLContext.h"
@@ -11,6 +12,7 @@
 
 #include "ECDLogDataTypes/TgtImg.h"
 
+#include <QMouseEvent>
 #include <QOpenGLFunctions>
 
 #include <algorithm>
@@ -85,14 +87,25 @@ void DeviceLumoraGridRenderer::updateFromImage(const CTgtImg* image)
         }
         range = lumora_frame::range(*image);
     }
-    const double high = std::max(start, end);
-    const double low = std::min(start, end);
+    double high = std::max(start, end);
+    double low = std::min(start, end);
+    if (m_state.dragging) {
+        // The edges follow the mouse until it lets go.
+        high = m_state.start;
+        low = m_state.end;
+    }
     const bool changed = !m_state.built || std::fabs(high - m_state.start) >= kLimitTolerance ||
                          std::fabs(low - m_state.end) >= kLimitTolerance ||
                          std::fabs(range - m_state.range) >= kLimitTolerance ||
                          device.drawInvertX() != m_state.invertX;
-    if (!changed && !m_rebuildRequested)
+    if (!changed && !m_rebuildRequested && !m_state.dragging)
         return;
+    rebuild(high, low, range);
+}
+
+void DeviceLumoraGridRenderer::rebuild(double start, double end, double range)
+{
+    const LumoraFanSource& device = *m_device;
     GridLabelContext context;
     context.unitSystem = gui::AppUnits::instance()->system();
     context.slaveHead = device.isSlaveHead();
@@ -100,8 +113,37 @@ void DeviceLumoraGridRenderer::updateFromImage(const CTgtImg* image)
     context.minifiedMode = device.minifiedMode();
     context.displayName = device.displayName();
     context.deviceId = device.deviceId();
-    m_state.build(high, low, range, device.drawInvertX(), device.fovMin(), device.fovMax(), context);
+    m_state.build(start, end, range, device.drawInvertX(), device.fovMin(), device.fovMax(), context);
     ++m_builds;
+}
+
+void DeviceLumoraGridRenderer::mousePressEvent(QMouseEvent*, QVector3D world, Qt::CursorShape& cursor)
+{
+    m_state.hover = m_state.dragging = hitEdge(m_state, *m_device, world.toPointF());
+    m_state.symmetric = m_device->apertureSymmetric();
+    cursor = m_state.hover ? Qt::SizeHorCursor : Qt::ArrowCursor;
+}
+
+void DeviceLumoraGridRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, Qt::CursorShape& cursor)
+{
+    if (m_state.dragging) {
+        dragEdge(m_state, *m_device, world.toPointF());
+        rebuild(m_state.start, m_state.end, m_state.range);
+    } else if (event && (event->buttons() & Qt::LeftButton)) {
+        m_state.hover = false;
+    } else {
+        m_state.hover = hitEdge(m_state, *m_device, world.toPointF());
+    }
+    if (m_state.hover)
+        cursor = Qt::SizeHorCursor;
+}
+
+void DeviceLumoraGridRenderer::mouseReleaseEvent(QMouseEvent*) { commitEdge(m_state, *m_device); }
+
+void DeviceLumoraGridRenderer::mouseFocusRelease()
+{
+    m_state.dragging = false;
+    m_state.hover = false;
 }
 
 void DeviceLumoraGridRenderer::paintGL(GLContext& gl, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix,
@@ -139,6 +181,20 @@ void DeviceLumoraGridRenderer::drawLines(GLContext& gl, const QMatrix4x4& modelV
         gl->glVertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, sizeof(QVector3D), points.data());
         gl->glDrawArrays(mode, 0, GLsizei(points.size()));
     };
+    if (m_state.hover && m_state.outline.size() >= 4) {
+        QColor highlight = gl.m_appPalette.color(QPalette::Current, QPalette::Highlight);
+        if (!highlight.isValid())
+            highlight = QColor(53, 141, 222);
+        gl->glUniform4f(m_colourLocation, float(highlight.redF()), float(highlight.greenF()), float(highlight.blueF()),
+                        1.0f);
+        gl->glLineWidth(3.0f);
+        const auto& o = m_state.outline;
+        if (m_state.edge == kStartEdge)
+            strip({o[0], o[1]}, GL_LINES);
+        else
+            strip({o[o.size() - 2], o[o.size() - 1]}, GL_LINES);
+        gl->glUniform4f(m_colourLocation, 0.5f, 0.5f, 0.5f, 1.0f);
+    }
     if (m_device->drawGrid()) {
         gl->glLineWidth(1.5f);
         for (const auto& ring : m_state.rings)

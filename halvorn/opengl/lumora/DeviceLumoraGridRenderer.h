@@ -10,10 +10,12 @@
 #include <QMatrix4x4>
 #include <QObject>
 #include <QVariant>
+#include <QVector3D>
 
 #include <memory>
 
 class CTgtImg;
+class QMouseEvent;
 
 namespace opengl {
 
@@ -38,6 +40,17 @@ public:
     const GridImageState& state() const { return m_state; }
     int builds() const { return m_builds; }
 
+    // Mouse input the fan view hands the grid first; world is the point in
+    // view coordinates. The cursor becomes Qt::SizeHorCursor over an edge
+    // that can be dragged.
+    void mousePressEvent(QMouseEvent* event, QVector3D world, Qt::CursorShape& cursor);
+    void mouseMoveEvent(QMouseEvent* event, QVector3D world, Qt::CursorShape& cursor);
+    void mouseReleaseEvent(QMouseEvent* event);
+    void mouseFocusRelease();
+    bool isDragging() const { return m_state.dragging; }
+    bool isHovering() const { return m_state.hover; }
+    void setHover(bool hover) { m_state.hover = hover; }
+
 public slots:
     void onUnitSystemChanged();
     void onDeviceIDChanged(uint deviceID);
@@ -47,6 +60,7 @@ private:
     // Takes the fan's limits from the image (or the model) and rebuilds when
     // they changed.
     void updateFromImage(const CTgtImg* image);
+    void rebuild(double start, double end, double range);
     void drawLines(GLContext& gl, const QMatrix4x4& modelView);
     void drawLabels(GLContext& gl, const QMatrix4x4& modelMatrix, const QMatrix4x4& viewMatrix);
 

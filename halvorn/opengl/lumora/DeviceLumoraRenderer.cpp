@@ -122,6 +122,32 @@ bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D, double, double& d
     return (m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance);
 }
 
+void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+                                           Qt::CursorShape& cursor)
+{
+    if (m_grid)
+        m_grid->mousePressEvent(event, world, cursor);
+}
+
+void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+                                          Qt::CursorShape& cursor)
+{
+    if (m_grid)
+        m_grid->mouseMoveEvent(event, world, cursor);
+}
+
+void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape&)
+{
+    if (m_grid)
+        m_grid->mouseReleaseEvent(event);
+}
+
+void DeviceLumoraRenderer::mouseFocusRelease()
+{
+    if (m_grid)
+        m_grid->mouseFocusRelease();
+}
+
 QString DeviceLumoraRenderer::getLabel() { return m_device->displayName(); }
 
 void DeviceLumoraRenderer::onRendererListUpdated(QList<GLRendererBase*> renderers)

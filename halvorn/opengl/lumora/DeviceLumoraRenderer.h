@@ -34,6 +34,14 @@ public:
     QRectF boundingBox() override;
     bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
     QString getLabel() override;
+    // The grid takes the mouse first: a press, move or release it handles
+    // goes no further.
+    void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                         Qt::CursorShape& cursor) override;
+    void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                        Qt::CursorShape& cursor) override;
+    void mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor) override;
+    void mouseFocusRelease() override;
 
     LumoraRenderer* imageRenderer() const { return m_imageRenderer.get(); }
     DeviceLumoraGridRenderer* gridRenderer() const { return m_grid.get(); }

@@ -52,6 +52,11 @@ struct GridImageState {
     double spacing = 0.0;   // metres between rings, as built
     std::vector<GridLabel> labels;
     bool built = false;
+    // The aperture edge under the mouse or being dragged: 0 start, 2 end.
+    bool dragging = false;
+    bool hover = false;
+    int edge = 0;
+    bool symmetric = false;
 };
 
 // The part of a device name after its first '-' and the character after it;

@@ -64,6 +64,19 @@ public:
     virtual double fovMax() const = 0;
     // The diver or untethered display mode.
     virtual bool minifiedMode() const = 0;
+
+    // Aperture edges dragged on the grid. The user may drag them when the
+    // model supports an adjustable aperture (feature 3) and is neither
+    // passive nor broadcasting its pings, outside the minified modes.
+    virtual bool apertureAdjustable() const { return false; }
+    // Only both edges together (feature 4).
+    virtual bool apertureSymmetric() const { return false; }
+    // The edges' inner limits (lumoraApertureLimits), degrees.
+    virtual double apertureInnerStart() const { return -(fovMax() - 5.0); }
+    virtual double apertureInnerEnd() const { return fovMax() - 5.0; }
+    virtual void changeApertureStart(double) {}
+    virtual void changeApertureEnd(double) {}
+    virtual void changeAperture(double) {}
 };
 
 } // namespace opengl

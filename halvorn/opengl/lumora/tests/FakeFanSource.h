@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace opengl {
 namespace test {
@@ -48,7 +50,14 @@ public:
     int groupPosition() const override { return 0; }
     double fovMin() const override { return -60; }
     double fovMax() const override { return 60; }
-    bool minifiedMode() const override { return false; }
+    bool minifiedMode() const override { return minified; }
+    bool apertureAdjustable() const override { return adjustable; }
+    bool apertureSymmetric() const override { return symmetric; }
+    double apertureInnerStart() const override { return innerStart; }
+    double apertureInnerEnd() const override { return innerEnd; }
+    void changeApertureStart(double value) override { changes.push_back({'s', value}); }
+    void changeApertureEnd(double value) override { changes.push_back({'e', value}); }
+    void changeAperture(double value) override { changes.push_back({'a', value}); }
 
     // A new frame as the model would take it.
     void show(const CTgtImg& image)
@@ -80,6 +89,13 @@ public:
     unsigned screenLockPixels = 0;
     bool grid = true;
     bool labels = true;
+    bool minified = false;
+    bool adjustable = true;
+    bool symmetric = false;
+    double innerStart = -55.0;
+    double innerEnd = 55.0;
+    // The aperture changes sent: 's' start, 'e' end, 'a' whole aperture.
+    std::vector<std::pair<char, double>> changes;
     QString name = QStringLiteral("Sonar - 3");
     unsigned id = 3;
 };

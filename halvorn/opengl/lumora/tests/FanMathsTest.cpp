@@ -405,3 +405,96 @@ TEST(ImageHitTest, TheFramesSectorThenTheConfiguredOne)
 
 } // namespace
 } // namespace opengl
+
+#include "opengl/lumora/GridEdgeDrag.h"
+
+namespace opengl {
+namespace {
+
+QPointF pointAt(double range, double bearing)
+{
+    const double a = (bearing + 90.0) * M_PI / 180.0;
+    return QPointF(range * std::cos(a), range * std::sin(a));
+}
+
+TEST(GridEdgeDrag, EdgesAreGrabbedWithinADegreeAndTheRange)
+{
+    test::FakeFanSource source;
+    GridImageState state;
+    state.build(60, -60, 20, false, -60, 60, GridLabelContext());
+    EXPECT_NEAR(gridBearingAt(source, pointAt(5, 30)), 30.0, 1e-9);
+    EXPECT_TRUE(hitEdge(state, source, pointAt(10, 59.5)));
+    EXPECT_EQ(state.edge, kStartEdge);
+    EXPECT_TRUE(hitEdge(state, source, pointAt(10, -60.8)));
+    EXPECT_EQ(state.edge, kEndEdge);
+    EXPECT_FALSE(hitEdge(state, source, pointAt(10, 58.5)));
+    EXPECT_FALSE(hitEdge(state, source, pointAt(20.01, 60))) << "beyond the range";
+    source.invertX = true;
+    EXPECT_TRUE(hitEdge(state, source, pointAt(10, -60)));
+    EXPECT_EQ(state.edge, kStartEdge);
+    source.invertX = false;
+    source.adjustable = false;
+    EXPECT_FALSE(hitEdge(state, source, pointAt(10, 60)));
+    source.adjustable = true;
+    source.minified = true;
+    EXPECT_FALSE(hitEdge(state, source, pointAt(10, 60)));
+}
+
+TEST(GridEdgeDrag, DragsKeepFiveDegreesTheFieldOfViewAndTheInnerLimits)
+{
+    struct Case {
+        const char* what;
+        int edge;
+        double to;
+        double innerStart, innerEnd;
+        bool symmetric;
+        double start, end;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"start inwards", kStartEdge, 30, -55, 55, false, 30, -20},
+             {"start beyond the field of view", kStartEdge, 75, -55, 55, false, 60, -20},
+             {"start onto the end edge", kStartEdge, -18, -55, 55, false, -15, -20},
+             {"end onto the start edge", kEndEdge, 45, -55, 55, false, 45, 40},
+             {"end beyond the field of view", kEndEdge, -80, -55, 55, false, 45, -60},
+             {"start of a narrow model stays left", kStartEdge, -10, 2.5, -2.5, false, 2.5, -20},
+             {"end of a narrow model stays right", kEndEdge, 10, 2.5, -2.5, false, 45, -2.5},
+             {"symmetric start", kStartEdge, 30, -55, 55, true, 30, -30},
+             {"symmetric end", kEndEdge, -40, -55, 55, true, 40, -40}}) {
+        test::FakeFanSource source;
+        source.innerStart = c.innerStart;
+        source.innerEnd = c.innerEnd;
+        GridImageState state;
+        state.start = 45;
+        state.end = -20;
+        state.edge = c.edge;
+        state.symmetric = c.symmetric;
+        dragEdge(state, source, pointAt(10, c.to));
+        EXPECT_NEAR(state.start, c.start, 1e-9) << c.what;
+        EXPECT_NEAR(state.end, c.end, 1e-9) << c.what;
+    }
+}
+
+TEST(GridEdgeDrag, ReleaseSendsTheMovedEdgeOrTheWholeAperture)
+{
+    test::FakeFanSource source;
+    GridImageState state;
+    state.start = 40;
+    state.end = -25;
+    state.dragging = true;
+    state.edge = kEndEdge;
+    commitEdge(state, source);
+    EXPECT_FALSE(state.dragging);
+    commitEdge(state, source);   // nothing more without a drag
+    state.dragging = true;
+    state.edge = kStartEdge;
+    commitEdge(state, source);
+    state.dragging = true;
+    state.symmetric = true;
+    state.edge = kEndEdge;
+    commitEdge(state, source);
+    const std::vector<std::pair<char, double>> expected{{'e', -25}, {'s', 40}, {'a', 50}};
+    EXPECT_EQ(source.changes, expected);
+}
+
+} // namespace
+} // namespace opengl

@@ -195,7 +195,7 @@ TEST_F(FanRender, DynamicRangeCutsDarkSamplesAndStretchesTheRest)
 
 class GridRender : public testing::Test {
 protected:
-    QImage paintGrid(bool labels)
+    QImage paintGrid(bool labels, const QPointF* pointer = nullptr)
     {
         m_source.labels = labels;
         DeviceLumoraGridRenderer grid(std::shared_ptr<LumoraFanSource>(&m_source, [](LumoraFanSource*) {}), nullptr,
@@ -203,7 +203,13 @@ protected:
         GLContext& gl = m_gl.gl();
         m_view.set(gl);
         gl.m_appPalette.setColor(QPalette::Text, Qt::white);
+        gl.m_appPalette.setColor(QPalette::Highlight, QColor(53, 141, 222));
         grid.initialiseGL(gl);
+        if (pointer) {
+            Qt::CursorShape cursor = Qt::ArrowCursor;
+            grid.mouseMoveEvent(nullptr, QVector3D(*pointer), cursor);
+            hovered = grid.isHovering() && cursor == Qt::SizeHorCursor;
+        }
         m_gl.begin(Qt::black);
         grid.paintGL(gl, QMatrix4x4(), QMatrix4x4(), nullptr);
         grid.cleanup(gl);
@@ -216,6 +222,7 @@ protected:
     test::OffscreenGL m_gl{QSize(kSize, kSize)};
     test::FakeFanSource m_source;
     QStringList labelTexts;
+    bool hovered = false;
     View m_view{40.0};
 };
 
@@ -247,6 +254,24 @@ TEST_F(GridRender, RangeLabelsAtFiveTenAndFifteenMetres)
             }
         EXPECT_GT(changed, 10) << "no label beside the ring at " << r << " m";
     }
+}
+
+TEST_F(GridRender, AnEdgeUnderThePointerIsHighlighted)
+{
+    ASSERT_TRUE(m_gl.valid());
+    m_source.configuredRange = 16.0;
+    m_source.start = 45.0;
+    m_source.end = -45.0;
+    m_source.grid = false;   // the highlight shows without the grid
+    const double a = (45.0 + 90.0) * M_PI / 180.0;
+    const QPointF onStartEdge(8 * std::cos(a), 8 * std::sin(a));
+    const QImage image = paintGrid(false, &onStartEdge);
+    keep(image, QStringLiteral("grid-hovered-edge"));
+    EXPECT_TRUE(hovered);
+    const QColor edge(image.pixel(m_view.pixelOf(onStartEdge.x(), onStartEdge.y())));
+    EXPECT_GT(edge.blue(), 150) << edge.name().toStdString();
+    const double b = (-45.0 + 90.0) * M_PI / 180.0;
+    EXPECT_EQ(QColor(image.pixel(m_view.pixelOf(8 * std::cos(b), 8 * std::sin(b)))), QColor(Qt::black));
 }
 
 } // namespace
