@@ -7,7 +7,7 @@ namespace opengl {
 namespace {
 
 constexpr int kMaxSegmentsPerBeam = 256;
-constexpr double kMaxDrawnStep = 0.5 * M_PI / 180.0;
+constexpr double kMaxDrawnStep = 1.0 * M_PI / 180.0;
 // The single-precision 1.0e-4 the bearing check compares with.
 constexpr double kSmallestBearing = static_cast<double>(1.0e-4f);
 

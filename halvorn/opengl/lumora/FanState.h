@@ -57,7 +57,7 @@ bool buildFan(FanState& state, const std::vector<double>& bearings, int n, doubl
 // can show only multiply thin triangles at the apex, which software
 // rasterisers pay for per triangle: pairs are taken every `stride` steps, the
 // stride a divisor or a multiple of n so that beam edges stay vertices, and
-// never spanning more than half a degree. The first and last pair are always
+// never spanning more than a degree. The first and last pair are always
 // drawn.
 std::vector<GLuint> drawnVertexIndices(const FanState& state, int n);
 

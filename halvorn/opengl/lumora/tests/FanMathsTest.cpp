@@ -101,7 +101,7 @@ TEST(AcceptBearings, ZoomViewChecksEveryBearingButTheLast)
     EXPECT_TRUE(acceptBearings(state, {0.00005, -0.3}, true));
 }
 
-TEST(DrawnStrip, BeamEdgesStayAndStepsStayUnderHalfADegree)
+TEST(DrawnStrip, BeamEdgesStayAndStepsStayWithinADegree)
 {
     FanState state;
     ASSERT_TRUE(buildFan(state, evenBearings(512, 65), 8, 0.0, 50.0, false));
@@ -112,7 +112,7 @@ TEST(DrawnStrip, BeamEdgesStayAndStepsStayUnderHalfADegree)
     const double perPair = 130.0 / 4088;
     for (std::size_t i = 2; i < indices.size(); i += 2) {
         const GLuint stride = (indices[i] - indices[i - 2]) / 2;
-        EXPECT_LE(stride * perPair, 0.5 + 1e-9);
+        EXPECT_LE(stride * perPair, 1.0 + 1e-9);
         if (indices[i] != 2 * 4088) {
             EXPECT_EQ(indices[i] / 2 % 8, 0u) << "a drawn pair between beam edges";
         }
