@@ -117,10 +117,14 @@ TEST(DrawnStrip, BeamEdgesStayAndStepsStayWithinADegree)
             EXPECT_EQ(indices[i] / 2 % 8, 0u) << "a drawn pair between beam edges";
         }
     }
-    // A coarse table is drawn step by step.
+    // The empty fan's 256 steps of 0.47 degrees are drawn every other step.
     FanState coarse;
     ASSERT_TRUE(buildFan(coarse, {M_PI / 3, -M_PI / 3}, 256, 0.0, 20.0, false));
-    EXPECT_EQ(drawnVertexIndices(coarse, 256).size(), 2u * 257);
+    EXPECT_EQ(drawnVertexIndices(coarse, 256).size(), 2u * 129);
+    // Steps wider than a degree are all drawn.
+    FanState wide;
+    ASSERT_TRUE(buildFan(wide, {M_PI / 3, -M_PI / 3}, 64, 0.0, 20.0, false));
+    EXPECT_EQ(drawnVertexIndices(wide, 64).size(), 2u * 65);
 }
 
 TEST(SectorBoundingRect, SectorsAndRotations)
