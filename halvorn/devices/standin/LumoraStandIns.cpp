@@ -1,6 +1,9 @@
 #include "devices/standin/LumoraStandIns.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/standin/LumoraStandInFan.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
 
 #include "console/ConsoleMessages.h"
 
@@ -63,7 +66,13 @@ void LumoraHeadStandIn::onSetImage(QByteArray)
     getStatus().setReceiving(true);
 }
 
-void LumoraHeadStandIn::onSetImage(const CTgtImg&) { ++m_replayedFrames; }
+void LumoraHeadStandIn::onSetImage(const CTgtImg& frame)
+{
+    ++m_replayedFrames;
+    m_lastFrame = std::make_shared<const CTgtImg>(frame);
+    ++m_frameSerial;
+    emit updated();
+}
 
 void LumoraHeadStandIn::setPositionSources(const QString& gpsSource, const QString& headingSource)
 {
@@ -185,6 +194,7 @@ void registerLumoraStandIns()
     // not build on the views.
     const auto sonarView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
     heads.makeDefaultView = sonarView;
+    heads.makeRenderer = makeLumoraStandInRenderer;
     registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 38, 41, 50, 56, 60, 64, 65}, heads);
     DeviceFamily group;
     group.makeDevice = [](const DeviceType& record) { return std::make_shared<LumoraGroupStandIn>(record); };

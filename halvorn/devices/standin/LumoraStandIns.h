@@ -18,6 +18,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
 class CTgtImg;
 
 namespace gui {
@@ -33,8 +36,12 @@ public:
     const QByteArray& lastStatus() const { return m_lastStatus; }
     int groupPosition() const { return m_groupPosition; }
     void changeGroupPosition(int head);
-    // One replayed frame.
+    // One replayed frame, kept (copied) as the frame the views show.
     void onSetImage(const CTgtImg& frame);
+    const CTgtImg* lastFrame() const { return m_lastFrame.get(); }
+    // Changes with every frame kept.
+    std::uint64_t frameSerial() const { return m_frameSerial; }
+    double rendererValue() const { return m_rendererValue; }
 
     double range() const { return m_range; }
     int gain() const { return m_gain; }
@@ -85,6 +92,8 @@ private:
     int m_replayedFrames = 0;
     int m_groupPosition = 0;
     QByteArray m_lastStatus;
+    std::shared_ptr<const CTgtImg> m_lastFrame;
+    std::uint64_t m_frameSerial = 0;
     double m_range = 20.0;
     ushort m_gain;
     int m_frequencyMode = 0;

@@ -20,7 +20,10 @@ void main()
     // The part another image shows (the acoustic zoom) is left out.
     if (areaMin.x < areaMax.x && areaMin.y < areaMax.y && all(greaterThanEqual(uv, areaMin)) && all(lessThan(uv, areaMax)))
         discard;
-    vec4 colour = texture2D(paletteTexture, vec2(s, sample.g));
+    // The palette's 256 entries are read at their centres: with the palette's
+    // repeating wrap, 1.0 itself would fetch entry 0, the darkest.
+    s = clamp(s, 0.0, 1.0);
+    vec4 colour = texture2D(paletteTexture, vec2((s * 255.0 + 0.5) / 256.0, sample.g));
     gl_FragColor = vec4(colour.rgb * gain, alpha);
     // Of overlapping images the brighter sample wins.
     gl_FragDepth = clamp(gl_FragCoord.z - s / 255.0 * 0.001, 0.0, 1.0);

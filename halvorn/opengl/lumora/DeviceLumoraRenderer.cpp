@@ -1,0 +1,160 @@
+#include "opengl/lumora/DeviceLumoraRenderer.h"
+
+#include "opengl/lumora/DeviceLumoraGridRenderer.h"
+#include "opengl/lumora/LumoraFanSource.h"
+#include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/render/GLContext.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+
+namespace opengl {
+
+namespace {
+
+constexpr int kGridSegments = 360;
+
+// Drawn while the model has no frame: the empty fan over the configured sector.
+const CTgtImg& noFrame()
+{
+    static const CTgtImg empty;
+    return empty;
+}
+
+} // namespace
+
+DeviceLumoraRenderer::DeviceLumoraRenderer(std::shared_ptr<LumoraFanSource> device, QObject* notifier, bool zoomView)
+    : m_device(std::move(device)), m_zoomView(zoomView)
+{
+    if (notifier && notifier->metaObject()->indexOfSignal("updated()") >= 0)
+        connect(notifier, SIGNAL(updated()), this, SLOT(onUpdate()));
+}
+
+DeviceLumoraRenderer::~DeviceLumoraRenderer() = default;
+
+void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
+{
+    m_imageRenderer = std::make_unique<LumoraRenderer>();
+    m_imageRenderer->setZoomView(m_zoomView);
+    m_imageRenderer->initialise(gl);
+    m_imageRenderer->setAloneInView(m_aloneInView);
+    m_grid = std::make_unique<DeviceLumoraGridRenderer>(m_device, m_imageRenderer.get(), kGridSegments);
+    m_grid->initialiseGL(gl);
+}
+
+void DeviceLumoraRenderer::prepareGL(GLContext& gl)
+{
+    if (!m_device->fanEnabled() || !m_imageRenderer)
+        return;
+    const CTgtImg* frame = m_device->frameToShow();
+    m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+}
+
+void DeviceLumoraRenderer::paintGL(GLContext& gl)
+{
+    if (!m_device->fanEnabled() || !m_imageRenderer)
+        return;
+    const CTgtImg* frame = m_device->frameToShow();
+    // The view paints without preparing first: a frame that arrived since
+    // the last paint is uploaded now, so that this paint shows it.
+    m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+    drawSonar(gl, frame ? *frame : noFrame());
+    if (frame)
+        emit setTime(frame->m_header.m_pingTime);
+}
+
+QMatrix4x4 DeviceLumoraRenderer::modelMatrix() const
+{
+    QMatrix4x4 model;
+    const QPointF origin = m_device->origin();
+    model.translate(float(origin.x()), float(origin.y()), 0.0f);
+    model.rotate(float(-m_device->mountingRotation()), 0.0f, 0.0f, 1.0f);
+    if (m_device->drawInvertX())
+        model.scale(-1.0f, 1.0f, 1.0f);
+    return model;
+}
+
+void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
+{
+    QMatrix4x4 model;
+    QMatrix4x4 view;
+    QMatrix4x4 modelView;
+    if (!m_zoomView) {
+        model = modelMatrix();
+        modelView = gl.m_camera * model;
+    } else {
+        if (m_device->drawInvertX())
+            view.scale(-1.0f, 1.0f, 1.0f);
+        modelView = view * gl.m_camera;
+    }
+    m_imageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
+    m_grid->paintGL(gl, model, view, &frame);
+}
+
+void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
+{
+    if (m_imageRenderer)
+        m_imageRenderer->resizeGL(gl, width, height);
+}
+
+void DeviceLumoraRenderer::cleanup(GLContext& gl)
+{
+    if (m_imageRenderer)
+        m_imageRenderer->releaseGL(gl);
+    if (m_grid)
+        m_grid->cleanup(gl);
+    m_grid.reset();
+    m_imageRenderer.reset();
+}
+
+QRectF DeviceLumoraRenderer::boundingBox()
+{
+    if (!m_device->fanEnabled())
+        return QRectF();
+    LumoraRenderer fallback;
+    return (m_imageRenderer ? *m_imageRenderer : fallback).getImageRect(*m_device);
+}
+
+bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D, double, double& distance)
+{
+    if (!m_device->fanEnabled())
+        return false;
+    LumoraRenderer fallback;
+    return (m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance);
+}
+
+void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+                                           Qt::CursorShape& cursor)
+{
+    if (m_grid)
+        m_grid->mousePressEvent(event, world, cursor);
+}
+
+void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+                                          Qt::CursorShape& cursor)
+{
+    if (m_grid)
+        m_grid->mouseMoveEvent(event, world, cursor);
+}
+
+void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape&)
+{
+    if (m_grid)
+        m_grid->mouseReleaseEvent(event);
+}
+
+void DeviceLumoraRenderer::mouseFocusRelease()
+{
+    if (m_grid)
+        m_grid->mouseFocusRelease();
+}
+
+QString DeviceLumoraRenderer::getLabel() { return m_device->displayName(); }
+
+void DeviceLumoraRenderer::onRendererListUpdated(QList<GLRendererBase*> renderers)
+{
+    m_aloneInView = renderers.size() < 2;
+    if (m_imageRenderer)
+        m_imageRenderer->setAloneInView(m_aloneInView);
+}
+
+} // namespace opengl

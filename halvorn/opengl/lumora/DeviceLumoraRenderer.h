@@ -1,0 +1,65 @@
+#pragma once
+// Shows one imaging sonar in a sonar view: its frame as a fan (the image
+// renderer) with the measuring grid drawn over it. A new frame is uploaded
+// in the first prepare or paint after it arrived and drawn by that paint;
+// painting again without a new frame uploads nothing. GUI thread only.
+
+#include "opengl/render/GLRendererBase.h"
+
+#include <QMatrix4x4>
+
+#include <memory>
+
+class CTgtImg;
+
+namespace opengl {
+
+class DeviceLumoraGridRenderer;
+class LumoraFanSource;
+class LumoraRenderer;
+
+class DeviceLumoraRenderer : public GLRendererBase {
+    Q_OBJECT
+public:
+    // notifier: an object with an updated() signal (the model), which asks
+    // the view to repaint; may be null.
+    DeviceLumoraRenderer(std::shared_ptr<LumoraFanSource> device, QObject* notifier, bool zoomView = false);
+    ~DeviceLumoraRenderer() override;
+
+    void initialiseGL(GLContext& gl) override;
+    void prepareGL(GLContext& gl) override;
+    void paintGL(GLContext& gl) override;
+    void resizeGL(GLContext& gl, int width, int height) override;
+    void cleanup(GLContext& gl) override;
+    QRectF boundingBox() override;
+    bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
+    QString getLabel() override;
+    // The grid takes the mouse first: a press, move or release it handles
+    // goes no further.
+    void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                         Qt::CursorShape& cursor) override;
+    void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                        Qt::CursorShape& cursor) override;
+    void mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor) override;
+    void mouseFocusRelease() override;
+
+    LumoraRenderer* imageRenderer() const { return m_imageRenderer.get(); }
+    DeviceLumoraGridRenderer* gridRenderer() const { return m_grid.get(); }
+    // The fan's placement in the view: the sonar's origin and mounting
+    // rotation, mirrored in x when the fan is drawn inverted.
+    QMatrix4x4 modelMatrix() const;
+
+public slots:
+    void onRendererListUpdated(QList<opengl::GLRendererBase*> renderers) override;
+
+private:
+    void drawSonar(GLContext& gl, const CTgtImg& frame);
+
+    std::shared_ptr<LumoraFanSource> m_device;
+    std::unique_ptr<LumoraRenderer> m_imageRenderer;
+    std::unique_ptr<DeviceLumoraGridRenderer> m_grid;
+    bool m_zoomView;
+    bool m_aloneInView = true;
+};
+
+} // namespace opengl

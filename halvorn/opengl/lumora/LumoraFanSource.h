@@ -1,0 +1,82 @@
+#pragma once
+// What the sonar fan renderers read from, and tell, the imaging-sonar model.
+// The model implements it; tests and the stand-in head give their own.
+// GUI thread only.
+
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+
+class CTgtImg;
+
+namespace opengl {
+
+class LumoraFanSource {
+public:
+    virtual ~LumoraFanSource() = default;
+
+    // The model is enabled (its DeviceStatus); nothing is drawn otherwise.
+    virtual bool fanEnabled() const = 0;
+    // The frame to show (the filtered image when the display filters are
+    // on), or null before the first. frameSerial() changes whenever it does.
+    virtual const CTgtImg* frameToShow() const = 0;
+    virtual std::uint64_t frameSerial() const = 0;
+
+    virtual QString palette() const = 0;
+    // Segments per beam, 8 by default.
+    virtual int fanResolution() const = 0;
+    // ePropertyRendererValue: the display gain set against the recorded gain.
+    virtual double rendererValue() const = 0;
+    // The ping-broadcast flag of the sonar's configuration record.
+    virtual bool pingBroadcast() const = 0;
+    virtual bool gainAssist() const = 0;
+    virtual bool acousticZoomEnabled() const = 0;
+    // The display-intensity window: its bounds after taking the frame's
+    // mean and peak levels.
+    virtual bool dynamicRangeEnabled() const = 0;
+    virtual unsigned dynamicLowerBound(unsigned meanLevel) = 0;
+    virtual unsigned dynamicUpperBound(float peakLevel) = 0;
+
+    // Configured sector: range (metres), start and end angle (degrees,
+    // start the larger), the sonar's origin in the view and its mounting
+    // rotation (degrees), and whether the fan is mirrored.
+    virtual double range() const = 0;
+    virtual double startAngle() const = 0;
+    virtual double endAngle() const = 0;
+    virtual QPointF origin() const = 0;
+    virtual double mountingRotation() const = 0;
+    virtual bool drawInvertX() const = 0;
+
+    // Half the smaller side of the viewport, pixels; the model announces a change.
+    virtual void setScreenLockPixels(unsigned pixels) = 0;
+
+    // For the grid.
+    virtual bool drawGrid() const = 0;
+    virtual bool drawLabels() const = 0;
+    virtual QString displayName() const = 0;
+    virtual unsigned deviceId() const = 0;
+    // A slave head of a group (device type 50) and its position in it.
+    virtual bool isSlaveHead() const = 0;
+    virtual int groupPosition() const = 0;
+    // Full field of view, degrees (lumoraBearingLimits).
+    virtual double fovMin() const = 0;
+    virtual double fovMax() const = 0;
+    // The diver or untethered display mode.
+    virtual bool minifiedMode() const = 0;
+
+    // Aperture edges dragged on the grid. The user may drag them when the
+    // model supports an adjustable aperture (feature 3) and is neither
+    // passive nor broadcasting its pings, outside the minified modes.
+    virtual bool apertureAdjustable() const { return false; }
+    // Only both edges together (feature 4).
+    virtual bool apertureSymmetric() const { return false; }
+    // The edges' inner limits (lumoraApertureLimits), degrees.
+    virtual double apertureInnerStart() const { return -(fovMax() - 5.0); }
+    virtual double apertureInnerEnd() const { return fovMax() - 5.0; }
+    virtual void changeApertureStart(double) {}
+    virtual void changeApertureEnd(double) {}
+    virtual void changeAperture(double) {}
+};
+
+} // namespace opengl
