@@ -199,6 +199,10 @@ void SonarMosaic::draw(GLContext& gl, const ChartDisplay& chart, const app::CLat
     gl->glBindTexture(GL_TEXTURE_2D, 0);
 
     if (m_lineProgram != 0 && m_linePosition >= 0) {
+        // Thin circles need no smoothing; smoothed lines cost a software
+        // rasteriser more than the tiles themselves.
+        gl->glDisable(GL_LINE_SMOOTH);
+        gl->glLineWidth(1.0f);
         gl->glUseProgram(m_lineProgram);
         gl->glUniformMatrix4fv(m_lineProjection, 1, GL_FALSE, gl.m_projection.constData());
         gl->glUniform4f(m_lineColour, 1.0f, 1.0f, 1.0f, 1.0f);
