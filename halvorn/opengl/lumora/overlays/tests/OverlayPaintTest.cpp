@@ -119,8 +119,8 @@ TEST_F(OverlayPaint, TheDistanceMarkerDrawsItsPointsAndOffsets)
 {
     auto tool = DistanceMarkerToolPtr::create();
     DistanceMarkerSettings settings;
-    settings.setPointPosition = {0, 4, 0};
-    settings.markerPosition = {2, 7, 0};
+    settings.setPointPosition = {0, -7, 0};
+    settings.markerPosition = {2, -3, 0};
     settings.width = 4.0;
     tool->onSetDistanceMarkerSettings(settings);
     tool->onEnableTool(true);
@@ -131,10 +131,11 @@ TEST_F(OverlayPaint, TheDistanceMarkerDrawsItsPointsAndOffsets)
     const QImage image = offscreen.read();
     test::keepPicture(image, QStringLiteral("distance-marker"));
     renderer.cleanup(gl());
-    EXPECT_GT(test::strongestNear(image, 3.5f, 7, &QColor::green), 200) << "the yellow marker line";
-    EXPECT_GT(test::strongestNear(image, 3.5f, 7, &QColor::red), 200);
-    EXPECT_GT(test::strongestNear(image, 0, 4 + 5 * test::kViewMetres / test::kViewPixels, &QColor::red), 200)
+    EXPECT_GT(test::strongestNear(image, 3.5f, -3, &QColor::green), 200) << "the yellow marker line";
+    EXPECT_GT(test::strongestNear(image, 3.5f, -3, &QColor::red), 200);
+    EXPECT_GT(test::strongestNear(image, 0, -7 + 5 * test::kViewMetres / test::kViewPixels, &QColor::red), 200)
         << "the red set-point ring";
+    EXPECT_EQ(test::strongestNear(image, 0, -7 + 5 * test::kViewMetres / test::kViewPixels, &QColor::green), 0);
     // The offset texts fill the lower left, from 105 to 145 pixels up.
     const float pixel = test::kViewMetres / test::kViewPixels;
     EXPECT_GT(litPixels(image, QRectF(-10 + 10 * pixel, -10 + 100 * pixel, 100 * pixel, 25 * pixel)), 20);
