@@ -5,6 +5,7 @@
 #include "FakeLumoraModels.h"
 #include "OverlayPaintSupport.h"
 
+#include "opengl/lumora/overlays/AreaDefinitionDrawer.h"
 #include "opengl/tools/DistanceMarkerToolRenderer.h"
 #include "opengl/tools/MeasurementToolRenderer.h"
 
@@ -139,6 +140,38 @@ TEST_F(OverlayPaint, TheDistanceMarkerDrawsItsPointsAndOffsets)
     // The offset texts fill the lower left, from 105 to 145 pixels up.
     const float pixel = test::kViewMetres / test::kViewPixels;
     EXPECT_GT(litPixels(image, QRectF(-10 + 10 * pixel, -10 + 100 * pixel, 100 * pixel, 25 * pixel)), 20);
+}
+
+TEST_F(OverlayPaint, ASurveyAreaShowsDashedLanesItsSelectedPointAndStart)
+{
+    AreaDefinitionDrawer drawer;
+    drawer.initialise(gl());
+    AreaDrawInput input;
+    input.mode = eAreaSurvey;
+    input.points = {{-8, -6, 0}, {-8, 6, 0}, {8, 6, 0}, {8, -6, 0}, {0, 0, 0}};
+    // Two north-south lanes run in opposite directions.
+    input.lanePoints = {{-4, -6, 0}, {-4, 6, 0}, {4, 6, 0}, {4, -6, 0}};
+    input.selectedLanePoint = 2;
+    input.startPoint = 1;
+    input.scale = gl().m_scale;
+    offscreen.begin(Qt::black);
+    drawer.draw(gl(), planAreaDefinition(input), Qt::green);
+    const QImage image = offscreen.read();
+    test::keepPicture(image, QStringLiteral("survey-area"));
+    drawer.cleanup(gl());
+
+    EXPECT_GT(test::strongestNear(image, -8, 0, &QColor::green), 200) << "the outline";
+    // Along a lane, 8 pixels drawn, 8 left out.
+    int lit = 0;
+    int dark = 0;
+    for (float y = -5; y < 5; y += test::kViewMetres / test::kViewPixels)
+        (test::strongestNear(image, -4, y, &QColor::green, 1) > 100 ? lit : dark)++;
+    EXPECT_GT(lit, 10);
+    EXPECT_GT(dark, 10);
+    const float ring = 10 * gl().m_scale;
+    EXPECT_GT(test::strongestNear(image, 4 + ring, 6, &QColor::green), 200) << "the ring about the selected point";
+    EXPECT_GT(litPixels(image, QRectF(-8.5, -9.5, 4, 3)), 10) << "the Start label below the south-west corner";
+    EXPECT_EQ(litPixels(image, QRectF(-9.5, 6.5, 11, 3)), 0) << "nothing above the north edge but the ring";
 }
 
 } // namespace
