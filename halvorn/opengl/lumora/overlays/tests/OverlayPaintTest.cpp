@@ -6,6 +6,7 @@
 #include "OverlayPaintSupport.h"
 
 #include "opengl/lumora/overlays/AreaDefinitionDrawer.h"
+#include "opengl/lumora/overlays/CompassOverlay.h"
 #include "opengl/tools/DistanceMarkerToolRenderer.h"
 #include "opengl/tools/MeasurementToolRenderer.h"
 
@@ -172,6 +173,42 @@ TEST_F(OverlayPaint, ASurveyAreaShowsDashedLanesItsSelectedPointAndStart)
     EXPECT_GT(test::strongestNear(image, 4 + ring, 6, &QColor::green), 200) << "the ring about the selected point";
     EXPECT_GT(litPixels(image, QRectF(-8.5, -9.5, 4, 3)), 10) << "the Start label below the south-west corner";
     EXPECT_EQ(litPixels(image, QRectF(-9.5, 6.5, 11, 3)), 0) << "nothing above the north edge but the ring";
+}
+
+TEST(CompassPaint, TheReadOutSitsInTheTopRightCorner)
+{
+    // A view as wide as a small fan view, so the read-out is not cut off.
+    constexpr int kSize = 256;
+    opengl::test::OffscreenGL view(QSize(kSize, kSize));
+    ASSERT_TRUE(view.valid());
+    opengl::GLContext& gl = view.gl();
+    gl.m_appPalette.setColor(QPalette::Text, Qt::white);
+    CompassOverlay compass;
+    compass.initialise(gl);
+    compass.setReading({-30, 0, 0});
+    view.begin(Qt::black);
+    compass.render(gl);
+    const QImage hidden = view.read();
+    compass.visible = true;
+    const QMatrix4x4 projection = gl.m_projection;
+    view.begin(Qt::black);
+    compass.render(gl);
+    const QImage image = view.read();
+    test::keepPicture(image, QStringLiteral("compass-read-out"));
+    compass.releaseGL(gl);
+    EXPECT_EQ(gl.m_projection, projection) << "the view's projection is given back";
+
+    auto lit = [](const QImage& picture, QRect box) {
+        int count = 0;
+        for (int row = box.top(); row <= box.bottom(); ++row)
+            for (int column = box.left(); column <= box.right(); ++column)
+                count += test::rawPixel(picture, column, row) != QColor(Qt::black);
+        return count;
+    };
+    EXPECT_EQ(lit(hidden, QRect(0, 0, kSize, kSize)), 0) << "nothing until made visible";
+    // The read-out's top is 13 pixels down, its right end left of the compass.
+    EXPECT_GT(lit(image, QRect(80, 10, 110, 25)), 20);
+    EXPECT_EQ(lit(image, QRect(0, 40, kSize, kSize - 40)), 0);
 }
 
 } // namespace
