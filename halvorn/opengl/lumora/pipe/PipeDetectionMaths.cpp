@@ -1,5 +1,7 @@
 #include "opengl/lumora/pipe/PipeDetectionMaths.h"
 
+#include "opengl/lumora/GridSnap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,26 +35,6 @@ void HistoryBuffer::clear()
 const HistoryEntry& HistoryBuffer::older(int k) const
 {
     return m_entries[size_t(((m_write - 1 - k) % kCapacity + kCapacity) % kCapacity)];
-}
-
-double snapToGrid(double value, bool roundUp, double step)
-{
-    const int64_t a = int64_t(std::trunc(std::fabs(value) * 100.0));
-    const int64_t b = std::max<int64_t>(int64_t(std::trunc(std::max(step, kMinGridStep) * 100.0 + 1e-9)), 1);
-    int64_t c = a + b / 2 - ((a + b / 2) % b);
-    if (value >= 0.0) {
-        if (roundUp && c < a)
-            c += b;
-        if (!roundUp && c > a)
-            c -= b;
-    } else {
-        if (roundUp && c > a)
-            c -= b;
-        if (!roundUp && c < a)
-            c += b;
-    }
-    const double result = double(c) / 100.0;
-    return value < 0.0 ? -result : result;
 }
 
 void ensureExtent(double& low, double& high, double otherExtent, double step)
@@ -121,10 +103,10 @@ WorldRects buildWorldRects(const GateBox& box, double step, double historyLength
 {
     WorldRects w;
     WorldRect& plan = w.rects[ePlanView];
-    plan.left = snapToGrid(box.minX, false, step);
-    plan.top = snapToGrid(box.maxY, true, step);
-    plan.right = snapToGrid(box.maxX, true, step);
-    plan.bottom = snapToGrid(box.minY, false, step);
+    plan.left = snapToGrid(box.minX, step, false);
+    plan.top = snapToGrid(box.maxY, step, true);
+    plan.right = snapToGrid(box.maxX, step, true);
+    plan.bottom = snapToGrid(box.minY, step, false);
     const double snappedWidth = plan.right - plan.left;
     const double snappedHeight = plan.top - plan.bottom;
     ensureExtent(plan.bottom, plan.top, snappedWidth, step);

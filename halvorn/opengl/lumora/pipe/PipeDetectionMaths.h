@@ -3,24 +3,18 @@
 // the gate's closest point, clearance colours, world rectangles, projections,
 // the widget layout and its adaptation of grid step and time divisions.
 
+#include "opengl/lumora/GridSnap.h"
 #include "opengl/lumora/pipe/PipeDetectionTypes.h"
 
 #include <QMatrix4x4>
 
 namespace opengl {
 
-// The snapping works in whole centimetres; a step below this would make the
-// centimetre step 0.
-constexpr double kMinGridStep = 0.01;
 // A plan view of no height (a gate that snaps to a line) or no width gets a
 // quarter of the other extent about its middle, or one grid step when both
 // are nil, so the layout never divides by zero. The extent does not follow
 // the grid step otherwise, or the step's adaptation would feed on itself.
 void ensureExtent(double& low, double& high, double otherExtent, double step);
-
-// The smallest multiple of step not below value (roundUp) or the largest not
-// above it, in whole centimetres.
-double snapToGrid(double value, bool roundUp, double step);
 
 // Over the closed gate polygon: the point closest to p and its distance.
 // False (outputs untouched) without gate points.

@@ -2,6 +2,7 @@
 // rectangles of the default gate and of a flat one, the closest gate point,
 // clearance colours, the history buffer, the layout rules and the meshes.
 
+#include "opengl/lumora/GridSnap.h"
 #include "opengl/lumora/pipe/PipeDetectionMaths.h"
 #include "opengl/lumora/pipe/PipeDetectionObjects.h"
 
@@ -26,7 +27,7 @@ class SnapToGrid : public ::testing::TestWithParam<SnapCase> {};
 TEST_P(SnapToGrid, GivesTheNeighbouringMultiple)
 {
     const SnapCase c = GetParam();
-    EXPECT_DOUBLE_EQ(snapToGrid(c.value, c.roundUp, c.step), c.expected) << c.value << (c.roundUp ? " up" : " down");
+    EXPECT_DOUBLE_EQ(snapToGrid(c.value, c.step, c.roundUp), c.expected) << c.value << (c.roundUp ? " up" : " down");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnapToGrid,
