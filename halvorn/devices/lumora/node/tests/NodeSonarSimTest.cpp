@@ -5,67 +5,27 @@
 // the configuration it receives, and the sonar's pings reach the model as
 // frames of the geometry they were sent with.
 
-#include "gui/tests/ClientFixture.h"
+#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
 
-#include "devices/controller/tests/ShellWiring.h"
-#include "devices/controller/FrameworkFamilies.h"
-#include "devices/base/DeviceFactory.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
-#include "devices/lumora/node/LumoraFamily.h"
-
-#include "console/DeviceController.h"
-#include "console/devices/lumora/LumoraDevice.h"
 #include "gui/RunState.h"
-#include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 using namespace gui;
-using namespace devicestest;
+using devicestest::processUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr std::uint16_t kSonarId = 0x0321;
-constexpr std::uint8_t kModelCode = 30;   // the GUI knows it as type 14
 
-class LumoraEndToEnd : public guitest::ClientFixture {
+class LumoraEndToEnd : public lumoratest::LumoraSimulatorFixture {
 protected:
-    void SetUp() override
-    {
-        ClientFixture::SetUp();
-        registerFrameworkFamilies();
-        registerLumoraFamily();
-        console::installLumoraDevices();
-        controller = std::make_unique<DeviceController>();
-        wireShell(*controller, *client);
-        handNodeToClient(*client, kUnboundNode, std::make_shared<DeviceControllerNode>(controller.get()));
-    }
-    void TearDown() override
-    {
-        client->stop();
-        processUntil([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
-        simulator.stop();
-        ClientFixture::TearDown();
-        controller.reset();
-        clearDeviceFamilies();
-    }
-    static sonarsim::SimulatorConfig oneSonar()
-    {
-        sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar sonar;
-        sonar.id = kSonarId;
-        sonar.modelCode = kModelCode;
-        config.sonars.push_back(sonar);
-        config.statusInterval = 100ms;
-        return config;
-    }
-
-    std::unique_ptr<DeviceController> controller;
-    sonarsim::SonarSimulator simulator {oneSonar()};
+    LumoraEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
 };
 
 } // namespace
@@ -75,11 +35,8 @@ TEST_F(LumoraEndToEnd, ASettingReachesTheSonarAndItsPingsReachTheModel)
     simulator.start();
     client->setRunMode(runstate::Standard);
 
-    DeviceBasePtr device;
-    ASSERT_TRUE(processUntil([&] {
-        device = controller->findDevice(14, kSonarId);
-        return device && controller->getClientNode(device);
-    }));
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
     auto* model = dynamic_cast<DeviceLumora*>(device.get());
     ASSERT_NE(model, nullptr);
     auto* node = dynamic_cast<DeviceLumoraNode*>(controller->getClientNode(device).get());

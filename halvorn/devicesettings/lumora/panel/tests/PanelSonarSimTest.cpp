@@ -4,17 +4,9 @@
 // in the ping configuration it receives.
 
 // The back end's headers first: they use names that Qt's keywords would take.
-#include "gui/tests/ClientFixture.h"
+#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
 
-#include "devices/controller/tests/ShellWiring.h"
-#include "devices/controller/FrameworkFamilies.h"
-#include "devices/base/DeviceFactory.h"
-#include "devices/lumora/node/LumoraFamily.h"
-
-#include "console/DeviceController.h"
-#include "console/devices/lumora/LumoraDevice.h"
 #include "gui/RunState.h"
-#include "sonarsim/SonarSimulator.h"
 
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
@@ -29,48 +21,16 @@
 #include <algorithm>
 
 using namespace gui;
-using namespace devicestest;
+using devicestest::processUntil;
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr std::uint16_t kSonarId = 0x0322;
-constexpr std::uint8_t kModelCode = 30;   // the GUI knows it as type 14
 
-class PanelToSonar : public guitest::ClientFixture {
+class PanelToSonar : public lumoratest::LumoraSimulatorFixture {
 protected:
-    void SetUp() override
-    {
-        ClientFixture::SetUp();
-        registerFrameworkFamilies();
-        registerLumoraFamily();
-        console::installLumoraDevices();
-        controller = std::make_unique<DeviceController>();
-        wireShell(*controller, *client);
-        handNodeToClient(*client, kUnboundNode, std::make_shared<DeviceControllerNode>(controller.get()));
-    }
-    void TearDown() override
-    {
-        client->stop();
-        processUntil([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
-        simulator.stop();
-        ClientFixture::TearDown();
-        controller.reset();
-        clearDeviceFamilies();
-    }
-    static sonarsim::SimulatorConfig oneSonar()
-    {
-        sonarsim::SimulatorConfig config;
-        sonarsim::SimulatedSonar sonar;
-        sonar.id = kSonarId;
-        sonar.modelCode = kModelCode;
-        config.sonars.push_back(sonar);
-        config.statusInterval = 100ms;
-        return config;
-    }
-
-    std::unique_ptr<DeviceController> controller;
-    sonarsim::SonarSimulator simulator {oneSonar()};
+    PanelToSonar() : LumoraSimulatorFixture(kSonarId) {}
 };
 
 } // namespace
@@ -80,11 +40,8 @@ TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
     simulator.start();
     client->setRunMode(runstate::Standard);
 
-    DeviceBasePtr device;
-    ASSERT_TRUE(processUntil([&] {
-        device = controller->findDevice(14, kSonarId);
-        return device && controller->getClientNode(device);
-    }));
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
     auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));

@@ -1,0 +1,81 @@
+#pragma once
+// One simulated imaging sonar on loopback (run the test in a private network
+// namespace), the real back end with its imaging-sonar devices, the GUI
+// client and controller, and the imaging-sonar family registered: the
+// sonar's status creates its model and node as in the program.
+
+// The back end's headers first: they use names that Qt's keywords would take.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/lumora/node/LumoraFamily.h"
+
+#include "console/DeviceController.h"
+#include "console/devices/lumora/LumoraDevice.h"
+#include "sonarsim/SonarSimulator.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace lumoratest {
+
+class LumoraSimulatorFixture : public guitest::ClientFixture {
+protected:
+    static constexpr std::uint8_t kModelCode = 30;   // the GUI knows it as type 14
+    static constexpr int kTypeId = 14;
+
+    explicit LumoraSimulatorFixture(std::uint16_t sonarId) : sonarId(sonarId), simulator(oneSonar(sonarId)) {}
+
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        gui::registerFrameworkFamilies();
+        gui::registerLumoraFamily();
+        console::installLumoraDevices();
+        controller = std::make_unique<gui::DeviceController>();
+        devicestest::wireShell(*controller, *client);
+        devicestest::handNodeToClient(*client, gui::kUnboundNode,
+                                      std::make_shared<gui::DeviceControllerNode>(controller.get()));
+    }
+    void TearDown() override
+    {
+        client->stop();
+        devicestest::processUntil([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
+        simulator.stop();
+        ClientFixture::TearDown();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+    // The sonar's model once it has its node; empty when it never came.
+    gui::DeviceBasePtr waitForSonarDevice()
+    {
+        gui::DeviceBasePtr device;
+        const bool found = devicestest::processUntil([&] {
+            device = controller->findDevice(kTypeId, sonarId);
+            return device && controller->getClientNode(device);
+        });
+        return found ? device : nullptr;
+    }
+
+    const std::uint16_t sonarId;
+    std::unique_ptr<gui::DeviceController> controller;
+    sonarsim::SonarSimulator simulator;
+
+private:
+    static sonarsim::SimulatorConfig oneSonar(std::uint16_t id)
+    {
+        using namespace std::chrono_literals;
+        sonarsim::SimulatorConfig config;
+        sonarsim::SimulatedSonar sonar;
+        sonar.id = id;
+        sonar.modelCode = kModelCode;
+        config.sonars.push_back(sonar);
+        config.statusInterval = 100ms;
+        return config;
+    }
+};
+
+} // namespace lumoratest
