@@ -208,7 +208,8 @@ TEST(CompassPaint, TheReadOutSitsInTheTopRightCorner)
     EXPECT_EQ(lit(hidden, QRect(0, 0, kSize, kSize)), 0) << "nothing until made visible";
     // The read-out's top is 13 pixels down, its right end left of the compass.
     EXPECT_GT(lit(image, QRect(80, 10, 110, 25)), 20);
-    EXPECT_EQ(lit(image, QRect(0, 40, kSize, kSize - 40)), 0);
+    // Below it the dial: rose, needle and horizon pictures.
+    EXPECT_GT(lit(image, QRect(0, 40, kSize, kSize - 40)), 200);
 }
 
 } // namespace
