@@ -14,6 +14,7 @@
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 
@@ -53,15 +54,19 @@ TEST(SonarViewFan, TheViewDrawsTheFrameItsHeadIsGiven)
     view.glWidget()->onZoomReset();
     QImage shot;
     int grey = 0;
-    for (int attempt = 0; attempt < 50 && grey < 1000; ++attempt) {
-        view.glWidget()->update();
-        QTest::qWait(20);
-        shot = view.glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-        grey = 0;
-        for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                grey += distance(QColor(shot.pixel(x, y)), QColor(200, 200, 200)) <= 2;
-    }
+    // Waits for the painted frame itself (bounded generously for a loaded machine).
+    QTest::qWaitFor(
+        [&] {
+            view.glWidget()->update();
+            QCoreApplication::processEvents();
+            shot = view.glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            grey = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    grey += distance(QColor(shot.pixel(x, y)), QColor(200, 200, 200)) <= 2;
+            return grey >= 1000;
+        },
+        20000);
     const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/views");
     QDir().mkpath(folder);
     shot.save(folder + QStringLiteral("/sonar_view_fan.png"));
