@@ -9,7 +9,6 @@ namespace lumora_frame {
 
 // The frame record names most ping-header words by position only. The gain
 // law and range scale are read from these words; change them here alone.
-//   frequency flags   mode word, low part
 //   gain value        header word 7 (signed)
 //   gain mode         header byte 4
 //   gain slope S      header word 9
@@ -24,7 +23,7 @@ std::size_t pixelCount(const CTgtImg& frame)
 bool hasBearingTable(const CTgtImg& frame)
 {
     const CPingHeader& h = frame.m_header;
-    if (frame.m_beamCount == 0 || frame.m_rangeCount == 0 || h.m_bearingCount <= 0)
+    if (!frame.hasBearingTable())
         return false;
     if (frame.m_beamCount > kMaxBeams || frame.m_rangeCount > kMaxRangeLines)
         return false;
@@ -36,15 +35,9 @@ bool hasBearingTable(const CTgtImg& frame)
     return frame.m_bytesPerPixel == 1 && frame.m_pixels.size() >= pixelCount(frame);
 }
 
-double range(const CTgtImg& frame)
-{
-    const CPingHeader& h = frame.m_header;
-    if (h.m_sampleRate == 0)
-        return 0.0;
-    return double(h.m_speedOfSound) * 0.5 * double(frame.m_lastRange) / double(h.m_sampleRate);
-}
+double range(const CTgtImg& frame) { return frame.getRange(); }
 
-int frequencyIndex(const CTgtImg& frame) { return 1 + (frame.m_header.m_modeLow & 1); }
+int frequencyIndex(const CTgtImg& frame) { return frame.getFrequencyIndex(); }
 
 std::int16_t recordedGain(const CTgtImg& frame) { return static_cast<std::int16_t>(frame.m_gain); }
 

@@ -133,6 +133,29 @@ bool CTgtImg::rangeBearingToPixel(double rangeMetres, double bearingDegrees, int
     return true;
 }
 
+bool CTgtImg::hasBearingTable() const
+{
+    return m_beamCount > 0 && m_rangeCount > 0 && m_header.m_bearingCount > 0 &&
+           uint32_t(m_header.m_bearingCount) >= m_beamCount && m_header.m_bearings.size() >= m_beamCount;
+}
+
+double CTgtImg::getStartBearingDegrees() const
+{
+    return hasBearingTable() ? m_header.m_bearings.front() * (180.0 / 3.14159265358979323846) : 0.0;
+}
+
+double CTgtImg::getEndBearingDegrees() const
+{
+    return hasBearingTable() ? m_header.m_bearings[m_beamCount - 1] * (180.0 / 3.14159265358979323846) : 0.0;
+}
+
+double CTgtImg::getRange() const
+{
+    if (m_header.m_sampleRate == 0 || m_lastRange <= 0)
+        return 0.0;
+    return double(m_header.m_speedOfSound) * 0.5 * double(m_lastRange) / double(m_header.m_sampleRate);
+}
+
 uint32_t CTgtImg::estimatedRecordSize() const
 {
     uint64_t bpp = m_bytesPerPixel;

@@ -4,41 +4,17 @@
 
 namespace lumora {
 
-namespace {
+bool hasBearingTable(const CTgtImg& frame) { return frame.hasBearingTable(); }
 
-// The band bit sits in the high byte of the mode word, kept in place.
-constexpr std::uint16_t kHighFrequencyBit = 0x0100;
+double getStartBearingDegrees(const CTgtImg& frame) { return frame.getStartBearingDegrees(); }
 
-} // namespace
+double getEndBearingDegrees(const CTgtImg& frame) { return frame.getEndBearingDegrees(); }
 
-bool hasBearingTable(const CTgtImg& frame)
-{
-    const CPingHeader& h = frame.m_header;
-    return frame.m_beamCount > 0 && frame.m_rangeCount > 0 && h.m_bearingCount > 0 && !h.m_bearings.empty()
-        && h.m_bearings.size() >= std::size_t(h.m_bearingCount) && std::uint32_t(h.m_bearingCount) >= frame.m_beamCount;
-}
+double getRange(const CTgtImg& frame) { return frame.getRange(); }
 
-double getStartBearingDegrees(const CTgtImg& frame)
-{
-    return hasBearingTable(frame) ? frame.m_header.m_bearings.front() * kDegreesPerRadian : 0.0;
-}
+bool isHighFrequency(const CTgtImg& frame) { return frame.getFrequencyIndex() == 2; }
 
-double getEndBearingDegrees(const CTgtImg& frame)
-{
-    return hasBearingTable(frame) ? frame.m_header.m_bearings[frame.m_beamCount - 1] * kDegreesPerRadian : 0.0;
-}
-
-double getRange(const CTgtImg& frame)
-{
-    const CPingHeader& h = frame.m_header;
-    if (h.m_sampleRate == 0 || frame.m_lastRange <= 0)
-        return 0.0;
-    return double(h.m_speedOfSound) * 0.5 * double(frame.m_lastRange) / double(h.m_sampleRate);
-}
-
-bool isHighFrequency(const CTgtImg& frame) { return (frame.m_header.m_modeHigh & kHighFrequencyBit) != 0; }
-
-int getFrequencyIndex(const CTgtImg& frame) { return isHighFrequency(frame) ? 2 : 1; }
+int getFrequencyIndex(const CTgtImg& frame) { return frame.getFrequencyIndex(); }
 
 bool hasZoomBlock(const CTgtImg& frame)
 {

@@ -155,6 +155,7 @@ void DeviceLumora::onOnline(bool isOnline)
 void DeviceLumora::onSetImage(CTgtImg image)
 {
     ++m_imageCount;
+    ++m_imageSerial;
     m_currentImage = std::move(image);
     getStatus().setReceiving(true);
     emit imageReceived(m_currentImage);
@@ -163,6 +164,7 @@ void DeviceLumora::onSetImage(CTgtImg image)
 void DeviceLumora::clearImage()
 {
     m_currentImage = CTgtImg();
+    ++m_imageSerial;
     emit updated();
 }
 

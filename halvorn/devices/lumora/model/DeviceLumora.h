@@ -79,6 +79,10 @@ public:
     int imageCount() const { return m_imageCount; }
     int statusCount() const { return m_statusCount; }
     const CTgtImg& currentImage() const { return m_currentImage; }
+    // The frame the views draw, null while there is none; imageSerial()
+    // changes whenever it does.
+    const CTgtImg* imageToShow() const { return m_currentImage.m_beamCount > 0 ? &m_currentImage : nullptr; }
+    std::uint64_t imageSerial() const { return m_imageSerial; }
     const VQF::LumoraStatusRecord& lastStatus() const { return m_lastStatus; }
     // Forgets the current image (a head outside the active sectors shows nothing).
     void clearImage();
@@ -309,6 +313,7 @@ private:
     bool m_simultaneousPing = false;
     bool m_depthAsTextOnly = false;
     int m_imageCount = 0;
+    std::uint64_t m_imageSerial = 0;
     int m_statusCount = 0;
     CTgtImg m_currentImage;
     VQF::LumoraStatusRecord m_lastStatus;

@@ -99,6 +99,21 @@ public:
     // Upper estimate of this frame's bytes in an .ecd file.
     uint32_t estimatedRecordSize() const;
 
+    // Beams and range lines present and a bearing table of at least one
+    // entry per beam.
+    bool hasBearingTable() const;
+    // First and (beam count - 1)th bearing in degrees; 0 without a table.
+    double getStartBearingDegrees() const;
+    double getEndBearingDegrees() const;
+    // Speed of sound x 0.5 x last range line / sample rate (metres); 0
+    // without a sample rate.
+    double getRange() const;
+    // The ping flags (bits 8-10 of the flag word, kept in place in the high
+    // mode word); bit 0 of them marks a high-frequency ping.
+    uint16_t frequencyFlags() const { return static_cast<uint16_t>((m_header.m_modeHigh >> 8) & 0x07); }
+    // 1, or 2 for a high-frequency ping.
+    int getFrequencyIndex() const { return 1 + (frequencyFlags() & 1); }
+
     // Applies a stored frame record; type 4 throws when its extras do not
     // match the range count already taken from type 3.
     void LoadFromECDRecord(const CPingRecordECDType3& record);
