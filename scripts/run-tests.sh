@@ -8,7 +8,11 @@ bash "$ROOT/scripts/build.sh" test
 # The sanitizers' options are the suite's own, whatever the caller's shell has
 # set; the GUI tests' runner sets theirs itself (run-in-xvfb.sh).
 unset LSAN_OPTIONS
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# intercept_tls_get_addr=0: the runtime of GCC 12 takes a dynamic TLS block
+# that happens to start 16 bytes past a page for an old-glibc header and
+# reads a bogus range from it, and LeakSanitizer's tracer then dies on that
+# range after every test has passed ("Tracer caught signal 11").
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 asan_status=0
 (cd "$ROOT/build/test" && ctest --output-on-failure -j"$(nproc)" --timeout 300) || asan_status=$?

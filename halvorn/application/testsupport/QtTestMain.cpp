@@ -58,10 +58,8 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
     // The leak check runs here, while the application and the GL driver's
-    // threads are still up and idle, instead of at exit: there it raced the
-    // driver's threads ending and LeakSanitizer's tracer died now and then,
-    // after every test had passed. What the tests left behind is found all the
-    // same; the check does not run a second time at exit.
+    // threads are still up and idle, so what it sees does not depend on the
+    // order in which they wind down at exit; it does not run a second time.
     __lsan_do_leak_check();
 #endif
     return result;

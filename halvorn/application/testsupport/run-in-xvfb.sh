@@ -17,7 +17,11 @@ while IFS='=' read -r name _; do
   esac
 done < <(env)
 export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# intercept_tls_get_addr=0: the runtime of GCC 12 takes a dynamic TLS block
+# that happens to start 16 bytes past a page for an old-glibc header and
+# reads a bogus range from it, and LeakSanitizer's tracer then dies on that
+# range after every test has passed ("Tracer caught signal 11").
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 fifo_dir="$(mktemp -d)"

@@ -209,10 +209,10 @@ TEST(ProgramInstances, ASecondInstanceShowsItsBoxAndExits)
             EXPECT_TRUE(closeUntilGone(w.id));
     const auto engineeringCode = engineering.exitCode();
     ASSERT_TRUE(engineeringCode);
-    EXPECT_EQ(*engineeringCode, 0);
+    EXPECT_EQ(*engineeringCode, 0) << engineering.errorOutput().toStdString();
     const auto firstCode = first.exitCode();
     ASSERT_TRUE(firstCode);
-    EXPECT_EQ(*firstCode, 0);
+    EXPECT_EQ(*firstCode, 0) << first.errorOutput().toStdString();
 }
 
 TEST(ProgramOpenGL, AnOldOpenGLVersionEndsTheStartWithTheRequirementBox)
