@@ -6,6 +6,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/imagepath/tests/TestFrames.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/tests/PropertyRecorder.h"
@@ -123,6 +124,27 @@ TEST(LumoraImageFlow, FramesThroughTheNodeGiveRateTimeAndDataRate)
     EXPECT_EQ(shown.size(), 4);
     EXPECT_EQ(fps.size(), 3);
     EXPECT_EQ(bench.model->currentImage().m_pixels[0], 9);
+}
+
+TEST(LumoraImageFlow, OnlyTheReportingHeadOfAGroupAnnouncesTheFrameRate)
+{
+    struct Case {
+        int position;
+        bool reports;
+    };
+    // Sector mode 9 pings heads 1 and 3; the lowest of them reports for the group.
+    for (const Case& c : {Case {1, true}, Case {3, false}}) {
+        SCOPED_TRACE(c.position);
+        DeviceLumoraSlave head(DeviceCatalogue().findType(50));
+        head.changeGroupPosition(static_cast<uint16_t>(c.position));
+        head.onSetProperty(lumorakeys::SectorPingMode, 9);
+        QSignalSpy fps(&head, &DeviceLumora::framesPerSecondChanged);
+        QSignalSpy shown(&head, &DeviceLumora::newImageUpdate);
+        head.onSetImage(makeFrame(8, 10, 1, 1.0));
+        head.onSetImage(makeFrame(8, 10, 1, 1.1));
+        EXPECT_EQ(shown.size(), 2);
+        EXPECT_EQ(fps.size(), c.reports ? 2 : 0);
+    }
 }
 
 TEST(LumoraImageFlow, BadFramesAreDroppedAndCountedNeverShown)
