@@ -329,7 +329,7 @@ private:
     VQF::LumoraStatusRecord m_lastStatus;
 
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
-    // (DeviceLumoraImage.cpp, DeviceLumoraOutputs.cpp)
+    // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
 public:
     DeviceLumoraImageFlow& imageFlow() { return *m_imageFlow; }
     const DeviceLumoraImageFlow& imageFlow() const { return *m_imageFlow; }

@@ -217,6 +217,11 @@ DeviceLumoraImageFlow::DeviceLumoraImageFlow(DeviceLumora& model)
                          m_zoom.settings().onSetBearingLimits({aperture.startAngle, aperture.endAngle});
                      });
 
+    // A new chirp or frequency mode is announced again by the next frame.
+    QObject::connect(&m_model, &DeviceLumora::chirpModeChanged, &m_model, [this](uint) { chirpModeChanged = true; });
+    QObject::connect(&m_model, &DeviceLumora::frequencyModeChanged, &m_model,
+                     [this](int) { frequencyModeChanged = true; });
+
     QObject::connect(&m_model, &DeviceBase::deviceIDChanged, &m_model, [this](uint id) { m_outputs->setDeviceId(id); });
     // On and off line: the rate starts again from an empty window.
     QObject::connect(&m_model.getStatus(), &DeviceStatus::transmitChanged, &m_model, [this](bool) {

@@ -236,10 +236,14 @@ TEST(LumoraImageFlow, FrequencyInUseIsAnnouncedWithTheApertureOnlyWhenItChanges)
     bench.deliver(frameAt(1.0, true));
     bench.deliver(frameAt(1.1, true));
     bench.deliver(frameAt(1.2, false));
+    // A frequency mode set again is announced again by the next frame, unchanged or not.
+    bench.model->changeFrequencyMode(0);
+    bench.deliver(frameAt(1.3, false));
     const std::vector<QVariant> high = announced(keys, lumoraimagekeys::HighFrequencyActive);
-    ASSERT_EQ(high.size(), 2u);
+    ASSERT_EQ(high.size(), 3u);
     EXPECT_TRUE(high[0].toBool());
     EXPECT_FALSE(high[1].toBool());
+    EXPECT_FALSE(high[2].toBool());
     // The aperture went to the back end with each change: the frame's +60/-60 bearings.
     const std::vector<Sent> apertures = bench.sentWith(kApertureProperty);
     ASSERT_GE(apertures.size(), 2u);
