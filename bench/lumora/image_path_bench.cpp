@@ -1,19 +1,26 @@
 // The sonar frame's road in the GUI at two geometries (512 x 1500 and
-// 1024 x 2000 pixels), per frame on the GUI thread:
+// 1024 x 2000 pixels), per frame on the GUI thread, through the real node
+// and model:
 //  - the node's decoding of the back end's image record into a frame,
-//  - the queued signal's copy of that frame to the model,
+//  - the signal's copy of that frame to the model,
 //  - the model's image path: validation, frame rate, current image, the
-//    persistence filter at level 4, the hand-off to a stub tracker (which
-//    copies the frame in `post`, as every processor does, and answers at once).
+//    persistence filter at level 4, what the frame announces, and the
+//    hand-off to a stub tracker (which copies the frame in `post`, as every
+//    tracker does, and answers at once).
 // Beside it, memcpy of the frame's bytes as many times as the road copies
 // them (decode, signal, current image, tracker), and the share of one
 // core that 20 frames/s of the geometry would take.
 
-#include "devices/lumora/imagepath/ImagePath.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "console/recorders/TargetImageRecord.h"
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
 #include "support/Spread.h"
+
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -28,18 +35,29 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 200;
 constexpr int kCopies = 4;
 
-class StubTracker : public lumora::FrameProcessor {
+class StubTracker : public gui::lumora::TargetTracking {
 public:
-    explicit StubTracker(lumora::FrameHandOff& handOff) : m_handOff(handOff) {}
-    int workerCount() const override { return 1; }
-    void post(const CTgtImg& frame, std::uint32_t frameId) override
+    explicit StubTracker(StatusSink sink) : m_sink(std::move(sink)) {}
+    void reset() override {}
+    void setParameters(const gui::lumora::TrackerParameters&) override {}
+    void selectTarget(const CTgtImg&, const QPointF&) override {}
+    void setTemplateImage(const gui::lumora::TemplateImage&) override {}
+    void setShowDetectedTargets(bool) override {}
+    void setTrackingMode(unsigned) override {}
+    void setMatchTemplateMethod(unsigned) override {}
+    void setSelectTemplate(bool) override {}
+    bool post(const CTgtImg& image, std::uint32_t frameId) override
     {
-        m_kept = frame;
-        m_handOff.onCompleted(frameId, *this);
+        m_kept = image;
+        TargetTrackingStatus status;
+        status.frameId = frameId;
+        m_sink(status);
+        return true;
     }
+    void stop() override {}
 
 private:
-    lumora::FrameHandOff& m_handOff;
+    StatusSink m_sink;
     CTgtImg m_kept;
 };
 
@@ -72,23 +90,23 @@ struct Figures {
 Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
 {
     VQF::GLogTargetImage record = recordOf(beams, lines);
-    lumora::ImagePath path;
-    StubTracker tracker(path.trackerHandOff());
-    lumora::ImageOptions options;
-    options.levels.on = filtersOn;
-    options.levels.persistence = 4;
+    auto model = std::make_shared<gui::DeviceLumora>(gui::DeviceCatalogue().findType(41));
+    gui::DeviceLumoraNode node(model, 7);
+    node.attach();
+    model->imageFlow().setTrackerFactory([](int, gui::lumora::TargetTracking::StatusSink sink) {
+        return std::make_unique<StubTracker>(std::move(sink));
+    });
+    model->onSetTargetTrackingState(true);
+    model->setDisplayFiltersEnabled(filtersOn);
+    model->setFilterPersistence(4);
     std::vector<double> pathMs;
     std::vector<double> memcpyMs;
     const std::size_t bytes = record.mainImage.pixels.size();
     std::vector<std::uint8_t> target(bytes);
-    CTgtImg decoded;
     for (int i = 0; i < kFrames; ++i) {
         record.mainImage.pingValue = 1.0 + 0.05 * i;
         const auto start = Clock::now();
-        console::targetImageFromRecord(record, decoded);
-        CTgtImg delivered = decoded;   // the queued signal's copy
-        if (path.acceptFrame(delivered).valid)
-            path.handleImage(delivered, options, &tracker);
+        node.onMessage(7, 32, sizeof record, reinterpret_cast<const char*>(&record));
         pathMs.push_back(bench::secondsSince(start) * 1000.0);
 
         const auto copyStart = Clock::now();
@@ -98,8 +116,9 @@ Figures measure(std::uint32_t beams, std::uint32_t lines, bool filtersOn)
         }
         memcpyMs.push_back(bench::secondsSince(copyStart) * 1000.0);
     }
-    if (path.validator().droppedTotal() != 0)
-        std::printf("  !! %llu frames refused\n", static_cast<unsigned long long>(path.validator().droppedTotal()));
+    if (model->droppedFrames() != 0 || model->imageCount() != kFrames)
+        std::printf("  !! %llu frames refused, %d delivered\n", static_cast<unsigned long long>(model->droppedFrames()),
+                    model->imageCount());
     return {bench::spreadOf(pathMs), bench::spreadOf(memcpyMs)};
 }
 
@@ -125,6 +144,7 @@ void report(std::uint32_t beams, std::uint32_t lines)
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     // Any argument: the larger geometry first (to see warm-up effects).
     if (argc > 1)
         report(1024, 2000);

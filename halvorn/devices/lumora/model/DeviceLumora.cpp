@@ -152,22 +152,6 @@ void DeviceLumora::onOnline(bool isOnline)
 
 // ---- what the node delivers: kept here, handed to the components ----
 
-void DeviceLumora::onSetImage(CTgtImg image)
-{
-    ++m_imageCount;
-    ++m_imageSerial;
-    m_currentImage = std::move(image);
-    getStatus().setReceiving(true);
-    emit imageReceived(m_currentImage);
-}
-
-void DeviceLumora::clearImage()
-{
-    m_currentImage = CTgtImg();
-    ++m_imageSerial;
-    emit updated();
-}
-
 void DeviceLumora::onSetLumoraStatus(VQF::LumoraStatusRecord status)
 {
     ++m_statusCount;
@@ -195,21 +179,8 @@ void DeviceLumora::onSetBatteryStatus(double percentRemaining)
 void DeviceLumora::onSetCompassRecord(VQF::CompassDataRecord) {}
 void DeviceLumora::onSetGPSRecord(VQF::GpsDataRecord) {}
 
-void DeviceLumora::onDiverButtonPressed(console::ELumoraDiverButton button)
-{
-    emit diverButtonPressed(static_cast<int>(button));
-}
-
-void DeviceLumora::onDiverMessageReceived(std::string message)
-{
-    emit diverMessageReceived(QString::fromStdString(message));
-}
-
-void DeviceLumora::onDiverTargetReceived(double x, double y, double z) { emit diverTargetReceived(x, y, z); }
-void DeviceLumora::onMeasurementToolCoordinateReceived(console::LumoraMeasurementPos) {}
 void DeviceLumora::onSetRZDAuxPortDataOnREMV4(bool) {}
 void DeviceLumora::onSetRZDRebootSonar() {}
-void DeviceLumora::onProcessRatDataMsg(QByteArray) {}
 
 // ---- geometry ----
 

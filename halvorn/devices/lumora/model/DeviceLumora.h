@@ -21,7 +21,17 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/lumora/outputs/RemV4Routing.h"
+
+#include <QColor>
+#include <QVector3D>
+
+#include <memory>
+#include <vector>
+
 namespace gui {
+
+class DeviceLumoraImageFlow;
 
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
@@ -78,11 +88,12 @@ public:
     // ---- what the node delivered (the image path and status components take it from here) ----
     int imageCount() const { return m_imageCount; }
     int statusCount() const { return m_statusCount; }
-    const CTgtImg& currentImage() const { return m_currentImage; }
-    // The frame the views draw, null while there is none; imageSerial()
-    // changes whenever it does.
-    const CTgtImg* imageToShow() const { return m_currentImage.m_beamCount > 0 ? &m_currentImage : nullptr; }
-    std::uint64_t imageSerial() const { return m_imageSerial; }
+    const CTgtImg& currentImage() const;
+    // The frame the views draw (the display filter's image while the
+    // filters are on), null while there is none; imageSerial() changes
+    // whenever it does.
+    const CTgtImg* imageToShow() const;
+    std::uint64_t imageSerial() const;
     const VQF::LumoraStatusRecord& lastStatus() const { return m_lastStatus; }
     // Forgets the current image (a head outside the active sectors shows nothing).
     void clearImage();
@@ -315,8 +326,83 @@ private:
     int m_imageCount = 0;
     std::uint64_t m_imageSerial = 0;
     int m_statusCount = 0;
-    CTgtImg m_currentImage;
     VQF::LumoraStatusRecord m_lastStatus;
+
+    // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
+    // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
+public:
+    DeviceLumoraImageFlow& imageFlow() { return *m_imageFlow; }
+    const DeviceLumoraImageFlow& imageFlow() const { return *m_imageFlow; }
+    double framesPerSecond() const;
+    double dataRate() const;
+    bool imageReceived() const;
+    // Frames refused by validation since construction.
+    std::uint64_t droppedFrames() const;
+    // Re-validates the acoustic zoom after an aperture, range or frequency change.
+    void updateAcousticZoom();
+    // The mounting mode of the sonar's position: 1 shows the rows mirrored.
+    void setImageMountingMode(int mode);
+    void setDisplayFiltersEnabled(bool on);
+    void setFilterAveraging(int level);
+    void setFilterMovement(int level);
+    void setFilterPersistence(int level);
+    bool hasSerialRemV4Output() const;
+    // Only the reporting head of a group announces frame rate, time and speed of sound.
+    virtual bool isReportingHead() const { return true; }
+
+public slots:
+    void onSetReplayFrame(int frameIndex);
+    void onSetAcousticZoomArea(QRectF area);
+    void onZoomPan(QVector3D offset);
+    void onZoomScroll(QVector3D world, int delta);
+    void onSetTargetTrackingState(bool enabled);
+    void onSetTargetTrackingType(int type);
+    void onSetTargetTrackingMode(uint index);
+    void onSetShowDetectedTargets(bool show);
+    void onSetMatchTemplateMethod(uint index);
+    void onChangeActiveTrackingState();
+    void onSetKorrantAlertDistance(bool tooClose);
+    void onSetRemV4Output(console::RemV4OutputRequest config);
+    void onSetPKRVTRFrequency(uint rate);
+    void onSetPKRVTRFrame(uint frame);
+    void onSetViewPKRVTR(bool visible);
+    void onSetViewUDP(bool visible);
+    void onDiverModeTimeOut();
+    void onSetBrightnessControl(int brightness);
+    void onMeasurementToolCoordinateChanged(std::vector<QVector3D> points, QVector3D cameraPos, char toolType,
+                                            char toolMode);
+
+signals:
+    void framesPerSecondChanged(double fps);
+    void imageTimeChanged(double imageTime);
+    void newImageUpdate();
+    void setRemV4Config(console::RemV4OutputRequest config);
+    void setTargetTrackingState(bool enabled);
+    void setPipeDetectionTrackingActive(bool active);
+    void setDetectedTargetsColour(QColor colour);
+    void trackingSensitivityChanged(uint sensitivity);
+    void validateAcousticZoomArea();
+    void zoomPan(QVector3D offset);
+    void zoomScroll(QVector3D world, int delta);
+    void diverOpModeChanged(int diverOpMode, QVariant value);
+    void displayDiagnostics(bool enabled);
+    void measurementToolCoordinateReceived(std::vector<QVector3D> points, char toolType, char toolMode);
+
+private:
+    friend class DeviceLumoraImageFlow;
+    void onHandleImage(const CTgtImg& frame);
+    void announceChirpAndFrequency(const CTgtImg& image);
+    void updateImageGeometry(const CTgtImg& image);
+    void adoptFrameSettings(const CTgtImg& image);
+    // Defined with the flow, so that the model's own files need not see it.
+    struct ImageFlowDeleter {
+        void operator()(DeviceLumoraImageFlow* flow) const;
+    };
+    using ImageFlowPtr = std::unique_ptr<DeviceLumoraImageFlow, ImageFlowDeleter>;
+    ImageFlowPtr makeImageFlow();
+
+    // Last: made after every other member, gone before them.
+    ImageFlowPtr m_imageFlow = makeImageFlow();
 };
 
 // The ids of the keyed properties this model reads, writes and announces.

@@ -30,6 +30,7 @@ public:
     void changeGroupPosition(uint16_t position);
     int sectorPingMode() const { return m_sectorPingMode; }
     bool reportingHead() const { return m_reportingHead; }
+    bool isReportingHead() const override { return m_reportingHead; }
     void setMountingMode(int mode) { m_mountingMode = mode; }
 
     QVariant onGetProperty(gui::EPropertyType key) override;

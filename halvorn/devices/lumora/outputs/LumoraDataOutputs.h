@@ -7,7 +7,7 @@
 
 #include "devices/lumora/outputs/TrackingOutputText.h"
 
-#include "console/devices/remv4/RemV4OutputRequest.h"
+#include "devices/lumora/outputs/RemV4Routing.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,6 +64,8 @@ public:
     LumoraDataOutputs& operator=(const LumoraDataOutputs&) = delete;
 
     unsigned deviceId() const { return m_deviceId; }
+    // The sonar's device id changed (a project was loaded).
+    void setDeviceId(unsigned id) { m_deviceId = id; }
     const RemV4OutputConfig& routing() const { return m_routing; }
     bool isPortHolder() const { return m_portHolder; }
     bool outputConfigPending() const { return m_outputConfigPending; }

@@ -39,6 +39,8 @@ public:
     QRectF zoomArea() const { return m_zoomArea; }
     // Restored settings: the area and, unnegated, the settings' record.
     void restore(const QRectF& area);
+    // A replayed frame's sector, as its outline (nothing else follows).
+    void setZoomArea(const QRectF& area) { m_zoomArea = area; }
     bool zoomAreaOverlapsSector(const QPointF& offset) const;
 
 public slots:

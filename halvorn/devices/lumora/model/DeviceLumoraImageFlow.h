@@ -1,0 +1,144 @@
+#pragma once
+// The components one imaging-sonar model owns for its frames and what it
+// makes of them: the image path (validation, rates, display filters), the
+// target tracking control, the acoustic zoom, the diver menu and exchanges
+// and the data outputs. The model's image slots call them one line each;
+// this object builds them and joins their signals to the model's.
+// GUI thread, except the tracker's results (see LumoraTrackingControl).
+
+#include "devices/lumora/diver/DiverExchange.h"
+#include "devices/lumora/diver/DiverMenu.h"
+#include "devices/lumora/imagepath/ImagePath.h"
+#include "devices/lumora/outputs/LumoraDataOutputs.h"
+#include "devices/lumora/tracking/LumoraTrackingControl.h"
+#include "devices/lumora/zoom/AcousticZoom.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <chrono>
+
+#include <functional>
+#include <memory>
+
+namespace gui {
+
+class DeviceLumora;
+
+// Keys the image flow announces through propertyChanged.
+namespace lumoraimagekeys {
+enum : int {
+    ChirpMode = 11,
+    ChirpActive = 12,
+    AcousticZoomArea = 14,
+    Aperture = 16,
+    HighFrequencyActive = 47,
+    ViewProperty50 = 50,
+    ViewProperty51 = 51,
+    ViewProperty52 = 52,
+    ViewProperty53 = 53,
+    Brightness = 81,
+};
+} // namespace lumoraimagekeys
+
+// What each tracking result tells the views and renderers; emitted on the
+// tracker's worker thread, so GUI-thread receivers get queued copies.
+class LumoraTrackingEvents : public QObject {
+    Q_OBJECT
+signals:
+    void setTargetTrackingStatus(gui::lumora::TargetTracking::TargetTrackingStatus status);
+    void sendKorrantCount(gui::lumora::KorrantTargetCount counts);
+};
+
+class DeviceLumoraImageFlow {
+public:
+    // What the diver menu's record item drives: the program's logger.
+    struct Recorder {
+        std::function<bool()> recordingInProgress;
+        std::function<void(bool)> record;
+    };
+
+    explicit DeviceLumoraImageFlow(DeviceLumora& model);
+    ~DeviceLumoraImageFlow();
+    DeviceLumoraImageFlow(const DeviceLumoraImageFlow&) = delete;
+    DeviceLumoraImageFlow& operator=(const DeviceLumoraImageFlow&) = delete;
+
+    ::lumora::ImagePath& path() { return m_path; }
+    const ::lumora::ImagePath& path() const { return m_path; }
+    lumora::LumoraTrackingControl& tracking() { return *m_tracking; }
+    ::lumora::AcousticZoom& zoom() { return m_zoom; }
+    const ::lumora::AcousticZoom& zoom() const { return m_zoom; }
+    ::lumora::DiverMenu& diverMenu() { return *m_diverMenu; }
+    ::lumora::DiverExchange& diverExchange() { return m_exchange; }
+    lumora::LumoraDataOutputs& outputs() { return *m_outputs; }
+    QTimer& diverMenuTimer() { return m_diverMenuTimer; }
+    LumoraTrackingEvents& trackingEvents() { return m_trackingEvents; }
+
+    // Display options of the next frames.
+    ::lumora::ImageOptions& options() { return m_options; }
+    const ::lumora::ImageOptions& options() const { return m_options; }
+    int mountingMode() const { return m_mountingMode; }
+    void setMountingMode(int mode) { m_mountingMode = mode; }
+    const QMatrix4x4& mountingTransform() const { return m_mounting; }
+    void setMountingTransform(const QMatrix4x4& transform) { m_mounting = transform; }
+
+    // The frame the views draw: with the filters on, the image of the first
+    // non-zero level (averaging, movement, persistence: the only one
+    // computed), else the current image; null before the first frame.
+    const CTgtImg* imageToShow() const;
+
+    // Trackers are made by the factory the program installs; none without it.
+    void setTrackerFactory(lumora::TargetTrackingFactory factory) { m_trackerFactory = std::move(factory); }
+    void setRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
+    // The clocks of the tracked-target sentence: its local time and the age
+    // of the last tracking result; the system's until set.
+    void setOutputClocks(std::function<QDateTime()> localTime, std::function<std::chrono::steady_clock::time_point()> steady)
+    {
+        m_localTime = std::move(localTime);
+        m_steadyClock = std::move(steady);
+    }
+    // Every imaging sonar's image flow, in the order the models were made.
+    static std::vector<DeviceLumoraImageFlow*> all();
+
+    // What the frame last announced.
+    bool chirpActive = false;
+    bool chirpModeChanged = false;
+    bool highFrequencyActive = false;
+    bool frequencyModeChanged = false;
+    float frameSpeedOfSound = 0.0f;
+
+    // The hand controller steers only the sonar of the selected view; the
+    // view controller tells which device that is (none until it does).
+    void setSelectedViewDevice(std::function<std::uint32_t()> selected) { m_selectedDevice = std::move(selected); }
+    bool isSelectedDevice(std::uint32_t deviceId) const { return m_selectedDevice && m_selectedDevice() == deviceId; }
+
+    // Current tracking-text inputs from the model (device id, transmitting, routing).
+    void refreshTrackingTextSource();
+
+private:
+    class DiverHost;
+    void announce(int key, const QVariant& value);
+    // The diver menu writes the field itself: none of setSosMode's updates follow.
+    void setSosModeField(int mode);
+
+    DeviceLumora& m_model;
+    ::lumora::ImagePath m_path;
+    ::lumora::ImageOptions m_options;
+    int m_mountingMode = 0;
+    QMatrix4x4 m_mounting;
+    lumora::TargetTrackingFactory m_trackerFactory;
+    LumoraTrackingEvents m_trackingEvents;
+    Recorder m_recorder;
+    std::function<std::uint32_t()> m_selectedDevice;
+    std::function<QDateTime()> m_localTime;
+    std::function<std::chrono::steady_clock::time_point()> m_steadyClock;
+    std::unique_ptr<lumora::LumoraTrackingControl> m_tracking;
+    ::lumora::AcousticZoom m_zoom;
+    std::unique_ptr<DiverHost> m_diverHost;
+    std::unique_ptr<::lumora::DiverMenu> m_diverMenu;
+    QTimer m_diverMenuTimer;
+    ::lumora::DiverExchange m_exchange;
+    std::unique_ptr<lumora::LumoraDataOutputs> m_outputs;
+};
+
+} // namespace gui
