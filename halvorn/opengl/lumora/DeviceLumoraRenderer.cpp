@@ -1,5 +1,7 @@
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 
+#include "opengl/lumora/AcousticZoomRenderer.h"
+#include "opengl/lumora/CombinedFreqRenderer.h"
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraRenderer.h"
@@ -12,6 +14,7 @@ namespace opengl {
 namespace {
 
 constexpr int kGridSegments = 360;
+const QString kCombinedFrequency = QStringLiteral("Combined Frequency");
 
 // Drawn while the model has no frame: the empty fan over the configured sector.
 const CTgtImg& noFrame()
@@ -33,30 +36,83 @@ DeviceLumoraRenderer::~DeviceLumoraRenderer() = default;
 
 void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
 {
-    m_imageRenderer = std::make_unique<LumoraRenderer>();
-    m_imageRenderer->setZoomView(m_zoomView);
-    m_imageRenderer->initialise(gl);
-    m_imageRenderer->setAloneInView(m_aloneInView);
-    m_grid = std::make_unique<DeviceLumoraGridRenderer>(m_device, m_imageRenderer.get(), kGridSegments);
-    m_grid->initialiseGL(gl);
+    if (m_alertMaker && parentWidget() && !m_criticalAlert)
+        m_criticalAlert = m_alertMaker(parentWidget());
+    createRenderers(gl, m_device->rendererMode());
+}
+
+void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
+{
+    if (!m_imageRenderer) {
+        // The terrain relief has no renderer here: every other setting, and
+        // the combined display in the zoom view, draws the plain fan.
+        if (mode == kCombinedFrequency && !m_zoomView)
+            m_imageRenderer = std::make_unique<CombinedFreqRenderer>();
+        else
+            m_imageRenderer = std::make_unique<LumoraRenderer>();
+        m_imageRenderer->setZoomView(m_zoomView);
+        m_imageRenderer->initialise(gl);
+        m_imageRenderer->setAloneInView(m_aloneInView);
+        if (m_width > 0 && m_height > 0)
+            m_imageRenderer->resizeGL(gl, m_width, m_height);
+        if (m_grid)
+            m_grid->cleanup(gl);
+        m_grid = std::make_unique<DeviceLumoraGridRenderer>(m_device, m_imageRenderer.get(), kGridSegments);
+        m_grid->initialiseGL(gl);
+        m_displayMode = mode;
+    }
+    if (m_zoomView && !m_zoomImageRenderer) {
+        m_zoomImageRenderer = std::make_unique<AcousticZoomRenderer>();
+        m_zoomImageRenderer->setZoomView(true);
+        m_zoomImageRenderer->initialise(gl);
+    }
+}
+
+void DeviceLumoraRenderer::releaseRenderers(GLContext& gl)
+{
+    if (m_imageRenderer)
+        m_imageRenderer->releaseGL(gl);
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->releaseGL(gl);
+    m_imageRenderer.reset();
+    m_zoomImageRenderer.reset();
+}
+
+void DeviceLumoraRenderer::followDisplayMode(GLContext& gl)
+{
+    const QString mode = m_device->rendererMode();
+    if (mode == m_displayMode && m_imageRenderer)
+        return;
+    // The grid keeps a pointer to the image renderer: it goes first.
+    if (m_grid)
+        m_grid->cleanup(gl);
+    m_grid.reset();
+    releaseRenderers(gl);
+    createRenderers(gl, mode);
 }
 
 void DeviceLumoraRenderer::prepareGL(GLContext& gl)
 {
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
+    followDisplayMode(gl);
     const CTgtImg* frame = m_device->frameToShow();
     m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
 }
 
 void DeviceLumoraRenderer::paintGL(GLContext& gl)
 {
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
+    followDisplayMode(gl);
     const CTgtImg* frame = m_device->frameToShow();
     // The view paints without preparing first: a frame that arrived since
     // the last paint is uploaded now, so that this paint shows it.
     m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
     drawSonar(gl, frame ? *frame : noFrame());
     if (frame)
         emit setTime(frame->m_header.m_pingTime);
@@ -87,29 +143,41 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
         modelView = view * gl.m_camera;
     }
     m_imageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
     m_grid->paintGL(gl, model, view, &frame);
 }
 
 void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
 {
+    m_width = width;
+    m_height = height;
     if (m_imageRenderer)
         m_imageRenderer->resizeGL(gl, width, height);
 }
 
 void DeviceLumoraRenderer::cleanup(GLContext& gl)
 {
-    if (m_imageRenderer)
-        m_imageRenderer->releaseGL(gl);
     if (m_grid)
         m_grid->cleanup(gl);
     m_grid.reset();
-    m_imageRenderer.reset();
+    releaseRenderers(gl);
 }
 
 QRectF DeviceLumoraRenderer::boundingBox()
 {
     if (!m_device->fanEnabled())
         return QRectF();
+    // The zoom view shows the whole fan at its widest, or while replaying the
+    // recorded zoom area.
+    if (m_zoomView) {
+        const QRectF area = m_device->zoomArea();
+        if (m_device->passive() && area.isValid())
+            return area;
+        const QRectF widest = m_device->zoomRect();
+        if (widest.isValid())
+            return widest;
+    }
     LumoraRenderer fallback;
     return (m_imageRenderer ? *m_imageRenderer : fallback).getImageRect(*m_device);
 }

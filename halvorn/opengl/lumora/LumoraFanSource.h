@@ -4,6 +4,7 @@
 // GUI thread only.
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -77,6 +78,26 @@ public:
     virtual void changeApertureStart(double) {}
     virtual void changeApertureEnd(double) {}
     virtual void changeAperture(double) {}
+
+    // The image renderer the "renderer" setting names: "Combined Frequency"
+    // for both frequencies of a dual-frequency sonar, anything else the
+    // plain fan.
+    virtual QString rendererMode() const { return QString(); }
+    // Dual-frequency display: both fans at once (draw_dual_display), the
+    // frequency mode (0-2 one frequency, 3 blended) and the distance,
+    // metres, at which the blended fan turns from the high to the low
+    // frequency (draw_combined_dist).
+    virtual bool drawDualDisplay() const { return false; }
+    virtual int frequencyMode() const { return 0; }
+    virtual double combinedDistance() const { return 7.5; }
+    // The sonar transmits (its DeviceStatus).
+    virtual bool transmitting() const { return false; }
+    // Replay or remote-slave mode: the zoom area follows the recorded frames.
+    virtual bool passive() const { return false; }
+    // The zoom view's visible rectangle as last set (null before), and the
+    // rectangle that bounds the fan at its widest field of view.
+    virtual QRectF zoomArea() const { return QRectF(); }
+    virtual QRectF zoomRect() const { return QRectF(); }
 };
 
 } // namespace opengl
