@@ -5,6 +5,7 @@
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -30,6 +31,8 @@ DeviceLumoraRenderer::DeviceLumoraRenderer(std::shared_ptr<LumoraFanSource> devi
 {
     if (notifier && notifier->metaObject()->indexOfSignal("updated()") >= 0)
         connect(notifier, SIGNAL(updated()), this, SLOT(onUpdate()));
+    if (auto tool = m_device->areaDefinitionTool())
+        m_areaRenderer = std::make_unique<gui::AreaDefinitionToolRenderer>(std::move(tool));
 }
 
 DeviceLumoraRenderer::~DeviceLumoraRenderer() = default;
@@ -39,6 +42,8 @@ void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
     if (m_alertMaker && parentWidget() && !m_criticalAlert)
         m_criticalAlert = m_alertMaker(parentWidget());
     createRenderers(gl, m_device->rendererMode());
+    if (m_areaRenderer)
+        m_areaRenderer->initialiseGL(gl);
 }
 
 void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
@@ -146,6 +151,8 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
     if (m_zoomImageRenderer)
         m_zoomImageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
     m_grid->paintGL(gl, model, view, &frame);
+    if (m_areaRenderer)
+        m_areaRenderer->paintGL(gl);
 }
 
 void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
@@ -162,6 +169,8 @@ void DeviceLumoraRenderer::cleanup(GLContext& gl)
         m_grid->cleanup(gl);
     m_grid.reset();
     releaseRenderers(gl);
+    if (m_areaRenderer)
+        m_areaRenderer->cleanup(gl);
 }
 
 QRectF DeviceLumoraRenderer::boundingBox()
@@ -190,24 +199,36 @@ bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D, double, double& d
     return (m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance);
 }
 
-void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                            Qt::CursorShape& cursor)
 {
-    if (m_grid)
+    if (m_grid) {
         m_grid->mousePressEvent(event, world, cursor);
+        if (m_grid->isDragging())
+            return;
+    }
+    if (m_areaRenderer)
+        m_areaRenderer->mousePressEvent(event, world, cameraPos, hitRadius, cursor);
 }
 
-void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                           Qt::CursorShape& cursor)
 {
-    if (m_grid)
+    if (m_grid) {
         m_grid->mouseMoveEvent(event, world, cursor);
+        if (m_grid->isDragging())
+            return;
+    }
+    if (m_areaRenderer)
+        m_areaRenderer->mouseMoveEvent(event, world, cameraPos, hitRadius, cursor);
 }
 
-void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape&)
+void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor)
 {
     if (m_grid)
         m_grid->mouseReleaseEvent(event);
+    if (m_areaRenderer)
+        m_areaRenderer->mouseReleaseEvent(event, cursor);
 }
 
 void DeviceLumoraRenderer::mouseFocusRelease()

@@ -15,6 +15,10 @@
 
 class CTgtImg;
 
+namespace gui {
+class AreaDefinitionToolRenderer;
+}
+
 namespace opengl {
 
 class DeviceLumoraGridRenderer;
@@ -39,7 +43,7 @@ public:
     bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
     QString getLabel() override;
     // The grid takes the mouse first: a press, move or release it handles
-    // goes no further.
+    // goes no further; then the area-definition tool.
     void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                          Qt::CursorShape& cursor) override;
     void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
@@ -55,6 +59,7 @@ public:
 
     LumoraRenderer* imageRenderer() const { return m_imageRenderer.get(); }
     AcousticZoomRenderer* zoomImageRenderer() const { return m_zoomImageRenderer.get(); }
+    gui::AreaDefinitionToolRenderer* areaRenderer() const { return m_areaRenderer.get(); }
     // The model's renderer setting the image renderer was made for.
     const QString& displayMode() const { return m_displayMode; }
     DeviceLumoraGridRenderer* gridRenderer() const { return m_grid.get(); }
@@ -83,6 +88,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<DeviceLumoraGridRenderer> m_grid;
+    std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaRenderer;
     bool m_zoomView;
     bool m_aloneInView = true;
 };

@@ -9,7 +9,13 @@
 
 #include <cstdint>
 
+#include <memory>
+
 class CTgtImg;
+
+namespace gui {
+class AreaDefinitionTool;
+}
 
 namespace opengl {
 
@@ -98,6 +104,8 @@ public:
     // rectangle that bounds the fan at its widest field of view.
     virtual QRectF zoomArea() const { return QRectF(); }
     virtual QRectF zoomRect() const { return QRectF(); }
+    // The model's area-definition tool (regions of its image), or null.
+    virtual std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const { return nullptr; }
 };
 
 } // namespace opengl

@@ -1,9 +1,12 @@
-// What the fan view sets up with its GL: the sonar's critical-alert box as a
-// child of the view's widget, made once however often GL is set up again.
+// What the fan view sets up: the sonar's critical-alert box as a child of the
+// view's widget, made once however often GL is set up again, and the model's
+// area-definition tool, edited with the view's mouse.
 
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 #include "opengl/lumora/tests/FakeFanSource.h"
+#include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/testsupport/OffscreenGL.h"
+#include "opengl/tools/AreaDefinitionTool.h"
 #include "widgets/LumoraCriticalAlert.h"
 #include "widgets/tests/FakePropertyDevice.h"
 
@@ -64,6 +67,33 @@ TEST_F(FanViewSetup, WithoutAViewWidgetNoBoxIsMade)
     EXPECT_EQ(m_renderer.criticalAlert(), nullptr);
     EXPECT_EQ(m_made, 0);
     EXPECT_NE(m_renderer.imageRenderer(), nullptr) << "the fan is set up all the same";
+}
+
+class SourceWithArea : public test::FakeFanSource {
+public:
+    std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const override { return tool; }
+    std::shared_ptr<gui::AreaDefinitionTool> tool = std::make_shared<gui::AreaDefinitionTool>();
+};
+
+TEST_F(FanViewSetup, TheModelsAreaToolIsEditedWithTheViewsMouse)
+{
+    auto source = std::make_shared<SourceWithArea>();
+    source->show(test::rampFrame(32, 64, 45, 16));
+    DeviceLumoraRenderer view(source, nullptr);
+    ASSERT_NE(view.areaRenderer(), nullptr);
+    view.initialiseGL(m_gl.gl());
+    source->tool->onActivateTool(true);
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    view.mousePressEvent(nullptr, QVector3D(1, 8, 0), {}, 0.5, cursor);
+    view.mouseMoveEvent(nullptr, QVector3D(2, 9, 0), {}, 0.5, cursor);
+    view.mouseReleaseEvent(nullptr, cursor);
+    ASSERT_EQ(source->tool->points().size(), 1u);
+    EXPECT_DOUBLE_EQ(source->tool->points()[0].x, 2.0);
+    EXPECT_DOUBLE_EQ(source->tool->points()[0].y, 9.0);
+    view.cleanup(m_gl.gl());
+    // A model without a tool has no area renderer.
+    DeviceLumoraRenderer plain(std::make_shared<test::FakeFanSource>(), nullptr);
+    EXPECT_EQ(plain.areaRenderer(), nullptr);
 }
 
 } // namespace
