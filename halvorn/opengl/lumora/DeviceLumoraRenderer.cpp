@@ -5,6 +5,7 @@
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/lumora/SonarTerrainRenderer.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kGridSegments = 360;
 const QString kCombinedFrequency = QStringLiteral("Combined Frequency");
+const QString kSonarTerrain = QStringLiteral("Sonar Terrain");
 
 // Drawn while the model has no frame: the empty fan over the configured sector.
 const CTgtImg& noFrame()
@@ -49,9 +51,9 @@ void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
 void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
 {
     if (!m_imageRenderer) {
-        // The terrain relief has no renderer here: every other setting, and
-        // the combined display in the zoom view, draws the plain fan.
-        if (mode == kCombinedFrequency && !m_zoomView)
+        if (mode == kSonarTerrain)
+            m_imageRenderer = std::make_unique<SonarTerrainRenderer>();
+        else if (mode == kCombinedFrequency && !m_zoomView)
             m_imageRenderer = std::make_unique<CombinedFreqRenderer>();
         else
             m_imageRenderer = std::make_unique<LumoraRenderer>();

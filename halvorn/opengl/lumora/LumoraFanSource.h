@@ -104,6 +104,8 @@ public:
     // rectangle that bounds the fan at its widest field of view.
     virtual QRectF zoomArea() const { return QRectF(); }
     virtual QRectF zoomRect() const { return QRectF(); }
+    // How far the terrain relief lifts the strongest echo (the zscale setting).
+    virtual float zScale() const { return 1.0f; }
     // The model's area-definition tool (regions of its image), or null.
     virtual std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const { return nullptr; }
 };
