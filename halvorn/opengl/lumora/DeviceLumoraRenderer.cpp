@@ -6,6 +6,8 @@
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraRenderer.h"
 #include "opengl/lumora/SonarTerrainRenderer.h"
+#include "opengl/lumora/LumoraFrame.h"
+#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 
@@ -68,10 +70,19 @@ void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
         m_grid->initialiseGL(gl);
         m_displayMode = mode;
     }
-    if (m_zoomView && !m_zoomImageRenderer) {
-        m_zoomImageRenderer = std::make_unique<AcousticZoomRenderer>();
-        m_zoomImageRenderer->setZoomView(true);
-        m_zoomImageRenderer->initialise(gl);
+    if (m_zoomView) {
+        if (!m_zoomImageRenderer) {
+            m_zoomImageRenderer = std::make_unique<AcousticZoomRenderer>();
+            m_zoomImageRenderer->setZoomView(true);
+            m_zoomImageRenderer->initialise(gl);
+        }
+        return;
+    }
+    if (!m_zoomOutline) {
+        if (auto model = m_device->zoomOverlayModel()) {
+            m_zoomOutline = std::make_unique<gui::AcousticZoomOverlayRenderer>(std::move(model));
+            m_zoomOutline->initialise(gl);
+        }
     }
 }
 
@@ -83,6 +94,9 @@ void DeviceLumoraRenderer::releaseRenderers(GLContext& gl)
         m_zoomImageRenderer->releaseGL(gl);
     m_imageRenderer.reset();
     m_zoomImageRenderer.reset();
+    if (m_zoomOutline)
+        m_zoomOutline->clear();
+    m_zoomOutline.reset();
 }
 
 void DeviceLumoraRenderer::followDisplayMode(GLContext& gl)
@@ -152,6 +166,12 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
     m_imageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
     if (m_zoomImageRenderer)
         m_zoomImageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
+    if (m_zoomOutline) {
+        auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
+        const QMatrix4x4 outline =
+            combined && combined->aloneInView() ? combined->outlineMatrix(gl.m_camera, *m_device) : modelView;
+        m_zoomOutline->render(gl, outline.constData());
+    }
     m_grid->paintGL(gl, model, view, &frame);
     if (m_areaRenderer)
         m_areaRenderer->paintGL(gl);
@@ -193,12 +213,28 @@ QRectF DeviceLumoraRenderer::boundingBox()
     return (m_imageRenderer ? *m_imageRenderer : fallback).getImageRect(*m_device);
 }
 
-bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D, double, double& distance)
+QVector3D DeviceLumoraRenderer::overlayOrigin() const
+{
+    auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
+    const CTgtImg* frame = m_device->frameToShow();
+    if (!combined || !combined->aloneInView() || m_zoomView || !frame || !lumora_frame::hasBearingTable(*frame) ||
+        lumora_frame::frequencyIndex(*frame) == 1)
+        return QVector3D();
+    return combined->secondFanOffset(*m_device);
+}
+
+bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D cameraPos, double, double& distance)
 {
     if (!m_device->fanEnabled())
         return false;
     LumoraRenderer fallback;
-    return (m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance);
+    if ((m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance))
+        return true;
+    if (m_zoomOutline && m_zoomOutline->hitTest(point - overlayOrigin(), cameraPos)) {
+        distance = 0.0;
+        return true;
+    }
+    return false;
 }
 
 void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
@@ -208,6 +244,13 @@ void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, 
         m_grid->mousePressEvent(event, world, cursor);
         if (m_grid->isDragging())
             return;
+    }
+    if (m_zoomOutline) {
+        m_zoomOutline->mousePressEvent(event, world - overlayOrigin(), cameraPos);
+        if (m_zoomOutline->isDragging()) {
+            cursor = Qt::ClosedHandCursor;
+            return;
+        }
     }
     if (m_areaRenderer)
         m_areaRenderer->mousePressEvent(event, world, cameraPos, hitRadius, cursor);
@@ -221,6 +264,11 @@ void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, Q
         if (m_grid->isDragging())
             return;
     }
+    if (m_zoomOutline) {
+        m_zoomOutline->mouseMoveEvent(event, world - overlayOrigin(), cameraPos);
+        if (m_zoomOutline->isDragging())
+            return;
+    }
     if (m_areaRenderer)
         m_areaRenderer->mouseMoveEvent(event, world, cameraPos, hitRadius, cursor);
 }
@@ -229,6 +277,11 @@ void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape
 {
     if (m_grid)
         m_grid->mouseReleaseEvent(event);
+    if (m_zoomOutline && m_zoomOutline->isDragging()) {
+        m_zoomOutline->mouseReleaseEvent();
+        cursor = Qt::ArrowCursor;
+        return;
+    }
     if (m_areaRenderer)
         m_areaRenderer->mouseReleaseEvent(event, cursor);
 }
@@ -237,6 +290,14 @@ void DeviceLumoraRenderer::mouseFocusRelease()
 {
     if (m_grid)
         m_grid->mouseFocusRelease();
+    if (m_zoomOutline)
+        m_zoomOutline->mouseFocusRelease();
+}
+
+void DeviceLumoraRenderer::mouseWheelEvent(QWheelEvent* event, QVector3D world, double)
+{
+    if (m_zoomOutline)
+        m_zoomOutline->mouseWheelEvent(event, world - overlayOrigin());
 }
 
 QString DeviceLumoraRenderer::getLabel() { return m_device->displayName(); }

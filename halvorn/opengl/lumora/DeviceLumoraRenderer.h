@@ -16,6 +16,7 @@
 class CTgtImg;
 
 namespace gui {
+class AcousticZoomOverlayRenderer;
 class AreaDefinitionToolRenderer;
 }
 
@@ -42,14 +43,16 @@ public:
     QRectF boundingBox() override;
     bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
     QString getLabel() override;
-    // The grid takes the mouse first: a press, move or release it handles
-    // goes no further; then the area-definition tool.
+    // The grid takes the mouse first, then the zoom outline: a press, move
+    // or release one of them handles goes no further; then the
+    // area-definition tool.
     void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                          Qt::CursorShape& cursor) override;
     void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                         Qt::CursorShape& cursor) override;
     void mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor) override;
     void mouseFocusRelease() override;
+    void mouseWheelEvent(QWheelEvent* event, QVector3D world, double hitRadius) override;
 
     // Makes the sonar's critical-alert box as a child of the view widget; the
     // view creates it when it sets up GL, and Qt's parent owns it.
@@ -60,6 +63,10 @@ public:
     LumoraRenderer* imageRenderer() const { return m_imageRenderer.get(); }
     AcousticZoomRenderer* zoomImageRenderer() const { return m_zoomImageRenderer.get(); }
     gui::AreaDefinitionToolRenderer* areaRenderer() const { return m_areaRenderer.get(); }
+    gui::AcousticZoomOverlayRenderer* zoomOutline() const { return m_zoomOutline.get(); }
+    // Where the zoom outline's points are measured from: the second fan of a
+    // dual display while it shows the high frequency, else the view's origin.
+    QVector3D overlayOrigin() const;
     // The model's renderer setting the image renderer was made for.
     const QString& displayMode() const { return m_displayMode; }
     DeviceLumoraGridRenderer* gridRenderer() const { return m_grid.get(); }
@@ -89,6 +96,7 @@ private:
     int m_height = 0;
     std::unique_ptr<DeviceLumoraGridRenderer> m_grid;
     std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaRenderer;
+    std::unique_ptr<gui::AcousticZoomOverlayRenderer> m_zoomOutline;
     bool m_zoomView;
     bool m_aloneInView = true;
 };

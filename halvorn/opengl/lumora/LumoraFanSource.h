@@ -14,6 +14,7 @@
 class CTgtImg;
 
 namespace gui {
+class AcousticZoomOverlayModel;
 class AreaDefinitionTool;
 }
 
@@ -106,6 +107,9 @@ public:
     virtual QRectF zoomRect() const { return QRectF(); }
     // How far the terrain relief lifts the strongest echo (the zscale setting).
     virtual float zScale() const { return 1.0f; }
+    // What the zoom outline of the main fan view reads and tells, for a
+    // sonar with an acoustic zoom; null for others.
+    virtual std::shared_ptr<gui::AcousticZoomOverlayModel> zoomOverlayModel() const { return nullptr; }
     // The model's area-definition tool (regions of its image), or null.
     virtual std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const { return nullptr; }
 };

@@ -4,7 +4,9 @@
 
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 #include "opengl/lumora/tests/FakeFanSource.h"
+#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/lumora/overlays/tests/FakeLumoraModels.h"
 #include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 #include "widgets/LumoraCriticalAlert.h"
@@ -94,6 +96,44 @@ TEST_F(FanViewSetup, TheModelsAreaToolIsEditedWithTheViewsMouse)
     // A model without a tool has no area renderer.
     DeviceLumoraRenderer plain(std::make_shared<test::FakeFanSource>(), nullptr);
     EXPECT_EQ(plain.areaRenderer(), nullptr);
+}
+
+class SourceWithZoom : public test::FakeFanSource {
+public:
+    std::shared_ptr<gui::AcousticZoomOverlayModel> zoomOverlayModel() const override { return model; }
+    std::shared_ptr<gui::test::FakeZoomModel> model = std::make_shared<gui::test::FakeZoomModel>();
+};
+
+TEST_F(FanViewSetup, TheZoomOutlineIsDrawnAndDraggedInTheMainViewOnly)
+{
+    auto source = std::make_shared<SourceWithZoom>();
+    source->show(test::rampFrame(32, 64, 45, 16));
+    GLContext& gl = m_gl.gl();
+    DeviceLumoraRenderer view(source, nullptr);
+    view.initialiseGL(gl);
+    ASSERT_NE(view.zoomOutline(), nullptr);
+    m_gl.begin(Qt::black);
+    view.paintGL(gl);
+    EXPECT_EQ(view.zoomOutline()->vertices().size(), 12u) << "the area's four corners drawn";
+    // A press inside the area drags it: the model pans the zoom view's camera.
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    view.mousePressEvent(nullptr, QVector3D(0, 4, 0), {}, 0.5, cursor);
+    EXPECT_EQ(cursor, Qt::ClosedHandCursor);
+    view.mouseMoveEvent(nullptr, QVector3D(1, 4.5f, 0), {}, 0.5, cursor);
+    view.mouseReleaseEvent(nullptr, cursor);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
+    ASSERT_EQ(source->model->pans.size(), 1u);
+    EXPECT_EQ(source->model->pans[0], QVector3D(1, 0.5f, 0));
+    // A press outside it is not a drag.
+    view.mousePressEvent(nullptr, QVector3D(8, 12, 0), {}, 0.5, cursor);
+    EXPECT_FALSE(view.zoomOutline()->isDragging());
+    view.cleanup(gl);
+    EXPECT_EQ(view.zoomOutline(), nullptr);
+
+    DeviceLumoraRenderer zoomView(source, nullptr, true);
+    zoomView.initialiseGL(gl);
+    EXPECT_EQ(zoomView.zoomOutline(), nullptr);
+    zoomView.cleanup(gl);
 }
 
 } // namespace
