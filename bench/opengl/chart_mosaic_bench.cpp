@@ -1,6 +1,7 @@
 // Time per frame of a 1920 x 1080 chart view drawing an imaging sonar with a
 // mosaic of 512 tiles, beside the same view with the live sonar only and
-// with nothing on it (the empty chart), in the same run.
+// with nothing on it (the empty chart), in the same run; and the 512 tiles
+// while the view moves every frame, so that the tiles are drawn each time.
 //
 // The sonar image renderer is not part of this bench: the fan is drawn in one
 // colour by the renderer tests' fan drawer, so the figures are those of the
@@ -39,7 +40,7 @@ VQF::GpsDataRecord gpsAt(double north)
     return rec;
 }
 
-enum class Case { Empty, Live, Mosaic };
+enum class Case { Empty, Live, Mosaic, MosaicMoving };
 
 std::vector<double> frameTimes(opengl::GLContext& gl, QOpenGLFramebufferObject& fbo,
                                opengl::DeviceLumoraChartRenderer& renderer, Case c, double seconds)
@@ -52,6 +53,10 @@ std::vector<double> frameTimes(opengl::GLContext& gl, QOpenGLFramebufferObject& 
         gl->glViewport(0, 0, fbo.width(), fbo.height());
         gl->glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
         gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (c == Case::MosaicMoving) {
+            // A metre east per frame: the view never holds still.
+            gl.m_camera.translate(times.size() % 2 ? 1.0f : -1.0f, 0.0f, 0.0f);
+        }
         if (c != Case::Empty)
             renderer.paintGL(gl);
         gl->glFinish();
@@ -125,10 +130,14 @@ int main(int argc, char** argv)
         std::printf("mosaic tiles: %zu\n", renderer.mosaic().tiles().size());
         const auto mosaic = frameTimes(gl, fbo, renderer, Case::Mosaic, seconds);
         print("live sonar, 512 mosaic tiles", mosaic);
+        const auto moving = frameTimes(gl, fbo, renderer, Case::MosaicMoving, seconds);
+        print("  the same, view moving every frame", moving);
         std::printf("live / empty, median frame rate     %8.3f\n",
                     bench::spreadOf(empty).median / bench::spreadOf(live).median);
         std::printf("512 tiles / empty, median frame rate %8.3f\n",
                     bench::spreadOf(empty).median / bench::spreadOf(mosaic).median);
+        std::printf("512 tiles / live, median frame rate  %8.3f\n",
+                    bench::spreadOf(live).median / bench::spreadOf(mosaic).median);
         renderer.cleanup(gl);
     }
     opengl::ShaderMgr::cleanup(&context);

@@ -1,8 +1,14 @@
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 
+#include "opengl/lumora/AcousticZoomRenderer.h"
+#include "opengl/lumora/CombinedFreqRenderer.h"
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/lumora/SonarTerrainRenderer.h"
+#include "opengl/lumora/LumoraFrame.h"
+#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
+#include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -12,6 +18,8 @@ namespace opengl {
 namespace {
 
 constexpr int kGridSegments = 360;
+const QString kCombinedFrequency = QStringLiteral("Combined Frequency");
+const QString kSonarTerrain = QStringLiteral("Sonar Terrain");
 
 // Drawn while the model has no frame: the empty fan over the configured sector.
 const CTgtImg& noFrame()
@@ -27,36 +35,105 @@ DeviceLumoraRenderer::DeviceLumoraRenderer(std::shared_ptr<LumoraFanSource> devi
 {
     if (notifier && notifier->metaObject()->indexOfSignal("updated()") >= 0)
         connect(notifier, SIGNAL(updated()), this, SLOT(onUpdate()));
+    if (auto tool = m_device->areaDefinitionTool())
+        m_areaRenderer = std::make_unique<gui::AreaDefinitionToolRenderer>(std::move(tool));
 }
 
 DeviceLumoraRenderer::~DeviceLumoraRenderer() = default;
 
 void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
 {
-    m_imageRenderer = std::make_unique<LumoraRenderer>();
-    m_imageRenderer->setZoomView(m_zoomView);
-    m_imageRenderer->initialise(gl);
-    m_imageRenderer->setAloneInView(m_aloneInView);
-    m_grid = std::make_unique<DeviceLumoraGridRenderer>(m_device, m_imageRenderer.get(), kGridSegments);
-    m_grid->initialiseGL(gl);
+    if (m_alertMaker && parentWidget() && !m_criticalAlert)
+        m_criticalAlert = m_alertMaker(parentWidget());
+    createRenderers(gl, m_device->rendererMode());
+    if (m_areaRenderer)
+        m_areaRenderer->initialiseGL(gl);
+}
+
+void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
+{
+    if (!m_imageRenderer) {
+        if (mode == kSonarTerrain)
+            m_imageRenderer = std::make_unique<SonarTerrainRenderer>();
+        else if (mode == kCombinedFrequency && !m_zoomView)
+            m_imageRenderer = std::make_unique<CombinedFreqRenderer>();
+        else
+            m_imageRenderer = std::make_unique<LumoraRenderer>();
+        m_imageRenderer->setZoomView(m_zoomView);
+        m_imageRenderer->initialise(gl);
+        m_imageRenderer->setAloneInView(m_aloneInView);
+        if (m_width > 0 && m_height > 0)
+            m_imageRenderer->resizeGL(gl, m_width, m_height);
+        if (m_grid)
+            m_grid->cleanup(gl);
+        m_grid = std::make_unique<DeviceLumoraGridRenderer>(m_device, m_imageRenderer.get(), kGridSegments);
+        m_grid->initialiseGL(gl);
+        m_displayMode = mode;
+    }
+    if (m_zoomView) {
+        if (!m_zoomImageRenderer) {
+            m_zoomImageRenderer = std::make_unique<AcousticZoomRenderer>();
+            m_zoomImageRenderer->setZoomView(true);
+            m_zoomImageRenderer->initialise(gl);
+        }
+        return;
+    }
+    if (!m_zoomOutline) {
+        if (auto model = m_device->zoomOverlayModel()) {
+            m_zoomOutline = std::make_unique<gui::AcousticZoomOverlayRenderer>(std::move(model));
+            m_zoomOutline->initialise(gl);
+        }
+    }
+}
+
+void DeviceLumoraRenderer::releaseRenderers(GLContext& gl)
+{
+    if (m_imageRenderer)
+        m_imageRenderer->releaseGL(gl);
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->releaseGL(gl);
+    m_imageRenderer.reset();
+    m_zoomImageRenderer.reset();
+    if (m_zoomOutline)
+        m_zoomOutline->clear();
+    m_zoomOutline.reset();
+}
+
+void DeviceLumoraRenderer::followDisplayMode(GLContext& gl)
+{
+    const QString mode = m_device->rendererMode();
+    if (mode == m_displayMode && m_imageRenderer)
+        return;
+    // The grid keeps a pointer to the image renderer: it goes first.
+    if (m_grid)
+        m_grid->cleanup(gl);
+    m_grid.reset();
+    releaseRenderers(gl);
+    createRenderers(gl, mode);
 }
 
 void DeviceLumoraRenderer::prepareGL(GLContext& gl)
 {
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
+    followDisplayMode(gl);
     const CTgtImg* frame = m_device->frameToShow();
     m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
 }
 
 void DeviceLumoraRenderer::paintGL(GLContext& gl)
 {
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
+    followDisplayMode(gl);
     const CTgtImg* frame = m_device->frameToShow();
     // The view paints without preparing first: a frame that arrived since
     // the last paint is uploaded now, so that this paint shows it.
     m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
     drawSonar(gl, frame ? *frame : noFrame());
     if (frame)
         emit setTime(frame->m_header.m_pingTime);
@@ -87,65 +164,140 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
         modelView = view * gl.m_camera;
     }
     m_imageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
+    if (m_zoomImageRenderer)
+        m_zoomImageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
+    if (m_zoomOutline) {
+        auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
+        const QMatrix4x4 outline =
+            combined && combined->aloneInView() ? combined->outlineMatrix(gl.m_camera, *m_device) : modelView;
+        m_zoomOutline->render(gl, outline.constData());
+    }
     m_grid->paintGL(gl, model, view, &frame);
+    if (m_areaRenderer)
+        m_areaRenderer->paintGL(gl);
 }
 
 void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
 {
+    m_width = width;
+    m_height = height;
     if (m_imageRenderer)
         m_imageRenderer->resizeGL(gl, width, height);
 }
 
 void DeviceLumoraRenderer::cleanup(GLContext& gl)
 {
-    if (m_imageRenderer)
-        m_imageRenderer->releaseGL(gl);
     if (m_grid)
         m_grid->cleanup(gl);
     m_grid.reset();
-    m_imageRenderer.reset();
+    releaseRenderers(gl);
+    if (m_areaRenderer)
+        m_areaRenderer->cleanup(gl);
 }
 
 QRectF DeviceLumoraRenderer::boundingBox()
 {
     if (!m_device->fanEnabled())
         return QRectF();
+    // The zoom view shows the whole fan at its widest, or while replaying the
+    // recorded zoom area.
+    if (m_zoomView) {
+        const QRectF area = m_device->zoomArea();
+        if (m_device->passive() && area.isValid())
+            return area;
+        const QRectF widest = m_device->zoomRect();
+        if (widest.isValid())
+            return widest;
+    }
     LumoraRenderer fallback;
     return (m_imageRenderer ? *m_imageRenderer : fallback).getImageRect(*m_device);
 }
 
-bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D, double, double& distance)
+QVector3D DeviceLumoraRenderer::overlayOrigin() const
+{
+    auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
+    const CTgtImg* frame = m_device->frameToShow();
+    if (!combined || !combined->aloneInView() || m_zoomView || !frame || !lumora_frame::hasBearingTable(*frame) ||
+        lumora_frame::frequencyIndex(*frame) == 1)
+        return QVector3D();
+    return combined->secondFanOffset(*m_device);
+}
+
+bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D cameraPos, double, double& distance)
 {
     if (!m_device->fanEnabled())
         return false;
     LumoraRenderer fallback;
-    return (m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance);
+    if ((m_imageRenderer ? *m_imageRenderer : fallback).screenToImage(*m_device, point.toPointF(), distance))
+        return true;
+    if (m_zoomOutline && m_zoomOutline->hitTest(point - overlayOrigin(), cameraPos)) {
+        distance = 0.0;
+        return true;
+    }
+    return false;
 }
 
-void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                            Qt::CursorShape& cursor)
 {
-    if (m_grid)
+    if (m_grid) {
         m_grid->mousePressEvent(event, world, cursor);
+        if (m_grid->isDragging())
+            return;
+    }
+    if (m_zoomOutline) {
+        m_zoomOutline->mousePressEvent(event, world - overlayOrigin(), cameraPos);
+        if (m_zoomOutline->isDragging()) {
+            cursor = Qt::ClosedHandCursor;
+            return;
+        }
+    }
+    if (m_areaRenderer)
+        m_areaRenderer->mousePressEvent(event, world, cameraPos, hitRadius, cursor);
 }
 
-void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D, double,
+void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                           Qt::CursorShape& cursor)
 {
-    if (m_grid)
+    if (m_grid) {
         m_grid->mouseMoveEvent(event, world, cursor);
+        if (m_grid->isDragging())
+            return;
+    }
+    if (m_zoomOutline) {
+        m_zoomOutline->mouseMoveEvent(event, world - overlayOrigin(), cameraPos);
+        if (m_zoomOutline->isDragging())
+            return;
+    }
+    if (m_areaRenderer)
+        m_areaRenderer->mouseMoveEvent(event, world, cameraPos, hitRadius, cursor);
 }
 
-void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape&)
+void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor)
 {
     if (m_grid)
         m_grid->mouseReleaseEvent(event);
+    if (m_zoomOutline && m_zoomOutline->isDragging()) {
+        m_zoomOutline->mouseReleaseEvent();
+        cursor = Qt::ArrowCursor;
+        return;
+    }
+    if (m_areaRenderer)
+        m_areaRenderer->mouseReleaseEvent(event, cursor);
 }
 
 void DeviceLumoraRenderer::mouseFocusRelease()
 {
     if (m_grid)
         m_grid->mouseFocusRelease();
+    if (m_zoomOutline)
+        m_zoomOutline->mouseFocusRelease();
+}
+
+void DeviceLumoraRenderer::mouseWheelEvent(QWheelEvent* event, QVector3D world, double)
+{
+    if (m_zoomOutline)
+        m_zoomOutline->mouseWheelEvent(event, world - overlayOrigin());
 }
 
 QString DeviceLumoraRenderer::getLabel() { return m_device->displayName(); }

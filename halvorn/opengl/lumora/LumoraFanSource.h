@@ -4,11 +4,19 @@
 // GUI thread only.
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
 
+#include <memory>
+
 class CTgtImg;
+
+namespace gui {
+class AcousticZoomOverlayModel;
+class AreaDefinitionTool;
+}
 
 namespace opengl {
 
@@ -77,6 +85,33 @@ public:
     virtual void changeApertureStart(double) {}
     virtual void changeApertureEnd(double) {}
     virtual void changeAperture(double) {}
+
+    // The image renderer the "renderer" setting names: "Combined Frequency"
+    // for both frequencies of a dual-frequency sonar, anything else the
+    // plain fan.
+    virtual QString rendererMode() const { return QString(); }
+    // Dual-frequency display: both fans at once (draw_dual_display), the
+    // frequency mode (0-2 one frequency, 3 blended) and the distance,
+    // metres, at which the blended fan turns from the high to the low
+    // frequency (draw_combined_dist).
+    virtual bool drawDualDisplay() const { return false; }
+    virtual int frequencyMode() const { return 0; }
+    virtual double combinedDistance() const { return 7.5; }
+    // The sonar transmits (its DeviceStatus).
+    virtual bool transmitting() const { return false; }
+    // Replay or remote-slave mode: the zoom area follows the recorded frames.
+    virtual bool passive() const { return false; }
+    // The zoom view's visible rectangle as last set (null before), and the
+    // rectangle that bounds the fan at its widest field of view.
+    virtual QRectF zoomArea() const { return QRectF(); }
+    virtual QRectF zoomRect() const { return QRectF(); }
+    // How far the terrain relief lifts the strongest echo (the zscale setting).
+    virtual float zScale() const { return 1.0f; }
+    // What the zoom outline of the main fan view reads and tells, for a
+    // sonar with an acoustic zoom; null for others.
+    virtual std::shared_ptr<gui::AcousticZoomOverlayModel> zoomOverlayModel() const { return nullptr; }
+    // The model's area-definition tool (regions of its image), or null.
+    virtual std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const { return nullptr; }
 };
 
 } // namespace opengl

@@ -65,5 +65,18 @@ bool hasZoomBlock(const CTgtImg& frame)
     return !frame.m_zoomPixels.empty() && frame.m_zoomRangeCount != 0 && frame.m_zoomBeamCount != 0;
 }
 
+bool hasUsableZoomImage(const CTgtImg& frame)
+{
+    if (frame.m_header.m_zoomEnabled == 0 || !hasZoomBlock(frame))
+        return false;
+    if (frame.m_zoomBeamCount > kMaxBeams || frame.m_zoomRangeCount > kMaxRangeLines)
+        return false;
+    if (frame.m_zoomPixels.size() < std::size_t(frame.m_zoomRangeCount) * frame.m_zoomBeamCount)
+        return false;
+    const std::size_t bearings = frame.m_header.m_bearings.size();
+    return frame.m_zoomFirstBeam >= 0 && std::size_t(frame.m_zoomFirstBeam) <= bearings &&
+           frame.m_zoomBeamCount <= bearings - std::size_t(frame.m_zoomFirstBeam);
+}
+
 } // namespace lumora_frame
 } // namespace opengl

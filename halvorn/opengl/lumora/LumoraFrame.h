@@ -38,6 +38,11 @@ std::uint16_t rangeScaleQ(const CTgtImg& frame);
 double lineToRange(const CTgtImg& frame);
 // The frame carries a zoom block: zoom pixels, zoom line and beam counts.
 bool hasZoomBlock(const CTgtImg& frame);
+// A zoom image the zoom view can draw: the frame's zoom flag set, line and
+// beam counts present and within the limits above, a pixel block of lines x
+// beams bytes, and the block's beams inside the frame's bearing table from
+// its first beam on.
+bool hasUsableZoomImage(const CTgtImg& frame);
 // Range lines x beams of the main image.
 std::size_t pixelCount(const CTgtImg& frame);
 

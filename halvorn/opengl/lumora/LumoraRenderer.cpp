@@ -133,17 +133,32 @@ void LumoraRenderer::updateScreenLockPixels(GLContext& gl, LumoraFanSource& devi
     device.setScreenLockPixels(static_cast<unsigned>(std::max(0, std::min(gl.m_width, gl.m_height)) / 2));
 }
 
-void LumoraRenderer::paintGL(GLContext& gl, LumoraFanSource& device, const QMatrix4x4& modelView,
-                             const QMatrix4x4& projection, const CTgtImg& frame, float alpha)
+bool LumoraRenderer::preparePalette(GLContext& gl, LumoraFanSource& device)
 {
-    if (m_program == 0)
-        return;
     const QString palette = device.palette();
     if (palette != m_paletteName || !m_paletteTexture) {
         m_paletteName = palette;
         updatePaletteTexture(gl, gl.m_palettes, palette);
     }
-    if (!m_paletteTexture)
+    return m_paletteTexture != 0;
+}
+
+void LumoraRenderer::dynamicWindow(LumoraFanSource& device, float& minimum, float& maximum)
+{
+    minimum = 0.0f;
+    maximum = 255.0f;
+    if (device.dynamicRangeEnabled()) {
+        minimum = float(device.dynamicLowerBound(static_cast<unsigned>(std::max(0.0f, m_levels.mean))));
+        maximum = float(device.dynamicUpperBound(m_levels.peak));
+    }
+}
+
+void LumoraRenderer::paintGL(GLContext& gl, LumoraFanSource& device, const QMatrix4x4& modelView,
+                             const QMatrix4x4& projection, const CTgtImg& frame, float alpha)
+{
+    if (m_program == 0)
+        return;
+    if (!preparePalette(gl, device))
         return;
     updateScreenLockPixels(gl, device);
     drawFan(m_state, gl, device, modelView, projection, alpha);
@@ -185,10 +200,7 @@ void LumoraRenderer::drawFan(FanState& state, GLContext& gl, LumoraFanSource& de
     gl->glUniform2f(m_areaMaxLocation, float(state.discardArea[2]), float(state.discardArea[3]));
     float dynamicMinimum = 0.0f;
     float dynamicMaximum = 255.0f;
-    if (device.dynamicRangeEnabled()) {
-        dynamicMinimum = float(device.dynamicLowerBound(static_cast<unsigned>(std::max(0.0f, m_levels.mean))));
-        dynamicMaximum = float(device.dynamicUpperBound(m_levels.peak));
-    }
+    dynamicWindow(device, dynamicMinimum, dynamicMaximum);
     gl->glUniform1f(m_dynamicMinimumLocation, dynamicMinimum);
     gl->glUniform1f(m_dynamicMaximumLocation, dynamicMaximum);
     gl->glUniform1f(m_alphaLocation, alpha);
@@ -299,7 +311,7 @@ void LumoraRenderer::uploadImage(GLContext& gl, LumoraFanSource& device, const C
     uploadTexture(gl, state, bytes, int(frame.m_beamCount), int(frame.m_rangeCount));
 }
 
-void LumoraRenderer::update(GLContext& gl, LumoraFanSource& device, const CTgtImg& frame)
+bool LumoraRenderer::takeUpload(LumoraFanSource& device, const CTgtImg& frame, int& segments)
 {
     UploadKey key;
     key.frame = &frame;
@@ -312,12 +324,20 @@ void LumoraRenderer::update(GLContext& gl, LumoraFanSource& device, const CTgtIm
     key.range = device.range();
     key.start = device.startAngle();
     key.end = device.endAngle();
+    segments = key.segments;
     if (m_uploaded && key == m_lastUpload)
-        return;
-    uploadImage(gl, device, frame, m_state, key.segments);
+        return false;
     m_lastUpload = key;
     m_uploaded = true;
     ++m_uploads;
+    return true;
+}
+
+void LumoraRenderer::update(GLContext& gl, LumoraFanSource& device, const CTgtImg& frame)
+{
+    int segments = 1;
+    if (takeUpload(device, frame, segments))
+        uploadImage(gl, device, frame, m_state, segments);
 }
 
 QRectF LumoraRenderer::getImageRect(LumoraFanSource& device)

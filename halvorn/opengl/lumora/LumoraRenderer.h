@@ -72,6 +72,18 @@ public:
 protected:
     // The GPU side of a state: its vertex and index buffers follow its mesh.
     void releaseState(GLContext& gl, FanState& state);
+    // One-channel 8-bit pixels into the state's texture: row alignment 1,
+    // clamped to the edge, linear filtering.
+    void uploadTexture(GLContext& gl, FanState& state, const std::uint8_t* bytes, int width, int height);
+    // The state's mesh into its vertex and index buffers, when it changed.
+    void uploadMesh(GLContext& gl, FanState& state, int segmentsPerBeam);
+    // Follows the model's palette; false while there is no palette texture.
+    bool preparePalette(GLContext& gl, LumoraFanSource& device);
+    // The display-intensity window the shaders map samples through.
+    void dynamicWindow(LumoraFanSource& device, float& minimum, float& maximum);
+    // True, and remembered, when the frame or a setting that decides its
+    // upload changed since the last upload.
+    bool takeUpload(LumoraFanSource& device, const CTgtImg& frame, int& segments);
 
     bool m_aloneInView = true;
     bool m_zoomView = false;
@@ -109,8 +121,6 @@ private:
         double end = 0.0;
         bool operator==(const UploadKey& o) const;
     };
-    void uploadTexture(GLContext& gl, FanState& state, const std::uint8_t* bytes, int width, int height);
-    void uploadMesh(GLContext& gl, FanState& state, int segmentsPerBeam);
 
     bool m_uploaded = false;
     UploadKey m_lastUpload;

@@ -4,6 +4,8 @@
 // handles, lanes and the "Start" label out. The renderer turns a plan into
 // OpenGL calls; the tool owns the points and the lanes.
 
+#include "opengl/tools/AreaDefinitionTool.h"
+
 #include <QColor>
 #include <QVector3D>
 
@@ -16,8 +18,6 @@ class GLText;
 
 namespace gui {
 
-// Modes of the area-definition tool.
-enum AreaDefinitionMode : int { eAreaPolygon = 0, eAreaRectangle = 1, eAreaSurvey = 2 };
 
 struct AreaDrawInput {
     int mode = eAreaPolygon;

@@ -5,6 +5,7 @@
 
 #include "ECDLogDataTypes/TgtImg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -58,6 +59,14 @@ public:
     void changeApertureStart(double value) override { changes.push_back({'s', value}); }
     void changeApertureEnd(double value) override { changes.push_back({'e', value}); }
     void changeAperture(double value) override { changes.push_back({'a', value}); }
+    QString rendererMode() const override { return mode; }
+    bool drawDualDisplay() const override { return dual; }
+    int frequencyMode() const override { return frequency; }
+    double combinedDistance() const override { return blendDistance; }
+    bool transmitting() const override { return sending; }
+    bool passive() const override { return replaying; }
+    QRectF zoomArea() const override { return area; }
+    QRectF zoomRect() const override { return widest; }
 
     // A new frame as the model would take it.
     void show(const CTgtImg& image)
@@ -96,6 +105,14 @@ public:
     double innerEnd = 55.0;
     // The aperture changes sent: 's' start, 'e' end, 'a' whole aperture.
     std::vector<std::pair<char, double>> changes;
+    QString mode;
+    bool dual = false;
+    int frequency = 0;
+    double blendDistance = 7.5;
+    bool sending = false;
+    bool replaying = false;
+    QRectF area;
+    QRectF widest;
     QString name = QStringLiteral("Sonar - 3");
     unsigned id = 3;
 };
@@ -119,6 +136,17 @@ inline CTgtImg rampFrame(int beams, int lines, double halfDegrees, double range)
     frame.m_lastRange = lines;
     frame.m_header.m_speedOfSound = 1500.0f;
     frame.m_header.m_sampleRate = static_cast<std::uint32_t>(std::lround(1500.0 * 0.5 * lines / range));
+    return frame;
+}
+
+// A frame of `beams` x `lines` of one pixel value, bearings evenly from +half
+// to -half degrees, `range` metres deep, of the high frequency or the low.
+inline CTgtImg flatFrame(int beams, int lines, double halfDegrees, double range, std::uint8_t value, bool high)
+{
+    CTgtImg frame = rampFrame(beams, lines, halfDegrees, range);
+    std::fill(frame.m_pixels.begin(), frame.m_pixels.end(), value);
+    // The ping flags sit in bits 8-10 of the flag word; bit 8 marks the high frequency.
+    frame.m_header.m_modeHigh = static_cast<std::uint16_t>(high ? 0x0101 : 0x0001);
     return frame;
 }
 

@@ -4,6 +4,7 @@
 #include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/LumoraRenderer.h"
 #include "opengl/lumora/tests/FakeFanSource.h"
+#include "opengl/lumora/tests/RenderSupport.h"
 #include "opengl/palettes/Palettes.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
@@ -18,48 +19,15 @@
 namespace opengl {
 namespace {
 
-constexpr int kSize = 256;
-
-void keep(const QImage& image, const QString& name)
-{
-    const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora");
-    QDir().mkpath(folder);
-    image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-// An orthographic view of a square of `side` metres, x centred on the apex,
-// y from a tenth below it, over the square framebuffer.
-struct View {
-    double side = 20.0;
-
-    void set(GLContext& gl) const
-    {
-        gl.m_projection.setToIdentity();
-        gl.m_projection.ortho(float(-side / 2), float(side / 2), float(-side / 10), float(side * 0.9), -100.0f, 100.0f);
-        gl.m_camera.setToIdentity();
-        gl.m_scale = float(side / kSize);
-    }
-    // The framebuffer pixel of a view point (rows from the top).
-    QPoint pixelOf(double x, double y) const
-    {
-        return QPoint(int((x + side / 2) / side * kSize), kSize - 1 - int((y + side / 10) / side * kSize));
-    }
-};
+constexpr int kSize = test::kRenderSize;
+using test::colourDistance;
+using test::keep;
+using test::paletteColour;
+using test::View;
 
 const View kFanView;
 
 QPoint pixelOf(double x, double y) { return kFanView.pixelOf(x, y); }
-
-QColor paletteColour(const GLContext& gl, const QString& name, int entry)
-{
-    const auto& table = gl.m_palettes.getPalette(name);
-    return QColor(table[std::size_t(entry) * 3], table[std::size_t(entry) * 3 + 1], table[std::size_t(entry) * 3 + 2]);
-}
-
-int colourDistance(QColor a, QColor b)
-{
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
-}
 
 class FanRender : public testing::Test {
 protected:

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <cmath>
 
 namespace opengl {
@@ -167,6 +170,58 @@ TEST_F(ChartRendererGpu, The513thTileReplacesTheOldest)
     GLContext& gl = offscreen.gl();
     for (const MosaicTile& t : tiles)
         ASSERT_TRUE(gl->glIsTexture(t.texture));
+}
+
+TEST_F(ChartRendererGpu, AStillMosaicIsLaidFromOneCompositeThatShowsWhatTheTilesShow)
+{
+    renderer->onSetLumoraMosaicingOn(true);
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, -30.0)));
+    paint();
+    // The sonar moves on out of the view; a tile is taken there too.
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 200.0)));
+    const QImage straight = paint();
+    ASSERT_EQ(renderer->mosaic().tiles().size(), 2u);
+    EXPECT_FALSE(renderer->mosaic().lastDrawFromComposite()) << "a new tile was just taken";
+    EXPECT_EQ(renderer->mosaic().lastDrawnTiles(), 1) << "the tile outside the view is left out";
+    const QImage composed = paint();
+    EXPECT_TRUE(renderer->mosaic().lastDrawFromComposite());
+    const QImage again = paint();
+    EXPECT_TRUE(renderer->mosaic().lastDrawFromComposite());
+    EXPECT_EQ(renderer->mosaic().lastDrawnTiles(), 1);
+    test::keepArtefact(composed, QStringLiteral("lumora-chart-mosaic-composite.png"));
+    ASSERT_TRUE(isFan(at(straight, 2, -30 + 12)));
+    for (const QImage* image : {&composed, &again}) {
+        int different = 0;
+        for (int y = 0; y < kView; ++y)
+            for (int x = 0; x < kView; ++x) {
+                const QColor a = straight.pixelColor(x, y);
+                const QColor b = image->pixelColor(x, y);
+                if (std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                              std::abs(a.blue() - b.blue())}) > 8)
+                    ++different;
+            }
+        EXPECT_LE(different, kView * kView / 500);
+    }
+
+    // The view moves 20 m east: the tiles are drawn straight at their new place.
+    GLContext& gl = offscreen.gl();
+    gl.m_camera.translate(-20.0f, 0.0f, 0.0f);
+    const QImage moved = paint();
+    EXPECT_FALSE(renderer->mosaic().lastDrawFromComposite());
+    EXPECT_TRUE(isFan(at(moved, 2 - 20, -30 + 12)));
+    EXPECT_FALSE(isFan(at(moved, 2, -30 + 12)));
+    // So far east that no tile is left in the view.
+    gl.m_camera.translate(-500.0f, 0.0f, 0.0f);
+    paint();
+    EXPECT_EQ(renderer->mosaic().lastDrawnTiles(), 0);
+    paint();
+    EXPECT_TRUE(renderer->mosaic().lastDrawFromComposite());
+    EXPECT_EQ(renderer->mosaic().lastDrawnTiles(), 0);
+    // A new tile: the composite is not reused for a changed set.
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 400.0)));
+    paint();
+    EXPECT_EQ(renderer->mosaic().tiles().size(), 3u);
+    EXPECT_FALSE(renderer->mosaic().lastDrawFromComposite());
 }
 
 TEST_F(ChartRendererGpu, CleanupDeletesEveryTile)
