@@ -5,6 +5,7 @@
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
 #include "devicesettings/lumora/panel/LumoraPanelRules.h"
+#include "devicesettings/lumora/panel/LumoraSonarReboot.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/NoSignals.h"
@@ -110,9 +111,7 @@ void DeviceLumoraProps::on_lineEdit_Name_editingFinished()
 
 void DeviceLumoraProps::on_pushButton_RebootSonar_clicked()
 {
-    // Only a sonar that answers can be rebooted.
-    if (deviceAlive())
-        emit m_device->rebootSonar();
+    rebootLiveSonar(*m_device);
 }
 
 void DeviceLumoraProps::on_comboBox_ConnectionPort_currentIndexChanged(int)
@@ -172,8 +171,8 @@ void DeviceLumoraProps::on_comboBox_HostIPAddress_currentIndexChanged(const QStr
 {
     if (m_ui->widget_DeviceIP->address() == 0)
         return;
-    if (m_device->getStatus().isTransmitting() && deviceAlive())
-        emit m_device->rebootSonar();
+    if (m_device->getStatus().isTransmitting())
+        rebootLiveSonar(*m_device);
     m_device->changeHostIpAddress(text);
 }
 
