@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyleOptionGroupBox>
@@ -292,6 +294,10 @@ TEST(DeviceLumoraPropsHandlers, AuxPortEditsGoToTheSelectedPortOnly)
     p.choose(ui.comboBox_SonarPortNumber, "2");
     EXPECT_EQ(ui.comboBox_BaudRate->currentText(), "115200");
     EXPECT_EQ(p.find<QComboBox>("comboBox_Processor")->currentText(), "Altimeter");
+
+    // What the operator sees after these edits, kept for a person to look at.
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(p.panel.grab().save(HALVORN_TEST_ARTEFACTS "/lumora/panel-io-second-port.png"));
 }
 
 TEST(DeviceLumoraPropsHandlers, FirstAuxPortLineModeAndRouteReachTheModel)
@@ -362,6 +368,22 @@ TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
     EXPECT_EQ(id->value(), 5);
     p.type(id, "22");
     EXPECT_EQ(p.model->getDeviceID(), 22u);
+}
+
+TEST(DeviceLumoraPropsHandlers, RebootReachesOnlyALiveSonar)
+{
+    ModeFlag developer(app::RunMode::developer, true);   // the button sits on the Development tab
+    Panel p(modelOfType(16));
+    QSignalSpy reboots(p.model.get(), &DeviceLumora::rebootSonar);
+    QPushButton* reboot = p.panel.form().pushButton_RebootSonar;
+    p.showTabOf(reboot);
+    ASSERT_TRUE(reboot->isVisible());
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    EXPECT_EQ(reboots.count(), 0) << "a silent sonar is not asked";
+    p.model->getStatus().onSetAlive(true);
+    p.model->getStatus().stopAliveTimer();   // stays alive for the whole test
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    EXPECT_EQ(reboots.count(), 1);
 }
 
 TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)

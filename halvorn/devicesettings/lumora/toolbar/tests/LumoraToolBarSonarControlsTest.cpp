@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
@@ -153,6 +154,8 @@ TEST(LumoraToolBarSonarControls, BrightnessArrowsReachEveryBoundSonar)
     EXPECT_EQ(box->value(), 30);
     EXPECT_DOUBLE_EQ(first->brightness(), brightnessOfPercent(30));
     EXPECT_DOUBLE_EQ(second->brightness(), brightnessOfPercent(30));
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(b.toolbar->grab().save(HALVORN_TEST_ARTEFACTS "/lumora/toolbar-surface.png"));
 }
 
 TEST(LumoraToolBarSonarControls, RecordAsksTheRecordingControlAndFollowsIt)
