@@ -64,6 +64,9 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
             [this](float sos) { onLumoraFixedSosChanged(sos); });
     connect(m_device.get(), &DeviceLumora::sectorChanged, this, &DeviceLumoraProps::onSectorChanged);
     connect(m_device.get(), &DeviceBase::propertyChanged, this, &DeviceLumoraProps::onPropertyChanged);
+    // A plain set: editingFinished does not follow, so nothing goes back to the model.
+    connect(m_device.get(), &DeviceBase::deviceIDChanged, this,
+            [this](uint id) { m_ui->spinBox_DeviceID->setValue(int(id)); });
     // A filter level chosen in the range-line combo resets both saturation values.
     connect(m_device.get(), &DeviceLumora::setSaturationFilterSens, this,
             [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(level)); });

@@ -368,6 +368,9 @@ TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
     EXPECT_EQ(id->value(), 5);
     p.type(id, "22");
     EXPECT_EQ(p.model->getDeviceID(), 22u);
+    // An ID the model takes from elsewhere shows in the box.
+    p.model->setDeviceID(23);
+    EXPECT_EQ(id->value(), 23);
 }
 
 TEST(DeviceLumoraPropsHandlers, RebootReachesOnlyALiveSonar)
