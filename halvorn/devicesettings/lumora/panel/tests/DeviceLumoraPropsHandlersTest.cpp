@@ -6,6 +6,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "devices/base/DeviceCatalogue.h"
+#include "widgets/IpAddressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -371,6 +373,21 @@ TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
     // An ID the model takes from elsewhere shows in the box.
     p.model->setDeviceID(23);
     EXPECT_EQ(id->value(), 23);
+}
+
+TEST(DeviceLumoraPropsHandlers, ASonarAddressEditedInTheGeneralTabReachesTheModel)
+{
+    Panel p(modelOfType(16));
+    widgets::IpAddressWidget* editor = p.panel.form().widget_DeviceIP;
+    p.showTabOf(editor);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::mouseClick(editor->findChild<QToolButton*>("toolButtonEdit"), Qt::LeftButton);
+    const char* octets[] = {"10", "20", "30", "40"};
+    for (int i = 0; i < 4; ++i)
+        p.type(editor->findChild<QSpinBox*>(QStringLiteral("spinBoxIP%1").arg(i + 1)), octets[i]);
+    QTest::mouseClick(editor->findChild<QToolButton*>("toolButtonOk"), Qt::LeftButton);
+    EXPECT_EQ(p.model->sonarIpAddress(), 10u | 20u << 8 | 30u << 16 | 40u << 24);
+    EXPECT_EQ(p.model->sonarSubnetMask(), p.panel.form().widget_SubnetIP->address());
 }
 
 TEST(DeviceLumoraPropsHandlers, RebootReachesOnlyALiveSonar)
