@@ -1,5 +1,6 @@
 // Halvorn: the program's entry, start-up and shutdown.
 
+#include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
@@ -15,6 +16,8 @@
 #include "application/theme/AppThemes.h"
 #include "console/devices/InstallDevices.h"
 #include "devices/controller/FrameworkFamilies.h"
+#include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
+#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
 #include "devices/firmware/FirmwareLoader.h"
 #include "devices/firmware/FirmwareRegistry.h"
 #include "gui/Client.h"
@@ -138,6 +141,9 @@ int main(int argc, char** argv)
     // The back end's device families and the GUI's, before any device exists.
     console::installDeviceFamilies();
     gui::registerFrameworkFamilies();
+    // After the families: a family's registration replaces the panel maker of its types.
+    gui::registerLumoraPanel();
+    gui::registerLumoraToolBar();
 
     auto* consoleThread = new gui::ConsoleThread;
     consoleThread->start(QThread::InheritPriority);
@@ -146,6 +152,8 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         MainWindow window(client);
+        // The sonar toolbars' record button asks the window's recording control.
+        gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);
         QObject::connect(&window, &QObject::destroyed, consoleThread, &QThread::quit);
         QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
@@ -174,6 +182,7 @@ int main(int argc, char** argv)
         delete client;
         if (consoleThread->isFinished())
             delete consoleThread;   // a thread still running is left to the process's end
+        gui::setLumoraRecorderSource({});   // the window goes with this block
     }
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "application/widgets/NoSignals.h"
 #include "devices/base/LumoraModelTables.h"
 #include "widgets/GainCurveWidget.h"
+#include "widgets/IpAddressWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,6 +52,8 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     m_ui->widget_GainSettings->setGainConfig(m_device->lumoraConfig(), m_device->deviceType());
     app::setIntValueNoSignals(m_ui->spinBox_DeviceID, int(m_device->getDeviceID()));
     loadSonarTab();
+    loadGeneralAndEngineering();
+    loadIoAndDisplay();
 
     connect(m_device.get(), &DeviceLumora::apertureChanged, this, &DeviceLumoraProps::onApertureChanged);
     connect(m_device.get(), &DeviceLumora::chirpModeChanged, this, &DeviceLumoraProps::onChirpModeChanged);
@@ -59,6 +62,20 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     connect(m_device.get(), &DeviceLumora::sosChanged, this, [this](float sos) { onLumoraSosChanged(sos); });
     connect(m_device.get(), &DeviceLumora::sosFixedChanged, this,
             [this](float sos) { onLumoraFixedSosChanged(sos); });
+    connect(m_device.get(), &DeviceLumora::sectorChanged, this, &DeviceLumoraProps::onSectorChanged);
+    connect(m_device.get(), &DeviceBase::propertyChanged, this, &DeviceLumoraProps::onPropertyChanged);
+    // A plain set: editingFinished does not follow, so nothing goes back to the model.
+    connect(m_device.get(), &DeviceBase::deviceIDChanged, this,
+            [this](uint id) { m_ui->spinBox_DeviceID->setValue(int(id)); });
+    // A filter level chosen in the range-line combo resets both saturation values.
+    connect(m_device.get(), &DeviceLumora::setSaturationFilterSens, this,
+            [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(level)); });
+    connect(m_device.get(), &DeviceLumora::setSaturationFilterLevel, this,
+            [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltStrength, int(level)); });
+    connect(m_ui->widget_DeviceIP, &widgets::IpAddressWidget::ipAddressChanged, this,
+            &DeviceLumoraProps::onSonarIpEditChanged);
+    connect(m_ui->widget_SubnetIP, &widgets::IpAddressWidget::ipAddressChanged, this,
+            &DeviceLumoraProps::onSubnetIpEditChanged);
 
     // Last, so that building and loading run none of the handlers.
     QMetaObject::connectSlotsByName(this);
@@ -187,6 +204,11 @@ void DeviceLumoraProps::onFrequencyConfigChanged(console::LumoraFrequencyConfig 
 {
     app::setComboDataNoSignals(m_ui->comboBox_Frequency, int(config.frequencyMode));
     m_ui->doubleSpinBox_AutoRange->setEnabled(config.frequencyMode == 0);
+}
+
+void DeviceLumoraProps::onSectorChanged(int sector)
+{
+    app::setComboDataNoSignals(m_ui->comboBox_Sector, sector);
 }
 
 void DeviceLumoraProps::onLumoraSosChanged(double sos)

@@ -1,8 +1,9 @@
 #pragma once
 // The settings panel of one imaging sonar: the form adapted to the sonar's
-// model and the program's mode, loaded from the model, and the Sonar tab's
-// handlers, which turn every edit into a call on the model and bring the
-// model's changes back into the controls. GUI thread only.
+// model and the program's mode, loaded from the model, and the handlers that
+// turn every edit into a call on the model and bring the model's changes back
+// into the controls. The handlers live in one file per group of tabs
+// (Sonar here; General and Engineering; IO and Display). GUI thread only.
 
 #include "devicesettings/lumora/panel/LumoraPanelForm.h"
 #include "devicesettings/lumora/panel/LumoraPanelOptions.h"
@@ -35,6 +36,8 @@ public slots:
     void onFrequencyConfigChanged(console::LumoraFrequencyConfig config);
     void onLumoraSosChanged(double sos);
     void onLumoraFixedSosChanged(double sos);
+    void onSectorChanged(int sector);
+    void onPropertyChanged(int key, QVariant value);
 
 private slots:
     void on_tabWidget_currentChanged(int index);
@@ -56,6 +59,62 @@ private slots:
     void on_comboBox_Sector_currentIndexChanged(int index);
     void on_spinBox_StayAlive_valueChanged(int value);
 
+    // General
+    void on_spinBox_DeviceID_editingFinished();
+    void on_lineEdit_Name_editingFinished();
+    void on_pushButton_RebootSonar_clicked();
+    void on_comboBox_ConnectionPort_currentIndexChanged(int index);
+    void on_comboBox_SerialMode_currentIndexChanged(int index);
+    void on_comboBox_SerialBaudRate_currentIndexChanged(int index);
+    void onSonarIpEditChanged(uint address);
+    void onSubnetIpEditChanged(uint subnetMask);
+    void on_comboBox_HostIPAddress_currentIndexChanged(const QString& text);
+    void on_checkBox_statusBroadcast_clicked(bool checked);
+    void on_comboBox_VDSLNoise_currentIndexChanged(int index);
+
+    // Sonar and Engineering switches
+    void on_comboBox_PingMode_currentIndexChanged(int index);
+    void on_checkBox_externalTTL_clicked(bool checked);
+    void on_spinBox_InterPingPeriod_valueChanged(int value);
+    void on_comboBox_BeamformOptions_currentIndexChanged(int index);
+    void on_checkBox_GainAssist_clicked(bool checked);
+    void on_checkBox_NoiseReduction_toggled(bool checked);
+    void on_checkBox_H264Compression_toggled(bool checked);
+    void on_checkBox_ImprovedRangeResolution_clicked(bool checked);
+    void on_checkBox_IncreaseLFUpdateRate_clicked(bool checked);
+    void on_checkBox_triggerSimultaneously_clicked(bool checked);
+    void on_checkBox_SimulateADC_toggled(bool checked);
+    void on_checkBox_DisableAHRS_clicked(bool checked);
+    void on_checkBox_OutOfWaterOverride_toggled(bool checked);
+    void on_checkBox_OutOfWaterOverride_2_toggled(bool checked);
+    void on_checkBox_TxOutOfWaterOverride_toggled(bool checked);
+    void on_checkBox_TxOutOfWaterOverride_2_toggled(bool checked);
+    void on_toolButton_ImprovedRangeResolutionTip_released();
+    void on_toolButton_IncreaseLFUpdateRateTip_released();
+    void on_toolButton_TriggerSimultaneously_released();
+    void on_toolButton_TxOutOfWaterOverrideTip_released();
+    void on_toolButton_TxOutOfWaterOverrideTip_2_released();
+
+    // IO
+    void on_comboBox_SonarPortNumber_currentIndexChanged(int index);
+    void on_checkBox_SonarPortEnabled_clicked(bool checked);
+    void on_comboBox_RouteToPort_currentIndexChanged(const QString& text);
+    void on_radioButton_RouteToPort_clicked(bool checked);
+    void on_radioButton_DecodeToDevice_clicked(bool checked);
+    void on_checkBox_EnableTimestamps_clicked(bool checked);
+    void on_comboBox_Mode_currentIndexChanged(const QString& text);
+    void on_comboBox_BaudRate_currentIndexChanged(const QString& text);
+    void on_comboBox_Processor_currentIndexChanged(const QString& text);
+
+    // Display
+    void on_checkBox_DrawGrid_clicked(bool checked);
+    void on_checkBox_DrawLabels_clicked(bool checked);
+    void on_groupBox_RangeLineFilter_clicked(bool checked);
+    void on_comboBox_RangeLineFilterMode_currentIndexChanged(int index);
+    void on_spinBox_SatFiltSensitivity_valueChanged(int value);
+    void on_spinBox_SatFiltStrength_valueChanged(int value);
+    void on_comboBox_Renderer_currentIndexChanged(int index);
+
 private:
     lumora_panel::PanelModelInputs modelInputs() const;
     void loadSonarTab();
@@ -63,9 +122,29 @@ private:
     lumora_panel::BearingLimits bearingLimits() const;
     lumora_panel::ApertureLimits apertureLimits() const;
     int selectedData(const QComboBox* combo) const;
+    template <typename W>
+    W* control(const char* objectName) const { return findChild<W*>(QString::fromLatin1(objectName)); }
+
+    // General and Engineering
+    void loadGeneralAndEngineering();
+    void applySerialSettings();
+    void applyOutOfWaterOverride(bool checked);
+    void applyTransmitOverride(bool checked);
+    void applyPingMode();
+    void showPingControls();
+    void showTip(const char* buttonName);
+    bool deviceAlive();
+
+    // IO and Display
+    void loadIoAndDisplay();
+    int selectedAuxPort() const;
+    void showAuxPort(int index);
+    void updateAuxPortControls();
 
     std::unique_ptr<LumoraPanelForm> m_ui;
     std::shared_ptr<DeviceLumora> m_device;
+    // Set once the user edits a broadcast switch, never cleared.
+    bool m_broadcastEdited = false;
 };
 
 } // namespace gui

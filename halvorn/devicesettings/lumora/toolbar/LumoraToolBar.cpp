@@ -7,6 +7,7 @@
 #include "application/widgets/NoSignals.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumora.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -118,6 +119,7 @@ LumoraToolBar::LumoraToolBar(QWidget* parent) : views::ViewWidget(parent), m_ui(
     showBatteryLevel(100.0);
     showAutoFrequency(false);
     showAperture(120.0);
+    followRecorder();
 }
 
 LumoraToolBar::~LumoraToolBar() = default;
@@ -176,6 +178,10 @@ void LumoraToolBar::addDevice(const views::ViewDevicePtr& device)
         if (m_devices.size() == 1) {
             connect(&model->getStatus(), &DeviceStatus::busyChanged, this, &LumoraToolBar::onBusyChanged);
             connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &LumoraToolBar::onSetTransmitting);
+            if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get())) {
+                connect(sonar, &DeviceLumora::setSonarPower, this, &LumoraToolBar::onSetSonarPower);
+                app::setCheckedNoSignals(m_ui->toolButton_Power, sonar->sonarPower());
+            }
         } else {
             m_ui->toolButton_PowerCycle->hide();
             m_ui->toolButton_Power->hide();
@@ -198,6 +204,8 @@ void LumoraToolBar::removeDevice(const views::ViewDevicePtr& device)
         disconnect(model.get(), &DeviceBase::propertyChanged, this, &LumoraToolBar::onPropertyChanged);
         disconnect(this, &views::ViewWidget::propertyChanged, model.get(), &DeviceBase::onSetProperty);
         disconnect(&model->getStatus(), nullptr, this, nullptr);
+        if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get()))
+            disconnect(sonar, &DeviceLumora::setSonarPower, this, &LumoraToolBar::onSetSonarPower);
         m_bound.removeAll(model.get());
     }
     if (m_devices.count(device) == 1)

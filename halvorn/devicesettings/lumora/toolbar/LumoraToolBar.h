@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace gui {
 
+class DeviceLumora;
 struct LumoraToolBarForm;
 
 class LumoraToolBar : public views::ViewWidget {
@@ -49,6 +50,10 @@ public slots:
     void onPropertyChanged(int key, QVariant value) override;
     void onSetTransmitting(bool online);
     void onBusyChanged(bool busy);
+    void onSetSonarPower(bool powerOn);
+    void onRecordStart(uint nodeID, uint maxFileSize);
+    void onRecordStop(uint nodeID);
+    void onReplayMode(bool replay);
 
 private slots:
     void on_toolButton_Online_toggled(bool checked);
@@ -89,6 +94,11 @@ private slots:
     void on_actionVertBeamWide_triggered();
     void on_actionVertBeamNarrow_triggered();
     void on_toolButton_Trencher_toggled(bool checked);
+    void on_toolButton_Power_toggled(bool checked);
+    void on_toolButton_PowerCycle_toggled(bool checked);
+    void on_spinButton_Brightness_valueChanged(int percent);
+    void on_toolButton_Record_toggled(bool checked);
+    void on_toolButton_OpenLogFiles_toggled(bool checked);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +107,9 @@ protected:
 
 private:
     QList<DeviceBasePtr> boundModels() const;
+    // The bound devices that are imaging-sonar models.
+    QList<std::shared_ptr<DeviceLumora>> boundSonars() const;
+    void followRecorder();
     bool anyBoundOfType(int type) const;
     void refreshControls();
     void pullStateFromDevice(const DeviceBasePtr& device);

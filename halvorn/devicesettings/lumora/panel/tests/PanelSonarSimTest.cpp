@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QDoubleSpinBox>
 #include <QTest>
 
@@ -66,4 +68,36 @@ TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
     EXPECT_FLOAT_EQ(model->fixedSos(), 1480.0f);
 
     ASSERT_TRUE(processUntil(reached));
+}
+
+TEST_F(PanelToSonar, TheExternalTriggerClickedInThePanelReachesTheSonarsPingMode)
+{
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
+    model->getStatus().setTransmitting(true);
+
+    const auto pingModeReached = [&](int mode) {
+        return [this, mode] {
+            const auto configs = simulator.pingConfigs(kSonarId);
+            return !configs.empty() && configs.back().pingMode() == mode;
+        };
+    };
+    ASSERT_TRUE(processUntil(pingModeReached(0))) << "the sonar first pings on its own";
+
+    DeviceLumoraProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.form().tabWidget->setCurrentWidget(panel.form().tabSonar);
+    QCheckBox* trigger = panel.form().checkBox_externalTTL;
+    ASSERT_TRUE(trigger->isVisible());
+    QTest::mouseClick(trigger, Qt::LeftButton, {}, QPoint(8, trigger->height() / 2));
+    ASSERT_EQ(model->pingRunMode(), 2);
+
+    EXPECT_TRUE(processUntil(pingModeReached(2)));
 }

@@ -1,0 +1,427 @@
+// The General, Engineering, IO and Display handlers of the sonar settings
+// panel: an operator's click or choice reaches the model with the expected
+// value, and the controls that mirror each other follow.
+
+#include "devicesettings/lumora/panel/DeviceLumoraProps.h"
+
+#include "application/cmdline/RunModes.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "widgets/IpAddressWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace gui {
+namespace {
+
+class ModeFlag {
+public:
+    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
+    {
+        app::runmodes_detail::setFlag(mode, on);
+    }
+    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
+
+private:
+    app::RunMode m_mode;
+    bool m_old;
+};
+
+std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
+{
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
+    model->setDeviceID(id);
+    return model;
+}
+
+struct Panel {
+    explicit Panel(std::shared_ptr<DeviceLumora> device) : model(std::move(device)), panel(model)
+    {
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
+    template <typename W>
+    W* find(const char* name)
+    {
+        W* widget = panel.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // Brings the tab holding a control to the front, as the operator would.
+    void showTabOf(QWidget* widget)
+    {
+        QTabWidget* tabs = panel.form().tabWidget;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(widget))
+                tabs->setCurrentIndex(i);
+    }
+    // A left click on a check box's indicator, or a plain click when the
+    // form keeps the box off screen for this model.
+    void click(QAbstractButton* button)
+    {
+        showTabOf(button);
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        else
+            button->click();
+    }
+    // Picks an entry with the keyboard: focus, then Home and Down.
+    void choose(QComboBox* combo, const QString& text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        showTabOf(combo);
+        if (!combo->isVisible()) {
+            combo->setCurrentIndex(index);
+            return;
+        }
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentIndex(), index);
+    }
+    // A click on the check box in a checkable group box's title.
+    void clickTitle(QGroupBox* group)
+    {
+        showTabOf(group);
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.state |= group->isChecked() ? QStyle::State_On : QStyle::State_Off;
+        const QRect box =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+        QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    }
+    void type(QAbstractSpinBox* box, const QString& text)
+    {
+        showTabOf(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    std::shared_ptr<DeviceLumora> model;
+    DeviceLumoraProps panel;
+};
+
+// One click on a switch: what the model holds before and after.
+struct SwitchCase {
+    const char* name;
+    int type;
+    std::function<bool(const DeviceLumora&)> read;
+};
+
+class PanelSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(PanelSwitch, AClickFlipsTheModelsSwitch)
+{
+    ModeFlag engineering(app::RunMode::engineering, true);
+    const SwitchCase& c = GetParam();
+    Panel p(modelOfType(c.type));
+    auto* box = p.find<QAbstractButton>(c.name);
+    ASSERT_NE(box, nullptr);
+    const bool before = c.read(*p.model);
+    ASSERT_EQ(box->isChecked(), before) << "the box shows the model's value";
+    p.click(box);
+    EXPECT_NE(c.read(*p.model), before);
+    EXPECT_EQ(c.read(*p.model), box->isChecked());
+    p.click(box);
+    EXPECT_EQ(c.read(*p.model), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, PanelSwitch,
+    ::testing::Values(
+        SwitchCase {"checkBox_GainAssist", 11, [](const DeviceLumora& m) { return m.gainAssist(); }},
+        SwitchCase {"checkBox_NoiseReduction", 56,
+                    [](const DeviceLumora& m) { return m.lumoraConfig().noiseReduction != 0; }},
+        SwitchCase {"checkBox_H264Compression", 15, [](const DeviceLumora& m) { return m.lumoraConfig().h264 != 0; }},
+        SwitchCase {"checkBox_IncreaseLFUpdateRate", 41,
+                    [](const DeviceLumora& m) { return m.lumoraConfig().longRangeLfRate != 0; }},
+        SwitchCase {"checkBox_triggerSimultaneously", 41, [](const DeviceLumora& m) { return m.simultaneousPing(); }},
+        SwitchCase {"checkBox_SimulateADC", 16,
+                    [](const DeviceLumora& m) { return m.lumoraConfig().simulateAdc != 0; }},
+        SwitchCase {"checkBox_DisableAHRS", 16, [](const DeviceLumora& m) { return m.ahrsDisabled(); }},
+        SwitchCase {"checkBox_statusBroadcast", 16,
+                    [](const DeviceLumora& m) { return m.lumoraConfig().keepAlive != 0; }},
+        SwitchCase {"checkBox_DrawGrid", 64, [](const DeviceLumora& m) { return m.gridDrawn(); }},
+        SwitchCase {"checkBox_DrawLabels", 64, [](const DeviceLumora& m) { return m.labelsDrawn(); }}),
+    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+
+// One choice in a combo: the value the model then holds.
+struct ChoiceCase {
+    const char* name;
+    int type;
+    const char* entry;
+    int expected;
+    std::function<int(const DeviceLumora&)> read;
+};
+
+class PanelChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(PanelChoice, TheChosenEntryReachesTheModel)
+{
+    ModeFlag engineering(app::RunMode::engineering, true);
+    const ChoiceCase& c = GetParam();
+    Panel p(modelOfType(c.type));
+    auto* combo = p.find<QComboBox>(c.name);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(c.read(*p.model), c.expected) << "the case must change something";
+    p.choose(combo, QString::fromLatin1(c.entry));
+    EXPECT_EQ(c.read(*p.model), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, PanelChoice,
+    ::testing::Values(
+        ChoiceCase {"comboBox_VDSLNoise", 11, "High Noise", 2, [](const DeviceLumora& m) { return m.vdslNoiseLevel(); }},
+        ChoiceCase {"comboBox_BeamformOptions", 15, "PL Beamformer", 1,
+                    [](const DeviceLumora& m) { return int(m.lumoraConfig().r140BeamFormerMode); }},
+        ChoiceCase {"comboBox_Renderer", 16, "Sonar Terrain", 1,
+                    [](const DeviceLumora& m) { return m.renderer() == QLatin1String("Sonar Terrain") ? 1 : 0; }},
+        ChoiceCase {"comboBox_SerialMode", 15, "RS232", 0,
+                    [](const DeviceLumora& m) { return int(m.serialConfig().mode); }}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+TEST(DeviceLumoraPropsHandlers, ExternalTriggerAndPingModeFollowEachOther)
+{
+    ModeFlag engineering(app::RunMode::engineering, true);
+    Panel p(modelOfType(16));
+    const LumoraPanelForm& ui = p.panel.form();
+    p.click(ui.checkBox_externalTTL);
+    EXPECT_EQ(p.model->pingRunMode(), 2);
+    EXPECT_FALSE(p.model->autoPingRunMode());
+    EXPECT_EQ(ui.comboBox_PingMode->currentText(), "External TTL");
+    EXPECT_TRUE(ui.spinBox_InterPingPeriod->isHidden());
+
+    p.click(ui.checkBox_externalTTL);
+    EXPECT_TRUE(p.model->autoPingRunMode());
+    EXPECT_EQ(ui.comboBox_PingMode->currentText(), "Auto");
+
+    p.choose(ui.comboBox_PingMode, "Fixed Interval");
+    EXPECT_EQ(p.model->pingRunMode(), 1);
+    EXPECT_FALSE(p.model->autoPingRunMode());
+    EXPECT_FALSE(ui.checkBox_externalTTL->isChecked());
+    EXPECT_FALSE(ui.spinBox_InterPingPeriod->isHidden());
+    p.type(ui.spinBox_InterPingPeriod, "150");
+    EXPECT_EQ(p.model->interPingPeriod(), 150u);
+
+    p.choose(ui.comboBox_PingMode, "Interrogate");
+    EXPECT_EQ(p.model->pingRunMode(), 0);
+    EXPECT_TRUE(ui.spinBox_InterPingPeriod->isHidden());
+    EXPECT_FALSE(p.panel.findChild<QWidget*>("widget_TriggerSimultaneously")->isHidden());
+}
+
+TEST(DeviceLumoraPropsHandlers, OutOfWaterOverridesMirrorAcrossTabs)
+{
+    ModeFlag engineering(app::RunMode::engineering, true);
+    Panel p(modelOfType(16));
+    auto* rx = p.find<QCheckBox>("checkBox_OutOfWaterOverride");
+    auto* rx2 = p.find<QCheckBox>("checkBox_OutOfWaterOverride_2");
+    auto* tx = p.find<QCheckBox>("checkBox_TxOutOfWaterOverride");
+    auto* tx2 = p.find<QCheckBox>("checkBox_TxOutOfWaterOverride_2");
+    ASSERT_TRUE(rx && rx2 && tx && tx2);
+    ASSERT_TRUE(rx->isChecked());   // the model's default
+    p.click(tx);
+    EXPECT_NE(p.model->lumoraConfig().multiBeamOverride, 0);
+    EXPECT_TRUE(tx2->isChecked());
+
+    // Switching the receive override off takes the transmit override with it.
+    p.click(rx2);
+    EXPECT_EQ(p.model->lumoraConfig().outOfWaterOverride, 0);
+    EXPECT_FALSE(rx->isChecked());
+    EXPECT_EQ(p.model->lumoraConfig().multiBeamOverride, 0);
+    EXPECT_FALSE(tx->isChecked());
+    EXPECT_FALSE(tx2->isChecked());
+    EXPECT_FALSE(tx->isEnabled());
+    EXPECT_FALSE(tx2->isEnabled());
+
+    // Back on: the transmit boxes may be used again but stay off.
+    p.click(rx);
+    EXPECT_NE(p.model->lumoraConfig().outOfWaterOverride, 0);
+    EXPECT_TRUE(tx->isEnabled());
+    EXPECT_FALSE(tx->isChecked());
+    EXPECT_EQ(p.model->lumoraConfig().multiBeamOverride, 0);
+}
+
+TEST(DeviceLumoraPropsHandlers, AuxPortEditsGoToTheSelectedPortOnly)
+{
+    Panel p(modelOfType(16));   // two auxiliary ports
+    const LumoraPanelForm& ui = p.panel.form();
+    ASSERT_EQ(ui.comboBox_SonarPortNumber->count(), 2);
+    p.choose(ui.comboBox_SonarPortNumber, "2");
+    p.click(p.find<QCheckBox>("checkBox_SonarPortEnabled"));
+    EXPECT_EQ(p.model->auxConfig(1).enabled, 1);
+    EXPECT_EQ(p.model->auxConfig(0).enabled, 0);
+    EXPECT_TRUE(ui.comboBox_BaudRate->isEnabled());
+    EXPECT_FALSE(ui.comboBox_Mode->isEnabled()) << "only the first port has a line mode";
+    p.choose(ui.comboBox_BaudRate, "115200");
+    EXPECT_EQ(p.model->auxConfig(1).baud, 115200u);
+    p.click(p.find<QRadioButton>("radioButton_DecodeToDevice"));
+    EXPECT_EQ(p.model->auxConfig(1).networked, 1);
+    EXPECT_TRUE(p.find<QComboBox>("comboBox_Processor")->isEnabled());
+    EXPECT_FALSE(p.find<QComboBox>("comboBox_RouteToPort")->isEnabled());
+    p.choose(p.find<QComboBox>("comboBox_Processor"), "Altimeter");
+    EXPECT_EQ(p.model->auxConfig(1).processorType, 3u);
+    p.click(p.find<QCheckBox>("checkBox_EnableTimestamps"));
+    EXPECT_EQ(p.model->auxConfig(1).byte, 1);
+    EXPECT_EQ(p.model->auxConfig(0).baud, 9600u) << "the other port is untouched";
+    EXPECT_EQ(p.model->auxConfig(0).processorType, 1u);
+
+    // Back on port 1 the controls show port 1's values; showing stores nothing.
+    p.choose(ui.comboBox_SonarPortNumber, "1");
+    EXPECT_FALSE(p.find<QCheckBox>("checkBox_SonarPortEnabled")->isChecked());
+    EXPECT_EQ(ui.comboBox_BaudRate->currentText(), "9600");
+    EXPECT_FALSE(ui.comboBox_BaudRate->isEnabled());
+    EXPECT_EQ(p.model->auxConfig(0).enabled, 0);
+    p.choose(ui.comboBox_SonarPortNumber, "2");
+    EXPECT_EQ(ui.comboBox_BaudRate->currentText(), "115200");
+    EXPECT_EQ(p.find<QComboBox>("comboBox_Processor")->currentText(), "Altimeter");
+
+    // What the operator sees after these edits, kept for a person to look at.
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(p.panel.grab().save(HALVORN_TEST_ARTEFACTS "/lumora/panel-io-second-port.png"));
+}
+
+TEST(DeviceLumoraPropsHandlers, FirstAuxPortLineModeAndRouteReachTheModel)
+{
+    Panel p(modelOfType(16));
+    p.click(p.find<QCheckBox>("checkBox_SonarPortEnabled"));
+    p.choose(p.panel.form().comboBox_Mode, "RS485");
+    EXPECT_EQ(p.model->auxConfig(0).value, 1u);
+    p.choose(p.find<QComboBox>("comboBox_RouteToPort"), "COM2");
+    EXPECT_EQ(p.model->auxConfig(0).name(), "COM2");
+}
+
+TEST(DeviceLumoraPropsHandlers, SaturationValuesFollowTheFilterLevelAndTypedValues)
+{
+    Panel p(modelOfType(16));
+    const LumoraPanelForm& ui = p.panel.form();
+    auto* filter = p.find<QGroupBox>("groupBox_RangeLineFilter");
+    ASSERT_FALSE(filter->isChecked());
+    ASSERT_FALSE(ui.comboBox_RangeLineFilterMode->isEnabled());
+    p.clickTitle(filter);
+    ASSERT_TRUE(filter->isChecked());
+    EXPECT_NE(p.model->lumoraConfig().saturationOn, 0);
+    p.choose(ui.comboBox_RangeLineFilterMode, "High");
+    EXPECT_EQ(p.model->lumoraConfig().saturationLevel, 10u);
+    EXPECT_EQ(ui.spinBox_SatFiltSensitivity->value(), 10);
+    EXPECT_EQ(ui.spinBox_SatFiltStrength->value(), 10);
+    p.type(ui.spinBox_SatFiltSensitivity, "4");
+    EXPECT_EQ(p.model->lumoraConfig().saturationSensitivity, 4u);
+    p.type(ui.spinBox_SatFiltStrength, "6");
+    EXPECT_EQ(p.model->lumoraConfig().saturationLevel, 6u);
+}
+
+TEST(DeviceLumoraPropsHandlers, ModelGridAndLabelChangesComeBackIntoTheDisplayTab)
+{
+    Panel p(modelOfType(64));
+    auto* grid = p.find<QCheckBox>("checkBox_DrawGrid");
+    auto* labels = p.find<QCheckBox>("checkBox_DrawLabels");
+    ASSERT_TRUE(grid->isChecked() && labels->isChecked());
+    p.model->onSetProperty(18, false);
+    EXPECT_FALSE(grid->isChecked());
+    p.model->onSetProperty(19, false);
+    EXPECT_FALSE(labels->isChecked());
+    p.model->onSetProperty(18, true);
+    EXPECT_TRUE(grid->isChecked());
+}
+
+TEST(DeviceLumoraPropsHandlers, ARs232RateAboveTheLimitFallsBackToTheLimit)
+{
+    Panel p(modelOfType(65));
+    const LumoraPanelForm& ui = p.panel.form();
+    p.choose(ui.comboBox_SerialMode, "RS232");
+    p.choose(ui.comboBox_SerialBaudRate, "4000000 bps");
+    EXPECT_EQ(ui.comboBox_SerialBaudRate->currentData().toUInt(), 921600u);
+    EXPECT_EQ(p.model->serialConfig().baud, 921600u);
+    p.choose(ui.comboBox_SerialMode, "RS485");
+    p.choose(ui.comboBox_SerialBaudRate, "4000000 bps");
+    EXPECT_EQ(p.model->serialConfig().baud, 4000000u);
+}
+
+TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
+{
+    auto other = modelOfType(16, 21);
+    Panel p(modelOfType(16, 5));
+    ASSERT_FALSE(p.model->isDeviceIDFree(21));
+    QSpinBox* id = p.panel.form().spinBox_DeviceID;
+    p.type(id, "21");
+    EXPECT_EQ(p.model->getDeviceID(), 5u);
+    EXPECT_EQ(id->value(), 5);
+    p.type(id, "22");
+    EXPECT_EQ(p.model->getDeviceID(), 22u);
+    // An ID the model takes from elsewhere shows in the box.
+    p.model->setDeviceID(23);
+    EXPECT_EQ(id->value(), 23);
+}
+
+TEST(DeviceLumoraPropsHandlers, ASonarAddressEditedInTheGeneralTabReachesTheModel)
+{
+    Panel p(modelOfType(16));
+    widgets::IpAddressWidget* editor = p.panel.form().widget_DeviceIP;
+    p.showTabOf(editor);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::mouseClick(editor->findChild<QToolButton*>("toolButtonEdit"), Qt::LeftButton);
+    const char* octets[] = {"10", "20", "30", "40"};
+    for (int i = 0; i < 4; ++i)
+        p.type(editor->findChild<QSpinBox*>(QStringLiteral("spinBoxIP%1").arg(i + 1)), octets[i]);
+    QTest::mouseClick(editor->findChild<QToolButton*>("toolButtonOk"), Qt::LeftButton);
+    EXPECT_EQ(p.model->sonarIpAddress(), 10u | 20u << 8 | 30u << 16 | 40u << 24);
+    EXPECT_EQ(p.model->sonarSubnetMask(), p.panel.form().widget_SubnetIP->address());
+}
+
+TEST(DeviceLumoraPropsHandlers, RebootReachesOnlyALiveSonar)
+{
+    ModeFlag developer(app::RunMode::developer, true);   // the button sits on the Development tab
+    Panel p(modelOfType(16));
+    QSignalSpy reboots(p.model.get(), &DeviceLumora::rebootSonar);
+    QPushButton* reboot = p.panel.form().pushButton_RebootSonar;
+    p.showTabOf(reboot);
+    ASSERT_TRUE(reboot->isVisible());
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    EXPECT_EQ(reboots.count(), 0) << "a silent sonar is not asked";
+    p.model->getStatus().onSetAlive(true);
+    p.model->getStatus().stopAliveTimer();   // stays alive for the whole test
+    QTest::mouseClick(reboot, Qt::LeftButton);
+    EXPECT_EQ(reboots.count(), 1);
+}
+
+TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)
+{
+    Panel p(modelOfType(16, 3));
+    QLineEdit* name = p.panel.form().lineEdit_Name;
+    const QString prefix = p.model->labelPrefix(p.model->displayName(false));
+    p.showTabOf(name);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Delete);
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "3");
+    EXPECT_TRUE(p.model->displayName(false).startsWith(prefix));
+    QTest::keyClicks(name, "Bow");
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "Bow");
+}
+
+} // namespace
+} // namespace gui

@@ -1,0 +1,212 @@
+// The toolbar's direct controls on real sonar models: power, power cycle,
+// brightness, and its link to the recording control and the replay request.
+
+#include "devicesettings/lumora/toolbar/LumoraToolBar.h"
+#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/shell/MainShell.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/lumora/model/DeviceLumora.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace gui {
+namespace {
+
+class ModeFlag {
+public:
+    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
+    {
+        app::runmodes_detail::setFlag(mode, on);
+    }
+    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
+
+private:
+    app::RunMode m_mode;
+    bool m_old;
+};
+
+// The recording control as the toolbar sees it: a slot and two signals.
+class FakeRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<bool> requests;
+
+public slots:
+    void onRecord(bool start) { requests.push_back(start); }
+
+signals:
+    void recordLogStart(uint nodeID, uint maxFileSize);
+    void recordLogStop(uint nodeID);
+};
+
+struct RecorderSource {
+    explicit RecorderSource(QObject* recorder) { setLumoraRecorderSource([recorder] { return recorder; }); }
+    ~RecorderSource() { setLumoraRecorderSource({}); }
+};
+
+struct Bar {
+    Bar()
+    {
+        toolbar->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(toolbar));
+    }
+    ~Bar() { delete toolbar; }
+    std::shared_ptr<DeviceLumora> bind(int type)
+    {
+        auto sonar = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
+        sonar->setDeviceID(unsigned(sonars.size() + 1));
+        sonars.push_back(sonar);
+        toolbar->addDevice(sonar);
+        return sonar;
+    }
+    template <typename W = QToolButton>
+    W* find(const char* name) const
+    {
+        W* widget = toolbar->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    LumoraToolBar* toolbar = new LumoraToolBar;
+    std::vector<std::shared_ptr<DeviceLumora>> sonars;
+};
+
+double brightnessOfPercent(int percent)
+{
+    return percent / 100.0 + 0.5;
+}
+
+TEST(LumoraToolBarSonarControls, PowerFollowsTheSonarAndSwitchesIt)
+{
+    Bar b;
+    auto sonar = b.bind(16);
+    QToolButton* power = b.find("toolButton_Power");
+    ASSERT_TRUE(sonar->sonarPower());
+    EXPECT_TRUE(power->isChecked());
+
+    // The button is never shown; it carries the power state.
+    power->toggle();
+    EXPECT_FALSE(sonar->sonarPower());
+    EXPECT_EQ(power->toolTip(), "Power On Sonar");
+
+    sonar->changeSonarPower(true);
+    EXPECT_TRUE(power->isChecked());
+    EXPECT_EQ(power->toolTip(), "Power Off Sonar");
+
+    // The sonar's reported power state arrives as property 82.
+    QSignalSpy switched(sonar.get(), &DeviceLumora::setSonarPower);
+    b.toolbar->onPropertyChanged(82, false);
+    EXPECT_FALSE(power->isChecked());
+    EXPECT_FALSE(sonar->sonarPower());
+    EXPECT_EQ(switched.count(), 1);
+}
+
+TEST(LumoraToolBarSonarControls, PowerCycleRebootsEveryLiveSonar)
+{
+    Bar b;
+    auto live = b.bind(50);
+    auto silent = b.bind(50);
+    live->getStatus().onSetAlive(true);
+    live->getStatus().stopAliveTimer();   // stays alive for the whole test
+    QSignalSpy liveReboots(live.get(), &DeviceLumora::rebootSonar);
+    QSignalSpy silentReboots(silent.get(), &DeviceLumora::rebootSonar);
+    b.find("toolButton_PowerCycle")->toggle();
+    EXPECT_EQ(liveReboots.count(), 1);
+    EXPECT_EQ(silentReboots.count(), 0);
+}
+
+TEST(LumoraToolBarSonarControls, BrightnessArrowsReachEveryBoundSonar)
+{
+    ModeFlag surface(app::RunMode::surface, true);
+    Bar b;
+    auto first = b.bind(50);
+    auto second = b.bind(50);
+    auto* box = b.find<QSpinBox>("spinButton_Brightness");
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(box->value(), 50);
+    ASSERT_DOUBLE_EQ(first->brightness(), brightnessOfPercent(50));
+
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect up = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, up.center());
+    ASSERT_EQ(box->value(), 60);
+    EXPECT_DOUBLE_EQ(first->brightness(), brightnessOfPercent(60));
+    EXPECT_DOUBLE_EQ(second->brightness(), brightnessOfPercent(60));
+
+    // A brightness a sonar announces goes to every bound sonar.
+    b.toolbar->onPropertyChanged(81, 30);
+    EXPECT_EQ(box->value(), 30);
+    EXPECT_DOUBLE_EQ(first->brightness(), brightnessOfPercent(30));
+    EXPECT_DOUBLE_EQ(second->brightness(), brightnessOfPercent(30));
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(b.toolbar->grab().save(HALVORN_TEST_ARTEFACTS "/lumora/toolbar-surface.png"));
+}
+
+TEST(LumoraToolBarSonarControls, RecordAsksTheRecordingControlAndFollowsIt)
+{
+    ModeFlag untethered(app::RunMode::untethered, true);
+    FakeRecorder recorder;
+    RecorderSource source(&recorder);
+    Bar b;
+    b.bind(17);
+    QToolButton* record = b.find("toolButton_Record");
+    ASSERT_TRUE(record->isVisible());
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_EQ(recorder.requests, std::vector<bool>({true}));
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_EQ(recorder.requests, std::vector<bool>({true, false}));
+
+    // Recordings started and stopped elsewhere only move the button.
+    emit recorder.recordLogStart(1, 100);
+    EXPECT_TRUE(record->isChecked());
+    emit recorder.recordLogStop(1);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_EQ(recorder.requests.size(), 2u);
+}
+
+TEST(LumoraToolBarSonarControls, RecordWithoutARecordingControlStaysOff)
+{
+    ModeFlag untethered(app::RunMode::untethered, true);
+    Bar b;
+    b.bind(17);
+    QToolButton* record = b.find("toolButton_Record");
+    QTest::mouseClick(record, Qt::LeftButton);
+    EXPECT_FALSE(record->isChecked());
+}
+
+TEST(LumoraToolBarSonarControls, OpenLogFilesAsksTheWindowAndDoesNotStayPressed)
+{
+    ModeFlag surface(app::RunMode::surface, true);
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    app::MainShell window(nullptr, data.path());
+    QSignalSpy asked(&window, &app::MainShell::openReplayFiles);
+    Bar b;
+    b.bind(17);
+    QToolButton* open = b.find("toolButton_OpenLogFiles");
+    ASSERT_TRUE(open->isVisible());
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_FALSE(open->isChecked());
+}
+
+} // namespace
+} // namespace gui
+
+#include "LumoraToolBarSonarControlsTest.moc"
