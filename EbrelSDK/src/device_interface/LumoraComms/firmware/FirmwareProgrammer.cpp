@@ -33,7 +33,7 @@ FirmwareProgrammer::FirmwareProgrammer(IFlashProgrammingPeer& peer, std::shared_
 FirmwareProgrammer::~FirmwareProgrammer()
 {
     {
-        std::lock_guard<std::mutex> lock(m_stopMutex);
+        std::lock_guard lock(m_stopMutex);
         m_stop = true;
     }
     m_stopCondition.notify_all();
@@ -245,13 +245,13 @@ bool FirmwareProgrammer::writeMarker(uint32_t value)
 
 bool FirmwareProgrammer::pause(uint32_t milliseconds)
 {
-    std::unique_lock<std::mutex> lock(m_stopMutex);
+    std::unique_lock lock(m_stopMutex);
     return !m_stopCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop; });
 }
 
 bool FirmwareProgrammer::stopping()
 {
-    std::lock_guard<std::mutex> lock(m_stopMutex);
+    std::lock_guard lock(m_stopMutex);
     return m_stop;
 }
 

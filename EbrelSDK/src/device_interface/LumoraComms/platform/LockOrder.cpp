@@ -22,6 +22,7 @@ const char* lockLevelName(LockLevel level)
     case LockLevel::PingConfiguration: return "ping configuration";
     case LockLevel::Component: return "sonar component";
     case LockLevel::Leaf: return "leaf";
+    case LockLevel::Signal: return "signal";
     case LockLevel::Count: break;
     }
     return "unknown";
@@ -74,6 +75,16 @@ void checkCallOut(const char* where)
     for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l)
         if (counts[l] > 0)
             broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
+}
+
+void checkWait(LockLevel level)
+{
+    const auto& counts = held();
+    for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l) {
+        const uint16_t allowed = l == static_cast<size_t>(level) ? 1 : 0;
+        if (counts[l] > allowed)
+            broken("waiting under", level, static_cast<LockLevel>(l));
+    }
 }
 
 int heldByThisThread()
