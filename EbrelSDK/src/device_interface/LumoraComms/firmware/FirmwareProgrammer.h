@@ -100,7 +100,7 @@ private:
     std::shared_ptr<LmrClock> m_clock;
     const FirmwareSettings m_settings;
 
-    mutable std::mutex m_programmingMutex;
+    mutable OrderedMutex m_programmingMutex{LockLevel::Leaf};
     ProgrammingTimings m_timings;
     CLumoraFlashBlock m_flash;
     bool m_writeMarker = false;

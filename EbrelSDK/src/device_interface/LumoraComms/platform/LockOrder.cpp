@@ -11,6 +11,7 @@ const char* lockLevelName(LockLevel level)
 {
     switch (level) {
     case LockLevel::Lifecycle: return "network lifecycle";
+    case LockLevel::SerialDecode: return "serial frame parser";
     case LockLevel::Receive: return "network receive";
     case LockLevel::Handler: return "handler";
     case LockLevel::MainPortConfiguration: return "main-port configuration";
@@ -19,8 +20,12 @@ const char* lockLevelName(LockLevel level)
     case LockLevel::HubList: return "hub list";
     case LockLevel::MainPort: return "sonar main port";
     case LockLevel::SerialLine: return "sonar serial line";
+    case LockLevel::SerialDevice: return "serial-sonar device";
+    case LockLevel::SerialSonarPort: return "serial sonar port";
+    case LockLevel::SerialLinkOpen: return "tunnelled serial link open";
     case LockLevel::PingConfiguration: return "ping configuration";
     case LockLevel::Component: return "sonar component";
+    case LockLevel::SurveySettings: return "survey settings";
     case LockLevel::Leaf: return "leaf";
     case LockLevel::Signal: return "signal";
     case LockLevel::Count: break;

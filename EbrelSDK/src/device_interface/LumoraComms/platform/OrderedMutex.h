@@ -23,6 +23,7 @@ namespace lmr {
 
 enum class LockLevel : uint8_t {
     Lifecycle,               // the network's Init and Stop
+    SerialDecode,            // a serial sonar's frame parser, across the delivery of a decoded frame
     Receive,                 // the network routes one message at a time
     Handler,                 // the host's handlers, one call at a time (recursive)
     MainPortConfiguration,   // LMRX_ConfigureMainPort, one at a time
@@ -31,8 +32,12 @@ enum class LockLevel : uint8_t {
     HubList,                 // the network's hub list
     MainPort,                // a sonar's main-port configuration, across its port's open and close
     SerialLine,              // a sonar's serial line (FtdiDevInterface), across its port's open, close and sends
+    SerialDevice,            // the line's serial-sonar device, across its open, close, sends and model switch
+    SerialSonarPort,         // a serial sonar's port, across the transport's open, close, sends and line control
+    SerialLinkOpen,          // a tunnelled serial link's open and close, across the transport's
     PingConfiguration,       // a sonar's ping configuration
     Component,               // one of a sonar's component locks (gap control, geometry, codec)
+    SurveySettings,          // the survey output's settings, across the building of a packet
     Leaf,                    // a lock under which no library lock is taken but a signal lock
     Signal,                  // the lock of an event or a wake-up: taken under any other, nothing under it
     Count
