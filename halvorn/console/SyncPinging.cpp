@@ -21,17 +21,33 @@ bool contains(const std::vector<DevicePtr>& devices, const DevicePtr& device)
 
 } // namespace
 
-void SyncPinging::Plan::carryOut() const
+void SyncPinging::carryOut(const Plan& plan)
 {
-    for (const auto& [device, value] : property29) {
-        uint32_t v = value;
-        device->setProperty(kSynchronisedProperty, sizeof v, &v);
+    // Two threads may carry out plans at once (a status on one, the worker's
+    // bookkeeping on the other). A writer that finds a newer plan decided
+    // once it is done writes the newer values again, so an older plan that
+    // lands last cannot leave a sonar on its value for good.
+    Property29 values = plan.property29;
+    uint64_t written = plan.property29Plan;
+    while (written != 0) {
+        for (const auto& [device, value] : values) {
+            uint32_t v = value;
+            device->setProperty(kSynchronisedProperty, sizeof v, &v);
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_property29Plans == written)
+            break;
+        written = m_property29Plans;
+        values.clear();
+        for (const auto& [device, value] : m_property29)
+            if (DevicePtr live = device.lock())
+                values.emplace_back(std::move(live), value);
     }
-    for (const DevicePtr& device : touch)
+    for (const DevicePtr& device : plan.touch)
         device->touchConfig();
-    for (const DevicePtr& device : clearFlags)
+    for (const DevicePtr& device : plan.clearFlags)
         device->clearRequestFlags();
-    for (const DevicePtr& device : request)
+    for (const DevicePtr& device : plan.request)
         device->setRequestFlag();
 }
 
@@ -50,10 +66,16 @@ uint32_t SyncPinging::countSynchronisable(const std::vector<DevicePtr>& devices)
         std::count_if(devices.begin(), devices.end(), [](const DevicePtr& d) { return d->canSynchronise(); }));
 }
 
-void SyncPinging::planProperty29(const std::vector<DevicePtr>& devices, uint32_t count, Plan& plan) const
+void SyncPinging::planProperty29(const std::vector<DevicePtr>& devices, uint32_t count, Plan& plan)
 {
-    for (const DevicePtr& device : devices)
-        plan.property29.emplace_back(device, count >= 2 && device->canSynchronise() ? 1u : 0u);
+    plan.property29.clear();
+    m_property29.clear();
+    for (const DevicePtr& device : devices) {
+        const uint32_t value = count >= 2 && device->canSynchronise() ? 1u : 0u;
+        plan.property29.emplace_back(device, value);
+        m_property29.emplace_back(device, value);
+    }
+    plan.property29Plan = ++m_property29Plans;
 }
 
 void SyncPinging::planCycleStart(const std::vector<DevicePtr>& devices, Plan& plan)
@@ -114,7 +136,7 @@ void SyncPinging::update(const DevicePtr& device, bool added)
             planRequests(devices, plan);
         }
     }
-    plan.carryOut();
+    carryOut(plan);
 }
 
 void SyncPinging::onPingDone(IDevice& device, uint32_t expectedMs)
@@ -135,7 +157,7 @@ void SyncPinging::onPingDone(IDevice& device, uint32_t expectedMs)
         if (m_overdue)
             planRequests(devices, plan);
     }
-    plan.carryOut();
+    carryOut(plan);
 }
 
 void SyncPinging::bookkeeping()
@@ -160,7 +182,7 @@ void SyncPinging::bookkeeping()
             planRequests(devices, plan);
         }
     }
-    plan.carryOut();
+    carryOut(plan);
 }
 
 bool SyncPinging::burstWanted() const

@@ -8,6 +8,9 @@
 // cleared flags, property 29, touched configurations) is collected under it
 // and carried out after it is released, so a device may reach the bus or
 // the sonar library from those calls without meeting this lock.
+// Property 29 is carried out by whichever thread planned it: a thread that
+// finds a newer plan decided while it wrote writes that plan's values again,
+// so the last value a sonar gets is always the newest one.
 
 #include "console/IDevice.h"
 #include "console/MonotonicTime.h"
@@ -47,17 +50,19 @@ private:
         const IDevice* identity = nullptr;
     };
     // Device changes decided under the lock, carried out after it.
+    using Property29 = std::vector<std::pair<DevicePtr, uint32_t>>;
     struct Plan {
-        std::vector<std::pair<DevicePtr, uint32_t>> property29;
+        Property29 property29;
+        uint64_t property29Plan = 0;   // which property-29 plan, 0 for none
         std::vector<DevicePtr> touch;
         std::vector<DevicePtr> clearFlags;   // in this order
         std::vector<DevicePtr> request;
-        void carryOut() const;
     };
+    void carryOut(const Plan& plan);
 
     std::vector<DevicePtr> liveDevices() const;
     uint32_t countSynchronisable(const std::vector<DevicePtr>& devices) const;
-    void planProperty29(const std::vector<DevicePtr>& devices, uint32_t count, Plan& plan) const;
+    void planProperty29(const std::vector<DevicePtr>& devices, uint32_t count, Plan& plan);
     void planCycleStart(const std::vector<DevicePtr>& devices, Plan& plan);
     void planRequests(const std::vector<DevicePtr>& devices, Plan& plan) const;
 
@@ -67,6 +72,8 @@ private:
     bool m_overdue = true;
     uint32_t m_cycleTotalMs = 0;
     uint32_t m_synchronisedCount = 0;
+    uint64_t m_property29Plans = 0;                                       // the newest property-29 plan
+    std::vector<std::pair<std::weak_ptr<IDevice>, uint32_t>> m_property29;   // and its values
 };
 
 } // namespace console

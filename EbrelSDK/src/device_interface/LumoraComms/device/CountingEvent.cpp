@@ -6,14 +6,14 @@ namespace lmr {
 
 void CountingEvent::signal()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     ++m_count;
     m_condition.notify_one();
 }
 
 bool CountingEvent::wait(uint32_t milliseconds)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<OrderedMutex> lock(m_mutex);
     if (--m_count >= 0)
         return true;
     // The count went negative: this waiter owns one outstanding signal, so
@@ -26,7 +26,7 @@ bool CountingEvent::wait(uint32_t milliseconds)
 
 int32_t CountingEvent::pending() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     return m_count;
 }
 

@@ -2,9 +2,9 @@
 // An event that counts its signals: each signal lets one wait pass, and a
 // wait that times out forgets whatever count was left.
 
-#include <condition_variable>
+#include "platform/OrderedMutex.h"
+
 #include <cstdint>
-#include <mutex>
 
 namespace lmr {
 
@@ -17,8 +17,8 @@ public:
     int32_t pending() const;
 
 private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_condition;
+    mutable OrderedMutex m_mutex{LockLevel::Signal};
+    OrderedConditionVariable m_condition;
     int32_t m_count = 0;
 };
 

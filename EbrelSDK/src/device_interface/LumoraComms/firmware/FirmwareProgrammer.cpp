@@ -33,24 +33,24 @@ FirmwareProgrammer::FirmwareProgrammer(IFlashProgrammingPeer& peer, std::shared_
 FirmwareProgrammer::~FirmwareProgrammer()
 {
     {
-        std::lock_guard<std::mutex> lock(m_stopMutex);
+        std::lock_guard lock(m_stopMutex);
         m_stop = true;
     }
     m_stopCondition.notify_all();
-    std::lock_guard<std::mutex> lock(m_programmingMutex);
+    std::lock_guard lock(m_programmingMutex);
     joinThread();
 }
 
 void FirmwareProgrammer::setTimings(const ProgrammingTimings& timings)
 {
-    std::lock_guard<std::mutex> lock(m_programmingMutex);
+    std::lock_guard lock(m_programmingMutex);
     if (!m_inProgress)
         m_timings = timings;
 }
 
 void FirmwareProgrammer::join()
 {
-    std::lock_guard<std::mutex> lock(m_programmingMutex);
+    std::lock_guard lock(m_programmingMutex);
     joinThread();
 }
 
@@ -62,7 +62,7 @@ void FirmwareProgrammer::joinThread()
 
 CLumoraFlashBlock FirmwareProgrammer::flashBlock() const
 {
-    std::lock_guard<std::mutex> lock(m_programmingMutex);
+    std::lock_guard lock(m_programmingMutex);
     return m_flash;
 }
 
@@ -73,7 +73,7 @@ void FirmwareProgrammer::ProgramFPGA(const std::string& path, const std::string&
     int32_t refusal = 0;
     FirmwareLoadResult loaded;
     {
-        std::lock_guard<std::mutex> lock(m_programmingMutex);
+        std::lock_guard lock(m_programmingMutex);
         const int32_t model = m_peer.modelCode();
         const FlashRegion region = selectFlashRegion(blockName, model, destination);
         if (!region.exists()) {
@@ -103,7 +103,7 @@ void FirmwareProgrammer::ProgramFPGA(const std::string& path, const std::string&
     report(progress::ImageLoaded, 0, 0, loaded.chunks);
     m_peer.clearAbortRequest();
     m_peer.clearRestartDetected();
-    std::lock_guard<std::mutex> lock(m_programmingMutex);
+    std::lock_guard lock(m_programmingMutex);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -245,13 +245,13 @@ bool FirmwareProgrammer::writeMarker(uint32_t value)
 
 bool FirmwareProgrammer::pause(uint32_t milliseconds)
 {
-    std::unique_lock<std::mutex> lock(m_stopMutex);
+    std::unique_lock lock(m_stopMutex);
     return !m_stopCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_stop; });
 }
 
 bool FirmwareProgrammer::stopping()
 {
-    std::lock_guard<std::mutex> lock(m_stopMutex);
+    std::lock_guard lock(m_stopMutex);
     return m_stop;
 }
 

@@ -11,9 +11,9 @@
 #include "firmware/FirmwareSettings.h"
 #include "firmware/FlashProgrammingPeer.h"
 #include "platform/LmrClock.h"
+#include "platform/OrderedMutex.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -100,7 +100,7 @@ private:
     std::shared_ptr<LmrClock> m_clock;
     const FirmwareSettings m_settings;
 
-    mutable std::mutex m_programmingMutex;
+    mutable OrderedMutex m_programmingMutex{LockLevel::Leaf};
     ProgrammingTimings m_timings;
     CLumoraFlashBlock m_flash;
     bool m_writeMarker = false;
@@ -109,8 +109,8 @@ private:
     int64_t m_lastDiagnosticNs = 0;
     std::thread m_thread;
 
-    std::mutex m_stopMutex;
-    std::condition_variable m_stopCondition;
+    OrderedMutex m_stopMutex{LockLevel::Signal};
+    OrderedConditionVariable m_stopCondition;
     bool m_stop = false;
 };
 

@@ -32,14 +32,14 @@ SonarModifiers::~SonarModifiers()
 
 void SonarModifiers::join()
 {
-    std::lock_guard<std::mutex> lock(m_postMutex);
+    std::lock_guard<OrderedMutex> lock(m_postMutex);
     if (m_job.joinable())
         m_job.join();
 }
 
 void SonarModifiers::SetFiles(bool useFiles, const std::string& beamWeightsFile, const std::string& channelFactorFile)
 {
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     m_calc.SetFiles(useFiles, beamWeightsFile, channelFactorFile);
 }
 
@@ -47,7 +47,7 @@ bool SonarModifiers::calculateUploadImage(const CLumoraModifierVars& set, int ro
 {
     const ModifierHead head = m_source.modifierHead();
     CLumoraModifierVars working = set;
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     m_calc.setHead(head);
     if (!m_calc.Calculate(working, row))
         return false;
@@ -62,7 +62,7 @@ bool SonarModifiers::calculateFlashSets()
     const int row = m_source.currentModifierRow();
     bool done = false;
     {
-        std::lock_guard<std::mutex> lock(m_calcMutex);
+        std::lock_guard<OrderedMutex> lock(m_calcMutex);
         m_calc.setHead(head);
         done = m_calc.CalculateFlashSets(set, row);
     }
@@ -76,7 +76,7 @@ int SonarModifiers::WriteModifiersToFile(const std::string& path)
 {
     if (!m_valid && !calculateFlashSets())
         return CalculationFailed;
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     return writeModifierFile(path, m_calc.flashSets());
 }
 
@@ -85,7 +85,7 @@ int SonarModifiers::ReadModifiersFromFile(const std::string& path)
     m_valid = true;
     int result = 0;
     {
-        std::lock_guard<std::mutex> lock(m_calcMutex);
+        std::lock_guard<OrderedMutex> lock(m_calcMutex);
         result = readModifierFile(path, m_calc.flashSets());
     }
     if (result != modifierfile::Written)
@@ -95,19 +95,19 @@ int SonarModifiers::ReadModifiersFromFile(const std::string& path)
 
 ModifierSets SonarModifiers::sets() const
 {
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     return m_calc.flashSets();
 }
 
 void SonarModifiers::setSets(const ModifierSets& sets)
 {
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     m_calc.flashSets() = sets;
 }
 
 int SonarModifiers::setsWithData() const
 {
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     int n = 0;
     for (const ModifierSet& s : m_calc.flashSets()) {
         if (s.data.empty())
@@ -119,7 +119,7 @@ int SonarModifiers::setsWithData() const
 
 size_t SonarModifiers::setLength(int set) const
 {
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     return m_calc.flashSets()[static_cast<size_t>(set)].data.size();
 }
 
@@ -127,7 +127,7 @@ SonarModifiers::SetBlock SonarModifiers::block(int set, size_t offset) const
 {
     SetBlock b;
     b.bytes.fill(0xFF);
-    std::lock_guard<std::mutex> lock(m_calcMutex);
+    std::lock_guard<OrderedMutex> lock(m_calcMutex);
     const ModifierSet& s = m_calc.flashSets()[static_cast<size_t>(set)];
     b.address = s.address + static_cast<uint32_t>(offset);
     if (offset < s.data.size()) {
@@ -139,7 +139,7 @@ SonarModifiers::SetBlock SonarModifiers::block(int set, size_t offset) const
 
 bool SonarModifiers::post(void (SonarModifiers::*job)())
 {
-    std::lock_guard<std::mutex> lock(m_postMutex);
+    std::lock_guard<OrderedMutex> lock(m_postMutex);
     if (m_jobRunning)
         return false;
     if (m_job.joinable())

@@ -12,6 +12,7 @@
 #include "geometry/LumoraModifierVars.h"
 #include "modifiers/LumoraModifiers.h"
 #include "modifiers/ModifierFile.h"
+#include "platform/OrderedMutex.h"
 
 #include <atomic>
 #include <cstdint>
@@ -118,10 +119,10 @@ private:
     IModifierSource& m_source;
     std::atomic<bool>& m_valid;
 
-    mutable std::mutex m_calcMutex;
+    mutable OrderedMutex m_calcMutex{LockLevel::Leaf};
     CLumoraModifiers m_calc;
 
-    std::mutex m_postMutex;
+    OrderedMutex m_postMutex{LockLevel::Leaf};
     std::thread m_job;
     std::atomic<bool> m_jobRunning{false};
     std::atomic<bool> m_abort{false};

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -206,8 +205,8 @@ private:
     HubTimings m_hubTimings;        // guarded by m_hubTimingsMutex
 
     std::thread m_worker;
-    std::mutex m_workerMutex;
-    std::condition_variable m_workerCondition;
+    OrderedMutex m_workerMutex{LockLevel::Signal};   // the worker's wake count
+    OrderedConditionVariable m_workerCondition;
     int32_t m_wakeCount = 0;
 
     OrderedMutex m_lifecycleMutex{LockLevel::Lifecycle};    // Init and Stop, one at a time

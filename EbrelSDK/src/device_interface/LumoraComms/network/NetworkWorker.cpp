@@ -9,7 +9,7 @@ namespace lmr {
 
 void CLumoraNetwork::wakeWorker()
 {
-    std::lock_guard<std::mutex> lock(m_workerMutex);
+    std::lock_guard lock(m_workerMutex);
     ++m_wakeCount;
     m_workerCondition.notify_all();
 }
@@ -18,14 +18,14 @@ void CLumoraNetwork::WorkerThread()
 {
     while (m_running) {
         bool woken;
+        bool anySonar;
         {
-            std::unique_lock<std::mutex> lock(m_workerMutex);
+            std::lock_guard listLock(m_sonarListMutex);
+            anySonar = !m_sonars.empty();
+        }
+        {
+            std::unique_lock lock(m_workerMutex);
             if (--m_wakeCount < 0) {
-                bool anySonar;
-                {
-                    std::lock_guard listLock(m_sonarListMutex);
-                    anySonar = !m_sonars.empty();
-                }
                 const auto timeout = anySonar ? std::chrono::milliseconds(10) : std::chrono::milliseconds(1000);
                 woken = m_workerCondition.wait_for(lock, timeout, [this] { return m_wakeCount >= 0; });
             } else {

@@ -11,6 +11,7 @@ const char* lockLevelName(LockLevel level)
 {
     switch (level) {
     case LockLevel::Lifecycle: return "network lifecycle";
+    case LockLevel::SerialDecode: return "serial frame parser";
     case LockLevel::Receive: return "network receive";
     case LockLevel::Handler: return "handler";
     case LockLevel::MainPortConfiguration: return "main-port configuration";
@@ -19,9 +20,14 @@ const char* lockLevelName(LockLevel level)
     case LockLevel::HubList: return "hub list";
     case LockLevel::MainPort: return "sonar main port";
     case LockLevel::SerialLine: return "sonar serial line";
+    case LockLevel::SerialDevice: return "serial-sonar device";
+    case LockLevel::SerialSonarPort: return "serial sonar port";
+    case LockLevel::SerialLinkOpen: return "tunnelled serial link open";
     case LockLevel::PingConfiguration: return "ping configuration";
     case LockLevel::Component: return "sonar component";
+    case LockLevel::SurveySettings: return "survey settings";
     case LockLevel::Leaf: return "leaf";
+    case LockLevel::Signal: return "signal";
     case LockLevel::Count: break;
     }
     return "unknown";
@@ -74,6 +80,16 @@ void checkCallOut(const char* where)
     for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l)
         if (counts[l] > 0)
             broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
+}
+
+void checkWait(LockLevel level)
+{
+    const auto& counts = held();
+    for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l) {
+        const uint16_t allowed = l == static_cast<size_t>(level) ? 1 : 0;
+        if (counts[l] > allowed)
+            broken("waiting under", level, static_cast<LockLevel>(l));
+    }
 }
 
 int heldByThisThread()

@@ -27,25 +27,25 @@ FtdiDevInterface::FtdiDevInterface(DeviceFactory factory, std::shared_ptr<IUsbAd
 FtdiDevInterface::~FtdiDevInterface()
 {
     m_worker.reset();   // a switch still queued is dropped
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_device.reset();
 }
 
 void FtdiDevInterface::setReceiveCallback(ReceiveCallback callback)
 {
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_callbackMutex);
     m_receiveCallback = std::move(callback);
 }
 
 FtdiDevInterface::ReceiveCallback FtdiDevInterface::receiveCallback()
 {
-    std::lock_guard<std::mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_callbackMutex);
     return m_receiveCallback;
 }
 
 bool FtdiDevInterface::configure(const std::string& portName, int32_t portNumber, bool flag)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (!m_device) {
         try {
             m_device = std::make_unique<SerialSonar>(
@@ -67,7 +67,7 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 {
     if (!configure(portName, portNumber, fullDuplex))
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (!m_device)
         return false;
     return m_device->open(negotiate, fullDuplex, baud, {portName, portNumber}, portNumber);
@@ -75,27 +75,27 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 
 void FtdiDevInterface::close()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (m_device)
         m_device->closePort();
 }
 
 int32_t FtdiDevInterface::portNumber() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_device ? m_device->portNumber() : 0;
 }
 
 void FtdiDevInterface::send(const uint8_t* message, uint32_t length)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (m_device)
         m_device->sendMessage(message, length);
 }
 
 void FtdiDevInterface::reset()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (m_device)
         m_device->reset();
 }
@@ -103,14 +103,14 @@ void FtdiDevInterface::reset()
 // From a periodic job: a line busy opening or switching is checked next time.
 void FtdiDevInterface::checkTimeouts()
 {
-    std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
+    std::unique_lock<lmr::OrderedMutex> lock(m_mutex, std::try_to_lock);
     if (lock.owns_lock() && m_device)
         m_device->checkTimeouts();
 }
 
 bool FtdiDevInterface::hasDevice() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_device != nullptr;
 }
 
@@ -128,7 +128,7 @@ void FtdiDevInterface::switchModel(uint8_t model)
 {
     std::unique_ptr<SerialSonar> old;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (!m_device || !m_plainDevice) {
             ++m_switches;
             return;

@@ -67,11 +67,11 @@ private:
     std::shared_ptr<IUsbAdapterLibrary> m_adapters;
     std::unique_ptr<SerialSonar> m_device;
     bool m_plainDevice = false;
-    std::mutex m_callbackMutex;   // leaf: the stored callback
+    lmr::OrderedMutex m_callbackMutex{lmr::LockLevel::Leaf};   // the stored callback
     ReceiveCallback m_receiveCallback;
     std::atomic<bool> m_identified{false};
     std::atomic<uint32_t> m_switches{0};
-    mutable std::mutex m_mutex;
+    mutable lmr::OrderedMutex m_mutex{lmr::LockLevel::SerialDevice};
     // Last: stopped and joined first, before anything it uses goes.
     std::unique_ptr<IosThread> m_worker;
 };

@@ -91,7 +91,7 @@ void LumoraR140::sendMessage(const uint8_t* message, uint32_t length)
 {
     if (!message)
         length = 0;
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_connection)
         return;
     if (m_fullDuplex) {
@@ -128,7 +128,7 @@ void LumoraR140::emitStayAlive() { sendMessage(StayAlive, StayAliveLength); }
 int32_t LumoraR140::setBaudRate(uint32_t baud)
 {
     if (!m_negotiate || m_fullDuplex || m_pendingBaud) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         int32_t result = 0;
         if (m_connection && HAL_SerialSetup(m_halHandle, m_connection, baud) != hal::Ok)
             result = -1;
@@ -155,7 +155,7 @@ bool LumoraR140::switchLine(bool fullDuplex, uint32_t baud)
 {
     const auto configuration = serialConfiguration(fullDuplex, baud);
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         sendFramedLocked(configuration.data(), static_cast<uint32_t>(configuration.size()));
     }
     // The sonar takes the new line settings before the adapter follows.
@@ -172,7 +172,7 @@ bool LumoraR140::openByEntry(const DeviceEntry& entry, int32_t portNumber, bool 
 {
     m_adapterDevice = namesAdapter(entry.description);
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         m_deviceName = entry.description;
     }
     if (m_adapterDevice && !switchLine(fullDuplex, m_baudRate))

@@ -31,9 +31,9 @@ bool LumoraSerial::openConnection(HalHandle hal, const std::string& portName, ui
                                   bool routeToHandler, bool forwardToPort, HalReceiveCallback onReceive,
                                   HalNotifyCallback onWritten, HalNotifyCallback onError)
 {
-    std::lock_guard<std::mutex> openLock(m_openMutex);
+    std::lock_guard<lmr::OrderedMutex> openLock(m_openMutex);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (m_halHandle && m_connection && m_portName == portName) {
             m_routeToHandler = routeToHandler;
             m_forwardToPort = forwardToPort;
@@ -43,13 +43,13 @@ bool LumoraSerial::openConnection(HalHandle hal, const std::string& portName, ui
     closeLocked();
     HalConnection opened = nullptr;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         m_halHandle = hal;
     }
     const uint32_t result = HAL_OpenSerialConnection(hal, portName.c_str(), baud, portNumber, 0, 0,
                                                      std::move(onReceive), std::move(onWritten), std::move(onError),
                                                      &opened);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (result != hal::Ok || !opened)
         return false;
     m_connection = opened;
@@ -63,7 +63,7 @@ bool LumoraSerial::openConnection(HalHandle hal, const std::string& portName, ui
 
 void LumoraSerial::closeConnection()
 {
-    std::lock_guard<std::mutex> openLock(m_openMutex);
+    std::lock_guard<lmr::OrderedMutex> openLock(m_openMutex);
     closeLocked();
 }
 
@@ -72,7 +72,7 @@ void LumoraSerial::closeLocked()
 {
     Connection open;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         open = {m_halHandle, m_connection};
         m_connection = nullptr;
         m_routeToHandler = false;
@@ -89,7 +89,7 @@ void LumoraSerial::closeLocked()
 
 LumoraSerial::Connection LumoraSerial::connection() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return {m_halHandle, m_connection};
 }
 
@@ -103,7 +103,7 @@ int32_t LumoraSerial::queue(uint32_t length, const uint8_t* bytes)
 {
     if (length > MaxPiece || (length > 0 && !bytes))
         return -1;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     // A full ring keeps what waits for acknowledgement: the new piece is refused.
     if (next(m_txWrite) == m_txCurrent) {
         ++m_droppedPieces;
@@ -123,7 +123,7 @@ int32_t LumoraSerial::queue(uint32_t length, const uint8_t* bytes)
 
 bool LumoraSerial::hasPendingRetry()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (m_txWrite == m_txCurrent)
         return false;
     if (m_txSent[m_txCurrent] == 0)
@@ -140,7 +140,7 @@ int32_t LumoraSerial::buildRetryPacket(uint8_t* message)
 {
     if (!message)
         return 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     const int slot = m_txCurrent;
     const int32_t length = m_txLength[slot];
     message[8] = static_cast<uint8_t>(length + 1);
@@ -154,7 +154,7 @@ int32_t LumoraSerial::buildRetryPacket(uint8_t* message)
 
 void LumoraSerial::acknowledge(uint8_t sequence)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_lastAcknowledged = sequence;
     ++m_acknowledgments;
     if (m_txWrite != m_txCurrent && sequence == static_cast<uint8_t>(m_txSequence[m_txCurrent] & 0xFF))
@@ -207,7 +207,7 @@ bool LumoraSerial::onReceive(uint32_t length, const uint8_t* message, bool& acce
         return accepted;
     if (linkVersion == 2 && length < 10)
         return accepted = false;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_rxLength[m_rxWrite] = 0;
     if (linkVersion == 2) {
         if (message[9] == m_lastRxSequence) {
@@ -238,7 +238,7 @@ void LumoraSerial::flush()
     std::vector<std::vector<uint8_t>> pieces;
     Connection c;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         c = {m_halHandle, m_connection};
         if (!c.hal || !c.connection)
             return;
@@ -262,61 +262,61 @@ int32_t LumoraSerial::send(const uint8_t* bytes, uint32_t length)
 
 bool LumoraSerial::routeToHandler() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_routeToHandler;
 }
 
 bool LumoraSerial::forwardToPort() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_forwardToPort;
 }
 
 int32_t LumoraSerial::portNumber() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_portNumber;
 }
 
 std::string LumoraSerial::portName() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_portName;
 }
 
 int32_t LumoraSerial::txRetryCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_txRetryCount;
 }
 
 int32_t LumoraSerial::rxDuplicateCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_rxDuplicateCount;
 }
 
 int LumoraSerial::pendingPieces() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return (m_txWrite - m_txCurrent + SlotCount) % SlotCount;
 }
 
 uint8_t LumoraSerial::lastAcknowledged() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_lastAcknowledged;
 }
 
 uint32_t LumoraSerial::acknowledgments() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_acknowledgments;
 }
 
 uint32_t LumoraSerial::droppedPieces() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_droppedPieces;
 }
 

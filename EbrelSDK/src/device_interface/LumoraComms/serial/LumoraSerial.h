@@ -8,6 +8,7 @@
 // across LumoraHal's open), then the ring lock (a leaf). Neither is held
 // while LumoraHal sends: what must go out is copied first.
 
+#include "platform/OrderedMutex.h"
 #include "transport/LumoraHal.h"
 
 #include <array>
@@ -88,8 +89,8 @@ private:
     int64_t now() const;
 
     Clock m_clock;
-    std::mutex m_openMutex;
-    mutable std::mutex m_mutex;
+    lmr::OrderedMutex m_openMutex{lmr::LockLevel::SerialLinkOpen};
+    mutable lmr::OrderedMutex m_mutex{lmr::LockLevel::Leaf};
 
     HalHandle m_halHandle = nullptr;
     HalConnection m_connection = nullptr;

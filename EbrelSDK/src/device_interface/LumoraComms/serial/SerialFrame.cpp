@@ -31,7 +31,7 @@ bool SerialFrameParser::parse(const uint8_t* bytes, uint32_t count)
 {
     if (!bytes)
         return true;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_input.insert(m_input.end(), bytes, bytes + count);
     while (!m_input.empty()) {
         const uint8_t byte = m_input.front();
@@ -43,7 +43,7 @@ bool SerialFrameParser::parse(const uint8_t* bytes, uint32_t count)
 
 void SerialFrameParser::reset()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_state = State::Idle;
     m_input.clear();
     m_candidate.clear();

@@ -3,6 +3,8 @@
 // length (payload + 11, little-endian), the payload (one sonar message), the
 // payload's crc16 (low byte first) and the terminator 0x0A.
 
+#include "platform/OrderedMutex.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -59,7 +61,7 @@ private:
     bool alternativeCompleted();
 
     IDecode& m_owner;
-    std::mutex m_mutex;
+    lmr::OrderedMutex m_mutex{lmr::LockLevel::SerialDecode};
     std::deque<uint8_t> m_input;        // bytes still to step through
     std::vector<uint8_t> m_candidate;   // raw bytes of the frame in progress
     std::vector<uint8_t> m_payload;

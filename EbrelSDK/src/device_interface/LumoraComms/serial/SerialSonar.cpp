@@ -35,10 +35,10 @@ SerialSonar::SerialSonar(MessageCallback callback, std::shared_ptr<IUsbAdapterLi
 SerialSonar::~SerialSonar()
 {
     {
-        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_callbackMutex);
         m_messageCallback = nullptr;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     closeConnectionLocked();
     // LumoraHal's instance is shared by the whole process: it is let go of,
     // never stopped here.
@@ -53,13 +53,13 @@ bool SerialSonar::namesAdapter(const std::string& d)
 
 std::string SerialSonar::deviceName() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     return m_deviceName;
 }
 
 bool SerialSonar::connected() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     return m_connection != nullptr;
 }
 
@@ -67,7 +67,7 @@ void SerialSonar::deliver(const uint8_t* message, uint32_t length)
 {
     MessageCallback callback;
     {
-        std::lock_guard<std::mutex> lock(m_callbackMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_callbackMutex);
         callback = m_messageCallback;
     }
     if (callback)
@@ -87,7 +87,7 @@ bool SerialSonar::openByEntry(const DeviceEntry& entry, int32_t portNumber, bool
 {
     m_adapterDevice = namesAdapter(entry.description);
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         m_deviceName = entry.description;
     }
     return openPort(comName(portNumber), portNumber, InitialBaud);
@@ -115,7 +115,7 @@ void SerialSonar::closeConnectionLocked()
 
 bool SerialSonar::openPort(const std::string& name, int32_t portNumber, uint32_t baud)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (portNumber != 0 && portNumber != m_portNumber && m_connection)
         closeConnectionLocked();
     if (m_connection || portNumber == 0)
@@ -136,14 +136,14 @@ bool SerialSonar::openPort(const std::string& name, int32_t portNumber, uint32_t
 
 void SerialSonar::closePort()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     closeConnectionLocked();
     m_deviceName.clear();
 }
 
 bool SerialSonar::setAdapterMode(bool fullDuplex, uint32_t baud)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_adapterDevice || !m_adapters)
         return false;
     closeConnectionLocked();
@@ -190,7 +190,7 @@ void SerialSonar::synthesizeStatus(uint8_t model, bool fullDuplex)
 
 int32_t SerialSonar::writeRaw(const uint8_t* bytes, uint32_t length)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_connection || !bytes)
         return 0;
     HAL_SerialSend(m_halHandle, m_connection, bytes, length);
@@ -199,7 +199,7 @@ int32_t SerialSonar::writeRaw(const uint8_t* bytes, uint32_t length)
 
 bool SerialSonar::setRts(bool on)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_connection)
         return false;
     return HAL_SerialHWControl(m_halHandle, m_connection, 1, on ? 0 : 1) == hal::Ok;

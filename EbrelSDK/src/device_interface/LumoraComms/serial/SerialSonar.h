@@ -8,6 +8,7 @@
 // held while a frame is decoded, so decode never takes `lock` around a call
 // back into the parser.
 
+#include "platform/OrderedMutex.h"
 #include "serial/SerialFrame.h"
 #include "serial/UsbAdapterLibrary.h"
 #include "transport/LumoraHal.h"
@@ -91,8 +92,8 @@ protected:
     HalHandle m_halHandle = nullptr;
     HalConnection m_connection = nullptr;
     SerialFrameParser m_parser{*this};
-    mutable std::mutex m_lock;
-    std::mutex m_callbackMutex;   // leaf: guards the callback while it is replaced
+    mutable lmr::OrderedMutex m_lock{lmr::LockLevel::SerialSonarPort};
+    lmr::OrderedMutex m_callbackMutex{lmr::LockLevel::Leaf};   // guards the callback while it is replaced
     MessageCallback m_messageCallback;
     std::shared_ptr<IUsbAdapterLibrary> m_adapters;
     std::atomic<int32_t> m_portNumber{0};

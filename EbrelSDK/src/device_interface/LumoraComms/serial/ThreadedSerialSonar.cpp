@@ -41,7 +41,7 @@ std::future<void> ThreadedSerialSonar::afterPendingJobs()
 
 size_t ThreadedSerialSonar::heldMessages() const
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     return m_held.size();
 }
 

@@ -46,7 +46,7 @@ bool ZephalLumora::negotiating() const { return m_negotiate && !m_negotiator->fi
 
 std::vector<ComPortConfig> ZephalLumora::queuedPortConfigs() const
 {
-    std::lock_guard<std::mutex> lock(m_configsMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_configsMutex);
     return {m_portConfigs.begin(), m_portConfigs.end()};
 }
 
@@ -174,7 +174,7 @@ void ZephalLumora::sendMessage(const uint8_t* message, uint32_t length)
 {
     if (!message)
         length = 0;
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_connection)
         return;
     if (m_fullDuplex) {
@@ -229,7 +229,7 @@ void ZephalLumora::resendPingConfig()
         return;
     std::vector<uint8_t> pingConfig;
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         pingConfig = m_lastPingConfig;
     }
     if (pingConfig.size() == PingConfigLength && pingConfig[0] == PingConfigType && (pingConfig[16] & 1))
@@ -286,7 +286,7 @@ void ZephalLumora::applyLineSettings(uint32_t baud)
             opened = openByNumber(m_portNumber);
         }
         if (opened) {
-            std::lock_guard<std::mutex> lock(m_lock);
+            std::lock_guard<lmr::OrderedMutex> lock(m_lock);
             if (m_connection && HAL_SerialSetup(m_halHandle, m_connection, baud) == hal::Ok)
                 m_baudRate = baud;
         }
@@ -299,7 +299,7 @@ void ZephalLumora::applyLineSettings(uint32_t baud)
 void ZephalLumora::enqueuePortConfig(const ComPortConfig& record)
 {
     const bool sameModeNegotiation = negotiating() && record.negotiate && record.fullDuplex == !m_configHalfDuplex;
-    std::lock_guard<std::mutex> lock(m_configsMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_configsMutex);
     if (sameModeNegotiation)
         return;
     for (const auto& queued : m_portConfigs)
@@ -314,7 +314,7 @@ void ZephalLumora::applyQueuedPortConfig()
         return;
     ComPortConfig record;
     {
-        std::lock_guard<std::mutex> lock(m_configsMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_configsMutex);
         if (m_portConfigs.empty())
             return;
         record = m_portConfigs.front();
@@ -350,7 +350,7 @@ bool ZephalLumora::openByEntry(const DeviceEntry& entry, int32_t portNumber, boo
 {
     m_adapterDevice = namesAdapter(entry.description);
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         m_deviceName = entry.description;
     }
     // The sonar's own adapter switches its line through the open port.
@@ -364,12 +364,12 @@ bool ZephalLumora::open(bool negotiate, bool fullDuplex, uint32_t baud, const De
 {
     m_adapterDevice = namesAdapter(entry.description);
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
         m_deviceName = entry.description;
     }
     const ComPortConfig record(negotiate, fullDuplex, negotiate ? InitialBaud : baud, entry.description);
     const auto queued = [this] {
-        std::lock_guard<std::mutex> lock(m_configsMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_configsMutex);
         return !m_portConfigs.empty();
     };
     const int32_t modeChange = fullDuplex ? GoFullDuplex : GoHalfDuplex;
@@ -377,7 +377,7 @@ bool ZephalLumora::open(bool negotiate, bool fullDuplex, uint32_t baud, const De
         post([this, portNumber] { openByNumber(portNumber); });
         m_negotiate = false;
         {
-            std::lock_guard<std::mutex> lock(m_configsMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_configsMutex);
             m_portConfigs.clear();
         }
         enqueuePortConfig(record);

@@ -94,7 +94,7 @@ private:
     std::atomic<uint16_t> m_configDeviceId{0};
     std::vector<uint8_t> m_lastPingConfig;   // under `lock`
     std::atomic<bool> m_pingConfigOwed{false};
-    mutable std::mutex m_configsMutex;       // leaf
+    mutable lmr::OrderedMutex m_configsMutex{lmr::LockLevel::Leaf};
     std::deque<ComPortConfig> m_portConfigs;
 };
 

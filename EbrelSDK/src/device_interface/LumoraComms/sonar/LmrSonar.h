@@ -63,60 +63,100 @@ struct SonarCommandTimings {
 //     their own locks.
 //
 // Lock order, outermost first, one line per lock. A thread takes locks only
-// downwards and never two of one level; the library's locks go through
-// OrderedMutex (platform/OrderedMutex.h), whose level is given in brackets,
-// and the test and thread-sanitizer builds check every one taken and every
-// call to the host's handler. Only the locks that wait on condition
-// variables, named last, are unchecked.
+// downwards and never two of one level; every library lock goes through
+// OrderedMutex (platform/OrderedMutex.h) with the level in brackets, and
+// every wait on a condition through OrderedConditionVariable. The test and
+// thread-sanitizer builds check every lock taken, every wait (nothing held
+// below the handler lock but the lock waited on) and every call to the
+// host's handler (nothing held below the handler lock).
+//   transport: a serial port's open lock, across its open and close (a close
+//     takes the port's callback lock under it)
+//   transport: a UDP connection's callback lock (recursive), held across each
+//     delivery into the library so that closing the connection waits for it
+//   transport: a serial port's callback lock (recursive), likewise
+//   transport: a pipe channel's callback lock (recursive), across its callbacks
+//   transport: the USB monitor's lifecycle lock
+//   transport: the USB monitor's probe lock
+//   transport: the USB monitor's delivery lock, held while the monitor calls
+//     the library (and so the host) from its own thread; it serialises those
+//     calls and guards nothing else
 //   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
-//     survey, worker, sonar-list and hub-list locks and the transport's locks
-//   network receive lock [Receive]: one routed message at a time, for network
+//     sonar-list and hub-list locks and the transport's locks
+//   a serial sonar's frame-parser lock [SerialDecode]: across the delivery
+//     of a decoded frame into the network's serial receive path
+//   network receive lock [Receive]: one routed message at a time, network
 //     and serial input alike; Init and Stop take it to switch input on and
-//     off, no other export does. The handler may run under it
+//     off, no other export does; the handler may run under it
 //   network handler lock [Handler, recursive]: the host's handler and hub
 //     handler, one call at a time; the handler may call any export except
-//     Init, Stop and the deletion of the sonar that called it, so every lock
-//     below may be taken under it
+//     Init, Stop and the deletion of the sonar that called it
 //   main-port configuration lock [MainPortConfiguration]: LMRX_ConfigureMainPort
-//   a sonar's ping-configuration send lock [PingSend]: from the start of a
-//     send's completion to the arming of the uploads after it, across the
-//     sends it makes (which look the sonar up in the list)
-//   network sonar-list lock [SonarList]: held to copy, find or change the list
-//     (a sonar is constructed under it)
+//   a sonar's ping-configuration send lock [PingSend]: across a send's
+//     completion and the sends it makes (which look the sonar up)
+//   network sonar-list lock [SonarList]: to copy, find or change the list
 //   network hub-list lock [HubList]: likewise for hubs
-//   a sonar's main-port lock [MainPort]: one main-port
-//     configuration at a time, across the serial line's open and close
-//   a sonar's serial-line lock [SerialLine] (FtdiDevInterface): the line's
-//     open, close, sends and time-outs; then the transport's serial locks
-//   a sonar's ping-configuration lock [PingConfiguration]; under it at most
-//     one of the geometry, rescale and gain-curve locks
-//   one component lock [Component]: gap control, codec, geometry, rescale,
-//     gain curves, zoom; never two at once
-//   leaf locks [Leaf]: the network's COM-port, adapter, survey and hub-timing
-//     locks; the device's configuration-message and received-message locks;
-//     the head parameters, gates message, gain-boost table, local-port
-//     handle and the codec's own lock; the main port's state, the hub's port
-//     and assembly locks, the gain-table transfer slot, a transfer's node
-//     list (its end is awaited on a condition under it), the beam-table block
-//     and the detection ring
-//   innermost, unchecked (they wait on condition variables): counting
-//     events, a sonar worker's and the network worker's wake locks
-//   outermost of all, the transport's callback locks (recursive): a UDP
-//     socket's and a serial port's, held across each delivery into the
-//     library so that closing the connection waits for it; a handler must
-//     not close the connection it was called from (Stop)
-//   innermost, the transport's other locks, never held around a call into
-//     the library except as said: the UDP send lock, the serial port's queue,
-//     open and port locks and its write lock (held around its written
-//     callback), the I/O service's thread lock, and the USB monitor's
-//     lifecycle, probe, delivery and monitor locks in that order. The monitor
-//     calls the library, and so the host, only from its own thread under its
-//     delivery lock, which serialises those calls and guards nothing else;
-//     its monitor lock is a leaf.
-// A component never calls out (another component, a send, the host) while
-// it holds its own lock: what must follow is handed back and done after the
-// lock is released. The host's handler is called with no lock below the
-// handler lock held, on every path (CLumoraNetwork::CallHandler checks it).
+//   a sonar's main-port lock [MainPort]: one main-port configuration at a
+//     time, across the serial line's open and close
+//   a sonar's serial-line lock [SerialLine] (lmr::FtdiDevInterface): the
+//     line's open, close, sends and time-outs
+//   the line's serial-sonar device lock [SerialDevice] (rdx::FtdiDevInterface):
+//     the device's open, close, sends, time-outs and model switch
+//   a serial sonar's port lock [SerialSonarPort] (SerialSonar, shared by its
+//     kinds): the transport's open, close, sends and line control
+//   a tunnelled serial link's open lock [SerialLinkOpen] (LumoraSerial): the
+//     transport's open and close
+//   a sonar's ping-configuration lock [PingConfiguration]
+//   one component lock [Component], never two at once: gap control, the
+//     sonar's codec lock, geometry, gain rescale, gain curves, zoom
+//   the survey output's settings lock [SurveySettings]: across the building
+//     of a packet, which takes the ping-rate window's lock
+//   a leaf lock [Leaf], one at a time, each guarding its own data: the
+//     network's COM-port list
+//   [Leaf] the network's adapter list
+//   [Leaf] the network's survey output
+//   [Leaf] the network's hub timings
+//   [Leaf] the device's configuration messages
+//   [Leaf] the device's received messages
+//   [Leaf] the head parameters (SonarHead)
+//   [Leaf] the gates message
+//   [Leaf] the gain-boost table (SonarStatusState)
+//   [Leaf] the local-port handle
+//   [Leaf] the H.264 decoder's own lock (LmrH264Codec)
+//   [Leaf] the main port's state
+//   [Leaf] a hub's port table
+//   [Leaf] a hub's line assembly
+//   [Leaf] the gain-table transfer slot
+//   [Leaf] a transfer's node list (its end is awaited on a condition under it)
+//   [Leaf] the beam-table upload's block
+//   [Leaf] the detection ring
+//   [Leaf] the firmware programmer's run (its thread is joined under it)
+//   [Leaf] the modifier calculation
+//   [Leaf] the modifier job (its thread is joined under it)
+//   [Leaf] a serial-sonar device's and a serial sonar's stored callback
+//   [Leaf] a serial sonar's queued line settings
+//   [Leaf] a tunnelled serial link's state
+//   [Leaf] the survey output's ping-rate window
+//   a signal lock [Signal], innermost, taken under any other, nothing under
+//     it: a counting event's count
+//   [Signal] a worker thread's end (Thread)
+//   [Signal] the network worker's wake count
+//   [Signal] the firmware programmer's stop
+//   transport, innermost, never held around a call into the library: the UDP
+//     receiver's socket lock
+//   transport: the UDP transmitter's send lock
+//   transport: a serial port's port lock
+//   transport: a serial port's queue lock
+//   transport: a serial port's write lock (held around its written callback)
+//   transport: the I/O service's thread lock
+//   transport: the registry's serial-open lock, then its handle lock
+//   transport: a pipe channel's state lock
+//   transport: the USB monitor's monitor lock, a leaf
+// The transport's locks are plain locks in their own library, outside the
+// checked record. A component never calls out (another component, a send,
+// the host) while it holds its own lock: what must follow is handed back and
+// done after the lock is released. The host's handler is called with no lock
+// below the handler lock held, on every path (CLumoraNetwork::CallHandler
+// checks it).
 class CLmrSonar : public CLmrDevice,
                   public ILmrDevice,
                   public IGeometryWorkerHost,

@@ -16,7 +16,7 @@ Thread::~Thread()
 
 void Thread::Start()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<OrderedMutex> lock(m_mutex);
     if (m_running)
         return;
     if (m_thread.joinable()) {
@@ -38,13 +38,13 @@ void Thread::Start()
 
 bool Thread::running() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     return m_running;
 }
 
 bool Thread::waitFinished(int milliseconds)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<OrderedMutex> lock(m_mutex);
     return m_finishedCondition.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return !m_running; });
 }
 
@@ -52,7 +52,7 @@ void Thread::join()
 {
     std::thread worker;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<OrderedMutex> lock(m_mutex);
         worker = std::move(m_thread);
     }
     if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
@@ -70,7 +70,7 @@ void Thread::ThreadFunction()
     } catch (...) {
         SYS_LOG(error) << m_name << " worker ended by an unknown exception";
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     m_running = false;
     m_finishedCondition.notify_all();
 }

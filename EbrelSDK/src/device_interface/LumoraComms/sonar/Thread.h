@@ -1,9 +1,9 @@
 #pragma once
 // A named worker thread that its owner starts and always joins.
 
-#include <condition_variable>
+#include "platform/OrderedMutex.h"
+
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,8 +31,8 @@ private:
 
     std::string m_name;
     std::function<void()> m_body;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_finishedCondition;
+    mutable OrderedMutex m_mutex{LockLevel::Signal};
+    OrderedConditionVariable m_finishedCondition;
     bool m_running = false;
     std::thread m_thread;
 };

@@ -4,7 +4,7 @@ namespace lmr::survey {
 
 void PingRateAverage::add(double rateHz)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     m_values[m_next] = rateHz;
     m_next = (m_next + 1) % Window;
     if (m_count < Window)
@@ -17,13 +17,13 @@ void PingRateAverage::add(double rateHz)
 
 double PingRateAverage::average() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     return m_count == 0 ? m_sum : m_sum / static_cast<double>(m_count);
 }
 
 size_t PingRateAverage::count() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<OrderedMutex> lock(m_mutex);
     return m_count;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The moving average of the last 50 measured ping rates.
 
+#include "platform/OrderedMutex.h"
+
 #include <array>
 #include <cstddef>
 #include <mutex>
@@ -17,7 +19,7 @@ public:
     size_t count() const;
 
 private:
-    mutable std::mutex m_mutex;
+    mutable OrderedMutex m_mutex{LockLevel::Leaf};
     std::array<double, Window> m_values{};
     double m_sum = 0;
     size_t m_next = 0;

@@ -19,7 +19,7 @@ void CSurveyNetwork::SetMode(const char* address, uint16_t port, uint16_t mode, 
     std::string text;
     if (address)
         text.assign(address, strnlen(address, MaximumAddressLength));
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    std::lock_guard<OrderedMutex> lock(m_settingsMutex);
     m_settings.address = std::move(text);
     m_settings.port = port;
     m_settings.mode = mode;
@@ -28,7 +28,7 @@ void CSurveyNetwork::SetMode(const char* address, uint16_t port, uint16_t mode, 
 
 CSurveyNetwork::Settings CSurveyNetwork::settings() const
 {
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    std::lock_guard<OrderedMutex> lock(m_settingsMutex);
     return m_settings;
 }
 
@@ -50,7 +50,7 @@ void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const 
     std::vector<uint8_t> packet;
     Settings settings;
     {
-        std::lock_guard<std::mutex> lock(m_settingsMutex);
+        std::lock_guard<OrderedMutex> lock(m_settingsMutex);
         const double t = static_cast<double>(pingTimeUs) / 1000000.0;
         if (m_lastPingTime > 0 && m_lastPingTime < t)
             m_rates.add(1.0 / (t - m_lastPingTime));
@@ -69,7 +69,7 @@ void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const 
 
 std::optional<CSurveyNetwork::Settings> CSurveyNetwork::mode3Destination() const
 {
-    std::lock_guard<std::mutex> lock(m_settingsMutex);
+    std::lock_guard<OrderedMutex> lock(m_settingsMutex);
     if (m_settings.mode != 3)
         return std::nullopt;
     return m_settings;

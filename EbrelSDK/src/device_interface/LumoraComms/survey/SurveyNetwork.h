@@ -66,7 +66,7 @@ private:
 
     Sender m_sender;
     TimeConversion m_conversion;
-    mutable std::mutex m_settingsMutex;
+    mutable OrderedMutex m_settingsMutex{LockLevel::SurveySettings};
     Settings m_settings;
     double m_lastPingTime = -1.0;   // seconds; under m_settingsMutex
     survey::PingRateAverage m_rates;

@@ -13,7 +13,6 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -74,7 +73,7 @@ private:
     CountingEvent m_acknowledged;
 
     OrderedMutex m_listMutex{LockLevel::Leaf};   // leaf: guards the nodes and m_running
-    std::condition_variable_any m_runningChanged;
+    OrderedConditionVariable m_runningChanged;
     std::array<NodeStatus, 4> m_nodes{};
     bool m_running = false;
 };

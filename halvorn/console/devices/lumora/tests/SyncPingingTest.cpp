@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace lumoratest {
 namespace {
@@ -78,6 +81,60 @@ protected:
     consoletest::ManualTime time;
     SyncPinging sync;
 };
+
+// A sonar whose first property-29 write stops before it lands until the
+// test lets it go, as a thread preempted in the middle of its write.
+class HeldWriteSonar : public SyncSonar {
+public:
+    using SyncSonar::SyncSonar;
+
+    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override
+    {
+        if (id == 29) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_writing) {
+                m_writing = true;
+                m_changed.notify_all();
+                m_changed.wait(lock, [this] { return m_released; });
+            }
+        }
+        return SyncSonar::setProperty(id, size, data);
+    }
+    void waitUntilWriting()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_writing; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_writing = false;
+    bool m_released = false;
+};
+
+// The first sonar's listing (alone: property 29 is 0) is still being written
+// on one thread when the second sonar's listing (both: 1) is decided and
+// written on another. The older value lands last, but must not stay.
+TEST_F(SyncPingingTest, AnOlderPlanLandingLastDoesNotLeaveASonarUnsynchronised)
+{
+    auto first = std::make_shared<HeldWriteSonar>(1, 0);
+    auto second = std::make_shared<SyncSonar>(2, 1);
+    std::thread listing([&] { sync.update(first, true); });
+    first->waitUntilWriting();
+    sync.update(second, true);
+    first->release();
+    listing.join();
+    EXPECT_EQ(sync.synchronisedCount(), 2u);
+    EXPECT_EQ(first->synchronised, 1u);
+    EXPECT_EQ(second->synchronised, 1u);
+}
 
 TEST_F(SyncPingingTest, OneSynchronisableSonarRunsNoCycle)
 {
