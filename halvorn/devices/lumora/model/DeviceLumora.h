@@ -7,6 +7,7 @@
 // own components, which the hooks below hand over to.
 
 #include "devices/base/DeviceBase.h"
+#include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -19,9 +20,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace gui {
+
+struct DeviceLumoraLinks;
 
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
@@ -264,6 +268,39 @@ signals:
     void diverButtonPressed(int button);
     void diverMessageReceived(QString message);
     void diverTargetReceived(double x, double y, double z);
+
+    // ---- status and position: handed to their components ----
+public:
+    // The status and navigation components (DeviceLumoraLinks.h).
+    DeviceLumoraLinks& links() { return *m_links; }
+    // The display gain set against the recorded gain (ePropertyRendererValue).
+    double rendererValue() const { return m_rendererValue; }
+    bool drawInvertX() const { return m_drawInvertX; }
+    float freshWaterSos() const { return m_freshWaterSos; }
+    float seaWaterSos() const { return m_seaWaterSos; }
+    // Of firmware component 2 or 4, as the last status record reported it.
+    std::uint16_t firmwareVersion(int component) const;
+
+public slots:
+    void onSetGpsSource(std::string source);
+    void onSetHeadingSource(std::string source);
+    void onSetGpsOffsetX(double metres);
+    void onSetGpsOffsetY(double metres);
+    void onSetGpsOffsetZ(double metres);
+    void onHibernateTimer();
+
+signals:
+    void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
+    void processCompassRec(VQF::CompassDataRecord record);
+    void gpsOffsetChanged(double x, double y, double z);
+    void showDepthGauge(bool show);
+    void lumoraStatusChanged();
+
+private:
+    friend class DeviceLumoraStatusHost;
+
+    std::unique_ptr<DeviceLumoraLinks> m_links;
+    std::array<std::uint16_t, 2> m_firmwareVersions {};
 
 protected:
     void announce(int key, const QVariant& value);

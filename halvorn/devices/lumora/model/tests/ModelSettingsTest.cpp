@@ -168,8 +168,32 @@ TEST(LumoraModelChanges, AuxPortConfiguredOnlyWhileTransmitting)
     m->changeAuxPortEnabled(1, false);  // switching off is sent as well
     EXPECT_EQ(configured.size(), 2);
     m->changeAuxPortBaudRate(2, 9600);  // no such port
-    EXPECT_EQ(updatedDevice.size(), 4);
+    // One per change of port 1, and both ports when the sonar went online.
+    EXPECT_EQ(updatedDevice.size(), 6);
     EXPECT_EQ(m->auxConfig(1).baud, 38400u);
+}
+
+TEST(LumoraModelChanges, GoingOnlineSendsTheWholeConfigurationAgain)
+{
+    auto m = model(14);
+    m->changeAuxPortEnabled(0, true);
+    std::vector<console::LumoraConfig> sent;
+    std::vector<int> configuredPorts;
+    QObject::connect(m.get(), &DeviceLumora::lumoraConfigChanged,
+                     [&sent](console::LumoraConfig config) { sent.push_back(config); });
+    QObject::connect(m.get(), &DeviceLumora::configureAuxPort,
+                     [&configuredPorts](console::LumoraAuxConfig config) { configuredPorts.push_back(config.port); });
+    QSignalSpy updatedDevice(m.get(), &DeviceLumora::updateAuxPortDevice);
+    m->getStatus().setTransmitting(true);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].spare48, 1);          // chirp mode changed
+    EXPECT_EQ(sent[0].frequency.flag, 1u);  // frequency configuration changed
+    EXPECT_EQ(sent[0].spare56, 1);          // transmitting
+    EXPECT_EQ(updatedDevice.size(), 2);
+    EXPECT_EQ(configuredPorts, std::vector<int>{0});   // only the enabled port
+    // Going offline sends nothing.
+    m->getStatus().setTransmitting(false);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST(LumoraModelSettings, PropertyTreeRoundTripOfEveryKey)
