@@ -142,6 +142,7 @@ void DeviceLumora::applyConfiguration()
 
 void DeviceLumora::onConnectedToNode()
 {
+    applyPendingFixedPosition();
     if (!isPassive() && !m_hostIpAddress.isEmpty())
         emit hostIpAddressChanged(m_hostIpAddress);
     if (m_ahrsDisabled)

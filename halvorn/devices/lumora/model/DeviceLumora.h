@@ -298,6 +298,10 @@ signals:
 
 private:
     friend class DeviceLumoraStatusHost;
+    // The position, heading and water part of the settings record.
+    void saveNavigationSettings(boost::property_tree::ptree& node) const;
+    void loadNavigationSettings(const boost::property_tree::ptree& node);
+    void applyPendingFixedPosition();
 
     std::unique_ptr<DeviceLumoraLinks> m_links;
     std::array<std::uint16_t, 2> m_firmwareVersions {};
