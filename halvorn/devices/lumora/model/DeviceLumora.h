@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -288,6 +289,8 @@ public slots:
     void onSetGpsOffsetY(double metres);
     void onSetGpsOffsetZ(double metres);
     void onHibernateTimer();
+    // The controller's Ethernet-adapter entries, which the status checks search.
+    void onEthPortsUpdated(QStringList ethPorts) override;
 
 signals:
     void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
@@ -295,6 +298,7 @@ signals:
     void gpsOffsetChanged(double x, double y, double z);
     void showDepthGauge(bool show);
     void lumoraStatusChanged();
+    void ethPortsUpdated(QStringList ethPorts);
 
 private:
     friend class DeviceLumoraStatusHost;
@@ -305,6 +309,7 @@ private:
 
     std::unique_ptr<DeviceLumoraLinks> m_links;
     std::array<std::uint16_t, 2> m_firmwareVersions {};
+    QStringList m_ethPorts;
 
 protected:
     void announce(int key, const QVariant& value);

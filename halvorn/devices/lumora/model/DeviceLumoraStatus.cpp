@@ -46,6 +46,12 @@ void DeviceLumora::onSetLumoraStatus(VQF::LumoraStatusRecord status)
 
 void DeviceLumora::onHibernateTimer() { m_links->statusMonitor->onHibernateTimer(); }
 
+void DeviceLumora::onEthPortsUpdated(QStringList ethPorts)
+{
+    m_ethPorts = ethPorts;
+    emit ethPortsUpdated(m_ethPorts);
+}
+
 std::uint16_t DeviceLumora::firmwareVersion(int component) const
 {
     return m_firmwareVersions[component == 4 ? 1 : 0];
@@ -152,7 +158,7 @@ void DeviceLumoraStatusHost::sonarIpAddressChanged(std::uint32_t address, std::u
 
 void DeviceLumoraStatusHost::hostIpAddressChanged(const QString& adapter) { emit m_model.hostIpAddressChanged(adapter); }
 
-QStringList DeviceLumoraStatusHost::ethernetAdapters() const { return {}; }
+QStringList DeviceLumoraStatusHost::ethernetAdapters() const { return m_model.m_ethPorts; }
 
 void DeviceLumoraStatusHost::showInvalidSubnetMessage()
 {

@@ -2,6 +2,7 @@
 // the model's own sonar reports reaches the device status, the alerts, the
 // depth gauge and the speeds of sound; another sonar's record changes nothing.
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 
@@ -31,6 +32,7 @@ struct Record {
     std::uint16_t faultFlags = 0;
     double rawPressure = 65535.0;
     double rawTemperature = 65535.0;
+    std::uint32_t hostIpAddress = 0;   // first octet in the high byte
 
     VQF::LumoraStatusRecord bytes() const
     {
@@ -39,6 +41,7 @@ struct Record {
         std::memcpy(b + 6, &id, 2);
         std::memcpy(b + 9 + 8 * 13, &rawTemperature, 8);
         std::memcpy(b + 9 + 8 * 14, &rawPressure, 8);
+        std::memcpy(b + 181, &hostIpAddress, 4);
         std::memcpy(b + 211, &headFlags, 2);
         std::memcpy(b + 213, &faultFlags, 2);
         VQF::LumoraStatusRecord record;
@@ -125,4 +128,24 @@ TEST(LumoraModelStatus, ARecordOfAnotherModelOfTheSameSonarChangesTheModelsType)
     m->onSetLumoraStatus(r.bytes());
     EXPECT_EQ(m->typeId(), 14);
     EXPECT_EQ(typeChanged.count(), 1);
+}
+
+TEST(LumoraModelStatus, InDisplayBroadcastTheHostAdapterTheSonarReportsToIsFoundAmongTheControllersEntries)
+{
+    devicestest::ScopedRunMode broadcast(app::RunMode::displayBroadcast, true);
+    const auto m = sonar();
+    m->onEthPortsUpdated({QStringLiteral("eth0 10.0.1.7"), QStringLiteral("eth1 10.0.1.5")});
+    m->getStatus().setTransmitting(true);
+    ASSERT_TRUE(m->getStatus().isTransmitting());
+    QSignalSpy adapter(m.get(), &DeviceLumora::hostIpAddressChanged);
+    Record r;
+    r.hostIpAddress = 0x0A000105;
+    m->onSetLumoraStatus(r.bytes());
+    ASSERT_EQ(adapter.count(), 1);
+    EXPECT_EQ(adapter.at(0).at(0).toString(), "eth1 10.0.1.5");
+    m->onSetLumoraStatus(r.bytes());   // already the adapter in use
+    EXPECT_EQ(adapter.count(), 1);
+    r.hostIpAddress = 0x0A000109;      // listed nowhere
+    m->onSetLumoraStatus(r.bytes());
+    EXPECT_EQ(adapter.count(), 1);
 }
