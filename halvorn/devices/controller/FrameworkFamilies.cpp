@@ -8,7 +8,8 @@
 #include "devices/global/DeviceGlobal.h"
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/sensorhub/SensorHubFamily.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/LumoraFamily.h"
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/scene/FollowCamera.h"
@@ -37,12 +38,12 @@ void registerFrameworkFamilies()
         return controller && controller->findPortNumber(name, number);
     });
 
-    registerLumoraStandIns();
+    registerLumoraFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
                          [](const DeviceBasePtr& device,
                             const DeviceBasePtr& scene) -> std::shared_ptr<views::DeviceSceneCamera> {
-                             if (!dynamic_cast<LumoraHeadStandIn*>(device.get()))
+                             if (!dynamic_cast<DeviceLumora*>(device.get()))
                                  return nullptr;
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });

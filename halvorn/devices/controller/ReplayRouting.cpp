@@ -4,11 +4,12 @@
 
 #include "devices/generic/DeviceGeneric.h"
 #include "gui/ClientNode.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumoraGroup.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gui {
@@ -22,6 +23,7 @@ constexpr int kKestrelId = 45;
 constexpr int kRecordTypeCodeAt = 5;
 constexpr int kRecordSonarIdAt = 6;
 constexpr int kRecordFlagWordAt = 211;
+constexpr int kRecordFaultFlagsEnd = 215;
 // In a record of the altimeter with AHRS: 'A' or 'B' marks an altimeter record.
 constexpr int kKestrelRecordKindAt = 40;
 
@@ -102,16 +104,15 @@ void DeviceController::OnSetImage(ushort nodeID, const CTgtImg& image)
         return;
     if (nodeID != kEcdRecorderNode && nodeID != kLogSetRecorderNode)
         bindNode(d, nodeID);
-    auto* head = dynamic_cast<LumoraHeadStandIn*>(d.get());
     if (frame.type == TypeLumoraSlave) {
         const auto groupId = static_cast<std::uint16_t>(sonarId - frame.head + 1);
         if (!findDevice(TypeLumoraGroup, groupId))
             if (const DeviceBasePtr group = addDevice(TypeLumoraGroup, false))
                 group->setDeviceID(groupId);
-        if (head)
-            head->changeGroupPosition(frame.head);
+        if (auto* slave = dynamic_cast<DeviceLumoraSlave*>(d.get()))
+            slave->changeGroupPosition(static_cast<std::uint16_t>(frame.head));
     }
-    if (head)
+    if (auto* head = dynamic_cast<DeviceLumora*>(d.get()))
         head->onSetImage(image);
 }
 
@@ -132,7 +133,7 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
     if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get())) {
         generic->processGenericData(data);
         distributeGenericData(deviceID, typeId, data);
-    } else if (auto* head = dynamic_cast<LumoraHeadStandIn*>(d.get())) {
+    } else if (auto* head = dynamic_cast<DeviceLumora*>(d.get())) {
         // A sonar's own compass.
         head->onSetCompassRecord(*static_cast<const VQF::CompassDataRecord*>(data));
     }
@@ -146,7 +147,7 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
     for (const DeviceBasePtr& device : m_list.devices()) {
         if (!device || device->typeId() == sourceType || !takesSensorRecords(device->typeId()))
             continue;
-        auto* head = dynamic_cast<LumoraHeadStandIn*>(device.get());
+        auto* head = dynamic_cast<DeviceLumora*>(device.get());
         if (!head)
             continue;
         if (kinds.gps)
@@ -175,7 +176,8 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
 
 void DeviceController::onSetLumoraStatus(QByteArray record)
 {
-    if (record.size() < kRecordFlagWordAt + 2)
+    // The fields end with the fault flags; a record cut before them is refused.
+    if (record.size() < kRecordFaultFlagsEnd)
         return;
     std::uint16_t sonarId = 0;
     std::uint16_t flagWord = 0;
@@ -183,8 +185,14 @@ void DeviceController::onSetLumoraStatus(QByteArray record)
     std::memcpy(&flagWord, record.constData() + kRecordFlagWordAt, sizeof(flagWord));
     const auto typeCode = static_cast<std::int16_t>(static_cast<std::int8_t>(record[kRecordTypeCodeAt]));
     const int type = lumoraDeviceTypeFromSonarType(typeCode, flagWord);
-    if (auto* head = dynamic_cast<LumoraHeadStandIn*>(findDevice(type, sonarId).get()))
-        head->onSetLumoraStatus(record);
+    auto* head = dynamic_cast<DeviceLumora*>(findDevice(type, sonarId).get());
+    if (!head)
+        return;
+    VQF::LumoraStatusRecord status;
+    std::memset(static_cast<void*>(&status), 0, sizeof status);
+    std::memcpy(static_cast<void*>(&status), record.constData(),
+                std::min(sizeof status, static_cast<std::size_t>(record.size())));
+    head->onSetLumoraStatus(status);
 }
 
 } // namespace gui

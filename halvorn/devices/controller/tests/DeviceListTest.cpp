@@ -2,7 +2,7 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumoraGroup.h"
 
 #include <QSignalSpy>
 
@@ -56,13 +56,13 @@ TEST_F(List, ASlaveHeadAddedBeforeItsGroupBecomesAMemberWhenTheGroupArrives)
 {
     const DeviceBasePtr slave = list.addDevice(50, false);
     const DeviceBasePtr group = list.addDevice(47, false);
-    auto* holder = dynamic_cast<LumoraGroupStandIn*>(group.get());
+    auto* holder = dynamic_cast<DeviceLumoraGroup*>(group.get());
     ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->holder().contains(slave));
+    EXPECT_TRUE(holder->members().contains(slave));
     list.addDevice(33, false);   // every addition visits the pairs again: still one member
-    EXPECT_EQ(holder->holder().members().size(), 1u);
+    EXPECT_EQ(holder->members().members().size(), 1u);
     list.removeDevice(slave);
-    EXPECT_FALSE(holder->holder().contains(slave));
+    EXPECT_FALSE(holder->members().contains(slave));
 }
 
 TEST_F(List, RemovingASonarRemovesItsPortOneDeviceFirst)

@@ -6,7 +6,7 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumora.h"
 #include "views/scene/FollowCamera.h"
 
 #include "ECDLogData/EcdInputFile.h"
@@ -14,6 +14,8 @@
 #include "vqf/SensorDataRecords.h"
 #include "RecorderTestSupport.h"
 #include "console/recorders/GenericSensorRecordMapping.h"
+
+#include <QSignalSpy>
 
 #include <cstring>
 
@@ -118,10 +120,12 @@ TEST_F(ReplayFile, RecordedPositionAndHeadingReachTheSonarAndItsFollowCamera)
     ASSERT_TRUE(sonar);
     const auto camera = std::dynamic_pointer_cast<views::FollowCamera>(createFollowCamera(sonar, nullptr));
     ASSERT_TRUE(camera);
-    auto* head = dynamic_cast<LumoraHeadStandIn*>(sonar.get());
+    auto* head = dynamic_cast<DeviceLumora*>(sonar.get());
     ASSERT_NE(head, nullptr);
-    int positions = 0;
-    QObject::connect(head, &LumoraHeadStandIn::processGPSRec, [&positions] { ++positions; });
+    // The user chose the compass as the heading; the GPS source stays "Default".
+    head->onSetHeadingSource("Compass");
+    QSignalSpy positions(head, &DeviceLumora::processGPSRec);
+    QSignalSpy headings(head, &DeviceLumora::processCompassRec);
 
     EXPECT_GE(replay(file, controller), 2);
 
@@ -133,13 +137,12 @@ TEST_F(ReplayFile, RecordedPositionAndHeadingReachTheSonarAndItsFollowCamera)
     EXPECT_GE(gps->records, 1);
     EXPECT_EQ(compass->records, 1);
     // ...and handed them on to the sonar, which republished them.
-    EXPECT_GE(head->gpsRecordCount(), 1);
-    EXPECT_EQ(head->compassRecordCount(), 1);
-    EXPECT_GE(positions, 1);
+    EXPECT_GE(positions.count(), 1);
+    EXPECT_EQ(headings.count(), 1);
     EXPECT_DOUBLE_EQ(camera->targetLocation().latitude(), 57.25);
     EXPECT_DOUBLE_EQ(camera->targetLocation().longitude(), -5.5);
     EXPECT_FLOAT_EQ(camera->targetHeading(), 271.5f);
-    EXPECT_EQ(head->replayedFrameCount(), 2);
+    EXPECT_EQ(head->imageCount(), 2);
 }
 
 TEST_F(ReplayFile, ACompassRecordOfTheSonarItselfIsItsOwnHeading)
@@ -150,21 +153,25 @@ TEST_F(ReplayFile, ACompassRecordOfTheSonarItselfIsItsOwnHeading)
         frame.m_header.m_deviceId = kSonarId;
         return frame;
     }());
-    auto* head = dynamic_cast<LumoraHeadStandIn*>(controller.findDevice(14, kSonarId).get());
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, kSonarId).get());
     ASSERT_NE(head, nullptr);
+    head->onSetHeadingSource("Compass");
     std::vector<double> headings;
-    QObject::connect(head, &LumoraHeadStandIn::processCompassRec,
+    QObject::connect(head, &DeviceLumora::processCompassRec,
                      [&headings](VQF::CompassDataRecord record) { headings.push_back(record.heading); });
     VQF::CompassDataRecord own;
     own.statusFlags = VQF::CompassDataRecord::HeadingValid;
     own.heading = 90.0;
     controller.OnSetGenericData(kSonarId, 14, &own);
     EXPECT_EQ(headings, std::vector<double>{90.0});
-    // A compass record of another source than the sonar's heading source is counted, not republished.
+    // A compass record of another source than the sonar's heading source is not republished.
     std::strncpy(own.sourceName, "Gyro 2", sizeof own.sourceName);
     controller.OnSetGenericData(kSonarId, 14, &own);
     EXPECT_EQ(headings.size(), 1u);
-    EXPECT_EQ(head->compassRecordCount(), 2);
+    // Until that source is the one chosen.
+    head->onSetHeadingSource("Gyro 2");
+    controller.OnSetGenericData(kSonarId, 14, &own);
+    EXPECT_EQ(headings.size(), 2u);
 }
 
 TEST_F(ReplayFile, EveryListedHeadGetsTheRecordsOnlyWhileReplaying)
@@ -177,21 +184,25 @@ TEST_F(ReplayFile, EveryListedHeadGetsTheRecordsOnlyWhileReplaying)
     }
     const DeviceBasePtr first = controller.findDevice(15, 20);
     const DeviceBasePtr second = controller.findDevice(14, 21);
-    auto* a = dynamic_cast<LumoraHeadStandIn*>(first.get());
-    auto* b = dynamic_cast<LumoraHeadStandIn*>(second.get());
+    auto* a = dynamic_cast<DeviceLumora*>(first.get());
+    auto* b = dynamic_cast<DeviceLumora*>(second.get());
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
+    a->onSetHeadingSource("Compass");
+    QSignalSpy aPositions(a, &DeviceLumora::processGPSRec);
+    QSignalSpy aHeadings(a, &DeviceLumora::processCompassRec);
+    QSignalSpy bPositions(b, &DeviceLumora::processGPSRec);
     VQF::GpsDataRecord fix;
     fix.flags = 0x03;
     controller.OnSetGenericData(4, 34, &fix);
-    EXPECT_EQ(a->gpsRecordCount(), 1);
-    EXPECT_EQ(b->gpsRecordCount(), 1);
+    EXPECT_EQ(aPositions.count(), 1);
+    EXPECT_EQ(bPositions.count(), 1);
     // An altimeter's record is no position or heading for a sonar.
     VQF::AltimeterDataRecord altitude;
     controller.OnSetGenericData(5, 28, &altitude);
-    EXPECT_EQ(a->gpsRecordCount() + a->compassRecordCount(), 1);
+    EXPECT_EQ(aPositions.count() + aHeadings.count(), 1);
     // While live, replayed records go nowhere.
     controller.OnEnableLiveData(true);
     controller.OnSetGenericData(4, 34, &fix);
-    EXPECT_EQ(a->gpsRecordCount(), 1);
+    EXPECT_EQ(aPositions.count(), 1);
 }

@@ -2,10 +2,12 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "gui/ClientNode.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +41,10 @@ TEST_F(Replay, ASlaveHeadFrameCreatesTheHeadAndItsGroupAndPlacesTheHead)
     const DeviceBasePtr slave = controller.findDevice(50, 12);
     ASSERT_TRUE(slave);
     EXPECT_TRUE(controller.findDevice(47, 11));
-    auto* head = dynamic_cast<LumoraHeadStandIn*>(slave.get());
+    auto* head = dynamic_cast<DeviceLumoraSlave*>(slave.get());
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->groupPosition(), 2);
-    EXPECT_EQ(head->replayedFrameCount(), 1);
+    EXPECT_EQ(head->getGroupPosition(), 2);
+    EXPECT_EQ(head->imageCount(), 1);
     EXPECT_FALSE(slave->canControl());
     ASSERT_TRUE(controller.getClientNode(slave));
     EXPECT_EQ(controller.getClientNode(slave)->nodeID(), 120);
@@ -52,12 +54,42 @@ TEST_F(Replay, UnknownCodesFollowTheSonarFamily)
 {
     controller.OnSetImage(243, frame(0, 21, 2));
     controller.OnSetImage(243, frame(0, 22, 5));
-    controller.OnSetImage(243, frame(0, 23, 1));   // a profiling sonar: nothing builds type 18
-    EXPECT_EQ(controller.findDevice(16, 21)->typeId(), 16);
-    EXPECT_EQ(controller.findDevice(11, 22)->typeId(), 11);
-    EXPECT_FALSE(controller.findDevice(18, 23));
+    controller.OnSetImage(243, frame(0, 23, 1));   // a profiling sonar
+    for (const auto& [type, id] : {std::pair<int, std::uint16_t>{16, 21}, {11, 22}, {18, 23}}) {
+        const DeviceBasePtr made = controller.findDevice(type, id);
+        ASSERT_TRUE(made) << type;
+        EXPECT_EQ(made->typeId(), type);
+        EXPECT_NE(dynamic_cast<DeviceLumora*>(made.get()), nullptr) << type;
+    }
     // Frames from the recorder nodes bind no node.
     EXPECT_FALSE(controller.getClientNode(controller.findDevice(16, 21)));
+}
+
+TEST_F(Replay, AStatusRecordReachesItsSonarsModelWhenItHoldsEveryFieldRead)
+{
+    controller.OnSetImage(243, frame(2, 21));   // a type-14 head
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, 21).get());
+    ASSERT_NE(head, nullptr);
+    ASSERT_FALSE(head->getStatus().isAlive());
+    QByteArray record(232, '\0');
+    record[5] = 30;   // the type-14 code
+    const std::uint16_t id = 21;
+    std::memcpy(record.data() + 6, &id, sizeof id);
+    struct Case {
+        int size;
+        int counted;
+    };
+    // The record is read up to its fault flags (bytes 213-214).
+    for (const Case c : {Case{0, 0}, Case{214, 0}, Case{215, 1}, Case{232, 2}}) {
+        controller.onSetLumoraStatus(record.left(c.size));
+        EXPECT_EQ(head->statusCount(), c.counted) << c.size << " bytes";
+    }
+    EXPECT_TRUE(head->getStatus().isAlive());
+    // Another sonar's record reaches no model of this one.
+    const std::uint16_t other = 22;
+    std::memcpy(record.data() + 6, &other, sizeof other);
+    controller.onSetLumoraStatus(record);
+    EXPECT_EQ(head->statusCount(), 2);
 }
 
 TEST_F(Replay, FramesAndRecordsAreIgnoredWhileLive)

@@ -1,6 +1,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
@@ -17,6 +18,7 @@ void registerLumoraMetaTypes()
         qRegisterMetaType<VQF::LumoraStatusRecord>("VQF::LumoraStatusRecord");
         qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
         qRegisterMetaType<VQF::GpsDataRecord>("VQF::GpsDataRecord");
+        qRegisterMetaType<TP3S>("TP3S");
         qRegisterMetaType<std::string>("std::string");
         qRegisterMetaType<console::ELumoraDiverButton>("console::ELumoraDiverButton");
         qRegisterMetaType<console::LumoraMeasurementPos>("console::LumoraMeasurementPos");
@@ -41,6 +43,7 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     m_aux[1].port = 1;
     connect(&getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumora::onOnline);
     getStatus().setTransmitStatusMode(true);
+    m_links = std::make_unique<DeviceLumoraLinks>(*this);
     applyModelDefaults();
 }
 
@@ -139,6 +142,7 @@ void DeviceLumora::applyConfiguration()
 
 void DeviceLumora::onConnectedToNode()
 {
+    applyPendingFixedPosition();
     if (!isPassive() && !m_hostIpAddress.isEmpty())
         emit hostIpAddressChanged(m_hostIpAddress);
     if (m_ahrsDisabled)
@@ -148,17 +152,23 @@ void DeviceLumora::onConnectedToNode()
 void DeviceLumora::onOnline(bool isOnline)
 {
     lumorarecord::transmitting(m_config) = isOnline ? 1 : 0;
+    if (!isOnline)
+        return;
+    m_links->statusMonitor->onOnline(true);
+    const bool canConfigure = getStatus().isTransmitting() || app::getSurfaceMode();
+    for (uint index = 0; index < 2; ++index) {
+        emit updateAuxPortDevice(getDeviceID(), index);
+        if (canConfigure && m_aux[index].enabled)
+            emit configureAuxPort(m_aux[index]);
+    }
+    // The sonar takes the whole configuration again, chirp and frequency included.
+    lumorarecord::chirpModeChanged(m_config) = 1;
+    m_config.frequency.flag = 1;
+    emit lumoraConfigChanged(m_config);
 }
 
 // ---- what the node delivers: kept here, handed to the components ----
 
-void DeviceLumora::onSetLumoraStatus(VQF::LumoraStatusRecord status)
-{
-    ++m_statusCount;
-    m_lastStatus = status;
-    getStatus().onSetAlive(true);
-    emit statusReceived(m_lastStatus);
-}
 
 void DeviceLumora::onSetGainConfig(int gainSet, console::LumoraGainConfig config)
 {
@@ -176,8 +186,6 @@ void DeviceLumora::onSetBatteryStatus(double percentRemaining)
     emit batteryStatusChanged(percentRemaining);
 }
 
-void DeviceLumora::onSetCompassRecord(VQF::CompassDataRecord) {}
-void DeviceLumora::onSetGPSRecord(VQF::GpsDataRecord) {}
 
 void DeviceLumora::onSetRZDAuxPortDataOnREMV4(bool) {}
 void DeviceLumora::onSetRZDRebootSonar() {}

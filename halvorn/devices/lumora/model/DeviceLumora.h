@@ -7,6 +7,7 @@
 // own components, which the hooks below hand over to.
 
 #include "devices/base/DeviceBase.h"
+#include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -16,9 +17,11 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "devices/lumora/outputs/RemV4Routing.h"
@@ -32,6 +35,7 @@
 namespace gui {
 
 class DeviceLumoraImageFlow;
+struct DeviceLumoraLinks;
 
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
@@ -275,6 +279,47 @@ signals:
     void diverButtonPressed(int button);
     void diverMessageReceived(QString message);
     void diverTargetReceived(double x, double y, double z);
+
+    // ---- status and position: handed to their components ----
+public:
+    // The status and navigation components (DeviceLumoraLinks.h).
+    DeviceLumoraLinks& links() { return *m_links; }
+    // The display gain set against the recorded gain (ePropertyRendererValue).
+    double rendererValue() const { return m_rendererValue; }
+    bool drawInvertX() const { return m_drawInvertX; }
+    float freshWaterSos() const { return m_freshWaterSos; }
+    float seaWaterSos() const { return m_seaWaterSos; }
+    // Of firmware component 2 or 4, as the last status record reported it.
+    std::uint16_t firmwareVersion(int component) const;
+
+public slots:
+    void onSetGpsSource(std::string source);
+    void onSetHeadingSource(std::string source);
+    void onSetGpsOffsetX(double metres);
+    void onSetGpsOffsetY(double metres);
+    void onSetGpsOffsetZ(double metres);
+    void onHibernateTimer();
+    // The controller's Ethernet-adapter entries, which the status checks search.
+    void onEthPortsUpdated(QStringList ethPorts) override;
+
+signals:
+    void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
+    void processCompassRec(VQF::CompassDataRecord record);
+    void gpsOffsetChanged(double x, double y, double z);
+    void showDepthGauge(bool show);
+    void lumoraStatusChanged();
+    void ethPortsUpdated(QStringList ethPorts);
+
+private:
+    friend class DeviceLumoraStatusHost;
+    // The position, heading and water part of the settings record.
+    void saveNavigationSettings(boost::property_tree::ptree& node) const;
+    void loadNavigationSettings(const boost::property_tree::ptree& node);
+    void applyPendingFixedPosition();
+
+    std::unique_ptr<DeviceLumoraLinks> m_links;
+    std::array<std::uint16_t, 2> m_firmwareVersions {};
+    QStringList m_ethPorts;
 
 protected:
     void announce(int key, const QVariant& value);

@@ -121,6 +121,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("saturation_filter_level", m_config.saturationLevel);
         node.put("saturation_filter_mode", lumorarecord::rangeLineFilterMode(m_config));
     }
+    saveNavigationSettings(node);
 }
 
 void DeviceLumora::loadSettings(const ptree& node)
@@ -218,6 +219,7 @@ void DeviceLumora::loadSettings(const ptree& node)
             m_config.saturationLevel = 10;
         }
     }
+    loadNavigationSettings(node);
     m_geometryChanged = true;
     emit updated();
 }

@@ -22,6 +22,7 @@ inline uint8_t& chirpModeChanged(console::LumoraConfig& c) { return c.spare48; }
 inline uint8_t& transmitting(console::LumoraConfig& c) { return c.spare56; }
 inline uint8_t& statusBroadcast(console::LumoraConfig& c) { return c.keepAlive; }
 inline uint8_t& pingBroadcast(console::LumoraConfig& c) { return c.secondAddressFlag; }
+inline uint8_t pingBroadcast(const console::LumoraConfig& c) { return c.secondAddressFlag; }
 inline uint8_t& transmitOverride(console::LumoraConfig& c) { return c.multiBeamOverride; }
 uint32_t rangeLineFilterMode(const console::LumoraConfig& c);
 void setRangeLineFilterMode(console::LumoraConfig& c, uint32_t mode);

@@ -1,6 +1,7 @@
 #include "devices/lumora/node/LumoraFamily.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
@@ -18,12 +19,14 @@ void registerLumoraFamily()
     heads.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceLumora>(record); };
     heads.makeNode = node;
     heads.makeDefaultView = sonarView;
+    heads.makeRenderer = makeDeviceLumoraRenderer;
     registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 56, 60, 64, 65}, heads);
 
     DeviceFamily slave;
     slave.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceLumoraSlave>(record); };
     slave.makeNode = node;
     slave.makeDefaultView = sonarView;
+    slave.makeRenderer = makeDeviceLumoraRenderer;
     registerDeviceFamily({50}, slave);
 
     DeviceFamily group;

@@ -34,6 +34,9 @@ std::vector<HostAdapterAddress> SystemHostAdapters::addresses()
 bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapterAddress>& adapters)
 {
     const std::uint32_t wanted = hostIpAddress;
+    // 127.x.x.x never leaves this computer: a sonar reporting there reports to us.
+    if ((wanted >> 24) == 127)
+        return true;
     for (const HostAdapterAddress& a : adapters)
         if (!a.loopback && a.address == wanted)
             return true;

@@ -42,8 +42,8 @@ private:
 
 // Addresses below are status-record words, which are in host order too.
 
-// True when the host itself owns `hostIpAddress` on a
-// non-loopback adapter: the sonar then reports to this computer.
+// True when the host itself owns `hostIpAddress` on a non-loopback adapter,
+// or the address is a loopback one: the sonar then reports to this computer.
 bool isLocalHostAddress(std::uint32_t hostIpAddress, const std::vector<HostAdapterAddress>& adapters);
 
 // Whether the sonar's address lies in a subnet of a host adapter; a sonar on

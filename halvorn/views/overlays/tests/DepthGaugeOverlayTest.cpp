@@ -9,7 +9,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumora.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +24,28 @@
 namespace views {
 namespace {
 
-// A status record of a sonar with (or without) a pressure sensor.
-QByteArray statusRecord(bool pressureSensor, double rawPressure, double rawTemperature)
+constexpr std::int8_t kType15Code = 31;
+
+// A status record of sonar `id` (type 15) with (or without) a pressure sensor.
+VQF::LumoraStatusRecord statusRecord(unsigned id, bool pressureSensor, double rawPressure, double rawTemperature)
 {
-    QByteArray record(232, '\0');
+    QByteArray bytes(232, '\0');
+    bytes[5] = kType15Code;
+    const auto sonarId = static_cast<std::uint16_t>(id);
+    std::memcpy(bytes.data() + 6, &sonarId, 2);
     const std::uint16_t headFlags = pressureSensor ? 0x2 : 0x0;
-    std::memcpy(record.data() + 211, &headFlags, 2);
-    std::memcpy(record.data() + 9 + 8 * 13, &rawTemperature, 8);
-    std::memcpy(record.data() + 9 + 8 * 14, &rawPressure, 8);
+    std::memcpy(bytes.data() + 211, &headFlags, 2);
+    std::memcpy(bytes.data() + 9 + 8 * 13, &rawTemperature, 8);
+    std::memcpy(bytes.data() + 9 + 8 * 14, &rawPressure, 8);
+    VQF::LumoraStatusRecord record;
+    static_assert(sizeof record == 232, "status record size");
+    std::memcpy(static_cast<void*>(&record), bytes.constData(), sizeof record);
     return record;
 }
 
-std::shared_ptr<gui::LumoraHeadStandIn> sonarWithPressureSensor(unsigned id)
+std::shared_ptr<gui::DeviceLumora> sonarWithPressureSensor(unsigned id)
 {
-    auto sonar = std::make_shared<gui::LumoraHeadStandIn>(gui::DeviceCatalogue().findType(15));
+    auto sonar = std::make_shared<gui::DeviceLumora>(gui::DeviceCatalogue().findType(15));
     sonar->setDeviceID(id);
     return sonar;
 }
@@ -82,7 +90,7 @@ TEST_F(DepthGaugeOverlay, FollowsTheDepthAndTemperatureItsSonarReports)
     gauge.resize(52, 400);
     gauge.show();
     const auto sonar = sonarWithPressureSensor(4);
-    QSignalSpy shown(sonar.get(), &gui::LumoraHeadStandIn::showDepthGauge);
+    QSignalSpy shown(sonar.get(), &gui::DeviceLumora::showDepthGauge);
     gauge.addDevice(sonar);
     gauge.addDevice(sonar);   // followed once
 
@@ -98,7 +106,7 @@ TEST_F(DepthGaugeOverlay, FollowsTheDepthAndTemperatureItsSonarReports)
         {65535, 65535, "0.0m", "0.0\u00b0C"},
     };
     for (const Case& c : cases) {
-        sonar->onSetLumoraStatus(statusRecord(true, c.rawPressure, c.rawTemperature));
+        sonar->onSetLumoraStatus(statusRecord(4, true, c.rawPressure, c.rawTemperature));
         EXPECT_EQ(depthText(gauge), c.depth) << c.rawPressure;
         EXPECT_EQ(temperatureText(gauge), QString::fromUtf8(c.temperature)) << c.rawTemperature;
     }
@@ -106,7 +114,7 @@ TEST_F(DepthGaugeOverlay, FollowsTheDepthAndTemperatureItsSonarReports)
     EXPECT_EQ(shown.first().first().toBool(), true);
 
     // A sonar without the sensor reports no depth.
-    sonar->onSetLumoraStatus(statusRecord(false, 6554, 3500));
+    sonar->onSetLumoraStatus(statusRecord(4, false, 6554, 3500));
     EXPECT_EQ(depthText(gauge), "0.0m");
     EXPECT_EQ(shown.count(), 3);
 }
@@ -119,16 +127,16 @@ TEST_F(DepthGaugeOverlay, StopsFollowingARemovedSonar)
     gauge->addDevice(first);
     gauge->addDevice(second);
     gauge->removeDevice(first);
-    first->onSetLumoraStatus(statusRecord(true, 6554, 3500));
+    first->onSetLumoraStatus(statusRecord(5, true, 6554, 3500));
     EXPECT_EQ(depthText(*gauge), "0.0m");
-    second->onSetLumoraStatus(statusRecord(true, 6554, 3500));
+    second->onSetLumoraStatus(statusRecord(6, true, 6554, 3500));
     EXPECT_EQ(depthText(*gauge), "19.7m");
 
     QPointer<widgets::DepthGauge> watch(gauge);
     gauge->removeDevice(second);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
-    second->onSetLumoraStatus(statusRecord(true, 20000, 3500));   // nothing left to reach
+    second->onSetLumoraStatus(statusRecord(6, true, 20000, 3500));   // nothing left to reach
 }
 
 } // namespace

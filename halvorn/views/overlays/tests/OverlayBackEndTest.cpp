@@ -15,7 +15,7 @@
 #include "console/DeviceController.h"
 #include "console/tests/BusClient.h"
 #include "devices/lumora/LumoraDevice.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumora.h"
 #include "gui/RunState.h"
 #include "sonarsim/SonarSimulator.h"
 
@@ -138,7 +138,7 @@ TEST_F(OverlayOverRealSonar, RangeAndGainSetOnTheOverlayReachTheBackEndSonar)
 {
     const gui::DeviceBasePtr model = liveSonar();
     ASSERT_TRUE(model);
-    auto* head = dynamic_cast<gui::LumoraHeadStandIn*>(model.get());
+    auto* head = dynamic_cast<gui::DeviceLumora*>(model.get());
     ASSERT_NE(head, nullptr);
     const auto controls = controlsFor(model);
     ASSERT_TRUE(controls);
@@ -197,7 +197,7 @@ TEST_F(OverlayOverRealSonar, AReplayedSonarIsOnlyShown)
 {
     const gui::DeviceBasePtr model = controller->findDevice(kSonarType, kSonarId, true, true);
     ASSERT_TRUE(model);
-    auto* head = dynamic_cast<gui::LumoraHeadStandIn*>(model.get());
+    auto* head = dynamic_cast<gui::DeviceLumora*>(model.get());
     ASSERT_NE(head, nullptr);
     ASSERT_FALSE(model->canControl());
     const auto controls = controlsFor(model);

@@ -4,7 +4,8 @@
 #include "views/sonar/DeviceSonarWidget.h"
 
 #include "devices/base/DeviceFactory.h"
-#include "devices/standin/LumoraStandIns.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/LumoraFamily.h"
 
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 #include "opengl/lumora/LumoraRenderer.h"
@@ -31,13 +32,13 @@ int distance(QColor a, QColor b)
 
 TEST(SonarViewFan, TheViewDrawsTheFrameItsHeadIsGiven)
 {
-    gui::registerLumoraStandIns();
+    gui::registerLumoraFamily();
     struct Unregister {
         ~Unregister() { gui::clearDeviceFamilies(); }
     } unregister;
 
     const gui::DeviceBasePtr device = gui::createDevice(11);
-    auto head = std::dynamic_pointer_cast<gui::LumoraHeadStandIn>(device);
+    auto head = std::dynamic_pointer_cast<gui::DeviceLumora>(device);
     ASSERT_TRUE(head);
     head->changePalette(QStringLiteral("Grey Scale"));
 

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace gui;
 using boost::property_tree::ptree;
@@ -168,8 +170,32 @@ TEST(LumoraModelChanges, AuxPortConfiguredOnlyWhileTransmitting)
     m->changeAuxPortEnabled(1, false);  // switching off is sent as well
     EXPECT_EQ(configured.size(), 2);
     m->changeAuxPortBaudRate(2, 9600);  // no such port
-    EXPECT_EQ(updatedDevice.size(), 4);
+    // One per change of port 1, and both ports when the sonar went online.
+    EXPECT_EQ(updatedDevice.size(), 6);
     EXPECT_EQ(m->auxConfig(1).baud, 38400u);
+}
+
+TEST(LumoraModelChanges, GoingOnlineSendsTheWholeConfigurationAgain)
+{
+    auto m = model(14);
+    m->changeAuxPortEnabled(0, true);
+    std::vector<console::LumoraConfig> sent;
+    std::vector<int> configuredPorts;
+    QObject::connect(m.get(), &DeviceLumora::lumoraConfigChanged,
+                     [&sent](console::LumoraConfig config) { sent.push_back(config); });
+    QObject::connect(m.get(), &DeviceLumora::configureAuxPort,
+                     [&configuredPorts](console::LumoraAuxConfig config) { configuredPorts.push_back(config.port); });
+    QSignalSpy updatedDevice(m.get(), &DeviceLumora::updateAuxPortDevice);
+    m->getStatus().setTransmitting(true);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].spare48, 1);          // chirp mode changed
+    EXPECT_EQ(sent[0].frequency.flag, 1u);  // frequency configuration changed
+    EXPECT_EQ(sent[0].spare56, 1);          // transmitting
+    EXPECT_EQ(updatedDevice.size(), 2);
+    EXPECT_EQ(configuredPorts, std::vector<int>{0});   // only the enabled port
+    // Going offline sends nothing.
+    m->getStatus().setTransmitting(false);
+    EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST(LumoraModelSettings, PropertyTreeRoundTripOfEveryKey)
@@ -246,6 +272,56 @@ TEST(LumoraModelSettings, PropertyTreeRoundTripOfEveryKey)
     EXPECT_EQ(loaded->lumoraConfig().saturationLevel, 12u);
     // Nothing else differs in the record that is sent.
     EXPECT_EQ(std::memcmp(&m->lumoraConfig(), &loaded->lumoraConfig(), sizeof(console::LumoraConfig)), 0);
+}
+
+TEST(LumoraModelSettings, PositionSourcesAndOffsetsComeBackFromTheProjectFile)
+{
+    auto m = model(14);
+    m->onSetGpsSource("GPS 2");
+    m->onSetHeadingSource("Gyro");
+    m->onSetGpsOffsetX(1.5);
+    m->onSetGpsOffsetY(-2.25);
+    m->onSetGpsOffsetZ(0.5);
+    ptree tree;
+    m->saveSettings(tree);
+    EXPECT_EQ(tree.get<std::string>("device_lumora_settings.gps_source"), "GPS 2");
+    EXPECT_EQ(tree.get<std::string>("device_lumora_settings.heading_source"), "Gyro");
+
+    auto loaded = model(14);
+    loaded->loadSettings(tree);
+    std::vector<TP3S> offsets;
+    std::vector<double> headings;
+    QObject::connect(loaded.get(), &DeviceLumora::processGPSRec,
+                     [&offsets](VQF::GpsDataRecord, TP3S o) { offsets.push_back(o); });
+    QObject::connect(loaded.get(), &DeviceLumora::processCompassRec,
+                     [&headings](VQF::CompassDataRecord r) { headings.push_back(r.heading); });
+    // Only the saved sources count, and the fixes go out with the saved offsets.
+    struct Case {
+        const char* source;
+        bool gps;
+        std::size_t positions;
+        std::size_t headings;
+    };
+    for (const Case c : {Case{"GPS 1", true, 0, 0}, Case{"GPS 2", true, 1, 0}, Case{"Compass", false, 1, 0},
+                         Case{"Gyro", false, 1, 1}}) {
+        if (c.gps) {
+            VQF::GpsDataRecord fix;
+            std::strncpy(fix.sourceName, c.source, sizeof fix.sourceName);
+            loaded->onSetGPSRecord(fix);
+        } else {
+            VQF::CompassDataRecord heading;
+            heading.heading = 33.0;
+            heading.statusFlags = VQF::CompassDataRecord::HeadingValid;
+            std::strncpy(heading.sourceName, c.source, sizeof heading.sourceName);
+            loaded->onSetCompassRecord(heading);
+        }
+        EXPECT_EQ(offsets.size(), c.positions) << c.source;
+        EXPECT_EQ(headings.size(), c.headings) << c.source;
+    }
+    ASSERT_EQ(offsets.size(), 1u);
+    EXPECT_FLOAT_EQ(offsets[0].x, 1.5f);
+    EXPECT_FLOAT_EQ(offsets[0].y, -2.25f);
+    EXPECT_FLOAT_EQ(offsets[0].z, 0.5f);
 }
 
 TEST(LumoraModelSettings, DeveloperKeysOnlyInDeveloperMode)

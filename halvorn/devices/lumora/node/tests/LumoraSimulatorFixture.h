@@ -24,10 +24,11 @@ namespace lumoratest {
 
 class LumoraSimulatorFixture : public guitest::ClientFixture {
 protected:
-    static constexpr std::uint8_t kModelCode = 30;   // the GUI knows it as type 14
-    static constexpr int kTypeId = 14;
-
-    explicit LumoraSimulatorFixture(std::uint16_t sonarId) : sonarId(sonarId), simulator(oneSonar(sonarId)) {}
+    // By default a sonar of code 30, which the GUI knows as type 14.
+    explicit LumoraSimulatorFixture(std::uint16_t sonarId, std::uint8_t modelCode = 30, int typeId = 14)
+        : sonarId(sonarId), typeId(typeId), simulator(oneSonar(sonarId, modelCode))
+    {
+    }
 
     void SetUp() override
     {
@@ -54,24 +55,25 @@ protected:
     {
         gui::DeviceBasePtr device;
         const bool found = devicestest::processUntil([&] {
-            device = controller->findDevice(kTypeId, sonarId);
+            device = controller->findDevice(typeId, sonarId);
             return device && controller->getClientNode(device);
         });
         return found ? device : nullptr;
     }
 
     const std::uint16_t sonarId;
+    const int typeId;
     std::unique_ptr<gui::DeviceController> controller;
     sonarsim::SonarSimulator simulator;
 
 private:
-    static sonarsim::SimulatorConfig oneSonar(std::uint16_t id)
+    static sonarsim::SimulatorConfig oneSonar(std::uint16_t id, std::uint8_t modelCode)
     {
         using namespace std::chrono_literals;
         sonarsim::SimulatorConfig config;
         sonarsim::SimulatedSonar sonar;
         sonar.id = id;
-        sonar.modelCode = kModelCode;
+        sonar.modelCode = modelCode;
         config.sonars.push_back(sonar);
         config.statusInterval = 100ms;
         return config;

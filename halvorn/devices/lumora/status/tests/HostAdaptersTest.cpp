@@ -17,12 +17,23 @@ TEST(HostAdapters, RequestedSonarAddressClashingWithTheHost)
     EXPECT_FALSE(sonarAddressInUseByHost(word(192, 168, 3, 5), word(255, 255, 255, 0), host));
 }
 
-TEST(HostAdapters, LocalAddressIgnoresLoopback)
+TEST(HostAdapters, LocalAddressIsAnAdaptersOwnOrALoopbackOne)
 {
     const std::vector<HostAdapterAddress> host {{0x7F000001, 0xFF000000, true}, {0x0A00010A, 0xFFFF0000, false}};
-    EXPECT_TRUE(isLocalHostAddress(word(10, 0, 1, 10), host));
-    EXPECT_FALSE(isLocalHostAddress(word(127, 0, 0, 1), host));
-    EXPECT_FALSE(isLocalHostAddress(word(10, 0, 1, 11), host));
+    const std::vector<HostAdapterAddress> loopbackOnly {{0x7F000001, 0xFF000000, true}};
+    const std::vector<HostAdapterAddress> none;
+    struct Case {
+        std::uint32_t address;
+        const std::vector<HostAdapterAddress>& adapters;
+        bool local;
+    };
+    for (const Case& c : {Case{word(10, 0, 1, 10), host, true}, Case{word(10, 0, 1, 11), host, false},
+                          // A sonar on this computer (a simulator) reports to a loopback address.
+                          Case{word(127, 0, 0, 1), host, true}, Case{word(127, 0, 0, 1), loopbackOnly, true},
+                          Case{word(127, 1, 2, 3), none, true},
+                          // The loopback adapter's netmask makes no other address local.
+                          Case{word(128, 0, 0, 1), loopbackOnly, false}})
+        EXPECT_EQ(isLocalHostAddress(c.address, c.adapters), c.local) << std::hex << c.address;
 }
 
 TEST(HostAdapters, SystemListIsCachedForAWhile)

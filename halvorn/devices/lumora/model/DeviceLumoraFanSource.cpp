@@ -1,0 +1,132 @@
+#include "devices/lumora/model/DeviceLumoraFanSource.h"
+
+#include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/lumora/model/LumoraDefaults.h"
+
+#include "application/cmdline/RunModes.h"
+#include "opengl/lumora/DeviceLumoraRenderer.h"
+
+namespace gui {
+
+namespace {
+
+constexpr int kSlaveHeadType = 50;
+constexpr int kSegmentsPerBeam = 8;
+
+} // namespace
+
+DeviceLumoraFanSource::DeviceLumoraFanSource(std::shared_ptr<DeviceLumora> model) : m_model(std::move(model)) {}
+
+bool DeviceLumoraFanSource::fanEnabled() const { return m_model->getStatus().isEnabled(); }
+
+const CTgtImg* DeviceLumoraFanSource::frameToShow() const { return m_model->imageToShow(); }
+
+std::uint64_t DeviceLumoraFanSource::frameSerial() const { return m_model->imageSerial(); }
+
+QString DeviceLumoraFanSource::palette() const { return m_model->palette(); }
+
+int DeviceLumoraFanSource::fanResolution() const { return kSegmentsPerBeam; }
+
+double DeviceLumoraFanSource::rendererValue() const { return m_model->rendererValue(); }
+
+bool DeviceLumoraFanSource::pingBroadcast() const
+{
+    return lumorarecord::pingBroadcast(m_model->lumoraConfig()) != 0;
+}
+
+bool DeviceLumoraFanSource::gainAssist() const { return m_model->gainAssist(); }
+
+// The zoom window and the display-intensity window belong to the image
+// flow; until it reports them the fan is drawn whole and unwindowed.
+bool DeviceLumoraFanSource::acousticZoomEnabled() const { return false; }
+
+bool DeviceLumoraFanSource::dynamicRangeEnabled() const { return false; }
+
+unsigned DeviceLumoraFanSource::dynamicLowerBound(unsigned) { return 0; }
+
+unsigned DeviceLumoraFanSource::dynamicUpperBound(float) { return 255; }
+
+double DeviceLumoraFanSource::range() const { return m_model->range(); }
+
+double DeviceLumoraFanSource::startAngle() const { return m_model->startAngle(); }
+
+double DeviceLumoraFanSource::endAngle() const { return m_model->endAngle(); }
+
+QPointF DeviceLumoraFanSource::origin() const { return QPointF(); }
+
+double DeviceLumoraFanSource::mountingRotation() const { return 0.0; }
+
+bool DeviceLumoraFanSource::drawInvertX() const { return m_model->drawInvertX(); }
+
+void DeviceLumoraFanSource::setScreenLockPixels(unsigned pixels) { m_model->changeScreenLockPixels(int(pixels)); }
+
+bool DeviceLumoraFanSource::drawGrid() const { return m_model->gridDrawn(); }
+
+bool DeviceLumoraFanSource::drawLabels() const { return m_model->labelsDrawn(); }
+
+QString DeviceLumoraFanSource::displayName() const { return m_model->displayName(false); }
+
+unsigned DeviceLumoraFanSource::deviceId() const { return m_model->getDeviceID(); }
+
+bool DeviceLumoraFanSource::isSlaveHead() const { return m_model->typeId() == kSlaveHeadType; }
+
+int DeviceLumoraFanSource::groupPosition() const
+{
+    const auto* slave = dynamic_cast<const DeviceLumoraSlave*>(m_model.get());
+    return slave ? slave->getGroupPosition() : 0;
+}
+
+double DeviceLumoraFanSource::fovMin() const
+{
+    double maxBearing = 0.0, minBearing = 0.0;
+    lumoraBearingLimits(static_cast<uint32_t>(m_model->getModelTypeId()), maxBearing, minBearing);
+    return minBearing;
+}
+
+double DeviceLumoraFanSource::fovMax() const
+{
+    double maxBearing = 0.0, minBearing = 0.0;
+    lumoraBearingLimits(static_cast<uint32_t>(m_model->getModelTypeId()), maxBearing, minBearing);
+    return maxBearing;
+}
+
+bool DeviceLumoraFanSource::minifiedMode() const { return app::isMinifiedMode(); }
+
+bool DeviceLumoraFanSource::apertureAdjustable() const
+{
+    return m_model->supportsFeature(ApertureControl) && !m_model->isPassive() && !pingBroadcast() &&
+           !app::isMinifiedMode();
+}
+
+bool DeviceLumoraFanSource::apertureSymmetric() const { return m_model->supportsFeature(SymmetricAperture); }
+
+double DeviceLumoraFanSource::apertureInnerStart() const
+{
+    double start = 0.0, end = 0.0;
+    lumoraApertureLimits(static_cast<uint32_t>(m_model->getModelTypeId()), start, end);
+    return start;
+}
+
+double DeviceLumoraFanSource::apertureInnerEnd() const
+{
+    double start = 0.0, end = 0.0;
+    lumoraApertureLimits(static_cast<uint32_t>(m_model->getModelTypeId()), start, end);
+    return end;
+}
+
+void DeviceLumoraFanSource::changeApertureStart(double degrees) { m_model->changeApertureStart(degrees); }
+
+void DeviceLumoraFanSource::changeApertureEnd(double degrees) { m_model->changeApertureEnd(degrees); }
+
+void DeviceLumoraFanSource::changeAperture(double width) { m_model->changeAperture(width); }
+
+QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
+{
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    if (!model)
+        return nullptr;
+    return new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get());
+}
+
+} // namespace gui

@@ -1,0 +1,62 @@
+#pragma once
+// The imaging-sonar model as the sonar fan renderers see it: the frame to
+// show and the model's own display settings, sector and grid.
+
+#include "devices/base/DeviceBase.h"
+
+#include "opengl/lumora/LumoraFanSource.h"
+
+#include <memory>
+
+namespace gui {
+
+class DeviceLumora;
+
+class DeviceLumoraFanSource : public opengl::LumoraFanSource {
+public:
+    explicit DeviceLumoraFanSource(std::shared_ptr<DeviceLumora> model);
+
+    bool fanEnabled() const override;
+    const CTgtImg* frameToShow() const override;
+    std::uint64_t frameSerial() const override;
+    QString palette() const override;
+    int fanResolution() const override;
+    double rendererValue() const override;
+    bool pingBroadcast() const override;
+    bool gainAssist() const override;
+    bool acousticZoomEnabled() const override;
+    bool dynamicRangeEnabled() const override;
+    unsigned dynamicLowerBound(unsigned meanLevel) override;
+    unsigned dynamicUpperBound(float peakLevel) override;
+    double range() const override;
+    double startAngle() const override;
+    double endAngle() const override;
+    QPointF origin() const override;
+    double mountingRotation() const override;
+    bool drawInvertX() const override;
+    void setScreenLockPixels(unsigned pixels) override;
+    bool drawGrid() const override;
+    bool drawLabels() const override;
+    QString displayName() const override;
+    unsigned deviceId() const override;
+    bool isSlaveHead() const override;
+    int groupPosition() const override;
+    double fovMin() const override;
+    double fovMax() const override;
+    bool minifiedMode() const override;
+    bool apertureAdjustable() const override;
+    bool apertureSymmetric() const override;
+    double apertureInnerStart() const override;
+    double apertureInnerEnd() const override;
+    void changeApertureStart(double degrees) override;
+    void changeApertureEnd(double degrees) override;
+    void changeAperture(double width) override;
+
+private:
+    std::shared_ptr<DeviceLumora> m_model;
+};
+
+// The fan view renderer of an imaging-sonar model; null for any other device.
+QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device);
+
+} // namespace gui

@@ -1,0 +1,97 @@
+// The program's road for a live imaging sonar, in a private network namespace
+// under an X server: the device controller with the program's device families
+// makes the imaging-sonar model for the simulated sonar's status, the sonar's
+// pings reach the model through the real back end and node, and the sonar
+// view draws them with the fan renderer over that model.
+
+#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
+
+#include "views/sonar/DeviceSonarWidget.h"
+
+#include "devices/lumora/model/DeviceLumora.h"
+#include "gui/RunState.h"
+#include "opengl/lumora/DeviceLumoraRenderer.h"
+#include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/sonar/SonarGLWidget.h"
+#include "opengl/widget/RefreshTick.h"
+#include "opengl/widget/tests/ViewTestSupport.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace views {
+namespace test {
+namespace {
+
+using devicestest::processUntil;
+
+constexpr std::uint16_t kSonarId = 0x0215;
+
+class LiveSonarView : public lumoratest::LumoraSimulatorFixture {
+protected:
+    LiveSonarView() : LumoraSimulatorFixture(kSonarId) {}
+
+    void SetUp() override
+    {
+        LumoraSimulatorFixture::SetUp();
+        // Only what the program registers: the fixture's own registration is undone.
+        gui::clearDeviceFamilies();
+        gui::registerFrameworkFamilies();
+    }
+};
+
+opengl::DeviceLumoraRenderer* fanRendererOf(const DeviceSonarWidget& view)
+{
+    for (opengl::GLRendererBase* renderer : view.glWidget()->getRenderers().renderers())
+        if (auto* fan = qobject_cast<opengl::DeviceLumoraRenderer*>(renderer))
+            return fan;
+    return nullptr;
+}
+
+TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
+{
+    simulator.start();
+    client->setRunMode(gui::runstate::Standard);
+    const gui::DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto* model = dynamic_cast<gui::DeviceLumora*>(device.get());
+    ASSERT_NE(model, nullptr);
+
+    opengl::RefreshTick tick;
+    DeviceSonarWidget view(nullptr, &tick);
+    view.addDevice(device);
+    ASSERT_TRUE(opengl::test::showAndWait(view));
+    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    ASSERT_NE(fan, nullptr) << "the sonar view has no fan renderer for the model";
+    ASSERT_NE(fan->imageRenderer(), nullptr);
+
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
+    sonarsim::PingScript script;
+    script.beamCount = 256;
+    script.firstLine = 0;
+    script.endLine = 120;
+    script.transducerBit = false;
+    script.pingId = 20;
+    script.samples = sonarsim::samplepattern::noise(7);
+    simulator.sendPing(kSonarId, script);
+    ASSERT_TRUE(processUntil([&] { return model->imageCount() >= 1; }));
+
+    // The view paints the model's frame: the fan renderer uploads it with the ping's beams.
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            view.glWidget()->update();
+            QCoreApplication::processEvents();
+            return fan->imageRenderer()->uploadCount() >= 1;
+        },
+        20000);
+    ASSERT_TRUE(drawn) << "the ping's frame was never drawn";
+    EXPECT_EQ(fan->imageRenderer()->fanState().bearings.size(), 256u);
+    EXPECT_EQ(model->imageToShow()->m_beamCount, 256u);
+}
+
+} // namespace
+} // namespace test
+} // namespace views
