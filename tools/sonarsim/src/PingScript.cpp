@@ -147,6 +147,8 @@ BuiltPing buildPing(const PingScript& s)
     h.beamCount = s.beamCount;
     h.compression = s.runLength ? 1 : 0;
     h.rangeCompression = s.rangeCompression;
+    h.bytes32[10] = static_cast<uint8_t>(s.speedOfSoundTenths & 0xFF);
+    h.bytes32[11] = static_cast<uint8_t>((s.speedOfSoundTenths >> 8) & 0x7F);
     if (s.editHead)
         s.editHead(h);
     if (zoom) {

@@ -1,5 +1,7 @@
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 
+#include "widgets/LumoraCriticalAlert.h"
+
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/LumoraDefaults.h"
@@ -126,7 +128,9 @@ QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
     auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
     if (!model)
         return nullptr;
-    return new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get());
+    auto* renderer = new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get());
+    renderer->setCriticalAlertMaker([device](QWidget* parent) { return new LumoraCriticalAlert(device, parent); });
+    return renderer;
 }
 
 } // namespace gui

@@ -13,6 +13,7 @@
 #include "opengl/lumora/DeviceLumoraRenderer.h"
 #include "opengl/lumora/LumoraRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
+#include "widgets/LumoraCriticalAlert.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
 
@@ -90,6 +91,8 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
     ASSERT_TRUE(drawn) << "the ping's frame was never drawn";
     EXPECT_EQ(fan->imageRenderer()->fanState().bearings.size(), 256u);
     EXPECT_EQ(model->imageToShow()->m_beamCount, 256u);
+    // The view's GL start made the sonar's critical-alert box, over the view.
+    EXPECT_NE(qobject_cast<gui::LumoraCriticalAlert*>(fan->criticalAlert()), nullptr);
 }
 
 } // namespace

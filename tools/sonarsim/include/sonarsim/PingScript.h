@@ -49,6 +49,9 @@ struct PingScript {
     bool transducerBit = true;      // ping word bit 8
     uint16_t otherPingWordBits = 0; // toggles (bits 13, 14) and carried bits
     uint16_t extraLineFlags = 0;    // head word 10 bits other than the 8-bit flag
+    // Head word 42: the speed of sound the sonar pinged with, in tenths of m/s
+    // (bits 0-14; a sonar always reports one).
+    uint16_t speedOfSoundTenths = 15000;
     std::function<void(PingHead&)> editHead;   // last say over the head's fields
     uint16_t tailWord10 = 0;
 

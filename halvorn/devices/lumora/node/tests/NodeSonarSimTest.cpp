@@ -60,8 +60,6 @@ TEST_F(LumoraEndToEnd, ASettingReachesTheSonarAndItsPingsReachTheModel)
     script.endLine = 200;
     script.transducerBit = false;
     script.samples = sonarsim::samplepattern::noise(5);
-    // A real sonar reports its speed of sound (head word 42, tenths of m/s); without one a frame is refused.
-    script.editHead = [](sonarsim::PingHead& h) { h.bytes32[10] = 15000 & 0xFF, h.bytes32[11] = 15000 >> 8; };
     for (int ping = 0; ping < 3; ++ping) {
         script.pingId = static_cast<std::uint8_t>(10 + ping);
         const int before = model->imageCount();
