@@ -735,6 +735,7 @@ void LumoraDevice::process()
         if (available) {
             pacePing(sendNextPing());
         } else if (m_listening.load()) {
+            m_imageGain = c.gain;
             m_image.mainImage.pingWord4 = c.gain;
             m_rx.syncBeams(m_image.mainImage);
             sendNextPing();
@@ -866,6 +867,8 @@ bool LumoraDevice::sendNextPing()
     if (m_fullQueue.tryPop(ping)) {
         m_lastImageNs = nowNs();
         m_converter.fromPing(m_image, ping);
+        m_image.mainImage.pingWord4 = static_cast<uint16_t>(m_imageGain.load());
+        m_image.mainImage.pingSwitch = m_imageChirpActive.load();
         m_freeQueue.push(ping);
         {
             std::lock_guard<std::mutex> lock(m_configMutex);
@@ -946,7 +949,7 @@ void LumoraDevice::applyPingConfig()
     const PingConfigOutcome outcome = sendPingConfiguration(m_library, c, context, m_flags);
     if (outcome != PingConfigOutcome::Sent)
         return;
-    m_image.mainImage.pingWord4 = c.gain;
+    m_imageGain = c.gain;
     {
         std::lock_guard<std::mutex> lock(m_configMutex);
         m_config.quality = c.quality;
@@ -955,7 +958,7 @@ void LumoraDevice::applyPingConfig()
         if (m_config.changeCount > 0)
             m_config.changeCount = 0;
     }
-    m_image.mainImage.pingSwitch = m_library.getActiveChirpMode(context.sonarId) != 0;
+    m_imageChirpActive = m_library.getActiveChirpMode(context.sonarId) != 0;
     m_rx.resetPings(c.zoom.zoomOn != 0);
 }
 

@@ -106,7 +106,11 @@ private:
     LumoraLibrary& m_library;
     mutable std::mutex m_configMutex;
     LumoraConfig m_config;
-    VQF::GLogTargetImage m_image;
+    VQF::GLogTargetImage m_image;   // the worker thread's alone
+    // What the last ping configuration set for the images that follow; set on
+    // whichever thread applies the configuration, copied into m_image by the worker.
+    std::atomic<uint32_t> m_imageGain { 0 };
+    std::atomic<bool> m_imageChirpActive { false };
     LumoraStatus m_status;
     std::vector<std::unique_ptr<PingBuffer>> m_pingPool;
     PingQueue m_fullQueue;
