@@ -3,6 +3,7 @@
 #include "FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,7 @@ namespace {
 using widgets::testing::FakePropertyDevice;
 using widgets::testing::waitUntil;
 
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 struct AlertView {
     explicit AlertView(int viewWidth = 800)

@@ -1,6 +1,7 @@
 #include "opengl/camera/Camera3D.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,7 @@ namespace opengl {
 namespace {
 
 // Sets a run-mode flag for one test and puts the old value back.
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 const double kFit = 25.0 / std::tan(22.5 * M_PI / 180.0);   // half height 25 at 22.5 degrees
 

@@ -1,5 +1,7 @@
 #include "opengl/lumora/chart/DeviceLumoraChartRenderer.h"
 
+#include "opengl/lumora/chart/TexturedQuad.h"
+
 #include "opengl/render/GLContext.h"
 #include "opengl/render/ViewProperties.h"
 #include "opengl/shaders/ShaderMgr.h"
@@ -197,21 +199,7 @@ void DeviceLumoraChartRenderer::drawImageQuad(GLContext& gl, const ImageExtent& 
     gl->glUniform4f(m_texColour, 1.0f, 1.0f, 1.0f, 1.0f);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, m_colourTexture);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_quadBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    gl->glEnableVertexAttribArray(GLuint(m_texPosition));
-    gl->glVertexAttribPointer(GLuint(m_texPosition), 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    if (m_texCoord >= 0) {
-        gl->glEnableVertexAttribArray(GLuint(m_texCoord));
-        gl->glVertexAttribPointer(GLuint(m_texCoord), 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
-    }
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glDisableVertexAttribArray(GLuint(m_texPosition));
-    if (m_texCoord >= 0)
-        gl->glDisableVertexAttribArray(GLuint(m_texCoord));
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    gl->glUseProgram(0);
+    drawTexturedQuad(gl, m_quadBuffer, m_texPosition, m_texCoord, quad);
 }
 
 void DeviceLumoraChartRenderer::drawGridAndName(GLContext& gl, const QMatrix4x4& modelView)

@@ -1,6 +1,7 @@
 #include "opengl/lumora/chart/SonarMosaic.h"
 
 #include "opengl/lumora/chart/SonarGeometry.h"
+#include "opengl/lumora/chart/TexturedQuad.h"
 #include "opengl/lumora/chart/Utm.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
@@ -363,21 +364,7 @@ void SonarMosaic::drawComposite(GLContext& gl)
         return restore();
     const float u0 = (x0 + 1) / 2, v0 = (y0 + 1) / 2, u1 = (x1 + 1) / 2, v1 = (y1 + 1) / 2;
     const float quad[20] = {x0, y0, 0, u0, v0, x0, y1, 0, u0, v1, x1, y0, 0, u1, v0, x1, y1, 0, u1, v1};
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_compositeBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
-    gl->glEnableVertexAttribArray(GLuint(m_texPosition));
-    gl->glVertexAttribPointer(GLuint(m_texPosition), 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    if (m_texCoord >= 0) {
-        gl->glEnableVertexAttribArray(GLuint(m_texCoord));
-        gl->glVertexAttribPointer(GLuint(m_texCoord), 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
-    }
-    gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glDisableVertexAttribArray(GLuint(m_texPosition));
-    if (m_texCoord >= 0)
-        gl->glDisableVertexAttribArray(GLuint(m_texCoord));
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    gl->glUseProgram(0);
+    drawTexturedQuad(gl, m_compositeBuffer, m_texPosition, m_texCoord, quad);
     restore();
 }
 

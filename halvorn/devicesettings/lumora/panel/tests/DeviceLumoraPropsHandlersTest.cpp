@@ -7,6 +7,7 @@
 #include "application/cmdline/RunModes.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/IpAddressWidget.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,7 @@
 namespace gui {
 namespace {
 
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
 {

@@ -7,6 +7,7 @@
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/GainCurveWidget.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,7 @@
 namespace gui {
 namespace {
 
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 std::shared_ptr<DeviceLumora> modelOfType(int type)
 {

@@ -5,6 +5,7 @@
 #include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 #include "application/shell/MainShell.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -25,18 +26,7 @@
 namespace gui {
 namespace {
 
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 // The recording control as the toolbar sees it: a slot and two signals.
 class FakeRecorder : public QObject {

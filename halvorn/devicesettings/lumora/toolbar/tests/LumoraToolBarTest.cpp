@@ -6,6 +6,7 @@
 #include "widgets/tests/FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/ScopedRunModeFlag.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -29,18 +30,7 @@ namespace {
 
 using widgets::testing::FakePropertyDevice;
 
-class ModeFlag {
-public:
-    ModeFlag(app::RunMode mode, bool on) : m_mode(mode), m_old(app::runmodes_detail::flag(mode))
-    {
-        app::runmodes_detail::setFlag(mode, on);
-    }
-    ~ModeFlag() { app::runmodes_detail::setFlag(m_mode, m_old); }
-
-private:
-    app::RunMode m_mode;
-    bool m_old;
-};
+using ModeFlag = apptest::ScopedRunModeFlag;
 
 using Emitted = std::vector<std::pair<int, QVariant>>;
 
