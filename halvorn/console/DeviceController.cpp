@@ -1,5 +1,7 @@
 #include "console/DeviceController.h"
 
+#include "console/BackEndShutdown.h"
+
 #include "console/ClientApi.h"
 #include "console/LumoraSession.h"
 #include "console/MonotonicTime.h"
@@ -58,7 +60,11 @@ DeviceController::DeviceController(MessageCallback callback)
     createPermanentDevices();
 }
 
-DeviceController::~DeviceController()
+void shutdownBackEnd() { DeviceController::instance().shutdown(); }
+
+DeviceController::~DeviceController() { shutdown(); }
+
+void DeviceController::shutdown()
 {
     if (!joinable())
         return;

@@ -48,6 +48,11 @@ public:
 
     ~DeviceController() override;
 
+    // Stops the worker and waits for it to finish its clean-up. The program
+    // calls it before main returns: the worker's clean-up reaches other
+    // libraries, whose statics end after main; the destructor does it too.
+    void shutdown();
+
     // Brings the controller back to how it was built: stops the worker and
     // waits for it, keeps only new permanent devices, and forgets the
     // reported lists, the synchronisation list, the remembered mode and the

@@ -14,6 +14,7 @@
 #include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
+#include "console/BackEndShutdown.h"
 #include "console/devices/InstallDevices.h"
 #include "devices/controller/FrameworkFamilies.h"
 #include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
@@ -171,6 +172,8 @@ int main(int argc, char** argv)
             exitCode = application.exec();
 
         client->stop();
+        // The back end's worker ends here, not among the exit handlers.
+        console::shutdownBackEnd();
         for (int n = kConsoleWaitRounds; n >= 1; --n) {
             if (consoleThread->isFinished())
                 break;
