@@ -3,7 +3,7 @@
 #include "FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 using widgets::testing::FakePropertyDevice;
 using widgets::testing::waitUntil;
 
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 struct AlertView {
     explicit AlertView(int viewWidth = 800)

@@ -77,6 +77,9 @@ public:
     bool labelsDrawn() const { return m_drawLabels; }
     const QString& palette() const { return m_palette; }
     const QString& renderer() const { return m_renderer; }
+    bool dualDisplay() const { return m_dualDisplay; }
+    double combinedDistance() const { return m_combinedDistance; }
+    float zScale() const { return m_zScale; }
     bool gainAssist() const { return m_gainAssist; }
     bool ahrsDisabled() const { return m_ahrsDisabled; }
     bool sonarPower() const { return m_sonarPower; }

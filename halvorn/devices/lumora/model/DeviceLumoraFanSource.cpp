@@ -123,6 +123,20 @@ void DeviceLumoraFanSource::changeApertureEnd(double degrees) { m_model->changeA
 
 void DeviceLumoraFanSource::changeAperture(double width) { m_model->changeAperture(width); }
 
+QString DeviceLumoraFanSource::rendererMode() const { return m_model->renderer(); }
+
+bool DeviceLumoraFanSource::drawDualDisplay() const { return m_model->dualDisplay(); }
+
+int DeviceLumoraFanSource::frequencyMode() const { return m_model->frequencyMode(); }
+
+double DeviceLumoraFanSource::combinedDistance() const { return m_model->combinedDistance(); }
+
+bool DeviceLumoraFanSource::transmitting() const { return m_model->getStatus().isTransmitting(); }
+
+bool DeviceLumoraFanSource::passive() const { return m_model->isPassive(); }
+
+float DeviceLumoraFanSource::zScale() const { return m_model->zScale(); }
+
 QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
 {
     auto model = std::dynamic_pointer_cast<DeviceLumora>(device);

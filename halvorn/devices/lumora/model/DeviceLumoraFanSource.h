@@ -51,6 +51,13 @@ public:
     void changeApertureStart(double degrees) override;
     void changeApertureEnd(double degrees) override;
     void changeAperture(double width) override;
+    QString rendererMode() const override;
+    bool drawDualDisplay() const override;
+    int frequencyMode() const override;
+    double combinedDistance() const override;
+    bool transmitting() const override;
+    bool passive() const override;
+    float zScale() const override;
 
 private:
     std::shared_ptr<DeviceLumora> m_model;

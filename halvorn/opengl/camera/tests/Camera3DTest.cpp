@@ -1,7 +1,7 @@
 #include "opengl/camera/Camera3D.h"
 
 #include "application/cmdline/RunModes.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace opengl {
 namespace {
 
 // Sets a run-mode flag for one test and puts the old value back.
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 const double kFit = 25.0 / std::tan(22.5 * M_PI / 180.0);   // half height 25 at 22.5 degrees
 

@@ -7,7 +7,7 @@
 #include "application/cmdline/RunModes.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/IpAddressWidget.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@
 namespace gui {
 namespace {
 
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
 {

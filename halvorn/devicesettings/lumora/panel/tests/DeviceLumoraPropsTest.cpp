@@ -7,7 +7,7 @@
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/GainCurveWidget.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 namespace gui {
 namespace {
 
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 std::shared_ptr<DeviceLumora> modelOfType(int type)
 {

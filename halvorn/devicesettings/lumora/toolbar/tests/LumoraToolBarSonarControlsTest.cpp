@@ -5,7 +5,7 @@
 #include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
 
 #include "application/cmdline/RunModes.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 #include "application/shell/MainShell.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -26,7 +26,7 @@
 namespace gui {
 namespace {
 
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 // The recording control as the toolbar sees it: a slot and two signals.
 class FakeRecorder : public QObject {

@@ -6,7 +6,7 @@
 #include "widgets/tests/FakePropertyDevice.h"
 
 #include "application/cmdline/RunModes.h"
-#include "application/testsupport/ScopedRunModeFlag.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -30,7 +30,7 @@ namespace {
 
 using widgets::testing::FakePropertyDevice;
 
-using ModeFlag = apptest::ScopedRunModeFlag;
+using ModeFlag = devicestest::ScopedRunMode;
 
 using Emitted = std::vector<std::pair<int, QVariant>>;
 

@@ -1,0 +1,49 @@
+// What the fan renderers read of a sonar comes from its model: the display
+// settings a project file gives, and the state of the device.
+
+#include "devices/lumora/model/DeviceLumoraFanSource.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/lumora/model/DeviceLumora.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gui {
+namespace {
+
+TEST(LumoraFanSource, TheRenderersReadTheProjectsDisplaySettingsAndTheDevicesState)
+{
+    boost::property_tree::ptree tree;
+    auto saved = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(16));
+    saved->saveSettings(tree);
+    // The keys the model saves: a project that names the combined renderer,
+    // the dual display, its blend distance and the terrain's height scale.
+    tree.put("renderer", "Combined Frequency");
+    tree.put("draw_dual_display", true);
+    tree.put("draw_combined_dist", 12.5);
+    tree.put("zscale", 0.25);
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(16));
+    model->loadSettings(tree);
+    model->changeFrequencyMode(2);
+    DeviceLumoraFanSource source(model);
+
+    EXPECT_EQ(source.rendererMode(), QStringLiteral("Combined Frequency"));
+    EXPECT_TRUE(source.drawDualDisplay());
+    EXPECT_DOUBLE_EQ(source.combinedDistance(), 12.5);
+    EXPECT_FLOAT_EQ(source.zScale(), 0.25f);
+    EXPECT_EQ(source.frequencyMode(), 2);
+
+    EXPECT_FALSE(source.transmitting());
+    model->getStatus().setTransmitting(true);
+    EXPECT_TRUE(source.transmitting());
+    EXPECT_FALSE(source.passive());
+    model->setReplayMode(true);
+    EXPECT_TRUE(source.passive());
+}
+
+} // namespace
+} // namespace gui
