@@ -10,16 +10,16 @@ FrameGeometry frameGeometry(const CTgtImg& frame, double fullViewStart, double f
 {
     FrameGeometry g;
     g.speedOfSound = frame.m_header.m_speedOfSound;
-    if (!hasBearingTable(frame)) {
+    if (!frame.hasBearingTable()) {
         g.apertureStart = fullViewStart;
         g.apertureEnd = fullViewEnd;
         return g;
     }
     const CPingHeader& h = frame.m_header;
     g.hasBearingTable = true;
-    g.apertureStart = getStartBearingDegrees(frame);
-    g.apertureEnd = getEndBearingDegrees(frame);
-    g.range = getRange(frame);
+    g.apertureStart = frame.getStartBearingDegrees();
+    g.apertureEnd = frame.getEndBearingDegrees();
+    g.range = frame.getRange();
     const std::size_t firstZoomBeam = std::size_t(frame.m_zoomFirstBeam);
     const std::size_t lastZoomBeam = std::size_t(frame.m_zoomLastBeam) - 1;   // the span's end is exclusive
     if (hasZoomBlock(frame) && frame.m_zoomFirstBeam >= 0 && frame.m_zoomLastBeam > frame.m_zoomFirstBeam

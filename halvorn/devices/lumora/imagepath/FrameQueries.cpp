@@ -4,18 +4,6 @@
 
 namespace lumora {
 
-bool hasBearingTable(const CTgtImg& frame) { return frame.hasBearingTable(); }
-
-double getStartBearingDegrees(const CTgtImg& frame) { return frame.getStartBearingDegrees(); }
-
-double getEndBearingDegrees(const CTgtImg& frame) { return frame.getEndBearingDegrees(); }
-
-double getRange(const CTgtImg& frame) { return frame.getRange(); }
-
-bool isHighFrequency(const CTgtImg& frame) { return frame.getFrequencyIndex() == 2; }
-
-int getFrequencyIndex(const CTgtImg& frame) { return frame.getFrequencyIndex(); }
-
 bool hasZoomBlock(const CTgtImg& frame)
 {
     return frame.m_header.m_zoomEnabled != 0 && !frame.m_zoomPixels.empty() && frame.m_zoomRangeCount != 0

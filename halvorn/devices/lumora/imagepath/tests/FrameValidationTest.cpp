@@ -126,20 +126,20 @@ TEST(FrameQueriesTest, FrequencyIndexFollowsTheBandBit)
 {
     CTgtImg frame = makeFrame(4, 4);
     frame.m_header.m_modeHigh = 0x0000;
-    EXPECT_EQ(getFrequencyIndex(frame), 1);
+    EXPECT_EQ(frame.getFrequencyIndex(), 1);
     frame.m_header.m_modeHigh = 0x0100;
-    EXPECT_EQ(getFrequencyIndex(frame), 2);
-    EXPECT_TRUE(isHighFrequency(frame));
+    EXPECT_EQ(frame.getFrequencyIndex(), 2);
+    EXPECT_EQ(frame.frequencyFlags() & 1, 1);
 }
 
 TEST(FrameQueriesTest, QueriesOnAnEmptyFrameAnswerZero)
 {
     CTgtImg empty;
     empty.m_header.m_sampleRate = 0;
-    EXPECT_FALSE(hasBearingTable(empty));
-    EXPECT_EQ(getStartBearingDegrees(empty), 0.0);
-    EXPECT_EQ(getEndBearingDegrees(empty), 0.0);
-    EXPECT_EQ(getRange(empty), 0.0);
+    EXPECT_FALSE(empty.hasBearingTable());
+    EXPECT_EQ(empty.getStartBearingDegrees(), 0.0);
+    EXPECT_EQ(empty.getEndBearingDegrees(), 0.0);
+    EXPECT_EQ(empty.getRange(), 0.0);
     EXPECT_FALSE(hasZoomBlock(empty));
 }
 
