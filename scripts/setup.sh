@@ -21,7 +21,7 @@ PACKAGES=(
   libgstrtspserver-1.0-dev
   # CAD and database
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev
-  unixodbc-dev libsqliteodbc
+  unixodbc-dev libsqliteodbc odbc-mariadb mariadb-server
   # fuzzing: clang and its runtime libraries, libFuzzer among them
   clang libclang-rt-14-dev
   # tests and measuring
