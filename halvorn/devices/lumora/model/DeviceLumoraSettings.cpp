@@ -236,6 +236,7 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::SosMode: return m_sosMode;
     case lumorakeys::Sos: return m_config.fixedSpeedOfSound;
     case lumorakeys::ChirpMode: return static_cast<int>(m_config.chirpMode);
+    case kAcousticZoomEnabledKey: return supportsFeature(AcousticZoom) ? QVariant(acousticZoomEnabled()) : QVariant();
     case lumorakeys::Aperture: return m_config.apertureStart - m_config.apertureEnd;
     case lumorakeys::DrawGrid: return m_drawGrid;
     case lumorakeys::DrawLabels: return m_drawLabels;
@@ -262,6 +263,7 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
     case lumorakeys::SosMode: setSosMode(value.toInt()); break;
     case lumorakeys::Sos: setFixedSos(value.toFloat()); break;
     case lumorakeys::ChirpMode: changeChirpMode(value.toInt()); break;
+    case kAcousticZoomEnabledKey: changeAcousticZoomEnabled(value.toBool()); break;
     case lumorakeys::ExternalTrigger: {
         const int type = typeId();
         m_externalTrigger = value.toInt() == 1 && (type == 15 || type == 56 || type == 65);
