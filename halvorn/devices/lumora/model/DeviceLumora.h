@@ -473,6 +473,9 @@ public:
     void applyAreaDefinitionTool();
 
 private:
+    // The zoom settings and zoom area of a project (types with the zoom only).
+    void saveAcousticZoomSettings(boost::property_tree::ptree& node) const;
+    void loadAcousticZoomSettings(const boost::property_tree::ptree& node);
     std::shared_ptr<AreaDefinitionTool> makeAreaDefinitionTool();
     std::shared_ptr<AreaDefinitionTool> m_areaTool = makeAreaDefinitionTool();
 

@@ -67,6 +67,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("improved_range_res", m_config.improvedRangeResolution != 0);
     if (supportsFeature(Chirp))
         node.put("chirp", static_cast<int>(m_config.chirpMode));
+    saveAcousticZoomSettings(node);
     if (supportsFeature(VdslNoiseLevel))
         node.put("vdsl_noise_level", m_vdslNoiseLevel);
     if (supportsFeature(SerialLink)) {
@@ -150,6 +151,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         m_config.improvedRangeResolution = flag("improved_range_res", m_config.improvedRangeResolution);
     if (supportsFeature(Chirp))
         m_config.chirpMode = static_cast<uint32_t>(node.get<int>("chirp", static_cast<int>(m_config.chirpMode)));
+    loadAcousticZoomSettings(node);
     if (supportsFeature(VdslNoiseLevel))
         m_vdslNoiseLevel = node.get<int>("vdsl_noise_level", m_vdslNoiseLevel);
     m_connectionType = node.get<int>("connection_type", m_connectionType);
@@ -220,6 +222,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         }
     }
     loadNavigationSettings(node);
+    applyAreaDefinitionTool();
     m_geometryChanged = true;
     emit updated();
 }

@@ -9,6 +9,8 @@
 #include "devices/lumora/zoom/ZoomGeometry.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,34 @@ void DeviceLumora::changeAcousticZoomEnabled(bool on)
         return;
     m_imageFlow->zoom().settings().onEnable(on);
     announce(kAcousticZoomEnabledKey, on);
+}
+
+void DeviceLumora::saveAcousticZoomSettings(boost::property_tree::ptree& node) const
+{
+    if (!supportsFeature(AcousticZoom))
+        return;
+    const ::lumora::AcousticZoom& zoom = m_imageFlow->zoom();
+    zoom.settings().saveSettings(node);
+    const QRectF area = zoom.zoomArea();
+    node.put("zoom_area_x", area.x());
+    node.put("zoom_area_y", area.y());
+    node.put("zoom_area_width", area.width());
+    node.put("zoom_area_height", area.height());
+}
+
+void DeviceLumora::loadAcousticZoomSettings(const boost::property_tree::ptree& node)
+{
+    if (!supportsFeature(AcousticZoom))
+        return;
+    ::lumora::AcousticZoom& zoom = m_imageFlow->zoom();
+    zoom.settings().loadSettings(node);
+    // The loaded sector is kept within the sonar's range and aperture.
+    zoom.settings().onSetRangeMaximum(range());
+    zoom.settings().onSetBearingLimits({startAngle(), endAngle()});
+    const QRectF area = zoom.zoomArea();
+    zoom.restore(QRectF(node.get<double>("zoom_area_x", area.x()), node.get<double>("zoom_area_y", area.y()),
+                        node.get<double>("zoom_area_width", area.width()),
+                        node.get<double>("zoom_area_height", area.height())));
 }
 
 QVector3D DeviceLumora::viewToSonarPoint(QVector3D point, QVector3D) const

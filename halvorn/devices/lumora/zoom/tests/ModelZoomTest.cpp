@@ -119,6 +119,37 @@ TEST(LumoraModelZoom, ViewPointsReachTheSonarPlaneMirroredWhileTheImageIsInverte
     }
 }
 
+TEST(LumoraModelZoom, AProjectKeepsTheZoomSectorAndAreaOfSonarsWithTheZoomOnly)
+{
+    auto saved = sonarOfType(14);
+    saved->changeRange(30.0);
+    saved->changeAcousticZoomEnabled(true);
+    const QRectF area(-2.0, 6.0, 4.0, 3.0);
+    saved->onSetAcousticZoomArea(area);
+    const ::lumora::AcousticZoomConfig chosen = saved->imageFlow().zoom().settings().config();
+    ASSERT_LT(chosen.startRange, chosen.endRange);
+    boost::property_tree::ptree tree;
+    saved->saveSettings(tree);
+    EXPECT_TRUE(tree.get<bool>("acoustic_zoom.enabled"));
+    EXPECT_DOUBLE_EQ(tree.get<double>("zoom_area_height"), 3.0);
+
+    auto loaded = sonarOfType(14);
+    loaded->loadSettings(tree);
+    EXPECT_EQ(loaded->zoomArea(), area);
+    EXPECT_TRUE(loaded->acousticZoomEnabled());
+    const ::lumora::AcousticZoom& zoom = loaded->imageFlow().zoom();
+    EXPECT_DOUBLE_EQ(zoom.settings().config().startRange, chosen.startRange);
+    EXPECT_DOUBLE_EQ(zoom.settings().config().endBearing, chosen.endBearing);
+    // The record for the sonar starts as the saved sector, unnegated, until the next change.
+    EXPECT_DOUBLE_EQ(zoom.config().startBearing, chosen.startBearing);
+    EXPECT_DOUBLE_EQ(zoom.settings().rangeMaximum(), 30.0);
+
+    boost::property_tree::ptree plain;
+    sonarOfType(11)->saveSettings(plain);
+    EXPECT_FALSE(plain.get_child_optional("acoustic_zoom"));
+    EXPECT_FALSE(plain.get_optional<double>("zoom_area_x"));
+}
+
 TEST(LumoraModelZoom, TheAreaToolEditsThePipeGateOfThePipeApplicationsAndIsOffForTheOthers)
 {
     auto model = sonarOfType(14);
