@@ -13,6 +13,7 @@
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/scene/FollowCamera.h"
+#include "widgets/LumoraAcousticZoomWidget.h"
 
 namespace gui {
 
@@ -48,6 +49,7 @@ void registerFrameworkFamilies()
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });
     views::registerViewTypes();
+    widgets::registerLumoraAcousticZoomWidget();
 }
 
 } // namespace gui

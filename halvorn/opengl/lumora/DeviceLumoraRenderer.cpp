@@ -240,17 +240,17 @@ bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D cameraPos, double,
 void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                            Qt::CursorShape& cursor)
 {
+    if (m_zoomOutline) {
+        m_zoomOutline->mousePressEvent(event, world - overlayOrigin(), cameraPos);
+        if (m_zoomOutline->isHovering())
+            cursor = Qt::ClosedHandCursor;
+        if (m_zoomOutline->isDragging())
+            return;
+    }
     if (m_grid) {
         m_grid->mousePressEvent(event, world, cursor);
         if (m_grid->isDragging())
             return;
-    }
-    if (m_zoomOutline) {
-        m_zoomOutline->mousePressEvent(event, world - overlayOrigin(), cameraPos);
-        if (m_zoomOutline->isDragging()) {
-            cursor = Qt::ClosedHandCursor;
-            return;
-        }
     }
     if (m_areaRenderer)
         m_areaRenderer->mousePressEvent(event, world, cameraPos, hitRadius, cursor);
@@ -259,15 +259,30 @@ void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, 
 void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                           Qt::CursorShape& cursor)
 {
-    if (m_grid) {
-        m_grid->mouseMoveEvent(event, world, cursor);
-        if (m_grid->isDragging())
-            return;
-    }
-    if (m_zoomOutline) {
+    if (m_zoomOutline && m_zoomOutline->isDragging()) {
         m_zoomOutline->mouseMoveEvent(event, world - overlayOrigin(), cameraPos);
-        if (m_zoomOutline->isDragging())
-            return;
+        cursor = Qt::ClosedHandCursor;
+        return;
+    }
+    if (m_grid && m_grid->isDragging()) {
+        m_grid->mouseMoveEvent(event, world, cursor);
+        return;
+    }
+    // While the area tool drags one of its points, neither the outline nor the grid takes the pointer.
+    if (!m_areaRenderer || !m_areaRenderer->isDragging()) {
+        if (m_zoomOutline) {
+            m_zoomOutline->mouseMoveEvent(event, world - overlayOrigin(), cameraPos);
+            if (m_zoomOutline->isHovering()) {
+                if (m_grid)
+                    m_grid->setHover(false);
+                return;
+            }
+        }
+        if (m_grid) {
+            m_grid->mouseMoveEvent(event, world, cursor);
+            if (m_grid->isHovering())
+                return;
+        }
     }
     if (m_areaRenderer)
         m_areaRenderer->mouseMoveEvent(event, world, cameraPos, hitRadius, cursor);
@@ -275,13 +290,12 @@ void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, Q
 
 void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor)
 {
+    if (m_zoomOutline && m_zoomOutline->isDragging())
+        cursor = Qt::ArrowCursor;
+    if (m_zoomOutline)
+        m_zoomOutline->mouseReleaseEvent();
     if (m_grid)
         m_grid->mouseReleaseEvent(event);
-    if (m_zoomOutline && m_zoomOutline->isDragging()) {
-        m_zoomOutline->mouseReleaseEvent();
-        cursor = Qt::ArrowCursor;
-        return;
-    }
     if (m_areaRenderer)
         m_areaRenderer->mouseReleaseEvent(event, cursor);
 }

@@ -43,9 +43,9 @@ public:
     QRectF boundingBox() override;
     bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
     QString getLabel() override;
-    // The grid takes the mouse first, then the zoom outline: a press, move
-    // or release one of them handles goes no further; then the
-    // area-definition tool.
+    // The zoom outline takes the mouse first, then the grid: a press or
+    // move one of them handles goes no further; then the area-definition
+    // tool. A release goes to all three.
     void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                          Qt::CursorShape& cursor) override;
     void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,

@@ -34,6 +34,7 @@
 
 namespace gui {
 
+class AreaDefinitionTool;
 class DeviceLumoraImageFlow;
 struct DeviceLumoraLinks;
 
@@ -449,6 +450,36 @@ private:
     using ImageFlowPtr = std::unique_ptr<DeviceLumoraImageFlow, ImageFlowDeleter>;
     ImageFlowPtr makeImageFlow();
 
+    // ---- acoustic zoom and area tool (DeviceLumoraZoom.cpp) ----
+public:
+    static constexpr int kAcousticZoomEnabledKey = 13;
+    // The rectangle the zoom view shows, world metres; null until first set.
+    QRectF zoomArea() const;
+    // The rectangle that bounds the whole fan at the type's widest field of view.
+    QRectF getZoomRect() const;
+    bool zoomAreaOverlapsSector(QPointF offset) const;
+    // The switch of the zoom settings: the sonar images the chosen sector finer.
+    bool acousticZoomEnabled() const;
+    // Types with the acoustic zoom only, and only on a change: switches the
+    // zoom and announces it (key 13), which shows or hides the zoom view.
+    void changeAcousticZoomEnabled(bool on);
+    // A view point in the sonar plane: about the sonar's origin, mirrored in
+    // x while the image is drawn inverted.
+    QVector3D viewToSonarPoint(QVector3D point, QVector3D cameraPos) const;
+    // The tool that outlines the tracking area or the pipe-detection gate on
+    // the image; shared with the views' renderers and the settings panel.
+    std::shared_ptr<AreaDefinitionTool> areaDefinitionTool() const { return m_areaTool; }
+    // Points the tool at the area the tracking application edits now.
+    void applyAreaDefinitionTool();
+
+private:
+    // The zoom settings and zoom area of a project (types with the zoom only).
+    void saveAcousticZoomSettings(boost::property_tree::ptree& node) const;
+    void loadAcousticZoomSettings(const boost::property_tree::ptree& node);
+    std::shared_ptr<AreaDefinitionTool> makeAreaDefinitionTool();
+    std::shared_ptr<AreaDefinitionTool> m_areaTool = makeAreaDefinitionTool();
+
+private:
     // Last: made after every other member, gone before them.
     ImageFlowPtr m_imageFlow = makeImageFlow();
 };

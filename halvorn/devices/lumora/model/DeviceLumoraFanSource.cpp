@@ -8,6 +8,8 @@
 
 #include "application/cmdline/RunModes.h"
 #include "opengl/lumora/DeviceLumoraRenderer.h"
+#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
+#include "opengl/tools/AreaDefinitionTool.h"
 
 namespace gui {
 
@@ -16,9 +18,33 @@ namespace {
 constexpr int kSlaveHeadType = 50;
 constexpr int kSegmentsPerBeam = 8;
 
+// The zoom outline of the main fan view reads the model's zoom area and
+// hands drags and wheel turns to it.
+class DeviceLumoraZoomOverlay : public AcousticZoomOverlayModel {
+public:
+    explicit DeviceLumoraZoomOverlay(std::shared_ptr<DeviceLumora> model) : m_model(std::move(model)) {}
+
+    bool isPassive() const override { return m_model->isPassive(); }
+    QVector3D viewToSonarPoint(QVector3D point, QVector3D cameraPos) const override
+    {
+        return m_model->viewToSonarPoint(point, cameraPos);
+    }
+    QRectF zoomArea() const override { return m_model->zoomArea(); }
+    bool acousticZoomEnabled() const override { return m_model->acousticZoomEnabled(); }
+    void onZoomPan(QVector3D offset) override { m_model->onZoomPan(offset); }
+    void onZoomScroll(QVector3D world, int delta) override { m_model->onZoomScroll(world, delta); }
+
+private:
+    std::shared_ptr<DeviceLumora> m_model;
+};
+
 } // namespace
 
-DeviceLumoraFanSource::DeviceLumoraFanSource(std::shared_ptr<DeviceLumora> model) : m_model(std::move(model)) {}
+DeviceLumoraFanSource::DeviceLumoraFanSource(std::shared_ptr<DeviceLumora> model) : m_model(std::move(model))
+{
+    if (m_model->supportsFeature(AcousticZoom))
+        m_zoomOverlay = std::make_shared<DeviceLumoraZoomOverlay>(m_model);
+}
 
 bool DeviceLumoraFanSource::fanEnabled() const { return m_model->getStatus().isEnabled(); }
 
@@ -39,9 +65,10 @@ bool DeviceLumoraFanSource::pingBroadcast() const
 
 bool DeviceLumoraFanSource::gainAssist() const { return m_model->gainAssist(); }
 
-// The zoom window and the display-intensity window belong to the image
-// flow; until it reports them the fan is drawn whole and unwindowed.
-bool DeviceLumoraFanSource::acousticZoomEnabled() const { return false; }
+bool DeviceLumoraFanSource::acousticZoomEnabled() const { return m_model->acousticZoomEnabled(); }
+
+// The display-intensity window belongs to the image flow; until it reports
+// it the fan is drawn unwindowed.
 
 bool DeviceLumoraFanSource::dynamicRangeEnabled() const { return false; }
 
@@ -136,6 +163,15 @@ bool DeviceLumoraFanSource::transmitting() const { return m_model->getStatus().i
 bool DeviceLumoraFanSource::passive() const { return m_model->isPassive(); }
 
 float DeviceLumoraFanSource::zScale() const { return m_model->zScale(); }
+
+QRectF DeviceLumoraFanSource::zoomArea() const { return m_model->zoomArea(); }
+
+QRectF DeviceLumoraFanSource::zoomRect() const { return m_model->getZoomRect(); }
+
+std::shared_ptr<AreaDefinitionTool> DeviceLumoraFanSource::areaDefinitionTool() const
+{
+    return m_model->areaDefinitionTool();
+}
 
 QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
 {

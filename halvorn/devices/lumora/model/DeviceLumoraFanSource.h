@@ -58,9 +58,15 @@ public:
     bool transmitting() const override;
     bool passive() const override;
     float zScale() const override;
+    QRectF zoomArea() const override;
+    QRectF zoomRect() const override;
+    std::shared_ptr<AcousticZoomOverlayModel> zoomOverlayModel() const override { return m_zoomOverlay; }
+    std::shared_ptr<AreaDefinitionTool> areaDefinitionTool() const override;
 
 private:
     std::shared_ptr<DeviceLumora> m_model;
+    // Only for types with the acoustic zoom.
+    std::shared_ptr<AcousticZoomOverlayModel> m_zoomOverlay;
 };
 
 // The fan view renderer of an imaging-sonar model; null for any other device.

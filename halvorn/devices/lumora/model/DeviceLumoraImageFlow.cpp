@@ -159,6 +159,7 @@ DeviceLumoraImageFlow::DeviceLumoraImageFlow(DeviceLumora& model)
     tracking.factory = [this](int type, lumora::TargetTracking::StatusSink sink) {
         return m_trackerFactory ? m_trackerFactory(type, std::move(sink)) : nullptr;
     };
+    tracking.applyAreaDefinitionTool = [this] { m_model.applyAreaDefinitionTool(); };
     tracking.setTargetTrackingState = [this](bool on) { emit m_model.setTargetTrackingState(on); };
     tracking.setDetectedTargetsColour = [this](const QColor& c) { emit m_model.setDetectedTargetsColour(c); };
     tracking.setPipeDetectionTrackingActive = [this](bool on) { emit m_model.setPipeDetectionTrackingActive(on); };

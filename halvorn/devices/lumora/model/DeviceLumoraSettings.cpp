@@ -67,6 +67,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("improved_range_res", m_config.improvedRangeResolution != 0);
     if (supportsFeature(Chirp))
         node.put("chirp", static_cast<int>(m_config.chirpMode));
+    saveAcousticZoomSettings(node);
     if (supportsFeature(VdslNoiseLevel))
         node.put("vdsl_noise_level", m_vdslNoiseLevel);
     if (supportsFeature(SerialLink)) {
@@ -150,6 +151,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         m_config.improvedRangeResolution = flag("improved_range_res", m_config.improvedRangeResolution);
     if (supportsFeature(Chirp))
         m_config.chirpMode = static_cast<uint32_t>(node.get<int>("chirp", static_cast<int>(m_config.chirpMode)));
+    loadAcousticZoomSettings(node);
     if (supportsFeature(VdslNoiseLevel))
         m_vdslNoiseLevel = node.get<int>("vdsl_noise_level", m_vdslNoiseLevel);
     m_connectionType = node.get<int>("connection_type", m_connectionType);
@@ -220,6 +222,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         }
     }
     loadNavigationSettings(node);
+    applyAreaDefinitionTool();
     m_geometryChanged = true;
     emit updated();
 }
@@ -236,6 +239,7 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::SosMode: return m_sosMode;
     case lumorakeys::Sos: return m_config.fixedSpeedOfSound;
     case lumorakeys::ChirpMode: return static_cast<int>(m_config.chirpMode);
+    case kAcousticZoomEnabledKey: return supportsFeature(AcousticZoom) ? QVariant(acousticZoomEnabled()) : QVariant();
     case lumorakeys::Aperture: return m_config.apertureStart - m_config.apertureEnd;
     case lumorakeys::DrawGrid: return m_drawGrid;
     case lumorakeys::DrawLabels: return m_drawLabels;
@@ -262,6 +266,7 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
     case lumorakeys::SosMode: setSosMode(value.toInt()); break;
     case lumorakeys::Sos: setFixedSos(value.toFloat()); break;
     case lumorakeys::ChirpMode: changeChirpMode(value.toInt()); break;
+    case kAcousticZoomEnabledKey: changeAcousticZoomEnabled(value.toBool()); break;
     case lumorakeys::ExternalTrigger: {
         const int type = typeId();
         m_externalTrigger = value.toInt() == 1 && (type == 15 || type == 56 || type == 65);

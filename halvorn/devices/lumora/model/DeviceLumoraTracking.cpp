@@ -1,4 +1,4 @@
-// The model's target tracking, acoustic zoom and data-output slots: each
+// The model's target tracking and data-output slots: each
 // hands over to its component.
 
 #include "devices/lumora/model/DeviceLumora.h"
@@ -26,16 +26,6 @@ void DeviceLumora::onSetMatchTemplateMethod(uint index) { m_imageFlow->tracking(
 void DeviceLumora::onChangeActiveTrackingState() { m_imageFlow->tracking().onChangeActiveTrackingState(); }
 
 void DeviceLumora::onSetKorrantAlertDistance(bool tooClose) { m_imageFlow->tracking().onSetKorrantAlertDistance(tooClose); }
-
-// ---- acoustic zoom ----
-
-void DeviceLumora::updateAcousticZoom() { m_imageFlow->zoom().updateAcousticZoom(); }
-
-void DeviceLumora::onSetAcousticZoomArea(QRectF area) { m_imageFlow->zoom().onSetAcousticZoomArea(area); }
-
-void DeviceLumora::onZoomPan(QVector3D offset) { m_imageFlow->zoom().onZoomPan(offset); }
-
-void DeviceLumora::onZoomScroll(QVector3D world, int delta) { m_imageFlow->zoom().onZoomScroll(world, delta); }
 
 // ---- data outputs ----
 

@@ -3,6 +3,7 @@
 // area-definition tool, edited with the view's mouse.
 
 #include "opengl/lumora/DeviceLumoraRenderer.h"
+#include "opengl/lumora/DeviceLumoraGridRenderer.h"
 #include "opengl/lumora/tests/FakeFanSource.h"
 #include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
@@ -13,6 +14,8 @@
 #include "widgets/tests/FakePropertyDevice.h"
 
 #include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,35 @@ TEST_F(FanViewSetup, TheZoomOutlineIsDrawnAndDraggedInTheMainViewOnly)
     zoomView.initialiseGL(gl);
     EXPECT_EQ(zoomView.zoomOutline(), nullptr);
     zoomView.cleanup(gl);
+}
+
+TEST_F(FanViewSetup, AnOutlineOverAnApertureEdgeTakesThePressBeforeTheGrid)
+{
+    auto source = std::make_shared<SourceWithZoom>();
+    source->adjustable = true;
+    // The area spans the fan from edge to edge 8 m out: the edges cross it at (+-8 sin 60, 8 cos 60).
+    source->model->area = QRectF(-8.0, 3.0, 16.0, 2.0);
+    source->show(test::rampFrame(32, 64, 60, 20));
+    DeviceLumoraRenderer view(source, nullptr);
+    view.initialiseGL(m_gl.gl());
+    ASSERT_NE(view.zoomOutline(), nullptr);
+    const QVector3D onEdge(float(-8.0 * std::sin(M_PI / 3)), 4.0f, 0.0f);
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    view.mousePressEvent(nullptr, onEdge, {}, 0.5, cursor);
+    EXPECT_TRUE(view.zoomOutline()->isDragging());
+    EXPECT_FALSE(view.gridRenderer()->isDragging());
+    view.mouseMoveEvent(nullptr, onEdge + QVector3D(0.0f, 1.0f, 0.0f), {}, 0.5, cursor);
+    view.mouseReleaseEvent(nullptr, cursor);
+    ASSERT_EQ(source->model->pans.size(), 1u);
+    EXPECT_TRUE(source->changes.empty()) << "the aperture was dragged under the outline";
+
+    // Outside the area the same edge is the grid's.
+    const QVector3D edgeBelow(float(-2.0 * std::sin(M_PI / 3)), 1.0f, 0.0f);
+    view.mousePressEvent(nullptr, edgeBelow, {}, 0.5, cursor);
+    EXPECT_FALSE(view.zoomOutline()->isDragging());
+    EXPECT_TRUE(view.gridRenderer()->isDragging());
+    view.mouseReleaseEvent(nullptr, cursor);
+    view.cleanup(m_gl.gl());
 }
 
 } // namespace
