@@ -80,6 +80,7 @@ enum ValidBits : uint32_t {
     ValidOffset = 1u << 12,
     ValidMaxRange = 1u << 13,
     ValidWaterTemperature = 1u << 14,
+    ValidSatellites = 1u << 15,
 };
 
 struct EnvironmentItem {
