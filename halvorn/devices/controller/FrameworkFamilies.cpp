@@ -7,6 +7,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/global/DeviceGlobal.h"
 #include "devices/global/DeviceGlobalNode.h"
+#include "devices/gps/GpsFamily.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/LumoraFamily.h"
@@ -32,6 +33,8 @@ void registerFrameworkFamilies()
         return new DeviceGlobalNode(device, nodeID);
     };
     registerDeviceFamily({TypeGlobal}, global);
+
+    registerGpsFamily();
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();
