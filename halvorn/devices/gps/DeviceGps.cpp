@@ -1,5 +1,7 @@
 #include "devices/gps/DeviceGps.h"
 
+#include "devices/base/DeviceStatus.h"
+
 #include "application/project/ProjectSettings.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -22,6 +24,11 @@ DeviceGps::DeviceGps(const DeviceType& type, QObject* parent) : DeviceGeneric(ty
     qRegisterMetaType<VQF::GpsDataRecord>("VQF::GpsDataRecord");
     qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
     qRegisterMetaType<Processor::GpsConfig>("Processor::GpsConfig");
+    // A change made while the receiver was silent goes out when it answers again.
+    connect(&getStatus(), &DeviceStatus::setAlive, this, [this](bool alive) {
+        if (alive && m_configurationPending)
+            sendConfiguration();
+    });
 }
 
 Processor::GpsConfig DeviceGps::configuration() const
@@ -86,7 +93,8 @@ void DeviceGps::setDeviceConfig(const void* config)
 
 void DeviceGps::sendConfiguration()
 {
-    if (getStatus().isAlive())
+    m_configurationPending = !getStatus().isAlive();
+    if (!m_configurationPending)
         emit configureGps(configuration());
 }
 
@@ -249,9 +257,9 @@ void DeviceGps::handleRecord(const VQF::GpsDataRecord& record)
 {
     getStatus().onDataReceived(true, record.flags != 0);
     emit processGpsRec(record);
-    // Every record, valid or not, when this GPS is the latitude's source.
+    // Only a fix with a position moves the latitude that depths and gravity are worked out with.
     app::ProjectSettings* project = app::ProjectSettings::instance();
-    if (!project)
+    if (!project || (record.flags & VQF::GpsDataRecord::PositionValid) != VQF::GpsDataRecord::PositionValid)
         return;
     app::EnvironmentSettings& environment = project->environment;
     if (environment.latitudeGpsSource == m_settings.name || environment.latitudeGpsSource == kAnyGps)

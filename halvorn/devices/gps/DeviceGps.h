@@ -34,7 +34,7 @@ public:
     void processGenericData(const void* record) override;
     // A Processor::GpsConfig block: its choices become the settings' and go out.
     void setDeviceConfig(const void* config) override;
-    // Emits configureGps while the device is alive; else the change waits for the next call.
+    // Emits configureGps while the device is alive; else the block goes out when it is alive again.
     void sendConfiguration() override;
     void updateMarker(const std::shared_ptr<devset::GPSMarker>& marker);
 
@@ -84,6 +84,7 @@ private:
     void rename(const std::string& name);
 
     devset::DeviceGpsSettings m_settings;
+    bool m_configurationPending = false;
 };
 
 } // namespace gui

@@ -107,8 +107,7 @@ TEST_F(GpsPath, TheChosenSentencesAndNameReachTheProcessingAndTheFixesComeBackWi
         return gps->getStatus().isAlive();
     }));
 
-    // Alive, the model's next change sends the whole block, the earlier choices included.
-    gps->onSetVerifyCheckSum(true);
+    // Alive, the model sends what changed while the receiver was silent.
     onConsole([] {});
     line.writeToSlave(bytesOf(sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
                               sentence("GPRMC,123520,A,4807.040,N,01131.002,E,022.5,084.25,230394,003.1,W") +
