@@ -6,6 +6,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/global/DeviceGlobal.h"
+#include "devices/compass/CompassFamily.h"
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/gps/GpsFamily.h"
 #include "devices/sensorhub/SensorHubFamily.h"
@@ -35,6 +36,7 @@ void registerFrameworkFamilies()
     registerDeviceFamily({TypeGlobal}, global);
 
     registerGpsFamily();
+    registerCompassFamily();
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();
