@@ -10,7 +10,9 @@
 
 namespace VQF {
 
-// One GPS fix: 336 bytes.
+// One GPS fix: 336 bytes. The satellite block holds bytes 72-299; its HDOP
+// sits at its natural alignment, byte 272.
+constexpr int GpsSatelliteSlots = 12;
 struct GpsDataRecord {
     enum Flags : uint8_t {
         LatitudeValid = 0x01,
@@ -22,6 +24,7 @@ struct GpsDataRecord {
         GridPositionValid = 0x40,
         PositionValid = LatitudeValid | LongitudeValid,
     };
+    enum FixType : int32_t { NoFix = 1, Fix2D = 2, Fix3D = 3 };
 
     double latitudeDeg = 0.0;
     double longitudeDeg = 0.0;
@@ -33,7 +36,15 @@ struct GpsDataRecord {
     double speedKnots = 0.0;     // over ground
     double headingDeg = 0.0;
     int32_t satellitesUsed = 0;
-    uint8_t satellitesInView[224] = {};   // satellites in view, HDOP, fix type: carried unchanged
+    // The satellites in view, one slot each; id 0: an empty slot.
+    int32_t satelliteId[GpsSatelliteSlots] = {};
+    int32_t satelliteElevationDeg[GpsSatelliteSlots] = {};
+    int32_t satelliteAzimuthDeg[GpsSatelliteSlots] = {};
+    int32_t satelliteSnr[GpsSatelliteSlots] = {};   // dB-Hz
+    uint8_t satellitePadding[4] = {};
+    double hdop = 0.0;
+    int32_t fixType = 0;         // FixType; 0 before any receiver said
+    uint8_t satelliteBlockEnd[16] = {};
     uint8_t padding1[4] = {};
     int64_t fixTime = 0;         // seconds since 1970
     uint8_t flags = 0;
@@ -43,6 +54,8 @@ struct GpsDataRecord {
 };
 static_assert(sizeof(GpsDataRecord) == 336, "GPS record size");
 static_assert(offsetof(GpsDataRecord, headingDeg) == 64 && offsetof(GpsDataRecord, satellitesUsed) == 72 &&
+                  offsetof(GpsDataRecord, satelliteId) == 76 && offsetof(GpsDataRecord, satelliteSnr) == 220 &&
+                  offsetof(GpsDataRecord, hdop) == 272 && offsetof(GpsDataRecord, fixType) == 280 &&
                   offsetof(GpsDataRecord, fixTime) == 304 && offsetof(GpsDataRecord, flags) == 312 &&
                   offsetof(GpsDataRecord, sourceName) == 313 && offsetof(GpsDataRecord, gridLetter) == 329,
               "GPS record layout");

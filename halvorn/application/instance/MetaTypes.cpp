@@ -3,6 +3,9 @@
 #include "application/instance/ProgramMetaTypes.h"
 #include "application/project/ProjectRecords.h"
 
+#include "Echowright/SensorConfigs.h"
+#include "vqf/SensorDataRecords.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
@@ -38,8 +41,17 @@ void registerMetaTypes()
     qRegisterMetaType<VQF::GLogTargetImage>("VQF::GLogTargetImage");
     qRegisterMetaType<VQF::HalvornPlaybackTargetImage>("VQF::HalvornPlaybackTargetImage");
     qRegisterMetaType<devset::AltimeterConfig>("Processor::AltimeterConfig");
+    qRegisterMetaType<Processor::AltimeterMK2Config>("Processor::AltimeterMK2Config");
+    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");
+    qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
+    qRegisterMetaType<Processor::GpsConfig>("Processor::GpsConfig");
+    qRegisterMetaType<VQF::GpsDataRecord>("VQF::GpsDataRecord");
     qRegisterMetaType<Processor::NavConfig>("Processor::NavConfig");
     qRegisterMetaType<devset::SonarAuxConfig>("SonarAuxConfig");
+    qRegisterMetaType<VQF::DepthDataRecord>("VQF::DepthDataRecord");
+    qRegisterMetaType<Processor::DepthConfig>("Processor::DepthConfig");
+    qRegisterMetaType<VQF::AHRSRawDataRecord>("VQF::AHRSRawDataRecord");
     qRegisterMetaType<gui::sensorhub::FpgaVersionMsg>("FpgaVersionMsg");
     qRegisterMetaType<gui::sensorhub::FpgaCalibrationMsg>("FpgaCalibrationMsg");
     qRegisterMetaType<gui::sensorhub::VersionMsg>("VersionMsg");

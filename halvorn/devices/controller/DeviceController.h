@@ -11,6 +11,7 @@
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/controller/RawV4Reply.h"
+#include "devices/sensorhub/HubRecords.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"
@@ -97,6 +98,9 @@ public slots:
     void onUpdateEthernetPortsOnDevices(QStringList listEthPorts);
     void onRequestCommPorts() { emit portsUpdated(m_comPorts); }
     void onSetLumoraStatus(QByteArray record);
+    // A V4 unit's status, live or replayed, for the first device of its family
+    // (the one with the family's base id).
+    void onSetV4Status(gui::sensorhub::AliveStatus v4Status, int typeId);
     void onAddAnnotateDevice(std::string connectionPort, int baudRate);
     void onAddGlobalDevice(std::string connectionPort, int baudRate);
     void onRemoveAnnotateDevice();

@@ -6,7 +6,9 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/global/DeviceGlobal.h"
+#include "devices/compass/CompassFamily.h"
 #include "devices/global/DeviceGlobalNode.h"
+#include "devices/gps/GpsFamily.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/LumoraFamily.h"
@@ -33,6 +35,9 @@ void registerFrameworkFamilies()
         return new DeviceGlobalNode(device, nodeID);
     };
     registerDeviceFamily({TypeGlobal}, global);
+
+    registerGpsFamily();
+    registerCompassFamily();
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();

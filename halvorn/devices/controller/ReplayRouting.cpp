@@ -2,7 +2,9 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/LumoraTypeCodes.h"
 
+#include "devices/base/DeviceIdRegistry.h"
 #include "devices/generic/DeviceGeneric.h"
+#include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 
@@ -193,6 +195,17 @@ void DeviceController::onSetLumoraStatus(QByteArray record)
     std::memcpy(static_cast<void*>(&status), record.constData(),
                 std::min(sizeof status, static_cast<std::size_t>(record.size())));
     head->onSetLumoraStatus(status);
+}
+
+void DeviceController::onSetV4Status(sensorhub::AliveStatus v4Status, int typeId)
+{
+    // The other V4 families (mechanical sonars, modem, navigation, bathymetric
+    // sensor, altimeter with AHRS) take their status once their models exist.
+    if (typeId != TypeTidewell && typeId != TypeVcx5)
+        return;
+    const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(DeviceIdRegistry::baseID(typeId)));
+    if (auto* hub = dynamic_cast<DeviceTidewell*>(d.get()))
+        hub->onSetV4Status(v4Status);
 }
 
 } // namespace gui

@@ -35,6 +35,16 @@ CompassProcessor::CompassProcessor()
 
 uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
 {
+    // The compass node's configuration command: the block travels by pointer, read during the call.
+    if (record && size == sizeof(PointerConfig)) {
+        PointerConfig command;
+        std::memcpy(&command, record, sizeof command);
+        if (command.header.kind == ConfigCompass) {
+            if (command.header.size != sizeof(Processor::CompassConfig) || !command.pointer)
+                return ErrBadArgument;
+            return configure(sizeof(Processor::CompassConfig), command.pointer, out);
+        }
+    }
     if (!record || size != sizeof(Processor::CompassConfig))
         return ProcessorCore::configure(size, record, out);
     using Processor::CompassConfig;

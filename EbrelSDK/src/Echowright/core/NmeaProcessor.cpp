@@ -4,9 +4,13 @@
 #include "core/EnvironmentDecoder.h"
 #include "core/HeadingDecoder.h"
 #include "core/PositionDecoder.h"
+#include "core/SatelliteDecoder.h"
 #include "core/TextDecoder.h"
 
+#include "Echowright/Echowright.h"
 #include "logger/Log.h"
+
+#include <cstring>
 
 namespace echowright {
 
@@ -25,25 +29,36 @@ void NmeaProcessor::process(const uint8_t* bytes, size_t length, uint32_t string
         [this] { ++m_counts.refused; });
 }
 
+uint32_t NmeaProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
+{
+    if (!record || size != sizeof(Processor::GpsConfig))
+        return ProcessorCore::configure(size, record, out);
+    Processor::GpsConfig config;
+    std::memcpy(&config, record, sizeof config);
+    return m_selection.configure(config);
+}
+
 void NmeaProcessor::decodeLine(std::string_view line, uint32_t stringKind, std::vector<DecodedItem>& out)
 {
     SentenceError error = SentenceError::None;
-    const auto sentence = parseSentence(line, &error);
+    const auto sentence = parseSentence(line, &error, m_selection.checksumRule());
     if (!sentence) {
         ++m_counts.refused;
         SYS_LOG(trace) << "NMEA line refused (" << static_cast<int>(error) << ")";
         return;
     }
-    if (auto item = decodeRecord(*sentence)) {
+    switch (decodeRecord(*sentence, out)) {
+    case Outcome::Taken:
         ++m_counts.items;
-        out.push_back(std::move(*item));
         return;
-    }
-    if (isPositionSentence(sentence->formatter) || isHeadingSentence(sentence->formatter) ||
-        isDepthSentence(sentence->formatter)) {
+    case Outcome::NotSelected:
+        return;
+    case Outcome::Malformed:
         ++m_counts.refused;
         SYS_LOG(trace) << "NMEA " << sentence->formatter << " with malformed fields refused";
         return;
+    case Outcome::NotARecordSentence:
+        break;
     }
     const ItemContext context{static_cast<uint8_t>(stringKind), address()};
     for (const auto& decoder : m_decoders) {
@@ -62,19 +77,46 @@ void NmeaProcessor::decodeLine(std::string_view line, uint32_t stringKind, std::
     SYS_LOG(trace) << "NMEA sentence " << sentence->talker << sentence->formatter << " not known";
 }
 
-std::optional<DecodedItem> NmeaProcessor::decodeRecord(const NmeaSentence& sentence)
+NmeaProcessor::Outcome NmeaProcessor::decodeRecord(const NmeaSentence& sentence, std::vector<DecodedItem>& out)
 {
-    if (isPositionSentence(sentence.formatter)) {
-        if (const auto fix = decodePosition(sentence))
-            return m_records.gpsRecord(*fix);
-    } else if (isHeadingSentence(sentence.formatter)) {
-        if (const auto heading = decodeHeading(sentence))
-            return NmeaRecords::compassRecord(*heading);
-    } else if (isDepthSentence(sentence.formatter)) {
-        if (const auto depth = decodeDepth(sentence))
-            return NmeaRecords::altimeterRecord(*depth);
+    const std::string& formatter = sentence.formatter;
+    if (isPositionSentence(formatter)) {
+        auto fix = decodePosition(sentence);
+        if (!fix)
+            return Outcome::Malformed;
+        if (!m_selection.takesFrom(formatter))
+            return Outcome::NotSelected;
+        m_selection.select(formatter, *fix);
+        out.push_back(m_records.gpsRecord(*fix, m_selection.takesSatellites(), m_selection.name()));
+        return Outcome::Taken;
     }
-    return std::nullopt;
+    if (isSatelliteSentence(formatter)) {
+        const auto satellites = decodeSatellites(sentence);
+        if (!satellites)
+            return Outcome::Malformed;
+        if (!m_selection.takesSatellites())
+            return Outcome::NotSelected;
+        if (auto record = m_records.satelliteRecord(*satellites, m_selection.name()))
+            out.push_back(std::move(*record));
+        return Outcome::Taken;
+    }
+    if (isHeadingSentence(formatter)) {
+        const auto heading = decodeHeading(sentence);
+        if (!heading)
+            return Outcome::Malformed;
+        if (!m_selection.takesHeading(formatter))
+            return Outcome::NotSelected;
+        out.push_back(NmeaRecords::compassRecord(*heading, m_selection.name()));
+        return Outcome::Taken;
+    }
+    if (isDepthSentence(formatter)) {
+        const auto depth = decodeDepth(sentence);
+        if (!depth)
+            return Outcome::Malformed;
+        out.push_back(NmeaRecords::altimeterRecord(*depth));
+        return Outcome::Taken;
+    }
+    return Outcome::NotARecordSentence;
 }
 
 } // namespace echowright

@@ -1,9 +1,9 @@
 #include "core/NmeaRecords.h"
 
 #include "core/HeadingDecoder.h"
+#include "core/RecordText.h"
 
-#include "vqf/SensorDataRecords.h"
-
+#include <algorithm>
 #include <cmath>
 
 namespace echowright {
@@ -22,10 +22,24 @@ int64_t secondsAtDate(uint32_t date)
     return (era * 146097 + dayOfEra - 719468) * 86400;
 }
 
-DecodedItem NmeaRecords::gpsRecord(const PositionFields& fix)
+void NmeaRecords::fillSatellites(VQF::GpsDataRecord& record) const
+{
+    record.satellitesUsed = m_used;
+    record.hdop = m_hdop;
+    record.fixType = m_fixType;
+    for (int32_t i = 0; i < m_inView.count; ++i) {
+        record.satelliteId[i] = m_inView.id[i];
+        record.satelliteElevationDeg[i] = m_inView.elevationDeg[i];
+        record.satelliteAzimuthDeg[i] = m_inView.azimuthDeg[i];
+        record.satelliteSnr[i] = m_inView.snr[i];
+    }
+}
+
+DecodedItem NmeaRecords::gpsRecord(const PositionFields& fix, bool withSatellites, const Name& name)
 {
     using VQF::GpsDataRecord;
     GpsDataRecord record;
+    copySlotText(record.sourceName, name);
     if (fix.valid & ValidDate)
         m_date = fix.date;
     // A void fix may still repeat the last coordinates: they are not a position.
@@ -48,13 +62,57 @@ DecodedItem NmeaRecords::gpsRecord(const PositionFields& fix)
         record.fixTime = secondsAtDate(m_date) + static_cast<int64_t>(std::floor(fix.utcSecondsOfDay));
         record.flags |= GpsDataRecord::TimeValid;
     }
-    record.satellitesUsed = fix.satellites;
+    if (withSatellites) {
+        // A GGA says how many satellites the fix used and its HDOP.
+        if (fix.valid & ValidSatellites)
+            m_used = fix.satellites;
+        if (fix.valid & ValidHdop)
+            m_hdop = fix.hdop;
+        fillSatellites(record);
+    }
     return toDecoded(Processor::DecodedGpsRecord, record);
 }
 
-DecodedItem NmeaRecords::compassRecord(const HeadingFields& heading)
+std::optional<DecodedItem> NmeaRecords::satelliteRecord(const SatelliteFields& fields, const Name& name)
+{
+    if (fields.kind == SatelliteFields::Status) {
+        m_fixType = fields.fixType;
+        m_used = fields.used;
+        if (fields.hdopValid)
+            m_hdop = fields.hdop;
+    } else {
+        // A group starts with its first sentence; a sentence out of turn drops the group.
+        if (fields.sentenceNumber == 1) {
+            m_collecting = InView();
+            m_expectedSentence = 1;
+        }
+        if (fields.sentenceNumber != m_expectedSentence)
+            return std::nullopt;
+        for (int32_t i = 0; i < fields.count && m_collecting.count < VQF::GpsSatelliteSlots; ++i) {
+            const auto& satellite = fields.satellites[i];
+            const int32_t slot = m_collecting.count++;
+            m_collecting.id[slot] = satellite.id;
+            m_collecting.elevationDeg[slot] = satellite.elevationDeg;
+            m_collecting.azimuthDeg[slot] = satellite.azimuthDeg;
+            m_collecting.snr[slot] = satellite.snr;
+        }
+        if (fields.sentenceNumber < fields.sentenceCount) {
+            ++m_expectedSentence;
+            return std::nullopt;
+        }
+        m_inView = m_collecting;
+        m_expectedSentence = 0;
+    }
+    VQF::GpsDataRecord record;
+    copySlotText(record.sourceName, name);
+    fillSatellites(record);
+    return toDecoded(Processor::DecodedGpsRecord, record);
+}
+
+DecodedItem NmeaRecords::compassRecord(const HeadingFields& heading, const Name& name)
 {
     VQF::CompassDataRecord record;
+    copySlotText(record.sourceName, name);
     const double variation = (heading.valid & ValidVariation) ? heading.variationDeg : 0.0;
     record.heading = headingDegrees(heading, variation);
     record.statusFlags = VQF::CompassDataRecord::HeadingValid;

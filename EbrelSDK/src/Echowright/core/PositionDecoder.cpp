@@ -42,6 +42,8 @@ bool readGga(const NmeaSentence& s, PositionFields& item)
     item.geoidSeparationM = separation.value;
     item.fixQuality = static_cast<uint8_t>(quality.value);
     item.satellites = static_cast<uint8_t>(satellites.value);
+    if (satellites.present)
+        item.valid |= ValidSatellites;
     item.status = item.fixQuality > 0 ? 'A' : 'V';
     return true;
 }
@@ -82,11 +84,44 @@ bool readGll(const NmeaSentence& s, PositionFields& item)
     return true;
 }
 
+// VTG: course true and magnetic, speed in knots and km/h, and (NMEA 2.3) the mode; mode N: not valid.
+bool readVtg(const NmeaSentence& s, PositionFields& item)
+{
+    FieldValue course, speed;
+    if (s.fields.size() < 8 || !readNumber(s.field(0), course) || !readNumber(s.field(4), speed))
+        return false;
+    if (s.field(8) == "N")
+        return true;
+    store(course, ValidCourse, item.courseDeg, item.valid);
+    store(speed, ValidSpeed, item.speedKnots, item.valid);
+    return true;
+}
+
+// ZDA: time, day, month and four-digit year, then the local zone.
+bool readZda(const NmeaSentence& s, PositionFields& item)
+{
+    FieldValue time, day, month, year;
+    if (s.fields.size() < 4 || !readTime(s.field(0), time) || !readNumber(s.field(1), day) ||
+        !readNumber(s.field(2), month) || !readNumber(s.field(3), year))
+        return false;
+    store(time, ValidTime, item.utcSecondsOfDay, item.valid);
+    if (!day.present && !month.present && !year.present)
+        return true;
+    if (!day.present || !month.present || !year.present || day.value < 1 || day.value > 31 || month.value < 1 ||
+        month.value > 12 || year.value < 1980 || year.value > 2100 || day.value != static_cast<int>(day.value) ||
+        month.value != static_cast<int>(month.value) || year.value != static_cast<int>(year.value))
+        return false;
+    item.date = static_cast<uint32_t>(year.value) * 10000 + static_cast<uint32_t>(month.value) * 100 +
+                static_cast<uint32_t>(day.value);
+    item.valid |= ValidDate;
+    return true;
+}
+
 } // namespace
 
 bool isPositionSentence(std::string_view formatter)
 {
-    return formatter == "GGA" || formatter == "RMC" || formatter == "GLL";
+    return formatter == "GGA" || formatter == "RMC" || formatter == "GLL" || formatter == "VTG" || formatter == "ZDA";
 }
 
 std::optional<PositionFields> decodePosition(const NmeaSentence& sentence)
@@ -99,6 +134,10 @@ std::optional<PositionFields> decodePosition(const NmeaSentence& sentence)
         ok = readRmc(sentence, item);
     else if (sentence.formatter == "GLL")
         ok = readGll(sentence, item);
+    else if (sentence.formatter == "VTG")
+        ok = readVtg(sentence, item);
+    else if (sentence.formatter == "ZDA")
+        ok = readZda(sentence, item);
     if (!ok)
         return std::nullopt;
     return item;

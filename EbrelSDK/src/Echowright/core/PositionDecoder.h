@@ -1,5 +1,5 @@
 #pragma once
-// GGA, RMC and GLL: the fields of a position fix.
+// GGA, RMC and GLL, VTG and ZDA: the position, motion and time of a fix.
 
 #include "core/NmeaSentence.h"
 #include "core/SentenceFields.h"

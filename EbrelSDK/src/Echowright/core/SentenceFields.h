@@ -25,6 +25,29 @@ struct PositionFields {
     char status = 'V';                 // 'A' valid, 'V' void
 };
 
+// GSA: the receiver's fix type and dilution; GSV: one sentence of the list of
+// satellites in view (up to four of them).
+struct SatelliteFields {
+    enum Kind { Status, InView } kind = Status;
+    // GSA
+    int32_t fixType = 0;               // 1 none, 2 2-D, 3 3-D
+    int32_t used = 0;                  // satellites listed as used
+    bool hdopValid = false;
+    double hdop = 0.0;
+    // GSV
+    int32_t sentenceCount = 0;
+    int32_t sentenceNumber = 0;        // 1-based
+    int32_t inView = 0;
+    struct Satellite {
+        int32_t id = 0;
+        int32_t elevationDeg = 0;
+        int32_t azimuthDeg = 0;
+        int32_t snr = 0;
+    };
+    Satellite satellites[4];
+    int32_t count = 0;                 // entries of `satellites` this sentence gave
+};
+
 struct HeadingFields {
     uint32_t valid = 0;
     double headingTrueDeg = 0.0;

@@ -256,6 +256,31 @@ TEST(CompassProcessor, RefusesConfigurationsItCannotUse)
     EXPECT_DOUBLE_EQ(recordOf<VQF::CompassDataRecord>(seen[0]).heading, 10.0);
 }
 
+TEST(CompassProcessor, TakesItsNodesConfigurationCommandAndRefusesOneWithoutItsBlock)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::CompassProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    const auto config = compassConfig(4, true, 0, false);   // HDT only
+    echowright::PointerConfig command{};
+    command.header.size = sizeof(config);
+    command.header.kind = echowright::ConfigCompass;
+    command.header.node = 40;
+    command.pointer = &config;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(command), &command), echowright::Ok);
+    EXPECT_EQ(feed(processor.handle(), sentence("HCHDM,10.0,M") + sentence("HEHDT,20.0,T"), 1), echowright::Ok);
+    const auto seen = collector.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_DOUBLE_EQ(recordOf<VQF::CompassDataRecord>(seen[0]).heading, 20.0);
+
+    auto wrong = command;
+    wrong.pointer = nullptr;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(wrong), &wrong), echowright::ErrBadArgument);
+    wrong = command;
+    wrong.header.size = sizeof(config) - 1;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(wrong), &wrong), echowright::ErrBadArgument);
+}
+
 // ---- altimeter ------------------------------------------------------------
 
 Processor::AltimeterConfig altimeterConfig(bool verify, const char* name = "")

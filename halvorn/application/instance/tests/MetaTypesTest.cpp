@@ -26,7 +26,9 @@ const char* const kRegisteredNames[] = {
     "gui::ClientNodePtr", "gui::EPropertyType", "gui::EDeviceTypeID", "CTgtImg", "console::LumoraR140Config",
     "console::LumoraFrequencyConfig", "console::LumoraR165Config", "console::LumoraAuxConfig",
     "console::LumoraConfig", "VQF::LumoraStatusRecord", "VQF::GLogTargetImage", "VQF::HalvornPlaybackTargetImage",
-    "Processor::AltimeterConfig", "Processor::NavConfig", "SonarAuxConfig", "FpgaVersionMsg",
+    "Processor::AltimeterConfig", "Processor::AltimeterMK2Config", "VQF::AltimeterDataRecord",
+    "Processor::CompassConfig", "VQF::CompassDataRecord", "Processor::GpsConfig", "VQF::GpsDataRecord",
+    "Processor::NavConfig", "SonarAuxConfig", "VQF::DepthDataRecord", "Processor::DepthConfig", "VQF::AHRSRawDataRecord", "FpgaVersionMsg",
     "FpgaCalibrationMsg", "VersionMsg", "TidewellBBUserMsg", "TidewellUserCfg", "ZoomParamsInfo",
     "ScreencastSettings", "DeviceAltimeterSettings", "DeviceGpsSettings", "DeviceCompassSettings",
     "RuzI4Viz::RemV4OutputConfig", "TargetTracking::TargetTrackingStatus", "ParamsBInfo", "units::UnitSystem",
@@ -57,6 +59,13 @@ TEST(MetaTypes, NamesMeanTheProgramsOwnTypes)
     EXPECT_EQ(QMetaType::type("console::LumoraConfig"), qMetaTypeId<console::LumoraConfig>());
     EXPECT_EQ(QMetaType::type("TargetTracking::TargetTrackingStatus"), qMetaTypeId<tracking::TargetTrackingStatus>());
     EXPECT_EQ(QMetaType::sizeOf(QMetaType::type("VQF::LumoraStatusRecord")), int(sizeof(VQF::LumoraStatusRecord)));
+    // The sensor data records and configuration blocks travel whole.
+    const std::pair<const char*, int> sizes[] = {{"VQF::GpsDataRecord", 336},     {"VQF::CompassDataRecord", 112},
+                                                 {"VQF::AltimeterDataRecord", 72}, {"VQF::DepthDataRecord", 96},
+                                                 {"VQF::AHRSRawDataRecord", 64},   {"Processor::GpsConfig", 72},
+                                                 {"Processor::CompassConfig", 72}, {"Processor::DepthConfig", 64}};
+    for (const auto& [name, size] : sizes)
+        EXPECT_EQ(QMetaType::sizeOf(QMetaType::type(name)), size) << name;
 }
 
 TEST(MetaTypes, StringVectorIsIterableInAVariant)

@@ -13,8 +13,12 @@
 #include "console/recorders/HalvornLogger.h"
 #include "console/recorders/RecorderControl.h"
 
+#include "console/ClientApi.h"
+
+#include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"
 
+#include <cstring>
 #include <filesystem>
 
 using namespace console;
@@ -183,6 +187,66 @@ TEST_F(NmeaLineRecording, FixesAndHeadingsFromTheLineComeBackFromBothRecordersFi
     const auto rmcBack = itemOf<GpsDataRecord>(fromSet[1].bytes);
     EXPECT_EQ(rmcBack.fixTime, rmc.fixTime);
     EXPECT_EQ(itemOf<CompassDataRecord>(fromSet[2].bytes).heading, 271.5);
+}
+
+TEST_F(NmeaLineRecording, TheReceiversConfigurationChoosesItsSentencesAndTheSatellitesComeBackFromTheLogSet)
+{
+    // The GUI's configuration block: position from GGA only, a name for the records.
+    Processor::GpsConfig config;
+    std::memset(&config, 0, sizeof config);
+    config.posMsg = Processor::GpsPosGga;
+    config.cogSogMsg = Processor::GpsCogSogAuto;
+    config.hdgMsg = Processor::GpsHdgAuto;
+    config.satMsg = Processor::GpsSatAuto;
+    config.timeMsg = Processor::GpsTimeAuto;
+    config.ellipsoid = Processor::EllipsoidWgs84;
+    config.verifyChecksum = true;
+    std::strcpy(config.name, "Ship");
+    // The first client on the device node has its control.
+    ASSERT_EQ(setProperty(clients.front()->get(), deviceNode, 3, sizeof config, &config), 0u);
+
+    ScratchFolder folder;
+    fs::create_directories(folder.path("set"));
+    ASSERT_EQ(recorders::recordLogSet(logSetClient->get(), folder.path("set"), {}), 0u);
+    logSet->process();
+    ASSERT_TRUE(logSet->writing());
+
+    line.writeToSlave(bytesOf(sentence("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1") +
+                              sentence("GPRMC,123520,A,4807.040,N,01131.002,E,022.5,084.25,230394,003.1,W") +
+                              sentence("GPGGA,123521,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")));
+    ASSERT_TRUE(eventually([&] { return live.seen().size() == 3; })) << live.seen().size();
+    const auto published = live.seen();
+    for (const auto& record : published)
+        ASSERT_EQ(record.kind, 1);
+    const auto gsa = itemOf<GpsDataRecord>(published[0].bytes);
+    const auto rmc = itemOf<GpsDataRecord>(published[1].bytes);
+    const auto gga = itemOf<GpsDataRecord>(published[2].bytes);
+    EXPECT_EQ(gsa.flags, 0u);
+    EXPECT_EQ(rmc.flags, GpsDataRecord::SpeedValid | GpsDataRecord::CourseValid | GpsDataRecord::TimeValid)
+        << "no position from the RMC";
+    EXPECT_EQ(gga.flags, GpsDataRecord::PositionValid | GpsDataRecord::TimeValid);
+    EXPECT_EQ(gga.fixType, GpsDataRecord::Fix3D);
+    EXPECT_EQ(gga.satellitesUsed, 8);
+    EXPECT_EQ(gga.hdop, 0.9);
+    EXPECT_STREQ(gga.sourceName, "Ship");
+
+    ASSERT_EQ(recorders::stopLogSet(logSetClient->get()), 0u);
+    logSet->process();
+    ASSERT_EQ(logSetReports.count(MsgFilesFinished), 1u);
+    const std::string description = logSetReports.ofType(MsgFilesFinished).front().text;
+    ASSERT_EQ(recorders::replayFile(logSetClient->get(), description), 0u);
+    ASSERT_TRUE(pump(*logSet, [&] { return fromLogSet.seen().size() >= published.size(); }));
+    const auto fromSet = fromLogSet.seen();
+    ASSERT_EQ(fromSet.size(), published.size());
+    for (size_t i = 0; i < published.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fromSet[i].deviceId, kReceiverId);
+        EXPECT_EQ(fromSet[i].bytes, published[i].bytes);
+    }
+    const auto back = itemOf<GpsDataRecord>(fromSet[2].bytes);
+    EXPECT_EQ(back.hdop, 0.9);
+    EXPECT_EQ(back.fixType, GpsDataRecord::Fix3D);
+    EXPECT_STREQ(back.sourceName, "Ship");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
+#include "devices/compass/DeviceCompass.h"
+#include "devices/gps/DeviceGps.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "views/scene/FollowCamera.h"
 
@@ -205,4 +207,74 @@ TEST_F(ReplayFile, EveryListedHeadGetsTheRecordsOnlyWhileReplaying)
     controller.OnEnableLiveData(true);
     controller.OnSetGenericData(4, 34, &fix);
     EXPECT_EQ(aPositions.count(), 1);
+}
+
+namespace {
+
+// The program's own families only: the GPS receiver's and the compass's are the real models.
+class ProgramFamilies {
+public:
+    ProgramFamilies() { registerFrameworkFamilies(); }
+    ~ProgramFamilies() { clearDeviceFamilies(); }
+    ProgramFamilies(const ProgramFamilies&) = delete;
+    ProgramFamilies& operator=(const ProgramFamilies&) = delete;
+};
+
+class ReplayFileToTheSensors : public ::testing::Test {
+protected:
+    void SetUp() override { controller.OnReplayModeChanged(true); }
+
+    ProgramFamilies families;
+    DeviceController controller;
+    rectest::ScratchFolder folder;
+};
+
+} // namespace
+
+TEST_F(ReplayFileToTheSensors, RecordedFixesAndHeadingsMakeTheirModelsWhichShowThemAndHandThemToTheSonar)
+{
+    Recorded data;
+    data.gps.flags = VQF::GpsDataRecord::PositionValid;
+    data.gps.latitudeDeg = 57.25;
+    data.gps.longitudeDeg = -5.5;
+    data.compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    data.compass.heading = 271.5;
+    const std::string file = folder.path("sensors.ecd");
+    record(file, data);
+
+    // The sonar of the file is listed before its records come.
+    controller.OnSetImage(243, [] {
+        CTgtImg frame;
+        frame.m_sonarTypeCode = 2;
+        frame.m_header.m_deviceId = kSonarId;
+        return frame;
+    }());
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, kSonarId).get());
+    ASSERT_NE(head, nullptr);
+    head->onSetHeadingSource("Compass");
+    QSignalSpy sonarPositions(head, &DeviceLumora::processGPSRec);
+    QSignalSpy sonarHeadings(head, &DeviceLumora::processCompassRec);
+
+    replay(file, controller);
+
+    auto* gps = dynamic_cast<DeviceGps*>(controller.findDevice(34, 3).get());
+    ASSERT_NE(gps, nullptr) << "the replay made the program's GPS model";
+    EXPECT_TRUE(gps->isPassive());
+    EXPECT_TRUE(gps->getStatus().isReceiving());
+    std::vector<VQF::GpsDataRecord> shown;
+    QObject::connect(gps, &DeviceGps::processGpsRec, [&shown](VQF::GpsDataRecord record) { shown.push_back(record); });
+    auto* compass = dynamic_cast<DeviceCompass*>(controller.findDevice(33, 3).get());
+    ASSERT_NE(compass, nullptr) << "the replay made the program's compass model";
+    std::vector<double> headings;
+    QObject::connect(compass, &DeviceCompass::processCompassRec,
+                     [&headings](VQF::CompassDataRecord record) { headings.push_back(record.heading); });
+    replay(file, controller);
+    ASSERT_EQ(shown.size(), 1u);
+    const VQF::GpsDataRecord fix = shown.front();
+    EXPECT_EQ(fix.flags, VQF::GpsDataRecord::PositionValid);
+    EXPECT_EQ(fix.latitudeDeg, 57.25);
+    EXPECT_EQ(fix.longitudeDeg, -5.5);
+    EXPECT_EQ(headings, std::vector<double>{271.5});
+    EXPECT_EQ(sonarPositions.count(), 2) << "one fix from each replay";
+    EXPECT_EQ(sonarHeadings.count(), 2);
 }

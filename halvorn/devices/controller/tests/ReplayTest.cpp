@@ -2,7 +2,9 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
+#include "devices/base/DeviceIdRegistry.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -148,4 +150,37 @@ TEST_F(Replay, ASerialSensorsReplyGoesAsTextToTheModelOnTheRepliesNodeOnly)
     controller.OnReplayModeChanged(false);
     controller.OnSetRawV4Reply(7, RawV4Reply{60, {'x'}});
     EXPECT_TRUE(compassText.isEmpty());
+}
+
+TEST_F(Replay, AV4StatusReachesTheFirstHubOfItsFamilyLiveOrReplayed)
+{
+    struct Case {
+        int type;
+        bool live;
+    } cases[] = {{TypeTidewell, false}, {TypeTidewell, true}, {TypeVcx5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        controller.OnRemoveAllDevices();
+        controller.OnReplayModeChanged(!c.live);
+        const auto base = static_cast<std::uint16_t>(DeviceIdRegistry::baseID(c.type));
+        const DeviceBasePtr first = controller.addDevice(static_cast<EDeviceTypeID>(c.type), false);
+        const DeviceBasePtr second = controller.addDevice(static_cast<EDeviceTypeID>(c.type), false);
+        ASSERT_TRUE(first && second);
+        first->setDeviceID(base);
+        second->setDeviceID(base + 1);
+        ASSERT_NE(dynamic_cast<DeviceTidewell*>(first.get()), nullptr);
+
+        controller.onSetV4Status(sensorhub::AliveStatus{}, c.type);
+        EXPECT_TRUE(first->getStatus().isAlive());
+        EXPECT_FALSE(second->getStatus().isAlive());
+    }
+    // A status for a family without a listed device, or of a family whose
+    // model is not a hub, reaches nobody.
+    controller.OnRemoveAllDevices();
+    const DeviceBasePtr hub = controller.addDevice(TypeTidewell, false);
+    ASSERT_TRUE(hub);
+    hub->setDeviceID(static_cast<std::uint16_t>(DeviceIdRegistry::baseID(TypeTidewell)));
+    controller.onSetV4Status(sensorhub::AliveStatus{}, TypeVcx5);
+    controller.onSetV4Status(sensorhub::AliveStatus{}, 34);
+    EXPECT_FALSE(hub->getStatus().isAlive());
 }

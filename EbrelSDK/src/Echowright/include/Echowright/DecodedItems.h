@@ -80,6 +80,7 @@ enum ValidBits : uint32_t {
     ValidOffset = 1u << 12,
     ValidMaxRange = 1u << 13,
     ValidWaterTemperature = 1u << 14,
+    ValidSatellites = 1u << 15,
 };
 
 struct EnvironmentItem {
@@ -94,6 +95,7 @@ static_assert(sizeof(EnvironmentItem) == 192, "environment item size");
 // Configuration records (ConfigProcessor). In-process blocks: each size is
 // checked against sizeof of its struct.
 enum ConfigKind : uint8_t {
+    ConfigCompass = 2,         // PointerConfig to a Processor::CompassConfig (compass processors)
     ConfigSendToNode = 5,      // SendToNodeConfig (V4 packet processors)
     ConfigAltimeter = 5,       // PointerConfig to a Processor::AltimeterConfig (altimeter processors)
     ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller

@@ -35,6 +35,44 @@ static_assert(offsetof(DepthConfig, messageSelection) == 4 && offsetof(DepthConf
                   offsetof(DepthConfig, name) == 36,
               "depth configuration layout");
 
+// Which sentence gives each part of a GPS fix (the GUI's lists).
+enum EGpsPosMsg : int32_t {
+    GpsPosNone = 0, GpsPosGll = 1, GpsPosRmc = 2, GpsPosGga = 3, GpsPosRattm = 4, GpsPosPsimssb = 5,
+    GpsPosTp2ec = 6, GpsPosHpr300p = 7, GpsPosAuto = 8,
+};
+enum EGpsCogSogMsg : int32_t { GpsCogSogNone = 0, GpsCogSogRmc = 1, GpsCogSogVtg = 2, GpsCogSogAuto = 3 };
+enum EGpsHdgMsg : int32_t { GpsHdgNone = 0, GpsHdgHdt = 1, GpsHdgHdg = 2, GpsHdgAuto = 3 };
+enum EGpsSatMsg : int32_t { GpsSatNone = 0, GpsSatGsaGsv = 1, GpsSatAuto = 2 };
+enum EGpsTimeMsg : int32_t {
+    GpsTimeNone = 0, GpsTimeGll = 1, GpsTimeRmc = 2, GpsTimeGga = 3, GpsTimeZda = 4, GpsTimeAuto = 5,
+};
+// The ellipsoid index of the WGS 84 ellipsoid.
+constexpr int32_t EllipsoidWgs84 = 9;
+
+// The configuration of a GPS receiver's NMEA processor (72 bytes).
+struct GpsConfig {
+    uint8_t reserved;
+    bool isOsgb;                    // grid positions in the Ordnance Survey grid, else UTM
+    uint8_t padding2[2];
+    int32_t posMsg;                 // EGpsPosMsg
+    int32_t cogSogMsg;              // EGpsCogSogMsg
+    int32_t hdgMsg;                 // EGpsHdgMsg
+    int32_t satMsg;                 // EGpsSatMsg
+    int32_t timeMsg;                // EGpsTimeMsg
+    int32_t ellipsoid;              // index in the ellipsoid table
+    int32_t unused28[3];
+    bool verifyChecksum;
+    uint8_t padding41[3];
+    char name[24];
+    int32_t gpsType;                // 0 vessel, 1 sub, 2 beacon
+};
+static_assert(sizeof(GpsConfig) == 72, "GPS configuration size");
+static_assert(offsetof(GpsConfig, isOsgb) == 1 && offsetof(GpsConfig, posMsg) == 4 &&
+                  offsetof(GpsConfig, timeMsg) == 20 && offsetof(GpsConfig, ellipsoid) == 24 &&
+                  offsetof(GpsConfig, verifyChecksum) == 40 && offsetof(GpsConfig, name) == 44 &&
+                  offsetof(GpsConfig, gpsType) == 68,
+              "GPS configuration layout");
+
 // Which heading sentence a compass processor decodes (position in the GUI's list).
 enum EHeadingMsgType : int32_t {
     HeadingMsgNone = 0,

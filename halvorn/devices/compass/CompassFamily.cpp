@@ -1,0 +1,25 @@
+#include "devices/compass/CompassFamily.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/DeviceCompassNode.h"
+
+namespace gui {
+
+namespace {
+constexpr int kCompassType = 33;
+}
+
+void registerCompassFamily()
+{
+    DeviceFamily compass;
+    compass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceCompass>(record); };
+    compass.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceCompass>(device))
+            return nullptr;
+        return new DeviceCompassNode(device, nodeID);
+    };
+    registerDeviceFamily({kCompassType}, compass);
+}
+
+} // namespace gui

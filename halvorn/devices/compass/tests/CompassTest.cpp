@@ -1,0 +1,294 @@
+// The compass model and node. Over the GUI client and the real back end,
+// with a pseudo-terminal playing the compass: the model's configuration
+// reaches the back end's processing as a command, and the headings the
+// processing makes come back to the model. The raw attitude record is read
+// field by field at its byte offsets, and the model's handling of each kind
+// of record follows the status word.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/DeviceCompassNode.h"
+#include "devices/generic/SensorDataMessage.h"
+
+#include "console/ConsoleMessages.h"
+#include "console/CustomDeviceRequest.h"
+#include "console/DeviceController.h"
+#include "console/StatusDevice.h"
+#include "console/devices/generic/GenericFactory.h"
+
+#include "NmeaTestLines.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace gui;
+using echowrighttest::bytesOf;
+using echowrighttest::sentence;
+using Compass = VQF::CompassDataRecord;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 7;
+constexpr std::uint32_t kCompassConnectionKind = 1;
+constexpr std::int32_t kCompassDeviceType = 17;
+constexpr int kCompassType = 33;
+
+class CompassPath : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {port});
+
+        compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+        compass->onSetConnectionPort(port.name);
+        console::CustomDeviceRequest request;
+        request.kind = kCompassConnectionKind;
+        request.baudRate = 4800;
+        request.portName = port.name;
+        request.deviceId = compass->getDeviceID();
+        request.familyBase = 0;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        backEndNode = backEnd.nodeTable().findNode(kCompassDeviceType, static_cast<std::uint16_t>(compass->getDeviceID()));
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceCompassNode>(compass, backEndNode);
+        QObject::connect(compass.get(), &DeviceCompass::processCompassRec,
+                         [this](Compass record) { headings.push_back(record); });
+        QObject::connect(compass.get(), &DeviceCompass::processNavAHRSRawData,
+                         [this](VQF::AHRSRawDataRecord record) { raw.push_back(record); });
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    // A data message of the node's device carrying `bytes` as a record of `kind`.
+    void deliver(std::uint8_t kind, const std::vector<std::uint8_t>& bytes)
+    {
+        SensorDataMessage message;
+        message.header.length = sizeof message;
+        message.header.deviceId = static_cast<std::uint16_t>(compass->getDeviceID());
+        message.header.nodeId = backEndNode;
+        message.recordLength = static_cast<std::uint16_t>(bytes.size());
+        message.kind = kind;
+        message.record = bytes.data();
+        onConsole([&] {
+            client->onMessage(backEndNode, console::MsgV4Data, sizeof message, reinterpret_cast<const char*>(&message));
+        });
+        QCoreApplication::processEvents();
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::shared_ptr<DeviceCompass> compass;
+    std::shared_ptr<DeviceCompassNode> node;
+    std::uint16_t backEndNode = 0;
+    std::vector<Compass> headings;
+    std::vector<VQF::AHRSRawDataRecord> raw;
+};
+
+TEST_F(CompassPath, TheChosenSentenceAndTheLabelsNameReachTheProcessingAndTheHeadingsComeBack)
+{
+    compass->setLabel("Compass - Bow");
+    addNode(backEndNode, node);
+    // Connected, the model names itself from its label and sends its configuration.
+    ASSERT_TRUE(arrives([&] { return compass->configuration().name == std::string("Bow"); }));
+    compass->onSetHeadingMessageType(Processor::HeadingMsgNmeaHdt);
+    onConsole([] {});
+
+    line.writeToSlave(bytesOf(sentence("HCHDM,10.0,M") + sentence("HEHDT,271.5,T")));
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    // The HDM before it was not chosen.
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].heading, 271.5);
+    EXPECT_EQ(headings[0].statusFlags, Compass::HeadingValid);
+    EXPECT_STREQ(headings[0].sourceName, "Bow");
+    EXPECT_TRUE(compass->getStatus().isValid());
+}
+
+// Little-endian bytes of a raw attitude sample, placed at their offsets.
+struct RawBytes {
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(64, 0xA5);
+    template <typename T>
+    RawBytes& at(std::size_t offset, T value)
+    {
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+        return *this;
+    }
+};
+
+TEST_F(CompassPath, ARawAttitudeSampleIsReadAtItsOffsets)
+{
+    addNode(backEndNode, node);
+    struct Field {
+        std::size_t offset;
+        double value;
+        double (*read)(const VQF::AHRSRawDataRecord&);
+    };
+    const Field floats[] = {
+        {12, 0.25, [](const VQF::AHRSRawDataRecord& r) { return double(r.grvX); }},
+        {16, -0.5, [](const VQF::AHRSRawDataRecord& r) { return double(r.grvY); }},
+        {20, 9.75, [](const VQF::AHRSRawDataRecord& r) { return double(r.grvZ); }},
+        {24, 18.5, [](const VQF::AHRSRawDataRecord& r) { return double(r.magX); }},
+        {28, -3.25, [](const VQF::AHRSRawDataRecord& r) { return double(r.magY); }},
+        {32, 40.0, [](const VQF::AHRSRawDataRecord& r) { return double(r.magZ); }},
+    };
+    const Field doubles[] = {
+        {40, 12.5, [](const VQF::AHRSRawDataRecord& r) { return r.headingZeroOffset; }},
+        {48, 0.0, [](const VQF::AHRSRawDataRecord& r) { return r.inclinationZeroOffsetA; }},
+        {56, -1.5, [](const VQF::AHRSRawDataRecord& r) { return r.inclinationZeroOffsetB; }},
+    };
+    RawBytes sample;
+    for (const Field& f : floats)
+        sample.at(f.offset, static_cast<float>(f.value));
+    for (const Field& f : doubles)
+        sample.at(f.offset, f.value);
+    deliver(17, sample.bytes);
+    ASSERT_TRUE(arrives([&] { return !raw.empty(); }));
+    for (const Field& f : floats)
+        EXPECT_EQ(f.read(raw[0]), f.value) << "float at " << f.offset;
+    for (const Field& f : doubles)
+        EXPECT_EQ(f.read(raw[0]), f.value) << "double at " << f.offset;
+    EXPECT_TRUE(compass->ahrsActive());
+    EXPECT_TRUE(compass->upsideDown()) << "gravity Z positive on a sensor not inside a sonar";
+    EXPECT_TRUE(compass->configuration().resetHeading);
+    EXPECT_TRUE(compass->configuration().resetOrientation);
+
+    // A sample cut short, or a message whose length is not its size, is dropped.
+    deliver(17, std::vector<std::uint8_t>(sample.bytes.begin(), sample.bytes.end() - 1));
+    SensorDataMessage stated;
+    stated.header.length = sizeof stated + 1;
+    stated.recordLength = 64;
+    stated.kind = 17;
+    stated.record = sample.bytes.data();
+    onConsole([&] {
+        client->onMessage(backEndNode, console::MsgV4Data, sizeof stated, reinterpret_cast<const char*>(&stated));
+    });
+    // A heading after them is the next record the model takes.
+    Compass heading;
+    heading.statusFlags = Compass::HeadingValid;
+    heading.heading = 5.0;
+    RawBytes headingBytes;
+    headingBytes.bytes.assign(reinterpret_cast<const std::uint8_t*>(&heading),
+                              reinterpret_cast<const std::uint8_t*>(&heading) + sizeof heading);
+    deliver(2, headingBytes.bytes);
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    EXPECT_EQ(raw.size(), 1u);
+}
+
+class CompassModel : public ::testing::Test {
+protected:
+    CompassModel()
+    {
+        QObject::connect(&compass, &DeviceCompass::processCompassRec, [this](Compass r) { shown.push_back(r); });
+    }
+    static Compass record(std::uint32_t status, double roll = 2.0, double pitch = 3.0)
+    {
+        Compass r;
+        r.statusFlags = status;
+        r.heading = 45.0;
+        r.roll = roll;
+        r.pitch = pitch;
+        return r;
+    }
+
+    DeviceCompass compass{DeviceCatalogue().findType(kCompassType)};
+    std::vector<Compass> shown;
+};
+
+TEST_F(CompassModel, AcknowledgementsAndCalibrationNoticesAreNoHeadings)
+{
+    QSignalSpy configAcks(&compass, &DeviceCompass::receivedConfigAck);
+    QSignalSpy measurementAcks(&compass, &DeviceCompass::receivedMeasurementAck);
+    QSignalSpy mfm(&compass, &DeviceCompass::receivedMFMSuccessNotify);
+    QSignalSpy resetMfm(&compass, &DeviceCompass::receivedResetMFMAck);
+    QSignalSpy fromRaw(&compass, &DeviceCompass::setCalculateHPRFromRaw);
+    QSignalSpy angles(&compass, &DeviceCompass::processCalibrationAngles);
+    std::vector<std::uint32_t> states;
+    QObject::connect(&compass, &DeviceCompass::receivedAHRSCalibrationState,
+                     [&](std::uint32_t s) { states.push_back(s); });
+
+    // An acknowledgement from a sensor not yet known as an AHRS makes it one.
+    compass.onProcessCompassRecord(record(DeviceCompass::ConfigAck));
+    EXPECT_EQ(configAcks.count(), 1);
+    EXPECT_EQ(fromRaw.count(), 1);
+    EXPECT_TRUE(compass.ahrsActive());
+    compass.onProcessCompassRecord(record(DeviceCompass::ConfigAck | DeviceCompass::FromAhrs));
+    EXPECT_EQ(fromRaw.count(), 1);
+    compass.onProcessCompassRecord(record(DeviceCompass::MeasurementAck | DeviceCompass::FromAhrs));
+    compass.onProcessCompassRecord(record(DeviceCompass::MfmSuccess));
+    compass.onProcessCompassRecord(record(DeviceCompass::ResetMfmAck));
+    compass.onProcessCompassRecord(record(0x100));   // calibration finished
+    EXPECT_EQ(measurementAcks.count(), 1);
+    EXPECT_EQ(mfm.count(), 1);
+    EXPECT_EQ(resetMfm.count(), 1);
+    EXPECT_EQ(states, std::vector<std::uint32_t>{0x100});
+    EXPECT_TRUE(shown.empty());
+
+    // Calibration angles with a state bit: angles, the running state, then the record itself.
+    compass.onProcessCompassRecord(record(DeviceCompass::CalibrationAngles | 0x200 | DeviceCompass::FromAhrs));
+    EXPECT_EQ(angles.count(), 1);
+    EXPECT_EQ(states.back(), DeviceCompass::kCalibrationRunning);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].roll, 2.0) << "calibration angles are never turned";
+}
+
+TEST_F(CompassModel, AnAhrsRollAndPitchAreTurnedWhenItsPlaceMatchesTheRawSetting)
+{
+    struct Case {
+        bool integrated;
+        bool fromRaw;
+        bool turned;
+    } cases[] = {{true, true, true}, {false, false, true}, {true, false, false}, {false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.integrated << c.fromRaw);
+        shown.clear();
+        compass.onSetAHRSCalculateFromRaw(c.fromRaw);
+        const std::uint32_t status = Compass::HeadingValid | Compass::PitchValid | DeviceCompass::FromAhrs |
+                                     (c.integrated ? DeviceCompass::IntegratedAhrs : 0u);
+        compass.onProcessCompassRecord(record(status));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].roll, c.turned ? -2.0 : 2.0);
+        EXPECT_EQ(shown[0].pitch, c.turned ? -3.0 : 3.0);
+    }
+    // A plain compass's record is shown as it is; a passive one takes only recorded records.
+    shown.clear();
+    compass.onProcessCompassRecord(record(Compass::HeadingValid));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].roll, 2.0);
+    compass.setReplayMode(true);
+    compass.onProcessCompassRecord(record(Compass::HeadingValid));
+    const Compass recorded = record(Compass::HeadingValid);
+    compass.processGenericData(&recorded);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+} // namespace
