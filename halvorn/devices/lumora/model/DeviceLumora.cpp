@@ -5,6 +5,7 @@
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/widgets/DynamicRange.h"
 
 #include <cmath>
 
@@ -44,6 +45,9 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     connect(&getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumora::onOnline);
     getStatus().setTransmitStatusMode(true);
     m_links = std::make_unique<DeviceLumoraLinks>(*this);
+    m_position = std::make_unique<DevicePosition>();
+    m_dynamicRange = std::make_unique<app::DynamicRange>(10);
+    connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
     applyModelDefaults();
 }
 

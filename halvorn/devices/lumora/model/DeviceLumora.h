@@ -25,12 +25,21 @@
 #include <string>
 
 #include "devices/lumora/outputs/RemV4Routing.h"
+#include "devices/lumora/navigation/DevicePosition.h"
+#include "application/geodesy/ChartTypes.h"
+
+#include <QMatrix4x4>
+#include <utility>
 
 #include <QColor>
 #include <QVector3D>
 
 #include <memory>
 #include <vector>
+
+namespace app {
+class DynamicRange;
+}
 
 namespace gui {
 
@@ -375,6 +384,99 @@ private:
     std::uint64_t m_imageSerial = 0;
     int m_statusCount = 0;
     VQF::LumoraStatusRecord m_lastStatus;
+
+    // ---- position, connection, display and output operations ----
+    // (DeviceLumoraPosition.cpp, DeviceLumoraConnection.cpp, DeviceLumoraDisplay.cpp, DeviceLumoraOutputs.cpp)
+public:
+    // Where the sonar is mounted; the model follows its changes (onDevicePositionChanged).
+    DevicePosition& devicePosition() { return *m_position; }
+    const DevicePosition& devicePosition() const { return *m_position; }
+    // The mounting transform of the position, as last applied.
+    const QMatrix4x4& sonarTransform() const { return m_sonarTransform; }
+    // Turns the mounting heading to +90 (vertical, upward), -90 (vertical, downward) or 0.
+    void snapMountingAngle(bool vertical, bool upward);
+    bool useFixedReference() const;
+    app::CLatLong fixedPosition() const;
+    int modemSource() const;
+    const std::string& gpsSource() const;
+    const std::string& headingSource() const;
+    TP3S gpsOffsets() const;
+
+    // Ping broadcast of the sonar: compared with what its last status reports.
+    void changePingBroadcast(bool on);
+    bool pingBroadcast() const;
+    const std::string& lumoraName() const { return m_lumoraName; }
+
+    void changeDualDisplay(bool on);
+    void changeInvertX(bool on);
+    void changeCombinedDistance(double metres);
+    void changeZScale(float scale);
+    bool depthAsTextOnly() const { return m_depthAsTextOnly; }
+    bool showFreezeButton() const { return m_showFreezeButton; }
+    bool freezeDisplay() const { return m_freezeDisplay; }
+    bool displayFiltersEnabled() const;
+    int filterAveraging() const;
+    int filterMovement() const;
+    int filterPersistence() const;
+    app::DynamicRange& dynamicRange() { return *m_dynamicRange; }
+    const app::DynamicRange& dynamicRange() const { return *m_dynamicRange; }
+
+    // The data-output routing as stored, and the operations the panel builds it with.
+    const console::RemV4OutputRequest& remV4Config() const;
+    void storeAndSendRemV4Config(const console::RemV4OutputRequest& config);
+    // (baud rate, port name) of another imaging sonar's serial output; (9600, "") when none.
+    std::pair<int, std::string> findOtherLumoraDevices(bool anyDevice) const;
+    uint pkrvtrFrame() const;
+    uint pkrvtrRate() const;
+    bool viewPkrvtr() const;
+    bool viewUdp() const;
+
+    // Tracking state as the tracking panel reads it; parameter blocks go
+    // through imageFlow().tracking() (DeviceLumoraImageFlow.h).
+    bool targetTrackingEnabled() const;
+    int targetTrackingType() const;
+    bool dataBaseDisplay() const { return m_dataBaseDisplay; }
+
+public slots:
+    virtual void onDevicePositionChanged();
+    void onSetUseFixedReference(bool useFixed);
+    void onSetFixedLatitude(double degrees);
+    void onSetFixedLongitude(double degrees);
+    void onSetFixedPosition(app::CLatLong position);
+    void onSetModemSource(int index);
+    void onSetCompassOnline(bool online);
+    void onSetAttachToNode(ushort nodeID);
+    void onEnvironmentalSosChanged(double sos);
+    void onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly = false);
+    void onSetLumoraName(QString lumoraName);
+    virtual void onRebootSonar();
+    void onSetSonarPower(bool powerOn);
+    void onSetShowDepthTextOnly(bool enabled);
+    void onSetShowFreezeButton(bool enabled);
+    void onSyncFreezeButtonVisibleState(bool visible);
+    void onSetSelectTemplate(bool selectTemplate);
+    void onSetSelectTarget(QVector3D selectionPoint);
+    void onSetDetectedTargetsColour(QColor colour);
+    void onSetTargetsColour(QColor colour);
+    void onSetDataBaseDisplay(bool displayDB);
+
+signals:
+    void setMountingMode(int mode);
+    void dualDisplayUpdated(bool enabled);
+    void setFreezeDisplay(bool enabled);
+    void setFreezeButtonVisible(bool visible);
+    void diverTargetEnabled(bool enabled);
+
+private:
+    std::unique_ptr<DevicePosition> m_position;
+    std::unique_ptr<app::DynamicRange> m_dynamicRange;
+    QMatrix4x4 m_sonarTransform;
+    int m_announcedMountingMode = 0;
+    std::string m_lumoraName;
+    bool m_showFreezeButton = false;
+    bool m_freezeButtonVisible = false;
+    bool m_dataBaseDisplay = false;
+    bool m_rebootRequested = false;
 
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
     // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)

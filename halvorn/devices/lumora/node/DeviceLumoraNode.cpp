@@ -168,6 +168,20 @@ rdx::UInt16 DeviceLumoraNode::onSonarIpAddress(uint address, uint subnet, bool b
     return sendTo(id, 14, sizeof block, &block);
 }
 
+rdx::UInt16 DeviceLumoraNode::onSetRemV4Config(console::RemV4OutputRequest) { return 0; }
+
+void DeviceLumoraNode::onSetMountingMode(int) {}
+
+namespace {
+LumoraAuxServices& auxServices()
+{
+    static LumoraAuxServices services;
+    return services;
+}
+} // namespace
+
+void setLumoraAuxServices(LumoraAuxServices services) { auxServices() = std::move(services); }
+
 rdx::UInt16 DeviceLumoraNode::onSetSosMode(int mode)
 {
     if (app::getSurfaceMode()) {
