@@ -476,7 +476,14 @@ private:
     bool m_showFreezeButton = false;
     bool m_freezeButtonVisible = false;
     bool m_dataBaseDisplay = false;
-    bool m_rebootRequested = false;
+    bool m_rzdAuxPortOnRemV4 = false;
+    // Takes the position's transform and mounting mode; announces the mode when it changed or `announceMode`.
+    void applyDevicePosition(bool announceMode);
+    // A point of the view in the current image: false outside it.
+    bool worldToPixel(const app::Vec3& point, int& rangeLine, int& beam) const;
+    // The display and name part of the settings record.
+    void saveDisplaySettings(boost::property_tree::ptree& node) const;
+    void loadDisplaySettings(const boost::property_tree::ptree& node);
 
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
     // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
@@ -579,6 +586,15 @@ enum : int {
     FreezeDisplay = 91,
     Battery = 74,
     Sector = 105,
+    DiverTargetEnabled = 17,
+    SendDiverPalette = 29,
+    TrackingSensitivityUp = 54,
+    TrackingSensitivityDown = 55,
+    DatabaseDisplay = 70,
+    VerticalMounting = 83,
+    DiverButton1 = 97,
+    DiverButton2 = 98,
+    DiverButton3 = 99,
 };
 } // namespace lumorakeys
 
