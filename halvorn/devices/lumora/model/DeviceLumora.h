@@ -6,6 +6,7 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
+#include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -49,7 +50,7 @@ struct DeviceLumoraLinks;
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
 
-class DeviceLumora : public DeviceBase {
+class DeviceLumora : public DeviceBase, public AuxPortHost {
     Q_OBJECT
 public:
     explicit DeviceLumora(const DeviceType& type, QObject* parent = nullptr);
@@ -406,6 +407,11 @@ public:
     void changePingBroadcast(bool on);
     bool pingBroadcast() const;
     const std::string& lumoraName() const { return m_lumoraName; }
+    // The sensors the aux ports' settings name (the controller keeps their models in step).
+    bool auxPortHasDevice(unsigned port) const override;
+    // 39 compass (processor 1), 40 altimeter (processor 3), else 0; 0 for a port above 1.
+    int getAuxPortDeviceType(unsigned port) const override;
+    bool isAhrsEnabled() const override { return !m_ahrsDisabled; }
 
     void changeDualDisplay(bool on);
     void changeInvertX(bool on);

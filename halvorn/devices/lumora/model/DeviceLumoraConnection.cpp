@@ -22,7 +22,7 @@ void DeviceLumora::changePingBroadcast(bool on)
     if (status.pingBroadcast() == on)
         return;
     lumorarecord::pingBroadcast(m_config) = on ? 1 : 0;
-    emit sonarIpAddressChanged(status.sonarIpAddress, status.subnetMask,
+    emit sonarIpAddressChanged(lumora::swapOctetOrder(status.sonarIpAddress), lumora::swapOctetOrder(status.subnetMask),
                                lumorarecord::statusBroadcast(m_config) != 0, on, false);
     if (!app::getSurfaceMode() && !isPassive() && m_links->statusMonitor->checkControllingHost(status.hostIpAddress))
         announce(PingBroadcast, on);
@@ -32,7 +32,9 @@ bool DeviceLumora::pingBroadcast() const { return lumorarecord::pingBroadcast(m_
 
 void DeviceLumora::onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly)
 {
-    if (m_links->statusMonitor->onSetSonarIpAddress(address, subnetMask, connectOnly))
+    // The checks compare with the status record and the host's adapters, which hold the first octet high.
+    if (m_links->statusMonitor->onSetSonarIpAddress(lumora::swapOctetOrder(address), lumora::swapOctetOrder(subnetMask),
+                                                    connectOnly))
         setSonarAddress(address, subnetMask);
 }
 
@@ -50,6 +52,22 @@ void DeviceLumora::onSetSonarPower(bool powerOn)
 {
     m_sonarPower = powerOn;
     emit setSonarPower(powerOn);
+}
+
+bool DeviceLumora::auxPortHasDevice(unsigned port) const
+{
+    return port <= 1 && m_aux[port].enabled != 0 && getAuxPortDeviceType(port) != 0;
+}
+
+int DeviceLumora::getAuxPortDeviceType(unsigned port) const
+{
+    if (port > 1)
+        return 0;
+    switch (m_aux[port].processorType) {
+    case 1: return 39;
+    case 3: return 40;
+    default: return 0;
+    }
 }
 
 void DeviceLumora::onSetRZDAuxPortDataOnREMV4(bool)
