@@ -1,6 +1,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
@@ -147,8 +148,18 @@ void DeviceLumora::applyConfiguration()
 void DeviceLumora::onConnectedToNode()
 {
     applyPendingFixedPosition();
-    if (!isPassive() && !m_hostIpAddress.isEmpty())
-        emit hostIpAddressChanged(m_hostIpAddress);
+    if (m_showFreezeButton)
+        announce(lumorakeys::ShowFreezeButton, true);
+    if (supportsFeature(DepthDisplay))
+        announce(lumorakeys::DepthTextOnly, m_depthAsTextOnly);
+    if (!isPassive()) {
+        // A routing applied before the node was bound goes to the back end now.
+        lumora::LumoraDataOutputs& outputs = m_imageFlow->outputs();
+        if (outputs.outputConfigPending())
+            outputs.applyRemV4Output(outputs.routing());
+        if (!m_hostIpAddress.isEmpty())
+            emit hostIpAddressChanged(m_hostIpAddress);
+    }
     if (m_ahrsDisabled)
         emit enableAHRS(false);
 }

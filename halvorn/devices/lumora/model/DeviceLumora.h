@@ -598,6 +598,8 @@ enum : int {
     TrackingSensitivityDown = 55,
     DatabaseDisplay = 70,
     VerticalMounting = 83,
+    ShowFreezeButton = 90,
+    DepthTextOnly = 93,
     DiverButton1 = 97,
     DiverButton2 = 98,
     DiverButton3 = 99,

@@ -12,7 +12,6 @@
 namespace gui {
 
 namespace {
-enum DisplayKey : int { ShowFreezeButton = 90, DepthTextOnly = 93 };
 constexpr const char* kSettingsNode = "device_lumora_settings";
 } // namespace
 
@@ -60,13 +59,13 @@ int DeviceLumora::filterPersistence() const { return m_imageFlow->options().leve
 void DeviceLumora::onSetShowDepthTextOnly(bool enabled)
 {
     m_depthAsTextOnly = enabled;
-    announce(DepthTextOnly, enabled);
+    announce(lumorakeys::DepthTextOnly, enabled);
 }
 
 void DeviceLumora::onSetShowFreezeButton(bool enabled)
 {
     m_showFreezeButton = enabled;
-    announce(ShowFreezeButton, enabled);
+    announce(lumorakeys::ShowFreezeButton, enabled);
 }
 
 void DeviceLumora::onSyncFreezeButtonVisibleState(bool visible)

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace gui;
 using devicestest::processUntil;
 using namespace std::chrono_literals;
@@ -34,17 +36,26 @@ protected:
     // As the program: the imaging sonar with its data outputs.
     void installBackEndDevices() override { console::installDeviceFamilies(); }
 
+    // The sonar's model once the client has attached its node (the model's
+    // signals then reach the node) and a status record has come.
     DeviceLumora* startSonar()
     {
+        // Runs before the client's queued attach of the same node.
+        QObject::connect(controller.get(), &DeviceController::clientNodeAdded, controller.get(),
+                         [this](ushort, ClientNodePtr node) {
+                             QObject::connect(node.get(), &ClientNode::nodeConnected, node.get(),
+                                              [this] { attached = true; }, Qt::DirectConnection);
+                         });
         simulator.start();
         client->setRunMode(runstate::Standard);
         device = waitForSonarDevice();
         auto* model = dynamic_cast<DeviceLumora*>(device.get());
-        if (model && !processUntil([&] { return model->statusCount() >= 1; }))
+        if (!model || !processUntil([&] { return attached.load() && model->statusCount() >= 1; }))
             return nullptr;
         return model;
     }
 
+    std::atomic<bool> attached {false};
     DeviceBasePtr device;
 };
 
@@ -78,11 +89,13 @@ TEST_F(LumoraOutputsEndToEnd, TheModelsRoutingMakesTheBackEndRepeatTheSonarToAPe
     model->onSetRemV4Output(serialOutput(1, cable.endA()));
 
     // Status records of the sonar arrive at the peer once the output is configured.
-    const bool repeated = inbox.waitUntil(
-        [](const std::vector<remv4test::Received>& all) {
-            return std::any_of(all.begin(), all.end(), [](const remv4test::Received& r) { return r.kind == 0; });
-        },
-        30s);
+    const bool repeated = processUntil([&] {
+        return inbox.waitUntil(
+            [](const std::vector<remv4test::Received>& all) {
+                return std::any_of(all.begin(), all.end(), [](const remv4test::Received& r) { return r.kind == 0; });
+            },
+            0ms);
+    });
     peer->close();
     EXPECT_TRUE(repeated);
 }
@@ -93,10 +106,11 @@ TEST_F(LumoraOutputsEndToEnd, ARequestedAddressReachesTheSonar)
     ASSERT_NE(model, nullptr);
     // 10.20.30.40/16, first octet in the low byte as the panel's fields give it.
     model->onSetSonarIpAddress(0x281E140A, 0x0000FFFF);
-    const auto arrived = simulator.waitForMessage(
-        [](const sonarsim::ReceivedMessage& m) { return sonarsim::decodeAltIpAddress(m.bytes).has_value(); }, 30s);
-    ASSERT_TRUE(arrived);
-    const sonarsim::AltIpAddress request = *sonarsim::decodeAltIpAddress(arrived->bytes);
+    const auto isAddressRequest = [](const sonarsim::ReceivedMessage& m) {
+        return sonarsim::decodeAltIpAddress(m.bytes).has_value();
+    };
+    ASSERT_TRUE(processUntil([&] { return !simulator.received(isAddressRequest).empty(); }));
+    const sonarsim::AltIpAddress request = *sonarsim::decodeAltIpAddress(simulator.received(isAddressRequest).front().bytes);
     EXPECT_EQ(request.address, (std::array<std::uint8_t, 4> {10, 20, 30, 40}));
     EXPECT_EQ(request.mask, (std::array<std::uint8_t, 4> {255, 255, 0, 0}));
 }
