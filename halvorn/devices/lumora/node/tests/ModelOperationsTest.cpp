@@ -204,6 +204,25 @@ TEST(LumoraModelOperations, RefusedOperationsSendNothing)
     }
 }
 
+TEST(LumoraModelOperations, ARoutingSetBeforeTheSonarIsAliveGoesAgainOnConnection)
+{
+    Bench bench;
+    const console::RemV4OutputRequest routing = serialRouting();
+    bench.model->onSetRemV4Output(routing);
+    ASSERT_EQ(bench.sentWith(40).size(), 1u);
+    bench.model->onConnectedToNode();
+    const std::vector<Sent> sent = bench.sentWith(40);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].bytes, bytesOf(routing));
+
+    // Applied while alive, nothing is pending.
+    Bench alive;
+    alive.model->getStatus().onSetAlive(true);
+    alive.model->onSetRemV4Output(routing);
+    alive.model->onConnectedToNode();
+    EXPECT_EQ(alive.sentWith(40).size(), 1u);
+}
+
 TEST(LumoraModelOperations, DiverDisplayRebootOnlyMarksTheSonarBusy)
 {
     Bench bench;
