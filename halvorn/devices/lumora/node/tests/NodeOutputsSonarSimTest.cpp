@@ -59,6 +59,41 @@ protected:
     DeviceBasePtr device;
 };
 
+// The sonar on the back end's own imaging-sonar device, talking to the sonar
+// once a setting of the model has reached the sonar's ping configuration.
+class LumoraAddressEndToEnd : public lumoratest::LumoraSimulatorFixture {
+protected:
+    LumoraAddressEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
+
+    DeviceLumora* startSonar()
+    {
+        // Runs before the client's queued attach of the same node.
+        QObject::connect(controller.get(), &DeviceController::clientNodeAdded, controller.get(),
+                         [this](ushort, ClientNodePtr node) {
+                             QObject::connect(node.get(), &ClientNode::nodeConnected, node.get(),
+                                              [this] { attached = true; }, Qt::DirectConnection);
+                         });
+        simulator.start();
+        client->setRunMode(runstate::Standard);
+        device = waitForSonarDevice();
+        auto* model = dynamic_cast<DeviceLumora*>(device.get());
+        if (!model || !processUntil([&] { return attached.load() && model->statusCount() >= 1; }))
+            return nullptr;
+        model->changeTxMark(31);
+        model->changePerformanceLevel(2);
+        model->getStatus().setTransmitting(true);
+        const bool talking = processUntil([&] {
+            const auto configs = simulator.pingConfigs(kSonarId);
+            return model->statusCount() >= 1 &&
+                   std::any_of(configs.begin(), configs.end(), [](const sonarsim::PingConfig& p) { return p.txMark == 31; });
+        });
+        return talking ? model : nullptr;
+    }
+
+    std::atomic<bool> attached {false};
+    DeviceBasePtr device;
+};
+
 console::RemV4OutputRequest serialOutput(std::uint32_t index, const std::string& port)
 {
     console::RemV4OutputRequest routing;
@@ -100,7 +135,7 @@ TEST_F(LumoraOutputsEndToEnd, TheModelsRoutingMakesTheBackEndRepeatTheSonarToAPe
     EXPECT_TRUE(repeated);
 }
 
-TEST_F(LumoraOutputsEndToEnd, ARequestedAddressReachesTheSonar)
+TEST_F(LumoraAddressEndToEnd, ARequestedAddressReachesTheSonar)
 {
     DeviceLumora* model = startSonar();
     ASSERT_NE(model, nullptr);
