@@ -1,10 +1,12 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/widgets/DynamicRange.h"
 
 #include <cmath>
 
@@ -44,6 +46,9 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     connect(&getStatus(), &DeviceStatus::transmitChanged, this, &DeviceLumora::onOnline);
     getStatus().setTransmitStatusMode(true);
     m_links = std::make_unique<DeviceLumoraLinks>(*this);
+    m_position = std::make_unique<DevicePosition>();
+    m_dynamicRange = std::make_unique<app::DynamicRange>(10);
+    connect(m_position.get(), &DevicePosition::DevicePositionChanged, this, &DeviceLumora::onDevicePositionChanged);
     applyModelDefaults();
 }
 
@@ -143,8 +148,18 @@ void DeviceLumora::applyConfiguration()
 void DeviceLumora::onConnectedToNode()
 {
     applyPendingFixedPosition();
-    if (!isPassive() && !m_hostIpAddress.isEmpty())
-        emit hostIpAddressChanged(m_hostIpAddress);
+    if (m_showFreezeButton)
+        announce(lumorakeys::ShowFreezeButton, true);
+    if (supportsFeature(DepthDisplay))
+        announce(lumorakeys::DepthTextOnly, m_depthAsTextOnly);
+    if (!isPassive()) {
+        // A routing applied before the node was bound goes to the back end now.
+        lumora::LumoraDataOutputs& outputs = m_imageFlow->outputs();
+        if (outputs.outputConfigPending())
+            outputs.applyRemV4Output(outputs.routing());
+        if (!m_hostIpAddress.isEmpty())
+            emit hostIpAddressChanged(m_hostIpAddress);
+    }
     if (m_ahrsDisabled)
         emit enableAHRS(false);
 }
@@ -185,10 +200,6 @@ void DeviceLumora::onSetBatteryStatus(double percentRemaining)
     announce(lumorakeys::Battery, percentRemaining);
     emit batteryStatusChanged(percentRemaining);
 }
-
-
-void DeviceLumora::onSetRZDAuxPortDataOnREMV4(bool) {}
-void DeviceLumora::onSetRZDRebootSonar() {}
 
 // ---- geometry ----
 

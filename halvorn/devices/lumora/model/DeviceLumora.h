@@ -6,6 +6,7 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
+#include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -25,12 +26,21 @@
 #include <string>
 
 #include "devices/lumora/outputs/RemV4Routing.h"
+#include "devices/lumora/navigation/DevicePosition.h"
+#include "application/geodesy/ChartTypes.h"
+
+#include <QMatrix4x4>
+#include <utility>
 
 #include <QColor>
 #include <QVector3D>
 
 #include <memory>
 #include <vector>
+
+namespace app {
+class DynamicRange;
+}
 
 namespace gui {
 
@@ -41,7 +51,7 @@ struct DeviceLumoraLinks;
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
 
-class DeviceLumora : public DeviceBase {
+class DeviceLumora : public DeviceBase, public AuxPortHost {
     Q_OBJECT
 public:
     explicit DeviceLumora(const DeviceType& type, QObject* parent = nullptr);
@@ -377,6 +387,111 @@ private:
     int m_statusCount = 0;
     VQF::LumoraStatusRecord m_lastStatus;
 
+    // ---- position, connection, display and output operations ----
+    // (DeviceLumoraPosition.cpp, DeviceLumoraConnection.cpp, DeviceLumoraDisplay.cpp, DeviceLumoraOutputs.cpp)
+public:
+    // Where the sonar is mounted; the model follows its changes (onDevicePositionChanged).
+    DevicePosition& devicePosition() { return *m_position; }
+    const DevicePosition& devicePosition() const { return *m_position; }
+    // The mounting transform of the position, as last applied.
+    const QMatrix4x4& sonarTransform() const { return m_sonarTransform; }
+    // Turns the mounting heading to +90 (vertical, upward), -90 (vertical, downward) or 0.
+    void snapMountingAngle(bool vertical, bool upward);
+    bool useFixedReference() const;
+    app::CLatLong fixedPosition() const;
+    int modemSource() const;
+    const std::string& gpsSource() const;
+    const std::string& headingSource() const;
+    TP3S gpsOffsets() const;
+
+    // Ping broadcast of the sonar: compared with what its last status reports.
+    void changePingBroadcast(bool on);
+    bool pingBroadcast() const;
+    const std::string& lumoraName() const { return m_lumoraName; }
+    // The sensors the aux ports' settings name (the controller keeps their models in step).
+    bool auxPortHasDevice(unsigned port) const override;
+    // 39 compass (processor 1), 40 altimeter (processor 3), else 0; 0 for a port above 1.
+    int getAuxPortDeviceType(unsigned port) const override;
+    bool isAhrsEnabled() const override { return !m_ahrsDisabled; }
+
+    void changeDualDisplay(bool on);
+    void changeInvertX(bool on);
+    void changeCombinedDistance(double metres);
+    void changeZScale(float scale);
+    bool depthAsTextOnly() const { return m_depthAsTextOnly; }
+    bool showFreezeButton() const { return m_showFreezeButton; }
+    bool freezeDisplay() const { return m_freezeDisplay; }
+    bool displayFiltersEnabled() const;
+    int filterAveraging() const;
+    int filterMovement() const;
+    int filterPersistence() const;
+    app::DynamicRange& dynamicRange() { return *m_dynamicRange; }
+    const app::DynamicRange& dynamicRange() const { return *m_dynamicRange; }
+
+    // The data-output routing as stored, and the operations the panel builds it with.
+    const console::RemV4OutputRequest& remV4Config() const;
+    void storeAndSendRemV4Config(const console::RemV4OutputRequest& config);
+    // (baud rate, port name) of another imaging sonar's serial output; (9600, "") when none.
+    std::pair<int, std::string> findOtherLumoraDevices(bool anyDevice) const;
+    uint pkrvtrFrame() const;
+    uint pkrvtrRate() const;
+    bool viewPkrvtr() const;
+    bool viewUdp() const;
+
+    // Tracking state as the tracking panel reads it; parameter blocks go
+    // through imageFlow().tracking() (DeviceLumoraImageFlow.h).
+    bool targetTrackingEnabled() const;
+    int targetTrackingType() const;
+    bool dataBaseDisplay() const { return m_dataBaseDisplay; }
+
+public slots:
+    virtual void onDevicePositionChanged();
+    void onSetUseFixedReference(bool useFixed);
+    void onSetFixedLatitude(double degrees);
+    void onSetFixedLongitude(double degrees);
+    void onSetFixedPosition(app::CLatLong position);
+    void onSetModemSource(int index);
+    void onSetCompassOnline(bool online);
+    void onSetAttachToNode(ushort nodeID);
+    void onEnvironmentalSosChanged(double sos);
+    void onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly = false);
+    void onSetLumoraName(QString lumoraName);
+    virtual void onRebootSonar();
+    void onSetSonarPower(bool powerOn);
+    void onSetShowDepthTextOnly(bool enabled);
+    void onSetShowFreezeButton(bool enabled);
+    void onSyncFreezeButtonVisibleState(bool visible);
+    void onSetSelectTemplate(bool selectTemplate);
+    void onSetSelectTarget(QVector3D selectionPoint);
+    void onSetDetectedTargetsColour(QColor colour);
+    void onSetTargetsColour(QColor colour);
+    void onSetDataBaseDisplay(bool displayDB);
+
+signals:
+    void setMountingMode(int mode);
+    void dualDisplayUpdated(bool enabled);
+    void setFreezeDisplay(bool enabled);
+    void setFreezeButtonVisible(bool visible);
+    void diverTargetEnabled(bool enabled);
+
+private:
+    std::unique_ptr<DevicePosition> m_position;
+    std::unique_ptr<app::DynamicRange> m_dynamicRange;
+    QMatrix4x4 m_sonarTransform;
+    int m_announcedMountingMode = 0;
+    std::string m_lumoraName;
+    bool m_showFreezeButton = false;
+    bool m_freezeButtonVisible = false;
+    bool m_dataBaseDisplay = false;
+    bool m_rzdAuxPortOnRemV4 = false;
+    // Takes the position's transform and mounting mode; announces the mode when it changed or `announceMode`.
+    void applyDevicePosition(bool announceMode);
+    // A point of the view in the current image: false outside it.
+    bool worldToPixel(const app::Vec3& point, int& rangeLine, int& beam) const;
+    // The display and name part of the settings record.
+    void saveDisplaySettings(boost::property_tree::ptree& node) const;
+    void loadDisplaySettings(const boost::property_tree::ptree& node);
+
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
     // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
 public:
@@ -508,6 +623,17 @@ enum : int {
     FreezeDisplay = 91,
     Battery = 74,
     Sector = 105,
+    DiverTargetEnabled = 17,
+    SendDiverPalette = 29,
+    TrackingSensitivityUp = 54,
+    TrackingSensitivityDown = 55,
+    DatabaseDisplay = 70,
+    VerticalMounting = 83,
+    ShowFreezeButton = 90,
+    DepthTextOnly = 93,
+    DiverButton1 = 97,
+    DiverButton2 = 98,
+    DiverButton3 = 99,
 };
 } // namespace lumorakeys
 

@@ -8,6 +8,7 @@
 
 #include "devices/base/DeviceBase.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
+#include "devices/lumora/outputs/RemV4Routing.h"
 
 #include "gui/ClientNode.h"
 
@@ -21,11 +22,24 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gui {
 
 class DeviceLumora;
+
+// What the node asks of the program's device controller about the sonar's
+// auxiliary-port devices; the controller installs it (none in bare tests).
+struct LumoraAuxServices {
+    // The auxiliary device linked to `sonar` at `port`, or empty.
+    std::function<DeviceBasePtr(const DeviceBasePtr& sonar, unsigned port)> findNodeDevice;
+    // The client node bound to `device`, or empty.
+    std::function<ClientNodePtr(const DeviceBasePtr& device)> clientNode;
+    // Switches the use of AHRS data on the devices attached to that node.
+    std::function<void(ushort auxNodeID, ushort sonarDeviceID, bool enabled)> enableAhrs;
+};
+void setLumoraAuxServices(LumoraAuxServices services);
 
 class DeviceLumoraNode : public ClientNode {
     Q_OBJECT
@@ -95,6 +109,9 @@ public slots:
     rdx::UInt16 onHostIpAddress(QString hostIPAddress);
     rdx::UInt16 onSetManualTxPulseLength(uint length);
     rdx::UInt16 onSetLumoraConfig(console::LumoraConfig config);
+    rdx::UInt16 onSetRemV4Config(console::RemV4OutputRequest config);
+    // The auxiliary compass on port 1, once identified, takes the sonar's mounting mode.
+    void onSetMountingMode(int mode);
     // Display commands (property 43).
     rdx::UInt16 onBrightnessChanged(double value);
     rdx::UInt16 onSetSonarPower(bool powerOn);
@@ -130,6 +147,8 @@ private:
     rdx::UInt16 send(rdx::UInt32 property, rdx::UInt32 count, const void* data);
     rdx::UInt16 sendDisplayCommand(uint16_t subCommand, const void* value, rdx::UInt32 count);
     uint32_t modelDeviceId() const;
+    // The auxiliary compass on the sonar's port 1, or empty.
+    DeviceBasePtr auxCompass() const;
     void refuse();
 
     void onSonarStatus(rdx::UInt32 size, const char* value);

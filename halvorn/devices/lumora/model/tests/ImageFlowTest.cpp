@@ -477,3 +477,27 @@ TEST(LumoraImageFlow, HandControllerStepsOnlyTheSelectedSonar)
     bench.model->onProcessRatDataMsg(record(0x40, -1, 0).left(20));
     EXPECT_EQ(bench.model->frequencyMode(), 1);
 }
+
+TEST(LumoraImageFlow, ASelectionReachesTheTrackerInTheSonarsFrame)
+{
+    Bench bench;
+    lumoratest::StubTracker* tracker = nullptr;
+    bench.flow().setTrackerFactory([&](int type, gui::lumora::TargetTracking::StatusSink sink) {
+        auto made = std::make_unique<lumoratest::StubTracker>(type, std::move(sink), false);
+        tracker = made.get();
+        return made;
+    });
+    // Without a tracker a selection is ignored.
+    bench.model->onSetSelectTarget(QVector3D(10.0f, 1.0f, 0.0f));
+    bench.model->onSetTargetTrackingState(true);
+    ASSERT_NE(tracker, nullptr);
+    bench.deliver(makeFrame(16, 20, 1, 1.0));
+    // The sonar sits at (10, 0), turned by 90 degrees, its image mirrored.
+    bench.model->devicePosition().OnSetPosition(QVector3D(10.0f, 0.0f, 0.0f));
+    bench.model->devicePosition().OnSetHeading(90.0);
+    bench.model->changeInvertX(true);
+    bench.model->onSetSelectTarget(QVector3D(10.0f, 1.0f, 0.0f));
+    ASSERT_EQ(tracker->selected.size(), 1u);
+    EXPECT_NEAR(tracker->selected[0].x(), 1.0, 1e-9);
+    EXPECT_NEAR(tracker->selected[0].y(), 0.0, 1e-9);
+}

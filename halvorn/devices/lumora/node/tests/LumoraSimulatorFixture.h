@@ -35,7 +35,7 @@ protected:
         ClientFixture::SetUp();
         gui::registerFrameworkFamilies();
         gui::registerLumoraFamily();
-        console::installLumoraDevices();
+        installBackEndDevices();
         controller = std::make_unique<gui::DeviceController>();
         devicestest::wireShell(*controller, *client);
         devicestest::handNodeToClient(*client, gui::kUnboundNode,
@@ -50,6 +50,9 @@ protected:
         controller.reset();
         gui::clearDeviceFamilies();
     }
+    // The back end's imaging-sonar devices; a test that needs the program's
+    // whole set (data outputs among them) installs that instead.
+    virtual void installBackEndDevices() { console::installLumoraDevices(); }
     // The sonar's model once it has its node; empty when it never came.
     gui::DeviceBasePtr waitForSonarDevice()
     {

@@ -1,0 +1,66 @@
+#pragma once
+// Where a device is mounted: its geographic anchor, its origin in the view
+// or vessel frame, its heading and roll, and the mounting mode (0 normal,
+// 1 vertical). Every change that alters a value announces DevicePositionChanged.
+// GUI thread only.
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include <QMatrix4x4>
+#include <QObject>
+#include <QVector3D>
+
+namespace gui {
+
+class DevicePosition : public QObject {
+    Q_OBJECT
+public:
+    enum EMountingMode : int { MountingNormal = 0, MountingVertical = 1 };
+
+    explicit DevicePosition(QObject* parent = nullptr);
+
+    int mode() const { return m_mode; }
+    int mountingMode() const { return m_mountingMode; }
+    // The geographic anchor (degrees, degrees, metres).
+    struct Coordinate {
+        double latitude = 0.0;
+        double longitude = 0.0;
+        double altitude = 0.0;
+        bool operator==(const Coordinate& o) const
+        {
+            return latitude == o.latitude && longitude == o.longitude && altitude == o.altitude;
+        }
+    };
+    const Coordinate& coordinate() const { return m_coordinate; }
+    QVector3D position() const { return m_position; }
+    double heading() const { return m_heading; }
+    double roll() const { return m_roll; }
+
+    // Identity translated by the position and rotated by minus the heading about Z.
+    QMatrix4x4 getTransform() const;
+
+    // Node "position" of a device's settings.
+    void save(boost::property_tree::ptree& node) const;
+    void load(const boost::property_tree::ptree& node);
+
+public slots:
+    void OnSetMode(int mode);
+    void OnSetMountingMode(int mode);
+    void OnSetCoordinate(double latitude, double longitude, double altitude);
+    void OnSetPosition(QVector3D position);
+    void OnSetHeading(double degrees);
+    void OnSetRoll(double degrees);
+
+signals:
+    void DevicePositionChanged();
+
+private:
+    int m_mode = 0;
+    int m_mountingMode = MountingNormal;
+    Coordinate m_coordinate;
+    QVector3D m_position;
+    double m_heading = 0.0;
+    double m_roll = 0.0;
+};
+
+} // namespace gui

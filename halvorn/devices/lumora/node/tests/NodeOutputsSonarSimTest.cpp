@@ -1,0 +1,151 @@
+// Headless end to end, in a private network namespace: the model's data-output
+// routing and a requested sonar address go through the node, the client and
+// the program's back-end devices to where they take effect: a RemV4 peer on a
+// serial line starts receiving the sonar's status, and the simulated sonar
+// receives its new address.
+
+#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
+
+#include "ChannelHarness.h"
+#include "NullModem.h"
+
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
+#include "gui/RunState.h"
+
+#include "console/devices/InstallDevices.h"
+#include "sonarsim/DeviceMessages.h"
+
+#include "comm/CommFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace gui;
+using devicestest::processUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint16_t kSonarId = 0x0322;
+
+class LumoraOutputsEndToEnd : public lumoratest::LumoraSimulatorFixture {
+protected:
+    LumoraOutputsEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
+    // As the program: the imaging sonar with its data outputs.
+    void installBackEndDevices() override { console::installDeviceFamilies(); }
+
+    // The sonar's model once the client has attached its node (the model's
+    // signals then reach the node) and a status record has come.
+    DeviceLumora* startSonar()
+    {
+        // Runs before the client's queued attach of the same node.
+        QObject::connect(controller.get(), &DeviceController::clientNodeAdded, controller.get(),
+                         [this](ushort, ClientNodePtr node) {
+                             QObject::connect(node.get(), &ClientNode::nodeConnected, node.get(),
+                                              [this] { attached = true; }, Qt::DirectConnection);
+                         });
+        simulator.start();
+        client->setRunMode(runstate::Standard);
+        device = waitForSonarDevice();
+        auto* model = dynamic_cast<DeviceLumora*>(device.get());
+        if (!model || !processUntil([&] { return attached.load() && model->statusCount() >= 1; }))
+            return nullptr;
+        return model;
+    }
+
+    std::atomic<bool> attached {false};
+    DeviceBasePtr device;
+};
+
+// The sonar on the back end's own imaging-sonar device, talking to the sonar
+// once a setting of the model has reached the sonar's ping configuration.
+class LumoraAddressEndToEnd : public lumoratest::LumoraSimulatorFixture {
+protected:
+    LumoraAddressEndToEnd() : LumoraSimulatorFixture(kSonarId) {}
+
+    DeviceLumora* startSonar()
+    {
+        // Runs before the client's queued attach of the same node.
+        QObject::connect(controller.get(), &DeviceController::clientNodeAdded, controller.get(),
+                         [this](ushort, ClientNodePtr node) {
+                             QObject::connect(node.get(), &ClientNode::nodeConnected, node.get(),
+                                              [this] { attached = true; }, Qt::DirectConnection);
+                         });
+        simulator.start();
+        client->setRunMode(runstate::Standard);
+        device = waitForSonarDevice();
+        auto* model = dynamic_cast<DeviceLumora*>(device.get());
+        if (!model || !processUntil([&] { return attached.load() && model->statusCount() >= 1; }))
+            return nullptr;
+        model->changeTxMark(31);
+        model->changePerformanceLevel(2);
+        model->getStatus().setTransmitting(true);
+        const bool talking = processUntil([&] {
+            const auto configs = simulator.pingConfigs(kSonarId);
+            return model->statusCount() >= 1 &&
+                   std::any_of(configs.begin(), configs.end(), [](const sonarsim::PingConfig& p) { return p.txMark == 31; });
+        });
+        return talking ? model : nullptr;
+    }
+
+    std::atomic<bool> attached {false};
+    DeviceBasePtr device;
+};
+
+console::RemV4OutputRequest serialOutput(std::uint32_t index, const std::string& port)
+{
+    console::RemV4OutputRequest routing;
+    console::RemV4SlotConfig& entry = console::routingEntry(routing, index);
+    entry.enabled = 1;
+    entry.commsMode = 5;   // RS-232 with framed RemV4 packets
+    entry.setting = 40;
+    entry.baudRate = 115200;
+    entry.setName(port);
+    routing.slotIndex = index;
+    return routing;
+}
+
+} // namespace
+
+TEST_F(LumoraOutputsEndToEnd, TheModelsRoutingMakesTheBackEndRepeatTheSonarToAPeer)
+{
+    remv4test::NullModem cable;
+    remv4test::Inbox inbox;
+    RuzI4Viz::CommAddress address;
+    std::unique_ptr<RuzI4Viz::IComm> peer =
+        RuzI4Viz::makeComm(RuzI4Viz::CommMode::VellmoraSerialRs232, &inbox, address);
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(peer->open(cable.endB(), 115200), 0u);
+
+    DeviceLumora* model = startSonar();
+    ASSERT_NE(model, nullptr);
+    model->onSetRemV4Output(serialOutput(1, cable.endA()));
+
+    // Status records of the sonar arrive at the peer once the output is configured.
+    const bool repeated = processUntil([&] {
+        return inbox.waitUntil(
+            [](const std::vector<remv4test::Received>& all) {
+                return std::any_of(all.begin(), all.end(), [](const remv4test::Received& r) { return r.kind == 0; });
+            },
+            0ms);
+    });
+    peer->close();
+    EXPECT_TRUE(repeated);
+}
+
+TEST_F(LumoraAddressEndToEnd, ARequestedAddressReachesTheSonar)
+{
+    DeviceLumora* model = startSonar();
+    ASSERT_NE(model, nullptr);
+    // 10.20.30.40/16, first octet in the low byte as the panel's fields give it.
+    model->onSetSonarIpAddress(0x281E140A, 0x0000FFFF);
+    const auto isAddressRequest = [](const sonarsim::ReceivedMessage& m) {
+        return sonarsim::decodeAltIpAddress(m.bytes).has_value();
+    };
+    ASSERT_TRUE(processUntil([&] { return !simulator.received(isAddressRequest).empty(); }));
+    const sonarsim::AltIpAddress request = *sonarsim::decodeAltIpAddress(simulator.received(isAddressRequest).front().bytes);
+    EXPECT_EQ(request.address, (std::array<std::uint8_t, 4> {10, 20, 30, 40}));
+    EXPECT_EQ(request.mask, (std::array<std::uint8_t, 4> {255, 255, 0, 0}));
+}
