@@ -234,6 +234,7 @@ private:
     void resetOtherFilters(const char* keptCombo);
 
     // Position
+    void addMountingPage();
     void loadPositionTab();
     void connectPositionTab();
     void setFixedPositionEditable(bool editable);

@@ -13,10 +13,13 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/NoSignals.h"
 #include "devices/controller/DeviceController.h"
+#include "devices/lumora/navigation/DevicePosition.h"
+#include "devicesettings/position/DevicePositionPage.h"
 #include "mainwindow/dialogs/LatLongValidator.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,6 +80,16 @@ int unitSystem()
 }
 
 } // namespace
+
+void DeviceLumoraProps::addMountingPage()
+{
+    // Only the three-head group chooses its heads' orientation here.
+    constexpr int kThreeHeadGroup = 47;
+    auto* page = new DevicePositionPage(&m_device->devicePosition(), m_ui->tabWidget,
+                                        m_device->deviceType() == kThreeHeadGroup);
+    auto* grid = static_cast<QGridLayout*>(m_ui->tabPosition->layout());
+    grid->addWidget(page, grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 void DeviceLumoraProps::loadPositionTab()
 {

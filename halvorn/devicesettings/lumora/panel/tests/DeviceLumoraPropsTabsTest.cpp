@@ -10,6 +10,7 @@
 #include "application/units/AppUnits.h"
 #include "application/widgets/DynamicRange.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
+#include "devices/lumora/navigation/DevicePosition.h"
 #include "widgets/IpAddressWidget.h"
 #include "widgets/RemV4Widget.h"
 
@@ -17,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -389,6 +391,30 @@ TEST(DeviceLumoraPropsTabs, ChosenGpsAndHeadingSourcesReachTheModel)
     p.choose(ui.comboBox_UseGPS, "Default");
     EXPECT_EQ(p.model->gpsSource(), "Default");
     p.screenshot("panel-position");
+}
+
+TEST(DeviceLumoraPropsTabs, AThreeHeadGroupsOrientationIsChosenOnThePositionTab)
+{
+    Panel p(modelOfType(47));
+    QSignalSpy announced(p.model.get(), &DeviceLumora::setMountingMode);
+    auto* mounting = p.find<QComboBox>("comboBox_Mounting");
+    p.showTabOf(mounting);
+    ASSERT_TRUE(mounting->isVisible());
+    p.choose(mounting, "Inverted");
+    EXPECT_EQ(p.model->devicePosition().mountingMode(), 1);
+    ASSERT_FALSE(announced.isEmpty());
+    EXPECT_EQ(announced.last().at(0).toInt(), 1);
+    p.type(p.find<QDoubleSpinBox>("doubleSpinBox_Heading"), "15");
+    EXPECT_DOUBLE_EQ(p.model->devicePosition().heading(), 15.0);
+    p.screenshot("panel-position-group");
+}
+
+TEST(DeviceLumoraPropsTabs, ASingleSonarsPositionTabHasNoOrientation)
+{
+    Panel p(modelOfType(16));
+    p.showTabOf(p.panel.form().comboBox_UseGPS);
+    EXPECT_TRUE(p.find<QGroupBox>("groupBox_Mounting")->isHidden());
+    EXPECT_FALSE(p.find<QDoubleSpinBox>("doubleSpinBox_PositionOffsetX")->isHidden());
 }
 
 // --- Tracking ---
