@@ -3,6 +3,7 @@
 #include "devices/controller/DeviceController.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "application/cmdline/RunModes.h"
 #include "gui/ClientNode.h"
@@ -48,12 +49,17 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
                        }});
     connect(&m_list, &DeviceList::DeviceRemoved, this, &DeviceController::OnRemoveDevice);
     connect(this, &DeviceController::restoreDevice, &m_list, &DeviceList::OnRestoreDevice);
+    setLumoraAuxServices({[this](const DeviceBasePtr& sonar, unsigned port) { return findNodeDevice(sonar, port); },
+                          [this](const DeviceBasePtr& device) { return getClientNode(device); },
+                          [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
 }
 
 DeviceController::~DeviceController()
 {
-    if (g_instance == this)
+    if (g_instance == this) {
         g_instance = nullptr;
+        setLumoraAuxServices({});
+    }
     disconnect(&m_list, nullptr, this, nullptr);
 }
 

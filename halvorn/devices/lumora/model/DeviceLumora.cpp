@@ -190,10 +190,6 @@ void DeviceLumora::onSetBatteryStatus(double percentRemaining)
     emit batteryStatusChanged(percentRemaining);
 }
 
-
-void DeviceLumora::onSetRZDAuxPortDataOnREMV4(bool) {}
-void DeviceLumora::onSetRZDRebootSonar() {}
-
 // ---- geometry ----
 
 double DeviceLumora::cartesianToPolar(double px, double py, double ox, double oy, double headingDeg, double& range)

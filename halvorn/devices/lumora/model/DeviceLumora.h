@@ -6,6 +6,7 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
+#include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -49,7 +50,7 @@ struct DeviceLumoraLinks;
 // Makes the records the node hands over queueable; the model's constructor calls it.
 void registerLumoraMetaTypes();
 
-class DeviceLumora : public DeviceBase {
+class DeviceLumora : public DeviceBase, public AuxPortHost {
     Q_OBJECT
 public:
     explicit DeviceLumora(const DeviceType& type, QObject* parent = nullptr);
@@ -406,6 +407,11 @@ public:
     void changePingBroadcast(bool on);
     bool pingBroadcast() const;
     const std::string& lumoraName() const { return m_lumoraName; }
+    // The sensors the aux ports' settings name (the controller keeps their models in step).
+    bool auxPortHasDevice(unsigned port) const override;
+    // 39 compass (processor 1), 40 altimeter (processor 3), else 0; 0 for a port above 1.
+    int getAuxPortDeviceType(unsigned port) const override;
+    bool isAhrsEnabled() const override { return !m_ahrsDisabled; }
 
     void changeDualDisplay(bool on);
     void changeInvertX(bool on);
@@ -476,7 +482,14 @@ private:
     bool m_showFreezeButton = false;
     bool m_freezeButtonVisible = false;
     bool m_dataBaseDisplay = false;
-    bool m_rebootRequested = false;
+    bool m_rzdAuxPortOnRemV4 = false;
+    // Takes the position's transform and mounting mode; announces the mode when it changed or `announceMode`.
+    void applyDevicePosition(bool announceMode);
+    // A point of the view in the current image: false outside it.
+    bool worldToPixel(const app::Vec3& point, int& rangeLine, int& beam) const;
+    // The display and name part of the settings record.
+    void saveDisplaySettings(boost::property_tree::ptree& node) const;
+    void loadDisplaySettings(const boost::property_tree::ptree& node);
 
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
     // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
@@ -579,6 +592,15 @@ enum : int {
     FreezeDisplay = 91,
     Battery = 74,
     Sector = 105,
+    DiverTargetEnabled = 17,
+    SendDiverPalette = 29,
+    TrackingSensitivityUp = 54,
+    TrackingSensitivityDown = 55,
+    DatabaseDisplay = 70,
+    VerticalMounting = 83,
+    DiverButton1 = 97,
+    DiverButton2 = 98,
+    DiverButton3 = 99,
 };
 } // namespace lumorakeys
 

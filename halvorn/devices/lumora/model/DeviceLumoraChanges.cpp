@@ -3,6 +3,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
@@ -23,7 +24,7 @@ void DeviceLumora::changeRange(double metres)
         emit rangeChanged(range);
         announce(lumorakeys::Range, range);
         emit updated();
-        // Hook: updateAcousticZoom of the zoom component.
+        updateAcousticZoom();
     } else if (isPassive()) {
         announce(lumorakeys::Range, m_config.range);
     }
@@ -52,6 +53,7 @@ void DeviceLumora::changeAperture(double width)
     emit apertureChanged(apertureConfig());
     announce(lumorakeys::Aperture, m_config.apertureStart - m_config.apertureEnd);
     emit updated();
+    updateAcousticZoom();
 }
 
 void DeviceLumora::changeApertureStart(double degrees)
@@ -63,6 +65,7 @@ void DeviceLumora::changeApertureStart(double degrees)
     emit apertureChanged(apertureConfig());
     announce(lumorakeys::Aperture, m_config.apertureStart - m_config.apertureEnd);
     emit updated();
+    updateAcousticZoom();
 }
 
 void DeviceLumora::changeApertureEnd(double degrees)
@@ -74,6 +77,7 @@ void DeviceLumora::changeApertureEnd(double degrees)
     emit apertureChanged(apertureConfig());
     announce(lumorakeys::Aperture, m_config.apertureStart - m_config.apertureEnd);
     emit updated();
+    updateAcousticZoom();
 }
 
 void DeviceLumora::changeFrequencyMode(int mode)
@@ -84,6 +88,7 @@ void DeviceLumora::changeFrequencyMode(int mode)
     announce(lumorakeys::FrequencyMode, mode);
     announce(lumorakeys::MaxRange, maxRange());
     emit updated();
+    updateAcousticZoom();
     emit frequencyModeChanged(mode);
 }
 
@@ -94,6 +99,7 @@ void DeviceLumora::changeFrequencyAutoRange(double metres)
     m_config.frequency.crossoverRange = metres;
     emit frequencyConfigChanged(m_config.frequency);
     emit apertureChanged(apertureConfig());
+    updateAcousticZoom();
     emit frequencyAutoRangeChanged(metres);
 }
 
@@ -303,7 +309,7 @@ void DeviceLumora::changeTransmitOverride(bool on)
 {
     if (storeFlag(lumorarecord::transmitOverride(m_config), on))
         emit transmitOverrideEnabled(on);
-    // Hook: the status component stops its hibernate timer (on) or clears alert 12 (off).
+    m_links->statusMonitor->onTransmitOverride(on);
 }
 
 void DeviceLumora::changeTxMark(int mark)

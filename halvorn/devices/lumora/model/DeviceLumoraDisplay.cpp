@@ -7,18 +7,97 @@
 
 #include "application/widgets/DynamicRange.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace gui {
 
-void DeviceLumora::changeDualDisplay(bool) {}
-void DeviceLumora::changeInvertX(bool) {}
-void DeviceLumora::changeCombinedDistance(double) {}
-void DeviceLumora::changeZScale(float) {}
+namespace {
+enum DisplayKey : int { ShowFreezeButton = 90, DepthTextOnly = 93 };
+constexpr const char* kSettingsNode = "device_lumora_settings";
+} // namespace
+
+void DeviceLumora::changeDualDisplay(bool on)
+{
+    if (m_dualDisplay == on)
+        return;
+    m_dualDisplay = on;
+    emit dualDisplayUpdated(on);
+    emit updated();
+}
+
+void DeviceLumora::changeInvertX(bool on)
+{
+    if (m_drawInvertX == on)
+        return;
+    m_drawInvertX = on;
+    emit updated();
+}
+
+void DeviceLumora::changeCombinedDistance(double metres)
+{
+    if (m_combinedDistance == metres)
+        return;
+    m_combinedDistance = metres;
+    emit updated();
+}
+
+void DeviceLumora::changeZScale(float scale)
+{
+    if (m_zScale == scale)
+        return;
+    m_zScale = scale;
+    emit updated();
+}
+
 bool DeviceLumora::displayFiltersEnabled() const { return m_imageFlow->options().levels.on; }
+
 int DeviceLumora::filterAveraging() const { return m_imageFlow->options().levels.averaging; }
+
 int DeviceLumora::filterMovement() const { return m_imageFlow->options().levels.movement; }
+
 int DeviceLumora::filterPersistence() const { return m_imageFlow->options().levels.persistence; }
-void DeviceLumora::onSetShowDepthTextOnly(bool) {}
-void DeviceLumora::onSetShowFreezeButton(bool) {}
-void DeviceLumora::onSyncFreezeButtonVisibleState(bool) {}
+
+void DeviceLumora::onSetShowDepthTextOnly(bool enabled)
+{
+    m_depthAsTextOnly = enabled;
+    announce(DepthTextOnly, enabled);
+}
+
+void DeviceLumora::onSetShowFreezeButton(bool enabled)
+{
+    m_showFreezeButton = enabled;
+    announce(ShowFreezeButton, enabled);
+}
+
+void DeviceLumora::onSyncFreezeButtonVisibleState(bool visible)
+{
+    m_freezeButtonVisible = visible;
+    emit setFreezeButtonVisible(visible);
+}
+
+void DeviceLumora::saveDisplaySettings(boost::property_tree::ptree& node) const
+{
+    boost::property_tree::ptree& settings = node.put_child(kSettingsNode, node.get_child(kSettingsNode, {}));
+    settings.put("show_freeze_button", m_showFreezeButton);
+    settings.put("show_depth_as_textonly", m_depthAsTextOnly);
+    settings.put("lumora_name", m_lumoraName);
+    m_position->save(node);
+    m_dynamicRange->save(node);
+}
+
+void DeviceLumora::loadDisplaySettings(const boost::property_tree::ptree& node)
+{
+    if (const auto found = node.get_child_optional(kSettingsNode)) {
+        m_showFreezeButton = found->get<bool>("show_freeze_button", m_showFreezeButton);
+        m_depthAsTextOnly = found->get<bool>("show_depth_as_textonly", m_depthAsTextOnly);
+        m_lumoraName = found->get<std::string>("lumora_name", m_lumoraName);
+    }
+    // The position is taken whole, then its mounting mode is announced once.
+    const bool blocked = m_position->blockSignals(true);
+    m_position->load(node);
+    m_position->blockSignals(blocked);
+    applyDevicePosition(true);
+    m_dynamicRange->load(node);
+}
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 
 #include "devices/base/LumoraModelTables.h"
+#include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 
 #include "application/cmdline/RunModes.h"
@@ -122,6 +123,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("saturation_filter_mode", lumorarecord::rangeLineFilterMode(m_config));
     }
     saveNavigationSettings(node);
+    saveDisplaySettings(node);
 }
 
 void DeviceLumora::loadSettings(const ptree& node)
@@ -220,6 +222,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         }
     }
     loadNavigationSettings(node);
+    loadDisplaySettings(node);
     m_geometryChanged = true;
     emit updated();
 }
@@ -242,6 +245,8 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::Palette: return m_palette;
     case lumorakeys::FrequencyMode: return static_cast<int>(m_config.frequency.frequencyMode);
     case lumorakeys::FreezeDisplay: return m_freezeDisplay;
+    case lumorakeys::DatabaseDisplay: return m_dataBaseDisplay;
+    case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingVertical;
     default: return QVariant();
     }
 }
@@ -285,7 +290,19 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
         break;
     case lumorakeys::FreezeDisplay:
         m_freezeDisplay = value.toBool();
+        emit setFreezeDisplay(m_freezeDisplay);
         break;
+    case lumorakeys::DiverTargetEnabled:
+        emit diverTargetEnabled(value.toBool());
+        emit updated();
+        break;
+    case lumorakeys::SendDiverPalette: emit diverPaletteSend(m_palette.toStdString()); break;
+    case lumorakeys::DatabaseDisplay: onSetDataBaseDisplay(value.toBool()); break;
+    case lumorakeys::TrackingSensitivityUp: m_imageFlow->tracking().adjustTrackingSensitivity(1); break;
+    case lumorakeys::TrackingSensitivityDown: m_imageFlow->tracking().adjustTrackingSensitivity(-1); break;
+    case lumorakeys::DiverButton1: onDiverButtonPressed(console::DiverButton1); break;
+    case lumorakeys::DiverButton2: onDiverButtonPressed(console::DiverButton2); break;
+    case lumorakeys::DiverButton3: onDiverButtonPressed(console::DiverButton3); break;
     default:
         break;
     }

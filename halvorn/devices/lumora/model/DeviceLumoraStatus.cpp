@@ -152,7 +152,9 @@ void DeviceLumoraStatusHost::announcePingBroadcast(bool shown) { m_model.announc
 void DeviceLumoraStatusHost::sonarIpAddressChanged(std::uint32_t address, std::uint32_t mask, bool connectOnly)
 {
     console::LumoraConfig& config = m_model.m_config;
-    emit m_model.sonarIpAddressChanged(address, mask, lumorarecord::statusBroadcast(config) != 0,
+    // The node's address block takes the first octet from the low byte.
+    emit m_model.sonarIpAddressChanged(lumora::swapOctetOrder(address), lumora::swapOctetOrder(mask),
+                                       lumorarecord::statusBroadcast(config) != 0,
                                        lumorarecord::pingBroadcast(config) != 0, connectOnly);
 }
 

@@ -18,6 +18,18 @@
 
 namespace gui {
 
+namespace {
+LumoraAuxServices& auxServices()
+{
+    static LumoraAuxServices services;
+    return services;
+}
+// The auxiliary compass a sonar's port 1 may carry.
+constexpr int kAuxCompassType = 39;
+} // namespace
+
+void setLumoraAuxServices(LumoraAuxServices services) { auxServices() = std::move(services); }
+
 using namespace lumoranode;
 
 namespace {
@@ -168,19 +180,31 @@ rdx::UInt16 DeviceLumoraNode::onSonarIpAddress(uint address, uint subnet, bool b
     return sendTo(id, 14, sizeof block, &block);
 }
 
-rdx::UInt16 DeviceLumoraNode::onSetRemV4Config(console::RemV4OutputRequest) { return 0; }
-
-void DeviceLumoraNode::onSetMountingMode(int) {}
-
-namespace {
-LumoraAuxServices& auxServices()
+rdx::UInt16 DeviceLumoraNode::onSetRemV4Config(console::RemV4OutputRequest config)
 {
-    static LumoraAuxServices services;
-    return services;
+    return send(40, sizeof config, &config);
 }
-} // namespace
 
-void setLumoraAuxServices(LumoraAuxServices services) { auxServices() = std::move(services); }
+void DeviceLumoraNode::onSetMountingMode(int mode)
+{
+    const DeviceBasePtr compass = auxCompass();
+    // A compass that has not reported yet has no sensor to set.
+    if (!compass || !compass->getStatus().isAlive())
+        return;
+    const QMetaObject* meta = compass->metaObject();
+    if (meta->indexOfMethod("setMountingMode(int)") < 0)
+        return;
+    QMetaObject::invokeMethod(compass.get(), "setMountingMode", Qt::DirectConnection, Q_ARG(int, mode));
+}
+
+DeviceBasePtr DeviceLumoraNode::auxCompass() const
+{
+    const LumoraAuxServices& services = auxServices();
+    if (!services.findNodeDevice)
+        return {};
+    const DeviceBasePtr aux = services.findNodeDevice(m_device, 1);
+    return aux && aux->typeId() == kAuxCompassType ? aux : DeviceBasePtr();
+}
 
 rdx::UInt16 DeviceLumoraNode::onSetSosMode(int mode)
 {
@@ -402,7 +426,15 @@ rdx::UInt16 DeviceLumoraNode::onEnableAHRS(bool enabled)
 {
     // The sonar takes the switch inverted: 1 disables its AHRS.
     const uint8_t disabled = enabled ? 0 : 1;
-    return send(54, 1, &disabled);
+    const rdx::UInt16 result = send(54, 1, &disabled);
+    const LumoraAuxServices& services = auxServices();
+    const DeviceBasePtr compass = auxCompass();
+    if (compass && services.clientNode && services.enableAhrs) {
+        const ClientNodePtr node = services.clientNode(compass);
+        if (node && node->nodeID() != kStatusNodeId && node->nodeID() != kNoNodeId)
+            services.enableAhrs(node->nodeID(), static_cast<ushort>(modelDeviceId()), enabled);
+    }
+    return result;
 }
 
 rdx::UInt16 DeviceLumoraNode::onSetSaturationFilter(bool enabled)
@@ -556,6 +588,8 @@ void DeviceLumoraNode::attach()
     connect(model, &DeviceLumora::rleThresholdChanged, this, &DeviceLumoraNode::onSetRLEThreshold, toNode);
     connect(model, &DeviceLumora::setMaxFrameRate, this, &DeviceLumoraNode::onSetMaxFrameRate, toNode);
     connect(model, &DeviceLumora::enableAHRS, this, &DeviceLumoraNode::onEnableAHRS, toNode);
+    connect(model, &DeviceLumora::setRemV4Config, this, &DeviceLumoraNode::onSetRemV4Config, toNode);
+    connect(model, &DeviceLumora::setMountingMode, this, &DeviceLumoraNode::onSetMountingMode, toNode);
     connect(model, &DeviceLumora::setSaturationFilter, this, &DeviceLumoraNode::onSetSaturationFilter, toNode);
     connect(model, &DeviceLumora::setSaturationFilterSens, this, &DeviceLumoraNode::onSetSaturationFilterSens,
             toNode);

@@ -147,6 +147,8 @@ private:
     rdx::UInt16 send(rdx::UInt32 property, rdx::UInt32 count, const void* data);
     rdx::UInt16 sendDisplayCommand(uint16_t subCommand, const void* value, rdx::UInt32 count);
     uint32_t modelDeviceId() const;
+    // The auxiliary compass on the sonar's port 1, or empty.
+    DeviceBasePtr auxCompass() const;
     void refuse();
 
     void onSonarStatus(rdx::UInt32 size, const char* value);

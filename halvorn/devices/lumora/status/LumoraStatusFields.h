@@ -59,6 +59,14 @@ LumoraStatusFields readLumoraStatus(const VQF::LumoraStatusRecord& record);
 // "a.b.c.d" of an address word whose first octet is the high byte.
 std::string dottedAddress(std::uint32_t word);
 
+// The same address with its octets in the other order. The status record
+// carries the first octet in the high byte; the model, its settings, the
+// panel's address fields and the node's address block carry it in the low byte.
+constexpr std::uint32_t swapOctetOrder(std::uint32_t word)
+{
+    return (word >> 24) | ((word >> 8) & 0x0000FF00u) | ((word << 8) & 0x00FF0000u) | (word << 24);
+}
+
 // The device type a status record names, for finding its model: 0 for a
 // code that is no imaging sonar.
 int lumoraDeviceTypeFromStatus(const LumoraStatusFields& status);

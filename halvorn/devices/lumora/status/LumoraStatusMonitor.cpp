@@ -301,6 +301,14 @@ void LumoraStatusMonitor::onOnline(bool isOnline)
         leaveStandby();
 }
 
+void LumoraStatusMonitor::onTransmitOverride(bool on)
+{
+    if (on)
+        m_hibernate->stop();
+    else
+        m_status.alerts().onRemoveAlert(alertid::TransmittingOutOfWater);
+}
+
 void LumoraStatusMonitor::leaveStandby()
 {
     m_hibernate->stop();

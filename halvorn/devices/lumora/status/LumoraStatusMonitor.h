@@ -62,6 +62,9 @@ public:
     void onHibernateTimer();
     // Going online takes the sonar out of standby.
     void onOnline(bool isOnline);
+    // The transmit override was set (the standby timer stops) or cleared
+    // (the transmitting-out-of-water alert goes).
+    void onTransmitOverride(bool on);
     // A requested sonar address (status-word form): sent on unless it is
     // the address the sonar already reports or it clashes with a host
     // adapter. Refused too while the host lists no adapters, since it
