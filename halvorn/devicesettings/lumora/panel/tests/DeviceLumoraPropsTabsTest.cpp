@@ -186,12 +186,12 @@ TEST(DeviceLumoraPropsTabs, SentenceRateAndFrameReachTheModel)
     EXPECT_EQ(outputsOf(*p.model).pkrvtrFrame(), 0u);
     p.choose(frame, "Gate");
     EXPECT_EQ(outputsOf(*p.model).pkrvtrFrame(), 1u);
+    p.screenshot("panel-io-outputs");
 
     // A rate that is no number of hertz keeps the stored rate.
-    rate->addItem(QStringLiteral("Off"));
+    rate->insertItem(0, QStringLiteral("Off"));
     p.choose(rate, "Off");
     EXPECT_EQ(outputsOf(*p.model).pkrvtrRate(), 5u);
-    p.screenshot("panel-io-outputs");
 }
 
 TEST(DeviceLumoraPropsTabs, SentenceAndUdpGroupsFollowTheRoutingTable)
@@ -323,7 +323,7 @@ TEST(DeviceLumoraPropsTabs, AFixedPlatformsPositionIsEnteredAsMagnitudeAndHemisp
     EXPECT_DOUBLE_EQ(p.model->fixedPosition().longitude(), -20.0);
     EXPECT_EQ(ui.comboBox_EW->currentText(), "W");
     EXPECT_EQ(ui.lineEdit_Lon->text(), "20.000000");
-    EXPECT_EQ(ui.lineEdit_MGRSZone->text(), "34H") << "the grid position follows";
+    EXPECT_EQ(ui.lineEdit_MGRSZone->text(), "27L") << "the grid position follows";
     p.choose(ui.comboBox_PlatformType, "Mobile (GPS)");
     EXPECT_FALSE(p.model->useFixedReference());
     EXPECT_FALSE(ui.lineEdit_Lat->isEnabled());

@@ -106,6 +106,10 @@ TEST_F(PanelToSonar, TheExternalTriggerClickedInThePanelReachesTheSonarsPingMode
 
 TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSonar)
 {
+    // The program's sonar device kind: the one with the data outputs.
+    console::DeviceFactories factories = console::DeviceController::instance().factories();
+    console::installRemV4LumoraDevice(factories);
+    console::DeviceController::instance().setFactories(std::move(factories));
     simulator.start();
     client->setRunMode(runstate::Standard);
 
