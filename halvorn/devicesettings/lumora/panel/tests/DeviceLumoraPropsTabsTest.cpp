@@ -11,6 +11,7 @@
 #include "application/widgets/DynamicRange.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/navigation/DevicePosition.h"
+#include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/IpAddressWidget.h"
 #include "widgets/RemV4Widget.h"
 
@@ -464,6 +465,37 @@ TEST(DeviceLumoraPropsTabs, PipeDiameterAndSensitivityChangeOnlyTheirFields)
     p.type(p.find<QSpinBox>("spinBox_pipeDetectionSensitivity"), "70");
     EXPECT_EQ(p.model->imageFlow().tracking().pipeDetectionParameters().sensitivity, 70u);
     EXPECT_DOUBLE_EQ(p.model->imageFlow().tracking().pipeDetectionParameters().guideWidth, 0.9);
+}
+
+TEST(DeviceLumoraPropsTabs, ThePipeGraphicShownByTheModelLocksTheGate)
+{
+    auto model = modelOfType(16);
+    model->onSetTargetTrackingType(lumora::PipeLayStinger);
+    Panel p(model);
+    auto* gate = p.find<QGroupBox>("groupBox_gateSetup");
+    ASSERT_TRUE(gate->isEnabled());
+    p.panel.onPropertyChanged(67, true);
+    EXPECT_TRUE(p.find<QRadioButton>("radioButton_pipeDetection")->isChecked());
+    EXPECT_FALSE(gate->isEnabled());
+    p.panel.onPropertyChanged(67, false);
+    EXPECT_TRUE(p.find<QRadioButton>("radioButton_sonarImage")->isChecked());
+    EXPECT_TRUE(gate->isEnabled());
+}
+
+TEST(DeviceLumoraPropsTabs, APassiveSonarsPanelLocksWhatWouldChangeTheSonar)
+{
+    Panel p(modelOfType(16));
+    const LumoraPanelForm& ui = p.panel.form();
+    ASSERT_TRUE(ui.tabSerialPorts->isEnabled());
+    p.panel.onPropertyChanged(101, true);
+    EXPECT_FALSE(ui.tabSerialPorts->isEnabled());
+    EXPECT_FALSE(ui.comboBox_SosMode->isEnabled());
+    EXPECT_FALSE(ui.spinBox_DeviceID->isEnabled());
+    EXPECT_EQ(ui.doubleSpinBox_Sos->buttonSymbols(), QAbstractSpinBox::NoButtons);
+    EXPECT_TRUE(ui.tabDisplay->isEnabled()) << "the display stays the operator's";
+    p.panel.onPropertyChanged(101, false);
+    EXPECT_TRUE(ui.tabSerialPorts->isEnabled());
+    EXPECT_TRUE(ui.comboBox_SosMode->isEnabled());
 }
 
 } // namespace
