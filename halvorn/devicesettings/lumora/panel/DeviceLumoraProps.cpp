@@ -38,6 +38,8 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
 {
     m_ui->setupUi(this);
     m_ui->tabWidget->setCurrentIndex(s_lastSelectedTab.load());
+    loadOutputRouting();
+    addMountingPage();
     m_ui->doubleSpinBox_Sos->setQuantityKind(units::speed);
     m_ui->doubleSpinBox_AutoRange->setQuantityKind(units::length);
     const lumora_panel::PanelModelOptions options = lumora_panel::panelModelOptions(modelInputs());
@@ -53,7 +55,12 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     app::setIntValueNoSignals(m_ui->spinBox_DeviceID, int(m_device->getDeviceID()));
     loadSonarTab();
     loadGeneralAndEngineering();
-    loadIoAndDisplay();
+    loadDisplayTab();
+    showAuxPort(0);
+    loadTrackingPage();
+    loadPositionTab();
+    if (!m_device->canControl())
+        setControlsLocked(true);
 
     connect(m_device.get(), &DeviceLumora::apertureChanged, this, &DeviceLumoraProps::onApertureChanged);
     connect(m_device.get(), &DeviceLumora::chirpModeChanged, this, &DeviceLumoraProps::onChirpModeChanged);
@@ -67,11 +74,11 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     // A plain set: editingFinished does not follow, so nothing goes back to the model.
     connect(m_device.get(), &DeviceBase::deviceIDChanged, this,
             [this](uint id) { m_ui->spinBox_DeviceID->setValue(int(id)); });
-    // A filter level chosen in the range-line combo resets both saturation values.
-    connect(m_device.get(), &DeviceLumora::setSaturationFilterSens, this,
-            [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(level)); });
-    connect(m_device.get(), &DeviceLumora::setSaturationFilterLevel, this,
-            [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltStrength, int(level)); });
+    connect(m_device.get(), &DeviceLumora::setTargetTrackingState, this, &DeviceLumoraProps::onSetTrackingEnabled);
+    connect(m_device.get(), &DeviceLumora::trackingSensitivityChanged, this,
+            &DeviceLumoraProps::onTrackingSensitivityChanged);
+    connectDisplayTab();
+    connectPositionTab();
     connect(m_ui->widget_DeviceIP, &widgets::IpAddressWidget::ipAddressChanged, this,
             &DeviceLumoraProps::onSonarIpEditChanged);
     connect(m_ui->widget_SubnetIP, &widgets::IpAddressWidget::ipAddressChanged, this,

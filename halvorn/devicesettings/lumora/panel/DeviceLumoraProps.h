@@ -3,16 +3,28 @@
 // model and the program's mode, loaded from the model, and the handlers that
 // turn every edit into a call on the model and bring the model's changes back
 // into the controls. The handlers live in one file per group of tabs
-// (Sonar here; General and Engineering; IO and Display). GUI thread only.
+// (Sonar here; General and Engineering; IO; data outputs; Display;
+// Position; Tracking). GUI thread only.
 
 #include "devicesettings/lumora/panel/LumoraPanelForm.h"
 #include "devicesettings/lumora/panel/LumoraPanelOptions.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
 
+#include "devicesettings/OutputRouting.h"
+
+#include "application/geodesy/ChartTypes.h"
+#include "application/settings/CoordSettings.h"
+#include "application/units/Units.h"
+
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+namespace widgets {
+class IpAddressWidget;
+}
 
 namespace gui {
 
@@ -38,6 +50,30 @@ public slots:
     void onLumoraFixedSosChanged(double sos);
     void onSectorChanged(int sector);
     void onPropertyChanged(int key, QVariant value);
+
+    // Display
+    void onDualDisplayUpdated(bool enabled);
+    void onSetDepthAsTextOnlyChange(bool enabled);
+    void onSetFreezeButtonVisible(bool visible);
+
+    // Data outputs
+    void onDisplayPKRVTR(bool display);
+    void onDisplayUDP(bool display);
+    void onUDPEnabled(bool isEnabled);
+    void onHostIpEditChanged(uint address);
+
+    // Position
+    void onLatLongDisplayChanged(app::ELatLongDisplay latLongDisplay);
+    void onCoordTypeChanged(app::ECoordType coordType);
+    void onSetUnitSystem(units::UnitSystem system);
+    void onDeviceLabelChanged();
+
+    // Tracking
+    void onSetTrackingEnabled(bool trackingEnabled);
+    void onTrackingSensitivityChanged(uint val);
+
+signals:
+    void setShowFreezeButton(bool enabled);
 
 private slots:
     void on_tabWidget_currentChanged(int index);
@@ -106,14 +142,59 @@ private slots:
     void on_comboBox_BaudRate_currentIndexChanged(const QString& text);
     void on_comboBox_Processor_currentIndexChanged(const QString& text);
 
+    // Data outputs
+    void on_comboBox_PKRVTR_Frame_currentIndexChanged(const QString& text);
+    void on_comboBox_PKRVTR_Frequency_currentIndexChanged(const QString& text);
+    void on_comboBox_ImgCompressType_currentIndexChanged(int index);
+
     // Display
     void on_checkBox_DrawGrid_clicked(bool checked);
     void on_checkBox_DrawLabels_clicked(bool checked);
+    void on_checkBox_DrawInvertX_clicked(bool checked);
+    void on_comboBox_FilterAvg_currentIndexChanged(int index);
+    void on_comboBox_FilterMovement_currentIndexChanged(int index);
+    void on_comboBox_FilterPersist_currentIndexChanged(int index);
+    void on_groupBox_DisplayFilters_clicked(bool checked);
     void on_groupBox_RangeLineFilter_clicked(bool checked);
     void on_comboBox_RangeLineFilterMode_currentIndexChanged(int index);
     void on_spinBox_SatFiltSensitivity_valueChanged(int value);
     void on_spinBox_SatFiltStrength_valueChanged(int value);
+    void on_groupBox_DynamicRange_clicked(bool checked);
+    void on_comboBox_DynamicRangeContrast_currentIndexChanged(int index);
+    void on_comboBox_DynamicRangeSensitivity_currentIndexChanged(int index);
     void on_comboBox_Renderer_currentIndexChanged(int index);
+    void on_doubleSpinBox_ZScale_valueChanged(double value);
+    void on_doubleSpinBox_combinedFreqDistance_valueChanged(double value);
+    void on_checkBox_multiFreqDualDisplay_clicked(bool checked);
+    void on_checkBox_showDepthAsTextOnly_clicked(bool checked);
+    void on_checkBox_showFreezeButton_toggled(bool checked);
+
+    // Position
+    void on_comboBox_PlatformType_currentIndexChanged(int index);
+    void on_lineEdit_Lat_editingFinished();
+    void on_lineEdit_Lon_editingFinished();
+    void on_comboBox_NS_currentIndexChanged(int index);
+    void on_comboBox_EW_currentIndexChanged(int index);
+    void on_doubleSpinBox_Easting_valueChanged(double value);
+    void on_doubleSpinBox_Northing_valueChanged(double value);
+    void on_lineEdit_MGRSZone_editingFinished();
+    void on_comboBox_UseGPS_currentIndexChanged(const QString& text);
+    void on_comboBox_UseHeading_currentIndexChanged(const QString& text);
+    void on_comboBox_UseModem_currentIndexChanged(int index);
+    void on_lineEdit_GpsX_editingFinished();
+    void on_lineEdit_GpsY_editingFinished();
+    void on_lineEdit_GpsZ_editingFinished();
+
+    // Tracking
+    void on_comboBox_TrackingType_currentIndexChanged(int index);
+    void on_checkBox_enableTargetTracking_clicked(bool checked);
+    void on_checkBox_showDetectedTargets_clicked(bool checked);
+    void on_checkBox_viewDB_toggled(bool checked);
+    void on_checkBox_selectTemplate_clicked(bool checked);
+    void on_comboBox_targetTrackingMode_currentIndexChanged(int index);
+    void on_comboBox_templateMatchingMethod_currentIndexChanged(int index);
+    void on_spinBox_pipeDetectionSensitivity_valueChanged(int value);
+    void on_spinBox_pipeDetectionDiameter_valueChanged(int value);
 
 private:
     lumora_panel::PanelModelInputs modelInputs() const;
@@ -135,16 +216,50 @@ private:
     void showTip(const char* buttonName);
     bool deviceAlive();
 
-    // IO and Display
-    void loadIoAndDisplay();
+    // IO
     int selectedAuxPort() const;
     void showAuxPort(int index);
     void updateAuxPortControls();
+
+    // Data outputs
+    static void reserveFixedSonarAddress(widgets::IpAddressWidget* editor);
+    void loadOutputRouting();
+    bool routeOutputs(devset::OutputRouting& routing);
+    void showSentenceAndUdpOutputs();
+    void applyToEveryOutput(const std::function<void(devset::OutputSlot&)>& change);
+
+    // Display
+    void loadDisplayTab();
+    void connectDisplayTab();
+    void resetOtherFilters(const char* keptCombo);
+
+    // Position
+    void addMountingPage();
+    void loadPositionTab();
+    void connectPositionTab();
+    void setFixedPositionEditable(bool editable);
+    void showFixedPositionUTM();
+    void applyFixedPositionUTM();
+    void fillGpsSources();
+    void fillHeadingSources();
+    void selectStoredSources();
+    void editGpsOffset(QLineEdit* edit, int axis);
+
+    // Tracking
+    void loadTrackingPage();
+    void updateTrackingEnableState();
+    void updatePipeLayPage();
+
+    // Passive use (replay, remote slave): the controls that change the sonar.
+    void setControlsLocked(bool locked);
 
     std::unique_ptr<LumoraPanelForm> m_ui;
     std::shared_ptr<DeviceLumora> m_device;
     // Set once the user edits a broadcast switch, never cleared.
     bool m_broadcastEdited = false;
+    // Another imaging sonar's serial output that a $PKRVTR output here shares.
+    QString m_sharedOutputPort;
+    int m_sharedOutputBaud = 9600;
 };
 
 } // namespace gui

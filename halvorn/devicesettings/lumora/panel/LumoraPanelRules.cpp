@@ -172,6 +172,19 @@ std::optional<UtmZoneText> parseUtmZoneText(const QString& text)
     return UtmZoneText {zone, band};
 }
 
+QString utmZoneText(int zone, double latitude)
+{
+    static const char bands[] = "CDEFGHJKLMNPQRSTUVWX";
+    // 8-degree bands from 80 S; the last, X, reaches 84 N.
+    const int band = std::clamp(int(std::floor((latitude + 80.0) / 8.0)), 0, 19);
+    return QString::number(zone) + QLatin1Char(bands[band]);
+}
+
+bool isSouthernBand(QChar band)
+{
+    return band.toUpper() < QLatin1Char('N');
+}
+
 std::optional<GpsOffsetEdit> gpsOffsetFromText(const QString& text, int unitSystem)
 {
     if (text.isEmpty())

@@ -101,6 +101,10 @@ struct UtmZoneText {
 };
 // "NN" digits 1-60 followed by one band letter C-X without I and O, any case.
 std::optional<UtmZoneText> parseUtmZoneText(const QString& text);
+// The zone number and the latitude band letter of a position ("31U").
+QString utmZoneText(int zone, double latitude);
+// Bands C to M lie south of the equator.
+bool isSouthernBand(QChar band);
 
 // --- GPS antenna offsets ---
 

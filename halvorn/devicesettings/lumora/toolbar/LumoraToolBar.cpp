@@ -189,6 +189,12 @@ void LumoraToolBar::addDevice(const views::ViewDevicePtr& device)
     }
     connect(model.get(), &DeviceBase::propertyChanged, this, &LumoraToolBar::onPropertyChanged, Qt::UniqueConnection);
     connect(this, &views::ViewWidget::propertyChanged, model.get(), &DeviceBase::onSetProperty, Qt::UniqueConnection);
+    auto* sonar = dynamic_cast<DeviceLumora*>(model.get());
+    if (sonar)
+        connect(sonar, &DeviceLumora::dualDisplayUpdated, this, &LumoraToolBar::onDualDisplayUpdated,
+                Qt::UniqueConnection);
+    if (sonar && m_devices.size() == 1)
+        onSetDualDisplay(sonar->dualDisplay());
     if (!model->canControl())
         m_passive = true;
     if (m_devices.size() == 1)
@@ -204,8 +210,10 @@ void LumoraToolBar::removeDevice(const views::ViewDevicePtr& device)
         disconnect(model.get(), &DeviceBase::propertyChanged, this, &LumoraToolBar::onPropertyChanged);
         disconnect(this, &views::ViewWidget::propertyChanged, model.get(), &DeviceBase::onSetProperty);
         disconnect(&model->getStatus(), nullptr, this, nullptr);
-        if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get()))
+        if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get())) {
             disconnect(sonar, &DeviceLumora::setSonarPower, this, &LumoraToolBar::onSetSonarPower);
+            disconnect(sonar, &DeviceLumora::dualDisplayUpdated, this, &LumoraToolBar::onDualDisplayUpdated);
+        }
         m_bound.removeAll(model.get());
     }
     if (m_devices.count(device) == 1)

@@ -54,6 +54,8 @@ public slots:
     void onRecordStart(uint nodeID, uint maxFileSize);
     void onRecordStop(uint nodeID);
     void onReplayMode(bool replay);
+    void onDualDisplayUpdated(bool enabled);
+    void onSetDualDisplay(bool dualDisplayOn);
 
 private slots:
     void on_toolButton_Online_toggled(bool checked);
@@ -99,6 +101,8 @@ private slots:
     void on_spinButton_Brightness_valueChanged(int percent);
     void on_toolButton_Record_toggled(bool checked);
     void on_toolButton_OpenLogFiles_toggled(bool checked);
+    void on_actionDualDisplayOn_triggered();
+    void on_actionDualDisplayOff_triggered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

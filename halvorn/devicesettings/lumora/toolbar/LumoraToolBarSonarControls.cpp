@@ -16,6 +16,7 @@
 
 #include <logger/Log.h>
 
+#include <QAction>
 #include <QToolButton>
 
 #include <cmath>
@@ -59,6 +60,31 @@ void LumoraToolBar::on_toolButton_Power_toggled(bool checked)
     for (const auto& sonar : boundSonars())
         if (sonar->sonarPower() != checked)
             sonar->changeSonarPower(checked);
+}
+
+void LumoraToolBar::onDualDisplayUpdated(bool enabled)
+{
+    onSetDualDisplay(enabled);
+}
+
+// The button shows the chosen state; every bound sonar takes it (a sonar
+// already in that state announces nothing, so this does not come back).
+void LumoraToolBar::onSetDualDisplay(bool dualDisplayOn)
+{
+    const QAction* shown = dualDisplayOn ? m_ui->actionDualDisplayOn : m_ui->actionDualDisplayOff;
+    m_ui->toolButton_DualDisplay->setIcon(shown->icon());
+    for (const auto& sonar : boundSonars())
+        sonar->changeDualDisplay(dualDisplayOn);
+}
+
+void LumoraToolBar::on_actionDualDisplayOn_triggered()
+{
+    onSetDualDisplay(true);
+}
+
+void LumoraToolBar::on_actionDualDisplayOff_triggered()
+{
+    onSetDualDisplay(false);
 }
 
 void LumoraToolBar::on_toolButton_PowerCycle_toggled(bool)

@@ -7,7 +7,7 @@
 #include "application/cmdline/RunModes.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/IpAddressWidget.h"
-#include "devices/base/tests/ScopedRunMode.h"
+#include "devicesettings/lumora/panel/tests/PanelDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -31,87 +31,7 @@
 namespace gui {
 namespace {
 
-using ModeFlag = devicestest::ScopedRunMode;
-
-std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
-{
-    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
-    model->setDeviceID(id);
-    return model;
-}
-
-struct Panel {
-    explicit Panel(std::shared_ptr<DeviceLumora> device) : model(std::move(device)), panel(model)
-    {
-        panel.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    }
-    template <typename W>
-    W* find(const char* name)
-    {
-        W* widget = panel.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    // Brings the tab holding a control to the front, as the operator would.
-    void showTabOf(QWidget* widget)
-    {
-        QTabWidget* tabs = panel.form().tabWidget;
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(widget))
-                tabs->setCurrentIndex(i);
-    }
-    // A left click on a check box's indicator, or a plain click when the
-    // form keeps the box off screen for this model.
-    void click(QAbstractButton* button)
-    {
-        showTabOf(button);
-        if (button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-        else
-            button->click();
-    }
-    // Picks an entry with the keyboard: focus, then Home and Down.
-    void choose(QComboBox* combo, const QString& text)
-    {
-        const int index = combo->findText(text);
-        ASSERT_GE(index, 0) << text.toStdString();
-        showTabOf(combo);
-        if (!combo->isVisible()) {
-            combo->setCurrentIndex(index);
-            return;
-        }
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(combo, Qt::Key_Down);
-        ASSERT_EQ(combo->currentIndex(), index);
-    }
-    // A click on the check box in a checkable group box's title.
-    void clickTitle(QGroupBox* group)
-    {
-        showTabOf(group);
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        option.state |= group->isChecked() ? QStyle::State_On : QStyle::State_Off;
-        const QRect box =
-            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
-        QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
-    }
-    void type(QAbstractSpinBox* box, const QString& text)
-    {
-        showTabOf(box);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-
-    std::shared_ptr<DeviceLumora> model;
-    DeviceLumoraProps panel;
-};
+using namespace paneltest;
 
 // One click on a switch: what the model holds before and after.
 struct SwitchCase {

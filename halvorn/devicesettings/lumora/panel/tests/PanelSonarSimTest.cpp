@@ -4,6 +4,8 @@
 // in the ping configuration it receives.
 
 // The back end's headers first: they use names that Qt's keywords would take.
+#include "console/DeviceController.h"
+#include "console/devices/remv4/RemV4LumoraDevice.h"
 #include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
 
 #include "gui/RunState.h"
@@ -100,4 +102,42 @@ TEST_F(PanelToSonar, TheExternalTriggerClickedInThePanelReachesTheSonarsPingMode
     ASSERT_EQ(model->pingRunMode(), 2);
 
     EXPECT_TRUE(processUntil(pingModeReached(2)));
+}
+
+TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSonar)
+{
+    // The program's sonar device kind: the one with the data outputs.
+    console::DeviceFactories factories = console::DeviceController::instance().factories();
+    console::installRemV4LumoraDevice(factories);
+    console::DeviceController::instance().setFactories(std::move(factories));
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
+
+    std::shared_ptr<console::RemV4LumoraDevice> backEnd;
+    ASSERT_TRUE(processUntil([&] {
+        backEnd = std::dynamic_pointer_cast<console::RemV4LumoraDevice>(
+            console::DeviceController::instance().nodeTable().findById(kSonarId));
+        return backEnd != nullptr;
+    }));
+    ASSERT_NE(backEnd->imageMode(), 2u);
+
+    // The operator has routed an output over UDP: its settings group is shown.
+    model->onSetViewUDP(true);
+    DeviceLumoraProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.form().tabWidget->setCurrentWidget(panel.form().tabSerialPorts);
+    QComboBox* format = panel.form().comboBox_ImgCompressType;
+    ASSERT_TRUE(format->isVisible());
+    format->setFocus();
+    QTest::keyClick(format, Qt::Key_End);   // "H.264 Compressed"
+    ASSERT_EQ(format->currentIndex(), 2);
+
+    EXPECT_TRUE(processUntil([&] { return backEnd->imageMode() == 2u; }));
 }

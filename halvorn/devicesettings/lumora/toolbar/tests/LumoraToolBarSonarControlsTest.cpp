@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionSpinBox>
@@ -194,6 +198,43 @@ TEST(LumoraToolBarSonarControls, OpenLogFilesAsksTheWindowAndDoesNotStayPressed)
     QTest::mouseClick(open, Qt::LeftButton);
     EXPECT_EQ(asked.count(), 1);
     EXPECT_FALSE(open->isChecked());
+}
+// Opens a tool button's menu with a click and clicks one of its entries.
+void chooseFromMenu(QToolButton* button, QAction* action)
+{
+    // The menu runs its own event loop once open; the entry is clicked from there.
+    QTimer::singleShot(0, [action] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+TEST(LumoraToolBarSonarControls, DualDisplayMenuSwitchesTheSonarAndFollowsIt)
+{
+    ModeFlag developer(app::RunMode::developer, true);
+    Bar b;
+    auto sonar = b.bind(64);
+    QToolButton* dual = b.find("toolButton_DualDisplay");
+    ASSERT_TRUE(dual->isVisible());
+    auto* on = b.find<QAction>("actionDualDisplayOn");
+    auto* off = b.find<QAction>("actionDualDisplayOff");
+    ASSERT_FALSE(sonar->dualDisplay());
+    EXPECT_EQ(dual->icon().cacheKey(), off->icon().cacheKey());
+
+    chooseFromMenu(dual, on);
+    EXPECT_TRUE(sonar->dualDisplay());
+    EXPECT_EQ(dual->icon().cacheKey(), on->icon().cacheKey());
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(b.toolbar->grab().save(HALVORN_TEST_ARTEFACTS "/lumora/toolbar-dual-display.png"));
+
+    // A change made elsewhere (the settings panel) shows on the button.
+    sonar->changeDualDisplay(false);
+    EXPECT_EQ(dual->icon().cacheKey(), off->icon().cacheKey());
+    chooseFromMenu(dual, on);
+    chooseFromMenu(dual, off);
+    EXPECT_FALSE(sonar->dualDisplay());
 }
 
 } // namespace

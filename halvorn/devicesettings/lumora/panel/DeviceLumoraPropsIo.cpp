@@ -1,15 +1,16 @@
-// The IO tab's (the sonar's auxiliary serial ports) and the Display tab's
-// handlers of the settings panel, and the keyed display notifications of the
-// model.
+// The IO tab's handlers of the settings panel for the sonar's auxiliary
+// serial ports, and the model's keyed notifications.
 
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
 #include "devicesettings/lumora/panel/LumoraPanelRules.h"
 
+#include "application/units/DoubleSpinBoxUnits.h"
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -23,24 +24,11 @@ constexpr int kAuxModeRs232 = 0;
 constexpr int kAuxModeRs485 = 1;
 constexpr int kProcessorCompass = 1;
 constexpr int kProcessorAltimeter = 3;
+// Keyed notifications: the pipe-detection graphic is shown; the model became passive.
+constexpr int kPipeDetectionShown = 67;
+constexpr int kPassive = 101;
 
 } // namespace
-
-void DeviceLumoraProps::loadIoAndDisplay()
-{
-    const DeviceLumora& model = *m_device;
-    showAuxPort(0);
-    if (auto* grid = control<QCheckBox>("checkBox_DrawGrid"))
-        app::setCheckedNoSignals(grid, model.gridDrawn());
-    if (auto* labels = control<QCheckBox>("checkBox_DrawLabels"))
-        app::setCheckedNoSignals(labels, model.labelsDrawn());
-    if (auto* saturation = control<QGroupBox>("groupBox_RangeLineFilter"))
-        app::setGroupCheckedNoSignals(saturation, model.lumoraConfig().saturationOn != 0);
-    app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(model.lumoraConfig().saturationSensitivity));
-    app::setIntValueNoSignals(m_ui->spinBox_SatFiltStrength, int(model.lumoraConfig().saturationLevel));
-    if (auto* renderer = control<QComboBox>("comboBox_Renderer"); renderer && !model.renderer().isEmpty())
-        app::setComboTextNoSignals(renderer, model.renderer());
-}
 
 // --- auxiliary ports ---
 
@@ -81,6 +69,7 @@ void DeviceLumoraProps::showAuxPort(int index)
         else if (port.processorType == kProcessorAltimeter)
             app::setComboTextNoSignals(processor, QStringLiteral("Altimeter"));
     }
+    showSentenceAndUdpOutputs();
 }
 
 void DeviceLumoraProps::updateAuxPortControls()
@@ -158,44 +147,6 @@ void DeviceLumoraProps::on_comboBox_Processor_currentIndexChanged(const QString&
         m_device->changeAuxPortProcessor(uint(selectedAuxPort()), kProcessorAltimeter);
 }
 
-// --- Display ---
-
-void DeviceLumoraProps::on_checkBox_DrawGrid_clicked(bool checked)
-{
-    m_device->changeDrawGrid(checked);
-}
-
-void DeviceLumoraProps::on_checkBox_DrawLabels_clicked(bool checked)
-{
-    m_device->changeDrawLabels(checked);
-}
-
-void DeviceLumoraProps::on_groupBox_RangeLineFilter_clicked(bool checked)
-{
-    m_device->changeSaturationFilter(checked);
-}
-
-void DeviceLumoraProps::on_comboBox_RangeLineFilterMode_currentIndexChanged(int index)
-{
-    m_device->changeRangeLineFilterMode(uint(index));
-}
-
-void DeviceLumoraProps::on_spinBox_SatFiltSensitivity_valueChanged(int value)
-{
-    m_device->changeSaturationFilterSens(uint(value));
-}
-
-void DeviceLumoraProps::on_spinBox_SatFiltStrength_valueChanged(int value)
-{
-    m_device->changeSaturationFilterLevel(uint(value));
-}
-
-void DeviceLumoraProps::on_comboBox_Renderer_currentIndexChanged(int)
-{
-    if (auto* renderer = control<QComboBox>("comboBox_Renderer"))
-        m_device->changeRendererName(renderer->currentText());
-}
-
 void DeviceLumoraProps::onPropertyChanged(int key, QVariant value)
 {
     if (!value.isValid())
@@ -209,9 +160,36 @@ void DeviceLumoraProps::onPropertyChanged(int key, QVariant value)
         if (auto* labels = control<QCheckBox>("checkBox_DrawLabels"))
             app::setCheckedNoSignals(labels, value.toBool());
         break;
+    case kPipeDetectionShown: {
+        const bool shown = value.toBool();
+        app::setCheckedNoSignals(control<QRadioButton>(shown ? "radioButton_pipeDetection" : "radioButton_sonarImage"),
+                                 true);
+        control<QGroupBox>("groupBox_gateSetup")->setEnabled(!shown);
+        updatePipeLayPage();
+        break;
+    }
+    case kPassive:
+        setControlsLocked(value.toBool());
+        break;
     default:
         break;
     }
+}
+
+void DeviceLumoraProps::setControlsLocked(bool locked)
+{
+    for (const char* name :
+         {"spinBox_DeviceID", "groupBox_Connection", "pushButton_UpdateFirmware", "label_pingBroadcast",
+          "checkBox_pingBroadcast", "toolButton_pingBroadcast", "comboBox_SosMode", "doubleSpinBox_Sos",
+          "checkBox_NoiseReduction", "checkBox_ImprovedRangeResolution", "checkBox_IncreaseLFUpdateRate",
+          "checkBox_externalTTL", "doubleSpinBox_ApertureEnd", "doubleSpinBox_ApertureStart", "toolButton_ApertureReset",
+          "widget_Frequency", "comboBox_Chirp", "widget_DataCompression", "groupBox_PerformanceOptions",
+          "groupBox_MaxFrameRate", "checkBox_H264Compression", "checkBox_triggerSimultaneously", "comboBox_PingMode",
+          "groupBox_SelectSector"})
+        if (auto* widget = control<QWidget>(name))
+            widget->setEnabled(!locked);
+    m_ui->doubleSpinBox_Sos->setButtonSymbols(locked ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    m_ui->tabSerialPorts->setEnabled(!locked);
 }
 
 } // namespace gui

@@ -1,0 +1,125 @@
+#pragma once
+// Drives a sonar settings panel as an operator would: real clicks on check
+// boxes and group titles, keyboard choices in combos, typed values.
+
+#include "devicesettings/lumora/panel/DeviceLumoraProps.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace gui::paneltest {
+
+using ModeFlag = devicestest::ScopedRunMode;
+
+inline std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
+{
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
+    model->setDeviceID(id);
+    return model;
+}
+
+struct Panel {
+    explicit Panel(std::shared_ptr<DeviceLumora> device) : model(std::move(device)), panel(model)
+    {
+        panel.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    }
+    template <typename W>
+    W* find(const char* name)
+    {
+        W* widget = panel.findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // Brings the tab holding a control to the front, as the operator would.
+    void showTabOf(QWidget* widget)
+    {
+        QTabWidget* tabs = panel.form().tabWidget;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(widget))
+                tabs->setCurrentIndex(i);
+    }
+    // A left click on a check box's indicator, or a plain click when the
+    // form keeps the box off screen for this model.
+    void click(QAbstractButton* button)
+    {
+        showTabOf(button);
+        if (button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+        else
+            button->click();
+    }
+    // Picks an entry with the keyboard: focus, then Home and Down.
+    void choose(QComboBox* combo, const QString& text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        showTabOf(combo);
+        if (!combo->isVisible()) {
+            combo->setCurrentIndex(index);
+            return;
+        }
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_EQ(combo->currentIndex(), index);
+    }
+    // A click on the check box in a checkable group box's title.
+    void clickTitle(QGroupBox* group)
+    {
+        showTabOf(group);
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        option.state |= group->isChecked() ? QStyle::State_On : QStyle::State_Off;
+        const QRect box =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+        QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    }
+    void type(QAbstractSpinBox* box, const QString& text)
+    {
+        showTabOf(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    // Replaces a line edit's text and presses Return (editing finished).
+    void typeLine(QLineEdit* edit, const QString& text)
+    {
+        showTabOf(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // The panel as shown, kept as a test artefact for a person to look at.
+    void screenshot(const QString& name)
+    {
+        QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+        EXPECT_TRUE(panel.grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora/") + name + ".png")) << name.toStdString();
+    }
+
+    std::shared_ptr<DeviceLumora> model;
+    DeviceLumoraProps panel;
+};
+
+} // namespace gui::paneltest
