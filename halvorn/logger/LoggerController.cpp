@@ -5,6 +5,7 @@
 #include "application/shell/MainWindowAccess.h"
 #include "logger/LogSetNaming.h"
 #include "logger/SettingsSnapshot.h"
+#include "logger/archive/LoggerArchiverWorker.h"
 
 #include <logger/Log.h>
 
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,9 +38,30 @@ LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui
     setParent(parent);
     m_schedulerTimer.setInterval(1000);
     connect(&m_schedulerTimer, &QTimer::timeout, this, &LoggerController::schedulerTimeout);
+    connect(&m_archiveTimer, &QTimer::timeout, this, &LoggerController::archiveTimeout);
 }
 
-LoggerController::~LoggerController() = default;
+LoggerController::~LoggerController()
+{
+    if (!m_archiveThread)
+        return;
+    // The running archive ends first; the queued ones run here, before exit.
+    while (m_archiveThread->isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (;;) {
+        std::vector<std::string> job;
+        {
+            std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+            if (m_archiveQueue.empty())
+                break;
+            job = std::move(m_archiveQueue.front());
+            m_archiveQueue.pop_front();
+        }
+        const std::string name = job.back();
+        job.pop_back();
+        gui::LoggerArchiverWorker(name, job, true).archive();
+    }
+}
 
 std::shared_ptr<app::AppSettings> LoggerController::settings() const
 {
@@ -152,10 +177,83 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
     QSettings store;
     gui::writeSettingsFile(settingsPath, store, QCoreApplication::applicationVersion());
 
-    // The archive of a finished set is not made yet: its files stay as they
-    // were written, and whoever waits for the archive hears that none came.
-    SYS_LOG(info) << "Recording finished: " << setName.toStdString() << " (not archived; its files are kept)";
-    emit archiveComplete(setName.toStdString(), false);
+    std::vector<std::string> job = fileList;
+    job.push_back(settingsPath.toStdString());
+    if (m_archiveThread && m_archiveThread->isRunning()) {
+        job.push_back(setName.toStdString());
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        m_archiveQueue.push_back(std::move(job));
+        return;
+    }
+    startArchive(setName.toStdString(), job);
+}
+
+void LoggerController::startArchive(const std::string& name, const std::vector<std::string>& files)
+{
+    if (!m_archiveThread)
+        m_archiveThread = std::make_shared<QThread>();
+    auto* worker = new gui::LoggerArchiverWorker(name, files, true);
+    worker->moveToThread(m_archiveThread.get());
+    QThread* thread = m_archiveThread.get();
+    connect(thread, &QThread::started, worker, &gui::LoggerArchiverWorker::archive);
+    connect(worker, &gui::LoggerArchiverWorker::finished, thread, &QThread::quit);
+    connect(worker, &gui::LoggerArchiverWorker::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, &LoggerController::onThreadFinished);
+    connect(worker, &gui::LoggerArchiverWorker::archiving, this, &LoggerController::archivingLog);
+    connect(worker, &gui::LoggerArchiverWorker::progress, this, &LoggerController::onArchiveProgress);
+    connect(worker, &gui::LoggerArchiverWorker::finished, this, &LoggerController::onArchiveComplete);
+    m_archiveText.clear();
+    m_progressShown = m_progressTarget = m_progressIncrement = 0.0f;
+    m_archiveTimer.start(250);
+    thread->start(QThread::HighPriority);
+}
+
+void LoggerController::postArchiveNotification()
+{
+    gui::postNotification(gui::information, m_archiveText, static_cast<int>(m_progressShown));
+}
+
+void LoggerController::onArchiveProgress(std::string filename, int opIndex, int opTotal)
+{
+    const QString name = QString::fromStdString(filename);
+    m_archiveText = QStringLiteral("Finalising log: <a href=\"file:///%1\">%2</a>").arg(QFileInfo(name).path(), name);
+    const float percent = opTotal > 0 ? static_cast<float>(opIndex * 100.0 / opTotal) : 100.0f;
+    if (percent > m_progressTarget) {
+        m_progressShown = m_progressTarget;
+        m_progressTarget = percent;
+        m_progressIncrement = opTotal > 0 ? 100.0f / static_cast<float>(opTotal) : 100.0f;
+    }
+    postArchiveNotification();
+}
+
+void LoggerController::archiveTimeout()
+{
+    if (std::abs(m_progressTarget - m_progressShown) >= 1e-6f)
+        m_progressShown = std::min(m_progressShown + m_progressIncrement, m_progressTarget);
+    postArchiveNotification();
+}
+
+void LoggerController::onArchiveComplete(std::string filename, bool success)
+{
+    gui::postNotification(gui::information, m_archiveText, 100);
+    m_archiveTimer.stop();
+    emit archiveComplete(filename, success);
+}
+
+void LoggerController::onThreadFinished()
+{
+    disconnect(m_archiveThread.get(), &QThread::finished, this, &LoggerController::onThreadFinished);
+    std::vector<std::string> job;
+    {
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        if (m_archiveQueue.empty())
+            return;
+        job = std::move(m_archiveQueue.front());
+        m_archiveQueue.pop_front();
+    }
+    const std::string name = job.back();
+    job.pop_back();
+    startArchive(name, job);
 }
 
 void LoggerController::onStatusInfo(QString statusInfo) { gui::postNotification(gui::error, statusInfo, -1); }

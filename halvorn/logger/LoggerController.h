@@ -14,9 +14,11 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QString>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -76,6 +78,10 @@ public slots:
     void onSetAdvancedRecordingOptionsChanged() override;
     void schedulerTimeout();
     void onSetTargetsInView(bool tracked, bool inView);
+    void archiveTimeout();
+    void onArchiveProgress(std::string filename, int opIndex, int opTotal);
+    void onArchiveComplete(std::string filename, bool success);
+    void onThreadFinished();
 
 private:
     struct RollingDataEntry {
@@ -87,6 +93,9 @@ private:
     std::shared_ptr<app::AppSettings> settings() const;
     double now() const { return gui::loggerSeconds(m_clock()); }
     void updateRollingData(const QString& newFile);
+    // Archives on the archive thread; the last path of files is not the target.
+    void startArchive(const std::string& name, const std::vector<std::string>& files);
+    void postArchiveNotification();
 
     SettingsSource m_settings;
     ProjectTreeSource m_projectTree;
@@ -97,4 +106,14 @@ private:
     std::list<RollingDataEntry> m_rollingData;
     double m_lastTargetsInView = 0.0;
     QTimer m_schedulerTimer;
+
+    std::shared_ptr<QThread> m_archiveThread;
+    // Jobs waiting while an archive runs: the files, then the target archive.
+    std::deque<std::vector<std::string>> m_archiveQueue;
+    std::mutex m_archiveQueueMutex;   // guards m_archiveQueue; never held with m_snapshotMutex
+    QTimer m_archiveTimer;
+    QString m_archiveText;
+    float m_progressShown = 0.0f;
+    float m_progressTarget = 0.0f;
+    float m_progressIncrement = 0.0f;
 };

@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,7 +109,9 @@ TEST_F(RecordFromToolBar, TheRecordButtonRecordsTheSimulatedSonarIntoALogSet)
     ASSERT_TRUE(record->isVisible());
 
     QSignalSpy statuses(logger.get(), &LoggerController::recordStatus);
-    QSignalSpy finished(logger.get(), &LoggerControllerInterface::archiveComplete);
+    std::vector<std::pair<std::string, bool>> finished;
+    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete,
+                     [&](std::string name, bool success) { finished.emplace_back(name, success); });
     QTest::mouseClick(record, Qt::LeftButton);
     EXPECT_TRUE(record->isChecked());
     ASSERT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
@@ -138,25 +141,29 @@ TEST_F(RecordFromToolBar, TheRecordButtonRecordsTheSimulatedSonarIntoALogSet)
     QTest::mouseClick(record, Qt::LeftButton);
     EXPECT_FALSE(record->isChecked());
     EXPECT_FALSE(logger->recordingInProgress());
-    ASSERT_TRUE(processUntil([&] { return !finished.isEmpty(); }));
+    ASSERT_TRUE(processUntil([&] { return !finished.empty(); }));
 
-    // The data file holds the sonar's frames under its own id.
+    // The finished set was archived into log_<n>.vqf beside its files, which
+    // independent tools accept; its sources went once the archive held them.
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_TRUE(finished.front().second);
+    const QString archive = QString::fromStdString(finished.front().first);
+    EXPECT_EQ(QFileInfo(archive).absoluteDir(), setFolder);
+    EXPECT_EQ("log_" + QFileInfo(dataFile).completeBaseName().mid(5) + ".vqf", QFileInfo(archive).fileName());
+    QProcess unzip;
+    unzip.start("unzip", {"-t", archive});
+    ASSERT_TRUE(unzip.waitForFinished(60000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+    EXPECT_EQ(setFolder.entryList({"*.dat", "*.cfg", "settings_*.xml"}, QDir::Files), QStringList());
+
+    // Read back through the log-set reader: the sonar's frames under its own id.
     std::set<int> deviceIds;
-    const auto types = recordTypes(dataFile.toStdString(), deviceIds);
+    const auto types = recordTypes(archive.toStdString(), deviceIds);
     std::string seen;
     for (int t : types)
         seen += std::to_string(t) + " ";
-    EXPECT_GE(types.count(VQF::kTypeTargetImage), 4u) << seen << "; files: " << setFolder.entryList().join(",").toStdString();
+    EXPECT_GE(types.count(VQF::kTypeTargetImage), 4u) << seen;
     EXPECT_TRUE(deviceIds.count(kSonarId));
-    // The description beside it carries the project's record settings, and
-    // the settings snapshot was written beside the set.
-    const QStringList descriptions = setFolder.entryList({"*.cfg"}, QDir::Files);
-    ASSERT_EQ(descriptions.size(), 1);
-    const QStringList snapshots = setFolder.entryList({"settings_*.xml"}, QDir::Files);
-    EXPECT_EQ(snapshots.size(), 1);
-    // Nothing archived yet: the set's files are kept as they were written.
-    EXPECT_FALSE(finished.first().at(1).toBool());
-    EXPECT_TRUE(QFileInfo::exists(dataFile));
 }
 
 } // namespace
