@@ -15,13 +15,27 @@ namespace {
 using Tree = boost::property_tree::ptree;
 using Path = Tree::path_type;
 
+// A settings key as an XML element name: characters a name cannot hold become
+// "_", and a name that cannot start as it does gets a leading "_".
+std::string elementName(const QString& key)
+{
+    QString name = key;
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.')))
+            c = QLatin1Char('_');
+    if (name.isEmpty() || !(name.at(0).isLetter() || name.at(0) == QLatin1Char('_')) ||
+        name.startsWith(QLatin1String("xml"), Qt::CaseInsensitive))
+        name.prepend(QLatin1Char('_'));
+    return name.toStdString();
+}
+
 void settingsToTree(QSettings& store, Tree& tree)
 {
     for (const QString& key : store.childKeys())
-        tree.put(Path(key.toStdString(), '.'), store.value(key).toString().toStdString());
+        tree.put(Path(elementName(key), '.'), store.value(key).toString().toStdString());
     for (const QString& group : store.childGroups()) {
         store.beginGroup(group);
-        Tree& child = tree.put(Path(group.toStdString(), '.'), std::string());
+        Tree& child = tree.put(Path(elementName(group), '.'), std::string());
         settingsToTree(store, child);
         store.endGroup();
     }
@@ -31,10 +45,11 @@ void settingsToTree(QSettings& store, Tree& tree)
 
 void writeSettingsFile(const QString& path, QSettings& store, const QString& version)
 {
+    // One element for the program, its version as an attribute ("1,10,4,4"
+    // for 1.10.4.4): a name with blanks and brackets would not be XML.
     Tree tree;
-    QString title = QStringLiteral("Halvorn (") + version.split(QLatin1Char('.')).join(QLatin1Char(',')) +
-                    QLatin1Char(')');
-    Tree& root = tree.put(Path(title.toStdString(), '\0'), std::string());
+    Tree& root = tree.put(Path("Halvorn", '\0'), std::string());
+    root.put("<xmlattr>.version", version.split(QLatin1Char('.')).join(QLatin1Char(',')).toStdString());
     settingsToTree(store, root);
     std::ofstream out(path.toStdString(), std::ios::out | std::ios::trunc);
     if (!out)

@@ -1,6 +1,6 @@
 #pragma once
 // The application's whole settings store written as XML beside a finished
-// log set, under one element named for the program and its version.
+// log set, under one element "Halvorn" that carries the program's version.
 
 #include <QString>
 

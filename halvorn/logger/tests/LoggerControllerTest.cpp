@@ -3,6 +3,7 @@
 // clock of the test's, and the log-set naming.
 
 #include "logger/LogSetNaming.h"
+#include "logger/SettingsSnapshot.h"
 #include "logger/LoggerController.h"
 
 #include "application/instance/MetaTypes.h"
@@ -12,7 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
 
 #include <memory>
 #include <string>
@@ -217,6 +224,41 @@ TEST(LogSetNaming, TheSetIsNamedAfterItsDataFileBesideItsDescription)
     EXPECT_EQ(gui::logSetName({"rel.dat", "/r/b/other.dat"}, at), "/r/b/log_2026-03-04_070509.vqf");
     EXPECT_EQ(gui::logSetName({"rel.dat"}, at), "");
     EXPECT_EQ(gui::settingsSnapshotPath("/r/a/log_0007.vqf", at), "/r/a/settings_070509.xml");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsSnapshot, TheWholeStoreIsWrittenAsWellFormedXml)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings store(dir.path() + "/store.ini", QSettings::IniFormat);
+    store.setValue("top", 5);
+    store.setValue("app_data/default_folder", "/data/logs & more");
+    store.setValue("app_data/dat_size", 300);
+    store.setValue("rolling data/2nd key", true);
+    store.sync();
+    const QString path = dir.path() + "/settings_070509.xml";
+    gui::writeSettingsFile(path, store, "1.10.4.4");
+
+    QProcess lint;
+    lint.start("xmllint", {"--noout", path});
+    ASSERT_TRUE(lint.waitForFinished(60000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_xml(path.toStdString(), tree);
+    EXPECT_EQ(tree.get<std::string>("Halvorn.<xmlattr>.version"), "1,10,4,4");
+    EXPECT_EQ(tree.get<std::string>("Halvorn.top"), "5");
+    EXPECT_EQ(tree.get<std::string>("Halvorn.app_data.default_folder"), "/data/logs & more");
+    EXPECT_EQ(tree.get<std::string>("Halvorn.app_data.dat_size"), "300");
+    EXPECT_EQ(tree.get<std::string>("Halvorn.rolling_data._2nd_key"), "true");
+
+    // A file that cannot be created is skipped without a word.
+    gui::writeSettingsFile(dir.path() + "/no/such/settings.xml", store, "1.10.4.4");
+    EXPECT_FALSE(QFile::exists(dir.path() + "/no/such/settings.xml"));
 }
 
 } // namespace
