@@ -207,6 +207,54 @@ TEST_F(LoggerControllerTest, TheScheduleRecordsInsideItsDailyWindowOnly)
     EXPECT_EQ(tickAt(QTime(12, 0)), "-");
 }
 
+TEST_F(LoggerControllerTest, RetentionDeletesOldFilesUnlessTargetsWereInView)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto file = [&](const char* name) {
+        const QString path = dir.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString first = file("data_0001.dat");
+    const QString second = file("data_0002.dat");
+    const QString third = file("data_0003.dat");
+    auto& rolling = settings->dataFolders.logging.rolling;
+    rolling.enabled = true;
+    rolling.days = 0;
+    rolling.hours = 1;
+
+    // A file recorded while targets were in view is never a candidate.
+    status(first, 900LL * 1048576);
+    EXPECT_EQ(controller->rollingDataFiles(), QStringList {first});
+    clockNow = clockNow.addSecs(10);
+    controller->onSetTargetsInView(false, true);
+    EXPECT_TRUE(controller->rollingDataFiles().isEmpty());
+
+    // One without targets goes once it is older than the period and no longer current.
+    clockNow = clockNow.addSecs(10);
+    status(second, 900LL * 1048576);
+    clockNow = clockNow.addSecs(3601);
+    status(third, 900LL * 1048576);
+    EXPECT_FALSE(QFile::exists(second));
+    EXPECT_EQ(controller->rollingDataFiles(), QStringList {third});
+    clockNow = clockNow.addSecs(3601);
+    controller->onRecord(false);
+    EXPECT_FALSE(QFile::exists(third));
+    EXPECT_TRUE(QFile::exists(first));
+
+    // Turning retention off forgets the candidates and keeps their files.
+    clockNow = clockNow.addSecs(10);
+    const QString fourth = file("data_0004.dat");
+    status(fourth, 900LL * 1048576);
+    EXPECT_EQ(controller->rollingDataFiles(), QStringList {fourth});
+    rolling.enabled = false;
+    controller->onSetAdvancedRecordingOptionsChanged();
+    EXPECT_TRUE(controller->rollingDataFiles().isEmpty());
+    EXPECT_TRUE(QFile::exists(fourth));
+}
+
 TEST_F(LoggerControllerTest, AStatusInfoIsShownAsAnError)
 {
     controller->onStatusInfo("Disk full");
