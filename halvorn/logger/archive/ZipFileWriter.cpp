@@ -73,11 +73,11 @@ bool ZipFileWriter::writeFile(const std::string& path)
     }
     bool written = true;
     while (remaining > 0 && written) {
-        const std::size_t piece = static_cast<std::size_t>(std::min<unsigned long long>(chunk, remaining));
-        if (!in.read(buffer.get(), static_cast<std::streamsize>(piece)))
+        const std::size_t block = static_cast<std::size_t>(std::min<unsigned long long>(chunk, remaining));
+        if (!in.read(buffer.get(), static_cast<std::streamsize>(block)))
             return false;
-        written = zipWriteInFileInZip(m_zip, buffer.get(), static_cast<unsigned>(piece)) == ZIP_OK;
-        remaining -= piece;
+        written = zipWriteInFileInZip(m_zip, buffer.get(), static_cast<unsigned>(block)) == ZIP_OK;
+        remaining -= block;
     }
     return written;
 }
