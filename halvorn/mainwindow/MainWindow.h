@@ -69,6 +69,8 @@ public:
     // The recording control: held through shared pointers only.
     void setLoggerController(std::shared_ptr<LoggerControllerInterface> controller);
     std::shared_ptr<LoggerControllerInterface> loggerController() const { return m_loggerController; }
+    // Hands a client node to the GUI client on the console thread.
+    void addClientNode(const gui::ClientNodePtr& node) { registerNode(node); }
 
     // Tests put a clock of their own and short limits here.
     void setCloseTiming(mainwindow::SteadyClock clock, CloseLimits limits);

@@ -1,0 +1,328 @@
+#include "logger/LoggerController.h"
+
+#include "application/project/Notification.h"
+#include "application/settings/AppSettings.h"
+#include "application/shell/MainWindowAccess.h"
+#include "logger/LogSetNaming.h"
+#include "logger/SettingsSnapshot.h"
+#include "logger/archive/LoggerArchiverWorker.h"
+
+#include <logger/Log.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMiB = 1048576.0;
+// A file first reported within this many seconds after targets were in view,
+// or whose last status came less than this before, is kept.
+constexpr double kTargetsInViewMarginSecs = 5.0;
+
+QString fileLink(const QString& filename)
+{
+    return QStringLiteral("<a href=\"file:///%1\">%2</a>").arg(QFileInfo(filename).path(), filename);
+}
+
+} // namespace
+
+LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui::LoggerClock clock)
+    : m_settings(settings ? std::move(settings) : SettingsSource([] { return app::getAppSettings(); })),
+      m_clock(std::move(clock))
+{
+    setParent(parent);
+    m_schedulerTimer.setInterval(1000);
+    connect(&m_schedulerTimer, &QTimer::timeout, this, &LoggerController::schedulerTimeout);
+    connect(&m_archiveTimer, &QTimer::timeout, this, &LoggerController::archiveTimeout);
+}
+
+LoggerController::~LoggerController()
+{
+    if (!m_archiveThread)
+        return;
+    // The running archive ends first; the queued ones run here, before exit.
+    while (m_archiveThread->isRunning())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (;;) {
+        std::vector<std::string> job;
+        {
+            std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+            if (m_archiveQueue.empty())
+                break;
+            job = std::move(m_archiveQueue.front());
+            m_archiveQueue.pop_front();
+        }
+        const std::string name = job.back();
+        job.pop_back();
+        gui::LoggerArchiverWorker(name, job, true).archive();
+    }
+}
+
+std::shared_ptr<app::AppSettings> LoggerController::settings() const
+{
+    auto current = m_settings();
+    if (!current)
+        SYS_LOG(warning) << "Recording control: no application settings";
+    return current;
+}
+
+QString LoggerController::getLogDirectory() const
+{
+    auto current = settings();
+    return current ? QString::fromStdString(current->dataFolders.logging.logFolder) : QString();
+}
+
+boost::property_tree::ptree LoggerController::recordProjectSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    return m_projectSnapshot;
+}
+
+QStringList LoggerController::rollingDataFiles() const
+{
+    QStringList files;
+    for (const RollingDataEntry& entry : m_rollingData)
+        files << entry.fileName;
+    return files;
+}
+
+void LoggerController::onRecord(bool record)
+{
+    if (record) {
+        auto current = settings();
+        if (!current)
+            return;
+        const app::LoggerDataSettings& logging = current->dataFolders.logging;
+        QString directory = QString::fromStdString(logging.logFolder);
+        if (directory.lastIndexOf(QLatin1Char('/')) != directory.size() - 1 && !directory.isEmpty())
+            directory += QLatin1Char('/');
+        boost::property_tree::ptree project;
+        if (m_projectTree)
+            m_projectTree(project);
+        {
+            std::lock_guard<std::mutex> lock(m_snapshotMutex);
+            m_projectSnapshot = std::move(project);
+        }
+        emit setDataLoggingFormat(logging.dataFormat, false);
+        emit setDataLoggingMaxFileSize(logging.datSize);
+        emit recordLogDirectory(directory);
+        emit recordLogStart(0, logging.datSize);
+        emit recordLogFile(true);
+        return;
+    }
+    emit recordLogStop(0);
+    if (QFileInfo(m_currentLogFile).completeSuffix() == QLatin1String("ecd"))
+        gui::postNotification(gui::information,
+                              QStringLiteral("Log saved: <a href=\"file:///%1\">%2</a>")
+                                  .arg(QFileInfo(m_currentLogFile).path(), m_currentLogFile),
+                              -1);
+    m_currentLogFile.clear();
+    updateRollingData(QString());
+    emit recordLogFile(false);
+}
+
+void LoggerController::onRecordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes,
+                                      qlonglong diskSpaceFreeBytes, double percentDiskSpaceFree,
+                                      qlonglong recordingTimeLeftSecs)
+{
+    if (filename != m_currentLogFile) {
+        m_currentLogFile = filename;
+        updateRollingData(filename);
+    }
+    auto current = settings();
+    if (current && current->dataFolders.logging.rolling.enabled && !m_rollingData.empty() &&
+        m_rollingData.back().fileName == m_currentLogFile)
+        m_rollingData.back().lastUpdate = now();
+
+    const QString text = QStringLiteral("Recording: ") + fileLink(filename) + QStringLiteral(" (") +
+                         QString::number(fileSizeBytes / kMiB, 'f', 0) + QStringLiteral("MB)") +
+                         QStringLiteral("  Disk Space: ") + QString::number(diskSpaceFreeBytes / kMiB, 'f', 2) +
+                         QStringLiteral("MB") + QStringLiteral("(") + QString::number(percentDiskSpaceFree, 'f', 2) +
+                         QStringLiteral("%)\n") + QStringLiteral("  Time Remaining: ") +
+                         QString::number(recordingTimeLeftSecs / 3600.0, 'f', 2) + QStringLiteral("h\n");
+    gui::postNotification(gui::information, text, -1);
+    emit recordStatus(filename, numberOfRecords, fileSizeBytes, diskSpaceFreeBytes, percentDiskSpaceFree,
+                      recordingTimeLeftSecs);
+
+    const double freeMiB = diskSpaceFreeBytes / kMiB;
+    if (freeMiB <= kLowDiskSpaceMiB) {
+        onRecord(false);
+        gui::postNotification(gui::warning,
+                              QStringLiteral("Recording: insufficient disk space (") +
+                                  QString::number(freeMiB, 'f', 2) + QStringLiteral("MB)"),
+                              -1);
+    }
+}
+
+void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
+{
+    for (const std::string& file : fileList)
+        if (QFileInfo(QString::fromStdString(file)).completeSuffix() == QLatin1String("ecd"))
+            return;
+    QString datFile;
+    for (const std::string& file : fileList)
+        if (QFileInfo(QString::fromStdString(file)).suffix() == QLatin1String("dat"))
+            datFile = QString::fromStdString(file);
+    const QDateTime localNow = m_clock();
+    const QString setName = gui::logSetName(fileList, localNow);
+    if (!m_rollingData.empty() && QFileInfo(m_rollingData.back().fileName) == QFileInfo(datFile))
+        m_rollingData.back().fileName = setName;
+
+    const QString settingsPath = gui::settingsSnapshotPath(setName, localNow);
+    QSettings store;
+    gui::writeSettingsFile(settingsPath, store, QCoreApplication::applicationVersion());
+
+    std::vector<std::string> job = fileList;
+    job.push_back(settingsPath.toStdString());
+    if (m_archiveThread && m_archiveThread->isRunning()) {
+        job.push_back(setName.toStdString());
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        m_archiveQueue.push_back(std::move(job));
+        return;
+    }
+    startArchive(setName.toStdString(), job);
+}
+
+void LoggerController::startArchive(const std::string& name, const std::vector<std::string>& files)
+{
+    if (!m_archiveThread)
+        m_archiveThread = std::make_shared<QThread>();
+    auto* worker = new gui::LoggerArchiverWorker(name, files, true);
+    worker->moveToThread(m_archiveThread.get());
+    QThread* thread = m_archiveThread.get();
+    connect(thread, &QThread::started, worker, &gui::LoggerArchiverWorker::archive);
+    connect(worker, &gui::LoggerArchiverWorker::finished, thread, &QThread::quit);
+    connect(worker, &gui::LoggerArchiverWorker::finished, worker, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, &LoggerController::onThreadFinished);
+    connect(worker, &gui::LoggerArchiverWorker::archiving, this, &LoggerController::archivingLog);
+    connect(worker, &gui::LoggerArchiverWorker::progress, this, &LoggerController::onArchiveProgress);
+    connect(worker, &gui::LoggerArchiverWorker::finished, this, &LoggerController::onArchiveComplete);
+    m_archiveText.clear();
+    m_progressShown = m_progressTarget = m_progressIncrement = 0.0f;
+    m_archiveTimer.start(250);
+    thread->start(QThread::HighPriority);
+}
+
+void LoggerController::postArchiveNotification()
+{
+    gui::postNotification(gui::information, m_archiveText, static_cast<int>(m_progressShown));
+}
+
+void LoggerController::onArchiveProgress(std::string filename, int opIndex, int opTotal)
+{
+    const QString name = QString::fromStdString(filename);
+    m_archiveText = QStringLiteral("Finalising log: <a href=\"file:///%1\">%2</a>").arg(QFileInfo(name).path(), name);
+    const float percent = opTotal > 0 ? static_cast<float>(opIndex * 100.0 / opTotal) : 100.0f;
+    if (percent > m_progressTarget) {
+        m_progressShown = m_progressTarget;
+        m_progressTarget = percent;
+        m_progressIncrement = opTotal > 0 ? 100.0f / static_cast<float>(opTotal) : 100.0f;
+    }
+    postArchiveNotification();
+}
+
+void LoggerController::archiveTimeout()
+{
+    if (std::abs(m_progressTarget - m_progressShown) >= 1e-6f)
+        m_progressShown = std::min(m_progressShown + m_progressIncrement, m_progressTarget);
+    postArchiveNotification();
+}
+
+void LoggerController::onArchiveComplete(std::string filename, bool success)
+{
+    gui::postNotification(gui::information, m_archiveText, 100);
+    m_archiveTimer.stop();
+    emit archiveComplete(filename, success);
+}
+
+void LoggerController::onThreadFinished()
+{
+    disconnect(m_archiveThread.get(), &QThread::finished, this, &LoggerController::onThreadFinished);
+    std::vector<std::string> job;
+    {
+        std::lock_guard<std::mutex> lock(m_archiveQueueMutex);
+        if (m_archiveQueue.empty())
+            return;
+        job = std::move(m_archiveQueue.front());
+        m_archiveQueue.pop_front();
+    }
+    const std::string name = job.back();
+    job.pop_back();
+    startArchive(name, job);
+}
+
+void LoggerController::onStatusInfo(QString statusInfo) { gui::postNotification(gui::error, statusInfo, -1); }
+
+void LoggerController::onMainWindowClosing() { onRecord(false); }
+
+void LoggerController::onSetAdvancedRecordingOptionsChanged()
+{
+    auto current = settings();
+    if (!current)
+        return;
+    const app::LoggerDataSettings& logging = current->dataFolders.logging;
+    emit recordButtonEnabled(!logging.scheduler.enabled);
+    if (logging.scheduler.enabled) {
+        if (!m_schedulerTimer.isActive())
+            m_schedulerTimer.start(1000);
+    } else if (m_schedulerTimer.isActive()) {
+        m_schedulerTimer.stop();
+    }
+    if (!logging.rolling.enabled)
+        m_rollingData.clear();
+}
+
+void LoggerController::schedulerTimeout()
+{
+    auto current = settings();
+    if (!current || !current->dataFolders.logging.scheduler.enabled)
+        return;
+    const app::LoggerSchedulerSettings& scheduler = current->dataFolders.logging.scheduler;
+    const QTime midnight(0, 0);
+    const int nowMs = midnight.msecsTo(m_clock().time());
+    const bool inWindow = midnight.msecsTo(scheduler.startTime) <= nowMs && nowMs <= midnight.msecsTo(scheduler.endTime);
+    const bool recording = !m_currentLogFile.isEmpty();
+    if (inWindow != recording)
+        onRecord(inWindow);
+}
+
+void LoggerController::updateRollingData(const QString& newFile)
+{
+    auto current = settings();
+    if (!current || !current->dataFolders.logging.rolling.enabled)
+        return;
+    const app::RollingDataSettings& rolling = current->dataFolders.logging.rolling;
+    const double period = (rolling.hours + 24.0 * rolling.days) * 3600.0;
+    const double time = now();
+    QStringList expired;
+    for (auto entry = m_rollingData.begin(); entry != m_rollingData.end();) {
+        if (time - entry->created > period && entry->fileName != m_currentLogFile) {
+            expired << entry->fileName;
+            entry = m_rollingData.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    for (const QString& file : expired)
+        QFile::remove(file);
+    if (!newFile.isEmpty() && time - m_lastTargetsInView > kTargetsInViewMarginSecs)
+        m_rollingData.push_back({time, time, newFile});
+}
+
+void LoggerController::onSetTargetsInView(bool, bool inView)
+{
+    auto current = settings();
+    if (!inView || !current || !current->dataFolders.logging.rolling.enabled)
+        return;
+    const double time = now();
+    m_lastTargetsInView = time;
+    if (!m_rollingData.empty() && m_rollingData.back().fileName == m_currentLogFile)
+        m_rollingData.pop_back();
+    if (!m_rollingData.empty() && time - m_rollingData.back().lastUpdate < kTargetsInViewMarginSecs)
+        m_rollingData.pop_back();
+}

@@ -1,0 +1,125 @@
+#include "logger/LoggerNode.h"
+
+#include "console/recorders/RecorderMessages.h"
+#include "logger/LoggerController.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace gui {
+
+using namespace console::recorder;
+
+LoggerNode::LoggerNode(rdx::UInt16 nodeID, EDataFormat ownFormat, std::shared_ptr<LoggerController> controller)
+    : ClientNode(nodeID), m_loggerControllerPtr(std::move(controller)), m_ownFormat(ownFormat)
+{
+}
+
+void LoggerNode::connectCommon()
+{
+    LoggerController* controller = m_loggerControllerPtr.get();
+    if (!controller)
+        return;
+    connect(this, &LoggerNode::recordStatus, controller, &LoggerController::onRecordStatus);
+    connect(this, &LoggerNode::setStatusInfo, controller, &LoggerController::onStatusInfo);
+    connect(controller, &LoggerController::recordLogDirectory, this, &LoggerNode::onSetRecordDirectory);
+    connect(controller, &LoggerController::recordLogStart, this,
+            [this](uint nodeID, uint maxFileSize) { onSetRecordStart(static_cast<ushort>(nodeID), maxFileSize); });
+    connect(controller, &LoggerController::recordLogStop, this,
+            [this](uint nodeID) { onSetRecordStop(static_cast<ushort>(nodeID)); });
+    connect(controller, &LoggerController::setDataLoggingFormat, this, &LoggerNode::onSetDataLoggingFormat);
+    connect(controller, &LoggerController::setDataLoggingMaxFileSize, this,
+            [this](uint maxFileSize) { onSetDataLoggingMaxFileSize(maxFileSize); });
+}
+
+void LoggerNode::onSetRecordDirectory(QString directory)
+{
+    QByteArray text = directory.toUtf8();
+    sendOwnProperty(DataFolder, static_cast<rdx::UInt32>(text.size()), text.data());
+}
+
+void LoggerNode::onSetRecordStop(ushort nodeID)
+{
+    if (!ownRecordFormat())
+        return;
+    uint16_t node = nodeID;
+    sendOwnProperty(StopRecording, sizeof node, &node);
+}
+
+void LoggerNode::onSetDataLoggingFormat(app::LoggerDataSettings::EDataFormat dataFormat, bool playback)
+{
+    if (ownPlaybackFormat() && dataFormat != m_ownFormat && playback) {
+        uint8_t stop = 1;
+        sendOwnProperty(CloseReplay, sizeof stop, &stop);
+        m_playbackFormat = dataFormat;
+    } else if (playback) {
+        m_playbackFormat = dataFormat;
+    } else {
+        m_recordFormat = dataFormat;
+    }
+}
+
+void LoggerNode::onSetReplayStop(bool stop)
+{
+    if (!ownPlaybackFormat())
+        return;
+    uint8_t value = stop ? 1 : 0;
+    sendOwnProperty(CloseReplay, sizeof value, &value);
+}
+
+void LoggerNode::onSetReplaySpeed(double speed) { sendOwnProperty(Speed, sizeof speed, &speed); }
+
+void LoggerNode::onSetReplayRepeat(bool repeat)
+{
+    uint8_t value = repeat ? 1 : 0;
+    sendOwnProperty(Repeat, sizeof value, &value);
+}
+
+void LoggerNode::onSetFileIndex(uint fileIndex)
+{
+    if (!ownPlaybackFormat())
+        return;
+    uint32_t index = fileIndex;
+    sendOwnProperty(SeekFile, sizeof index, &index);
+}
+
+void LoggerNode::onSetPlayStart(std::vector<std::string> fileList)
+{
+    if (!ownPlaybackFormat())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_openedFilesMutex);
+        m_openedFiles.clear();
+    }
+    sendOwnProperty(ReplayFiles, sizeof fileList, &fileList);
+}
+
+void LoggerNode::onSetPlayPaused(bool pause)
+{
+    if (!ownPlaybackFormat())
+        return;
+    uint8_t value = pause ? 1 : 0;
+    sendOwnProperty(Paused, sizeof value, &value);
+}
+
+void LoggerNode::onSetFrame(uint frame)
+{
+    if (!ownPlaybackFormat())
+        return;
+    uint32_t index = frame;
+    sendOwnProperty(SeekRecord, sizeof index, &index);
+}
+
+void LoggerNode::reportOpenedFiles(std::vector<std::string> files)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_openedFilesMutex);
+        if (files == m_openedFiles)
+            return;
+        m_openedFiles = files;
+    }
+    emit replayFilesOpened(std::move(files));
+}
+
+} // namespace gui
