@@ -1,5 +1,8 @@
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "widgets/LumoraCriticalAlert.h"
 
 #include "devices/base/LumoraModelTables.h"
@@ -67,14 +70,23 @@ bool DeviceLumoraFanSource::gainAssist() const { return m_model->gainAssist(); }
 
 bool DeviceLumoraFanSource::acousticZoomEnabled() const { return m_model->acousticZoomEnabled(); }
 
-// The display-intensity window belongs to the image flow; until it reports
-// it the fan is drawn unwindowed.
+// The display-intensity window is the model's: the panel sets it, each drawn
+// frame's levels advance its running means.
 
-bool DeviceLumoraFanSource::dynamicRangeEnabled() const { return false; }
+bool DeviceLumoraFanSource::dynamicRangeEnabled() const { return m_model->dynamicRange().enabled(); }
 
-unsigned DeviceLumoraFanSource::dynamicLowerBound(unsigned) { return 0; }
+unsigned DeviceLumoraFanSource::dynamicLowerBound(unsigned meanLevel)
+{
+    const int bound = m_model->dynamicRange().addMinSample(int(std::min(meanLevel, 255u)));
+    return unsigned(std::clamp(bound, 0, 255));
+}
 
-unsigned DeviceLumoraFanSource::dynamicUpperBound(float) { return 255; }
+unsigned DeviceLumoraFanSource::dynamicUpperBound(float peakLevel)
+{
+    const float peak = std::isfinite(peakLevel) ? std::clamp(peakLevel, 0.0f, 255.0f) : 0.0f;
+    const int bound = m_model->dynamicRange().addMaxSample(int(peak));
+    return unsigned(std::clamp(bound, 0, 255));
+}
 
 double DeviceLumoraFanSource::range() const { return m_model->range(); }
 

@@ -5,6 +5,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "application/widgets/DynamicRange.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -43,6 +44,36 @@ TEST(LumoraFanSource, TheRenderersReadTheProjectsDisplaySettingsAndTheDevicesSta
     EXPECT_FALSE(source.passive());
     model->setReplayMode(true);
     EXPECT_TRUE(source.passive());
+}
+
+// The panel's dynamic-range settings decide the window the fan draws with:
+// off gives the full scale untouched, automatic follows each frame's levels.
+TEST(LumoraFanSource, TheDrawnWindowFollowsTheModelsDynamicRange)
+{
+    auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(16));
+    DeviceLumoraFanSource source(model);
+    model->dynamicRange().setEnabled(false);
+    EXPECT_FALSE(source.dynamicRangeEnabled());
+
+    app::DynamicRange& range = model->dynamicRange();
+    range.setEnabled(true);
+    range.setAuto(true);
+    range.setContrast(1);
+    range.setSensitivity(1);
+    EXPECT_TRUE(source.dynamicRangeEnabled());
+    EXPECT_EQ(source.dynamicLowerBound(40), 20u);    // half the mean at sensitivity 1
+    EXPECT_EQ(source.dynamicUpperBound(120.0f), 105u); // the peak less 15 at contrast 1
+
+    // Levels out of the 0-255 scale never reach the window as wrapped values.
+    range.setEnabled(true);
+    EXPECT_EQ(source.dynamicLowerBound(100000u), 127u);
+    EXPECT_EQ(source.dynamicUpperBound(-3.0f), 0u);
+
+    // By hand, the limits set stay whatever the frames say.
+    range.setAuto(false);
+    range.setLimits(12, 200);
+    EXPECT_EQ(source.dynamicLowerBound(90), 12u);
+    EXPECT_EQ(source.dynamicUpperBound(30.0f), 200u);
 }
 
 } // namespace
