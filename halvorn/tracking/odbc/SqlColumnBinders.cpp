@@ -61,8 +61,10 @@ SqlValue SqlResultInterfaceString::toValue() const
     if (isNull())
         return nullValue(0);
     // The driver terminates what it writes; the bound length bounds the read either way.
-    const char* end = static_cast<const char*>(std::memchr(m_buffer.data(), '\0', m_buffer.size()));
-    const std::size_t length = end ? static_cast<std::size_t>(end - m_buffer.data()) : m_buffer.size();
+    // At most the buffer less its terminator, whatever a driver leaves there.
+    const std::size_t usable = m_buffer.size() - 1;
+    const char* end = static_cast<const char*>(std::memchr(m_buffer.data(), '\0', usable));
+    const std::size_t length = end ? static_cast<std::size_t>(end - m_buffer.data()) : usable;
     return SqlValue {std::string(m_buffer.data(), length), 0, false};
 }
 

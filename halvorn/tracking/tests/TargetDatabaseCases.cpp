@@ -1,12 +1,12 @@
-// The target database on a real SQLite file through the SQLite ODBC driver.
+// The target database on a real database engine: each program that links
+// these cases instantiates them for its engine (an SQLite file, a MariaDB
+// server).
 
-#include "OdbcTestSources.h"
+#include "DatabaseEngine.h"
 
 #include "tracking/database/TargetTrackingDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -14,44 +14,31 @@ using tracking::TargetTrackingDatabase;
 using tracking::odbc::OdbcSettings;
 using tracking::odbc::SqlColumns;
 using tracking::odbc::SqlRows;
+using trackingtest::RawDatabase;
+using trackingtest::TargetDatabaseTest;
 
-// A database class that exposes plain statements, to shape a database as older versions left it.
-class RawDatabase : public TargetTrackingDatabase {
-public:
-    using OdbcDatabase::execute;
-};
+void openWritable(TargetTrackingDatabase& db, const OdbcSettings& settings)
+{
+    std::string error;
+    ASSERT_TRUE(db.open(settings, false, error)) << error;
+}
 
-class SqliteTargetDatabase : public ::testing::Test {
-protected:
-    SqliteTargetDatabase() : sources("[Targets]\nDriver=SQLite3\n\n[targets]\nDriver=SQLite3\n")
-    {
-        settings.dsnName = "Targets";
-        settings.databaseName = sources.file("targets.db");
-    }
-    void openWritable(TargetTrackingDatabase& db)
-    {
-        std::string error;
-        ASSERT_TRUE(db.open(settings, false, error)) << error;
-    }
-    // A database of the given shape, made without the class's schema.
-    void makeLegacy(const std::vector<std::string>& statements)
-    {
-        RawDatabase raw;
-        std::string error;
-        ASSERT_TRUE(raw.connect(settings, false, error)) << error;
-        for (const auto& s : statements)
-            ASSERT_TRUE(raw.execute(s)) << s;
-    }
+// A database of the given shape, made without the class's schema.
+void makeLegacy(const OdbcSettings& settings, const std::vector<std::string>& statements)
+{
+    RawDatabase raw;
+    std::string error;
+    ASSERT_TRUE(raw.connect(settings, false, error)) << error;
+    for (const auto& s : statements)
+        ASSERT_TRUE(raw.execute(s)) << s;
+}
 
-    trackingtest::OdbcTestSources sources;
-    OdbcSettings settings;
-};
 
-TEST_F(SqliteTargetDatabase, NewDatabaseGetsTheSchemaAndVersionOneAndReopensWithoutCreating)
+TEST_P(TargetDatabaseTest, NewDatabaseGetsTheSchemaAndVersionOneAndReopensWithoutCreating)
 {
     {
         TargetTrackingDatabase db;
-        openWritable(db);
+        openWritable(db, settings);
         EXPECT_TRUE(db.isNewDatabase());
         EXPECT_EQ(db.version().version, 1);
         SqlColumns columns;
@@ -70,12 +57,12 @@ TEST_F(SqliteTargetDatabase, NewDatabaseGetsTheSchemaAndVersionOneAndReopensWith
         }
     }
     TargetTrackingDatabase again;
-    openWritable(again);
+    openWritable(again, settings);
     EXPECT_FALSE(again.isNewDatabase());
     EXPECT_EQ(again.version().version, 1);
 }
 
-TEST_F(SqliteTargetDatabase, UnknownOrDifferentlyCasedSourceIsRefusedWithNoHandlesLeft)
+TEST_P(TargetDatabaseTest, UnknownOrDifferentlyCasedSourceIsRefusedWithNoHandlesLeft)
 {
     TargetTrackingDatabase db;
     std::string error;
@@ -84,10 +71,10 @@ TEST_F(SqliteTargetDatabase, UnknownOrDifferentlyCasedSourceIsRefusedWithNoHandl
     EXPECT_EQ(error, "Invalid data source TARGETS");
     EXPECT_FALSE(db.isConnected());
     EXPECT_FALSE(db.execute("SELECT 1"));
-    EXPECT_FALSE(std::filesystem::exists(settings.databaseName));
+    EXPECT_FALSE(engine->databaseExists());
 }
 
-TEST_F(SqliteTargetDatabase, VersionChecksOfExistingDatabases)
+TEST_P(TargetDatabaseTest, VersionChecksOfExistingDatabases)
 {
     struct Case {
         const char* name;
@@ -104,8 +91,8 @@ TEST_F(SqliteTargetDatabase, VersionChecksOfExistingDatabases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(settings.databaseName);
-        makeLegacy(c.statements);
+        engine->removeDatabase();
+        makeLegacy(settings, c.statements);
         TargetTrackingDatabase db;
         std::string error;
         EXPECT_FALSE(db.open(settings, false, error));
@@ -126,28 +113,28 @@ TEST_F(SqliteTargetDatabase, VersionChecksOfExistingDatabases)
     }
 }
 
-TEST_F(SqliteTargetDatabase, ExistingDatabaseWithoutTargetTypesIsInvalid)
+TEST_P(TargetDatabaseTest, ExistingDatabaseWithoutTargetTypesIsInvalid)
 {
-    makeLegacy({"CREATE TABLE Other(a int)"});
+    makeLegacy(settings, {"CREATE TABLE Other(a int)"});
     TargetTrackingDatabase db;
     std::string error;
     EXPECT_FALSE(db.open(settings, false, error));
     EXPECT_EQ(error, "Invalid database " + settings.databaseName);
 }
 
-TEST_F(SqliteTargetDatabase, ReadingNeverCreatesAMissingDatabase)
+TEST_P(TargetDatabaseTest, ReadingNeverCreatesAMissingDatabase)
 {
     TargetTrackingDatabase db;
     std::string error;
     EXPECT_FALSE(db.open(settings, true, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(std::filesystem::exists(settings.databaseName));
+    EXPECT_FALSE(engine->databaseExists());
 }
 
-TEST_F(SqliteTargetDatabase, TargetTypesSyncInModelOrderAndRefuseAMismatch)
+TEST_P(TargetDatabaseTest, TargetTypesSyncInModelOrderAndRefuseAMismatch)
 {
     TargetTrackingDatabase db;
-    openWritable(db);
+    openWritable(db, settings);
     std::string error;
     ASSERT_TRUE(db.syncTargetTypes({{0, "a"}, {1, "b"}, {2, "c"}}, error)) << error;
     std::vector<tracking::TargetType> stored;
@@ -165,13 +152,13 @@ TEST_F(SqliteTargetDatabase, TargetTypesSyncInModelOrderAndRefuseAMismatch)
     EXPECT_EQ(error, "Mismatch in existing database and model target types ");
 }
 
-TEST_F(SqliteTargetDatabase, TargetIdsAreUniqueAndQuotesInNamesStayData)
+TEST_P(TargetDatabaseTest, TargetIdsAreUniqueAndQuotesInNamesStayData)
 {
     TargetTrackingDatabase closed;
     EXPECT_EQ(closed.makeUniqueTargetId("diver"), "diver0");
 
     TargetTrackingDatabase db;
-    openWritable(db);
+    openWritable(db, settings);
     const std::string base = "it's'); DROP TABLE Targets; --";
     const std::string first = db.makeUniqueTargetId(base);
     EXPECT_EQ(first, base + "1");
@@ -184,10 +171,10 @@ TEST_F(SqliteTargetDatabase, TargetIdsAreUniqueAndQuotesInNamesStayData)
     EXPECT_EQ(count, 1);
 }
 
-TEST_F(SqliteTargetDatabase, TrackingParametersRoundTripAndCompare)
+TEST_P(TargetDatabaseTest, TrackingParametersRoundTripAndCompare)
 {
     TargetTrackingDatabase db;
-    openWritable(db);
+    openWritable(db, settings);
     tracking::TrackingParameterSet read;
     read.application = "unchanged";
     ASSERT_TRUE(db.readTrackingParameters(read));
@@ -214,14 +201,18 @@ TEST_F(SqliteTargetDatabase, TrackingParametersRoundTripAndCompare)
     ASSERT_EQ(rows.size(), 2u);
     // The 150-byte model name comes back through a 100-byte buffer.
     EXPECT_EQ(rows[0][1].text, std::string(99, 'm'));
-    EXPECT_EQ(rows[1][4].text, "1.00");
-    EXPECT_EQ(rows[1][5].text, "2017/07/14 02:41:00.00");
+    EXPECT_EQ(rows[1][2].text, "55");
+    if (engine->bindsColumnsAfterTwoTexts()) {
+        EXPECT_EQ(rows[1][4].text, "1.00");
+        EXPECT_EQ(rows[0][5].text, "2017/07/14 02:40:00.00");
+        EXPECT_EQ(rows[1][5].text, "2017/07/14 02:41:00.00");
+    }
 }
 
-TEST_F(SqliteTargetDatabase, TargetsViewShowsSummaryAndNullsAsNull)
+TEST_P(TargetDatabaseTest, TargetsViewShowsSummaryAndNullsAsNull)
 {
     TargetTrackingDatabase db;
-    openWritable(db);
+    openWritable(db, settings);
     tracking::TargetSummary t;
     t.targetId = "fish1";
     t.typeId = 2;
@@ -263,14 +254,14 @@ TEST_F(SqliteTargetDatabase, TargetsViewShowsSummaryAndNullsAsNull)
     }
 }
 
-TEST_F(SqliteTargetDatabase, DropRemovesTheFileOfTheLastConnection)
+TEST_P(TargetDatabaseTest, DropRemovesTheDatabaseOfTheLastConnection)
 {
     TargetTrackingDatabase db;
-    openWritable(db);
-    ASSERT_TRUE(std::filesystem::exists(settings.databaseName));
+    openWritable(db, settings);
+    ASSERT_TRUE(engine->databaseExists());
     db.dropDatabase();
     EXPECT_FALSE(db.isConnected());
-    EXPECT_FALSE(std::filesystem::exists(settings.databaseName));
+    EXPECT_FALSE(engine->databaseExists());
 }
 
 } // namespace
