@@ -20,6 +20,7 @@
 #include "devices/controller/FrameworkFamilies.h"
 #include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
 #include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+#include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/firmware/FirmwareLoader.h"
 #include "devices/firmware/FirmwareRegistry.h"
 #include "gui/Client.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
     // After the families: a family's registration replaces the panel maker of its types.
     gui::registerLumoraPanel();
     gui::registerLumoraToolBar();
+    gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
 
     auto* consoleThread = new gui::ConsoleThread;
     consoleThread->start(QThread::InheritPriority);

@@ -1,5 +1,7 @@
 #include "devices/lumora/tracking/LumoraTrackingControl.h"
 
+#include "devices/lumora/tracking/LumoraTrackers.h"
+
 #include "devices/lumora/navigation/SonarPosition.h"
 #include "devices/lumora/outputs/PkrvtrSentence.h"
 
@@ -67,7 +69,7 @@ void LumoraTrackingControl::onSetTargetTrackingState(bool enabled)
     if (enabled) {
         discardTracker();
         TrackerParameters* block = blockFor(m_type);
-        if (block && m_hooks.factory) {
+        if (block) {
             if (m_type == ClickAndTrack && m_hooks.setDetectedTargetsColour)
                 m_hooks.setDetectedTargetsColour(m_clickColour);
             if (isPipeDetection(m_type)) {
@@ -75,7 +77,13 @@ void LumoraTrackingControl::onSetTargetTrackingState(bool enabled)
                 if (m_hooks.setDetectedTargetsColour)
                     m_hooks.setDetectedTargetsColour(m_pipeColour);
             }
-            m_tracker = m_hooks.factory(m_type, [this](TargetTracking::TargetTrackingStatus& s) { onTargetTrackingStatus(s); });
+            auto sink = [this](TargetTracking::TargetTrackingStatus& s) { onTargetTrackingStatus(s); };
+            if (m_hooks.factory)
+                m_tracker = m_hooks.factory(m_type, sink);
+            // A model given no factory of its own runs the program's trackers.
+            if (!m_tracker)
+                if (const TargetTrackingFactory fallback = defaultTargetTrackingFactory())
+                    m_tracker = fallback(m_type, sink);
         }
         if (m_tracker) {
             m_trackerType = m_type;

@@ -1,0 +1,17 @@
+#pragma once
+// The trackers the imaging-sonar model runs: click-and-track, pipe-lay
+// and Korrant, each on its own worker thread, behind the model's tracker
+// interface. The program installs makeLumoraTracker as the default
+// factory; a model given no factory of its own uses it.
+
+#include "devices/lumora/tracking/TargetTracking.h"
+
+namespace gui::lumora {
+
+// The tracker of a tracking application (0-3); empty for any other.
+std::unique_ptr<TargetTracking> makeLumoraTracker(int type, TargetTracking::StatusSink sink);
+
+void setDefaultTargetTrackingFactory(TargetTrackingFactory factory);
+TargetTrackingFactory defaultTargetTrackingFactory();
+
+} // namespace gui::lumora

@@ -1,0 +1,116 @@
+#pragma once
+// The abstract tracker: the operations every tracker offers, the records
+// that cross the tracker boundary (the status of one frame and its
+// targets, the rendered-view frame) and the geometry between image boxes
+// and targets.
+//
+// Results leave a tracker through its status sink, called on the thread
+// that processed the frame while that thread holds the processor lock.
+// Lock order: the processor lock before the owner's hand-off mutex.
+
+#include "tracking/database/TargetTrackingDatabase.h"
+#include "tracking/framework/NonBlockingProcessing.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+
+#include <opencv2/core.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tracking {
+
+using CV3 = ::Vec3;
+using CV3List = std::vector<CV3>;
+// Chosen by the poster and echoed in the status of that frame.
+using FrameId = std::uintptr_t;
+
+class TargetTracking : public NonBlockingProcessing {
+public:
+    struct ViewImageFrame {
+        cv::Mat image;   // 8-bit grey rendering of the sonar view
+        int originColumn = 0;
+        int originRow = 0;   // above the bottom row
+        double time = 0.0;
+        double pixelsPerMetre = 1.0;
+    };
+
+    struct Target {
+        double range = 0.0;     // metres to the box centre
+        double bearing = 0.0;   // degrees
+        double height = 0.0;    // metres along the range
+        double width = 0.0;     // metres across the beams
+        CV3 position;           // x across the fan, y along its axis
+        int id = 0;
+        std::uint8_t mark = 0;
+        bool confirmed = false;
+        bool tracked = false;
+        std::string label;
+        int flags = 0;
+
+        // A polar-frame box (x and width in beams, y and height in range lines).
+        bool setDimensionsFromBox(const CTgtImg& frame, const cv::Rect2d& box);
+        bool boxFromDimensions(const CTgtImg& frame, cv::Rect2d& box) const;
+        // A rendered-view box; the bearing is compass-style in [0, 360).
+        bool setDimensionsFromBox(const ViewImageFrame& frame, const cv::Rect2d& box);
+        bool boxFromDimensions(const ViewImageFrame& frame, cv::Rect2d& box) const;
+    };
+
+    struct TargetTrackingStatus {
+        double time = 0.0;
+        std::vector<Target> targets;
+        std::vector<std::string> messages;
+        FrameId frameId = 0;
+    };
+
+    // What setParameters takes: each tracker reads the record of its own kind.
+    class ParameterRecord {
+    public:
+        virtual ~ParameterRecord() = default;
+    };
+
+    using StatusSink = std::function<void(const TargetTrackingStatus&)>;
+
+    TargetTracking(StatusSink statusSink, bool synchronous);
+    ~TargetTracking() override = default;
+
+    virtual void reset() = 0;
+    virtual void setParameters(const ParameterRecord& parameters) = 0;
+    // A click, in sonar coordinates (metres).
+    virtual void selectTarget(const CTgtImg& frame, const CV3& point) = 0;
+    virtual void setTemplateImage(const cv::Mat& image) {}
+    virtual void setShowDetectedTargets(bool show) {}
+    virtual void setTrackingMode(int mode) {}
+    virtual void setMatchTemplateMethod(int method) {}
+    virtual void setSelectTemplate(int select) {}
+    virtual void setDatabase(bool enable, const odbc::OdbcSettings& settings) {}
+    virtual void processMat(const ViewImageFrame& frame, FrameId id) = 0;
+    virtual void processImage(const CTgtImg& frame, FrameId id) = 0;
+
+    // Hands a frame over: a deep copy for the worker, or the frame itself
+    // at once when synchronous. False when the processor has stopped.
+    bool post(const CTgtImg& frame, FrameId id);
+    // A view frame shares its pixels with the caller's.
+    bool post(const ViewImageFrame& frame);
+
+    // Column-major 4x4, as QMatrix4x4 stores it.
+    void setRegionTransform(const std::array<float, 16>& matrix);
+    void toRegionCoordinates(const CV3& position, double& x, double& y) const;
+
+    std::string applicationVersion;
+
+protected:
+    void emitStatus(const TargetTrackingStatus& status) const;
+
+    TargetTrackingDatabase database;
+    odbc::OdbcSettings databaseSettings;
+
+private:
+    StatusSink m_statusSink;
+    std::array<float, 16> m_regionTransform {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+} // namespace tracking

@@ -1,0 +1,38 @@
+#include "tracking/odbc/OdbcSettings.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace tracking::odbc {
+
+bool OdbcSettings::operator==(const OdbcSettings& other) const
+{
+    return dsnName == other.dsnName && databaseName == other.databaseName && userName == other.userName
+        && password == other.password && version == other.version;
+}
+
+void OdbcSettings::save(boost::property_tree::ptree& node) const
+{
+    boost::property_tree::ptree& child = node.add_child("odbc_settings", boost::property_tree::ptree());
+    child.put("odbc_dsn_name", dsnName);
+    child.put("odbc_database_or_file_name", databaseName);
+    child.put("odbc_user_name", userName);
+    child.put("odbc_hostname", hostName);
+    child.put("odbc_port", port);
+    child.put("odbc_version", version);
+}
+
+void OdbcSettings::load(const boost::property_tree::ptree& node)
+{
+    const auto child = node.get_child_optional("odbc_settings");
+    if (!child)
+        return;
+    dsnName = child->get("odbc_dsn_name", dsnName);
+    databaseName = child->get("odbc_database_or_file_name", databaseName);
+    userName = child->get("odbc_user_name", userName);
+    password = child->get("odbc_password", password);
+    hostName = child->get("odbc_hostname", hostName);
+    port = child->get("odbc_port", port);
+    version = child->get("odbc_version", version);
+}
+
+} // namespace tracking::odbc

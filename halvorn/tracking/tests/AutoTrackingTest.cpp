@@ -1,0 +1,109 @@
+// The automatic tracker: its match threshold, finding a turned template,
+// and a threshold of 0 that must still end.
+
+#include "SyntheticFrames.h"
+
+#include "support/ScopedEnv.h"
+
+#include "tracking/trackers/AutoTargetTracking.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace {
+
+using tracking::AutoTargetTracking;
+using tracking::TargetTracking;
+using Status = TargetTracking::TargetTrackingStatus;
+
+// An L: a bar along the rows and a foot to the right.
+cv::Mat letterL()
+{
+    cv::Mat l(15, 15, CV_8UC1, cv::Scalar(8));
+    l(cv::Rect(3, 2, 3, 11)).setTo(250);
+    l(cv::Rect(3, 10, 9, 3)).setTo(250);
+    return l;
+}
+
+class AutoTracking : public ::testing::Test {
+protected:
+    AutoTracking() : tracker([this](const Status& s) { statuses.push_back(s); }, true)
+    {
+        templateFile = folder.file("template.png");
+        cv::imwrite(templateFile, letterL());
+    }
+    // The L turned a quarter, pasted at (row, beam) of a dark frame.
+    CTgtImg frameWithTurnedL(int row, int beam)
+    {
+        CTgtImg frame = trackingtest::darkFrame(200, 128, 100.0);
+        cv::Mat pixels(200, 128, CV_8UC1, frame.m_pixels.data());
+        cv::Mat turned;
+        cv::rotate(letterL(), turned, cv::ROTATE_90_COUNTERCLOCKWISE);
+        turned.copyTo(pixels(cv::Rect(beam, row, turned.cols, turned.rows)));
+        return frame;
+    }
+    void configure(unsigned sensitivity, bool withFile = true)
+    {
+        AutoTargetTracking::Parameters p;
+        p.sensitivity = sensitivity;
+        p.templateFile = withFile ? templateFile : folder.file("missing.png");
+        tracker.setParameters(p);
+    }
+
+    testsupport::TempDir folder;
+    std::string templateFile;
+    std::vector<Status> statuses;
+    AutoTargetTracking tracker;
+};
+
+TEST_F(AutoTracking, ThresholdFollowsSensitivity)
+{
+    EXPECT_DOUBLE_EQ(AutoTargetTracking::matchThreshold(23), 0.77);
+    EXPECT_DOUBLE_EQ(AutoTargetTracking::matchThreshold(0), 1.0);
+    EXPECT_DOUBLE_EQ(AutoTargetTracking::matchThreshold(30), 0.7);
+    EXPECT_EQ(AutoTargetTracking::Parameters().sensitivity, 23u);
+}
+
+TEST_F(AutoTracking, ATurnedTemplateIsFoundWhereItLies)
+{
+    configure(23);
+    const CTgtImg frame = frameWithTurnedL(90, 50);
+    Status detections;
+    tracker.detectInImage(frame, detections);
+    ASSERT_FALSE(detections.targets.empty());
+    TargetTracking::Target where;
+    ASSERT_TRUE(where.setDimensionsFromBox(frame, cv::Rect2d(50, 90, 15, 15)));
+    EXPECT_NEAR(detections.targets[0].position.x, where.position.x, 2.0);
+    EXPECT_NEAR(detections.targets[0].position.y, where.position.y, 2.0);
+
+    // A detection starts a track; it is reported once confirmed, after five updates.
+    tracker.setTrackingMode(4);
+    for (int i = 0; i < 7; ++i)
+        tracker.post(frameWithTurnedL(90 + i, 50), 1);
+    ASSERT_EQ(statuses.size(), 7u);
+    EXPECT_TRUE(statuses[4].targets.empty());
+    ASSERT_FALSE(statuses[6].targets.empty()) << (statuses[5].messages.empty() ? std::string() : statuses[5].messages[0]);
+    EXPECT_TRUE(statuses[6].targets[0].confirmed);
+    EXPECT_TRUE(statuses[6].targets[0].tracked);
+}
+
+TEST_F(AutoTracking, WithoutATemplateFileNothingIsDetected)
+{
+    configure(23, false);
+    Status detections;
+    tracker.detectInImage(frameWithTurnedL(90, 50), detections);
+    EXPECT_TRUE(detections.targets.empty());
+}
+
+TEST_F(AutoTracking, SensitivityHundredEndsWithABoundedResult)
+{
+    configure(100);
+    Status detections;
+    tracker.detectInImage(frameWithTurnedL(90, 50), detections);
+    EXPECT_LE(detections.targets.size(), std::size_t(3 * 12 * AutoTargetTracking::kMaxPeaksPerMatch));
+    EXPECT_FALSE(detections.targets.empty());
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "tracking/trackers/AutoTargetTracking.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace tracking {
+
+void AutoTargetTracking::Parameters::save(boost::property_tree::ptree& tree) const
+{
+    boost::property_tree::ptree& node = tree.add_child("auto_target_tracking_parameters", {});
+    BasicTargetTracking::Parameters::save(node);
+    node.put("auto_target_tracking_min_length", minLength);
+    node.put("auto_target_tracking_min_height", minHeight);
+    node.put("auto_target_tracking_max_length", maxLength);
+    node.put("auto_target_tracking_max_height", maxHeight);
+}
+
+void AutoTargetTracking::Parameters::load(const boost::property_tree::ptree& tree)
+{
+    const auto node = tree.get_child_optional("auto_target_tracking_parameters");
+    if (!node)
+        return;
+    BasicTargetTracking::Parameters::load(*node);
+    minLength = node->get("auto_target_tracking_min_length", minLength);
+    minHeight = node->get("auto_target_tracking_min_height", minHeight);
+    maxLength = node->get("auto_target_tracking_max_length", maxLength);
+    maxHeight = node->get("auto_target_tracking_max_height", maxHeight);
+}
+
+AutoTargetTracking::AutoTargetTracking(StatusSink statusSink, bool synchronous)
+    : BasicTargetTracking(std::move(statusSink), synchronous)
+{
+}
+
+AutoTargetTracking::~AutoTargetTracking()
+{
+    stopProcessing();
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    m_templateImage.release();
+}
+
+double AutoTargetTracking::matchThreshold(unsigned sensitivity)
+{
+    return (100.0 - double(std::min(sensitivity, 100u))) / 100.0;
+}
+
+void AutoTargetTracking::setParameters(const ParameterRecord& record)
+{
+    const auto* p = dynamic_cast<const Parameters*>(&record);
+    if (!p)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(processorLock());
+        m_parameters = *p;
+        m_templateImage.release();
+        if (p->useTemplate && !p->templateFile.empty()) {
+            const cv::Mat read = cv::imread(p->templateFile, cv::IMREAD_UNCHANGED);
+            if (!read.empty()) {
+                if (read.channels() == 3)
+                    cv::cvtColor(read, m_templateImage, cv::COLOR_BGR2GRAY);
+                else if (read.channels() == 4)
+                    cv::cvtColor(read, m_templateImage, cv::COLOR_BGRA2GRAY);
+                else
+                    read.convertTo(m_templateImage, CV_8UC1);
+            }
+        }
+    }
+    BasicTargetTracking::setParameters(*p);
+}
+
+cv::Mat AutoTargetTracking::rotated(const cv::Mat& image, double degrees)
+{
+    if (degrees == 0.0)
+        return image;
+    const cv::Point2f centre((image.cols - 1) / 2.0f, (image.rows - 1) / 2.0f);
+    cv::Mat m = cv::getRotationMatrix2D(centre, degrees, 1.0);
+    const cv::Rect2f bounds = cv::RotatedRect(cv::Point2f(), image.size(), static_cast<float>(degrees)).boundingRect2f();
+    const int width = static_cast<int>(std::lround(bounds.width));
+    const int height = static_cast<int>(std::lround(bounds.height));
+    m.at<double>(0, 2) += width / 2.0 - image.cols / 2.0;
+    m.at<double>(1, 2) += height / 2.0 - image.rows / 2.0;
+    cv::Mat out;
+    cv::warpAffine(image, out, m, cv::Size(width, height), cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+    return out;
+}
+
+void AutoTargetTracking::matchTemplates(const Frame& frame, TargetTrackingStatus& status)
+{
+    const cv::Mat& image = frame.mat;
+    if (image.empty() || m_templateImage.empty())
+        return;
+    const double s0 = frame.view ? 0.2 * frame.view->pixelsPerMetre / m_templateImage.cols : 1.0;
+    cv::Mat base;
+    cv::resize(m_templateImage, base, cv::Size(), s0, s0, cv::INTER_LINEAR);
+    const double threshold = matchThreshold(parameters.sensitivity);
+    int scaleStep = 0;
+    for (double m = 1.1; m >= 0.9 - 1e-9 && scaleStep < 3; m -= 0.1, ++scaleStep) {
+        cv::Mat scaled;
+        if (base.empty())
+            return;
+        cv::resize(base, scaled, cv::Size(), m, m, cv::INTER_LINEAR);
+        for (int a = 0; a < 359; a += 30) {
+            const cv::Mat turned = rotated(scaled, a);
+            // The search needs a template that fits the image both ways.
+            if (turned.empty() || turned.rows > image.rows || turned.cols > image.cols)
+                continue;
+            cv::Mat result;
+            cv::matchTemplate(image, turned, result, cv::TM_CCOEFF_NORMED);
+            cv::threshold(result, result, 0.7, 0, cv::THRESH_TOZERO);
+            double best = 0.0;
+            cv::Point at;
+            cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+            // A peak must stand above 0: with a threshold of 0 the cleared values would meet it too.
+            for (int peaks = 0; best >= threshold && best > 0.0 && peaks < kMaxPeaksPerMatch; ++peaks) {
+                Target t;
+                if (frame.toTarget(cv::Rect2d(at.x, at.y, turned.cols, turned.rows), t) && !overlapsAny(t, status))
+                    status.targets.push_back(t);
+                cv::floodFill(result, at, cv::Scalar(0), nullptr, cv::Scalar(0.1), cv::Scalar(1.0),
+                              4);
+                cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+            }
+        }
+    }
+}
+
+void AutoTargetTracking::detectAuto(const Frame& frame, TargetTrackingStatus& status)
+{
+    if (!m_templateImage.empty()) {
+        matchTemplates(frame, status);
+        return;
+    }
+    if (m_parameters.useTemplate)
+        return;
+    detectCandidates(frame, status);
+    for (std::size_t i = status.targets.size(); i-- > 0;) {
+        const Target& t = status.targets[i];
+        const double length = std::max(t.width, t.height);
+        if (length < m_parameters.minLength || length > m_parameters.maxLength || length < m_parameters.minHeight
+            || length > m_parameters.maxHeight)
+            status.targets.erase(status.targets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void AutoTargetTracking::detectInImage(const CTgtImg& frame, TargetTrackingStatus& status)
+{
+    detectAuto(frameOf(frame), status);
+}
+
+void AutoTargetTracking::detectInMat(const ViewImageFrame& frame, TargetTrackingStatus& status)
+{
+    detectAuto(frameOf(frame), status);
+}
+
+void AutoTargetTracking::processImage(const CTgtImg& frame, FrameId id) { step(frameOf(frame), id); }
+
+void AutoTargetTracking::processMat(const ViewImageFrame& frame, FrameId id) { step(frameOf(frame), id); }
+
+void AutoTargetTracking::step(const Frame& frame, FrameId id)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    TargetTrackingStatus detections;
+    detect(frame, detections);
+    TargetTrackingStatus status;
+    std::vector<Target> confirmed;
+    std::vector<Target> candidates;
+    for (std::size_t i = trackedObjects.size(); i-- > 0;) {
+        TrackedObject& object = trackedObjects[i];
+        Target t;
+        const cv::Rect2d before = object.box;
+        bool updated = false;
+        try {
+            updated = !frame.mat.empty() && object.tracker->update(frame.mat, object.box);
+        } catch (const cv::Exception&) {
+            updated = false;
+        }
+        if (!updated) {
+            status.messages.push_back("Tracking lost update");
+            removeObject(i);
+            continue;
+        }
+        if (!frame.toTarget(object.box, t)) {
+            status.messages.push_back("Tracking lost setDimensionsFromBox");
+            removeObject(i);
+            continue;
+        }
+        const bool same = before.x == object.box.x && before.y == object.box.y && before.width == object.box.width
+            && before.height == object.box.height;
+        object.staticCount = same ? object.staticCount + 1 : 0;
+        if (object.staticCount >= 5) {
+            bool seen = false;
+            for (const Target& d : detections.targets) {
+                cv::Rect2d box;
+                if (targetBoxAt(frame, t.position, d, box)) {
+                    seen = true;
+                    break;
+                }
+            }
+            if (!seen) {
+                status.messages.push_back("Tracking lost static");
+                removeObject(i);
+                continue;
+            }
+        }
+        t.tracked = true;
+        ++object.trackedCount;
+        if (object.trackedCount == static_cast<int>(m_parameters.confirmFrames)) {
+            Target initial;
+            if (!frame.toTarget(object.initialBox, initial)) {
+                status.messages.push_back("Tracking lost setDimensionsFromBox");
+                removeObject(i);
+                continue;
+            }
+            const double dx = initial.position.x - t.position.x;
+            const double dy = initial.position.y - t.position.y;
+            const double dz = initial.position.z - t.position.z;
+            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance < m_parameters.minMovement) {
+                std::ostringstream text;
+                text.imbue(std::locale::classic());
+                text << "Target lost distance" << std::fixed << std::setprecision(6) << distance;
+                status.messages.push_back(text.str());
+                removeObject(i);
+                continue;
+            }
+        }
+        if (object.trackedCount > static_cast<int>(m_parameters.confirmFrames)) {
+            t.confirmed = true;
+            confirmed.push_back(t);
+        } else {
+            candidates.push_back(t);
+        }
+    }
+    TargetTrackingStatus known;
+    known.targets = confirmed;
+    known.targets.insert(known.targets.end(), candidates.begin(), candidates.end());
+    for (const Target& d : detections.targets) {
+        if (overlapsAny(d, known))
+            continue;
+        cv::Rect2d box;
+        if (targetBoxAt(frame, d.position, d, box))
+            addTracker(frame, box);
+    }
+    if (showDetectedTargets) {
+        confirmed.insert(confirmed.end(), detections.targets.begin(), detections.targets.end());
+        confirmed.insert(confirmed.end(), candidates.begin(), candidates.end());
+    }
+    status.targets = std::move(confirmed);
+    status.time = frame.time;
+    status.frameId = id;
+    emitStatus(status);
+}
+
+} // namespace tracking

@@ -1,0 +1,417 @@
+#include "tracking/trackers/BasicTargetTracking.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <opencv2/imgproc.hpp>
+
+#include <atomic>
+#include <cmath>
+
+namespace tracking {
+
+namespace {
+
+// Shared by every tracker of the process: ids are never reused.
+std::atomic<int> g_nextObjectId {0};
+
+void growSmall(cv::Rect& r)
+{
+    while (r.height < 3) {
+        r.y -= 2;
+        r.height += 4;
+    }
+    while (r.width < 5) {
+        r.x -= 2;
+        r.width += 4;
+    }
+}
+
+bool sameBox(const cv::Rect2d& a, const cv::Rect2d& b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
+void BasicTargetTracking::Parameters::save(boost::property_tree::ptree& node) const
+{
+    boost::property_tree::ptree& child = node.add_child("basic_target_tracking_parameters", {});
+    child.put("basic_target_tracking_sensitivity", sensitivity);
+    child.put("basic_target_tracking_apply_gate", applyGate);
+    child.put("basic_target_tracking_display_gate", displayGate);
+    child.put("basic_target_tracking_detection_method", detectionMethod);
+}
+
+void BasicTargetTracking::Parameters::load(const boost::property_tree::ptree& node)
+{
+    const auto child = node.get_child_optional("basic_target_tracking_parameters");
+    if (!child)
+        return;
+    sensitivity = child->get("basic_target_tracking_sensitivity", sensitivity);
+    applyGate = child->get("basic_target_tracking_apply_gate", applyGate);
+    displayGate = child->get("basic_target_tracking_display_gate", displayGate);
+    detectionMethod = child->get("basic_target_tracking_detection_method", detectionMethod);
+}
+
+BasicTargetTracking::BasicTargetTracking(StatusSink statusSink, bool synchronous)
+    : TargetTracking(std::move(statusSink), synchronous)
+{
+}
+
+BasicTargetTracking::~BasicTargetTracking()
+{
+    stopProcessing();
+    reset();
+}
+
+void BasicTargetTracking::reset()
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    trackedObjects.clear();
+}
+
+std::size_t BasicTargetTracking::trackedObjectCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    return trackedObjects.size();
+}
+
+void BasicTargetTracking::setParameters(const ParameterRecord& record)
+{
+    const auto* p = dynamic_cast<const Parameters*>(&record);
+    if (!p)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    parameters.sensitivity = p->sensitivity;
+    parameters.kcfThreshold = p->kcfThreshold;
+    parameters.displayGate = p->displayGate;
+    parameters.applyGate = p->applyGate;
+    parameters.detectionMethod = p->detectionMethod;
+    parameters.region = p->region;
+}
+
+void BasicTargetTracking::setShowDetectedTargets(bool show)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    showDetectedTargets = show;
+}
+
+void BasicTargetTracking::setTrackingMode(int mode)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    if (mode == trackingMode)
+        return;
+    trackingMode = mode;
+    reset();
+}
+
+cv::Mat BasicTargetTracking::imageToMat(const CTgtImg& frame)
+{
+    const std::size_t rows = frame.m_rangeCount;
+    const std::size_t columns = frame.m_beamCount;
+    if (frame.m_bytesPerPixel != 1 || rows == 0 || columns == 0 || rows > 1u << 20 || columns > 1u << 20
+        || frame.m_pixels.size() < rows * columns)
+        return cv::Mat();
+    return cv::Mat(static_cast<int>(rows), static_cast<int>(columns), CV_8UC1,
+                   const_cast<std::uint8_t*>(frame.m_pixels.data()));
+}
+
+BasicTargetTracking::Frame BasicTargetTracking::frameOf(const CTgtImg& frame)
+{
+    Frame f;
+    f.image = &frame;
+    f.mat = imageToMat(frame);
+    f.time = frame.m_header.m_pingTime;
+    return f;
+}
+
+BasicTargetTracking::Frame BasicTargetTracking::frameOf(const ViewImageFrame& frame)
+{
+    Frame f;
+    f.view = &frame;
+    if (frame.image.type() == CV_8UC1)
+        f.mat = frame.image;
+    f.time = frame.time;
+    return f;
+}
+
+bool BasicTargetTracking::Frame::toTarget(const cv::Rect2d& box, Target& target) const
+{
+    return image ? target.setDimensionsFromBox(*image, box) : target.setDimensionsFromBox(*view, box);
+}
+
+bool BasicTargetTracking::Frame::toBox(const Target& target, cv::Rect2d& box) const
+{
+    return image ? target.boxFromDimensions(*image, box) : target.boxFromDimensions(*view, box);
+}
+
+int BasicTargetTracking::thresholdOf(unsigned sensitivity)
+{
+    return static_cast<int>((100.0 - double(std::min(sensitivity, 100u))) * 1.28);
+}
+
+std::vector<cv::Rect> BasicTargetTracking::candidateRectangles(cv::Mat& image, int method, int threshold)
+{
+    std::vector<cv::Rect> out;
+    std::vector<std::vector<cv::Point>> contours;
+    if (method == 0) {
+        cv::GaussianBlur(image, image, cv::Size(5, 5), 0);
+        cv::Canny(image, image, 150, 255, 3, false);
+        cv::findContours(image, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        for (const auto& contour : contours) {
+            cv::Rect r = cv::boundingRect(contour);
+            const long long area = static_cast<long long>(r.width) * r.height;
+            if (area < 6 || area > 500)
+                continue;
+            growSmall(r);
+            out.push_back(r);
+        }
+    } else if (method == 2) {
+        cv::GaussianBlur(image, image, cv::Size(5, 5), 0);
+        cv::threshold(image, image, threshold, 255, cv::THRESH_BINARY);
+        cv::findContours(image, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+        for (const auto& contour : contours) {
+            if (cv::contourArea(contour) <= 10)
+                continue;
+            std::vector<cv::Point> polygon;
+            cv::approxPolyDP(contour, polygon, 0.02 * cv::arcLength(contour, true), true);
+            cv::Rect r = cv::boundingRect(polygon);
+            growSmall(r);
+            out.push_back(r);
+        }
+    } else {
+        cv::threshold(image, image, threshold, 255, cv::THRESH_BINARY);
+        cv::findContours(image, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+        for (const auto& contour : contours) {
+            std::vector<cv::Point> polygon;
+            cv::approxPolyDP(contour, polygon, 3, true);
+            out.push_back(cv::boundingRect(polygon));
+        }
+    }
+    return out;
+}
+
+bool BasicTargetTracking::passesGate(const Target& target) const
+{
+    if (!parameters.applyGate)
+        return true;
+    double x = 0.0;
+    double y = 0.0;
+    toRegionCoordinates(target.position, x, y);
+    return isInsideRegion(x, y);
+}
+
+void BasicTargetTracking::detectCandidates(const Frame& frame, TargetTrackingStatus& status)
+{
+    if (frame.mat.empty())
+        return;
+    cv::Mat work = frame.mat.clone();
+    for (const cv::Rect& r : candidateRectangles(work, parameters.detectionMethod, thresholdOf(parameters.sensitivity))) {
+        Target t;
+        if (!frame.toTarget(cv::Rect2d(r), t) || !passesGate(t))
+            continue;
+        status.targets.push_back(t);
+    }
+}
+
+void BasicTargetTracking::detectInImage(const CTgtImg& frame, TargetTrackingStatus& status)
+{
+    detectCandidates(frameOf(frame), status);
+}
+
+void BasicTargetTracking::detectInMat(const ViewImageFrame& frame, TargetTrackingStatus& status)
+{
+    detectCandidates(frameOf(frame), status);
+}
+
+void BasicTargetTracking::detect(const Frame& frame, TargetTrackingStatus& status)
+{
+    if (frame.image)
+        detectInImage(*frame.image, status);
+    else
+        detectInMat(*frame.view, status);
+}
+
+bool BasicTargetTracking::isInsideRegion(double x, double y) const
+{
+    const CV3List& polygon = parameters.region;
+    if (polygon.size() < 3)
+        return false;
+    int crossings = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const CV3& a = polygon[i];
+        const CV3& b = polygon[(i + 1) % polygon.size()];
+        if ((a.y <= y && y < b.y) || (b.y <= y && y < a.y)) {
+            const double crossing = a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+            if (crossing > x)
+                ++crossings;
+        }
+    }
+    return crossings % 2 == 1;
+}
+
+void BasicTargetTracking::addTracker(const Frame& frame, const cv::Rect2d& box)
+{
+    if (box.width * box.height < 0.001 || frame.mat.empty() || trackedObjects.size() >= kMaxTrackedObjects)
+        return;
+    cv::Ptr<cv::legacy::Tracker> tracker;
+    switch (trackingMode) {
+    case 0:
+    case 5: tracker = cv::legacy::TrackerBoosting::create(); break;
+    case 1: tracker = cv::legacy::TrackerMIL::create(); break;
+    case 2: {
+        cv::legacy::TrackerKCF::Params p;
+        p.detect_thresh = static_cast<float>(parameters.kcfThreshold);
+        p.compress_feature = false;
+        p.compressed_size = 1;
+        p.desc_pca = 0;
+        p.desc_npca = cv::TrackerKCF::GRAY;
+        tracker = cv::legacy::TrackerKCF::create(p);
+        break;
+    }
+    case 3: tracker = cv::legacy::TrackerTLD::create(); break;
+    case 4: tracker = cv::legacy::TrackerMedianFlow::create(); break;
+    case 6: tracker = cv::legacy::TrackerCSRT::create(); break;
+    default: return;
+    }
+    try {
+        if (!tracker || !tracker->init(frame.mat, box))
+            return;
+    } catch (const cv::Exception&) {
+        return;   // a box the tracker cannot start on (outside the image)
+    }
+    TrackedObject object;
+    object.tracker = tracker;
+    object.box = box;
+    object.initialBox = box;
+    object.id = ++g_nextObjectId;
+    trackedObjects.push_back(std::move(object));
+}
+
+void BasicTargetTracking::removeObject(std::size_t index)
+{
+    trackedObjects[index].tracker.release();
+    trackedObjects.erase(trackedObjects.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void BasicTargetTracking::updateTargets(const Frame& frame, TargetTrackingStatus& out, TargetTrackingStatus& detections,
+                                        bool& detected)
+{
+    for (std::size_t i = trackedObjects.size(); i-- > 0;) {
+        TrackedObject& object = trackedObjects[i];
+        const cv::Rect2d before = object.box;
+        bool ok = false;
+        try {
+            ok = !frame.mat.empty() && object.tracker->update(frame.mat, object.box);
+        } catch (const cv::Exception&) {
+            ok = false;
+        }
+        Target t;
+        if (!ok || !frame.toTarget(object.box, t)) {
+            removeObject(i);
+            continue;
+        }
+        object.staticCount = sameBox(before, object.box) ? object.staticCount + 1 : 0;
+        if (object.staticCount > 4 && trackingMode == 2) {
+            if (!detected) {
+                detect(frame, detections);
+                detected = true;
+            }
+            cv::Rect2d box;
+            if (!findDetectionAt(frame, t.position, detections, box)) {
+                removeObject(i);
+                continue;
+            }
+        }
+        t.confirmed = true;
+        out.targets.push_back(t);
+    }
+}
+
+void BasicTargetTracking::updateAndReport(const Frame& frame, TargetTrackingStatus& detections, bool& detected)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    TargetTrackingStatus out;
+    updateTargets(frame, out, detections, detected);
+    if (showDetectedTargets) {
+        if (!detected) {
+            detect(frame, detections);
+            detected = true;
+        }
+        out.targets.insert(out.targets.end(), detections.targets.begin(), detections.targets.end());
+    }
+    out.messages = detections.messages;
+    out.time = frame.time;
+    out.frameId = detections.frameId;
+    emitStatus(out);
+}
+
+void BasicTargetTracking::processImage(const CTgtImg& frame, FrameId id)
+{
+    TargetTrackingStatus detections;
+    detections.frameId = id;
+    bool detected = false;
+    updateAndReport(frameOf(frame), detections, detected);
+}
+
+void BasicTargetTracking::processMat(const ViewImageFrame& frame, FrameId id)
+{
+    TargetTrackingStatus detections;
+    detections.frameId = id;
+    bool detected = false;
+    updateAndReport(frameOf(frame), detections, detected);
+}
+
+bool BasicTargetTracking::targetBoxAt(const Frame& frame, const CV3& point, const Target& d, cv::Rect2d& box)
+{
+    const double x = d.position.x;
+    const double y = d.position.y;
+    if (!(x - d.width / 2 < point.x && point.x < x + d.width / 2 && y - d.height / 2 < point.y
+          && point.y < y + d.height / 2))
+        return false;
+    return frame.toBox(d, box);
+}
+
+bool BasicTargetTracking::findDetectionAt(const Frame& frame, const CV3& point, const TargetTrackingStatus& detections,
+                                          cv::Rect2d& box) const
+{
+    for (const Target& d : detections.targets)
+        if (targetBoxAt(frame, point, d, box))
+            return true;
+    return false;
+}
+
+void BasicTargetTracking::selectAt(const Frame& frame, const CV3& point, const Target& target)
+{
+    cv::Rect2d box;
+    if (targetBoxAt(frame, point, target, box))
+        addTracker(frame, box);
+}
+
+void BasicTargetTracking::selectTarget(const CTgtImg& frame, const CV3& point)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    const Frame f = frameOf(frame);
+    TargetTrackingStatus detections;
+    detectInImage(frame, detections);
+    cv::Rect2d box;
+    if (findDetectionAt(f, point, detections, box))
+        addTracker(f, box);
+}
+
+bool BasicTargetTracking::overlapsAny(const Target& t, const TargetTrackingStatus& status)
+{
+    for (const Target& e : status.targets) {
+        double ox = std::min(t.position.x + t.width / 2, e.position.x + e.width / 2)
+            - std::max(t.position.x - t.width / 2, e.position.x - e.width / 2);
+        double oy = std::min(t.position.y + t.height / 2, e.position.y + e.height / 2)
+            - std::max(t.position.y - t.height / 2, e.position.y - e.height / 2);
+        if (!(ox > 0) || !(oy > 0))
+            ox = oy = 0;
+        if (ox * oy > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace tracking

@@ -1,0 +1,106 @@
+#pragma once
+// The click-and-track tracker and the base of the pipe-lay, Korrant and
+// automatic trackers: candidate detection (edges, blobs or thresholded
+// contours) on every frame, and one OpenCV tracker per followed target.
+//
+// Detection works on its own copy of the pixels: the trackers always
+// update on the frame as it came from the sonar.
+
+#include "tracking/framework/TargetTracking.h"
+
+#include <boost/property_tree/ptree_fwd.hpp>
+
+#include <opencv2/tracking.hpp>
+#include <opencv2/tracking/tracking_legacy.hpp>
+
+#include <vector>
+
+namespace tracking {
+
+class BasicTargetTracking : public TargetTracking {
+public:
+    // More followed objects than this are not started: each one costs a tracker update per frame.
+    static constexpr std::size_t kMaxTrackedObjects = 50;
+
+    class Parameters : public ParameterRecord {
+    public:
+        unsigned sensitivity = 92;   // 0-100
+        double kcfThreshold = 0.1;
+        bool displayGate = false;
+        bool applyGate = false;
+        int detectionMethod = 0;   // 0 edges, 2 blobs, other thresholded contours
+        CV3List region;            // the gate polygon (x, y used)
+
+        void setRegion(const CV3List& polygon) { region = polygon; }
+        void save(boost::property_tree::ptree& node) const;
+        void load(const boost::property_tree::ptree& node);
+    };
+
+    struct TrackedObject {
+        cv::Ptr<cv::legacy::Tracker> tracker;
+        cv::Rect2d box;
+        int staticCount = 0;
+        int trackedCount = 0;
+        int id = 0;
+        cv::Rect2d initialBox;
+        CV3 lastPosition;
+        CV3 velocity;
+    };
+
+    BasicTargetTracking(StatusSink statusSink, bool synchronous);
+    ~BasicTargetTracking() override;
+
+    void reset() override;
+    void setParameters(const ParameterRecord& parameters) override;
+    void selectTarget(const CTgtImg& frame, const CV3& point) override;
+    void setShowDetectedTargets(bool show) override;
+    void setTrackingMode(int mode) override;
+    void processMat(const ViewImageFrame& frame, FrameId id) override;
+    void processImage(const CTgtImg& frame, FrameId id) override;
+    virtual void detectInMat(const ViewImageFrame& frame, TargetTrackingStatus& status);
+    virtual void detectInImage(const CTgtImg& frame, TargetTrackingStatus& status);
+    virtual bool isInsideRegion(double x, double y) const;
+
+    // The binary threshold of a sensitivity: (100 - sensitivity) x 1.28, truncated.
+    static int thresholdOf(unsigned sensitivity);
+    // The candidate rectangles of one method on an 8-bit image (processed in place).
+    static std::vector<cv::Rect> candidateRectangles(cv::Mat& image, int method, int threshold);
+
+    std::size_t trackedObjectCount();
+
+protected:
+    // Either kind of frame, seen the same way: its pixels and its geometry.
+    struct Frame {
+        const CTgtImg* image = nullptr;
+        const ViewImageFrame* view = nullptr;
+        cv::Mat mat;   // a header over the frame's pixels: read, never written
+        double time = 0.0;
+        bool toTarget(const cv::Rect2d& box, Target& target) const;
+        bool toBox(const Target& target, cv::Rect2d& box) const;
+    };
+    static Frame frameOf(const CTgtImg& frame);
+    static Frame frameOf(const ViewImageFrame& frame);
+    static cv::Mat imageToMat(const CTgtImg& frame);
+
+    // The detection of the frame's kind (the virtual operations).
+    void detect(const Frame& frame, TargetTrackingStatus& status);
+    // Candidate detection shared by both kinds: rectangles to targets, gate applied.
+    void detectCandidates(const Frame& frame, TargetTrackingStatus& status);
+    bool passesGate(const Target& target) const;
+
+    void addTracker(const Frame& frame, const cv::Rect2d& box);
+    void updateTargets(const Frame& frame, TargetTrackingStatus& out, TargetTrackingStatus& detections, bool& detected);
+    void updateAndReport(const Frame& frame, TargetTrackingStatus& detections, bool& detected);
+    bool findDetectionAt(const Frame& frame, const CV3& point, const TargetTrackingStatus& detections, cv::Rect2d& box) const;
+    static bool targetBoxAt(const Frame& frame, const CV3& point, const Target& target, cv::Rect2d& box);
+    void selectAt(const Frame& frame, const CV3& point, const Target& target);
+    static bool overlapsAny(const Target& target, const TargetTrackingStatus& status);
+    void removeObject(std::size_t index);
+
+    std::vector<TrackedObject> trackedObjects;
+    bool showDetectedTargets = false;
+    Parameters parameters;
+    int trackingMode = 2;
+};
+
+} // namespace tracking
