@@ -8,6 +8,7 @@
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/LumoraDefaults.h"
+#include "application/widgets/DynamicRange.h"
 
 #include "application/cmdline/RunModes.h"
 #include "opengl/lumora/DeviceLumoraRenderer.h"
