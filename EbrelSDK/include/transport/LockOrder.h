@@ -32,7 +32,6 @@ namespace lmr {
 enum class LockLevel : uint8_t {
     Lifecycle,               // the network's Init and Stop
     UdpDelivery,             // transport: a UDP connection's callbacks, across each delivery (recursive)
-    SerialDelivery,          // transport: a serial port's callbacks, across each delivery (recursive)
     PipeDelivery,            // transport: a pipe channel's callbacks, across each delivery (recursive)
     UsbLifecycle,            // transport: the USB monitor's start and stop
     UsbProbe,                // transport: the USB monitor's port probe, across its report

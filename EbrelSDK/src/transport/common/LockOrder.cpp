@@ -12,7 +12,6 @@ const char* lockLevelName(LockLevel level)
     switch (level) {
     case LockLevel::Lifecycle: return "network lifecycle";
     case LockLevel::UdpDelivery: return "UDP connection callback";
-    case LockLevel::SerialDelivery: return "serial port callback";
     case LockLevel::PipeDelivery: return "pipe channel callback";
     case LockLevel::UsbLifecycle: return "USB monitor lifecycle";
     case LockLevel::UsbProbe: return "USB monitor probe";

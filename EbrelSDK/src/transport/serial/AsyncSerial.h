@@ -56,7 +56,9 @@ private:
     HalReceiveCallback m_onReceive;
     HalNotifyCallback m_onWritten;
     HalNotifyCallback m_onError;
-    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::SerialDelivery};   // callbacks are cleared by close()
+    // Outside the checked lock order: a serial sonar's line is still closed
+    // under the library's main-port, serial-line and serial-device locks.
+    std::recursive_mutex m_callbackMutex;   // callbacks are cleared by close()
 
     std::vector<uint8_t> m_readBuffer;
     bool m_readPending = false;             // strand only

@@ -77,9 +77,11 @@ struct SonarCommandTimings {
 //     held across each delivery into the library so that closing the
 //     connection waits for it: a connection is closed with no library lock
 //     held but the lifecycle lock
-//   transport: a serial port's callback lock [SerialDelivery, recursive],
-//     likewise: a serial sonar's line and a tunnelled link are closed with
-//     their own locks let go of
+//   transport: a serial port's callback lock (recursive), likewise; not yet
+//     a checked lock: a serial sonar's line is still closed under the
+//     main-port, serial-line and serial-device locks (the serial sonar's
+//     port lock and a tunnelled link's open lock are let go of first, and a
+//     link closed from the host's handler is let go of and closed later)
 //   transport: a pipe channel's callback lock [PipeDelivery, recursive]
 //   transport: the USB monitor's lifecycle lock [UsbLifecycle]
 //   transport: the USB monitor's probe lock [UsbProbe]
@@ -136,7 +138,7 @@ struct SonarCommandTimings {
 //   [Leaf] the firmware programmer's run (its thread is taken out under it
 //     and joined after)
 //   [Leaf] the modifier calculation
-//   [Leaf] the modifier job (its thread is joined under it)
+//   [Leaf] the modifier job (its thread is taken out under it and joined after)
 //   [Leaf] a serial-sonar device's and a serial sonar's stored callback
 //   [Leaf] a serial sonar's queued line settings
 //   [Leaf] a tunnelled serial link's state

@@ -1,47 +1,58 @@
 // One lock order across the sonar library and the transport under it: the
 // transport's locks are recorded in the same per-thread record as the
 // library's, so an order broken across the two libraries is caught where it
-// happens. A serial connection on a pseudo-terminal gives a real delivery on
-// LumoraHal's I/O thread.
+// happens. A UDP connection on loopback gives a real delivery on LumoraHal's
+// I/O thread.
 #include "transport/LockOrder.h"
 #include "transport/LumoraHal.h"
 
-#include "support/PseudoTerminal.h"
-#include "support/ScopedComPort.h"
-
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace lmr::test {
 namespace {
 
-constexpr int32_t LinePort = 7;
+constexpr uint16_t ListenPort = 52991;
 
-// A serial connection whose every delivery runs `onDelivery` on LumoraHal's
-// I/O thread.
-class DeliveringLine {
+// A UDP connection whose every delivery runs `onDelivery` on LumoraHal's I/O
+// thread.
+class DeliveringConnection {
 public:
-    explicit DeliveringLine(std::function<void()> onDelivery) : m_onDelivery(std::move(onDelivery))
+    explicit DeliveringConnection(std::function<void()> onDelivery) : m_onDelivery(std::move(onDelivery))
     {
         if (HAL_Open(&m_hal) != hal::Ok || HAL_Start(m_hal) != hal::Ok)
             throw std::runtime_error("no LumoraHal instance");
-        const uint32_t result = HAL_OpenSerialConnection(
-            m_hal, ("COM" + std::to_string(LinePort)).c_str(), 115200, LinePort, 0, 0,
-            [this](uint32_t, const std::vector<uint8_t>&, uint32_t) { m_onDelivery(); }, nullptr, nullptr,
-            &m_connection);
+        const uint32_t result = HAL_OpenSocketConnection(
+            m_hal, "", ListenPort, [this](uint32_t, const std::vector<uint8_t>&, uint32_t) { m_onDelivery(); },
+            nullptr, nullptr, &m_connection);
         if (result != hal::Ok)
-            throw std::runtime_error("the line did not open");
+            throw std::runtime_error("the connection did not open");
     }
-    ~DeliveringLine()
+    ~DeliveringConnection()
     {
         close();
         HAL_Close(&m_hal);
     }
-    void deliverOnce() { m_pty.writeToSlave({'x'}); }
+    // One datagram from a plain socket on loopback.
+    static void deliverOnce()
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(ListenPort);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const char byte = 'x';
+        ::sendto(fd, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        ::close(fd);
+    }
     void close()
     {
         if (m_connection)
@@ -49,8 +60,6 @@ public:
     }
 
 private:
-    testsupport::PseudoTerminal m_pty;
-    testsupport::ScopedComPort m_port{LinePort, m_pty.slavePath()};
     std::function<void()> m_onDelivery;
     HalHandle m_hal = nullptr;
     HalConnection m_connection = nullptr;
@@ -63,7 +72,7 @@ TEST(LmrTransportLockOrder, ADeliveryHoldsTheTransportsLockInTheSharedRecord)
     std::promise<int> heldInside;
     std::promise<int> heldUnderLibraryLocks;
     bool first = true;
-    DeliveringLine line([&] {
+    DeliveringConnection line([&] {
         if (!first)
             return;
         first = false;
@@ -74,11 +83,11 @@ TEST(LmrTransportLockOrder, ADeliveryHoldsTheTransportsLockInTheSharedRecord)
         std::lock_guard b(list);
         heldUnderLibraryLocks.set_value(lockorder::heldByThisThread());
     });
-    line.deliverOnce();
+    DeliveringConnection::deliverOnce();
     const int inside = heldInside.get_future().get();
     const int under = heldUnderLibraryLocks.get_future().get();
     if (lockorder::Checked) {
-        EXPECT_EQ(inside, 1);   // the serial port's callback lock, taken inside LumoraHal
+        EXPECT_EQ(inside, 1);   // the connection's callback lock, taken inside LumoraHal
         EXPECT_EQ(under, 3);
     }
 }
@@ -96,17 +105,17 @@ TEST(LmrTransportLockOrderDeathTest, AnOrderInvertedAcrossTheLibrariesEndsThePro
     EXPECT_EXIT(
         {
             std::promise<void> never;
-            DeliveringLine line([] {
+            DeliveringConnection line([] {
                 OrderedMutex lifecycle{LockLevel::Lifecycle};
                 std::lock_guard a(lifecycle);   // above the transport's callback lock
             });
-            line.deliverOnce();
+            DeliveringConnection::deliverOnce();
             never.get_future().wait();
         },
         ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(
         {
-            DeliveringLine line([] {});
+            DeliveringConnection line([] {});
             OrderedMutex list{LockLevel::SonarList};
             std::lock_guard a(list);
             line.close();
