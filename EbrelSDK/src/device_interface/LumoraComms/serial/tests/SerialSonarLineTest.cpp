@@ -35,9 +35,7 @@ protected:
 // connection's callback lock held, and its handling answers on the same
 // line (the port lock). A close from another thread waits for that
 // delivery, so it must not hold the port lock while it does. The delivery
-// is held until the close has begun; the checked builds also end the
-// process at once if the close takes the callback lock under the port lock,
-// whichever thread gets there first.
+// is held until the close has begun, then answers.
 TEST_F(SerialSonarLine, ClosingWhileADeliveryAnswersOnTheLineFinishes)
 {
     std::promise<void> delivering;
