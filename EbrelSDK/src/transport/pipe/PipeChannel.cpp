@@ -48,13 +48,13 @@ PipeChannel::PipeChannel(IoService& service, int32_t id, HalReceiveCallback onRe
 
 PipeChannel::~PipeChannel()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     closeLocked();
 }
 
 uint32_t PipeChannel::open(const std::string& portName)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (m_socket.is_open() || m_acceptor.is_open())
         return 0;
     std::string path;
@@ -107,17 +107,17 @@ uint32_t PipeChannel::adoptConnectionLocked(int fd)
 void PipeChannel::close()
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
         m_callbacks.reset();
     }
     m_id = -1;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     closeLocked();
 }
 
 bool PipeChannel::isOpen() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return m_socket.is_open() || m_acceptor.is_open();
 }
 
@@ -125,7 +125,7 @@ void PipeChannel::write(const uint8_t* data, std::size_t count)
 {
     if (!data || count == 0)
         return;
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (!m_connected)
         return;
     m_staging.insert(m_staging.end(), data, data + count);
@@ -158,7 +158,7 @@ void PipeChannel::waitWritableLocked()
 
 void PipeChannel::handleClientReady(uint64_t epoch, const ErrorCode& error)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (epoch != m_epoch || !m_acceptor.is_open() || m_connected)
         return;
     // A failed wait leaves the server open but idle.
@@ -230,7 +230,7 @@ void PipeChannel::handleReadable(uint64_t epoch, const ErrorCode& error)
     uint32_t code = 0;
     Step step = Step::Failed;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (epoch != m_epoch || !m_connected || error == boost::asio::error::operation_aborted)
             return;
         if (error)
@@ -261,7 +261,7 @@ void PipeChannel::deliver(uint64_t epoch, const uint8_t* message, std::size_t le
         reportReceived(chunk);
         offset += chunk;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (epoch == m_epoch && m_connected)
         waitForDataLocked();
 }
@@ -273,7 +273,7 @@ void PipeChannel::doWrite()
     uint32_t code = 0;
     Step step = Step::Pending;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (!m_connected || !m_inFlight.empty() || m_staging.empty())
             return;
         m_inFlight.swap(m_staging);
@@ -310,7 +310,7 @@ void PipeChannel::handleWritable(uint64_t epoch, const ErrorCode& error)
     uint32_t code = 0;
     Step step = Step::Failed;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (epoch != m_epoch || !m_connected || m_inFlight.empty()
             || error == boost::asio::error::operation_aborted)
             return;
@@ -333,7 +333,7 @@ void PipeChannel::afterSend(uint64_t epoch, Step step, uint32_t code, std::size_
     case Step::Done: break;
     }
     reportSent(bytes);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (epoch != m_epoch)
         return;
     m_inFlight.clear();
@@ -344,7 +344,7 @@ void PipeChannel::afterSend(uint64_t epoch, Step step, uint32_t code, std::size_
 
 void PipeChannel::reconnect(uint64_t epoch)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (epoch != m_epoch)
         return;
     dropConnectionLocked();
@@ -383,13 +383,13 @@ void PipeChannel::closeLocked()
 
 bool PipeChannel::isCurrent(uint64_t epoch)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     return epoch == m_epoch;
 }
 
 void PipeChannel::reportReceived(std::size_t count)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onReceive)
         callbacks->onReceive(static_cast<uint32_t>(m_id.load()), m_readBuffer, static_cast<uint32_t>(count));
@@ -397,7 +397,7 @@ void PipeChannel::reportReceived(std::size_t count)
 
 void PipeChannel::reportSent(std::size_t count)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onSent)
         callbacks->onSent(static_cast<uint32_t>(count));
@@ -407,7 +407,7 @@ void PipeChannel::reportError(uint32_t code)
 {
     if (code == 0)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onError)
         callbacks->onError(code);

@@ -4,6 +4,7 @@
 // strand and holds a shared owner of the channel, so a channel lives on
 // until its last pending operation has completed.
 
+#include "transport/LockOrder.h"
 #include "pipe/SeqPacketSocket.h"
 #include "rdx/IoService.h"
 #include "transport/LumoraHal.h"
@@ -89,11 +90,11 @@ private:
 
     // Held while a callback runs, so close() returns only after a running
     // callback has finished; recursive so a callback may close its pipe.
-    std::recursive_mutex m_callbackMutex;
+    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::PipeDelivery};
     std::shared_ptr<const Callbacks> m_callbacks;
 
     // Everything below is guarded by m_mutex.
-    mutable std::mutex m_mutex;
+    mutable lmr::OrderedMutex m_mutex{lmr::LockLevel::PipeState};
     Protocol::socket m_socket;
     Acceptor m_acceptor;
     ListeningSocket m_listener;

@@ -24,9 +24,9 @@ using rdx::HalIoService;
 namespace {
 
 std::shared_ptr<HalIoService> g_registry;
-std::mutex g_registryMutex;
+lmr::OrderedMutex g_registryMutex{lmr::LockLevel::Registry};
 // Serialises serial opens, whose retries sleep, without blocking the other exports.
-std::mutex g_serialOpenMutex;
+lmr::OrderedMutex g_serialOpenMutex{lmr::LockLevel::SerialOpenAttempt};
 
 constexpr int SerialOpenAttempts = 3;
 constexpr auto SerialOpenPause = std::chrono::seconds(1);
@@ -39,7 +39,7 @@ HalIoService* registry(HalHandle hal)
 
 HalIoService* registryUnlocked(HalHandle hal)
 {
-    std::lock_guard<std::mutex> lock(g_registryMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
     return registry(hal);
 }
 
@@ -81,7 +81,7 @@ std::shared_ptr<rdx::IAsynComm> makeStream(const std::shared_ptr<rdx::IoService>
 
 HAL_EXPORT uint32_t HAL_Open(HalHandle* hal)
 {
-    std::lock_guard<std::mutex> lock(g_registryMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
     if (!hal)
         return hal::ErrNoHal;
     if (!g_registry)
@@ -118,7 +118,7 @@ HAL_EXPORT uint32_t HAL_Stop(HalHandle hal)
 
 HAL_EXPORT uint32_t HAL_Pause(HalHandle hal, bool pause)
 {
-    std::lock_guard<std::mutex> lock(g_registryMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
     HalIoService* reg = registry(hal);
     if (!reg)
         return hal::ErrNoHal;
@@ -137,18 +137,22 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
 {
     if (!hal || !connection)
         return hal::ErrNoHal;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
-    HalIoService* reg = registry(hal);
-    if (!reg)
-        return hal::ErrNoHal;
+    // Made outside the registry lock: a connection that fails half-way is
+    // closed as it goes, and a close takes its callback lock, which ranks
+    // above the registry's.
+    std::shared_ptr<rdx::IoService> service;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
+        HalIoService* reg = registry(hal);
+        if (!reg)
+            return hal::ErrNoHal;
+        service = reg->m_service;
+    }
+    std::shared_ptr<rdx::SonarSocketInterface> socket;
     try {
-        auto socket = rdx::SonarSocketInterface::create(reg->m_service, localAddress ? localAddress : "",
-                                                        static_cast<uint16_t>(localPort), std::move(onReceive),
-                                                        std::move(onSent), std::move(onError));
-        socket->start();
-        reg->m_sockets.push_back(socket);
-        *connection = socket.get();
-        return hal::Ok;
+        socket = rdx::SonarSocketInterface::create(service, localAddress ? localAddress : "",
+                                                   static_cast<uint16_t>(localPort), std::move(onReceive),
+                                                   std::move(onSent), std::move(onError));
     } catch (const rdx::SocketSetupError& e) {
         char code[16];
         std::snprintf(code, sizeof code, "%x", e.code());
@@ -159,6 +163,17 @@ HAL_EXPORT uint32_t HAL_OpenSocketConnection(HalHandle hal, const char* localAdd
         SYS_LOG(error) << "UDP connection on port " << localPort << " not opened: " << e.what();
         return hal::ErrSocketOpen;
     }
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
+        if (HalIoService* reg = registry(hal)) {
+            socket->start();
+            reg->m_sockets.push_back(socket);
+            *connection = socket.get();
+            return hal::Ok;
+        }
+    }
+    socket->close();
+    return hal::ErrNoHal;
 }
 
 HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName, uint32_t baud, int32_t id,
@@ -171,7 +186,15 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
     if (!registryUnlocked(hal))
         return hal::ErrNoHal;
     const std::string name = portName ? portName : "";
-    std::lock_guard<std::mutex> openLock(g_serialOpenMutex);
+    // Streams not registered are closed (and let go of) once the open lock
+    // is let go of: a close takes the stream's callback lock, which ranks
+    // above it.
+    std::vector<std::shared_ptr<rdx::IAsynComm>> refused;
+    const auto closeRefused = [&refused] {
+        for (const auto& stream : refused)
+            stream->close();
+    };
+    std::unique_lock<lmr::OrderedMutex> openLock(g_serialOpenMutex);
 
     uint32_t result = hal::ErrPortInUse;
     for (int attempt = 0; attempt < SerialOpenAttempts && result == hal::ErrPortInUse; ++attempt) {
@@ -182,10 +205,12 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
         // lock is never held while a stream's own locks are taken.
         std::shared_ptr<rdx::IoService> service;
         {
-            std::lock_guard<std::mutex> lock(g_registryMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
             HalIoService* reg = registry(hal);
-            if (!reg)
-                return hal::ErrNoHal;
+            if (!reg) {
+                result = hal::ErrNoHal;
+                break;
+            }
             service = reg->m_service;
         }
         auto stream = makeStream(service, baud, id, onReceive, onWritten, onError);
@@ -196,27 +221,31 @@ HAL_EXPORT uint32_t HAL_OpenSerialConnection(HalHandle hal, const char* portName
                            << ", e=" << rdx::syserr::messageFor(systemError)
                            << ". Error Code =" << rdx::syserr::errnoFor(systemError);
             result = serialOpenResult(systemError);
+            refused.push_back(stream);
             continue;
         }
         // A pipe (baud 0) has no line speed. A serial port whose rate is
         // refused never starts reading: it is closed again, not registered.
         if (baud != 0 && !stream->setBaudRate(baud)) {
             SYS_LOG(error) << "error : Serial port baud rate refused...ComPort Name=" << name << ", baud=" << baud;
-            stream->close();
+            refused.push_back(stream);
             result = hal::ErrStreamOperation;
             continue;
         }
-        std::lock_guard<std::mutex> lock(g_registryMutex);
+        std::unique_lock<lmr::OrderedMutex> lock(g_registryMutex);
         HalIoService* reg = registry(hal);
         if (!reg) {
-            stream->close();
-            return hal::ErrNoHal;
+            refused.push_back(stream);
+            result = hal::ErrNoHal;
+            break;
         }
         reg->m_streams.push_back(stream);
         *connection = stream.get();
         service->post([id] { rdx::markPortInUse(id, true); });
         result = hal::Ok;
     }
+    openLock.unlock();
+    closeRefused();
     return result;
 }
 
@@ -230,7 +259,7 @@ HAL_EXPORT uint32_t HAL_CloseConnection(HalHandle hal, HalConnection* connection
     std::shared_ptr<rdx::SonarSocketInterface> socket;
     std::shared_ptr<rdx::IAsynComm> stream;
     {
-        std::lock_guard<std::mutex> lock(g_registryMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
         HalIoService* reg = registry(hal);
         if (!reg)
             return hal::ErrNoHal;
@@ -263,7 +292,7 @@ uint32_t withConnection(HalHandle hal, HalConnection connection, Find find, Op o
         return hal::ErrNoHal;
     if (!connection)
         return hal::ErrNoConnection;
-    std::lock_guard<std::mutex> lock(g_registryMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(g_registryMutex);
     HalIoService* reg = registry(hal);
     if (!reg)
         return hal::ErrNoHal;

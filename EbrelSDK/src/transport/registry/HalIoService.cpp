@@ -15,7 +15,7 @@ HalIoService::HalIoService()
 HalIoService::~HalIoService()
 {
     {
-        std::lock_guard<std::mutex> lock(m_threadMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_threadMutex);
         m_started = false;
     }
     m_service->stop();
@@ -39,7 +39,7 @@ HalIoService::~HalIoService()
 
 void HalIoService::start()
 {
-    std::lock_guard<std::mutex> lock(m_threadMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_threadMutex);
     if (m_started)
         return;
     m_started = true;
@@ -63,7 +63,7 @@ void HalIoService::ioThreadLoop()
 {
     for (;;) {
         m_service->run();
-        std::lock_guard<std::mutex> lock(m_threadMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_threadMutex);
         if (!m_started) {
             m_threadRunning = false;
             return;
@@ -75,7 +75,7 @@ void HalIoService::ioThreadLoop()
 
 void HalIoService::stop()
 {
-    std::lock_guard<std::mutex> lock(m_threadMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_threadMutex);
     if (!m_started)
         return;
     m_started = false;

@@ -2,6 +2,7 @@
 // The one process-wide registry behind the HAL exports: the I/O service,
 // its thread and the open connections.
 
+#include "transport/LockOrder.h"
 #include "rdx/IoService.h"
 
 #include <memory>
@@ -36,7 +37,7 @@ public:
     std::thread m_ioThread;
     // Guards the start/stop state and the thread's decision to leave its loop,
     // so that a start racing a stopping thread neither loses nor doubles it.
-    std::mutex m_threadMutex;
+    lmr::OrderedMutex m_threadMutex{lmr::LockLevel::IoThread};
     bool m_started = false;
     bool m_threadRunning = false;
     std::vector<std::shared_ptr<SonarSocketInterface>> m_sockets;

@@ -50,7 +50,7 @@ AsyncSerial::~AsyncSerial()
 void AsyncSerial::open(const std::string& portName, uint32_t, uint32_t, uint32_t& error)
 {
     // Linux drivers size their own queues; the requested sizes have no equivalent.
-    std::lock_guard<std::mutex> lock(m_openMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
     error = 0;
     const auto path = ComPortMap::instance().devicePath(portName);
     const SerialOpenResult opened = path ? openSerialDeviceExclusive(*path) : SerialOpenResult { -1, ENOENT };
@@ -60,7 +60,7 @@ void AsyncSerial::open(const std::string& portName, uint32_t, uint32_t, uint32_t
         return;
     }
     {
-        std::lock_guard<std::mutex> portLock(m_portMutex);
+        std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
         boost::system::error_code e;
         m_port.assign(opened.fd, e);
         if (!e) {
@@ -96,13 +96,19 @@ bool AsyncSerial::setBaudRate(uint32_t baud)
     if (!m_open)
         return false;
     {
-        std::lock_guard<std::mutex> lock(m_portMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
         if (!m_port.is_open() || !setAnyBaudRate(m_port.native_handle(), baud))
             return false;
-        // Flushed here, before returning, so that nothing sent afterwards is discarded.
-        if (::tcflush(m_port.native_handle(), TCIOFLUSH) != 0)
-            reportError(syserr::fromErrno(errno));
+        // Flushed here, before returning, so that nothing sent afterwards is
+        // discarded. A failure is reported from the I/O thread: the caller may
+        // hold locks that the error callback needs.
+        if (::tcflush(m_port.native_handle(), TCIOFLUSH) != 0) {
+            const uint32_t code = syserr::fromErrno(errno);
+            m_callbacksPossible = true;
+            boost::asio::post(m_strand, [self = shared_from_this(), code] { self->reportError(code); });
+        }
     }
+    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->restartRead(); });
     return m_open;
 }
@@ -110,7 +116,7 @@ bool AsyncSerial::setBaudRate(uint32_t baud)
 void AsyncSerial::restartRead()
 {
     {
-        std::lock_guard<std::mutex> lock(m_portMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
         if (!m_port.is_open())
             return;
         boost::system::error_code ignored;
@@ -125,23 +131,26 @@ bool AsyncSerial::setHardwareControl(uint32_t lineMask, uint8_t rtsMode)
 {
     if (!m_open || !(lineMask & 1u))
         return false;
-    std::lock_guard<std::mutex> lock(m_portMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
     return m_port.is_open() && setRtsMode(m_port.native_handle(), rtsMode);
 }
 
 void AsyncSerial::close()
 {
-    std::lock_guard<std::mutex> lock(m_openMutex);
+    // The callback lock first: a delivery under way on another thread ends
+    // before the port closes, and from here on no callback is made. The
+    // callables themselves stay until destruction: close() may be called
+    // from inside one of them. A port that never had work posted (an open
+    // refused on its line speed) can have no delivery under way.
+    std::unique_lock<std::recursive_mutex> callbackLock(m_callbackMutex, std::defer_lock);
+    if (m_callbacksPossible)
+        callbackLock.lock();
+    std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
     if (!m_open)
         return;
-    {
-        // From here on no callback is made. The callables themselves stay
-        // until destruction: close() may be called from inside one of them.
-        std::lock_guard<std::recursive_mutex> callbackLock(m_callbackMutex);
-        m_id = -1;
-        m_open = false;
-    }
-    std::lock_guard<std::mutex> portLock(m_portMutex);
+    m_id = -1;
+    m_open = false;
+    std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
     boost::system::error_code ignored;
     m_port.cancel(ignored);
     // Exclusive mode outlives our descriptor while anyone else has the device open.
@@ -162,8 +171,9 @@ void AsyncSerial::write(const std::vector<uint8_t>& bytes)
 
 void AsyncSerial::write(const uint8_t* data, std::size_t count)
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_queueMutex);
     m_writeQueue.insert(m_writeQueue.end(), data, data + count);
+    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
 }
 
@@ -176,6 +186,7 @@ void AsyncSerial::setPause(bool pause)
 
 void AsyncSerial::startRead()
 {
+    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->readStart(); });
 }
 
@@ -183,7 +194,7 @@ void AsyncSerial::readStart()
 {
     if (m_readPending)
         return;
-    std::lock_guard<std::mutex> lock(m_portMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
     if (!m_port.is_open())
         return;
     m_readPending = true;
@@ -219,18 +230,18 @@ void AsyncSerial::writer()
 {
     if (!m_open)
         return;
-    std::lock_guard<std::mutex> writeLock(m_writeMutex);
+    std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
     if (!m_writeBuffer.empty())
         return;
     {
-        std::lock_guard<std::mutex> queueLock(m_queueMutex);
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
         if (m_writeQueue.empty())
             return;
         const std::size_t chunk = std::min(m_writeQueue.size(), WriteChunkBytes);
         m_writeBuffer.assign(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
         m_writeQueue.erase(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
     }
-    std::lock_guard<std::mutex> portLock(m_portMutex);
+    std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
     if (!m_port.is_open())
         return;
     boost::asio::async_write(m_port, boost::asio::buffer(m_writeBuffer),
@@ -248,13 +259,14 @@ void AsyncSerial::handleWrite(const boost::system::error_code& error, std::size_
         return;
     }
     {
-        std::lock_guard<std::mutex> writeLock(m_writeMutex);
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
-            if (m_open && m_onWritten)
-                m_onWritten(static_cast<uint32_t>(bytes));
-        }
+        std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
         m_writeBuffer.erase(m_writeBuffer.begin(), m_writeBuffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytes, m_writeBuffer.size())));
+    }
+    {
+        // Not under the write lock: the callback may write again.
+        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+        if (m_open && m_onWritten)
+            m_onWritten(static_cast<uint32_t>(bytes));
     }
     boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
 }

@@ -2,6 +2,7 @@
 // One serial port on the HAL's I/O service: a continuous read loop feeding
 // the receive callback and a write queue sent in chunks of at most 4096 bytes.
 
+#include "transport/LockOrder.h"
 #include "rdx/IoService.h"
 #include "stream/IAsynComm.h"
 #include "transport/LumoraHal.h"
@@ -50,10 +51,13 @@ private:
     std::atomic<int32_t> m_id;
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_paused { false };
+    std::atomic<bool> m_callbacksPossible { false };   // set before the first work that may call back is posted
 
     HalReceiveCallback m_onReceive;
     HalNotifyCallback m_onWritten;
     HalNotifyCallback m_onError;
+    // Outside the checked lock order: a serial sonar's line is still closed
+    // under the library's main-port, serial-line and serial-device locks.
     std::recursive_mutex m_callbackMutex;   // callbacks are cleared by close()
 
     std::vector<uint8_t> m_readBuffer;
@@ -62,10 +66,10 @@ private:
 
     std::vector<uint8_t> m_writeQueue;
     std::vector<uint8_t> m_writeBuffer;
-    std::mutex m_queueMutex;
-    std::mutex m_writeMutex;
-    std::mutex m_openMutex;
-    std::mutex m_portMutex;                 // asio objects are not safe across threads
+    lmr::OrderedMutex m_queueMutex{lmr::LockLevel::SerialQueue};
+    lmr::OrderedMutex m_writeMutex{lmr::LockLevel::SerialWrite};
+    lmr::OrderedMutex m_openMutex{lmr::LockLevel::SerialOpen};
+    lmr::OrderedMutex m_portMutex{lmr::LockLevel::SerialPort};                 // asio objects are not safe across threads
 };
 
 } // namespace rdx

@@ -59,7 +59,7 @@ SonarSocketInterface::~SonarSocketInterface()
 
 void SonarSocketInterface::close()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     m_closed = true;
     if (m_receiver)
         m_receiver->close();
@@ -82,7 +82,7 @@ void SonarSocketInterface::onReceiveBatch(const ReceivedDatagram* datagrams, std
 {
     // Held for the whole batch: close() from another thread waits for it,
     // and a callback that closes this connection ends the batch.
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     if (!m_onReceive)
         return;
     for (std::size_t i = 0; i < count && !m_closed; ++i)
@@ -92,14 +92,14 @@ void SonarSocketInterface::onReceiveBatch(const ReceivedDatagram* datagrams, std
 
 void SonarSocketInterface::onSent(uint32_t length)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     if (!m_closed && m_onSent)
         m_onSent(length);
 }
 
 void SonarSocketInterface::onError(uint32_t code)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     if (!m_closed && m_onError)
         m_onError(code);
 }

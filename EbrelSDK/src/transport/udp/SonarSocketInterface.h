@@ -2,6 +2,7 @@
 // One UDP connection of the HAL: a bound receiver paired with a transmitter
 // that picks its local adapter per destination.
 
+#include "transport/LockOrder.h"
 #include "transport/LumoraHal.h"
 #include "udp/DataIoInterface.h"
 
@@ -58,7 +59,7 @@ private:
     HalNotifyCallback m_onSent;
     HalNotifyCallback m_onError;
     // Recursive, so that a callback may close its own connection.
-    std::recursive_mutex m_callbackMutex;
+    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::UdpDelivery};
     std::atomic<bool> m_paused { false };
     std::atomic<bool> m_closed { false };
 };

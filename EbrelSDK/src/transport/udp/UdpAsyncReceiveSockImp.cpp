@@ -26,7 +26,7 @@ UdpAsyncReceiveSockImp::~UdpAsyncReceiveSockImp()
 
 void UdpAsyncReceiveSockImp::close()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     try {
         closeSocket(m_main);
         closeSocket(m_loopback);
@@ -46,7 +46,7 @@ uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t p
         address = boost::asio::ip::address_v4::any();
     const Endpoint endpoint(address, port);
     try {
-        std::lock_guard<std::mutex> lock(m_socketMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
         const uint32_t result = openEndpoint(m_main, endpoint);
         boost::system::error_code ignored;
         m_bound = result == 0 && m_main.is_open() && m_main.local_endpoint(ignored).port() != 0;
@@ -65,7 +65,7 @@ uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t p
         return result;
     } catch (const std::exception& e) {
         {
-            std::lock_guard<std::mutex> lock(m_socketMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
             boost::system::error_code ignored;
             m_main.close(ignored);
             m_bound = false;
@@ -78,7 +78,7 @@ uint32_t UdpAsyncReceiveSockImp::open(const std::string& addressText, uint16_t p
 
 void UdpAsyncReceiveSockImp::setBufferSize(int bytes)
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     if (!m_main.is_open() || bytes == 0)
         return;
     m_grant = requestReceiveBuffer(m_main.native_handle(), bytes);
@@ -86,7 +86,7 @@ void UdpAsyncReceiveSockImp::setBufferSize(int bytes)
 
 int UdpAsyncReceiveSockImp::bufferSize()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     if (!m_main.is_open())
         return 0;
     boost::system::error_code error;
@@ -97,7 +97,7 @@ int UdpAsyncReceiveSockImp::bufferSize()
 
 ReceiveBufferGrant UdpAsyncReceiveSockImp::bufferGrant()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     return m_grant;
 }
 
@@ -106,7 +106,7 @@ void UdpAsyncReceiveSockImp::start()
     boost::asio::post(m_strand, [self = shared_from_this()] {
         bool bound;
         {
-            std::lock_guard<std::mutex> lock(self->m_socketMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(self->m_socketMutex);
             if (!self->m_main.is_open())
                 return;
             bound = self->m_bound;
@@ -122,7 +122,7 @@ void UdpAsyncReceiveSockImp::start()
 
 void UdpAsyncReceiveSockImp::waitUntilReadable()
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     if (!m_main.is_open())
         return;
     m_main.async_wait(boost::asio::socket_base::wait_read,
@@ -135,7 +135,7 @@ void UdpAsyncReceiveSockImp::handleReadable(const boost::system::error_code& err
 {
     bool open;
     {
-        std::lock_guard<std::mutex> lock(m_socketMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
         open = m_main.is_open();
     }
     if (error || failed() || !open) {
@@ -155,7 +155,7 @@ void UdpAsyncReceiveSockImp::drain()
         int received;
         int receiveError = 0;
         {
-            std::lock_guard<std::mutex> lock(m_socketMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
             if (!m_main.is_open())
                 return;   // closed: the owner wants nothing more
             received = m_ring.receive(m_main.native_handle());
@@ -229,7 +229,7 @@ bool UdpAsyncReceiveSockImp::isOwnAddress(uint32_t address) const
 
 int UdpAsyncReceiveSockImp::duplicateIfBoundToAnyOn(uint16_t port)
 {
-    std::lock_guard<std::mutex> lock(m_socketMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_socketMutex);
     if (!m_bound || !m_main.is_open())
         return -1;
     boost::system::error_code error;

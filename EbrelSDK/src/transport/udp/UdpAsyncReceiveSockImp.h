@@ -7,6 +7,7 @@
 // until the socket would block, and hands each batch to the owner at once.
 // Locks and the own-address cache are taken once per batch, not per datagram.
 
+#include "transport/LockOrder.h"
 #include "udp/DataIoInterface.h"
 #include "udp/DatagramRing.h"
 #include "udp/ReceiveBuffer.h"
@@ -54,7 +55,7 @@ private:
     void refreshLocalAddresses();
     bool isOwnAddress(uint32_t address) const;
 
-    std::mutex m_socketMutex;   // guards the sockets against close() from another thread
+    lmr::OrderedMutex m_socketMutex{lmr::LockLevel::UdpSocket};   // guards the sockets against close() from another thread
     bool m_bound = false;       // set at open: a loopback endpoint is left unbound
     ReceiveBufferGrant m_grant; // under m_socketMutex
 

@@ -28,7 +28,7 @@ UdpAsyncTransmitSockImp::~UdpAsyncTransmitSockImp()
 
 void UdpAsyncTransmitSockImp::close()
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     try {
         closeSocket(m_loopback);
         closeSocket(m_main);
@@ -42,7 +42,7 @@ void UdpAsyncTransmitSockImp::close()
 
 void UdpAsyncTransmitSockImp::setBufferSize(int bytes)
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     if (!m_main.is_open() || bytes == 0)
         return;
     m_main.set_option(boost::asio::socket_base::send_buffer_size(bytes));
@@ -50,7 +50,7 @@ void UdpAsyncTransmitSockImp::setBufferSize(int bytes)
 
 int UdpAsyncTransmitSockImp::bufferSize()
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     if (!m_main.is_open())
         return 0;
     boost::asio::socket_base::send_buffer_size option;
@@ -60,7 +60,7 @@ int UdpAsyncTransmitSockImp::bufferSize()
 
 void UdpAsyncTransmitSockImp::setSharedPortSource(SharedPortSource source)
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     m_sharedPortSource = std::move(source);
 }
 
@@ -106,7 +106,7 @@ uint32_t UdpAsyncTransmitSockImp::bindMainTo(uint32_t address, uint16_t port)
 uint32_t UdpAsyncTransmitSockImp::send(uint32_t destination, uint32_t, uint32_t port, const uint8_t* data,
                                        uint32_t length, uint32_t localAddress)
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     const uint32_t d = ntohl(destination);
     const uint16_t destinationPort = static_cast<uint16_t>(port);
     const Endpoint target(boost::asio::ip::address_v4(d), destinationPort);
@@ -179,7 +179,7 @@ void UdpAsyncTransmitSockImp::queueSend(const Endpoint& destination, const uint8
 
 void UdpAsyncTransmitSockImp::sendNext()
 {
-    std::lock_guard<std::mutex> lock(m_sendMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
     if (m_queue.empty())
         return;
     auto message = std::move(m_queue.front());
@@ -208,7 +208,7 @@ void UdpAsyncTransmitSockImp::handleSend(const boost::system::error_code& error,
     } else if (error) {
         const uint32_t code = syserr::fromError(error);
         if (code == syserr::UnexpectedNetworkError) {
-            std::lock_guard<std::mutex> lock(m_sendMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_sendMutex);
             boost::system::error_code ignored;
             m_main.close(ignored);
         }

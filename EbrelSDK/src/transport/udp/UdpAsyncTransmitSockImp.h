@@ -9,6 +9,7 @@
 // address and port. Lock order: m_sendMutex, then the receiver's lock taken
 // by the shared-port source.
 
+#include "transport/LockOrder.h"
 #include "rdx/Adapters.h"
 #include "udp/SocketInterface.h"
 
@@ -50,7 +51,7 @@ private:
     void sendNext();
     void handleSend(const boost::system::error_code& error, const std::shared_ptr<SendMessage>& message);
 
-    std::mutex m_sendMutex;
+    lmr::OrderedMutex m_sendMutex{lmr::LockLevel::UdpSend};
     AdapterCache m_adapters;
     std::deque<std::shared_ptr<SendMessage>> m_queue;
     SharedPortSource m_sharedPortSource;   // under m_sendMutex

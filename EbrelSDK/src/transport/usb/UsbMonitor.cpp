@@ -67,7 +67,7 @@ UsbMonitor::~UsbMonitor()
 
 void UsbMonitor::start(HalDeviceCallback onDevice)
 {
-    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    std::lock_guard<lmr::OrderedMutex> lifecycle(m_lifecycleMutex);
     if (m_threadActive)
         return;
     joinFinishedThread();
@@ -83,7 +83,7 @@ void UsbMonitor::start(HalDeviceCallback onDevice)
     }
     m_events = { stopEvent, reportEvent };
     {
-        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         m_callback = std::move(onDevice);
         m_reportEvent = reportEvent;
         m_inUseReports = 0;
@@ -105,7 +105,7 @@ void UsbMonitor::start(HalDeviceCallback onDevice)
 
 void UsbMonitor::stop()
 {
-    std::lock_guard<std::mutex> lifecycle(m_lifecycleMutex);
+    std::lock_guard<lmr::OrderedMutex> lifecycle(m_lifecycleMutex);
     if (!m_thread.joinable())
         return;
     m_running = false;
@@ -122,13 +122,13 @@ bool UsbMonitor::isMonitoring() const
 void UsbMonitor::discardCallback()
 {
     {
-        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         m_callback = nullptr;
         m_inUseReports = 0;
         m_reportEvent = -1;
     }
     // A report already under way on another thread ends before this returns.
-    std::lock_guard<std::mutex> delivery(m_deliveryMutex);
+    std::lock_guard<lmr::OrderedMutex> delivery(m_deliveryMutex);
 }
 
 void UsbMonitor::joinFinishedThread()
@@ -145,10 +145,10 @@ void UsbMonitor::joinFinishedThread()
 bool UsbMonitor::deliver(const HalDeviceCallback& callback, UsbDeviceType type, UsbDeviceStatus status,
                          UsbPortList ports)
 {
-    std::lock_guard<std::mutex> delivery(m_deliveryMutex);
+    std::lock_guard<lmr::OrderedMutex> delivery(m_deliveryMutex);
     {
         // A stop between taking the callback and here has discarded it.
-        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         if (!m_callback)
             return false;
     }
@@ -161,7 +161,7 @@ bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, boo
         HalDeviceCallback callback;
         UsbPortList ports;
         {
-            std::lock_guard<std::mutex> lock(m_monitorMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
             callback = m_callback;
             ports = m_ports;
         }
@@ -170,9 +170,9 @@ bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, boo
 
     // The probe opens up to 254 devices. It runs outside the monitor lock so
     // that the HAL's port-in-use changes never wait for it.
-    std::lock_guard<std::mutex> probeLock(m_probeMutex);
+    std::lock_guard<lmr::OrderedMutex> probeLock(m_probeMutex);
     {
-        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         if (!m_callback)
             return false;
     }
@@ -180,7 +180,7 @@ bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, boo
 
     HalDeviceCallback callback;
     {
-        std::lock_guard<std::mutex> lock(m_monitorMutex);
+        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         // A probe cut short by a stop lists only some of the ports: it is not reported.
         if (!m_callback || !m_running)
             return false;
@@ -193,7 +193,7 @@ bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, boo
 
 void UsbMonitor::markPortInUse(int32_t port, bool inUse)
 {
-    std::lock_guard<std::mutex> lock(m_monitorMutex);
+    std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
     if (!m_callback || m_reportEvent < 0)
         return;
     for (auto& entry : m_ports)
@@ -209,7 +209,7 @@ void UsbMonitor::reportQueuedInUseChanges()
         HalDeviceCallback callback;
         UsbPortList ports;
         {
-            std::lock_guard<std::mutex> lock(m_monitorMutex);
+            std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
             if (m_inUseReports == 0 || !m_callback)
                 return;
             --m_inUseReports;

@@ -15,6 +15,7 @@
 // Lock order: lifecycle lock, then probe lock, then delivery lock, then the
 // monitor lock (a leaf).
 
+#include "transport/LockOrder.h"
 #include "transport/LumoraHal.h"
 #include "usb/DeviceEventSource.h"
 
@@ -79,21 +80,21 @@ private:
     const std::chrono::milliseconds m_initialReportInterval;
 
     // Held through every callback call and nothing else.
-    std::mutex m_deliveryMutex;
+    lmr::OrderedMutex m_deliveryMutex{lmr::LockLevel::UsbDelivery};
 
     // Guards the port list, the callback, the queued in-use reports and the
     // report event; never held while calling out.
-    mutable std::mutex m_monitorMutex;
+    mutable lmr::OrderedMutex m_monitorMutex{lmr::LockLevel::UsbMonitor};
     HalDeviceCallback m_callback;
     UsbPortList m_ports;
     std::size_t m_inUseReports = 0;   // queued in-use reports
     int m_reportEvent = -1;
 
     // Serialises probes, which run without the monitor lock.
-    std::mutex m_probeMutex;
+    lmr::OrderedMutex m_probeMutex{lmr::LockLevel::UsbProbe};
 
     // Guards the thread object and the stop event across start and stop.
-    mutable std::mutex m_lifecycleMutex;
+    mutable lmr::OrderedMutex m_lifecycleMutex{lmr::LockLevel::UsbLifecycle};
     std::thread m_thread;
     Events m_events { -1, -1 };
     std::atomic<bool> m_running { false };

@@ -13,7 +13,7 @@
 
 #include "codec/H264FrameKey.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <cstddef>
 #include <cstdint>

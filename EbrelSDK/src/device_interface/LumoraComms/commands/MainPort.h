@@ -9,7 +9,7 @@
 // back into this object); the state lock, a leaf, guards the stored
 // settings and the open flag for short reads and writes only.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <cstdint>
 #include <mutex>

@@ -5,7 +5,7 @@
 
 #include "config/InterPacketGapController.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>

@@ -13,7 +13,7 @@
 #include "head/SonarHead.h"
 #include "sonar/SonarSettings.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

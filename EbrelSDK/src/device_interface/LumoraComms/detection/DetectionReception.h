@@ -8,7 +8,7 @@
 // The receive path and the network worker's time-out job both take it.
 
 #include "detection/DetectionRing.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>

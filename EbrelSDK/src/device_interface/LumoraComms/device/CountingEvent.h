@@ -2,7 +2,7 @@
 // An event that counts its signals: each signal lets one wait pass, and a
 // wait that times out forgets whatever count was left.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <cstdint>
 

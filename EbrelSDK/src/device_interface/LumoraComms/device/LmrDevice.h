@@ -7,7 +7,7 @@
 #include "device/CountingEvent.h"
 #include "device/ProgressRecord.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "LumoraComms/LumoraComms.h"
 
 #include "exports/NetworkInstance.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 #include "commands/VdslProfile.h"
 
 #include <mutex>

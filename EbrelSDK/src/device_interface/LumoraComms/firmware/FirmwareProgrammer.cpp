@@ -37,7 +37,6 @@ FirmwareProgrammer::~FirmwareProgrammer()
         m_stop = true;
     }
     m_stopCondition.notify_all();
-    std::lock_guard lock(m_programmingMutex);
     joinThread();
 }
 
@@ -48,16 +47,22 @@ void FirmwareProgrammer::setTimings(const ProgrammingTimings& timings)
         m_timings = timings;
 }
 
-void FirmwareProgrammer::join()
-{
-    std::lock_guard lock(m_programmingMutex);
-    joinThread();
-}
+void FirmwareProgrammer::join() { joinThread(); }
 
+// The thread is taken out under the run lock and joined after it is let go:
+// the run reports to the host, whose handler may call back in and take it.
 void FirmwareProgrammer::joinThread()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    std::thread finishing;
+    {
+        std::lock_guard lock(m_programmingMutex);
+        finishing = std::move(m_thread);
+    }
+    if (!finishing.joinable())
+        return;
+    if constexpr (lockorder::Checked)
+        lockorder::checkCallOut("joining the firmware programmer's thread under");
+    finishing.join();
 }
 
 CLumoraFlashBlock FirmwareProgrammer::flashBlock() const
@@ -72,6 +77,7 @@ void FirmwareProgrammer::ProgramFPGA(const std::string& path, const std::string&
     // so that no other call loads over its image in between.
     int32_t refusal = 0;
     FirmwareLoadResult loaded;
+    std::thread finished;   // the last run's, past its last report; joined outside the lock
     {
         std::lock_guard lock(m_programmingMutex);
         const int32_t model = m_peer.modelCode();
@@ -81,7 +87,7 @@ void FirmwareProgrammer::ProgramFPGA(const std::string& path, const std::string&
         } else if (m_inProgress) {
             return;
         } else {
-            joinThread();
+            finished = std::move(m_thread);
             FirmwareReadOptions options;
             options.region = region;
             options.reverseBits = !CLmrDevice::IsSerialLinkModel(model);
@@ -96,6 +102,8 @@ void FirmwareProgrammer::ProgramFPGA(const std::string& path, const std::string&
                 m_inProgress = true;
         }
     }
+    if (finished.joinable())
+        finished.join();
     if (refusal != 0) {
         report(refusal);
         return;

@@ -11,7 +11,7 @@
 #include "firmware/FirmwareSettings.h"
 #include "firmware/FlashProgrammingPeer.h"
 #include "platform/LmrClock.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>

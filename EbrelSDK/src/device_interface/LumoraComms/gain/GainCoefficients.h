@@ -13,7 +13,7 @@
 #include "gain/GainCurves.h"
 #include "gain/GainTable.h"
 #include "gain/IGainCoefficient.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <mutex>

@@ -17,7 +17,7 @@
 #include "geometry/LumoraModifierVars.h"
 #include "geometry/TransferBlocks.h"
 #include "sonar/ILmrDevice.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "head/LmrHeadParameters.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <mutex>

@@ -15,7 +15,7 @@
 #include "hub/HubMessages.h"
 #include "hub/HubSerialPort.h"
 #include "hub/HubTimings.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <cstdint>

@@ -30,11 +30,20 @@ SonarModifiers::~SonarModifiers()
     join();
 }
 
+// The job is taken out under the post lock and joined after it is let go
+// of: the job reports to the host, whose handler may post another.
 void SonarModifiers::join()
 {
-    std::lock_guard<OrderedMutex> lock(m_postMutex);
-    if (m_job.joinable())
-        m_job.join();
+    std::thread finishing;
+    {
+        std::lock_guard<OrderedMutex> lock(m_postMutex);
+        finishing = std::move(m_job);
+    }
+    if (!finishing.joinable())
+        return;
+    if constexpr (lockorder::Checked)
+        lockorder::checkCallOut("joining the modifier job under");
+    finishing.join();
 }
 
 void SonarModifiers::SetFiles(bool useFiles, const std::string& beamWeightsFile, const std::string& channelFactorFile)
@@ -139,11 +148,18 @@ SonarModifiers::SetBlock SonarModifiers::block(int set, size_t offset) const
 
 bool SonarModifiers::post(void (SonarModifiers::*job)())
 {
-    std::lock_guard<OrderedMutex> lock(m_postMutex);
+    std::unique_lock<OrderedMutex> lock(m_postMutex);
     if (m_jobRunning)
         return false;
-    if (m_job.joinable())
-        m_job.join();
+    // The last job is past its last report: joined with the lock let go of.
+    if (m_job.joinable()) {
+        std::thread finished = std::move(m_job);
+        lock.unlock();
+        finished.join();
+        lock.lock();
+        if (m_jobRunning || m_job.joinable())
+            return false;   // another post started a job meanwhile
+    }
     m_jobRunning = true;
     m_job = std::thread([this, job] {
         (this->*job)();

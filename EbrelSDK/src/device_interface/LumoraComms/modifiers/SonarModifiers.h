@@ -12,7 +12,7 @@
 #include "geometry/LumoraModifierVars.h"
 #include "modifiers/LumoraModifiers.h"
 #include "modifiers/ModifierFile.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>

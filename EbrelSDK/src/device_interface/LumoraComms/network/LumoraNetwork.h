@@ -8,7 +8,7 @@
 
 #include "LumoraComms/LmrTypes.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

@@ -40,12 +40,22 @@ bool LumoraSerial::openConnection(HalHandle hal, const std::string& portName, ui
             return true;
         }
     }
-    closeLocked();
-    HalConnection opened = nullptr;
+    // Another port open on this link is let go of, to be closed later.
+    releaseLocked();
+    return openLocked(hal, portName, baud, portNumber, routeToHandler, forwardToPort, std::move(onReceive),
+                      std::move(onWritten), std::move(onError));
+}
+
+// Called with the open lock held and no connection open.
+bool LumoraSerial::openLocked(HalHandle hal, const std::string& portName, uint32_t baud, int32_t portNumber,
+                              bool routeToHandler, bool forwardToPort, HalReceiveCallback onReceive,
+                              HalNotifyCallback onWritten, HalNotifyCallback onError)
+{
     {
         std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         m_halHandle = hal;
     }
+    HalConnection opened = nullptr;
     const uint32_t result = HAL_OpenSerialConnection(hal, portName.c_str(), baud, portNumber, 0, 0,
                                                      std::move(onReceive), std::move(onWritten), std::move(onError),
                                                      &opened);
@@ -63,26 +73,63 @@ bool LumoraSerial::openConnection(HalHandle hal, const std::string& portName, ui
 
 void LumoraSerial::closeConnection()
 {
+    {
+        std::lock_guard<lmr::OrderedMutex> openLock(m_openMutex);
+        releaseLocked();
+    }
+    closeReleased();
+}
+
+void LumoraSerial::releaseConnection()
+{
     std::lock_guard<lmr::OrderedMutex> openLock(m_openMutex);
-    closeLocked();
+    releaseLocked();
+}
+
+void LumoraSerial::closeReleased()
+{
+    std::vector<Connection> released;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+        released.swap(m_released);
+    }
+    for (const Connection& open : released)
+        close(open);
 }
 
 // Called with the open lock held.
-void LumoraSerial::closeLocked()
+void LumoraSerial::releaseLocked()
+{
+    const Connection open = takeConnection();
+    if (!open.hal || !open.connection)
+        return;
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+    m_released.push_back(open);
+}
+
+// Called with the open lock held. From here on nothing is sent on the
+// connection and nothing it receives is taken.
+LumoraSerial::Connection LumoraSerial::takeConnection()
 {
     Connection open;
-    {
-        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
-        open = {m_halHandle, m_connection};
-        m_connection = nullptr;
-        m_routeToHandler = false;
-        m_forwardToPort = false;
-        m_opened = false;
-        m_portName.clear();
-        m_portNumber = -1;
-        if (open.hal && open.connection)
-            m_halHandle = nullptr;
-    }
+    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+    open = {m_halHandle, m_connection};
+    m_connection = nullptr;
+    m_routeToHandler = false;
+    m_forwardToPort = false;
+    m_opened = false;
+    m_portName.clear();
+    m_portNumber = -1;
+    if (open.hal && open.connection)
+        m_halHandle = nullptr;
+    return open;
+}
+
+// Called with no lock of this link held: closing waits for a delivery of
+// the connection under way on LumoraHal's I/O thread, which may reach the
+// host's handler and, through it, this link.
+void LumoraSerial::close(Connection open)
+{
     if (open.hal && open.connection)
         HAL_CloseConnection(open.hal, &open.connection);
 }

@@ -4,11 +4,17 @@
 // sonar acknowledges, the sonar's data comes back acknowledged and is kept
 // for the local port or handed to the host.
 //
-// Locks, outermost first: the open lock (one open or close at a time, held
-// across LumoraHal's open), then the ring lock (a leaf). Neither is held
-// while LumoraHal sends: what must go out is copied first.
+// Locks, outermost first: the open lock (one open at a time, held across
+// LumoraHal's open; a close hands the connection over under it and closes
+// it after letting go), then the ring lock (a leaf). Neither is held while
+// LumoraHal sends or closes: what must go out is copied first.
+//
+// A close waits for a delivery of the port under way on LumoraHal's I/O
+// thread, and that delivery may call the host's handler; a caller that may
+// hold the handler lock lets the port go instead, and the port is closed
+// later from a thread that holds no library lock.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 #include "transport/LumoraHal.h"
 
 #include <array>
@@ -39,7 +45,16 @@ public:
     bool openConnection(HalHandle hal, const std::string& portName, uint32_t baud, int32_t portNumber,
                         bool routeToHandler, bool forwardToPort, HalReceiveCallback onReceive,
                         HalNotifyCallback onWritten, HalNotifyCallback onError);
+    // Closes the link's port and waits for a delivery of it under way on
+    // LumoraHal's I/O thread: the caller holds no library lock that such a
+    // delivery may need (the host's handler lock among them).
     void closeConnection();
+    // Lets go of the port at once, without waiting: nothing more is sent on
+    // it or taken from it, and closeReleased closes it. For callers that may
+    // hold the host's handler lock, which a delivery of the port may wait for.
+    void releaseConnection();
+    // Closes the ports let go of; with no library lock held (see closeConnection).
+    void closeReleased();
     bool isOpen() const;
     int32_t status(int32_t, int32_t, int32_t) const { return isOpen() ? 0 : -1; }
 
@@ -85,7 +100,12 @@ private:
         HalConnection connection = nullptr;
     };
     Connection connection() const;
-    void closeLocked();
+    bool openLocked(HalHandle hal, const std::string& portName, uint32_t baud, int32_t portNumber,
+                    bool routeToHandler, bool forwardToPort, HalReceiveCallback onReceive, HalNotifyCallback onWritten,
+                    HalNotifyCallback onError);
+    Connection takeConnection();
+    void releaseLocked();
+    static void close(Connection open);
     int64_t now() const;
 
     Clock m_clock;
@@ -114,6 +134,7 @@ private:
     int64_t m_lastSendTime = 0;
     std::string m_portName;
     int32_t m_portNumber = -1;
+    std::vector<Connection> m_released;   // let go of, not yet closed
     uint8_t m_lastAcknowledged = 0;
     uint32_t m_acknowledgments = 0;
     uint32_t m_droppedPieces = 0;

@@ -3,7 +3,7 @@
 // length (payload + 11, little-endian), the payload (one sonar message), the
 // payload's crc16 (low byte first) and the terminator 0x0A.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <cstdint>
 #include <deque>

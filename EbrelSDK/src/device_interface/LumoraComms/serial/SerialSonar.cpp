@@ -38,8 +38,12 @@ SerialSonar::~SerialSonar()
         std::lock_guard<lmr::OrderedMutex> lock(m_callbackMutex);
         m_messageCallback = nullptr;
     }
-    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
-    closeConnectionLocked();
+    HalConnection open;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+        open = takeConnectionLocked();
+    }
+    closeConnection(open);
     // LumoraHal's instance is shared by the whole process: it is let go of,
     // never stopped here.
     HAL_Close(&m_halHandle);
@@ -105,21 +109,38 @@ bool SerialSonar::open(bool negotiate, bool fullDuplex, uint32_t baud, const Dev
 
 void SerialSonar::onBytes(uint32_t, const uint8_t* bytes, uint32_t count) { m_parser.parse(bytes, count); }
 
-// Called with `lock` held.
-void SerialSonar::closeConnectionLocked()
+// Called with `lock` held. From here on no send reaches the connection; the
+// caller closes it once `lock` is let go of.
+HalConnection SerialSonar::takeConnectionLocked()
 {
-    if (m_connection)
-        HAL_CloseConnection(m_halHandle, &m_connection);
+    HalConnection taken = m_connection;
     m_connection = nullptr;
+    return taken;
+}
+
+// Called with no lock of this object held: a close waits for a delivery of
+// the connection under way on LumoraHal's I/O thread, and that delivery may
+// send on this line.
+void SerialSonar::closeConnection(HalConnection connection)
+{
+    if (connection)
+        HAL_CloseConnection(m_halHandle, &connection);
 }
 
 bool SerialSonar::openPort(const std::string& name, int32_t portNumber, uint32_t baud)
 {
+    HalConnection stale = nullptr;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+        if (portNumber != 0 && portNumber != m_portNumber && m_connection)
+            stale = takeConnectionLocked();
+        else if (m_connection || portNumber == 0)
+            return true;
+    }
+    closeConnection(stale);
     std::lock_guard<lmr::OrderedMutex> lock(m_lock);
-    if (portNumber != 0 && portNumber != m_portNumber && m_connection)
-        closeConnectionLocked();
-    if (m_connection || portNumber == 0)
-        return true;
+    if (m_connection)
+        return true;   // another caller opened it meanwhile
     HalConnection opened = nullptr;
     const uint32_t result = HAL_OpenSerialConnection(
         m_halHandle, name.c_str(), baud, portNumber, 0x1000000, 4096,
@@ -136,17 +157,26 @@ bool SerialSonar::openPort(const std::string& name, int32_t portNumber, uint32_t
 
 void SerialSonar::closePort()
 {
-    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
-    closeConnectionLocked();
-    m_deviceName.clear();
+    HalConnection open;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+        open = takeConnectionLocked();
+        m_deviceName.clear();
+    }
+    closeConnection(open);
 }
 
 bool SerialSonar::setAdapterMode(bool fullDuplex, uint32_t baud)
 {
-    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     if (!m_adapterDevice || !m_adapters)
         return false;
-    closeConnectionLocked();
+    HalConnection open;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_lock);
+        open = takeConnectionLocked();
+    }
+    closeConnection(open);
+    std::lock_guard<lmr::OrderedMutex> lock(m_lock);
     for (int attempt = 0; attempt < 2; ++attempt) {
         void* device = nullptr;
         if (m_adapters->Open(m_deviceName, baud, &device) != IUsbAdapterLibrary::Success) {

@@ -4,11 +4,13 @@
 // way out. The plain kind passes only status messages up, which is enough to
 // learn the sonar's model; the model-specific kinds replace it.
 //
-// Locks: `lock` guards opening, closing and sending; the parser's lock is
-// held while a frame is decoded, so decode never takes `lock` around a call
-// back into the parser.
+// Locks: `lock` guards opening and sending and hands the connection over to
+// be closed; the close itself runs with `lock` let go of, since it waits for
+// a delivery of the connection under way, which may send on the line. The
+// parser's lock is held while a frame is decoded, so decode never takes
+// `lock` around a call back into the parser.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 #include "serial/SerialFrame.h"
 #include "serial/UsbAdapterLibrary.h"
 #include "transport/LumoraHal.h"
@@ -87,7 +89,8 @@ protected:
     static void sleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
     void deliver(const uint8_t* message, uint32_t length);
     Pause m_pause{sleepFor};
-    void closeConnectionLocked();
+    HalConnection takeConnectionLocked();
+    void closeConnection(HalConnection connection);
 
     HalHandle m_halHandle = nullptr;
     HalConnection m_connection = nullptr;

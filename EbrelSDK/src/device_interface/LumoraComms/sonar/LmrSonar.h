@@ -62,26 +62,32 @@ struct SonarCommandTimings {
 //   - the geometry, rescale, gain-curve, zoom and beam-table components:
 //     their own locks.
 //
-// Lock order, outermost first, one line per lock. A thread takes locks only
-// downwards and never two of one level; every library lock goes through
-// OrderedMutex (platform/OrderedMutex.h) with the level in brackets, and
-// every wait on a condition through OrderedConditionVariable. The test and
-// thread-sanitizer builds check every lock taken, every wait (nothing held
-// below the handler lock but the lock waited on) and every call to the
-// host's handler (nothing held below the handler lock).
-//   transport: a serial port's open lock, across its open and close (a close
-//     takes the port's callback lock under it)
-//   transport: a UDP connection's callback lock (recursive), held across each
-//     delivery into the library so that closing the connection waits for it
-//   transport: a serial port's callback lock (recursive), likewise
-//   transport: a pipe channel's callback lock (recursive), across its callbacks
-//   transport: the USB monitor's lifecycle lock
-//   transport: the USB monitor's probe lock
-//   transport: the USB monitor's delivery lock, held while the monitor calls
-//     the library (and so the host) from its own thread; it serialises those
-//     calls and guards nothing else
+// Lock order, outermost first, one line per lock, the transport's (LumoraHal)
+// included. A thread takes locks only downwards and never two of one level;
+// every lock of both libraries goes through OrderedMutex
+// (transport/LockOrder.h) with the level in brackets, and every wait on a
+// condition through OrderedConditionVariable. The test and thread-sanitizer
+// builds check, against one per-thread record kept by LumoraHal, every lock
+// taken, every wait (nothing held below the handler lock but the lock
+// waited on), every join of a worker and every call to the host's handler
+// (nothing held below the handler lock).
 //   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
 //     sonar-list and hub-list locks and the transport's locks
+//   transport: a UDP connection's callback lock [UdpDelivery, recursive],
+//     held across each delivery into the library so that closing the
+//     connection waits for it: a connection is closed with no library lock
+//     held but the lifecycle lock
+//   transport: a serial port's callback lock (recursive), likewise; not yet
+//     a checked lock: a serial sonar's line is still closed under the
+//     main-port, serial-line and serial-device locks (the serial sonar's
+//     port lock and a tunnelled link's open lock are let go of first, and a
+//     link closed from the host's handler is let go of and closed later)
+//   transport: a pipe channel's callback lock [PipeDelivery, recursive]
+//   transport: the USB monitor's lifecycle lock [UsbLifecycle]
+//   transport: the USB monitor's probe lock [UsbProbe]
+//   transport: the USB monitor's delivery lock [UsbDelivery], held while the
+//     monitor calls the library (and so the host) from its own thread; it
+//     serialises those calls and guards nothing else
 //   a serial sonar's frame-parser lock [SerialDecode]: across the delivery
 //     of a decoded frame into the network's serial receive path
 //   network receive lock [Receive]: one routed message at a time, network
@@ -129,34 +135,36 @@ struct SonarCommandTimings {
 //   [Leaf] a transfer's node list (its end is awaited on a condition under it)
 //   [Leaf] the beam-table upload's block
 //   [Leaf] the detection ring
-//   [Leaf] the firmware programmer's run (its thread is joined under it)
+//   [Leaf] the firmware programmer's run (its thread is taken out under it
+//     and joined after)
 //   [Leaf] the modifier calculation
-//   [Leaf] the modifier job (its thread is joined under it)
+//   [Leaf] the modifier job (its thread is taken out under it and joined after)
 //   [Leaf] a serial-sonar device's and a serial sonar's stored callback
 //   [Leaf] a serial sonar's queued line settings
 //   [Leaf] a tunnelled serial link's state
 //   [Leaf] the survey output's ping-rate window
+//   transport, under every library lock, never held
+//     around a call into the library: the registry's serial-open lock
+//     [SerialOpenAttempt], across a port's open
+//   transport: a serial port's open lock [SerialOpen]
+//   transport: the registry's connection lock [Registry], across a send
+//   transport: a serial port's write lock [SerialWrite]
+//   transport: a serial port's queue lock [SerialQueue]
+//   transport: a serial port's device lock [SerialPort]
+//   transport: a UDP connection's send lock [UdpSend]
+//   transport: a UDP connection's receive-socket lock [UdpSocket]
+//   transport: a pipe channel's state lock [PipeState]
+//   transport: the I/O service's thread lock [IoThread]
+//   transport: the USB monitor's monitor lock [UsbMonitor]
 //   a signal lock [Signal], innermost, taken under any other, nothing under
 //     it: a counting event's count
 //   [Signal] a worker thread's end (Thread)
 //   [Signal] the network worker's wake count
 //   [Signal] the firmware programmer's stop
-//   transport, innermost, never held around a call into the library: the UDP
-//     receiver's socket lock
-//   transport: the UDP transmitter's send lock
-//   transport: a serial port's port lock
-//   transport: a serial port's queue lock
-//   transport: a serial port's write lock (held around its written callback)
-//   transport: the I/O service's thread lock
-//   transport: the registry's serial-open lock, then its handle lock
-//   transport: a pipe channel's state lock
-//   transport: the USB monitor's monitor lock, a leaf
-// The transport's locks are plain locks in their own library, outside the
-// checked record. A component never calls out (another component, a send,
-// the host) while it holds its own lock: what must follow is handed back and
-// done after the lock is released. The host's handler is called with no lock
-// below the handler lock held, on every path (CLumoraNetwork::CallHandler
-// checks it).
+// A component never calls out (another component, a send, the host) while
+// it holds its own lock: what must follow is handed back and done after the
+// lock is released. The host's handler is called with no lock below the
+// handler lock held, on every path (CLumoraNetwork::CallHandler checks it).
 class CLmrSonar : public CLmrDevice,
                   public ILmrDevice,
                   public IGeometryWorkerHost,

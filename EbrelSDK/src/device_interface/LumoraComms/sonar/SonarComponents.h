@@ -14,7 +14,7 @@
 #include "transfer/GainTableTransferSlot.h"
 #include "transfer/LmrBeamTableUpload.h"
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>

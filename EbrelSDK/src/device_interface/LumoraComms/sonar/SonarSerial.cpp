@@ -47,8 +47,10 @@ void CLmrSonar::ResendSerialData()
 
 void CLmrSonar::FlushSerialLinks()
 {
-    for (auto& link : m_serialLinks)
+    for (auto& link : m_serialLinks) {
+        link.closeReleased();
         link.flush();
+    }
 }
 
 void CLmrSonar::ResetSerialLink() { m_serialLine.reset(); }
@@ -123,8 +125,10 @@ bool CLmrSonar::InitComPort(int32_t portNumber, uint32_t baud, uint16_t route, u
     if (!validLink(link))
         return false;
     auto& target = m_serialLinks[static_cast<size_t>(link)];
+    // The host's handler may be the caller: a port is let go of here and
+    // closed by the network worker's next flush of the links.
     if (portNumber <= 0) {
-        target.closeConnection();
+        target.releaseConnection();
         return true;
     }
     HalHandle hal = localPortHal();

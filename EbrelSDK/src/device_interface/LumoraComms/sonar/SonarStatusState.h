@@ -5,7 +5,7 @@
 // and the gain-boost table behind its own lock (a leaf: nothing is called
 // while it is held).
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

@@ -1,7 +1,7 @@
 #pragma once
 // A named worker thread that its owner starts and always joins.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <functional>
 #include <string>

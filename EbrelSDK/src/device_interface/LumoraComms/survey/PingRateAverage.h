@@ -1,7 +1,7 @@
 #pragma once
 // The moving average of the last 50 measured ping rates.
 
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <cstddef>

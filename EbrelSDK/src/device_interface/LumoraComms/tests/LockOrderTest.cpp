@@ -1,6 +1,6 @@
 // The lock-order check of the checked builds: a path that drifts fails where
 // it happens (the log line naming the two locks goes to the logging facility).
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // lock and hands the message back; Upload sends it after the lock is gone.
 
 #include "sonar/ILmrDevice.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <cstdint>

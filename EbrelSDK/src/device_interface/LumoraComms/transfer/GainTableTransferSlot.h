@@ -8,7 +8,7 @@
 // never while calling into the transfer.
 
 #include "transfer/TransferCoefficients.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <memory>
 #include <mutex>

@@ -9,7 +9,7 @@
 
 #include "device/CountingEvent.h"
 #include "sonar/ILmrDevice.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

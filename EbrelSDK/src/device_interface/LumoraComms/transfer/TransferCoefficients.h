@@ -8,7 +8,7 @@
 
 #include "device/CountingEvent.h"
 #include "transfer/CoefficientsPacket.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

@@ -16,7 +16,7 @@
 #include "zoom/AcousticZoomRequest.h"
 #include "zoom/ILmrZoomHost.h"
 #include "zoom/ZoomMessage.h"
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include <array>
 #include <atomic>

@@ -73,8 +73,12 @@ std::array<uint8_t, 1040> FakeFlashPeer::lastFlashBlock() const
 
 void FakeFlashPeer::reportProgress(int32_t code, uint32_t v1, uint32_t v2, uint32_t v3, uint32_t v4, uint32_t v5)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_progress.push_back({code, {v1, v2, v3, v4, v5}});
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_progress.push_back({code, {v1, v2, v3, v4, v5}});
+    }
+    if (onReport)
+        onReport(code);
 }
 
 std::vector<int32_t> FakeFlashPeer::codes() const

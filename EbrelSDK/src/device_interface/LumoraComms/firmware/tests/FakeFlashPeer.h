@@ -37,6 +37,9 @@ public:
     std::map<size_t, std::function<void(FakeFlashPeer&)>> onWrite;
     // The marker the device reports, when it should not be the one stored.
     bool markerAnswered = true;
+    // Run on the programming thread after each progress record is kept, as
+    // a host's handler would be.
+    std::function<void(int32_t code)> onReport;
     bool wrongMarker = false;
 
     int32_t deviceState() const override { return state; }

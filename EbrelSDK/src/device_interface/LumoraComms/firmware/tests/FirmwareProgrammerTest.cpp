@@ -1,5 +1,6 @@
 #include "FakeFlashPeer.h"
 #include "FirmwareFixtures.h"
+#include "../../tests/FinishesWithin.h"
 
 #include "firmware/FirmwareProgrammer.h"
 #include "wire/ByteOrder.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 
 namespace lmr::test {
 namespace {
@@ -221,6 +224,57 @@ TEST_F(FirmwareProgramming, DestructionEndsAWaitingRun)
     const auto codes = peer.codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), 32), 1);
     EXPECT_EQ(codes.back(), 27);
+}
+
+// The run reports to the host, whose handler may call back into the
+// programmer while another thread waits for the run (join) or ends it
+// (destruction). The run is held at its first report until the waiting
+// starts, and then reports again and calls back on each record: waiting for
+// it must not hold what the call back needs.
+TEST(FirmwareProgrammerWaiting, ARunWhoseHandlerCallsBackEndsWhileItIsAwaited)
+{
+    enum class Waiter { Join, Destruction };
+    for (const Waiter waiter : {Waiter::Join, Waiter::Destruction}) {
+        SCOPED_TRACE(waiter == Waiter::Join ? "join" : "destruction");
+        ScratchFolder scratch;
+        const std::string path = scratch.write("image.bit", bitstreamFile(imagePattern(2048)));
+        FakeFlashPeer peer;
+        peer.state = 0;   // never ready: the run polls and reports until it gives up or is stopped
+        auto programmer = std::make_unique<FirmwareProgrammer>(peer, std::make_shared<ManualClock>(), FirmwareSettings{});
+        ProgrammingTimings timings = quick();
+        timings.readyPollMs = waiter == Waiter::Join ? 1 : 60000;
+        timings.readyPolls = 20;
+        programmer->setTimings(timings);
+
+        std::promise<void> firstReport;
+        std::promise<void> waiting;
+        std::shared_future<void> waitingStarted = waiting.get_future().share();
+        std::atomic<bool> first{true};
+        std::atomic<int> callsBack{0};
+        FirmwareProgrammer* const target = programmer.get();
+        peer.onReport = [&](int32_t code) {
+            if (code == progress::ImageLoaded)
+                return;   // on the caller's thread, before the run starts
+            if (first.exchange(false)) {
+                firstReport.set_value();
+                waitingStarted.wait();
+            }
+            target->flashBlock();
+            ++callsBack;
+        };
+        programmer->ProgramFPGA(path, "MAIN", 2);
+        firstReport.get_future().wait();
+        finishesWithin(std::chrono::seconds(60), "waiting for a run whose handler calls back", [&] {
+            waiting.set_value();
+            if (waiter == Waiter::Join)
+                programmer->join();
+            else
+                programmer.reset();
+        });
+        const auto codes = peer.codes();
+        EXPECT_EQ(codes.back(), waiter == Waiter::Join ? progress::Failed : progress::Aborted);
+        EXPECT_GE(callsBack.load(), 2);
+    }
 }
 
 } // namespace

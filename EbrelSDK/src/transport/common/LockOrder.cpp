@@ -1,4 +1,4 @@
-#include "platform/OrderedMutex.h"
+#include "transport/LockOrder.h"
 
 #include "logger/Log.h"
 
@@ -11,6 +11,11 @@ const char* lockLevelName(LockLevel level)
 {
     switch (level) {
     case LockLevel::Lifecycle: return "network lifecycle";
+    case LockLevel::UdpDelivery: return "UDP connection callback";
+    case LockLevel::PipeDelivery: return "pipe channel callback";
+    case LockLevel::UsbLifecycle: return "USB monitor lifecycle";
+    case LockLevel::UsbProbe: return "USB monitor probe";
+    case LockLevel::UsbDelivery: return "USB monitor delivery";
     case LockLevel::SerialDecode: return "serial frame parser";
     case LockLevel::Receive: return "network receive";
     case LockLevel::Handler: return "handler";
@@ -27,6 +32,17 @@ const char* lockLevelName(LockLevel level)
     case LockLevel::Component: return "sonar component";
     case LockLevel::SurveySettings: return "survey settings";
     case LockLevel::Leaf: return "leaf";
+    case LockLevel::SerialOpenAttempt: return "serial open attempt";
+    case LockLevel::SerialOpen: return "serial port open";
+    case LockLevel::SerialWrite: return "serial port write";
+    case LockLevel::SerialQueue: return "serial port queue";
+    case LockLevel::SerialPort: return "serial port device";
+    case LockLevel::Registry: return "connection registry";
+    case LockLevel::UdpSend: return "UDP send";
+    case LockLevel::UdpSocket: return "UDP receive socket";
+    case LockLevel::PipeState: return "pipe channel state";
+    case LockLevel::IoThread: return "I/O service thread";
+    case LockLevel::UsbMonitor: return "USB monitor";
     case LockLevel::Signal: return "signal";
     case LockLevel::Count: break;
     }

@@ -1,28 +1,41 @@
 #pragma once
-// The library's locks with their place in its one lock order (written out in
+// The locks of the sonar library and of the transport under it, with their
+// place in the one lock order they share (written out in the sonar library's
 // sonar/LmrSonar.h). A thread takes locks only in increasing level, never
 // two of one level at once (a recursive lock may be taken again by its
 // holder), and holds none above the handler lock when it calls out to the
 // host. In the checked builds (the test and thread-sanitizer builds) every
-// thread counts the library locks it holds and every lock taken and every
-// call-out checks the rule, so that a path that drifts fails where it
-// happens, whichever thread it is on; elsewhere the wrapper is the plain lock.
+// thread counts the locks it holds and every lock taken and every call-out
+// checks the rule, so that a path that drifts fails where it happens,
+// whichever thread it is on; elsewhere the wrapper is the plain lock.
+//
+// The per-thread record lives in the transport library alone (LumoraHal),
+// which the sonar library links: a lock taken in one library is seen by a
+// check made in the other.
 //
 // A wait on a condition goes through OrderedConditionVariable: the wait
 // gives its lock up and takes it again, and the thread's count follows. A
-// waiting thread holds no other library lock below the handler lock: what it
-// waits for (an answer routed to a sonar, a worker's end) may need any of
-// them, so holding one would stall the waker or deadlock.
+// waiting (or joining) thread holds no other lock below the handler lock:
+// what it waits for (an answer routed to a sonar, a worker's end) may need
+// any of them, so holding one would stall the waker or deadlock.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
+// Exported by LumoraHal, whatever the build's default visibility.
+#define LUMORA_LOCK_ORDER_API __attribute__((visibility("default")))
+
 namespace lmr {
 
 enum class LockLevel : uint8_t {
     Lifecycle,               // the network's Init and Stop
+    UdpDelivery,             // transport: a UDP connection's callbacks, across each delivery (recursive)
+    PipeDelivery,            // transport: a pipe channel's callbacks, across each delivery (recursive)
+    UsbLifecycle,            // transport: the USB monitor's start and stop
+    UsbProbe,                // transport: the USB monitor's port probe, across its report
+    UsbDelivery,             // transport: the USB monitor's reports into the library
     SerialDecode,            // a serial sonar's frame parser, across the delivery of a decoded frame
     Receive,                 // the network routes one message at a time
     Handler,                 // the host's handlers, one call at a time (recursive)
@@ -33,21 +46,32 @@ enum class LockLevel : uint8_t {
     MainPort,                // a sonar's main-port configuration, across its port's open and close
     SerialLine,              // a sonar's serial line (FtdiDevInterface), across its port's open, close and sends
     SerialDevice,            // the line's serial-sonar device, across its open, close, sends and model switch
-    SerialSonarPort,         // a serial sonar's port, across the transport's open, close, sends and line control
-    SerialLinkOpen,          // a tunnelled serial link's open and close, across the transport's
+    SerialSonarPort,         // a serial sonar's port, across the transport's open and sends
+    SerialLinkOpen,          // a tunnelled serial link's open, across the transport's
     PingConfiguration,       // a sonar's ping configuration
     Component,               // one of a sonar's component locks (gap control, geometry, codec)
     SurveySettings,          // the survey output's settings, across the building of a packet
-    Leaf,                    // a lock under which no library lock is taken but a signal lock
+    Leaf,                    // a library lock under which no library lock is taken but a signal lock
+    SerialOpenAttempt,       // transport: the registry's serial opens, one at a time, across the port's open
+    SerialOpen,              // transport: a serial port's open and close of its device
+    Registry,                // transport: the registry of connections, across a send
+    SerialWrite,             // transport: a serial port's write buffer
+    SerialQueue,             // transport: a serial port's write queue
+    SerialPort,              // transport: a serial port's device
+    UdpSend,                 // transport: a UDP connection's sending sockets
+    UdpSocket,               // transport: a UDP connection's receiving socket
+    PipeState,               // transport: a pipe channel's state
+    IoThread,                // transport: the I/O service's thread
+    UsbMonitor,              // transport: the USB monitor's callback and port table
     Signal,                  // the lock of an event or a wake-up: taken under any other, nothing under it
     Count
 };
 
-const char* lockLevelName(LockLevel level);
+LUMORA_LOCK_ORDER_API const char* lockLevelName(LockLevel level);
 
 namespace lockorder {
 
-#if defined(LUMORACOMMS_CHECK_LOCK_ORDER)
+#if defined(LUMORA_CHECK_LOCK_ORDER)
 constexpr bool Checked = true;
 #else
 constexpr bool Checked = false;
@@ -55,16 +79,17 @@ constexpr bool Checked = false;
 
 // Checked builds only. Ends the process with a fatal log line naming the
 // locks when the rule is broken.
-void acquiring(LockLevel level, bool recursive);
-void acquired(LockLevel level);
-void released(LockLevel level);
-// At the one place that calls the host: nothing below the handler lock held.
-void checkCallOut(const char* where);
+LUMORA_LOCK_ORDER_API void acquiring(LockLevel level, bool recursive);
+LUMORA_LOCK_ORDER_API void acquired(LockLevel level);
+LUMORA_LOCK_ORDER_API void released(LockLevel level);
+// At the one place that calls the host, and before waiting for another
+// thread to end: nothing below the handler lock held.
+LUMORA_LOCK_ORDER_API void checkCallOut(const char* where);
 // Before a wait on a condition under a lock of `level`: nothing below the
 // handler lock held but that lock, once.
-void checkWait(LockLevel level);
+LUMORA_LOCK_ORDER_API void checkWait(LockLevel level);
 // How many library locks this thread holds (for tests).
-int heldByThisThread();
+LUMORA_LOCK_ORDER_API int heldByThisThread();
 
 } // namespace lockorder
 
