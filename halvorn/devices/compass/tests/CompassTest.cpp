@@ -13,10 +13,7 @@
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
-#include "console/CustomDeviceRequest.h"
-#include "console/DeviceController.h"
-#include "console/StatusDevice.h"
-#include "console/devices/generic/GenericFactory.h"
+#include "devices/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"
@@ -48,25 +45,11 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        rdx::CommPortEntry port;
-        port.name = "COM" + std::to_string(kLinePort);
-        port.portNumber = kLinePort;
-        backEnd.handleLumoraStatus(0, {port});
-
+        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
         compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
-        compass->onSetConnectionPort(port.name);
-        console::CustomDeviceRequest request;
-        request.kind = kCompassConnectionKind;
-        request.baudRate = 4800;
-        request.portName = port.name;
-        request.deviceId = compass->getDeviceID();
-        request.familyBase = 0;
-        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
-        backEndNode = backEnd.nodeTable().findNode(kCompassDeviceType, static_cast<std::uint16_t>(compass->getDeviceID()));
+        compass->onSetConnectionPort(portName);
+        backEndNode = devicestest::openSerialSensor(kCompassConnectionKind, portName, compass->getDeviceID(),
+                                                    kCompassDeviceType);
         ASSERT_NE(backEndNode, console::kNoNode);
         node = std::make_shared<DeviceCompassNode>(compass, backEndNode);
         QObject::connect(compass.get(), &DeviceCompass::processCompassRec,

@@ -8,10 +8,7 @@
 #include "devices/gps/DeviceGps.h"
 #include "devices/gps/DeviceGpsNode.h"
 
-#include "console/CustomDeviceRequest.h"
-#include "console/DeviceController.h"
-#include "console/StatusDevice.h"
-#include "console/devices/generic/GenericFactory.h"
+#include "devices/base/tests/SerialSensorBackEnd.h"
 
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"
@@ -42,26 +39,11 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        console::DeviceFactories factories;
-        console::installGenericSensorDevice(factories);
-        auto& backEnd = console::DeviceController::instance();
-        backEnd.setFactories(factories);
-        rdx::CommPortEntry port;
-        port.name = "COM" + std::to_string(kLinePort);
-        port.portNumber = kLinePort;
-        backEnd.handleLumoraStatus(0, {port});
-
+        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
         gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
         // The receiver's device in the back end, as the model's open request makes it.
-        console::CustomDeviceRequest request;
-        request.kind = kNmeaConnectionKind;
-        request.baudRate = 4800;
-        request.portName = port.name;
-        request.deviceId = gps->getDeviceID();
-        request.familyBase = 0;
-        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
         const std::uint16_t backEndNode =
-            backEnd.nodeTable().findNode(kNmeaDeviceType, static_cast<std::uint16_t>(gps->getDeviceID()));
+            devicestest::openSerialSensor(kNmeaConnectionKind, portName, gps->getDeviceID(), kNmeaDeviceType);
         ASSERT_NE(backEndNode, console::kNoNode);
         node = std::make_shared<DeviceGpsNode>(gps, backEndNode);
         addNode(backEndNode, node);
