@@ -18,14 +18,14 @@ TargetTracking::TargetTracking(StatusSink statusSink, bool synchronous)
 bool TargetTracking::post(const CTgtImg& frame, FrameId id)
 {
     if (isSynchronous())
-        return postTask([this, &frame, id] { processImage(frame, id); });
+        return postTask([this, &frame, id] { runAndDeliver([&] { processImage(frame, id); }); });
     auto copy = std::make_shared<CTgtImg>(frame);
-    return postTask([this, copy, id] { processImage(*copy, id); });
+    return postTask([this, copy, id] { runAndDeliver([&] { processImage(*copy, id); }); });
 }
 
 bool TargetTracking::post(const ViewImageFrame& frame)
 {
-    return postTask([this, frame] { processMat(frame, 0); });
+    return postTask([this, frame] { runAndDeliver([&] { processMat(frame, 0); }); });
 }
 
 void TargetTracking::setRegionTransform(const std::array<float, 16>& matrix)
@@ -41,9 +41,16 @@ void TargetTracking::toRegionCoordinates(const CV3& p, double& x, double& y) con
     y = double(m[1]) * p.x + double(m[5]) * p.y + double(m[13]);
 }
 
-void TargetTracking::emitStatus(const TargetTrackingStatus& status) const
+void TargetTracking::emitStatus(const TargetTrackingStatus& status) { m_pendingStatus.push_back(status); }
+
+void TargetTracking::runAndDeliver(const std::function<void()>& process)
 {
-    if (m_statusSink)
+    process();
+    std::vector<TargetTrackingStatus> ready;
+    ready.swap(m_pendingStatus);
+    if (!m_statusSink)
+        return;
+    for (const TargetTrackingStatus& status : ready)
         m_statusSink(status);
 }
 

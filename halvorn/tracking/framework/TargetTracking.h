@@ -103,13 +103,19 @@ public:
     std::string applicationVersion;
 
 protected:
-    void emitStatus(const TargetTrackingStatus& status) const;
+    // Kept until the frame's processing returns, so that the status sink is
+    // never called while a tracker holds its lock.
+    void emitStatus(const TargetTrackingStatus& status);
 
     TargetTrackingDatabase database;
     odbc::OdbcSettings databaseSettings;
 
 private:
+    void runAndDeliver(const std::function<void()>& process);
+
     StatusSink m_statusSink;
+    // Touched only by the thread that processes frames.
+    std::vector<TargetTrackingStatus> m_pendingStatus;
     std::array<float, 16> m_regionTransform {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
