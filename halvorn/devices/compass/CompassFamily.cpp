@@ -1,6 +1,7 @@
 #include "devices/compass/CompassFamily.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/compass/DeviceCompassNode.h"
 
@@ -20,6 +21,12 @@ void registerCompassFamily()
         return new DeviceCompassNode(device, nodeID);
     };
     registerDeviceFamily({kCompassType}, compass);
+
+    // The same model and node for a compass on another device's port; the
+    // controller links it to its parent once it is made.
+    DeviceFamily auxCompass = compass;
+    auxCompass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxCompass>(record); };
+    registerDeviceFamily({DeviceAuxCompass::kTypeId}, auxCompass);
 }
 
 } // namespace gui

@@ -2,6 +2,12 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
@@ -26,6 +32,11 @@ DeviceCompass::DeviceCompass(const DeviceType& type, QObject* parent) : DeviceGe
     std::memset(&m_config, 0, sizeof m_config);
     storeConfiguration();
     connect(this, &DeviceGeneric::processAsciiString, this, &DeviceCompass::takeTextLine);
+    m_timeOfDay = [] { return QTime::currentTime(); };
+    m_chooseSaveFile = [](const QString& folder) {
+        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save File"), folder,
+                                            QStringLiteral("CSV File (*.csv);"));
+    };
 }
 
 void DeviceCompass::storeConfiguration()
@@ -65,11 +76,16 @@ void DeviceCompass::processGenericData(const void* record)
     handleRecord(copy);
 }
 
-void DeviceCompass::sendConfiguration() { emit configureCompass(m_config, displayName(false), 0); }
+void DeviceCompass::sendConfiguration() { emit configureCompass(m_config, displayName(false), m_parentSonarId); }
 
 void DeviceCompass::onConnectedToNode()
 {
     selectPort(m_settings.port, m_settings.baudRate);
+    takeNameAndSend();
+}
+
+void DeviceCompass::takeNameAndSend()
+{
     // "Compass - Bow" is named Bow.
     m_settings.name = labelSuffix(displayName(false)).toStdString();
     storeConfiguration();
@@ -179,6 +195,38 @@ void DeviceCompass::onSetAHRSCalculateFromRaw(bool enabled)
     emit setCalculateHPRFromRaw(enabled);
 }
 
+void DeviceCompass::onSetDisplayType(int type)
+{
+    m_settings.displayType = static_cast<devset::DeviceCompassSettings::ECompassDisplayType>(type);
+    emit setDisplayType(type);
+}
+
+void DeviceCompass::onSetIsZephalLumoraAHRS(bool enabled) { emit setIsZephalLumoraAHRS(enabled); }
+
+void DeviceCompass::onQueryAHRSProductInfo() { emit queryAHRSProductInfo(); }
+
+void DeviceCompass::onMountingModeChanged(int mode) { emit setMountingMode(mode); }
+
+void DeviceCompass::onAHRSGraphDataExport()
+{
+    if (m_rawHistory.empty())
+        return;
+    const QString text = m_rawHistory.toCsv(m_config.magneticCalibrationMode);
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kExportSettingsGroup));
+    const QString fileName = m_chooseSaveFile(settings.value(QLatin1String(kExportFolderKey)).toString());
+    if (fileName.isEmpty())
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    const QFileInfo info(fileName);
+    if (info.completeSuffix() == QLatin1String("csv"))
+        file.write(text.toUtf8());
+    file.close();
+    settings.setValue(QLatin1String(kExportFolderKey), info.absolutePath());
+}
+
 void DeviceCompass::becomeAhrs()
 {
     m_ahrsActive = true;
@@ -255,6 +303,7 @@ void DeviceCompass::onProcessNavAHRSRawData(VQF::AHRSRawDataRecord raw)
     m_settings.resetOrientation = raw.inclinationZeroOffsetA != 0.0 || raw.inclinationZeroOffsetB != 0.0;
     m_config.resetHeading = m_settings.resetHeading;
     m_config.resetOrientation = m_settings.resetOrientation;
+    m_rawHistory.add(m_timeOfDay(), raw);
     emit processNavAHRSRawData(raw);
     const double norm = std::sqrt(double(raw.magX) * raw.magX + double(raw.magY) * raw.magY + double(raw.magZ) * raw.magZ);
     emit displayDiagnosticsString(QStringLiteral("<< MagX = %1, MagY = %2, MagZ = %3, Norm = %4")

@@ -3,7 +3,10 @@
 // and the configuration block its node sends to the back end's processing,
 // and the heading, calibration and raw attitude records it receives, turned
 // into signals for the views and the devices that take their heading from it.
+// The last 20 minutes of raw attitude samples are kept for the graph and for
+// export as a table.
 
+#include "devices/compass/CompassRawHistory.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devicesettings/CompassSettings.h"
 
@@ -15,6 +18,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gui {
@@ -35,7 +39,19 @@ public:
     };
     static constexpr std::uint32_t kCalibrationRunning = 0x80;
 
+    // The local time of day; the program's clock unless a test sets another.
+    using TimeOfDaySource = std::function<QTime()>;
+    // Asks where to save the exported table, starting in a folder; empty: nowhere.
+    using SaveFileChooser = std::function<QString(const QString& folder)>;
+    static constexpr const char* kExportSettingsGroup = "AHRS Raw Data";
+    static constexpr const char* kExportFolderKey = "save_directory";
+
     explicit DeviceCompass(const DeviceType& type, QObject* parent = nullptr);
+
+    void setTimeOfDaySource(TimeOfDaySource source) { m_timeOfDay = std::move(source); }
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+    const CompassRawHistory& rawHistory() const { return m_rawHistory; }
+    bool integratedAhrs() const { return m_integratedAhrs; }
 
     const devset::DeviceCompassSettings& settings() const { return m_settings; }
     // The block the back end's processing takes, from the settings.
@@ -70,6 +86,11 @@ public slots:
     void onSetValidationColour(QColor color);
     void onSetCalibrationMode(bool is3D);
     void onSetAHRSCalculateFromRaw(bool enabled);
+    void onSetDisplayType(int type);
+    void onSetIsZephalLumoraAHRS(bool enabled);
+    void onQueryAHRSProductInfo();
+    void onMountingModeChanged(int mode);
+    void onAHRSGraphDataExport();
 
 signals:
     void processCompassRec(VQF::CompassDataRecord record);
@@ -86,6 +107,18 @@ signals:
     void setCalculateHPRFromRaw(bool enabled);
     void processNavAHRSRawData(VQF::AHRSRawDataRecord ahrsRawData);
     void attachToNode(rdx::UInt16 nodeID);
+    void setDisplayType(int type);
+    void setIsZephalLumoraAHRS(bool enabled);
+    void queryAHRSProductInfo();
+    void setMountingMode(int mode);
+
+protected:
+    // The aux variant on an imaging sonar: the sonar's own AHRS when the sonar has one.
+    void setIntegratedAhrs(bool integrated) { m_integratedAhrs = integrated; }
+    // The device ID of the scanning sonar whose port the compass hangs on; 0 when none.
+    void setParentSonarId(std::uint16_t id) { m_parentSonarId = id; }
+    // Stores the compass's name (the label's suffix) and sends the configuration.
+    void takeNameAndSend();
 
 private:
     void takeTextLine(const QString& line);
@@ -101,6 +134,10 @@ private:
     bool m_upsideDown = false;
     bool m_integratedAhrs = false;
     QString m_productInfo;
+    std::uint16_t m_parentSonarId = 0;
+    CompassRawHistory m_rawHistory;
+    TimeOfDaySource m_timeOfDay;
+    SaveFileChooser m_chooseSaveFile;
 };
 
 } // namespace gui

@@ -1,8 +1,10 @@
 #include "devices/compass/DeviceCompassNode.h"
 
+#include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/generic/SensorDataMessage.h"
 
+#include "application/cmdline/RunModes.h"
 #include "console/ConsoleMessages.h"
 
 #include <algorithm>
@@ -15,6 +17,12 @@ namespace {
 constexpr std::uint8_t kHeadingKind = 2;
 constexpr std::uint8_t kRawAttitudeKind = 17;
 constexpr std::int32_t kCompassStatusCode = 17;
+// The status a compass on another device's port reports under; an imaging
+// sonar's integrated sensor on node 111 reports as the sonar's AHRS in the
+// diver, surface and untethered programs.
+constexpr std::int32_t kAuxCompassStatusCode = 37;
+constexpr std::int32_t kSonarAhrsStatusCode = 34;
+constexpr rdx::UInt16 kSonarAhrsNode = 111;
 
 template <typename Record>
 void copyRecord(const SensorDataMessage& message, Record& out)
@@ -29,6 +37,8 @@ DeviceCompassNode::DeviceCompassNode(const DeviceBasePtr& device, rdx::UInt16 no
     m_connectionKind = 1;
     m_dataRecordKind = kHeadingKind;
     m_statusCode = kCompassStatusCode;
+    if (device && device->typeId() == DeviceAuxCompass::kTypeId)
+        m_statusCode = nodeID == kSonarAhrsNode && app::isMinifiedMode() ? kSonarAhrsStatusCode : kAuxCompassStatusCode;
 }
 
 void DeviceCompassNode::attach()

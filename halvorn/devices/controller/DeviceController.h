@@ -25,6 +25,10 @@
 
 class CTgtImg;
 
+namespace VQF {
+struct AHRSRawDataRecord;
+}
+
 namespace gui {
 
 class DeviceController : public QObject {
@@ -69,6 +73,8 @@ public:
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
     // A serial sensor's reply goes to the model whose node it came from, as text.
     void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
+    // A raw attitude sample of the compass on a sonar's port (type 39) with that ID.
+    void OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData);
 
 public slots:
     void OnAddDevice(gui::EDeviceTypeID deviceType);

@@ -3,6 +3,7 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/base/DeviceIdRegistry.h"
+#include "devices/compass/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr ushort kLogSetRecorderNode = 242;
 constexpr ushort kEcdRecorderNode = 243;
 constexpr int kKestrelId = 45;
+constexpr uint kPositioningAhrsId = 90;
 // Offsets in the sonar status record.
 constexpr int kRecordTypeCodeAt = 5;
 constexpr int kRecordSonarIdAt = 6;
@@ -174,6 +176,16 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
                                                             static_cast<int>(v4reply.bytes.size())));
         return;
     }
+}
+
+void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)
+{
+    // The positioning system's own attitude sensor (ID 90) waits for its model.
+    if (m_liveData || deviceID == kPositioningAhrsId)
+        return;
+    const DeviceBasePtr d = findDevice(TypeAuxCompass, static_cast<std::uint16_t>(deviceID));
+    if (auto* compass = dynamic_cast<DeviceCompass*>(d.get()))
+        compass->onProcessNavAHRSRawData(ahrsRawData);
 }
 
 void DeviceController::onSetLumoraStatus(QByteArray record)

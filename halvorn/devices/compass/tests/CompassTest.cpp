@@ -8,6 +8,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/compass/DeviceCompassNode.h"
 #include "devices/generic/SensorDataMessage.h"
@@ -46,7 +47,10 @@ protected:
     {
         ClientFixture::SetUp();
         const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
-        compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+        if (modelType == DeviceAuxCompass::kTypeId)
+            compass = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(modelType));
+        else
+            compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(modelType));
         compass->onSetConnectionPort(portName);
         backEndNode = devicestest::openSerialSensor(kCompassConnectionKind, portName, compass->getDeviceID(),
                                                     kCompassDeviceType);
@@ -89,6 +93,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    int modelType = kCompassType;
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
     std::shared_ptr<DeviceCompass> compass;
@@ -185,6 +190,33 @@ TEST_F(CompassPath, ARawAttitudeSampleIsReadAtItsOffsets)
     deliver(2, headingBytes.bytes);
     ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
     EXPECT_EQ(raw.size(), 1u);
+}
+
+// The compass on a sonar's port (type 39) is the same model behind the same
+// node: headings from its line reach it through the back end.
+class AuxCompassPath : public CompassPath {
+protected:
+    AuxCompassPath() { modelType = DeviceAuxCompass::kTypeId; }
+};
+
+TEST_F(AuxCompassPath, HeadingsFromItsLineReachTheAuxModelAndItsRawSamplesItsHistory)
+{
+    ASSERT_TRUE(dynamic_cast<DeviceAuxCompass*>(compass.get()));
+    EXPECT_EQ(node->statusCode(), 37) << "a compass on another device's port reports under its own status";
+    compass->setLabel("Compass - Port 1");
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return compass->configuration().name == std::string("Port 1"); }));
+    compass->onSetHeadingMessageType(Processor::HeadingMsgNmeaHdt);
+    onConsole([] {});
+    line.writeToSlave(bytesOf(sentence("HEHDT,93.25,T")));
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    EXPECT_EQ(headings[0].heading, 93.25);
+    EXPECT_STREQ(headings[0].sourceName, "Port 1");
+
+    deliver(17, RawBytes().at(32, 41.5f).bytes);
+    ASSERT_TRUE(arrives([&] { return !raw.empty(); }));
+    ASSERT_EQ(compass->rawHistory().entries().size(), 1u);
+    EXPECT_EQ(compass->rawHistory().entries().front().record.magZ, 41.5f);
 }
 
 class CompassModel : public ::testing::Test {

@@ -1,12 +1,15 @@
 // Sensor records and frames recorded into an .ecd file with the recorder's
 // writer and sensor mapping, read back as a replay reads them and handed to
 // the controller's routing: the records reach the imaging sonar that shows
-// them, and the scene camera following that sonar moves with them.
+// them, and the scene camera following that sonar moves with them. The
+// compass on a sonar's port is made by the controller, live or replayed.
 
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
+#include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
+#include "devices/compass/DeviceCompassNode.h"
 #include "devices/gps/DeviceGps.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "views/scene/FollowCamera.h"
@@ -277,4 +280,85 @@ TEST_F(ReplayFileToTheSensors, RecordedFixesAndHeadingsMakeTheirModelsWhichShowT
     EXPECT_EQ(headings, std::vector<double>{271.5});
     EXPECT_EQ(sonarPositions.count(), 2) << "one fix from each replay";
     EXPECT_EQ(sonarHeadings.count(), 2);
+}
+
+// The compass on a sonar's port (type 39): its recorded headings make the
+// program's aux compass model, which shows them and hands them to the sonar;
+// replayed raw samples reach that model's history.
+TEST_F(ReplayFileToTheSensors, AnAuxCompassesRecordsMakeItsModelAndItsRawSamplesReachIt)
+{
+    Recorded data;
+    data.compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    data.compass.heading = 12.75;
+    const std::string file = folder.path("aux.ecd");
+    record(file, data);
+    controller.OnSetImage(243, [] {
+        CTgtImg frame;
+        frame.m_sonarTypeCode = 3;   // a type-15 head, whose AHRS hangs on its port
+        frame.m_header.m_deviceId = kSonarId;
+        return frame;
+    }());
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(15, kSonarId).get());
+    ASSERT_NE(head, nullptr);
+    head->onSetHeadingSource("Compass");
+    QSignalSpy sonarHeadings(head, &DeviceLumora::processCompassRec);
+
+    // The file's compass records, replayed as the port compass's.
+    ecd::EcdInputFile reader(file);
+    reader.waitForIndex();
+    console::GenericSensorRecordMapping mapping;
+    for (auto sensor = reader.firstSensorRecord(0); sensor; sensor = reader.nextSensorRecord()) {
+        std::uint8_t kind = 0;
+        std::uint16_t length = 0;
+        const void* record = nullptr;
+        if (mapping.toDataRecord(*sensor, kind, length, record) && kind == 2)
+            controller.OnSetGenericData(deviceIdOf(*sensor), 39, record);
+    }
+    auto* aux = dynamic_cast<DeviceAuxCompass*>(controller.findDevice(39, 3).get());
+    ASSERT_NE(aux, nullptr) << "the replay made the program's aux compass model";
+    EXPECT_TRUE(aux->isPassive());
+    EXPECT_EQ(aux->currentRecord().heading, 12.75);
+    EXPECT_EQ(sonarHeadings.count(), 1);
+
+    VQF::AHRSRawDataRecord raw;
+    raw.grvZ = -9.8f;
+    raw.magY = 17.0f;
+    controller.OnSetAhrsRawData(3, raw);
+    ASSERT_EQ(aux->rawHistory().entries().size(), 1u);
+    EXPECT_EQ(aux->rawHistory().entries().front().record.magY, 17.0f);
+    EXPECT_TRUE(aux->ahrsActive());
+
+    // Another ID finds no compass and makes none; live, replayed samples go nowhere.
+    controller.OnSetAhrsRawData(4, raw);
+    EXPECT_FALSE(controller.findDevice(39, 4));
+    controller.OnEnableLiveData(true);
+    controller.OnSetAhrsRawData(3, raw);
+    EXPECT_EQ(aux->rawHistory().entries().size(), 1u);
+}
+
+// Live: the imaging sonar's second port node coming up makes the program's aux
+// compass on that port, linked to the sonar, with the compass node behind it.
+TEST_F(ReplayFileToTheSensors, ASonarsPortNodeMakesTheAuxCompassModelAndItsNode)
+{
+    controller.OnReplayModeChanged(false);
+    controller.OnEnableLiveData(true);
+    const DeviceBasePtr sonar = controller.addDevice(15, false);
+    ASSERT_TRUE(sonar);
+    sonar->setDeviceID(kSonarId);
+    controller.OnConnectAuxNode(111, kSonarId);
+    DeviceBasePtr found;
+    for (const DeviceBasePtr& d : controller.deviceList().devices())
+        if (d->typeId() == 39)
+            found = d;
+    auto* aux = dynamic_cast<DeviceAuxCompass*>(found.get());
+    ASSERT_NE(aux, nullptr);
+    EXPECT_EQ(aux->lockParent(), sonar);
+    EXPECT_EQ(aux->portIndex(), 1u);
+    controller.OnConnectNode(111, EDeviceTypeID(39), ushort(aux->getDeviceID()), 0, 0);
+    const ClientNodePtr node = controller.getClientNode(found);
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DeviceCompassNode>(node));
+    EXPECT_FALSE(aux->integratedAhrs());
+    node->attach();   // as the client does once it links the node
+    EXPECT_TRUE(aux->integratedAhrs()) << "connected on a type-15 sonar, the sensor is the sonar's own AHRS";
 }

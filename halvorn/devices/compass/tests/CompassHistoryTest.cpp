@@ -1,0 +1,237 @@
+// The compass model's raw attitude history (the last 20 minutes, by the local
+// time of day) and its export as a table, and the compass on another device's
+// port: what it tells its sensor on connection, by the kind of its parent.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/compass/DeviceAuxCompass.h"
+#include "devices/compass/DeviceCompass.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr int kCompassType = 33;
+
+VQF::AHRSRawDataRecord sample(float magX)
+{
+    VQF::AHRSRawDataRecord r;
+    r.magX = magX;
+    return r;
+}
+
+struct HistoryCase {
+    const char* what;
+    std::vector<const char*> arrivals;   // "hh:mm:ss.zzz", in order
+    std::vector<float> kept;             // magX of the kept samples, newest first
+};
+
+class RawHistory : public ::testing::TestWithParam<HistoryCase> {};
+
+TEST_P(RawHistory, KeepsTheLastTwentyMinutesNewestFirst)
+{
+    DeviceCompass compass{DeviceCatalogue().findType(kCompassType)};
+    QTime now;
+    compass.setTimeOfDaySource([&now] { return now; });
+    float magX = 0.0f;
+    for (const char* arrival : GetParam().arrivals) {
+        now = QTime::fromString(QLatin1String(arrival), QStringLiteral("hh:mm:ss.zzz"));
+        ASSERT_TRUE(now.isValid()) << arrival;
+        compass.onProcessNavAHRSRawData(sample(magX += 1.0f));
+    }
+    std::vector<float> kept;
+    for (const auto& entry : compass.rawHistory().entries())
+        kept.push_back(entry.record.magX);
+    EXPECT_EQ(kept, GetParam().kept) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ages, RawHistory,
+    ::testing::Values(
+        HistoryCase{"all within 20 minutes", {"10:00:00.000", "10:10:00.000", "10:19:59.000"}, {3, 2, 1}},
+        HistoryCase{"the oldest beyond 20 minutes goes", {"10:00:00.000", "10:10:00.000", "10:20:00.001"}, {3, 2}},
+        HistoryCase{"everything before midnight goes", {"23:59:50.000", "23:59:59.000", "00:00:05.000"}, {3}},
+        HistoryCase{"a clock set back under a second keeps it", {"10:00:00.900", "10:00:00.000"}, {2, 1}},
+        HistoryCase{"a clock set back further drops it", {"10:00:01.500", "10:00:00.000"}, {2}}),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return "case" + std::to_string(info.index); });
+
+class RawExport : public ::testing::Test {
+protected:
+    RawExport()
+    {
+        compass.setTimeOfDaySource([this] { return now; });
+        compass.setSaveFileChooser([this](const QString& folder) {
+            offeredFolders.push_back(folder);
+            return chosen;
+        });
+    }
+
+    void take(const char* time, float gx, float gy, float gz, float mx, float my, float mz)
+    {
+        now = QTime::fromString(QLatin1String(time), QStringLiteral("hh:mm:ss"));
+        VQF::AHRSRawDataRecord r;
+        r.grvX = gx;
+        r.grvY = gy;
+        r.grvZ = gz;
+        r.magX = mx;
+        r.magY = my;
+        r.magZ = mz;
+        compass.onProcessNavAHRSRawData(r);
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+
+    DeviceCompass compass{DeviceCatalogue().findType(kCompassType)};
+    QTime now;
+    QString chosen;
+    std::vector<QString> offeredFolders;
+    QTemporaryDir folder;
+};
+
+TEST_F(RawExport, WritesEverySampleNewestFirstAndRemembersTheFolder)
+{
+    // Gravity (0.5, 0, 1): pitch atan(-0.5) = -0.464 rad; (-1, 0, 1): atan(1) = 0.785 rad. Roll 0 in both.
+    take("09:00:00", 0.5f, 0.0f, 1.0f, 3.0f, 4.0f, 0.0f);
+    take("09:00:02", -1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 2.0f);
+    chosen = folder.filePath("samples.csv");
+    compass.onAHRSGraphDataExport();
+
+    EXPECT_EQ(contents(chosen), QByteArray("Time,MagX,MagY,MagZ,MagNorm,GrvX,GrvY,GrvZ,Pitch,Roll\n"
+                                           "09:00:02,0.000,0.000,2.000,2.000,-1.000,0.000,1.000,0.785,0.000\n"
+                                           "09:00:00,3.000,4.000,0.000,5.000,0.500,0.000,1.000,-0.464,0.000\n"));
+    ASSERT_EQ(offeredFolders.size(), 1u);
+    // The next export starts in the folder of this one.
+    QFile::remove(chosen);
+    compass.onAHRSGraphDataExport();
+    ASSERT_EQ(offeredFolders.size(), 2u);
+    EXPECT_EQ(offeredFolders[1], folder.path());
+    QSettings settings;
+    settings.beginGroup(DeviceCompass::kExportSettingsGroup);
+    EXPECT_EQ(settings.value(DeviceCompass::kExportFolderKey).toString(), folder.path());
+}
+
+TEST_F(RawExport, InMagneticCalibrationOnlyTheMagneticValuesAreWritten)
+{
+    Processor::CompassConfig config = compass.configuration();
+    config.magneticCalibrationMode = true;
+    compass.onConfigureCompass(config);
+    take("12:30:15", 1.0f, 1.0f, 1.0f, 0.0f, 3.0f, 4.0f);
+    chosen = folder.filePath("calibration.csv");
+    compass.onAHRSGraphDataExport();
+    EXPECT_EQ(contents(chosen), QByteArray("Time,MagX,MagY,MagZ,MagNorm\n12:30:15,0.000,3.000,4.000,5.000\n"));
+}
+
+TEST_F(RawExport, NothingIsAskedOrWrittenWithoutSamplesOrACsvName)
+{
+    chosen = folder.filePath("never.csv");
+    compass.onAHRSGraphDataExport();
+    EXPECT_TRUE(offeredFolders.empty()) << "no samples, no dialog";
+    EXPECT_FALSE(QFile::exists(chosen));
+
+    take("08:00:00", 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    chosen = folder.filePath("samples.txt");
+    compass.onAHRSGraphDataExport();
+    ASSERT_TRUE(QFile::exists(chosen));
+    EXPECT_TRUE(contents(chosen).isEmpty()) << "a name that is not .csv gets no text";
+
+    // Declined: nothing written, the folder not remembered from it.
+    chosen.clear();
+    QSettings().remove(DeviceCompass::kExportSettingsGroup);
+    compass.onAHRSGraphDataExport();
+    QSettings settings;
+    settings.beginGroup(DeviceCompass::kExportSettingsGroup);
+    EXPECT_FALSE(settings.contains(DeviceCompass::kExportFolderKey));
+}
+
+// A parent device of a given type and ID.
+DeviceBasePtr parentOf(int type, std::uint32_t id)
+{
+    auto parent = std::make_shared<DeviceBase>(DeviceCatalogue().findType(type));
+    parent->setDeviceID(id);
+    return parent;
+}
+
+struct ParentCase {
+    int parentType;
+    bool integrated;         // the sonar has its own AHRS
+    bool imagingSonar;       // the sensor is told how to work attitude out and asked what it is
+    rdx::UInt16 configNode;  // where the configuration goes: the scanning sonar's ID, else 0
+};
+
+class AuxCompassConnection : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(AuxCompassConnection, TellsItsSensorWhatItsParentNeeds)
+{
+    const ParentCase& c = GetParam();
+    const DeviceBasePtr parent = parentOf(c.parentType, 21);
+    DeviceAuxCompass compass(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId));
+    static_cast<DeviceAux&>(compass).setParent(parent);
+    compass.setPortIndex(1);
+    QSignalSpy integrated(&compass, &DeviceCompass::setIsZephalLumoraAHRS);
+    QSignalSpy query(&compass, &DeviceCompass::queryAHRSProductInfo);
+    QSignalSpy fromRaw(&compass, &DeviceCompass::setCalculateHPRFromRaw);
+    std::vector<rdx::UInt16> configNodes;
+    QObject::connect(&compass, &DeviceCompass::configureCompass,
+                     [&](Processor::CompassConfig, QString, rdx::UInt16 node) { configNodes.push_back(node); });
+
+    compass.onConnectedToNode();
+
+    EXPECT_TRUE(compass.isAttachedThroughHub());
+    EXPECT_EQ(compass.integratedAhrs(), c.integrated);
+    EXPECT_EQ(integrated.count(), c.integrated ? 1 : 0);
+    EXPECT_EQ(query.count(), c.imagingSonar ? 1 : 0);
+    EXPECT_EQ(fromRaw.count(), c.imagingSonar ? 1 : 0);
+    EXPECT_EQ(configNodes, std::vector<rdx::UInt16>{c.configNode});
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, AuxCompassConnection,
+                         ::testing::Values(ParentCase{15, true, true, 0}, ParentCase{56, true, true, 0},
+                                           ParentCase{14, false, true, 0}, ParentCase{7, false, false, 21}),
+                         [](const ::testing::TestParamInfo<ParentCase>& info) {
+                             return "parentType" + std::to_string(info.param.parentType);
+                         });
+
+TEST(AuxCompass, WithoutAKnownPortItActsAsAPlainCompass)
+{
+    DeviceAuxCompass compass(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId), parentOf(15, 3));
+    QSignalSpy query(&compass, &DeviceCompass::queryAHRSProductInfo);
+    QSignalSpy configured(&compass, &DeviceCompass::configureCompass);
+    compass.onConnectedToNode();
+    EXPECT_EQ(query.count(), 0);
+    EXPECT_FALSE(compass.integratedAhrs());
+    EXPECT_EQ(configured.count(), 1);
+}
+
+TEST(AuxCompass, KeepsItsParentPortAndSettingsInTheProject)
+{
+    DeviceAuxCompass saved(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId), parentOf(15, 9));
+    saved.setPortIndex(1);
+    saved.onSetVariation(-2.5);
+    saved.onSetCompassName("Sonar AHRS");
+    boost::property_tree::ptree node;
+    saved.saveSettings(node);
+
+    DeviceAuxCompass loaded(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId));
+    loaded.loadSettings(node);
+    EXPECT_EQ(loaded.getParentID(), 9u);
+    EXPECT_EQ(loaded.getParentDeviceType(), 15);
+    EXPECT_EQ(loaded.portIndex(), 1u);
+    EXPECT_EQ(loaded.settings().variation, -2.5);
+    EXPECT_EQ(loaded.label(), QStringLiteral("Compass - Sonar AHRS"));
+}
+
+} // namespace
