@@ -3,6 +3,8 @@
 // project: its connection, interrogation, speed of sound, message type and the
 // drawing of its readings.
 
+#include "Echowright/SensorConfigs.h"
+
 #include <QColor>
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -12,10 +14,9 @@
 
 namespace devset {
 
-// The altimeter's own device configuration; the altimeter family fills it, the
-// project does not keep it.
-struct AltimeterConfig {
-};
+// The altimeter's own device configuration (the block its processing takes);
+// the altimeter family fills it, the project does not keep it.
+using AltimeterConfig = Processor::AltimeterConfig;
 
 struct DeviceAltimeterSettings {
     static constexpr const char* kNodeName = "device_altimeter_settings";

@@ -40,7 +40,7 @@ void registerMetaTypes()
     qRegisterMetaType<VQF::LumoraStatusRecord>("VQF::LumoraStatusRecord");
     qRegisterMetaType<VQF::GLogTargetImage>("VQF::GLogTargetImage");
     qRegisterMetaType<VQF::HalvornPlaybackTargetImage>("VQF::HalvornPlaybackTargetImage");
-    qRegisterMetaType<devset::AltimeterConfig>("Processor::AltimeterConfig");
+    qRegisterMetaType<Processor::AltimeterConfig>("Processor::AltimeterConfig");
     qRegisterMetaType<Processor::AltimeterMK2Config>("Processor::AltimeterMK2Config");
     qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
     qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");

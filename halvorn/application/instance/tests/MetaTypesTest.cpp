@@ -63,7 +63,9 @@ TEST(MetaTypes, NamesMeanTheProgramsOwnTypes)
     const std::pair<const char*, int> sizes[] = {{"VQF::GpsDataRecord", 336},     {"VQF::CompassDataRecord", 112},
                                                  {"VQF::AltimeterDataRecord", 72}, {"VQF::DepthDataRecord", 96},
                                                  {"VQF::AHRSRawDataRecord", 64},   {"Processor::GpsConfig", 72},
-                                                 {"Processor::CompassConfig", 72}, {"Processor::DepthConfig", 64}};
+                                                 {"Processor::CompassConfig", 72}, {"Processor::DepthConfig", 64},
+                                                 {"Processor::AltimeterConfig", 480},
+                                                 {"Processor::AltimeterMK2Config", 416}};
     for (const auto& [name, size] : sizes)
         EXPECT_EQ(QMetaType::sizeOf(QMetaType::type(name)), size) << name;
 }
