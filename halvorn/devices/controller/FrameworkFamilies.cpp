@@ -1,5 +1,6 @@
 #include "devices/controller/FrameworkFamilies.h"
 
+#include "devices/altimeter/AltimeterFamily.h"
 #include "devices/annotate/DeviceAnnotate.h"
 #include "devices/annotate/DeviceAnnotateNode.h"
 #include "devices/base/DeviceFactory.h"
@@ -38,6 +39,7 @@ void registerFrameworkFamilies()
 
     registerGpsFamily();
     registerCompassFamily();
+    registerAltimeterFamily();
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();

@@ -7,6 +7,8 @@
 #include "TestFamilies.h"
 
 #include "devices/controller/DeviceController.h"
+#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/DeviceAuxAltimeter.h"
 #include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/compass/DeviceCompassNode.h"
@@ -361,4 +363,56 @@ TEST_F(ReplayFileToTheSensors, ASonarsPortNodeMakesTheAuxCompassModelAndItsNode)
     EXPECT_FALSE(aux->integratedAhrs());
     node->attach();   // as the client does once it links the node
     EXPECT_TRUE(aux->integratedAhrs()) << "connected on a type-15 sonar, the sensor is the sonar's own AHRS";
+}
+
+// A recorded altimeter reading makes the program's altimeter model, which
+// takes it and gives its altitude to the controller for the sonars.
+TEST_F(ReplayFileToTheSensors, ARecordedAltitudeMakesTheAltimeterModelAndReachesTheController)
+{
+    const std::string file = folder.path("altitude.ecd");
+    {
+        console::GenericSensorRecordMapping mapping;
+        ecd::EcdOutputFile writer(file, {}, false, 100);
+        VQF::AltimeterDataRecord reading;
+        reading.altitudeM = 6.5;
+        reading.valid = 1;
+        for (const auto& sensor : mapping.toSensorRecords(kSensorNode, console::kAltimeterReadingKind, &reading,
+                                                          sizeof reading)) {
+            sensor->m_deviceNumber = 0;
+            sensor->m_port = 4;   // device id 5
+            ASSERT_TRUE(writer.writeSensorRecord(*sensor));
+        }
+        CTgtImg frame = rectest::makeFrame(1);
+        frame.m_sonarTypeCode = 2;
+        frame.m_header.m_deviceId = kSonarId;
+        ASSERT_TRUE(writer.writeSonarFrame(frame));
+    }
+    std::vector<double> broadcast;
+    QObject::connect(&controller, &DeviceController::broadcastAltimeterValue,
+                     [&broadcast](double metres) { broadcast.push_back(metres); });
+
+    EXPECT_EQ(replay(file, controller), 1);
+
+    auto* altimeter = dynamic_cast<DeviceAltimeter*>(controller.findDevice(28, 5).get());
+    ASSERT_NE(altimeter, nullptr) << "the replay made the program's altimeter model";
+    EXPECT_TRUE(altimeter->isPassive());
+    EXPECT_EQ(altimeter->lastRecord().altitudeM, 6.5);
+    EXPECT_EQ(broadcast, std::vector<double>{6.5});
+}
+
+// A sonar's port set to an altimeter gets the program's aux altimeter, linked to it.
+TEST_F(ReplayFileToTheSensors, AnAltimeterOnASonarsPortIsTheAuxAltimeterModel)
+{
+    const DeviceBasePtr sonar = controller.addDevice(15, false);
+    ASSERT_TRUE(sonar);
+    controller.addAuxDevice(sonar, 40, 0);
+    DeviceBasePtr found;
+    for (const DeviceBasePtr& d : controller.deviceList().devices())
+        if (d->typeId() == 40)
+            found = d;
+    auto* aux = dynamic_cast<DeviceAuxAltimeter*>(found.get());
+    ASSERT_NE(aux, nullptr);
+    EXPECT_EQ(aux->lockParent(), sonar);
+    EXPECT_EQ(aux->portIndex(), 0u);
+    EXPECT_TRUE(aux->isAttachedThroughHub());
 }
