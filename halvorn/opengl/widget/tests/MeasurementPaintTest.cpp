@@ -64,7 +64,13 @@ TEST_F(MeasurePaint, ADragWithTheMeasureToolDrawsTheSegmentAndItsLength)
     const gui::MeasurementTool* tool = view.getMeasurementToolRenderer()->tool();
     ASSERT_EQ(tool->points().size(), 2u);
     ASSERT_EQ(tool->results().size(), 1u);
-    EXPECT_GT(tool->results()[0], 0.0);
+    // The length is the distance on the plane between the points under the press and the release.
+    QVector3D from;
+    QVector3D to;
+    ASSERT_TRUE(view.getWorldCoordinate(40.0f, 150.0f, from));
+    ASSERT_TRUE(view.getWorldCoordinate(200.0f, 150.0f, to));
+    ASSERT_GT(from.distanceToPoint(to), 0.0f);
+    EXPECT_NEAR(tool->results()[0], from.distanceToPoint(to), 1e-4 * from.distanceToPoint(to));
 
     const QImage image = view.grabFramebuffer();
     // The segment along row 150 and nothing red far from it.
