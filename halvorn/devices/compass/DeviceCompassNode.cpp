@@ -32,6 +32,13 @@ void copyRecord(const SensorDataMessage& message, Record& out)
 
 } // namespace
 
+bool DeviceCompassNode::fromOwnSensor(rdx::UInt32 node) const
+{
+    // An imaging sonar's own attitude sensor reports under the sonar's nodes
+    // 100 and 101 in the diver, surface and untethered programs.
+    return node == nodeID() || ((node == kSonarAhrsNodeA || node == kSonarAhrsNodeB) && app::isMinifiedMode());
+}
+
 DeviceCompassNode::DeviceCompassNode(const DeviceBasePtr& device, rdx::UInt16 nodeID) : DeviceGenericNode(device, nodeID)
 {
     m_connectionKind = 1;
@@ -80,7 +87,7 @@ void DeviceCompassNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UI
         std::memcpy(&message, value, sizeof message);
         if (message.kind == kHeadingKind || message.kind == kRawAttitudeKind) {
             // Each record once: taken here, for the node's own messages only.
-            if (node != nodeID() || message.header.length != size || !message.record)
+            if (!fromOwnSensor(node) || message.header.length != size || !message.record)
                 return;
             if (message.kind == kHeadingKind && message.recordLength >= sizeof(VQF::CompassDataRecord)) {
                 VQF::CompassDataRecord record;

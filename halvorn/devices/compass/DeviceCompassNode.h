@@ -18,6 +18,8 @@ class DeviceCompassNode : public DeviceGenericNode {
     Q_OBJECT
 public:
     static constexpr std::uint8_t kConfigureCommand = 2;
+    static constexpr rdx::UInt32 kSonarAhrsNodeA = 100;
+    static constexpr rdx::UInt32 kSonarAhrsNodeB = 101;
 
     DeviceCompassNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 
@@ -31,6 +33,9 @@ public slots:
     void onConfigureCompass(Processor::CompassConfig config, QString label, rdx::UInt16 auxNode);
     void onAttachToNode(rdx::UInt16 nodeID);
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
+
+private:
+    bool fromOwnSensor(rdx::UInt32 node) const;
 
 signals:
     void processCompassRecord(VQF::CompassDataRecord compassRec);

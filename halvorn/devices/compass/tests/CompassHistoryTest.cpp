@@ -4,6 +4,11 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
+#include "devices/compass/DeviceCompassNode.h"
+#include "devices/generic/SensorDataMessage.h"
+
+#include "console/ConsoleMessages.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <QFile>
 #include <QSettings>
@@ -232,6 +237,34 @@ TEST(AuxCompass, KeepsItsParentPortAndSettingsInTheProject)
     EXPECT_EQ(loaded.portIndex(), 1u);
     EXPECT_EQ(loaded.settings().variation, -2.5);
     EXPECT_EQ(loaded.label(), QStringLiteral("Compass - Sonar AHRS"));
+}
+
+// An imaging sonar's own attitude sensor reports under the sonar's nodes 100
+// and 101: taken from there only in the diver, surface and untethered programs.
+TEST(AuxCompassNode, TakesRawSamplesFromTheSonarsNodesOnlyInTheMinifiedPrograms)
+{
+    const auto compass = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId));
+    DeviceCompassNode node(compass, 111);
+    node.attach();
+    VQF::AHRSRawDataRecord raw;
+    raw.magX = 2.5f;
+    const auto deliverFrom = [&](rdx::UInt32 from) {
+        SensorDataMessage message;
+        message.header.length = sizeof message;
+        message.kind = 17;
+        message.recordLength = sizeof raw;
+        message.record = &raw;
+        node.onMessage(from, console::MsgV4Data, sizeof message, reinterpret_cast<const char*>(&message));
+    };
+    for (const bool diver : {false, true}) {
+        devicestest::ScopedRunMode mode(app::RunMode::diver, diver);
+        for (const rdx::UInt32 from : {100u, 101u, 102u})
+            deliverFrom(from);
+    }
+    // Two from the diver program's sonar nodes; none from another node or outside it.
+    EXPECT_EQ(compass->rawHistory().entries().size(), 2u);
+    deliverFrom(111);
+    EXPECT_EQ(compass->rawHistory().entries().size(), 3u) << "its own node always";
 }
 
 } // namespace
