@@ -11,10 +11,7 @@ constexpr char UnitTerminator = 0x1F;
 constexpr size_t MaxRecordLength = 99999;
 } // namespace
 
-Iso8211Reader::Iso8211Reader(const std::string& fileName) : m_fileName(fileName)
-{
-    m_stream.open(fileName, std::ios::in | std::ios::binary);
-}
+Iso8211Reader::Iso8211Reader(const std::string& fileName) : m_fileName(fileName) {}
 
 void Iso8211Reader::setError(const std::string& message, const std::string& detail)
 {
@@ -169,6 +166,8 @@ bool Iso8211Reader::readLeader(bool ddr)
 
 bool Iso8211Reader::readDDR()
 {
+    if (!m_stream.is_open() && m_offset == 0)
+        m_stream.open(m_fileName, std::ios::in | std::ios::binary);
     m_context = "DDR";
     if (!readLeader(true) || failed())
         return false;

@@ -21,7 +21,12 @@
 
 class Iso8211Reader {
 public:
+    // The file is opened by readDDR, so that a reader made long before it is
+    // used holds no descriptor.
     explicit Iso8211Reader(const std::string& fileName);
+
+    // Closes the file; every later read fails as at the end of the file.
+    void close() { m_stream.close(); }
 
     bool readDDR();
     bool readNextRecord();
