@@ -11,6 +11,12 @@ namespace fs = std::filesystem;
 S57Catalogue::S57Catalogue(const std::string& cataloguePath) : Iso8211File(cataloguePath)
 {
     m_area.setUnbounded();
+    readEntries(cataloguePath);
+    reader().close();
+}
+
+void S57Catalogue::readEntries(const std::string& cataloguePath)
+{
     if (!readDDR())
         return;
     const std::string folder = fs::path(cataloguePath).parent_path().string();

@@ -28,6 +28,8 @@ public:
     static std::string resolveCellPath(const std::string& catalogueFolder, const std::string& entry);
 
 private:
+    void readEntries(const std::string& cataloguePath);
+
     std::vector<std::unique_ptr<S57Cell>> m_cells;
     GeoBounds m_area;
     bool m_loaded = false;
