@@ -179,7 +179,7 @@ bool S57Cell::decodeField(RecordState& state)
     } else if (tag == "VRPT") {
         return readVRPT(state);
     } else if (tag == "SG2D") {
-        return readSG2D(state);
+        readSG2D(state);
     } else if (tag == "SG3D") {
         readSG3D(state);
     }
@@ -370,16 +370,18 @@ bool S57Cell::readVRPT(const RecordState& state)
                     std::to_string(names.size()) + " values, expected " + std::to_string(expected));
     if (topology[0] != 1 || names[0].RCNM != 120 || topology[1] != 2 || names[1].RCNM != 120)
         return fail("VRPT for Edge: values out of order");
-    S57Edge edge;
+    S57Edge& edge = m_edges[state.vectorName.RCID];
+    // Points that this same record gave before its pointers are kept.
+    if (!state.edgePointsRead)
+        edge.points.clear();
     edge.beginNode = names[0].RCID;
     edge.endNode = names[1].RCID;
     edge.third = names.size() > 2 ? names[2].RCID : 0;
     edge.fourth = names.size() > 3 ? names[3].RCID : 0;
-    m_edges[state.vectorName.RCID] = std::move(edge);
     return true;
 }
 
-bool S57Cell::readSG2D(const RecordState& state)
+void S57Cell::readSG2D(RecordState& state)
 {
     selectField();
     static const char* const Labels[] = {"XCOO", "YCOO"};
@@ -387,16 +389,16 @@ bool S57Cell::readSG2D(const RecordState& state)
     std::vector<double> values;
     reader().getDoubleGroups(2, Labels, factors, values);
     if (values.size() < 2)
-        return true;
+        return;
     const uint32_t rcid = state.vectorName.RCID;
     switch (state.vectorName.RCNM) {
     case 110: m_isolatedNodes[rcid] = GeoPoint(values[0], values[1]); break;
     case 120: m_connectedNodes[rcid] = GeoPoint(values[0], values[1]); break;
     case 130: {
-        const auto edge = m_edges.find(rcid);
-        if (edge == m_edges.end())
-            return fail("Internal error: Edge vector not found");
-        std::vector<GeoPoint>& points = edge->second.points;
+        // Writers put an edge's coordinates before or after its node
+        // pointers; coordinates met first make the edge.
+        std::vector<GeoPoint>& points = m_edges[rcid].points;
+        state.edgePointsRead = true;
         points.reserve(points.size() + values.size() / 2);
         for (size_t i = 0; i + 1 < values.size(); i += 2)
             points.emplace_back(values[i], values[i + 1]);
@@ -404,7 +406,6 @@ bool S57Cell::readSG2D(const RecordState& state)
     }
     default: break;
     }
-    return true;
 }
 
 void S57Cell::readSG3D(const RecordState& state)

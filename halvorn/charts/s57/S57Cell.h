@@ -41,6 +41,7 @@ private:
         S57::Feature feature;
         S57LongName longName;
         S57RecordName vectorName;
+        bool edgePointsRead = false; // this record's SG2D came before its VRPT
     };
 
     bool decodeRecords();
@@ -52,7 +53,7 @@ private:
     bool readFFPT(RecordState& state);
     bool readFSPT(RecordState& state);
     bool readVRPT(const RecordState& state);
-    bool readSG2D(const RecordState& state);
+    void readSG2D(RecordState& state);
     void readSG3D(const RecordState& state);
     bool fail(const std::string& message, const std::string& detail = std::string());
 

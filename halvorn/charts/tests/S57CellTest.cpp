@@ -236,10 +236,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "FSPT for Area: contains Connected node vector"},
         CellError{"PointWithTwoVectors", 2,
                   [](S57FixtureCell& f) { f.feature(1, 1, LIGHTS, {isolated(2), isolated(2)}); },
-                  "FSPT for Point: contains multiple vectors"},
-        CellError{"EdgeWithoutItsRecord", 1, [](S57FixtureCell& f) { f.edge(20, {}, {{1, 1}}); },
-                  "Internal error: Edge vector not found"}),
+                  "FSPT for Point: contains multiple vectors"}),
     [](const ::testing::TestParamInfo<CellError>& info) { return std::string(info.param.name); });
+
+TEST(S57Cell, EdgeCoordinatesBeforeOrAfterItsNodes)
+{
+    for (bool pointsFirst : {false, true}) {
+        S57FixtureCell c(2);
+        c.connectedNode(10, 1, 1);
+        c.connectedNode(11, 2, 2);
+        const std::string vrid = le(130, 1) + le(20, 4) + le(1, 2) + le(1, 1);
+        const std::string vrpt = le(120, 1) + le(10, 4) + std::string("\xff\xff\x01\xff", 4) + le(120, 1) + le(11, 4) +
+                                 std::string("\xff\xff\x02\xff", 4);
+        const std::string sg2d = le(15000000, 4) + le(15000000, 4);
+        if (pointsFirst)
+            c.raw({{"0001", le(3, 2)}, {"VRID", vrid}, {"SG2D", sg2d}, {"VRPT", vrpt}});
+        else
+            c.raw({{"0001", le(3, 2)}, {"VRID", vrid}, {"VRPT", vrpt}, {"SG2D", sg2d}});
+        c.feature(1, 2, COALNE, {edgeRef(20)});
+        TempFile file(c.bytes());
+        S57Cell cell(file.path(), GeoBounds(), "TEST");
+        ASSERT_TRUE(cell.decode()) << cell.errorText();
+        const S57Edge& edge = cell.getEdges().at(20);
+        EXPECT_EQ(edge.beginNode, 10u);
+        EXPECT_EQ(edge.endNode, 11u);
+        ASSERT_EQ(edge.points.size(), 1u);
+        EXPECT_EQ(byFidn(cell, 1).getLineGeometry()->size(), 3u);
+    }
+}
 
 TEST(S57Cell, ConnectedNodePointAcceptedInChainNode)
 {
