@@ -7,6 +7,7 @@
 #include "support/Spread.h"
 
 #include "charts/s57/S57Cell.h"
+#include "logger/Log.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -125,6 +126,8 @@ std::string makeCell(const std::string& folder)
 
 int main()
 {
+    // The decoding's commentary is for a configured log; none is set up here.
+    logger::withholdDefaultOutput();
     char pattern[] = "/tmp/halvorn-s57-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return 1;

@@ -41,6 +41,8 @@ int main()
 
     CUTMConverter converter(CEllipsoid::eWGS84);
     std::vector<CUTMEastingNorthing> grid(Points);
+    for (int i = 0; i < Points; ++i) // warm-up: pages and caches
+        grid[i] = converter.toUTM(positions[i], zone);
     const double forward = timeOurs([&] {
         for (int i = 0; i < Points; ++i)
             grid[i] = converter.toUTM(positions[i], zone);
