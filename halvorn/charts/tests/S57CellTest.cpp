@@ -192,6 +192,21 @@ TEST(S57Cell, EachCellScalesByItsOwnFactor)
     }
 }
 
+TEST(S57Cell, ZeroMultiplicationFactorsKeepCoordinatesFinite)
+{
+    S57FixtureCell c(2, 0, 0);
+    c.raw({{"0001", le(3, 2)},
+           {"VRID", le(110, 1) + le(2, 4) + le(1, 2) + le(1, 1)},
+           {"SG2D", le(uint32_t(-7), 4) + le(12, 4)}});
+    c.feature(1, 1, LIGHTS, {isolated(2)});
+    TempFile file(c.bytes());
+    S57Cell cell(file.path(), GeoBounds(), "TEST");
+    ASSERT_TRUE(cell.decode()) << cell.errorText();
+    EXPECT_EQ(cell.coordinateFactor(), 1.0);
+    EXPECT_EQ(cell.soundingFactor(), 1.0);
+    expectPoint(*byFidn(cell, 1).getPoint(), 12, -7);
+}
+
 struct CellError {
     const char* name;
     int dstr;
