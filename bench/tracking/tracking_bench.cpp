@@ -104,12 +104,7 @@ void trackers()
     const auto step = time(runs, [&](int i) { follow.post(frames[std::size_t(i)], 1); });
     std::vector<cv::Ptr<cv::legacy::Tracker>> plain;
     for (int blob = 0; blob < 5; ++blob) {
-        cv::legacy::TrackerKCF::Params p;   // grey features, as the trackers start it
-        p.compress_feature = false;
-        p.compressed_size = 1;
-        p.desc_pca = 0;
-        p.desc_npca = cv::TrackerKCF::GRAY;
-        plain.push_back(cv::legacy::TrackerKCF::create(p));
+        plain.push_back(tracking::BasicTargetTracking::createTracker(2, 0.1));   // grey KCF, as the trackers start it
         plain.back()->init(first, cv::Rect2d(98 + blob * 60, 198 + blob * 250, 12, 12));
     }
     const auto kcf = time(runs, [&](int i) {
