@@ -1,5 +1,7 @@
 #include "tracking/trackers/BasicTargetTracking.h"
 
+#include "tracking/framework/FramePixels.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <opencv2/imgproc.hpp>
@@ -93,16 +95,7 @@ void BasicTargetTracking::setTrackingMode(int mode)
     reset();
 }
 
-cv::Mat BasicTargetTracking::imageToMat(const CTgtImg& frame)
-{
-    const std::size_t rows = frame.m_rangeCount;
-    const std::size_t columns = frame.m_beamCount;
-    if (frame.m_bytesPerPixel != 1 || rows == 0 || columns == 0 || rows > 1u << 20 || columns > 1u << 20
-        || frame.m_pixels.size() < rows * columns)
-        return cv::Mat();
-    return cv::Mat(static_cast<int>(rows), static_cast<int>(columns), CV_8UC1,
-                   const_cast<std::uint8_t*>(frame.m_pixels.data()));
-}
+cv::Mat BasicTargetTracking::imageToMat(const CTgtImg& frame) { return framePixels(frame); }
 
 BasicTargetTracking::Frame BasicTargetTracking::frameOf(const CTgtImg& frame)
 {
