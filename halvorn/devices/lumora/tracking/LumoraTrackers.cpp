@@ -1,12 +1,9 @@
 #include "devices/lumora/tracking/LumoraTrackers.h"
 
-#include "tracking/trackers/AutoTargetTracking.h"
 #include "tracking/trackers/KorrantTargetTracking.h"
 #include "tracking/trackers/ObjectTracking.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
-
-#include <QStandardPaths>
 
 #include <mutex>
 
@@ -55,19 +52,6 @@ void fillKorrant(tracking::KorrantTargetTracking::Parameters& k, const TrackerPa
     k.csvFolder = f.value(QStringLiteral("korrant_folder"), QString::fromStdString(k.csvFolder)).toString().toStdString();
 }
 
-// The automatic tracker's size limits (metres) and template file.
-void fillAuto(tracking::AutoTargetTracking::Parameters& a, const TrackerParameters& p)
-{
-    const QVariantMap& f = p.further;
-    auto metres = [&f](const char* key, double fallback) { return f.value(QLatin1String(key), fallback).toDouble(); };
-    a.minLength = metres("auto_target_tracking_min_length", a.minLength);
-    a.minHeight = metres("auto_target_tracking_min_height", a.minHeight);
-    a.maxLength = metres("auto_target_tracking_max_length", a.maxLength);
-    a.maxHeight = metres("auto_target_tracking_max_height", a.maxHeight);
-    a.templateFile =
-        f.value(QLatin1String(kAutoTemplateFileKey), autoTrackingTemplateFile()).toString().toStdString();
-}
-
 TargetTracking::Target toModelTarget(const tracking::TargetTracking::Target& t)
 {
     TargetTracking::Target out;
@@ -89,8 +73,6 @@ public:
             m_engine = std::make_unique<tracking::KorrantTargetTracking>(forward, false);
         else if (isPipeDetection(type))
             m_engine = std::make_unique<tracking::ObjectTracking>(forward, false);
-        else if (type == AutoTrackingModel)
-            m_engine = std::make_unique<tracking::AutoTargetTracking>(forward, false);
         else
             m_engine = std::make_unique<tracking::BasicTargetTracking>(forward, false);
     }
@@ -109,11 +91,6 @@ public:
             fillBase(o, p);
             o.guideSize = tracking::CV3 {p.guideWidth, p.guideHeight, 0.0};
             m_engine->setParameters(o);
-        } else if (m_type == AutoTrackingModel) {
-            tracking::AutoTargetTracking::Parameters a;
-            fillBase(a, p);
-            fillAuto(a, p);
-            m_engine->setParameters(a);
         } else {
             Engine::Parameters b;
             fillBase(b, p);
@@ -168,15 +145,9 @@ TargetTrackingFactory g_default;
 
 std::unique_ptr<TargetTracking> makeLumoraTracker(int type, TargetTracking::StatusSink sink)
 {
-    if (type != ClickAndTrack && !isPipeDetection(type) && type != KorrantTracking && type != AutoTrackingModel)
+    if (type != ClickAndTrack && !isPipeDetection(type) && type != KorrantTracking)
         return nullptr;
     return std::make_unique<LumoraTracker>(type, std::move(sink));
-}
-
-QString autoTrackingTemplateFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/tracking/auto_tracking_template.png");
 }
 
 void setDefaultTargetTrackingFactory(TargetTrackingFactory factory)

@@ -24,10 +24,7 @@ KorrantTargetCount korrantTargetCount(const TargetTracking::TargetTrackingStatus
     return counts;
 }
 
-LumoraTrackingControl::LumoraTrackingControl(Hooks hooks) : m_hooks(std::move(hooks))
-{
-    m_auto.sensitivity = 23;   // a match threshold of 0.77
-}
+LumoraTrackingControl::LumoraTrackingControl(Hooks hooks) : m_hooks(std::move(hooks)) {}
 
 LumoraTrackingControl::~LumoraTrackingControl() { discardTracker(); }
 
@@ -44,7 +41,6 @@ TrackerParameters* LumoraTrackingControl::blockFor(int type)
     case PipeLayMoonpool:
     case PipeLayStinger: return &m_pipe;
     case KorrantTracking: return &m_korrant;
-    case AutoTrackingModel: return &m_auto;
     default: return nullptr;
     }
 }
@@ -154,13 +150,6 @@ void LumoraTrackingControl::onSetPipeDetectionParameters(const TrackerParameters
     m_pipe.region = m_gate.points;
     if (m_tracker && isPipeDetection(m_trackerType))
         m_tracker->setParameters(m_pipe);
-}
-
-void LumoraTrackingControl::onSetAutoTrackingParameters(const TrackerParameters& parameters)
-{
-    m_auto = parameters;
-    if (m_tracker && m_trackerType == AutoTrackingModel)
-        m_tracker->setParameters(m_auto);
 }
 
 void LumoraTrackingControl::onSetTargetTrackingMode(unsigned index)

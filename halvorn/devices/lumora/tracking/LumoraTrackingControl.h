@@ -89,8 +89,6 @@ public:
     void onSetClickAndTrackParameters(const TrackerParameters& parameters);
     void onSetKorrantParameters(const TrackerParameters& parameters);
     void onSetPipeDetectionParameters(const TrackerParameters& parameters);
-    void onSetAutoTrackingParameters(const TrackerParameters& parameters);
-    const TrackerParameters& autoTrackingParameters() const { return m_auto; }
     void onSetTargetTrackingMode(unsigned index);
     void onSetShowDetectedTargets(bool show);
     void onSetMatchTemplateMethod(unsigned index);
@@ -130,7 +128,6 @@ private:
     TrackerParameters m_click;
     TrackerParameters m_pipe;
     TrackerParameters m_korrant;
-    TrackerParameters m_auto;
     QColor m_clickColour = Qt::green;
     QColor m_pipeColour = Qt::red;
     bool m_showDetected = false;

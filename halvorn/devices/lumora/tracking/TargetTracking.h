@@ -19,9 +19,8 @@ class CTgtImg;
 
 namespace gui::lumora {
 
-// The tracking applications. The model runs trackers for the first five,
-// the automatic one on the sonar frames; the trained model runs in the
-// sonar view.
+// The tracking applications. The model runs trackers for the first four;
+// the last two run in the sonar view.
 enum ETargetTrackingType : int {
     ClickAndTrack = 0,
     PipeLayMoonpool = 1,
@@ -90,7 +89,7 @@ public:
     virtual void stop() = 0;
 };
 
-// Makes the tracker of an application (0-4); empty for one it does not know.
+// Makes the tracker of an application (0-3); empty for one it does not know.
 using TargetTrackingFactory =
     std::function<std::unique_ptr<TargetTracking>(int type, TargetTracking::StatusSink sink)>;
 

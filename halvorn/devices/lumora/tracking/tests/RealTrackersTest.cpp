@@ -1,21 +1,14 @@
 // The model's tracking control running the program's real trackers: a
 // click on a blob in a sonar frame starts a tracker on the worker, and the
 // followed target comes back through the control's status hook; the
-// Korrant tracker's classes come back as the model's counts; the automatic
-// tracker finds its template in the frames and confirms the track.
+// Korrant tracker's classes come back as the model's counts.
 
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/lumora/tracking/LumoraTrackingControl.h"
 
 #include "tracking/framework/TargetTracking.h"
-#include "tracking/tests/SyntheticFrames.h"
-
-#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
-
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 
 #include <condition_variable>
 #include <mutex>
@@ -85,18 +78,13 @@ protected:
     // Feeds frames one at a time: each is answered before the next goes.
     void feed(int count, int firstRow)
     {
-        feedFrames(count, [firstRow](int i) { return blobFrame(firstRow + i, 1.0e9 + 0.05 * i); });
-    }
-    template <typename MakeFrame>
-    void feedFrames(int count, MakeFrame frameAt)
-    {
         for (int i = 0; i < count; ++i) {
             std::size_t before = 0;
             {
                 std::lock_guard<std::mutex> lock(results.mutex);
                 before = results.statuses.size();
             }
-            control->onHandleImage(frameAt(i));
+            control->onHandleImage(blobFrame(firstRow + i, 1.0e9 + 0.05 * i));
             ASSERT_TRUE(results.waitUntil([&] { return results.statuses.size() > before; }));
         }
     }
@@ -146,62 +134,6 @@ TEST_F(RealTrackers, KorrantClassesReachTheModelsCounts)
     EXPECT_EQ(results.counts.back()[2], 1u);
     ASSERT_FALSE(results.statuses.back().targets.empty());
     EXPECT_EQ(results.statuses.back().targets[0].flags & 0x11u, 0x11u);
-}
-
-// An L, a bar along the rows and a foot to the right; the sonar shows it a
-// quarter turn round, moving one range line a frame.
-TEST_F(RealTrackers, TheAutomaticTrackerFindsItsTemplateAndConfirmsTheTrack)
-{
-    cv::Mat letter(15, 15, CV_8UC1, cv::Scalar(8));
-    letter(cv::Rect(3, 2, 3, 11)).setTo(250);
-    letter(cv::Rect(3, 10, 9, 3)).setTo(250);
-    testsupport::TempDir folder;
-    ASSERT_TRUE(cv::imwrite(folder.file("template.png"), letter));
-    cv::Mat turned;
-    cv::rotate(letter, turned, cv::ROTATE_90_COUNTERCLOCKWISE);
-    auto frameAt = [&turned](int i) {
-        CTgtImg frame = trackingtest::darkFrame(200, 128, 100.0, 120.0, 1.0e9 + 0.05 * i);
-        cv::Mat pixels(200, 128, CV_8UC1, frame.m_pixels.data());
-        turned.copyTo(pixels(cv::Rect(50, 90 + i, turned.cols, turned.rows)));
-        return frame;
-    };
-
-    TrackerParameters p = control->autoTrackingParameters();
-    EXPECT_EQ(p.sensitivity, 23u);
-    p.further.insert(QLatin1String(kAutoTemplateFileKey), QString::fromStdString(folder.file("template.png")));
-    control->onSetAutoTrackingParameters(p);
-    control->onSetTargetTrackingMode(4);
-    control->onSetTargetTrackingType(AutoTrackingModel);
-    control->onSetTargetTrackingState(true);
-    ASSERT_TRUE(control->hasTracker());
-    feedFrames(7, frameAt);
-
-    std::lock_guard<std::mutex> lock(results.mutex);
-    ASSERT_EQ(results.statuses.size(), 7u);
-    // Started on the first frame, a candidate for five updates, confirmed on the sixth.
-    EXPECT_TRUE(results.statuses[5].targets.empty());
-    const auto& last = results.statuses[6];
-    ASSERT_EQ(last.targets.size(), 1u);
-    EXPECT_EQ(last.targets[0].detected, 1);
-    tracking::TargetTracking::Target where;
-    ASSERT_TRUE(where.setDimensionsFromBox(frameAt(6), cv::Rect2d(50, 96, 15, 15)));
-    EXPECT_NEAR(last.targets[0].position.x, where.position.x, 2.0);
-    EXPECT_NEAR(last.targets[0].position.y, where.position.y, 2.0);
-}
-
-TEST_F(RealTrackers, TheAutomaticTrackerWithoutItsTemplateFindsNothing)
-{
-    TrackerParameters p = control->autoTrackingParameters();
-    testsupport::TempDir folder;
-    p.further.insert(QLatin1String(kAutoTemplateFileKey), QString::fromStdString(folder.file("none.png")));
-    control->onSetAutoTrackingParameters(p);
-    control->onSetTargetTrackingType(AutoTrackingModel);
-    control->onSetTargetTrackingState(true);
-    ASSERT_TRUE(control->hasTracker());
-    feed(7, 100);
-    std::lock_guard<std::mutex> lock(results.mutex);
-    for (const auto& s : results.statuses)
-        EXPECT_TRUE(s.targets.empty());
 }
 
 } // namespace
