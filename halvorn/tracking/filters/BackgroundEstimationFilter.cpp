@@ -27,13 +27,10 @@ BackgroundEstimationFilter::~BackgroundEstimationFilter()
     m_worker.join();
 }
 
-void BackgroundEstimationFilter::setParameters(const FilterParameterRecord& record)
+void BackgroundEstimationFilter::setParameters(const devset::BackgroundEstimationParameters& p)
 {
-    const auto* p = dynamic_cast<const BackgroundEstimationParameters*>(&record);
-    if (!p)
-        return;
-    m_numFrames = p->numFrames;
-    m_sizeChangedThreshold = p->sizeChangedThreshold;
+    m_numFrames = p.numFrames;
+    m_sizeChangedThreshold = p.sizeChangedThreshold;
 }
 
 void BackgroundEstimationFilter::setTargetsInView(bool inView)

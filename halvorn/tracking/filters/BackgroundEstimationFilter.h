@@ -28,7 +28,8 @@ public:
     BackgroundEstimationFilter(Output output, bool synchronous);
     ~BackgroundEstimationFilter() override;
 
-    void setParameters(const FilterParameterRecord& parameters) override;
+    using ImageFiltering::setParameters;
+    void setParameters(const devset::BackgroundEstimationParameters& parameters) override;
     void setTargetsInView(bool inView) override;
 
     bool hasBackground();

@@ -60,11 +60,7 @@ void OpenCvSingleImageFilter::processImage(const CTgtImg& frame, CTgtImg& out)
     copyIntoFrame(destination, out);
 }
 
-void SmoothingFilter::setParameters(const FilterParameterRecord& record)
-{
-    if (const auto* p = dynamic_cast<const KernelFilterParameters*>(&record))
-        m_kernelSize = boundedKernel(p->kernelSize);
-}
+void SmoothingFilter::setParameters(const devset::KernelFilterParameters& p) { m_kernelSize = boundedKernel(p.kernelSize); }
 
 int SmoothingFilter::oddKernelSize() const
 {
@@ -102,14 +98,11 @@ void BilateralFilter::applyFilter(const cv::Mat& source, cv::Mat& destination)
     cv::bilateralFilter(source, destination, k, 2.0 * k, double(k / 2), cv::BORDER_DEFAULT);
 }
 
-void FastNlMeansDeNoisingFilter::setParameters(const FilterParameterRecord& record)
+void FastNlMeansDeNoisingFilter::setParameters(const devset::FastNlMeansDenoisingParameters& p)
 {
-    const auto* p = dynamic_cast<const FastNlMeansDenoisingParameters*>(&record);
-    if (!p)
-        return;
-    m_strength = p->filterStrength;
-    m_templateSize = static_cast<int>(std::min<std::uint32_t>(p->templateSize, kMaxTemplateSize));
-    m_searchSize = static_cast<int>(std::min<std::uint32_t>(p->searchSize, kMaxSearchSize));
+    m_strength = p.filterStrength;
+    m_templateSize = static_cast<int>(std::min<std::uint32_t>(p.templateSize, kMaxTemplateSize));
+    m_searchSize = static_cast<int>(std::min<std::uint32_t>(p.searchSize, kMaxSearchSize));
 }
 
 void FastNlMeansDeNoisingFilter::applyFilter(const cv::Mat& source, cv::Mat& destination)
@@ -120,14 +113,14 @@ void FastNlMeansDeNoisingFilter::applyFilter(const cv::Mat& source, cv::Mat& des
 std::unique_ptr<ImageFiltering> makeImageFilter(ImageFilterKind kind, ImageFiltering::Output output, bool synchronous)
 {
     switch (kind) {
-    case ImageFilterKind::BackgroundEstimation:
+    case devset::ImageFilteringSettings::eBackgroundEstimation:
         return std::make_unique<BackgroundEstimationFilter>(std::move(output), synchronous);
-    case ImageFilterKind::TwoDConvolution: return std::make_unique<Filter2D>(std::move(output), synchronous);
-    case ImageFilterKind::Average: return std::make_unique<AveragingFilter>(std::move(output), synchronous);
-    case ImageFilterKind::Gaussian: return std::make_unique<GaussianFilter>(std::move(output), synchronous);
-    case ImageFilterKind::Median: return std::make_unique<MedianFilter>(std::move(output), synchronous);
-    case ImageFilterKind::Bilateral: return std::make_unique<BilateralFilter>(std::move(output), synchronous);
-    case ImageFilterKind::NonLocalMeans:
+    case devset::ImageFilteringSettings::eConvolution2D: return std::make_unique<Filter2D>(std::move(output), synchronous);
+    case devset::ImageFilteringSettings::eAverage: return std::make_unique<AveragingFilter>(std::move(output), synchronous);
+    case devset::ImageFilteringSettings::eGaussian: return std::make_unique<GaussianFilter>(std::move(output), synchronous);
+    case devset::ImageFilteringSettings::eMedian: return std::make_unique<MedianFilter>(std::move(output), synchronous);
+    case devset::ImageFilteringSettings::eBilateral: return std::make_unique<BilateralFilter>(std::move(output), synchronous);
+    case devset::ImageFilteringSettings::eNonLocalMeansDenoising:
         return std::make_unique<FastNlMeansDeNoisingFilter>(std::move(output), synchronous);
     }
     return nullptr;

@@ -5,7 +5,7 @@
 // output is called after the frame's processing has returned, never while
 // the filter holds its lock.
 
-#include "tracking/filters/ImageFilteringParameters.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "tracking/framework/NonBlockingProcessing.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -26,7 +26,10 @@ public:
     ImageFiltering(Output output, bool synchronous);
     ~ImageFiltering() override = default;
 
-    virtual void setParameters(const FilterParameterRecord& parameters) = 0;
+    // Each filter copies the record of its own kind; a record of another kind changes nothing.
+    virtual void setParameters(const devset::KernelFilterParameters&) {}
+    virtual void setParameters(const devset::BackgroundEstimationParameters&) {}
+    virtual void setParameters(const devset::FastNlMeansDenoisingParameters&) {}
     virtual void setTargetsInView(bool) {}
 
     // A copy of the frame for the worker (the frame itself at once when
@@ -59,7 +62,8 @@ protected:
 class SmoothingFilter : public OpenCvSingleImageFilter {
 public:
     using OpenCvSingleImageFilter::OpenCvSingleImageFilter;
-    void setParameters(const FilterParameterRecord& parameters) override;
+    using ImageFiltering::setParameters;
+    void setParameters(const devset::KernelFilterParameters& parameters) override;
     int kernelSize() const { return m_kernelSize; }
 
 protected:
@@ -114,7 +118,8 @@ public:
     static constexpr int kMaxSearchSize = 21;
     using OpenCvSingleImageFilter::OpenCvSingleImageFilter;
     ~FastNlMeansDeNoisingFilter() override { stopProcessing(); }
-    void setParameters(const FilterParameterRecord& parameters) override;
+    using ImageFiltering::setParameters;
+    void setParameters(const devset::FastNlMeansDenoisingParameters& parameters) override;
     void applyFilter(const cv::Mat& source, cv::Mat& destination) override;
 
 private:
@@ -122,6 +127,8 @@ private:
     std::atomic<int> m_templateSize {7};
     std::atomic<int> m_searchSize {21};
 };
+
+using ImageFilterKind = devset::ImageFilteringSettings::EImageFilteringType;
 
 // The filter of a kind, or none for an unknown kind.
 std::unique_ptr<ImageFiltering> makeImageFilter(ImageFilterKind kind, ImageFiltering::Output output, bool synchronous);

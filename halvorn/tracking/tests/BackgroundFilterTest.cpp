@@ -16,7 +16,7 @@
 namespace {
 
 using tracking::BackgroundEstimationFilter;
-using tracking::BackgroundEstimationParameters;
+using devset::BackgroundEstimationParameters;
 
 CTgtImg flatFrame(int rows, int beams, std::uint8_t value, double pingTime)
 {

@@ -1,7 +1,7 @@
 // The image filter chain: each filter on a frame posted to its worker,
 // against OpenCV called directly on the same pixels; the frame's other
 // fields and the poster's pointer come back unchanged; a call OpenCV
-// refuses leaves the frame as it was; the parameter records' tree form.
+// refuses leaves the frame as it was.
 
 #include "SyntheticFrames.h"
 
@@ -9,7 +9,6 @@
 
 #include "tracking/filters/ImageFiltering.h"
 
-#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -23,6 +22,9 @@
 namespace {
 
 using namespace tracking;
+using devset::FastNlMeansDenoisingParameters;
+using devset::KernelFilterParameters;
+using Kind = devset::ImageFilteringSettings;
 
 // A 100-line, 64-beam frame with a faint fixed speckle and a bright blob,
 // so that every filter changes it.
@@ -92,36 +94,36 @@ FastNlMeansDenoisingParameters denoising(float strength, std::uint32_t templateS
 TEST(FilterChain, EachFilterGivesWhatOpenCvGivesOnTheSameFrame)
 {
     const std::vector<FilterCase> cases {
-        {"average 6: a 6 x 6 box", ImageFilterKind::Average, [](auto& f) { f.setParameters(kernel(6)); },
+        {"average 6: a 6 x 6 box", Kind::eAverage, [](auto& f) { f.setParameters(kernel(6)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::blur(s, d, cv::Size(6, 6)); }},
-        {"2-D convolution 4: 1/16 each", ImageFilterKind::TwoDConvolution, [](auto& f) { f.setParameters(kernel(4)); },
+        {"2-D convolution 4: 1/16 each", Kind::eConvolution2D, [](auto& f) { f.setParameters(kernel(4)); },
          [](const cv::Mat& s, cv::Mat& d) {
              cv::filter2D(s, d, -1, cv::Mat(4, 4, CV_32F, cv::Scalar(1.0 / 16)), cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
          }},
-        {"Gaussian 6: 5 x 5", ImageFilterKind::Gaussian, [](auto& f) { f.setParameters(kernel(6)); },
+        {"Gaussian 6: 5 x 5", Kind::eGaussian, [](auto& f) { f.setParameters(kernel(6)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::GaussianBlur(s, d, cv::Size(5, 5), 0, 0); }},
-        {"median 4: aperture 3", ImageFilterKind::Median, [](auto& f) { f.setParameters(kernel(4)); },
+        {"median 4: aperture 3", Kind::eMedian, [](auto& f) { f.setParameters(kernel(4)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::medianBlur(s, d, 3); }},
-        {"median 5: aperture 5", ImageFilterKind::Median, [](auto& f) { f.setParameters(kernel(5)); },
+        {"median 5: aperture 5", Kind::eMedian, [](auto& f) { f.setParameters(kernel(5)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::medianBlur(s, d, 5); }},
-        {"bilateral 5: 5, 10, 2", ImageFilterKind::Bilateral, [](auto& f) { f.setParameters(kernel(5)); },
+        {"bilateral 5: 5, 10, 2", Kind::eBilateral, [](auto& f) { f.setParameters(kernel(5)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::bilateralFilter(s, d, 5, 10.0, 2.0); }},
-        {"bilateral 7: 7, 14, 3", ImageFilterKind::Bilateral, [](auto& f) { f.setParameters(kernel(7)); },
+        {"bilateral 7: 7, 14, 3", Kind::eBilateral, [](auto& f) { f.setParameters(kernel(7)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::bilateralFilter(s, d, 7, 14.0, 3.0); }},
-        {"bilateral 99: capped at 9, 18, 4", ImageFilterKind::Bilateral, [](auto& f) { f.setParameters(kernel(99)); },
+        {"bilateral 99: capped at 9, 18, 4", Kind::eBilateral, [](auto& f) { f.setParameters(kernel(99)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::bilateralFilter(s, d, 9, 18.0, 4.0); }},
-        {"non-local means, defaults", ImageFilterKind::NonLocalMeans, [](auto&) {},
+        {"non-local means, defaults", Kind::eNonLocalMeansDenoising, [](auto&) {},
          [](const cv::Mat& s, cv::Mat& d) { cv::fastNlMeansDenoising(s, d, 3.0f, 7, 21); }},
-        {"non-local means 10, 5, 11", ImageFilterKind::NonLocalMeans,
+        {"non-local means 10, 5, 11", Kind::eNonLocalMeansDenoising,
          [](auto& f) { f.setParameters(denoising(10.0f, 5, 11)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::fastNlMeansDenoising(s, d, 10.0f, 5, 11); }},
-        {"non-local means 3, 99, 100: capped at 7, 21", ImageFilterKind::NonLocalMeans,
+        {"non-local means 3, 99, 100: capped at 7, 21", Kind::eNonLocalMeansDenoising,
          [](auto& f) { f.setParameters(denoising(3.0f, 99, 100)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::fastNlMeansDenoising(s, d, 3.0f, 7, 21); }},
-        {"average 0: refused, unchanged", ImageFilterKind::Average, [](auto& f) { f.setParameters(kernel(0)); }, {}},
-        {"non-local means search 0: refused, unchanged", ImageFilterKind::NonLocalMeans,
+        {"average 0: refused, unchanged", Kind::eAverage, [](auto& f) { f.setParameters(kernel(0)); }, {}},
+        {"non-local means search 0: refused, unchanged", Kind::eNonLocalMeansDenoising,
          [](auto& f) { f.setParameters(denoising(3.0f, 7, 0)); }, {}},
-        {"a record of another kind changes nothing", ImageFilterKind::Median,
+        {"a record of another kind changes nothing", Kind::eMedian,
          [](auto& f) { f.setParameters(denoising(3.0f, 3, 3)); },
          [](const cv::Mat& s, cv::Mat& d) { cv::medianBlur(s, d, 5); }},
     };
@@ -156,7 +158,7 @@ TEST(FilterChain, EachFilterGivesWhatOpenCvGivesOnTheSameFrame)
 TEST(FilterChain, AFrameWithoutItsPixelsPassesUnchanged)
 {
     Received received;
-    const auto filter = makeImageFilter(ImageFilterKind::Gaussian, received.output(), false);
+    const auto filter = makeImageFilter(Kind::eGaussian, received.output(), false);
     CTgtImg frame = speckledFrame();
     frame.m_pixels.resize(100);   // fewer than its geometry names
     ASSERT_TRUE(filter->post(frame, nullptr));
@@ -168,51 +170,6 @@ TEST(FilterChain, UnknownKindMakesNoFilter)
 {
     EXPECT_FALSE(makeImageFilter(static_cast<ImageFilterKind>(7), {}, false));
     EXPECT_FALSE(makeImageFilter(static_cast<ImageFilterKind>(-1), {}, false));
-}
-
-TEST(FilterParameters, RecordsSurviveTheTreeAndMissingOrBadKeysKeepTheirFields)
-{
-    boost::property_tree::ptree tree;
-    KernelFilterParameters gaussian = kernel(9);
-    gaussian.save("gaussian_filter", tree);
-    BackgroundEstimationParameters background;
-    background.numFrames = 12;
-    background.sizeChangedThreshold = 5;
-    background.save(tree);
-    const FastNlMeansDenoisingParameters nlm = denoising(4.5f, 5, 15);
-    nlm.save(tree);
-    EXPECT_EQ(tree.get<std::string>("gaussian_filter.kernel_size"), "9");
-    EXPECT_EQ(tree.get<std::string>("background_estimation_parameters.num_frames"), "12");
-    EXPECT_EQ(tree.get<std::string>("fastnl_means_denoising_parameters.filter_strength"), "4.5");
-
-    KernelFilterParameters k;
-    k.load("gaussian_filter", tree);
-    EXPECT_EQ(k.kernelSize, 9u);
-    KernelFilterParameters other;
-    other.load("median_filter", tree);   // no such node
-    EXPECT_EQ(other.kernelSize, 5u);
-    BackgroundEstimationParameters b;
-    b.load(tree);
-    EXPECT_EQ(b.numFrames, 12u);
-    EXPECT_EQ(b.sizeChangedThreshold, 5u);
-    FastNlMeansDenoisingParameters n;
-    n.load(tree);
-    EXPECT_FLOAT_EQ(n.filterStrength, 4.5f);
-    EXPECT_EQ(n.templateSize, 5u);
-    EXPECT_EQ(n.searchSize, 15u);
-
-    boost::property_tree::ptree sparse;
-    sparse.add_child("gaussian_filter", {});
-    sparse.put("fastnl_means_denoising_parameters.template_size", "wide");
-    sparse.put("fastnl_means_denoising_parameters.search_size", "11");
-    KernelFilterParameters kept = kernel(7);
-    kept.load("gaussian_filter", sparse);
-    EXPECT_EQ(kept.kernelSize, 7u);
-    FastNlMeansDenoisingParameters partly;
-    partly.load(sparse);
-    EXPECT_EQ(partly.templateSize, 7u);
-    EXPECT_EQ(partly.searchSize, 11u);
-    EXPECT_FLOAT_EQ(partly.filterStrength, 3.0f);
 }
 
 } // namespace
