@@ -181,8 +181,26 @@ void trackers()
     std::printf("  (%zu targets found on the first frame)\n", found.targets.size());
     pair("automatic tracker detection (36 matches)", autoDetect, "OpenCV matchTemplate x 36, unturned", plainMatches);
     const auto autoStep = time(runs / 4, [&](int i) { automatic.post(frames[std::size_t(i)], 1); });
-    line("automatic tracker frame step", autoStep);
+    line("automatic tracker frame step (sonar frame)", autoStep);
     std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", autoStep.median < 50.0 ? "fits" : "does not fit");
+
+    // What the sonar view hands it: its 310-pixel rendering, the template spanning 0.2 m.
+    tracking::TargetTracking::ViewImageFrame view;
+    view.image = cv::Mat(310, 310, CV_8UC1, cv::Scalar(10));
+    first(cv::Rect(96, 196, 16, 16)).copyTo(view.image(cv::Rect(150, 150, 16, 16)));
+    view.originColumn = 155;
+    view.pixelsPerMetre = 80.0;   // 16 pixels = 0.2 m
+    tracking::AutoTargetTracking onView([](const auto&) {}, true);
+    onView.setParameters(ap);
+    onView.setTrackingMode(4);
+    const auto viewStep = time(runs / 4, [&](int) { onView.post(view); });
+    const auto viewMatches = time(runs / 4, [&](int) {
+        cv::Mat result;
+        for (int k = 0; k < 36; ++k)
+            cv::matchTemplate(view.image, autoTemplate, result, cv::TM_CCOEFF_NORMED);
+    });
+    pair("automatic tracker frame step (310-pixel view)", viewStep, "OpenCV matchTemplate x 36 on the view", viewMatches);
+    std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", viewStep.median < 50.0 ? "fits" : "does not fit");
 }
 
 // Sightings per second through the target database on one engine, beside
