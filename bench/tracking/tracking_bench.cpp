@@ -1,14 +1,20 @@
 // Trackers on a 512-beam x 1500-line frame with a few bright blobs, each
 // beside the OpenCV call at its core on the same frame; then target
-// sightings written through the target database (SQLite ODBC driver) one
-// statement each, beside the same rows in one multi-row INSERT.
+// sightings written through the target database one statement each, beside
+// the same rows in multi-row INSERTs: on an SQLite file and on a MariaDB
+// server of the bench's own on loopback (run the bench through
+// tests/support/in-netns.sh to keep that server in a private namespace).
 
 #include "support/Spread.h"
 
+#include "MariaDbServer.h"
+
 #include "tracking/database/TargetTrackingDatabase.h"
+#include "tracking/trackers/AutoTargetTracking.h"
 #include "tracking/trackers/KorrantTargetTracking.h"
 #include "tracking/trackers/ObjectTracking.h"
 
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -104,12 +111,7 @@ void trackers()
     const auto step = time(runs, [&](int i) { follow.post(frames[std::size_t(i)], 1); });
     std::vector<cv::Ptr<cv::legacy::Tracker>> plain;
     for (int blob = 0; blob < 5; ++blob) {
-        cv::legacy::TrackerKCF::Params p;   // grey features, as the trackers start it
-        p.compress_feature = false;
-        p.compressed_size = 1;
-        p.desc_pca = 0;
-        p.desc_npca = cv::TrackerKCF::GRAY;
-        plain.push_back(cv::legacy::TrackerKCF::create(p));
+        plain.push_back(tracking::BasicTargetTracking::createTracker(2, 0.1));   // grey KCF, as the trackers start it
         plain.back()->init(first, cv::Rect2d(98 + blob * 60, 198 + blob * 250, 12, 12));
     }
     const auto kcf = time(runs, [&](int i) {
@@ -153,23 +155,62 @@ void trackers()
         cv::matchTemplate(first, templ, result, cv::TM_CCOEFF);
     });
     pair("pipe-lay template search (11 scales)", pipeDetect, "OpenCV matchTemplate, one scale", match);
+
+    // The automatic tracker's 36 matches (3 scales x 12 angles) must fit one
+    // frame period at 20 frames/s, off the GUI thread.
+    testsupport::TempDir folder;
+    const std::string templateFile = folder.file("template.png");
+    cv::imwrite(templateFile, first(cv::Rect(96, 196, 16, 16)));
+    tracking::AutoTargetTracking automatic([](const auto&) {}, true);
+    tracking::AutoTargetTracking::Parameters ap;
+    ap.templateFile = templateFile;
+    automatic.setParameters(ap);
+    automatic.setTrackingMode(4);
+    tracking::TargetTracking::TargetTrackingStatus found;
+    automatic.detectInImage(frames[0], found);
+    const auto autoDetect = time(runs / 4, [&](int i) {
+        tracking::TargetTracking::TargetTrackingStatus s;
+        automatic.detectInImage(frames[std::size_t(i)], s);
+    });
+    const cv::Mat autoTemplate = cv::imread(templateFile, cv::IMREAD_GRAYSCALE);
+    const auto plainMatches = time(runs / 4, [&](int) {
+        cv::Mat result;
+        for (int k = 0; k < 36; ++k)
+            cv::matchTemplate(first, autoTemplate, result, cv::TM_CCOEFF_NORMED);
+    });
+    std::printf("  (%zu targets found on the first frame)\n", found.targets.size());
+    pair("automatic tracker detection (36 matches)", autoDetect, "OpenCV matchTemplate x 36, unturned", plainMatches);
+    const auto autoStep = time(runs / 4, [&](int i) { automatic.post(frames[std::size_t(i)], 1); });
+    line("automatic tracker frame step (sonar frame)", autoStep);
+    std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", autoStep.median < 50.0 ? "fits" : "does not fit");
+
+    // What the sonar view hands it: its 310-pixel rendering, the template spanning 0.2 m.
+    tracking::TargetTracking::ViewImageFrame view;
+    view.image = cv::Mat(310, 310, CV_8UC1, cv::Scalar(10));
+    first(cv::Rect(96, 196, 16, 16)).copyTo(view.image(cv::Rect(150, 150, 16, 16)));
+    view.originColumn = 155;
+    view.pixelsPerMetre = 80.0;   // 16 pixels = 0.2 m
+    tracking::AutoTargetTracking onView([](const auto&) {}, true);
+    onView.setParameters(ap);
+    onView.setTrackingMode(4);
+    const auto viewStep = time(runs / 4, [&](int) { onView.post(view); });
+    const auto viewMatches = time(runs / 4, [&](int) {
+        cv::Mat result;
+        for (int k = 0; k < 36; ++k)
+            cv::matchTemplate(view.image, autoTemplate, result, cv::TM_CCOEFF_NORMED);
+    });
+    pair("automatic tracker frame step (310-pixel view)", viewStep, "OpenCV matchTemplate x 36 on the view", viewMatches);
+    std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", viewStep.median < 50.0 ? "fits" : "does not fit");
 }
 
-void database()
+// Sightings per second through the target database on one engine, beside
+// the same rows in 100-row INSERTs.
+void insertRates(const char* engine, const tracking::odbc::OdbcSettings& s)
 {
-    const std::string dir = std::filesystem::temp_directory_path() / ("tracking-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/odbcinst.ini") << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n";
-    std::ofstream(dir + "/odbc.ini") << "[Bench]\nDriver=SQLite3\n";
-    setenv("ODBCSYSINI", dir.c_str(), 1);
-    setenv("ODBCINI", (dir + "/odbc.ini").c_str(), 1);
-    tracking::odbc::OdbcSettings s;
-    s.dsnName = "Bench";
-    s.databaseName = dir + "/targets.db";
     tracking::TargetTrackingDatabase db;
     std::string error;
     if (!db.open(s, false, error)) {
-        std::printf("database: %s\n", error.c_str());
+        std::printf("%s: %s\n", engine, error.c_str());
         return;
     }
     const int rows = 2000;
@@ -179,7 +220,7 @@ void database()
     const double one = bench::secondsSince(start);
     std::string bulk = "INSERT INTO TargetDetails(TargetID,X,Y,Width,Height,DetectTime,Probability) VALUES";
     tracking::odbc::SqlParameters values;
-    const int batch = 100;   // markers per statement stay under the driver's limit
+    const int batch = 100;   // markers per statement stay under the drivers' limits
     for (int i = 0; i < batch; ++i) {
         bulk += std::string(i ? "," : "") + "(?,?,?,?,?,?,?)";
     }
@@ -195,12 +236,44 @@ void database()
         db.execute(bulk, values);
     }
     const double many = bench::secondsSince(bulkStart);
-    std::printf("SQLite through ODBC, %d sightings:\n", rows);
+    std::printf("%s through ODBC, %d sightings:\n", engine, rows);
     std::printf("  one INSERT per sighting      %10.0f sightings/s\n", rows / one);
     std::printf("  100-row INSERTs (bulk)       %10.0f sightings/s\n", rows / many);
     std::printf("  ratio bulk / per sighting: %.2f\n", one / many);
-    db.disconnect();
-    std::filesystem::remove_all(dir);
+    db.dropDatabase();   // the bench's rows only; it also disconnects
+}
+
+void database()
+{
+    testsupport::TempDir dir;
+    std::mt19937 random(std::random_device {}());
+    std::string password = "bench-";
+    for (int i = 0; i < 12; ++i)
+        password.push_back("abcdefghijkmnpqrstuvwxyz23456789"[random() % 32]);
+    std::unique_ptr<trackingtest::MariaDbServer> server;
+    try {
+        server = std::make_unique<trackingtest::MariaDbServer>("bench", password);
+    } catch (const std::exception& e) {
+        std::printf("MariaDB: no server of the bench's own (%s)\n", e.what());
+    }
+    std::ofstream(dir.file("odbcinst.ini")) << "[SQLite3]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so\n"
+                                            << "[MariaDB Unicode]\nDriver=/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so\n";
+    std::ofstream(dir.file("odbc.ini")) << "[Bench]\nDriver=SQLite3\n[BenchMariaDb]\nDriver=MariaDB Unicode\n"
+                                        << "Server=127.0.0.1\nPort=" << (server ? server->port() : 0) << "\n";
+    testsupport::ScopedEnv sysIni("ODBCSYSINI", dir.path());
+    testsupport::ScopedEnv userIni("ODBCINI", dir.file("odbc.ini"));
+    tracking::odbc::OdbcSettings sqlite;
+    sqlite.dsnName = "Bench";
+    sqlite.databaseName = dir.file("targets.db");
+    insertRates("SQLite", sqlite);
+    if (server) {
+        tracking::odbc::OdbcSettings maria;
+        maria.dsnName = "BenchMariaDb";
+        maria.databaseName = "bench targets";
+        maria.userName = "bench";
+        maria.password = password;
+        insertRates("MariaDB", maria);
+    }
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "gui/ConsoleThread.h"
 #include "gui/RunState.h"
 #include "opengl/format/OpenGLFormat.h"
+#include "tracking/view/ViewTrackers.h"
 
 #include <logger/Log.h>
 #include <logger/Logger.h>
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     gui::registerLumoraPanel();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
+    tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);
 
     auto* consoleThread = new gui::ConsoleThread;
     consoleThread->start(QThread::InheritPriority);

@@ -335,14 +335,20 @@ bool OdbcDatabase::selectColumns(const std::string& table, const SqlColumns& col
         statement += results.back()->m_expression;
     }
     statement += " FROM " + table;
+    if (!execute(statement))
+        return false;
+    // Bound once the result exists: the MariaDB connector keeps the bindings
+    // of columns beyond the previous statement's count unwritten when they
+    // are made before the execution (its reals and times then read as 0).
     for (std::size_t i = 0; i < results.size(); ++i) {
         SqlResultInterface& r = *results[i];
-        SQLBindCol(m_statement, static_cast<SQLUSMALLINT>(i + 1), r.m_cType, r.buffer(), r.m_bufferLength,
-                   &r.m_indicator);
-    }
-    if (!execute(statement)) {
-        SQLFreeStmt(m_statement, SQL_UNBIND);
-        return false;
+        if (!succeeded(SQLBindCol(m_statement, static_cast<SQLUSMALLINT>(i + 1), r.m_cType, r.buffer(),
+                                  r.m_bufferLength, &r.m_indicator))) {
+            SYS_LOG(warning) << "Cannot bind column " << (i + 1) << " of a select from " << table;
+            SQLFreeStmt(m_statement, SQL_UNBIND);
+            closeCursor();
+            return false;
+        }
     }
     while (succeeded(SQLFetch(m_statement))) {
         std::vector<SqlValue> row;

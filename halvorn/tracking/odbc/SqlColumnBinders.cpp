@@ -68,7 +68,11 @@ SqlValue SqlResultInterfaceString::toValue() const
     return SqlValue {std::string(m_buffer.data(), length), 0, false};
 }
 
-SqlResultInterfaceInteger::SqlResultInterfaceInteger() { m_cType = SQL_C_LONG; }
+SqlResultInterfaceInteger::SqlResultInterfaceInteger()
+{
+    m_cType = SQL_C_LONG;
+    m_bufferLength = sizeof m_value;
+}
 
 SqlValue SqlResultInterfaceInteger::toValue() const
 {
@@ -77,7 +81,11 @@ SqlValue SqlResultInterfaceInteger::toValue() const
     return SqlValue {std::to_string(m_value), 2, false};
 }
 
-SqlResultInterfaceDouble::SqlResultInterfaceDouble(int precision) : m_precision(precision) { m_cType = SQL_C_DOUBLE; }
+SqlResultInterfaceDouble::SqlResultInterfaceDouble(int precision) : m_precision(precision)
+{
+    m_cType = SQL_C_DOUBLE;
+    m_bufferLength = sizeof m_value;
+}
 
 SqlValue SqlResultInterfaceDouble::toValue() const
 {
@@ -88,7 +96,11 @@ SqlValue SqlResultInterfaceDouble::toValue() const
     return SqlValue {out.str(), 1, false};
 }
 
-SqlResultInterfaceTimestamp::SqlResultInterfaceTimestamp() { m_cType = SQL_C_TYPE_TIMESTAMP; }
+SqlResultInterfaceTimestamp::SqlResultInterfaceTimestamp()
+{
+    m_cType = SQL_C_TYPE_TIMESTAMP;
+    m_bufferLength = sizeof m_value;
+}
 
 SqlValue SqlResultInterfaceTimestamp::toValue() const
 {

@@ -8,6 +8,8 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using tracking::BasicTargetTracking;
@@ -49,6 +51,28 @@ TEST_F(ClickAndTrack, ThresholdFollowsSensitivity)
     EXPECT_EQ(BasicTargetTracking::thresholdOf(100), 0);
 }
 
+TEST_F(ClickAndTrack, EdgeRectanglesAreFilteredByAreaAndSmallOnesGrown)
+{
+    const struct {
+        cv::Rect bounding;
+        bool kept;
+        cv::Rect result;
+    } cases[] = {
+        {{10, 10, 5, 1}, false, {}},                 // area 5
+        {{10, 10, 6, 1}, true, {10, 8, 6, 5}},       // area 6; one row grows to 5 around it
+        {{10, 10, 2, 3}, true, {8, 10, 6, 3}},       // two columns grow to 6
+        {{10, 10, 25, 20}, true, {10, 10, 25, 20}},  // area 500, large enough already
+        {{10, 10, 3, 167}, false, {}},               // area 501
+        {{10, 10, 1, 6}, true, {8, 10, 5, 6}},       // one column grows once, to 5
+    };
+    for (const auto& c : cases) {
+        cv::Rect kept;
+        ASSERT_EQ(BasicTargetTracking::edgeRectangle(c.bounding, kept), c.kept) << c.bounding;
+        if (c.kept)
+            EXPECT_EQ(kept, c.result) << c.bounding;
+    }
+}
+
 TEST_F(ClickAndTrack, CandidateBoxSitsOnTheBlob)
 {
     const CTgtImg frame = frameWithBlob(100, 60);
@@ -84,6 +108,61 @@ TEST_F(ClickAndTrack, AClickInsideACandidateFollowsItAndOutsideDoesNothing)
     EXPECT_TRUE(last.targets[0].confirmed);
     const tracking::CV3 centre = pointAt(first, 114, 64);
     EXPECT_NEAR(last.targets[0].position.y, centre.y, 1.0);
+}
+
+// Every mode with an OpenCV tracker follows a 16 x 16 blob that moves two
+// range lines and one beam a frame: each frame reports one followed target
+// whose box covers the blob's centre. MIL learns nothing from a blob on a
+// flat floor, so each mode runs on the floor it can follow. TLD is left
+// out: its detector draws from OpenCV's shared random generator and jumps
+// between the blob and the floor on these small frames.
+TEST_F(ClickAndTrack, EachModeFollowsAMovingBlob)
+{
+    const struct {
+        int mode;
+        const char* name;
+        bool speckle;
+    } modes[] = {{0, "Boosting", true}, {1, "MIL", true},          {2, "KCF", true},
+                 {4, "Median Flow", true}, {5, "Boosting (5)", false}, {6, "CSRT", true}};
+    const int size = 16;
+    BasicTargetTracking::Parameters p;
+    p.detectionMethod = 2;
+    p.sensitivity = 50;   // candidates above 64: the blob, not the speckle
+    tracker.setParameters(p);
+    auto frameAt = [&](int i, bool speckled) {
+        CTgtImg frame = trackingtest::darkFrame(200, 128, 100.0, 120.0, 1.0e9 + i);
+        std::uint32_t speckle = 12345;   // the same faint speckle in every frame
+        for (auto& pixel : frame.m_pixels) {
+            if (!speckled)
+                break;
+            speckle = speckle * 1664525u + 1013904223u;
+            pixel = static_cast<std::uint8_t>(pixel + (speckle >> 28));
+        }
+        trackingtest::addBlob(frame, 80 + 2 * i, 50 + i, size, size);
+        return frame;
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        statuses.clear();
+        tracker.setTrackingMode(m.mode);
+        tracker.reset();
+        const CTgtImg first = frameAt(0, m.speckle);
+        tracker.selectTarget(first, pointAt(first, 80 + size / 2, 50 + size / 2));
+        ASSERT_EQ(tracker.trackedObjectCount(), 1u);
+        const int frames = 10;
+        for (int i = 1; i <= frames; ++i)
+            tracker.post(frameAt(i, m.speckle), static_cast<tracking::FrameId>(i));
+        ASSERT_EQ(statuses.size(), std::size_t(frames));
+        for (int i = 1; i <= frames; ++i) {
+            const Status& s = statuses[std::size_t(i - 1)];
+            ASSERT_EQ(s.targets.size(), 1u) << "frame " << i;
+            const TargetTracking::Target& t = s.targets[0];
+            const tracking::CV3 centre = pointAt(first, 80 + 2 * i + size / 2, 50 + i + size / 2);
+            EXPECT_TRUE(t.confirmed);
+            EXPECT_LT(std::fabs(t.position.x - centre.x), t.width / 2) << "frame " << i;
+            EXPECT_LT(std::fabs(t.position.y - centre.y), t.height / 2) << "frame " << i;
+        }
+    }
 }
 
 TEST_F(ClickAndTrack, ShownCandidatesFollowTheFollowedTargetsUnconfirmed)

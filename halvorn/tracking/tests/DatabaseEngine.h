@@ -34,10 +34,6 @@ public:
     virtual bool databaseExists() const = 0;
     // Removes the configured database, when it exists.
     virtual void removeDatabase() const = 0;
-    // The MariaDB connector leaves the bound columns after two long-text
-    // columns of a row unwritten (reals and times read as 0): the parameter
-    // view's later values are checked only where the driver fills them.
-    virtual bool bindsColumnsAfterTwoTexts() const { return true; }
 };
 
 // Every test of the suite gets a fresh engine from the factory its program instantiates.

@@ -40,7 +40,6 @@ public:
         std::string error;
         return raw.connect(settings(), true, error);
     }
-    bool bindsColumnsAfterTwoTexts() const override { return false; }
     void removeDatabase() const override
     {
         trackingtest::RawDatabase raw;

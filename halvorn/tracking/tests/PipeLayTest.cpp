@@ -8,8 +8,11 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <opencv2/tracking/tracking_legacy.hpp>
+
 namespace {
 
+using tracking::BasicTargetTracking;
 using tracking::ObjectTracking;
 using tracking::TargetTracking;
 using Status = TargetTracking::TargetTrackingStatus;
@@ -83,6 +86,89 @@ TEST(PipeLay, GuideSizeSurvivesSaveAndLoadAndBadTextKeepsIt)
         r.load(tree);
         EXPECT_EQ(r.guideSize.x, 0.36) << bad;
         EXPECT_EQ(r.guideSize.y, 0.36) << bad;
+    }
+}
+
+// A tracker whose box is set by the test: it grows or shrinks the followed
+// object on the next update.
+class ScriptedTracker : public cv::legacy::Tracker {
+public:
+    cv::Rect2d next;
+    void read(const cv::FileNode&) override {}
+    void write(cv::FileStorage&) const override {}
+
+protected:
+    bool initImpl(const cv::Mat&, const cv::Rect2d& box) override
+    {
+        next = box;
+        return true;
+    }
+    bool updateImpl(const cv::Mat&, cv::Rect2d& box) override
+    {
+        box = next;
+        return true;
+    }
+};
+
+struct PipeLayProbe : ObjectTracking {
+    using ObjectTracking::ObjectTracking;
+    using BasicTargetTracking::trackedObjects;
+};
+
+// The followed box starts 100 beams wide on range line 100; on the next
+// frame its tracker reports it wider or narrower about the same centre,
+// where a blob lies (or none). Beyond 1.3 or below 0.7 times the first
+// width the object restarts on the candidate holding its centre.
+TEST(PipeLay, AWidthBeyondItsLimitsRestartsOnTheCandidateAtItsCentre)
+{
+    const struct {
+        double x;
+        double width;
+        bool blob;
+        bool restarts;
+    } cases[] = {
+        {35, 131, true, true},    // 1.31 times
+        {35, 130, true, false},   // 1.3 times
+        {35, 131, false, false},  // 1.31 times, no candidate: the object stays
+        {66, 69, true, true},     // 0.69 times
+        {65, 70, true, false},    // 0.7 times
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " beams, blob " << c.blob);
+        CTgtImg frame = trackingtest::darkFrame(200, 256, 100.0);
+        for (int i = 0; i < 256; ++i)   // bearings whose differences are exact
+            frame.m_header.m_bearings[std::size_t(i)] = (128 - i) / 256.0;
+        if (c.blob)
+            trackingtest::addBlob(frame, 96, 96, 8, 8);
+        PipeLayProbe tracker([](const Status&) {}, true);
+        ObjectTracking::Parameters p;
+        p.detectionMethod = 2;
+        tracker.setParameters(p);
+        tracker.setTrackingMode(4);
+
+        const cv::Rect2d first(50, 95, 100, 10);
+        auto scripted = cv::makePtr<ScriptedTracker>();
+        ASSERT_TRUE(scripted->init(cv::Mat(200, 256, CV_8UC1, frame.m_pixels.data()), first));
+        scripted->next = cv::Rect2d(c.x, 95, c.width, 10);
+        BasicTargetTracking::TrackedObject object;
+        object.tracker = scripted;
+        object.box = first;
+        object.initialBox = first;
+        tracker.trackedObjects.push_back(object);
+
+        tracker.post(frame, 1);
+        ASSERT_EQ(tracker.trackedObjectCount(), 1u);
+        const BasicTargetTracking::TrackedObject& now = tracker.trackedObjects[0];
+        if (c.restarts) {
+            EXPECT_NE(now.tracker.get(), scripted.get());
+            // Started on the blob's own box, about its centre.
+            EXPECT_LT(now.initialBox.width, 20.0);
+            EXPECT_NEAR(now.initialBox.x + now.initialBox.width / 2, 100.0, 2.0);
+            EXPECT_NEAR(now.initialBox.y + now.initialBox.height / 2, 100.0, 2.0);
+        } else {
+            EXPECT_EQ(now.tracker.get(), scripted.get());
+            EXPECT_EQ(now.initialBox, first);
+        }
     }
 }
 

@@ -202,10 +202,43 @@ TEST_P(TargetDatabaseTest, TrackingParametersRoundTripAndCompare)
     // The 150-byte model name comes back through a 100-byte buffer.
     EXPECT_EQ(rows[0][1].text, std::string(99, 'm'));
     EXPECT_EQ(rows[1][2].text, "55");
-    if (engine->bindsColumnsAfterTwoTexts()) {
-        EXPECT_EQ(rows[1][4].text, "1.00");
-        EXPECT_EQ(rows[0][5].text, "2017/07/14 02:40:00.00");
-        EXPECT_EQ(rows[1][5].text, "2017/07/14 02:41:00.00");
+    EXPECT_EQ(rows[0][4].text, "1.25");
+    EXPECT_EQ(rows[1][4].text, "1.00");
+    EXPECT_EQ(rows[0][5].text, "2017/07/14 02:40:00.00");
+    EXPECT_EQ(rows[1][5].text, "2017/07/14 02:41:00.00");
+}
+
+// A select with more columns than the one before it on the same statement
+// handle: every column is filled, whichever kind and place.
+TEST_P(TargetDatabaseTest, EachSelectFillsAllItsColumnsWhateverCameBefore)
+{
+    TargetTrackingDatabase db;
+    openWritable(db, settings);
+    ASSERT_TRUE(db.insertTrackingParameters({"Click and Track", "none", 61, 7, 2.5, 1.5e9}));
+    using namespace tracking::odbc;
+    const std::vector<SqlColumns> selects {
+        {std::make_shared<SqlDataDefinerTimestamp>("t", "SELECT ChangeTime")},
+        {std::make_shared<SqlDataDefinerDouble>("d", "SELECT MinDistance", 2),
+         std::make_shared<SqlDataDefinerTimestamp>("t", "ChangeTime")},
+        {std::make_shared<SqlDataDefinerInteger>("s", "SELECT Sensitivity"),
+         std::make_shared<SqlDataDefinerString>("m", "Model", 10),
+         std::make_shared<SqlDataDefinerInteger>("f", "MinFrames"),
+         std::make_shared<SqlDataDefinerDouble>("d", "MinDistance", 1),
+         std::make_shared<SqlDataDefinerTimestamp>("t", "ChangeTime")},
+    };
+    const std::vector<std::vector<std::string>> expected {
+        {"2017/07/14 02:40:00.00"},
+        {"2.50", "2017/07/14 02:40:00.00"},
+        {"61", "none", "7", "2.5", "2017/07/14 02:40:00.00"},
+    };
+    for (std::size_t i = 0; i < selects.size(); ++i) {
+        SqlRows rows;
+        ASSERT_TRUE(db.selectColumns("TrackingParameters", selects[i], rows));
+        ASSERT_EQ(rows.size(), 1u);
+        std::vector<std::string> texts;
+        for (const SqlValue& v : rows[0])
+            texts.push_back(v.text);
+        EXPECT_EQ(texts, expected[i]) << "select " << i;
     }
 }
 

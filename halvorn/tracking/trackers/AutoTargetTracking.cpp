@@ -176,7 +176,7 @@ void AutoTargetTracking::step(const Frame& frame, FrameId id)
         const cv::Rect2d before = object.box;
         bool updated = false;
         try {
-            updated = !frame.mat.empty() && object.tracker->update(frame.mat, object.box);
+            updated = !frame.mat.empty() && object.tracker->update(frame.pixelsFor(object.colourInput), object.box);
         } catch (const cv::Exception&) {
             updated = false;
         }

@@ -1,5 +1,7 @@
 #include "tracking/trackers/BasicTargetTracking.h"
 
+#include "tracking/framework/FramePixels.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <opencv2/imgproc.hpp>
@@ -13,18 +15,6 @@ namespace {
 
 // Shared by every tracker of the process: ids are never reused.
 std::atomic<int> g_nextObjectId {0};
-
-void growSmall(cv::Rect& r)
-{
-    while (r.height < 3) {
-        r.y -= 2;
-        r.height += 4;
-    }
-    while (r.width < 5) {
-        r.x -= 2;
-        r.width += 4;
-    }
-}
 
 bool sameBox(const cv::Rect2d& a, const cv::Rect2d& b)
 {
@@ -105,16 +95,7 @@ void BasicTargetTracking::setTrackingMode(int mode)
     reset();
 }
 
-cv::Mat BasicTargetTracking::imageToMat(const CTgtImg& frame)
-{
-    const std::size_t rows = frame.m_rangeCount;
-    const std::size_t columns = frame.m_beamCount;
-    if (frame.m_bytesPerPixel != 1 || rows == 0 || columns == 0 || rows > 1u << 20 || columns > 1u << 20
-        || frame.m_pixels.size() < rows * columns)
-        return cv::Mat();
-    return cv::Mat(static_cast<int>(rows), static_cast<int>(columns), CV_8UC1,
-                   const_cast<std::uint8_t*>(frame.m_pixels.data()));
-}
+cv::Mat BasicTargetTracking::imageToMat(const CTgtImg& frame) { return framePixels(frame); }
 
 BasicTargetTracking::Frame BasicTargetTracking::frameOf(const CTgtImg& frame)
 {
@@ -135,6 +116,15 @@ BasicTargetTracking::Frame BasicTargetTracking::frameOf(const ViewImageFrame& fr
     return f;
 }
 
+const cv::Mat& BasicTargetTracking::Frame::pixelsFor(bool colourInput) const
+{
+    if (!colourInput || mat.empty())
+        return mat;
+    if (colour.empty())
+        cv::cvtColor(mat, colour, cv::COLOR_GRAY2BGR);
+    return colour;
+}
+
 bool BasicTargetTracking::Frame::toTarget(const cv::Rect2d& box, Target& target) const
 {
     return image ? target.setDimensionsFromBox(*image, box) : target.setDimensionsFromBox(*view, box);
@@ -150,6 +140,28 @@ int BasicTargetTracking::thresholdOf(unsigned sensitivity)
     return static_cast<int>((100.0 - double(std::min(sensitivity, 100u))) * 1.28);
 }
 
+cv::Rect BasicTargetTracking::grownRectangle(cv::Rect r)
+{
+    while (r.height < 3) {
+        r.y -= 2;
+        r.height += 4;
+    }
+    while (r.width < 5) {
+        r.x -= 2;
+        r.width += 4;
+    }
+    return r;
+}
+
+bool BasicTargetTracking::edgeRectangle(const cv::Rect& bounding, cv::Rect& kept)
+{
+    const long long area = static_cast<long long>(bounding.width) * bounding.height;
+    if (area < 6 || area > 500)
+        return false;
+    kept = grownRectangle(bounding);
+    return true;
+}
+
 std::vector<cv::Rect> BasicTargetTracking::candidateRectangles(cv::Mat& image, int method, int threshold)
 {
     std::vector<cv::Rect> out;
@@ -159,12 +171,9 @@ std::vector<cv::Rect> BasicTargetTracking::candidateRectangles(cv::Mat& image, i
         cv::Canny(image, image, 150, 255, 3, false);
         cv::findContours(image, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
         for (const auto& contour : contours) {
-            cv::Rect r = cv::boundingRect(contour);
-            const long long area = static_cast<long long>(r.width) * r.height;
-            if (area < 6 || area > 500)
-                continue;
-            growSmall(r);
-            out.push_back(r);
+            cv::Rect r;
+            if (edgeRectangle(cv::boundingRect(contour), r))
+                out.push_back(r);
         }
     } else if (method == 2) {
         cv::GaussianBlur(image, image, cv::Size(5, 5), 0);
@@ -175,9 +184,7 @@ std::vector<cv::Rect> BasicTargetTracking::candidateRectangles(cv::Mat& image, i
                 continue;
             std::vector<cv::Point> polygon;
             cv::approxPolyDP(contour, polygon, 0.02 * cv::arcLength(contour, true), true);
-            cv::Rect r = cv::boundingRect(polygon);
-            growSmall(r);
-            out.push_back(r);
+            out.push_back(grownRectangle(cv::boundingRect(polygon)));
         }
     } else {
         cv::threshold(image, image, threshold, 255, cv::THRESH_BINARY);
@@ -250,32 +257,39 @@ bool BasicTargetTracking::isInsideRegion(double x, double y) const
     return crossings % 2 == 1;
 }
 
+cv::Ptr<cv::legacy::Tracker> BasicTargetTracking::createTracker(int mode, double kcfThreshold)
+{
+    switch (mode) {
+    case 0:
+    case 5: return cv::legacy::TrackerBoosting::create();
+    case 1: return cv::legacy::TrackerMIL::create();
+    case 2: {
+        // Grey levels, uncompressed. The library's KCF keeps a model for
+        // both descriptor groups and its second update throws on the empty
+        // one ("empty matrix"), so the grey descriptor fills both groups;
+        // without compression the pair is the same grey feature twice.
+        cv::legacy::TrackerKCF::Params p;
+        p.detect_thresh = static_cast<float>(kcfThreshold);
+        p.compress_feature = false;
+        p.compressed_size = 1;
+        p.desc_pca = cv::TrackerKCF::GRAY;
+        p.desc_npca = cv::TrackerKCF::GRAY;
+        return cv::legacy::TrackerKCF::create(p);
+    }
+    case 3: return cv::legacy::TrackerTLD::create();
+    case 4: return cv::legacy::TrackerMedianFlow::create();
+    case 6: return cv::legacy::TrackerCSRT::create();
+    default: return {};
+    }
+}
+
 void BasicTargetTracking::addTracker(const Frame& frame, const cv::Rect2d& box)
 {
     if (box.width * box.height < 0.001 || frame.mat.empty() || trackedObjects.size() >= kMaxTrackedObjects)
         return;
-    cv::Ptr<cv::legacy::Tracker> tracker;
-    switch (trackingMode) {
-    case 0:
-    case 5: tracker = cv::legacy::TrackerBoosting::create(); break;
-    case 1: tracker = cv::legacy::TrackerMIL::create(); break;
-    case 2: {
-        cv::legacy::TrackerKCF::Params p;
-        p.detect_thresh = static_cast<float>(parameters.kcfThreshold);
-        p.compress_feature = false;
-        p.compressed_size = 1;
-        p.desc_pca = 0;
-        p.desc_npca = cv::TrackerKCF::GRAY;
-        tracker = cv::legacy::TrackerKCF::create(p);
-        break;
-    }
-    case 3: tracker = cv::legacy::TrackerTLD::create(); break;
-    case 4: tracker = cv::legacy::TrackerMedianFlow::create(); break;
-    case 6: tracker = cv::legacy::TrackerCSRT::create(); break;
-    default: return;
-    }
+    const cv::Ptr<cv::legacy::Tracker> tracker = createTracker(trackingMode, parameters.kcfThreshold);
     try {
-        if (!tracker || !tracker->init(frame.mat, box))
+        if (!tracker || !tracker->init(frame.pixelsFor(needsColourInput(trackingMode)), box))
             return;
     } catch (const cv::Exception&) {
         return;   // a box the tracker cannot start on (outside the image)
@@ -284,6 +298,7 @@ void BasicTargetTracking::addTracker(const Frame& frame, const cv::Rect2d& box)
     object.tracker = tracker;
     object.box = box;
     object.initialBox = box;
+    object.colourInput = needsColourInput(trackingMode);
     object.id = ++g_nextObjectId;
     trackedObjects.push_back(std::move(object));
 }
@@ -302,7 +317,7 @@ void BasicTargetTracking::updateTargets(const Frame& frame, TargetTrackingStatus
         const cv::Rect2d before = object.box;
         bool ok = false;
         try {
-            ok = !frame.mat.empty() && object.tracker->update(frame.mat, object.box);
+            ok = !frame.mat.empty() && object.tracker->update(frame.pixelsFor(object.colourInput), object.box);
         } catch (const cv::Exception&) {
             ok = false;
         }

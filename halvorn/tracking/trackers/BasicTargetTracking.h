@@ -42,6 +42,7 @@ public:
         int staticCount = 0;
         int trackedCount = 0;
         int id = 0;
+        bool colourInput = false;   // the tracker reads a 3-channel copy of the frame
         cv::Rect2d initialBox;
         CV3 lastPosition;
         CV3 velocity;
@@ -63,10 +64,19 @@ public:
 
     // The binary threshold of a sensitivity: (100 - sensitivity) x 1.28, truncated.
     static int thresholdOf(unsigned sensitivity);
+    // A small rectangle grown to at least 3 rows, then at least 5 columns, 2 pixels a side at a time.
+    static cv::Rect grownRectangle(cv::Rect r);
+    // An edge contour's bounding rectangle: kept (grown) when its area is 6 to 500 pixels.
+    static bool edgeRectangle(const cv::Rect& bounding, cv::Rect& kept);
     // The candidate rectangles of one method on an 8-bit image (processed in place).
     static std::vector<cv::Rect> candidateRectangles(cv::Mat& image, int method, int threshold);
 
     std::size_t trackedObjectCount();
+
+    // The OpenCV tracker of a tracking mode (5 runs as Boosting); null for an unknown mode.
+    static cv::Ptr<cv::legacy::Tracker> createTracker(int mode, double kcfThreshold);
+    // Boosting converts its input from BGR to grey itself and refuses a grey frame.
+    static bool needsColourInput(int mode) { return mode == 0 || mode == 5; }
 
 protected:
     // Either kind of frame, seen the same way: its pixels and its geometry.
@@ -75,6 +85,9 @@ protected:
         const ViewImageFrame* view = nullptr;
         cv::Mat mat;   // a header over the frame's pixels: read, never written
         double time = 0.0;
+        mutable cv::Mat colour;   // made on first use, once per frame
+        // The pixels as a tracker of the mode reads them.
+        const cv::Mat& pixelsFor(bool colourInput) const;
         bool toTarget(const cv::Rect2d& box, Target& target) const;
         bool toBox(const Target& target, cv::Rect2d& box) const;
     };
