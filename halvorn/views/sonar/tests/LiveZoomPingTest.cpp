@@ -6,6 +6,8 @@
 
 #include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
 
+#include "LumoraComms/LumoraComms.h"
+
 #include "widgets/LumoraAcousticZoomWidget.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
@@ -134,6 +136,13 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     };
     ASSERT_TRUE(processUntil([&] { return !simulator.received(zoomOnReached).empty(); }))
         << "the zoom never reached the sonar";
+    // The back end attaches a zoom image only while the sonar library holds the zoom on.
+    const auto libraryZoomOn = [] {
+        LmrAcousticZoomConfig held {};
+        LMRX_GetAcousticZoomConfig(kSonarId, &held);
+        return held.zoomOn != 0;
+    };
+    ASSERT_TRUE(processUntil(libraryZoomOn));
 
     const auto grab = [&](int level, int atLeast) {
         QImage shot;
@@ -180,7 +189,8 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     simulator.sendPing(kSonarId, zoomPing(31, zoomFirst, zoomEnd));
     simulator.sendDatagrams(kSonarId, {built.tailBytes});
     ASSERT_TRUE(processUntil([&] { return model->imageSerial() > mainSerial; }));
-    ASSERT_NE(model->currentImage().m_header.m_zoomEnabled, 0) << "the frame carries no zoom image";
+    ASSERT_NE(model->currentImage().m_header.m_zoomEnabled, 0)
+        << "the frame carries no zoom image; the library holds the zoom " << (libraryZoomOn() ? "on" : "off");
     EXPECT_FALSE(model->currentImage().m_zoomPixels.empty());
 
     const QImage zoomed = grab(kZoomLevel, 1000);
