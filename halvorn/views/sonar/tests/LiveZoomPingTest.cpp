@@ -168,7 +168,7 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     ASSERT_GE(pixelsAt(mainOnly, kMainLevel), 1000) << "the main image is not in the zoom view";
     EXPECT_EQ(pixelsAt(mainOnly, kZoomLevel), 0);
 
-    // The next ping brings its zoom image between its head and its tail:
+    // The next ping brings its zoom image, sent just before it:
     // zoom lines (finer than the main image's) through the middle of the
     // sector the view chose. The head numbers lines before the sonar's range
     // compression, the image after it.
@@ -183,11 +183,8 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     const auto zoomEnd = static_cast<std::uint16_t>((middle + half) / zoomLineMetres);
     ASSERT_LT(zoomFirst, zoomEnd);
     const std::uint64_t mainSerial = model->imageSerial();
-    sonarsim::PingScript main = mainPing(31);
-    main.sendTail = false;
-    const sonarsim::BuiltPing built = simulator.sendPing(kSonarId, main);
     simulator.sendPing(kSonarId, zoomPing(31, zoomFirst, zoomEnd));
-    simulator.sendDatagrams(kSonarId, {built.tailBytes});
+    simulator.sendPing(kSonarId, mainPing(31));
     ASSERT_TRUE(processUntil([&] { return model->imageSerial() > mainSerial; }));
     ASSERT_NE(model->currentImage().m_header.m_zoomEnabled, 0)
         << "the frame carries no zoom image; the library holds the zoom " << (libraryZoomOn() ? "on" : "off");
