@@ -152,7 +152,6 @@ void LumoraAcousticZoomWidget::addDevice(const views::ViewDevicePtr& device)
         m_glWidget->onShowArea(area);
     m_glWidget->addRenderer(renderer);
     m_devices.append(device);
-    showZoom(zoomOn);
 
     using opengl::GLWidget;
     using opengl::SonarGLWidget;
@@ -162,6 +161,9 @@ void LumoraAcousticZoomWidget::addDevice(const views::ViewDevicePtr& device)
     connect(sonar.get(), &gui::DeviceLumora::zoomPan, m_glWidget, &GLWidget::onPanCamera, Qt::UniqueConnection);
     connect(sonar.get(), &gui::DeviceLumora::validateAcousticZoomArea, m_glWidget, &SonarGLWidget::onValidateRegion,
             Qt::UniqueConnection);
+    // Shown last: showing paints at once, and the first paint fits the
+    // camera and reports what it shows, which must reach the sonar.
+    showZoom(zoomOn);
 }
 
 void LumoraAcousticZoomWidget::saveSettings(boost::property_tree::ptree& node)

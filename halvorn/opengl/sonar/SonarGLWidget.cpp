@@ -38,7 +38,7 @@ SonarGLWidget::~SonarGLWidget()
 
 void SonarGLWidget::addRenderer(GLRendererBase* renderer)
 {
-    if (renderer && m_renderers.renderers().isEmpty())
+    if (renderer && m_renderers.renderers().isEmpty() && !m_areaShown)
         m_zoomResetPending = true;
     GLWidget::addRenderer(renderer);
 }
@@ -73,6 +73,12 @@ void SonarGLWidget::updateZoomLimits()
     m_minZoomZ = limits.minZ;
     m_maxZoomZ = limits.maxZ;
     if (m_lockCamera && !m_fixedView) {
+        // The first renderer fits the view: the middle of what it shows, as
+        // far out as the locked camera may go, reported like any move.
+        if (m_zoomResetPending) {
+            m_camera3D.showAll(limits.box, kProjectionPerspectiveAngle, width(), height());
+            moveCamera(m_camera3D.translation());
+        }
         validateZoom(limits.box);
         return;
     }
@@ -99,6 +105,7 @@ void SonarGLWidget::onShowArea(QRectF rect)
         return;
     m_isUpdatingArea = true;
     setCameraFromViewWidget(rect);
+    m_areaShown = true;
     if (!m_fixedView)
         emit viewAreaChanged(getVisibleArea());
     requestUpdate();

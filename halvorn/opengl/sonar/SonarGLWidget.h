@@ -109,6 +109,9 @@ private:
     float m_minZoomZ = 0.1f;
     float m_maxZoomZ = 1.0f;
     bool m_zoomResetPending = false;
+    // A locked camera was shown an area: a first renderer added after that
+    // does not fit the camera again.
+    bool m_areaShown = false;
     bool m_fixedView = false;
     bool m_newImage = false;
     bool m_pipeGraphicEnabled = false;

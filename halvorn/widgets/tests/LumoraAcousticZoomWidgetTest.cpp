@@ -170,5 +170,65 @@ TEST(LumoraAcousticZoomView, TheZoomButtonsNarrowTheSectorTheModelSendsAndTheMar
     EXPECT_EQ(gl.getRenderers().renderers().size(), renderers);
 }
 
+// On first showing, the zoom view shows the middle of the fan as near as it
+// is allowed to come, and that rectangle becomes the sector the sonar gets;
+// a zoom area kept from before is shown as it was.
+TEST(LumoraAcousticZoomView, ItFirstShowsTheMiddleOfTheFanOrTheAreaKeptAndTellsTheSonar)
+{
+    struct Case {
+        const char* name;
+        QRectF kept;
+    };
+    for (const Case c : {Case{"no area yet", QRectF()}, Case{"area kept", QRectF(-3.0, 9.0, 4.0, 3.0)}}) {
+        SCOPED_TRACE(c.name);
+        auto sonar = sonarOfType(14);
+        sonar->changeRange(20.0);
+        sonar->changeAcousticZoomEnabled(true);
+        if (c.kept.isValid())
+            sonar->onSetAcousticZoomArea(c.kept);
+        std::vector<LmrAcousticZoomConfig> sent;
+        QObject::connect(sonar.get(), &gui::DeviceLumora::acousticZoomChanged,
+                         [&sent](LmrAcousticZoomConfig record) { sent.push_back(record); });
+        const std::size_t sentBefore = sent.size();
+        LumoraAcousticZoomWidget view;
+        view.resize(442, 354);
+        view.addDevice(sonar);
+        ASSERT_TRUE(opengl::test::showAndWait(view));
+        opengl::SonarGLWidget& gl = *view.glWidget();
+        const QRectF widest = sonar->getZoomRect();
+        QSignalSpy painted(&gl, &QOpenGLWidget::frameSwapped);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                gl.update();
+                return painted.count() >= 2;
+            },
+            10000));
+
+        if (!c.kept.isValid()) {
+            // Reported without any input: the first paint fitted the camera.
+            ASSERT_TRUE(sonar->zoomArea().isValid()) << "the zoom view never reported what it shows";
+            const QRectF area = sonar->zoomArea();
+            EXPECT_NEAR(area.center().x(), widest.center().x(), 0.05 * widest.width());
+            EXPECT_NEAR(area.center().y(), widest.center().y(), 0.05 * widest.height());
+            // As near as a quarter of the whole fan's distance: about a quarter of its size.
+            EXPECT_LT(area.width(), 0.4 * widest.width());
+            EXPECT_GT(area.width(), 0.1 * widest.width());
+            EXPECT_EQ(gl.getVisibleArea(), area);
+            ASSERT_GT(sent.size(), sentBefore);
+            EXPECT_EQ(sent.back().zoomOn, 1);
+            EXPECT_GT(sent.back().rangeStart, 0.0);
+            EXPECT_LT(sent.back().rangeEnd, 20.0);
+        } else {
+            // Paints keep the area kept in the middle of the view (its margins
+            // follow the view's final size), and the sonar gets what is shown.
+            const QRectF shown = gl.getVisibleArea();
+            EXPECT_NEAR(shown.center().x(), c.kept.center().x(), 0.05 * c.kept.width());
+            EXPECT_NEAR(shown.center().y(), c.kept.center().y(), 0.05 * c.kept.height());
+            EXPECT_LT(shown.width(), 2.0 * c.kept.width());
+            EXPECT_EQ(sonar->zoomArea(), shown);
+        }
+    }
+}
+
 } // namespace
 } // namespace widgets

@@ -578,8 +578,9 @@ public:
     // Types with the acoustic zoom only, and only on a change: switches the
     // zoom and announces it (key 13), which shows or hides the zoom view.
     void changeAcousticZoomEnabled(bool on);
-    // A view point in the sonar plane: about the sonar's origin, mirrored in
-    // x while the image is drawn inverted.
+    // A view point in the sonar plane: taken to the sonar's mounting depth
+    // along the camera's ray, turned about the mounting origin by the
+    // mounting heading, mirrored in x while the image is drawn inverted.
     QVector3D viewToSonarPoint(QVector3D point, QVector3D cameraPos) const;
     // The tool that outlines the tracking area or the pipe-detection gate on
     // the image; shared with the views' renderers and the settings panel.
@@ -593,6 +594,43 @@ private:
     void loadAcousticZoomSettings(const boost::property_tree::ptree& node);
     std::shared_ptr<AreaDefinitionTool> makeAreaDefinitionTool();
     std::shared_ptr<AreaDefinitionTool> m_areaTool = makeAreaDefinitionTool();
+
+    // -- super sampling: each frame registered onto the previous and averaged
+    // (DeviceLumoraSuperSampling.cpp) --
+public:
+    // The switch and the upscale factor the toolbar writes (1, 2 or 5), and
+    // the largest registration error accepted.
+    bool superSamplingEnabled() const { return m_superSamplingOn; }
+    void setSuperSamplingEnabled(bool on);
+    float superSamplingFactor() const { return m_superSamplingFactor; }
+    void setSuperSamplingFactor(float factor);
+    float registrationErrorLimit() const { return m_registrationErrorLimit; }
+    void setRegistrationErrorLimit(float limit);
+    // Newest first, at most 30 each: what each registration took (ms) and
+    // the frames dropped while it ran.
+    std::vector<double> registrationDurationsMs() const;
+    std::vector<int> registrationSkippedFrames() const;
+
+signals:
+    // To the registration worker on its own thread: pOut receives pImg2
+    // aligned onto pImg1.
+    void doregistration(double* pOut, double* pImg1, double* pImg2, int width, int height, double upscaleFactor,
+                        double regError);
+
+private slots:
+    void onRegistrationComplete(bool success);
+
+private:
+    struct Registration;
+    struct RegistrationDeleter {
+        void operator()(Registration* registration) const;
+    };
+    // The worker's thread is started when super sampling is first switched on.
+    void startRegistration();
+    bool m_superSamplingOn = false;
+    float m_superSamplingFactor = 1.0f;
+    float m_registrationErrorLimit = 0.75f;
+    std::unique_ptr<Registration, RegistrationDeleter> m_registration;
 
 private:
     // Last: made after every other member, gone before them.

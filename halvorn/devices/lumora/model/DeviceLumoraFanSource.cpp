@@ -95,9 +95,10 @@ double DeviceLumoraFanSource::startAngle() const { return m_model->startAngle();
 
 double DeviceLumoraFanSource::endAngle() const { return m_model->endAngle(); }
 
-QPointF DeviceLumoraFanSource::origin() const { return QPointF(); }
+// Where the sonar is mounted on the platform: the fan's apex and the way it looks.
+QPointF DeviceLumoraFanSource::origin() const { return m_model->devicePosition().position().toPointF(); }
 
-double DeviceLumoraFanSource::mountingRotation() const { return 0.0; }
+double DeviceLumoraFanSource::mountingRotation() const { return m_model->devicePosition().heading(); }
 
 bool DeviceLumoraFanSource::drawInvertX() const { return m_model->drawInvertX(); }
 

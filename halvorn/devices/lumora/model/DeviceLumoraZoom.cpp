@@ -84,12 +84,26 @@ void DeviceLumora::loadAcousticZoomSettings(const boost::property_tree::ptree& n
                         node.get<double>("zoom_area_height", area.height())));
 }
 
-QVector3D DeviceLumora::viewToSonarPoint(QVector3D point, QVector3D) const
+QVector3D DeviceLumora::viewToSonarPoint(QVector3D point, QVector3D cameraPos) const
 {
-    // The fan view draws the sonar at the view's origin, unrotated; only the
-    // inverted image moves points, as a mirror in x.
-    const float x = m_drawInvertX ? -point.x() : point.x();
-    return QVector3D(x, point.y(), 0.0f);
+    const QVector3D mounting = m_position->position();
+    double x = point.x();
+    double y = point.y();
+    // A sonar mounted below the view's plane: the point under the pointer is
+    // where the camera's ray reaches the sonar's depth.
+    const QVector3D ray = point - cameraPos;
+    if (std::fabs(mounting.z()) > 1e-6 && ray.z() != 0.0f) {
+        x += double(ray.x()) / double(ray.z()) * double(mounting.z());
+        y += double(ray.y()) / double(ray.z()) * double(mounting.z());
+    }
+    const double h = m_position->heading() * M_PI / 180.0;
+    const double dx = x - double(mounting.x());
+    const double dy = y - double(mounting.y());
+    double sonarX = dx * std::cos(h) - dy * std::sin(h);
+    const double sonarY = dy * std::cos(h) + dx * std::sin(h);
+    if (m_drawInvertX)
+        sonarX = -sonarX;
+    return QVector3D(float(sonarX), float(sonarY), 0.0f);
 }
 
 std::shared_ptr<AreaDefinitionTool> DeviceLumora::makeAreaDefinitionTool()

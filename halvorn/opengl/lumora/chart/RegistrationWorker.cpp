@@ -20,10 +20,16 @@ constexpr size_t kMaxPixels = size_t(16384) * 16384 / 4;
 QStringList candidates(const QString& library)
 {
     QStringList names{library};
-    if (!library.contains('/') && QCoreApplication::instance()) {
+    if (library.contains('/'))
+        return names;
+    if (QCoreApplication::instance()) {
         const QDir dir(QCoreApplication::applicationDirPath());
         names << dir.filePath(library) << dir.filePath(QStringLiteral("../lib/") + library);
     }
+#ifdef HALVORN_REGISTRATION_BUILD_DIR
+    // A program run from its build tree.
+    names << QDir(QStringLiteral(HALVORN_REGISTRATION_BUILD_DIR)).filePath(library);
+#endif
     return names;
 }
 

@@ -10,12 +10,14 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QMatrix4x4>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace gui {
 namespace {
@@ -116,6 +118,46 @@ TEST(LumoraModelZoom, ViewPointsReachTheSonarPlaneMirroredWhileTheImageIsInverte
         const QVector3D p = DeviceLumoraFanSource(model).zoomOverlayModel()->viewToSonarPoint(
             QVector3D(2.0f, 5.0f, 0.0f), QVector3D(0.0f, 0.0f, 20.0f));
         EXPECT_EQ(p, QVector3D(inverted ? -2.0f : 2.0f, 5.0f, 0.0f));
+    }
+}
+
+// A point of the sonar's own plane, drawn where the mounting puts it and
+// seen from the camera, comes back to the same sonar point: whatever the
+// mounting origin, heading, depth and mirror.
+TEST(LumoraModelZoom, ViewPointsComeBackToTheSonarPlaneThroughTheMounting)
+{
+    struct Case {
+        QVector3D origin;
+        double heading;
+        bool inverted;
+    };
+    const QVector3D camera(3.0f, -4.0f, 40.0f);
+    const std::vector<QVector3D> sonarPoints{{0.0f, 5.0f, 0.0f}, {-3.0f, 8.0f, 0.0f}, {6.5f, 2.0f, 0.0f}};
+    for (const Case c : {Case{{0.0f, 0.0f, 0.0f}, 90.0, false}, Case{{10.0f, -2.0f, 0.0f}, 0.0, false},
+                         Case{{10.0f, -2.0f, 0.0f}, 180.0, true}, Case{{-4.0f, 7.0f, 0.0f}, -90.0, false},
+                         Case{{2.0f, 1.0f, -5.0f}, 30.0, false}, Case{{0.0f, 0.0f, 6.0f}, 0.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << c.origin.x() << "," << c.origin.y() << "," << c.origin.z()
+                                        << " heading " << c.heading << " inverted " << c.inverted);
+        boost::property_tree::ptree tree;
+        sonarOfType(14)->saveSettings(tree);
+        tree.put("draw_invert_x", c.inverted);
+        auto model = sonarOfType(14);
+        model->loadSettings(tree);
+        model->devicePosition().OnSetPosition(c.origin);
+        model->devicePosition().OnSetHeading(c.heading);
+        // How the fan view places the sonar's plane.
+        QMatrix4x4 placed = model->devicePosition().getTransform();
+        if (c.inverted)
+            placed.scale(-1.0f, 1.0f, 1.0f);
+        for (const QVector3D& s : sonarPoints) {
+            const QVector3D drawn = placed.map(s);
+            // Where the camera's ray to the drawn point meets the view's plane.
+            const QVector3D seen = camera + (drawn - camera) * (camera.z() / (camera.z() - drawn.z()));
+            const QVector3D back = model->viewToSonarPoint(seen, camera);
+            EXPECT_NEAR(back.x(), s.x(), 1e-4);
+            EXPECT_NEAR(back.y(), s.y(), 1e-4);
+            EXPECT_EQ(back.z(), 0.0f);
+        }
     }
 }
 
