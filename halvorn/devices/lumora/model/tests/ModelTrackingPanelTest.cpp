@@ -471,3 +471,33 @@ TEST(LumoraModelNodeHooks, TheUnitSystemIsPassedOnAndTheTransmitMarkStoredOnce)
     EXPECT_EQ(m->lumoraConfig().txMark, 11);
     EXPECT_EQ(mark.count(), 1);
 }
+
+TEST(LumoraModelPlatformSettings, APassiveSonarComesBackWhereTheOperatorLastMountedIt)
+{
+    {
+        auto live = sonar();
+        live->devicePosition().OnSetHeading(33.0);
+        live->devicePosition().OnSetPosition(QVector3D(1.5f, -2.0f, 0.25f));
+        live->devicePosition().OnSetMountingMode(DevicePosition::MountingVertical);
+        live->changeDrawGrid(false);
+    }   // written to this computer's settings as it goes
+
+    auto replayed = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(kTrencherType));
+    replayed->setReplayMode(true);
+    replayed->setDeviceID(12);
+    EXPECT_DOUBLE_EQ(replayed->devicePosition().heading(), 33.0);
+    EXPECT_EQ(replayed->devicePosition().position(), QVector3D(1.5f, -2.0f, 0.25f));
+    EXPECT_EQ(replayed->devicePosition().mountingMode(), DevicePosition::MountingVertical);
+    EXPECT_FALSE(replayed->gridDrawn());
+    EXPECT_TRUE(replayed->labelsDrawn());
+
+    // A live sonar keeps what its project says; another name has nothing stored.
+    auto live = sonar();
+    EXPECT_DOUBLE_EQ(live->devicePosition().heading(), 0.0);
+    EXPECT_TRUE(live->gridDrawn());
+    auto other = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(kTrencherType));
+    other->setReplayMode(true);
+    other->setDeviceID(13);
+    EXPECT_DOUBLE_EQ(other->devicePosition().heading(), 0.0);
+    EXPECT_TRUE(other->gridDrawn());
+}
