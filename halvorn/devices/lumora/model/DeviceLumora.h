@@ -213,7 +213,7 @@ public:
 public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     // One frame from the node; hands it to the image path (counted here).
-    virtual void onSetImage(CTgtImg image);
+    virtual void onSetImage(const CTgtImg& image);
     // One status record from the node; hands it to the status component.
     virtual void onSetLumoraStatus(VQF::LumoraStatusRecord status);
     virtual void onSetGainConfig(int gainSet, console::LumoraGainConfig config);
