@@ -1,14 +1,15 @@
 // The sonar frame's road in the GUI at two geometries (512 x 1500 and
 // 1024 x 2000 pixels), per frame on the GUI thread, through the real node
 // and model:
-//  - the node's decoding of the back end's image record into a frame,
-//  - the signal's copy of that frame to the model,
+//  - the node's decoding of the back end's image record into the frame it
+//    keeps, handed to the model by reference,
 //  - the model's image path: validation, frame rate, current image, the
 //    persistence filter at level 4, what the frame announces, and the
 //    hand-off to a stub tracker (which copies the frame in `post`, as every
 //    tracker does, and answers at once).
-// Beside it, memcpy of the frame's bytes as many times as the road copies
-// them (decode, signal, current image, tracker), and the share of one
+// Beside it, memcpy of the frame's bytes four times (the road's copies
+// when the signal still copied the frame: decode, signal, current image,
+// tracker; kept for comparison with earlier runs), and the share of one
 // core that 20 frames/s of the geometry would take.
 
 #include "devices/base/DeviceCatalogue.h"

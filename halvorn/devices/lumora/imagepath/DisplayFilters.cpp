@@ -53,12 +53,15 @@ void DisplayFilters::average(const CTgtImg& current, int level)
         return;
     }
     m_averaging.copyHeaderFrom(current);
-    const std::uint8_t* blend = m_blend.forWeight(averagingWeight(level));
-    const std::uint8_t* q = current.m_pixels.data();
-    std::uint8_t* p = m_averaging.m_pixels.data();
     const std::size_t n = std::min(current.m_pixels.size(), m_averaging.m_pixels.size());
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] = blend[std::size_t(p[i]) << 8 | q[i]];
+    blendPixels(m_averaging.m_pixels.data(), current.m_pixels.data(), n, averagingWeight(level));
+}
+
+const DecayFixedPoint& DisplayFilters::decayFor(double factor)
+{
+    if (m_decay.factor() != factor)
+        m_decay = DecayFixedPoint(factor);
+    return m_decay;
 }
 
 void DisplayFilters::move(const CTgtImg& current, int level)
@@ -68,12 +71,8 @@ void DisplayFilters::move(const CTgtImg& current, int level)
         return;
     }
     m_movement.copyHeaderFrom(current);
-    const std::uint8_t* decay = m_decay.forFactor(movementFactor(level));
-    const std::uint8_t* q = current.m_pixels.data();
-    std::uint8_t* p = m_movement.m_pixels.data();
     const std::size_t n = std::min(current.m_pixels.size(), m_movement.m_pixels.size());
-    for (std::size_t i = 0; i < n; ++i)
-        p[i] = std::max(q[i], decay[p[i]]);
+    decayMaxPixels(m_movement.m_pixels.data(), current.m_pixels.data(), n, decayFor(movementFactor(level)));
 }
 
 void DisplayFilters::persist(const CTgtImg& current, int level)
@@ -89,25 +88,13 @@ void DisplayFilters::persist(const CTgtImg& current, int level)
     }
     // The averaging image is blended with the movement factor as weight; the
     // persistence image is the moving peaks above that average.
-    const double factor = movementFactor(level);
-    const std::uint8_t* blend = m_blend.forWeight(factor);
-    const std::uint8_t* decay = m_decay.forFactor(factor);
     m_averaging.copyHeaderFrom(current);
     m_movement.copyHeaderFrom(current);
     m_persistence.copyHeaderFrom(current);
-    const std::uint8_t* c = current.m_pixels.data();
-    std::uint8_t* a = m_averaging.m_pixels.data();
-    std::uint8_t* m = m_movement.m_pixels.data();
-    std::uint8_t* out = m_persistence.m_pixels.data();
     const std::size_t n = std::min({current.m_pixels.size(), m_averaging.m_pixels.size(),
                                      m_movement.m_pixels.size(), m_persistence.m_pixels.size()});
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t averaged = blend[std::size_t(a[i]) << 8 | c[i]];
-        const std::uint8_t held = std::max(c[i], decay[m[i]]);
-        a[i] = averaged;
-        m[i] = held;
-        out[i] = held > averaged ? std::uint8_t(held - averaged) : 0;
-    }
+    persistPixels(current.m_pixels.data(), m_averaging.m_pixels.data(), m_movement.m_pixels.data(),
+                  m_persistence.m_pixels.data(), n, decayFor(movementFactor(level)));
 }
 
 } // namespace lumora

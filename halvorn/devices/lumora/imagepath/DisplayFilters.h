@@ -3,10 +3,11 @@
 // current image: averaging, movement (peak hold with decay) and persistence.
 // Only the first non-zero level, in that order, is computed per frame. An
 // image whose geometry no longer matches the frame restarts from it.
-// The results equal the frame's blend, decayMax and subtractScaled; the
-// persistence level computes its three images in one pass over the pixels.
+// The results are the frame's blend (exact, see FilterKernels.h), decayMax
+// and subtractScaled; the persistence level computes its three images in
+// one pass over the pixels.
 
-#include "devices/lumora/imagepath/PixelTables.h"
+#include "devices/lumora/imagepath/FilterKernels.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 
@@ -40,8 +41,10 @@ private:
     CTgtImg m_averaging;
     CTgtImg m_movement;
     CTgtImg m_persistence;
-    BlendTable m_blend;
-    DecayTable m_decay;
+    // The decay of the current factor (its fixed point is searched once per factor).
+    const DecayFixedPoint& decayFor(double factor);
+
+    DecayFixedPoint m_decay;
 };
 
 } // namespace lumora

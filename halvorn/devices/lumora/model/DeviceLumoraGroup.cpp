@@ -150,13 +150,13 @@ void DeviceLumoraSlave::onSetLumoraStatus(VQF::LumoraStatusRecord status)
     emit setLumoraStatus(status);
 }
 
-void DeviceLumoraSlave::onSetImage(CTgtImg image)
+void DeviceLumoraSlave::onSetImage(const CTgtImg& image)
 {
     if (!headActive()) {
         clearImage();
         return;
     }
-    DeviceLumora::onSetImage(std::move(image));
+    DeviceLumora::onSetImage(image);
 }
 
 QVariant DeviceLumoraSlave::onGetProperty(gui::EPropertyType key)

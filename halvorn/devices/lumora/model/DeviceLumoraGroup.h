@@ -39,7 +39,7 @@ public:
 
 public slots:
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
-    void onSetImage(CTgtImg image) override;
+    void onSetImage(const CTgtImg& image) override;
     // The model's status handling, then the head's place in its group from the record.
     void onSetLumoraStatus(VQF::LumoraStatusRecord status) override;
     void onSetPingRunMode(uint mode);

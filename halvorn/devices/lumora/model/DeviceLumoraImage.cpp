@@ -54,7 +54,7 @@ void DeviceLumora::setFilterPersistence(int level) { m_imageFlow->options().leve
 
 void DeviceLumora::onSetReplayFrame(int frameIndex) { m_imageFlow->path().onSetReplayFrame(frameIndex); }
 
-void DeviceLumora::onSetImage(CTgtImg image)
+void DeviceLumora::onSetImage(const CTgtImg& image)
 {
     ++m_imageCount;
     const ::lumora::ImagePath::Acceptance acceptance = m_imageFlow->path().acceptFrame(image);

@@ -715,7 +715,7 @@ void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UIn
         break;
     case MsgMeasurementPos: {
         console::LumoraMeasurementPos pos;
-        if (!lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))
+        if (!::lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))
             return refuse();
         emit setMeasurementToolCoordinate(pos);
         break;
@@ -740,10 +740,15 @@ void DeviceLumoraNode::onSonarStatus(rdx::UInt32 size, const char* value)
 
 void DeviceLumoraNode::onSonarImage(rdx::UInt32 size, const char* value)
 {
-    CTgtImg frame;
-    if (!console::LumoraImageInput().toFrame(reinterpret_cast<const uint8_t*>(value), size, frame))
+    // Every field starts afresh, but the pixel buffer is kept: a ping's
+    // megabytes are copied into memory already there, not into memory
+    // allocated (and faulted in) anew for every ping.
+    std::vector<std::uint8_t> pixels = std::move(m_frame.m_pixels);
+    m_frame = CTgtImg();
+    m_frame.m_pixels = std::move(pixels);
+    if (!console::LumoraImageInput().toFrame(reinterpret_cast<const uint8_t*>(value), size, m_frame))
         return refuse();
-    emit setImage(frame);
+    emit setImage(m_frame);
 }
 
 void DeviceLumoraNode::onDeviceState(rdx::UInt32 size, const char* value)

@@ -122,7 +122,9 @@ public slots:
     void onAttachToNode(ushort nodeID);
 
 signals:
-    void setImage(CTgtImg image);
+    // The frame the node decoded, by reference: a direct receiver reads it in
+    // place; a queued one gets Qt's one copy.
+    void setImage(const CTgtImg& image);
     void setLumoraStatus(VQF::LumoraStatusRecord status);
     void setAlive(bool alive);
     void setTransmitting(bool online);
@@ -164,6 +166,8 @@ private:
     // The model's device id, kept here because messages are read on the delivering thread.
     std::atomic<uint32_t> m_deviceId{0};
     std::atomic<int> m_refused{0};
+    // The last decoded frame; its pixel buffer serves the next one.
+    CTgtImg m_frame;
 };
 
 } // namespace gui

@@ -87,8 +87,16 @@ TEST(DisplayFiltersTest, AStaleImageOfAnotherLevelRestartsPersistence)
 namespace lumora {
 namespace {
 
-// The filters' tables must give exactly what the frame's own operations give.
-TEST(DisplayFiltersTest, TablesMatchTheFrameOperationsOnEveryLevel)
+// The frame's blend with the filters' exact arithmetic.
+void blendExact(CTgtImg& image, const CTgtImg& other, double weight)
+{
+    image.copyHeaderFrom(other);
+    for (std::size_t i = 0; i < image.m_pixels.size() && i < other.m_pixels.size(); ++i)
+        image.m_pixels[i] = blendReference(image.m_pixels[i], other.m_pixels[i], weight);
+}
+
+// The filters must give exactly what the frame's own operations give.
+TEST(DisplayFiltersTest, FiltersMatchTheFrameOperationsOnEveryLevel)
 {
     std::mt19937 random(42);
     auto speckle = [&random](double t) {
@@ -109,9 +117,9 @@ TEST(DisplayFiltersTest, TablesMatchTheFrameOperationsOnEveryLevel)
                 refAveraging = refMovement = refPersistenceAvg = refPersistenceMov = refPersistence = frame;
                 continue;
             }
-            refAveraging.blend(frame, averagingWeight(level));
+            blendExact(refAveraging, frame, averagingWeight(level));
             refMovement.decayMax(frame, movementFactor(level));
-            refPersistenceAvg.blend(frame, movementFactor(level));
+            blendExact(refPersistenceAvg, frame, movementFactor(level));
             refPersistenceMov.decayMax(frame, movementFactor(level));
             refPersistence = refPersistenceMov;
             refPersistence.subtractScaled(refPersistenceAvg, 1.0);
@@ -123,6 +131,88 @@ TEST(DisplayFiltersTest, TablesMatchTheFrameOperationsOnEveryLevel)
         EXPECT_EQ(persistence.persistenceImage().m_pixels, refPersistence.m_pixels) << "persistence " << level;
         EXPECT_DOUBLE_EQ(persistence.persistenceImage().m_header.m_pingTime, 6.0);
     }
+}
+
+// Every pair of a held pixel and a new one, at every level: a 256 x 256
+// frame holds each pair once, so a pixel value that the vector arithmetic
+// gives differently from the per-pixel reference shows.
+TEST(DisplayFiltersTest, EveryPairOfBytesGivesWhatTheFrameOperationsGive)
+{
+    CTgtImg held = testing::makeFrame(256, 256, 0, 1.0);
+    CTgtImg next = testing::makeFrame(256, 256, 0, 2.0);
+    for (std::size_t i = 0; i < held.m_pixels.size(); ++i) {
+        held.m_pixels[i] = std::uint8_t(i >> 8);
+        next.m_pixels[i] = std::uint8_t(i & 0xFF);
+    }
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        DisplayFilters averaging, movement, persistence;
+        averaging.apply(held, levels(level, 0, 0));
+        averaging.apply(next, levels(level, 0, 0));
+        movement.apply(held, levels(0, level, 0));
+        movement.apply(next, levels(0, level, 0));
+        persistence.apply(held, levels(0, 0, level));
+        persistence.apply(next, levels(0, 0, level));
+
+        CTgtImg blended = held;
+        blendExact(blended, next, averagingWeight(level));
+        CTgtImg decayed = held;
+        decayed.decayMax(next, movementFactor(level));
+        CTgtImg persistAverage = held;
+        blendExact(persistAverage, next, movementFactor(level));
+        CTgtImg persistPeaks = held;
+        persistPeaks.decayMax(next, movementFactor(level));
+        CTgtImg persisted = persistPeaks;
+        persisted.subtractScaled(persistAverage, 1.0);
+
+        EXPECT_EQ(averaging.averagingImage().m_pixels, blended.m_pixels);
+        EXPECT_EQ(movement.movementImage().m_pixels, decayed.m_pixels);
+        EXPECT_EQ(persistence.averagingImage().m_pixels, persistAverage.m_pixels);
+        EXPECT_EQ(persistence.movementImage().m_pixels, persistPeaks.m_pixels);
+        EXPECT_EQ(persistence.persistenceImage().m_pixels, persisted.m_pixels);
+    }
+}
+
+// Every decay factor the levels use has an exact fixed point, so the fast
+// loop is the one that runs; one outside 0..1 has none and is still right.
+TEST(DisplayFiltersTest, TheLevelsDecayInExactFixedPoint)
+{
+    for (int level = 1; level <= 4; ++level) {
+        const DecayFixedPoint decay(movementFactor(level));
+        EXPECT_TRUE(decay.exact()) << level;
+        for (int p = 0; p < 256; ++p)
+            ASSERT_EQ(int((std::uint32_t(p) * decay.multiplier() + decay.bias()) >> 16),
+                      int(DecayFixedPoint::reference(std::uint8_t(p), decay.factor())))
+                << "level " << level << " pixel " << p;
+    }
+    const DecayFixedPoint none(1.5);
+    EXPECT_FALSE(none.exact());
+    std::uint8_t held[2] = {100, 200};
+    const std::uint8_t next[2] = {0, 0};
+    decayMaxPixels(held, next, 2, none);
+    EXPECT_EQ(held[0], 150);
+    EXPECT_EQ(held[1], 255);
+}
+
+// The blend is the exact weighted mean, truncated: a still scene keeps
+// every grey level at every averaging level (in double precision, 18 grey
+// levels lost one at averaging level 4).
+TEST(DisplayFiltersTest, AStillSceneKeepsItsGreyLevelsUnderAveraging)
+{
+    CTgtImg still = testing::makeFrame(256, 2, 0, 1.0);
+    for (std::size_t i = 0; i < still.m_pixels.size(); ++i)
+        still.m_pixels[i] = std::uint8_t(i & 0xFF);
+    for (int level = 1; level <= 4; ++level) {
+        DisplayFilters filters;
+        for (int ping = 0; ping < 5; ++ping)
+            filters.apply(still, levels(level, 0, 0));
+        EXPECT_EQ(filters.averagingImage().m_pixels, still.m_pixels) << "level " << level;
+    }
+    // 100 then 200 at level 4 (1 %): 101, exactly as the weights say.
+    EXPECT_EQ(blendReference(100, 200, averagingWeight(4)), 101);
+    EXPECT_EQ(blendReference(3, 3, averagingWeight(4)), 3);
+    // A weight that is no whole number of hundredths keeps double precision.
+    EXPECT_EQ(blendReference(10, 20, 0.125), 11);
 }
 
 } // namespace
