@@ -11,6 +11,7 @@
 #include "console/ConsoleMessages.h"
 #include "console/tests/BusClient.h"
 #include "console/tests/FreshController.h"
+#include "console/tests/ManualTime.h"
 #include "sonarsim/SonarSimulator.h"
 
 #include <gtest/gtest.h>
@@ -187,8 +188,13 @@ protected:
         }
     }
 
-    void sendPing(int s, uint8_t mark) { simulator->sendDatagrams(kIds[s], markedPing(s, mark).datagrams); }
+    // Kept by the simulator, which answers the back end's requests for lines
+    // a slow run lost.
+    void sendPing(int s, uint8_t mark) { simulator->sendBuiltPing(kIds[s], markedPing(s, mark)); }
 
+    // The back end's clock stands still: no configuration goes out, and no
+    // sonar times out, on a timer of a slow run.
+    consoletest::ManualTime time;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
     std::unique_ptr<consoletest::BusClient> statusClient;
     std::array<std::unique_ptr<consoletest::BusClient>, 2> clients;
