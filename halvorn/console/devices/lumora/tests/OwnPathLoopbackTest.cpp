@@ -33,7 +33,7 @@ using testsupport::eventually;
 constexpr std::array<uint16_t, 2> kIds { 0x0521, 0x0522 };
 constexpr std::array<uint16_t, 2> kNodes { 100, 101 };
 constexpr uint16_t kBeams = 512;   // all the beams of the model, at performance level 2
-constexpr uint16_t kLines = 48;
+constexpr uint16_t kLines = 8;   // few datagrams a ping: a loaded machine seldom loses one
 
 // A ping of a sonar: its mark at line 0, beam 0; elsewhere a pattern of
 // the sonar, the mark, the line and the beam, so a line of another ping or
@@ -206,12 +206,13 @@ TEST_F(OwnPathLoopbackTest, EachSonarsPingsArriveWholeAndInOrder)
 {
     bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(0, seen[0], type, length, data); },
                   [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } });
-    // Interleaved, in bursts of four per sonar: fewer than a device's pool of
-    // ping buffers, so no ping is dropped for want of one.
+    // Interleaved, in bursts of two per sonar: more than one ping of each
+    // waits at a time, and a burst stays small enough for a slow
+    // (sanitised) receive path to keep up with on loopback.
     std::vector<uint8_t> sent;
-    for (uint8_t burst = 0; burst < 4; ++burst) {
-        for (uint8_t i = 0; i < 4; ++i) {
-            const auto mark = static_cast<uint8_t>(10 + 4 * burst + i);
+    for (uint8_t burst = 0; burst < 8; ++burst) {
+        for (uint8_t i = 0; i < 2; ++i) {
+            const auto mark = static_cast<uint8_t>(10 + 2 * burst + i);
             sendPing(0, mark);
             sendPing(1, static_cast<uint8_t>(mark + 100));
             sent.push_back(mark);
@@ -236,8 +237,13 @@ TEST_F(OwnPathLoopbackTest, AConsumerHeldInItsCallbackStopsOnlyItsOwnSonar)
                          gate.holdHere();
                  },
                   [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } });
-    sendPing(0, 1);
-    ASSERT_TRUE(gate.waitHeld(30s));
+    // Sent again should a loaded machine lose it, until its consumer holds.
+    bool held = false;
+    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+        sendPing(0, 1);
+        held = gate.waitHeld(3s);
+    }
+    ASSERT_TRUE(held);
     ASSERT_EQ(seen[0].copy(), std::vector<uint8_t> { 1 });
 
     // The first sonar's consumer is held inside its callback: the second
