@@ -204,8 +204,8 @@ protected:
 
 TEST_F(OwnPathLoopbackTest, EachSonarsPingsArriveWholeAndInOrder)
 {
-    bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(0, seen[0], type, length, data); },
-                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } });
+    ASSERT_NO_FATAL_FAILURE(bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(0, seen[0], type, length, data); },
+                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
     // Interleaved, in bursts of two per sonar: more than one ping of each
     // waits at a time, and a burst stays small enough for a slow
     // (sanitised) receive path to keep up with on loopback.
@@ -231,12 +231,12 @@ TEST_F(OwnPathLoopbackTest, EachSonarsPingsArriveWholeAndInOrder)
 
 TEST_F(OwnPathLoopbackTest, AConsumerHeldInItsCallbackStopsOnlyItsOwnSonar)
 {
-    bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) {
+    ASSERT_NO_FATAL_FAILURE(bringOnline({ [this](int32_t, int32_t type, int32_t length, const uint8_t* data) {
                      take(0, seen[0], type, length, data);
                      if (type == console::MsgSonarImage)
                          gate.holdHere();
                  },
-                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } });
+                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
     // Sent again should a loaded machine lose it, until its consumer holds.
     bool held = false;
     for (int attempt = 0; attempt < 10 && !held; ++attempt) {
