@@ -33,19 +33,19 @@ enum class LockLevel : uint8_t {
     Lifecycle,               // the network's Init and Stop
     UdpDelivery,             // transport: a UDP connection's callbacks, across each delivery (recursive)
     PipeDelivery,            // transport: a pipe channel's callbacks, across each delivery (recursive)
+    SerialDelivery,          // transport: a serial port's callbacks, across each delivery (recursive)
     UsbLifecycle,            // transport: the USB monitor's start and stop
     UsbProbe,                // transport: the USB monitor's port probe, across its report
     UsbDelivery,             // transport: the USB monitor's reports into the library
     SerialDecode,            // a serial sonar's frame parser, across the delivery of a decoded frame
     Receive,                 // the network routes one message at a time
     Handler,                 // the host's handlers, one call at a time (recursive)
-    MainPortConfiguration,   // LMRX_ConfigureMainPort, one at a time
     PingSend,                // a sonar's ping-configuration send, across the sends it makes
     SonarList,               // the network's sonar list
     HubList,                 // the network's hub list
-    MainPort,                // a sonar's main-port configuration, across its port's open and close
-    SerialLine,              // a sonar's serial line (FtdiDevInterface), across its port's open, close and sends
-    SerialDevice,            // the line's serial-sonar device, across its open, close, sends and model switch
+    MainPort,                // a sonar's main-port configuration, across its port's open (not its close)
+    SerialLine,              // a sonar's serial line (FtdiDevInterface), across its port's open and sends
+    SerialDevice,            // the line's serial-sonar device, across its open and sends
     SerialSonarPort,         // a serial sonar's port, across the transport's open and sends
     SerialLinkOpen,          // a tunnelled serial link's open, across the transport's
     PingConfiguration,       // a sonar's ping configuration

@@ -13,13 +13,13 @@ const char* lockLevelName(LockLevel level)
     case LockLevel::Lifecycle: return "network lifecycle";
     case LockLevel::UdpDelivery: return "UDP connection callback";
     case LockLevel::PipeDelivery: return "pipe channel callback";
+    case LockLevel::SerialDelivery: return "serial port callback";
     case LockLevel::UsbLifecycle: return "USB monitor lifecycle";
     case LockLevel::UsbProbe: return "USB monitor probe";
     case LockLevel::UsbDelivery: return "USB monitor delivery";
     case LockLevel::SerialDecode: return "serial frame parser";
     case LockLevel::Receive: return "network receive";
     case LockLevel::Handler: return "handler";
-    case LockLevel::MainPortConfiguration: return "main-port configuration";
     case LockLevel::PingSend: return "ping-configuration send";
     case LockLevel::SonarList: return "sonar list";
     case LockLevel::HubList: return "hub list";

@@ -142,7 +142,7 @@ void AsyncSerial::close()
     // callables themselves stay until destruction: close() may be called
     // from inside one of them. A port that never had work posted (an open
     // refused on its line speed) can have no delivery under way.
-    std::unique_lock<std::recursive_mutex> callbackLock(m_callbackMutex, std::defer_lock);
+    std::unique_lock<lmr::OrderedRecursiveMutex> callbackLock(m_callbackMutex, std::defer_lock);
     if (m_callbacksPossible)
         callbackLock.lock();
     std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
@@ -219,7 +219,7 @@ void AsyncSerial::handleRead(uint64_t generation, const boost::system::error_cod
     if (m_paused)
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
         if (m_open && m_onReceive && bytes != 0)
             m_onReceive(static_cast<uint32_t>(m_id), m_readBuffer, static_cast<uint32_t>(bytes));
     }
@@ -264,7 +264,7 @@ void AsyncSerial::handleWrite(const boost::system::error_code& error, std::size_
     }
     {
         // Not under the write lock: the callback may write again.
-        std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
         if (m_open && m_onWritten)
             m_onWritten(static_cast<uint32_t>(bytes));
     }
@@ -275,7 +275,7 @@ void AsyncSerial::reportError(uint32_t code)
 {
     if (code == 0)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_callbackMutex);
+    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
     if (m_open && m_onError)
         m_onError(code);
 }

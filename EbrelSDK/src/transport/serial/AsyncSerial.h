@@ -56,9 +56,9 @@ private:
     HalReceiveCallback m_onReceive;
     HalNotifyCallback m_onWritten;
     HalNotifyCallback m_onError;
-    // Outside the checked lock order: a serial sonar's line is still closed
-    // under the library's main-port, serial-line and serial-device locks.
-    std::recursive_mutex m_callbackMutex;   // callbacks are cleared by close()
+    // Held across each delivery, so that close() waits for one under way:
+    // the port is closed with no library lock held below it.
+    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::SerialDelivery};
 
     std::vector<uint8_t> m_readBuffer;
     bool m_readPending = false;             // strand only

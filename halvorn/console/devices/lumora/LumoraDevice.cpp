@@ -89,7 +89,24 @@ LumoraDevice::LumoraDevice(uint16_t sonarId, uint8_t wantedAvailability, LumoraL
     m_rx.setCompletionCallback([this] { onPingCompleted(); });
 }
 
-LumoraDevice::~LumoraDevice() { m_library.deleteSonar(sonarId()); }
+LumoraDevice::~LumoraDevice()
+{
+    m_publisher.stop();
+    m_library.deleteSonar(sonarId());
+}
+
+void LumoraDevice::startOwnPath(const std::shared_ptr<LumoraDevice>& device)
+{
+    if (!device)
+        return;
+    char name[16];
+    std::snprintf(name, sizeof name, "sonar %04x", static_cast<unsigned>(device->sonarId()));
+    const std::weak_ptr<LumoraDevice> weak = device;
+    device->m_publisher.start(name, [weak] {
+        if (const std::shared_ptr<LumoraDevice> self = weak.lock())
+            self->publishReadyImages();
+    });
+}
 
 int64_t LumoraDevice::nowNs() const
 {
@@ -736,8 +753,7 @@ void LumoraDevice::process()
             pacePing(sendNextPing());
         } else if (m_listening.load()) {
             m_imageGain = c.gain;
-            m_image.mainImage.pingWord4 = c.gain;
-            m_rx.syncBeams(m_image.mainImage);
+            m_syncBeamsWanted = true;
             sendNextPing();
         }
     }
@@ -861,10 +877,37 @@ void LumoraDevice::carryOutPendingAction()
 
 bool LumoraDevice::sendNextPing()
 {
-    PingBuffer* ping = nullptr;
-    bool timedOut = false;
     const uint32_t pingMode = config().pingMode;
-    if (m_fullQueue.tryPop(ping)) {
+    publishOrPoke();
+    const bool timedOut = imageTimedOut();
+    return pingMode == 0 ? timedOut : !timedOut;
+}
+
+bool LumoraDevice::imageTimedOut()
+{
+    if (m_synchronised.load() != 0 || (nowNs() - m_lastImageNs.load()) / 1000000000 <= 1)
+        return false;
+    m_lastImageNs = nowNs();
+    return true;
+}
+
+void LumoraDevice::publishOrPoke()
+{
+    if (m_publisher.started())
+        m_publisher.poke();
+    else
+        publishReadyImages();
+}
+
+void LumoraDevice::publishReadyImages()
+{
+    if (m_syncBeamsWanted.exchange(false)) {
+        m_image.mainImage.pingWord4 = static_cast<uint16_t>(m_imageGain.load());
+        m_rx.syncBeams(m_image.mainImage);
+    }
+    // In the order the pings completed: this is the queue's one consumer.
+    PingBuffer* ping = nullptr;
+    while (m_fullQueue.tryPop(ping)) {
         m_lastImageNs = nowNs();
         m_converter.fromPing(m_image, ping);
         m_image.mainImage.pingWord4 = static_cast<uint16_t>(m_imageGain.load());
@@ -876,11 +919,7 @@ bool LumoraDevice::sendNextPing()
                 m_config.zoom.force = 1;
         }
         sendImage(m_image);
-    } else if (m_synchronised.load() == 0 && (nowNs() - m_lastImageNs.load()) / 1000000000 > 1) {
-        m_lastImageNs = nowNs();
-        timedOut = true;
     }
-    return pingMode == 0 ? timedOut : !timedOut;
 }
 
 void LumoraDevice::pacePing(bool force)
@@ -908,7 +947,10 @@ void LumoraDevice::pacePing(bool force)
 
 void LumoraDevice::onPingCompleted()
 {
-    // The worker publishes the ping at its next tick; it need not wait out its pause.
+    // The strand publishes the ping now; without one, the worker at its
+    // next tick, which need not wait out its pause. The worker's tick paces.
+    if (m_publisher.started())
+        m_publisher.poke();
     wakeController();
     if (!isAlive() || wantedAvailability() == 0)
         return;
@@ -1027,7 +1069,9 @@ void installLumoraDevices(LumoraLibrary* library)
     DeviceController& controller = DeviceController::instance();
     DeviceFactories factories = controller.factories();
     factories.remV4LumoraDevice = [&lib](uint16_t id, uint32_t) -> DevicePtr {
-        return std::make_shared<LumoraDevice>(id, 0, lib);
+        auto device = std::make_shared<LumoraDevice>(id, 0, lib);
+        LumoraDevice::startOwnPath(device);
+        return device;
     };
     controller.setFactories(std::move(factories));
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The back-end device of one imaging sonar on the sonar network: holds the
 // sonar's configuration as the GUI last sent it, fills its pool of ping
-// buffers from the library's records, publishes one image per worker tick
-// (message 32) and every status (message 0), paces the ping configuration,
+// buffers from the library's records, publishes an image of every whole
+// ping in order (message 32) and every status (message 0), paces the ping configuration,
 // keeps the sonar alive and programs its firmware (message 17).
 //
 // Threads: onMessage and the completion of a ping run on the sonar
 // library's receive thread, process on the back-end worker, properties on
-// the console thread. Lock order: the controller's synchronisation lock (its
+// the console thread. A device made by its family's factory publishes its
+// images on its own strand, so one sonar's image never waits behind
+// another's, nor behind a slow consumer of another sonar; a device without
+// a strand publishes from process. Lock order: the controller's synchronisation lock (its
 // queries only) before the pace mutex before the configuration mutex; the
 // status object's mutex and the aux-port manager's are taken alone or last.
 // No lock of the device is held while a message is published or an aux
@@ -22,6 +25,7 @@
 #include "devices/lumora/VqfTargetImage.h"
 
 #include "console/CommonDevice.h"
+#include "console/PublishStrand.h"
 #include "console/devices/remote/LumoraAuxPorts.h"
 
 #include <array>
@@ -82,13 +86,24 @@ public:
 
     // One run of pacing: publishes whether the configuration was sent.
     void pacePing(bool force);
+    // Publishes the completed pings (or has the strand do it); answers
+    // whether the next ping is to be forced.
     bool sendNextPing();
+
+    // Gives the device its own publishing strand, which holds it only while
+    // it publishes. For the families' factories, right after making it.
+    static void startOwnPath(const std::shared_ptr<LumoraDevice>& device);
+    bool hasOwnPath() const { return m_publisher.started(); }
 
 protected:
     uint16_t sonarId() const { return static_cast<uint16_t>(getDeviceId()); }
 
 private:
     void onPingCompleted();
+    // The publishing side: on the strand, or on the worker without one.
+    void publishReadyImages();
+    void publishOrPoke();
+    bool imageTimedOut();
     void applyPingConfig();   // under the pace mutex
     void firstContact();
     void carryOutPendingAction();
@@ -106,7 +121,8 @@ private:
     LumoraLibrary& m_library;
     mutable std::mutex m_configMutex;
     LumoraConfig m_config;
-    VQF::GLogTargetImage m_image;   // the worker thread's alone
+    VQF::GLogTargetImage m_image;   // the publishing side's alone
+    std::atomic<bool> m_syncBeamsWanted { false };
     // What the last ping configuration set for the images that follow; set on
     // whichever thread applies the configuration, copied into m_image by the worker.
     std::atomic<uint32_t> m_imageGain { 0 };
@@ -148,6 +164,9 @@ private:
     int16_t m_txSourceLevel = 0;
 
     std::mutex m_paceMutex;
+    // Last: stopped first. It never runs once the device's last owner let
+    // go, so the derived parts are whole whenever it publishes.
+    PublishStrand m_publisher;
 };
 
 // Installs the imaging sonar as the controller's device kind for sonars on

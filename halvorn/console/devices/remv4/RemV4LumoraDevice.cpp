@@ -198,7 +198,9 @@ void RemV4LumoraDevice::onSonarData(uint32_t, uint32_t type, uint32_t, uint32_t 
 void installRemV4LumoraDevice(DeviceFactories& factories, LumoraLibrary& library, ImagePlaneCodec& codec)
 {
     factories.remV4LumoraDevice = [&library, &codec](uint16_t id, uint32_t) -> DevicePtr {
-        return std::make_shared<RemV4LumoraDevice>(id, 0, library, codec);
+        auto device = std::make_shared<RemV4LumoraDevice>(id, 0, library, codec);
+        LumoraDevice::startOwnPath(device);
+        return device;
     };
 }
 

@@ -12,12 +12,35 @@ void MainPort::setPort(ISerialMainPort* port)
 bool MainPort::configure(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
                          const std::vector<AvailablePort>& ports)
 {
-    std::lock_guard serialised(m_configureMutex);
-    return configureSerialised(a, b, c, name, ports);
+    // A line open on another port is closed before the new one opens, so
+    // that the open never closes it under the main-port lock.
+    closeLine(openElsewhere(name));
+    ISerialMainPort* toClose = nullptr;
+    bool result = false;
+    {
+        std::lock_guard serialised(m_configureMutex);
+        result = configureSerialised(a, b, c, name, ports, toClose);
+    }
+    closeLine(toClose);
+    return result;
+}
+
+ISerialMainPort* MainPort::openElsewhere(const std::string& name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_open && !name.empty() && name != m_settings.name ? m_port : nullptr;
+}
+
+// With the main-port lock let go of: the close waits for a delivery of the
+// line under way, whose host handler may configure this port again.
+void MainPort::closeLine(ISerialMainPort* port)
+{
+    if (port)
+        port->close();
 }
 
 bool MainPort::configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
-                                   const std::vector<AvailablePort>& ports)
+                                   const std::vector<AvailablePort>& ports, ISerialMainPort*& toClose)
 {
     ISerialMainPort* port = nullptr;
     {
@@ -37,8 +60,7 @@ bool MainPort::configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::
         store(a, b, c, name);
         return opened;
     }
-    if (port)
-        port->close();
+    toClose = port;
     std::lock_guard lock(m_mutex);
     m_open = false;
     return true;
@@ -46,15 +68,21 @@ bool MainPort::configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::
 
 bool MainPort::reapply(const std::vector<AvailablePort>& ports)
 {
-    std::lock_guard serialised(m_configureMutex);
-    MainPortSettings s;
+    ISerialMainPort* toClose = nullptr;
+    bool result = false;
     {
-        std::lock_guard lock(m_mutex);
-        if (m_open || m_settings.name.empty())
-            return false;
-        s = m_settings;
+        std::lock_guard serialised(m_configureMutex);
+        MainPortSettings s;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_open || m_settings.name.empty())
+                return false;
+            s = m_settings;
+        }
+        result = configureSerialised(s.a, s.b, s.c, s.name, ports, toClose);
     }
-    return configureSerialised(s.a, s.b, s.c, s.name, ports);
+    closeLine(toClose);
+    return result;
 }
 
 // Called with the state lock held.

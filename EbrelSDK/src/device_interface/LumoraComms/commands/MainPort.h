@@ -57,8 +57,12 @@ public:
 
 private:
     void store(uint8_t a, uint8_t b, uint32_t c, const std::string& name);
+    // Under the main-port lock; a line to close is handed back in `toClose`.
     bool configureSerialised(uint8_t a, uint8_t b, uint32_t c, const std::string& name,
-                         const std::vector<AvailablePort>& ports);
+                         const std::vector<AvailablePort>& ports, ISerialMainPort*& toClose);
+    static void closeLine(ISerialMainPort* port);
+    // The port when its line is open under another name than `name`.
+    ISerialMainPort* openElsewhere(const std::string& name) const;
 
     OrderedMutex m_configureMutex{LockLevel::MainPort};   // the main-port lock
     mutable OrderedMutex m_mutex{LockLevel::Leaf};    // the state lock

@@ -181,10 +181,9 @@ LMR_EXPORT uint32_t LMRX_GetVDSLSetting(uint32_t id)
 
 LMR_EXPORT uint32_t LMRX_ConfigureMainPort(uint32_t id, uint32_t a, uint32_t b, uint32_t c, const char* portName)
 {
-    // One configuration at a time across the whole library (the
-    // main-port configuration lock of the order in sonar/LmrSonar.h).
-    static lmr::OrderedMutex configuring{lmr::LockLevel::MainPortConfiguration};
-    std::lock_guard lock(configuring);
+    // One configuration of a sonar's main port at a time is the sonar's own
+    // main-port lock; no lock is held here, since the configuration may
+    // close a line, which waits for a delivery of that line under way.
     const std::string name = portName ? std::string(portName) : std::string();
     std::shared_ptr<CLmrSonar> sonar;
     if ((id & 0xFFF0) == 0xFFF0)

@@ -27,8 +27,12 @@ FtdiDevInterface::FtdiDevInterface(DeviceFactory factory, std::shared_ptr<IUsbAd
 FtdiDevInterface::~FtdiDevInterface()
 {
     m_worker.reset();   // a switch still queued is dropped
-    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
-    m_device.reset();
+    std::shared_ptr<SerialSonar> device;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+        device = std::move(m_device);
+    }
+    device.reset();   // closes its line, with the lock let go of
 }
 
 void FtdiDevInterface::setReceiveCallback(ReceiveCallback callback)
@@ -45,6 +49,16 @@ FtdiDevInterface::ReceiveCallback FtdiDevInterface::receiveCallback()
 
 bool FtdiDevInterface::configure(const std::string& portName, int32_t portNumber, bool flag)
 {
+    // A line connected on another port is closed first, with the lock let
+    // go of, so that the open below never closes it under the lock.
+    std::shared_ptr<SerialSonar> stale;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+        if (m_device && portNumber != 0 && m_device->portNumber() != portNumber && m_device->connected())
+            stale = m_device;
+    }
+    if (stale)
+        stale->closePort();
     std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     if (!m_device) {
         try {
@@ -75,9 +89,13 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 
 void FtdiDevInterface::close()
 {
-    std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
-    if (m_device)
-        m_device->closePort();
+    std::shared_ptr<SerialSonar> device;
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+        device = m_device;
+    }
+    if (device)
+        device->closePort();
 }
 
 int32_t FtdiDevInterface::portNumber() const
@@ -126,33 +144,49 @@ void FtdiDevInterface::onDeviceData(uint32_t, const uint8_t* data, uint32_t coun
 
 void FtdiDevInterface::switchModel(uint8_t model)
 {
-    std::unique_ptr<SerialSonar> old;
+    // The plain device is taken out and its line closed with the lock let go
+    // of; meanwhile the line has no device and sends go nowhere. The kind
+    // for the model then opens the same line, unless a configuration made a
+    // new plain device in between, which is examined again.
+    std::shared_ptr<SerialSonar> old;
+    std::string name;
+    int32_t port = 0;
+    bool negotiate = false;
+    bool fullDuplex = false;
+    uint32_t baud = 0;
     {
         std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
         if (!m_device || !m_plainDevice) {
             ++m_switches;
             return;
         }
-        const std::string name = m_device->deviceName();
-        const int32_t port = m_device->portNumber();
-        const bool negotiate = m_device->negotiate();
-        const bool fullDuplex = m_device->fullDuplex();
-        const uint32_t baud = m_device->baudRate();
+        name = m_device->deviceName();
+        port = m_device->portNumber();
+        negotiate = m_device->negotiate();
+        fullDuplex = m_device->fullDuplex();
+        baud = m_device->baudRate();
         old = std::move(m_device);
-        old->closePort();
         m_plainDevice = false;
-        m_device = m_factory ? m_factory(model, receiveCallback()) : nullptr;
-        if (!m_device) {
-            // No kind for this model: the next plain device is examined again.
-            SYS_LOG(warning) << "Serial sonar of model " << int(model) << " on COM" << port << " is not supported";
+    }
+    old->closePort();
+    old.reset();
+    {
+        std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+        if (m_device) {
             m_identified = false;
         } else {
-            const bool started = m_device->openByEntry({name, port}, port, fullDuplex) &&
-                                 m_device->open(negotiate, fullDuplex, baud, {name, port}, port);
-            m_identified = started;
+            m_device = m_factory ? m_factory(model, receiveCallback()) : nullptr;
+            if (!m_device) {
+                // No kind for this model: the next plain device is examined again.
+                SYS_LOG(warning) << "Serial sonar of model " << int(model) << " on COM" << port << " is not supported";
+                m_identified = false;
+            } else {
+                const bool started = m_device->openByEntry({name, port}, port, fullDuplex) &&
+                                     m_device->open(negotiate, fullDuplex, baud, {name, port}, port);
+                m_identified = started;
+            }
         }
     }
-    old.reset();
     ++m_switches;
 }
 

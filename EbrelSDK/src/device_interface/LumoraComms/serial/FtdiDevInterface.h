@@ -5,8 +5,10 @@
 // replaces it on a worker thread of its own by the kind made for that model
 // (never inside the device's own receive path).
 //
-// Locks: `m_mutex` guards the device; it is held while the device opens,
-// closes or sends. The device's receive path never takes it: the first
+// Locks: `m_mutex` guards the device; it is held while the device opens or
+// sends, never while it closes: a close waits for a delivery of the line
+// under way, and that delivery may reach the host, whose handler may ask
+// for this line again. The device's receive path never takes it: the first
 // message only marks the switch (an atomic) and posts it to the worker.
 
 #include "serial/SerialSonar.h"
@@ -65,7 +67,8 @@ private:
 
     DeviceFactory m_factory;
     std::shared_ptr<IUsbAdapterLibrary> m_adapters;
-    std::unique_ptr<SerialSonar> m_device;
+    // Shared so that a close runs on a copy taken under the lock, after it.
+    std::shared_ptr<SerialSonar> m_device;
     bool m_plainDevice = false;
     lmr::OrderedMutex m_callbackMutex{lmr::LockLevel::Leaf};   // the stored callback
     ReceiveCallback m_receiveCallback;

@@ -77,11 +77,12 @@ struct SonarCommandTimings {
 //     held across each delivery into the library so that closing the
 //     connection waits for it: a connection is closed with no library lock
 //     held but the lifecycle lock
-//   transport: a serial port's callback lock (recursive), likewise; not yet
-//     a checked lock: a serial sonar's line is still closed under the
-//     main-port, serial-line and serial-device locks (the serial sonar's
-//     port lock and a tunnelled link's open lock are let go of first, and a
-//     link closed from the host's handler is let go of and closed later)
+//   transport: a serial port's callback lock [SerialDelivery, recursive],
+//     likewise: a serial sonar's line is closed with none of the main-port,
+//     serial-line, serial-device and serial-sonar port locks held (each
+//     takes its object out, or a reference to it, and closes after letting
+//     go), and a link closed from the host's handler is let go of and
+//     closed later
 //   transport: a pipe channel's callback lock [PipeDelivery, recursive]
 //   transport: the USB monitor's lifecycle lock [UsbLifecycle]
 //   transport: the USB monitor's probe lock [UsbProbe]
@@ -96,17 +97,16 @@ struct SonarCommandTimings {
 //   network handler lock [Handler, recursive]: the host's handler and hub
 //     handler, one call at a time; the handler may call any export except
 //     Init, Stop and the deletion of the sonar that called it
-//   main-port configuration lock [MainPortConfiguration]: LMRX_ConfigureMainPort
 //   a sonar's ping-configuration send lock [PingSend]: across a send's
 //     completion and the sends it makes (which look the sonar up)
 //   network sonar-list lock [SonarList]: to copy, find or change the list
 //   network hub-list lock [HubList]: likewise for hubs
 //   a sonar's main-port lock [MainPort]: one main-port configuration at a
-//     time, across the serial line's open and close
+//     time, across the serial line's open; the close comes after it
 //   a sonar's serial-line lock [SerialLine] (lmr::FtdiDevInterface): the
-//     line's open, close, sends and time-outs
+//     line's open, sends and time-outs; not its close
 //   the line's serial-sonar device lock [SerialDevice] (rdx::FtdiDevInterface):
-//     the device's open, close, sends, time-outs and model switch
+//     the device's open, sends, time-outs and model switch; not its close
 //   a serial sonar's port lock [SerialSonarPort] (SerialSonar, shared by its
 //     kinds): the transport's open, close, sends and line control
 //   a tunnelled serial link's open lock [SerialLinkOpen] (LumoraSerial): the

@@ -8,7 +8,7 @@ FtdiDevInterface::FtdiDevInterface() = default;
 
 FtdiDevInterface::~FtdiDevInterface()
 {
-    std::unique_ptr<rdx::FtdiDevInterface> line;
+    std::shared_ptr<rdx::FtdiDevInterface> line;
     {
         std::lock_guard lock(m_mutex);
         line = std::move(m_line);
@@ -50,7 +50,7 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 {
     std::lock_guard lock(m_mutex);
     if (!m_line) {
-        m_line = std::make_unique<rdx::FtdiDevInterface>(
+        m_line = std::make_shared<rdx::FtdiDevInterface>(
             [clock = m_clock](uint8_t model, rdx::FtdiDevInterface::ReceiveCallback callback) {
                 return rdx::makeSerialSonarOfModel(model, std::move(callback), clock);
             });
@@ -66,10 +66,14 @@ bool FtdiDevInterface::open(bool negotiate, bool fullDuplex, uint32_t baud, cons
 
 void FtdiDevInterface::close()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_line)
-        m_line->close();
-    m_open = false;
+    std::shared_ptr<rdx::FtdiDevInterface> line;
+    {
+        std::lock_guard lock(m_mutex);
+        line = m_line;
+        m_open = false;
+    }
+    if (line)
+        line->close();
 }
 
 void FtdiDevInterface::send(const uint8_t* message, uint32_t length)

@@ -44,6 +44,8 @@ public:
     int32_t comPortNumber() const { return m_portNumber; }
     std::string portName() const;
     bool open(bool negotiate, bool fullDuplex, uint32_t baud, const std::string& name, int32_t portNumber);
+    // Closes with no lock of this object held: the close waits for a
+    // delivery of the line under way, which may reach the host.
     void close();
     bool isOpen() const { return m_open; }
     void send(const uint8_t* message, uint32_t length);
@@ -60,7 +62,8 @@ private:
     std::atomic<int32_t> m_portNumber{0};
     std::atomic<bool> m_open{false};
     std::atomic<uint32_t> m_resets{0};
-    std::unique_ptr<rdx::FtdiDevInterface> m_line;
+    // Shared so that a close runs on a copy taken under the lock, after it.
+    std::shared_ptr<rdx::FtdiDevInterface> m_line;
 };
 
 } // namespace lmr
