@@ -1,0 +1,73 @@
+#pragma once
+// The record and replay tool bar: Record and Open, and while a replay is
+// open its replay controls. It is the user's side of the logger controller:
+// it checks a chosen file list (no .ecd files with log sets), takes log sets
+// apart into temporary folders of its own on a worker thread, and hands the
+// files to a new replay. GUI thread only.
+
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LoggerController;
+class QAction;
+class QTemporaryDir;
+class ReplayControls;
+
+class LoggerControls : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoggerControls(std::shared_ptr<LoggerController> controller, QWidget* parent = nullptr);
+    ~LoggerControls() override;
+
+    ReplayControls* replayControls() const { return m_pReplayControls; }
+    QAction* openAction() const { return m_actionOpen; }
+    QAction* recordAction() const { return m_actionRecord; }
+
+    // Removes the extraction folders listed in the settings that still exist;
+    // a folder that cannot be removed stays listed. Only listed folders are touched.
+    static void removeStaleTempDirs();
+
+signals:
+    void addReplayControls(QWidget* pWidget);
+    void replayOpening();
+    void replayClosed();
+
+public slots:
+    void onOpenReplayFiles();
+    void onReplayFiles(QStringList files);
+    void onArchivingLog(std::string filename);
+    void onArchivingComplete(std::string filename, bool success);
+    void onCloseReplay();
+    void onProjectLoadStart();
+
+private slots:
+    void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
+    void unzipTimeout();
+
+private:
+    void startExtraction(const std::vector<std::string>& logSets);
+    void startReplay();
+    void createReplayControls(const std::vector<std::string>& files);
+    void dropReplayControls();
+    void rememberTempDir(const QString& path);
+
+    QTimer m_unzipTimer;
+    QString m_extractingStatus;
+    QAction* m_actionOpen = nullptr;
+    QAction* m_actionRecord = nullptr;
+    ReplayControls* m_pReplayControls = nullptr;
+    std::shared_ptr<LoggerController> m_loggerControllerPtr;
+    std::map<std::string, std::vector<std::string>> m_extractedFiles;
+    std::vector<std::string> m_replayFiles;
+    std::vector<std::shared_ptr<QTemporaryDir>> m_tempDirs;
+    std::vector<std::string> m_archivingFiles;
+    std::vector<QPointer<QThread>> m_extractions;
+};
