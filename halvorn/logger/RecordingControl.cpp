@@ -31,16 +31,13 @@ replay::DeviceSnapshot snapshotOf(DeviceController& devices)
     return snapshot;
 }
 
-// Replayed records reach the devices as live ones do; the window follows the
-// replay's state and applies the recorded configurations.
-void connectReplay(MainWindow& window, LoggerController& logger)
+} // namespace
+
+void connectReplayToDevices(LoggerController& logger, DeviceController& devices, std::function<bool()> keepDevices)
 {
-    const std::shared_ptr<DeviceController> devices = window.deviceController();
-    if (!devices)
-        return;
-    DeviceController* target = devices.get();
+    DeviceController* target = &devices;
     logger.setReplayDeviceSource([target] { return snapshotOf(*target); });
-    logger.setKeepDevicesSource([&window] { return window.getProjectSettings()->development.keepDevicesForPlayback; });
+    logger.setKeepDevicesSource(std::move(keepDevices));
     QObject::connect(&logger, &LoggerController::sendImage, target,
                      [target](ushort nodeID, const CTgtImg& image) { target->OnSetImage(nodeID, image); });
     // The record lives only during this call: the connection is direct.
@@ -59,12 +56,8 @@ void connectReplay(MainWindow& window, LoggerController& logger)
                              QByteArray(reinterpret_cast<const char*>(&status), static_cast<int>(sizeof status)));
                      });
     QObject::connect(&logger, &LoggerController::replayMode, target, &DeviceController::OnReplayModeChanged);
-    QObject::connect(&logger, &LoggerController::replayMode, &window, &MainWindow::onReplayStateChanged);
     QObject::connect(&logger, &LoggerController::replayResetDevices, target, &DeviceController::OnClearDevices);
-    QObject::connect(&logger, &LoggerController::replayConfiguration, &window, &MainWindow::onReplayConfiguration);
 }
-
-} // namespace
 
 std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
 {
@@ -81,7 +74,14 @@ std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
                          [logger = controller.get()](bool inView, bool tracked) {
                              logger->onSetTargetsInView(tracked, inView);
                          });
-    connectReplay(window, *controller);
+    // The window follows the replay's state and applies the recorded configurations.
+    if (const std::shared_ptr<DeviceController> devices = window.deviceController())
+        connectReplayToDevices(*controller, *devices, [&window] {
+            return window.getProjectSettings()->development.keepDevicesForPlayback;
+        });
+    QObject::connect(controller.get(), &LoggerController::replayMode, &window, &MainWindow::onReplayStateChanged);
+    QObject::connect(controller.get(), &LoggerController::replayConfiguration, &window,
+                     &MainWindow::onReplayConfiguration);
     window.addClientNode(std::make_shared<ECDLoggerNode>(controller));
     window.addClientNode(std::make_shared<HalvornLoggerNode>(controller));
     return controller;
