@@ -87,6 +87,7 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
 
     connect(m_actionOpen, &QAction::triggered, this, &LoggerControls::onOpenReplayFiles);
     connect(&m_unzipTimer, &QTimer::timeout, this, &LoggerControls::unzipTimeout);
+    connect(&m_restoreTimer, &QTimer::timeout, this, &LoggerControls::restoreTimeout);
     if (LoggerController* c = m_loggerControllerPtr.get()) {
         connect(m_actionRecord, &QAction::triggered, this, [this, c](bool checked) {
             c->onRecord(checked);
@@ -298,24 +299,20 @@ void LoggerControls::onFilesExtracted(std::map<std::string, std::vector<std::str
     m_unzipTimer.stop();
     app::clearMainWindowBusy();
     gui::postNotification(gui::information, QString());
-    QStringList empty;
     for (const auto& [set, files] : unzipMap) {
         if (files.empty()) {
-            empty << QString::fromStdString(set);
+            const QStringList found = findRestoreFiles(QString::fromStdString(set));
+            std::vector<std::string>& restore = m_restoreFiles[set];
+            restore.clear();
+            for (const QString& file : found)
+                restore.push_back(file.toStdString());
             continue;
         }
         m_extractedFiles[set] = files;
         m_replayFiles.insert(m_replayFiles.end(), files.begin(), files.end());
     }
-    for (const QString& set : empty) {
-        QMessageBox box(QMessageBox::Critical, tr("ERROR"),
-                        tr("Log file does not contain any replay data:<br>") +
-                            QStringLiteral("<br><a href=\"file:///%1\">%2</a>").arg(QFileInfo(set).path(), set));
-        box.setTextFormat(Qt::RichText);
-        box.exec();
-        m_actionOpen->setEnabled(true);
-    }
-    startReplay();
+    if (!processUnplayableLogs())
+        startReplay();
     update();
 }
 
@@ -374,5 +371,15 @@ void LoggerControls::onArchivingComplete(std::string filename, bool)
     const auto found = std::find(m_archivingFiles.begin(), m_archivingFiles.end(), filename);
     if (found != m_archivingFiles.end())
         m_archivingFiles.erase(found);
+    // Playback goes ahead with the restore files whether or not the rebuild worked.
+    if (!m_pendingReplayFiles.empty()) {
+        app::clearMainWindowBusy();
+        gui::postNotification(gui::information, QString());
+        m_restoreTimer.stop();
+        m_replayFiles.insert(m_replayFiles.end(), m_pendingReplayFiles.begin(), m_pendingReplayFiles.end());
+        m_pendingReplayFiles.clear();
+        if (!processUnplayableLogs())
+            startReplay();
+    }
     update();
 }

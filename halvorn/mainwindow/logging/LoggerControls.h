@@ -34,6 +34,9 @@ public:
     // Removes the extraction folders listed in the settings that still exist;
     // a folder that cannot be removed stays listed. Only listed folders are touched.
     static void removeStaleTempDirs();
+    // The data file and configuration file an unplayable log set can be
+    // rebuilt from (found in its folder or below), or nothing.
+    static QStringList findRestoreFiles(const QString& logSetPath);
 
 signals:
     void addReplayControls(QWidget* pWidget);
@@ -51,6 +54,7 @@ public slots:
 private slots:
     void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
     void unzipTimeout();
+    void restoreTimeout();
 
 private:
     void startExtraction(const std::vector<std::string>& logSets);
@@ -58,6 +62,10 @@ private:
     void createReplayControls(const std::vector<std::string>& files);
     void dropReplayControls();
     void rememberTempDir(const QString& path);
+    // Restoring unplayable log sets (LoggerControlsRestore.cpp).
+    bool processUnplayableLogs();
+    int askRestoreLogFile(const std::string& path, const std::vector<std::string>& files);
+    void restoreLogFile(const std::vector<std::string>& files, const std::string& path);
 
     QTimer m_unzipTimer;
     QString m_extractingStatus;
@@ -70,4 +78,8 @@ private:
     std::vector<std::shared_ptr<QTemporaryDir>> m_tempDirs;
     std::vector<std::string> m_archivingFiles;
     std::vector<QPointer<QThread>> m_extractions;
+    std::map<std::string, std::vector<std::string>> m_restoreFiles;
+    std::vector<std::string> m_pendingReplayFiles;
+    QTimer m_restoreTimer;
+    QString m_restoringStatus;
 };
