@@ -85,6 +85,10 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     toolBar->addAction(m_actionOpen);
     layout->addWidget(toolBar);
 
+    m_actionConvert = new QAction(QIcon(QStringLiteral(":/icons/clockwise-anti.png")), tr("Convert VQF to SEG-Y"), this);
+    m_actionConvert->setObjectName(QStringLiteral("actionConvert_VQF_SEG_Y"));
+    m_actionConvert->setToolTip(tr("Convert Sub Bottom data in a VQF to SEG-Y data"));
+    connect(m_actionConvert, &QAction::triggered, this, &LoggerControls::on_actionConvert_VQF_SEG_Y_triggered);
     connect(m_actionOpen, &QAction::triggered, this, &LoggerControls::onOpenReplayFiles);
     connect(&m_unzipTimer, &QTimer::timeout, this, &LoggerControls::unzipTimeout);
     connect(&m_restoreTimer, &QTimer::timeout, this, &LoggerControls::restoreTimeout);
@@ -236,7 +240,7 @@ void LoggerControls::onReplayFiles(QStringList files)
     }
 }
 
-void LoggerControls::startExtraction(const std::vector<std::string>& logSets)
+void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bool forConversion)
 {
     app::setMainWindowBusy();
     m_extractingStatus = QStringLiteral("Extracting");
@@ -255,13 +259,16 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets)
     auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/halvorn-replay-XXXXXX"));
     if (!folder->isValid()) {
         SYS_LOG(warning) << "No temporary folder for the log sets: " << folder->errorString().toStdString();
-        onFilesExtracted({});
+        if (forConversion)
+            onConversionFilesReady({});
+        else
+            onFilesExtracted({});
         return;
     }
     m_tempDirs.push_back(folder);
     rememberTempDir(folder->path());
     const std::string root = folder->path().toStdString();
-    QThread* thread = QThread::create([this, logSets, root] {
+    QThread* thread = QThread::create([this, logSets, root, forConversion] {
         std::map<std::string, std::vector<std::string>> result;
         for (std::size_t i = 0; i < logSets.size(); ++i) {
             // Each log set in its own folder, so that equal entry names do not meet.
@@ -273,7 +280,14 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets)
             result[logSets[i]] = std::move(extraction.replayFiles);
         }
         QMetaObject::invokeMethod(
-            this, [this, result] { onFilesExtracted(result); }, Qt::QueuedConnection);
+            this,
+            [this, result, forConversion] {
+                if (forConversion)
+                    onConversionFilesReady(result);
+                else
+                    onFilesExtracted(result);
+            },
+            Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_extractions.push_back(thread);

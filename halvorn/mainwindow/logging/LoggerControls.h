@@ -18,8 +18,10 @@
 
 class LoggerController;
 class QAction;
+class QMenu;
 class QTemporaryDir;
 class ReplayControls;
+class VQFtoSEGY;
 
 class LoggerControls : public QWidget {
     Q_OBJECT
@@ -30,6 +32,9 @@ public:
     ReplayControls* replayControls() const { return m_pReplayControls; }
     QAction* openAction() const { return m_actionOpen; }
     QAction* recordAction() const { return m_actionRecord; }
+    QAction* convertAction() const { return m_actionConvert; }
+    // The "Logging" menu; Convert VQF to SEG-Y only in developer mode.
+    QMenu* createLoggingMenu();
 
     // Removes the extraction folders listed in the settings that still exist;
     // a folder that cannot be removed stays listed. Only listed folders are touched.
@@ -50,14 +55,18 @@ public slots:
     void onArchivingComplete(std::string filename, bool success);
     void onCloseReplay();
     void onProjectLoadStart();
+    void on_actionConvert_VQF_SEG_Y_triggered(bool checked);
+    void onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap);
 
 private slots:
+    void onConversionComplete(int retCode, QString errorMsg);
     void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
     void unzipTimeout();
     void restoreTimeout();
 
 private:
-    void startExtraction(const std::vector<std::string>& logSets);
+    // The extraction's result goes to onFilesExtracted, or to onConversionFilesReady for a conversion.
+    void startExtraction(const std::vector<std::string>& logSets, bool forConversion = false);
     void startReplay();
     void createReplayControls(const std::vector<std::string>& files);
     void dropReplayControls();
@@ -71,6 +80,7 @@ private:
     QString m_extractingStatus;
     QAction* m_actionOpen = nullptr;
     QAction* m_actionRecord = nullptr;
+    QAction* m_actionConvert = nullptr;
     ReplayControls* m_pReplayControls = nullptr;
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
     std::map<std::string, std::vector<std::string>> m_extractedFiles;
@@ -82,4 +92,6 @@ private:
     std::vector<std::string> m_pendingReplayFiles;
     QTimer m_restoreTimer;
     QString m_restoringStatus;
+    // Every running export is kept until its end has been handled.
+    std::vector<std::shared_ptr<VQFtoSEGY>> m_segyConverters;
 };

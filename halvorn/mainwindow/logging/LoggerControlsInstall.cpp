@@ -4,6 +4,7 @@
 
 #include "logger/LoggerController.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/menus/FileMenu.h"
 #include "mainwindow/widget/MainWidget.h"
 
 #include <QToolBar>
@@ -23,5 +24,7 @@ LoggerControls* installLoggerControls(MainWindow& window, const std::shared_ptr<
                      &mainwindow::MainWidget::onAddReplayControls);
     QObject::connect(controls, &LoggerControls::replayOpening, &window, &MainWindow::onReplayOpening);
     QObject::connect(controls, &LoggerControls::replayClosed, &window, &MainWindow::onReplayClosed);
+    if (auto* menus = qobject_cast<FileMenu*>(window.fileMenu()))
+        menus->onAddMenu(QStringLiteral("Tools"), controls->createLoggingMenu());
     return controls;
 }

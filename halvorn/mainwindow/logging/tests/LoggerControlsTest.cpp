@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -234,6 +238,50 @@ TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheContr
     EXPECT_FALSE(QFileInfo::exists(listed.front()));
     EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
     EXPECT_TRUE(QFileInfo::exists(logSet));
+}
+
+TEST_F(LoggerControlsTest, ConversionAsksForAnOutputPerDataFileAndReportsTheExportersEnd)
+{
+    LoggerControls controls(controller);
+    {
+        BoxAnswerer answer("OK");
+        controls.onConversionFilesReady({});
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.title, "SEG-Y conversion failed!");
+        EXPECT_EQ(answer.text, "VQF extraction unable to find log data");
+    }
+    // A data file the log reader cannot read: the save dialog proposes the set's
+    // name, the options are taken from it, and the exporter's reason is shown.
+    const QString set = folder.path() + "/log_A.b.vqf";
+    const QString data = folder.path() + "/x/data_A.dat";
+    writeFile(data, "not a log");
+    QString proposed;
+    bool fixedRangeShown = false;
+    QTimer saver;
+    QObject::connect(&saver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !proposed.isEmpty())
+            return;
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* fixed = dialog->findChild<QCheckBox*>("fixedRangeCheckBox");
+        fixedRangeShown = fixed && fixed->isChecked();
+        proposed = name ? name->text() : QStringLiteral("?");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (name && buttons) {
+            name->setText(folder.path() + "/out.sgy");
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    saver.start(20);
+    BoxAnswerer failure("OK");
+    controls.onConversionFilesReady({{set.toStdString(), {data.toStdString()}}});
+    ASSERT_TRUE(eventually([&] { return failure.answered; }));
+    EXPECT_EQ(proposed, "log_A.sgy");
+    EXPECT_TRUE(fixedRangeShown);
+    EXPECT_EQ(failure.title, "SEG-Y conversion failed!");
+    EXPECT_EQ(failure.text, "Unable to read log file '" + set + "'\n");
 }
 
 } // namespace
