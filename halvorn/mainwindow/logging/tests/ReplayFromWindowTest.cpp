@@ -193,7 +193,8 @@ TEST_F(ReplayFromWindow, ALogSetRecordedFromTheSimulatorOpensPlaysStepsSeeksChan
         QTest::mouseClick(play, Qt::LeftButton);
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_TRUE(play->isChecked());
-    EXPECT_EQ(recorderValue<std::uint8_t>(console::recorder::Paused), 0);
+    // The request reaches the recorder through the node on the console thread.
+    ASSERT_TRUE(processUntil([&] { return recorderValue<std::uint8_t>(console::recorder::Paused) == 0; }));
     std::shared_ptr<DeviceLumora> replayed;
     ASSERT_TRUE(processUntil([&] {
         replayed = std::dynamic_pointer_cast<DeviceLumora>(controller->findDevice(typeId, kSonarId));
