@@ -52,6 +52,14 @@ void ECDLoggerNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 size
         if (auto* error = messageAs<console::EcdErrorMessage>(size, value))
             emit setStatusInfo(QString::fromStdString(error->text));
         break;
+    case console::MsgReplayedEcdFrame:
+        if (auto* frame = messageAs<console::ReplayedEcdFrameMessage>(size, value))
+            emit replayFrame(static_cast<ushort>(console::kEcdRecorderNode), frame->frameNumber, frame->frame,
+                             frame->frame.m_header.m_pingTime);
+        break;
+    case console::MsgV4Data:
+        decodeSensorMessage(size, value);
+        break;
     default:
         break;
     }

@@ -38,6 +38,7 @@ void HalvornLoggerNode::attach()
     connectCommon();
     if (LoggerController* controller = m_loggerControllerPtr.get())
         connect(this, &HalvornLoggerNode::filesRecorded, controller, &LoggerController::onFilesRecorded);
+    connectReplay();
     // The recorder keeps the version for the descriptions of its recordings.
     char version[] = HALVORN_VERSION;
     sendOwnProperty(MaxFileSizeOrApplication, static_cast<rdx::UInt32>(std::strlen(version)), version);
@@ -92,6 +93,7 @@ void HalvornLoggerNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 
             emit filesRecorded(finished->paths);
         break;
     default:
+        decodeReplayMessage(msgType, size, value);
         break;
     }
 }

@@ -5,7 +5,15 @@
 
 #include "logger/LoggerNode.h"
 
+#include "devices/controller/RawV4Reply.h"
+
+#include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+
 #include <boost/property_tree/ptree.hpp>
+
+#include <QString>
+
+#include <cstdint>
 
 namespace gui {
 
@@ -22,12 +30,29 @@ public:
 
 signals:
     void filesRecorded(std::vector<std::string> filesList);
+    void replayConfigurationList(std::vector<std::shared_ptr<boost::property_tree::ptree>> ptreeList);
+    void replayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
+    void replayASCIIString(uint nodeID, uint deviceID, QString text);
+    void replayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void replayRawV4Reply(uint deviceID, gui::RawV4Reply reply);
+    void replayFrameIndex(int frame);
+    void replayFrameTime(double frameTime);
+    void replayStatusMessage(ushort nodeID, uint frame, VQF::LumoraStatusRecord gStatus, double timeStamp);
 
 public slots:
     void onSetRecordStart(ushort nodeID, uint maxFileSize) override;
     void onSetDataLoggingMaxFileSize(uint maxFileSize) override;
+    // A recorded configuration is being applied: the replay goes on.
+    void onReplayConfiguration(boost::property_tree::ptree ptree);
 
 private:
+    // Connects the replay signals and slots of the log-set node alone.
+    void connectReplay();
+    // Messages 9, 10, 19, 33 and 34 of a replay (HalvornLoggerReplay.cpp).
+    void decodeReplayMessage(rdx::UInt32 msgType, rdx::UInt32 size, const char* value);
+    void emitSensorRecord(bool logged, std::uint32_t nodeIndex, std::uint32_t deviceId, std::uint8_t kind,
+                          const std::uint8_t* bytes, std::size_t length);
+
     boost::property_tree::ptree m_recordConfiguration;
 };
 

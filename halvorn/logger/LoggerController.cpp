@@ -39,10 +39,12 @@ LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui
     m_schedulerTimer.setInterval(1000);
     connect(&m_schedulerTimer, &QTimer::timeout, this, &LoggerController::schedulerTimeout);
     connect(&m_archiveTimer, &QTimer::timeout, this, &LoggerController::archiveTimeout);
+    loadReplaySettings();
 }
 
 LoggerController::~LoggerController()
 {
+    saveReplaySettings();
     if (!m_archiveThread)
         return;
     // The running archive ends first; the queued ones run here, before exit.

@@ -10,9 +10,18 @@
 
 #include "application/settings/DataFolderSettings.h"
 #include "logger/LoggerClock.h"
+#include "logger/replay/ReplayConfigurations.h"
+#include "logger/replay/ReplayDispatch.h"
+
+#include "devices/controller/RawV4Reply.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+#include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QDateTime>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -57,6 +66,20 @@ public:
     // A recording stops when the free disk space falls to this (MiB) or less.
     static constexpr double kLowDiskSpaceMiB = 100.0;
 
+    // ---- replay (LoggerControllerReplay.cpp) ----
+    // What the record dispatch reads of the device list, asked at each record
+    // that needs it; the development settings' keep-devices-for-playback flag;
+    // whether the program runs in a minified mode.
+    using DeviceSnapshotSource = std::function<gui::replay::DeviceSnapshot()>;
+    void setReplayDeviceSource(DeviceSnapshotSource source) { m_replayDevices = std::move(source); }
+    void setKeepDevicesSource(std::function<bool()> source) { m_keepDevices = std::move(source); }
+    void setMinifiedModeSource(std::function<bool()> source) { m_minifiedMode = std::move(source); }
+    bool replayActive() const { return m_replayActive; }
+    int currentFrame() const { return m_currentFrame; }
+    unsigned recordCount() const { return m_recordCount; }
+    double replaySpeedFactor() const { return m_speed; }
+    bool replayRepeatOn() const { return m_repeat; }
+
 signals:
     void setDataLoggingFormat(app::LoggerDataSettings::EDataFormat format, bool playback);
     void setDataLoggingMaxFileSize(uint maxFileSize);
@@ -67,6 +90,36 @@ signals:
     void recordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
                       double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void archivingLog(std::string filename);
+
+    // Replay: to both logger nodes.
+    void replayFilenames(std::vector<std::string> filenames);
+    void replayPaused(bool pause);
+    void replayFrame(int frame);
+    void replayFileIndex(int index);
+    void replaySpeed(double speed);
+    void replayRepeat(bool repeat);
+    void replayStop(bool stop);
+    void replayConfiguration(boost::property_tree::ptree ptree);
+    // Replay: to the window and the device controller.
+    void replayMode(bool isReplayMode);
+    void replayResetDevices();
+    // Replay: to the replay controls.
+    void replayLoadStatus(uint records, uint loadProgress, uint fileCount);
+    void replayCurrentFrameIndex(int frame);
+    void replayDateTime(const QDateTime& datetime);
+    void replayFilesOpened(std::vector<std::string> filenames);
+    void setReplayFileIndexInformation(int index);
+    void replayPlay(bool play);
+    // Replayed records for the device controller. The generic record is valid
+    // only during the (direct) delivery.
+    void sendImage(ushort nodeID, CTgtImg image);
+    void sendGenericData(uint deviceID, int typeId, const void* data);
+    void sendASCIIString(uint deviceID, int typeId, QString text);
+    void sendZephalNavCompassData(VQF::CompassDataRecord record);
+    void sendZephalNavGpsData(VQF::GpsDataRecord record);
+    void sendAhrsRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void sendRawV4Reply(uint deviceID, gui::RawV4Reply reply);
+    void sendLumoraStatus(VQF::LumoraStatusRecord sonarStatus);
 
 public slots:
     void onRecord(bool record) override;
@@ -83,6 +136,33 @@ public slots:
     void onArchiveComplete(std::string filename, bool success);
     void onThreadFinished();
 
+    // Replay: from the replay and logger controls.
+    void onReplayFiles(std::vector<std::string> filenames);
+    void onPlay(bool play);
+    void onStop();
+    void onPlayFrame(int frame);
+    void onPlayFile(uint fileIndex);
+    void onSetSpeed(double speed);
+    void onSetRepeat(bool repeat);
+    void onRepeat();
+    void onCloseReplay();
+    // Replay: from the logger nodes.
+    void onReplayStatus(uint records, uint processedRecords, uint fileCount);
+    void onReplayFilesOpened(std::vector<std::string> filenames);
+    void onReplayConfigurationList(std::vector<std::shared_ptr<boost::property_tree::ptree>> ptreeList);
+    void onReplayFileIndex(uint index);
+    void onReplayFrame(ushort nodeID, uint frame, CTgtImg image, double timeStamp);
+    void onReplayStatusMessage(ushort nodeID, uint frame, VQF::LumoraStatusRecord gStatus, double timeStamp);
+    void onReplayFrameIndex(int frameIndex);
+    void onReplayFrameTime(double frameTime);
+    void onReplayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
+    void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
+    void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
+    void onReplayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
+    void onReplayASCIIString(uint nodeID, uint deviceID, QString text);
+    void onReplayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void onReplayRawV4Reply(uint deviceID, gui::RawV4Reply reply);
+
 private:
     struct RollingDataEntry {
         double created = 0.0;
@@ -96,6 +176,10 @@ private:
     // Archives on the archive thread; the last path of files is not the target.
     void startArchive(const std::string& name, const std::vector<std::string>& files);
     void postArchiveNotification();
+    // A replayed frame or status: false when it repeats the frame shown.
+    bool showReplayedFrame(uint frame, double timeStamp);
+    void loadReplaySettings();
+    void saveReplaySettings() const;
 
     SettingsSource m_settings;
     ProjectTreeSource m_projectTree;
@@ -116,4 +200,16 @@ private:
     float m_progressShown = 0.0f;
     float m_progressTarget = 0.0f;
     float m_progressIncrement = 0.0f;
+
+    // Replay state; GUI thread only.
+    bool m_replayActive = false;
+    int m_currentFrame = 0;
+    unsigned m_recordCount = 0;
+    gui::replay::ReplayConfigurations m_replayConfigurations;
+    int m_appliedConfigIndex = -1;
+    double m_speed = 1.0;
+    bool m_repeat = false;
+    DeviceSnapshotSource m_replayDevices;
+    std::function<bool()> m_keepDevices;
+    std::function<bool()> m_minifiedMode;
 };

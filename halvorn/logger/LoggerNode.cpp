@@ -31,6 +31,52 @@ void LoggerNode::connectCommon()
     connect(controller, &LoggerController::setDataLoggingFormat, this, &LoggerNode::onSetDataLoggingFormat);
     connect(controller, &LoggerController::setDataLoggingMaxFileSize, this,
             [this](uint maxFileSize) { onSetDataLoggingMaxFileSize(maxFileSize); });
+
+    connect(this, &LoggerNode::replayStatus, controller, &LoggerController::onReplayStatus);
+    connect(this, &LoggerNode::replayFileIndex, controller, &LoggerController::onReplayFileIndex);
+    connect(this, &LoggerNode::replayFilesOpened, controller, &LoggerController::onReplayFilesOpened);
+    connect(this, &LoggerNode::replayFrame, controller, &LoggerController::onReplayFrame);
+    connect(this, &LoggerNode::replayAltitudeData, controller, &LoggerController::onReplayAltitudeData);
+    connect(this, &LoggerNode::replayCompassData, controller, &LoggerController::onReplayCompassData);
+    connect(this, &LoggerNode::replayGpsData, controller, &LoggerController::onReplayGpsData);
+    connect(controller, &LoggerController::replayStop, this, &LoggerNode::onSetReplayStop);
+    connect(controller, &LoggerController::replaySpeed, this, &LoggerNode::onSetReplaySpeed);
+    connect(controller, &LoggerController::replayRepeat, this, &LoggerNode::onSetReplayRepeat);
+    connect(controller, &LoggerController::replayFileIndex, this,
+            [this](int index) { onSetFileIndex(static_cast<uint>(index)); });
+    connect(controller, &LoggerController::replayFilenames, this, &LoggerNode::onSetPlayStart);
+    connect(controller, &LoggerController::replayPaused, this, &LoggerNode::onSetPlayPaused);
+    connect(controller, &LoggerController::replayFrame, this,
+            [this](int frame) { onSetFrame(static_cast<uint>(frame)); });
+}
+
+void LoggerNode::decodeSensorMessage(rdx::UInt32 size, const char* value)
+{
+    if (!value || size != sizeof(console::SensorDataMessage))
+        return;
+    const console::SensorDataMessage message = console::readSensorMessage(reinterpret_cast<const uint8_t*>(value));
+    if (!message.record)
+        return;
+    const uint32_t node = message.header.nodeId;
+    const uint32_t device = message.header.deviceId;
+    // The record's own length says whether it holds the whole record.
+    const auto fits = [&](std::size_t bytes) { return message.payloadLength >= bytes; };
+    switch (message.kind) {
+    case 1:
+        if (fits(sizeof(VQF::GpsDataRecord)))
+            emit replayGpsData(node, device, *static_cast<const VQF::GpsDataRecord*>(message.record));
+        break;
+    case 2:
+        if (fits(sizeof(VQF::CompassDataRecord)))
+            emit replayCompassData(node, device, *static_cast<const VQF::CompassDataRecord*>(message.record));
+        break;
+    case 9:
+        if (fits(sizeof(VQF::AltimeterDataRecord)))
+            emit replayAltitudeData(node, device, *static_cast<const VQF::AltimeterDataRecord*>(message.record));
+        break;
+    default:
+        break;
+    }
 }
 
 void LoggerNode::onSetRecordDirectory(QString directory)

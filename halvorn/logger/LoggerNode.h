@@ -9,6 +9,9 @@
 
 #include "application/settings/DataFolderSettings.h"
 
+#include "ECDLogDataTypes/TgtImg.h"
+#include "vqf/SensorDataRecords.h"
+
 #include <QString>
 
 #include <memory>
@@ -35,6 +38,11 @@ signals:
     void replayStatus(uint records, uint loadProgress, uint fileCount);
     void replayFileIndex(uint index);
     void replayFilesOpened(std::vector<std::string> filenames);
+    void replayFrame(ushort nodeID, uint frame, CTgtImg image, double timeStamp);
+    // Sensor records: the node index and device id they were recorded with.
+    void replayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
+    void replayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
+    void replayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
 
 public slots:
     void onSetRecordDirectory(QString directory);
@@ -60,6 +68,8 @@ protected:
     // The file-list check of a replay status: announces a list that differs
     // from the one last reported.
     void reportOpenedFiles(std::vector<std::string> files);
+    // A replayed sensor record (message 9) as the .ecd recorder sends it.
+    void decodeSensorMessage(rdx::UInt32 size, const char* value);
 
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
 

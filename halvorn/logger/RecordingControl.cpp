@@ -4,11 +4,60 @@
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 
+#include "devices/aux/DeviceAux.h"
+#include "devices/controller/DeviceController.h"
 #include "mainwindow/MainWindow.h"
 #include "views/ViewFrame.h"
 #include "views/ViewController.h"
 
 namespace gui {
+
+namespace {
+
+replay::DeviceSnapshot snapshotOf(DeviceController& devices)
+{
+    replay::DeviceSnapshot snapshot;
+    for (const DeviceBasePtr& device : devices.deviceList().devices()) {
+        replay::ListedDevice entry;
+        entry.typeId = device->getDeviceType().id();
+        entry.deviceId = device->getDeviceID();
+        if (auto* aux = dynamic_cast<DeviceAux*>(device.get())) {
+            entry.auxPort = true;
+            entry.parentDeviceId = aux->getParentID();
+            entry.parentTypeId = aux->getParentDeviceType();
+        }
+        snapshot.push_back(entry);
+    }
+    return snapshot;
+}
+
+} // namespace
+
+void connectReplayToDevices(LoggerController& logger, DeviceController& devices, std::function<bool()> keepDevices)
+{
+    DeviceController* target = &devices;
+    logger.setReplayDeviceSource([target] { return snapshotOf(*target); });
+    logger.setKeepDevicesSource(std::move(keepDevices));
+    QObject::connect(&logger, &LoggerController::sendImage, target,
+                     [target](ushort nodeID, const CTgtImg& image) { target->OnSetImage(nodeID, image); });
+    // The record lives only during this call: the connection is direct.
+    QObject::connect(
+        &logger, &LoggerController::sendGenericData, target,
+        [target](uint deviceID, int typeId, const void* data) { target->OnSetGenericData(deviceID, typeId, data); },
+        Qt::DirectConnection);
+    QObject::connect(&logger, &LoggerController::sendASCIIString, target,
+                     [target](uint deviceID, int typeId, const QString& text) {
+                         target->OnSetASCIIString(deviceID, typeId, text);
+                     });
+    QObject::connect(&logger, &LoggerController::sendRawV4Reply, target, &DeviceController::OnSetRawV4Reply);
+    QObject::connect(&logger, &LoggerController::sendLumoraStatus, target,
+                     [target](const VQF::LumoraStatusRecord& status) {
+                         target->onSetLumoraStatus(
+                             QByteArray(reinterpret_cast<const char*>(&status), static_cast<int>(sizeof status)));
+                     });
+    QObject::connect(&logger, &LoggerController::replayMode, target, &DeviceController::OnReplayModeChanged);
+    QObject::connect(&logger, &LoggerController::replayResetDevices, target, &DeviceController::OnClearDevices);
+}
 
 std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
 {
@@ -25,6 +74,14 @@ std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
                          [logger = controller.get()](bool inView, bool tracked) {
                              logger->onSetTargetsInView(tracked, inView);
                          });
+    // The window follows the replay's state and applies the recorded configurations.
+    if (const std::shared_ptr<DeviceController> devices = window.deviceController())
+        connectReplayToDevices(*controller, *devices, [&window] {
+            return window.getProjectSettings()->development.keepDevicesForPlayback;
+        });
+    QObject::connect(controller.get(), &LoggerController::replayMode, &window, &MainWindow::onReplayStateChanged);
+    QObject::connect(controller.get(), &LoggerController::replayConfiguration, &window,
+                     &MainWindow::onReplayConfiguration);
     window.addClientNode(std::make_shared<ECDLoggerNode>(controller));
     window.addClientNode(std::make_shared<HalvornLoggerNode>(controller));
     return controller;

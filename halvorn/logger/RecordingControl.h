@@ -3,12 +3,20 @@
 // (held by the window through a shared pointer), then the .ecd and log-set
 // logger nodes, handed to the GUI client in that order.
 
+#include <functional>
 #include <memory>
 
 class LoggerController;
 class MainWindow;
 
 namespace gui {
+
+class DeviceController;
+
+// Replayed records reach the devices as live ones do; the device controller
+// switches to replay with the controller and drops the devices when the
+// replay moves to another recorded setup (unless keepDevices says no).
+void connectReplayToDevices(LoggerController& logger, DeviceController& devices, std::function<bool()> keepDevices);
 
 std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window);
 

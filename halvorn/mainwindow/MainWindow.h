@@ -109,6 +109,11 @@ signals:
 public slots:
     void onDeviceProperties(gui::DeviceBasePtr device);
     void consoleFinished();
+    // Around a replay (MainWindowReplay.cpp).
+    void onReplayOpening();
+    void onReplayClosed();
+    void onReplayStateChanged(bool isReplayMode);
+    void onReplayConfiguration(const boost::property_tree::ptree& ptree);
 
 private slots:
     void onActionNewProject();

@@ -1,6 +1,7 @@
 // Halvorn: the program's entry, start-up and shutdown.
 
 #include "mainwindow/LoggerControllerInterface.h"
+#include "mainwindow/logging/LoggerControlsInstall.h"
 #include "logger/RecordingControl.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/startup/RunModeChoice.h"
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         MainWindow window(client);
-        gui::installRecordingControl(window);
+        installLoggerControls(window, gui::installRecordingControl(window));
         // The sonar toolbars' record button asks the window's recording control.
         gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);

@@ -1,0 +1,176 @@
+// The log-set node's side of a replay: the recorder's replayed pings, sonar
+// statuses, device records and recorded configurations become the signals the
+// logger controller dispatches. Every message is read through the recorder's
+// own struct and only when its byte count is that struct's; a record inside
+// is read only when it holds the whole record.
+#include "logger/HalvornLoggerNode.h"
+
+#include "console/ConsoleMessages.h"
+#include "console/recorders/RecorderMessages.h"
+#include "console/recorders/TargetImageRecord.h"
+#include "logger/LoggerController.h"
+
+#include <cstring>
+
+namespace gui {
+
+namespace {
+
+constexpr std::uint32_t kGpsNodeA = 245;
+constexpr std::uint32_t kNavigationHubNode = 90;
+constexpr std::uint32_t kEcdRecorderNode = 243;
+constexpr std::uint32_t kDepthNode = 227;
+// The longest text line a replayed record is taken to hold.
+constexpr std::size_t kMaxTextBytes = 4096;
+
+enum RecordKind : std::uint8_t {
+    Text = 0,
+    Gps = 1,
+    Compass = 2,
+    RawReply = 3,
+    Altimeter = 9,
+    Depth = 10,
+    AhrsRaw = 17,
+};
+
+template <typename T>
+bool readRecord(const std::uint8_t* bytes, std::size_t length, T& record)
+{
+    if (!bytes || length < sizeof(T))
+        return false;
+    std::memcpy(static_cast<void*>(&record), bytes, sizeof(T));
+    return true;
+}
+
+} // namespace
+
+void HalvornLoggerNode::connectReplay()
+{
+    LoggerController* controller = m_loggerControllerPtr.get();
+    if (!controller)
+        return;
+    connect(this, &HalvornLoggerNode::replayConfigurationList, controller,
+            &LoggerController::onReplayConfigurationList);
+    connect(this, &HalvornLoggerNode::replayDepthData, controller, &LoggerController::onReplayDepthData);
+    connect(this, &HalvornLoggerNode::replayASCIIString, controller, &LoggerController::onReplayASCIIString);
+    connect(this, &HalvornLoggerNode::replayAHRSRawData, controller, &LoggerController::onReplayAHRSRawData);
+    connect(this, &HalvornLoggerNode::replayRawV4Reply, controller, &LoggerController::onReplayRawV4Reply);
+    connect(this, &HalvornLoggerNode::replayFrameIndex, controller, &LoggerController::onReplayFrameIndex);
+    connect(this, &HalvornLoggerNode::replayFrameTime, controller, &LoggerController::onReplayFrameTime);
+    connect(this, &HalvornLoggerNode::replayStatusMessage, controller, &LoggerController::onReplayStatusMessage);
+    connect(controller, &LoggerController::replayConfiguration, this, &HalvornLoggerNode::onReplayConfiguration);
+}
+
+void HalvornLoggerNode::onReplayConfiguration(boost::property_tree::ptree)
+{
+    if (!ownPlaybackFormat())
+        return;
+    std::uint8_t paused = 0;
+    sendOwnProperty(console::recorder::Paused, sizeof paused, &paused);
+}
+
+void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::uint32_t device, std::uint8_t kind,
+                                         const std::uint8_t* bytes, std::size_t length)
+{
+    switch (kind) {
+    case Text:
+        if (!logged && bytes)
+            emit replayASCIIString(node, device,
+                                   QString::fromUtf8(reinterpret_cast<const char*>(bytes),
+                                                     static_cast<int>(strnlen(reinterpret_cast<const char*>(bytes),
+                                                                              std::min(length, kMaxTextBytes)))));
+        break;
+    case Gps: {
+        const bool fromGpsNode = node == kGpsNodeA || node == kNavigationHubNode || (logged && node == kEcdRecorderNode);
+        VQF::GpsDataRecord record;
+        if (fromGpsNode && readRecord(bytes, length, record))
+            emit replayGpsData(node, device, record);
+        break;
+    }
+    case Compass: {
+        VQF::CompassDataRecord record;
+        if (readRecord(bytes, length, record))
+            emit replayCompassData(node, device, record);
+        break;
+    }
+    case RawReply:
+        if (logged && bytes) {
+            RawV4Reply reply;
+            reply.nodeId = static_cast<std::uint16_t>(node);
+            reply.bytes.assign(bytes, bytes + length);
+            emit replayRawV4Reply(node, reply);
+        }
+        break;
+    case Altimeter: {
+        VQF::AltimeterDataRecord record;
+        if (readRecord(bytes, length, record))
+            emit replayAltitudeData(node, device, record);
+        break;
+    }
+    case Depth: {
+        VQF::DepthDataRecord record;
+        if (node == kDepthNode && readRecord(bytes, length, record))
+            emit replayDepthData(kDepthNode, device, record);
+        break;
+    }
+    case AhrsRaw: {
+        VQF::AHRSRawDataRecord record;
+        if (logged && readRecord(bytes, length, record))
+            emit replayAHRSRawData(node == kNavigationHubNode ? kNavigationHubNode : device, record);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void HalvornLoggerNode::decodeReplayMessage(rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
+{
+    if (!value)
+        return;
+    switch (msgType) {
+    case console::MsgV4Data: {
+        if (size != sizeof(console::SensorDataMessage))
+            return;
+        const auto message = console::readSensorMessage(reinterpret_cast<const std::uint8_t*>(value));
+        if (!message.record)
+            return;
+        const std::size_t length = message.kind == Text && message.payloadLength == 0 ? kMaxTextBytes : message.payloadLength;
+        emitSensorRecord(false, message.header.nodeId, message.header.deviceId, message.kind,
+                         static_cast<const std::uint8_t*>(message.record), length);
+        break;
+    }
+    case console::MsgV4Reply: {
+        auto* reply = messageAs<VQF::GLogV4ReplyMessage>(size, value);
+        if (!reply)
+            return;
+        const std::vector<std::uint8_t>& payload = reply->data.payload;
+        emitSensorRecord(true, reply->header.nodeId, reply->header.deviceId, reply->data.payloadKind, payload.data(),
+                         payload.size());
+        emit replayFrameIndex(static_cast<int>(reply->replayWord));
+        emit replayFrameTime(reply->header.time);
+        break;
+    }
+    case console::MsgReplayConfiguration:
+        if (auto* configuration = messageAs<console::ReplayConfigurationMessage>(size, value))
+            emit replayConfigurationList(configuration->settings);
+        break;
+    case console::MsgRecordedSonarData: {
+        auto* payload = messageAs<console::ReplayedImagePayload>(size, value);
+        if (!payload || !payload->image)
+            return;
+        CTgtImg image;
+        if (console::targetImageFromRecord(*payload->image, image))
+            emit replayFrame(nodeID(), payload->recordIndex, image, payload->image->header.time);
+        break;
+    }
+    case console::MsgRecordedV4Data:
+        if (auto* status = messageAs<VQF::LumoraSonarStatusMessage>(size, value))
+            emit replayStatusMessage(nodeID(), status->replayWord, status->status, status->header.time);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace gui

@@ -1,0 +1,34 @@
+#pragma once
+// The pieces of a SEG-Y file as the profiler export writes them: the
+// EBCDIC textual header, the binary header, a trace header and the 2-byte
+// samples. Every number is big-endian.
+
+#include <array>
+#include <cstdint>
+
+namespace segy {
+
+// x rounded to the nearest integer, an exact half to the even one; negative
+// values as their magnitude.
+long long roundHalfEven(double x);
+
+std::array<std::uint8_t, 3200> textualHeader();
+
+// sampleInterval in microseconds; samples per trace.
+std::array<std::uint8_t, 400> binaryHeader(std::int16_t sampleInterval, std::int16_t samples);
+
+struct TraceFields {
+    std::int32_t index = 0;        // from 0
+    double latitude = 0.0;         // degrees
+    double longitude = 0.0;        // degrees
+    double time = 0.0;             // seconds since 1970; written as local time
+    std::int16_t samples = 0;
+    std::int16_t sampleInterval = 0;   // microseconds
+};
+std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace);
+
+// A recorded level scaled by the scan's span and low values; levels beyond
+// the 16-bit range are clamped to it.
+std::int16_t convertSample(std::uint8_t level, std::uint8_t span, std::uint8_t low);
+
+} // namespace segy

@@ -1,0 +1,399 @@
+#include "mainwindow/logging/LoggerControls.h"
+
+#include "mainwindow/logging/ReplayControls.h"
+#include "mainwindow/menus/CustomToolBar.h"
+
+#include "application/project/Notification.h"
+#include "application/shell/MainWindowAccess.h"
+#include "logger/LoggerController.h"
+#include "logger/replay/LogSetExtractor.h"
+
+#include <logger/Log.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+const char kTempDirsGroup[] = "vqf";
+const char kTempDirsKey[] = "temp_dirs";
+constexpr int kMaxStatusChars = 148;
+
+enum class Kind { LogSet, Data, Other };
+
+Kind kindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String("vqf"))
+        return Kind::LogSet;
+    if (suffix == QLatin1String("dat"))
+        return Kind::Data;
+    return Kind::Other;
+}
+
+// The log set a bare data file belongs to: data_<stamp>.dat -> log_<stamp>.vqf.
+QString companionLogSet(const QString& dataFile)
+{
+    const QFileInfo info(dataFile);
+    QString base = info.completeBaseName();
+    base.replace(QLatin1String("data"), QLatin1String("log"));
+    return info.path() + QLatin1Char('/') + base + QLatin1String(".vqf");
+}
+
+} // namespace
+
+LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWidget* parent)
+    : QWidget(parent), m_loggerControllerPtr(std::move(controller))
+{
+    removeStaleTempDirs();
+    setObjectName(QStringLiteral("LoggerControls"));
+    resize(184, 34);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(2);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_actionOpen = new QAction(QIcon(QStringLiteral(":/icons/open.log.png")), tr("Open"), this);
+    m_actionOpen->setObjectName(QStringLiteral("actionOpen"));
+    m_actionOpen->setToolTip(tr("Open Log Files..."));
+    m_actionRecord = new QAction(tr("Record"), this);
+    m_actionRecord->setObjectName(QStringLiteral("actionRecord"));
+    m_actionRecord->setToolTip(tr("Record Log File"));
+    m_actionRecord->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
+    m_actionRecord->setCheckable(true);
+    m_actionRecord->setAutoRepeat(false);
+    QIcon record;
+    record.addFile(QStringLiteral(":/icons/player/record_white.png"), QSize(), QIcon::Normal, QIcon::Off);
+    record.addFile(QStringLiteral(":/icons/player/record_red.png"), QSize(), QIcon::Normal, QIcon::On);
+    m_actionRecord->setIcon(record);
+
+    auto* toolBar = new CustomToolBar(this);
+    toolBar->setIconSize(QSize(28, 28));
+    toolBar->addAction(m_actionRecord);
+    toolBar->addAction(m_actionOpen);
+    layout->addWidget(toolBar);
+
+    m_actionConvert = new QAction(QIcon(QStringLiteral(":/icons/clockwise-anti.png")), tr("Convert VQF to SEG-Y"), this);
+    m_actionConvert->setObjectName(QStringLiteral("actionConvert_VQF_SEG_Y"));
+    m_actionConvert->setToolTip(tr("Convert Sub Bottom data in a VQF to SEG-Y data"));
+    connect(m_actionConvert, &QAction::triggered, this, &LoggerControls::on_actionConvert_VQF_SEG_Y_triggered);
+    connect(m_actionOpen, &QAction::triggered, this, &LoggerControls::onOpenReplayFiles);
+    connect(&m_unzipTimer, &QTimer::timeout, this, &LoggerControls::unzipTimeout);
+    connect(&m_restoreTimer, &QTimer::timeout, this, &LoggerControls::restoreTimeout);
+    if (LoggerController* c = m_loggerControllerPtr.get()) {
+        connect(m_actionRecord, &QAction::triggered, this, [this, c](bool checked) {
+            c->onRecord(checked);
+            m_actionOpen->setEnabled(!checked);
+        });
+        connect(c, &LoggerController::recordLogFile, this, [this](bool recording) {
+            if (m_actionRecord->isChecked() == recording)
+                return;
+            m_actionRecord->setChecked(recording);
+            m_actionOpen->setEnabled(!recording);
+        });
+        connect(c, &LoggerController::recordButtonEnabled, m_actionRecord, &QAction::setEnabled);
+        connect(c, &LoggerController::archivingLog, this, &LoggerControls::onArchivingLog);
+        connect(c, &LoggerControllerInterface::archiveComplete, this, &LoggerControls::onArchivingComplete);
+    }
+}
+
+LoggerControls::~LoggerControls()
+{
+    // A running extraction calls back into the controls: it ends first.
+    for (const QPointer<QThread>& thread : m_extractions)
+        if (thread)
+            thread->wait();
+    dropReplayControls();
+    // The folders go with their owners first, then the list is cleaned.
+    m_tempDirs.clear();
+    removeStaleTempDirs();
+}
+
+void LoggerControls::removeStaleTempDirs()
+{
+    QSettings store;
+    store.beginGroup(kTempDirsGroup);
+    const QStringList listed = store.value(kTempDirsKey).toStringList();
+    QStringList remaining;
+    for (const QString& path : listed) {
+        QDir dir(path);
+        if (!dir.exists())
+            continue;
+        SYS_LOG(debug) << "Temp folder '" << path.toStdString() << "' exists, removing";
+        if (!dir.removeRecursively())
+            remaining << path;
+    }
+    if (remaining.isEmpty())
+        store.remove(kTempDirsKey);
+    else
+        store.setValue(kTempDirsKey, remaining);
+}
+
+void LoggerControls::rememberTempDir(const QString& path)
+{
+    QSettings store;
+    store.beginGroup(kTempDirsGroup);
+    QStringList listed = store.value(kTempDirsKey).toStringList();
+    listed << path;
+    store.setValue(kTempDirsKey, listed);
+}
+
+void LoggerControls::onOpenReplayFiles()
+{
+    const QString logFolder = m_loggerControllerPtr ? m_loggerControllerPtr->getLogDirectory() : QString();
+    QSettings store;
+    store.beginGroup(QStringLiteral("logger"));
+    QString folder = store.value(QStringLiteral("replay_directory"), logFolder).toString();
+    if (!QDir(folder).exists())
+        folder = logFolder;
+    QFileDialog dialog(this, tr("Open Log File(s)"), folder,
+                       tr("Vellmora Log Formats (*.ecd *.vqf);; Vellmora Data File Format (*.dat)"));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setViewMode(QFileDialog::Detail);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    onReplayFiles(dialog.selectedFiles());
+    store.setValue(QStringLiteral("replay_directory"), dialog.directory().absolutePath());
+}
+
+void LoggerControls::onReplayFiles(QStringList files)
+{
+    std::vector<std::string> archiving;
+    std::vector<std::string> logSets;
+    std::vector<std::string> others;
+    for (const QString& file : files) {
+        const std::string path = file.toStdString();
+        if (std::find(m_archivingFiles.begin(), m_archivingFiles.end(), path) != m_archivingFiles.end()) {
+            archiving.push_back(path);
+            continue;
+        }
+        switch (kindOf(file)) {
+        case Kind::Data: {
+            const QString companion = companionLogSet(file);
+            if (!QFileInfo::exists(companion)) {
+                QFile empty(companion);
+                if (empty.open(QIODevice::ReadWrite))
+                    empty.close();
+            }
+            logSets.push_back(companion.toStdString());
+            break;
+        }
+        case Kind::LogSet:
+            logSets.push_back(path);
+            break;
+        case Kind::Other:
+            others.push_back(path);
+            break;
+        }
+    }
+    if (!logSets.empty() && !others.empty()) {
+        QMessageBox::warning(nullptr, tr("ERROR"),
+                             tr("Cannot open both .ecd files and .vqf files in the same playback list."));
+        return;
+    }
+    if (archiving.size() == 1) {
+        QMessageBox::critical(nullptr, tr("ERROR"),
+                              tr("The file selected is currently being archived:\n") +
+                                  QString::fromStdString(archiving.front()));
+        return;
+    }
+    if (archiving.size() > 1) {
+        QStringList names;
+        for (const auto& a : archiving)
+            names << QString::fromStdString(a);
+        const QString text = tr("The following files are currently being archived:\n") + names.join('\n');
+        if (!others.empty())
+            QMessageBox::warning(nullptr, tr("WARNING"), text);
+        else
+            QMessageBox::critical(nullptr, tr("ERROR"), text);
+        return;
+    }
+    if (!logSets.empty()) {
+        std::vector<std::string> remaining;
+        for (const std::string& set : logSets) {
+            const auto known = m_extractedFiles.find(set);
+            if (known != m_extractedFiles.end())
+                m_replayFiles.insert(m_replayFiles.end(), known->second.begin(), known->second.end());
+            else
+                remaining.push_back(set);
+        }
+        if (!remaining.empty())
+            startExtraction(remaining);
+        else
+            startReplay();
+    } else if (!others.empty()) {
+        createReplayControls(others);
+        if (m_loggerControllerPtr)
+            m_loggerControllerPtr->onReplayFiles(others);
+    }
+}
+
+void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bool forConversion)
+{
+    app::setMainWindowBusy();
+    m_extractingStatus = QStringLiteral("Extracting");
+    for (const std::string& set : logSets) {
+        m_extractingStatus += QStringLiteral(" '") + QString::fromStdString(set) + QLatin1Char('\'');
+        if (m_extractingStatus.size() > kMaxStatusChars) {
+            m_extractingStatus = m_extractingStatus.left(kMaxStatusChars) + QStringLiteral("...");
+            break;
+        }
+    }
+    m_extractingStatus += QStringLiteral(" - ") + QChar(0x280B);
+    gui::postNotification(gui::information, m_extractingStatus);
+    m_unzipTimer.start(250);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/halvorn-replay-XXXXXX"));
+    if (!folder->isValid()) {
+        SYS_LOG(warning) << "No temporary folder for the log sets: " << folder->errorString().toStdString();
+        if (forConversion)
+            onConversionFilesReady({});
+        else
+            onFilesExtracted({});
+        return;
+    }
+    m_tempDirs.push_back(folder);
+    rememberTempDir(folder->path());
+    const std::string root = folder->path().toStdString();
+    QThread* thread = QThread::create([this, logSets, root, forConversion] {
+        std::map<std::string, std::vector<std::string>> result;
+        for (std::size_t i = 0; i < logSets.size(); ++i) {
+            // Each log set in its own folder, so that equal entry names do not meet.
+            const std::string into = root + "/" + std::to_string(i);
+            QDir().mkpath(QString::fromStdString(into));
+            gui::replay::Extraction extraction = gui::replay::extractLogSet(logSets[i], into);
+            if (!extraction.error.empty())
+                SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
+            result[logSets[i]] = std::move(extraction.replayFiles);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, result, forConversion] {
+                if (forConversion)
+                    onConversionFilesReady(result);
+                else
+                    onFilesExtracted(result);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_extractions.push_back(thread);
+    thread->start(QThread::HighPriority);
+}
+
+void LoggerControls::unzipTimeout()
+{
+    static const QChar kFrames[] = {0x280B, 0x2819, 0x2839, 0x2838, 0x283C, 0x2834, 0x2826, 0x2827, 0x2807, 0x280F};
+    app::setMainWindowBusy();
+    if (m_extractingStatus.isEmpty())
+        return;
+    const QChar last = m_extractingStatus.back();
+    const int index = last.isDigit() ? last.digitValue() : 0;
+    m_extractingStatus.back() = kFrames[index];
+    gui::postNotification(gui::information, m_extractingStatus);
+    m_extractingStatus.back() = QChar('0' + (index + 1) % 10);
+}
+
+void LoggerControls::onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap)
+{
+    QApplication::restoreOverrideCursor();
+    m_unzipTimer.stop();
+    app::clearMainWindowBusy();
+    gui::postNotification(gui::information, QString());
+    for (const auto& [set, files] : unzipMap) {
+        if (files.empty()) {
+            const QStringList found = findRestoreFiles(QString::fromStdString(set));
+            std::vector<std::string>& restore = m_restoreFiles[set];
+            restore.clear();
+            for (const QString& file : found)
+                restore.push_back(file.toStdString());
+            continue;
+        }
+        m_extractedFiles[set] = files;
+        m_replayFiles.insert(m_replayFiles.end(), files.begin(), files.end());
+    }
+    if (!processUnplayableLogs())
+        startReplay();
+    update();
+}
+
+void LoggerControls::startReplay()
+{
+    if (m_replayFiles.empty())
+        return;
+    createReplayControls(m_replayFiles);
+    if (m_loggerControllerPtr)
+        m_loggerControllerPtr->onReplayFiles(m_replayFiles);
+    m_replayFiles.clear();
+}
+
+void LoggerControls::createReplayControls(const std::vector<std::string>& files)
+{
+    emit replayOpening();
+    dropReplayControls();
+    m_pReplayControls = new ReplayControls(m_loggerControllerPtr, files);
+    connect(m_pReplayControls, &ReplayControls::exitReplay, this, &LoggerControls::onCloseReplay);
+    connect(m_pReplayControls, &ReplayControls::play, m_actionRecord, &QAction::setEnabled);
+    connect(m_pReplayControls, &ReplayControls::stop, m_actionRecord, [this] { m_actionRecord->setEnabled(false); });
+    emit addReplayControls(m_pReplayControls);
+}
+
+void LoggerControls::dropReplayControls()
+{
+    if (!m_pReplayControls)
+        return;
+    m_pReplayControls->hide();
+    m_pReplayControls->deleteLater();
+    m_pReplayControls = nullptr;
+}
+
+void LoggerControls::onCloseReplay()
+{
+    if (m_loggerControllerPtr)
+        m_loggerControllerPtr->onCloseReplay();
+    dropReplayControls();
+    m_actionRecord->setEnabled(true);
+    m_actionOpen->setEnabled(true);
+    update();
+    emit replayClosed();
+}
+
+void LoggerControls::onProjectLoadStart()
+{
+    if (m_pReplayControls && m_loggerControllerPtr)
+        emit m_loggerControllerPtr->replayStop(true);
+    dropReplayControls();
+}
+
+void LoggerControls::onArchivingLog(std::string filename) { m_archivingFiles.push_back(filename); }
+
+void LoggerControls::onArchivingComplete(std::string filename, bool)
+{
+    const auto found = std::find(m_archivingFiles.begin(), m_archivingFiles.end(), filename);
+    if (found != m_archivingFiles.end())
+        m_archivingFiles.erase(found);
+    // Playback goes ahead with the restore files whether or not the rebuild worked.
+    if (!m_pendingReplayFiles.empty()) {
+        app::clearMainWindowBusy();
+        gui::postNotification(gui::information, QString());
+        m_restoreTimer.stop();
+        m_replayFiles.insert(m_replayFiles.end(), m_pendingReplayFiles.begin(), m_pendingReplayFiles.end());
+        m_pendingReplayFiles.clear();
+        if (!processUnplayableLogs())
+            startReplay();
+    }
+    update();
+}

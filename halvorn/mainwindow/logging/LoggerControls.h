@@ -1,0 +1,97 @@
+#pragma once
+// The record and replay tool bar: Record and Open, and while a replay is
+// open its replay controls. It is the user's side of the logger controller:
+// it checks a chosen file list (no .ecd files with log sets), takes log sets
+// apart into temporary folders of its own on a worker thread, and hands the
+// files to a new replay. GUI thread only.
+
+#include <QPointer>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LoggerController;
+class QAction;
+class QMenu;
+class QTemporaryDir;
+class ReplayControls;
+class VQFtoSEGY;
+
+class LoggerControls : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoggerControls(std::shared_ptr<LoggerController> controller, QWidget* parent = nullptr);
+    ~LoggerControls() override;
+
+    ReplayControls* replayControls() const { return m_pReplayControls; }
+    QAction* openAction() const { return m_actionOpen; }
+    QAction* recordAction() const { return m_actionRecord; }
+    QAction* convertAction() const { return m_actionConvert; }
+    // The "Logging" menu; Convert VQF to SEG-Y only in developer mode.
+    QMenu* createLoggingMenu();
+
+    // Removes the extraction folders listed in the settings that still exist;
+    // a folder that cannot be removed stays listed. Only listed folders are touched.
+    static void removeStaleTempDirs();
+    // The data file and configuration file an unplayable log set can be
+    // rebuilt from (found in its folder or below), or nothing.
+    static QStringList findRestoreFiles(const QString& logSetPath);
+
+signals:
+    void addReplayControls(QWidget* pWidget);
+    void replayOpening();
+    void replayClosed();
+
+public slots:
+    void onOpenReplayFiles();
+    void onReplayFiles(QStringList files);
+    void onArchivingLog(std::string filename);
+    void onArchivingComplete(std::string filename, bool success);
+    void onCloseReplay();
+    void onProjectLoadStart();
+    void on_actionConvert_VQF_SEG_Y_triggered(bool checked);
+    void onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap);
+
+private slots:
+    void onConversionComplete(int retCode, QString errorMsg);
+    void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
+    void unzipTimeout();
+    void restoreTimeout();
+
+private:
+    // The extraction's result goes to onFilesExtracted, or to onConversionFilesReady for a conversion.
+    void startExtraction(const std::vector<std::string>& logSets, bool forConversion = false);
+    void startReplay();
+    void createReplayControls(const std::vector<std::string>& files);
+    void dropReplayControls();
+    void rememberTempDir(const QString& path);
+    // Restoring unplayable log sets (LoggerControlsRestore.cpp).
+    bool processUnplayableLogs();
+    int askRestoreLogFile(const std::string& path, const std::vector<std::string>& files);
+    void restoreLogFile(const std::vector<std::string>& files, const std::string& path);
+
+    QTimer m_unzipTimer;
+    QString m_extractingStatus;
+    QAction* m_actionOpen = nullptr;
+    QAction* m_actionRecord = nullptr;
+    QAction* m_actionConvert = nullptr;
+    ReplayControls* m_pReplayControls = nullptr;
+    std::shared_ptr<LoggerController> m_loggerControllerPtr;
+    std::map<std::string, std::vector<std::string>> m_extractedFiles;
+    std::vector<std::string> m_replayFiles;
+    std::vector<std::shared_ptr<QTemporaryDir>> m_tempDirs;
+    std::vector<std::string> m_archivingFiles;
+    std::vector<QPointer<QThread>> m_extractions;
+    std::map<std::string, std::vector<std::string>> m_restoreFiles;
+    std::vector<std::string> m_pendingReplayFiles;
+    QTimer m_restoreTimer;
+    QString m_restoringStatus;
+    // Every running export is kept until its end has been handled.
+    std::vector<std::shared_ptr<VQFtoSEGY>> m_segyConverters;
+};

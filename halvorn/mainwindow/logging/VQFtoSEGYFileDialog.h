@@ -1,0 +1,16 @@
+#pragma once
+// The save dialog of the SEG-Y export with its two options below the file
+// list; the caller reads them after the dialog is accepted.
+
+#include <QFileDialog>
+
+class QCheckBox;
+
+class VQFtoSEGYFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    VQFtoSEGYFileDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
+
+    QCheckBox* m_sampleIntervalCheckBox = nullptr;
+    QCheckBox* m_fixedRangeCheckBox = nullptr;
+};
