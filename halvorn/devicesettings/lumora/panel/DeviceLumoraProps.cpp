@@ -39,6 +39,7 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     m_ui->setupUi(this);
     m_ui->tabWidget->setCurrentIndex(s_lastSelectedTab.load());
     loadOutputRouting();
+    setupAddressEditors();
     addMountingPage();
     m_ui->doubleSpinBox_Sos->setQuantityKind(units::speed);
     m_ui->doubleSpinBox_AutoRange->setQuantityKind(units::length);

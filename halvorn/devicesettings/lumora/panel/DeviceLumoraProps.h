@@ -207,6 +207,7 @@ private:
     W* control(const char* objectName) const { return findChild<W*>(QString::fromLatin1(objectName)); }
 
     // General and Engineering
+    void setupAddressEditors();
     void loadGeneralAndEngineering();
     void applySerialSettings();
     void applyOutOfWaterOverride(bool checked);
