@@ -80,6 +80,7 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
             &DeviceLumoraProps::onTrackingSensitivityChanged);
     connectDisplayTab();
     connectPositionTab();
+    connectTrackingTab();
     connect(m_ui->widget_DeviceIP, &widgets::IpAddressWidget::ipAddressChanged, this,
             &DeviceLumoraProps::onSonarIpEditChanged);
     connect(m_ui->widget_SubnetIP, &widgets::IpAddressWidget::ipAddressChanged, this,

@@ -10,6 +10,7 @@
 #include "devicesettings/lumora/panel/LumoraPanelOptions.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/tracking/TargetTracking.h"
 
 #include "devicesettings/OutputRouting.h"
 
@@ -21,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace widgets {
 class IpAddressWidget;
@@ -71,6 +73,9 @@ public slots:
     // Tracking
     void onSetTrackingEnabled(bool trackingEnabled);
     void onTrackingSensitivityChanged(uint val);
+    void onSendKorrantCount(gui::lumora::KorrantTargetCount counts);
+    void onTargetsColourChanged(QColor colour);
+    void onSetAreaDefinitionPoints(std::vector<app::Vec3> points);
 
 signals:
     void setShowFreezeButton(bool enabled);
@@ -195,6 +200,9 @@ private slots:
     void on_comboBox_templateMatchingMethod_currentIndexChanged(int index);
     void on_spinBox_pipeDetectionSensitivity_valueChanged(int value);
     void on_spinBox_pipeDetectionDiameter_valueChanged(int value);
+    void on_radioButton_auto_clicked(bool checked);
+    void on_radioButton_match_clicked(bool checked);
+    void on_radioButton_contrast_clicked(bool checked);
 
 private:
     lumora_panel::PanelModelInputs modelInputs() const;
@@ -247,6 +255,8 @@ private:
     void editGpsOffset(QLineEdit* edit, int axis);
 
     // Tracking
+    void connectTrackingTab();
+    void choosePipeDetectionMethod(bool checked, int method);
     void loadTrackingPage();
     void updateTrackingEnableState();
     void updatePipeLayPage();

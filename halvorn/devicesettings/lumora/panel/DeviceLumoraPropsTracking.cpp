@@ -10,10 +10,14 @@
 #include "application/widgets/NoSignals.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 #include "devices/lumora/tracking/TargetTracking.h"
+#include "opengl/lumora/overlays/AreaDefinitionToolWidget.h"
+#include "opengl/tools/AreaDefinitionTool.h"
+#include "widgets/ColourButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -43,6 +47,19 @@ int trackingPage(int type)
 
 } // namespace
 
+void DeviceLumoraProps::connectTrackingTab()
+{
+    DeviceLumora* model = m_device.get();
+    // The counts come from the tracker's thread: queued to this one.
+    connect(&model->imageFlow().trackingEvents(), &LumoraTrackingEvents::sendKorrantCount, this,
+            &DeviceLumoraProps::onSendKorrantCount);
+    connect(control<widgets::ColourButton>("widget_TargetsColour"), &widgets::ColourButton::colourChanged, this,
+            &DeviceLumoraProps::onTargetsColourChanged);
+    AreaDefinitionToolWidget* area = m_ui->widget_AreaDefinitionWidget;
+    area->connectTool(model->areaDefinitionTool());
+    connect(area, &AreaDefinitionToolWidget::setPoints, this, &DeviceLumoraProps::onSetAreaDefinitionPoints);
+}
+
 void DeviceLumoraProps::loadTrackingPage()
 {
     const DeviceLumora& model = *m_device;
@@ -60,6 +77,13 @@ void DeviceLumoraProps::loadTrackingPage()
     app::setIntValueNoSignals(control<QSpinBox>("spinBox_pipeDetectionSensitivity"), int(pipe.sensitivity));
     app::setIntValueNoSignals(control<QSpinBox>("spinBox_pipeDetectionDiameter"),
                               int(std::trunc(pipe.guideWidth * 100.0)));
+    const lumora::AreaDefinition& gate = tracking(*m_device).pipeDetectionGate();
+    AreaDefinitionSettings area;
+    area.points = gate.points;
+    area.displayed = gate.enabled;
+    area.active = gate.active;
+    area.colour = gate.colour;
+    m_ui->widget_AreaDefinitionWidget->onSetProperties(area);
     updatePipeLayPage();
     updateTrackingEnableState();
 }
@@ -95,6 +119,27 @@ void DeviceLumoraProps::onSetTrackingEnabled(bool trackingEnabled)
 void DeviceLumoraProps::onTrackingSensitivityChanged(uint val)
 {
     app::setIntValueNoSignals(control<QSpinBox>("spinBox_pipeDetectionSensitivity"), int(val));
+}
+
+void DeviceLumoraProps::onSendKorrantCount(lumora::KorrantTargetCount counts)
+{
+    // The model's order: probable, potential, possible, small, large, tidal.
+    const char* const fields[] = {"lineEdit_Probable", "lineEdit_Potential", "lineEdit_Possible",
+                                  "lineEdit_Small",    "lineEdit_Large",     "lineEdit_Tidal"};
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        control<QLineEdit>(fields[i])->setText(QString::number(counts[i]));
+}
+
+void DeviceLumoraProps::onTargetsColourChanged(QColor colour)
+{
+    m_device->onSetDetectedTargetsColour(colour);
+}
+
+// The tracking control re-applies the pipe-detection parameters, so the
+// pipe detector takes the new gate.
+void DeviceLumoraProps::onSetAreaDefinitionPoints(std::vector<app::Vec3> points)
+{
+    tracking(*m_device).onSetAreaDefinitionPoints(points);
 }
 
 // --- controls ---
@@ -158,6 +203,35 @@ void DeviceLumoraProps::on_spinBox_pipeDetectionDiameter_valueChanged(int value)
     parameters.guideWidth = value / 100.0;   // centimetres to metres
     parameters.guideHeight = value / 100.0;
     tracking(*m_device).onSetPipeDetectionParameters(parameters);
+}
+
+} // namespace gui
+
+namespace gui {
+
+void DeviceLumoraProps::choosePipeDetectionMethod(bool checked, int method)
+{
+    if (!checked)
+        return;
+    lumora::TrackerParameters parameters = tracking(*m_device).pipeDetectionParameters();
+    parameters.detectionMethod = method;
+    tracking(*m_device).onSetPipeDetectionParameters(parameters);
+    updatePipeLayPage();
+}
+
+void DeviceLumoraProps::on_radioButton_auto_clicked(bool checked)
+{
+    choosePipeDetectionMethod(checked, lumora::AutomaticMethod);
+}
+
+void DeviceLumoraProps::on_radioButton_match_clicked(bool checked)
+{
+    choosePipeDetectionMethod(checked, lumora::TemplateMatchMethod);
+}
+
+void DeviceLumoraProps::on_radioButton_contrast_clicked(bool checked)
+{
+    choosePipeDetectionMethod(checked, lumora::ContrastMethod);
 }
 
 } // namespace gui

@@ -30,6 +30,7 @@ class RemV4Widget;
 
 namespace gui {
 
+class AreaDefinitionToolWidget;
 class DeviceAlertsWidget;
 class DeviceLumoraGainWidget;
 
@@ -154,6 +155,7 @@ struct LumoraPanelForm {
     QDoubleSpinBox* doubleSpinBox_TidalFlowX = nullptr;
     QDoubleSpinBox* doubleSpinBox_TidalFlowY = nullptr;
     QSpinBox* spinBox_frameTarget = nullptr;
+    AreaDefinitionToolWidget* widget_AreaDefinitionWidget = nullptr;
 
 private:
     void setupGeneral();
