@@ -6,6 +6,7 @@
 #include "application/geodesy/ChartTypes.h"
 
 #include <QColor>
+#include <QMetaType>
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -35,3 +36,5 @@ struct DistanceMarkerSettings {
 };
 
 } // namespace devset
+
+Q_DECLARE_METATYPE(devset::DistanceMarkerSettings)

@@ -52,6 +52,7 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
     setLumoraAuxServices({[this](const DeviceBasePtr& sonar, unsigned port) { return findNodeDevice(sonar, port); },
                           [this](const DeviceBasePtr& device) { return getClientNode(device); },
                           [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
+    installLumoraNodeHookup();
 }
 
 DeviceController::~DeviceController()
@@ -59,6 +60,7 @@ DeviceController::~DeviceController()
     if (g_instance == this) {
         g_instance = nullptr;
         setLumoraAuxServices({});
+        removeLumoraNodeHookup();
     }
     disconnect(&m_list, nullptr, this, nullptr);
 }

@@ -131,6 +131,9 @@ signals:
     void ethPortsUpdated(QStringList ethPorts);
 
 private:
+    // The imaging sonars' source lookup on node joins (LumoraNodeHookup.cpp).
+    void installLumoraNodeHookup();
+    void removeLumoraNodeHookup();
     void addPseudoDevice(int typeId, const std::string& port, int baudRate);
     void connectByClass(const DeviceBasePtr& device);
     void connectImagingSonarAux(ushort nodeID, ushort deviceID);

@@ -32,6 +32,12 @@ void registerLumoraMetaTypes()
         qRegisterMetaType<console::LumoraMainPortConfig>("console::LumoraMainPortConfig");
         qRegisterMetaType<console::LumoraR165Config>("console::LumoraR165Config");
         qRegisterMetaType<console::LumoraAuxConfig>("console::LumoraAuxConfig");
+        qRegisterMetaType<lumora::TrackerParameters>("gui::lumora::TrackerParameters");
+        qRegisterMetaType<lumora::TemplateImage>("gui::lumora::TemplateImage");
+        qRegisterMetaType<lumora::KorrantParameters>("gui::lumora::KorrantParameters");
+        qRegisterMetaType<lumora::KorrantSettings>("gui::lumora::KorrantSettings");
+        qRegisterMetaType<lumora::PipeDetectionSettings>("gui::lumora::PipeDetectionSettings");
+        qRegisterMetaType<devset::DistanceMarkerSettings>("devset::DistanceMarkerSettings");
         return true;
     }();
     (void)once;
@@ -148,8 +154,12 @@ void DeviceLumora::applyConfiguration()
 void DeviceLumora::onConnectedToNode()
 {
     applyPendingFixedPosition();
+    if (supportsFeature(TrencherMode) && m_trencherMode)
+        announce(lumorakeys::TrencherMode, true);
     if (m_showFreezeButton)
         announce(lumorakeys::ShowFreezeButton, true);
+    if (pipeGraphic())
+        emit pipeGraphicToggled(true);
     if (supportsFeature(DepthDisplay))
         announce(lumorakeys::DepthTextOnly, m_depthAsTextOnly);
     if (!isPassive()) {
@@ -162,6 +172,7 @@ void DeviceLumora::onConnectedToNode()
     }
     if (m_ahrsDisabled)
         emit enableAHRS(false);
+    onNodeAdded();
 }
 
 void DeviceLumora::onOnline(bool isOnline)

@@ -8,6 +8,7 @@
 
 #include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
+#include "devices/lumora/model/LumoraTrackingSettings.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
 
@@ -27,14 +28,19 @@
 
 #include "devices/lumora/outputs/RemV4Routing.h"
 #include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/lumora/navigation/NodeHookup.h"
 #include "application/geodesy/ChartTypes.h"
 
 #include <QMatrix4x4>
 #include <utility>
 
 #include <QColor>
+#include <QSharedPointer>
 #include <QVector3D>
 
+#include "devicesettings/DistanceMarkerSettings.h"
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +51,7 @@ class DynamicRange;
 namespace gui {
 
 class AreaDefinitionTool;
+class DistanceMarkerTool;
 class DeviceLumoraImageFlow;
 struct DeviceLumoraLinks;
 
@@ -565,6 +572,102 @@ private:
     using ImageFlowPtr = std::unique_ptr<DeviceLumoraImageFlow, ImageFlowDeleter>;
     ImageFlowPtr makeImageFlow();
 
+    // ---- tracking records, pipe-lay display, distance marker, trencher mode, node and unit hooks ----
+    // (DeviceLumoraTrackingSettings.cpp, DeviceLumoraPipeDetection.cpp, DeviceLumoraTrencher.cpp,
+    //  DeviceLumoraNodeHooks.cpp)
+public:
+    // The tracking records as the tracking panel reads them back whole.
+    const lumora::TrackerParameters& clickAndTrackParameters() const;
+    const lumora::TrackerParameters& pipeDetectionParameters() const;
+    const lumora::KorrantSettings& korrantSettings() const { return m_korrantSettings; }
+    QColor targetsColour() const;          // click and track
+    QColor pipeDetectionColour() const;
+    bool showDetectedTargets() const;
+    uint targetTrackingMode() const;
+    uint matchTemplateMethod() const;
+    bool selectingTemplate() const;
+    const lumora::TemplateImage& templateImage() const;
+    // The pipe-lay monitoring display's settings (the gate and parameters are the tracking control's).
+    lumora::PipeDetectionSettings pipeDetectionSettings() const;
+    int pipeDetectionMethod() const;
+    bool pipeGraphic() const;
+    // The pipe template file in the template-images folder (into `path`);
+    // false when the folder or the file does not exist.
+    bool writeTemplateImage(QString& path) const;
+
+    // The distance marker: its switch and settings are the model's; the tool is the toolbar's.
+    bool trencherMode() const { return m_trencherMode; }
+    bool distanceMarkerEnabled() const { return m_distanceMarkerEnabled; }
+    const devset::DistanceMarkerSettings& distanceMarkerSettings() const { return m_distanceMarker; }
+    QSharedPointer<DistanceMarkerTool> distanceMarkerTool() const { return m_distanceMarkerTool; }
+    // Keeps the tool (releasing an earlier one), gives it the model's settings
+    // and switch, and follows its dragged points.
+    void setDistanceMarkerTool(QSharedPointer<DistanceMarkerTool> tool);
+    // Where onNodeAdded finds the program's devices, in the device list's
+    // order; the device controller installs it (none: nothing is attached).
+    static void setNodeHookupSource(std::function<std::vector<lumora::NodeHookupDevice>()> source);
+
+public slots:
+    // An altimeter's value: moves the marker to that height when the tool
+    // follows the sensor and nothing holds the marker still.
+    void onBroadcastAltimeterValue(double altitude);
+    void onSetClickAndTrackParameters(gui::lumora::TrackerParameters parameters);
+    void onSetKorrantParameters(gui::lumora::KorrantParameters parameters);
+    void onSetTargetTrackingKorrantSettings(gui::lumora::KorrantSettings settings);
+    void onSetPipeDetectionParameters(gui::lumora::TrackerParameters parameters);
+    // 0 automatic, 1 template match, 2 contrast.
+    void onSetPipeDetectionMethod(int method);
+    // On with a gate of fewer than 3 points: "Not enough points!", and it stays off.
+    void onSetPipeDetectionDisplay(bool displayPipeGraphic);
+    void onSetPipeDetectionDisplayUTC(bool displayUTC);
+    void onSetPipeDetectionHistogram(uint histogramSize);
+    void onSetPipeDetectionTargetColour(QColor colour);
+    // The tracking area while a template is being selected, else the pipe-detection gate.
+    void onSetAreaDefinitionPoints(std::vector<app::Vec3> points);
+    void onSetAreaDefinitionEnabled(bool enabled);
+    void onSetAreaDefinitionActive(bool active);
+    void onSetAreaDefinitionColour(QColor colour);
+    void onSetDistanceMarkerEnabled(bool enabled);
+    void onSetDistanceMarkerSettings(devset::DistanceMarkerSettings settings);
+    // Another model's marker state, relayed by the toolbar: stored, nothing emitted.
+    void onSyncDistanceMarker(bool enabled, devset::DistanceMarkerSettings settings);
+    void onSyncTrencherModeState(bool enabled);
+    // A node joined: attaches to the position, heading and modem sources' nodes.
+    void onNodeAdded();
+    void onSetUnitSystem(uchar uSystem);
+    void onSetTxMarkConfig(uchar txMark);
+
+private slots:
+    void onSetSetPointPosition(devset::CV3 position);
+    void onSetDistanceMarkerPosition(devset::CV3 position);
+
+signals:
+    void setPipeDetectionSettings(gui::lumora::PipeDetectionSettings settings);
+    void pipeGraphicToggled(bool enabled);
+    void setTemplateImage(gui::lumora::TemplateImage templateImage);
+    void syncDistanceMarker(bool enabled, devset::DistanceMarkerSettings settings);
+    void updateTrencherMode();
+    // Every listener reads the model's values again (after a project's settings are loaded).
+    void reloadSettings();
+
+private:
+    // Key 92: mirrors the image, turns the mounting to 180 degrees, shows the
+    // freeze button and inverts the distance marker.
+    void applyTrencherMode(bool on);
+    // Key 66: the pipe graphic, refused with a gate of fewer than 3 points.
+    void applyPipeGraphic(bool on);
+    void showNotEnoughPointsWarning();
+    void saveTrackingDisplaySettings(boost::property_tree::ptree& node) const;
+    void loadTrackingDisplaySettings(const boost::property_tree::ptree& node);
+
+    lumora::KorrantSettings m_korrantSettings;
+    bool m_pipeDisplayUTC = true;
+    unsigned m_pipeHistoryLength = 30;
+    bool m_trencherMode = false;
+    bool m_distanceMarkerEnabled = false;
+    devset::DistanceMarkerSettings m_distanceMarker;
+    QSharedPointer<DistanceMarkerTool> m_distanceMarkerTool;
+
     // ---- acoustic zoom and area tool (DeviceLumoraZoom.cpp) ----
 public:
     static constexpr int kAcousticZoomEnabledKey = 13;
@@ -627,9 +730,12 @@ enum : int {
     SendDiverPalette = 29,
     TrackingSensitivityUp = 54,
     TrackingSensitivityDown = 55,
+    PipeDetection = 66,
+    PipeGraphic = 67,
     DatabaseDisplay = 70,
     VerticalMounting = 83,
     ShowFreezeButton = 90,
+    TrencherMode = 92,
     DepthTextOnly = 93,
     DiverButton1 = 97,
     DiverButton2 = 98,

@@ -5,6 +5,7 @@
 #include "devices/lumora/zoom/ZoomGeometry.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/project/Notification.h"
 #include "application/units/AppUnits.h"
 #include "opengl/palettes/Palettes.h"
 
@@ -164,6 +165,14 @@ DeviceLumoraImageFlow::DeviceLumoraImageFlow(DeviceLumora& model)
     tracking.setDetectedTargetsColour = [this](const QColor& c) { emit m_model.setDetectedTargetsColour(c); };
     tracking.setPipeDetectionTrackingActive = [this](bool on) { emit m_model.setPipeDetectionTrackingActive(on); };
     tracking.trackingSensitivityChanged = [this](unsigned v) { emit m_model.trackingSensitivityChanged(v); };
+    tracking.pipeDetectionChanged = [this](bool on) { m_model.announce(lumorakeys::PipeDetection, on); };
+    tracking.pipeGraphicChanged = [this](bool on) { m_model.announce(lumorakeys::PipeGraphic, on); };
+    tracking.postNotification = [](const QString& text) { postNotification(information, text); };
+    tracking.setTemplateImage = [this](const lumora::TemplateImage& image) { emit m_model.setTemplateImage(image); };
+    tracking.setPipeDetectionGate = [this](const lumora::AreaDefinition&) {
+        emit m_model.setPipeDetectionSettings(m_model.pipeDetectionSettings());
+    };
+    tracking.alerts = &m_model.getStatus().alerts();
     // The tracker's worker thread: signals only, each queued to its GUI-thread receivers.
     tracking.setTargetTrackingStatus = [this](const lumora::TargetTracking::TargetTrackingStatus& s) {
         emit m_trackingEvents.setTargetTrackingStatus(s);

@@ -125,6 +125,7 @@ void DeviceLumora::saveSettings(ptree& node) const
     }
     saveNavigationSettings(node);
     saveDisplaySettings(node);
+    saveTrackingDisplaySettings(node);
 }
 
 void DeviceLumora::loadSettings(const ptree& node)
@@ -225,9 +226,15 @@ void DeviceLumora::loadSettings(const ptree& node)
     }
     loadNavigationSettings(node);
     loadDisplaySettings(node);
+    loadTrackingDisplaySettings(node);
+    announce(lumorakeys::PipeDetection, targetTrackingType() == lumora::PipeLayStinger);
+    if (supportsFeature(TrencherMode))
+        announce(lumorakeys::TrencherMode, m_trencherMode);
+    announce(lumorakeys::ShowFreezeButton, m_showFreezeButton);
     applyAreaDefinitionTool();
     m_geometryChanged = true;
     emit updated();
+    emit reloadSettings();
 }
 
 QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
@@ -250,6 +257,9 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::FrequencyMode: return static_cast<int>(m_config.frequency.frequencyMode);
     case lumorakeys::FreezeDisplay: return m_freezeDisplay;
     case lumorakeys::DatabaseDisplay: return m_dataBaseDisplay;
+    case lumorakeys::PipeDetection: return targetTrackingType() == lumora::PipeLayStinger;
+    case lumorakeys::PipeGraphic: return pipeGraphic();
+    case lumorakeys::TrencherMode: return m_trencherMode;
     case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingVertical;
     default: return QVariant();
     }
@@ -303,6 +313,8 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
         break;
     case lumorakeys::SendDiverPalette: emit diverPaletteSend(m_palette.toStdString()); break;
     case lumorakeys::DatabaseDisplay: onSetDataBaseDisplay(value.toBool()); break;
+    case lumorakeys::PipeDetection: applyPipeGraphic(value.toBool()); break;
+    case lumorakeys::TrencherMode: applyTrencherMode(value.toBool()); break;
     case lumorakeys::TrackingSensitivityUp: m_imageFlow->tracking().adjustTrackingSensitivity(1); break;
     case lumorakeys::TrackingSensitivityDown: m_imageFlow->tracking().adjustTrackingSensitivity(-1); break;
     case lumorakeys::DiverButton1: onDiverButtonPressed(console::DiverButton1); break;

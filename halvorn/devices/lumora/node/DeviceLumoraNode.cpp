@@ -715,7 +715,7 @@ void DeviceLumoraNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UIn
         break;
     case MsgMeasurementPos: {
         console::LumoraMeasurementPos pos;
-        if (!lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))
+        if (!::lumora::decodeMeasurementPos(reinterpret_cast<const uint8_t*>(value), size, pos))
             return refuse();
         emit setMeasurementToolCoordinate(pos);
         break;

@@ -79,6 +79,15 @@ public:
     int trackingType() const { return m_type; }
     bool hasTracker() const { return m_tracker != nullptr; }
     const TrackerParameters& pipeDetectionParameters() const { return m_pipe; }
+    const TrackerParameters& clickAndTrackParameters() const { return m_click; }
+    const TrackerParameters& korrantParameters() const { return m_korrant; }
+    const QColor& clickAndTrackColour() const { return m_clickColour; }
+    const QColor& pipeDetectionColour() const { return m_pipeColour; }
+    bool showDetectedTargets() const { return m_showDetected; }
+    unsigned trackingMode() const { return m_mode; }
+    unsigned matchTemplateMethod() const { return m_matchMethod; }
+    bool selectingTemplate() const { return m_selectTemplate; }
+    bool pipeGraphic() const { return m_pipeGraphic; }
     const AreaDefinition& trackingArea() const { return m_trackingArea; }
     const AreaDefinition& pipeDetectionGate() const { return m_gate; }
     const TemplateImage& templateImage() const { return m_template; }
@@ -103,6 +112,7 @@ public:
     // The tracking area while a template is being selected, else the pipe-detection gate.
     AreaDefinition& editedArea() { return m_selectTemplate ? m_trackingArea : m_gate; }
     void setPipeGraphic(bool on) { m_pipeGraphic = on; }
+    void setPipeDetectionColour(const QColor& colour) { m_pipeColour = colour; }
     void adjustTrackingSensitivity(int delta);
 
     // A displayed frame: posted when the tracker has room, else it waits.

@@ -199,8 +199,8 @@ TEST(LumoraNodeMessages, DiverButtonTargetAndMeasurementPosition)
     put<double>(b, 40, 3.5);
     bench.deliver(25, b);
     auto pos = block(72);
-    pos[0] = char(lumora::kMeasurementPosMagic);   // the bus header's magic and version
-    pos[1] = char(lumora::kMeasurementPosVersion);
+    pos[0] = char(::lumora::kMeasurementPosMagic);   // the bus header's magic and version
+    pos[1] = char(::lumora::kMeasurementPosVersion);
     put<double>(pos, 64, 9.0);
     bench.deliver(36, pos);
     ASSERT_EQ(buttons.size(), 1u);

@@ -1,0 +1,48 @@
+// The imaging sonars' view of the device list when a node joins: each
+// listed device's name, node and parent sonar, from which a sonar picks the
+// position and heading sources it attaches to.
+
+#include "devices/controller/DeviceController.h"
+
+#include "devices/lumora/model/DeviceLumora.h"
+#include "gui/ClientNode.h"
+
+namespace gui {
+
+namespace {
+
+std::vector<lumora::NodeHookupDevice> hookupDevices(const DeviceController& controller)
+{
+    std::vector<lumora::NodeHookupDevice> out;
+    auto& list = const_cast<DeviceController&>(controller).deviceList();
+    for (const DeviceBasePtr& device : list.devices()) {
+        lumora::NodeHookupDevice entry;
+        entry.displayName = device->displayName(true);
+        if (const ClientNodePtr node = controller.getClientNode(device))
+            entry.nodeId = node->nodeID();
+        entry.deviceId = device->getDeviceID();
+        entry.typeId = device->typeId();
+        unsigned port = 0;
+        if (const DeviceBasePtr parent = controller.findAuxParent(device, port))
+            entry.parentDeviceId = parent->getDeviceID();
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+} // namespace
+
+void DeviceController::installLumoraNodeHookup()
+{
+    DeviceLumora::setNodeHookupSource([this] { return hookupDevices(*this); });
+    // Every sonar looks for its sources again whenever a node joins.
+    connect(this, &DeviceController::clientNodeAdded, this, [this] {
+        for (const DeviceBasePtr& device : m_list.devices())
+            if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+                sonar->onNodeAdded();
+    });
+}
+
+void DeviceController::removeLumoraNodeHookup() { DeviceLumora::setNodeHookupSource({}); }
+
+} // namespace gui
