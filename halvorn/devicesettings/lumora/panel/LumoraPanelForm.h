@@ -33,6 +33,7 @@ namespace gui {
 class AreaDefinitionToolWidget;
 class DeviceAlertsWidget;
 class DeviceLumoraGainWidget;
+class DistanceMarkerSettingsWidget;
 
 // The Tx out-of-water override help, shared by the Sonar and Engineering tabs.
 QString txOutOfWaterTip();
@@ -128,6 +129,7 @@ struct LumoraPanelForm {
     widgets::IpAddressWidget* widget_HostIP = nullptr;
     QComboBox* comboBox_ImgCompressType = nullptr;
     QDoubleSpinBox* doubleSpinBox_ZScale = nullptr;
+    DistanceMarkerSettingsWidget* widget_distanceMarkerSettings = nullptr;
     QComboBox* comboBox_RangeLineFilterMode = nullptr;
     gui::DeviceAlertsWidget* widget_DeviceAlerts = nullptr;
 

@@ -7,7 +7,9 @@
 #include "opengl/lumora/overlays/AreaDefinitionToolWidget.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 
+#include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,8 +63,14 @@ TEST(DeviceLumoraPropsTracking, GatePointsEditedInTheTabBecomeThePipeDetectorsGa
     model->onSetTargetTrackingType(lumora::PipeLayMoonpool);
     Panel p(model);
     AreaDefinitionToolWidget* area = p.panel.form().widget_AreaDefinitionWidget;
+    auto* gateGroup = p.find<QGroupBox>("groupBox_gateSetup");
+    auto* inside = p.find<QCheckBox>("checkBox_trackInsideGate");
     p.showTabOf(area);
+    ASSERT_FALSE(area->isVisible()) << "the gate is not set up yet";
+    p.clickTitle(gateGroup);
     ASSERT_TRUE(area->isVisible());
+    ASSERT_TRUE(inside->isVisible());
+    EXPECT_TRUE(p.model->pipeDetectionParameters().further.value("displayGate").toBool());
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(area->addButton(), Qt::LeftButton);
     ASSERT_EQ(trackingOf(*p.model).pipeDetectionGate().points.size(), 3u);
@@ -81,6 +89,14 @@ TEST(DeviceLumoraPropsTracking, GatePointsEditedInTheTabBecomeThePipeDetectorsGa
     // So does the tool that draws it on the image.
     ASSERT_EQ(p.model->areaDefinitionTool()->points().size(), 3u);
     EXPECT_DOUBLE_EQ(p.model->areaDefinitionTool()->points()[1].x, 2.5);
+
+    p.click(inside);
+    EXPECT_TRUE(p.model->pipeDetectionParameters().further.value("applyGate").toBool());
+    EXPECT_EQ(p.model->pipeDetectionParameters().region.size(), 3u) << "the other fields stay";
+    p.clickTitle(gateGroup);
+    EXPECT_FALSE(area->isVisible());
+    EXPECT_FALSE(inside->isVisible());
+    EXPECT_FALSE(p.model->pipeDetectionParameters().further.value("displayGate").toBool());
     p.screenshot("panel-tracking-gate");
 }
 
