@@ -32,19 +32,6 @@ namespace {
 
 using namespace paneltest;
 
-// Keeps the process-wide unit system for one test.
-class ScopedUnitSystem {
-public:
-    explicit ScopedUnitSystem(units::UnitSystem system) : m_saved(AppUnits::instance()->system())
-    {
-        AppUnits::instance()->onSetUnitSystem(system);
-    }
-    ~ScopedUnitSystem() { AppUnits::instance()->onSetUnitSystem(m_saved); }
-
-private:
-    units::UnitSystem m_saved;
-};
-
 lumora::LumoraDataOutputs& outputsOf(DeviceLumora& model)
 {
     return model.imageFlow().outputs();
