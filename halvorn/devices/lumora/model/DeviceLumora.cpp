@@ -58,7 +58,7 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     applyModelDefaults();
 }
 
-DeviceLumora::~DeviceLumora() = default;
+DeviceLumora::~DeviceLumora() { savePlatformSettings(); }
 
 void DeviceLumora::applyModelDefaults()
 {

@@ -124,6 +124,9 @@ public:
     void clearImage();
 
     // ---- DeviceBase ----
+    // A passive sonar (replayed or remote) takes the mounting and display
+    // options last kept on this computer for its name.
+    void setDeviceID(std::uint32_t id) override;
     bool canControl() const override;
     bool hasSiblings() const override;
     void applyConfiguration() override;
@@ -658,6 +661,10 @@ private:
     void applyPipeGraphic(bool on);
     void showNotEnoughPointsWarning();
     void saveTrackingDisplaySettings(boost::property_tree::ptree& node) const;
+    // The mounting and the grid and label switches by display name, in the
+    // platform settings store (DeviceLumoraPlatformSettings.cpp).
+    void savePlatformSettings() const;
+    void loadPlatformSettings();
     void loadTrackingDisplaySettings(const boost::property_tree::ptree& node);
 
     lumora::KorrantSettings m_korrantSettings;

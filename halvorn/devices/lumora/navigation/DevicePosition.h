@@ -42,6 +42,10 @@ public:
     // Node "position" of a device's settings.
     void save(boost::property_tree::ptree& node) const;
     void load(const boost::property_tree::ptree& node);
+    // The same values in the platform settings store, group "device_positions",
+    // sub-group `name`; a value never stored reads as 0.
+    void saveSettings(const QString& name) const;
+    void loadSettings(const QString& name);
 
 public slots:
     void OnSetMode(int mode);

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 using namespace gui;
 using devicestest::processUntil;
@@ -148,4 +150,40 @@ TEST_F(LumoraAddressEndToEnd, ARequestedAddressReachesTheSonar)
     const sonarsim::AltIpAddress request = *sonarsim::decodeAltIpAddress(simulator.received(isAddressRequest).front().bytes);
     EXPECT_EQ(request.address, (std::array<std::uint8_t, 4> {10, 20, 30, 40}));
     EXPECT_EQ(request.mask, (std::array<std::uint8_t, 4> {255, 255, 0, 0}));
+}
+
+// The transmit mark goes model → node → back end → sonar library → sonar.
+// The library takes only marks of 1 to 35: a mark outside that range is
+// sent by the model, but the sonar pings with the library's default mark.
+TEST_F(LumoraAddressEndToEnd, ATransmitMarkReachesTheSonarWhileTheLibraryRefusesOneOutsideItsRange)
+{
+    constexpr std::uint8_t kLibraryDefaultMark = 29;
+    DeviceLumora* model = startSonar();
+    ASSERT_NE(model, nullptr);
+    const auto newConfigs = [this](std::size_t from) {
+        const auto all = simulator.pingConfigs(kSonarId);
+        return std::vector<sonarsim::PingConfig>(all.begin() + std::min(from, all.size()), all.end());
+    };
+    const auto firstMarkOtherThan = [&](std::size_t from, std::uint8_t mark) -> std::optional<std::uint8_t> {
+        for (const sonarsim::PingConfig& p : newConfigs(from))
+            if (p.txMark != mark)
+                return p.txMark;
+        return std::nullopt;
+    };
+
+    // From 31 (set while starting) to 11.
+    std::size_t seen = simulator.pingConfigs(kSonarId).size();
+    model->onSetTxMarkConfig(11);
+    std::optional<std::uint8_t> arrived;
+    ASSERT_TRUE(processUntil([&] { return (arrived = firstMarkOtherThan(seen, 31)).has_value(); }));
+    EXPECT_EQ(*arrived, 11);
+
+    // 77 leaves the model for the back end, and the library refuses it.
+    seen = simulator.pingConfigs(kSonarId).size();
+    model->onSetTxMarkConfig(77);
+    EXPECT_EQ(model->lumoraConfig().txMark, 77);
+    ASSERT_TRUE(processUntil([&] { return (arrived = firstMarkOtherThan(seen, 11)).has_value(); }));
+    EXPECT_EQ(*arrived, kLibraryDefaultMark);
+    const auto later = newConfigs(seen);
+    EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const sonarsim::PingConfig& p) { return p.txMark == 77; }));
 }
