@@ -7,6 +7,7 @@
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolWidget.h"
 #include "opengl/tools/AreaDefinitionTool.h"
+#include "widgets/ColourButton.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -106,6 +107,28 @@ TEST(DeviceLumoraPropsTracking, GatePointsEditedInTheTabBecomeThePipeDetectorsGa
     EXPECT_FALSE(inside->isVisible());
     EXPECT_FALSE(p.model->pipeDetectionParameters().further.value("displayGate").toBool());
     p.screenshot("panel-tracking-gate");
+}
+
+TEST(DeviceLumoraPropsTracking, TheGatesDisplayEditingAndColourGoToTheModel)
+{
+    auto model = modelOfType(16);
+    model->onSetTargetTrackingType(lumora::PipeLayStinger);
+    Panel p(model);
+    AreaDefinitionToolWidget* area = p.panel.form().widget_AreaDefinitionWidget;
+    p.clickTitle(p.find<QGroupBox>("groupBox_gateSetup"));
+    ASSERT_TRUE(area->isVisible());
+    const lumora::AreaDefinition& gate = trackingOf(*p.model).pipeDetectionGate();
+    p.click(area->displayAreaCheckBox());
+    EXPECT_TRUE(gate.enabled);
+    p.click(area->editPointsCheckBox());
+    EXPECT_TRUE(gate.active);
+    EXPECT_TRUE(p.model->areaDefinitionTool()->isToolActive()) << "the view's tool edits it";
+    const QColor colour(250, 120, 0);
+    p.chooseColour(area->colourButton(), colour);
+    EXPECT_EQ(gate.colour, colour);
+    p.click(area->displayAreaCheckBox());
+    EXPECT_FALSE(gate.enabled);
+    EXPECT_FALSE(gate.active) << "hiding the gate ends its editing";
 }
 
 TEST(DeviceLumoraPropsTracking, AStoredGateShowsInTheTabWhenItOpens)
