@@ -39,6 +39,7 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     m_ui->setupUi(this);
     m_ui->tabWidget->setCurrentIndex(s_lastSelectedTab.load());
     loadOutputRouting();
+    setupAddressEditors();
     addMountingPage();
     m_ui->doubleSpinBox_Sos->setQuantityKind(units::speed);
     m_ui->doubleSpinBox_AutoRange->setQuantityKind(units::length);
@@ -53,12 +54,7 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
     }
     m_ui->widget_GainSettings->setGainConfig(m_device->lumoraConfig(), m_device->deviceType());
     app::setIntValueNoSignals(m_ui->spinBox_DeviceID, int(m_device->getDeviceID()));
-    loadSonarTab();
-    loadGeneralAndEngineering();
-    loadDisplayTab();
-    showAuxPort(0);
-    loadTrackingPage();
-    loadPositionTab();
+    refreshFromDevice();
     if (!m_device->canControl())
         setControlsLocked(true);
 
@@ -79,6 +75,9 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
             &DeviceLumoraProps::onTrackingSensitivityChanged);
     connectDisplayTab();
     connectPositionTab();
+    connectTrackingTab();
+    // A project's settings were loaded into the model.
+    connect(m_device.get(), &DeviceLumora::reloadSettings, this, [this] { refreshFromDevice(); });
     connect(m_ui->widget_DeviceIP, &widgets::IpAddressWidget::ipAddressChanged, this,
             &DeviceLumoraProps::onSonarIpEditChanged);
     connect(m_ui->widget_SubnetIP, &widgets::IpAddressWidget::ipAddressChanged, this,
@@ -89,6 +88,16 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
 }
 
 DeviceLumoraProps::~DeviceLumoraProps() = default;
+
+void DeviceLumoraProps::refreshFromDevice()
+{
+    loadSonarTab();
+    loadGeneralAndEngineering();
+    loadDisplayTab();
+    showAuxPort(0);
+    loadTrackingPage();
+    loadPositionTab();
+}
 
 lumora_panel::PanelModelInputs DeviceLumoraProps::modelInputs() const
 {

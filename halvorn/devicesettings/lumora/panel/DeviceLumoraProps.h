@@ -10,6 +10,7 @@
 #include "devicesettings/lumora/panel/LumoraPanelOptions.h"
 
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/tracking/TargetTracking.h"
 
 #include "devicesettings/OutputRouting.h"
 
@@ -21,12 +22,15 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace widgets {
 class IpAddressWidget;
 }
 
 namespace gui {
+
+class DevicePositionPage;
 
 class DeviceLumoraProps : public QWidget {
     Q_OBJECT
@@ -55,6 +59,7 @@ public slots:
     void onDualDisplayUpdated(bool enabled);
     void onSetDepthAsTextOnlyChange(bool enabled);
     void onSetFreezeButtonVisible(bool visible);
+    void onUpdateTrencherMode();
 
     // Data outputs
     void onDisplayPKRVTR(bool display);
@@ -71,6 +76,20 @@ public slots:
     // Tracking
     void onSetTrackingEnabled(bool trackingEnabled);
     void onTrackingSensitivityChanged(uint val);
+    void onSendKorrantCount(gui::lumora::KorrantTargetCount counts);
+    void onTargetsColourChanged(QColor colour);
+    void onPipeDetectionColourChanged(QColor colour);
+    void onSetTemplateImage(gui::lumora::TemplateImage templateImage);
+    void onSetAreaDefinitionPoints(std::vector<app::Vec3> points);
+    void onSetAreaDefinitionColour(QColor newColor);
+    void onSetAreaDefinitionEnabled(bool enabled);
+    void onSetAreaDefinitionActive(bool active);
+    void setKorrantProbableColour(QColor newColor);
+    void setKorrantPotentialColour(QColor newColor);
+    void setKorrantPossibleColour(QColor newColor);
+    void setKorrantSmallColour(QColor newColor);
+    void setKorrantLargeColour(QColor newColor);
+    void setKorrantTidalColour(QColor newColor);
 
 signals:
     void setShowFreezeButton(bool enabled);
@@ -195,8 +214,26 @@ private slots:
     void on_comboBox_templateMatchingMethod_currentIndexChanged(int index);
     void on_spinBox_pipeDetectionSensitivity_valueChanged(int value);
     void on_spinBox_pipeDetectionDiameter_valueChanged(int value);
+    void on_radioButton_auto_clicked(bool checked);
+    void on_radioButton_match_clicked(bool checked);
+    void on_radioButton_contrast_clicked(bool checked);
+    void on_radioButton_pipeDetection_clicked();
+    void on_radioButton_sonarImage_clicked();
+    void on_radioButton_LocalTime_clicked();
+    void on_radioButton_UTC_clicked();
+    void on_spinBox_histogramSize_valueChanged(int value);
+    void on_spinBox_clickAndTrackSensitivity_valueChanged(int value);
+    void on_checkBox_trackInsideGate_clicked(bool checked);
+    void on_groupBox_gateSetup_clicked(bool checked);
+    void on_pushButton_writeTemplate_clicked();
+    void on_comboBox_displayTargets_currentIndexChanged(int index);
+    void on_spinBox_frameTarget_valueChanged(int value);
+    void on_checkBox_CSV_toggled(bool checked);
+    void on_pushButton_Reset_clicked();
 
 private:
+    // Every control from the model, without running a handler.
+    void refreshFromDevice();
     lumora_panel::PanelModelInputs modelInputs() const;
     void loadSonarTab();
     void showSosControl();
@@ -207,6 +244,7 @@ private:
     W* control(const char* objectName) const { return findChild<W*>(QString::fromLatin1(objectName)); }
 
     // General and Engineering
+    void setupAddressEditors();
     void loadGeneralAndEngineering();
     void applySerialSettings();
     void applyOutOfWaterOverride(bool checked);
@@ -246,7 +284,15 @@ private:
     void editGpsOffset(QLineEdit* edit, int axis);
 
     // Tracking
+    void connectTrackingTab();
+    void choosePipeDetectionMethod(bool checked, int method);
     void loadTrackingPage();
+    void showGateEditors(bool shown);
+    void connectKorrantPage();
+    void loadKorrantPage();
+    void showKorrantLimits(const lumora::KorrantParameters& parameters);
+    void clearKorrantCounts();
+    void setKorrantColour(int korrantClass, QColor colour);
     void updateTrackingEnableState();
     void updatePipeLayPage();
 
@@ -255,11 +301,14 @@ private:
 
     std::unique_ptr<LumoraPanelForm> m_ui;
     std::shared_ptr<DeviceLumora> m_device;
+    DevicePositionPage* m_positionPage = nullptr;   // owned by the tab widget
     // Set once the user edits a broadcast switch, never cleared.
     bool m_broadcastEdited = false;
     // Another imaging sonar's serial output that a $PKRVTR output here shares.
     QString m_sharedOutputPort;
     int m_sharedOutputBaud = 9600;
+    // The last template the model showed; written back to the template file on request.
+    lumora::TemplateImage m_templateImage;
 };
 
 } // namespace gui

@@ -5,6 +5,9 @@
 
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
+#include "devicesettings/position/DevicePositionPage.h"
+#include "opengl/lumora/overlays/DistanceMarkerSettingsWidget.h"
+
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/DynamicRange.h"
 #include "application/widgets/NoSignals.h"
@@ -33,6 +36,8 @@ void DeviceLumoraProps::loadDisplayTab()
     app::setCheckedNoSignals(control<QCheckBox>("checkBox_DrawGrid"), model.gridDrawn());
     app::setCheckedNoSignals(control<QCheckBox>("checkBox_DrawLabels"), model.labelsDrawn());
     app::setCheckedNoSignals(control<QCheckBox>("checkBox_DrawInvertX"), model.drawInvertX());
+    m_ui->widget_distanceMarkerSettings->setSettings(model.distanceMarkerSettings());
+    m_ui->widget_distanceMarkerSettings->setMarkerEnabled(model.distanceMarkerEnabled());
     if (!model.renderer().isEmpty())
         app::setComboTextNoSignals(control<QComboBox>("comboBox_Renderer"), model.renderer());
     app::setDoubleValueNoSignals(m_ui->doubleSpinBox_ZScale, double(model.zScale()));
@@ -65,6 +70,16 @@ void DeviceLumoraProps::connectDisplayTab()
     connect(model, &DeviceLumora::setDepthAsTextOnlyChange, this, &DeviceLumoraProps::onSetDepthAsTextOnlyChange);
     connect(model, &DeviceLumora::setFreezeButtonVisible, this, &DeviceLumoraProps::onSetFreezeButtonVisible);
     connect(this, &DeviceLumoraProps::setShowFreezeButton, model, &DeviceLumora::onSetShowFreezeButton);
+    DistanceMarkerSettingsWidget* marker = m_ui->widget_distanceMarkerSettings;
+    if (const QSharedPointer<DistanceMarkerTool> tool = model->distanceMarkerTool()) {
+        marker->connectTool(tool);
+        connect(marker, &DistanceMarkerSettingsWidget::setEnabled, model, &DeviceLumora::onSetDistanceMarkerEnabled);
+        connect(marker, &DistanceMarkerSettingsWidget::setDistanceMarkerSettings, model,
+                &DeviceLumora::onSetDistanceMarkerSettings);
+    } else {
+        marker->hide();
+    }
+    connect(model, &DeviceLumora::updateTrencherMode, this, &DeviceLumoraProps::onUpdateTrencherMode);
     // A filter level chosen in the range-line combo resets both saturation values.
     connect(model, &DeviceLumora::setSaturationFilterSens, this,
             [this](uint level) { app::setIntValueNoSignals(m_ui->spinBox_SatFiltSensitivity, int(level)); });
@@ -73,6 +88,16 @@ void DeviceLumoraProps::connectDisplayTab()
 }
 
 // --- model updates ---
+
+// Trencher mode turns the image and the marker round and moves the mounting heading.
+void DeviceLumoraProps::onUpdateTrencherMode()
+{
+    const DeviceLumora& model = *m_device;
+    m_ui->widget_distanceMarkerSettings->setSettings(model.distanceMarkerSettings());
+    m_ui->widget_distanceMarkerSettings->setMarkerEnabled(model.distanceMarkerEnabled());
+    app::setCheckedNoSignals(control<QCheckBox>("checkBox_DrawInvertX"), model.drawInvertX());
+    m_positionPage->setHeading(m_device->devicePosition().heading());
+}
 
 void DeviceLumoraProps::onDualDisplayUpdated(bool enabled)
 {

@@ -153,18 +153,30 @@ void DeviceLumoraProps::on_comboBox_SerialBaudRate_currentIndexChanged(int)
         m_device->getStatus().setBusy(true);
 }
 
+// The sonar's factory address may not be given to a sonar; masks end in any octet but 255.
+void DeviceLumoraProps::setupAddressEditors()
+{
+    reserveFixedSonarAddress(m_ui->widget_DeviceIP);
+    reserveFixedSonarAddress(m_ui->widget_ProgramDeviceIP);
+    m_ui->widget_SubnetIP->setSubnetMode(true);
+    m_ui->widget_ProgramSubnetIP->setSubnetMode(true);
+}
+
+// The model checks the address against the sonar's subnet and this computer's
+// adapters before the request goes out: it reprograms and reboots the sonar.
 void DeviceLumoraProps::onSonarIpEditChanged(uint address)
 {
-    m_device->setSonarAddress(address, m_ui->widget_SubnetIP->address());
-    if (app::getDisplayBroadcast() && m_device->hostIpAddress().isEmpty()) {
+    const bool connectOnly = app::getDisplayBroadcast();
+    m_device->onSetSonarIpAddress(address, m_ui->widget_SubnetIP->address(), connectOnly);
+    if (connectOnly && m_device->hostIpAddress().isEmpty()) {
         m_device->changeHostIpAddress(m_ui->comboBox_HostIPAddress->currentText());
-        m_device->setSonarAddress(address, m_ui->widget_SubnetIP->address());
+        m_device->onSetSonarIpAddress(address, m_ui->widget_SubnetIP->address(), connectOnly);
     }
 }
 
 void DeviceLumoraProps::onSubnetIpEditChanged(uint subnetMask)
 {
-    m_device->setSonarAddress(m_ui->widget_DeviceIP->address(), subnetMask);
+    m_device->onSetSonarIpAddress(m_ui->widget_DeviceIP->address(), subnetMask, false);
 }
 
 void DeviceLumoraProps::on_comboBox_HostIPAddress_currentIndexChanged(const QString& text)

@@ -85,17 +85,20 @@ void DeviceLumoraProps::addMountingPage()
 {
     // Only the three-head group chooses its heads' orientation here.
     constexpr int kThreeHeadGroup = 47;
-    auto* page = new DevicePositionPage(&m_device->devicePosition(), m_ui->tabWidget,
-                                        m_device->deviceType() == kThreeHeadGroup);
+    m_positionPage = new DevicePositionPage(&m_device->devicePosition(), m_ui->tabWidget,
+                                            m_device->deviceType() == kThreeHeadGroup);
     auto* grid = static_cast<QGridLayout*>(m_ui->tabPosition->layout());
-    grid->addWidget(page, grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addWidget(m_positionPage, grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 void DeviceLumoraProps::loadPositionTab()
 {
     LumoraPanelForm& ui = *m_ui;
-    ui.lineEdit_Lat->setValidator(new LatLongValidator(90, this));
-    ui.lineEdit_Lon->setValidator(new LatLongValidator(180, this));
+    // Once: every settings reload runs this again.
+    if (!ui.lineEdit_Lat->validator()) {
+        ui.lineEdit_Lat->setValidator(new LatLongValidator(90, this));
+        ui.lineEdit_Lon->setValidator(new LatLongValidator(180, this));
+    }
     fillHeadingSources();
     fillGpsSources();
     selectStoredSources();
@@ -363,11 +366,13 @@ void DeviceLumoraProps::on_comboBox_UseGPS_currentIndexChanged(const QString& te
         source = QStringLiteral("ZephalNav");
     m_device->onSetGpsSource(source.toStdString());
     m_ui->comboBox_UseModem->setVisible(nav);
+    m_device->onNodeAdded();   // attaches to the chosen source's node
 }
 
 void DeviceLumoraProps::on_comboBox_UseHeading_currentIndexChanged(const QString& text)
 {
     m_device->onSetHeadingSource(sourceName(*m_device, text).toStdString());
+    m_device->onNodeAdded();
 }
 
 void DeviceLumoraProps::on_comboBox_UseModem_currentIndexChanged(int index)
@@ -441,6 +446,9 @@ void DeviceLumoraProps::onSetUnitSystem(units::UnitSystem system)
     app::setTextNoSignals(ui.lineEdit_GpsX, lumora_panel::gpsOffsetText(double(offsets.x), int(system)));
     app::setTextNoSignals(ui.lineEdit_GpsY, lumora_panel::gpsOffsetText(double(offsets.y), int(system)));
     app::setTextNoSignals(ui.lineEdit_GpsZ, lumora_panel::gpsOffsetText(double(offsets.z), int(system)));
+    m_device->onSetUnitSystem(uchar(system));
+    // The Korrant limits are typed in the display unit: their boxes follow it.
+    showKorrantLimits(m_device->korrantSettings().parameters);
 }
 
 } // namespace gui

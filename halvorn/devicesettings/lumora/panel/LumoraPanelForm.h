@@ -30,8 +30,10 @@ class RemV4Widget;
 
 namespace gui {
 
+class AreaDefinitionToolWidget;
 class DeviceAlertsWidget;
 class DeviceLumoraGainWidget;
+class DistanceMarkerSettingsWidget;
 
 // The Tx out-of-water override help, shared by the Sonar and Engineering tabs.
 QString txOutOfWaterTip();
@@ -127,6 +129,7 @@ struct LumoraPanelForm {
     widgets::IpAddressWidget* widget_HostIP = nullptr;
     QComboBox* comboBox_ImgCompressType = nullptr;
     QDoubleSpinBox* doubleSpinBox_ZScale = nullptr;
+    DistanceMarkerSettingsWidget* widget_distanceMarkerSettings = nullptr;
     QComboBox* comboBox_RangeLineFilterMode = nullptr;
     gui::DeviceAlertsWidget* widget_DeviceAlerts = nullptr;
 
@@ -154,6 +157,7 @@ struct LumoraPanelForm {
     QDoubleSpinBox* doubleSpinBox_TidalFlowX = nullptr;
     QDoubleSpinBox* doubleSpinBox_TidalFlowY = nullptr;
     QSpinBox* spinBox_frameTarget = nullptr;
+    AreaDefinitionToolWidget* widget_AreaDefinitionWidget = nullptr;
 
 private:
     void setupGeneral();

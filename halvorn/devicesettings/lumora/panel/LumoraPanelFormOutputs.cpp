@@ -3,6 +3,7 @@
 #include "devicesettings/lumora/panel/LumoraPanelFormParts.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
+#include "opengl/lumora/overlays/DistanceMarkerSettingsWidget.h"
 #include "widgets/IpAddressWidget.h"
 #include "widgets/RemV4Widget.h"
 
@@ -236,8 +237,8 @@ void LumoraPanelForm::setupDisplay()
                         combo(filters, "comboBox_FilterMovement", levels));
     pageBox->addWidget(filters);
 
-    // The distance-marker settings editor goes here once the panel connects one.
-    pageBox->addWidget(named(new QWidget(page), "widget_distanceMarkerSettings"));
+    widget_distanceMarkerSettings = named(new DistanceMarkerSettingsWidget(page), "widget_distanceMarkerSettings");
+    pageBox->addWidget(widget_distanceMarkerSettings);
 
     QGroupBox* rangeLine = group(page, "groupBox_RangeLineFilter", "Range Line Saturation Filter");
     rangeLine->setCheckable(true);

@@ -3,6 +3,7 @@
 #include "devicesettings/lumora/panel/LumoraPanelForm.h"
 #include "devicesettings/lumora/panel/LumoraPanelFormParts.h"
 
+#include "opengl/lumora/overlays/AreaDefinitionToolWidget.h"
 #include "widgets/ColourButton.h"
 #include "widgets/GainCurveWidget.h"
 
@@ -336,8 +337,8 @@ void LumoraPanelForm::setupTracking()
     gateBox->setSpacing(3);
     formMargins(gateBox, 6, 3);
     gateBox->addWidget(check(gate, "checkBox_trackInsideGate", "Only Track Inside Gate"));
-    // The polygon area editor goes here once the panel connects one.
-    gateBox->addWidget(named(new QWidget(gate), "widget_AreaDefinitionWidget"));
+    widget_AreaDefinitionWidget = named(new AreaDefinitionToolWidget(gate), "widget_AreaDefinitionWidget");
+    gateBox->addWidget(widget_AreaDefinitionWidget);
     pipeForm->setWidget(8, QFormLayout::SpanningRole, gate);
     stackedWidget_TargetTracking->addWidget(pipe);
 

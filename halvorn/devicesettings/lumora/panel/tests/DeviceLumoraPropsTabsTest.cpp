@@ -32,19 +32,6 @@ namespace {
 
 using namespace paneltest;
 
-// Keeps the process-wide unit system for one test.
-class ScopedUnitSystem {
-public:
-    explicit ScopedUnitSystem(units::UnitSystem system) : m_saved(AppUnits::instance()->system())
-    {
-        AppUnits::instance()->onSetUnitSystem(system);
-    }
-    ~ScopedUnitSystem() { AppUnits::instance()->onSetUnitSystem(m_saved); }
-
-private:
-    units::UnitSystem m_saved;
-};
-
 lumora::LumoraDataOutputs& outputsOf(DeviceLumora& model)
 {
     return model.imageFlow().outputs();
@@ -452,7 +439,7 @@ TEST(DeviceLumoraPropsTabs, PipeDiameterAndSensitivityChangeOnlyTheirFields)
     lumora::TrackerParameters parameters = model->imageFlow().tracking().pipeDetectionParameters();
     parameters.detectionMethod = lumora::TemplateMatchMethod;
     model->imageFlow().tracking().onSetPipeDetectionParameters(parameters);
-    model->onSetTargetTrackingType(lumora::PipeLayMoonpool);
+    model->onSetTargetTrackingType(lumora::PipeLayStinger);   // the moonpool has no template matching
     Panel p(model);
     auto* diameter = p.find<QSpinBox>("spinBox_pipeDetectionDiameter");
     EXPECT_EQ(diameter->value(), 36) << "0.36 m shows as 36 cm";
@@ -471,15 +458,19 @@ TEST(DeviceLumoraPropsTabs, ThePipeGraphicShownByTheModelLocksTheGate)
 {
     auto model = modelOfType(16);
     model->onSetTargetTrackingType(lumora::PipeLayStinger);
+    model->onSetAreaDefinitionPoints({{0.0, 1.0, 0.0}, {1.0, 2.0, 0.0}, {-1.0, 2.0, 0.0}});
     Panel p(model);
     auto* gate = p.find<QGroupBox>("groupBox_gateSetup");
+    p.showTabOf(gate);
     ASSERT_TRUE(gate->isEnabled());
-    p.panel.onPropertyChanged(67, true);
+    p.model->onSetPipeDetectionDisplay(true);   // announces the graphic
     EXPECT_TRUE(p.find<QRadioButton>("radioButton_pipeDetection")->isChecked());
     EXPECT_FALSE(gate->isEnabled());
-    p.panel.onPropertyChanged(67, false);
+    EXPECT_TRUE(p.find<QWidget>("frame_Time")->isVisible()) << "the graphic's clock";
+    p.model->onSetPipeDetectionDisplay(false);
     EXPECT_TRUE(p.find<QRadioButton>("radioButton_sonarImage")->isChecked());
     EXPECT_TRUE(gate->isEnabled());
+    EXPECT_FALSE(p.find<QWidget>("frame_Time")->isVisible());
 }
 
 TEST(DeviceLumoraPropsTabs, APassiveSonarsPanelLocksWhatWouldChangeTheSonar)

@@ -4,6 +4,7 @@
 
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
+#include "application/units/AppUnits.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/tests/ScopedRunMode.h"
 
@@ -11,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -18,12 +21,26 @@
 #include <QStyleOptionGroupBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
 namespace gui::paneltest {
 
 using ModeFlag = devicestest::ScopedRunMode;
+
+// Keeps the process-wide unit system for one test.
+class ScopedUnitSystem {
+public:
+    explicit ScopedUnitSystem(units::UnitSystem system) : m_saved(AppUnits::instance()->system())
+    {
+        AppUnits::instance()->onSetUnitSystem(system);
+    }
+    ~ScopedUnitSystem() { AppUnits::instance()->onSetUnitSystem(m_saved); }
+
+private:
+    units::UnitSystem m_saved;
+};
 
 inline std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
 {
@@ -110,6 +127,22 @@ struct Panel {
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // Clicks a colour button and picks `colour` in the colour dialog it opens.
+    void chooseColour(QWidget* button, const QColor& colour)
+    {
+        showTabOf(button);
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->setCurrentColor(colour);
+            dialog->accept();
+            answered = true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(answered) << "no colour dialog opened";
     }
     // The panel as shown, kept as a test artefact for a person to look at.
     void screenshot(const QString& name)

@@ -13,6 +13,8 @@
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "sonarsim/DeviceMessages.h"
+#include "widgets/IpAddressWidget.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,9 @@
 #include <QComboBox>
 #include <QTabWidget>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -140,4 +144,57 @@ TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSona
     ASSERT_EQ(format->currentIndex(), 2);
 
     EXPECT_TRUE(processUntil([&] { return backEnd->imageMode() == 2u; }));
+}
+
+TEST_F(PanelToSonar, AnAddressTypedInTheGeneralTabReachesTheSonar)
+{
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); })) << "the sonar is talking";
+
+    const auto addressRequests = [&] {
+        return simulator.received(
+            [](const sonarsim::ReceivedMessage& m) { return sonarsim::decodeAltIpAddress(m.bytes).has_value(); });
+    };
+    ASSERT_TRUE(addressRequests().empty());
+
+    DeviceLumoraProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.form().tabWidget->setCurrentWidget(panel.form().tabGeneral);
+    const auto enter = [](widgets::IpAddressWidget* editor, const std::array<const char*, 4>& octets) {
+        ASSERT_TRUE(editor->isVisible());
+        QTest::mouseClick(editor->findChild<QToolButton*>("toolButtonEdit"), Qt::LeftButton);
+        for (int i = 0; i < 4; ++i) {
+            auto* box = editor->findChild<QSpinBox*>(QStringLiteral("spinBoxIP%1").arg(i + 1));
+            if (!box->isEnabled())
+                continue;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(octets[std::size_t(i)]));
+        }
+        QToolButton* ok = editor->findChild<QToolButton*>("toolButtonOk");
+        ASSERT_TRUE(ok->isEnabled()) << editor->toolTip().toStdString();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    };
+    enter(panel.form().widget_SubnetIP, {"255", "255", "0", "0"});
+    enter(panel.form().widget_DeviceIP, {"10", "20", "30", "40"});
+
+    ASSERT_TRUE(processUntil([&] {
+        const auto requests = addressRequests();
+        return std::any_of(requests.begin(), requests.end(), [](const sonarsim::ReceivedMessage& m) {
+            return sonarsim::decodeAltIpAddress(m.bytes)->address == std::array<std::uint8_t, 4> {10, 20, 30, 40};
+        });
+    }));
+    const auto requests = addressRequests();
+    const sonarsim::AltIpAddress last = *sonarsim::decodeAltIpAddress(requests.back().bytes);
+    EXPECT_EQ(last.address, (std::array<std::uint8_t, 4> {10, 20, 30, 40}));
+    EXPECT_EQ(last.mask, (std::array<std::uint8_t, 4> {255, 255, 0, 0}));
 }
