@@ -1,12 +1,14 @@
 #include "application/geodesy/ChartTypes.h"
 
+#include "charts/geodesy/LatLong.h"
+
 #include <cmath>
 
 namespace app {
 
 bool CLatLong::set(double latitude, double longitude, double altitude)
 {
-    if (!(latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude < 180.0))
+    if (!::CLatLong().set(latitude, longitude, altitude))
         return false;
     m_lat = latitude;
     m_long = longitude;
