@@ -30,6 +30,9 @@ protected:
         window->resize(1000, 700);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Window shortcuts reach only the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         settings = window->getAppSettings();
         settings->dataFolders.screenshots.folder = (dir.path() + "/Screenshots").toStdString();
         settings->dataFolders.video.folder = (dir.path() + "/Videos").toStdString();
