@@ -12,6 +12,8 @@
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/Client.h"
+#include "mainwindow/capture/CaptureActions.h"
+#include "mainwindow/capture/ScreenshotHandler.h"
 #include "mainwindow/dialogs/AboutDialog.h"
 #include "mainwindow/dialogs/SupportDialog.h"
 #include "mainwindow/menus/FileMenu.h"
@@ -105,6 +107,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
             &views::ViewController::onRemoveDevicePtrView);
     m_mainWidget->headerWidget()->addCarouselWidget(m_carousel);
     createToolBars();
+    m_screenshotHandler = new capture::ScreenshotHandler(getAppSettings(), m_mainWidget, this);
+    capture::installCaptureActions(this, m_screenshotHandler);
 
     auto* notificationLine = new NotificationWidget(this);
     connect(notifications, &gui::NotificationHandler::showMessage, notificationLine, &NotificationWidget::onSetMessage);
@@ -134,6 +138,7 @@ MainWindow::~MainWindow()
     // The grid lets go of the devices (and reports its last view count)
     // while the form it reports to still exists.
     m_mainWidget->disconnectDeviceController();
+    delete m_screenshotHandler;
     delete m_form;
     m_form = nullptr;
     mainwindow::clearCrashMarker();

@@ -42,6 +42,10 @@ class RefreshHeartbeat;
 class FPSTracker;
 } // namespace mainwindow
 
+namespace capture {
+class ScreenshotHandler;
+}
+
 class FileMenu;
 class MainWindowForm;
 
@@ -78,6 +82,7 @@ public:
     std::shared_ptr<gui::DeviceController> deviceController() const { return m_deviceController; }
     views::ViewController* viewController() const;
     gui::CarouselWidget* carousel() const { return m_carousel; }
+    capture::ScreenshotHandler* screenshotHandler() const { return m_screenshotHandler; }
     gui::DeviceManagerWidget* deviceManager() const;
     QMenuBar* fileMenu() const;
     mainwindow::MainWidget* mainWidget() const { return m_mainWidget; }
@@ -165,6 +170,7 @@ private:
     gui::ClientNodePtr m_controllerNode;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
     gui::CarouselWidget* m_carousel = nullptr;
+    capture::ScreenshotHandler* m_screenshotHandler = nullptr;
     views::ViewController* m_views = nullptr;
     FileMenu* m_menuBar = nullptr;
     mainwindow::MainWidget* m_mainWidget = nullptr;

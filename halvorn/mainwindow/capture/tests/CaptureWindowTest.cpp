@@ -1,0 +1,135 @@
+// The window's capture actions on a real X server: Ctrl+F writes a screenshot
+// of the central widget, Ctrl+P prints it (to a PDF file here), and the Video
+// action records it into a file that ffprobe reads back.
+#include "FfprobeInfo.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/capture/ScreenshotHandler.h"
+
+#include "application/settings/AppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CaptureWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<MainWindow>(nullptr);
+        window->resize(1000, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Window shortcuts reach only the active window.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        settings = window->getAppSettings();
+        settings->dataFolders.screenshots.folder = (dir.path() + "/Screenshots").toStdString();
+        settings->dataFolders.video.folder = (dir.path() + "/Videos").toStdString();
+        settings->dataFolders.video.autoFileName = true;
+    }
+
+    QStringList filesIn(const QString& sub) const { return QDir(dir.path() + "/" + sub).entryList(QDir::Files); }
+    QAction* action(const char* name) const { return window->findChild<QAction*>(name); }
+
+    apptest::SettingsSandbox sandbox;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<app::AppSettings> settings;
+};
+
+TEST_F(CaptureWindow, CtrlFSavesTheCentralWidgetAsAnImageFile)
+{
+    settings->dataFolders.screenshots.imageType = 1;
+    QWidget* central = window->centralWidget();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn("Screenshots").size() == 1; }, 60000));
+    const QString name = filesIn("Screenshots").front();
+    EXPECT_TRUE(QRegExp("screenshot_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.jpg").exactMatch(name)) << name.toStdString();
+    const QString path = dir.path() + "/Screenshots/" + name;
+    QImage back;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back.load(path); }, 60000));
+    EXPECT_EQ(back.size(), central->size());
+    EXPECT_EQ(window->screenshotHandler()->currentImagePath(), path);
+}
+
+TEST_F(CaptureWindow, AChosenImageSizeGivesAPictureOfThatSize)
+{
+    settings->dataFolders.screenshots.imageWidth = 640;
+    settings->dataFolders.screenshots.imageHeight = 480;
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    QImage back;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return filesIn("Screenshots").size() == 1 && back.load(dir.path() + "/Screenshots/" + filesIn("Screenshots").front()); },
+        60000));
+    EXPECT_EQ(back.size(), QSize(640, 480));
+}
+
+TEST_F(CaptureWindow, CtrlPPrintsTheCentralWidget)
+{
+    const QString pdf = dir.path() + "/print.pdf";
+    QString printerDocName;
+    window->screenshotHandler()->setPrinterFactory([&] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+    // The print runs inside the key's handling: the file is complete now.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF-"));
+    EXPECT_GT(file.size(), 1000);
+}
+
+TEST_F(CaptureWindow, TheVideoActionRecordsTheCentralWidget)
+{
+    QWidget* central = window->centralWidget();
+    const QSize size = central->size();
+    capture::ScreenshotHandler* handler = window->screenshotHandler();
+    QSignalSpy frames(handler, &capture::ScreenshotHandler::writeToVideoFile);
+    QAction* video = action("actionVideo");
+    ASSERT_NE(video, nullptr);
+    video->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 3; }, 60000));
+    EXPECT_TRUE(handler->recording());
+    EXPECT_EQ(handler->frameIntervalMs(), 100);
+    video->trigger();
+    EXPECT_FALSE(handler->recording());
+    const QString path = handler->currentVideoPath();
+    // Closing the window ends the writer's thread and releases the file.
+    window.reset();
+
+    const capturetest::VideoInfo info = capturetest::probeVideo(path);
+    ASSERT_TRUE(info.read) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(".avi"));
+    EXPECT_EQ(info.codec, "mpeg4");
+    EXPECT_EQ(QSize(info.width, info.height), size);
+    EXPECT_GE(info.frames, 1);
+}
+
+TEST_F(CaptureWindow, ARecordingThatCannotOpenUnchecksTheVideoAction)
+{
+    settings->dataFolders.video.codecName = "no such codec";
+    capture::ScreenshotHandler* handler = window->screenshotHandler();
+    QSignalSpy failed(handler, &capture::ScreenshotHandler::sendVideoRecordingFailed);
+    QAction* video = action("actionVideo");
+    video->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 60000));
+    EXPECT_FALSE(video->isChecked());
+    EXPECT_FALSE(handler->recording());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
