@@ -167,13 +167,7 @@ void DeviceCompass::onConfigureCompass(Processor::CompassConfig config)
 
 void DeviceCompass::onPortsUpdated(QStringList ports)
 {
-    m_ports.clear();
-    for (const QString& port : ports) {
-        if (m_settings.port.empty())
-            m_settings.port = port.toStdString();
-        m_ports.append(port);
-    }
-    emit portsUpdated(m_ports);
+    takeOfferedPorts(ports, m_settings.port);
     selectPort(m_settings.port, m_settings.baudRate);
 }
 

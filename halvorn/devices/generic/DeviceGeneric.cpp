@@ -38,4 +38,15 @@ void DeviceGeneric::selectPort(const std::string& portName, int baudRate)
             emit openDevice(portName, baudRate);
 }
 
+void DeviceGeneric::takeOfferedPorts(const QStringList& ports, std::string& devicePort)
+{
+    m_ports = ports;
+    for (const QString& port : ports) {
+        if (!devicePort.empty())
+            break;
+        devicePort = port.toStdString();
+    }
+    emit portsUpdated(m_ports);
+}
+
 } // namespace gui

@@ -40,6 +40,10 @@ signals:
     void processAsciiString(QString text);
 
 protected:
+    // Keeps the ports offered to the device and announces them; the first
+    // offered becomes the device's port when it has none.
+    void takeOfferedPorts(const QStringList& ports, std::string& devicePort);
+
     QStringList m_ports;
 };
 

@@ -31,13 +31,7 @@ void DeviceOnSerialPort::loadSettings(const boost::property_tree::ptree& node)
 
 void DeviceOnSerialPort::onPortsUpdated(QStringList ports)
 {
-    m_ports.clear();
-    for (const QString& port : ports) {
-        if (m_settings.port.empty())
-            m_settings.port = port.toStdString();
-        m_ports.append(port);
-    }
-    emit portsUpdated(m_ports);
+    takeOfferedPorts(ports, m_settings.port);
     openPort();
 }
 

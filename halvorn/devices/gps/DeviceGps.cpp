@@ -229,13 +229,7 @@ void DeviceGps::onConnectedToNode()
 
 void DeviceGps::onPortsUpdated(QStringList ports)
 {
-    m_ports = ports;
-    for (const QString& port : ports) {
-        if (!m_settings.port.empty())
-            break;
-        m_settings.port = port.toStdString();
-    }
-    emit portsUpdated(ports);
+    takeOfferedPorts(ports, m_settings.port);
     selectPort(m_settings.port, m_settings.baudRate);
 }
 

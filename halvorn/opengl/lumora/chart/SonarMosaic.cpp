@@ -85,9 +85,13 @@ void SonarMosaic::initialiseGL(GLContext& gl)
 
 bool SonarMosaic::isCovered(const UtmPoint& centre, double radius, int zone) const
 {
+    // Beyond the UTM latitudes every centre is the same unset point: none of
+    // them may count as covering another, or no tile after the first is taken.
+    if (!isSet(centre))
+        return false;
     for (const MosaicTile& tile : m_tiles) {
         const UtmPoint c = tileCentre(tile.position, tile.centreOffset, zone);
-        if (std::hypot(c.easting - centre.easting, c.northing - centre.northing) < tile.radius + radius)
+        if (isSet(c) && std::hypot(c.easting - centre.easting, c.northing - centre.northing) < tile.radius + radius)
             return true;
     }
     return false;

@@ -13,4 +13,6 @@ UtmPoint latLongToUTM(const app::CLatLong& position, int zone)
     return {grid.easting, grid.northing};
 }
 
+bool isSet(const UtmPoint& point) { return app::isValidUtm({point.easting, point.northing}); }
+
 } // namespace opengl

@@ -16,5 +16,8 @@ int utmZoneOf(double longitude);
 // The position in the given zone (the zone's central meridian may be far
 // from the position; the series stays usable a few zones away).
 UtmPoint latLongToUTM(const app::CLatLong& position, int zone);
+// False for the unset point latLongToUTM gives outside the UTM latitudes or
+// too far from the zone.
+bool isSet(const UtmPoint& point);
 
 } // namespace opengl

@@ -155,6 +155,18 @@ TEST_F(ChartRendererGpu, TheMosaicKeepsTilesWhereTheSonarHasBeen)
     EXPECT_TRUE(isFan(at(image, 2, -30 + 12)));
 }
 
+TEST_F(ChartRendererGpu, BeyondTheUtmLatitudesTheSonarStillLaysTilesAsItMoves)
+{
+    renderer->onSetLumoraMosaicingOn(true);
+    const app::CLatLong farNorth(85.2, -2.1, 0.0);
+    renderer->onProcessGPSRec(gpsAt(farNorth));
+    paint();
+    ASSERT_EQ(renderer->mosaic().tiles().size(), 1u);
+    renderer->onProcessGPSRec(gpsAt(northOf(farNorth, 500.0)));
+    paint();
+    EXPECT_EQ(renderer->mosaic().tiles().size(), 2u);
+}
+
 TEST_F(ChartRendererGpu, The513thTileReplacesTheOldest)
 {
     renderer->onSetLumoraMosaicingOn(true);
