@@ -14,7 +14,7 @@ bool MainPort::configure(uint8_t a, uint8_t b, uint32_t c, const std::string& na
 {
     // A line open on another port is closed before the new one opens, so
     // that the open never closes it under the main-port lock.
-    closeLine(openElsewhere(name));
+    closeLine(openElsewhere(name, ports));
     ISerialMainPort* toClose = nullptr;
     bool result = false;
     {
@@ -25,10 +25,14 @@ bool MainPort::configure(uint8_t a, uint8_t b, uint32_t c, const std::string& na
     return result;
 }
 
-ISerialMainPort* MainPort::openElsewhere(const std::string& name) const
+// Only a name the list offers is opened; an unlisted one closes the line once, below.
+ISerialMainPort* MainPort::openElsewhere(const std::string& name, const std::vector<AvailablePort>& ports) const
 {
+    bool listed = false;
+    for (const AvailablePort& entry : ports)
+        listed = listed || (!name.empty() && entry.name == name);
     std::lock_guard lock(m_mutex);
-    return m_open && !name.empty() && name != m_settings.name ? m_port : nullptr;
+    return listed && m_open && name != m_settings.name ? m_port : nullptr;
 }
 
 // With the main-port lock let go of: the close waits for a delivery of the

@@ -62,7 +62,7 @@ private:
                          const std::vector<AvailablePort>& ports, ISerialMainPort*& toClose);
     static void closeLine(ISerialMainPort* port);
     // The port when its line is open under another name than `name`.
-    ISerialMainPort* openElsewhere(const std::string& name) const;
+    ISerialMainPort* openElsewhere(const std::string& name, const std::vector<AvailablePort>& ports) const;
 
     OrderedMutex m_configureMutex{LockLevel::MainPort};   // the main-port lock
     mutable OrderedMutex m_mutex{LockLevel::Leaf};    // the state lock
