@@ -20,7 +20,7 @@ asan_status=0
 # The libraries' threading under ThreadSanitizer: any report fails the test.
 # It runs whatever the first stage found, and the script fails if either did.
 bash "$ROOT/scripts/build.sh" tsan
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan-suppressions.txt"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 tsan_status=0
 (cd "$ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads) || tsan_status=$?
 if [ "$asan_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then

@@ -1,0 +1,20 @@
+// Libraries the test programs load that are not built with ThreadSanitizer:
+// the sanitizer sees their threads touch memory but not the hand-overs they
+// make with their own (uninstrumented) locks and atomics, so its reports from
+// inside them are about them, not about our code.
+// - OpenCV runs its parallel loops on a TBB pool; GDAL reads image files with
+//   its own locks taken in orders the sanitizer cannot follow.
+// - Qt's event dispatcher on a new thread makes its GLib wake-up descriptor
+//   there; a thread posting an event to it reaches the descriptor through
+//   Qt's own thread data, so the first wake-up write looks unordered with the
+//   descriptor's creation.
+// Only reports with a frame in those libraries are left out; the
+// happens-before edges their calls give stay in place.
+extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions()
+{
+    return "race:libtbb.so\n"
+           "race:libopencv_core.so\n"
+           "race:libopencv_imgproc.so\n"
+           "race:libglib-2.0.so\n"
+           "deadlock:libgdal.so\n";
+}
