@@ -34,6 +34,12 @@ void DeviceAuxCompass::loadSettings(const boost::property_tree::ptree& node)
     DeviceCompass::loadSettings(node);
 }
 
+bool DeviceAuxCompass::mountsOnImagingSonar() const
+{
+    const DeviceBasePtr parentDevice = lockParent();
+    return parentDevice && portIndex() != static_cast<std::uint32_t>(kUnknownPort) && isLumoraType(parentDevice->typeId());
+}
+
 void DeviceAuxCompass::onConnectedToNode()
 {
     selectPort(settings().port, settings().baudRate);

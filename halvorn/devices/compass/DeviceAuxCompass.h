@@ -27,6 +27,9 @@ public:
 
 public slots:
     void onConnectedToNode() override;
+
+protected:
+    bool mountsOnImagingSonar() const override;
 };
 
 } // namespace gui

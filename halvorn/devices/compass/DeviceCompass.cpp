@@ -29,6 +29,10 @@ DeviceCompass::DeviceCompass(const DeviceType& type, QObject* parent) : DeviceGe
     qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
     qRegisterMetaType<VQF::AHRSRawDataRecord>("VQF::AHRSRawDataRecord");
     qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");
+    qRegisterMetaType<sensorhub::VersionMsg>("VersionMsg");
+    qRegisterMetaType<sensorhub::AliveStatus>("gui::sensorhub::AliveStatus");
+    qRegisterMetaType<NavPipitSenBBUserMsg>("NavPipitSenBBUserMsg");
+    qRegisterMetaType<PipitSenUserCfg>("PipitSenUserCfg");
     std::memset(&m_config, 0, sizeof m_config);
     storeConfiguration();
     connect(this, &DeviceGeneric::processAsciiString, this, &DeviceCompass::takeTextLine);
@@ -278,10 +282,21 @@ void DeviceCompass::handleRecord(const VQF::CompassDataRecord& record)
     const bool valid = status != 0 && (!m_ahrsActive || isPassive() || !m_productInfo.isEmpty());
     getStatus().onDataReceived(true, valid);
 
+    const bool vertical = (status & (kVerticalClockwise | kVerticalAnticlockwise)) != 0;
+    const bool clockwise = (status & kVerticalClockwise) != 0;
+    const bool mountChanged = vertical != m_lastVerticalMount || clockwise != m_lastMountClockwise;
+    m_lastVerticalMount = vertical;
+    m_lastMountClockwise = clockwise;
+
     m_currentRecord = record;
-    if (!calibrationAngles && m_ahrsActive && m_integratedAhrs == m_settings.hprFromRawAhrs) {
-        m_currentRecord.roll = -m_currentRecord.roll;
-        m_currentRecord.pitch = -m_currentRecord.pitch;
+    if (!calibrationAngles && m_ahrsActive) {
+        if (m_integratedAhrs == m_settings.hprFromRawAhrs) {
+            m_currentRecord.roll = -m_currentRecord.roll;
+            m_currentRecord.pitch = -m_currentRecord.pitch;
+        }
+        // While the sensor is turned over to its new mounting, its angles are not shown.
+        if (followVerticalMounting(status, mountChanged))
+            return;
     }
     emit processCompassRec(m_currentRecord);
     emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Heading value = ") +

@@ -6,7 +6,10 @@
 // The last 20 minutes of raw attitude samples are kept for the graph and for
 // export as a table.
 
+#include "devices/compass/AttitudeSensorRecords.h"
 #include "devices/compass/CompassRawHistory.h"
+#include "devices/firmware/DeviceFirmware.h"
+#include "devices/sensorhub/HubRecords.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devicesettings/CompassSettings.h"
 
@@ -15,6 +18,7 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <QColor>
+#include <QTimer>
 #include <QString>
 
 #include <cstdint>
@@ -38,6 +42,16 @@ public:
         IntegratedAhrs = 0x1000000,
     };
     static constexpr std::uint32_t kCalibrationRunning = 0x80;
+    // Bits 22 and 25: the sensor stands vertical, turned clockwise or anticlockwise.
+    static constexpr std::uint32_t kVerticalClockwise = 0x400000;
+    static constexpr std::uint32_t kVerticalAnticlockwise = 0x2000000;
+    // The firmware family and part the sensor's version reply describes.
+    static constexpr int kFirmwareType = 63;
+    static constexpr int kFirmwareProgram = 3;
+    // How long a new vertical mounting must hold before its orientation reset is stored.
+    static constexpr int kMountConfirmMs = 2000;
+    // Finds the number of a serial port by its name; 0 when there is none.
+    using PortNumberLookup = std::function<unsigned(const std::string& portName)>;
 
     // The local time of day; the program's clock unless a test sets another.
     using TimeOfDaySource = std::function<QTime()>;
@@ -60,6 +74,14 @@ public:
     bool upsideDown() const { return m_upsideDown; }
     const QString& productInfo() const { return m_productInfo; }
     const VQF::CompassDataRecord& currentRecord() const { return m_currentRecord; }
+    bool versionReceived() const { return m_versionReceived; }
+    const sensorhub::VersionMsg& version() const { return m_version; }
+    bool userConfigReceived() const { return m_userConfigReceived; }
+    const PipitSenUserCfg& userConfig() const { return m_userConfig; }
+    DeviceFirmware& firmware() { return m_firmware; }
+    void setPortNumberLookup(PortNumberLookup lookup) { m_portNumberOf = std::move(lookup); }
+    // The timer that confirms a new vertical mounting; tests fire it themselves.
+    QTimer& mountChangeTimer() { return m_mountTimer; }
 
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
@@ -91,6 +113,27 @@ public slots:
     void onQueryAHRSProductInfo();
     void onMountingModeChanged(int mode);
     void onAHRSGraphDataExport();
+    void onProcessAsciiString(QString line);
+    // The sensor's commands, passed on to the node.
+    void onResetMFMResults();
+    void onAHRSGotoConfig();
+    void onAHRSStopCalibration();
+    void onAHRSAbortCalibration();
+    void onAHRSWriteResults();
+    void onAHRSUndoResetOrientation();
+    void onAHRSSetNoRotation();
+    void onScanForAHRSDevice(std::string portName, int baudRate);
+    void onAHRSResetOrientation(bool isStoring, bool rotate90deg, bool cw);
+    void onAHRSResetOrientation(bool isStoring, bool rotate90deg);
+    void onAHRSResetOrientation(bool isStoring);
+    void onAHRSResetHeading(bool isStoring);
+    void onShowCalibrationProgress(uint progress);
+    void onShowCalibrationProgress2(uint progress);
+    void onAHRSGraphTimeChanged(uint mins);
+    // The sensor's replies.
+    void onSetV4Status(gui::sensorhub::AliveStatus v4Status);
+    void onProcessVersionMsg(gui::sensorhub::VersionMsg verMsg);
+    void onProcessBBUserMsg(gui::NavPipitSenBBUserMsg msg);
 
 signals:
     void processCompassRec(VQF::CompassDataRecord record);
@@ -111,6 +154,21 @@ signals:
     void setIsZephalLumoraAHRS(bool enabled);
     void queryAHRSProductInfo();
     void setMountingMode(int mode);
+    void scanForAHRSDevice(uint portNumber, int baudRate);
+    void resetMFMResults();
+    void gotoConfigAHRSDevice();
+    void stopAHRSCalibration();
+    void abortAHRSCalibration();
+    void writeAHRSResults();
+    void resetAHRSOrientation(bool isStoring, bool rotate90deg, bool cw);
+    void resetAHRSHeading(bool isStoring);
+    void undoResetAHRSOrientation();
+    void setAHRSNoRotation();
+    void showCalibrationProgress(int progress);
+    void showCalibrationProgress2(int progress);
+    void setAHRSGraphTimeRange(uint mins);
+    void processVersionInfo();
+    void processBBUserMsg(const gui::NavPipitSenBBUserMsg* msg);
 
 protected:
     // The aux variant on an imaging sonar: the sonar's own AHRS when the sonar has one.
@@ -119,6 +177,11 @@ protected:
     void setParentSonarId(std::uint16_t id) { m_parentSonarId = id; }
     // Stores the compass's name (the label's suffix) and sends the configuration.
     void takeNameAndSend();
+    // Whether the sensor is on an imaging sonar's port in a minified program,
+    // where a change of vertical mounting resets its orientation.
+    virtual bool mountsOnImagingSonar() const { return false; }
+    // The surface program has the sonar snap its tilt to the new mounting instead.
+    virtual void snapSonarMounting(bool /*vertical*/, bool /*clockwise*/) {}
 
 private:
     void takeTextLine(const QString& line);
@@ -126,6 +189,10 @@ private:
     // Marks the sensor an AHRS and tells the node how it wants attitude worked out.
     void becomeAhrs();
     void storeConfiguration();
+    // True when the record's change of vertical mounting was taken over
+    // here and the record is not to be shown.
+    bool followVerticalMounting(std::uint32_t status, bool changed);
+    void onMountChangeTimer();
 
     devset::DeviceCompassSettings m_settings;
     Processor::CompassConfig m_config;
@@ -138,6 +205,15 @@ private:
     CompassRawHistory m_rawHistory;
     TimeOfDaySource m_timeOfDay;
     SaveFileChooser m_chooseSaveFile;
+    PortNumberLookup m_portNumberOf;
+    bool m_lastVerticalMount = false;
+    bool m_lastMountClockwise = false;
+    QTimer m_mountTimer;
+    bool m_versionReceived = false;
+    sensorhub::VersionMsg m_version;
+    bool m_userConfigReceived = false;
+    PipitSenUserCfg m_userConfig = PipitSenUserCfg::defaults();
+    DeviceFirmware m_firmware;
 };
 
 } // namespace gui

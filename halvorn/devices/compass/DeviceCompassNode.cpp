@@ -3,6 +3,7 @@
 #include "devices/compass/DeviceAuxCompass.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/generic/SensorDataMessage.h"
+#include "devices/sensorhub/HubMessageDecoder.h"
 
 #include "application/cmdline/RunModes.h"
 #include "console/ConsoleMessages.h"
@@ -23,6 +24,7 @@ constexpr std::int32_t kCompassStatusCode = 17;
 constexpr std::int32_t kAuxCompassStatusCode = 37;
 constexpr std::int32_t kSonarAhrsStatusCode = 34;
 constexpr rdx::UInt16 kSonarAhrsNode = 111;
+constexpr std::uint8_t kReplyKind = 3;
 
 template <typename Record>
 void copyRecord(const SensorDataMessage& message, Record& out)
@@ -56,6 +58,25 @@ void DeviceCompassNode::attach()
         connect(this, &DeviceCompassNode::processNavAHRSRawData, compass, &DeviceCompass::onProcessNavAHRSRawData);
         connect(compass, &DeviceCompass::configureCompass, this, &DeviceCompassNode::onConfigureCompass);
         connect(compass, &DeviceCompass::attachToNode, this, &DeviceCompassNode::onAttachToNode);
+        connect(this, &DeviceCompassNode::processVersionMsg, compass, &DeviceCompass::onProcessVersionMsg);
+        connect(this, &DeviceCompassNode::processBBUserMsg, compass, &DeviceCompass::onProcessBBUserMsg);
+        connect(this, &DeviceCompassNode::setV4Status, compass, &DeviceCompass::onSetV4Status);
+        connect(compass, &DeviceCompass::scanForAHRSDevice, this, &DeviceCompassNode::onScanForAHRSDevice);
+        connect(compass, &DeviceCompass::stopAHRSCalibration, this, &DeviceCompassNode::onStopAHRSCalibration);
+        connect(compass, &DeviceCompass::abortAHRSCalibration, this, &DeviceCompassNode::onAbortAHRSCalibration);
+        connect(compass, &DeviceCompass::gotoConfigAHRSDevice, this, &DeviceCompassNode::onGotoConfigAHRSDevice);
+        connect(compass, &DeviceCompass::writeAHRSResults, this, &DeviceCompassNode::onWriteAHRSResults);
+        connect(compass, &DeviceCompass::queryAHRSProductInfo, this, &DeviceCompassNode::onQueryAHRSProductInfo);
+        connect(compass, &DeviceCompass::resetAHRSOrientation, this,
+                qOverload<bool, bool, bool>(&DeviceCompassNode::onResetAHRSOrientation));
+        connect(compass, &DeviceCompass::resetAHRSHeading, this, &DeviceCompassNode::onResetAHRSHeading);
+        connect(compass, &DeviceCompass::undoResetAHRSOrientation, this,
+                &DeviceCompassNode::onUndoResetAHRSOrientation);
+        connect(compass, &DeviceCompass::setAHRSNoRotation, this, &DeviceCompassNode::onSetAHRSNoRotation);
+        connect(compass, &DeviceCompass::setMountingMode, this, &DeviceCompassNode::onSetMountingMode);
+        connect(compass, &DeviceCompass::setCalculateHPRFromRaw, this, &DeviceCompassNode::onSetCalculateHPRFromRaw);
+        connect(compass, &DeviceCompass::resetMFMResults, this, &DeviceCompassNode::onResetMFMResults);
+        connect(compass, &DeviceCompass::setIsZephalLumoraAHRS, this, &DeviceCompassNode::onSetIsZephalLumoraAHRS);
     }
     emit nodeConnected();
 }
@@ -101,7 +122,41 @@ void DeviceCompassNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UI
             return;
         }
     }
+    if (takeSensorReply(node, msgType, size, value))
+        return;
     DeviceGenericNode::onMessage(node, msgType, size, value);
+}
+
+bool DeviceCompassNode::takeSensorReply(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
+{
+    if (!value || node != kSensorReplyNode || !fromOwnSensor(node))
+        return false;
+    if (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply)
+        return false;
+    const auto deviceId = static_cast<std::uint16_t>(m_device ? m_device->getDeviceID() : 0);
+    const sensorhub::DecodedHubMessage decoded =
+        sensorhub::decodeHubMessage(node, msgType, size, value, kSensorReplyNode, deviceId);
+    if (decoded.kind == sensorhub::DecodedHubMessage::Version) {
+        emit processVersionMsg(decoded.version);
+        return true;
+    }
+    if (decoded.kind == sensorhub::DecodedHubMessage::V4Status) {
+        emit setV4Status(decoded.status);
+        return true;
+    }
+    // The user-configuration reply is the sensor's own block, not the hub's.
+    if (msgType != console::MsgV4Reply || size < sizeof(SensorDataMessage))
+        return true;
+    SensorDataMessage block;
+    std::memcpy(&block, value, sizeof block);
+    const auto* reply = static_cast<const std::uint8_t*>(block.record);
+    if (block.header.length != size || block.kind != kReplyKind || !reply ||
+        block.recordLength < NavPipitSenBBUserMsg::kSize || reply[sensorhub::kReplyIdOffset] != NavPipitSenBBUserMsg::kId)
+        return true;
+    NavPipitSenBBUserMsg message;
+    std::memcpy(message.bytes.data(), reply, NavPipitSenBBUserMsg::kSize);
+    emit processBBUserMsg(message);
+    return true;
 }
 
 } // namespace gui

@@ -2,6 +2,8 @@
 // nodes, removal and the switch between live data and replay.
 #include "devices/controller/DeviceController.h"
 
+#include "devices/compass/DeviceCompass.h"
+
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
@@ -120,6 +122,13 @@ void DeviceController::connectByClass(const DeviceBasePtr& device)
         connectIfDeclared(model, "updateAuxPortDevice(uint,uint)", this, "OnUpdateMechSonarAuxPortDevice(uint,uint)");
     } else if (type == TypeAltimeter || type == TypeAuxAltimeter || type == TypeAltimeterMk2) {
         connectIfDeclared(model, "broadcastAltimeterValue(double)", this, "onBroadcastAltimeterValue(double)");
+    }
+    // A compass scanning for its attitude sensor names the port by its number in the port table.
+    if (auto* compass = dynamic_cast<DeviceCompass*>(model)) {
+        compass->setPortNumberLookup([this](const std::string& name) -> unsigned {
+            std::uint16_t number = 0;
+            return findPortNumber(name, number) ? number : 0u;
+        });
     }
 }
 

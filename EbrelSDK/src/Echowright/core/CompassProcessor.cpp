@@ -3,6 +3,7 @@
 #include "Echowright/Echowright.h"
 #include "vqf/SensorDataRecords.h"
 #include "core/RecordText.h"
+#include "core/V4Frame.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,6 +25,23 @@ std::optional<int32_t> selectionOf(std::string_view formatter)
     return std::nullopt;
 }
 
+// The attitude sensor's own commands, as the compass node codes them. Each
+// goes to the sensor as a V4 packet whose message type is the command code,
+// carrying the command's argument bytes.
+bool isSensorCommand(uint8_t code)
+{
+    switch (code) {
+    case 19: case 27: case 28: case 29: case 31: case 32: case 33: case 40:
+    case 41: case 42: case 51: case 53: case 55: case 57: case 59:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// No command has more than a 32-bit argument.
+constexpr uint16_t kMaxCommandArgument = 4;
+
 } // namespace
 
 CompassProcessor::CompassProcessor()
@@ -44,6 +62,8 @@ uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vec
                 return ErrBadArgument;
             return configure(sizeof(Processor::CompassConfig), command.pointer, out);
         }
+        if (isSensorCommand(command.header.kind))
+            return sendSensorCommand(command, out);
     }
     if (!record || size != sizeof(Processor::CompassConfig))
         return ProcessorCore::configure(size, record, out);
@@ -87,6 +107,17 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
     record.statusFlags = VQF::CompassDataRecord::HeadingValid;
     copySlotText(record.sourceName, m_config.name);
     return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+uint32_t CompassProcessor::sendSensorCommand(const PointerConfig& command, std::vector<DecodedItem>& out) const
+{
+    // Commands without an argument give a count but no block.
+    const uint8_t* argument = static_cast<const uint8_t*>(command.pointer);
+    const uint32_t length = argument ? command.header.size : 0;
+    if (length > kMaxCommandArgument)
+        return ErrBadArgument;
+    out.push_back({Processor::DecodedPortWrite, framedPacket(command.header.node, command.header.kind, argument, length)});
+    return Ok;
 }
 
 } // namespace echowright

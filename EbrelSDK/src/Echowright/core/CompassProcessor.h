@@ -1,6 +1,7 @@
 #pragma once
 // A compass (processor type 1): its heading sentences become compass records
 // (decoded type 21), as its compass configuration selects and corrects them.
+// An attitude sensor's commands are sent on to it as V4 packets.
 
 #include "Echowright/SensorConfigs.h"
 #include "core/HeadingDecoder.h"
@@ -20,6 +21,8 @@ protected:
     std::optional<DecodedItem> decodeSentence(const NmeaSentence& sentence) const override;
 
 private:
+    uint32_t sendSensorCommand(const PointerConfig& command, std::vector<DecodedItem>& out) const;
+
     Processor::CompassConfig m_config;
 };
 

@@ -3,6 +3,7 @@
 #include "Echowright/Echowright.h"
 
 #include "core/ProcessorRequest.h"
+#include "core/V4Frame.h"
 #include "logger/Log.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@ namespace echowright {
 
 namespace {
 
-constexpr size_t FrameHeader = 5;   // '@' and 4 hex digits
-
 int hexDigit(uint8_t c)
 {
     if (c >= '0' && c <= '9')
@@ -24,37 +23,6 @@ int hexDigit(uint8_t c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
-}
-
-void writeHex4(uint8_t* out, uint32_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i) {
-        out[i] = static_cast<uint8_t>(digits[value & 0xF]);
-        value >>= 4;
-    }
-}
-
-// '@', the packet length in 4 hex digits, then the packet: 16-bit length,
-// 0xFF, node, length - 5, message type, 0x80, node, payload.
-std::vector<uint8_t> framedPacket(uint8_t node, uint8_t messageType, const uint8_t* payload, uint32_t length)
-{
-    const uint32_t packetLength = 8 + length;
-    std::vector<uint8_t> frame(FrameHeader + packetLength);
-    frame[0] = '@';
-    writeHex4(&frame[1], packetLength);
-    uint8_t* packet = &frame[FrameHeader];
-    packet[0] = static_cast<uint8_t>(packetLength);
-    packet[1] = static_cast<uint8_t>(packetLength >> 8);
-    packet[2] = 0xFF;
-    packet[3] = node;
-    packet[4] = static_cast<uint8_t>(packetLength - 5);
-    packet[5] = messageType;
-    packet[6] = 0x80;
-    packet[7] = node;
-    if (length)
-        std::copy_n(payload, length, packet + 8);
-    return frame;
 }
 
 // The firmware request's data are the image file's name followed by one
@@ -123,11 +91,11 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
         if (start != m_pending.begin() + static_cast<std::ptrdiff_t>(at))
             ++m_counts.refused;   // bytes outside any frame
         at = static_cast<size_t>(start - m_pending.begin());
-        if (m_pending.size() - at < FrameHeader)
+        if (m_pending.size() - at < kV4FrameHeader)
             break;
         uint32_t packetLength = 0;
         bool hex = true;
-        for (size_t i = 1; i < FrameHeader; ++i) {
+        for (size_t i = 1; i < kV4FrameHeader; ++i) {
             const int digit = hexDigit(m_pending[at + i]);
             hex = hex && digit >= 0;
             packetLength = packetLength * 16 + static_cast<uint32_t>(std::max(digit, 0));
@@ -137,9 +105,9 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
             at += 1;   // look for the next frame start
             continue;
         }
-        if (m_pending.size() - at < FrameHeader + packetLength)
+        if (m_pending.size() - at < kV4FrameHeader + packetLength)
             break;
-        const uint8_t* packet = m_pending.data() + at + FrameHeader;
+        const uint8_t* packet = m_pending.data() + at + kV4FrameHeader;
         const auto type = decodedTypeOf(packet[V4MessageTypeOffset]);
         if (!type || (*type == Processor::DecodedFirmwareReply && packetLength <= V4FirmwareNodeOffset)) {
             ++m_counts.refused;
@@ -148,7 +116,7 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
             ++m_counts.items;
             out.push_back({*type, std::vector<uint8_t>(packet, packet + packetLength)});
         }
-        at += FrameHeader + packetLength;
+        at += kV4FrameHeader + packetLength;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
 }

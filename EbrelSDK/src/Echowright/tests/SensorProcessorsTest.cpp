@@ -281,6 +281,24 @@ TEST(CompassProcessor, TakesItsNodesConfigurationCommandAndRefusesOneWithoutItsB
     EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(wrong), &wrong), echowright::ErrBadArgument);
 }
 
+TEST(CompassProcessor, AnAttitudeSensorsCommandIsRefusedWithAnArgumentNoCommandHasOrAnUnknownCode)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::CompassProcessorType, collector.callback());
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    const std::uint8_t argument[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    echowright::PointerConfig command{};
+    command.header.kind = 42;   // the mounting mode: a 32-bit argument
+    command.header.node = 40;
+    command.pointer = argument;
+    command.header.size = 5;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(command), &command), echowright::ErrBadArgument);
+    command.header.size = 4;
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(command), &command), echowright::Ok);
+    command.header.kind = 43;   // no command of the sensor's
+    EXPECT_EQ(ConfigProcessor(processor.handle(), sizeof(command), &command), echowright::ErrUnknownConfig);
+}
+
 // ---- altimeter ------------------------------------------------------------
 
 Processor::AltimeterConfig altimeterConfig(bool verify, const char* name = "")
