@@ -4,11 +4,11 @@
 // marker list and the lanes matrix. Saved into and loaded from the project's
 // "application" node. GUI thread only.
 
-#include "application/project/ChartMarker.h"
 #include "application/project/ProjectRecords.h"
 #include "application/settings/AppDisplaySettings.h"
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
+#include "charts/records/ChartMarker.h"
 #include "devicesettings/ImageFilteringSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace app {
+
+// The project's markers are the one chart marker type.
+using ChartMarker = ::ChartMarker;
 
 class ProjectSettings : public QObject {
     Q_OBJECT
@@ -44,7 +47,9 @@ public:
     void save(boost::property_tree::ptree& project) const;
     // Throws ptree_bad_path when the node has no "application".
     void load(const boost::property_tree::ptree& project);
+    // The new-project defaults; the default marker keeps its display style.
     void setDefaults();
+    void reset() { setDefaults(); }
 
     void addChartMarker(std::shared_ptr<ChartMarker> marker);
     void deleteChartMarker(const std::shared_ptr<ChartMarker>& marker);

@@ -14,9 +14,9 @@ using namespace app;
 std::shared_ptr<ChartMarker> marker(int id, double lat, double lon, const char* comment)
 {
     auto m = std::make_shared<ChartMarker>();
-    m->id = id;
-    m->position = CLatLong(lat, lon, 0);
-    m->comment = comment;
+    m->setId(QString::number(id));
+    m->setPosition(::CLatLong(lat, lon, 0));
+    m->setComment(comment);
     return m;
 }
 
@@ -61,8 +61,8 @@ TEST(ProjectSettings, LoadReadsMarkersUpToTheFirstGapAndAnnouncesEach)
     QSignalSpy added(&loaded, &ProjectSettings::chartMarkerAdded);
     loaded.load(reread);
     ASSERT_EQ(loaded.chartMarkers().size(), 2u);
-    EXPECT_EQ(loaded.chartMarkers()[1]->comment, "b");
-    EXPECT_EQ(loaded.chartMarkers()[0]->position.longitude(), 20);
+    EXPECT_EQ(loaded.chartMarkers()[1]->getComment(), "b");
+    EXPECT_EQ(loaded.chartMarkers()[0]->getPosition().longitude, 20);
     EXPECT_EQ(updated.count(), 2);
     EXPECT_EQ(added.count(), 2);
     EXPECT_EQ(loaded.environment.density, 1.0);
