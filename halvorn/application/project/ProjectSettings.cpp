@@ -92,7 +92,7 @@ void ProjectSettings::clearChartMarkers()
     emit chartMarkersCleared();
 }
 
-void ProjectSettings::setLanesMatrix(const AreaDefinitionSettings& lanes)
+void ProjectSettings::setLanesMatrix(const devset::AreaDefinitionSettings& lanes)
 {
     m_lanes = lanes;
     emit lanesMatrixUpdated(m_lanes);

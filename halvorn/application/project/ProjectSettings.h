@@ -9,6 +9,7 @@
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
 #include "charts/records/ChartMarker.h"
+#include "devicesettings/AreaDefinitionSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -41,7 +42,7 @@ public:
     ChartMarker defaultMarker;
 
     const std::vector<std::shared_ptr<ChartMarker>>& chartMarkers() const { return m_markers; }
-    const AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
+    const devset::AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
 
     // Appends "application" to the project node and writes every record into it.
     void save(boost::property_tree::ptree& project) const;
@@ -54,18 +55,20 @@ public:
     void addChartMarker(std::shared_ptr<ChartMarker> marker);
     void deleteChartMarker(const std::shared_ptr<ChartMarker>& marker);
     void clearChartMarkers();
-    void setLanesMatrix(const AreaDefinitionSettings& lanes);
+    void setLanesMatrix(const devset::AreaDefinitionSettings& lanes);
 
 signals:
     void chartMarkersUpdated();
     void chartMarkerAdded();
     void chartMarkerDeleted();
     void chartMarkersCleared();
-    void lanesMatrixUpdated(app::AreaDefinitionSettings lanesMatrix);
+    void lanesMatrixUpdated(devset::AreaDefinitionSettings lanesMatrix);
 
 private:
     std::vector<std::shared_ptr<ChartMarker>> m_markers;
-    AreaDefinitionSettings m_lanes;
+    devset::AreaDefinitionSettings m_lanes;
 };
 
 } // namespace app
+
+Q_DECLARE_METATYPE(devset::AreaDefinitionSettings)

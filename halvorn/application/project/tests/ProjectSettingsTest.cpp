@@ -101,9 +101,17 @@ TEST(ProjectSettings, MarkerListAndLanesSignals)
     EXPECT_EQ(deleted.count(), 1);
     settings.clearChartMarkers();
     EXPECT_EQ(cleared.count(), 1);
-    settings.setLanesMatrix({3, 4, 2.5});
+    devset::AreaDefinitionSettings area;
+    area.points = {{1, 2, 0}, {3, 4, 0}};
+    area.laneNumber = 7;
+    area.lanesNorthSouth = true;
+    settings.setLanesMatrix(area);
     ASSERT_EQ(lanes.count(), 1);
-    EXPECT_EQ(lanes.at(0).at(0).value<AreaDefinitionSettings>(), (AreaDefinitionSettings{3, 4, 2.5}));
+    const auto sent = lanes.at(0).at(0).value<devset::AreaDefinitionSettings>();
+    EXPECT_EQ(devset::pointListText(sent.points), devset::pointListText(area.points));
+    EXPECT_EQ(sent.laneNumber, 7u);
+    EXPECT_TRUE(sent.lanesNorthSouth);
+    EXPECT_EQ(devset::pointListText(settings.lanesMatrix().points), devset::pointListText(area.points));
     EXPECT_EQ(ProjectSettings::instance(), &settings);
 }
 
