@@ -39,14 +39,15 @@ CacheFolderVerdict judgeCacheFolder(const QString& folder)
         if (step == "." || step == "..")
             return CacheFolderVerdict::dotSteps;
 
-    const QFileInfo info(folder);
+    // Without its trailing separators, so a link named "link/" is seen as the link.
+    const QString clean = QDir::cleanPath(folder);
+    const QFileInfo info(clean);
     if (info.isSymLink())
         return CacheFolderVerdict::symbolicLink;
     if (info.exists() && !info.isDir())
         return CacheFolderVerdict::notAFolder;
 
     // Compare real paths too, so a link further up cannot disguise the home folder.
-    const QString clean = QDir::cleanPath(folder);
     const QString real = info.exists() ? info.canonicalFilePath() : clean;
     const QString home = QDir::cleanPath(QDir::homePath());
     const QString realHome = QFileInfo(home).canonicalFilePath();
@@ -66,10 +67,10 @@ bool removeCacheFolder(const QString& folder)
         SYS_LOG(warning) << "Map tile cache not cleared: " << folder.toStdString() << " is " << describe(verdict);
         return false;
     }
-    if (!QFileInfo::exists(folder))
+    if (!QFileInfo::exists(QDir::cleanPath(folder)))
         return true;
     // removeRecursively deletes links it meets as links and does not descend into them.
-    return QDir(folder).removeRecursively();
+    return QDir(QDir::cleanPath(folder)).removeRecursively();
 }
 
 } // namespace app

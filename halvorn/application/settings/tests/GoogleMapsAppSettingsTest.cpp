@@ -118,6 +118,8 @@ TEST(GoogleMapsAppSettings, AFolderThatIsNotPlainlyItsOwnIsNeverRemoved)
     };
     const std::vector<Case> cases{
         {dir.path() + "/cache/Google", CacheFolderVerdict::symbolicLink, dir.path() + "/victim/keep.txt"},
+        {dir.path() + "/cache/Google/", CacheFolderVerdict::symbolicLink, dir.path() + "/victim/keep.txt"},
+        {dir.path() + "/cache/Google//", CacheFolderVerdict::symbolicLink, dir.path() + "/victim/keep.txt"},
         {dir.path() + "/cache/../victim", CacheFolderVerdict::dotSteps, dir.path() + "/victim/keep.txt"},
         {dir.path() + "/./victim", CacheFolderVerdict::dotSteps, dir.path() + "/victim/keep.txt"},
         {home, CacheFolderVerdict::rootOrHome, home + "/keep.txt"},
