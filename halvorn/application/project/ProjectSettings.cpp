@@ -23,7 +23,9 @@ ProjectSettings* ProjectSettings::instance() { return g_instance; }
 
 void ProjectSettings::save(boost::property_tree::ptree& project) const
 {
-    auto& application = project.add_child("application", boost::property_tree::ptree());
+    // A node that already holds "application" has its keys replaced, not a second one added.
+    auto existing = project.get_child_optional("application");
+    auto& application = existing ? *existing : project.add_child("application", boost::property_tree::ptree());
     application.put("version", 1);
     environment.save(application);
     coordinates.save(application);
@@ -63,7 +65,7 @@ void ProjectSettings::setDefaults()
     targetTracking.setDefaults();
     imageFiltering = devset::ImageFilteringSettings();
     display.setDefaults();
-    defaultMarker.onSetDefaults(true, false, markerIcon, 1.0f, 0, QString(), Qt::yellow, Qt::white);
+    defaultMarker.reset();
     m_markers.clear();
 }
 
@@ -90,7 +92,7 @@ void ProjectSettings::clearChartMarkers()
     emit chartMarkersCleared();
 }
 
-void ProjectSettings::setLanesMatrix(const AreaDefinitionSettings& lanes)
+void ProjectSettings::setLanesMatrix(const devset::AreaDefinitionSettings& lanes)
 {
     m_lanes = lanes;
     emit lanesMatrixUpdated(m_lanes);

@@ -4,11 +4,12 @@
 // marker list and the lanes matrix. Saved into and loaded from the project's
 // "application" node. GUI thread only.
 
-#include "application/project/ChartMarker.h"
 #include "application/project/ProjectRecords.h"
 #include "application/settings/AppDisplaySettings.h"
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
+#include "charts/records/ChartMarker.h"
+#include "devicesettings/AreaDefinitionSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace app {
+
+// The project's markers are the one chart marker type.
+using ChartMarker = ::ChartMarker;
 
 class ProjectSettings : public QObject {
     Q_OBJECT
@@ -38,29 +42,33 @@ public:
     ChartMarker defaultMarker;
 
     const std::vector<std::shared_ptr<ChartMarker>>& chartMarkers() const { return m_markers; }
-    const AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
+    const devset::AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
 
     // Appends "application" to the project node and writes every record into it.
     void save(boost::property_tree::ptree& project) const;
     // Throws ptree_bad_path when the node has no "application".
     void load(const boost::property_tree::ptree& project);
+    // The new-project defaults; the default marker keeps its display style.
     void setDefaults();
+    void reset() { setDefaults(); }
 
     void addChartMarker(std::shared_ptr<ChartMarker> marker);
     void deleteChartMarker(const std::shared_ptr<ChartMarker>& marker);
     void clearChartMarkers();
-    void setLanesMatrix(const AreaDefinitionSettings& lanes);
+    void setLanesMatrix(const devset::AreaDefinitionSettings& lanes);
 
 signals:
     void chartMarkersUpdated();
     void chartMarkerAdded();
     void chartMarkerDeleted();
     void chartMarkersCleared();
-    void lanesMatrixUpdated(app::AreaDefinitionSettings lanesMatrix);
+    void lanesMatrixUpdated(devset::AreaDefinitionSettings lanesMatrix);
 
 private:
     std::vector<std::shared_ptr<ChartMarker>> m_markers;
-    AreaDefinitionSettings m_lanes;
+    devset::AreaDefinitionSettings m_lanes;
 };
 
 } // namespace app
+
+Q_DECLARE_METATYPE(devset::AreaDefinitionSettings)

@@ -1,13 +1,18 @@
 #include "application/settings/GoogleMapsAppSettings.h"
 
+#include "application/settings/CacheFolder.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
 namespace app {
 
 GoogleMapsAppSettings::GoogleMapsAppSettings(QObject* parent)
-    : QObject(parent), cacheFolder(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/map_tiles")
+    : QObject(parent),
+      cacheFolder(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)) + QDir::separator() +
+                  "Google")
 {
 }
 
@@ -21,8 +26,7 @@ void GoogleMapsAppSettings::setApiKey(const QString& key)
 
 void GoogleMapsAppSettings::clearCache()
 {
-    if (!cacheFolder.isEmpty())
-        QDir(cacheFolder).removeRecursively();
+    removeCacheFolder(cacheFolder);
     emit cacheCleared();
 }
 
@@ -32,7 +36,10 @@ void GoogleMapsAppSettings::load()
     store.beginGroup("google_maps");
     cacheEnabled = store.value("cache_enabled", cacheEnabled).toBool();
     cacheFolder = store.value("cache_folder", cacheFolder).toString();
-    cacheSize = store.value("cache_size", cacheSize).toUInt();
+    bool isNumber = false;
+    const uint size = store.value("cache_size").toUInt(&isNumber);
+    if (isNumber)
+        cacheSize = size;
     m_apiKey = store.value("api_key", m_apiKey).toString();
     store.endGroup();
 }
@@ -43,9 +50,14 @@ void GoogleMapsAppSettings::save() const
     store.beginGroup("google_maps");
     store.setValue("cache_enabled", cacheEnabled);
     store.setValue("cache_folder", cacheFolder);
-    store.setValue("cache_size", cacheSize);
+    store.setValue("cache_size", static_cast<qlonglong>(cacheSize));
     store.setValue("api_key", m_apiKey);
     store.endGroup();
+    store.sync();
+    // The store holds the service key: only its owner may read it. Later
+    // rewrites of the store keep the file's permissions.
+    if (QFile::exists(store.fileName()))
+        QFile::setPermissions(store.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace app

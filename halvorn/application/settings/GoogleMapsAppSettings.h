@@ -1,26 +1,34 @@
 #pragma once
 // Settings of the web-map tile service, in the settings-store group
-// "google_maps". The service key is the user's own: the build carries none, so
-// the first value is empty until the user enters one.
+// "google_maps": the tile cache and the service key. The key is the user's
+// own: the build carries none, so it is empty until the user enters one. It
+// is kept only in the settings store, whose file is readable by its owner
+// alone, and is never written to the log.
 
 #include <QObject>
 #include <QString>
+
+#include <cstdint>
 
 namespace app {
 
 class GoogleMapsAppSettings : public QObject {
     Q_OBJECT
 public:
+    static constexpr std::int64_t defaultCacheSize = 536870912;   // bytes
+
     explicit GoogleMapsAppSettings(QObject* parent = nullptr);
 
     bool cacheEnabled = true;
-    QString cacheFolder;
-    unsigned cacheSize = 500;   // megabytes
+    QString cacheFolder;   // the per-user cache location and "Google"
+    std::int64_t cacheSize = defaultCacheSize;   // bytes
 
     QString apiKey() const { return m_apiKey; }
     void setApiKey(const QString& key);   // announces a different key
 
-    // Removes the tile cache folder and announces it.
+    // Removes the tile cache folder with its content and announces it, also
+    // when nothing could be removed. A folder that is not plainly a cache
+    // folder of its own (see CacheFolder.h) is left alone.
     void clearCache();
 
     void load();

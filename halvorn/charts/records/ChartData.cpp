@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 using boost::property_tree::ptree;
 
@@ -34,16 +33,6 @@ bool validOrigin(int value)
 }
 
 } // namespace
-
-bool writeWorldFileText(const QString& path, double a, double d, double b, double e, double c, double f)
-{
-    FILE* file = std::fopen(path.toLocal8Bit().constData(), "w");
-    if (file == nullptr)
-        return false;
-    for (double v : {a, d, b, e, c, f})
-        std::fprintf(file, "%.6f\n", v);
-    return std::fclose(file) == 0;
-}
 
 BaseChartData::BaseChartData()
 {

@@ -41,6 +41,10 @@ public:
     void save(boost::property_tree::ptree& node) const;
     void load(const boost::property_tree::ptree& node);
     QRectF boundsInDisplay(int projection, const CLatLong& displayOrigin, int ellipsoidIndex) const;
+    // Writes the picture as a TIFF file named like the world file with ".tif"
+    // for ".tfw", then the world file; true when both were written. Each file
+    // is replaced whole, so a failed export leaves earlier files as they were.
+    bool exportGeoTiff(const QString& worldFilePath);
 
     // The picture's size in pixels; a record without a loaded picture counts as 0 x 0.
     int pixelWidth() const;
@@ -101,5 +105,6 @@ public:
 
 std::shared_ptr<BaseChartData> createChartData(int type);
 
-// Writes the six world-file numbers A, D, B, E, C, F, one a line with six decimals.
+// Writes the six world-file numbers A, D, B, E, C, F, one a line with six
+// decimals, replacing the whole file.
 bool writeWorldFileText(const QString& path, double a, double d, double b, double e, double c, double f);

@@ -6,6 +6,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstdint>
+
 namespace {
 
 QString newIdentifier()
@@ -21,6 +23,29 @@ bool readKey(const boost::property_tree::ptree& node, const char* key, T& value)
     if (!found)
         return false;
     value = *found;
+    return true;
+}
+
+// A colour word: unsigned as written now, or the signed form that project
+// files of the earlier layout hold (-65536 for opaque red).
+bool readColour(const boost::property_tree::ptree& node, const char* key, QColor& colour)
+{
+    const auto found = node.get_optional<long long>(key);
+    if (!found || *found < INT32_MIN || *found > static_cast<long long>(UINT32_MAX))
+        return false;
+    colour = QColor::fromRgba(static_cast<QRgb>(static_cast<uint32_t>(*found)));
+    return true;
+}
+
+// Project files of the earlier layout kept the shape under "display_type":
+// 0 a picture of the icon table, 1 a circle, 2 a cross, which is no longer
+// drawn and becomes the circle.
+bool readOlderShape(const boost::property_tree::ptree& node, int& displayType)
+{
+    int older = 0;
+    if (!readKey(node, "display_type", older))
+        return false;
+    displayType = older == 0 ? Icon : Circle;
     return true;
 }
 
@@ -221,14 +246,12 @@ void ChartMarker::load(const boost::property_tree::ptree& node)
     const double lat = node.get_optional<double>("lat").value_or(0.0);
     const double lon = node.get_optional<double>("long").value_or(0.0);
     comment = QString::fromStdString(node.get<std::string>("comment", ""));
-    uint32_t colour = 0;
-    if (readKey(node, "draw_colour", colour))
-        drawColour = QColor::fromRgba(colour);
-    if (readKey(node, "text_colour", colour))
-        textColour = QColor::fromRgba(colour);
+    readColour(node, "draw_colour", drawColour);
+    readColour(node, "text_colour", textColour);
     readKey(node, "icon_index", iconIndex);
     customIconPath = QString::fromStdString(node.get<std::string>("custom_icon_path", ""));
-    readKey(node, "display_text", displayType);
+    if (!readKey(node, "display_text", displayType))
+        readOlderShape(node, displayType);
     readKey(node, "display_size", displaySize);
     readKey(node, "show_comment", showComment);
     readKey(node, "show_coords", showCoords);

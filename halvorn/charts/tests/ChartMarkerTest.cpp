@@ -189,3 +189,62 @@ TEST(ChartMarker, IconTable)
     EXPECT_EQ(markerIcons[CustomMarkerIconIndex].name, "Custom");
     EXPECT_TRUE(markerIcons.back().resourcePath.isEmpty());
 }
+
+// Colour words as this program writes them and as projects of the earlier
+// layout hold them (signed); anything else keeps the colour the marker had.
+TEST(ChartMarker, ColourWordsReadInEitherFormAndOthersKeepTheColour)
+{
+    const QColor before(1, 2, 3);
+    const QColor translucentRed(255, 0, 0, 128);
+    struct Case {
+        std::string text;
+        QColor expected;
+    };
+    const std::vector<Case> cases{
+        {std::to_string(QColor(255, 0, 0).rgba()), QColor(255, 0, 0)},
+        {std::to_string(static_cast<int>(QColor(255, 0, 0).rgba())), QColor(255, 0, 0)},
+        {std::to_string(static_cast<int>(translucentRed.rgba())), translucentRed},
+        {"4294967296", before},
+        {"-2147483649", before},
+        {"red", before},
+        {"", before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ChartMarker m;
+        m.setDrawColour(before);
+        ptree node;
+        node.put("draw_colour", c.text);
+        m.load(node);
+        EXPECT_EQ(m.getDrawColour().rgba(), c.expected.rgba());
+    }
+}
+
+// The shape key of the earlier layout, used only when "display_text" is absent.
+TEST(ChartMarker, TheEarlierShapeKeyMapsToTheShapesDrawnNow)
+{
+    struct Case {
+        const char* key;
+        int value;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"display_type", 0, Icon},  {"display_type", 1, Circle}, {"display_type", 2, Circle},
+        {"display_text", 2, Triangle}, {"display_text", 3, Icon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+        ChartMarker m;
+        m.setDisplayType(Square);
+        ptree node;
+        node.put(c.key, c.value);
+        m.load(node);
+        EXPECT_EQ(m.getDisplayType(), c.expected);
+    }
+    ChartMarker both;
+    ptree node;
+    node.put("display_text", 1);
+    node.put("display_type", 0);
+    both.load(node);
+    EXPECT_EQ(both.getDisplayType(), Square);
+}

@@ -14,9 +14,9 @@ using namespace app;
 std::shared_ptr<ChartMarker> marker(int id, double lat, double lon, const char* comment)
 {
     auto m = std::make_shared<ChartMarker>();
-    m->id = id;
-    m->position = CLatLong(lat, lon, 0);
-    m->comment = comment;
+    m->setId(QString::number(id));
+    m->setPosition(::CLatLong(lat, lon, 0));
+    m->setComment(comment);
     return m;
 }
 
@@ -61,8 +61,8 @@ TEST(ProjectSettings, LoadReadsMarkersUpToTheFirstGapAndAnnouncesEach)
     QSignalSpy added(&loaded, &ProjectSettings::chartMarkerAdded);
     loaded.load(reread);
     ASSERT_EQ(loaded.chartMarkers().size(), 2u);
-    EXPECT_EQ(loaded.chartMarkers()[1]->comment, "b");
-    EXPECT_EQ(loaded.chartMarkers()[0]->position.longitude(), 20);
+    EXPECT_EQ(loaded.chartMarkers()[1]->getComment(), "b");
+    EXPECT_EQ(loaded.chartMarkers()[0]->getPosition().longitude, 20);
     EXPECT_EQ(updated.count(), 2);
     EXPECT_EQ(added.count(), 2);
     EXPECT_EQ(loaded.environment.density, 1.0);
@@ -101,9 +101,17 @@ TEST(ProjectSettings, MarkerListAndLanesSignals)
     EXPECT_EQ(deleted.count(), 1);
     settings.clearChartMarkers();
     EXPECT_EQ(cleared.count(), 1);
-    settings.setLanesMatrix({3, 4, 2.5});
+    devset::AreaDefinitionSettings area;
+    area.points = {{1, 2, 0}, {3, 4, 0}};
+    area.laneNumber = 7;
+    area.lanesNorthSouth = true;
+    settings.setLanesMatrix(area);
     ASSERT_EQ(lanes.count(), 1);
-    EXPECT_EQ(lanes.at(0).at(0).value<AreaDefinitionSettings>(), (AreaDefinitionSettings{3, 4, 2.5}));
+    const auto sent = lanes.at(0).at(0).value<devset::AreaDefinitionSettings>();
+    EXPECT_EQ(devset::pointListText(sent.points), devset::pointListText(area.points));
+    EXPECT_EQ(sent.laneNumber, 7u);
+    EXPECT_TRUE(sent.lanesNorthSouth);
+    EXPECT_EQ(devset::pointListText(settings.lanesMatrix().points), devset::pointListText(area.points));
     EXPECT_EQ(ProjectSettings::instance(), &settings);
 }
 

@@ -1,0 +1,44 @@
+// Exporting a chart record's picture as a TIFF file with its world file beside it.
+
+#include "charts/records/ChartData.h"
+#include "charts/records/ReplaceFile.h"
+#include "charts/records/TiffImage.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <cstdio>
+
+bool writeWorldFileText(const QString& path, double a, double d, double b, double e, double c, double f)
+{
+    QByteArray text;
+    for (double v : {a, d, b, e, c, f}) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.6f\n", v);
+        text += line;
+    }
+    return replaceFile(path, text);
+}
+
+bool BaseChartData::exportGeoTiff(const QString& worldFilePath)
+{
+    QString picturePath = worldFilePath;
+    picturePath.replace(".tfw", ".tif");
+    // Without ".tfw" in its name the world file would be written over the picture.
+    if (picturePath == worldFilePath)
+        return false;
+    if (!pixmap || pixmap->isNull())
+        return false;
+    QImage image = pixmap->toImage().convertToFormat(QImage::Format_ARGB32);
+    // Fully transparent black reads as opaque black; other pixels stay as they are.
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] == 0)
+                row[x] = 0xFF000000u;
+    }
+    const QByteArray tiff = encodeTiff(image);
+    if (tiff.isEmpty() || !replaceFile(picturePath, tiff))
+        return false;
+    return writeWorldFile(worldFilePath);
+}
