@@ -6,6 +6,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cmath>
 
@@ -463,8 +465,13 @@ void DeviceMechanicalSonar::onProcessSonarDataReplyMsg(mechsonar::SonarDataReply
         getStatus().setBusy(true);
         return;
     }
-    for (const std::string& text : result.diagnostics)
-        diagnose(QString::fromStdString(text));
+    // Formatting a diagnostic per ping costs more than the ping itself: only for a listener.
+    if (isSignalConnected(QMetaMethod::fromSignal(&DeviceMechanicalSonar::displayDiagnosticsString))) {
+        if (result.bearingKnown)
+            diagnose(mechsonar::bearingDiagnostic(result.bearing));
+        for (const std::string& text : result.diagnostics)
+            diagnose(QString::fromStdString(text));
+    }
     if (!result.processed)
         return;
     for (int i = 0; i < result.parameterResends; ++i)

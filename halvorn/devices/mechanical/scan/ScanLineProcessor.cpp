@@ -23,6 +23,8 @@ LinePlace placeLine(std::uint32_t m, std::uint32_t o, std::uint32_t w, std::uint
     return place;
 }
 
+QString bearingDiagnostic(double bearing) { return QString("<< Ping Reply (Brg = %1°)").arg(bearing); }
+
 bool outsideSector(std::uint32_t m, std::uint32_t o, std::uint32_t w)
 {
     if (m < o)
@@ -54,7 +56,7 @@ PingResult ScanLineProcessor::process(const SonarDataReplyMsg& ping, PingContext
     }
     const std::uint32_t b = ping.bearing();
     result.bearing = bearingFromSteps(b);
-    result.diagnostics.push_back(QString("<< Ping Reply (Brg = %1°)").arg(result.bearing).toStdString());
+    result.bearingKnown = true;
 
     std::uint32_t m = ping.leftLimit();
     std::uint32_t o = ping.rightLimit();

@@ -10,6 +10,8 @@
 
 #include "devices/mechanical/records/Replies.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,7 +38,10 @@ struct PingResult {
     bool stored = false;
     int lineIndex = -1;
     int parameterResends = 0;
+    // The errors met; a ping that got as far as its bearing also has
+    // bearingKnown, whose diagnostic the caller formats when anyone listens.
     std::vector<std::string> diagnostics;
+    bool bearingKnown = false;
     std::optional<std::uint32_t> mean;
     std::optional<std::uint32_t> peak;
     double bearing = 0.0;
@@ -80,6 +85,8 @@ struct LinePlace {
     std::uint32_t lines = 0;
 };
 LinePlace placeLine(std::uint32_t m, std::uint32_t o, std::uint32_t w, std::uint32_t step);
+// "<< Ping Reply (Brg = %1°)" in the general format.
+QString bearingDiagnostic(double bearing);
 // True when the head is outside the requested sector m..o.
 bool outsideSector(std::uint32_t m, std::uint32_t o, std::uint32_t w);
 

@@ -1,5 +1,6 @@
 // Pings into scan lines: where each ping goes in wrapping and full-circle
 // sectors, the statistics, the re-send rule, and the pings that are dropped.
+#include "devices/mechanical/scan/ScanGeometry.h"
 #include "devices/mechanical/scan/ScanLineProcessor.h"
 
 #include <gtest/gtest.h>
@@ -201,4 +202,14 @@ TEST(ScanLines, LimitsThatDifferFromTheRequestAreResentUntilAnOlderDesignBlockIs
     EXPECT_EQ(scan.process(ping(1600, 4800, 16, 3200, {1}), context).parameterResends, 1);
     context.sonUserReceived = true;
     EXPECT_EQ(scan.process(ping(1600, 4800, 16, 3200, {1}), context).parameterResends, 0);
+}
+
+TEST(ScanLines, TheBearingDiagnosticUsesTheGeneralFormat)
+{
+    const std::pair<double, const char*> cases[] = {{0.0, "<< Ping Reply (Brg = 0°)"},
+                                                    {bearingFromSteps(4800), "<< Ping Reply (Brg = 90°)"},
+                                                    {90.5625, "<< Ping Reply (Brg = 90.5625°)"},
+                                                    {123.456789, "<< Ping Reply (Brg = 123.457°)"}};
+    for (const auto& [bearing, text] : cases)
+        EXPECT_EQ(bearingDiagnostic(bearing).toStdString(), text);
 }
