@@ -1,5 +1,6 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
+#include "devices/mechanical/navigation/SourceMatching.h"
 #include "devices/mechanical/scan/ScanTiming.h"
 
 #include "devicesettings/SettingsNode.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace gui {
 
@@ -24,13 +26,24 @@ constexpr int kPropPingGain = 6;
 constexpr int kPropDrawGrid = 18;
 constexpr int kPropDrawLabels = 19;
 constexpr int kPropMeanPeak = 23;
+constexpr int kPropDynamicLimits = 24;
+constexpr int kPropRemoteDynamicLimits = 94;
 constexpr int kPropPalette = 28;
 constexpr int kPropChannel2 = 46;
 constexpr int kPropScreenLock = 49;
 constexpr int kPropUserBlock = 100;
 const char* const kNoPort = "<None>";
 
+std::mutex g_focusMutex;
+std::function<bool(std::uint32_t)> g_focus;
+
 } // namespace
+
+void DeviceMechanicalSonar::setRemoteControlFocus(std::function<bool(std::uint32_t)> focus)
+{
+    std::lock_guard<std::mutex> lock(g_focusMutex);
+    g_focus = std::move(focus);
+}
 
 DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
 {
@@ -38,6 +51,7 @@ DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* pa
     m_settings.head.headControl |= devset::ParamsBInfo::kContinuousScan;
     m_palette = typeId() == 7 ? "Sonar" : "Spectrum";
     getStatus().setTransmitStatusMode(true);
+    m_dynamicRange.setEnabled(true);
     connect(&getStatus(), &DeviceStatus::transmitChanged, this, &DeviceMechanicalSonar::onOnline);
     connect(&getStatus(), &DeviceStatus::statusChanged, this, &DeviceMechanicalSonar::onStatusChanged);
 }
@@ -172,6 +186,8 @@ void DeviceMechanicalSonar::onSetResolution(int resolution)
     clearImages();
     refreshGeometry();
     emit updated();
+    if (const auto step = mechsonar::stepSizeFor(typeId(), resolution))
+        m_dynamicRange.setWindowLength(6400u / *step);
 }
 
 void DeviceMechanicalSonar::onSetFrequency(bool useChannel2)
@@ -476,8 +492,13 @@ void DeviceMechanicalSonar::onProcessSonarDataReplyMsg(mechsonar::SonarDataReply
         return;
     for (int i = 0; i < result.parameterResends; ++i)
         applySonarParams();
-    if (result.mean && result.peak)
+    if (result.mean && result.peak) {
+        m_dynamicRange.addSamples(static_cast<int>(*result.mean), static_cast<int>(*result.peak), false);
         announce(kPropMeanPeak, QVariantList{QVariant(uint(*result.mean)), QVariant(uint(*result.peak))});
+        if (m_dynamicRange.automatic())
+            announce(kPropDynamicLimits, QVariantList{QVariant(uint(std::max(0, m_dynamicRange.minimum()))),
+                                                      QVariant(uint(std::max(0, m_dynamicRange.maximum())))});
+    }
     if (isPassive()) {
         m_settings.head.numBins = reply.binCount();
         m_rangeDm = m_settings.head.rangeDm = reply.rangeDm();
@@ -488,6 +509,35 @@ void DeviceMechanicalSonar::onProcessSonarDataReplyMsg(mechsonar::SonarDataReply
     }
     emit processSonarDataReplyMsg(reply);
     emit updated();
+}
+
+void DeviceMechanicalSonar::onProcessRatDataMsg(mechsonar::RatDataMsg reply)
+{
+    std::function<bool(std::uint32_t)> focus;
+    {
+        std::lock_guard<std::mutex> lock(g_focusMutex);
+        focus = g_focus;
+    }
+    if (!focus || !focus(getDeviceID()))
+        return;
+    if (const auto key = mechsonar::buttonKey(reply.buttons()))
+        announce(*key, true);
+    std::array<std::int16_t, 5> knobs{};
+    for (int i = 0; i < 5; ++i)
+        knobs[static_cast<std::size_t>(i)] = reply.knob(i);
+    const int gainKnob = knobs[0];
+    if (gainKnob != 0)
+        announce(gainKnob > 0 ? 52 : 53, std::abs(gainKnob));
+    if (knobs[1] != 0 && !m_dynamicRange.automatic()) {
+        const auto limits = mechsonar::dynamicRangeStep(static_cast<unsigned>(std::max(0, m_dynamicRange.minimum())),
+                                                        static_cast<unsigned>(std::max(0, m_dynamicRange.maximum())),
+                                                        knobs[1]);
+        m_dynamicRange.addSamples(int(limits[0]), int(limits[1]), false);
+        announce(kPropRemoteDynamicLimits, QVariantList{QVariant(limits[0]), QVariant(limits[1])});
+    }
+    knobs[0] = 0;
+    for (const mechsonar::RemoteKey& key : mechsonar::knobKeys(knobs))
+        announce(key.key, key.value);
 }
 
 void DeviceMechanicalSonar::onSetProperty(gui::EPropertyType key, QVariant value)

@@ -6,6 +6,7 @@
 // connection), the connection, the replies and the scan image that the
 // head's pings fill line by line. GUI thread only.
 
+#include "application/widgets/DynamicRange.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gui {
@@ -53,6 +55,11 @@ public:
     mechsonar::HeadMounting mounting() const { return m_mounting; }
     void setMounting(const mechsonar::HeadMounting& mounting);
     const QStringList& portList() const { return m_ports; }
+    const app::DynamicRange& dynamicRange() const { return m_dynamicRange; }
+    app::DynamicRange& dynamicRange() { return m_dynamicRange; }
+    // Whether the focused view shows the device of this ID; the hand
+    // controller acts only on that sonar. Installed by the main window.
+    static void setRemoteControlFocus(std::function<bool(std::uint32_t deviceID)> focus);
 
 public slots:
     // Head parameters.
@@ -86,6 +93,7 @@ public slots:
     void onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply);
     void onProcessSonarAuxMsg(std::string text);
     void onSetV4Status(QByteArray status);
+    void onProcessRatDataMsg(mechsonar::RatDataMsg reply);
     // Properties.
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
@@ -156,6 +164,7 @@ private:
     mechsonar::Rect m_scanRect;
     bool m_scanRectDirty = true;
     bool m_zoomRerequest = true;
+    app::DynamicRange m_dynamicRange{400};
 };
 
 } // namespace gui

@@ -325,6 +325,7 @@ void DeviceMechanicalSonarNode::attach()
         connect(this, &Node::processDigSonarBBUserMsg, model, &Model::onProcessDigSonarBBUserMsg);
         connect(this, &Node::processSonarAuxMsg, model, &Model::onProcessSonarAuxMsg);
         connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
+        connect(this, &Node::processRatDataMsg, model, &Model::onProcessRatDataMsg);
         connect(this, &Node::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
         connect(this, &ClientNode::nodeConnected, model, &Model::onConnectedToNode);
     }

@@ -140,3 +140,37 @@ TEST(MechanicalSonarModel, TheFirstPingBeforeAnyUserBlockAsksForARebootOnce)
     EXPECT_EQ(reboot.count(), 1);
     EXPECT_TRUE(sonar->getStatus().isBusy());
 }
+
+TEST(MechanicalSonarModel, TheHandControllerActsOnlyOnTheFocusedSonar)
+{
+    auto sonar = sonarOfType(8);
+    sonar->dynamicRange().setAuto(false);
+    sonar->dynamicRange().setLimits(40, 200);
+    mechsonar::RatDataMsg reply;
+    mechsonar::putAt<std::uint16_t>(reply.bytes.data(), 12, 0x81);
+    mechsonar::putAt<std::int16_t>(reply.bytes.data(), 16, -3);   // gain knob
+    mechsonar::putAt<std::int16_t>(reply.bytes.data(), 18, -2);   // dynamic-range knob
+    QSignalSpy keys(sonar.get(), &DeviceBase::propertyChanged);
+
+    DeviceMechanicalSonar::setRemoteControlFocus(nullptr);
+    sonar->onProcessRatDataMsg(reply);
+    EXPECT_EQ(keys.count(), 0) << "no focused view";
+
+    const std::uint32_t own = sonar->getDeviceID();
+    DeviceMechanicalSonar::setRemoteControlFocus([own](std::uint32_t id) { return id == own + 1; });
+    sonar->onProcessRatDataMsg(reply);
+    EXPECT_EQ(keys.count(), 0) << "the focused view shows another sonar";
+
+    DeviceMechanicalSonar::setRemoteControlFocus([own](std::uint32_t id) { return id == own; });
+    sonar->onProcessRatDataMsg(reply);
+    DeviceMechanicalSonar::setRemoteControlFocus(nullptr);
+    ASSERT_EQ(keys.count(), 3);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), 59);
+    EXPECT_EQ(keys.at(1).at(0).toInt(), 53);
+    EXPECT_EQ(keys.at(1).at(1).toInt(), 3);
+    EXPECT_EQ(keys.at(2).at(0).toInt(), 94);
+    const QVariantList limits = keys.at(2).at(1).toList();
+    ASSERT_EQ(limits.size(), 2);
+    EXPECT_EQ(limits[0].toUInt(), 40u);
+    EXPECT_EQ(limits[1].toUInt(), 199u);
+}
