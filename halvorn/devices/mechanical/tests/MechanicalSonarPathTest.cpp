@@ -50,12 +50,16 @@ protected:
         port.name = "COM" + std::to_string(kLinePort);
         port.portNumber = kLinePort;
         backEnd.handleLumoraStatus(0, {port});
-
+    }
+    // The back end's device made the way the node's open request makes it, and a node bound to it.
+    void openDirectly()
+    {
+        auto& backEnd = console::DeviceController::instance();
         model = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(8));
         console::CustomDeviceRequest request;
         request.kind = 2;
         request.baudRate = 115200;
-        request.portName = port.name;
+        request.portName = "COM" + std::to_string(kLinePort);
         request.deviceId = kHeadNode;
         request.familyBase = 2;
         ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
@@ -107,6 +111,7 @@ protected:
 
 TEST_F(MechanicalSonarPath, TheHeadsSweepFillsTheScanImageLineByLineWithItsPattern)
 {
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
     // Chosen before the head is heard of: held until it is alive.
     model->onSetAperture(270.0, 90.0, false);
     model->onSetRangeDecimetres(300);
@@ -148,6 +153,29 @@ TEST_F(MechanicalSonarPath, TheHeadsSweepFillsTheScanImageLineByLineWithItsPatte
     for (std::size_t i = 0; i < lines; ++i)
         EXPECT_TRUE(lineHoldsPattern(i, steps[i])) << "line " << i;
     EXPECT_EQ(model->scan().droppedPings(), 0u);
+}
+
+TEST_F(MechanicalSonarPath, AnUnboundSonarOpensItsPortBindsToItsNodeAndScans)
+{
+    // As the add-device table leaves it: a node not yet bound, then the port list.
+    auto unbound = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(8));
+    unbound->onSetAperture(0.0, 45.0, false);
+    auto unboundNode = std::make_shared<DeviceMechanicalSonarNode>(unbound, kUnboundNode);
+    addNode(kUnboundNode, unboundNode);
+    head.sendAlive();   // heard before the port is open: lost, as on a real line
+    unbound->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+    ASSERT_TRUE(arrives([&] { return unboundNode->isBound(); }));
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    EXPECT_EQ(head.parameters().leftLimit, mechsonar::stepsFromBearing(0.0));
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] { return unbound->digSonUserReceived(); }));
+    const scanheadsim::HeadParameters params = head.parameters();
+    const std::vector<std::uint16_t> steps = head.sweep();
+    const std::uint32_t lines = (params.rightLimit - params.leftLimit) / params.stepSize;
+    ASSERT_TRUE(arrives([&] { return unbound->scan().lineCount() == lines && unbound->scan().line(lines - 1) &&
+                                     unbound->scan().line(lines - 1)[1] == scanheadsim::patternSample(steps[lines - 1], 1); }));
+    removeNode(unboundNode);
 }
 
 } // namespace
