@@ -2,6 +2,7 @@
 
 #include "devices/mechanical/navigation/SourceMatching.h"
 #include "devices/mechanical/scan/ScanTiming.h"
+#include "devices/mechanical/scan/ZoomArea.h"
 
 #include "devicesettings/SettingsNode.h"
 
@@ -23,6 +24,7 @@ constexpr int kPropMaxRange = 3;
 constexpr int kPropMinRange = 4;
 constexpr int kPropGain = 5;
 constexpr int kPropPingGain = 6;
+constexpr int kPropZoomOn = 13;
 constexpr int kPropDrawGrid = 18;
 constexpr int kPropDrawLabels = 19;
 constexpr int kPropMeanPeak = 23;
@@ -126,7 +128,45 @@ void DeviceMechanicalSonar::updateScanTiming()
         m_settings.head.txLength = mechsonar::transmitLength(m_rangeDm);
 }
 
-void DeviceMechanicalSonar::refreshGeometry() { m_scanRectDirty = true; }
+void DeviceMechanicalSonar::refreshGeometry()
+{
+    m_scanRectDirty = true;
+    setZoomArea(m_zoomArea, true);
+}
+
+void DeviceMechanicalSonar::setZoomArea(const QRectF& area, bool force)
+{
+    if (isPassive() || !mechsonar::deviceSupportsFeature(typeId(), 1) || (area == m_zoomArea && !force))
+        return;
+    mechsonar::ZoomAreaInput in;
+    in.area = {area.left(), area.top(), area.right(), area.bottom()};   // y up: top() is the smaller y
+    in.scanRect = getScanBoundingRect();
+    in.rangeDm = m_rangeDm;
+    in.startBearing = startBearing();
+    in.endBearing = endBearing();
+    in.mounting = m_mounting;
+    in.numBins = m_settings.head.numBins;
+    m_settings.zoom = mechsonar::computeZoomParams(in, m_settings.zoom);
+    if (m_settings.zoomOn) {
+        devset::ZoomParamsInfo sent = m_settings.zoom;
+        sent.endBin = static_cast<std::uint16_t>(std::min<std::uint32_t>(sent.endBin, m_scan.binCount()));
+        emit zoomOn(sent);
+    }
+    m_zoomArea = area;
+    emit updated();
+}
+
+void DeviceMechanicalSonar::onZoomOn(bool zoom)
+{
+    if (zoom == m_settings.zoomOn)
+        return;
+    m_settings.zoomOn = zoom;
+    if (zoom)
+        emit zoomOn(m_settings.zoom);
+    else
+        emit zoomOff();
+    announce(kPropZoomOn, zoom);
+}
 
 void DeviceMechanicalSonar::clearImages() { m_scan.clear(); }
 

@@ -16,6 +16,7 @@
 #include "devicesettings/MechanicalSonarSettings.h"
 
 #include <QByteArray>
+#include <QRectF>
 #include <QStringList>
 
 #include <array>
@@ -55,6 +56,12 @@ public:
     mechsonar::HeadMounting mounting() const { return m_mounting; }
     void setMounting(const mechsonar::HeadMounting& mounting);
     const QStringList& portList() const { return m_ports; }
+    bool zoomIsOn() const { return m_settings.zoomOn; }
+    QRectF zoomArea() const { return m_zoomArea; }
+    // Turns a drawn rectangle into the zoom request; nothing for a passive
+    // model, a head type without the acoustic zoom, or an unchanged area
+    // unless forced.
+    void setZoomArea(const QRectF& area, bool force);
     const app::DynamicRange& dynamicRange() const { return m_dynamicRange; }
     app::DynamicRange& dynamicRange() { return m_dynamicRange; }
     // Whether the focused view shows the device of this ID; the hand
@@ -94,6 +101,9 @@ public slots:
     void onProcessSonarAuxMsg(std::string text);
     void onSetV4Status(QByteArray status);
     void onProcessRatDataMsg(mechsonar::RatDataMsg reply);
+    // Acoustic zoom.
+    void onZoomOn(bool zoom);
+    void onZoomArea(QRectF area) { setZoomArea(area, false); }
     // Properties.
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
@@ -165,6 +175,7 @@ private:
     bool m_scanRectDirty = true;
     bool m_zoomRerequest = true;
     app::DynamicRange m_dynamicRange{400};
+    QRectF m_zoomArea;
 };
 
 } // namespace gui

@@ -174,3 +174,31 @@ TEST(MechanicalSonarModel, TheHandControllerActsOnlyOnTheFocusedSonar)
     EXPECT_EQ(limits[0].toUInt(), 40u);
     EXPECT_EQ(limits[1].toUInt(), 199u);
 }
+
+TEST(MechanicalSonarModel, ADrawnZoomAreaBecomesTheZoomRequestOnlyForAnActiveZoomCapableModel)
+{
+    auto sonar = sonarOfType(8);
+    sonar->onSetAperture(0.0, 90.0, false);
+    QSignalSpy zoomOn(sonar.get(), &DeviceMechanicalSonar::zoomOn);
+    QSignalSpy zoomOff(sonar.get(), &DeviceMechanicalSonar::zoomOff);
+    sonar->onZoomOn(true);
+    ASSERT_EQ(zoomOn.count(), 1);
+    sonar->onZoomArea(QRectF(2, 3, 3, 3));
+    ASSERT_EQ(zoomOn.count(), 2);
+    const auto request = zoomOn.last().at(0).value<devset::ZoomParamsInfo>();
+    EXPECT_EQ(request.positionX, 2.0);
+    EXPECT_EQ(request.width, 300);
+    EXPECT_EQ(sonar->settings().zoom.leftLimit, request.leftLimit);
+    EXPECT_EQ(sonar->zoomArea(), QRectF(2, 3, 3, 3));
+    sonar->onZoomArea(QRectF(2, 3, 3, 3));
+    EXPECT_EQ(zoomOn.count(), 2) << "the same area asks for nothing";
+    sonar->onZoomOn(false);
+    EXPECT_EQ(zoomOff.count(), 1);
+
+    auto passive = sonarOfType(8);
+    passive->setReplayMode(true);
+    const devset::ZoomParamsInfo before = passive->settings().zoom;
+    passive->onZoomArea(QRectF(2, 3, 3, 3));
+    EXPECT_EQ(passive->settings().zoom.leftLimit, before.leftLimit);
+    EXPECT_TRUE(passive->zoomArea().isNull());
+}
