@@ -30,7 +30,7 @@ bool announcesDevices(rdx::UInt32 msgType, int size, const char* value)
         return false;
     std::int32_t code = 0;
     std::memcpy(&code, value + kStatusCodeOffset, sizeof(code));
-    return code == 33 || code == 34 || code == 36 || code == 37;
+    return code == 3 || code == 33 || code == 34 || code == 36 || code == 37;
 }
 
 } // namespace

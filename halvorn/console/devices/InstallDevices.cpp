@@ -4,6 +4,7 @@
 #include "devices/generic/GenericFactory.h"
 #include "devices/hub/HubFactory.h"
 #include "devices/lumora/LumoraDevice.h"
+#include "devices/mechanical/ScanningSonarFactory.h"
 #include "devices/netoutput/NetworkOutputFactory.h"
 #include "devices/remote/DummyFactory.h"
 #include "devices/remote/RemoteSonarDevice.h"
@@ -23,6 +24,7 @@ void installDeviceFamilies()
     DeviceController& controller = DeviceController::instance();
     DeviceFactories factories = controller.factories();
     installGenericSensorDevice(factories);
+    installScanningSonarDevice(factories);
     installHubDevices(factories);
     installNetworkOutputDevice(factories);
     installDummyDevice(factories);

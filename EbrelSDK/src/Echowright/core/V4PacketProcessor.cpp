@@ -68,6 +68,14 @@ std::optional<Processor::EProcessorDecodedType> V4PacketProcessor::decodedTypeOf
     switch (messageType) {
     case 4:
     case 89: return DecodedNodeReply;        // a node announcing itself
+    // A scanning-sonar head's replies: version, scan data, user block,
+    // aux-port text, FPGA version and FPGA calibration.
+    case 1:
+    case 2:
+    case 6:
+    case 8:
+    case 57:
+    case 63: return DecodedNodeReply;
     case 0x0A: return DecodedReply;
     case 0x0C: return DecodedFirmwareReply;
     case 0x0F: return DecodedVersionRequest;

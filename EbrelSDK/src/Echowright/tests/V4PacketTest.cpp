@@ -41,7 +41,10 @@ TEST(V4Packets, KnownMessageTypesBecomeItemsHoldingThePacket)
     } cases[] = {{4, Processor::DecodedNodeReply},       {89, Processor::DecodedNodeReply},
                  {0x0A, Processor::DecodedReply},        {0x0C, Processor::DecodedFirmwareReply},
                  {0x0F, Processor::DecodedVersionRequest}, {0x11, Processor::DecodedAddressRequest},
-                 {0x17, Processor::DecodedBathyReply}};
+                 {0x17, Processor::DecodedBathyReply},     {1, Processor::DecodedNodeReply},
+                 {2, Processor::DecodedNodeReply},         {6, Processor::DecodedNodeReply},
+                 {8, Processor::DecodedNodeReply},         {57, Processor::DecodedNodeReply},
+                 {63, Processor::DecodedNodeReply}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.messageType));
         V4PacketProcessor processor;

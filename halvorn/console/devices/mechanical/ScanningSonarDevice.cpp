@@ -1,0 +1,49 @@
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+
+#include "console/StatusWords.h"
+
+#include "devices/mechanical/records/HeadCommands.h"
+
+#include "Echowright/Echowright.h"
+#include "logger/Log.h"
+
+#include <cstring>
+#include <memory>
+
+namespace console {
+
+ScanningSonarDevice::ScanningSonarDevice(uint32_t deviceId) : GenericDevice(deviceId, kDeviceType) {}
+
+ScanningSonarDevice::~ScanningSonarDevice() { shutdown(); }
+
+uint32_t ScanningSonarDevice::setProperty(uint32_t id, uint32_t size, const void* data)
+{
+    if (id == 3 && data && size == sizeof(mechsonar::ProcessorCommand))
+        return sendCommand(data);
+    return GenericDevice::setProperty(id, size, data);
+}
+
+uint32_t ScanningSonarDevice::sendCommand(const void* data)
+{
+    mechsonar::ProcessorCommand command;
+    std::memcpy(&command, data, sizeof(command));
+    const bool carriesBlock = mechsonar::commandCarriesBlock(command.code);
+    if (!mechsonar::commandLengthFits(command.code, command.length) || (carriesBlock && !command.data)) {
+        SYS_LOG(warning) << "Scanning sonar " << getDeviceId() << ": command " << int(command.code) << " of "
+                         << command.length << " bytes refused";
+        return status::UnusableData;
+    }
+    auto request = std::make_unique<echowright::SendToNodeConfig>();
+    std::memset(request.get(), 0, sizeof(*request));
+    request->header.size = sizeof(echowright::SendToNodeConfig);
+    request->header.kind = echowright::ConfigSendToNode;
+    request->header.node = command.nodeLow;
+    request->messageType = command.code;
+    if (carriesBlock) {
+        request->payloadLength = command.length;
+        std::memcpy(request->payload, command.data, command.length);
+    }
+    return GenericDevice::setProperty(3, sizeof(*request), request.get());
+}
+
+} // namespace console

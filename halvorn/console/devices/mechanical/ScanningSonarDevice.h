@@ -1,0 +1,26 @@
+#pragma once
+// The back end's device of a mechanical scanning-sonar head on a serial
+// line: the generic serial device with the V4 packet processing, which also
+// takes the scanning-sonar client node's commands (property 3): each command
+// is checked against the block length its code carries and goes to the head
+// as one V4 packet of that message type holding a copy of the block. The
+// head's replies reach the bus as the generic device publishes node replies.
+
+#include "console/devices/generic/GenericDevice.h"
+
+namespace console {
+
+class ScanningSonarDevice : public GenericDevice {
+public:
+    static constexpr int32_t kDeviceType = 3;
+
+    explicit ScanningSonarDevice(uint32_t deviceId);
+    ~ScanningSonarDevice() override;
+
+    uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
+
+private:
+    uint32_t sendCommand(const void* data);
+};
+
+} // namespace console

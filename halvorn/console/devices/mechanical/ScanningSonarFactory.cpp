@@ -1,0 +1,17 @@
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+
+namespace console {
+
+void installScanningSonarDevice(DeviceFactories& factories)
+{
+    auto others = factories.genericSensorDevice;
+    factories.genericSensorDevice = [others](int32_t type, const CustomDeviceRequest& request) -> DevicePtr {
+        if (type == ScanningSonarDevice::kDeviceType)
+            return std::make_shared<ScanningSonarDevice>(request.deviceId);
+        return others ? others(type, request) : nullptr;
+    };
+}
+
+} // namespace console

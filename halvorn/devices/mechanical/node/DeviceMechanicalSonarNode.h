@@ -1,0 +1,93 @@
+#pragma once
+// The GUI-side proxy of one scanning sonar's node: the model's parameter
+// signals become property requests to the back end (commands on property 3
+// whose block is a copy local to the sending call, which the back end reads
+// during the call), and the messages published for its node, and for the
+// sensor nodes it attached itself to, become typed signals carrying copies.
+//
+// Threads: lives on the console thread; onMessage runs on the publishing
+// thread, so the hub target is kept in atomics.
+
+#include "devices/base/DeviceBase.h"
+#include "devices/mechanical/records/MechanicalMetaTypes.h"
+
+#include "gui/ClientNode.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace gui {
+
+class DeviceMechanicalSonar;
+
+namespace mechprop {
+constexpr rdx::UInt32 Open = 1;
+constexpr rdx::UInt32 BaudRate = 2;
+constexpr rdx::UInt32 Command = 3;
+constexpr rdx::UInt32 PortName = 4;
+} // namespace mechprop
+
+class DeviceMechanicalSonarNode : public ClientNode {
+    Q_OBJECT
+public:
+    static constexpr std::int32_t kStatusCode = 3;   // the back end's type of a scanning sonar
+    static constexpr std::uint16_t kDefaultHub = 252;
+
+    DeviceMechanicalSonarNode(const DeviceBasePtr& model, rdx::UInt16 nodeID);
+
+    void attach() override;
+    bool isBound() const;
+    bool throughHub() const { return m_hub.load(); }
+    rdx::UInt16 hubNode() const { return m_hubNode.load(); }
+    // The device IDs of the listed devices in list order (the hub rule walks them).
+    static void setDeviceIdLister(std::function<std::vector<std::uint32_t>()> lister);
+
+public slots:
+    void onRebootSonar();
+    void onSetSonUserConfig(mechsonar::SonUserCfg config);
+    void onSetDigSonUserConfig(mechsonar::DigSonUserCfg config);
+    void onSetSonarParams(devset::ParamsBInfo params);
+    void onSetSonarGain(mechsonar::GainBInfo gain);
+    void onSetSonarConfig(mechsonar::SonarConfigBlock config);
+    void onZoomOn(devset::ZoomParamsInfo zoom);
+    void onZoomOff();
+    void onSetNodeChange(rdx::UInt16 nodeID, QString fileName);
+    void onConnected(bool isOnline);
+    void onOnline(bool isOnline);
+    void onConfigureAuxPort(mechsonar::SonarAuxConfigBlock entry);
+    void onSetBaudRate(int baudRate);
+    void onOpenDevice(std::string portName, int baudRate, uint instance);
+    void onCloseDevice() {}
+    void onNodeChangeRequested(rdx::UInt16 newNode);
+    void onAttachToNode(rdx::UInt16 nodeID);
+    void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
+
+signals:
+    void processSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
+    void processSonarVersionMsg(mechsonar::VersionMsg reply);
+    void processSonarBBUserMsg(mechsonar::SonarBBUserMsg reply);
+    void processDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply);
+    void processSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply);
+    void processSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply);
+    void processRatDataMsg(mechsonar::RatDataMsg reply);
+    void processSonarAuxMsg(std::string text);
+    void setV4Status(QByteArray status);
+    void setAlive(bool alive);
+
+private:
+    rdx::UInt16 commandTarget() const;
+    void sendCommand(rdx::UInt16 target, std::uint8_t code, const void* block, std::uint16_t length);
+    void onStatus(rdx::UInt32 size, const char* value);
+    void onHeadReply(const std::uint8_t* record, std::size_t length);
+
+    DeviceBasePtr m_model;
+    std::atomic<std::uint32_t> m_deviceID { 0 };
+    std::atomic<bool> m_hub { false };
+    std::atomic<rdx::UInt16> m_hubNode { kDefaultHub };
+};
+
+} // namespace gui

@@ -1,0 +1,45 @@
+#include "devices/mechanical/records/HeadCommands.h"
+
+#include "devices/mechanical/records/HeadBlocks.h"
+#include "devices/mechanical/records/UserBlocks.h"
+
+namespace mechsonar {
+
+bool commandCarriesBlock(std::uint8_t command)
+{
+    switch (command) {
+    case CmdReboot:
+    case CmdCancelFirmware:
+    case CmdZoomOff:
+    case CmdOnline:
+    case CmdOffline:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool commandLengthFits(std::uint8_t command, std::uint16_t length)
+{
+    switch (command) {
+    case CmdUserConfig: return length == SonUserCfg::kSize || length == DigSonUserCfg::kSize;
+    case CmdUpdateFirmware: return length == sizeof(FirmwareRequestBlock);
+    case CmdParams: return length == kParamsBInfoSize;
+    case CmdGain: return length == kGainBInfoSize;
+    case CmdZoomOn: return length == kZoomParamsInfoSize;
+    case CmdAuxPort: return length == sizeof(SonarAuxConfigBlock);
+    case CmdNodeChange: return length == sizeof(NodeChangeBlock);
+    case CmdSonarConfig: return length == sizeof(SonarConfigBlock);
+    case CmdBaudChanged: return length == sizeof(std::uint32_t);
+    case CmdReboot:
+    case CmdCancelFirmware:
+    case CmdZoomOff:
+    case CmdOnline:
+    case CmdOffline:
+        return length == kNoBlockLength;
+    default:
+        return false;
+    }
+}
+
+} // namespace mechsonar

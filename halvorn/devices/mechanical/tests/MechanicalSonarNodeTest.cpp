@@ -1,0 +1,167 @@
+// The scanning sonar's client node on its own: where each command goes
+// (hub routing, bound and unbound node) and what it decodes.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
+#include "devices/mechanical/records/HeadCommands.h"
+
+#include "console/ConsoleMessages.h"
+#include "console/DeviceStatusMessage.h"
+#include "console/devices/generic/V4DataMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+struct Sent {
+    rdx::UInt16 target;
+    rdx::UInt32 property;
+    rdx::UInt32 size;
+    std::uint8_t code = 0;
+    std::uint8_t nodeLow = 0;
+    std::uint16_t length = 0;
+};
+
+class NodeCommands : public ::testing::Test {
+protected:
+    void make(rdx::UInt16 id)
+    {
+        model = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(8));
+        node = std::make_unique<DeviceMechanicalSonarNode>(model, id);
+        QObject::connect(node.get(), &ClientNode::setProperty,
+                         [this](rdx::UInt16 target, rdx::UInt32 property, rdx::UInt32 size, void* value) {
+                             Sent s{target, property, size};
+                             if (property == mechprop::Command && size == sizeof(mechsonar::ProcessorCommand)) {
+                                 const auto* c = static_cast<const mechsonar::ProcessorCommand*>(value);
+                                 s.code = c->code;
+                                 s.nodeLow = c->nodeLow;
+                                 s.length = c->length;
+                             }
+                             sent.push_back(s);
+                         });
+    }
+    // A head reply published on `from` as message 10 kind 3.
+    void publishReply(rdx::UInt32 from, std::vector<std::uint8_t> record)
+    {
+        console::V4DataMessage block = console::makeDataBlock(1);
+        block.dataKind = 3;
+        block.dataLength = static_cast<std::uint16_t>(record.size());
+        block.data = record.data();
+        node->onMessage(from, console::MsgV4Reply, sizeof(block), reinterpret_cast<const char*>(&block));
+    }
+    std::vector<std::uint8_t> digitalUserBlock(std::uint8_t mainPortMode, std::uint8_t lanMode)
+    {
+        std::vector<std::uint8_t> record(mechsonar::DigSonarBBUserMsg::kSize, 0);
+        record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyUserBlock;
+        record[mechsonar::kReplyNodeOffset] = 5;
+        record[12] = 238;
+        record[8 + 153] = mainPortMode;
+        record[8 + 226] = lanMode;
+        return record;
+    }
+
+    std::shared_ptr<DeviceMechanicalSonar> model;
+    std::unique_ptr<DeviceMechanicalSonarNode> node;
+    std::vector<Sent> sent;
+};
+
+} // namespace
+
+TEST_F(NodeCommands, ThroughAHubCommandsGoToTheHubButTheOlderUserBlockToTheHead)
+{
+    DeviceMechanicalSonarNode::setDeviceIdLister([] { return std::vector<std::uint32_t>{3, 90, 252}; });
+    make(5);
+    publishReply(5, digitalUserBlock(2, 0));
+    ASSERT_TRUE(node->throughHub());
+    EXPECT_EQ(node->hubNode(), 90);
+
+    node->onSetSonarParams(devset::ParamsBInfo{});
+    node->onSetSonUserConfig(mechsonar::SonUserCfg{});
+    node->onSetDigSonUserConfig(mechsonar::DigSonUserCfg{});
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].target, 90);
+    EXPECT_EQ(sent[0].code, mechsonar::CmdParams);
+    EXPECT_EQ(sent[0].nodeLow, 5) << "the head's own node travels in the command";
+    EXPECT_EQ(sent[0].length, mechsonar::kParamsBInfoSize);
+    EXPECT_EQ(sent[1].target, 5);
+    EXPECT_EQ(sent[1].length, 186);
+    EXPECT_EQ(sent[2].target, 90);
+    EXPECT_EQ(sent[2].length, 238);
+
+    // A digital head on the LAN is reached directly again.
+    publishReply(5, digitalUserBlock(2, 1));
+    EXPECT_FALSE(node->throughHub());
+    DeviceMechanicalSonarNode::setDeviceIdLister(nullptr);
+}
+
+TEST_F(NodeCommands, UnboundNodesSendOnlyWhatNeedsNoNode)
+{
+    make(255);
+    node->onConfigureAuxPort(mechsonar::SonarAuxConfigBlock{});
+    node->onOnline(true);
+    EXPECT_TRUE(sent.empty());
+    node->onConnected(true);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, 255);
+    EXPECT_EQ(sent[0].code, mechsonar::CmdOnline);
+    EXPECT_EQ(sent[0].length, mechsonar::kNoBlockLength);
+
+    node->onOpenDevice("", 115200, 2);
+    EXPECT_EQ(sent.size(), 1u) << "an empty port name opens nothing";
+    node->onOpenDevice("COM3", 115200, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].target, 255);
+    EXPECT_EQ(sent[1].property, mechprop::Open);
+}
+
+TEST_F(NodeCommands, ABoundNodeOpensNoPortWithOneByteAndRenamesOthers)
+{
+    make(4);
+    node->onOpenDevice("<None>", 9600, 4);
+    node->onOpenDevice("COM3", 9600, 4);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].property, mechprop::Open);
+    EXPECT_EQ(sent[0].size, 1u);
+    EXPECT_EQ(sent[1].property, mechprop::PortName);
+    EXPECT_EQ(sent[1].target, 4);
+}
+
+TEST_F(NodeCommands, StatusesOfOtherHeadsAreDroppedByAnUnboundNode)
+{
+    make(255);
+    model->setDeviceID(5);
+    ASSERT_EQ(model->getDeviceID(), 5u);
+    std::vector<bool> alive;
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::setAlive, [&](bool a) { alive.push_back(a); });
+    console::DeviceStatusMessage status;
+    status.header.nodeId = 7;
+    status.state = 1;
+    status.deviceType = DeviceMechanicalSonarNode::kStatusCode;
+    node->onMessage(7, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
+    EXPECT_EQ(node->nodeID(), 255);
+    EXPECT_TRUE(alive.empty());
+
+    status.header.nodeId = 5;
+    node->onMessage(5, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
+    EXPECT_EQ(node->nodeID(), 5);
+    EXPECT_EQ(alive, std::vector<bool>{true});
+}
+
+TEST_F(NodeCommands, ShortRepliesAndOtherNodesRepliesAreNotDecoded)
+{
+    make(3);
+    int pings = 0;
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processSonarDataReplyMsg, [&] { ++pings; });
+    std::vector<std::uint8_t> ping(mechsonar::kScanReplyHeadSize + 4, 0);
+    ping[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
+    ping[37] = 4;
+    publishReply(3, ping);
+    publishReply(8, ping);   // another node's reply
+    std::vector<std::uint8_t> truncated(ping.begin(), ping.end() - 1);
+    publishReply(3, truncated);
+    EXPECT_EQ(pings, 1);
+}

@@ -1,0 +1,181 @@
+// The scanning sonar end to end: the model and its client node over the GUI
+// client and the real back end, with the simulated head on a pseudo-terminal.
+// The head's alive status releases the model's pending parameters, which
+// reach the head as its parameter block; the head's sweep fills the model's
+// scan image line by line with the head's pattern.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
+#include "devices/mechanical/scan/ScanGeometry.h"
+
+#include "console/CustomDeviceRequest.h"
+#include "console/DeviceController.h"
+#include "console/NodeTable.h"
+#include "console/StatusDevice.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+
+#include "ScanHeadSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 9;
+constexpr std::uint16_t kHeadNode = 2;
+constexpr std::uint8_t kParamsCommand = 10;
+constexpr std::uint8_t kConfigCommand = 38;
+
+class MechanicalSonarPath : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {port});
+    }
+    // The back end's device made the way the node's open request makes it, and a node bound to it.
+    void openDirectly()
+    {
+        auto& backEnd = console::DeviceController::instance();
+        model = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(8));
+        console::CustomDeviceRequest request;
+        request.kind = 2;
+        request.baudRate = 115200;
+        request.portName = "COM" + std::to_string(kLinePort);
+        request.deviceId = kHeadNode;
+        request.familyBase = 2;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        backEndNode = backEnd.nodeTable().findNode(console::ScanningSonarDevice::kDeviceType, kHeadNode);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceMechanicalSonarNode>(model, backEndNode);
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    // The line holds the head's pattern for the ping at `step`.
+    bool lineHoldsPattern(std::uint32_t line, std::uint16_t step) const
+    {
+        const auto& scan = model->scan();
+        const std::uint8_t* bytes = scan.line(line);
+        if (!bytes)
+            return false;
+        for (std::uint16_t bin = 0; bin < scan.binCount(); ++bin)
+            if (bytes[bin] != scanheadsim::patternSample(step, bin))
+                return false;
+        return true;
+    }
+    bool lineIsEmpty(std::uint32_t line) const
+    {
+        const std::uint8_t* bytes = model->scan().line(line);
+        return bytes && std::all_of(bytes, bytes + model->scan().binCount(), [](std::uint8_t b) { return b == 0; });
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
+    std::shared_ptr<DeviceMechanicalSonar> model;
+    std::shared_ptr<DeviceMechanicalSonarNode> node;
+    std::uint16_t backEndNode = 0;
+};
+
+TEST_F(MechanicalSonarPath, TheHeadsSweepFillsTheScanImageLineByLineWithItsPattern)
+{
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
+    // Chosen before the head is heard of: held until it is alive.
+    model->onSetAperture(270.0, 90.0, false);
+    model->onSetRangeDecimetres(300);
+    addNode(backEndNode, node);
+    ASSERT_TRUE(model->parametersPending());
+    EXPECT_FALSE(head.parametersReceived()) << "nothing goes to a head that is not alive";
+
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.waitForCommand(kParamsCommand, std::chrono::milliseconds(0)); }));
+    ASSERT_TRUE(arrives([&] { return head.waitForCommand(kConfigCommand, std::chrono::milliseconds(0)); }));
+    EXPECT_FALSE(model->parametersPending());
+    const scanheadsim::HeadParameters params = head.parameters();
+    EXPECT_EQ(params.leftLimit, mechsonar::stepsFromBearing(270.0));
+    EXPECT_EQ(params.rightLimit, mechsonar::stepsFromBearing(90.0));
+    EXPECT_EQ(params.rangeDm, 300);
+    EXPECT_EQ(params.stepSize, model->settings().head.stepSize);
+    EXPECT_EQ(params.bins, model->settings().head.numBins);
+
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived(); }));
+
+    const std::vector<std::uint16_t> steps =
+        scanheadsim::ScanHeadSim::sectorSteps(params.leftLimit, params.rightLimit, params.stepSize);
+    const std::uint32_t lines = (params.rightLimit - params.leftLimit) / params.stepSize;
+    ASSERT_EQ(steps.size(), lines + 1);
+    const std::size_t half = lines / 2;
+    for (std::size_t i = 0; i < half; ++i)
+        head.sendPing(steps[i]);
+    ASSERT_TRUE(arrives([&] { return model->scan().lineCount() == lines && lineHoldsPattern(half - 1, steps[half - 1]); }));
+    EXPECT_EQ(model->scan().binCount(), params.bins);
+    for (std::size_t i = 0; i < half; ++i)
+        EXPECT_TRUE(lineHoldsPattern(i, steps[i])) << "line " << i;
+    for (std::size_t i = half; i < lines; ++i)
+        EXPECT_TRUE(lineIsEmpty(i)) << "line " << i << " is not scanned yet";
+
+    for (std::size_t i = half; i < steps.size(); ++i)
+        head.sendPing(steps[i]);
+    ASSERT_TRUE(arrives([&] { return lineHoldsPattern(lines - 1, steps[lines - 1]); }));
+    for (std::size_t i = 0; i < lines; ++i)
+        EXPECT_TRUE(lineHoldsPattern(i, steps[i])) << "line " << i;
+    EXPECT_EQ(model->scan().droppedPings(), 0u);
+}
+
+TEST_F(MechanicalSonarPath, AnUnboundSonarOpensItsPortBindsToItsNodeAndScans)
+{
+    // As the add-device table leaves it: a node not yet bound, then the port list.
+    auto unbound = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(8));
+    unbound->onSetAperture(0.0, 45.0, false);
+    auto unboundNode = std::make_shared<DeviceMechanicalSonarNode>(unbound, kUnboundNode);
+    addNode(kUnboundNode, unboundNode);
+    head.sendAlive();   // heard before the port is open: lost, as on a real line
+    unbound->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+    ASSERT_TRUE(arrives([&] { return unboundNode->isBound(); }));
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    EXPECT_EQ(head.parameters().leftLimit, mechsonar::stepsFromBearing(0.0));
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] { return unbound->digSonUserReceived(); }));
+    const scanheadsim::HeadParameters params = head.parameters();
+    const std::vector<std::uint16_t> steps = head.sweep();
+    const std::uint32_t lines = (params.rightLimit - params.leftLimit) / params.stepSize;
+    ASSERT_TRUE(arrives([&] { return unbound->scan().lineCount() == lines && unbound->scan().line(lines - 1) &&
+                                     unbound->scan().line(lines - 1)[1] == scanheadsim::patternSample(steps[lines - 1], 1); }));
+    removeNode(unboundNode);
+}
+
+} // namespace

@@ -1,0 +1,334 @@
+#include "ScanHeadSim.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace scanheadsim {
+
+namespace {
+
+constexpr std::uint8_t kAliveType = 0x0A;
+constexpr std::uint8_t kVersionReply = 1;
+constexpr std::uint8_t kScanReply = 2;
+constexpr std::uint8_t kUserBlockReply = 6;
+constexpr std::uint8_t kUserConfigCommand = 4;
+constexpr std::uint8_t kRebootCommand = 6;
+constexpr std::uint8_t kParamsCommand = 10;
+constexpr std::uint8_t kOnlineCommand = 16;
+constexpr std::size_t kPacketHead = 8;
+constexpr std::size_t kParamsBlock = 67;
+constexpr std::size_t kDigitalUserBlock = 238;
+constexpr std::size_t kScanReplyHead = 43;
+
+std::uint16_t word(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+void putWord(Bytes& b, std::size_t at, std::uint16_t value)
+{
+    b[at] = static_cast<std::uint8_t>(value);
+    b[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+int hexValue(std::uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A digital head's user block: the common first bytes, head type 39, serial main port.
+Bytes defaultUserBlock()
+{
+    Bytes block(kDigitalUserBlock, 0);
+    block[0] = 0xFF;
+    putWord(block, 2, 0x1234);
+    putWord(block, 4, static_cast<std::uint16_t>(kDigitalUserBlock));
+    block[6] = 15;
+    block[12] = 5;
+    putWord(block, 14, 4);
+    putWord(block, 16, 2);
+    putWord(block, 18, 2);
+    putWord(block, 20, 3);
+    putWord(block, 22, 3);
+    putWord(block, 24, 7);
+    putWord(block, 34, 3);
+    putWord(block, 36, 3);
+    block[46] = 39;
+    return block;
+}
+
+} // namespace
+
+ScanHeadSim::ScanHeadSim(int masterFd, std::uint8_t node) : m_master(masterFd), m_node(node)
+{
+    m_userBlock = defaultUserBlock();
+    if (::pipe(m_stop) != 0)
+        throw std::runtime_error("no stop pipe for the scanning-head simulator");
+    m_reader = std::thread([this] { readLoop(); });
+}
+
+ScanHeadSim::~ScanHeadSim()
+{
+    stopRotating();
+    const std::uint8_t stop = 1;
+    (void)!::write(m_stop[1], &stop, 1);
+    m_reader.join();
+    ::close(m_stop[0]);
+    ::close(m_stop[1]);
+}
+
+Bytes ScanHeadSim::frame(std::uint8_t node, std::uint8_t type, const Bytes& payload)
+{
+    const std::size_t length = kPacketHead + payload.size();
+    char head[6];
+    std::snprintf(head, sizeof head, "@%04X", static_cast<unsigned>(length & 0xFFFF));
+    Bytes out(head, head + 5);
+    out.push_back(static_cast<std::uint8_t>(length));
+    out.push_back(static_cast<std::uint8_t>(length >> 8));
+    out.push_back(0xFF);
+    out.push_back(node);
+    out.push_back(static_cast<std::uint8_t>(length - 5));
+    out.push_back(type);
+    out.push_back(0x80);
+    out.push_back(node);
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+std::vector<std::uint16_t> ScanHeadSim::sectorSteps(std::uint16_t left, std::uint16_t right, std::uint8_t step)
+{
+    std::vector<std::uint16_t> steps;
+    if (step == 0)
+        return steps;
+    std::uint32_t end = right;
+    if (left == right)
+        end = left + 6399u;
+    else if (left > right)
+        end = right + 6400u;
+    for (std::uint32_t s = left; s <= end; s += step)
+        steps.push_back(static_cast<std::uint16_t>(s % 6400u));
+    return steps;
+}
+
+void ScanHeadSim::readLoop()
+{
+    std::uint8_t buffer[4096];
+    for (;;) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        if (fds[1].revents)
+            return;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n > 0)
+                takeBytes(buffer, static_cast<std::size_t>(n));
+        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+            pollfd stop{m_stop[0], POLLIN, 0};
+            if (::poll(&stop, 1, 5) > 0)
+                return;
+        }
+    }
+}
+
+void ScanHeadSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
+{
+    m_pending.insert(m_pending.end(), bytes, bytes + count);
+    std::vector<Command> commands;
+    std::size_t at = 0;
+    while (true) {
+        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
+        at = static_cast<std::size_t>(start - m_pending.begin());
+        if (m_pending.size() - at < 5)
+            break;
+        std::size_t length = 0;
+        bool hex = true;
+        for (std::size_t i = 1; i < 5; ++i) {
+            const int digit = hexValue(m_pending[at + i]);
+            hex = hex && digit >= 0;
+            length = length * 16 + static_cast<std::size_t>(std::max(digit, 0));
+        }
+        if (!hex || length < kPacketHead) {
+            at += 1;
+            continue;
+        }
+        if (m_pending.size() - at < 5 + length)
+            break;
+        const std::uint8_t* packet = m_pending.data() + at + 5;
+        Command command;
+        command.type = packet[5];
+        command.node = packet[7];
+        command.payload.assign(packet + kPacketHead, packet + length);
+        commands.push_back(std::move(command));
+        at += 5 + length;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
+    for (const Command& command : commands)
+        answer(command);
+}
+
+void ScanHeadSim::answer(const Command& command)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (command.type == kParamsCommand && command.payload.size() == kParamsBlock) {
+            const Bytes& p = command.payload;
+            m_params.headControls = word(p, 0);
+            m_params.rangeDm = word(p, 21);
+            m_params.leftLimit = word(p, 23);
+            m_params.rightLimit = word(p, 25);
+            m_params.gain = p[29];
+            m_params.stepSize = p[36];
+            m_params.bins = word(p, 39);
+            m_paramsReceived = true;
+        } else if (command.type == kUserConfigCommand && command.payload.size() == kDigitalUserBlock) {
+            m_userBlock = command.payload;
+        }
+        m_received.push_back(command);
+    }
+    m_arrived.notify_all();
+    if (command.type == kOnlineCommand || command.type == kRebootCommand) {
+        sendAlive();
+        sendVersion();
+        sendUserBlock();
+    } else if (command.type == kUserConfigCommand) {
+        sendUserBlock();
+    }
+}
+
+std::vector<Command> ScanHeadSim::received() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+bool ScanHeadSim::waitForCommand(std::uint8_t code, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] {
+        return std::any_of(m_received.begin(), m_received.end(), [&](const Command& c) { return c.type == code; });
+    });
+}
+
+bool ScanHeadSim::parametersReceived() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_paramsReceived;
+}
+
+HeadParameters ScanHeadSim::parameters() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_params;
+}
+
+void ScanHeadSim::write(const Bytes& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    const std::uint8_t* at = bytes.data();
+    std::size_t count = bytes.size();
+    while (count > 0) {
+        const ssize_t n = ::write(m_master, at, count);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return;
+        }
+        at += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+void ScanHeadSim::sendAlive()
+{
+    // Bytes 8.. of the status: byte 15 of the packet says the head is ready (bit 7).
+    Bytes status(8, 0);
+    status[15 - kPacketHead] = 0x80;
+    write(frame(m_node, kAliveType, status));
+}
+
+void ScanHeadSim::sendVersion()
+{
+    Bytes version(11, 0);
+    version[0] = 0x21;                      // byte 8: channel frequency codes
+    version[12 - kPacketHead] = 4;          // dword at 12: software
+    version[16 - kPacketHead] = 7;          // word at 16: build
+    version[18 - kPacketHead] = m_node;     // byte 18: the head's node
+    write(frame(m_node, kVersionReply, version));
+}
+
+void ScanHeadSim::sendUserBlock()
+{
+    Bytes block;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        block = m_userBlock;
+    }
+    write(frame(m_node, kUserBlockReply, block));
+}
+
+void ScanHeadSim::sendPing(std::uint16_t step)
+{
+    const HeadParameters p = parameters();
+    Bytes reply(kScanReplyHead - kPacketHead + p.bins, 0);
+    const auto at = [](std::size_t packetOffset) { return packetOffset - kPacketHead; };
+    putWord(reply, at(13), p.headControls);
+    putWord(reply, at(15), p.rangeDm);
+    reply[at(21)] = p.gain;
+    putWord(reply, at(30), p.leftLimit);
+    putWord(reply, at(32), p.rightLimit);
+    reply[at(34)] = p.stepSize;
+    putWord(reply, at(35), step);
+    putWord(reply, at(37), p.bins);
+    for (std::uint16_t bin = 0; bin < p.bins; ++bin)
+        reply[at(kScanReplyHead) + bin] = patternSample(step, bin);
+    write(frame(m_node, kScanReply, reply));
+}
+
+std::vector<std::uint16_t> ScanHeadSim::sweep()
+{
+    const HeadParameters p = parameters();
+    const std::vector<std::uint16_t> steps = sectorSteps(p.leftLimit, p.rightLimit, p.stepSize);
+    for (std::uint16_t step : steps)
+        sendPing(step);
+    return steps;
+}
+
+void ScanHeadSim::startRotating(std::chrono::milliseconds period)
+{
+    if (m_rotating.exchange(true))
+        return;
+    m_rotation = std::thread([this, period] {
+        while (m_rotating.load()) {
+            const HeadParameters p = parameters();
+            for (std::uint16_t step : sectorSteps(p.leftLimit, p.rightLimit, p.stepSize)) {
+                if (!m_rotating.load())
+                    return;
+                sendPing(step);
+                pollfd stop{m_stop[0], POLLIN, 0};
+                if (::poll(&stop, 1, static_cast<int>(period.count())) > 0)
+                    return;
+            }
+        }
+    });
+}
+
+void ScanHeadSim::stopRotating()
+{
+    m_rotating = false;
+    if (m_rotation.joinable())
+        m_rotation.join();
+}
+
+} // namespace scanheadsim

@@ -1,0 +1,96 @@
+#pragma once
+// A mechanical scanning-sonar head on the far end of a serial line (the
+// master side of a pseudo-terminal): it reads the head's '@'-framed command
+// packets, keeps the parameters it is sent, answers the online, reboot and
+// user-configuration commands with its alive status, version and user
+// block, and sweeps its sector sending one scan reply per step position
+// whose samples follow patternSample(). Written from the byte layouts of the
+// head's blocks and replies; a test fixture and demonstration tool only.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace scanheadsim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The sample the head returns for bin `bin` of the ping at head step `step`.
+inline std::uint8_t patternSample(std::uint16_t step, std::uint16_t bin)
+{
+    return static_cast<std::uint8_t>((step >> 3) + bin * 3u);
+}
+
+// What the head took from the last parameter block (command 10).
+struct HeadParameters {
+    std::uint16_t headControls = 0;
+    std::uint16_t rangeDm = 0;
+    std::uint16_t leftLimit = 0;
+    std::uint16_t rightLimit = 6399;
+    std::uint8_t gain = 0;
+    std::uint8_t stepSize = 16;
+    std::uint16_t bins = 0;
+};
+
+struct Command {
+    std::uint8_t type = 0;   // the command code
+    std::uint8_t node = 0;
+    Bytes payload;
+};
+
+class ScanHeadSim {
+public:
+    ScanHeadSim(int masterFd, std::uint8_t node);
+    ~ScanHeadSim();
+    ScanHeadSim(const ScanHeadSim&) = delete;
+    ScanHeadSim& operator=(const ScanHeadSim&) = delete;
+
+    std::vector<Command> received() const;
+    // Waits until a command of that code has arrived (counting earlier ones).
+    bool waitForCommand(std::uint8_t code, std::chrono::milliseconds timeout) const;
+    bool parametersReceived() const;
+    HeadParameters parameters() const;
+
+    void sendAlive();
+    void sendVersion();
+    void sendUserBlock();
+    // One ping at `step` with the current parameters.
+    void sendPing(std::uint16_t step);
+    // Pings at every step position of the sector, in order; returns the positions.
+    std::vector<std::uint16_t> sweep();
+    // Sweeps again and again on a thread of its own, one ping per period.
+    void startRotating(std::chrono::milliseconds period);
+    void stopRotating();
+
+    // '@', the packet length in 4 hex digits, the packet: 16-bit length,
+    // 0xFF, node, length - 5, type, 0x80, node, payload.
+    static Bytes frame(std::uint8_t node, std::uint8_t type, const Bytes& payload);
+    static std::vector<std::uint16_t> sectorSteps(std::uint16_t left, std::uint16_t right, std::uint8_t step);
+
+private:
+    void readLoop();
+    void takeBytes(const std::uint8_t* bytes, std::size_t count);
+    void answer(const Command& command);
+    void write(const Bytes& bytes);
+
+    const int m_master;
+    const std::uint8_t m_node;
+    int m_stop[2] = {-1, -1};
+    Bytes m_pending;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_arrived;
+    std::vector<Command> m_received;
+    HeadParameters m_params;
+    bool m_paramsReceived = false;
+    Bytes m_userBlock;
+    std::mutex m_writeMutex;
+    std::atomic<bool> m_rotating { false };
+    std::thread m_rotation;
+    std::thread m_reader;
+};
+
+} // namespace scanheadsim
