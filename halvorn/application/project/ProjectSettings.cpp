@@ -60,7 +60,7 @@ void ProjectSettings::setDefaults()
 {
     environment.setDefaults();
     coordinates.setDefaults();
-    targetTracking.setDefaults();
+    targetTracking = tracking::settings::TargetTrackingSettings();
     imageFiltering = devset::ImageFilteringSettings();
     display.setDefaults();
     defaultMarker.onSetDefaults(true, false, markerIcon, 1.0f, 0, QString(), Qt::yellow, Qt::white);

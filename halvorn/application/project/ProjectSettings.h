@@ -10,6 +10,7 @@
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -31,7 +32,7 @@ public:
 
     EnvironmentSettings environment;
     CoordSettings coordinates;
-    TargetTrackingSettings targetTracking;
+    tracking::settings::TargetTrackingSettings targetTracking;
     DevelopmentSettings development;
     AppDisplaySettings display;
     devset::ImageFilteringSettings imageFiltering;
