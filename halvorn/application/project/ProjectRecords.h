@@ -2,8 +2,6 @@
 // The records the project settings own for later subsystems: only what the
 // project file needs of them (their node, their keys, their defaults).
 
-#include <boost/property_tree/ptree_fwd.hpp>
-
 #include <QMetaType>
 #include <QObject>
 
@@ -11,16 +9,6 @@
 #include <vector>
 
 namespace app {
-
-// "target_tracking_settings" in the "application" node.
-struct TargetTrackingSettings {
-    bool enabled = false;
-    int type = 0;
-    bool viewDB = false;
-    void setDefaults() { *this = TargetTrackingSettings(); }
-    void save(boost::property_tree::ptree& application) const;
-    void load(const boost::property_tree::ptree& application);
-};
 
 // The lanes matrix of the area definition.
 struct AreaDefinitionSettings {

@@ -62,7 +62,7 @@ void ProjectSettings::setDefaults()
 {
     environment.setDefaults();
     coordinates.setDefaults();
-    targetTracking.setDefaults();
+    targetTracking = tracking::settings::TargetTrackingSettings();
     imageFiltering = devset::ImageFilteringSettings();
     display.setDefaults();
     defaultMarker.reset();

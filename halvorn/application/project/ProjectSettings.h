@@ -11,6 +11,7 @@
 #include "charts/records/ChartMarker.h"
 #include "devicesettings/AreaDefinitionSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -35,7 +36,7 @@ public:
 
     EnvironmentSettings environment;
     CoordSettings coordinates;
-    TargetTrackingSettings targetTracking;
+    tracking::settings::TargetTrackingSettings targetTracking;
     DevelopmentSettings development;
     AppDisplaySettings display;
     devset::ImageFilteringSettings imageFiltering;

@@ -14,6 +14,7 @@
 #include "devices/compass/DeviceCompassNode.h"
 #include "devices/gps/DeviceGps.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "opengl/tools/DistanceMarkerTool.h"
 #include "views/scene/FollowCamera.h"
 
 #include "ECDLogData/EcdInputFile.h"
@@ -229,6 +230,27 @@ class ReplayFileToTheSensors : public ::testing::Test {
 protected:
     void SetUp() override { controller.OnReplayModeChanged(true); }
 
+    // One altimeter reading (device id 5), then a frame of the sonar.
+    static bool writeAltitudeFile(const std::string& file, double metres)
+    {
+        console::GenericSensorRecordMapping mapping;
+        ecd::EcdOutputFile writer(file, {}, false, 100);
+        VQF::AltimeterDataRecord reading;
+        reading.altitudeM = metres;
+        reading.valid = 1;
+        for (const auto& sensor : mapping.toSensorRecords(kSensorNode, console::kAltimeterReadingKind, &reading,
+                                                          sizeof reading)) {
+            sensor->m_deviceNumber = 0;
+            sensor->m_port = 4;   // device id 5
+            if (!writer.writeSensorRecord(*sensor))
+                return false;
+        }
+        CTgtImg frame = rectest::makeFrame(1);
+        frame.m_sonarTypeCode = 2;
+        frame.m_header.m_deviceId = kSonarId;
+        return writer.writeSonarFrame(frame);
+    }
+
     ProgramFamilies families;
     DeviceController controller;
     rectest::ScratchFolder folder;
@@ -370,23 +392,7 @@ TEST_F(ReplayFileToTheSensors, ASonarsPortNodeMakesTheAuxCompassModelAndItsNode)
 TEST_F(ReplayFileToTheSensors, ARecordedAltitudeMakesTheAltimeterModelAndReachesTheController)
 {
     const std::string file = folder.path("altitude.ecd");
-    {
-        console::GenericSensorRecordMapping mapping;
-        ecd::EcdOutputFile writer(file, {}, false, 100);
-        VQF::AltimeterDataRecord reading;
-        reading.altitudeM = 6.5;
-        reading.valid = 1;
-        for (const auto& sensor : mapping.toSensorRecords(kSensorNode, console::kAltimeterReadingKind, &reading,
-                                                          sizeof reading)) {
-            sensor->m_deviceNumber = 0;
-            sensor->m_port = 4;   // device id 5
-            ASSERT_TRUE(writer.writeSensorRecord(*sensor));
-        }
-        CTgtImg frame = rectest::makeFrame(1);
-        frame.m_sonarTypeCode = 2;
-        frame.m_header.m_deviceId = kSonarId;
-        ASSERT_TRUE(writer.writeSonarFrame(frame));
-    }
+    ASSERT_TRUE(writeAltitudeFile(file, 6.5));
     std::vector<double> broadcast;
     QObject::connect(&controller, &DeviceController::broadcastAltimeterValue,
                      [&broadcast](double metres) { broadcast.push_back(metres); });
@@ -398,6 +404,35 @@ TEST_F(ReplayFileToTheSensors, ARecordedAltitudeMakesTheAltimeterModelAndReaches
     EXPECT_TRUE(altimeter->isPassive());
     EXPECT_EQ(altimeter->lastRecord().altitudeM, 6.5);
     EXPECT_EQ(broadcast, std::vector<double>{6.5});
+}
+
+// The altimeter's reading goes through the controller to every imaging
+// sonar: one whose distance marker follows the sensor moves it to the altitude.
+TEST_F(ReplayFileToTheSensors, ARecordedAltitudeMovesTheSonarsDistanceMarker)
+{
+    const std::string file = folder.path("marker.ecd");
+    ASSERT_TRUE(writeAltitudeFile(file, 7.25));
+    controller.OnSetImage(243, [] {
+        CTgtImg frame;
+        frame.m_sonarTypeCode = 2;
+        frame.m_header.m_deviceId = kSonarId;
+        return frame;
+    }());
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, kSonarId).get());
+    ASSERT_NE(head, nullptr);
+    devset::DistanceMarkerSettings settings;
+    settings.sensorEnabled = true;
+    settings.markerPosition = {0.5, 1.0, 0.0};
+    head->onSetDistanceMarkerSettings(settings);
+    head->onSetDistanceMarkerEnabled(true);
+    auto tool = QSharedPointer<DistanceMarkerTool>::create();
+    head->setDistanceMarkerTool(tool);
+
+    replay(file, controller);
+
+    EXPECT_DOUBLE_EQ(tool->settings().markerPosition.y, 7.25);
+    EXPECT_DOUBLE_EQ(head->distanceMarkerSettings().markerPosition.y, 7.25);
+    EXPECT_DOUBLE_EQ(tool->settings().markerPosition.x, 0.5);
 }
 
 // A sonar's port set to an altimeter gets the program's aux altimeter, linked to it.

@@ -8,7 +8,7 @@
 // Clones for the processor the program runs on; none under the sanitizers,
 // whose run-time does not resolve them before it starts.
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define HALVORN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define HALVORN_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define HALVORN_VECTOR_CLONES
 #endif
@@ -63,6 +63,30 @@ void persistHundredthsLoop(const std::uint8_t* __restrict c, std::uint8_t* __res
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t averaged = blendedHundredths(a[i], c[i], keep, take);
         const std::uint8_t held = std::max(c[i], decayed(m[i], multiplier, bias));
+        a[i] = averaged;
+        m[i] = held;
+        out[i] = held > averaged ? std::uint8_t(held - averaged) : 0;
+    }
+}
+
+// The persistence pass in 16-bit lanes, twice as many to a vector as the
+// 32-bit form. Exact for multipliers and biases below 2^16: the blend's sum
+// stays below 25 600, whose hundredth is (s x 20 972) >> 21 exactly, and the
+// decay's 24-bit product is taken as its high half plus the carry of its low
+// half and the bias.
+HALVORN_VECTOR_CLONES
+void persistHundredths16Loop(const std::uint8_t* __restrict c, std::uint8_t* __restrict a,
+                             std::uint8_t* __restrict m, std::uint8_t* __restrict out, std::size_t n,
+                             std::uint16_t keep, std::uint16_t take, std::uint16_t multiplier, std::uint16_t bias)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint16_t sum = std::uint16_t(std::uint16_t(a[i]) * keep + std::uint16_t(c[i]) * take);
+        const std::uint8_t averaged = std::uint8_t(std::uint16_t((std::uint32_t(sum) * 20972u) >> 16) >> 5);
+        const std::uint16_t held16 = m[i];
+        const std::uint16_t high = std::uint16_t((std::uint32_t(held16) * multiplier) >> 16);
+        const std::uint16_t low = std::uint16_t(held16 * multiplier);
+        const std::uint16_t carry = std::uint16_t(low + bias) < low ? 1 : 0;
+        const std::uint8_t held = std::max(c[i], std::uint8_t(high + carry));
         a[i] = averaged;
         m[i] = held;
         out[i] = held > averaged ? std::uint8_t(held - averaged) : 0;
@@ -166,6 +190,11 @@ void persistPixels(const std::uint8_t* c, std::uint8_t* a, std::uint8_t* m, std:
     const double factor = decay.factor();
     int take = 0;
     const bool hundredths = hundredthsOf(factor, take);
+    if (decay.exact() && hundredths && decay.multiplier() <= 0xFFFF && decay.bias() <= 0xFFFF) {
+        persistHundredths16Loop(c, a, m, out, n, std::uint16_t(100 - take), std::uint16_t(take),
+                                std::uint16_t(decay.multiplier()), std::uint16_t(decay.bias()));
+        return;
+    }
     if (decay.exact() && hundredths) {
         persistHundredthsLoop(c, a, m, out, n, std::uint32_t(100 - take), std::uint32_t(take), decay.multiplier(),
                               decay.bias());

@@ -1,7 +1,7 @@
 #pragma once
 // The display filters' per-pixel arithmetic over whole images, written so
-// that the compiler turns each loop into vector instructions (with an AVX2
-// version chosen at run time where the processor has it).
+// that the compiler turns each loop into vector instructions (with AVX-512
+// and AVX2 versions chosen at run time where the processor has them).
 // The blend is exact: a weight of n hundredths gives the largest byte not
 // above (p x (100 - n) + q x n) / 100. (Evaluated in double precision, a
 // blend of a pixel with itself at weight 0.01 lost a grey level for 18 of

@@ -58,7 +58,12 @@ DeviceLumora::DeviceLumora(const DeviceType& type, QObject* parent)
     applyModelDefaults();
 }
 
-DeviceLumora::~DeviceLumora() { savePlatformSettings(); }
+DeviceLumora::~DeviceLumora()
+{
+    // The filter's worker posts back to this object: it ends first.
+    m_imageFilter.reset();
+    savePlatformSettings();
+}
 
 void DeviceLumora::applyModelDefaults()
 {

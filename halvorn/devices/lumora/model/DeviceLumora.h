@@ -501,6 +501,10 @@ private:
     // The display and name part of the settings record.
     void saveDisplaySettings(boost::property_tree::ptree& node) const;
     void loadDisplaySettings(const boost::property_tree::ptree& node);
+    // The speed-of-sound keys: the mode, the value in use and what the sonar
+    // uses, with the fixed value in the settings record (DeviceLumoraSpeedOfSound.cpp).
+    void saveSpeedOfSound(boost::property_tree::ptree& node) const;
+    void loadSpeedOfSound(const boost::property_tree::ptree& node);
 
     // ---- the image flow: frames, tracking, zoom, diver exchanges, data outputs ----
     // (DeviceLumoraImage.cpp, DeviceLumoraTracking.cpp)
@@ -742,6 +746,40 @@ private:
     float m_registrationErrorLimit = 0.75f;
     std::unique_ptr<Registration, RegistrationDeleter> m_registration;
 
+    // ---- image filter: each live frame filtered on the filter's own worker before it is shown ----
+    // (DeviceLumoraImageFiltering.cpp)
+public:
+    bool imageFilteringEnabled() const { return m_imageFilteringEnabled; }
+    // On: builds the filter the project's image-filter settings choose (when
+    // none exists); off: the filter goes. The switch is kept in both cases.
+    void enableImageFiltering(bool on);
+    bool hasImageFilter() const;
+    // Frames given to the filter and not yet back.
+    std::size_t framesAtImageFilter() const;
+    void onSetTargetsInView(bool inView, bool) override;
+
+public slots:
+    // The project's filter kind changed: an existing filter is rebuilt as the new kind.
+    void onSetImageFilteringTypeChanged();
+    // The project's filter parameters changed: the existing filter takes its kind's block.
+    void onSetImageFilteringParametersChanged();
+
+private:
+    struct ImageFilter;
+    struct ImageFilterDeleter {
+        void operator()(ImageFilter* filter) const;
+    };
+    void createImageFilter();
+    void applyImageFilterParameters();
+    // With a filter the frame goes to it (true); without one nothing happens.
+    bool handToImageFilter(const CTgtImg& frame);
+    void saveImageFilteringSwitch(boost::property_tree::ptree& node) const;
+    void loadImageFilteringSwitch(const boost::property_tree::ptree& node);
+    // The filter's answer, back on the GUI thread.
+    void onReceivedFilteredImage(const CTgtImg& image, std::uint32_t frameId);
+    bool m_imageFilteringEnabled = false;
+    std::unique_ptr<ImageFilter, ImageFilterDeleter> m_imageFilter;
+
 private:
     // Last: made after every other member, gone before them.
     ImageFlowPtr m_imageFlow = makeImageFlow();
@@ -778,6 +816,7 @@ enum : int {
     PipeDetection = 66,
     PipeGraphic = 67,
     DatabaseDisplay = 70,
+    ImageFiltering = 73,
     VerticalMounting = 83,
     ShowFreezeButton = 90,
     TrencherMode = 92,

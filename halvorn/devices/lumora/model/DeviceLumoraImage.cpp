@@ -66,7 +66,8 @@ void DeviceLumora::onSetImage(const CTgtImg& image)
         emit imageTimeChanged(acceptance.timing.imageTime);
     }
     emit imageReceived(image);
-    onHandleImage(image);
+    if (!handToImageFilter(image))
+        onHandleImage(image);
 }
 
 void DeviceLumora::onHandleImage(const CTgtImg& frame)

@@ -84,9 +84,7 @@ void DeviceLumora::saveSettings(ptree& node) const
         node.put("ping_sector", static_cast<int>(m_config.frequency.transducerSector));
     if (frequencyKeys)
         node.put("frequency_auto_range", m_config.frequency.crossoverRange);
-    node.put("sos_mode", m_sosMode);
-    node.put("sos_fixed", m_config.fixedSpeedOfSound);
-    node.put("sos_used", static_cast<int>(m_config.speedOfSoundMode));
+    saveSpeedOfSound(node);
     node.put("ping_run_mode", static_cast<int>(m_config.pingMode));
     node.put("inter_ping_period", m_config.interPingPeriodMs);
     node.put("performance_level", static_cast<int>(m_config.performanceLevel));
@@ -126,6 +124,7 @@ void DeviceLumora::saveSettings(ptree& node) const
     saveNavigationSettings(node);
     saveDisplaySettings(node);
     saveTrackingDisplaySettings(node);
+    saveImageFilteringSwitch(node);
 }
 
 void DeviceLumora::loadSettings(const ptree& node)
@@ -180,10 +179,7 @@ void DeviceLumora::loadSettings(const ptree& node)
             node.get<int>("ping_sector", static_cast<int>(m_config.frequency.transducerSector)));
     if (frequencyKeys)
         m_config.frequency.crossoverRange = node.get<double>("frequency_auto_range", m_config.frequency.crossoverRange);
-    m_sosMode = node.get<int>("sos_mode", m_sosMode);
-    m_config.fixedSpeedOfSound = node.get<float>("sos_fixed", m_config.fixedSpeedOfSound);
-    m_config.speedOfSoundMode =
-        static_cast<uint32_t>(node.get<int>("sos_used", static_cast<int>(m_config.speedOfSoundMode)));
+    loadSpeedOfSound(node);
     m_config.pingMode = static_cast<uint32_t>(node.get<int>("ping_run_mode", static_cast<int>(m_config.pingMode)));
     m_config.interPingPeriodMs = node.get<uint32_t>("inter_ping_period", m_config.interPingPeriodMs);
     m_config.performanceLevel =
@@ -232,6 +228,7 @@ void DeviceLumora::loadSettings(const ptree& node)
         announce(lumorakeys::TrencherMode, m_trencherMode);
     announce(lumorakeys::ShowFreezeButton, m_showFreezeButton);
     applyAreaDefinitionTool();
+    loadImageFilteringSwitch(node);
     m_geometryChanged = true;
     emit updated();
     emit reloadSettings();
@@ -260,6 +257,7 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::PipeDetection: return targetTrackingType() == lumora::PipeLayStinger;
     case lumorakeys::PipeGraphic: return pipeGraphic();
     case lumorakeys::TrencherMode: return m_trencherMode;
+    case lumorakeys::ImageFiltering: return m_imageFilteringEnabled;
     case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingVertical;
     default: return QVariant();
     }
@@ -315,6 +313,7 @@ void DeviceLumora::onSetProperty(gui::EPropertyType key, QVariant value)
     case lumorakeys::DatabaseDisplay: onSetDataBaseDisplay(value.toBool()); break;
     case lumorakeys::PipeDetection: applyPipeGraphic(value.toBool()); break;
     case lumorakeys::TrencherMode: applyTrencherMode(value.toBool()); break;
+    case lumorakeys::ImageFiltering: enableImageFiltering(value.toBool()); break;
     case lumorakeys::TrackingSensitivityUp: m_imageFlow->tracking().adjustTrackingSensitivity(1); break;
     case lumorakeys::TrackingSensitivityDown: m_imageFlow->tracking().adjustTrackingSensitivity(-1); break;
     case lumorakeys::DiverButton1: onDiverButtonPressed(console::DiverButton1); break;

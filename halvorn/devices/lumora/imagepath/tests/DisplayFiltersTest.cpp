@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -170,6 +171,36 @@ TEST(DisplayFiltersTest, EveryPairOfBytesGivesWhatTheFrameOperationsGive)
         EXPECT_EQ(persistence.averagingImage().m_pixels, persistAverage.m_pixels);
         EXPECT_EQ(persistence.movementImage().m_pixels, persistPeaks.m_pixels);
         EXPECT_EQ(persistence.persistenceImage().m_pixels, persisted.m_pixels);
+    }
+}
+
+// The persistence pass reads three images: every (average, peak, frame)
+// triple of bytes gives the per-pixel reference operations at every level.
+TEST(DisplayFiltersTest, EveryTripleOfBytesPersistsAsTheReferenceOperations)
+{
+    const std::size_t n = std::size_t(1) << 24;
+    std::vector<std::uint8_t> frame(n), average(n), peak(n), out(n);
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        for (std::size_t i = 0; i < n; ++i) {
+            frame[i] = std::uint8_t(i);
+            average[i] = std::uint8_t(i >> 8);
+            peak[i] = std::uint8_t(i >> 16);
+        }
+        const double factor = movementFactor(level);
+        persistPixels(frame.data(), average.data(), peak.data(), out.data(), n, DecayFixedPoint(factor));
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint8_t c = std::uint8_t(i), a = std::uint8_t(i >> 8), m = std::uint8_t(i >> 16);
+            const std::uint8_t averaged = blendReference(a, c, factor);
+            const std::uint8_t held = std::max(c, DecayFixedPoint::reference(m, factor));
+            const std::uint8_t persisted = held > averaged ? std::uint8_t(held - averaged) : 0;
+            if (average[i] != averaged || peak[i] != held || out[i] != persisted) {
+                if (wrong++ == 0)
+                    ADD_FAILURE() << "frame " << int(c) << " average " << int(a) << " peak " << int(m);
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
     }
 }
 

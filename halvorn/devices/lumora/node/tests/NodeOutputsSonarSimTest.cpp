@@ -18,6 +18,8 @@
 
 #include "comm/CommFactory.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,4 +188,54 @@ TEST_F(LumoraAddressEndToEnd, ATransmitMarkReachesTheSonarWhileTheLibraryRefuses
     EXPECT_EQ(*arrived, kLibraryDefaultMark);
     const auto later = newConfigs(seen);
     EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const sonarsim::PingConfig& p) { return p.txMark == 77; }));
+}
+
+// A project's speed of sound: the fixed value stays the user's while another
+// mode is in use, and choosing the fixed mode again makes the sonar ping with
+// it. A project written before the fixed value was stored apart gives it from
+// the value in use of its fixed mode.
+TEST_F(LumoraAddressEndToEnd, TheFixedSpeedOfSoundOfALoadedProjectIsWhatTheSonarPingsWith)
+{
+    DeviceLumora* model = startSonar();
+    ASSERT_NE(model, nullptr);
+    struct Case {
+        const char* name;
+        int savedMode;          // the mode the project was saved in
+        float inUse;            // "sos_fixed"
+        int used;               // "sos_used"
+        bool storesFixedValue;  // "device_lumora_settings.fixed_vos"
+        float fixedValue;
+    };
+    const Case cases[] = {
+        {"saved while the sonar measured it", SosSonarSensor, 1500.0f, 0, true, 1462.5f},
+        {"older project saved in the fixed mode", SosFixed, 1481.0f, 1, false, 1481.0f},
+    };
+    std::uint8_t marker = 12;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::property_tree::ptree node;
+        model->saveSettings(node);
+        node.put("sos_mode", c.savedMode);
+        node.put("sos_fixed", c.inUse);
+        node.put("sos_used", c.used);
+        node.get_child("device_lumora_settings").erase("fixed_vos");
+        if (c.storesFixedValue)
+            node.put("device_lumora_settings.fixed_vos", c.fixedValue);
+        model->loadSettings(node);
+        EXPECT_EQ(model->fixedSos(), c.fixedValue);
+
+        // Away from the fixed mode and back, as the panel does it; then a
+        // transmit mark, whose ping configuration follows both.
+        model->setSosMode(SosSonarSensor);
+        model->setSosMode(SosFixed);
+        model->onSetTxMarkConfig(++marker);
+        std::optional<sonarsim::PingConfig> marked;
+        ASSERT_TRUE(processUntil([&] {
+            for (const sonarsim::PingConfig& p : simulator.pingConfigs(kSonarId))
+                if (p.txMark == marker)
+                    marked = p;
+            return marked.has_value();
+        }));
+        EXPECT_EQ(marked->speedOfSound10, static_cast<std::uint16_t>(c.fixedValue * 10.0f));
+    }
 }
