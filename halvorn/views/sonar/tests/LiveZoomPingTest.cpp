@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace views {
 namespace test {
@@ -202,20 +201,11 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     const auto zoomEnd = static_cast<std::uint16_t>((middle + half) / zoomLineMetres);
     ASSERT_LT(zoomFirst, zoomEnd);
     const std::uint64_t mainSerial = model->imageSerial();
-    // On a loaded machine a ping now and then never becomes an image (seen
-    // about once in twenty runs; the cause is not known yet): the pair is then
-    // sent again as the next ping, and each loss is reported.
-    bool imaged = false;
-    for (std::uint8_t id = 31; id < 34 && !imaged; ++id) {
-        simulator.sendPing(kSonarId, zoomPing(id, zoomFirst, zoomEnd));
-        simulator.sendPing(kSonarId, mainPing(id));
-        imaged = processUntil([&] { return model->imageSerial() > mainSerial; }, std::chrono::seconds(15));
-        if (!imaged) {
-            std::cerr << "ping " << int(id) << " gave no image; sending the next\n";
-            RecordProperty("lost_ping", int(id));
-        }
-    }
-    ASSERT_TRUE(imaged);
+    // A ping configuration the back end sends between the two streams must
+    // not lose the ping.
+    simulator.sendPing(kSonarId, zoomPing(31, zoomFirst, zoomEnd));
+    simulator.sendPing(kSonarId, mainPing(31));
+    ASSERT_TRUE(processUntil([&] { return model->imageSerial() > mainSerial; })) << "ping 31 never became an image";
     ASSERT_NE(model->currentImage().m_header.m_zoomEnabled, 0)
         << "the frame carries no zoom image; the library holds the zoom " << (libraryZoomOn() ? "on" : "off");
     EXPECT_FALSE(model->currentImage().m_zoomPixels.empty());
