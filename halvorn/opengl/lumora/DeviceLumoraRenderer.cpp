@@ -9,6 +9,7 @@
 #include "opengl/lumora/LumoraFrame.h"
 #include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/lumora/overlays/RegistrationDiagnostics.h"
 #include "opengl/render/GLContext.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -175,6 +176,14 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
     m_grid->paintGL(gl, model, view, &frame);
     if (m_areaRenderer)
         m_areaRenderer->paintGL(gl);
+    if (!m_zoomView && m_device->superResolutionDiagnostics()) {
+        if (!m_diagnostics) {
+            m_diagnostics = std::make_unique<RegistrationDiagnostics>();
+            m_diagnostics->initialiseGL(gl);
+        }
+        m_diagnostics->render(gl, m_device->registrationSkippedFrames(), m_device->registrationDurationsMs(),
+                              int(frame.m_rangeCount), int(frame.m_beamCount));
+    }
 }
 
 void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
@@ -193,6 +202,9 @@ void DeviceLumoraRenderer::cleanup(GLContext& gl)
     releaseRenderers(gl);
     if (m_areaRenderer)
         m_areaRenderer->cleanup(gl);
+    if (m_diagnostics)
+        m_diagnostics->cleanup(gl);
+    m_diagnostics.reset();
 }
 
 QRectF DeviceLumoraRenderer::boundingBox()

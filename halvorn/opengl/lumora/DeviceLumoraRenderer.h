@@ -26,6 +26,7 @@ class DeviceLumoraGridRenderer;
 class LumoraFanSource;
 class LumoraRenderer;
 class AcousticZoomRenderer;
+class RegistrationDiagnostics;
 
 class DeviceLumoraRenderer : public GLRendererBase {
     Q_OBJECT
@@ -97,6 +98,8 @@ private:
     std::unique_ptr<DeviceLumoraGridRenderer> m_grid;
     std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaRenderer;
     std::unique_ptr<gui::AcousticZoomOverlayRenderer> m_zoomOutline;
+    // Super sampling's diagnostics panel, made on its first showing.
+    std::unique_ptr<RegistrationDiagnostics> m_diagnostics;
     bool m_zoomView;
     bool m_aloneInView = true;
 };

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <vector>
 
 class CTgtImg;
 
@@ -112,6 +113,12 @@ public:
     virtual std::shared_ptr<gui::AcousticZoomOverlayModel> zoomOverlayModel() const { return nullptr; }
     // The model's area-definition tool (regions of its image), or null.
     virtual std::shared_ptr<gui::AreaDefinitionTool> areaDefinitionTool() const { return nullptr; }
+    // Super sampling's diagnostics: whether they are to be shown, and the
+    // histories, newest first: frames skipped during each registration and
+    // what each registration took (ms).
+    virtual bool superResolutionDiagnostics() const { return false; }
+    virtual std::vector<int> registrationSkippedFrames() const { return {}; }
+    virtual std::vector<double> registrationDurationsMs() const { return {}; }
 };
 
 } // namespace opengl

@@ -227,6 +227,16 @@ void LmrRxBuffer::resetPings(bool zoomOn)
     PingBuffer* buffer = frontBuffer();
     if (!buffer)
         return;
+    // A configuration may be sent while a ping is under way on this buffer
+    // (one of its streams has begun or ended): marking that ping's streams as
+    // expected again would make it wait for a stream that already came, and
+    // the ping would never be handed on. The marks are for the next ping.
+    const auto underWay = [](const PingBuffer* b) {
+        return b && (b->state == PingBuffer::HeadReceived || b->state == PingBuffer::ReceivingLines ||
+                     b->state == PingBuffer::Complete);
+    };
+    if (underWay(buffer) || underWay(buffer->child(0, false)))
+        return;
     if (zoomOn)
         buffer->setState(1, PingBuffer::Expecting, 0);
     else

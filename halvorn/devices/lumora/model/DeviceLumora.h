@@ -720,6 +720,13 @@ public:
     void setSuperSamplingFactor(float factor);
     float registrationErrorLimit() const { return m_registrationErrorLimit; }
     void setRegistrationErrorLimit(float limit);
+    // The settings panel's Development tab writes both directly: the
+    // super-resolution error is the registration error limit; the switch
+    // shows the registration histories over the sonar view (developer mode).
+    float superResolutionError() const { return m_registrationErrorLimit; }
+    void setSuperResolutionError(float error) { setRegistrationErrorLimit(error); }
+    bool superResolutionDiagnostics() const { return m_superResolutionDiagnostics; }
+    void setSuperResolutionDiagnostics(bool on) { m_superResolutionDiagnostics = on; }
     // Newest first, at most 30 each: what each registration took (ms) and
     // the frames dropped while it ran.
     std::vector<double> registrationDurationsMs() const;
@@ -744,6 +751,7 @@ private:
     bool m_superSamplingOn = false;
     float m_superSamplingFactor = 1.0f;
     float m_registrationErrorLimit = 0.75f;
+    bool m_superResolutionDiagnostics = false;
     std::unique_ptr<Registration, RegistrationDeleter> m_registration;
 
     // ---- image filter: each live frame filtered on the filter's own worker before it is shown ----

@@ -136,6 +136,22 @@ double DeviceLumoraFanSource::fovMax() const
 
 bool DeviceLumoraFanSource::minifiedMode() const { return app::isMinifiedMode(); }
 
+// Shown only to developers.
+bool DeviceLumoraFanSource::superResolutionDiagnostics() const
+{
+    return app::getDeveloperMode() && m_model->superResolutionDiagnostics();
+}
+
+std::vector<int> DeviceLumoraFanSource::registrationSkippedFrames() const
+{
+    return m_model->registrationSkippedFrames();
+}
+
+std::vector<double> DeviceLumoraFanSource::registrationDurationsMs() const
+{
+    return m_model->registrationDurationsMs();
+}
+
 bool DeviceLumoraFanSource::apertureAdjustable() const
 {
     return m_model->supportsFeature(ApertureControl) && !m_model->isPassive() && !pingBroadcast() &&

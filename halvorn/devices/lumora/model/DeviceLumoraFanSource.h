@@ -62,6 +62,9 @@ public:
     QRectF zoomRect() const override;
     std::shared_ptr<AcousticZoomOverlayModel> zoomOverlayModel() const override { return m_zoomOverlay; }
     std::shared_ptr<AreaDefinitionTool> areaDefinitionTool() const override;
+    bool superResolutionDiagnostics() const override;
+    std::vector<int> registrationSkippedFrames() const override;
+    std::vector<double> registrationDurationsMs() const override;
 
 private:
     std::shared_ptr<DeviceLumora> m_model;

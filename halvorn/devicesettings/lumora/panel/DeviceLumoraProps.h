@@ -184,6 +184,8 @@ private slots:
     void on_comboBox_Renderer_currentIndexChanged(int index);
     void on_doubleSpinBox_ZScale_valueChanged(double value);
     void on_doubleSpinBox_combinedFreqDistance_valueChanged(double value);
+    void on_doubleSpinBox_SuperResolutionError_valueChanged(double value);
+    void on_checkBox_SuperResolutionDiagnostics_clicked(bool checked);
     void on_checkBox_multiFreqDualDisplay_clicked(bool checked);
     void on_checkBox_showDepthAsTextOnly_clicked(bool checked);
     void on_checkBox_showFreezeButton_toggled(bool checked);

@@ -44,6 +44,13 @@ void DeviceLumoraProps::loadDisplayTab()
     app::setCheckedNoSignals(control<QCheckBox>("checkBox_showFreezeButton"), model.showFreezeButton());
     app::setCheckedNoSignals(control<QCheckBox>("checkBox_showDepthAsTextOnly"), model.depthAsTextOnly());
 
+    if (app::getDeveloperMode()) {
+        app::setDoubleValueNoSignals(control<QDoubleSpinBox>("doubleSpinBox_SuperResolutionError"),
+                                     double(model.superResolutionError()));
+        app::setCheckedNoSignals(control<QCheckBox>("checkBox_SuperResolutionDiagnostics"),
+                                 model.superResolutionDiagnostics());
+    }
+
     auto* dual = control<QCheckBox>("checkBox_multiFreqDualDisplay");
     if (model.supportsFeature(DualFrequencyDisplay) && app::getDeveloperMode())
         onDualDisplayUpdated(model.dualDisplay());
@@ -215,6 +222,16 @@ void DeviceLumoraProps::on_comboBox_Renderer_currentIndexChanged(int)
 void DeviceLumoraProps::on_doubleSpinBox_ZScale_valueChanged(double value)
 {
     m_device->changeZScale(float(value));
+}
+
+void DeviceLumoraProps::on_doubleSpinBox_SuperResolutionError_valueChanged(double value)
+{
+    m_device->setSuperResolutionError(float(value));
+}
+
+void DeviceLumoraProps::on_checkBox_SuperResolutionDiagnostics_clicked(bool checked)
+{
+    m_device->setSuperResolutionDiagnostics(checked);
 }
 
 void DeviceLumoraProps::on_doubleSpinBox_combinedFreqDistance_valueChanged(double value)

@@ -181,6 +181,9 @@ void LumoraToolBar::addDevice(const views::ViewDevicePtr& device)
             if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get())) {
                 connect(sonar, &DeviceLumora::setSonarPower, this, &LumoraToolBar::onSetSonarPower);
                 app::setCheckedNoSignals(m_ui->toolButton_Power, sonar->sonarPower());
+                // Developers start from an unchecked button until they choose an entry.
+                if (!app::getDeveloperMode())
+                    app::setCheckedNoSignals(m_ui->toolButton_Averaging, sonar->superSamplingEnabled());
             }
         } else {
             m_ui->toolButton_PowerCycle->hide();

@@ -103,6 +103,10 @@ private slots:
     void on_toolButton_OpenLogFiles_toggled(bool checked);
     void on_actionDualDisplayOn_triggered();
     void on_actionDualDisplayOff_triggered();
+    void on_actionSuperSampling_off_triggered();
+    void on_actionSuperSampling_on_triggered();
+    void on_actionSuperSampling_x2_triggered();
+    void on_actionSuperSampling_x5_triggered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,6 +118,9 @@ private:
     // The bound devices that are imaging-sonar models.
     QList<std::shared_ptr<DeviceLumora>> boundSonars() const;
     void followRecorder();
+    // Super sampling on every bound sonar: off, or on with an upscale
+    // factor; the button then shows the chosen entry.
+    void chooseSuperSampling(QAction* entry, bool on, float factor);
     bool anyBoundOfType(int type) const;
     void refreshControls();
     void pullStateFromDevice(const DeviceBasePtr& device);

@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace views {
 namespace test {
@@ -36,7 +35,10 @@ using devicestest::processUntil;
 
 constexpr std::uint16_t kSonarId = 0x0216;
 constexpr int kZoomEnabled = 13;
-constexpr std::uint16_t kBeams = 256;
+// The beam count of the simulated sonar's type (code 30): every line it
+// sends holds one sample per beam, as the back end places line k at k x its
+// length.
+constexpr std::uint16_t kBeams = 512;
 constexpr std::uint16_t kZoomFirstBeam = 128;
 constexpr std::uint16_t kZoomLastBeam = 383;
 constexpr std::uint8_t kMainLevel = 40;
@@ -158,16 +160,31 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
         return shot;
     };
 
+    // The sonar's beam count as the host's library knows it for this sonar.
+    ASSERT_EQ(LMRX_GetLumoraBeams(kSonarId, nullptr) & 0xFFFF, kBeams);
+
     // A ping without its zoom image: the zoom view shows the main image only.
     const std::uint64_t before = model->imageSerial();
     simulator.sendPing(kSonarId, mainPing(30));
     ASSERT_TRUE(processUntil([&] { return model->imageSerial() > before; }));
     EXPECT_EQ(model->currentImage().m_header.m_zoomEnabled, 0);
+    // The whole range holds the ping's level: its last line as well as its first.
+    const CTgtImg& frame = model->currentImage();
+    ASSERT_EQ(frame.m_beamCount, kBeams);
+    ASSERT_GT(frame.m_rangeCount, 0u);
+    for (const std::uint32_t line : {0u, frame.m_rangeCount / 2 + 1, frame.m_rangeCount - 1})
+        for (const std::uint32_t beam : {0u, std::uint32_t(kBeams) / 2, std::uint32_t(kBeams) - 1})
+            EXPECT_EQ(frame.m_pixels[std::size_t(line) * kBeams + beam], kMainLevel) << "line " << line << " beam " << beam;
     const QImage mainOnly = grab(kMainLevel, 1000);
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     mainOnly.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/lumora-zoom-ping-main-only.png"));
     ASSERT_GE(pixelsAt(mainOnly, kMainLevel), 1000) << "the main image is not in the zoom view";
     EXPECT_EQ(pixelsAt(mainOnly, kZoomLevel), 0);
+    // The view looks at the middle of the range: its top rows lie beyond
+    // half the range, and the ping is drawn there too.
+    const QImage farRows = mainOnly.copy(0, 0, mainOnly.width(), mainOnly.height() / 4);
+    EXPECT_GE(pixelsAt(farRows, kMainLevel), farRows.width() * farRows.height() / 2)
+        << "the main image is black beyond half its range";
 
     // The next ping brings its zoom image, sent just before it:
     // zoom lines (finer than the main image's) through the middle of the
@@ -184,20 +201,11 @@ TEST_F(LiveZoomPing, TheZoomImageOfAPingIsDrawnInTheZoomView)
     const auto zoomEnd = static_cast<std::uint16_t>((middle + half) / zoomLineMetres);
     ASSERT_LT(zoomFirst, zoomEnd);
     const std::uint64_t mainSerial = model->imageSerial();
-    // On a loaded machine a ping now and then never becomes an image (seen
-    // about once in twenty runs; the cause is not known yet): the pair is then
-    // sent again as the next ping, and each loss is reported.
-    bool imaged = false;
-    for (std::uint8_t id = 31; id < 34 && !imaged; ++id) {
-        simulator.sendPing(kSonarId, zoomPing(id, zoomFirst, zoomEnd));
-        simulator.sendPing(kSonarId, mainPing(id));
-        imaged = processUntil([&] { return model->imageSerial() > mainSerial; }, std::chrono::seconds(15));
-        if (!imaged) {
-            std::cerr << "ping " << int(id) << " gave no image; sending the next\n";
-            RecordProperty("lost_ping", int(id));
-        }
-    }
-    ASSERT_TRUE(imaged);
+    // A ping configuration the back end sends between the two streams must
+    // not lose the ping.
+    simulator.sendPing(kSonarId, zoomPing(31, zoomFirst, zoomEnd));
+    simulator.sendPing(kSonarId, mainPing(31));
+    ASSERT_TRUE(processUntil([&] { return model->imageSerial() > mainSerial; })) << "ping 31 never became an image";
     ASSERT_NE(model->currentImage().m_header.m_zoomEnabled, 0)
         << "the frame carries no zoom image; the library holds the zoom " << (libraryZoomOn() ? "on" : "off");
     EXPECT_FALSE(model->currentImage().m_zoomPixels.empty());

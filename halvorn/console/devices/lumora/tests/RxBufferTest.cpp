@@ -188,6 +188,40 @@ TEST_F(RxBufferTest, PingWaitsForItsZoomChild)
     EXPECT_EQ(completions, 1);
 }
 
+// The back end marks its next buffer as expecting a ping after each
+// configuration it sends, whenever that falls between a ping's streams.
+TEST_F(RxBufferTest, AConfigurationSentBetweenAPingsStreamsLosesNeitherStream)
+{
+    enum class ResetAt { BeforeZoom, AfterZoomHead, AfterZoomTail, AfterMainHead, AfterMainLines };
+    for (const ResetAt at : {ResetAt::BeforeZoom, ResetAt::AfterZoomHead, ResetAt::AfterZoomTail,
+                             ResetAt::AfterMainHead, ResetAt::AfterMainLines}) {
+        const auto resetIf = [&](ResetAt here) {
+            if (here == at)
+                rx.resetPings(true);
+        };
+        const std::size_t queued = fullQueue.size();
+        resetIf(ResetAt::BeforeZoom);
+        // The zoom stream first, then the main stream, as the sonar may send them.
+        rx.onSecondaryPingHead(secondaryHead(1, 0, 3, 0, 3).data(), -1);
+        resetIf(ResetAt::AfterZoomHead);
+        line(pingLine(1, 0, 4, 1, 0), false);
+        rx.onPingTail(pingTail(1).data(), -1, false);
+        resetIf(ResetAt::AfterZoomTail);
+        rx.onPingHead(pingHead({}).data(), -1);
+        resetIf(ResetAt::AfterMainHead);
+        line(pingLine(1, 0, 4, 1, 0));
+        resetIf(ResetAt::AfterMainLines);
+        rx.onPingTail(pingTail(1).data(), -1, true);
+        ASSERT_EQ(fullQueue.size(), queued + 1) << "reset at " << int(at);
+        PingBuffer* done = nullptr;
+        ASSERT_TRUE(fullQueue.tryPop(done));
+        EXPECT_NE(done->child(0, false), nullptr) << "reset at " << int(at);
+        // The consumer hands the buffer back, as the back end does.
+        done->clearChildren();
+        freeQueue.push(done);
+    }
+}
+
 TEST_F(RxBufferTest, SecondaryRecordsWithoutAChildOrWithAnotherSubIndexAreIgnored)
 {
     rx.onPingHead(pingHead({}).data(), -1);

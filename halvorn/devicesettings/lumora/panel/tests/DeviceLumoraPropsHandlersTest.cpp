@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -331,6 +332,57 @@ TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)
     QTest::keyClicks(name, "Bow");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "Bow");
+}
+
+} // namespace
+} // namespace gui
+
+namespace gui {
+namespace {
+
+using namespace paneltest;
+
+TEST(DeviceLumoraPropsHandlers, SuperResolutionErrorAndDiagnosticsAreWrittenIntoTheModelByDevelopers)
+{
+    ModeFlag developer(app::RunMode::developer, true);
+    auto model = modelOfType(11);
+    model->setSuperResolutionError(2.5f);
+    model->setSuperResolutionDiagnostics(true);
+    Panel p(model);
+    auto* error = p.find<QDoubleSpinBox>("doubleSpinBox_SuperResolutionError");
+    auto* diagnostics = p.find<QCheckBox>("checkBox_SuperResolutionDiagnostics");
+    ASSERT_NE(error, nullptr);
+    ASSERT_NE(diagnostics, nullptr);
+    // The panel opens on the model's values.
+    EXPECT_DOUBLE_EQ(error->value(), 2.5);
+    EXPECT_TRUE(diagnostics->isChecked());
+
+    // Typed values, the last the box's top.
+    struct Case {
+        const char* typed;
+        float limit;
+    };
+    for (const Case c : {Case{"0.3", 0.3f}, Case{"7.5", 7.5f}, Case{"15", 15.0f}}) {
+        p.type(error, QString::fromLatin1(c.typed));
+        EXPECT_FLOAT_EQ(p.model->registrationErrorLimit(), c.limit) << c.typed;
+    }
+    p.click(diagnostics);
+    EXPECT_FALSE(p.model->superResolutionDiagnostics());
+    p.click(diagnostics);
+    EXPECT_TRUE(p.model->superResolutionDiagnostics());
+    p.screenshot(QStringLiteral("panel-super-resolution"));
+}
+
+TEST(DeviceLumoraPropsHandlers, SuperResolutionControlsAreHiddenFromOthers)
+{
+    ModeFlag developer(app::RunMode::developer, false);
+    Panel p(modelOfType(11));
+    for (const char* name : {"doubleSpinBox_SuperResolutionError", "checkBox_SuperResolutionDiagnostics",
+                             "label_SuperResolutionError", "label_SuperResolutionDiagnostics"}) {
+        auto* widget = p.find<QWidget>(name);
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_TRUE(widget->isHidden()) << name;
+    }
 }
 
 } // namespace
