@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 namespace tracking {
 namespace {
@@ -64,17 +66,41 @@ HALVORN_SEARCH_CLONES void windowSums(const double* s0, const double* s1, const 
     }
 }
 
-// The sum over a template's blocks of its weight times the image's block sum, along one row of positions.
+// The sum over a template's blocks of its weight times the image's block
+// sum, along one row of positions: 32 positions at a time held in
+// registers while every block is added.
+using Lanes = float __attribute__((vector_size(32)));
+
 HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
                                          float* __restrict out)
 {
-    for (int x = 0; x < across; ++x)
-        out[x] = 0.0f;
-    for (int k = 0; k < taps; ++k) {
-        const float* __restrict row = rows[k];
-        const float weight = weights[k];
-        for (int x = 0; x < across; ++x)
-            out[x] += weight * row[x];
+    constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
+    int x0 = 0;
+    for (; x0 + kChunk <= across; x0 += kChunk) {
+        Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (int k = 0; k < taps; ++k) {
+            const float* row = rows[k] + x0;
+            const float weight = weights[k];
+            Lanes v0, v1, v2, v3;
+            std::memcpy(&v0, row, sizeof(Lanes));
+            std::memcpy(&v1, row + 8, sizeof(Lanes));
+            std::memcpy(&v2, row + 16, sizeof(Lanes));
+            std::memcpy(&v3, row + 24, sizeof(Lanes));
+            a0 += weight * v0;
+            a1 += weight * v1;
+            a2 += weight * v2;
+            a3 += weight * v3;
+        }
+        std::memcpy(out + x0, &a0, sizeof(Lanes));
+        std::memcpy(out + x0 + 8, &a1, sizeof(Lanes));
+        std::memcpy(out + x0 + 16, &a2, sizeof(Lanes));
+        std::memcpy(out + x0 + 24, &a3, sizeof(Lanes));
+    }
+    for (int x = x0; x < across; ++x) {
+        float sum = 0.0f;
+        for (int k = 0; k < taps; ++k)
+            sum += weights[k] * rows[k][x];
+        out[x] = sum;
     }
 }
 
@@ -86,6 +112,77 @@ HALVORN_SEARCH_CLONES void mayMatch(const float* bound, const double* sums, cons
         const double above = double(bound[x]) + sums[x] * marginPerSum;
         keep[x] = spreads[x] > 0.0 && above > 0.0 && above * above > limitSquaredPerN * spreads[x];
     }
+}
+
+struct Peak {
+    cv::Point at;
+    float value;
+};
+
+// The candidates (in reading order) in groups of 4-connected neighbours.
+template <typename Candidate>
+std::vector<std::vector<Candidate>> touchingGroups(const std::vector<Candidate>& candidates, int width)
+{
+    std::vector<std::size_t> parent(candidates.size());
+    for (std::size_t i = 0; i < parent.size(); ++i)
+        parent[i] = i;
+    const auto root = [&parent](std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::unordered_map<std::int64_t, std::size_t> index;
+    index.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::int64_t key = std::int64_t(candidates[i].y) * width + candidates[i].x;
+        index.emplace(key, i);
+        for (const std::int64_t neighbour : {key - 1, key - width}) {
+            if (neighbour == key - 1 && candidates[i].x == 0)
+                continue;
+            const auto found = index.find(neighbour);
+            if (found != index.end())
+                parent[root(found->second)] = root(i);
+        }
+    }
+    std::unordered_map<std::size_t, std::size_t> groupOf;
+    std::vector<std::vector<Candidate>> out;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto inserted = groupOf.emplace(root(i), out.size());
+        if (inserted.second)
+            out.emplace_back();
+        out[inserted.first->second].push_back(candidates[i]);
+    }
+    return out;
+}
+
+// One group's peaks with their values, searched in the group's own bounds
+// of `buffer` (left as 0 afterwards for the next group).
+template <typename Candidate>
+std::vector<Peak> groupPeaks(const std::vector<Candidate>& group, cv::Mat& buffer, double threshold, int maxPeaks)
+{
+    int left = group.front().x, right = left, top = group.front().y, bottom = top;
+    for (const Candidate& c : group) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    cv::Mat result = buffer(cv::Rect(left, top, right - left + 1, bottom - top + 1));
+    result.setTo(0);
+    for (const Candidate& c : group)
+        result.at<float>(c.y - top, c.x - left) = c.value;
+    cv::threshold(result, result, TemplateSearch::kFloor, 0, cv::THRESH_TOZERO);
+    std::vector<Peak> out;
+    double best = 0.0;
+    cv::Point at;
+    cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+    while (best >= threshold && best > 0.0 && static_cast<int>(out.size()) < maxPeaks) {
+        out.push_back({at + cv::Point(left, top), result.at<float>(at)});
+        cv::floodFill(result, at, cv::Scalar(0), nullptr, cv::Scalar(0.1), cv::Scalar(1.0), 4);
+        cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+    }
+    result.setTo(0);
+    return out;
 }
 
 struct Moments {
@@ -253,27 +350,38 @@ std::vector<cv::Point> TemplateSearch::peaks(const cv::Mat& templ, double thresh
     });
     if (!any)
         return {};
-    // One frame-sized buffer serves every template size, so no fresh pages are touched per frame.
+    // Every coefficient outside the candidates is 0, and neither the peak
+    // search nor the flood fill (it never steps from above 0.7 down to 0)
+    // crosses from one group of touching candidates to another. So each
+    // group is searched alone in a small window, and the groups' peaks are
+    // merged as one search over the whole result would take them: largest
+    // first, the first in reading order among equals.
+    std::vector<std::vector<Peak>> groups;
     cv::Mat buffer = takeScratch();
-    buffer.create(m_image.size(), CV_32F);
-    // Every coefficient outside the candidates' bounds is 0, which neither
-    // the peak search nor the flood fill (it never steps from above 0.7 down
-    // to 0) can tell from the whole result.
-    int left = candidates.front().x, right = left, top = candidates.front().y, bottom = top;
-    for (const Candidate& c : candidates) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        top = std::min(top, c.y);
-        bottom = std::max(bottom, c.y);
-    }
-    cv::Mat result = buffer(cv::Rect(left, top, right - left + 1, bottom - top + 1));
-    result.setTo(0);
-    for (const Candidate& c : candidates)
-        result.at<float>(c.y - top, c.x - left) = c.value;
-    std::vector<cv::Point> out = peaksIn(result, threshold, maxPeaks);
+    buffer.create(m_image.size(), CV_32F);   // one frame-sized buffer serves every template size
+    for (const std::vector<Candidate>& group : touchingGroups(candidates, m_image.cols))
+        groups.push_back(groupPeaks(group, buffer, threshold, maxPeaks));
     giveScratch(buffer);
-    for (cv::Point& p : out)
-        p += cv::Point(left, top);
+    std::vector<cv::Point> out;
+    std::vector<std::size_t> next(groups.size(), 0);
+    while (static_cast<int>(out.size()) < maxPeaks) {
+        const Peak* best = nullptr;
+        std::size_t from = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (next[g] >= groups[g].size())
+                continue;
+            const Peak& p = groups[g][next[g]];
+            if (!best || p.value > best->value
+                || (p.value == best->value && (p.at.y < best->at.y || (p.at.y == best->at.y && p.at.x < best->at.x)))) {
+                best = &p;
+                from = g;
+            }
+        }
+        if (!best)
+            break;
+        out.push_back(best->at);
+        ++next[from];
+    }
     return out;
 }
 
