@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -99,7 +100,18 @@ void searchBeside(const char* what, const CTgtImg& frame, const std::vector<cv::
     std::size_t peaks = 0;
     for (const auto& p : plainPeaks)
         peaks += p.size();
-    std::printf("  %s: %zu peaks, %s\n", what, peaks, ours == plainPeaks ? "the same peaks" : "PEAKS DIFFER");
+    // Equal targets on a flat background give equal coefficients, taken in the order rounding gives them.
+    const auto sorted = [](std::vector<std::vector<cv::Point>> all) {
+        for (auto& p : all)
+            std::sort(p.begin(), p.end(), [](const cv::Point& a, const cv::Point& b) {
+                return a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
+        return all;
+    };
+    std::printf("  %s: %zu peaks, %s\n", what, peaks,
+                ours == plainPeaks                   ? "the same peaks in the same order"
+                    : sorted(ours) == sorted(plainPeaks) ? "the same peaks, equal ones in another order"
+                                                         : "PEAKS DIFFER");
     pair("template search, 36 templates, one thread", serial, "OpenCV matchTemplate x 36 + the same peak search", plain);
 }
 
@@ -327,13 +339,17 @@ void database()
 
 } // namespace
 
-int main()
+// Arguments: "trackers" or "database" runs only that half.
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     std::printf("== tracking\n");
     std::fflush(stdout);
     std::system("uptime");
-    trackers();
-    database();
+    if (only != "database")
+        trackers();
+    if (only != "trackers")
+        database();
     std::system("uptime");
     return 0;
 }

@@ -54,15 +54,16 @@ std::vector<cv::Point> peaksIn(cv::Mat& result, double threshold, int maxPeaks)
 }
 
 // Each window's pixel sum and n x its spread (n |W'|^2) along one row of
-// positions, from the integral images; exact in double.
+// positions, from the integral images: exact in double, handed on as float
+// for the bound, which allows for their rounding.
 HALVORN_SEARCH_CLONES void windowSums(const double* s0, const double* s1, const double* q0, const double* q1, int w,
-                                      double n, int across, double* __restrict sums, double* __restrict spreads)
+                                      double n, int across, float* __restrict sums, float* __restrict spreads)
 {
     for (int x = 0; x < across; ++x) {
         const double sum = s1[x + w] - s1[x] - s0[x + w] + s0[x];
         const double squares = q1[x + w] - q1[x] - q0[x + w] + q0[x];
-        sums[x] = sum;
-        spreads[x] = n * squares - sum * sum;
+        sums[x] = float(sum);
+        spreads[x] = float(n * squares - sum * sum);
     }
 }
 
@@ -72,11 +73,17 @@ HALVORN_SEARCH_CLONES void windowSums(const double* s0, const double* s1, const 
 using Lanes = float __attribute__((vector_size(32)));
 
 HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
-                                         float* __restrict out)
+                                         const float* spreads, float* __restrict out)
 {
     constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
     int x0 = 0;
     for (; x0 + kChunk <= across; x0 += kChunk) {
+        // 32 flat windows in a row (a dark or saturated stretch) are ruled out without their products.
+        float spread = 0.0f;
+        for (int x = x0; x < x0 + kChunk; ++x)
+            spread = std::max(spread, spreads[x]);
+        if (spread <= 0.5f)
+            continue;
         Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
         for (int k = 0; k < taps; ++k) {
             const float* row = rows[k] + x0;
@@ -104,13 +111,18 @@ HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* 
     }
 }
 
-// Whether the bound lets a window reach the floor: bound + margin > limit |W'|, and the window not flat.
-HALVORN_SEARCH_CLONES void mayMatch(const float* bound, const double* sums, const double* spreads, double marginPerSum,
-                                    double limitSquaredPerN, int across, std::uint8_t* __restrict keep)
+// Whether the bound lets a window reach the floor: bound + margin > limit |W'|,
+// and the window not flat (its spread, a whole number, at least 1). Compared
+// squared, in float, with a thousandth to spare for the rounding: a window
+// kept in doubt is only computed exactly.
+HALVORN_SEARCH_CLONES void mayMatch(const float* bound, const float* sums, const float* spreads, float marginPerSum,
+                                    float limitSquaredPerN, int across, std::uint8_t* __restrict keep)
 {
     for (int x = 0; x < across; ++x) {
-        const double above = double(bound[x]) + sums[x] * marginPerSum;
-        keep[x] = spreads[x] > 0.0 && above > 0.0 && above * above > limitSquaredPerN * spreads[x];
+        const float above = bound[x] + sums[x] * marginPerSum;
+        // Without branches, so that the loop is vectorised.
+        keep[x] = std::uint8_t((spreads[x] > 0.5f) & (above > 0.0f)
+                               & (above * above * 1.001f > limitSquaredPerN * spreads[x]));
     }
 }
 
@@ -268,7 +280,7 @@ bool TemplateSearch::planFor(const cv::Mat& templ, Plan& plan) const
     }
     const double eps = std::sqrt(residual) / norm;
     // Blocks that leave this much of the template out rule out no window.
-    if (kFloor - kBoundSlack - eps <= 0.0)
+    if (kFloor - kBoundSlack - eps < 1e-3)
         return false;
     plan.limit = (kFloor - kBoundSlack - eps) * norm;
     plan.marginPerSum = double(plan.taps.size()) * kFloatStep * largest + std::fabs(weightSum) / n;
@@ -284,8 +296,8 @@ void TemplateSearch::collect(const cv::Mat& templ, const Plan* plan, std::vector
     const Moments t = momentsOf(templ);
     const double templateSpread = n * double(t.squares) - double(t.sum) * double(t.sum);
     std::vector<float> bound(static_cast<std::size_t>(across), 0.0f);
-    std::vector<double> sums(static_cast<std::size_t>(across));
-    std::vector<double> spreads(static_cast<std::size_t>(across));
+    std::vector<float> sums(static_cast<std::size_t>(across));
+    std::vector<float> spreads(static_cast<std::size_t>(across));
     std::vector<std::uint8_t> keep(static_cast<std::size_t>(across));
     std::vector<const float*> rows(plan ? plan->taps.size() : 0);
     std::vector<float> weights;
@@ -293,20 +305,27 @@ void TemplateSearch::collect(const cv::Mat& templ, const Plan* plan, std::vector
         for (const Plan::Tap& tap : plan->taps)
             weights.push_back(tap.weight);
     for (int y = 0; y + h <= m_image.rows; ++y) {
-        windowSums(m_sum.ptr<double>(y), m_sum.ptr<double>(y + h), m_sqsum.ptr<double>(y), m_sqsum.ptr<double>(y + h), w,
-                   n, across, sums.data(), spreads.data());
+        const double* s0 = m_sum.ptr<double>(y);
+        const double* s1 = m_sum.ptr<double>(y + h);
+        const double* q0 = m_sqsum.ptr<double>(y);
+        const double* q1 = m_sqsum.ptr<double>(y + h);
+        windowSums(s0, s1, q0, q1, w, n, across, sums.data(), spreads.data());
         if (plan) {
             for (std::size_t k = 0; k < rows.size(); ++k)
                 rows[k] = plan->taps[k].blocks->ptr<float>(y + plan->taps[k].dy) + plan->taps[k].dx;
-            blockProducts(rows.data(), weights.data(), int(rows.size()), across, bound.data());
-            mayMatch(bound.data(), sums.data(), spreads.data(), plan->marginPerSum, plan->limit * plan->limit / n, across,
-                     keep.data());
+            blockProducts(rows.data(), weights.data(), int(rows.size()), across, spreads.data(), bound.data());
+            mayMatch(bound.data(), sums.data(), spreads.data(), float(plan->marginPerSum),
+                     float(plan->limit * plan->limit / n), across, keep.data());
         } else {
             for (int x = 0; x < across; ++x)
-                keep[std::size_t(x)] = spreads[std::size_t(x)] > 0.0;   // a flat window correlates with nothing
+                keep[std::size_t(x)] = spreads[std::size_t(x)] > 0.5f;   // a flat window correlates with nothing
         }
         for (int x = 0; x < across; ++x) {
             if (!keep[std::size_t(x)])
+                continue;
+            const double sum = s1[x + w] - s1[x] - s0[x + w] + s0[x];
+            const double spread = n * (q1[x + w] - q1[x] - q0[x + w] + q0[x]) - sum * sum;
+            if (spread <= 0.0)
                 continue;
             std::int64_t products = 0;
             for (int r = 0; r < h; ++r) {
@@ -317,10 +336,8 @@ void TemplateSearch::collect(const cv::Mat& templ, const Plan* plan, std::vector
                     row += int(a[c]) * int(b[c]);
                 products += row;
             }
-            const double numerator =
-                double(std::int64_t(n) * products - std::int64_t(sums[std::size_t(x)]) * t.sum);
-            const double coefficient =
-                std::clamp(numerator / std::sqrt(spreads[std::size_t(x)] * templateSpread), -1.0, 1.0);
+            const double numerator = double(std::int64_t(n) * products - std::int64_t(sum) * t.sum);
+            const double coefficient = std::clamp(numerator / std::sqrt(spread * templateSpread), -1.0, 1.0);
             if (coefficient > kFloor - 2 * kBoundSlack)
                 out.push_back({x, y, float(coefficient)});
         }
