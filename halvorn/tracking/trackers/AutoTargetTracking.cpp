@@ -3,10 +3,13 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -122,20 +125,34 @@ void AutoTargetTracking::matchTemplates(const Frame& frame, TargetTrackingStatus
     const double threshold = matchThreshold(parameters.sensitivity);
     m_search.setImage(image);
     // The searches are independent; only the targets are taken in order.
+    // They run on threads of this call's own, which it joins: a frame's
+    // search is long beside a thread's start.
     std::vector<std::vector<cv::Point>> found(templates.size());
-    cv::parallel_for_(cv::Range(0, static_cast<int>(templates.size())), [&](const cv::Range& range) {
-        for (int k = range.start; k < range.end; ++k) {
-            const cv::Mat& turned = templates[std::size_t(k)];
+    std::atomic<std::size_t> nextTemplate {0};
+    const auto search = [&]() {
+        for (std::size_t k = nextTemplate++; k < templates.size(); k = nextTemplate++) {
+            const cv::Mat& turned = templates[k];
             // The search needs a template that fits the image both ways.
             if (turned.empty() || turned.rows > image.rows || turned.cols > image.cols)
                 continue;
             try {
-                found[std::size_t(k)] = m_search.peaks(turned, threshold, kMaxPeaksPerMatch);
+                found[k] = m_search.peaks(turned, threshold, kMaxPeaksPerMatch);
             } catch (const cv::Exception&) {
                 // an OpenCV refusal costs this template's targets, not the frame
             }
         }
-    });
+    };
+    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(search);
+    } catch (const std::system_error&) {
+        // fewer helpers: this thread searches whatever they leave
+    }
+    search();
+    for (std::thread& t : threads)
+        t.join();
     for (std::size_t k = 0; k < templates.size(); ++k) {
         for (const cv::Point& at : found[k]) {
             Target t;
