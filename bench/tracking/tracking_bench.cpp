@@ -13,6 +13,7 @@
 #include "tracking/trackers/AutoTargetTracking.h"
 #include "tracking/trackers/KorrantTargetTracking.h"
 #include "tracking/trackers/ObjectTracking.h"
+#include "tracking/trackers/TemplateSearch.h"
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -71,6 +73,57 @@ void pair(const char* what, const bench::Spread& ours, const char* reference, co
     line(what, ours);
     line(reference, theirs);
     std::printf("  ratio, medians: %.2f\n", theirs.median > 0 ? ours.median / theirs.median : 0.0);
+}
+
+// The automatic tracker's search alone beside OpenCV's full match with the
+// same peak rules, on one frame, all 36 templates; and whether both take the
+// same peaks.
+void searchBeside(const char* what, const CTgtImg& frame, const std::vector<cv::Mat>& turned, double threshold,
+                  std::vector<std::vector<cv::Point>> plainPeaks)
+{
+    const cv::Mat m(kRows, kBeams, CV_8UC1, const_cast<std::uint8_t*>(frame.m_pixels.data()));
+    const int runs = 5;
+    cv::Mat result;
+    const auto plain = time(runs, [&](int) {
+        plainPeaks.assign(turned.size(), {});
+        for (std::size_t k = 0; k < turned.size(); ++k)
+            plainPeaks[k] = tracking::matchPeaks(m, turned[k], threshold, tracking::AutoTargetTracking::kMaxPeaksPerMatch,
+                                                 result);
+    });
+    tracking::TemplateSearch search;
+    std::vector<std::vector<cv::Point>> ours(turned.size());
+    const auto serial = time(runs, [&](int) {
+        search.setImage(m);
+        for (std::size_t k = 0; k < turned.size(); ++k)
+            ours[k] = search.peaks(turned[k], threshold, tracking::AutoTargetTracking::kMaxPeaksPerMatch);
+    });
+    std::size_t peaks = 0;
+    for (const auto& p : plainPeaks)
+        peaks += p.size();
+    // Equal targets on a flat background give equal coefficients, taken in the order rounding gives them.
+    const auto sorted = [](std::vector<std::vector<cv::Point>> all) {
+        for (auto& p : all)
+            std::sort(p.begin(), p.end(), [](const cv::Point& a, const cv::Point& b) {
+                return a.y != b.y ? a.y < b.y : a.x < b.x;
+            });
+        return all;
+    };
+    std::printf("  %s: %zu peaks, %s\n", what, peaks,
+                ours == plainPeaks                   ? "the same peaks in the same order"
+                    : sorted(ours) == sorted(plainPeaks) ? "the same peaks, equal ones in another order"
+                                                         : "PEAKS DIFFER");
+    pair("template search, 36 templates, one thread", serial, "OpenCV matchTemplate x 36 + the same peak search", plain);
+}
+
+// The frame with sonar-like speckle over its background.
+CTgtImg speckled(CTgtImg f)
+{
+    std::mt19937 random(7);
+    std::exponential_distribution<double> speckle(1.0 / 12.0);
+    for (auto& p : f.m_pixels)
+        if (p < 100)
+            p = static_cast<std::uint8_t>(std::min(90.0, speckle(random)));
+    return f;
 }
 
 void trackers()
@@ -173,13 +226,21 @@ void trackers()
         automatic.detectInImage(frames[std::size_t(i)], s);
     });
     const cv::Mat autoTemplate = cv::imread(templateFile, cv::IMREAD_GRAYSCALE);
-    const auto plainMatches = time(runs / 4, [&](int) {
-        cv::Mat result;
-        for (int k = 0; k < 36; ++k)
-            cv::matchTemplate(first, autoTemplate, result, cv::TM_CCOEFF_NORMED);
+    const std::vector<cv::Mat> turned = tracking::AutoTargetTracking::searchedTemplates(autoTemplate);
+    const double threshold = tracking::AutoTargetTracking::matchThreshold(ap.sensitivity);
+    std::vector<std::vector<cv::Point>> plainPeaks(turned.size());
+    cv::Mat result;
+    const auto plainMatches = time(runs / 4, [&](int i) {
+        const cv::Mat m(kRows, kBeams, CV_8UC1, frames[std::size_t(i)].m_pixels.data());
+        for (std::size_t k = 0; k < turned.size(); ++k)
+            plainPeaks[k] = tracking::matchPeaks(m, turned[k], threshold, tracking::AutoTargetTracking::kMaxPeaksPerMatch,
+                                                 result);
     });
     std::printf("  (%zu targets found on the first frame)\n", found.targets.size());
-    pair("automatic tracker detection (36 matches)", autoDetect, "OpenCV matchTemplate x 36, unturned", plainMatches);
+    pair("automatic tracker detection (36 matches)", autoDetect, "OpenCV matchTemplate x 36 + the same peak search",
+         plainMatches);
+    searchBeside("dark frame, five blobs", frames[std::size_t(runs / 4 - 1)], turned, threshold, plainPeaks);
+    searchBeside("speckled frame, five blobs", speckled(frames[0]), turned, threshold, {});
     const auto autoStep = time(runs / 4, [&](int i) { automatic.post(frames[std::size_t(i)], 1); });
     line("automatic tracker frame step (sonar frame)", autoStep);
     std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", autoStep.median < 50.0 ? "fits" : "does not fit");
@@ -278,13 +339,17 @@ void database()
 
 } // namespace
 
-int main()
+// Arguments: "trackers" or "database" runs only that half.
+int main(int argc, char** argv)
 {
+    const std::string only = argc > 1 ? argv[1] : "";
     std::printf("== tracking\n");
     std::fflush(stdout);
     std::system("uptime");
-    trackers();
-    database();
+    if (only != "database")
+        trackers();
+    if (only != "trackers")
+        database();
     std::system("uptime");
     return 0;
 }

@@ -5,7 +5,11 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -91,41 +95,69 @@ cv::Mat AutoTargetTracking::rotated(const cv::Mat& image, double degrees)
     return out;
 }
 
+std::vector<cv::Mat> AutoTargetTracking::searchedTemplates(const cv::Mat& base)
+{
+    std::vector<cv::Mat> out;
+    int scaleStep = 0;
+    for (double m = 1.1; m >= 0.9 - 1e-9 && scaleStep < 3; m -= 0.1, ++scaleStep) {
+        cv::Mat scaled;
+        cv::resize(base, scaled, cv::Size(), m, m, cv::INTER_LINEAR);
+        for (int a = 0; a < 359; a += 30)
+            out.push_back(rotated(scaled, a));
+    }
+    return out;
+}
+
 void AutoTargetTracking::matchTemplates(const Frame& frame, TargetTrackingStatus& status)
 {
     const cv::Mat& image = frame.mat;
     if (image.empty() || m_templateImage.empty())
         return;
     const double s0 = frame.view ? 0.2 * frame.view->pixelsPerMetre / m_templateImage.cols : 1.0;
-    cv::Mat base;
-    cv::resize(m_templateImage, base, cv::Size(), s0, s0, cv::INTER_LINEAR);
+    std::vector<cv::Mat> templates;
+    try {
+        cv::Mat base;
+        cv::resize(m_templateImage, base, cv::Size(), s0, s0, cv::INTER_LINEAR);
+        templates = searchedTemplates(base);
+    } catch (const cv::Exception&) {
+        return;   // the template shrinks to nothing at this view's scale
+    }
     const double threshold = matchThreshold(parameters.sensitivity);
-    int scaleStep = 0;
-    for (double m = 1.1; m >= 0.9 - 1e-9 && scaleStep < 3; m -= 0.1, ++scaleStep) {
-        cv::Mat scaled;
-        if (base.empty())
-            return;
-        cv::resize(base, scaled, cv::Size(), m, m, cv::INTER_LINEAR);
-        for (int a = 0; a < 359; a += 30) {
-            const cv::Mat turned = rotated(scaled, a);
+    m_search.setImage(image);
+    // The searches are independent; only the targets are taken in order.
+    // They run on threads of this call's own, which it joins: a frame's
+    // search is long beside a thread's start.
+    std::vector<std::vector<cv::Point>> found(templates.size());
+    std::atomic<std::size_t> nextTemplate {0};
+    const auto search = [&]() {
+        for (std::size_t k = nextTemplate++; k < templates.size(); k = nextTemplate++) {
+            const cv::Mat& turned = templates[k];
             // The search needs a template that fits the image both ways.
             if (turned.empty() || turned.rows > image.rows || turned.cols > image.cols)
                 continue;
-            cv::Mat result;
-            cv::matchTemplate(image, turned, result, cv::TM_CCOEFF_NORMED);
-            cv::threshold(result, result, 0.7, 0, cv::THRESH_TOZERO);
-            double best = 0.0;
-            cv::Point at;
-            cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
-            // A peak must stand above 0: with a threshold of 0 the cleared values would meet it too.
-            for (int peaks = 0; best >= threshold && best > 0.0 && peaks < kMaxPeaksPerMatch; ++peaks) {
-                Target t;
-                if (frame.toTarget(cv::Rect2d(at.x, at.y, turned.cols, turned.rows), t) && !overlapsAny(t, status))
-                    status.targets.push_back(t);
-                cv::floodFill(result, at, cv::Scalar(0), nullptr, cv::Scalar(0.1), cv::Scalar(1.0),
-                              4);
-                cv::minMaxLoc(result, nullptr, &best, nullptr, &at);
+            try {
+                found[k] = m_search.peaks(turned, threshold, kMaxPeaksPerMatch);
+            } catch (const cv::Exception&) {
+                // an OpenCV refusal costs this template's targets, not the frame
             }
+        }
+    };
+    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(search);
+    } catch (const std::system_error&) {
+        // fewer helpers: this thread searches whatever they leave
+    }
+    search();
+    for (std::thread& t : threads)
+        t.join();
+    for (std::size_t k = 0; k < templates.size(); ++k) {
+        for (const cv::Point& at : found[k]) {
+            Target t;
+            if (frame.toTarget(cv::Rect2d(at.x, at.y, templates[k].cols, templates[k].rows), t) && !overlapsAny(t, status))
+                status.targets.push_back(t);
         }
     }
 }

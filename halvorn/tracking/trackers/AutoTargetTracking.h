@@ -6,6 +6,7 @@
 // than `confirmFrames` and drops a young track that has hardly moved.
 
 #include "tracking/trackers/BasicTargetTracking.h"
+#include "tracking/trackers/TemplateSearch.h"
 
 #include <string>
 
@@ -47,6 +48,10 @@ public:
     static double matchThreshold(unsigned sensitivity);
     // The template turned by `degrees` on a canvas that holds all of it.
     static cv::Mat rotated(const cv::Mat& image, double degrees);
+    // The 36 templates searched for, in the order their targets are taken:
+    // the base at 1.1, 1.0 and 0.9 of its size, each turned 0, 30 ... 330
+    // degrees. Throws cv::Exception when a size rounds to nothing.
+    static std::vector<cv::Mat> searchedTemplates(const cv::Mat& base);
 
 private:
     void detectAuto(const Frame& frame, TargetTrackingStatus& status);
@@ -55,6 +60,7 @@ private:
 
     Parameters m_parameters;
     cv::Mat m_templateImage;
+    TemplateSearch m_search;   // the frame's sums, kept from frame to frame
 };
 
 } // namespace tracking

@@ -82,6 +82,7 @@ KorrantTargetTracking::KorrantTargetTracking(StatusSink statusSink, bool synchro
     const int size = 2 * m_thresholdHalfBlock + 1;
     m_structuringElement = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size),
                                                      cv::Point(m_thresholdHalfBlock, m_thresholdHalfBlock));
+    m_morphologyByRuns = m_morphology.setKernel(m_structuringElement, cv::Point(-1, -1));
 }
 
 KorrantTargetTracking::~KorrantTargetTracking()
@@ -214,10 +215,16 @@ void KorrantTargetTracking::detectInImage(const CTgtImg& frame, TargetTrackingSt
     normaliseInto(f, image);
     cv::Laplacian(image, f, CV_32F, 7, 1, 0);
     normaliseInto(f, image);
-    cv::erode(image, image, m_structuringElement, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
-              cv::morphologyDefaultBorderValue());
-    cv::dilate(image, image, m_structuringElement, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
-               cv::morphologyDefaultBorderValue());
+    if (m_morphologyByRuns) {
+        // The same result as OpenCV's erode and dilate below, in a few passes instead of one per kernel pixel.
+        m_morphology.erode(image, image);
+        m_morphology.dilate(image, image);
+    } else {
+        cv::erode(image, image, m_structuringElement, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+                  cv::morphologyDefaultBorderValue());
+        cv::dilate(image, image, m_structuringElement, cv::Point(-1, -1), 1, cv::BORDER_CONSTANT,
+                   cv::morphologyDefaultBorderValue());
+    }
     cv::adaptiveThreshold(image, image, 255, cv::ADAPTIVE_THRESH_GAUSSIAN_C, cv::THRESH_BINARY_INV,
                           2 * m_thresholdHalfBlock + 1, 20);
     cv::Canny(image, image, 150, 255, 3, false);

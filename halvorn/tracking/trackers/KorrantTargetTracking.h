@@ -8,6 +8,7 @@
 // gives the same values. Locks: the processor lock, then the log mutex.
 
 #include "tracking/trackers/BasicTargetTracking.h"
+#include "tracking/trackers/RunMorphology.h"
 
 #include <fstream>
 #include <mutex>
@@ -79,6 +80,8 @@ private:
     std::optional<double> m_lastPingTime;
     const int m_thresholdHalfBlock = 20;
     cv::Mat m_structuringElement;
+    RunMorphology m_morphology;   // the erosion and dilation by that element, on the worker only
+    bool m_morphologyByRuns = false;
     cv::Mat m_runningAverage;
     const int m_averagingWeight = 50;
 };

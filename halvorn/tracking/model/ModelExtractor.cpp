@@ -1,0 +1,103 @@
+#include "tracking/model/ModelExtractor.h"
+
+#include "logger/Log.h"
+
+#include <QSettings>
+
+#include <boost/filesystem.hpp>
+
+#include <sys/stat.h>
+
+namespace tracking {
+
+namespace {
+
+std::string extensionOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    return path.substr(dot);
+}
+
+bool isFile(const std::string& path)
+{
+    boost::system::error_code ec;
+    return !path.empty() && boost::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+std::string modelArchivePassword()
+{
+    return QSettings().value("tracking/modelArchivePassword").toString().toStdString();
+}
+
+ModelExtractor::ModelExtractor(const std::string& password)
+    : m_worker(std::make_unique<VQF::ArchiveExtractor>(this, false, password))
+{
+    m_worker->addUnprotectedExtension(".weights");
+}
+
+ModelExtractor::~ModelExtractor()
+{
+    cleanup();
+    m_worker.reset();
+}
+
+bool ModelExtractor::extract(const std::string& archive)
+{
+    m_cfg.clear();
+    m_weights.clear();
+    cleanup();
+    m_worker->extract({archive});
+    std::string cfg, weights, names;
+    return getModelFiles(cfg, weights, names);
+}
+
+void ModelExtractor::onExtractionStarted(const std::string& folder)
+{
+    m_folder = folder;
+    // The decrypted model is for this user alone: closed before any member is written.
+    if (::chmod(folder.c_str(), S_IRWXU) != 0) {
+        SYS_LOG(warning) << "Cannot close the model folder to other users: " << folder;
+    }
+}
+
+void ModelExtractor::onExtractionFinished(Results results, uint32_t)
+{
+    for (const auto& archive : results) {
+        for (const std::string& path : archive.second) {
+            const std::string extension = extensionOf(path);
+            if (extension == ".cfg")
+                m_cfg = path;
+            else if (extension == ".weights")
+                m_weights = path;
+            else if (extension == ".names")
+                m_names = path;
+        }
+    }
+}
+
+bool ModelExtractor::getModelFiles(std::string& cfg, std::string& weights, std::string& names) const
+{
+    if (!isFile(m_cfg) || !isFile(m_weights))
+        return false;
+    cfg = m_cfg;
+    weights = m_weights;
+    names = m_names;
+    return true;
+}
+
+void ModelExtractor::cleanup()
+{
+    if (m_folder.empty())
+        return;
+    boost::system::error_code ec;
+    if (boost::filesystem::exists(m_folder, ec))
+        boost::filesystem::remove_all(m_folder, ec);
+    m_folder.clear();
+}
+
+} // namespace tracking

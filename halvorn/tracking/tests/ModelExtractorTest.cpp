@@ -1,0 +1,181 @@
+// The trained model's archive: made here with the zip tool and with
+// Python's zipfile for hostile member names; unpacked into a folder only
+// this user may enter, removed afterwards. Without a password setting every
+// member is read plainly (this system's minizip reads no encrypted member).
+
+#include "support/ScopedEnv.h"
+
+#include "tracking/model/ModelExtractor.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPassword = "model-archive-pass";
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ModelArchive : public ::testing::Test {
+protected:
+    ModelArchive() : tmp("TMPDIR", folder.file("tmp"))
+    {
+        fs::create_directories(folder.file("tmp"));
+        fs::create_directories(folder.file("members"));
+    }
+    void member(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder.file("members/" + name)) << text;
+    }
+    // zip run in the members' folder; an empty password adds without one.
+    void zip(const std::string& archive, const std::string& password, const std::vector<std::string>& names)
+    {
+        std::string command = "cd '" + folder.file("members") + "' && zip -q";
+        if (!password.empty())
+            command += " -P '" + password + "'";
+        command += " '" + folder.file(archive) + "'";
+        for (const auto& n : names)
+            command += " '" + n + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // Members under any name at all, without a password, through Python's zipfile.
+    void zipNamed(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& members,
+                  bool asLinks = false)
+    {
+        std::string script = "import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n";
+        for (const auto& [name, text] : members) {
+            script += "i=zipfile.ZipInfo('" + name + "')\n";
+            if (asLinks)
+                script += "i.external_attr=0o120777<<16\n";
+            script += "z.writestr(i,'" + text + "')\n";
+        }
+        script += "z.close()\n";
+        std::ofstream(folder.file("make.py")) << script;
+        const std::string command = "python3 '" + folder.file("make.py") + "' '" + folder.file(archive) + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::size_t leftInTmp() const
+    {
+        return std::size_t(std::distance(fs::directory_iterator(folder.file("tmp")), fs::directory_iterator()));
+    }
+
+    testsupport::TempDir folder;
+    testsupport::ScopedEnv tmp;
+};
+
+TEST_F(ModelArchive, AModelUnpacksIntoAPrivateFolderThatIsRemovedAfterwards)
+{
+    member("yolo.cfg", "[net]\n");
+    member("yolo.names", "fish\ndiver\n");
+    member("yolo.weights", "WEIGHTS");
+    zip("model.zip", "", {"yolo.cfg", "yolo.names", "yolo.weights"});
+    tracking::ModelExtractor extractor("");
+    ASSERT_TRUE(extractor.extract(folder.file("model.zip")));
+    std::string cfg, weights, names;
+    ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+    EXPECT_EQ(contentOf(cfg), "[net]\n");
+    EXPECT_EQ(contentOf(weights), "WEIGHTS");
+    EXPECT_EQ(contentOf(names), "fish\ndiver\n");
+    const std::string where = extractor.temporaryFolder();
+    EXPECT_EQ(fs::path(cfg).string().rfind(where, 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(where.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    extractor.cleanup();
+    EXPECT_FALSE(fs::exists(where));
+    EXPECT_EQ(leftInTmp(), 0u);
+}
+
+TEST_F(ModelArchive, LoadsThatMustFail)
+{
+    member("m.cfg", "[net]\n");
+    member("m.weights", "W");
+    member("M.CFG", "[net]\n");
+    member("M.Weights", "W");
+    zip("upper.zip", "", {"M.CFG", "M.Weights"});   // extensions are compared case-sensitively
+    zip("noweights.zip", "", {"m.cfg"});
+    zip("nocfg.zip", "", {"m.weights"});
+    std::ofstream(folder.file("notzip.zip")) << "not an archive";
+    for (const std::string archive : {"upper.zip", "noweights.zip", "nocfg.zip", "notzip.zip", "missing.zip"}) {
+        tracking::ModelExtractor extractor("");
+        EXPECT_FALSE(extractor.extract(folder.file(archive))) << archive;
+        std::string cfg, weights, names;
+        EXPECT_FALSE(extractor.getModelFiles(cfg, weights, names)) << archive;
+    }
+    EXPECT_EQ(leftInTmp(), 0u);   // every extractor removed its folder
+}
+
+TEST_F(ModelArchive, OfTwoCfgMembersTheLastWrittenIsUsedAndASecondLoadRemovesTheFirstFolder)
+{
+    member("a.cfg", "first");
+    member("b.cfg", "second");
+    member("m.weights", "W");
+    zip("two.zip", "", {"a.cfg", "b.cfg", "m.weights"});
+    tracking::ModelExtractor extractor("");
+    ASSERT_TRUE(extractor.extract(folder.file("two.zip")));
+    std::string cfg, weights, names;
+    ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+    EXPECT_EQ(contentOf(cfg), "second");
+    const std::string first = extractor.temporaryFolder();
+    ASSERT_TRUE(extractor.extract(folder.file("two.zip")));
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_NE(extractor.temporaryFolder(), first);
+}
+
+TEST_F(ModelArchive, HostileMemberNamesAreNeverWrittenOutsideTheFolder)
+{
+    // Without a password every member is read plainly.
+    zipNamed("hostile.zip", {{"../escaped.cfg", "x"},
+                             {"/tmp/absolute.weights", "x"},
+                             {"sub/inner.cfg", "x"},
+                             {"..\\\\back.cfg", "x"},
+                             {"plain.weights", "W"}});
+    tracking::ModelExtractor extractor("");
+    EXPECT_FALSE(extractor.extract(folder.file("hostile.zip")));   // no acceptable .cfg
+    EXPECT_FALSE(fs::exists(folder.file("escaped.cfg")));
+    EXPECT_FALSE(fs::exists(folder.file("tmp/escaped.cfg")));
+    EXPECT_FALSE(fs::exists("/tmp/absolute.weights"));
+    // A member marked as a link becomes a plain file holding its text, never a link.
+    zipNamed("links.zip", {{"link.cfg", "/etc/passwd"}, {"link.weights", "/etc/hostname"}}, true);
+    ASSERT_TRUE(extractor.extract(folder.file("links.zip")));
+    std::string cfg, weights, names;
+    ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+    EXPECT_FALSE(fs::is_symlink(cfg));
+    EXPECT_EQ(contentOf(cfg), "/etc/passwd");
+}
+
+TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
+{
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", folder.file("config"));
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("halvorn-test");
+    QCoreApplication::setApplicationName("model-archive");
+    EXPECT_EQ(tracking::modelArchivePassword(), "");
+    QSettings().setValue("tracking/modelArchivePassword", QString::fromStdString(kPassword));
+    QSettings().sync();
+    EXPECT_EQ(tracking::modelArchivePassword(), kPassword);
+}
+
+} // namespace
