@@ -21,6 +21,7 @@ class QAction;
 class QMenu;
 class QTemporaryDir;
 class ReplayControls;
+namespace app { class DevelopmentSettings; }
 class VQFtoSEGY;
 
 class LoggerControls : public QWidget {
@@ -30,6 +31,8 @@ public:
     ~LoggerControls() override;
 
     ReplayControls* replayControls() const { return m_pReplayControls; }
+    // The project's development settings, handed to every replay bar for its Keep Devices switch.
+    void setDevelopmentSettings(app::DevelopmentSettings* development);
     QAction* openAction() const { return m_actionOpen; }
     QAction* recordAction() const { return m_actionRecord; }
     QAction* convertAction() const { return m_actionConvert; }
@@ -82,6 +85,7 @@ private:
     QAction* m_actionRecord = nullptr;
     QAction* m_actionConvert = nullptr;
     ReplayControls* m_pReplayControls = nullptr;
+    QPointer<app::DevelopmentSettings> m_development;
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
     std::map<std::string, std::vector<std::string>> m_extractedFiles;
     std::vector<std::string> m_replayFiles;

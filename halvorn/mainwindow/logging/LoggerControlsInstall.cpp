@@ -4,6 +4,7 @@
 
 #include "logger/LoggerController.h"
 #include "mainwindow/MainWindow.h"
+#include "application/project/ProjectSettings.h"
 #include "mainwindow/menus/FileMenu.h"
 #include "mainwindow/widget/MainWidget.h"
 
@@ -12,6 +13,7 @@
 LoggerControls* installLoggerControls(MainWindow& window, const std::shared_ptr<LoggerController>& controller)
 {
     auto* controls = new LoggerControls(controller);
+    controls->setDevelopmentSettings(&window.getProjectSettings()->development);
     auto* bar = new QToolBar(QObject::tr("Logging"), &window);
     bar->setObjectName(QStringLiteral("toolBar_Logging"));
     bar->addWidget(controls);
