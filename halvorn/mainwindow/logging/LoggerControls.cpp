@@ -86,6 +86,7 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     toolBar->addAction(m_actionRecord);
     toolBar->addAction(m_actionOpen);
     layout->addWidget(toolBar);
+    m_toolBar = toolBar;
 
     m_actionConvert = new QAction(QIcon(QStringLiteral(":/icons/clockwise-anti.png")), tr("Convert VQF to SEG-Y"), this);
     m_actionConvert->setObjectName(QStringLiteral("actionConvert_VQF_SEG_Y"));
