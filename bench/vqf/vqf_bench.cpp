@@ -11,6 +11,7 @@
 // Run with --help for the arguments.
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
+#include "VqfSimpleReadFile.h"
 #include "VqfWriter.h"
 
 #include "rdx/IosThread.h"
@@ -146,6 +147,31 @@ void printPair(const char* what, uint64_t bytes, const std::vector<double>& ours
     const bench::Spread a = bench::spreadOf(ours), b = bench::spreadOf(theirs);
     std::printf("%-32s %7.1f MB/s median %7.1f best   %-26s %7.1f MB/s median %7.1f best   ours / reference %.2f\n",
                 what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median);
+}
+
+// Every record read and decoded in turn on one thread by the single-file
+// reader: the plain read and inflate of the same bytes.
+double timeSequentialDecode(const std::string& file, uint32_t& records)
+{
+    const auto start = Clock::now();
+    VQF::VQF_SimpleReadFile reader(file);
+    VQF::VqfRecord record;
+    records = 0;
+    while (reader.GetNextRecord(record) == 0)
+        ++records;
+    return bench::secondsSince(start);
+}
+
+void indexBesideDecode(const char* what, const WriterRun& written, int rounds)
+{
+    std::vector<double> indexing, decode;
+    uint32_t indexed = 0, decoded = 0;
+    for (int r = 0; r < rounds; ++r) {
+        indexing.push_back(timeIndexing(written.file, indexed));
+        decode.push_back(timeSequentialDecode(written.file, decoded));
+    }
+    printPair(what, written.bytes, indexing, "read + inflate, one thread", decode);
+    std::printf("  indexed %u records, decoded %u\n", indexed, decoded);
 }
 
 void indexBeside(const char* what, const WriterRun& written, uint32_t count, int rounds)
@@ -312,6 +338,7 @@ int main(int argc, char** argv)
     fs::remove(pixels);
     fs::remove(gzipped);
     indexBeside("indexing, zlib images", packedRun, count, rounds);
+    indexBesideDecode("indexing, zlib images", packedRun, rounds);
     seekBeside(packedRun, count, beams, lines, rounds);
 
     fs::remove_all(root);
