@@ -9,7 +9,9 @@
 // image while all its buffers wait for the disk; the bench then waits for
 // the writer to drain (flush) and hands the image again, never spinning.
 // Run with --help for the arguments.
+#include "PixelCompression.h"
 #include "VqfReadFile.h"
+#include "VqfSimpleReadFile.h"
 #include "VqfWriter.h"
 
 #include "rdx/IosThread.h"
@@ -21,6 +23,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -145,6 +149,31 @@ void printPair(const char* what, uint64_t bytes, const std::vector<double>& ours
                 what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median);
 }
 
+// Every record read and decoded in turn on one thread by the single-file
+// reader: the plain read and inflate of the same bytes.
+double timeSequentialDecode(const std::string& file, uint32_t& records)
+{
+    const auto start = Clock::now();
+    VQF::VQF_SimpleReadFile reader(file);
+    VQF::VqfRecord record;
+    records = 0;
+    while (reader.GetNextRecord(record) == 0)
+        ++records;
+    return bench::secondsSince(start);
+}
+
+void indexBesideDecode(const char* what, const WriterRun& written, int rounds)
+{
+    std::vector<double> indexing, decode;
+    uint32_t indexed = 0, decoded = 0;
+    for (int r = 0; r < rounds; ++r) {
+        indexing.push_back(timeIndexing(written.file, indexed));
+        decode.push_back(timeSequentialDecode(written.file, decoded));
+    }
+    printPair(what, written.bytes, indexing, "read + inflate, one thread", decode);
+    std::printf("  indexed %u records, decoded %u\n", indexed, decoded);
+}
+
 void indexBeside(const char* what, const WriterRun& written, uint32_t count, int rounds)
 {
     std::vector<double> indexing, cat;
@@ -155,6 +184,67 @@ void indexBeside(const char* what, const WriterRun& written, uint32_t count, int
     }
     printPair(what, written.bytes, indexing, "cat (page cache)", cat);
     std::printf("  indexed %u of %u records\n", records, count);
+}
+
+// Replay starting and seeking while the walk goes on and after it: the time
+// from opening until the first record can be read, and the time of reads of
+// records far apart (each one a seek), beside reading the same record's bytes
+// with pread and inflating its pixels with zlib.
+void seekBeside(const WriterRun& written, uint32_t count, uint32_t beams, uint32_t lines, int rounds)
+{
+    std::vector<double> firstRecord, seeks, reference;
+    std::mt19937 rng(7);
+    const auto* archive = written.file.c_str();
+    for (int r = 0; r < rounds; ++r) {
+        rdx::IosThread callbacks;
+        std::atomic<bool> complete{false};
+        const auto start = Clock::now();
+        VQF::VQF_ReadFile reader(written.file, &callbacks, [&](VQF::VQF_ReadFile::SInputFileInfo info) {
+            if (info.progress == 100)
+                complete = true;
+        });
+        VQF::VqfRecord record;
+        while (!reader.GetRecord(0, record))
+            std::this_thread::yield();
+        firstRecord.push_back(bench::secondsSince(start));
+        // Seeks while the walk goes on, then after it.
+        for (int phase = 0; phase < 2; ++phase) {
+            if (phase == 1)
+                while (!complete)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (int i = 0; i < 20; ++i) {
+                const uint32_t indexed = reader.GetFileInfo().recordCount;
+                if (indexed < 2)
+                    continue;
+                const uint32_t k = uint32_t(rng() % indexed);
+                const auto before = Clock::now();
+                if (!reader.GetRecord(k, record))
+                    std::fprintf(stderr, "record %u not read\n", k);
+                seeks.push_back(bench::secondsSince(before));
+            }
+        }
+    }
+    // Reference: the bytes of one image record read with pread, its pixels inflated.
+    const int fd = ::open(archive, O_RDONLY);
+    const uint64_t recordBytes = uint64_t(fs::file_size(written.file) / std::max<uint32_t>(1, count));
+    std::vector<uint8_t> bytes(recordBytes), pixels(size_t(beams) * lines), packed;
+    VQF::deflatePixels(makePixels(beams, lines, 3).data(), pixels.size(), packed);
+    for (int i = 0; i < 20 * rounds; ++i) {
+        const uint64_t at = uint64_t(rng() % std::max<uint32_t>(1, count)) * recordBytes;
+        const auto before = Clock::now();
+        if (::pread(fd, bytes.data(), bytes.size(), off_t(at)) < 0)
+            std::fprintf(stderr, "pread failed\n");
+        VQF::inflatePixels(packed.data(), packed.size(), pixels.data(), pixels.size());
+        reference.push_back(bench::secondsSince(before));
+    }
+    ::close(fd);
+    const bench::Spread first = bench::spreadOf(firstRecord), seek = bench::spreadOf(seeks),
+                        plain = bench::spreadOf(reference);
+    std::printf("%-32s first record readable %.1f ms after opening (median of %d)\n", "replay start, zlib images",
+                first.median * 1e3, rounds);
+    std::printf("%-32s %7.2f ms median %7.2f ms worst   %-26s %7.2f ms median   ours / reference %.2f\n",
+                "seek to a random record", seek.median * 1e3, *std::max_element(seeks.begin(), seeks.end()) * 1e3,
+                "pread + inflate", plain.median * 1e3, plain.median / seek.median);
 }
 
 void usage(FILE* to)
@@ -248,6 +338,8 @@ int main(int argc, char** argv)
     fs::remove(pixels);
     fs::remove(gzipped);
     indexBeside("indexing, zlib images", packedRun, count, rounds);
+    indexBesideDecode("indexing, zlib images", packedRun, rounds);
+    seekBeside(packedRun, count, beams, lines, rounds);
 
     fs::remove_all(root);
     return 0;

@@ -90,6 +90,13 @@ signals:
     void recordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
                       double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void archivingLog(std::string filename);
+    // Screenshots and video, handed on to the window's capture handler.
+    void saveScreenshot();
+    void printScreenshot();
+    void startRecordVideo();
+    void stopRecordVideo();
+    void videoRecordFailed();
+    void videoInfo(QString info);
 
     // Replay: to both logger nodes.
     void replayFilenames(std::vector<std::string> filenames);
@@ -123,6 +130,15 @@ signals:
 
 public slots:
     void onRecord(bool record) override;
+    // Screenshots and video (LoggerControllerCapture.cpp).
+    void onTakeScreenshot();
+    void onPrintScreenshot();
+    void onRecordVideo(bool start);
+    void onVideoRecordingFailed();
+    void onVideoFramesWrittenPercentage(uint percentage);
+    void onVideoFrameWriteTime(uint milliseconds);
+    int videoFramesWrittenPercentage() const { return m_videoFramesWrittenPercentage; }
+    int videoFrameWriteTime() const { return m_videoFrameWriteTime; }
     void onRecordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
                         double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void onFilesRecorded(std::vector<std::string> fileList);
@@ -212,4 +228,8 @@ private:
     DeviceSnapshotSource m_replayDevices;
     std::function<bool()> m_keepDevices;
     std::function<bool()> m_minifiedMode;
+
+    // Last values reported by the video capture.
+    int m_videoFramesWrittenPercentage = 100;
+    int m_videoFrameWriteTime = 0;
 };

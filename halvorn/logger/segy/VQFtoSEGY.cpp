@@ -1,5 +1,7 @@
 #include "logger/segy/VQFtoSEGY.h"
 
+#include "logger/segy/PositionOffsets.h"
+
 #include "logger/segy/ProfilerScan.h"
 #include "logger/segy/SegyFormat.h"
 
@@ -29,6 +31,8 @@ constexpr std::size_t kGpsSourceBytes = 16;
 constexpr std::size_t kNavUnitAt = 85;
 constexpr std::size_t kNavLongitudeAt = 167;
 constexpr std::size_t kNavLatitudeAt = 175;
+constexpr std::size_t kNavHeightAt = 183;
+constexpr std::size_t kGpsHeightAt = 16;
 constexpr std::size_t kNavBytes = 199;
 
 // What the export reads of the profiler's recorded settings.
@@ -38,12 +42,10 @@ struct ProfilerSettings {
     double fixedLongitude = 0.0;
     std::string gpsSource;
     int modemSource = -1;
+    segy::GridOffsets offsets;
 };
 
-struct Position {
-    double latitude = 0.0;
-    double longitude = 0.0;
-};
+using Position = segy::GeoPosition;
 
 struct Trace {
     segy::ProfilerScan scan;
@@ -96,6 +98,7 @@ ProfilerSettings loadProfilerSettings(const std::string& configurationFile)
         settings.fixedLongitude = number("fixedLonDegrees", 0.0);
         settings.gpsSource = findValue(device, "gps_source").value_or(std::string());
         settings.modemSource = static_cast<int>(number("modem_source", -1));
+        settings.offsets = {number("x_offset", 0.0), number("y_offset", 0.0), number("z_offset", 0.0)};
         break;
     }
     return settings;
@@ -121,7 +124,7 @@ Scanned scanTraces(void* reader, const ProfilerSettings& settings)
     Scanned result;
     Position current;
     if (settings.positionReference == 1)
-        current = {settings.fixedLatitude, settings.fixedLongitude};
+        current = segy::applyPositionOffsets({settings.fixedLatitude, settings.fixedLongitude, 0.0}, settings.offsets);
     VQF::VqfRecord record;
     while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
         const std::uint8_t type = record.header()->type;
@@ -152,7 +155,9 @@ Scanned scanTraces(void* reader, const ProfilerSettings& settings)
             if (source.empty())
                 source = "GPS";
             if (source == settings.gpsSource)
-                current = {readDouble(data.data()), readDouble(data.data() + 8)};
+                current = segy::applyPositionOffsets(
+                    {readDouble(data.data()), readDouble(data.data() + 8), readDouble(data.data() + kGpsHeightAt)},
+                    settings.offsets);
         } else if (reply->data.payloadKind == kNavigationKind && data.size() >= kNavBytes) {
             const bool navSource = settings.gpsSource == "ZephalNav" || settings.gpsSource == "ZephalNav 200";
             std::uint16_t unit = 0;
@@ -160,7 +165,8 @@ Scanned scanTraces(void* reader, const ProfilerSettings& settings)
             const double longitude = readDouble(data.data() + kNavLongitudeAt);
             const double latitude = readDouble(data.data() + kNavLatitudeAt);
             if (navSource && unit == settings.modemSource && !(longitude == 0.0 && latitude == 0.0))
-                current = {latitude, longitude};
+                current = segy::applyPositionOffsets({latitude, longitude, readDouble(data.data() + kNavHeightAt)},
+                                                     settings.offsets);
         }
     }
     return result;

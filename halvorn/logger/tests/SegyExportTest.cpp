@@ -2,6 +2,7 @@
 // independent reader written from the SEG-Y revision 1 standard
 // (segy_reader.py): textual, binary and trace headers and the samples.
 
+#include "logger/segy/PositionOffsets.h"
 #include "logger/segy/SegyFormat.h"
 #include "logger/segy/VQFtoSEGY.h"
 
@@ -18,10 +19,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegExp>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -211,3 +214,97 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
 }
 
 } // namespace
+
+namespace {
+
+// Latitude and longitude of a position moved by (east, north) metres in a UTM
+// zone on WGS 84, worked out by PROJ's cs2cs.
+std::pair<double, double> movedByCs2cs(double latitude, double longitude, int zone, double east, double north)
+{
+    const QString utm = QStringLiteral("+proj=utm +zone=%1 +datum=WGS84").arg(zone);
+    const auto run = [](const QStringList& args, const QByteArray& input) {
+        QProcess cs2cs;
+        cs2cs.start("cs2cs", args);
+        EXPECT_TRUE(cs2cs.waitForStarted(30000));
+        cs2cs.write(input);
+        cs2cs.closeWriteChannel();
+        EXPECT_TRUE(cs2cs.waitForFinished(30000));
+        return QString::fromUtf8(cs2cs.readAllStandardOutput()).split(QRegExp("\\s+"), Qt::SkipEmptyParts);
+    };
+    const QStringList grid = run(QStringLiteral("+proj=longlat +datum=WGS84 +to %1 -f %.6f").arg(utm).split(' '),
+                                 QByteArray::number(longitude, 'f', 12) + ' ' + QByteArray::number(latitude, 'f', 12) + '\n');
+    if (grid.size() < 2)
+        return {0.0, 0.0};
+    const QStringList back =
+        run(QStringLiteral("%1 +to +proj=longlat +datum=WGS84 -f %.12f").arg(utm).split(' '),
+            QByteArray::number(grid[0].toDouble() + east, 'f', 6) + ' ' +
+                QByteArray::number(grid[1].toDouble() + north, 'f', 6) + '\n');
+    return back.size() < 2 ? std::make_pair(0.0, 0.0) : std::make_pair(back[1].toDouble(), back[0].toDouble());
+}
+
+} // namespace
+
+// The profiler's mounting offsets move every trace's position in its UTM zone,
+// the recorded fix and the fixed position alike; the file's coordinates are
+// checked against cs2cs through the independent reader.
+TEST_F(SegyExport, TraceCoordinatesCarryTheMountingOffsetsInTheirUtmZone)
+{
+    struct Case {
+        const char* what;
+        const char* settings;
+        double latitude, longitude;
+        int zone;
+        double east, north;
+    };
+    const Case cases[] = {
+        {"the recorded fix, zone 30", "<gps_source>GPS</gps_source><x_offset>250.5</x_offset><y_offset>-120</y_offset>"
+                                      "<z_offset>3</z_offset>",
+         57.5, -5.25, 30, 250.5, -120.0},
+        {"a fixed position in south-west Norway, zone 32 by the exception",
+         "<gps_source>None</gps_source><position_reference>1</position_reference><fixedLatDegrees>60.5"
+         "</fixedLatDegrees><fixedLonDegrees>4.9</fixedLonDegrees><x_offset>-40</x_offset><y_offset>75</y_offset>",
+         60.5, 4.9, 32, -40.0, 75.0},
+        {"no offsets", "<gps_source>GPS</gps_source>", 57.5, -5.25, 30, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile cfg(configuration);
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cfg.write(QByteArray("<halvornLog><GuiCurrentSettings><devices><device><type>25</type><settings>") + c.settings +
+                  "</settings></device></devices></GuiCurrentSettings></halvornLog>");
+        cfg.close();
+        const QString output = folder.path() + "/offsets.sgy";
+        QFile::remove(output);
+        const auto [code, message] = convert(false, false, output);
+        ASSERT_EQ(code, 0) << message.toStdString();
+        const auto [latitude, longitude] = movedByCs2cs(c.latitude, c.longitude, c.zone, c.east, c.north);
+        ASSERT_NE(latitude, 0.0);
+        if (c.east != 0.0)
+            EXPECT_GT(std::abs(longitude - c.longitude) * 3600, 1.0);   // the move is far above the tolerance
+        const QJsonArray traces = readSegy(output)["traces"].toArray();
+        ASSERT_EQ(traces.size(), 2);
+        for (const auto& t : traces) {
+            const QJsonObject trace = t.toObject();
+            // Stored in thousandths of an arc second; 0.005" is about 15 cm.
+            EXPECT_NEAR(trace["source_y"].toDouble(), latitude * 3600, 0.005);
+            EXPECT_NEAR(trace["source_x"].toDouble(), longitude * 3600, 0.005);
+            EXPECT_NEAR(trace["group_y"].toDouble(), latitude * 3600, 0.005);
+            EXPECT_NEAR(trace["group_x"].toDouble(), longitude * 3600, 0.005);
+        }
+    }
+}
+
+TEST(SegyPositionOffsets, PositionsWithoutAGridPointStayAsTheyWere)
+{
+    const segy::GridOffsets offsets{100.0, 100.0, 5.0};
+    for (const segy::GeoPosition& p : {segy::GeoPosition{91.0, 181.0, 0.0}, segy::GeoPosition{85.0, 10.0, 0.0},
+                                       segy::GeoPosition{-81.0, 10.0, 2.0}, segy::GeoPosition{0.0, 200.0, 0.0}}) {
+        const segy::GeoPosition moved = segy::applyPositionOffsets(p, offsets);
+        EXPECT_EQ(moved.latitude, p.latitude) << p.latitude << ", " << p.longitude;
+        EXPECT_EQ(moved.longitude, p.longitude) << p.latitude << ", " << p.longitude;
+        EXPECT_EQ(moved.height, p.height);
+    }
+    const segy::GeoPosition moved = segy::applyPositionOffsets({57.5, -5.25, 1.0}, offsets);
+    EXPECT_DOUBLE_EQ(moved.height, 6.0);
+    EXPECT_GT(moved.latitude, 57.5);
+}

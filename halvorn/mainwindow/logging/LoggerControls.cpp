@@ -1,6 +1,8 @@
 #include "mainwindow/logging/LoggerControls.h"
 
 #include "mainwindow/logging/ReplayControls.h"
+
+#include "application/project/ProjectRecords.h"
 #include "mainwindow/menus/CustomToolBar.h"
 
 #include "application/project/Notification.h"
@@ -84,6 +86,7 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     toolBar->addAction(m_actionRecord);
     toolBar->addAction(m_actionOpen);
     layout->addWidget(toolBar);
+    m_toolBar = toolBar;
 
     m_actionConvert = new QAction(QIcon(QStringLiteral(":/icons/clockwise-anti.png")), tr("Convert VQF to SEG-Y"), this);
     m_actionConvert->setObjectName(QStringLiteral("actionConvert_VQF_SEG_Y"));
@@ -340,11 +343,13 @@ void LoggerControls::startReplay()
     m_replayFiles.clear();
 }
 
+void LoggerControls::setDevelopmentSettings(app::DevelopmentSettings* development) { m_development = development; }
+
 void LoggerControls::createReplayControls(const std::vector<std::string>& files)
 {
     emit replayOpening();
     dropReplayControls();
-    m_pReplayControls = new ReplayControls(m_loggerControllerPtr, files);
+    m_pReplayControls = new ReplayControls(m_loggerControllerPtr, files, m_development.data());
     connect(m_pReplayControls, &ReplayControls::exitReplay, this, &LoggerControls::onCloseReplay);
     connect(m_pReplayControls, &ReplayControls::play, m_actionRecord, &QAction::setEnabled);
     connect(m_pReplayControls, &ReplayControls::stop, m_actionRecord, [this] { m_actionRecord->setEnabled(false); });

@@ -20,7 +20,9 @@ class LoggerController;
 class QAction;
 class QMenu;
 class QTemporaryDir;
+class QToolBar;
 class ReplayControls;
+namespace app { class DevelopmentSettings; }
 class VQFtoSEGY;
 
 class LoggerControls : public QWidget {
@@ -30,11 +32,22 @@ public:
     ~LoggerControls() override;
 
     ReplayControls* replayControls() const { return m_pReplayControls; }
+    // The project's development settings, handed to every replay bar for its Keep Devices switch.
+    void setDevelopmentSettings(app::DevelopmentSettings* development);
     QAction* openAction() const { return m_actionOpen; }
     QAction* recordAction() const { return m_actionRecord; }
     QAction* convertAction() const { return m_actionConvert; }
-    // The "Logging" menu; Convert VQF to SEG-Y only in developer mode.
+    // The "Logging" menu: Record, Screenshot, Print, Video (those attached),
+    // Convert VQF to SEG-Y only in developer mode.
     QMenu* createLoggingMenu();
+    // Takes the window's Screenshot, Video and Print actions: Screenshot and
+    // Video join the tool bar after Record, and all three the menu; their
+    // clicks go to the logger controller, which hands them to the window's
+    // capture handler (LoggerControlsCapture.cpp).
+    void attachCaptureActions(QAction* screenshot, QAction* video, QAction* print);
+    QAction* screenshotAction() const { return m_actionScreenshot; }
+    QAction* videoAction() const { return m_actionVideo; }
+    QAction* printAction() const { return m_actionPrint; }
 
     // Removes the extraction folders listed in the settings that still exist;
     // a folder that cannot be removed stays listed. Only listed folders are touched.
@@ -81,7 +94,12 @@ private:
     QAction* m_actionOpen = nullptr;
     QAction* m_actionRecord = nullptr;
     QAction* m_actionConvert = nullptr;
+    QAction* m_actionScreenshot = nullptr;
+    QAction* m_actionVideo = nullptr;
+    QAction* m_actionPrint = nullptr;
+    QToolBar* m_toolBar = nullptr;
     ReplayControls* m_pReplayControls = nullptr;
+    QPointer<app::DevelopmentSettings> m_development;
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
     std::map<std::string, std::vector<std::string>> m_extractedFiles;
     std::vector<std::string> m_replayFiles;

@@ -34,6 +34,9 @@ QMenu* LoggerControls::createLoggingMenu()
 {
     auto* menu = new QMenu(QStringLiteral("Logging"), this);
     menu->addAction(m_actionRecord);
+    for (QAction* action : {m_actionScreenshot, m_actionPrint, m_actionVideo})
+        if (action)
+            menu->addAction(action);
     if (app::getDeveloperMode())
         menu->addAction(m_actionConvert);
     return menu;

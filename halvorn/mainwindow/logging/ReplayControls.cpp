@@ -3,6 +3,9 @@
 #include "logger/LoggerController.h"
 #include "mainwindow/menus/CustomToolBar.h"
 
+#include "application/cmdline/RunModes.h"
+#include "application/project/ProjectRecords.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,14 +24,27 @@ namespace {
 constexpr double kSlowest = 0.25;
 constexpr double kFastest = 16.0;
 
+bool anyRecorderFile(const std::vector<std::string>& files)
+{
+    for (const std::string& file : files)
+        if (QFileInfo(QString::fromStdString(file)).suffix().compare(QLatin1String("ecd"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 ReplayControls::ReplayControls(std::shared_ptr<LoggerController> controller, const std::vector<std::string>& files,
-                               QWidget* parent)
-    : QWidget(parent)
+                               app::DevelopmentSettings* development, QWidget* parent)
+    : QWidget(parent), m_development(development)
 {
     buildForm(files);
     m_actionRepeat->setChecked(controller && controller->replayRepeatOn());
+    if (m_development) {
+        m_actionKeepDevices->setChecked(m_development->keepDevicesForPlayback);
+        connect(m_development.data(), &app::DevelopmentSettings::keepDevicesForPlaybackChanged, this,
+                &ReplayControls::onKeepDevicesForPlayback);
+    }
     m_speed = controller ? controller->replaySpeedFactor() : 1.0;
     drawSpeedIcon();
     if (LoggerController* c = controller.get()) {
@@ -67,7 +83,7 @@ QAction* ReplayControls::makeAction(const char* name, const QString& text, const
     return action;
 }
 
-void ReplayControls::buildForm(const std::vector<std::string>&)
+void ReplayControls::buildForm(const std::vector<std::string>& files)
 {
     setObjectName(QStringLiteral("ReplayControls"));
     setWindowTitle(QStringLiteral("Form"));
@@ -94,6 +110,9 @@ void ReplayControls::buildForm(const std::vector<std::string>&)
     m_actionPreviousFrame = makeAction("actionPreviousFrame", tr("Rewind"), tr("Rewind"), false,
                                        ":/icons/appbar.control.rewind.variant.png");
     m_actionPreviousFrame->setShortcut(QKeySequence(QStringLiteral("Left")));
+    m_actionKeepDevices = makeAction("actionKeep_Devices", tr("Keep Devices"), tr("Keep Devices For Playback (on/off)"),
+                                     true, ":/icons/player/clear_devices.png", ":/icons/player/keep_devices.png");
+    m_actionKeepDevices->setAutoRepeat(false);
 
     auto* outer = new QHBoxLayout(this);
     outer->setObjectName(QStringLiteral("horizontalLayout_5"));
@@ -120,8 +139,12 @@ void ReplayControls::buildForm(const std::vector<std::string>&)
     auto* toolBar = new CustomToolBar(toolBarHolder);
     toolBar->setIconSize(QSize(24, 24));
     for (QAction* action : {m_actionPreviousFile, m_actionPreviousFrame, m_actionPlay, m_actionStop,
-                            m_actionNextFrame, m_actionNextFile, m_actionRepeat, m_actionSpeed})
+                            m_actionNextFrame, m_actionNextFile})
         toolBar->addAction(action);
+    if (app::getEngineeringMode() && anyRecorderFile(files))
+        toolBar->addAction(m_actionKeepDevices);
+    toolBar->addAction(m_actionRepeat);
+    toolBar->addAction(m_actionSpeed);
     toolBarLayout->addWidget(toolBar);
     buttons->addWidget(toolBarHolder);
 
@@ -306,6 +329,20 @@ void ReplayControls::onProgressTimer()
         m_progressTimer.stop();
         m_progressBar->hide();
     }
+}
+
+void ReplayControls::onKeepDevicesForPlayback(bool keepDevices)
+{
+    const QSignalBlocker block(m_actionKeepDevices);
+    m_actionKeepDevices->setChecked(keepDevices);
+}
+
+void ReplayControls::on_actionKeep_Devices_triggered(bool triggered)
+{
+    if (!m_development)
+        return;
+    m_development->keepDevicesForPlayback = triggered;
+    emit m_development->keepDevicesForPlaybackChanged(triggered);
 }
 
 void ReplayControls::on_actionPlay_triggered(bool triggered)

@@ -1,11 +1,12 @@
 #pragma once
 // The transport bar of an open replay: play and stop, stepping by frame and
 // by file, the frames slider with the current and total frame numbers, the
-// replayed files, the replay time, repeat, speed, the load progress and the
-// exit button. It talks to the logger controller only through signals and
+// replayed files, the replay time, repeat, speed, the keep-devices switch,
+// the load progress and the exit button. It talks to the logger controller only through signals and
 // slots. GUI thread only.
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class LoggerController;
+namespace app { class DevelopmentSettings; }
 class QAction;
 class QComboBox;
 class QLabel;
@@ -24,8 +26,10 @@ class QToolButton;
 class ReplayControls : public QWidget {
     Q_OBJECT
 public:
+    // development: the project's development settings, whose keep-devices
+    // flag the Keep Devices switch shows and sets (none: the switch does nothing).
     ReplayControls(std::shared_ptr<LoggerController> controller, const std::vector<std::string>& files,
-                   QWidget* parent = nullptr);
+                   app::DevelopmentSettings* development = nullptr, QWidget* parent = nullptr);
     ~ReplayControls() override;
 
     double speed() const { return m_speed; }
@@ -51,6 +55,7 @@ public slots:
     void onSetDateTime(const QDateTime& datetime);
     void onLoadStatus(uint frames, uint loadProgress, uint filesLoaded);
     void onProgressTimer();
+    void onKeepDevicesForPlayback(bool keepDevices);
 
 private slots:
     void on_actionPlay_triggered(bool triggered);
@@ -61,6 +66,7 @@ private slots:
     void on_actionNextFile_triggered(bool triggered);
     void on_actionRepeat_triggered(bool triggered);
     void on_actionSpeed_triggered(bool triggered);
+    void on_actionKeep_Devices_triggered(bool triggered);
     void on_comboBox_Files_currentIndexChanged(int index);
     void on_slider_Frames_sliderPressed();
     void on_slider_Frames_sliderMoved(int value);
@@ -82,6 +88,7 @@ private:
     QAction* m_actionSpeed = nullptr;
     QAction* m_actionNextFrame = nullptr;
     QAction* m_actionPreviousFrame = nullptr;
+    QAction* m_actionKeepDevices = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_frameCurrent = nullptr;
     QLabel* m_framesTotal = nullptr;
@@ -94,4 +101,5 @@ private:
     int m_filesLoaded = 0;
     QTimer m_progressTimer;
     double m_loadProgress = 0.0;
+    QPointer<app::DevelopmentSettings> m_development;
 };

@@ -99,8 +99,9 @@ void GImage::save(boost::archive::binary_oarchive& ar)
         ar.save_binary(pixels.data(), n);
 }
 
-void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
+void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
 {
+    m_stored = false;
     get(ar, imageVersion);
     get(ar, firstRangeLine);
     get(ar, lastRangeLine);
@@ -121,10 +122,11 @@ void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
         throw std::runtime_error("Image block larger than its stored data can hold");
     std::vector<uint8_t> stored(n);
     ar.load_binary(stored.data(), n);
-    if (compression == 0) {
+    if (compression == 0 && inflate) {
         pixels.resize(count);
         inflatePixels(stored.data(), stored.size(), pixels.data(), pixels.size());
     } else {
+        m_stored = compression == 0;
         pixels.swap(stored);
     }
 }
@@ -150,9 +152,9 @@ void GMainImage::save(boost::archive::binary_oarchive& ar)
     put(ar, sonarModel);
 }
 
-void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
+void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
 {
-    GImage::load(ar, limit);
+    GImage::load(ar, limit, inflate);
     uint16_t k = static_cast<uint16_t>(lastBeam - firstBeam);
     limit.require(uint64_t(k) * 8);
     bearings.resize(k);
@@ -183,8 +185,9 @@ void GZoomImage::save(boost::archive::binary_oarchive& ar)
     GImage::save(ar);
 }
 
-void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
+void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
 {
+    m_stored = false;
     uint8_t enabled = 0;
     get(ar, enabled);
     zoomEnabled = enabled != 0;
@@ -192,7 +195,7 @@ void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit)
         return;
     get(ar, zoomWord);
     get(ar, zoomValue);
-    GImage::load(ar, limit);
+    GImage::load(ar, limit, inflate);
 }
 
 void GLogTargetImage::save(boost::archive::binary_oarchive& ar)

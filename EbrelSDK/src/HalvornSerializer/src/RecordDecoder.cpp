@@ -54,7 +54,7 @@ bool upgradeV4Payload(V4GenericDataRecord& record)
 }
 
 void* RecordDecoder::decodeBody(const GCiHeader& header, boost::archive::binary_iarchive& ar, LoadLimit& limit,
-                                Upgrade upgrade)
+                                Upgrade upgrade, Pixels pixels)
 {
     switch (header.type) {
     case kTypeTargetImage: {
@@ -63,8 +63,9 @@ void* RecordDecoder::decodeBody(const GCiHeader& header, boost::archive::binary_
         if (rh.version != 1)
             return nullptr;
         copyHeader(image.header, header);
-        image.mainImage.load(ar, limit);
-        image.zoomImage.load(ar, limit);
+        const bool inflate = pixels == Pixels::inflate;
+        image.mainImage.load(ar, limit, inflate);
+        image.zoomImage.load(ar, limit, inflate);
         uint16_t endTag = 0;
         ar.load_binary(&endTag, sizeof endTag);
         return &image;

@@ -20,12 +20,15 @@ uint32_t millisecondsBetween(double earlier, double later);
 class RecordDecoder {
 public:
     enum class Upgrade { none, lenient, strict };
+    // keep leaves zlib pixel blocks in their stored form (GImage::storedPixels).
+    enum class Pixels { inflate, keep };
 
     // Reads the body for header.type into this decoder's buffer of that kind.
     // Returns the record, or null when the body is not decoded (unknown type,
     // image record of version 2) or, with Upgrade::strict, when the payload
     // upgrade fails. Throws on damaged or truncated data.
-    void* decodeBody(const GCiHeader& header, boost::archive::binary_iarchive& ar, LoadLimit& limit, Upgrade upgrade);
+    void* decodeBody(const GCiHeader& header, boost::archive::binary_iarchive& ar, LoadLimit& limit, Upgrade upgrade,
+                     Pixels pixels = Pixels::inflate);
 
     GLogTargetImage image;
     GLogV4ReplyMessage v4;

@@ -1,12 +1,14 @@
 #include "VqfReadFile.h"
 
 #include "LoadLimit.h"
+#include "PixelCheckPool.h"
 
 #include "rdx/IosThread.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 
 #include <chrono>
+#include <deque>
 
 namespace VQF {
 
@@ -37,8 +39,51 @@ void VQF_ReadFile::publishProgress(uint32_t progress, bool withEntry, const Entr
         m_callbackThread->post([report = m_onReport, info] { report(info); });
 }
 
+namespace {
+
+// The stored zlib blocks of a record the walk decoded without inflating.
+std::vector<PixelCheckPool::Block> takeStoredBlocks(RecordDecoder& decoded, void* body)
+{
+    std::vector<PixelCheckPool::Block> blocks;
+    if (body != &decoded.image)
+        return blocks;
+    for (GImage* image : {static_cast<GImage*>(&decoded.image.mainImage), static_cast<GImage*>(&decoded.image.zoomImage)}) {
+        if (!image->storedPixels())
+            continue;
+        PixelCheckPool::Block block;
+        block.stored.swap(image->pixels);
+        block.pixels = image->pixelCount();
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+} // namespace
+
+// Records are framed here, in file order, and their pixel blocks are inflated
+// on the pool's workers. A record joins the index only once it and every
+// record before it are known to decode, so the index ends at the first record
+// that does not, exactly as a walk that inflated each record in turn.
 void VQF_ReadFile::BuildIndex()
 {
+    PixelCheckPool pool;
+    std::deque<PendingEntry> pending;
+    bool damaged = false;
+    const auto publishSettled = [&](bool wait) {
+        while (!damaged && !pending.empty()) {
+            const std::vector<bool> verdicts = pool.takeSettled(wait);
+            if (verdicts.empty())
+                return;
+            for (bool good : verdicts) {
+                if (!good) {
+                    damaged = true;   // the index ends before this record
+                    return;
+                }
+                publishProgress(pending.front().progress, true, pending.front().entry);
+                pending.pop_front();
+            }
+        }
+    };
     try {
         uint64_t size = 0;
         auto stream = openDataFile(m_path, size);
@@ -47,7 +92,7 @@ void VQF_ReadFile::BuildIndex()
         RecordDecoder scratch;
         uint32_t n = 0;
         double lastTime = 0.0;
-        while (m_running) {
+        while (m_running && !damaged) {
             uint64_t p = limit.position();
             if (size - p <= 2)
                 break;   // only the end tag remains
@@ -56,14 +101,16 @@ void VQF_ReadFile::BuildIndex()
             header.load(ar);
             if (n == 0)
                 lastTime = header.time;
-            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none);
+            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, RecordDecoder::Pixels::keep);
             if (!body && header.type != kTypeTargetImage)
                 break;   // unknown type: its body cannot be skipped
             double t = header.time;
             uint32_t interval = t > lastTime ? millisecondsBetween(lastTime, t) : 1;
             if (interval == 0)
                 interval = 1;
-            publishProgress(q, true, Entry{t, SFileRecordInfo{p, n, interval}});
+            pending.push_back(PendingEntry{Entry{t, SFileRecordInfo{p, n, interval}}, q});
+            pool.submit(takeStoredBlocks(scratch, body));
+            publishSettled(false);
             ++n;
             if (t > lastTime)
                 lastTime = t;
@@ -73,6 +120,8 @@ void VQF_ReadFile::BuildIndex()
     } catch (const std::exception&) {
         // A damaged or truncated record ends the index there.
     }
+    while (m_running && !damaged && !pending.empty())
+        publishSettled(true);
     if (m_running)
         publishProgress(100, false, Entry{});
     {

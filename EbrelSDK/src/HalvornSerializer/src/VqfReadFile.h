@@ -50,6 +50,10 @@ private:
         double time;
         SFileRecordInfo location;
     };
+    struct PendingEntry {
+        Entry entry;
+        uint32_t progress;
+    };
     void BuildIndex();
     void publishProgress(uint32_t progress, bool withEntry, const Entry& entry);
 

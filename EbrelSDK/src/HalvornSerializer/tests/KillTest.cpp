@@ -1,5 +1,6 @@
-// A writer process killed at seeded moments: every record it had flushed
-// reads back whole, and nothing after it reads back as garbage.
+// A writer process killed at seeded moments, or writing until its disk is
+// full: every record it had flushed reads back whole, and nothing after it
+// reads back as garbage.
 #include "TestSupport.h"
 
 #include "VqfSimpleReadFile.h"
@@ -27,7 +28,7 @@ std::vector<uint8_t> expectedStored(uint32_t i)
 }
 
 // Starts the child; returns its pid and the read end of its report pipe.
-pid_t startWriter(const std::string& folder, uint32_t perFlush, int& reports)
+pid_t startWriter(const std::string& folder, uint32_t perFlush, int& reports, const std::string& largestFile = {})
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -38,7 +39,11 @@ pid_t startWriter(const std::string& folder, uint32_t perFlush, int& reports)
         close(fds[0]);
         close(fds[1]);
         std::string n = std::to_string(perFlush);
-        execl(VQF_WRITER_CHILD, VQF_WRITER_CHILD, folder.c_str(), n.c_str(), static_cast<char*>(nullptr));
+        if (largestFile.empty())
+            execl(VQF_WRITER_CHILD, VQF_WRITER_CHILD, folder.c_str(), n.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(VQF_WRITER_CHILD, VQF_WRITER_CHILD, folder.c_str(), n.c_str(), largestFile.c_str(),
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -82,5 +87,52 @@ TEST(WriterKilled, EveryRecordBeforeTheLastFlushReadsBack)
             ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "trial " << trial << " record " << i;
             ++i;
         }
+    }
+}
+
+// The process may not write past a file size (as when the disk fills): the
+// writer reports "Failed to log data in" with the file's name, and the file
+// it leaves reads back whole up to the last record that reached the disk.
+TEST(WriterOnAFullDisk, TheFailureIsReportedAndEverythingWrittenBeforeReadsBack)
+{
+    constexpr uint32_t kErrorMark = 0xFFFFFFFFu;
+    for (uint64_t largest : {uint64_t(3000), uint64_t(70000), uint64_t(300001)}) {
+        SCOPED_TRACE(largest);
+        TempFolder dir;
+        int reports = -1;
+        const pid_t pid = startWriter(dir.path(), 3, reports, std::to_string(largest));
+        ASSERT_GT(pid, 0);
+        uint32_t flushed = 0;
+        for (;;) {
+            uint32_t word = 0;
+            ASSERT_EQ(read(reports, &word, sizeof word), ssize_t(sizeof word)) << "child ended without an error";
+            if (word == kErrorMark)
+                break;
+            flushed = word;
+        }
+        uint32_t length = 0;
+        ASSERT_EQ(read(reports, &length, sizeof length), ssize_t(sizeof length));
+        ASSERT_LT(length, 4096u);
+        std::string text(length, '\0');
+        ASSERT_EQ(read(reports, &text[0], length), ssize_t(length));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(reports);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+
+        const auto files = dataFilesBelow(dir.path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(text, "Failed to log data in " + files[0]);
+        EXPECT_LE(readWholeFile(files[0]).size(), largest);
+        VQF_SimpleReadFile reader(files[0]);
+        uint32_t i = 0;
+        VqfRecord r;
+        while (reader.GetNextRecord(r) == 0u) {
+            ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "record " << i;
+            ++i;
+        }
+        EXPECT_GE(i, flushed);
+        EXPECT_GT(i, 0u);
     }
 }

@@ -4,12 +4,15 @@
 // folder cleanup that touches only the folders it listed itself.
 
 #include "mainwindow/logging/LoggerControls.h"
+#include "mainwindow/logging/ReplayControls.h"
 
 #include "logger/LoggerController.h"
 
 #include "application/instance/MetaTypes.h"
 #include "application/instance/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
+#include "application/project/ProjectRecords.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <boost/property_tree/ptree.hpp>
 
 
 namespace {
@@ -285,3 +292,117 @@ TEST_F(LoggerControlsTest, ConversionAsksForAnOutputPerDataFileAndReportsTheExpo
 }
 
 } // namespace
+
+namespace {
+
+QToolButton* keepDevicesButton(ReplayControls& bar)
+{
+    auto* action = bar.findChild<QAction*>(QStringLiteral("actionKeep_Devices"));
+    auto* toolBar = bar.findChild<QToolBar*>();
+    return action && toolBar ? qobject_cast<QToolButton*>(toolBar->widgetForAction(action)) : nullptr;
+}
+
+boost::property_tree::ptree setupOf(int type, int id)
+{
+    boost::property_tree::ptree device;
+    device.put("type", type);
+    device.put("id", id);
+    boost::property_tree::ptree tree;
+    tree.put_child("devices", boost::property_tree::ptree()).add_child("device", device);
+    return tree;
+}
+
+} // namespace
+
+TEST_F(LoggerControlsTest, KeepDevicesIsOnTheReplayBarOnlyInEngineeringModeForRecorderFiles)
+{
+    struct Case {
+        bool engineering;
+        const char* file;
+        bool shown;
+    };
+    const Case cases[] = {
+        {true, "run.ecd", true}, {true, "RUN.ECD", true}, {false, "run.ecd", false}, {true, "notes.txt", false},
+    };
+    app::DevelopmentSettings development;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.engineering ? " engineering" : " standard"));
+        devicestest::ScopedRunMode engineering(app::RunMode::engineering, c.engineering);
+        const QString path = folder.path() + "/" + c.file;
+        writeFile(path, "");
+        LoggerControls controls(controller);
+        controls.setDevelopmentSettings(&development);
+        controls.onReplayFiles({path});
+        ASSERT_NE(controls.replayControls(), nullptr);
+        ReplayControls& bar = *controls.replayControls();
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        QToolButton* button = keepDevicesButton(bar);
+        EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
+        controls.onCloseReplay();
+    }
+}
+
+// A click on Keep Devices sets the project's flag, which the controller reads
+// when the replay moves to a file recorded with another device setup: the
+// devices are then configured without being reset. A change made elsewhere
+// (the settings page) shows on the button without being sent back.
+TEST_F(LoggerControlsTest, KeepDevicesClickedKeepsTheDevicesWhenTheRecordedSetupChanges)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    app::DevelopmentSettings development;
+    controller->setKeepDevicesSource([&development] { return development.keepDevicesForPlayback; });
+    QSignalSpy flagChanges(&development, &app::DevelopmentSettings::keepDevicesForPlaybackChanged);
+    const QString path = folder.path() + "/run.ecd";
+    writeFile(path, "");
+    LoggerControls controls(controller);
+    controls.setDevelopmentSettings(&development);
+    controls.onReplayFiles({path});
+    ASSERT_NE(controls.replayControls(), nullptr);
+    ReplayControls& bar = *controls.replayControls();
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QToolButton* button = keepDevicesButton(bar);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isChecked());
+
+    QSignalSpy resets(controller.get(), &LoggerController::replayResetDevices);
+    QSignalSpy applied(controller.get(), &LoggerController::replayConfiguration);
+    controller->onReplayConfigurationList({std::make_shared<boost::property_tree::ptree>(setupOf(14, 1)),
+                                           std::make_shared<boost::property_tree::ptree>(setupOf(33, 2)),
+                                           std::make_shared<boost::property_tree::ptree>(setupOf(14, 1))});
+    struct Step {
+        bool click;         // click Keep Devices before moving on
+        uint file;
+        bool keep;          // the flag after the click
+        int resets;         // replayResetDevices emitted by the move
+        int configurations; // replayConfiguration emitted by the move
+    };
+    const Step steps[] = {
+        {false, 0, false, 1, 1}, {true, 1, true, 0, 1}, {false, 2, true, 0, 1}, {true, 1, false, 1, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.file);
+        const int flagsBefore = flagChanges.size();
+        if (s.click) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(flagChanges.size(), flagsBefore + 1);
+            EXPECT_EQ(flagChanges.last().at(0).toBool(), s.keep);
+        }
+        EXPECT_EQ(development.keepDevicesForPlayback, s.keep);
+        EXPECT_EQ(button->isChecked(), s.keep);
+        resets.clear();
+        applied.clear();
+        controller->onReplayFileIndex(s.file);
+        EXPECT_EQ(resets.size(), s.resets);
+        EXPECT_EQ(applied.size(), s.configurations);
+    }
+
+    // The settings page sets the flag and emits the signal itself.
+    flagChanges.clear();
+    development.keepDevicesForPlayback = true;
+    emit development.keepDevicesForPlaybackChanged(true);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(flagChanges.size(), 1);   // only the page's own
+    controls.onCloseReplay();
+}

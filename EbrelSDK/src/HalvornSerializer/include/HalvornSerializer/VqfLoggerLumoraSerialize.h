@@ -94,9 +94,17 @@ public:
     static void UncompressData(uint16_t compression, std::vector<uint8_t>& in, std::vector<uint8_t>& out);
     void FlipData();
 
-    // Data-file form. save replaces the pixels by their stored form.
+    // Data-file form. save replaces the pixels by their stored form. load with
+    // inflate false leaves a zlib block in its stored form in pixels, for a
+    // caller that checks it elsewhere (storedPixels() tells which it holds).
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    bool storedPixels() const { return m_stored; }
+
+protected:
+    bool m_stored = false;
+
+public:
 
     // Bytes CopyTo writes at most for this block.
     size_t flatSizeBound() const;
@@ -120,7 +128,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
 };
 
 class VQF_API GZoomImage : public GImage {
@@ -133,7 +141,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
 };
 
 class VQF_API GLogTargetImage {

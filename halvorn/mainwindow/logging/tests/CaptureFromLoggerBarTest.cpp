@@ -1,0 +1,126 @@
+// The screenshot and video buttons of the record and replay tool bar in the
+// real window, clicked with the mouse: each click goes through the logger
+// controller to the window's capture handler, and what it makes is read back.
+#include "mainwindow/logging/LoggerControls.h"
+#include "mainwindow/logging/LoggerControlsInstall.h"
+
+#include "logger/LoggerController.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/capture/ScreenshotHandler.h"
+
+#include "application/instance/MetaTypes.h"
+#include "application/settings/AppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CaptureFromLoggerBar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::registerMetaTypes();
+        window = std::make_unique<MainWindow>(nullptr);
+        settings = window->getAppSettings();
+        settings->dataFolders.screenshots.folder = (dir.path() + "/Screenshots").toStdString();
+        settings->dataFolders.screenshots.imageType = 1;
+        settings->dataFolders.video.folder = (dir.path() + "/Videos").toStdString();
+        settings->dataFolders.video.autoFileName = true;
+        settings->dataFolders.logging.logFolder = dir.path().toStdString();
+        logger = std::make_shared<LoggerController>(nullptr, [this] { return settings; });
+        controls = installLoggerControls(*window, logger);
+        window->resize(1000, 700);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        logger.reset();
+    }
+
+    QToolButton* buttonOf(QAction* action) const
+    {
+        auto* bar = controls->findChild<QToolBar*>();
+        return action && bar ? qobject_cast<QToolButton*>(bar->widgetForAction(action)) : nullptr;
+    }
+    QStringList filesIn(const QString& sub) const { return QDir(dir.path() + "/" + sub).entryList(QDir::Files); }
+
+    apptest::SettingsSandbox sandbox;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<app::AppSettings> settings;
+    std::shared_ptr<LoggerController> logger;
+    LoggerControls* controls = nullptr;
+};
+
+TEST_F(CaptureFromLoggerBar, TheToolBarAndMenuHoldTheWindowsCaptureActionsInTheirPlaces)
+{
+    ASSERT_NE(controls->screenshotAction(), nullptr);
+    EXPECT_EQ(controls->screenshotAction(), window->findChild<QAction*>(QStringLiteral("actionScreenshot")));
+    auto* bar = controls->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->actions(), (QList<QAction*>{controls->recordAction(), controls->screenshotAction(),
+                                               controls->videoAction(), controls->openAction()}));
+    std::unique_ptr<QMenu> menu(controls->createLoggingMenu());
+    EXPECT_EQ(menu->actions().mid(0, 4), (QList<QAction*>{controls->recordAction(), controls->screenshotAction(),
+                                                          controls->printAction(), controls->videoAction()}));
+}
+
+TEST_F(CaptureFromLoggerBar, AScreenshotClickGoesThroughTheControllerToAnImageFile)
+{
+    QSignalSpy asked(logger.get(), &LoggerController::saveScreenshot);
+    QToolButton* button = buttonOf(controls->screenshotAction());
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn("Screenshots").size() == 1; }, 60000));
+    const QString path = dir.path() + "/Screenshots/" + filesIn("Screenshots").front();
+    QImage back;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back.load(path); }, 60000));
+    EXPECT_EQ(back.size(), window->centralWidget()->size());
+    // The window's shortcut takes the same road, once.
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn("Screenshots").size() == 2; }, 60000));
+}
+
+TEST_F(CaptureFromLoggerBar, VideoClicksStartAndStopTheCaptureAndAFailureUnchecksTheButton)
+{
+    capture::ScreenshotHandler* handler = window->screenshotHandler();
+    QSignalSpy frames(handler, &capture::ScreenshotHandler::writeToVideoFile);
+    QSignalSpy started(logger.get(), &LoggerController::startRecordVideo);
+    QSignalSpy stopped(logger.get(), &LoggerController::stopRecordVideo);
+    QToolButton* button = buttonOf(controls->videoAction());
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(started.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 60000));
+    EXPECT_TRUE(handler->recording());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(stopped.size(), 1);
+    EXPECT_FALSE(handler->recording());
+
+    settings->dataFolders.video.codecName = "no such codec";
+    QSignalSpy failed(logger.get(), &LoggerController::videoRecordFailed);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.count() == 1; }, 60000));
+    EXPECT_FALSE(controls->videoAction()->isChecked());
+    EXPECT_FALSE(handler->recording());
+    EXPECT_EQ(started.size(), 2);
+}
+
+} // namespace
