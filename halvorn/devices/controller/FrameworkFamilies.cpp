@@ -15,6 +15,7 @@
 #include "devices/lumora/node/LumoraFamily.h"
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
+#include "views/chart/ChartFamily.h"
 #include "views/scene/FollowCamera.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
 
@@ -38,6 +39,7 @@ void registerFrameworkFamilies()
     registerDeviceFamily({TypeGlobal}, global);
 
     registerGpsFamily();
+    registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
 
