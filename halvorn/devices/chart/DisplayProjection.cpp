@@ -85,6 +85,15 @@ QPointF DisplayProjection::utmInOwnZone(const app::CLatLong& position, int ellip
     return grid.isValid() ? QPointF(grid.easting, grid.northing) : kUnset;
 }
 
+QPointF DisplayProjection::utmInZoneOf(const app::CLatLong& position, const app::CLatLong& zoneOf, int ellipsoid)
+{
+    const CUTMZone zone = getUTMZone(chartPosition(zoneOf), true);
+    if (!zone.isValid())
+        return kUnset;
+    const CUTMEastingNorthing grid = latLongToUTM(chartPosition(position), ellipsoid, zone);
+    return grid.isValid() ? QPointF(grid.easting, grid.northing) : kUnset;
+}
+
 double DisplayProjection::getScaleAt(double latitude, int zoom) const
 {
     return isUTM() ? 1.0 : metresPerMapPixel(latitude, zoom);

@@ -32,6 +32,8 @@ public:
     // Easting and northing of the position in its own zone (with the
     // Norwegian and Svalbard exceptions); unset outside the UTM grid.
     static QPointF utmInOwnZone(const app::CLatLong& position, int ellipsoid);
+    // The same forced into the zone of another position (with the exceptions).
+    static QPointF utmInZoneOf(const app::CLatLong& position, const app::CLatLong& zoneOf, int ellipsoid);
 
 private:
     int m_projection;

@@ -3,6 +3,7 @@
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/chart/ChartRendererMakers.h"
+#include "views/chart/ChartMeasurementTool.h"
 #include "views/chart/ChartSceneCentreSupplier.h"
 
 #include "devices/base/DeviceFactory.h"
@@ -14,6 +15,7 @@
 #include "application/project/ProjectSettings.h"
 
 #include "opengl/chart/ChartRendererBase.h"
+#include "opengl/tools/MeasurementToolRenderer.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -116,6 +118,12 @@ void DeviceChartWidget::addDevice(const ViewDevicePtr& device)
 void DeviceChartWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart)
 {
     m_chart = chart;
+    auto* tool = new ChartMeasurementTool(this);
+    m_glWidget->getMeasurementToolRenderer()->setTool(tool);
+    connect(chart.get(), &gui::DeviceChart::setDisplayProjection, tool, &ChartMeasurementTool::onSetDisplayProjection);
+    if (app::ProjectSettings* project = app::ProjectSettings::instance())
+        connect(&project->coordinates, &app::CoordSettings::ellipsoidChanged, tool,
+                &ChartMeasurementTool::onEllipsoidChanged);
     m_currentSupplier = std::make_shared<ChartSceneCentreSupplier>(chart);
     m_suppliers[chart] = m_currentSupplier;
     if (chart->settings.targetId == -1)
@@ -214,8 +222,18 @@ std::vector<opengl::GLRendererBase*> DeviceChartWidget::renderersOf(const gui::D
 app::CLatLong DeviceChartWidget::getSceneCentre() const
 {
     app::CLatLong centre;
-    if (m_cameraControl)
+    if (m_cameraControl) {
         m_cameraControl->getSceneCentre(centre);
+        return centre;
+    }
+    // Until a camera control is built the focused device's supplier gives
+    // the centre, with the chart's origin where it has none.
+    if (!m_chart)
+        return centre;
+    if (m_currentSupplier)
+        m_currentSupplier->getSceneCentre(centre);
+    if (!opengl::ChartRendererBase::isValidPosition(centre))
+        centre = m_chart->displayOrigin();
     return centre;
 }
 

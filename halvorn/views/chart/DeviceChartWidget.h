@@ -63,7 +63,7 @@ public:
     // The renderers this view added for the device (the chart's own under the chart).
     std::vector<opengl::GLRendererBase*> renderersOf(const gui::DeviceBasePtr& device) const;
     const opengl::SceneCentreSourcePtr& currentSupplier() const { return m_currentSupplier; }
-    // The camera control's scene centre; unset without one.
+    // The camera control's scene centre; without one the focused device's, or the chart's origin.
     app::CLatLong getSceneCentre() const;
     // Appends the chart's entries when the global point lies on the OpenGL view.
     void fillContextMenu(QMenu* menu, const QPoint& globalPos);
