@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
@@ -164,6 +165,32 @@ TEST_F(ChartView, AddingTheFocusedDeviceCentresEveryChartRendererOnIt)
     chart->setFocus(gui::TypeChart, 2);
     EXPECT_EQ(view.currentSupplier(), chartCentre);
     EXPECT_EQ(moved.count(), 2);
+}
+
+TEST_F(ChartView, FocusHereCentresOnTheClickedPointInEitherProjection)
+{
+    DeviceChartWidget view(nullptr, &tick);
+    view.addDevice(chart);
+    chart->settings.displayOrigin = app::CLatLong(57.15, -2.08, 0);
+    for (int projection : {gui::MercatorProjection, gui::UTMProjection}) {
+        chart->settings.displayProjection = projection;
+        chart->settings.originOffset = app::CLatLong(0, 0, 0);
+        const app::CLatLong centre = view.getSceneCentre();
+        const QPoint clicked(200, -100);   // display units from the scene centre
+        const app::CLatLong expected =
+            chart->displayToLatLong(chart->latLongToDisplay(centre) + QPointF(clicked.x(), clicked.y()));
+        QAction here;
+        here.setData(clicked);
+        QObject::connect(&here, &QAction::triggered, &view, &DeviceChartWidget::onPlaceCamera);
+        QSignalSpy target(chart.get(), &gui::DeviceChart::setDeviceTarget);
+        here.trigger();
+        const app::CLatLong now = chart->displayOrigin();
+        EXPECT_NEAR(now.latitude(), expected.latitude(), 1e-9) << projection;
+        EXPECT_NEAR(now.longitude(), expected.longitude(), 1e-9) << projection;
+        EXPECT_NEAR(view.getSceneCentre().latitude(), expected.latitude(), 1e-9) << "the view follows";
+        ASSERT_EQ(target.count(), 1);
+        EXPECT_EQ(target.at(0).at(0).value<gui::EDeviceTypeID>(), gui::TypeChart);
+    }
 }
 
 TEST_F(ChartView, RemovingTheChartTakesEveryRendererAwayAndDeletesTheView)
