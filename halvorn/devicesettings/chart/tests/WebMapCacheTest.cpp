@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -62,7 +63,8 @@ TEST_F(TileCache, TheSizeIsMeasuredOnAWorkerAndMatchesFind)
     QObject::connect(&check, &GoogleMapsCacheCheck::cacheCheckComplete, &check,
                      [&reportedOn] { reportedOn = QThread::currentThread(); });
     check.check(cache);
-    ASSERT_TRUE(done.wait(30000));
+    // The spy hears the worker's emission at once; the panel's own slot runs later, queued.
+    ASSERT_TRUE(QTest::qWaitFor([&reportedOn] { return reportedOn != nullptr; }, 30000));
     check.wait();
     ASSERT_EQ(done.count(), 1);
     const qint64 expected = findSum(cache);
