@@ -16,6 +16,7 @@
 #include "devices/mechanical/MechanicalSonarFamily.h"
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
+#include "views/chart/ChartFamily.h"
 #include "views/scene/FollowCamera.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
 
@@ -39,6 +40,7 @@ void registerFrameworkFamilies()
     registerDeviceFamily({TypeGlobal}, global);
 
     registerGpsFamily();
+    registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
 

@@ -1,0 +1,124 @@
+#pragma once
+// The view of a chart device in the view grid: one OpenGL view with the
+// chart's renderers and those of every device shown on the chart, each in
+// its fixed layer; one scene-centre supplier per device, the focused
+// device's centring every chart renderer; the chart's context-menu entries;
+// cursor positions turned into coordinate texts; and the focus and camera
+// operations. Binds its chart device first and deletes itself (later) when
+// that chart is removed from it. GUI thread only.
+
+#include "views/ViewWidget.h"
+
+#include "devices/base/DeviceBase.h"
+#include "devices/base/DeviceTypeIds.h"
+
+#include "opengl/chart/ChartRendererBase.h"
+#include "opengl/widget/GLWidget.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QMenu>
+
+namespace opengl {
+class RefreshTick;
+} // namespace opengl
+
+namespace gui {
+class DeviceChart;
+}
+
+namespace views {
+
+// The chart view's OpenGL view; it adds nothing to the base.
+class ChartGLWidget : public opengl::GLWidget {
+    Q_OBJECT
+public:
+    using opengl::GLWidget::GLWidget;
+};
+
+class DeviceChartWidget : public ViewWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kLayoutType = "chart_widget";
+    static constexpr double kFarPlane = 500000.0;
+
+    explicit DeviceChartWidget(QWidget* parent = nullptr, opengl::RefreshTick* tick = nullptr);
+    ~DeviceChartWidget() override;
+
+    bool acceptsDevice(const ViewDevicePtr& device) override;
+    void addDevice(const ViewDevicePtr& device) override;
+    void removeDevice(const ViewDevicePtr& device) override;
+    void saveSettings(boost::property_tree::ptree& node) override;
+    void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
+    bool supportsZoomActions() const override { return true; }
+    ViewDevicePtr getDevice() const override;
+
+    ChartGLWidget* glWidget() const { return m_glWidget; }
+    const std::shared_ptr<gui::DeviceChart>& chart() const { return m_chart; }
+    opengl::ChartRendererBase* cameraControl() const { return m_cameraControl; }
+    // The renderers this view added for the device (the chart's own under the chart).
+    std::vector<opengl::GLRendererBase*> renderersOf(const gui::DeviceBasePtr& device) const;
+    const opengl::SceneCentreSourcePtr& currentSupplier() const { return m_currentSupplier; }
+    // The camera control's scene centre; without one the focused device's, or the chart's origin.
+    app::CLatLong getSceneCentre() const;
+    // Appends the chart's entries when the global point lies on the OpenGL view.
+    void fillContextMenu(QMenu* menu, const QPoint& globalPos);
+
+signals:
+    void setCursorCoordinateOutput(QVector3D rel1, QVector3D rel2, QVector3D geo);
+
+public slots:
+    void onPropertyChanged(int key, QVariant value) override;
+    void onContextMenuRequested(QMenu* pContextMenu, QPoint pos) { fillContextMenu(pContextMenu, pos); }
+    void onSetDeviceTarget(gui::EDeviceTypeID deviceType, int deviceTargetID);
+    void onSelectFocusedDevice();
+    void onPlaceCamera();
+    void onResetChartCamera();
+    void onResetFocusedCamera();
+    void onRefreshMapView();
+    void onSelectShowMarkersTable();
+    void onGenericUpdate(bool);
+    void onUpdateChartSettings();
+    void onCursorCoordinateChanged(QVector3D coord);
+    void onToolCoordinateChanged(QVector3D coord) { emit propertyChanged(kToolPoint, coord); }
+    void onToolCoordinateDragged(QVector3D coord) { emit propertyChanged(kToolPointDragged, coord); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum Key : int {
+        kCursorWorld = 35,
+        kCursorText = 37,
+        kZoomText = 38,
+        kToolPoint = 39,
+        kToolPointDragged = 40,
+        kCameraResetKey = 33,
+        kIgnoredKey = 78,
+    };
+    void bindChart(const std::shared_ptr<gui::DeviceChart>& chart);
+    void addSceneCentreSupplier(const gui::DeviceBasePtr& device);
+    void focusDevice(const gui::DeviceBasePtr& device);
+    void removeDeviceRenderers(const gui::DeviceBasePtr& device);
+    void connectToGrid();
+    QString focusLabel() const;
+    gui::DeviceBasePtr deviceOnChart(int type, int id) const;
+
+    ChartGLWidget* m_glWidget = nullptr;
+    std::shared_ptr<gui::DeviceChart> m_chart;
+    std::map<gui::DeviceBasePtr, opengl::SceneCentreSourcePtr> m_suppliers;
+    opengl::SceneCentreSourcePtr m_currentSupplier;
+    QPointer<opengl::ChartRendererBase> m_cameraControl;
+    std::map<gui::DeviceBasePtr, std::vector<QPointer<opengl::GLRendererBase>>> m_deviceRenderers;
+    QMetaObject::Connection m_menuConnection;
+};
+
+// Registers the view by its layout name with the view factory.
+void registerDeviceChartWidget();
+
+} // namespace views

@@ -1,0 +1,177 @@
+// The chart from the user's side: added from the add-device table, its view
+// opens in the grid; the frame's context menu, opened and used with real
+// clicks, carries the chart's entries; removing the chart device closes it.
+#include "views/chart/DeviceChartWidget.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/chart/DeviceChart.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace views {
+namespace {
+
+QStringList entries(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QMenu* visibleMenu(const QWidget* owner)
+{
+    for (QMenu* menu : owner->findChildren<QMenu*>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+void clickEntry(QMenu* menu, QAction* action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+class ChartInGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gui::registerFrameworkFamilies();
+        controller = std::make_unique<gui::DeviceController>();
+        source = std::make_shared<gui::DeviceListViewSource>(*controller);
+        grid = std::make_unique<ViewController>();
+        grid->connectDeviceController(source);
+        grid->resize(800, 500);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        manager = std::make_unique<gui::DeviceManagerWidget>(controller.get());
+        manager->show();
+        // Without devices the manager opens on its add-device page.
+        manager->selectFirstDevice();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        grid->disconnectDeviceController();
+        grid.reset();
+        source.reset();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    DeviceChartWidget* chartView() const
+    {
+        for (ViewFrame* frame : grid->frames())
+            if (auto* view = qobject_cast<DeviceChartWidget*>(frame->viewWidget()))
+                return view;
+        return nullptr;
+    }
+
+    void addChartFromTable()
+    {
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        ASSERT_NE(table, nullptr);
+        gui::DeviceTableItem* item = nullptr;
+        for (gui::DeviceTableItem* i : table->items())
+            if (i->deviceType().id() == gui::TypeChart)
+                item = i;
+        ASSERT_NE(item, nullptr) << "the table offers the chart";
+        QTest::mouseDClick(item->button(), Qt::LeftButton);
+    }
+
+    // Right-clicks the chart's OpenGL view through its window and waits for the menu.
+    QMenu* openMenu(DeviceChartWidget* view)
+    {
+        QWidget* gl = view->glWidget();
+        const QPoint inWindow = gl->mapTo(gl->window(), gl->rect().center());
+        QTest::mouseClick(gl->window()->windowHandle(), Qt::RightButton, {}, inWindow);
+        QMenu* menu = nullptr;
+        const bool shown = QTest::qWaitFor([&] { return (menu = visibleMenu(grid.get())) != nullptr; }, 10000);
+        return shown ? menu : nullptr;
+    }
+
+    std::unique_ptr<gui::DeviceController> controller;
+    std::shared_ptr<gui::DeviceListViewSource> source;
+    std::unique_ptr<ViewController> grid;
+    std::unique_ptr<gui::DeviceManagerWidget> manager;
+};
+
+TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
+{
+    addChartFromTable();
+    const gui::DeviceBasePtr device = controller->deviceList().findDevice(gui::TypeChart, 1);
+    ASSERT_TRUE(device) << "the chart device is listed";
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(device);
+    ASSERT_TRUE(chart) << "built by the chart family";
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    EXPECT_EQ(view->chart(), chart);
+    EXPECT_TRUE(chart->isFocus(gui::TypeChart, static_cast<int>(chart->getDeviceID())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+
+    QMenu* menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    const QStringList texts = entries(menu);
+    const int first = texts.indexOf(QStringLiteral("Refresh Map"));
+    ASSERT_GT(first, 0) << texts.join(", ").toStdString();
+    EXPECT_EQ(texts.mid(first - 1), (QStringList{"|", "Refresh Map", "Reset Zoom (Chart)", "Focused Device", "View",
+                                                 "Markers"}))
+        << texts.join(", ").toStdString();
+    const QMenu* focused = entry(menu, "Focused Device")->menu();
+    ASSERT_EQ(entries(focused), QStringList{"Chart"});
+    EXPECT_TRUE(focused->actions().front()->isChecked());
+    EXPECT_EQ(entries(entry(menu, "View")->menu()), QStringList{"Focus Here..."})
+        << "no way back to the map origin while there is no offset";
+    EXPECT_EQ(entries(entry(menu, "Markers")->menu()), QStringList{"Show Markers Table"});
+
+    QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
+    clickEntry(menu, entry(menu, "Refresh Map"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh.count() == 1; }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleMenu(grid.get()) == nullptr, 5000);
+
+    // With an offset from the map origin the chart says so and offers the way back.
+    chart->settings.originOffset = app::CLatLong(0.001, 0.002, 0);
+    menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(entry(menu, "Reset Zoom (Chart, Custom Focus)"), nullptr) << entries(menu).join(", ").toStdString();
+    QMenu* viewMenu = entry(menu, "View")->menu();
+    QAction* reset = entry(viewMenu, "Reset to map origin");
+    ASSERT_NE(reset, nullptr);
+    QSignalSpy zoomReset(chart.get(), &gui::DeviceChart::resetCameraZoom);
+    clickEntry(menu, entry(menu, "View"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu->isVisible(); }, 5000));
+    clickEntry(viewMenu, reset);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zoomReset.count() == 1; }, 5000));
+    EXPECT_FALSE(chart->settings.hasOriginOffset());
+
+    controller->OnRemoveDevice(device);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";
+}
+
+} // namespace
+} // namespace views
