@@ -1,5 +1,7 @@
 #include "devicesettings/chart/WebMapCache.h"
 
+#include "application/settings/CacheFolder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -24,17 +26,8 @@ qint64 getCacheSize(const QString& folder)
 
 bool isClearableCacheFolder(const QString& folder)
 {
-    if (folder.trimmed().isEmpty())
-        return false;
-    const QFileInfo info(folder);
-    if (!info.isDir() || info.isSymLink())
-        return false;
-    const QString path = info.canonicalFilePath();
-    if (path.isEmpty() || QDir(path).isRoot())
-        return false;
-    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
-    // The home folder and every folder above it hold the user's files.
-    return !(home == path || home.startsWith(path + QLatin1Char('/')));
+    // The same guard as the application's own cache folder, and it must be there to be cleared.
+    return app::judgeCacheFolder(folder) == app::CacheFolderVerdict::removable && QFileInfo(folder).isDir();
 }
 
 bool clearCacheFolder(const QString& folder)

@@ -14,8 +14,9 @@ namespace gui {
 // does not exist.
 qint64 getCacheSize(const QString& folder);
 
-// Whether clearing may touch the folder: an existing directory that is not
-// the root, the home folder or an ancestor of it.
+// Whether clearing may touch the folder: an existing folder of its own, as
+// the application's cache folder guard judges it (absolute, no "." or ".."
+// steps, no link, not the root, the home folder or an ancestor of it).
 bool isClearableCacheFolder(const QString& folder);
 // Deletes everything inside the folder (the folder itself stays); links are
 // removed, never followed. False, deleting nothing, for a refused folder.
