@@ -46,6 +46,10 @@ namespace capture {
 class ScreenshotHandler;
 }
 
+namespace settingspage {
+class AppSettingsWidget;
+}
+
 class FileMenu;
 class MainWindowForm;
 
@@ -89,6 +93,11 @@ public:
     MainWindowForm& form() const { return *m_form; }
 
     void showDeviceManager(const gui::DeviceBasePtr& device, const QString& tabName, const QString& focusName);
+    // The application settings page (MainWindowSettings.cpp): a new page on
+    // each call; emitShowSettings closes every open page.
+    settingspage::AppSettingsWidget* createSettingsWidget();
+    void emitShowSettings();
+    settingspage::AppSettingsWidget* settingsPage() const;
     void setFullScreen(bool on);
 
     // The project save object.
@@ -108,6 +117,7 @@ signals:
     void sendNotification(gui::ENotificationLevel level, QString message, int progress);
     void replayFiles(QStringList files);
     void logRepeating();
+    void showSettings(bool show);
     // The views' 8 ms heartbeat.
     void refreshTimeout(qlonglong msecsElapsed);
 
@@ -128,6 +138,7 @@ private slots:
     void on_actionFullScreen_triggered(bool checked);
     void on_actionAlwaysOnTop_triggered(bool checked);
     void on_actionDevices_triggered(bool checked);
+    void on_actionSettings_triggered(bool checked);
     void on_actionHelp_triggered(bool checked);
     void on_actionSupport_triggered(bool checked);
     void on_actionAbout_triggered(bool checked);
@@ -169,6 +180,7 @@ private:
     std::shared_ptr<LoggerControllerInterface> m_loggerController;
     gui::ClientNodePtr m_controllerNode;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
+    QPointer<settingspage::AppSettingsWidget> m_settingsPage;
     gui::CarouselWidget* m_carousel = nullptr;
     capture::ScreenshotHandler* m_screenshotHandler = nullptr;
     views::ViewController* m_views = nullptr;
