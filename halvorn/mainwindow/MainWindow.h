@@ -50,6 +50,12 @@ namespace settingspage {
 class AppSettingsWidget;
 }
 
+namespace screencast {
+class ScreencastController;
+class ScreencastControls;
+class ScreencastHandler;
+} // namespace screencast
+
 class FileMenu;
 class MainWindowForm;
 
@@ -98,6 +104,8 @@ public:
     settingspage::AppSettingsWidget* createSettingsWidget();
     void emitShowSettings();
     settingspage::AppSettingsWidget* settingsPage() const;
+    // The Tools menu's checkable "Screencast" action (MainWindowScreencast.cpp).
+    QAction* screencastAction() const;
     void setFullScreen(bool on);
 
     // The project save object.
@@ -163,6 +171,7 @@ private:
     // hidden and disabled otherwise.
     void buildFrameRateGauge();
     void createMenuBar();
+    void buildScreencast();
     void createToolBars();
     void wireDeviceController();
     void registerNode(const gui::ClientNodePtr& node);
@@ -181,6 +190,9 @@ private:
     gui::ClientNodePtr m_controllerNode;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
     QPointer<settingspage::AppSettingsWidget> m_settingsPage;
+    std::shared_ptr<screencast::ScreencastController> m_screencastController;
+    screencast::ScreencastHandler* m_screencastHandler = nullptr;
+    screencast::ScreencastControls* m_screencastControls = nullptr;
     gui::CarouselWidget* m_carousel = nullptr;
     capture::ScreenshotHandler* m_screenshotHandler = nullptr;
     views::ViewController* m_views = nullptr;

@@ -5,6 +5,7 @@
 
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindowForm.h"
+#include "mainwindow/screencast/ScreencastController.h"
 #include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/widget/MainOverlay.h"
 #include "mainwindow/widget/MainWidget.h"
@@ -47,6 +48,11 @@ settingspage::AppSettingsWidget* MainWindow::createSettingsWidget()
     connect(m_form->actionSettings, &QObject::destroyed, page, &Page::onActionDestroyed);
     connect(m_mainWidget, &mainwindow::MainWidget::resized, page, &Page::onCentralWidgetResized);
     connect(this, &MainWindow::showSettings, page, &Page::onShowSettings);
+    connect(m_screencastController.get(), &screencast::ScreencastController::startScreencast, page,
+            &Page::onStartScreencast);
+    connect(m_screencastController.get(), &screencast::ScreencastController::stopScreencast, page,
+            &Page::onStopScreencast);
+    connect(page, &Page::onScreencast, screencastAction(), &QAction::trigger);
 
     connect(page, &Page::addAnnotateDevice, devices, &gui::DeviceController::onAddAnnotateDevice);
     connect(page, &Page::removeAnnotateDevice, devices, &gui::DeviceController::onRemoveAnnotateDevice);

@@ -153,6 +153,8 @@ AppSettingsWidget::~AppSettingsWidget()
         m_settingsAction->setChecked(false);
     g_lastShownTab = m_tabs->currentIndex();
     delete m_scheduleForm;
+    // What was changed here is kept even if the program never closes cleanly.
+    m_settings->save();
 }
 
 void AppSettingsWidget::applyModes()

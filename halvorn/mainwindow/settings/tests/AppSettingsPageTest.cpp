@@ -326,6 +326,21 @@ TEST_F(SettingsPage, BeginLoggingOnStartupWritesTheDataGroupAtOnce)
     EXPECT_TRUE(store.contains("app_data/rolling_data/rolling_data_days"));
 }
 
+TEST_F(SettingsPage, ClosingThePageKeepsItsChangesInTheStore)
+{
+    open();
+    showTab("tabScreencast");
+    typeInto(control<QSpinBox>("spinBox_screencastPort"), "9100");
+    showTab("tabInput");
+    click(control<QCheckBox>("checkBox_mouseInvertY"));
+    EXPECT_FALSE(QSettings().contains("app_screencast/port"));
+    click(control<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Close));
+    page.reset();
+    QSettings store;
+    EXPECT_EQ(store.value("app_screencast/port").toInt(), 9100);
+    EXPECT_TRUE(store.value("input/invert_mouse").toBool());
+}
+
 TEST_F(SettingsPage, TheScheduleFormStoresOnOkOnly)
 {
     open();
