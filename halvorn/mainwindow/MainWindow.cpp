@@ -98,6 +98,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
     wireDeviceController();
 
+    buildScreencast();
     createMenuBar();
     m_mainWidget->headerWidget()->addFileMenuWidget(m_menuBar);
     m_carousel = new gui::CarouselWidget(m_deviceController.get());
@@ -253,6 +254,7 @@ void MainWindow::createMenuBar()
 
     QMenu* tools = m_menuBar->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
+    tools->addAction(screencastAction());
     QMenu* view = m_menuBar->addMenu(QStringLiteral("View"));
     view->setObjectName(QStringLiteral("menuView"));
     view->addAction(m_form->actionCycleView);

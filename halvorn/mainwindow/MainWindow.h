@@ -46,6 +46,16 @@ namespace capture {
 class ScreenshotHandler;
 }
 
+namespace settingspage {
+class AppSettingsWidget;
+}
+
+namespace screencast {
+class ScreencastController;
+class ScreencastControls;
+class ScreencastHandler;
+} // namespace screencast
+
 class FileMenu;
 class MainWindowForm;
 
@@ -89,6 +99,13 @@ public:
     MainWindowForm& form() const { return *m_form; }
 
     void showDeviceManager(const gui::DeviceBasePtr& device, const QString& tabName, const QString& focusName);
+    // The application settings page (MainWindowSettings.cpp): a new page on
+    // each call; emitShowSettings closes every open page.
+    settingspage::AppSettingsWidget* createSettingsWidget();
+    void emitShowSettings();
+    settingspage::AppSettingsWidget* settingsPage() const;
+    // The Tools menu's checkable "Screencast" action (MainWindowScreencast.cpp).
+    QAction* screencastAction() const;
     void setFullScreen(bool on);
 
     // The project save object.
@@ -108,6 +125,7 @@ signals:
     void sendNotification(gui::ENotificationLevel level, QString message, int progress);
     void replayFiles(QStringList files);
     void logRepeating();
+    void showSettings(bool show);
     // The views' 8 ms heartbeat.
     void refreshTimeout(qlonglong msecsElapsed);
 
@@ -128,6 +146,7 @@ private slots:
     void on_actionFullScreen_triggered(bool checked);
     void on_actionAlwaysOnTop_triggered(bool checked);
     void on_actionDevices_triggered(bool checked);
+    void on_actionSettings_triggered(bool checked);
     void on_actionHelp_triggered(bool checked);
     void on_actionSupport_triggered(bool checked);
     void on_actionAbout_triggered(bool checked);
@@ -152,6 +171,7 @@ private:
     // hidden and disabled otherwise.
     void buildFrameRateGauge();
     void createMenuBar();
+    void buildScreencast();
     void createToolBars();
     void wireDeviceController();
     void registerNode(const gui::ClientNodePtr& node);
@@ -169,6 +189,10 @@ private:
     std::shared_ptr<LoggerControllerInterface> m_loggerController;
     gui::ClientNodePtr m_controllerNode;
     QPointer<gui::DeviceManagerWidget> m_deviceManager;
+    QPointer<settingspage::AppSettingsWidget> m_settingsPage;
+    std::shared_ptr<screencast::ScreencastController> m_screencastController;
+    screencast::ScreencastHandler* m_screencastHandler = nullptr;
+    screencast::ScreencastControls* m_screencastControls = nullptr;
     gui::CarouselWidget* m_carousel = nullptr;
     capture::ScreenshotHandler* m_screenshotHandler = nullptr;
     views::ViewController* m_views = nullptr;

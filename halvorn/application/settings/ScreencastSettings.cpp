@@ -1,5 +1,6 @@
 #include "application/settings/ScreencastSettings.h"
 
+#include "application/settings/ScreencastHosts.h"
 #include "application/settings/StoreGroup.h"
 
 namespace app {
@@ -13,6 +14,7 @@ void screencastFields(Self& self, const Field& field)
     field("screen_width", self.screenWidth);
     field("screen_height", self.screenHeight);
     field("keep_aspect_ratio", self.keepAspectRatio);
+    field("filtering", self.filtering);
     field("update_rate", self.updateRate);
     field("IP", self.ip);
     field("customIP", self.customIp);
@@ -20,7 +22,6 @@ void screencastFields(Self& self, const Field& field)
     field("port", self.port);
     field("mount_name", self.mountName);
     field("protocol", self.protocol);
-    field("filtering", self.filtering);
 }
 
 } // namespace
@@ -28,6 +29,10 @@ void screencastFields(Self& self, const Field& field)
 void ScreencastSettings::load()
 {
     store::load("app_screencast", [this](const auto& field) { screencastFields(*this, field); });
+    // A stored address this computer no longer has is replaced by its first one.
+    const QStringList hosts = listHostAddresses();
+    if (!hosts.contains(QString::fromStdString(ip)))
+        ip = hosts.front().toStdString();
 }
 
 void ScreencastSettings::save() const

@@ -1,0 +1,51 @@
+// Without the RTSP server library the program stays up, tells the user, and
+// shows the screencast as off instead of pretending it runs.
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/screencast/ScreencastWorker.h"
+
+#include "application/instance/MetaTypes.h"
+#include "application/settings/AppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(ScreencastWithoutLibrary, StartingIsRefusedAndShownAsOff)
+{
+    apptest::SettingsSandbox sandbox;
+    app::registerMetaTypes();
+    QTemporaryDir empty;
+    screencast::ScreencastWorker::setLibraryPath(empty.path() + "/librtsp-server.so");
+    MainWindow window(nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(screencast::ScreencastWorker::libraryLoaded());
+
+    std::vector<std::pair<gui::ENotificationLevel, QString>> told;
+    QObject::connect(&window, &MainWindow::sendNotification,
+                     [&told](gui::ENotificationLevel level, QString text, int) { told.emplace_back(level, text); });
+    QAction* action = window.screencastAction();
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action->isChecked(); }, 30000));
+    EXPECT_FALSE(window.getAppSettings()->screencast.active);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.back().first, gui::warning);
+    EXPECT_TRUE(told.back().second.startsWith("Screencast failed")) << told.back().second.toStdString();
+    EXPECT_TRUE(window.isVisible());
+
+    // A second try fails the same way.
+    action->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !action->isChecked(); }, 30000));
+    EXPECT_EQ(told.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,495 @@
+// The application settings page on a real X server: clicks and keys on its
+// controls write the settings objects at once, loading writes nothing, the
+// "Begin Logging On Startup" box writes the settings store at once, and the
+// schedule form stores only on OK.
+#include "mainwindow/settings/AppSettingsWidget.h"
+#include "mainwindow/settings/RecordingSchedulerForm.h"
+
+#include "application/project/ProjectSettings.h"
+#include "application/settings/AppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "application/instance/MetaTypes.h"
+#include "application/instance/ProgramMetaTypes.h"
+#include "application/units/AppUnits.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using settingspage::AppSettingsWidget;
+
+class SettingsPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::registerMetaTypes();
+        central.resize(1600, 900);
+        settings->dataFolders.logging.logFolder = "/data/logs";
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        gui::AppUnits::instance()->onSetUnitSystem(units::metric);
+    }
+
+    void open()
+    {
+        page = std::make_unique<AppSettingsWidget>(settings, project, nullptr, &central);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
+
+    template <typename T>
+    T* control(const char* name) const
+    {
+        T* found = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Brings a tab forward with a click on its tab, as a user does.
+    void showTab(const char* tabName)
+    {
+        auto* tabs = control<QTabWidget>("tabWidget");
+        const int index = tabs->indexOf(control<QWidget>(tabName));
+        ASSERT_GE(index, 0) << tabName;
+        QTabBar* bar = tabs->tabBar();
+        while (!bar->rect().contains(bar->tabRect(index).center()) && tabs->currentIndex() < index) {
+            // Tabs beyond the bar's width: the keyboard walks to them.
+            bar->setFocus();
+            QTest::keyClick(bar, Qt::Key_Right);
+        }
+        if (tabs->currentIndex() != index)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index) << tabName;
+    }
+
+    void pickWithKeys(QComboBox* box, int index)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentIndex(), index);
+    }
+
+    static void typeInto(QAbstractSpinBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    static void typeInto(QLineEdit* line, const QString& text)
+    {
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+    }
+
+    // Check boxes and radio buttons answer only on their indicator and text.
+    static void click(QWidget* widget)
+    {
+        QPoint at = widget->rect().center();
+        const bool isCheck = qobject_cast<QCheckBox*>(widget) != nullptr;
+        if (isCheck || qobject_cast<QRadioButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(widget);
+            at = widget->style()
+                     ->subElementRect(isCheck ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator,
+                                      &option, widget)
+                     .center();
+        }
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    }
+
+    static void clickCheckOf(QGroupBox* group)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.subControls = QStyle::SC_GroupBoxCheckBox;
+        option.text = group->title();
+        const QRect box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+        QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    }
+
+    apptest::SettingsSandbox sandbox;
+    QWidget central;
+    std::shared_ptr<app::AppSettings> settings = std::make_shared<app::AppSettings>(std::string("/data/"));
+    std::shared_ptr<app::ProjectSettings> project = std::make_shared<app::ProjectSettings>();
+    std::unique_ptr<AppSettingsWidget> page;
+};
+
+TEST_F(SettingsPage, LoadingShowsTheStoredValuesAndWritesNothing)
+{
+    project->coordinates.ellipsoid = app::CEllipsoid::eEllipsoid(3);
+    project->coordinates.coordType = app::coordUtm;
+    project->coordinates.latLongDisplay = app::degreesMinutesSeconds;
+    project->environment.latitude = 10.5;
+    project->environment.density = 1.031;
+    project->display.annotateBaudRate = 57600;
+    settings->dataFolders.logging.datSize = 500;
+    settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::ecdFiles;
+    settings->screencast.port = 9000;
+    settings->screencast.mountName = "/cam";
+    QSignalSpy ellipsoid(&project->coordinates, &app::CoordSettings::ellipsoidChanged);
+    QSignalSpy coordType(&project->coordinates, &app::CoordSettings::coordTypeChanged);
+    QSignalSpy latitude(&project->environment, &app::EnvironmentSettings::latitudeChanged);
+    QSignalSpy gravity(&project->environment, &app::EnvironmentSettings::localGravityChanged);
+    QSignalSpy density(&project->environment, &app::EnvironmentSettings::densityChanged);
+    open();
+
+    EXPECT_EQ(control<QComboBox>("comboBox_Ellipsoid")->currentText(), "Clarke 1866");
+    EXPECT_EQ(control<QComboBox>("comboBox_CoordinatesDisplay")->currentText(), "UTM E/N");
+    EXPECT_TRUE(control<QRadioButton>("radioButton_LatLongDegMinSec")->isChecked());
+    EXPECT_TRUE(control<QRadioButton>("radioButton_LatLongDegMinSec")->isHidden());
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>("doubleSpinBox_Latitude")->value(), 10.5);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>("doubleSpinBox_Density")->value(), 1.031);
+    EXPECT_EQ(control<QComboBox>("comboBox_ConnBaudRate")->currentText(), "57600");
+    EXPECT_EQ(control<QSpinBox>("spinBox_DataLoggingSize")->value(), 500);
+    EXPECT_EQ(control<QComboBox>("comboBox_DataFormat")->currentIndex(), 1);
+    EXPECT_EQ(control<QLineEdit>("lineEdit_DataLoggingDir")->toolTip(), "/data/logs");
+    EXPECT_TRUE(control<QLabel>("label_screencastURL")->text().endsWith(":9000/cam"));
+    EXPECT_EQ(control<QSlider>("horizontalSlider_mouseSensitivity")->value(), 66);
+
+    // A load again with every device request watched: nothing goes out.
+    std::vector<std::unique_ptr<QSignalSpy>> requests;
+    for (const char* signal : {SIGNAL(addAnnotateDevice(std::string, int)), SIGNAL(removeAnnotateDevice()),
+                               SIGNAL(addGlobalDevice(std::string, int)), SIGNAL(removeGlobalDevice()),
+                               SIGNAL(setAnnotateDeviceConnectionPort(std::string)), SIGNAL(setAnnotateDeviceBaudRate(int)),
+                               SIGNAL(setGlobalDeviceConnectionPort(std::string)), SIGNAL(setGlobalDeviceBaudRate(int)),
+                               SIGNAL(setAdvancedRecordingOptionsChanged()), SIGNAL(onScreencast())})
+        requests.push_back(std::make_unique<QSignalSpy>(page.get(), signal));
+    page->loadAllSettings();
+    page->onPortsUpdated({"<None>", "/dev/ttyS0", "/dev/ttyUSB0"});
+    for (const auto& spy : requests)
+        EXPECT_EQ(spy->count(), 0) << spy->signal().toStdString();
+    EXPECT_EQ(ellipsoid.count() + coordType.count() + latitude.count() + gravity.count() + density.count(), 0);
+    EXPECT_EQ(settings->dataFolders.logging.datSize, 500u);
+    EXPECT_EQ(settings->screencast.port, 9000);
+    EXPECT_FALSE(QSettings().contains("app_data/dat_size"));
+}
+
+TEST_F(SettingsPage, DisplayControlsWriteTheProjectAtOnce)
+{
+    open();
+    auto* ellipsoid = control<QComboBox>("comboBox_Ellipsoid");
+    pickWithKeys(ellipsoid, 6);
+    EXPECT_EQ(project->coordinates.ellipsoid, app::CEllipsoid::eEllipsoid(6));
+    pickWithKeys(control<QComboBox>("comboBox_CoordinatesDisplay"), 2);
+    EXPECT_EQ(project->coordinates.coordType, app::coordUtm);
+    for (const char* name : {"radioButton_LatLongDecDeg", "radioButton_LatLongDegDecMin", "radioButton_LatLongDegMinSec"})
+        EXPECT_TRUE(control<QRadioButton>(name)->isHidden()) << name;
+    pickWithKeys(control<QComboBox>("comboBox_CoordinatesDisplay"), 1);
+    EXPECT_EQ(project->coordinates.coordType, app::coordLatLong);
+
+    struct Case {
+        const char* button;
+        app::ELatLongDisplay form;
+    };
+    for (const Case& c : {Case {"radioButton_LatLongDegMinSec", app::degreesMinutesSeconds},
+                          Case {"radioButton_LatLongDegDecMin", app::degreesDecimalMinutes},
+                          Case {"radioButton_LatLongDecDeg", app::decimalDegrees}}) {
+        auto* button = control<QRadioButton>(c.button);
+        ASSERT_TRUE(button->isVisible()) << c.button;
+        click(button);
+        EXPECT_EQ(project->coordinates.latLongDisplay, c.form) << c.button;
+    }
+    click(control<QCheckBox>("checkBox_DisableConfirmations"));
+    EXPECT_TRUE(project->display.disableChangeConfirmations);
+}
+
+TEST_F(SettingsPage, TheAnnotationGroupAddsAndRemovesItsDeviceWithTheStoredPort)
+{
+    project->display.annotatePort = "/dev/ttyS1";
+    project->display.annotateBaudRate = 4800;
+    open();
+    page->onPortsUpdated({"<None>", "/dev/ttyS0", "/dev/ttyS1"});
+    EXPECT_EQ(control<QComboBox>("comboBox_ConnPort")->currentText(), "/dev/ttyS1");
+    QSignalSpy added(page.get(), &AppSettingsWidget::addAnnotateDevice);
+    QSignalSpy removed(page.get(), &AppSettingsWidget::removeAnnotateDevice);
+    auto* group = control<QGroupBox>("groupBox_Annotation");
+    clickCheckOf(group);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.front().at(0).value<std::string>(), "/dev/ttyS1");
+    EXPECT_EQ(added.front().at(1).toInt(), 4800);
+    clickCheckOf(group);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(project->display.annotatePort, "/dev/ttyS1");
+    EXPECT_EQ(project->display.annotateBaudRate, 4800);
+
+    QSignalSpy rate(page.get(), &AppSettingsWidget::setAnnotateDeviceBaudRate);
+    clickCheckOf(group);
+    pickWithKeys(control<QComboBox>("comboBox_ConnBaudRate"), 10);
+    ASSERT_GE(rate.count(), 1);
+    EXPECT_EQ(rate.last().at(0).toInt(), 115200);
+    EXPECT_EQ(project->display.annotateBaudRate, 115200);
+}
+
+TEST_F(SettingsPage, TheLatitudeSetsTheLocalGravity)
+{
+    open();
+    showTab("tabEnvironment");
+    auto* latitude = control<QDoubleSpinBox>("doubleSpinBox_Latitude");
+    auto* gravity = control<QDoubleSpinBox>("doubleSpinBox_Gravity");
+    struct Case {
+        const char* typed;
+        double latitude;
+        double gravity;
+    };
+    for (const Case& c : {Case {"0", 0.0, 9.7803184}, Case {"90", 90.0, 9.83212}, Case {"42.8", 42.8, 9.80425}}) {
+        typeInto(latitude, QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(project->environment.latitude, c.latitude) << c.typed;
+        // The gravity box shows four decimals and stores what it shows.
+        EXPECT_NEAR(gravity->value(), c.gravity, 6e-5) << c.typed;
+        EXPECT_NEAR(project->environment.localGravity, c.gravity, 6e-5) << c.typed;
+    }
+}
+
+TEST_F(SettingsPage, ImperialUnitsShowPsiaAndStoreMillibar)
+{
+    open();
+    pickWithKeys(control<QComboBox>("comboBox_DisplayUnits"), 1);
+    EXPECT_EQ(gui::AppUnits::instance()->system(), units::imperial);
+    EXPECT_EQ(QSettings().value("app_units/system").toInt(), 1);
+    showTab("tabEnvironment");
+    auto* pressure = control<QDoubleSpinBox>("doubleSpinBox_AtmosphericPressure");
+    EXPECT_TRUE(pressure->suffix().contains("psi")) << pressure->suffix().toStdString();
+    const double mbarPerPsi = 68.9475729;
+    EXPECT_NEAR(pressure->minimum(), 980.0 / mbarPerPsi, 0.01);
+    EXPECT_NEAR(pressure->maximum(), 1050.0 / mbarPerPsi, 0.01);
+    EXPECT_NEAR(pressure->value(), 1013.25 / mbarPerPsi, 0.01);
+    typeInto(pressure, "14.50");
+    EXPECT_NEAR(project->environment.atmosphericPressure, 14.5 * mbarPerPsi, 0.01);
+}
+
+TEST_F(SettingsPage, TheMouseSliderStoresItsSensitivity)
+{
+    open();
+    showTab("tabInput");
+    auto* slider = control<QSlider>("horizontalSlider_mouseSensitivity");
+    EXPECT_EQ(slider->value(), 66);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_NEAR(settings->input.mouseSensitivity, 66.0f / 200.0f * 0.74f + 0.01f, 1e-6);
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_NEAR(settings->input.mouseSensitivity, 0.2505f, 1e-6);
+    click(control<QCheckBox>("checkBox_mouseInvertY"));
+    EXPECT_TRUE(settings->input.invertMouse);
+}
+
+TEST_F(SettingsPage, BeginLoggingOnStartupWritesTheDataGroupAtOnce)
+{
+    open();
+    showTab("tabLogging");
+    typeInto(control<QSpinBox>("spinBox_DataLoggingSize"), "750");
+    EXPECT_EQ(settings->dataFolders.logging.datSize, 750u);
+    pickWithKeys(control<QComboBox>("comboBox_DataFormat"), 1);
+    EXPECT_EQ(settings->dataFolders.logging.dataFormat, app::LoggerDataSettings::ecdFiles);
+    EXPECT_FALSE(QSettings().contains("app_data/dat_size")) << "only the start-up box writes at once";
+
+    click(control<QCheckBox>("checkBox_BeginLoggingOnStartup"));
+    QSettings store;
+    EXPECT_TRUE(store.value("app_data/log_on_startup").toBool());
+    EXPECT_EQ(store.value("app_data/dat_size").toUInt(), 750u);
+    EXPECT_EQ(store.value("app_data/data_format").toInt(), 1);
+    EXPECT_EQ(store.value("app_data/default_folder").toString(), "/data/logs");
+    EXPECT_TRUE(store.contains("app_data/logger_scheduler/enable_scheduler"));
+    EXPECT_TRUE(store.contains("app_data/rolling_data/rolling_data_days"));
+}
+
+TEST_F(SettingsPage, ClosingThePageKeepsItsChangesInTheStore)
+{
+    open();
+    showTab("tabScreencast");
+    typeInto(control<QSpinBox>("spinBox_screencastPort"), "9100");
+    showTab("tabInput");
+    click(control<QCheckBox>("checkBox_mouseInvertY"));
+    EXPECT_FALSE(QSettings().contains("app_screencast/port"));
+    click(control<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Close));
+    page.reset();
+    QSettings store;
+    EXPECT_EQ(store.value("app_screencast/port").toInt(), 9100);
+    EXPECT_TRUE(store.value("input/invert_mouse").toBool());
+}
+
+TEST_F(SettingsPage, TheScheduleFormStoresOnOkOnly)
+{
+    open();
+    showTab("tabLogging");
+    click(control<QPushButton>("pushButton_schedule"));
+    settingspage::RecordingSchedulerForm* form = page->scheduleForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_EQ(form->windowTitle(), "Recording Options");
+    EXPECT_TRUE(form->isModal());
+    QSignalSpy changed(page.get(), &AppSettingsWidget::setAdvancedRecordingOptionsChanged);
+
+    auto* schedule = form->findChild<QGroupBox*>("groupBox_RecordingSchedule");
+    auto* rolling = form->findChild<QGroupBox*>("groupBox_RollingDataRetention");
+    auto* start = form->findChild<QTimeEdit*>("timeEdit_startRecording");
+    auto* stop = form->findChild<QTimeEdit*>("timeEdit_stopRecording");
+    auto* days = form->findChild<QSpinBox*>("spinBox_days");
+    auto* hours = form->findChild<QSpinBox*>("spinBox_hours");
+    auto* buttons = form->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_TRUE(schedule && rolling && start && stop && days && hours && buttons);
+    EXPECT_EQ(days->minimum(), 0);
+    EXPECT_EQ(days->maximum(), 5);
+    EXPECT_EQ(hours->maximum(), 23);
+
+    const auto edit = [&] {
+        clickCheckOf(schedule);
+        clickCheckOf(rolling);
+        start->setTime(QTime(0, 0));
+        start->setFocus();
+        start->setCurrentSection(QDateTimeEdit::HourSection);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(start, Qt::Key_Up);
+        stop->setTime(QTime(0, 0));
+        stop->setFocus();
+        stop->setCurrentSection(QDateTimeEdit::HourSection);
+        for (int i = 0; i < 17; ++i)
+            QTest::keyClick(stop, Qt::Key_Up);
+        typeInto(days, "0");
+        typeInto(hours, "6");
+    };
+    edit();
+    click(buttons->button(QDialogButtonBox::Cancel));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(settings->dataFolders.logging.scheduler.enabled);
+    EXPECT_FALSE(settings->dataFolders.logging.scheduler.startTime.isValid());
+    EXPECT_FALSE(settings->dataFolders.logging.rolling.enabled);
+    EXPECT_EQ(settings->dataFolders.logging.rolling.days, 1u);
+
+    // A cancelled edit is still shown the next time; OK stores it.
+    click(control<QPushButton>("pushButton_schedule"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    EXPECT_TRUE(schedule->isChecked());
+    click(buttons->button(QDialogButtonBox::Ok));
+    EXPECT_EQ(changed.count(), 1);
+    const app::LoggerDataSettings& logging = settings->dataFolders.logging;
+    EXPECT_TRUE(logging.scheduler.enabled);
+    EXPECT_EQ(logging.scheduler.startTime, QTime(8, 0));
+    EXPECT_EQ(logging.scheduler.endTime, QTime(17, 0));
+    EXPECT_TRUE(logging.rolling.enabled);
+    EXPECT_EQ(logging.rolling.days, 0u);
+    EXPECT_EQ(logging.rolling.hours, 6u);
+
+    // Both groups off: OK stores false for both and still announces.
+    click(control<QPushButton>("pushButton_schedule"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    clickCheckOf(schedule);
+    clickCheckOf(rolling);
+    click(buttons->button(QDialogButtonBox::Ok));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_FALSE(logging.scheduler.enabled);
+    EXPECT_FALSE(logging.rolling.enabled);
+}
+
+TEST_F(SettingsPage, TheScreencastSizeFollowsTheCentralWidgetsAspect)
+{
+    open();
+    showTab("tabScreencast");
+    click(control<QCheckBox>("checkBox_screencastResize"));
+    EXPECT_TRUE(settings->screencast.resizeScreen);
+    click(control<QCheckBox>("checkBox_screencastKeepAspectRatio"));
+    EXPECT_TRUE(settings->screencast.keepAspectRatio);
+    auto* width = control<QSpinBox>("spinBox_screencastWidth");
+    auto* height = control<QSpinBox>("spinBox_screencastHeight");
+    struct Case {
+        QSpinBox* box;
+        const char* typed;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case {width, "1024", 1024, 576}, Case {height, "768", 1365, 768},
+                          Case {width, "64", 64, 36}}) {
+        typeInto(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(settings->screencast.screenWidth, c.width) << c.typed;
+        // The other side is stored even where its box clamps it (48 at least).
+        EXPECT_EQ(settings->screencast.screenHeight, c.height) << c.typed;
+    }
+    EXPECT_EQ(height->value(), 48);
+
+    // Unticking resize takes the central widget's own size.
+    click(control<QCheckBox>("checkBox_screencastResize"));
+    EXPECT_EQ(settings->screencast.screenWidth, 1600);
+    EXPECT_EQ(settings->screencast.screenHeight, 900);
+    EXPECT_FALSE(width->isEnabled());
+}
+
+TEST_F(SettingsPage, TheUrlFollowsPortMountAndHostChoice)
+{
+    open();
+    showTab("tabScreencast");
+    auto* url = control<QLabel>("label_screencastURL");
+    const QString host = control<QComboBox>("comboBox_screencastIP")->currentText();
+    EXPECT_EQ(url->text(), "rtsp://" + host + ":8554/halvorn");
+    typeInto(control<QSpinBox>("spinBox_screencastPort"), "9554");
+    EXPECT_EQ(settings->screencast.port, 9554);
+    EXPECT_EQ(url->text(), "rtsp://" + host + ":9554/halvorn");
+    typeInto(control<QLineEdit>("lineEdit_screencastMountName"), "/sonar");
+    EXPECT_EQ(settings->screencast.mountName, "/sonar");
+
+    click(control<QRadioButton>("radioButton_hostIPManual"));
+    EXPECT_TRUE(settings->screencast.customIpSelected);
+    auto* custom = control<QLineEdit>("lineEdit_customIP");
+    EXPECT_TRUE(custom->isEnabled());
+    EXPECT_FALSE(control<QComboBox>("comboBox_screencastIP")->isEnabled());
+    // An unfinished address is completed when editing ends.
+    typeInto(custom, "127.0.5");
+    EXPECT_EQ(settings->screencast.customIp, "127.0.5.1");
+    EXPECT_EQ(url->text(), "rtsp://127.0.5.1:9554/sonar");
+
+    QSignalSpy toggled(page.get(), &AppSettingsWidget::onScreencast);
+    click(control<QPushButton>("pushButton_screencast"));
+    EXPECT_EQ(toggled.count(), 1);
+    page->onStartScreencast(settings->screencast);
+    EXPECT_EQ(control<QPushButton>("pushButton_screencast")->text(), "Stop");
+    EXPECT_FALSE(control<QGroupBox>("groupBox_Screencast")->isEnabled());
+    page->onStopScreencast();
+    EXPECT_EQ(control<QPushButton>("pushButton_screencast")->text(), "Start");
+}
+
+TEST_F(SettingsPage, ThePageOpensAgainOnTheTabLastShown)
+{
+    open();
+    EXPECT_EQ(control<QTabWidget>("tabWidget")->currentWidget()->objectName(), "tabDisplay");
+    showTab("tabEnvironment");
+    click(control<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Close));
+    EXPECT_FALSE(page->isVisible());
+    page.reset();
+    open();
+    EXPECT_EQ(control<QTabWidget>("tabWidget")->currentWidget()->objectName(), "tabEnvironment");
+    showTab("tabDisplay");
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The settings page as a user reaches it: the window's Settings button opens
+// a fresh page in the central area's overlay, its Close button ends it, and a
+// schedule entered in its "Advanced..." form starts and stops recording
+// through the window's real recording control on its own clock.
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowForm.h"
+#include "mainwindow/settings/AppSettingsWidget.h"
+#include "mainwindow/settings/RecordingSchedulerForm.h"
+
+#include "application/instance/MetaTypes.h"
+#include "application/settings/AppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "logger/LoggerController.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using settingspage::AppSettingsWidget;
+
+class SettingsFromWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::registerMetaTypes();
+        window = std::make_unique<MainWindow>(nullptr);
+        window->resize(1100, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        // The window's close sequence asks the recording control to stop.
+        window.reset();
+        logger.reset();
+    }
+
+    QWidget* settingsButton() const
+    {
+        auto* bar = window->findChild<QToolBar*>("settingsToolBar");
+        return bar ? bar->widgetForAction(window->form().actionSettings) : nullptr;
+    }
+
+    AppSettingsWidget* openPage()
+    {
+        QWidget* button = settingsButton();
+        EXPECT_NE(button, nullptr);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        AppSettingsWidget* page = window->settingsPage();
+        EXPECT_NE(page, nullptr);
+        if (page)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 30000));
+        return page;
+    }
+
+    static void clickCheckOf(QGroupBox* group)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.subControls = QStyle::SC_GroupBoxCheckBox;
+        option.text = group->title();
+        const QRect box = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, group);
+        QTest::mouseClick(group, Qt::LeftButton, {}, box.center());
+    }
+
+    static void setHours(QTimeEdit* edit, int hours)
+    {
+        edit->setFocus();
+        edit->setCurrentSection(QDateTimeEdit::HourSection);
+        while (edit->time().hour() != hours)
+            QTest::keyClick(edit, edit->time().hour() < hours ? Qt::Key_Up : Qt::Key_Down);
+    }
+
+    apptest::SettingsSandbox sandbox;
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<LoggerController> logger;
+};
+
+TEST_F(SettingsFromWindow, TheSettingsButtonOpensAFreshPageAndCloseEndsIt)
+{
+    QAction* action = window->form().actionSettings;
+    AppSettingsWidget* first = openPage();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(action->isChecked());
+    EXPECT_TRUE(window->centralWidget()->isAncestorOf(first)) << "shown in the central area's overlay";
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS);
+    EXPECT_TRUE(window->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/settings-page-in-window.png")));
+    QSignalSpy destroyed(first, &QObject::destroyed);
+    auto* buttons = first->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* close = buttons->button(QDialogButtonBox::Close);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    ASSERT_TRUE(destroyed.count() == 1 || destroyed.wait(30000));
+    EXPECT_FALSE(action->isChecked()) << "the page unchecks the action as it goes";
+
+    AppSettingsWidget* second = openPage();
+    ASSERT_NE(second, nullptr);
+    QSignalSpy secondGone(second, &QObject::destroyed);
+    // The button again, now checked, closes the page.
+    QTest::mouseClick(settingsButton(), Qt::LeftButton, {}, settingsButton()->rect().center());
+    ASSERT_TRUE(secondGone.count() == 1 || secondGone.wait(30000));
+    EXPECT_EQ(window->settingsPage(), nullptr);
+}
+
+TEST_F(SettingsFromWindow, AScheduleEnteredOnThePageStartsAndStopsRecording)
+{
+    // The recording control's clock: a fixed day, moved by the test.
+    std::atomic<int> minutes {7 * 60 + 59};
+    const auto clock = [&minutes] { return QDateTime(QDate(2026, 3, 4), QTime(0, 0).addSecs(minutes * 60)); };
+    auto settings = window->getAppSettings();
+    logger = std::make_shared<LoggerController>(nullptr, [settings] { return settings; }, clock);
+    window->setLoggerController(logger);
+    QSignalSpy recording(logger.get(), &LoggerController::recordLogFile);
+    QSignalSpy buttonEnabled(logger.get(), &LoggerController::recordButtonEnabled);
+
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+    const int captureIndex = tabs->indexOf(page->findChild<QWidget*>("tabLogging"));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(captureIndex).center());
+    ASSERT_EQ(tabs->currentIndex(), captureIndex);
+    auto* advanced = page->findChild<QPushButton*>("pushButton_schedule");
+    QTest::mouseClick(advanced, Qt::LeftButton, {}, advanced->rect().center());
+    settingspage::RecordingSchedulerForm* form = page->scheduleForm();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS);
+    EXPECT_TRUE(form->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/recording-options-form.png")));
+
+    clickCheckOf(form->findChild<QGroupBox*>("groupBox_RecordingSchedule"));
+    setHours(form->findChild<QTimeEdit*>("timeEdit_startRecording"), 8);
+    setHours(form->findChild<QTimeEdit*>("timeEdit_stopRecording"), 17);
+    QPushButton* ok = form->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+
+    ASSERT_EQ(buttonEnabled.count(), 1);
+    EXPECT_FALSE(buttonEnabled.front().at(0).toBool()) << "the record button is off while a schedule runs";
+    EXPECT_TRUE(logger->schedulerRunning());
+    EXPECT_TRUE(recording.isEmpty()) << "07:59 is before the window";
+
+    minutes = 8 * 60 + 30;
+    ASSERT_TRUE(recording.count() > 0 || recording.wait(30000));
+    EXPECT_TRUE(recording.last().at(0).toBool());
+    // The back end names the file; the recording then runs.
+    logger->onRecordStatus("/data/logs/data_0001.dat", 7, 1048576, 900LL * 1048576, 1.0, 60);
+    ASSERT_TRUE(logger->recordingInProgress());
+
+    minutes = 17 * 60 + 1;
+    ASSERT_TRUE(recording.count() > 1 || recording.wait(30000));
+    EXPECT_FALSE(recording.last().at(0).toBool());
+    EXPECT_FALSE(logger->recordingInProgress());
+}
+
+} // namespace
