@@ -8,6 +8,14 @@
 //   there; a thread posting an event to it reaches the descriptor through
 //   Qt's own thread data, so the first wake-up write looks unordered with the
 //   descriptor's creation.
+// - Qt hands posted events, queued calls and a QThread's end across threads
+//   under its own locks: what Qt itself allocates, copies and frees there
+//   (an event made on one thread and deleted on another, a finished
+//   thread's last wake-up before its object goes) looks unordered. Memory
+//   accesses made inside Qt's core library are not tracked (its calls to
+//   the standard locks still order threads); our own code that Qt calls
+//   back stays checked. Data a queued call carries is constructed and read
+//   by our code, so it crosses threads through app::QueuedHandOff instead.
 // Only reports with a frame in those libraries are left out; the
 // happens-before edges their calls give stay in place.
 extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions()
@@ -16,5 +24,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __tsan_defau
            "race:libopencv_core.so\n"
            "race:libopencv_imgproc.so\n"
            "race:libglib-2.0.so\n"
+           "called_from_lib:libQt5Core.so\n"
            "deadlock:libgdal.so\n";
 }

@@ -133,9 +133,9 @@ bool DeviceCompassNode::takeSensorReply(rdx::UInt32 node, rdx::UInt32 msgType, r
         return false;
     if (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply)
         return false;
-    const auto deviceId = static_cast<std::uint16_t>(m_device ? m_device->getDeviceID() : 0);
+    // Replies and alive statuses name no device: the id only matters to device statuses.
     const sensorhub::DecodedHubMessage decoded =
-        sensorhub::decodeHubMessage(node, msgType, size, value, kSensorReplyNode, deviceId);
+        sensorhub::decodeHubMessage(node, msgType, size, value, kSensorReplyNode, 0);
     if (decoded.kind == sensorhub::DecodedHubMessage::Version) {
         emit processVersionMsg(decoded.version);
         return true;

@@ -65,12 +65,13 @@ void LmrRxBuffer::onPingHead(const uint8_t* record, int32_t length)
         SYS_LOG(debug) << "No free ping buffer; ping head of sonar " << readU16(record, 2) << " dropped";
         return;
     }
-    ++buffer->headsReceived;
-    buffer->setState(0, PingBuffer::HeadReceived);
-    std::memcpy(buffer->head.data(), record, PingBuffer::kHeadBytes);
     const uint16_t speed = readU16(record, 34);
     if (speed != 0 && !m_status.isCompactSonar())
         m_speedOfSound = speed / 10.0f;
+    std::lock_guard<std::mutex> lock(m_frontMutex);
+    ++buffer->headsReceived;
+    buffer->setState(0, PingBuffer::HeadReceived);
+    std::memcpy(buffer->head.data(), record, PingBuffer::kHeadBytes);
     buffer->pingId = record[8];
     buffer->expectedLines = readU16(record, 22);
     buffer->receiveTime = timeNowSeconds();
@@ -88,6 +89,7 @@ void LmrRxBuffer::onSecondaryPingHead(const uint8_t* record, int32_t length)
     PingBuffer* buffer = frontBuffer();
     if (!buffer)
         return;
+    std::lock_guard<std::mutex> lock(m_frontMutex);
     PingBuffer* child = buffer->child(subIndex, true);
     ++child->headsReceived;
     child->state = PingBuffer::HeadReceived;
@@ -103,14 +105,22 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     // The handler gives a line's length as the sample bytes after its header.
     if (!record || length < 0)
         return;
-    PingBuffer* buffer = target(primary, record[8] & 7);
-    if (!buffer || buffer->pingId != record[9])
-        return;
-    ++buffer->linesReceived;
-    buffer->state = PingBuffer::ReceivingLines;
-    buffer->sonarType = m_status.sonarType();
-    if (buffer->sonarType == 28)
-        buffer->r165SectorIndex = static_cast<uint8_t>((m_status.statusWord() >> 1) & 3);
+    const uint8_t sonarType = m_status.sonarType();
+    const uint16_t statusWord = sonarType == 28 ? m_status.statusWord() : 0;
+    PingBuffer* buffer = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_frontMutex);
+        buffer = target(primary, record[8] & 7);
+        if (!buffer || buffer->pingId != record[9])
+            return;
+        ++buffer->linesReceived;
+        buffer->state = PingBuffer::ReceivingLines;
+    }
+    // The lines are the receive thread's alone, and so is the child: only
+    // this thread makes or drops it while the buffer is in the free queue.
+    buffer->sonarType = sonarType;
+    if (sonarType == 28)
+        buffer->r165SectorIndex = static_cast<uint8_t>((statusWord >> 1) & 3);
     const uint16_t index = readU16(record, 10);
     if (index >= PingBuffer::kLineSlots)
         return;
@@ -125,23 +135,30 @@ void LmrRxBuffer::onPingComplete(const uint8_t* record, int32_t length, bool pri
 {
     if (!record || !recordHolds(length, kCompleteRecordBytes))
         return;
+    const uint8_t sonarType = m_status.sonarType();
+    std::lock_guard<std::mutex> lock(m_frontMutex);
     PingBuffer* buffer = target(primary, readU16(record, 10) & 7);
     if (!buffer)
         return;
     ++buffer->completesReceived;
     buffer->state = PingBuffer::Complete;
-    buffer->sonarType = m_status.sonarType();
+    buffer->sonarType = sonarType;
 }
 
 void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary)
 {
     if (!record || !recordHolds(length, LumoraStatus::kTailRecordBytes))
         return;
-    PingBuffer* buffer = target(primary, readU16(record, 10) & 7);
-    if (!buffer || buffer->pingId != record[8])
-        return;
-    ++buffer->completesReceived;
-    buffer->state = PingBuffer::Complete;
+    double expected = 0.0;
+    {
+        std::lock_guard<std::mutex> lock(m_frontMutex);
+        PingBuffer* buffer = target(primary, readU16(record, 10) & 7);
+        if (!buffer || buffer->pingId != record[8])
+            return;
+        ++buffer->completesReceived;
+        buffer->state = PingBuffer::Complete;
+        expected = buffer->expectedLines;
+    }
 
     const uint16_t received = readU16(record, 12);
     ++m_tails;
@@ -154,7 +171,6 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
     // The library's tail counts the lines that never arrived at offset 28
     // (word 12 counts gaps, not lines received). A head that promised no
     // lines has none to lose.
-    const double expected = buffer->expectedLines;
     const double lost = std::min<double>(readU32(record, 28), expected);
     const double share = expected > 0 ? lost / expected * 100.0 : 0.0;
     const double average = addLostShare(share);
@@ -186,12 +202,18 @@ double LmrRxBuffer::lostLineAverage() const
 
 bool LmrRxBuffer::queueCompletePing()
 {
-    PingBuffer* buffer = frontBuffer();
-    if (!buffer || !buffer->isComplete())
-        return false;
-    PingBuffer* popped = nullptr;
-    if (!m_free.tryPop(popped) || popped != buffer)
-        return false;
+    PingBuffer* buffer = nullptr;
+    {
+        // Taken off the free queue under the lock: the worker then marks the next one.
+        std::lock_guard<std::mutex> lock(m_frontMutex);
+        buffer = frontBuffer();
+        if (!buffer || !buffer->isComplete())
+            return false;
+        PingBuffer* popped = nullptr;
+        if (!m_free.tryPop(popped) || popped != buffer)
+            return false;
+        buffer->setState(1, PingBuffer::Idle, 0);
+    }
     const uint16_t id = sonarIdOf(*buffer);
     buffer->modulationFrequency = static_cast<int32_t>(m_library.getModFrequency(id));
     buffer->aperture = static_cast<float>(m_library.getAperture(id));
@@ -200,7 +222,6 @@ bool LmrRxBuffer::queueCompletePing()
         buffer->beamCount = static_cast<uint16_t>(beams);
         m_library.getBeams(id, buffer->beamAngles.data());
     }
-    buffer->setState(1, PingBuffer::Idle, 0);
     m_full.push(buffer);
     return true;
 }
@@ -224,6 +245,7 @@ bool LmrRxBuffer::supportsHighRangeResolution() const
 
 void LmrRxBuffer::resetPings(bool zoomOn)
 {
+    std::lock_guard<std::mutex> lock(m_frontMutex);
     PingBuffer* buffer = frontBuffer();
     if (!buffer)
         return;
@@ -248,10 +270,16 @@ void LmrRxBuffer::syncBeams(VQF::GMainImage& mainImage)
     PingBuffer* buffer = frontBuffer();
     if (!buffer)
         return;
-    const uint16_t count = readU16(buffer->head.data(), 28);
+    uint16_t count = 0;
+    uint16_t sonarId = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_frontMutex);
+        count = readU16(buffer->head.data(), 28);
+        sonarId = sonarIdOf(*buffer);
+    }
     mainImage.lastBeam = count;
     if (count != mainImage.bearings.size())
-        m_library.setBeams(sonarIdOf(*buffer), count);
+        m_library.setBeams(sonarId, count);
 }
 
 } // namespace console

@@ -7,6 +7,13 @@
 //
 // Every index and count taken from a record is checked against the buffer
 // and against the bytes the record holds before it is used.
+//
+// The worker marks the front buffer for the next ping (resetPings) and reads
+// its head (syncBeams) while the receive thread fills it: the front buffer's
+// states, its child list and its head are changed and read only under
+// m_frontMutex. Only the queues' own locks are taken under it; it is never
+// held while calling out (the library, the status, the completion callback,
+// a pause).
 
 #include "devices/lumora/PingBuffer.h"
 
@@ -85,6 +92,7 @@ private:
     std::atomic<float> m_speedOfSound { 1500.0f };
     std::atomic<bool> m_reducedBeams { false };
 
+    std::mutex m_frontMutex;
     mutable std::mutex m_lostMutex;
     std::array<double, kLostLineWindow> m_lost {};
     double m_lostSum = 0.0;

@@ -46,6 +46,7 @@
 
 namespace app {
 class DynamicRange;
+class QueuedHandOff;
 }
 
 namespace gui {
@@ -787,6 +788,9 @@ private:
     void onReceivedFilteredImage(const CTgtImg& image, std::uint32_t frameId);
     bool m_imageFilteringEnabled = false;
     std::unique_ptr<ImageFilter, ImageFilterDeleter> m_imageFilter;
+    // Takes filtered frames to the GUI thread. A child: it goes after the
+    // members, so after the filter's worker that posts to it has stopped.
+    app::QueuedHandOff* m_filteredFrames = nullptr;
 
 private:
     // Last: made after every other member, gone before them.

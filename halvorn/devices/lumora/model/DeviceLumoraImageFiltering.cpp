@@ -9,11 +9,10 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
+#include "application/threading/QueuedHandOff.h"
 #include "tracking/filters/ImageFiltering.h"
 
 #include <boost/property_tree/ptree.hpp>
-
-#include <QMetaObject>
 
 #include <cstdint>
 
@@ -70,11 +69,12 @@ void DeviceLumora::enableImageFiltering(bool on)
 void DeviceLumora::createImageFilter()
 {
     const auto kind = projectFilterSettings().type;
+    if (!m_filteredFrames)
+        m_filteredFrames = new app::QueuedHandOff(this);
     // Runs on the filter's worker: the frame is taken to the GUI thread.
-    tracking::ImageFiltering::Output output = [this](const CTgtImg& filtered, void* user) {
+    tracking::ImageFiltering::Output output = [this, handOff = m_filteredFrames](const CTgtImg& filtered, void* user) {
         const std::uint32_t frameId = frameIdOfUser(user);
-        QMetaObject::invokeMethod(
-            this, [this, filtered, frameId] { onReceivedFilteredImage(filtered, frameId); }, Qt::QueuedConnection);
+        handOff->post([this, filtered, frameId] { onReceivedFilteredImage(filtered, frameId); });
     };
     std::unique_ptr<tracking::ImageFiltering> made = tracking::makeImageFilter(kind, std::move(output), false);
     if (!made)

@@ -28,10 +28,11 @@ void DeviceLumora::startRegistration()
         return;
     m_registration.reset(new Registration);
     auto* worker = new opengl::RegistrationWorker;
-    m_registration->thread = std::make_unique<opengl::RegistrationThread>(worker);
-    // Queued both ways: the worker lives on its own thread.
+    // Queued both ways once the worker is on its own thread; connected before
+    // that thread starts, so no request can be emitted to a half-made link.
     connect(this, &DeviceLumora::doregistration, worker, &opengl::RegistrationWorker::doregistration);
     connect(worker, &opengl::RegistrationWorker::registrationComplete, this, &DeviceLumora::onRegistrationComplete);
+    m_registration->thread = std::make_unique<opengl::RegistrationThread>(worker);
 
     ::lumora::ImagePath& path = m_imageFlow->path();
     path.setRegistrationRequest([this](const ::lumora::RegistrationRequest& request) {
