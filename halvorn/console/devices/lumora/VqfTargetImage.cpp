@@ -4,10 +4,14 @@
 #include "devices/lumora/PingBuffer.h"
 #include "devices/lumora/RecordBytes.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readU16;
 
@@ -28,9 +32,9 @@ uint16_t slotIndex(const PingBuffer::LineSlot& slot) { return readU16(slot.heade
 uint8_t sonarFamily(int32_t type)
 {
     switch (type) {
-    case 3:
+    case models::R020:
         return 1;
-    case 28: case 29: case 30: case 33: case 40: case 41:
+    case models::R165: case models::R260: case models::R160: case models::R130: case models::R270: case models::R210:
         return 2;
     default:
         return 0;
@@ -40,14 +44,14 @@ uint8_t sonarFamily(int32_t type)
 uint8_t sonarModel(int32_t type, uint8_t sectorIndex)
 {
     switch (type) {
-    case 28:
+    case models::R165:
         return sectorIndex == 2 ? 6 : sectorIndex == 3 ? 7 : 5;
-    case 29: return 4;
-    case 30: return 2;
-    case 31: case 39: case 49: return 3;
-    case 33: return 1;
-    case 40: return 8;
-    case 41: return 9;
+    case models::R260: return 4;
+    case models::R160: return 2;
+    case models::R140: case models::Zephal: case models::ZephalR200: return 3;
+    case models::R130: return 1;
+    case models::R270: return 8;
+    case models::R210: return 9;
     default: return 0;
     }
 }
