@@ -7,12 +7,15 @@
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
 #include "console/CommonInterfaceHeader.h"
 #include "logger/Log.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readU16;
 using lumora::readU32;
@@ -106,7 +109,7 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     if (!record || length < 0)
         return;
     const uint8_t sonarType = m_status.sonarType();
-    const uint16_t statusWord = sonarType == 28 ? m_status.statusWord() : 0;
+    const uint16_t statusWord = sonarType == models::R165 ? m_status.statusWord() : 0;
     PingBuffer* buffer = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_frontMutex);
@@ -119,7 +122,7 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     // The lines are the receive thread's alone, and so is the child: only
     // this thread makes or drops it while the buffer is in the free queue.
     buffer->sonarType = sonarType;
-    if (sonarType == 28)
+    if (sonarType == models::R165)
         buffer->r165SectorIndex = static_cast<uint8_t>((statusWord >> 1) & 3);
     const uint16_t index = readU16(record, 10);
     if (index >= PingBuffer::kLineSlots)
@@ -234,7 +237,7 @@ uint16_t LmrRxBuffer::beamCount() const
     if (LumoraStatus::isNewerGenerationType(type))
         return m_status.firmwareAtLeast(20, 3) ? 512 : 256;
     if (LumoraStatus::isCompactType(type))
-        return (type == 49 && m_reducedBeams.load()) ? 80 : 128;
+        return (type == models::ZephalR200 && m_reducedBeams.load()) ? 80 : 128;
     return 256;
 }
 

@@ -115,12 +115,12 @@ PingConfigOutcome sendPingConfiguration(LumoraLibrary& lib, LumoraConfig& config
     }
     lib.setQuality(id, quality);
     const uint8_t type = context.sonarType;
-    if (type == 28) {
+    if (type == models::R165) {
         lib.r165SetSectorBitmask(id, config.r165.sectorBitmask);
         lib.r165SetSimultaneousFlag(id, config.r165.simultaneous);
         lib.r165SetExternalTtlFlag(id, config.r165.externalTtl);
         lib.r165SetForceRetry(id, config.r165.retryInhibit == 0 ? 1 : 0);
-    } else if (type == 29 || type == 30 || type == 40 || type == 41) {
+    } else if (type == models::R260 || type == models::R160 || type == models::R270 || type == models::R210) {
         lib.setTxMark(id, config.txMark);
     }
     lib.setOutOfWaterOverride(id, config.outOfWaterOverride);
