@@ -75,6 +75,7 @@ void LmrRxBuffer::onPingHead(const uint8_t* record, int32_t length)
     ++buffer->headsReceived;
     buffer->setState(0, PingBuffer::HeadReceived);
     std::memcpy(buffer->head.data(), record, PingBuffer::kHeadBytes);
+    buffer->rows.start();
     buffer->pingId = record[8];
     buffer->expectedLines = readU16(record, 22);
     buffer->receiveTime = timeNowSeconds();
@@ -132,6 +133,11 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     PingBuffer::LineSlot& slot = buffer->lines[index];
     std::memcpy(slot.header.data(), record, PingBuffer::kLineHeaderBytes);
     std::memcpy(slot.data.data(), record + PingBuffer::kLineHeaderBytes, bytes);
+    if (primary) {
+        std::size_t announced = 0;
+        const bool holds = PingBuffer::lineHoldsData(record, announced);
+        buffer->rows.put(index, record + PingBuffer::kLineHeaderBytes, bytes, holds && announced == bytes);
+    }
 }
 
 void LmrRxBuffer::onPingComplete(const uint8_t* record, int32_t length, bool primary)

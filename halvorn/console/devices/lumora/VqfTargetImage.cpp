@@ -20,11 +20,7 @@ namespace {
 // A slot holds data that the line word announces as present and error-free.
 bool slotHoldsData(const PingBuffer::LineSlot& slot, std::size_t& bytes)
 {
-    const uint16_t word = readU16(slot.header.data(), 14);
-    if ((word & 3) != 0 || (word & 4) == 0)
-        return false;
-    bytes = 4u * (word >> 7);
-    return true;
+    return PingBuffer::lineHoldsData(slot.header.data(), bytes);
 }
 
 uint16_t slotIndex(const PingBuffer::LineSlot& slot) { return readU16(slot.header.data(), 10); }
@@ -75,7 +71,7 @@ bool VqfTargetImage::fromPing(VQF::GLogTargetImage& image, PingBuffer* ping)
     return true;
 }
 
-void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
+void VqfTargetImage::buildMain(VQF::GMainImage& image, PingBuffer& ping)
 {
     const uint8_t* head = ping.head.data();
     // A code whose factor is 0 would divide by zero; such a head is taken as uncompressed.
@@ -87,7 +83,11 @@ void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
     image.lastBeam = ping.beamCount;
     image.firstRangeLine = readU16(head, 20) / factor;
     image.lastRangeLine = readU16(head, 22) / factor;
-    image.pixels.resize(static_cast<std::size_t>(ping.beamCount) * image.lastRangeLine);
+    // Every row of the ping arrived whole: its rows become the pixels as
+    // they are, which is what the slots below would give.
+    const bool handedOver = ping.rows.take(image.pixels, ping.beamCount, image.lastRangeLine);
+    if (!handedOver)
+        image.pixels.resize(static_cast<std::size_t>(ping.beamCount) * image.lastRangeLine);
 
     const uint16_t flags = readU16(head, 10);
     if ((flags & 3) == 0) {
@@ -111,7 +111,7 @@ void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
     }
 
     // Only the slots the buffer has; a head may promise more lines.
-    const std::size_t slots = std::min<std::size_t>(image.lastRangeLine, PingBuffer::kLineSlots);
+    const std::size_t slots = handedOver ? 0 : std::min<std::size_t>(image.lastRangeLine, PingBuffer::kLineSlots);
     for (std::size_t i = 0; i < slots; ++i) {
         const PingBuffer::LineSlot& slot = ping.lines[i];
         std::size_t n = 0;
