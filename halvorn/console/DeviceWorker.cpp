@@ -92,7 +92,9 @@ void DeviceController::runPass(bool resumed)
         }
         if (!resumed)
             continue;
-        std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
+        // Without the message lock: a device's resume opens ports through
+        // the sonar library, whose handler thread may be waiting for that
+        // lock with the library's handler lock held.
         const int32_t type = device->getDeviceType();
         if (type == kWayholdHubType || type == kTidewellHubType) {
             if (!hasHubPort(reportedPorts()) && state != runstate::SimulatorNavigation)

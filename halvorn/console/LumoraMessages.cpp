@@ -103,12 +103,12 @@ void DeviceController::onLumoraMessage(int32_t type, int32_t length, void* data)
     if (listType) {
         if (!data)
             return;
-        {
-            std::lock_guard<std::recursive_mutex> lock(m_messageMutex);
-            handleLumoraStatus(length, *static_cast<const rdx::CommPortMapping*>(data));
-            if (type == kComPortList)
-                m_resumed = true;
-        }
+        // Published without the message lock (handleLumoraStatus takes it
+        // only to build the message): a client's callback may take its time
+        // or wait for another thread that reports to the controller.
+        handleLumoraStatus(length, *static_cast<const rdx::CommPortMapping*>(data));
+        if (type == kComPortList)
+            m_resumed = true;
         if ((state == runstate::SurfaceDisplay || state == runstate::RemoteSlave) && !m_nodes.at(kFirstSonarNode))
             getOrAddDevice(kPlaceholderId, 0);
         return;

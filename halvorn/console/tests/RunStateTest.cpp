@@ -9,6 +9,8 @@
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
 #include "console/recorders/EcdLogger.h"
+#include "console/CommPortMapping.h"
+#include "LumoraComms/LmrTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,44 @@ TEST_F(RunState, SilentAliveDeviceIsMarkedNotAliveOnlyAfterItsTimeout)
     // The state changes before its notice is published: wait for the notice.
     ASSERT_TRUE(eventually([&] { return lastNoticedState(log, 5) == 0u; }));
     EXPECT_FALSE(device->isAlive());
+}
+
+// A device whose resume waits for another thread that reports to the
+// controller, as a resume that opens ports through the sonar library waits
+// for the library's handler thread, must not find the controller's message
+// lock held by the worker that resumes it.
+TEST_F(RunState, AResumeWaitingForAReportToTheControllerIsNotHeldUp)
+{
+    class WaitingDevice : public TestDevice {
+    public:
+        using TestDevice::TestDevice;
+        void onResume() override
+        {
+            if (answered != -1)
+                return;
+            // Detached: were the lock held here, it ends once the lock is free.
+            auto done = std::make_shared<std::promise<void>>();
+            auto reported = done->get_future();
+            std::thread([done] {
+                std::vector<std::string> adapters {"10.0.0.9  (eth1)"};
+                controller().onLumoraMessage(lmr::handler::AdapterList, 1, &adapters);
+                done->set_value();
+            }).detach();
+            answered = reported.wait_for(5s) == std::future_status::ready ? 1 : 0;
+        }
+        std::atomic<int> answered {-1};
+    };
+    controller().setState(runstate::Standard);
+    auto device = std::make_shared<WaitingDevice>(1, 14, 0, 5);
+    DevicePtr added = device;
+    ASSERT_TRUE(CommonDevice::addToNodeTable(added));
+    // A port list from the library resumes every device.
+    const rdx::CommPortMapping ports;
+    controller().onLumoraMessage(lmr::handler::ComPortList, 0, const_cast<rdx::CommPortMapping*>(&ports));
+    ASSERT_TRUE(eventually([&] { return device->answered != -1; }, 30s));
+    EXPECT_EQ(device->answered, 1);
+    EXPECT_TRUE(eventually([] { return controller().adapterList() == std::vector<std::string> {"10.0.0.9  (eth1)"}; }));
+    stopAndWait();
 }
 
 TEST_F(RunState, DiverDisplayModeNeverTimesDevicesOut)

@@ -199,6 +199,31 @@ TEST_F(StatusNode, AClientWaitingForAnotherThreadThatReportsToTheControllerIsNot
     EXPECT_EQ(controller.adapterList(), std::vector<std::string> {"10.0.0.1  (eth0)"});
 }
 
+// The same for a port list the sonar library reports through the
+// controller's handler.
+TEST_F(StatusNode, AClientWaitingForAnotherThreadWhileALibraryPortListIsPublishedIsNotHeldUp)
+{
+    DeviceController& controller = DeviceController::instance();
+    std::atomic<int> answered {-1};
+    consoletest::BusClient waiting(kStatusNode, [&](int32_t, int32_t type, int32_t, const uint8_t*) {
+        if (type != 16 || answered != -1)
+            return;
+        auto done = std::make_shared<std::promise<void>>();
+        auto reported = done->get_future();
+        std::thread([done, &controller] {
+            std::vector<std::string> adapters {"10.0.0.2  (eth0)"};
+            controller.onLumoraMessage(lmr::handler::AdapterList, 1, &adapters);
+            done->set_value();
+        }).detach();
+        answered = reported.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? 1 : 0;
+    });
+    ASSERT_EQ(waiting.status(), status::Ok);
+    rdx::CommPortMapping reported {port("/dev/ttyS1", 2)};
+    controller.onLumoraMessage(lmr::handler::ComPortList, 1, &reported);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(controller.adapterList(), std::vector<std::string> {"10.0.0.2  (eth0)"});
+}
+
 TEST_F(StatusNode, CustomDeviceWithoutAnInstalledKindIsRefused)
 {
     CustomDeviceRequest request {3, 9600, "/dev/ttyS1", 5, 2};

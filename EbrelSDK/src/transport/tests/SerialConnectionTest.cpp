@@ -171,6 +171,18 @@ TEST_F(SerialConnection, MissingPortIsReportedOnceWithItsLine)
     EXPECT_EQ(m_connection, nullptr);
 }
 
+// A host that set up no logging: the transport's failure record reaches
+// neither of the host's standard streams.
+TEST_F(SerialConnection, WithoutLoggingAMissingPortLeavesTheHostsStreamsClean)
+{
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(open("COM77"), 0x80000003u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(m_connection, nullptr);
+}
+
 TEST_F(SerialConnection, NonTerminalPathsAreNotOpened)
 {
     haltest::LogRecorder log;

@@ -7,12 +7,15 @@
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
 #include "console/CommonInterfaceHeader.h"
 #include "logger/Log.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readU16;
 using lumora::readU32;
@@ -72,6 +75,7 @@ void LmrRxBuffer::onPingHead(const uint8_t* record, int32_t length)
     ++buffer->headsReceived;
     buffer->setState(0, PingBuffer::HeadReceived);
     std::memcpy(buffer->head.data(), record, PingBuffer::kHeadBytes);
+    buffer->rows.start();
     buffer->pingId = record[8];
     buffer->expectedLines = readU16(record, 22);
     buffer->receiveTime = timeNowSeconds();
@@ -106,7 +110,7 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     if (!record || length < 0)
         return;
     const uint8_t sonarType = m_status.sonarType();
-    const uint16_t statusWord = sonarType == 28 ? m_status.statusWord() : 0;
+    const uint16_t statusWord = sonarType == models::R165 ? m_status.statusWord() : 0;
     PingBuffer* buffer = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_frontMutex);
@@ -119,7 +123,7 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     // The lines are the receive thread's alone, and so is the child: only
     // this thread makes or drops it while the buffer is in the free queue.
     buffer->sonarType = sonarType;
-    if (sonarType == 28)
+    if (sonarType == models::R165)
         buffer->r165SectorIndex = static_cast<uint8_t>((statusWord >> 1) & 3);
     const uint16_t index = readU16(record, 10);
     if (index >= PingBuffer::kLineSlots)
@@ -129,6 +133,11 @@ void LmrRxBuffer::onPingLine(const uint8_t* record, int32_t length, bool primary
     PingBuffer::LineSlot& slot = buffer->lines[index];
     std::memcpy(slot.header.data(), record, PingBuffer::kLineHeaderBytes);
     std::memcpy(slot.data.data(), record + PingBuffer::kLineHeaderBytes, bytes);
+    if (primary) {
+        std::size_t announced = 0;
+        const bool holds = PingBuffer::lineHoldsData(record, announced);
+        buffer->rows.put(index, record + PingBuffer::kLineHeaderBytes, bytes, holds && announced == bytes);
+    }
 }
 
 void LmrRxBuffer::onPingComplete(const uint8_t* record, int32_t length, bool primary)
@@ -234,7 +243,7 @@ uint16_t LmrRxBuffer::beamCount() const
     if (LumoraStatus::isNewerGenerationType(type))
         return m_status.firmwareAtLeast(20, 3) ? 512 : 256;
     if (LumoraStatus::isCompactType(type))
-        return (type == 49 && m_reducedBeams.load()) ? 80 : 128;
+        return (type == models::ZephalR200 && m_reducedBeams.load()) ? 80 : 128;
     return 256;
 }
 

@@ -8,6 +8,7 @@
 #include "console/MonotonicTime.h"
 #include "console/StatusWords.h"
 #include "logger/Log.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <cctype>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include <limits>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readU16;
 using lumora::readU32;
@@ -638,9 +641,9 @@ void LumoraDevice::onSonarStatus(const uint8_t* record, int32_t length)
         return;
     VQF::LumoraSonarStatusMessage message;
     message.status = m_status.update(record, length);
-    if (DeviceController::instance().state() == kRunStateCombinedSonarTest && m_status.sonarType() == 39) {
+    if (DeviceController::instance().state() == kRunStateCombinedSonarTest && m_status.sonarType() == models::Zephal) {
         const uint16_t typeWord = message.status.typeWord;
-        message.status = m_status.setTypeWord(static_cast<uint16_t>((49 << 8) | (typeWord & 0xFF)));
+        message.status = m_status.setTypeWord(static_cast<uint16_t>((models::ZephalR200 << 8) | (typeWord & 0xFF)));
     }
     message.header.deviceId = message.status.sonarId;
     message.header.nodeId = ownNode();
@@ -962,7 +965,7 @@ void LumoraDevice::onPingCompleted()
     m_flagA = true;
     const LumoraConfig c = config();
     uint32_t expectedMs = 0;
-    if (m_status.sonarType() == 28 && !(c.r165.simultaneous == 1 && c.pingMode == 2))
+    if (m_status.sonarType() == models::R165 && !(c.r165.simultaneous == 1 && c.pingMode == 2))
         expectedMs = static_cast<uint32_t>(c.range * 2.0 / 1.5);
     DeviceController::instance().onSyncPingDone(*this, expectedMs);
 }
@@ -1023,7 +1026,7 @@ void LumoraDevice::clearRequestFlags()
         m_flagB = false;
         bool skipped = false;
         const uint32_t sector = sectorIndex();
-        if (m_status.sonarType() == 28 && sector != 0)
+        if (m_status.sonarType() == models::R165 && sector != 0)
             skipped = ((c.r165.sectorBitmask >> (sector - 1)) & 1) == 0;
         m_flagA = skipped;
     }
@@ -1039,7 +1042,7 @@ bool LumoraDevice::isFreeRunning() const { return config().pingMode == 0; }
 bool LumoraDevice::canSynchronise() const
 {
     const LumoraConfig c = config();
-    if (m_status.sonarType() == 28) {
+    if (m_status.sonarType() == models::R165) {
         if (((m_status.statusWord() >> 1) & 3) == 1)
             return c.pingMode == 0;
         return c.r165.retryInhibit == 0;
@@ -1049,7 +1052,7 @@ bool LumoraDevice::canSynchronise() const
 
 uint32_t LumoraDevice::sectorIndex() const
 {
-    if (m_status.sonarType() == 28)
+    if (m_status.sonarType() == models::R165)
         return (m_status.statusWord() >> 1) & 3;
     return 0;
 }

@@ -2,11 +2,15 @@
 
 #include "devices/lumora/RecordBytes.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readNetworkU32;
 using lumora::readU16;
@@ -70,16 +74,17 @@ LumoraStatus::LumoraStatus() { m_record.reset(); }
 bool LumoraStatus::isNewerGenerationType(uint8_t type)
 {
     switch (type) {
-    case 28: case 29: case 30: case 33: case 40: case 41:
+    case models::R165: case models::R260: case models::R160: case models::R130: case models::R270: case models::R210:
         return true;
     default:
         return false;
     }
 }
 
-bool LumoraStatus::isLargeArrayType(uint8_t type) { return type == 29 || type == 40 || type == 41; }
+bool LumoraStatus::isLargeArrayType(uint8_t type) { return type == models::R260 || type == models::R270 || type == models::R210; }
 
-bool LumoraStatus::isCompactType(uint8_t type) { return type == 31 || type == 32 || type == 39 || type == 49; }
+bool LumoraStatus::isCompactType(uint8_t type) { return type == models::R140 || type == models::R150 || type == models::Zephal || type == models::ZephalR200;
+}
 
 VQF::LumoraStatusRecord LumoraStatus::update(const uint8_t* record, int32_t length)
 {

@@ -1,5 +1,6 @@
 #include "devices/lumora/PingBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace console {
@@ -33,6 +34,61 @@ PingBuffer::PingBuffer()
     secondaryHead.fill(0);
     putU32(secondaryHead.data(), 0x1D5);
     putU32(secondaryHead.data() + 4, 0x01000000);
+}
+
+bool PingBuffer::lineHoldsData(const uint8_t* lineHeader, std::size_t& bytes)
+{
+    const uint16_t word = static_cast<uint16_t>(lineHeader[14] | (lineHeader[15] << 8));
+    if ((word & 3) != 0 || (word & 4) == 0)
+        return false;
+    bytes = 4u * (word >> 7);
+    return true;
+}
+
+void PingBuffer::Rows::start()
+{
+    if (++m_stamp == 0) {
+        std::fill(m_stampOf.begin(), m_stampOf.end(), 0u);
+        m_stamp = 1;
+    }
+    m_width = 0;
+    m_filled = 0;
+    m_highest = 0;
+    m_usable = true;
+}
+
+void PingBuffer::Rows::put(uint16_t row, const uint8_t* data, std::size_t bytes, bool whole)
+{
+    if (!m_usable)
+        return;
+    if (m_width == 0)
+        m_width = bytes;
+    if (!whole || bytes == 0 || bytes != m_width || row >= kLineSlots) {
+        m_usable = false;
+        return;
+    }
+    const std::size_t end = (static_cast<std::size_t>(row) + 1) * m_width;
+    if (m_pixels.size() < end)
+        m_pixels.resize(end);
+    if (m_stampOf.size() <= row)
+        m_stampOf.resize(static_cast<std::size_t>(row) + 1, 0u);
+    if (m_stampOf[row] != m_stamp) {
+        m_stampOf[row] = m_stamp;
+        ++m_filled;
+    }
+    m_highest = std::max<std::size_t>(m_highest, static_cast<std::size_t>(row) + 1);
+    std::memcpy(m_pixels.data() + static_cast<std::size_t>(row) * m_width, data, bytes);
+}
+
+bool PingBuffer::Rows::take(std::vector<uint8_t>& pixels, std::size_t width, std::size_t rows)
+{
+    const bool whole = m_usable && rows > 0 && m_width == width && m_filled == rows && m_highest == rows;
+    m_usable = false;
+    if (!whole)
+        return false;
+    m_pixels.resize(rows * width);
+    pixels.swap(m_pixels);
+    return true;
 }
 
 PingBuffer* PingBuffer::child(std::size_t index, bool create)

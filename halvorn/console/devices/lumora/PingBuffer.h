@@ -28,6 +28,35 @@ public:
         std::array<uint8_t, kLineDataBytes> data;
     };
 
+    // The bytes a line header announces, when it announces its data as
+    // present and error-free.
+    static bool lineHoldsData(const uint8_t* lineHeader, std::size_t& bytes);
+
+    // The main image's rows of one ping side by side, as they arrive. A ping
+    // whose every row arrived whole, each of one width, is handed to its
+    // image without a copy; any other is built from the line slots, which
+    // gives the same image for such a ping.
+    class Rows {
+    public:
+        // At the ping's head.
+        void start();
+        // A row as the slots would place it; `whole` when the line carried
+        // every byte its header announced and announced its data as present.
+        void put(uint16_t row, const uint8_t* data, std::size_t bytes, bool whole);
+        // Swaps the rows into `pixels` when they are `rows` whole rows of
+        // `width` bytes; once per ping either way.
+        bool take(std::vector<uint8_t>& pixels, std::size_t width, std::size_t rows);
+
+    private:
+        std::vector<uint8_t> m_pixels;     // row i at i * m_width
+        std::vector<uint32_t> m_stampOf;   // the ping that filled row i
+        uint32_t m_stamp = 0;              // this ping's
+        std::size_t m_width = 0;
+        std::size_t m_filled = 0;          // rows of this ping, each counted once
+        std::size_t m_highest = 0;         // one past the highest row filled
+        bool m_usable = false;
+    };
+
     PingBuffer();
     virtual ~PingBuffer() = default;
     PingBuffer(const PingBuffer&) = delete;
@@ -44,6 +73,7 @@ public:
 
     std::array<uint8_t, kHeadBytes> head;
     std::vector<LineSlot> lines;   // kLineSlots, indexed by range line
+    Rows rows;                     // the main image's rows, for a buffer's own lines
     std::array<uint8_t, kSecondaryHeadBytes> secondaryHead;
 
     int32_t sonarType = 0;

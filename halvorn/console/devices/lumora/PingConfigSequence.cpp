@@ -2,9 +2,13 @@
 
 #include "devices/lumora/LumoraLibrary.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 #include <algorithm>
 
 namespace console {
+
+namespace models = lmr::models;
 
 namespace {
 
@@ -12,7 +16,9 @@ namespace {
 bool usesApertureAngles(uint8_t type)
 {
     switch (type) {
-    case 3: case 6: case 28: case 29: case 30: case 31: case 33: case 39: case 40: case 41: case 49: case 208:
+    case models::R020: case models::Oem: case models::R165: case models::R260: case models::R160: case models::R140:
+    case models::R130: case models::Zephal: case models::R270: case models::R210: case models::ZephalR200:
+    case models::R120:
         return true;
     default:
         return false;
@@ -23,7 +29,8 @@ bool usesApertureAngles(uint8_t type)
 bool velocimeterFollowsMode(uint8_t type)
 {
     switch (type) {
-    case 0: case 1: case 4: case 6: case 7: case 28: case 29: case 30: case 33: case 40: case 41:
+    case models::R100: case models::R110: case models::R111: case models::Oem: case models::R112: case models::R165:
+    case models::R260: case models::R160: case models::R130: case models::R270: case models::R210:
         return true;
     default:
         return false;
@@ -108,12 +115,12 @@ PingConfigOutcome sendPingConfiguration(LumoraLibrary& lib, LumoraConfig& config
     }
     lib.setQuality(id, quality);
     const uint8_t type = context.sonarType;
-    if (type == 28) {
+    if (type == models::R165) {
         lib.r165SetSectorBitmask(id, config.r165.sectorBitmask);
         lib.r165SetSimultaneousFlag(id, config.r165.simultaneous);
         lib.r165SetExternalTtlFlag(id, config.r165.externalTtl);
         lib.r165SetForceRetry(id, config.r165.retryInhibit == 0 ? 1 : 0);
-    } else if (type == 29 || type == 30 || type == 40 || type == 41) {
+    } else if (type == models::R260 || type == models::R160 || type == models::R270 || type == models::R210) {
         lib.setTxMark(id, config.txMark);
     }
     lib.setOutOfWaterOverride(id, config.outOfWaterOverride);

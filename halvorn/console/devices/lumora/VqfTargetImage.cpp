@@ -4,10 +4,14 @@
 #include "devices/lumora/PingBuffer.h"
 #include "devices/lumora/RecordBytes.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace console {
+
+namespace models = lmr::models;
 
 using lumora::readU16;
 
@@ -16,11 +20,7 @@ namespace {
 // A slot holds data that the line word announces as present and error-free.
 bool slotHoldsData(const PingBuffer::LineSlot& slot, std::size_t& bytes)
 {
-    const uint16_t word = readU16(slot.header.data(), 14);
-    if ((word & 3) != 0 || (word & 4) == 0)
-        return false;
-    bytes = 4u * (word >> 7);
-    return true;
+    return PingBuffer::lineHoldsData(slot.header.data(), bytes);
 }
 
 uint16_t slotIndex(const PingBuffer::LineSlot& slot) { return readU16(slot.header.data(), 10); }
@@ -28,9 +28,9 @@ uint16_t slotIndex(const PingBuffer::LineSlot& slot) { return readU16(slot.heade
 uint8_t sonarFamily(int32_t type)
 {
     switch (type) {
-    case 3:
+    case models::R020:
         return 1;
-    case 28: case 29: case 30: case 33: case 40: case 41:
+    case models::R165: case models::R260: case models::R160: case models::R130: case models::R270: case models::R210:
         return 2;
     default:
         return 0;
@@ -40,14 +40,14 @@ uint8_t sonarFamily(int32_t type)
 uint8_t sonarModel(int32_t type, uint8_t sectorIndex)
 {
     switch (type) {
-    case 28:
+    case models::R165:
         return sectorIndex == 2 ? 6 : sectorIndex == 3 ? 7 : 5;
-    case 29: return 4;
-    case 30: return 2;
-    case 31: case 39: case 49: return 3;
-    case 33: return 1;
-    case 40: return 8;
-    case 41: return 9;
+    case models::R260: return 4;
+    case models::R160: return 2;
+    case models::R140: case models::Zephal: case models::ZephalR200: return 3;
+    case models::R130: return 1;
+    case models::R270: return 8;
+    case models::R210: return 9;
     default: return 0;
     }
 }
@@ -71,7 +71,7 @@ bool VqfTargetImage::fromPing(VQF::GLogTargetImage& image, PingBuffer* ping)
     return true;
 }
 
-void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
+void VqfTargetImage::buildMain(VQF::GMainImage& image, PingBuffer& ping)
 {
     const uint8_t* head = ping.head.data();
     // A code whose factor is 0 would divide by zero; such a head is taken as uncompressed.
@@ -83,7 +83,11 @@ void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
     image.lastBeam = ping.beamCount;
     image.firstRangeLine = readU16(head, 20) / factor;
     image.lastRangeLine = readU16(head, 22) / factor;
-    image.pixels.resize(static_cast<std::size_t>(ping.beamCount) * image.lastRangeLine);
+    // Every row of the ping arrived whole: its rows become the pixels as
+    // they are, which is what the slots below would give.
+    const bool handedOver = ping.rows.take(image.pixels, ping.beamCount, image.lastRangeLine);
+    if (!handedOver)
+        image.pixels.resize(static_cast<std::size_t>(ping.beamCount) * image.lastRangeLine);
 
     const uint16_t flags = readU16(head, 10);
     if ((flags & 3) == 0) {
@@ -107,7 +111,7 @@ void VqfTargetImage::buildMain(VQF::GMainImage& image, const PingBuffer& ping)
     }
 
     // Only the slots the buffer has; a head may promise more lines.
-    const std::size_t slots = std::min<std::size_t>(image.lastRangeLine, PingBuffer::kLineSlots);
+    const std::size_t slots = handedOver ? 0 : std::min<std::size_t>(image.lastRangeLine, PingBuffer::kLineSlots);
     for (std::size_t i = 0; i < slots; ++i) {
         const PingBuffer::LineSlot& slot = ping.lines[i];
         std::size_t n = 0;

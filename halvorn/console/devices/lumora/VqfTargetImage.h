@@ -40,7 +40,7 @@ public:
     static uint32_t compressionFactor(uint8_t code);
 
 private:
-    void buildMain(VQF::GMainImage& image, const PingBuffer& ping);
+    void buildMain(VQF::GMainImage& image, PingBuffer& ping);
     void buildZoom(VQF::GZoomImage& image, PingBuffer& ping);
 
     LumoraLibrary& m_library;

@@ -3,16 +3,24 @@
 #include "console/ConsoleMessages.h"
 #include "console/devices/remote/AuxRecord.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 namespace console {
+
+namespace models = lmr::models;
 
 namespace {
 
 bool createsOnDeviceByte(uint32_t sonarType)
 {
-    return sonarType == 28 || sonarType == 29 || sonarType == 30 || sonarType == 40 || sonarType == 41;
+    return sonarType == models::R165 || sonarType == models::R260 || sonarType == models::R160 ||
+           sonarType == models::R270 || sonarType == models::R210;
 }
 
-bool createsOnSecondPort(uint32_t sonarType) { return sonarType == 31 || sonarType == 39 || sonarType == 49; }
+bool createsOnSecondPort(uint32_t sonarType)
+{
+    return sonarType == models::R140 || sonarType == models::Zephal || sonarType == models::ZephalR200;
+}
 
 } // namespace
 

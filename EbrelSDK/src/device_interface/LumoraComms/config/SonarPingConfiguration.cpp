@@ -1,7 +1,7 @@
 #include "config/SonarPingConfiguration.h"
 
 #include "device/LmrDevice.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 #include "platform/LmrClock.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "device/LmrDevice.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "device/DeviceCommands.h"
 #include "network/LumoraNetwork.h"

@@ -1,7 +1,7 @@
 #include "firmware/FlashRegion.h"
 
 #include "device/LmrDevice.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 //   lmr_fuzz_write_seeds <sonar_receive corpus folder> <h264_decode corpus folder>
 
 #include "H264DecodeInput.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 #include "SonarReceiveInput.h"
 
 #include "codec/H264FrameKey.h"

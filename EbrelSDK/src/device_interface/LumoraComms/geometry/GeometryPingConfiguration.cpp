@@ -2,7 +2,7 @@
 // send, patching the outgoing configuration with the tables the sonar holds,
 // and following the sonar's load toggles.
 #include "geometry/OTFMutex.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "config/LmrPingConfig.h"
 

@@ -1,7 +1,7 @@
 // The upload worker: one acknowledged block at a time for the modifier image
 // and the two range gain tables, and the worker cycle that drives them.
 #include "geometry/OTFMutex.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "logger/Log.h"
 

@@ -1,5 +1,7 @@
 #include "geometry/LumoraModifierVars.h"
 
+#include "LumoraComms/ModelGroups.h"
+
 #include <cmath>
 
 namespace lmr {
@@ -41,7 +43,8 @@ namespace {
 // count; all others put the outer beams on the limits.
 bool halfStepInside(int32_t headType)
 {
-    return headType == 0 || headType == 1 || headType == 2 || headType == 4 || headType == 7;
+    return headType == models::R100 || headType == models::R110 || headType == models::R035 ||
+           headType == models::R111 || headType == models::R112;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "head/LmrHeadParameters.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <cmath>
 

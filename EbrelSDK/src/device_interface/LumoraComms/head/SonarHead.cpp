@@ -1,5 +1,5 @@
 #include "head/SonarHead.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 namespace lmr {
 

@@ -1,5 +1,5 @@
 #include "ping/LmrPingPath.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"

@@ -1,7 +1,7 @@
 // What the ping path asks of its sonar: delivery to the host, the sector
 // queries, the pacing message and the model names.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "codec/LmrH264Codec.h"
 #include "network/LumoraNetwork.h"

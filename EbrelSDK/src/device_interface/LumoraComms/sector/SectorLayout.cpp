@@ -1,5 +1,5 @@
 #include "sector/SectorLayout.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <algorithm>
 #include <cmath>

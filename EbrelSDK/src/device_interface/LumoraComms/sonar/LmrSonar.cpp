@@ -1,7 +1,7 @@
 #include "sonar/LmrSonar.h"
 
 #include "codec/LmrH264Codec.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 #include "network/LumoraNetwork.h"
 #include "ping/PingWire.h"
 #include "sonar/SonarFirmware.h"

@@ -77,13 +77,14 @@ struct SonarCommandTimings {
 //     held across each delivery into the library so that closing the
 //     connection waits for it: a connection is closed with no library lock
 //     held but the lifecycle lock
+//   transport: a pipe channel's callback lock [PipeDelivery, recursive],
+//     likewise
 //   transport: a serial port's callback lock [SerialDelivery, recursive],
 //     likewise: a serial sonar's line is closed with none of the main-port,
 //     serial-line, serial-device and serial-sonar port locks held (each
 //     takes its object out, or a reference to it, and closes after letting
 //     go), and a link closed from the host's handler is let go of and
 //     closed later
-//   transport: a pipe channel's callback lock [PipeDelivery, recursive]
 //   transport: the USB monitor's lifecycle lock [UsbLifecycle]
 //   transport: the USB monitor's probe lock [UsbProbe]
 //   transport: the USB monitor's delivery lock [UsbDelivery], held while the
@@ -112,8 +113,13 @@ struct SonarCommandTimings {
 //   a tunnelled serial link's open lock [SerialLinkOpen] (LumoraSerial): the
 //     transport's open and close
 //   a sonar's ping-configuration lock [PingConfiguration]
-//   one component lock [Component], never two at once: gap control, the
-//     sonar's codec lock, geometry, gain rescale, gain curves, zoom
+//   a component lock [Component], never two at once: the inter-packet gap
+//     control (InterPacketGapControl)
+//   [Component] the sonar's codec lock, across the decoder's creation
+//   [Component] the geometry (OTFMutex)
+//   [Component] the gain rescale upload (GainRescaleUpload)
+//   [Component] the gain curves (GainCoefficients)
+//   [Component] the acoustic zoom (LmrAcousticZoom)
 //   the survey output's settings lock [SurveySettings]: across the building
 //     of a packet, which takes the ping-rate window's lock
 //   a leaf lock [Leaf], one at a time, each guarding its own data: the
@@ -139,7 +145,8 @@ struct SonarCommandTimings {
 //     and joined after)
 //   [Leaf] the modifier calculation
 //   [Leaf] the modifier job (its thread is taken out under it and joined after)
-//   [Leaf] a serial-sonar device's and a serial sonar's stored callback
+//   [Leaf] a serial-sonar device's stored callback (rdx::FtdiDevInterface)
+//   [Leaf] a serial sonar's stored callback (SerialSonar)
 //   [Leaf] a serial sonar's queued line settings
 //   [Leaf] a tunnelled serial link's state
 //   [Leaf] the survey output's ping-rate window

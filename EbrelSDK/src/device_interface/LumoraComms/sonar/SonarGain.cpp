@@ -1,7 +1,7 @@
 // The sonar's gain settings: the main gain word in units and percent, the
 // percent gain and boost of the current heads, and their read-backs.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "gain/GainWord.h"
 

@@ -1,6 +1,6 @@
 // Dispatch of the messages routed to a sonar.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 #include "wire/ByteOrder.h"

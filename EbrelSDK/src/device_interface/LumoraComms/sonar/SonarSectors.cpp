@@ -2,7 +2,7 @@
 // the beam count, the digitisation gates and the channel-inhibit list.
 #include "sonar/LmrSonar.h"
 
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 #include "sector/SectorLayout.h"
 
 #include <algorithm>

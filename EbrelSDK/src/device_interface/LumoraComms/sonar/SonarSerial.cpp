@@ -1,7 +1,7 @@
 // The sonar's tunnelled serial links: their periodic jobs, the serial data
 // the sonar sends, the local ports and the serial-port settings.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "network/LumoraNetwork.h"
 #include "wire/ByteOrder.h"

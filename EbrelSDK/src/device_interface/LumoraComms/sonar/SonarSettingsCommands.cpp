@@ -2,7 +2,7 @@
 // queries, stored flags, the sonar-specific command messages, the serial
 // rate codes, the VDSL line profile and the main port.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "commands/SerialRateCodes.h"
 #include "commands/SonarCommandMessages.h"

@@ -1,6 +1,6 @@
 // Handling of the sonar status message ('@').
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "wire/ByteOrder.h"
 #include "wire/WireLayout.h"

@@ -2,7 +2,7 @@
 // the current and the serial-link heads, the ping-configuration send with
 // what follows it, and the re-sending after a restart.
 #include "sonar/LmrSonar.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 

@@ -2,7 +2,9 @@
 // modifiers, ports, hub, sonar list and configuration) while pings and
 // status arrive from two simulated sonars, a hub reports its status, and a
 // serial port mapped to a pseudo-terminal is opened, fed and closed, so the
-// port monitor reports its changes. The checked builds end the process on
+// port monitor reports its changes, and serial and USB devices come and go
+// as the device manager announces them (on the test's own network
+// namespace, where no other announcer is). The checked builds end the process on
 // the first lock taken out of order or held at a call-out; under
 // ThreadSanitizer no report and no hang is the pass.
 #include "support/Eventually.h"
@@ -27,6 +29,8 @@
 #include <thread>
 #include <vector>
 
+#include <linux/netlink.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace lmr::test {
@@ -41,6 +45,52 @@ constexpr int32_t PortNumber = 7;
 constexpr int PingsPerSonar = 40;
 constexpr int PortToggles = 20;
 constexpr unsigned HostCalls = 20;
+// Device announcements, and the port monitor's initial reports (at most
+// nine), which are port lists too.
+constexpr int DeviceEvents = 20;
+constexpr int InitialReports = 9;
+
+// Announces device arrivals and removals as the device manager does, on the
+// netlink group the port monitor listens to. The network namespace is the
+// test's own, so nothing outside it hears them.
+class DeviceAnnouncer {
+public:
+    DeviceAnnouncer() : m_socket(::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT)) {}
+    ~DeviceAnnouncer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    DeviceAnnouncer(const DeviceAnnouncer&) = delete;
+    DeviceAnnouncer& operator=(const DeviceAnnouncer&) = delete;
+
+    bool announce(bool arrival, bool serialPort)
+    {
+        const std::string action = arrival ? "add" : "remove";
+        const std::string path = serialPort ? "/devices/virtual/tty/ttyHALVORN" + std::to_string(m_sequence)
+                                            : "/devices/pci0000:00/usb9/9-" + std::to_string(m_sequence);
+        std::string message = action + "@" + path;
+        message.push_back('\0');
+        for (const std::string& field :
+             {"ACTION=" + action, "DEVPATH=" + path, std::string(serialPort ? "SUBSYSTEM=tty" : "SUBSYSTEM=usb"),
+              std::string(serialPort ? "" : "DEVTYPE=usb_device"), "SEQNUM=" + std::to_string(++m_sequence)}) {
+            if (field.empty())
+                continue;
+            message += field;
+            message.push_back('\0');
+        }
+        sockaddr_nl to {};
+        to.nl_family = AF_NETLINK;
+        to.nl_groups = 2;   // the device manager's group, which the monitor joins
+        return m_socket >= 0 && ::sendto(m_socket, message.data(), message.size(), 0,
+                                         reinterpret_cast<const sockaddr*>(&to), sizeof to) ==
+                                    static_cast<ssize_t>(message.size());
+    }
+
+private:
+    int m_socket;
+    unsigned m_sequence = 0;
+};
 
 struct Seen {
     std::atomic<int> entered{0};
@@ -175,9 +225,14 @@ protected:
 
 TEST_F(LmrHostCallBackStress, HandlersCallingEveryKindOfExportKeepTheLockOrderAndReturn)
 {
-    std::atomic<bool> pingsDone{false};
+    // Every activity goes on, at least for its own count, until the
+    // monitor has reported the devices' comings and goings: the monitor
+    // watches for them only after its initial reports, which may take
+    // seconds, and they must meet everything else.
+    std::atomic<bool> stop{false};
+    const auto goOn = [&stop](int k, int least) { return k < least || (!stop && k < 100 * least); };
     std::thread pinger([&] {
-        for (int k = 0; k < PingsPerSonar; ++k) {
+        for (int k = 0; goOn(k, PingsPerSonar); ++k) {
             for (const uint16_t id : {FirstSonar, SecondSonar}) {
                 sonarsim::PingScript script;
                 script.pingId = static_cast<uint8_t>(k % 255);
@@ -186,31 +241,53 @@ TEST_F(LmrHostCallBackStress, HandlersCallingEveryKindOfExportKeepTheLockOrderAn
                 script.transducerBit = id == SecondSonar;   // the transducer each head expects
                 simulator->sendPing(id, script);
             }
-            std::this_thread::sleep_for(3ms);   // the sender's pace, not synchronisation
+            std::this_thread::sleep_for(k < PingsPerSonar ? 3ms : 20ms);   // the sender's pace, not synchronisation
         }
-        pingsDone = true;
     });
     // The host's own threads: the port opened and closed (each change a
     // port-monitor report) and fed while open, and every kind of export.
     std::thread ports([&] {
-        for (int k = 0; k < PortToggles; ++k) {
+        for (int k = 0; goOn(k, PortToggles); ++k) {
             LMRX_InitComPort(FirstSonar, k % 2 ? 0 : PortNumber, 9600, 1, 0, 0);
             terminal.writeToSlave({'$', 'G', 'P', '\r', '\n'});
-            std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(k < PortToggles ? 5ms : 20ms);
+        }
+        LMRX_InitComPort(FirstSonar, 0, 9600, 1, 0, 0);
+    });
+    // Serial and USB devices come and go: each announcement is a port-list
+    // report from the monitor's thread.
+    std::atomic<int> announced{0};
+    std::thread devices([&] {
+        DeviceAnnouncer announcer;
+        for (int k = 0; goOn(k, DeviceEvents); ++k) {
+            if (announcer.announce(k % 4 < 2, k % 2 == 0))
+                ++announced;
+            std::this_thread::sleep_for(k < DeviceEvents ? 5ms : 50ms);   // the announcer's pace
         }
     });
     std::vector<std::thread> hosts;
     for (unsigned start : {0u, 1u, 2u, 3u, 4u})
-        hosts.emplace_back([start] {
-            for (unsigned k = 0; k < HostCalls; ++k)
+        hosts.emplace_back([start, &goOn] {
+            for (unsigned k = 0; goOn(static_cast<int>(k), static_cast<int>(HostCalls)); ++k) {
                 callBack(start + 5 * k);
+                if (k >= HostCalls)
+                    std::this_thread::sleep_for(5ms);
+            }
         });
 
+    // The port lists beyond the initial reports are the devices' own.
+    const int wanted = InitialReports + DeviceEvents;
+    const bool reported = testsupport::eventually([&] { return seen(handler::ComPortList) >= wanted; }, 60s);
+    stop = true;
     pinger.join();
     ports.join();
+    devices.join();
     for (auto& host : hosts)
         host.join();
 
+    EXPECT_GE(announced.load(), DeviceEvents);
+    EXPECT_TRUE(reported) << seen(handler::ComPortList) << " port lists for " << announced.load()
+                          << " device announcements";
     // Everything arrived while the handlers called back ...
     EXPECT_TRUE(testsupport::eventually([] {
         return seen(handler::PingTail) > 0 && seen(handler::SonarStatus) > 0 && seen(handler::Progress) > 0 &&

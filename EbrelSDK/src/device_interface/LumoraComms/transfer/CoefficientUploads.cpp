@@ -1,5 +1,5 @@
 #include "transfer/CoefficientUploads.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include "transfer/CoefficientsPacket.h"
 

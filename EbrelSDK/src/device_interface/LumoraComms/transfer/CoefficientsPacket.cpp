@@ -1,5 +1,5 @@
 #include "transfer/CoefficientsPacket.h"
-#include "device/ModelGroups.h"
+#include "LumoraComms/ModelGroups.h"
 
 #include <algorithm>
 #include <cstring>

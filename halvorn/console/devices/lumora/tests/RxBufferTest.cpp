@@ -3,6 +3,7 @@
 
 #include "devices/lumora/LmrRxBuffer.h"
 #include "devices/lumora/LumoraStatus.h"
+#include "devices/lumora/VqfTargetImage.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,80 @@ TEST_F(RxBufferTest, WholePingMovesToTheFullQueueWithTheSonarsGeometry)
     EXPECT_EQ(done->lines[2].data[0], 12);
     EXPECT_EQ(rx.lostLineAverage(), 0.0);
     EXPECT_EQ(freeQueue.size(), kPool - 1);
+}
+
+// A ping whose every row arrived whole becomes its image without a copy of
+// its rows; any other is built from the line slots. Either way the image is
+// what the slots give, rows that did not arrive whole keeping what the
+// image held before.
+TEST_F(RxBufferTest, AWholePingIsHandedToItsImageAndAnyOtherIsBuiltFromItsSlots)
+{
+    constexpr uint16_t kLines = 6;
+    constexpr uint8_t kBefore = 0xEE;
+    struct Case {
+        const char* name;
+        int missingRow;     // a row that never arrives, or -1
+        int faultyRow;      // a row whose word announces an error, or -1
+        int shortRow;       // a row with fewer bytes than it announces, or -1
+        int repeatedRow;    // a row that arrives twice, or -1
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"every row whole", -1, -1, -1, -1, true},
+        {"a row sent again", -1, -1, -1, 2, true},
+        {"a row missing", 3, -1, -1, -1, false},
+        {"a row with an error", -1, 1, -1, -1, false},
+        {"a row cut short", -1, -1, 4, -1, false},
+    };
+    uint8_t pingId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadFields fields;
+        fields.pingId = pingId;
+        fields.endLine = kLines;
+        fields.beams = 4;
+        rx.onPingHead(pingHead(fields).data(), -1);
+        for (uint16_t i = 0; i < kLines; ++i) {
+            if (i == c.missingRow)
+                continue;
+            const auto fill = static_cast<uint8_t>(pingId * 16 + i);
+            if (i == c.faultyRow) {
+                line(pingLine(pingId, i, 4, fill, 0, (1 << 7) | 4 | 1));
+            } else if (i == c.shortRow) {
+                Record cut = pingLine(pingId, i, 4, fill);
+                rx.onPingLine(cut.data(), 2, true);
+            } else {
+                line(pingLine(pingId, i, 4, fill));
+                if (i == c.repeatedRow)
+                    line(pingLine(pingId, i, 4, fill));
+            }
+        }
+        rx.onPingTail(pingTail(pingId).data(), -1, true);
+        PingBuffer* done = nullptr;
+        ASSERT_TRUE(fullQueue.tryPop(done));
+
+        console::VqfTargetImage converter(library);
+        VQF::GLogTargetImage image;
+        image.mainImage.pixels.assign(4u * kLines, kBefore);
+        const uint8_t* before = image.mainImage.pixels.data();
+        ASSERT_TRUE(converter.fromPing(image, done));
+        EXPECT_EQ(image.mainImage.pixels.data() != before, c.handedOver);
+
+        // What the slots alone give, over the same earlier image.
+        VQF::GLogTargetImage fromSlots;
+        fromSlots.mainImage.pixels.assign(4u * kLines, kBefore);
+        const uint8_t* slotsBefore = fromSlots.mainImage.pixels.data();
+        ASSERT_TRUE(converter.fromPing(fromSlots, done));   // a ping is handed over once at most
+        EXPECT_EQ(fromSlots.mainImage.pixels.data(), slotsBefore);
+        EXPECT_EQ(image.mainImage.pixels, fromSlots.mainImage.pixels);
+        for (uint16_t i = 0; i < kLines; ++i) {
+            // A row cut short still gives the bytes it carried.
+            const bool arrived = i != c.missingRow && i != c.faultyRow;
+            EXPECT_EQ(image.mainImage.pixels[4u * i], arrived ? pingId * 16 + i : kBefore) << "row " << i;
+        }
+        freeQueue.push(done);
+        ++pingId;
+    }
 }
 
 TEST_F(RxBufferTest, HeadWaitsTenAttemptsForAFreeBufferThenIsDropped)

@@ -1,12 +1,16 @@
-// Two simulated sonars side by side, each pinging once per configuration it
-// receives: once both take part, the controller's cycles make them ping in
-// turn. The back end's clock stands still, so no cycle overruns and no
-// configuration goes out on a timer.
+// Two simulated sonars side by side with the default settings (ping mode 0),
+// each pinging once per configuration it receives, as such a sonar does:
+// once both take part, the controller's cycles make them ping in turn, and
+// each sonar's pings reach its client as images. The back end's clock
+// stands still, so no cycle overruns and no configuration goes out on a
+// timer.
 #include "support/Eventually.h"
 
 #include "devices/lumora/LumoraDevice.h"
+#include "devices/lumora/VqfTargetImage.h"
 
 #include "console/ClientApi.h"
+#include "console/ConsoleMessages.h"
 #include "console/tests/BusClient.h"
 #include "console/tests/FreshController.h"
 #include "console/tests/ManualTime.h"
@@ -15,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
 
 namespace lumoratest {
@@ -62,6 +68,8 @@ protected:
     consoletest::ManualTime time;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
     std::vector<std::unique_ptr<consoletest::BusClient>> clients;
+    // Whole images of its own sonar each node's client took.
+    std::array<std::atomic<int>, 2> images {};
 };
 
 TEST_F(SyncLoopbackTest, TwoSonarsPingInTurn)
@@ -86,7 +94,16 @@ TEST_F(SyncLoopbackTest, TwoSonarsPingInTurn)
     };
     ASSERT_TRUE(eventually([&] { return initialised(100) && initialised(101); }));
     for (uint16_t node : {100, 101}) {
-        clients.push_back(std::make_unique<consoletest::BusClient>(node, ignore));
+        const uint16_t sonarId = node == 100 ? kFirstId : kSecondId;
+        std::atomic<int>& count = images[node - 100];
+        const auto onImage = [sonarId, &count](int32_t, int32_t type, int32_t length, const uint8_t* data) {
+            if (type != console::MsgSonarImage)
+                return;
+            const auto* image = console::sonarImageOf(length, data);
+            if (image && image->header.deviceId == sonarId && !image->mainImage.pixels.empty())
+                ++count;
+        };
+        clients.push_back(std::make_unique<consoletest::BusClient>(node, onImage));
         const uint8_t online = 1;
         ASSERT_EQ(console::setProperty(clients.back()->get(), node, 0, 1, &online), 0u);
     }
@@ -126,6 +143,10 @@ TEST_F(SyncLoopbackTest, TwoSonarsPingInTurn)
     const auto first = std::count_if(seen.begin(), seen.end(), [](const auto& m) { return m.deviceId() == kFirstId; });
     EXPECT_GE(first, 4);
     EXPECT_GE(static_cast<long>(seen.size()) - first, 4);
+    // The pings those configurations asked for came back to each sonar's
+    // own client as images.
+    EXPECT_TRUE(eventually([&] { return images[0] >= 3 && images[1] >= 3; }))
+        << images[0] << " and " << images[1] << " images";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The sonar models by name and by the groups whose rules differ.
+// The sonar models by name and by the groups whose rules differ, for the
+// library and its hosts alike.
 
 #include <cstdint>
 
