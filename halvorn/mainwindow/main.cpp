@@ -115,6 +115,7 @@ int main(int argc, char** argv)
     app::SingleInstanceGuard guard(QString::fromLatin1(app::halvornInstanceKey));
     if (!app::getEngineeringMode() && !app::isMinifiedMode() && !guard.tryToRun()) {
         startup::showAlreadyRunning();
+        app::keepGlDriverMapped();   // the platform plugin has loaded the GL driver already
         return -1;
     }
 
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
         splash->hide();
         startup::showOpenGLRequirementError(opengl::OpenGLFormat::getOpenGLVersion(),
                                             opengl::OpenGLFormat::getRequiredOpenGLVersion());
+        app::keepGlDriverMapped();
         return -1;
     }
 

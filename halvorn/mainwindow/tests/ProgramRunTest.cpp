@@ -189,7 +189,7 @@ TEST(ProgramInstances, ASecondInstanceShowsItsBoxAndExits)
     ASSERT_TRUE(closeUntilGone(box->id));
     const auto refused = second.exitCode();
     ASSERT_TRUE(refused);
-    EXPECT_EQ(*refused, 255);   // -1 as the process's exit status
+    EXPECT_EQ(*refused, 255) << second.errorOutput().toStdString();   // -1 as the process's exit status
     EXPECT_TRUE(first.running());
 
     // With the engineering flag a second instance runs beside the first. It
@@ -224,7 +224,7 @@ TEST(ProgramOpenGL, AnOldOpenGLVersionEndsTheStartWithTheRequirementBox)
     ASSERT_TRUE(closeUntilGone(box->id));
     const auto code = program.exitCode();
     ASSERT_TRUE(code);
-    EXPECT_EQ(*code, 255);
+    EXPECT_EQ(*code, 255) << program.errorOutput().toStdString();
     // No service started: the window never came.
     EXPECT_FALSE(program.errorOutput().contains("Console thread running"));
 }

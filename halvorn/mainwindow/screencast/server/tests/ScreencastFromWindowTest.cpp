@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindowForm.h"
 #include "mainwindow/screencast/ScreencastWorker.h"
 #include "mainwindow/settings/AppSettingsWidget.h"
+#include "mainwindow/widget/ScreencastIndicator.h"
 
 #include "application/instance/MetaTypes.h"
 #include "application/settings/AppSettings.h"
@@ -75,6 +76,8 @@ TEST(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt
     cast.screenHeight = 239;  // and an even height: 240
     cast.format = 1;
 
+    QAction* settingsAction = window.form().actionSettings;
+    const qint64 plainIcon = settingsAction->icon().cacheKey();
     clickScreencastInTools(window);
     EXPECT_TRUE(window.screencastAction()->isChecked());
     EXPECT_TRUE(cast.active);
@@ -92,6 +95,11 @@ TEST(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt
     EXPECT_EQ(info.codec, "mjpeg");
     EXPECT_EQ(info.width, 320);
     EXPECT_EQ(info.height, 240);
+    // While the screen is served the Settings button's icon turns.
+    EXPECT_TRUE(window.screencastIndicator()->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settingsAction->icon().cacheKey() != plainIcon; }, 30000));
+    const int firstStep = window.screencastIndicator()->frame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.screencastIndicator()->frame() != firstStep; }, 30000));
 
     // The settings page shows the running stream and stops it.
     QTest::mouseClick(window.findChild<QToolBar*>("settingsToolBar")->widgetForAction(window.form().actionSettings),
@@ -110,6 +118,7 @@ TEST(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt
     EXPECT_FALSE(window.screencastAction()->isChecked());
     EXPECT_FALSE(cast.active);
     EXPECT_EQ(button->text(), "Start");
+    EXPECT_FALSE(window.screencastIndicator()->isRunning()) << "the icon holds its last picture";
 
     // Nothing listens any more.
     screencasttest::StreamProbe after(QStringLiteral("rtsp://127.0.0.1:%1/halvorn").arg(cast.port));
