@@ -228,8 +228,8 @@ void AppSettingsWidget::saveWhenChanged()
 void AppSettingsWidget::applyModes()
 {
     if (app::isMinifiedMode() || app::getUntetheredMode()) {
-        for (QGroupBox* group : {m_style, m_coordinates, m_measurementTool, m_annotation, m_cursorReporting,
-                                 m_confirmChanges})
+        for (QGroupBox* group : {m_style, m_coordinates, m_measurementTool, m_markers, m_annotation,
+                                 m_cursorReporting, m_confirmChanges})
             group->hide();
         for (const char* name : {"tabScreencast", "tabEnvironment", "tabLogging", "tabLumora"}) {
             QWidget* tab = m_tabs->findChild<QWidget*>(QString::fromLatin1(name));
@@ -300,7 +300,8 @@ QWidget* AppSettingsWidget::buildDisplayTab()
     toolLayout->addLayout(
         labelled(m_measurementTool, "label_MeasurementTextColour", tr("Text Colour"), m_textColour, 0));
     grid->addWidget(m_measurementTool, 3, 0, 1, 2);
-    grid->addWidget(buildMarkersGroup(tab), 4, 0, 1, 2);
+    m_markers = buildMarkersGroup(tab);
+    grid->addWidget(m_markers, 4, 0, 1, 2);
 
     const auto portGroup = [&](const QString& title, const char* groupName, const char* portLabel,
                                const QString& portText, const char* portName, const char* baudLabel,

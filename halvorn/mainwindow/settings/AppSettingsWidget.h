@@ -262,6 +262,7 @@ private:
     QGroupBox* m_cursorReporting = nullptr;
     QComboBox* m_cursorPort = nullptr;
     QComboBox* m_cursorBaud = nullptr;
+    QGroupBox* m_markers = nullptr;
     QPushButton* m_viewMarkers = nullptr;
     QPushButton* m_loadMarkers = nullptr;
     QPushButton* m_saveMarkers = nullptr;

@@ -8,6 +8,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/cmdline/RunModes.h"
 #include "application/instance/MetaTypes.h"
 #include "application/instance/ProgramMetaTypes.h"
 #include "application/units/AppUnits.h"
@@ -715,6 +716,39 @@ TEST_F(SettingsPage, PortsInUseAreGreyedAndCannotBeChosen)
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.front().at(0).value<std::string>(), "/dev/ttyUSB1");
     EXPECT_EQ(project->display.annotatePort, "/dev/ttyUSB1");
+}
+
+// In the untethered mode the page keeps only what a diver's surface unit
+// needs: the units, the language, and a "Reset Sonar" button that asks for a
+// power cycle once per press; Close never does.
+TEST_F(SettingsPage, TheUntetheredModeKeepsTheUnitsTheLanguageAndAResetButton)
+{
+    app::runmodes_detail::setFlag(app::RunMode::untethered, true);
+    open();
+    app::runmodes_detail::setFlag(app::RunMode::untethered, false);
+    auto* tabs = control<QTabWidget>("tabWidget");
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->widget(i)->objectName();
+    EXPECT_EQ(shown, (QStringList {"tabDisplay", "tabInput"}));
+    for (const char* hidden : {"groupBox_Style", "groupBox_Coordinates", "groupBox_MeasurementTool", "groupBox_Markers",
+                               "groupBox_Annotation", "groupBox_CursorReporting", "groupBox_ConfirmChanges"})
+        EXPECT_TRUE(control<QGroupBox>(hidden)->isHidden()) << hidden;
+    EXPECT_TRUE(control<QGroupBox>("groupBox_Units")->isVisible());
+    showTab("tabInput");
+    EXPECT_TRUE(control<QGroupBox>("groupBox_Language")->isVisible());
+    EXPECT_TRUE(control<QGroupBox>("groupBox_MouseControls")->isHidden());
+
+    QSignalSpy reset(page.get(), &AppSettingsWidget::powerCycleSonar);
+    auto* buttons = control<QDialogButtonBox>("buttonBox");
+    QPushButton* resetButton = page->findChild<QPushButton*>("pushButton_ResetSonar");
+    ASSERT_NE(resetButton, nullptr);
+    EXPECT_EQ(resetButton->text(), "Reset Sonar");
+    click(resetButton);
+    EXPECT_EQ(reset.count(), 1);
+    click(buttons->button(QDialogButtonBox::Close));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_FALSE(page->isVisible());
 }
 
 } // namespace
