@@ -220,6 +220,8 @@ TEST_F(SettingsFromWindow, TheImageFilterChosenOnThePageFiltersTheSonarsFrames)
     const devset::ImageFilteringSettings& chosen = window->getProjectSettings()->imageFiltering;
     ASSERT_EQ(chosen.type, devset::ImageFilteringSettings::eMedian);
     ASSERT_EQ(chosen.median.kernelSize, 7u);
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS);
+    EXPECT_TRUE(window->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/settings-image-filter-tab.png")));
 
     // A frame with structure a median of 7 changes.
     CTgtImg frame = ::lumora::testing::makeFrame(64, 100, 0, 1.0);
