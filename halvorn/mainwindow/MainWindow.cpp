@@ -17,6 +17,8 @@
 #include "mainwindow/dialogs/AboutDialog.h"
 #include "mainwindow/dialogs/SupportDialog.h"
 #include "mainwindow/menus/FileMenu.h"
+#include "mainwindow/menus/MainWindowRequests.h"
+#include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/menus/RecentProjectsMenu.h"
 #include "mainwindow/notifications/NotificationHandler.h"
 #include "mainwindow/notifications/NotificationWidget.h"
@@ -24,6 +26,7 @@
 #include "mainwindow/widget/HeaderWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 #include "mainwindow/widget/RefreshHeartbeat.h"
+#include "mainwindow/widget/ScreencastIndicator.h"
 #include "mainwindow/widget/StatusWidget.h"
 #include "mainwindow/widget/WidgetResources.h"
 #include "views/ViewController.h"
@@ -56,6 +59,23 @@ MainWindow* g_window = nullptr;
 // The help manual's file name inside the program's "help" folder.
 const char* const kHelpManual = "Halvorn User Manual.pdf";
 
+// The window as the shell's small toolbars reach it.
+class WindowRequests final : public IMainWindowRequests {
+public:
+    explicit WindowRequests(MainWindow& window) : m_window(window) { setMainWindowRequests(this); }
+    ~WindowRequests() override
+    {
+        if (mainWindowRequests() == this)
+            setMainWindowRequests(nullptr);
+    }
+    void emitOpenReplayFiles() override { emit m_window.openReplayFiles(); }
+    QWidget* createSettingsWidget() override { return m_window.createSettingsWidget(); }
+    void emitShowSettings() override { m_window.emitShowSettings(); }
+
+private:
+    MainWindow& m_window;
+};
+
 } // namespace
 
 std::shared_ptr<gui::DeviceController> getDeviceController()
@@ -82,6 +102,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 
     // Group A: views and project commands.
     connect(m_views, &views::ViewController::controllerShowingViews, this, &MainWindow::onShowingViews);
+    connect(this, &MainWindow::setTargetTrackingSettings, m_views, &views::ViewController::onSetTargetTrackingSettings);
     connect(m_form->actionNewProject, &QAction::triggered, this, &MainWindow::onActionNewProject);
     connect(this, &MainWindow::newProject, &projects(), qOverload<bool>(&app::AppProjects::onNewProject));
     if (m_client)
@@ -132,10 +153,12 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_refresh, &mainwindow::RefreshHeartbeat::refreshTimeout, this, &MainWindow::refreshTimeout);
     buildFrameRateGauge();
     m_refresh->start();
+    m_requests = std::make_unique<WindowRequests>(*this);
 }
 
 MainWindow::~MainWindow()
 {
+    m_requests.reset();
     // The grid lets go of the devices (and reports its last view count)
     // while the form it reports to still exists.
     m_mainWidget->disconnectDeviceController();

@@ -12,6 +12,7 @@
 #include "gui/ClientTypes.h"
 #include "application/project/Notification.h"
 #include "mainwindow/BoundedWait.h"
+#include "opengl/sonar/TargetTracking.h"
 
 #include <QPointer>
 
@@ -40,7 +41,10 @@ namespace mainwindow {
 class MainWidget;
 class RefreshHeartbeat;
 class FPSTracker;
+class ScreencastIndicator;
 } // namespace mainwindow
+
+class IMainWindowRequests;
 
 namespace capture {
 class ScreenshotHandler;
@@ -106,6 +110,8 @@ public:
     settingspage::AppSettingsWidget* settingsPage() const;
     // The Tools menu's checkable "Screencast" action (MainWindowScreencast.cpp).
     QAction* screencastAction() const;
+    std::shared_ptr<screencast::ScreencastController> screencastController() const { return m_screencastController; }
+    mainwindow::ScreencastIndicator* screencastIndicator() const { return m_screencastIndicator; }
     void setFullScreen(bool on);
 
     // The project save object.
@@ -128,6 +134,8 @@ signals:
     void showSettings(bool show);
     // The views' 8 ms heartbeat.
     void refreshTimeout(qlonglong msecsElapsed);
+    // After a project was loaded: the project's tracking settings for the views.
+    void setTargetTrackingSettings(tracking::TargetTrackingSettings settings);
 
 public slots:
     void onDeviceProperties(gui::DeviceBasePtr device);
@@ -157,6 +165,9 @@ private slots:
     void onWarnUser(QString title, QString message);
     void onRemovingAllDevices();
     void onShowingViews(int viewCount);
+    // The Settings action's icon turns while the screen is streamed.
+    void onScreencastStart();
+    void onScreencastStop();
 
 protected:
     bool event(QEvent* event) override;
@@ -182,6 +193,9 @@ private:
     void openStartupFiles();
     bool confirmClose();
     bool recordingToArchive() const;
+    // Applies a project node: settings, devices, aux-port links and views.
+    // Throws what the records throw; the grid is connected again either way.
+    void applyProjectNode(const boost::property_tree::ptree& project);
 
     MainWindowForm* m_form = nullptr;
     gui::Client* m_client;
@@ -193,6 +207,9 @@ private:
     std::shared_ptr<screencast::ScreencastController> m_screencastController;
     screencast::ScreencastHandler* m_screencastHandler = nullptr;
     screencast::ScreencastControls* m_screencastControls = nullptr;
+    mainwindow::ScreencastIndicator* m_screencastIndicator = nullptr;
+    // What the shell's small toolbars ask of this window.
+    std::unique_ptr<IMainWindowRequests> m_requests;
     gui::CarouselWidget* m_carousel = nullptr;
     capture::ScreenshotHandler* m_screenshotHandler = nullptr;
     views::ViewController* m_views = nullptr;

@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "application/project/ProjectTree.h"
+#include "mainwindow/ViewTrackingSettings.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListSerializer.h"
 #include "devices/controller/DeviceListViewSource.h"
@@ -16,6 +17,8 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <QApplication>
+
+#include <sstream>
 
 bool MainWindow::saveSettings(boost::property_tree::ptree& tree)
 {
@@ -35,11 +38,34 @@ void MainWindow::saveBinary(std::ostream& out) { gui::DeviceListSerializer(m_dev
 
 void MainWindow::beforeSave() { gui::DeviceListSerializer(m_deviceController).prepareDevicesForSave(); }
 
+void MainWindow::applyProjectNode(const boost::property_tree::ptree& project)
+{
+    try {
+        getProjectSettings()->load(project);
+        gui::DeviceListSerializer(m_deviceController).loadDeviceList(project);
+        m_deviceController->updateAuxPortDevices();
+        m_mainWidget->connectDeviceController(m_deviceController);
+        m_mainWidget->loadLayout(project);
+    } catch (...) {
+        m_mainWidget->connectDeviceController(m_deviceController);
+        throw;
+    }
+}
+
 bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
 {
     const auto* project = app::findProjectNode(tree);
     if (!project)
         return false;
+    // What the window holds now, so that a project that fails half-way
+    // leaves the earlier devices and settings rather than a part of both.
+    boost::property_tree::ptree before;
+    before.put_child("project", boost::property_tree::ptree());
+    const bool kept = saveSettings(before);
+    std::stringstream beforeBinary;
+    if (kept)
+        saveBinary(beforeBinary);
+
     emit projectLoadStart();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_mainWidget->onCloseOverlay();
@@ -49,15 +75,21 @@ bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
     setApplyingReplayConfiguration(true);
     bool success = false;
     try {
-        getProjectSettings()->load(*project);
-        gui::DeviceListSerializer(m_deviceController).loadDeviceList(*project);
-        m_deviceController->updateAuxPortDevices();
-        m_mainWidget->connectDeviceController(m_deviceController);
-        m_mainWidget->loadLayout(*project);
+        applyProjectNode(*project);
+        emit setTargetTrackingSettings(mainwindow::viewTrackingSettings(getProjectSettings()->targetTracking));
         success = true;
     } catch (const std::exception& error) {
-        SYS_LOG(warning) << "The project was not loaded whole: " << error.what();
-        m_mainWidget->connectDeviceController(m_deviceController);
+        SYS_LOG(warning) << "The project was not loaded: " << error.what();
+    }
+    if (!success && kept) {
+        m_deviceController->OnClearDevices();
+        m_mainWidget->disconnectDeviceController();
+        try {
+            applyProjectNode(before.get_child("project"));
+            loadBinary(beforeBinary);
+        } catch (const std::exception& error) {
+            SYS_LOG(warning) << "The devices held before the failed project did not all come back: " << error.what();
+        }
     }
     setApplyingReplayConfiguration(false);
     m_deviceController->OnEnableLiveData(true);

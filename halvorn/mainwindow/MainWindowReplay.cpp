@@ -7,7 +7,6 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/AppProjects.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListSerializer.h"
 #include "gui/Client.h"
 #include "gui/RunState.h"
 #include "mainwindow/widget/MainWidget.h"
@@ -49,14 +48,9 @@ void MainWindow::onReplayConfiguration(const boost::property_tree::ptree& ptree)
     QApplication::setOverrideCursor(Qt::BusyCursor);
     setApplyingReplayConfiguration(true);
     try {
-        getProjectSettings()->load(ptree);
-        gui::DeviceListSerializer(m_deviceController).loadDeviceList(ptree);
-        m_deviceController->updateAuxPortDevices();
-        m_mainWidget->connectDeviceController(m_deviceController);
-        m_mainWidget->loadLayout(ptree);
+        applyProjectNode(ptree);
     } catch (const std::exception& error) {
         SYS_LOG(warning) << "The recorded configuration was not applied whole: " << error.what();
-        m_mainWidget->connectDeviceController(m_deviceController);
     }
     setApplyingReplayConfiguration(false);
     QApplication::restoreOverrideCursor();

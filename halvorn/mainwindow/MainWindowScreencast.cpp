@@ -7,6 +7,9 @@
 #include "mainwindow/screencast/ScreencastControls.h"
 #include "mainwindow/screencast/ScreencastHandler.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "mainwindow/widget/ScreencastIndicator.h"
+
+#include "mainwindow/MainWindowForm.h"
 
 #include "application/settings/AppSettings.h"
 
@@ -29,6 +32,10 @@ void MainWindow::buildScreencast()
             &screencast::ScreencastHandler::onStopScreencast);
     connect(m_screencastHandler, &screencast::ScreencastHandler::startFailed, controller,
             &screencast::ScreencastController::onStartFailed);
+    // The Settings action's icon shows that the screen is being streamed.
+    m_screencastIndicator = new mainwindow::ScreencastIndicator(m_form->actionSettings, {}, this);
+    connect(controller, &screencast::ScreencastController::startScreencast, this, &MainWindow::onScreencastStart);
+    connect(controller, &screencast::ScreencastController::stopScreencast, this, &MainWindow::onScreencastStop);
     connect(controller, &screencast::ScreencastController::screencastFailed, this, [this](QString reason) {
         emit sendNotification(gui::warning, tr("Screencast failed: %1").arg(reason), -1);
     });
@@ -38,3 +45,7 @@ QAction* MainWindow::screencastAction() const
 {
     return m_screencastControls ? m_screencastControls->screencastAction() : nullptr;
 }
+
+void MainWindow::onScreencastStart() { m_screencastIndicator->onScreencastStart(); }
+
+void MainWindow::onScreencastStop() { m_screencastIndicator->onScreencastStop(); }

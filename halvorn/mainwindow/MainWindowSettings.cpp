@@ -41,6 +41,7 @@ settingspage::AppSettingsWidget* MainWindow::createSettingsWidget()
                 names << device->displayName(true);
         return names;
     });
+    page->setPortsInUse([devices] { return devices->secondPorts(); });
     page->setLiveData(devices->liveData());
     page->loadEnvironmentTab();
 

@@ -120,6 +120,7 @@ int main(int argc, char** argv)
     app::SingleInstanceGuard guard(QString::fromLatin1(app::halvornInstanceKey));
     if (!app::getEngineeringMode() && !app::isMinifiedMode() && !guard.tryToRun()) {
         startup::showAlreadyRunning();
+        app::keepGlDriverMapped();   // the platform plugin has loaded the GL driver already
         return -1;
     }
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
         splash->hide();
         startup::showOpenGLRequirementError(opengl::OpenGLFormat::getOpenGLVersion(),
                                             opengl::OpenGLFormat::getRequiredOpenGLVersion());
+        app::keepGlDriverMapped();
         return -1;
     }
 

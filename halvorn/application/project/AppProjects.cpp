@@ -137,7 +137,9 @@ bool AppProjects::applyProjectFile(const QString& path)
     try {
         const ProjectFileData data = readProjectFile(path.toStdString());
         applied = m_saveObject->loadSettings(data.tree);
-        if (data.binaryOffset != 0) {
+        // The device data belongs to the devices of this file: after a
+        // failed load the window holds the earlier ones.
+        if (applied && data.binaryOffset != 0) {
             std::ifstream in(std::filesystem::u8path(path.toStdString()), std::ios::binary);
             if (in && in.seekg(data.binaryOffset))
                 m_saveObject->loadBinary(in);

@@ -8,6 +8,8 @@
 # system libraries' one-time blocks are kept out of the leak report by the test
 # main itself: see SystemLibraryWarmUp.h.)
 set -euo pipefail
+# A bench may ask for another screen (HALVORN_XVFB_SCREEN=1920x1080x24).
+screen="${HALVORN_XVFB_SCREEN:-1280x1024x24}"
 
 while IFS='=' read -r name _; do
   case "$name" in
@@ -26,7 +28,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 fifo_dir="$(mktemp -d)"
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo_dir/display" 2>/dev/null &
 xvfb_pid=$!
 cleanup() { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$fifo_dir"; }
 trap cleanup EXIT

@@ -350,10 +350,7 @@ void AppSettingsWidget::loadDataLogging()
     setBlocked(m_dataFormat, [&] { m_dataFormat->setCurrentIndex(static_cast<int>(logging.dataFormat)); });
 }
 
-QString AppSettingsWidget::chooseFolder(const QString& start)
-{
-    return QFileDialog::getExistingDirectory(nullptr, tr("Select Folder"), start, QFileDialog::ShowDirsOnly);
-}
+QString AppSettingsWidget::chooseFolder(const QString& start) { return m_dialogs.folder(tr("Select Folder"), start); }
 
 void AppSettingsWidget::on_pushButton_DataLoggingBrowse_clicked()
 {

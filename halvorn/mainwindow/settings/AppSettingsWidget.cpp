@@ -10,6 +10,7 @@
 #include "application/settings/AppSettings.h"
 #include "application/theme/AppThemes.h"
 #include "application/units/AppUnits.h"
+#include "application/widgets/ComboFill.h"
 #include "mainwindow/capture/CaptureSettingsControls.h"
 #include "widgets/ColourButton.h"
 
@@ -18,17 +19,23 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractSlider>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace settingspage {
@@ -59,6 +66,21 @@ QHBoxLayout* labelled(QWidget* parent, const char* labelName, const QString& tex
     return row;
 }
 
+AppSettingsWidget::FileDialogs systemDialogs()
+{
+    AppSettingsWidget::FileDialogs dialogs;
+    dialogs.folder = [](const QString& title, const QString& start) {
+        return QFileDialog::getExistingDirectory(nullptr, title, start, QFileDialog::ShowDirsOnly);
+    };
+    dialogs.openFile = [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
+        return QFileDialog::getOpenFileName(nullptr, title, start, filter, chosen);
+    };
+    dialogs.saveFile = [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
+        return QFileDialog::getSaveFileName(nullptr, title, start, filter, chosen);
+    };
+    return dialogs;
+}
+
 } // namespace
 
 int AppSettingsWidget::lastShownTab() { return g_lastShownTab; }
@@ -67,7 +89,8 @@ AppSettingsWidget::AppSettingsWidget(std::shared_ptr<app::AppSettings> settings,
                                      std::shared_ptr<app::ProjectSettings> project, QAction* settingsAction,
                                      QWidget* mainWidget, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_project(std::move(project)),
-      m_themes(std::make_unique<app::AppThemes>()), m_settingsAction(settingsAction), m_mainWidget(mainWidget)
+      m_themes(std::make_unique<app::AppThemes>()), m_settingsAction(settingsAction), m_mainWidget(mainWidget),
+      m_dialogs(systemDialogs())
 {
     setObjectName(QStringLiteral("AppSettingsWidget"));
     setWindowTitle(tr("Form"));
@@ -99,6 +122,7 @@ AppSettingsWidget::AppSettingsWidget(std::shared_ptr<app::AppSettings> settings,
     m_tabs->addTab(buildCaptureTab(), tr("Capture"));
     m_tabs->addTab(buildScreencastTab(), tr("Screencast"));
     m_tabs->addTab(buildEnvironmentTab(), tr("Environment"));
+    m_tabs->addTab(buildImageFilterTab(), tr("Lumora"));
 
     // 1. The schedule dialog, forwarded.
     m_scheduleForm = new RecordingSchedulerForm(m_settings);
@@ -135,12 +159,15 @@ AppSettingsWidget::AppSettingsWidget(std::shared_ptr<app::AppSettings> settings,
     connectDisplayTab();
     connectInputEnvironmentAndLogging();
     connectScreencastTab();
+    connectImageFilterTab();
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &AppSettingsWidget::on_buttonBox_rejected);
     connect(m_buttonBox, &QDialogButtonBox::clicked, this, &AppSettingsWidget::on_buttonBox_clicked);
 
     // 7. Every tab from its settings.
     loadAllSettings();
     applyModes();
+    setLiveData(true);
+    saveWhenChanged();
 
     // 9. The tab of the last page.
     m_tabs->setCurrentIndex(g_lastShownTab < m_tabs->count() ? g_lastShownTab : 0);
@@ -149,21 +176,62 @@ AppSettingsWidget::AppSettingsWidget(std::shared_ptr<app::AppSettings> settings,
 
 AppSettingsWidget::~AppSettingsWidget()
 {
+    // Controls taken down below (a line edit losing its focus) still signal:
+    // none of that may reach this page's slots once it is half gone.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
     if (m_settingsAction && m_settingsAction->isChecked())
         m_settingsAction->setChecked(false);
     g_lastShownTab = m_tabs->currentIndex();
     delete m_scheduleForm;
-    // What was changed here is kept even if the program never closes cleanly.
     m_settings->save();
+}
+
+void AppSettingsWidget::setFileDialogs(FileDialogs dialogs)
+{
+    const FileDialogs system = systemDialogs();
+    m_dialogs.folder = dialogs.folder ? std::move(dialogs.folder) : system.folder;
+    m_dialogs.openFile = dialogs.openFile ? std::move(dialogs.openFile) : system.openFile;
+    m_dialogs.saveFile = dialogs.saveFile ? std::move(dialogs.saveFile) : system.saveFile;
+}
+
+void AppSettingsWidget::saveWhenChanged()
+{
+    // Loading blocks the controls' signals, so only a user's change gets here.
+    // The handlers connected earlier have written their value by then; one
+    // save follows a burst of changes (a slider dragged, a number typed).
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(0);
+    connect(m_saveTimer, &QTimer::timeout, this, [settings = m_settings] { settings->save(); });
+    // The timer is the receiver: controls that still signal while the page
+    // is taken down reach a timer, never a half-destroyed page.
+    QTimer* timer = m_saveTimer;
+    const auto later = [timer] { timer->start(); };
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::clicked, timer, later);
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        connect(group, &QGroupBox::clicked, timer, later);
+    for (QComboBox* box : findChildren<QComboBox*>())
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), timer, later);
+    for (QSpinBox* box : findChildren<QSpinBox*>())
+        connect(box, qOverload<int>(&QSpinBox::valueChanged), timer, later);
+    for (QDoubleSpinBox* box : findChildren<QDoubleSpinBox*>())
+        connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), timer, later);
+    for (QAbstractSlider* slider : findChildren<QAbstractSlider*>())
+        connect(slider, &QAbstractSlider::valueChanged, timer, later);
+    for (QLineEdit* line : findChildren<QLineEdit*>())
+        connect(line, &QLineEdit::editingFinished, timer, later);
+    connect(m_scheduleForm, &RecordingSchedulerForm::setAdvancedRecordingOptionsChanged, timer, later);
 }
 
 void AppSettingsWidget::applyModes()
 {
     if (app::isMinifiedMode() || app::getUntetheredMode()) {
-        for (QGroupBox* group : {m_style, m_coordinates, m_measurementTool, m_annotation, m_cursorReporting,
-                                 m_confirmChanges})
+        for (QGroupBox* group : {m_style, m_coordinates, m_measurementTool, m_markers, m_annotation,
+                                 m_cursorReporting, m_confirmChanges})
             group->hide();
-        for (const char* name : {"tabScreencast", "tabEnvironment", "tabLogging"}) {
+        for (const char* name : {"tabScreencast", "tabEnvironment", "tabLogging", "tabLumora"}) {
             QWidget* tab = m_tabs->findChild<QWidget*>(QString::fromLatin1(name));
             if (tab)
                 m_tabs->removeTab(m_tabs->indexOf(tab));
@@ -232,6 +300,8 @@ QWidget* AppSettingsWidget::buildDisplayTab()
     toolLayout->addLayout(
         labelled(m_measurementTool, "label_MeasurementTextColour", tr("Text Colour"), m_textColour, 0));
     grid->addWidget(m_measurementTool, 3, 0, 1, 2);
+    m_markers = buildMarkersGroup(tab);
+    grid->addWidget(m_markers, 4, 0, 1, 2);
 
     const auto portGroup = [&](const QString& title, const char* groupName, const char* portLabel,
                                const QString& portText, const char* portName, const char* baudLabel,
@@ -301,6 +371,7 @@ void AppSettingsWidget::loadAllSettings()
     }
     connect(&m_project->development, &app::DevelopmentSettings::keepDevicesForPlaybackChanged, this,
             &AppSettingsWidget::onKeepDevicesForPlayback, Qt::UniqueConnection);
+    loadImageFilterSettings();
     loadDisplayTab();
     loadInputTab();
 }
@@ -330,6 +401,7 @@ void AppSettingsWidget::loadDisplayTab()
     fillBaudRates(m_annotateBaud, display.annotateBaudRate);
     fillBaudRates(m_cursorBaud, display.cursorOutputBaudRate);
     setBlocked(m_disableConfirmations, [&] { m_disableConfirmations->setChecked(display.disableChangeConfirmations); });
+    loadLogReplayGroup();
 }
 
 void AppSettingsWidget::showLatLongButtons(bool show)
@@ -394,13 +466,9 @@ void AppSettingsWidget::onKeepDevicesForPlayback(bool keep) { setBlocked(m_keepD
 
 void AppSettingsWidget::onPortsUpdated(QStringList ports)
 {
+    const QStringList inUse = m_portsInUse ? m_portsInUse() : QStringList();
     const auto refill = [&](QComboBox* box, const std::string& stored) {
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(ports);
-        const int found = box->findText(QString::fromStdString(stored));
-        if (found >= 0)
-            box->setCurrentIndex(found);
+        app::fillComboBoxNoSignals(box, ports, inUse, QString::fromStdString(stored));
     };
     refill(m_annotatePort, m_project->display.annotatePort);
     refill(m_cursorPort, m_project->display.cursorOutputPort);

@@ -31,7 +31,9 @@ class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
+class QTimer;
 
 namespace app {
 class AppSettings;
@@ -56,6 +58,18 @@ class AppSettingsWidget : public QWidget {
 public:
     // Names of the devices whose GPS may give the latitude, in device-list order.
     using GpsNames = std::function<QStringList()>;
+    // The serial ports other devices hold: listed, greyed and not selectable.
+    using PortsInUse = std::function<QStringList()>;
+    // Opens the project's markers list window.
+    using MarkersWindow = std::function<void()>;
+    // The page's file dialogs; tests answer them.
+    struct FileDialogs {
+        std::function<QString(const QString& title, const QString& start)> folder;
+        std::function<QString(const QString& title, const QString& start, const QString& filter, QString* chosen)>
+            openFile;
+        std::function<QString(const QString& title, const QString& start, const QString& filter, QString* chosen)>
+            saveFile;
+    };
 
     AppSettingsWidget(std::shared_ptr<app::AppSettings> settings, std::shared_ptr<app::ProjectSettings> project,
                       QAction* settingsAction, QWidget* mainWidget, QWidget* parent = nullptr);
@@ -66,8 +80,14 @@ public:
     void addSettingsTab(QWidget* page, const QString& label, int width);
     void showTab(const QString& tabName, const QString& childName);
     void setGpsNames(GpsNames names) { m_gpsNames = std::move(names); }
-    // Whether the back end's live data is on (the replay-only controls follow it).
-    void setLiveData(bool live) { m_liveData = live; }
+    void setPortsInUse(PortsInUse ports) { m_portsInUse = std::move(ports); }
+    void setFileDialogs(FileDialogs dialogs);
+    // The window the "View/Edit" markers button opens, for every page; none
+    // leaves the button disabled.
+    static void setMarkersWindow(MarkersWindow opener);
+    // Whether the back end's live data is on: the Log Replay group shows only
+    // while it is off. Decided once, when the page is built.
+    void setLiveData(bool live);
 
     void loadAllSettings();
     void loadEnvironmentTab();
@@ -75,6 +95,7 @@ public:
     void fillGpsSources();
     void loadScreencastTab();
     void updateScreencastUrl();
+    void loadImageFilterSettings();
 
     RecordingSchedulerForm* scheduleForm() const { return m_scheduleForm; }
 
@@ -162,6 +183,21 @@ private slots:
     void on_lineEdit_customIP_editingFinished();
     void on_buttonGroup_IPSelection_buttonPressed(int id);
     void on_pushButton_screencast_clicked();
+    // Markers group of the Display tab.
+    void on_pushButton_ViewMarkers_clicked();
+    void on_pushButton_LoadMarkers_clicked();
+    void on_pushButton_SaveMarkers_clicked();
+    // Image filter ("Lumora") tab.
+    void on_comboBox_imageFilter_currentIndexChanged(int index);
+    void on_spinBox_backgroundEstimationFilterNumFrames_valueChanged(int value);
+    void on_spinBox_backgroundEstimationFilterResetThreshold_valueChanged(int value);
+    void on_spinBox_smoothingFilterKernelSize_valueChanged(int value);
+    void on_doubleSpinBox_fastNlMeansDenoisingFilterStrength_valueChanged(double value);
+    void on_spinBox_fastNlMeansDenoisingTemplateWindowSize_valueChanged(int value);
+    void on_spinBox_fastNlMeansDenoisingSearchWindowSize_valueChanged(int value);
+    void on_checkBox_extractImages_clicked(bool checked);
+    void on_spinBox_extractImageFrameSize_valueChanged(int value);
+    void on_pushButton_extractImagesFolderBrowse_clicked();
 
 private:
     QWidget* buildDisplayTab();
@@ -169,7 +205,13 @@ private:
     QWidget* buildCaptureTab();
     QWidget* buildScreencastTab();
     QWidget* buildEnvironmentTab();
+    QWidget* buildImageFilterTab();
+    QGroupBox* buildMarkersGroup(QWidget* tab);
     void connectDisplayTab();
+    void connectImageFilterTab();
+    // Every user change of a control stores the application settings soon
+    // after, so a crash loses none of them.
+    void saveWhenChanged();
     void connectInputEnvironmentAndLogging();
     void connectScreencastTab();
     void applyModes();
@@ -177,6 +219,7 @@ private:
     void loadDisplayTab();
     void loadInputTab();
     void loadDataLogging();
+    void loadLogReplayGroup();
     void showLatLongButtons(bool show);
     // The folder chooser of the browse button; empty when cancelled.
     QString chooseFolder(const QString& start);
@@ -189,6 +232,9 @@ private:
     QWidget* m_mainWidget = nullptr;
     RecordingSchedulerForm* m_scheduleForm = nullptr;
     GpsNames m_gpsNames;
+    PortsInUse m_portsInUse;
+    FileDialogs m_dialogs;
+    QTimer* m_saveTimer = nullptr;
     bool m_liveData = true;
 
     QScrollArea* m_scrollArea = nullptr;
@@ -216,6 +262,10 @@ private:
     QGroupBox* m_cursorReporting = nullptr;
     QComboBox* m_cursorPort = nullptr;
     QComboBox* m_cursorBaud = nullptr;
+    QGroupBox* m_markers = nullptr;
+    QPushButton* m_viewMarkers = nullptr;
+    QPushButton* m_loadMarkers = nullptr;
+    QPushButton* m_saveMarkers = nullptr;
 
     // Input/Controls tab.
     QGroupBox* m_mouseControls = nullptr;
@@ -262,6 +312,21 @@ private:
     QComboBox* m_gps = nullptr;
     QDoubleSpinBox* m_latitude = nullptr;
     QDoubleSpinBox* m_gravity = nullptr;
+
+    // Image filter ("Lumora") tab.
+    QComboBox* m_imageFilter = nullptr;
+    QStackedWidget* m_filterPages = nullptr;
+    QSpinBox* m_backgroundFrames = nullptr;
+    QSpinBox* m_backgroundThreshold = nullptr;
+    QSpinBox* m_kernelSize = nullptr;
+    QDoubleSpinBox* m_filterStrength = nullptr;
+    QSpinBox* m_templateSize = nullptr;
+    QSpinBox* m_searchSize = nullptr;
+    QGroupBox* m_logReplay = nullptr;
+    QCheckBox* m_extractImages = nullptr;
+    QSpinBox* m_extractFrameSize = nullptr;
+    QLineEdit* m_extractFolder = nullptr;
+    QPushButton* m_extractFolderBrowse = nullptr;
 };
 
 } // namespace settingspage

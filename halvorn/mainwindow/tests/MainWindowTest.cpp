@@ -5,6 +5,7 @@
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowForm.h"
+#include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
 
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,43 @@ TEST(MainWindowActions, DevicePropertiesTwiceOnOneDeviceOpenAndCloseTheManager)
     EXPECT_FALSE(window.form().actionDevices->isChecked());
     list.OnRemoveAllDevices();
     gui::clearDeviceFamilies();
+}
+
+// In the minified surface mode the RZD toolbar's two buttons reach the real
+// window: Open asks for log files to replay, Settings opens the settings page
+// over the central area and closes it again.
+TEST(MainWindowRequests, TheSurfaceModeToolBarsButtonsReachTheWindow)
+{
+    apptest::SettingsSandbox sandbox;
+    app::runmodes_detail::setFlag(app::RunMode::surface, true);
+    {
+        MainWindow window(nullptr);
+        window.resize(1000, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* open = window.findChild<QToolButton*>("toolButton_OpenLogFiles");
+        auto* settings = window.findChild<QToolButton*>("toolButton_Settings");
+        ASSERT_TRUE(open && settings);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return open->isVisible(); }, 30000)) << "no view shows and data is live";
+
+        QSignalSpy asked(&window, &MainWindow::openReplayFiles);
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
+        EXPECT_EQ(asked.count(), 1);
+        EXPECT_FALSE(open->isChecked());
+
+        // The form hides its Settings button; a toolbar that shows it gets this.
+        settings->click();
+        settingspage::AppSettingsWidget* page = window.settingsPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(window.centralWidget()->isAncestorOf(page));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 30000));
+        QSignalSpy gone(page, &QObject::destroyed);
+        settings->click();
+        ASSERT_TRUE(gone.count() == 1 || gone.wait(30000));
+        EXPECT_FALSE(settings->isChecked());
+        EXPECT_EQ(window.settingsPage(), nullptr);
+    }
+    app::runmodes_detail::setFlag(app::RunMode::surface, false);
 }
 
 // The gauge over the central area shows the event loop's rate only when the

@@ -8,12 +8,15 @@
 #include "application/project/ProjectSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/cmdline/RunModes.h"
 #include "application/instance/MetaTypes.h"
 #include "application/instance/ProgramMetaTypes.h"
 #include "application/units/AppUnits.h"
+#include "charts/records/ChartMarker.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,15 +31,20 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -97,6 +105,18 @@ protected:
         QTest::keyClick(box, Qt::Key_Home);
         for (int i = 0; i < index; ++i)
             QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentIndex(), index);
+    }
+
+    // Chooses an item from the open list with the mouse: one change only.
+    static void pickFromList(QComboBox* box, int index)
+    {
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 30000));
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 30000));
         ASSERT_EQ(box->currentIndex(), index);
     }
 
@@ -310,35 +330,42 @@ TEST_F(SettingsPage, BeginLoggingOnStartupWritesTheDataGroupAtOnce)
 {
     open();
     showTab("tabLogging");
-    typeInto(control<QSpinBox>("spinBox_DataLoggingSize"), "750");
-    EXPECT_EQ(settings->dataFolders.logging.datSize, 750u);
-    pickWithKeys(control<QComboBox>("comboBox_DataFormat"), 1);
-    EXPECT_EQ(settings->dataFolders.logging.dataFormat, app::LoggerDataSettings::ecdFiles);
-    EXPECT_FALSE(QSettings().contains("app_data/dat_size")) << "only the start-up box writes at once";
-
     click(control<QCheckBox>("checkBox_BeginLoggingOnStartup"));
+    // The box itself writes the whole group, before any other save runs.
     QSettings store;
     EXPECT_TRUE(store.value("app_data/log_on_startup").toBool());
-    EXPECT_EQ(store.value("app_data/dat_size").toUInt(), 750u);
-    EXPECT_EQ(store.value("app_data/data_format").toInt(), 1);
+    EXPECT_EQ(store.value("app_data/dat_size").toUInt(), 300u);
+    EXPECT_EQ(store.value("app_data/data_format").toInt(), 0);
     EXPECT_EQ(store.value("app_data/default_folder").toString(), "/data/logs");
     EXPECT_TRUE(store.contains("app_data/logger_scheduler/enable_scheduler"));
     EXPECT_TRUE(store.contains("app_data/rolling_data/rolling_data_days"));
 }
 
-TEST_F(SettingsPage, ClosingThePageKeepsItsChangesInTheStore)
+// A change reaches the settings store while the page is still open, so a
+// program that never closes cleanly keeps it.
+TEST_F(SettingsPage, EveryChangeReachesTheStoreWhileThePageIsOpen)
 {
     open();
+    const auto stored = [](const char* key) { return QSettings().value(QLatin1String(key)); };
+    showTab("tabLogging");
+    typeInto(control<QSpinBox>("spinBox_DataLoggingSize"), "750");
+    EXPECT_EQ(settings->dataFolders.logging.datSize, 750u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("app_data/dat_size").toUInt() == 750u; }, 30000));
+    pickWithKeys(control<QComboBox>("comboBox_DataFormat"), 1);
+    EXPECT_EQ(settings->dataFolders.logging.dataFormat, app::LoggerDataSettings::ecdFiles);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("app_data/data_format").toInt() == 1; }, 30000));
+
     showTab("tabScreencast");
     typeInto(control<QSpinBox>("spinBox_screencastPort"), "9100");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("app_screencast/port").toInt() == 9100; }, 30000));
     showTab("tabInput");
     click(control<QCheckBox>("checkBox_mouseInvertY"));
-    EXPECT_FALSE(QSettings().contains("app_screencast/port"));
-    click(control<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Close));
-    page.reset();
-    QSettings store;
-    EXPECT_EQ(store.value("app_screencast/port").toInt(), 9100);
-    EXPECT_TRUE(store.value("input/invert_mouse").toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored("input/invert_mouse").toBool(); }, 30000));
+    auto* slider = control<QSlider>("horizontalSlider_mouseSensitivity");
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(stored("input/mouse_sensitivity").toFloat() - 0.75f) < 1e-6f; }, 30000));
 }
 
 TEST_F(SettingsPage, TheScheduleFormStoresOnOkOnly)
@@ -490,6 +517,238 @@ TEST_F(SettingsPage, ThePageOpensAgainOnTheTabLastShown)
     open();
     EXPECT_EQ(control<QTabWidget>("tabWidget")->currentWidget()->objectName(), "tabEnvironment");
     showTab("tabDisplay");
+}
+
+// The image filter tab: the stored type's page and values, one kernel size
+// per kernel filter, one type signal per type change, one parameter signal
+// per step, and nothing at all while loading.
+TEST_F(SettingsPage, TheImageFilterTabEditsTheProjectsFilterAndAnnouncesEachChange)
+{
+    devset::ImageFilteringSettings& filtering = project->imageFiltering;
+    filtering.type = devset::ImageFilteringSettings::eMedian;
+    filtering.median.kernelSize = 11;
+    filtering.nonLocalMeans.searchSize = 31;
+    open();
+    showTab("tabLumora");
+    auto* filter = control<QComboBox>("comboBox_imageFilter");
+    auto* pages = control<QStackedWidget>("stackedWidget_imageFiltering");
+    auto* kernel = control<QSpinBox>("spinBox_smoothingFilterKernelSize");
+    EXPECT_EQ(filter->currentText(), "Median");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "smoothingFilterPage");
+    EXPECT_EQ(kernel->value(), 11);
+    EXPECT_EQ(control<QSpinBox>("spinBox_fastNlMeansDenoisingSearchWindowSize")->value(), 31);
+
+    QSignalSpy typeChanged(page.get(), &AppSettingsWidget::setImageFilteringTypeChanged);
+    QSignalSpy parametersChanged(page.get(), &AppSettingsWidget::setImageFilteringParametersChanged);
+    page->loadImageFilterSettings();
+    page->loadAllSettings();
+    EXPECT_EQ(typeChanged.count() + parametersChanged.count(), 0) << "loading announces nothing";
+
+    struct Case {
+        int type;
+        const char* page;
+    };
+    for (const Case& c : {Case {2, "smoothingFilterPage"}, Case {0, "backgroundEstimationPage"},
+                          Case {6, "fastNlMeansDenoisingPage"}, Case {2, "smoothingFilterPage"}}) {
+        const int before = typeChanged.count();
+        pickFromList(filter, c.type);
+        EXPECT_EQ(int(filtering.type), c.type);
+        EXPECT_EQ(typeChanged.count(), before + 1) << c.type;
+        EXPECT_EQ(pages->currentWidget()->objectName(), c.page);
+    }
+    EXPECT_EQ(parametersChanged.count(), 0) << "a type change is no parameter change";
+
+    // "Average" takes 9; "Median" keeps its own 11; "Average" shows 9 again.
+    typeInto(kernel, "9");
+    EXPECT_EQ(filtering.average.kernelSize, 9u);
+    EXPECT_EQ(filtering.median.kernelSize, 11u);
+    pickFromList(filter, 4);
+    EXPECT_EQ(kernel->value(), 11);
+    pickFromList(filter, 2);
+    EXPECT_EQ(kernel->value(), 9);
+    // A typed even size is stored as it is; the arrows step by 2.
+    typeInto(kernel, "6");
+    EXPECT_EQ(filtering.average.kernelSize, 6u);
+    parametersChanged.clear();
+    kernel->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(kernel, Qt::Key_Up);
+    EXPECT_EQ(filtering.average.kernelSize, 16u);
+    EXPECT_EQ(parametersChanged.count(), 5);
+
+    pickFromList(filter, 6);
+    typeInto(control<QDoubleSpinBox>("doubleSpinBox_fastNlMeansDenoisingFilterStrength"), "3.3");
+    EXPECT_EQ(filtering.nonLocalMeans.filterStrength, 3.3f);
+    typeInto(control<QSpinBox>("spinBox_fastNlMeansDenoisingTemplateWindowSize"), "9");
+    EXPECT_EQ(filtering.nonLocalMeans.templateSize, 9u);
+    pickFromList(filter, 0);
+    typeInto(control<QSpinBox>("spinBox_backgroundEstimationFilterNumFrames"), "120");
+    typeInto(control<QSpinBox>("spinBox_backgroundEstimationFilterResetThreshold"), "10");
+    EXPECT_EQ(filtering.background.numFrames, 120u);
+    EXPECT_EQ(filtering.background.sizeChangedThreshold, 10u);
+
+    // A new page shows what was stored.
+    page.reset();
+    open();
+    showTab("tabLumora");
+    EXPECT_EQ(control<QComboBox>("comboBox_imageFilter")->currentIndex(), 0);
+    EXPECT_EQ(control<QSpinBox>("spinBox_backgroundEstimationFilterNumFrames")->value(), 120);
+    EXPECT_DOUBLE_EQ(control<QDoubleSpinBox>("doubleSpinBox_fastNlMeansDenoisingFilterStrength")->value(), 3.3);
+}
+
+// The Log Replay group shows only while live data is off; its folder comes
+// from the "..." chooser alone, never from typing.
+TEST_F(SettingsPage, TheLogReplayGroupShowsDuringAReplayAndStoresTheChosenFolder)
+{
+    project->display.extractImagesFolder = "/data/frames";
+    open();
+    showTab("tabLumora");
+    auto* group = control<QGroupBox>("logReplayGroupBox_2");
+    EXPECT_FALSE(group->isVisible()) << "live data is on";
+    page->setLiveData(false);
+    ASSERT_TRUE(group->isVisible());
+
+    QStringList asked;
+    QString answer;
+    AppSettingsWidget::FileDialogs dialogs;
+    dialogs.folder = [&](const QString& title, const QString& start) {
+        asked << title << start;
+        return answer;
+    };
+    page->setFileDialogs(dialogs);
+    auto* folder = control<QLineEdit>("lineEdit_extractImagesFolder");
+    EXPECT_EQ(folder->text(), "/data/frames");
+    typeInto(folder, "/typed/elsewhere");
+    EXPECT_EQ(project->display.extractImagesFolder, "/data/frames") << "typing stores nothing";
+
+    auto* browse = control<QPushButton>("pushButton_extractImagesFolderBrowse");
+    answer.clear();   // cancelled
+    click(browse);
+    EXPECT_EQ(asked, (QStringList {"Folder to Store Extracted Images", "/data/frames"}));
+    EXPECT_EQ(project->display.extractImagesFolder, "/data/frames");
+    answer = "/data/frames";   // the stored folder again
+    click(browse);
+    EXPECT_EQ(folder->text(), "/typed/elsewhere");
+    answer = "/data/new frames";
+    click(browse);
+    EXPECT_EQ(project->display.extractImagesFolder, "/data/new frames");
+    EXPECT_EQ(folder->text(), "/data/new frames");
+
+    QSignalSpy parametersChanged(page.get(), &AppSettingsWidget::setImageFilteringParametersChanged);
+    click(control<QCheckBox>("checkBox_extractImages"));
+    EXPECT_TRUE(project->display.extractImagesFromLog);
+    typeInto(control<QSpinBox>("spinBox_extractImageFrameSize"), "640");
+    EXPECT_EQ(project->display.extractImagesFrameSize, 640u);
+    EXPECT_EQ(parametersChanged.count(), 0);
+}
+
+// Markers saved from the page come back through its Load button, both in the
+// full and in the shortened file, and each file dialog starts where the last
+// one of its kind ended.
+TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (int i = 0; i < 2; ++i) {
+        auto marker = std::make_shared<ChartMarker>();
+        marker->setId(QStringLiteral("wreck %1").arg(i));
+        marker->setPosition(CLatLong(50.5 + i, -4.25, 0.0));
+        marker->setComment(QStringLiteral("seen on dive %1").arg(i));
+        project->addChartMarker(marker);
+    }
+    open();
+    QStringList starts;
+    QString answer;
+    AppSettingsWidget::FileDialogs dialogs;
+    const auto file = [&](const QString& title, const QString& start, const QString& filter, QString*) {
+        starts << title + " in " + start;
+        EXPECT_TRUE(filter.contains("All Marker File Formats (*.mrk *.csv)")) << filter.toStdString();
+        return answer;
+    };
+    dialogs.openFile = file;
+    dialogs.saveFile = file;
+    page->setFileDialogs(dialogs);
+    EXPECT_FALSE(control<QPushButton>("pushButton_ViewMarkers")->isEnabled()) << "no markers window is installed";
+
+    for (const char* name : {"dive.mrk", "dive.csv"}) {
+        SCOPED_TRACE(name);
+        answer = folder.filePath(QLatin1String(name));
+        click(control<QPushButton>("pushButton_SaveMarkers"));
+        ASSERT_TRUE(QFileInfo::exists(answer));
+        project->clearChartMarkers();
+        click(control<QPushButton>("pushButton_LoadMarkers"));
+        ASSERT_EQ(project->chartMarkers().size(), 2u);
+        EXPECT_EQ(project->chartMarkers()[1]->getComment(), "seen on dive 1");
+        EXPECT_NEAR(project->chartMarkers()[1]->getPosition().latitude, 51.5, 1e-6);
+        EXPECT_NEAR(project->chartMarkers()[1]->getPosition().longitude, -4.25, 1e-6);
+    }
+    EXPECT_EQ(starts, (QStringList {"Save File in ", "Load Markers in ", "Save File in " + folder.path(),
+                                    "Load Markers in " + folder.path()}));
+
+    // A cancelled dialog changes nothing.
+    answer.clear();
+    click(control<QPushButton>("pushButton_LoadMarkers"));
+    EXPECT_EQ(project->chartMarkers().size(), 2u);
+}
+
+// Ports that other devices hold are listed greyed and cannot be chosen.
+TEST_F(SettingsPage, PortsInUseAreGreyedAndCannotBeChosen)
+{
+    project->display.annotatePort = "/dev/ttyS0";
+    open();
+    page->setPortsInUse([] { return QStringList {"/dev/ttyUSB0"}; });
+    page->onPortsUpdated({"<None>", "/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyUSB1"});
+    for (const char* name : {"comboBox_ConnPort", "comboBox_ConnPort_Cursor"}) {
+        auto* box = control<QComboBox>(name);
+        auto* model = qobject_cast<QStandardItemModel*>(box->model());
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(box->count(), 4) << name;
+        EXPECT_FALSE(model->item(2)->isEnabled()) << name;
+        EXPECT_TRUE(model->item(3)->isEnabled()) << name;
+    }
+    auto* port = control<QComboBox>("comboBox_ConnPort");
+    EXPECT_EQ(port->currentText(), "/dev/ttyS0");
+    clickCheckOf(control<QGroupBox>("groupBox_Annotation"));   // its controls work while it is on
+    QSignalSpy chosen(page.get(), &AppSettingsWidget::setAnnotateDeviceConnectionPort);
+    port->setFocus();
+    QTest::keyClick(port, Qt::Key_Down);   // skips the port in use
+    EXPECT_EQ(port->currentText(), "/dev/ttyUSB1");
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.front().at(0).value<std::string>(), "/dev/ttyUSB1");
+    EXPECT_EQ(project->display.annotatePort, "/dev/ttyUSB1");
+}
+
+// In the untethered mode the page keeps only what a diver's surface unit
+// needs: the units, the language, and a "Reset Sonar" button that asks for a
+// power cycle once per press; Close never does.
+TEST_F(SettingsPage, TheUntetheredModeKeepsTheUnitsTheLanguageAndAResetButton)
+{
+    app::runmodes_detail::setFlag(app::RunMode::untethered, true);
+    open();
+    app::runmodes_detail::setFlag(app::RunMode::untethered, false);
+    auto* tabs = control<QTabWidget>("tabWidget");
+    QStringList shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        shown << tabs->widget(i)->objectName();
+    EXPECT_EQ(shown, (QStringList {"tabDisplay", "tabInput"}));
+    for (const char* hidden : {"groupBox_Style", "groupBox_Coordinates", "groupBox_MeasurementTool", "groupBox_Markers",
+                               "groupBox_Annotation", "groupBox_CursorReporting", "groupBox_ConfirmChanges"})
+        EXPECT_TRUE(control<QGroupBox>(hidden)->isHidden()) << hidden;
+    EXPECT_TRUE(control<QGroupBox>("groupBox_Units")->isVisible());
+    showTab("tabInput");
+    EXPECT_TRUE(control<QGroupBox>("groupBox_Language")->isVisible());
+    EXPECT_TRUE(control<QGroupBox>("groupBox_MouseControls")->isHidden());
+
+    QSignalSpy reset(page.get(), &AppSettingsWidget::powerCycleSonar);
+    auto* buttons = control<QDialogButtonBox>("buttonBox");
+    QPushButton* resetButton = page->findChild<QPushButton*>("pushButton_ResetSonar");
+    ASSERT_NE(resetButton, nullptr);
+    EXPECT_EQ(resetButton->text(), "Reset Sonar");
+    click(resetButton);
+    EXPECT_EQ(reset.count(), 1);
+    click(buttons->button(QDialogButtonBox::Close));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_FALSE(page->isVisible());
 }
 
 } // namespace

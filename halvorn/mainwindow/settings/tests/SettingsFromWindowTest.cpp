@@ -8,11 +8,24 @@
 #include "mainwindow/settings/RecordingSchedulerForm.h"
 
 #include "application/instance/MetaTypes.h"
+#include "application/project/ProjectSettings.h"
+#include "console/recorders/TargetImageRecord.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/lumora/imagepath/tests/TestFrames.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
+#include "tracking/filters/ImageFiltering.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGroupBox>
@@ -169,6 +182,70 @@ TEST_F(SettingsFromWindow, AScheduleEnteredOnThePageStartsAndStopsRecording)
     ASSERT_TRUE(recording.count() > 1 || recording.wait(30000));
     EXPECT_FALSE(recording.last().at(0).toBool());
     EXPECT_FALSE(logger->recordingInProgress());
+}
+
+// The image filter chosen on the page's "Lumora" tab goes through the window
+// to the device controller and on to a sonar's model, whose filter worker
+// then makes every shown frame what that filter makes of it.
+TEST_F(SettingsFromWindow, TheImageFilterChosenOnThePageFiltersTheSonarsFrames)
+{
+    gui::registerFrameworkFamilies();
+    auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->addDevice(41, false));
+    ASSERT_NE(model, nullptr);
+    model->setDeviceID(300);
+    constexpr rdx::UInt16 kNode = 7;
+    gui::DeviceLumoraNode node(model, kNode);
+    node.attach();
+    model->enableImageFiltering(true);
+    ASSERT_TRUE(model->hasImageFilter());
+
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+    const int lumoraIndex = tabs->indexOf(page->findChild<QWidget*>("tabLumora"));
+    ASSERT_GE(lumoraIndex, 0);
+    tabs->setCurrentIndex(lumoraIndex);
+    auto* filter = page->findChild<QComboBox*>("comboBox_imageFilter");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filter->isVisible(); }, 30000));
+    filter->showPopup();
+    QAbstractItemView* list = filter->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 30000));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(devset::ImageFilteringSettings::eMedian, 0)).center());
+    auto* kernel = page->findChild<QSpinBox*>("spinBox_smoothingFilterKernelSize");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kernel->isVisible(); }, 30000));
+    kernel->setFocus();
+    kernel->selectAll();
+    QTest::keyClicks(kernel, "7");
+    const devset::ImageFilteringSettings& chosen = window->getProjectSettings()->imageFiltering;
+    ASSERT_EQ(chosen.type, devset::ImageFilteringSettings::eMedian);
+    ASSERT_EQ(chosen.median.kernelSize, 7u);
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS);
+    EXPECT_TRUE(window->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/settings-image-filter-tab.png")));
+
+    // A frame with structure a median of 7 changes.
+    CTgtImg frame = ::lumora::testing::makeFrame(64, 100, 0, 1.0);
+    for (std::uint32_t line = 0; line < 100; ++line)
+        for (std::uint32_t beam = 0; beam < 64; ++beam)
+            ::lumora::testing::pixel(frame, line, beam) = std::uint8_t((line * 37 + beam * 11) % 97 + (beam % 2) * 120);
+    std::vector<std::uint8_t> expected;
+    auto direct = tracking::makeImageFilter(
+        chosen.type, [&expected](const CTgtImg& out, void*) { expected = out.m_pixels; }, true);
+    direct->setParameters(chosen.median);
+    direct->post(frame, nullptr);
+    ASSERT_EQ(expected.size(), frame.m_pixels.size());
+    ASSERT_NE(expected, frame.m_pixels);
+
+    const std::uint64_t serial = model->imageSerial() + 1;
+    VQF::GLogTargetImage record;
+    console::pingRecordFromTargetImage(frame, record);
+    node.onMessage(kNode, 32, sizeof record, reinterpret_cast<const char*>(&record));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->imageSerial() >= serial && model->framesAtImageFilter() == 0; },
+                                60000));
+    EXPECT_EQ(model->currentImage().m_pixels, expected);
+
+    window->deviceController()->deviceList().OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
 }
 
 } // namespace

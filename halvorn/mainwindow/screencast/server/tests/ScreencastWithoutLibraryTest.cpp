@@ -2,6 +2,7 @@
 // shows the screencast as off instead of pretending it runs.
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/screencast/ScreencastWorker.h"
+#include "mainwindow/widget/ScreencastIndicator.h"
 
 #include "application/instance/MetaTypes.h"
 #include "application/settings/AppSettings.h"
@@ -37,6 +38,7 @@ TEST(ScreencastWithoutLibrary, StartingIsRefusedAndShownAsOff)
     action->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !action->isChecked(); }, 30000));
     EXPECT_FALSE(window.getAppSettings()->screencast.active);
+    EXPECT_FALSE(window.screencastIndicator()->isRunning()) << "a refused start leaves no sign of a stream";
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told.back().first, gui::warning);
     EXPECT_TRUE(told.back().second.startsWith("Screencast failed")) << told.back().second.toStdString();

@@ -20,6 +20,8 @@ public:
     explicit StreamProbe(const QString& url);
     bool finished() const { return m_process.state() == QProcess::NotRunning; }
     StreamInfo result();
+    // Ends a probe that waits too long.
+    void kill() { m_process.kill(); m_process.waitForFinished(-1); }
 
 private:
     QProcess m_process;

@@ -1,0 +1,237 @@
+// The main window as the project files' save object: a project written to
+// its file by the project manager comes back with its settings, devices and
+// views in the order the loading signals promise; a tree without a project
+// changes nothing; a project that fails half-way leaves the devices and
+// settings held before; and a replay's open/close cycle brings the live
+// project back from the default project file unless the replay's devices
+// are kept.
+#include "mainwindow/MainWindow.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/project/ProjectTree.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/base/DeviceFactory.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using boost::property_tree::ptree;
+using Listed = std::vector<std::pair<int, unsigned>>;   // type id, device ID
+
+class ProjectHooks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gui::registerFrameworkFamilies();
+        window = std::make_unique<MainWindow>(nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QFile::remove(window->projects().defaultFile());
+    }
+
+    void TearDown() override
+    {
+        window->deviceController()->deviceList().OnRemoveAllDevices();
+        QFile::remove(window->projects().defaultFile());
+        window.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    gui::DeviceList& list() const { return window->deviceController()->deviceList(); }
+
+    gui::DeviceBasePtr add(int type, unsigned id)
+    {
+        gui::DeviceBasePtr device = list().addDevice(type, false);
+        EXPECT_NE(device, nullptr) << type;
+        if (device)
+            device->setDeviceID(id);
+        return device;
+    }
+
+    Listed listed() const
+    {
+        Listed out;
+        for (const gui::DeviceBasePtr& device : list().devices())
+            out.emplace_back(device->typeId(), device->getDeviceID());
+        return out;
+    }
+
+    // The signals of a load, in the order they came.
+    void recordLoadSignals()
+    {
+        std::vector<std::string>* log = &events;
+        QObject::connect(window.get(), &MainWindow::projectLoadStart, [log] { log->push_back("start"); });
+        QObject::connect(window->deviceController().get(), &gui::DeviceController::removingAllDevices,
+                         [log] { log->push_back("removing all devices"); });
+        QObject::connect(window.get(), &MainWindow::setTargetTrackingSettings,
+                         [log](const tracking::TargetTrackingSettings& s) {
+                             log->push_back("tracking " + std::to_string(s.trackingType));
+                         });
+        QObject::connect(window.get(), &MainWindow::projectLoadEnd,
+                         [log](bool ok) { log->push_back(ok ? "end ok" : "end failed"); });
+    }
+
+    // Consecutive repeats of one signal count once.
+    std::vector<std::string> distinctEvents() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& e : events)
+            if (out.empty() || out.back() != e)
+                out.push_back(e);
+        return out;
+    }
+
+    apptest::SettingsSandbox sandbox;
+    std::unique_ptr<MainWindow> window;
+    std::vector<std::string> events;
+};
+
+TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderOfTheLoadSignals)
+{
+    const gui::DeviceBasePtr sonar = add(41, 300);
+    add(34, 5);
+    window->viewController()->onAddDevicePtrView(sonar);
+    ASSERT_NE(window->viewController()->findFrameForDevice(sonar), nullptr);
+    auto project = window->getProjectSettings();
+    project->environment.onSetLatitude(12.5);
+    project->targetTracking.target_tracking_type = tracking::settings::TargetTrackingSettings::eAutoTrackingModel;
+    project->targetTracking.auto_tracking_settings.parameters.minLength = 0.3;
+    window->projects().saveToDefaultProject();
+    ASSERT_TRUE(QFile::exists(window->projects().defaultFile()));
+
+    list().OnRemoveAllDevices();
+    project->environment.onSetLatitude(-3.0);
+    project->targetTracking.target_tracking_type = tracking::settings::TargetTrackingSettings::eClickAndTrack;
+    ASSERT_TRUE(listed().empty());
+
+    tracking::TargetTrackingSettings viewSettings;
+    QObject::connect(window.get(), &MainWindow::setTargetTrackingSettings,
+                     [&viewSettings](const tracking::TargetTrackingSettings& s) { viewSettings = s; });
+    recordLoadSignals();
+    window->projects().loadProject(window->projects().defaultFile());
+
+    EXPECT_EQ(distinctEvents(),
+              (std::vector<std::string> {"start", "removing all devices", "tracking 4", "end ok"}));
+    EXPECT_EQ(listed(), (Listed {{41, 300}, {34, 5}}));
+    EXPECT_DOUBLE_EQ(project->environment.latitude, 12.5);
+    EXPECT_EQ(project->targetTracking.target_tracking_type,
+              tracking::settings::TargetTrackingSettings::eAutoTrackingModel);
+    // The views' copy carries the automatic tracker's stored parameters.
+    EXPECT_EQ(viewSettings.trackingType, 4);
+    EXPECT_DOUBLE_EQ(viewSettings.automaticParameters.value("auto_target_tracking_min_length").toDouble(), 0.3);
+    EXPECT_EQ(window->viewController()->targetTrackingSettings().trackingType, 4);
+    // The grid shows the sonar's view again, now of the loaded device.
+    const gui::DeviceBasePtr loaded = list().devices().front();
+    EXPECT_NE(window->viewController()->findFrameForDevice(loaded), nullptr);
+    EXPECT_TRUE(window->deviceController()->liveData());
+}
+
+TEST_F(ProjectHooks, ATreeWithoutAProjectChangesNothingAndSignalsNothing)
+{
+    add(41, 300);
+    window->getProjectSettings()->environment.onSetLatitude(12.5);
+    recordLoadSignals();
+    ptree tree;
+    tree.put("other.value", 1);
+    EXPECT_FALSE(window->loadSettings(tree));
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(listed(), (Listed {{41, 300}}));
+    EXPECT_DOUBLE_EQ(window->getProjectSettings()->environment.latitude, 12.5);
+}
+
+// A project whose device list cannot be read (its "devices" node is gone, as
+// in a damaged file) stops half-way: the window keeps what it held before,
+// not the first part of the new project.
+TEST_F(ProjectHooks, AProjectThatFailsHalfWayLeavesTheEarlierDevicesAndSettings)
+{
+    add(41, 300);
+    add(34, 5);
+    window->getProjectSettings()->environment.onSetLatitude(12.5);
+
+    ptree broken = app::newProjectTree();
+    window->getProjectSettings()->environment.onSetLatitude(33.0);
+    ASSERT_TRUE(window->saveSettings(broken));
+    window->getProjectSettings()->environment.onSetLatitude(12.5);
+    broken.get_child("project").erase("devices");
+
+    recordLoadSignals();
+    EXPECT_FALSE(window->loadSettings(broken));
+    EXPECT_EQ(distinctEvents().front(), "start");
+    EXPECT_EQ(events.back(), "end failed");
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("tracking", 0) == 0; }),
+              0)
+        << "no settings for the views";
+    EXPECT_EQ(listed(), (Listed {{41, 300}, {34, 5}}));
+    EXPECT_DOUBLE_EQ(window->getProjectSettings()->environment.latitude, 12.5)
+        << "the settings read before the failure are undone too";
+    EXPECT_TRUE(window->deviceController()->liveData());
+}
+
+// The recorded configuration of a replay replaces the live devices; closing
+// the replay reloads the live project from the default project file.
+TEST_F(ProjectHooks, AReplayCycleRestoresTheLiveProjectUnlessItsDevicesAreKept)
+{
+    // The configuration a recording carries: one GPS.
+    add(34, 9);
+    ptree recordedTree = app::newProjectTree();
+    ASSERT_TRUE(window->saveSettings(recordedTree));
+    const ptree recorded = recordedTree.get_child("project");
+    list().OnRemoveAllDevices();
+
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "devices kept for playback" : "devices not kept");
+        list().OnRemoveAllDevices();
+        add(41, 300);
+        window->getProjectSettings()->development.keepDevicesForPlayback = keep;
+        QFile::remove(window->projects().defaultFile());
+
+        window->onReplayOpening();
+        EXPECT_TRUE(QFile::exists(window->projects().defaultFile())) << "the live project is kept aside";
+        EXPECT_FALSE(window->deviceController()->liveData());
+        window->deviceController()->OnClearDevices();
+        window->onReplayConfiguration(recorded);
+        EXPECT_EQ(listed(), (Listed {{34, 9}}));
+        EXPECT_FALSE(window->deviceController()->liveData()) << "applying a recording changes no live data";
+
+        window->onReplayClosed();
+        EXPECT_TRUE(window->deviceController()->liveData());
+        EXPECT_EQ(listed(), keep ? (Listed {{34, 9}}) : (Listed {{41, 300}}));
+    }
+}
+
+// A replay named on the command line closes into the current project, and
+// the command line's files are forgotten, so the next replay's close goes
+// back to the default project file.
+TEST_F(ProjectHooks, AReplayFromTheCommandLineClosesIntoTheCurrentProjectOnce)
+{
+    add(41, 300);
+    window->projects().saveToDefaultProject();
+    app::runmodes_detail::setFilesToOpen({QStringLiteral("/data/logs/dive.vqf")});
+    ASSERT_TRUE(app::hasFilesToOpen());
+    list().OnRemoveAllDevices();
+    add(34, 9);   // the replay's devices
+
+    window->onReplayOpening();
+    EXPECT_EQ(listed(), (Listed {{34, 9}})) << "a command-line replay keeps no live project aside";
+    window->onReplayClosed();
+    EXPECT_FALSE(app::hasFilesToOpen());
+    EXPECT_EQ(listed(), (Listed {{41, 300}})) << "the current project is the default one here";
+}
+
+} // namespace
