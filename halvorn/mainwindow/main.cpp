@@ -15,7 +15,6 @@
 #include "application/instance/SingleInstanceGuard.h"
 #include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/QtLeakSuppressions.h"
-#include "application/shell/SystemLibraryWarmUp.h"
 #include "application/theme/AppThemes.h"
 #include "console/BackEndShutdown.h"
 #include "console/devices/InstallDevices.h"
@@ -108,10 +107,6 @@ int main(int argc, char** argv)
     // Toolkit attributes are read when the application object is made.
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
     QApplication application(argc, argv);
-    // In a leak-checking build, the X and GL libraries' one-time blocks are
-    // made untracked here: their stacks are too short to be named, and an
-    // early exit (a second instance, an old OpenGL) would report them.
-    app::setUpSystemLibrariesUntracked();
     QElapsedTimer splashClock;
     splashClock.start();
     nameTheProgram();
