@@ -215,7 +215,9 @@ TEST(DeviceLumoraPropsHandlers, AuxPortEditsGoToTheSelectedPortOnly)
 
 TEST(DeviceLumoraPropsHandlers, FirstAuxPortLineModeAndRouteReachTheModel)
 {
-    Panel p(modelOfType(16));
+    auto model = modelOfType(16);
+    model->onPortsUpdated({"<None>", "COM1", "COM2"});   // as the device controller hands them on
+    Panel p(model);
     p.click(p.find<QCheckBox>("checkBox_SonarPortEnabled"));
     p.choose(p.panel.form().comboBox_Mode, "RS485");
     EXPECT_EQ(p.model->auxConfig(0).value, 1u);
@@ -288,7 +290,9 @@ TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
 
 TEST(DeviceLumoraPropsHandlers, ASonarAddressEditedInTheGeneralTabReachesTheModel)
 {
-    Panel p(modelOfType(16));
+    auto model = modelOfType(16);
+    reportLive(*model);
+    Panel p(model);
     widgets::IpAddressWidget* editor = p.panel.form().widget_DeviceIP;
     p.showTabOf(editor);
     ASSERT_TRUE(editor->isVisible());
