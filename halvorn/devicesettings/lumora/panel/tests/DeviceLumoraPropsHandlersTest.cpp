@@ -72,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase {"checkBox_SimulateADC", 16,
                     [](const DeviceLumora& m) { return m.lumoraConfig().simulateAdc != 0; }},
         SwitchCase {"checkBox_DisableAHRS", 16, [](const DeviceLumora& m) { return m.ahrsDisabled(); }},
-        SwitchCase {"checkBox_statusBroadcast", 16,
-                    [](const DeviceLumora& m) { return m.lumoraConfig().keepAlive != 0; }},
         SwitchCase {"checkBox_DrawGrid", 64, [](const DeviceLumora& m) { return m.gridDrawn(); }},
         SwitchCase {"checkBox_DrawLabels", 64, [](const DeviceLumora& m) { return m.labelsDrawn(); }}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });

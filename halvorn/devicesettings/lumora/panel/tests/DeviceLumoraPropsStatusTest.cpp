@@ -379,5 +379,30 @@ TEST(DeviceLumoraPropsStatus, UnlockingAcrossSubnetsWarnsAndStillUnlocks)
     EXPECT_FALSE(model->programmingLocked());
 }
 
+// Status broadcast is part of the address programming: editable once
+// unlocked, and the sonar's own report no longer moves the box once the
+// operator has clicked it.
+TEST(DeviceLumoraPropsStatus, TheStatusBroadcastSwitchIsTheOperatorsOnceClicked)
+{
+    ModeFlag broadcast(app::RunMode::displayBroadcast, true);
+    auto model = sonar(16);
+    reportLive(*model);   // reports status broadcast on
+    Panel p(model);
+    QCheckBox* box = p.panel.form().checkBox_statusBroadcast;
+    EXPECT_TRUE(box->isChecked()) << "the sonar's report";
+    EXPECT_FALSE(box->isEnabled()) << "locked";
+    model->setProgrammingLocked(false);
+    model->onSetLumoraStatus(model->lastStatus());
+    ASSERT_TRUE(box->isEnabled());
+    QSignalSpy requests(model.get(), &DeviceLumora::sonarIpAddressChanged);
+    p.click(box);
+    EXPECT_FALSE(model->statusBroadcast());
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_FALSE(requests.last().at(2).toBool()) << "status broadcast off in the request";
+    model->onSetLumoraStatus(model->lastStatus());   // still reporting broadcast on
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(model->statusBroadcast());
+}
+
 } // namespace
 } // namespace gui
