@@ -17,6 +17,7 @@
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/lumora/status/LumoraStatusFields.h"
 #include "devices/lumora/status/LumoraStatusMonitor.h"
+#include "opengl/lumora/overlays/LumoraStatusText.h"
 #include "widgets/IpAddressWidget.h"
 
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstring>
 
 namespace gui {
 
@@ -218,6 +220,20 @@ void DeviceLumoraProps::showTemperatures(const VQF::LumoraStatusRecord& r)
     const auto [internal, amplifiers] = lumora_panel::temperatureLines(r, m_device->deviceType());
     control<QLineEdit>("lineEdit_InternalTemp")->setText(internal);
     control<QLineEdit>("lineEdit_AmplifiersTemp")->setText(amplifiers);
+    if (!app::getSurfaceMode())
+        return;
+    // The subsea computer's board and CPU temperatures follow the sonar's fields (bytes 216 and 224).
+    double board = 0.0;
+    double cpu = 0.0;
+    std::memcpy(&board, r.memoryOnly, sizeof board);
+    std::memcpy(&cpu, r.memoryOnly + sizeof board, sizeof cpu);
+    QString boardText;
+    QString cpuText;
+    formatLumoraTemperatures(board, cpu, boardText, cpuText);
+    if (auto* edit = control<QLineEdit>("lineEdit_BottomBoardTemp"))
+        edit->setText(boardText);
+    if (auto* edit = control<QLineEdit>("lineEdit_CpuDieTemp"))
+        edit->setText(cpuText);
 }
 
 void DeviceLumoraProps::showGroupTemperatures()

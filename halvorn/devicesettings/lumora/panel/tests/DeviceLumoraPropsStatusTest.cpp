@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <cstring>
+
 namespace gui {
 namespace {
 
@@ -143,6 +145,21 @@ TEST(DeviceLumoraPropsStatus, TheRecordFillsTheStatusFields)
         }
         p.screenshot(QStringLiteral("panel-status-type-%1").arg(c.type));
     }
+}
+
+TEST(DeviceLumoraPropsStatus, InSurfaceModeTheSubseaComputersTemperaturesShow)
+{
+    ModeFlag surface(app::RunMode::surface, true);
+    ScopedUnitSystem metric(units::metric);
+    Panel p(sonar(15));
+    VQF::LumoraStatusRecord r = record(15);
+    const double board = 41.2;
+    const double cpu = 57.5;
+    std::memcpy(r.memoryOnly, &board, sizeof board);
+    std::memcpy(r.memoryOnly + 8, &cpu, sizeof cpu);
+    p.model->onSetLumoraStatus(r);
+    EXPECT_TRUE(text(p, "lineEdit_BottomBoardTemp").startsWith("41.2")) << text(p, "lineEdit_BottomBoardTemp").toStdString();
+    EXPECT_TRUE(text(p, "lineEdit_CpuDieTemp").startsWith("57.5")) << text(p, "lineEdit_CpuDieTemp").toStdString();
 }
 
 TEST(DeviceLumoraPropsStatus, ASonarReportingToAnotherComputerShowsTheWarningAndKeepsItsAddressFixed)
