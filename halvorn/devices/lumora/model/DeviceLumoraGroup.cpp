@@ -397,6 +397,9 @@ void DeviceLumoraGroup::removeGroupMember(const DeviceBasePtr& device)
         return;
     disconnect(&device->getStatus(), nullptr, this, nullptr);
     disconnect(this, nullptr, device.get(), nullptr);
+    disconnect(device.get(), nullptr, this, nullptr);
+    if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+        disconnect(&sonar->deviceFirmware(), nullptr, &m_firmwareGroup, nullptr);
     m_members.removeMember(device);
     m_members.updateAlive();
     m_members.updateTransmitting();

@@ -311,3 +311,18 @@ TEST(LumoraGroup, AnUpdateRunsHeadByHeadWithOneProgress)
     EXPECT_EQ(progress.last().at(1).toUInt(), 100u);
     EXPECT_EQ(progress.last().at(2).toInt(), 2) << "the last head's end is the group's";
 }
+
+TEST(LumoraGroup, ARemovedHeadNoLongerReportsToTheGroup)
+{
+    ThreeHeads g;
+    g.placeHeads();
+    QSignalSpy fps(g.group.get(), &DeviceLumora::framesPerSecondChanged);
+    QSignalSpy progress(&g.group->deviceFirmware(), &DeviceFirmware::firmwareStatus);
+    g.group->removeGroupMember(g.heads[0]);
+    emit g.head(1).framesPerSecondChanged(3.0);
+    emit g.head(1).deviceFirmware().firmwareStatus("Done", 100, 2);
+    g.head(1).onSetLumoraStatus(ThreeHeads::record(100, 1, 0x2));
+    EXPECT_TRUE(fps.isEmpty());
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_FALSE(g.group->masterOutOfWaterShutdown());
+}
