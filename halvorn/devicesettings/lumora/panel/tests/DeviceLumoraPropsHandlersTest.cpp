@@ -331,9 +331,11 @@ TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "3");
     EXPECT_TRUE(p.model->displayName(false).startsWith(prefix));
+    EXPECT_EQ(p.model->lumoraName(), "3") << "the sonar's name is kept too";
     QTest::keyClicks(name, "Bow");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "Bow");
+    EXPECT_EQ(p.model->lumoraName(), "Bow");
 }
 
 } // namespace
