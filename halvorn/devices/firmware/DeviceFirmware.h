@@ -35,7 +35,7 @@ public:
     virtual void firmwareStatus(std::string status, unsigned percent, int state) = 0;
     virtual void onFirmwareUpdateStatus(std::string status, unsigned percent, int state);
 
-    bool isUpdateNeeded();
+    virtual bool isUpdateNeeded();
     void setVersion(int firmwareType, const FirmwareVersion& version);
     void reset();
     std::string firmwareFileName(int firmwareType);

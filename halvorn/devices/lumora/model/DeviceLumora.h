@@ -8,6 +8,7 @@
 
 #include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
+#include "devices/firmware/DeviceFirmware.h"
 #include "devices/lumora/model/LumoraTrackingSettings.h"
 #include "devices/lumora/navigation/TP3S.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -316,6 +317,9 @@ public:
     float seaWaterSos() const { return m_seaWaterSos; }
     // Of firmware component 2 or 4, as the last status record reported it.
     std::uint16_t firmwareVersion(int component) const;
+    // What the sonar runs against the firmware files at hand; the firmware
+    // update dialog runs its steps through it and the node.
+    virtual DeviceFirmware& deviceFirmware() { return m_firmware; }
 
 public slots:
     void onSetGpsSource(std::string source);
@@ -326,6 +330,9 @@ public slots:
     void onHibernateTimer();
     // The controller's Ethernet-adapter entries, which the status checks search.
     void onEthPortsUpdated(QStringList ethPorts) override;
+public:
+    const QStringList& ethernetPorts() const { return m_ethPorts; }
+public slots:
 
 signals:
     void processGPSRec(VQF::GpsDataRecord record, TP3S offsets);
@@ -344,11 +351,20 @@ private:
 
     std::unique_ptr<DeviceLumoraLinks> m_links;
     std::array<std::uint16_t, 2> m_firmwareVersions {};
+    DeviceFirmware m_firmware;
     QStringList m_ethPorts;
 
 protected:
     void announce(int key, const QVariant& value);
     void auxPortChanged(uint index, bool alwaysSend);
+    // A group keeps what its heads report without announcing it back to them.
+    void storeStatusRecord(const VQF::LumoraStatusRecord& status)
+    {
+        ++m_statusCount;
+        m_lastStatus = status;
+    }
+    void storeDrawGrid(bool on) { m_drawGrid = on; }
+    void storeDrawLabels(bool on) { m_drawLabels = on; }
 
     // Aligned so that the packed record's fields sit at their natural alignment.
     alignas(8) console::LumoraConfig m_config;
@@ -418,6 +434,23 @@ public:
     // Ping broadcast of the sonar: compared with what its last status reports.
     void changePingBroadcast(bool on);
     bool pingBroadcast() const;
+    bool statusBroadcast() const;
+    // The broadcast switches as the sonar reports them: kept, nothing is sent.
+    void storeStatusBroadcast(bool on);
+    void storePingBroadcast(bool on);
+    // Display-broadcast mode: the address and mask the sonar is reached at
+    // and a programming request waits with (first octet low; 0 = none), and
+    // the panel's lock on editing them (locked until the user unlocks).
+    uint32_t programmingAddress() const;
+    uint32_t programmingMask() const;
+    bool programmingLocked() const { return m_programmingLocked; }
+    void setProgrammingLocked(bool locked) { m_programmingLocked = locked; }
+    // 0 Ethernet, 1 the sonar's own serial adapter, 2 another serial port.
+    int connectionType() const { return m_connectionType; }
+    QString connectionPort() const;
+    // This computer's serial ports, as the device controller lists them.
+    const QStringList& serialPorts() const { return m_serialPorts; }
+    void onPortsUpdated(QStringList ports) override;
     const std::string& lumoraName() const { return m_lumoraName; }
     // The sensors the aux ports' settings name (the controller keeps their models in step).
     bool auxPortHasDevice(unsigned port) const override;
@@ -480,6 +513,7 @@ public slots:
 
 signals:
     void setMountingMode(int mode);
+    void portsUpdated(QStringList ports);
     void dualDisplayUpdated(bool enabled);
     void setFreezeDisplay(bool enabled);
     void setFreezeButtonVisible(bool visible);
@@ -491,6 +525,8 @@ private:
     QMatrix4x4 m_sonarTransform;
     int m_announcedMountingMode = 0;
     std::string m_lumoraName;
+    bool m_programmingLocked = true;
+    QStringList m_serialPorts;
     bool m_showFreezeButton = false;
     bool m_freezeButtonVisible = false;
     bool m_dataBaseDisplay = false;

@@ -30,6 +30,33 @@ void DeviceLumora::changePingBroadcast(bool on)
 
 bool DeviceLumora::pingBroadcast() const { return lumorarecord::pingBroadcast(m_config) != 0; }
 
+bool DeviceLumora::statusBroadcast() const { return m_config.keepAlive != 0; }
+
+void DeviceLumora::storeStatusBroadcast(bool on) { lumorarecord::statusBroadcast(m_config) = on ? 1 : 0; }
+
+void DeviceLumora::storePingBroadcast(bool on) { lumorarecord::pingBroadcast(m_config) = on ? 1 : 0; }
+
+uint32_t DeviceLumora::programmingAddress() const
+{
+    return lumora::swapOctetOrder(m_links->statusMonitor->broadcastAddress());
+}
+
+uint32_t DeviceLumora::programmingMask() const
+{
+    return lumora::swapOctetOrder(m_links->statusMonitor->broadcastMask());
+}
+
+QString DeviceLumora::connectionPort() const
+{
+    return QString::fromLatin1(m_serial.name, static_cast<int>(qstrnlen(m_serial.name, sizeof m_serial.name)));
+}
+
+void DeviceLumora::onPortsUpdated(QStringList ports)
+{
+    m_serialPorts = ports;
+    emit portsUpdated(m_serialPorts);
+}
+
 void DeviceLumora::onSetSonarIpAddress(uint address, uint subnetMask, bool connectOnly)
 {
     // The checks compare with the status record and the host's adapters, which hold the first octet high.

@@ -9,6 +9,29 @@
 
 namespace gui {
 
+namespace {
+
+// How far each head of the three sits from the group's centre, metres.
+constexpr double kHeadOffsetMetres = 0.15327;
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint16_t kHeadBits = 0x6;     // bits 1-2 of the head word
+constexpr std::uint16_t kHeadOne = 0x2;
+constexpr std::uint16_t kOutOfWater = 0x6;   // bits 1-2 of the alarm word
+constexpr int kGroupTypeId = 47;
+
+// The head's turn from the group heading: head 2 at 120 degrees and head 3
+// at 240, the other way round when the group is mounted vertically.
+double headTurn(std::uint16_t position, int mountingMode)
+{
+    if (position == 2)
+        return mountingMode != 0 ? 240.0 : 120.0;
+    if (position == 3)
+        return mountingMode == 0 ? 240.0 : 120.0;
+    return 0.0;
+}
+
+} // namespace
+
 bool lumoraSectorPingMode(int mode, uint8_t& bitmask, bool& simultaneous)
 {
     static const uint8_t masks[7] = {7, 3, 5, 6, 1, 2, 4};
@@ -48,11 +71,7 @@ bool DeviceLumoraSlave::isGroupedSlave() const { return typeId() == 50 && m_grou
 
 double DeviceLumoraSlave::toHeadBearing(double bearing) const
 {
-    double b = -bearing;
-    if (m_groupPosition == 2)
-        b += m_mountingMode != 0 ? 240.0 : 120.0;
-    else if (m_groupPosition == 3)
-        b += m_mountingMode == 0 ? 240.0 : 120.0;
+    double b = -bearing + headTurn(m_groupPosition, m_mountingMode);
     while (b < 0.0)
         b += 360.0;
     while (b > 360.0)
@@ -150,6 +169,33 @@ void DeviceLumoraSlave::onSetLumoraStatus(VQF::LumoraStatusRecord status)
     emit setLumoraStatus(status);
 }
 
+void DeviceLumoraSlave::onSetGroupDevicePosition(LumoraGroupPosition group)
+{
+    DevicePosition& own = devicePosition();
+    if (group.mountingMode != own.mountingMode()) {
+        m_mountingMode = group.mountingMode;
+        own.OnSetMountingMode(group.mountingMode);
+        if (m_groupPosition == 1)
+            announce(lumorakeys::VerticalMounting, group.mountingMode == 1);
+    }
+    const double heading = group.heading + headTurn(m_groupPosition, group.mountingMode);
+    const double radians = heading * kPi / 180.0;
+    QVector3D position = group.position;
+    position.setX(position.x() + float(std::sin(radians) * kHeadOffsetMetres));
+    position.setY(position.y() + float(std::cos(radians) * kHeadOffsetMetres));
+    const QSignalBlocker quiet(&own);   // one mounting update below, not one per value
+    own.OnSetPosition(position);
+    own.OnSetHeading(heading);
+    onDevicePositionChanged();
+}
+
+void DeviceLumoraSlave::onSetMasterOutOfWaterShutdown(bool oowShutdown)
+{
+    if (!isSectorSlave())
+        return;
+    emit outOfWaterOverrideEnabled(oowShutdown ? false : m_config.outOfWaterOverride != 0);
+}
+
 void DeviceLumoraSlave::onSetImage(const CTgtImg& image)
 {
     if (!headActive()) {
@@ -214,7 +260,18 @@ void DeviceLumoraGroup::addGroupMember(const DeviceBasePtr& device)
     if (!device || m_members.contains(device))
         return;
     m_members.addMember(device);
-    if (auto* slave = dynamic_cast<DeviceLumoraSlave*>(device.get())) {
+    if (auto* slave = dynamic_cast<DeviceLumoraSlave*>(device.get()))
+        connectSlave(slave);
+    DeviceStatus& status = device->getStatus();
+    connect(&status, &DeviceStatus::setAlive, this, &DeviceLumoraGroup::onSlaveAliveChanged);
+    connect(&status, &DeviceStatus::transmitChanged, this, &DeviceLumoraGroup::onSlaveTransmitChanged);
+    m_members.updateAlive();
+    m_members.updateTransmitting();
+}
+
+void DeviceLumoraGroup::connectSlave(DeviceLumoraSlave* slave)
+{
+    {
         connect(this, &DeviceLumora::pingRunModeChanged, slave, &DeviceLumoraSlave::onSetPingRunMode);
         connect(this, &DeviceLumora::interPingPeriodChanged, slave, &DeviceLumora::changeInterPingPeriod);
         connect(this, &DeviceLumora::simulateAdcEnabled, slave, &DeviceLumora::changeSimulateAdc);
@@ -229,12 +286,109 @@ void DeviceLumoraGroup::addGroupMember(const DeviceBasePtr& device)
         connect(this, &DeviceLumora::sosModeChanged, slave, &DeviceLumora::setSosMode);
         connect(this, &DeviceLumora::sosFixedChanged, slave, &DeviceLumora::setFixedSos);
         connect(this, &DeviceLumora::txMarkConfigChanged, slave, [slave](uchar mark) { slave->changeTxMark(mark); });
+        connect(this, &DeviceLumoraGroup::setGroupDevicePosition, slave, &DeviceLumoraSlave::onSetGroupDevicePosition);
+        connect(this, &DeviceLumoraGroup::setMasterOutOfWaterShutdown, slave,
+                &DeviceLumoraSlave::onSetMasterOutOfWaterShutdown);
+        connect(this, &DeviceLumora::rebootSonar, slave, &DeviceLumora::onRebootSonar);
+        connect(this, &DeviceLumoraGroup::groupGainConfigChanged, slave, &DeviceLumora::onSetGainConfig);
     }
-    DeviceStatus& status = device->getStatus();
-    connect(&status, &DeviceStatus::setAlive, this, &DeviceLumoraGroup::onSlaveAliveChanged);
-    connect(&status, &DeviceStatus::transmitChanged, this, &DeviceLumoraGroup::onSlaveTransmitChanged);
-    m_members.updateAlive();
-    m_members.updateTransmitting();
+    // What the heads report to the group.
+    connect(slave, &DeviceLumoraSlave::recalculateGroupPositions, this, &DeviceLumoraGroup::onDevicePositionChanged);
+    connect(slave, &DeviceLumoraSlave::setLumoraStatus, this, &DeviceLumoraGroup::onSetLumoraStatus);
+    connect(slave, &DeviceLumora::framesPerSecondChanged, this, &DeviceLumoraGroup::onFramesPerSecondChanged);
+    connect(slave, &DeviceLumora::imageTimeChanged, this, &DeviceLumoraGroup::onImageTimeChanged);
+    connect(slave, &DeviceLumora::sosChanged, this, &DeviceLumoraGroup::onGroupSosChanged);
+    connect(slave, &DeviceLumoraSlave::connectPrimaryDevice, this, &DeviceLumoraGroup::onConnectPrimaryDevice);
+    connect(&slave->deviceFirmware(), &DeviceFirmware::firmwareStatus, &m_firmwareGroup,
+            &DeviceFirmware::onFirmwareUpdateStatus);
+}
+
+void DeviceLumoraGroup::onSetLumoraStatus(VQF::LumoraStatusRecord status)
+{
+    storeStatusRecord(status);
+    emit lumoraStatusChanged();
+    if (typeId() != kGroupTypeId || (status.statusWord & kHeadBits) != kHeadOne)
+        return;
+    const bool inWater = (status.alarmFlags & kOutOfWater) == 0;
+    emit transmitOverrideEnabled(inWater || m_config.multiBeamOverride != 0);
+    const bool shutdown = (status.alarmFlags & 0x2) != 0;
+    if (shutdown != m_masterShutdown) {
+        m_masterShutdown = shutdown;
+        emit setMasterOutOfWaterShutdown(shutdown);
+    }
+}
+
+void DeviceLumoraGroup::onDevicePositionChanged()
+{
+    DeviceLumora::onDevicePositionChanged();
+    const DevicePosition& own = devicePosition();
+    emit setGroupDevicePosition(LumoraGroupPosition {own.mountingMode(), own.position(), own.heading()});
+}
+
+void DeviceLumoraGroup::onRebootSonar()
+{
+    emit rebootSonar();
+}
+
+void DeviceLumoraGroup::onSetGainConfig(int gainSet, console::LumoraGainConfig config)
+{
+    DeviceLumora::onSetGainConfig(gainSet, config);
+    emit groupGainConfigChanged(gainSet, config);
+}
+
+void DeviceLumoraGroup::onSetChirpModeFromSlave(uint mode)
+{
+    m_config.chirpMode = mode;
+    emit reloadSettings();
+}
+
+void DeviceLumoraGroup::onSetFrequencyModeFromSlave(int mode)
+{
+    m_config.frequency.frequencyMode = static_cast<decltype(m_config.frequency.frequencyMode)>(mode);
+    emit reloadSettings();
+}
+
+void DeviceLumoraGroup::onSetDrawLabelsFromSlave(bool enabled)
+{
+    storeDrawLabels(enabled);
+    emit reloadSettings();
+}
+
+void DeviceLumoraGroup::onSetDrawGridFromSlave(bool enabled)
+{
+    storeDrawGrid(enabled);
+    emit reloadSettings();
+}
+
+void DeviceLumoraGroup::onGroupSosChanged(float sos)
+{
+    emit sosChanged(sos);
+    if (sosMode() == SosSonarSensor) {
+        m_config.fixedSpeedOfSound = sos;
+        emit sosFixedChanged(sos);
+    }
+}
+
+void DeviceLumoraGroup::onConnectPrimaryDevice(DeviceLumoraSlave* primary)
+{
+    if (!primary)
+        return;
+    connect(primary, &DeviceLumora::chirpModeChanged, this, &DeviceLumoraGroup::onSetChirpModeFromSlave,
+            Qt::UniqueConnection);
+    connect(primary, &DeviceLumora::frequencyModeChanged, this, &DeviceLumoraGroup::onSetFrequencyModeFromSlave,
+            Qt::UniqueConnection);
+    connect(primary, &DeviceLumora::drawLabels, this, &DeviceLumoraGroup::onSetDrawLabelsFromSlave,
+            Qt::UniqueConnection);
+    connect(primary, &DeviceLumora::drawGrid, this, &DeviceLumoraGroup::onSetDrawGridFromSlave, Qt::UniqueConnection);
+    const DeviceAlerts& alerts = primary->getStatus().alerts();
+    connect(&alerts, &DeviceAlerts::alertsChanged, this, &DeviceLumoraGroup::onAlertsChanged, Qt::UniqueConnection);
+    onAlertsChanged(alerts);
+}
+
+void DeviceLumoraGroup::onAlertsChanged(const DeviceAlerts& alerts)
+{
+    if (!m_members.status().alerts().sameEntries(alerts))
+        m_members.setAlerts(alerts);
 }
 
 void DeviceLumoraGroup::removeGroupMember(const DeviceBasePtr& device)
@@ -243,6 +397,9 @@ void DeviceLumoraGroup::removeGroupMember(const DeviceBasePtr& device)
         return;
     disconnect(&device->getStatus(), nullptr, this, nullptr);
     disconnect(this, nullptr, device.get(), nullptr);
+    disconnect(device.get(), nullptr, this, nullptr);
+    if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+        disconnect(&sonar->deviceFirmware(), nullptr, &m_firmwareGroup, nullptr);
     m_members.removeMember(device);
     m_members.updateAlive();
     m_members.updateTransmitting();

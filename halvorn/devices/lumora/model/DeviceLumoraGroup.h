@@ -5,10 +5,21 @@
 
 #include "devices/base/DeviceStatusHolder.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/model/DeviceLumoraFirmwareGroup.h"
+
+#include <QVector3D>
 
 #include <cstdint>
 
 namespace gui {
+
+// What the group tells its heads of its own mounting: each head derives its
+// place and heading from it.
+struct LumoraGroupPosition {
+    int mountingMode = 0;
+    QVector3D position;
+    double heading = 0.0;
+};
 
 // Heads bitmask and simultaneous flag of a sector ping mode (0-10); false for other modes.
 bool lumoraSectorPingMode(int mode, uint8_t& bitmask, bool& simultaneous);
@@ -43,6 +54,11 @@ public slots:
     // The model's status handling, then the head's place in its group from the record.
     void onSetLumoraStatus(VQF::LumoraStatusRecord status) override;
     void onSetPingRunMode(uint mode);
+    // The group's mounting: the head sits 0.15327 m out from the group's
+    // centre along its own heading, 120 or 240 degrees round for heads 2 and 3.
+    void onSetGroupDevicePosition(gui::LumoraGroupPosition position);
+    // Heads 2 and 3 stop receiving out of water while head 1 is shut down.
+    void onSetMasterOutOfWaterShutdown(bool oowShutdown);
 
 signals:
     void recalculateGroupPositions();
@@ -68,16 +84,43 @@ public:
     explicit DeviceLumoraGroup(const DeviceType& type, QObject* parent = nullptr);
 
     DeviceStatus& getStatus() override { return m_members.status(); }
+    DeviceFirmware& deviceFirmware() override { return m_firmwareGroup; }
     void addGroupMember(const DeviceBasePtr& device) override;
     void removeGroupMember(const DeviceBasePtr& device) override;
     const DeviceStatusHolder& members() const { return m_members; }
+    bool masterOutOfWaterShutdown() const { return m_masterShutdown; }
 
 public slots:
     void onSlaveAliveChanged(bool) { m_members.updateAlive(); }
     void onSlaveTransmitChanged(bool) { m_members.updateTransmitting(); }
+    // Kept as the group's status; head 1's alarms drive the heads' transmit
+    // override and the other heads' out-of-water shutdown.
+    void onSetLumoraStatus(VQF::LumoraStatusRecord status) override;
+    void onDevicePositionChanged() override;
+    void onRebootSonar() override;
+    void onSetGainConfig(int gainSet, console::LumoraGainConfig config) override;
+    // Head 1's own changes: kept as the group's, and every listener reloads.
+    void onSetChirpModeFromSlave(uint mode);
+    void onSetFrequencyModeFromSlave(int mode);
+    void onSetDrawLabelsFromSlave(bool enabled);
+    void onSetDrawGridFromSlave(bool enabled);
+    void onGroupSosChanged(float sos);
+    void onFramesPerSecondChanged(double fps) { emit framesPerSecondChanged(fps); }
+    void onImageTimeChanged(double imageTime) { emit imageTimeChanged(imageTime); }
+    void onConnectPrimaryDevice(gui::DeviceLumoraSlave* primaryDevice);
+    void onAlertsChanged(const gui::DeviceAlerts& alerts);
+
+signals:
+    void setGroupDevicePosition(gui::LumoraGroupPosition position);
+    void setMasterOutOfWaterShutdown(bool oowShutdown);
+    void groupGainConfigChanged(int gainSet, console::LumoraGainConfig config);
 
 private:
+    void connectSlave(DeviceLumoraSlave* slave);
+
     DeviceStatusHolder m_members;
+    DeviceLumoraFirmwareGroup m_firmwareGroup {m_members};
+    bool m_masterShutdown = false;
 };
 
 // Key of the slave's sector ping mode.

@@ -22,6 +22,11 @@ namespace {
 
 enum StatusKey : int { Depth = 85, Temperature = 86, Passive = 101, PingBroadcast = 102 };
 
+// The firmware parts a sonar reports: its main processor's and, on sonars
+// with two, the second one's.
+constexpr int kFirmwareMain = 2;
+constexpr int kFirmwareSecond = 4;
+
 // A critical box that does not hold the GUI thread: status records keep
 // coming while it is open. None in the minified modes or without widgets.
 void showCritical(const QString& title, const QString& text)
@@ -82,12 +87,19 @@ void DeviceLumoraStatusHost::applyGainDefaults(const lumora::GainDefaults& gains
 void DeviceLumoraStatusHost::updateFirmwareVersions(const lumora::LumoraFirmwareInfo& info)
 {
     m_model.m_firmwareVersions = {info.firmwareVersion, info.secondFirmwareVersion};
+    DeviceFirmware& firmware = m_model.deviceFirmware();
+    firmware.deviceType = info.modelTypeId;
+    firmware.versionPattern = info.versionFormat;
+    firmware.forceCheck = info.bootloader;
+    firmware.setVersion(kFirmwareMain, FirmwareVersion(info.firmwareVersion));
+    if (info.secondFirmwareVersion != 0)
+        firmware.setVersion(kFirmwareSecond, FirmwareVersion(info.secondFirmwareVersion));
 }
 
 bool DeviceLumoraStatusHost::firmwareUpdateAvailable() const
 {
-    // The program carries no firmware catalogue to compare the versions with.
-    return false;
+    DeviceFirmware& firmware = m_model.deviceFirmware();
+    return firmware.hasFirmwareFiles() && firmware.isUpdateNeeded();
 }
 
 bool DeviceLumoraStatusHost::isSectorSlave() const { return m_model.isSectorSlave(); }

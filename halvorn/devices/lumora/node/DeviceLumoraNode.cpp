@@ -605,9 +605,13 @@ void DeviceLumoraNode::attach()
     connect(model, &DeviceLumora::drawLabels, this, &DeviceLumoraNode::onDrawLabels, toNode);
     connect(model, &DeviceLumora::drawGrid, this, &DeviceLumoraNode::onDrawGrid, toNode);
     connect(model, &DeviceLumora::attachToNode, this, &DeviceLumoraNode::onAttachToNode, toNode);
+    DeviceFirmware* firmware = &model->deviceFirmware();
+    connect(firmware, &DeviceFirmware::updateFirmware, this, &DeviceLumoraNode::onUpdateFirmware, toNode);
+    connect(firmware, &DeviceFirmware::cancelUpdate, this, &DeviceLumoraNode::onCancelFirmwareUpdate, toNode);
 
     // Inbound: the node's signals come from the delivering thread and reach the model queued.
     connect(this, &DeviceLumoraNode::setImage, model, &DeviceLumora::onSetImage);
+    connect(this, &DeviceLumoraNode::firmwareUpdateStatus, firmware, &DeviceFirmware::onFirmwareUpdateStatus);
     connect(this, &DeviceLumoraNode::setLumoraStatus, model, &DeviceLumora::onSetLumoraStatus);
     connect(this, &DeviceLumoraNode::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
     connect(this, &DeviceLumoraNode::setTransmitting, &model->getStatus(), &DeviceStatus::onSetTransmitting);

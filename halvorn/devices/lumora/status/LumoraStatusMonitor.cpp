@@ -98,7 +98,6 @@ void LumoraStatusMonitor::onSetLumoraStatus(const LumoraStatusFields& s)
         applySerialLink(s);
 
     m_status.onSetAlive(true);
-    m_host.lumoraStatusChanged();
     updateBusyState();
 
     const LumoraRunModes modes = m_modes();
@@ -124,6 +123,8 @@ void LumoraStatusMonitor::onSetLumoraStatus(const LumoraStatusFields& s)
         m_host.applyPressureReading(applyPressureAndTemperature(s.diagnostics[LumoraStatusFields::kRawPressure],
                                                                 s.diagnostics[LumoraStatusFields::kRawTemperature],
                                                                 m_host.waterSite()));
+    // Last, so that listeners read the record with everything it decided.
+    m_host.lumoraStatusChanged();
 }
 
 void LumoraStatusMonitor::applyWaterState(const LumoraStatusFields& s)

@@ -65,6 +65,10 @@ public:
     // The transmit override was set (the standby timer stops) or cleared
     // (the transmitting-out-of-water alert goes).
     void onTransmitOverride(bool on);
+    // The sonar's address and mask in display-broadcast mode, the pair a
+    // programming request waits with (first octet high; 0 = none).
+    std::uint32_t broadcastAddress() const { return m_broadcastAddress; }
+    std::uint32_t broadcastMask() const { return m_broadcastMask; }
     // A requested sonar address (status-word form): sent on unless it is
     // the address the sonar already reports or it clashes with a host
     // adapter. Refused too while the host lists no adapters, since it

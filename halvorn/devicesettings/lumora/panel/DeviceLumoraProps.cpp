@@ -67,12 +67,11 @@ DeviceLumoraProps::DeviceLumoraProps(std::shared_ptr<DeviceLumora> device, QWidg
             [this](float sos) { onLumoraFixedSosChanged(sos); });
     connect(m_device.get(), &DeviceLumora::sectorChanged, this, &DeviceLumoraProps::onSectorChanged);
     connect(m_device.get(), &DeviceBase::propertyChanged, this, &DeviceLumoraProps::onPropertyChanged);
-    // A plain set: editingFinished does not follow, so nothing goes back to the model.
-    connect(m_device.get(), &DeviceBase::deviceIDChanged, this,
-            [this](uint id) { m_ui->spinBox_DeviceID->setValue(int(id)); });
+    connect(m_device.get(), &DeviceBase::deviceIDChanged, this, &DeviceLumoraProps::onDeviceIDChanged);
     connect(m_device.get(), &DeviceLumora::setTargetTrackingState, this, &DeviceLumoraProps::onSetTrackingEnabled);
     connect(m_device.get(), &DeviceLumora::trackingSensitivityChanged, this,
             &DeviceLumoraProps::onTrackingSensitivityChanged);
+    connectStatusDisplay();
     connectDisplayTab();
     connectPositionTab();
     connectTrackingTab();
@@ -91,12 +90,15 @@ DeviceLumoraProps::~DeviceLumoraProps() = default;
 
 void DeviceLumoraProps::refreshFromDevice()
 {
+    onLumoraStatusChanged();
     loadSonarTab();
     loadGeneralAndEngineering();
     loadDisplayTab();
     showAuxPort(0);
     loadTrackingPage();
     loadPositionTab();
+    updateConnectionPage();
+    onEthPortsUpdated(m_device->ethernetPorts());
 }
 
 lumora_panel::PanelModelInputs DeviceLumoraProps::modelInputs() const

@@ -18,11 +18,16 @@
 #include "application/settings/CoordSettings.h"
 #include "application/units/Units.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+class ChartMarker;
 
 namespace widgets {
 class IpAddressWidget;
@@ -31,6 +36,7 @@ class IpAddressWidget;
 namespace gui {
 
 class DevicePositionPage;
+class MarkerSelectionPanel;
 
 class DeviceLumoraProps : public QWidget {
     Q_OBJECT
@@ -45,6 +51,8 @@ public:
 
     // The process-wide tab a new panel opens on.
     static int lastSelectedTab();
+    // A marker picked in the chart-marker window becomes the fixed position.
+    void onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> chartMarker);
 
 public slots:
     void onApertureChanged(console::ApertureConfig config);
@@ -73,6 +81,17 @@ public slots:
     void onSetUnitSystem(units::UnitSystem system);
     void onDeviceLabelChanged();
 
+    // Status display
+    void onLumoraStatusChanged();
+    void onDeviceStatusChanged(int status);
+    void onFramesPerSecondChanged(double fps);
+    void onImageTimeChanged(double imageTime);
+    void onPortsUpdated(QStringList ports);
+    void onEthPortsUpdated(QStringList ethPorts);
+    void onDeviceIDChanged(uint id);
+    void onProgramSonarIpEditChanged(uint address);
+    void onProgramSubnetIpEditChanged(uint subnetMask);
+
     // Tracking
     void onSetTrackingEnabled(bool trackingEnabled);
     void onTrackingSensitivityChanged(uint val);
@@ -93,6 +112,10 @@ public slots:
 
 signals:
     void setShowFreezeButton(bool enabled);
+
+protected:
+    // The marker window goes with the panel.
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     void on_tabWidget_currentChanged(int index);
@@ -118,6 +141,9 @@ private slots:
     void on_spinBox_DeviceID_editingFinished();
     void on_lineEdit_Name_editingFinished();
     void on_pushButton_RebootSonar_clicked();
+    void on_pushButton_UpdateFirmware_clicked();
+    void on_toolButton_UnlockProgramming_toggled(bool checked);
+    void on_checkBox_pingBroadcast_clicked(bool checked);
     void on_comboBox_ConnectionPort_currentIndexChanged(int index);
     void on_comboBox_SerialMode_currentIndexChanged(int index);
     void on_comboBox_SerialBaudRate_currentIndexChanged(int index);
@@ -205,6 +231,7 @@ private slots:
     void on_lineEdit_GpsX_editingFinished();
     void on_lineEdit_GpsY_editingFinished();
     void on_lineEdit_GpsZ_editingFinished();
+    void on_pushButton_SetFixedCoord_clicked();
 
     // Tracking
     void on_comboBox_TrackingType_currentIndexChanged(int index);
@@ -247,6 +274,7 @@ private:
 
     // General and Engineering
     void setupAddressEditors();
+    void applyHostIpAddress(const QString& text);
     void loadGeneralAndEngineering();
     void applySerialSettings();
     void applyOutOfWaterOverride(bool checked);
@@ -256,9 +284,24 @@ private:
     void showTip(const char* buttonName);
     bool deviceAlive();
 
+    // Status display
+    void connectStatusDisplay();
+    void showOperationalStatus(const VQF::LumoraStatusRecord& r);
+    void showTemperatures(const VQF::LumoraStatusRecord& r);
+    void showGroupTemperatures();
+    void showLinkStatus(const VQF::LumoraStatusRecord& r);
+    void showPacketCounts(std::uint32_t received, std::uint32_t dropped, std::uint32_t resent, std::uint32_t lost);
+    void showGroupPacketCounts();
+    void showMacAddress(std::uint16_t w1, std::uint16_t w2, std::uint16_t w3);
+    void showSurfaceAddress(std::uint32_t address);
+    void showFirmwareIndicator(const VQF::LumoraStatusRecord& r);
+    void fillConnectionPorts();
+    void updateConnectionPage();
+
     // IO
     int selectedAuxPort() const;
     void showAuxPort(int index);
+    void refreshRouteToPort(const QStringList& ports);
     void updateAuxPortControls();
 
     // Data outputs
@@ -304,8 +347,15 @@ private:
     std::unique_ptr<LumoraPanelForm> m_ui;
     std::shared_ptr<DeviceLumora> m_device;
     DevicePositionPage* m_positionPage = nullptr;   // owned by the tab widget
+    // The chart-marker window, a child; null until first opened and after it goes.
+    QPointer<MarkerSelectionPanel> m_markerSelection;
     // Set once the user edits a broadcast switch, never cleared.
     bool m_broadcastEdited = false;
+    // The last status of each head of a three-head group.
+    std::array<VQF::LumoraStatusRecord, 3> m_headStatus {};
+    // An address programmed while status broadcast was on (first octet low; 0 none),
+    // given to the sonar once it has gone silent still reporting its old one.
+    std::uint32_t m_pendingSonarAddress = 0;
     // Another imaging sonar's serial output that a $PKRVTR output here shares.
     QString m_sharedOutputPort;
     int m_sharedOutputBaud = 9600;

@@ -4,6 +4,7 @@
 
 #include "devicesettings/lumora/panel/DeviceLumoraProps.h"
 
+#include "devicesettings/lumora/panel/LumoraConfirm.h"
 #include "devicesettings/lumora/panel/LumoraPanelRules.h"
 #include "devicesettings/lumora/panel/LumoraSonarReboot.h"
 
@@ -35,12 +36,7 @@ void DeviceLumoraProps::loadGeneralAndEngineering()
 {
     LumoraPanelForm& ui = *m_ui;
     const DeviceLumora& model = *m_device;
-    {
-        const QSignalBlocker block(ui.comboBox_ConnectionPort);
-        ui.comboBox_ConnectionPort->clear();
-        ui.comboBox_ConnectionPort->addItem(tr("Ethernet"), 0);
-        ui.comboBox_ConnectionPort->setEnabled(false);
-    }
+    fillConnectionPorts();
     app::setComboDataNoSignals(ui.comboBox_SerialMode, int(model.serialConfig().mode));
     app::setCurrentIndexNoSignals(ui.comboBox_VDSLNoise, model.vdslNoiseLevel());
     app::setCheckedNoSignals(ui.checkBox_statusBroadcast, model.lumoraConfig().keepAlive != 0);
@@ -107,6 +103,7 @@ void DeviceLumoraProps::on_lineEdit_Name_editingFinished()
     if (text.isEmpty())
         text = QString::number(m_device->getDeviceID());
     m_device->setLabel(prefix + QStringLiteral(" - ") + text);
+    m_device->onSetLumoraName(text);
 }
 
 void DeviceLumoraProps::on_pushButton_RebootSonar_clicked()
@@ -125,6 +122,7 @@ void DeviceLumoraProps::on_comboBox_ConnectionPort_currentIndexChanged(int)
         app::setComboDataNoSignals(m_ui->comboBox_SerialMode, int(m_device->serialConfig().mode));
     }
     m_device->changeConnectionPort(kind, ports->currentText());
+    updateConnectionPage();
 }
 
 void DeviceLumoraProps::applySerialSettings()
@@ -183,9 +181,34 @@ void DeviceLumoraProps::on_comboBox_HostIPAddress_currentIndexChanged(const QStr
 {
     if (m_ui->widget_DeviceIP->address() == 0)
         return;
-    if (m_device->getStatus().isTransmitting())
-        rebootLiveSonar(*m_device);
+    const DeviceStatus& status = m_device->getStatus();
+    if (!(status.isTransmitting() && status.isAlive())) {
+        applyHostIpAddress(text);
+        return;
+    }
+    // The sonar must restart to report to another computer: asked first,
+    // and the choice goes back when the operator declines.
+    QPointer<DeviceLumoraProps> self(this);
+    askBeforeActing(
+        this, tr("Host Address"),
+        tr("The sonar is pinging. It is rebooted to report to %1. Reboot it now?").arg(text),
+        [self, text] {
+            if (!self)
+                return;
+            self->m_device->onRebootSonar();
+            self->applyHostIpAddress(text);
+        },
+        [self] {
+            if (self)   // back to the adapter the model keeps
+                self->onEthPortsUpdated(self->m_device->ethernetPorts());
+        });
+}
+
+void DeviceLumoraProps::applyHostIpAddress(const QString& text)
+{
     m_device->changeHostIpAddress(text);
+    if (app::getDisplayBroadcast() && m_device->programmingAddress() != 0)
+        m_device->onSetSonarIpAddress(m_device->programmingAddress(), m_device->programmingMask(), true);
 }
 
 void DeviceLumoraProps::on_checkBox_statusBroadcast_clicked(bool checked)

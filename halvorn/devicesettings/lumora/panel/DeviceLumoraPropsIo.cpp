@@ -6,7 +6,10 @@
 #include "devicesettings/lumora/panel/LumoraPanelRules.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "devices/controller/DeviceController.h"
+#include "widgets/RemV4Widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +72,21 @@ void DeviceLumoraProps::showAuxPort(int index)
         else if (port.processorType == kProcessorAltimeter)
             app::setComboTextNoSignals(processor, QStringLiteral("Altimeter"));
     }
+    refreshRouteToPort(m_device->serialPorts());
     showSentenceAndUdpOutputs();
+}
+
+// The ports other devices hold are listed but cannot be chosen.
+void DeviceLumoraProps::refreshRouteToPort(const QStringList& ports)
+{
+    const int index = selectedAuxPort();
+    if (index != 0 && index != 1)
+        return;
+    const DeviceController* controller = DeviceController::instance();
+    const QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    app::fillComboBoxNoSignals(control<QComboBox>("comboBox_RouteToPort"), ports, inUse,
+                               QString::fromStdString(m_device->auxConfig(index).name()));
+    m_ui->remv4table_widget->refreshRows();
 }
 
 void DeviceLumoraProps::updateAuxPortControls()

@@ -12,12 +12,15 @@
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/NoSignals.h"
+#include "charts/records/ChartMarker.h"
+#include "devices/chart/MarkerSelectionPanel.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/lumora/navigation/DevicePosition.h"
 #include "devicesettings/position/DevicePositionPage.h"
 #include "mainwindow/dialogs/LatLongValidator.h"
 
 #include <QComboBox>
+#include <QHideEvent>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -133,6 +136,34 @@ void DeviceLumoraProps::setFixedPositionEditable(bool editable)
 }
 
 // --- fixed position ---
+
+void DeviceLumoraProps::on_pushButton_SetFixedCoord_clicked()
+{
+    if (!m_markerSelection) {
+        m_markerSelection = new MarkerSelectionPanel(this);
+        connect(m_markerSelection.data(), &MarkerSelectionPanel::markerSelected, this,
+                &DeviceLumoraProps::onFixedPlatformMarkerSelected);
+    }
+    m_markerSelection->show();
+    m_markerSelection->raise();
+}
+
+void DeviceLumoraProps::onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> chartMarker)
+{
+    if (!chartMarker)
+        return;
+    const CLatLong marker = chartMarker->getPosition();
+    m_device->onSetFixedPosition(app::CLatLong(marker.latitude, marker.longitude, marker.height));
+    onLatLongDisplayChanged(app::ELatLongDisplay(latLongForm()));
+    showFixedPositionUTM();
+}
+
+void DeviceLumoraProps::hideEvent(QHideEvent* event)
+{
+    if (m_markerSelection)
+        m_markerSelection->hide();
+    QWidget::hideEvent(event);
+}
 
 void DeviceLumoraProps::showFixedPositionUTM()
 {

@@ -8,6 +8,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "opengl/tools/DistanceMarkerTool.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -42,6 +43,8 @@ enum Key : int {
     KeyPipeGraphicOn = 67,
     KeyViewDatabase = 70,
     KeyTargetTracking = 71,
+    KeyAddRenderer = 78,
+    KeyRemoveRenderer = 79,
     KeyImageFilter = 73,
     KeyBattery = 74,
     KeySectorPingMode = 75,
@@ -68,7 +71,9 @@ bool supports(const DeviceBasePtr& device, ELumoraFeature feature)
 
 } // namespace
 
-LumoraToolBar::LumoraToolBar(QWidget* parent) : views::ViewWidget(parent), m_ui(std::make_unique<LumoraToolBarForm>())
+LumoraToolBar::LumoraToolBar(QWidget* parent)
+    : views::ViewWidget(parent), m_ui(std::make_unique<LumoraToolBarForm>()),
+      m_distanceMarkerTool(QSharedPointer<DistanceMarkerTool>::create())
 {
     m_ui->setupUi(this);
     LumoraToolBarForm& ui = *m_ui;
@@ -120,6 +125,8 @@ LumoraToolBar::LumoraToolBar(QWidget* parent) : views::ViewWidget(parent), m_ui(
     showAutoFrequency(false);
     showAperture(120.0);
     followRecorder();
+    connect(m_distanceMarkerTool.data(), &ToolBase::toolEnabled, this,
+            &LumoraToolBar::on_SetDistanceMarkerToolEnabledState);
 }
 
 LumoraToolBar::~LumoraToolBar() = default;
@@ -175,6 +182,13 @@ void LumoraToolBar::addDevice(const views::ViewDevicePtr& device)
         m_devices.append(device);
     if (!m_bound.contains(model.get())) {
         m_bound.append(model.get());
+        if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get())) {
+            sonar->setDistanceMarkerTool(m_distanceMarkerTool);
+            connect(sonar, &DeviceLumora::syncDistanceMarker, this, &LumoraToolBar::onSyncDistanceMarker,
+                    Qt::UniqueConnection);
+            connect(this, &LumoraToolBar::syncDistanceMarker, sonar, &DeviceLumora::onSyncDistanceMarker,
+                    Qt::UniqueConnection);
+        }
         if (m_devices.size() == 1) {
             connect(&model->getStatus(), &DeviceStatus::busyChanged, this, &LumoraToolBar::onBusyChanged);
             connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &LumoraToolBar::onSetTransmitting);
@@ -188,6 +202,11 @@ void LumoraToolBar::addDevice(const views::ViewDevicePtr& device)
         } else {
             m_ui->toolButton_PowerCycle->hide();
             m_ui->toolButton_Power->hide();
+            for (const std::shared_ptr<DeviceLumora>& sonar : boundSonars()) {
+                sonar->onSyncFreezeButtonVisibleState(m_ui->toolButton_Freeze->isVisible());
+                if (sonar->supportsFeature(TrencherMode))
+                    sonar->onSyncTrencherModeState(m_ui->toolButton_Trencher->isChecked());
+            }
         }
     }
     connect(model.get(), &DeviceBase::propertyChanged, this, &LumoraToolBar::onPropertyChanged, Qt::UniqueConnection);
@@ -215,6 +234,8 @@ void LumoraToolBar::removeDevice(const views::ViewDevicePtr& device)
         disconnect(&model->getStatus(), nullptr, this, nullptr);
         if (auto* sonar = dynamic_cast<DeviceLumora*>(model.get())) {
             disconnect(sonar, &DeviceLumora::setSonarPower, this, &LumoraToolBar::onSetSonarPower);
+            disconnect(sonar, &DeviceLumora::syncDistanceMarker, this, &LumoraToolBar::onSyncDistanceMarker);
+            disconnect(this, &LumoraToolBar::syncDistanceMarker, sonar, &DeviceLumora::onSyncDistanceMarker);
             disconnect(sonar, &DeviceLumora::dualDisplayUpdated, this, &LumoraToolBar::onDualDisplayUpdated);
         }
         m_bound.removeAll(model.get());
@@ -225,6 +246,25 @@ void LumoraToolBar::removeDevice(const views::ViewDevicePtr& device)
         deleteLater();
     else
         refreshControls();
+}
+
+void LumoraToolBar::onConnectedToController()
+{
+    if (m_distanceMarkerTool->isToolEnabled())
+        emit propertyChanged(KeyAddRenderer, QVariant::fromValue(m_distanceMarkerTool));
+}
+
+void LumoraToolBar::on_SetDistanceMarkerToolEnabledState(bool enabled)
+{
+    if (enabled)
+        emit propertyChanged(KeyAddRenderer, QVariant::fromValue(m_distanceMarkerTool));
+    else
+        emit propertyChanged(KeyRemoveRenderer, QVariant());
+}
+
+void LumoraToolBar::onSyncDistanceMarker(bool enabled, devset::DistanceMarkerSettings settings)
+{
+    emit syncDistanceMarker(enabled, settings);
 }
 
 void LumoraToolBar::saveSettings(boost::property_tree::ptree& node)

@@ -6,10 +6,12 @@
 // control then acts on all of them. GUI thread only.
 
 #include "devices/base/DeviceBase.h"
+#include "devicesettings/DistanceMarkerSettings.h"
 #include "views/ViewWidget.h"
 
 #include <QList>
 #include <QPixmap>
+#include <QSharedPointer>
 
 #include <memory>
 
@@ -22,6 +24,7 @@ class QToolButton;
 namespace gui {
 
 class DeviceLumora;
+class DistanceMarkerTool;
 struct LumoraToolBarForm;
 
 class LumoraToolBar : public views::ViewWidget {
@@ -37,6 +40,8 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
     bool hidesFrameHeader() const override { return true; }
     bool isDeviceView() const override { return false; }
+    // The view's signals are connected: a marker already switched on is drawn.
+    void onConnectedToController() override;
 
     bool isPassive() const { return m_passive; }
     double shownAperture() const { return m_shownAperture; }
@@ -45,6 +50,8 @@ public:
     bool targetTrackingEnabled() const { return m_targetTrackingEnabled; }
     // The aperture text drawn on the aperture button, for a given aperture.
     static QString apertureText(double degrees);
+    // The one distance-marker tool every bound sonar shares.
+    const QSharedPointer<DistanceMarkerTool>& distanceMarkerTool() const { return m_distanceMarkerTool; }
 
 public slots:
     void onPropertyChanged(int key, QVariant value) override;
@@ -56,6 +63,11 @@ public slots:
     void onReplayMode(bool replay);
     void onDualDisplayUpdated(bool enabled);
     void onSetDualDisplay(bool dualDisplayOn);
+    // A bound sonar's marker switch or settings changed: every bound sonar hears it.
+    void onSyncDistanceMarker(bool enabled, devset::DistanceMarkerSettings settings);
+
+signals:
+    void syncDistanceMarker(bool enabled, devset::DistanceMarkerSettings settings);
 
 private slots:
     void on_toolButton_Online_toggled(bool checked);
@@ -114,6 +126,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The tool switched on or off: the views draw its renderer (78) or drop it (79).
+    void on_SetDistanceMarkerToolEnabledState(bool enabled);
     QList<DeviceBasePtr> boundModels() const;
     // The bound devices that are imaging-sonar models.
     QList<std::shared_ptr<DeviceLumora>> boundSonars() const;
@@ -150,6 +164,7 @@ private:
     QMenu* buildMenu(QToolButton* button, const QList<QAction*>& actions, QActionGroup** group = nullptr);
 
     std::unique_ptr<LumoraToolBarForm> m_ui;
+    QSharedPointer<DistanceMarkerTool> m_distanceMarkerTool;
     bool m_passive = false;
     double m_shownAperture = 0.0;
     bool m_highFrequencyInUse = false;

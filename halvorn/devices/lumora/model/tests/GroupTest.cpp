@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace gui;
@@ -124,4 +125,204 @@ TEST(LumoraGroup, StatusRecordPlacesTheHeadInItsGroup)
     status.statusWord = 1 << 1;
     head.onSetLumoraStatus(status);
     EXPECT_EQ(head.getGroupPosition(), 3);
+}
+
+namespace {
+
+// A group of three heads as the device controller binds them, each head
+// placed by its own status record.
+struct ThreeHeads {
+    ThreeHeads()
+    {
+        for (int i = 0; i < 3; ++i) {
+            auto head = std::make_shared<DeviceLumoraSlave>(DeviceCatalogue().findType(50));
+            head->setDeviceID(std::uint32_t(100 + i));
+            group->addGroupMember(head);
+            heads.push_back(head);
+        }
+    }
+    static VQF::LumoraStatusRecord record(std::uint32_t id, int head, std::uint16_t alarms = 0)
+    {
+        VQF::LumoraStatusRecord status;
+        status.sonarId = std::uint16_t(id);
+        status.typeWord = 28 << 8;
+        status.statusWord = std::uint16_t(head << 1);
+        status.alarmFlags = alarms;
+        return status;
+    }
+    void placeHeads()
+    {
+        for (int i = 0; i < 3; ++i)
+            heads[std::size_t(i)]->onSetLumoraStatus(record(std::uint32_t(100 + i), i + 1));
+    }
+    DeviceLumoraSlave& head(int n) { return *heads[std::size_t(n - 1)]; }
+
+    std::shared_ptr<DeviceLumoraGroup> group = std::make_shared<DeviceLumoraGroup>(DeviceCatalogue().findType(47));
+    std::vector<std::shared_ptr<DeviceLumoraSlave>> heads;
+};
+
+} // namespace
+
+TEST(LumoraGroup, TheGroupsMountingPlacesEachHeadRoundItsCentre)
+{
+    const struct {
+        int mounting;
+        double heading[3];
+    } cases[] = {{0, {10.0, 130.0, 250.0}}, {1, {10.0, 250.0, 130.0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mounting);
+        ThreeHeads g;
+        g.placeHeads();
+        DevicePosition& position = g.group->devicePosition();
+        position.OnSetPosition(QVector3D(2.0f, 3.0f, -1.0f));
+        position.OnSetMountingMode(c.mounting);
+        position.OnSetHeading(10.0);
+        g.group->onDevicePositionChanged();
+        for (int n = 1; n <= 3; ++n) {
+            const DevicePosition& own = g.head(n).devicePosition();
+            EXPECT_DOUBLE_EQ(own.heading(), c.heading[n - 1]) << n;
+            const double radians = c.heading[n - 1] * M_PI / 180.0;
+            EXPECT_NEAR(own.position().x(), 2.0 + std::sin(radians) * 0.15327, 1e-5) << n;
+            EXPECT_NEAR(own.position().y(), 3.0 + std::cos(radians) * 0.15327, 1e-5) << n;
+            EXPECT_FLOAT_EQ(own.position().z(), -1.0f);
+            EXPECT_EQ(own.mountingMode(), c.mounting);
+        }
+    }
+}
+
+TEST(LumoraGroup, HeadOnesOutOfWaterShutdownStopsTheOtherHeadsReceiving)
+{
+    ThreeHeads g;
+    g.placeHeads();
+    g.head(2).changeOutOfWaterOverride(true);
+    QSignalSpy head2(&g.head(2), &DeviceLumora::outOfWaterOverrideEnabled);
+    QSignalSpy head1(&g.head(1), &DeviceLumora::outOfWaterOverrideEnabled);
+    QSignalSpy transmit(g.group.get(), &DeviceLumora::transmitOverrideEnabled);
+
+    g.head(1).onSetLumoraStatus(ThreeHeads::record(100, 1, 0x2));   // head 1 out of water
+    EXPECT_TRUE(g.group->masterOutOfWaterShutdown());
+    ASSERT_EQ(head2.size(), 1);
+    EXPECT_FALSE(head2.last().at(0).toBool());
+    EXPECT_TRUE(head1.isEmpty()) << "head 1 is not a sector head";
+    ASSERT_FALSE(transmit.isEmpty());
+    EXPECT_FALSE(transmit.last().at(0).toBool());
+
+    g.head(1).onSetLumoraStatus(ThreeHeads::record(100, 1, 0x2));
+    EXPECT_EQ(head2.size(), 1) << "announced on a change only";
+    g.head(1).onSetLumoraStatus(ThreeHeads::record(100, 1, 0));
+    ASSERT_EQ(head2.size(), 2);
+    EXPECT_TRUE(head2.last().at(0).toBool()) << "back to the head's own override";
+    EXPECT_TRUE(transmit.last().at(0).toBool());
+
+    // Only head 1's record counts.
+    g.head(2).onSetLumoraStatus(ThreeHeads::record(101, 2, 0x2));
+    EXPECT_FALSE(g.group->masterOutOfWaterShutdown());
+    EXPECT_EQ(g.group->lastStatus().sonarId, 101) << "every head's record is the group's latest";
+}
+
+TEST(LumoraGroup, HeadOneLeadsTheGroupsSettingsAndAlerts)
+{
+    ThreeHeads g;
+    QSignalSpy reloads(g.group.get(), &DeviceLumora::reloadSettings);
+    g.placeHeads();   // head 1 announces itself as the primary
+
+    g.head(1).changeChirpMode(1);
+    EXPECT_EQ(g.group->chirpMode(), 1);
+    g.head(1).changeDrawGrid(false);
+    EXPECT_FALSE(g.group->gridDrawn());
+    EXPECT_GE(reloads.size(), 2);
+    g.head(2).changeDrawLabels(false);
+    EXPECT_TRUE(g.group->labelsDrawn()) << "another head leads nothing";
+
+    g.head(1).getStatus().alerts().onAddAlert(5);
+    EXPECT_TRUE(g.group->getStatus().alerts().hasAlert(5));
+    g.head(1).getStatus().alerts().onRemoveAlert(5);
+    EXPECT_FALSE(g.group->getStatus().alerts().hasAlert(5));
+}
+
+TEST(LumoraGroup, TheReportingHeadsRateTimeAndSpeedOfSoundAreTheGroups)
+{
+    ThreeHeads g;
+    g.placeHeads();
+    QSignalSpy fps(g.group.get(), &DeviceLumora::framesPerSecondChanged);
+    QSignalSpy time(g.group.get(), &DeviceLumora::imageTimeChanged);
+    QSignalSpy fixed(g.group.get(), &DeviceLumora::sosFixedChanged);
+    emit g.head(1).framesPerSecondChanged(7.5);
+    emit g.head(1).imageTimeChanged(12.25);
+    ASSERT_EQ(fps.size(), 1);
+    EXPECT_DOUBLE_EQ(fps.last().at(0).toDouble(), 7.5);
+    ASSERT_EQ(time.size(), 1);
+    EXPECT_DOUBLE_EQ(time.last().at(0).toDouble(), 12.25);
+
+    g.group->setSosMode(SosSonarSensor);
+    fixed.clear();
+    emit g.head(1).sosChanged(1487.5f);
+    EXPECT_FLOAT_EQ(g.group->sosInUse(), 1487.5f);
+    ASSERT_FALSE(fixed.isEmpty());
+    g.group->setSosMode(0);
+    const float before = g.group->sosInUse();
+    emit g.head(1).sosChanged(1432.0f);
+    EXPECT_FLOAT_EQ(g.group->sosInUse(), before) << "a fixed speed stays the user's";
+}
+
+TEST(LumoraGroup, GainCurvesAndRebootReachEveryHead)
+{
+    ThreeHeads g;
+    g.placeHeads();
+    for (int n = 1; n <= 3; ++n)
+        g.head(n).getStatus().onSetAlive(true);
+    constexpr int kCurve = 8;   // the 435/720 kHz heads' high-frequency CW curve
+    console::LumoraGainConfig curve {};
+    curve.start = 12.5;
+    g.group->onSetGainConfig(kCurve, curve);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_DOUBLE_EQ(g.head(n).gainConfig().sets[kCurve].start, 12.5) << n;
+
+    QSignalSpy head3(&g.head(3), &DeviceLumora::rebootSonar);
+    g.group->onRebootSonar();
+    EXPECT_EQ(head3.size(), 1);
+}
+
+// The heads report through their own firmware objects; the group turns that into one progress.
+TEST(LumoraGroup, AnUpdateRunsHeadByHeadWithOneProgress)
+{
+    ThreeHeads g;
+    auto& firmware = static_cast<DeviceLumoraFirmwareGroup&>(g.group->deviceFirmware());
+    QSignalSpy progress(&firmware, &DeviceFirmware::firmwareStatus);
+    for (int n = 1; n <= 3; ++n)
+        g.head(n).deviceFirmware().setVersion(2, FirmwareVersion(0x0201));
+    EXPECT_EQ(firmware.currentVersionText(), g.head(1).deviceFirmware().currentVersionText());
+    g.head(3).deviceFirmware().setVersion(2, FirmwareVersion(0x0202));
+    EXPECT_EQ(firmware.currentVersionText(), DeviceLumoraFirmwareGroup::kInconsistentVersions);
+
+    firmware.updateStep(0);
+    EXPECT_EQ(firmware.memberIndex(), 0u);
+    emit g.head(2).deviceFirmware().firmwareStatus("Programming", 50, 1);
+    ASSERT_EQ(progress.size(), 1);
+    EXPECT_EQ(progress.last().at(1).toUInt(), 17u) << "ceil(50 / 3) for the first head";
+    emit g.head(1).deviceFirmware().firmwareStatus("Done", 100, 2);
+    EXPECT_EQ(progress.last().at(1).toUInt(), 34u);
+    EXPECT_EQ(progress.last().at(2).toInt(), 1) << "more heads to go: still in progress";
+    EXPECT_EQ(firmware.memberIndex(), 1u) << "head 2 is next";
+    emit g.head(2).deviceFirmware().firmwareStatus("Programming", 50, 1);
+    EXPECT_EQ(progress.last().at(1).toUInt(), 51u);
+    emit g.head(2).deviceFirmware().firmwareStatus("Done", 100, 2);
+    emit g.head(3).deviceFirmware().firmwareStatus("Done", 100, 2);
+    EXPECT_EQ(progress.last().at(1).toUInt(), 100u);
+    EXPECT_EQ(progress.last().at(2).toInt(), 2) << "the last head's end is the group's";
+}
+
+TEST(LumoraGroup, ARemovedHeadNoLongerReportsToTheGroup)
+{
+    ThreeHeads g;
+    g.placeHeads();
+    QSignalSpy fps(g.group.get(), &DeviceLumora::framesPerSecondChanged);
+    QSignalSpy progress(&g.group->deviceFirmware(), &DeviceFirmware::firmwareStatus);
+    g.group->removeGroupMember(g.heads[0]);
+    emit g.head(1).framesPerSecondChanged(3.0);
+    emit g.head(1).deviceFirmware().firmwareStatus("Done", 100, 2);
+    g.head(1).onSetLumoraStatus(ThreeHeads::record(100, 1, 0x2));
+    EXPECT_TRUE(fps.isEmpty());
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_FALSE(g.group->masterOutOfWaterShutdown());
 }

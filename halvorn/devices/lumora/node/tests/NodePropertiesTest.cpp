@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -295,4 +297,55 @@ TEST(LumoraNodeProperties, AttachSendsPowerThenTheWholeConfiguration)
     const auto config = std::find_if(recorder.sent.begin(), recorder.sent.end(), [](const Sent& s) { return s.param; });
     ASSERT_NE(config, recorder.sent.end());
     EXPECT_EQ(config->count, sizeof(console::LumoraConfig));
+}
+
+// The firmware update dialog drives the model's firmware object: its steps
+// leave through the node as the update request, and the back end's progress
+// comes back to it.
+TEST(LumoraNodeProperties, FirmwareStepsLeaveThroughTheNodeAndProgressComesBack)
+{
+    Bench bench(41);
+    DeviceFirmware& firmware = bench.model->deviceFirmware();
+    emit firmware.updateFirmware("/data/firmware/r261.rqz", 4);
+    ASSERT_FALSE(bench.recorder.sent.empty());
+    const Sent& request = bench.recorder.sent.back();
+    EXPECT_EQ(request.id, 20u);
+    ASSERT_EQ(request.count, sizeof(console::FirmwareUpdateRequest));
+    console::FirmwareUpdateRequest sent;
+    std::memcpy(&sent, request.bytes.data(), sizeof sent);
+    EXPECT_STREQ(sent.path, "/data/firmware/r261.rqz");
+    EXPECT_EQ(sent.option, 4);
+
+    emit firmware.cancelUpdate();
+    EXPECT_EQ(bench.recorder.sent.back().id, 21u);
+
+    std::vector<std::pair<std::string, unsigned>> progress;
+    QObject::connect(&firmware, &DeviceFirmware::firmwareStatus,
+                     [&](std::string text, unsigned percent, int) { progress.emplace_back(text, percent); });
+    console::FirmwareStatusMessage m;
+    std::strcpy(m.text, "Programming");
+    m.progressPercent = 64;
+    m.state = 1;
+    bench.node.onMessage(kNode, 17, sizeof m, reinterpret_cast<const char*>(&m));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_EQ(progress[0].first, "Programming");
+    EXPECT_EQ(progress[0].second, 64u);
+}
+
+// The versions the sonar reports are what its firmware object compares.
+TEST(LumoraNodeProperties, TheReportedVersionsAreTheFirmwareObjects)
+{
+    Bench bench(41);
+    VQF::LumoraStatusRecord status;
+    status.sonarId = 300;
+    status.typeWord = 29 << 8;
+    status.firmwareVersion0 = 0x0312;
+    status.firmwareVersion1 = 0x0105;
+    bench.model->onSetLumoraStatus(status);
+    const auto& parts = bench.model->deviceFirmware().components();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts.at(2).version, 0x0312);
+    EXPECT_EQ(parts.at(4).version, 0x0105);
+    EXPECT_EQ(bench.model->deviceFirmware().deviceType, 41);
 }

@@ -48,6 +48,8 @@ TEST(DeviceLumoraPropsAddress, TheFactoryAddressIsRefusedInEveryAddressEditor)
         ModeFlag broadcast(app::RunMode::displayBroadcast, c.displayBroadcast);
         auto model = modelOfType(16);
         model->onSetViewUDP(true);   // shows the UDP host
+        reportLive(*model);          // the address editors open for a sonar that answers here
+        model->setProgrammingLocked(false);
         Panel p(model);
         auto* editor = p.find<widgets::IpAddressWidget>(c.editor);
         const std::uint32_t before = editor->address();
@@ -70,7 +72,9 @@ TEST(DeviceLumoraPropsAddress, TheFactoryAddressIsRefusedInEveryAddressEditor)
 
 TEST(DeviceLumoraPropsAddress, TheSubnetEditorTakesAMaskEndingInZero)
 {
-    Panel p(modelOfType(16));
+    auto model = modelOfType(16);
+    reportLive(*model);
+    Panel p(model);
     widgets::IpAddressWidget* editor = p.panel.form().widget_SubnetIP;
     typeAddress(p, editor, {255, 255, 0, 0});
     ASSERT_TRUE(okButton(editor)->isEnabled()) << editor->toolTip().toStdString();

@@ -72,8 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase {"checkBox_SimulateADC", 16,
                     [](const DeviceLumora& m) { return m.lumoraConfig().simulateAdc != 0; }},
         SwitchCase {"checkBox_DisableAHRS", 16, [](const DeviceLumora& m) { return m.ahrsDisabled(); }},
-        SwitchCase {"checkBox_statusBroadcast", 16,
-                    [](const DeviceLumora& m) { return m.lumoraConfig().keepAlive != 0; }},
         SwitchCase {"checkBox_DrawGrid", 64, [](const DeviceLumora& m) { return m.gridDrawn(); }},
         SwitchCase {"checkBox_DrawLabels", 64, [](const DeviceLumora& m) { return m.labelsDrawn(); }}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
@@ -215,7 +213,9 @@ TEST(DeviceLumoraPropsHandlers, AuxPortEditsGoToTheSelectedPortOnly)
 
 TEST(DeviceLumoraPropsHandlers, FirstAuxPortLineModeAndRouteReachTheModel)
 {
-    Panel p(modelOfType(16));
+    auto model = modelOfType(16);
+    model->onPortsUpdated({"<None>", "COM1", "COM2"});   // as the device controller hands them on
+    Panel p(model);
     p.click(p.find<QCheckBox>("checkBox_SonarPortEnabled"));
     p.choose(p.panel.form().comboBox_Mode, "RS485");
     EXPECT_EQ(p.model->auxConfig(0).value, 1u);
@@ -288,7 +288,9 @@ TEST(DeviceLumoraPropsHandlers, ATakenDeviceIdIsRefused)
 
 TEST(DeviceLumoraPropsHandlers, ASonarAddressEditedInTheGeneralTabReachesTheModel)
 {
-    Panel p(modelOfType(16));
+    auto model = modelOfType(16);
+    reportLive(*model);
+    Panel p(model);
     widgets::IpAddressWidget* editor = p.panel.form().widget_DeviceIP;
     p.showTabOf(editor);
     ASSERT_TRUE(editor->isVisible());
@@ -329,9 +331,11 @@ TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "3");
     EXPECT_TRUE(p.model->displayName(false).startsWith(prefix));
+    EXPECT_EQ(p.model->lumoraName(), "3") << "the sonar's name is kept too";
     QTest::keyClicks(name, "Bow");
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "Bow");
+    EXPECT_EQ(p.model->lumoraName(), "Bow");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "application/units/AppUnits.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/tests/ScopedRunMode.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
+#include "devices/lumora/status/HostAdapters.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,32 @@ inline std::shared_ptr<DeviceLumora> modelOfType(int type, std::uint32_t id = 7)
     auto model = std::make_shared<DeviceLumora>(DeviceCatalogue().findType(type));
     model->setDeviceID(id);
     return model;
+}
+
+// This computer as the sonar address checks see it: one adapter, 10.0.0.1/24.
+class OneHostAdapter : public lumora::HostAdapters {
+public:
+    std::vector<lumora::HostAdapterAddress> addresses() override { return {{0x0A000001u, 0xFFFFFF00u, false}}; }
+};
+
+// The model hears its sonar: alive, pinging, at 10.0.0.40/24 and reporting
+// to this computer (the address editors open only for such a sonar).
+inline void reportLive(DeviceLumora& model)
+{
+    model.links().setHostAdapters(std::make_unique<OneHostAdapter>());
+    model.getStatus().onSetAlive(true);
+    model.getStatus().stopAliveTimer();
+    model.getStatus().setTransmitting(true);
+    const int type = model.deviceType();
+    const int code = type == 14 ? 30 : type == 15 ? 31 : type == 16 ? 33 : type == 41 ? 29 : 0;
+    VQF::LumoraStatusRecord r;
+    r.typeWord = std::uint16_t(code << 8);
+    r.sonarId = std::uint16_t(model.getDeviceID());
+    r.packetWords[7] = 0x0A000028u;   // first octet high, as records carry it
+    r.packetWords[8] = 0x0A000001u;
+    r.packetWords[9] = 0xFFFFFF00u;
+    r.statusFlags = 0x8001;           // VDSL, status broadcast on
+    model.onSetLumoraStatus(r);
 }
 
 struct Panel {

@@ -20,6 +20,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -197,4 +201,51 @@ TEST_F(PanelToSonar, AnAddressTypedInTheGeneralTabReachesTheSonar)
     const sonarsim::AltIpAddress last = *sonarsim::decodeAltIpAddress(requests.back().bytes);
     EXPECT_EQ(last.address, (std::array<std::uint8_t, 4> {10, 20, 30, 40}));
     EXPECT_EQ(last.mask, (std::array<std::uint8_t, 4> {255, 255, 0, 0}));
+}
+
+// The simulated sonar's status, through the back end, the node and the
+// model, is what the open panel shows: its address and mask, the computer
+// it reports to, its link and link rates, and its state.
+TEST_F(PanelToSonar, TheSonarsStatusIsWhatThePanelShows)
+{
+    simulator.setStatusOverride(kSonarId, [](sonarsim::SonarStatus& s) {
+        // On this computer's one network (loopback), or the sonar may not ping.
+        s.ipAddress = 0x7F141E28;    // 127.20.30.40
+        s.subnetMask = 0xFFF00000;   // 255.240.0.0
+        s.hostAddress = 0x7F000001;  // this computer, on loopback
+    });
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+
+    const DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    ASSERT_NE(model, nullptr);
+    DeviceLumoraProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const LumoraPanelForm& ui = panel.form();
+    ui.tabWidget->setCurrentWidget(ui.tabGeneral);
+    constexpr std::uint32_t kAddress = 127u | 20u << 8 | 30u << 16 | 40u << 24;   // first octet low
+    ASSERT_TRUE(processUntil([&] { return ui.widget_DeviceIP->address() == kAddress; }))
+        << ui.widget_DeviceIP->address();
+    EXPECT_EQ(ui.widget_SubnetIP->address(), 255u | 240u << 8);
+    EXPECT_EQ(ui.lineEdit_SurfaceIPAddress->text(), "127.0.0.1");
+    EXPECT_FALSE(ui.label_SurfaceIPAddressWarning->isVisible()) << "it reports to this computer";
+    EXPECT_EQ(ui.comboBox_ConnectionPort->itemText(0), "VDSL");
+    const sonarsim::LinkRates rates = sonarsim::linkRatesOf(simulator.statusOf(kSonarId));
+    const QString up = QString::number(rates.upstream, 'f', 1);
+    const QString down = QString::number(rates.downstream, 'f', 1);
+    const QString speed = ui.lineEdit_EthernetSpeed->text();
+    EXPECT_TRUE(speed == QStringLiteral("%1 / %2 Mbps").arg(up, down) ||
+                speed == QStringLiteral("%1 / %2 Mbps").arg(down, up))
+        << speed.toStdString();
+
+    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(model->getStatus().isTransmitting());
+    EXPECT_EQ(ui.lineEdit_OperationalStatus->text(), "Online");
+    EXPECT_TRUE(ui.pushButton_RebootSonar->isEnabled());
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS "/lumora");
+    EXPECT_TRUE(panel.grab().save(HALVORN_TEST_ARTEFACTS "/lumora/panel-general-live-status.png"));
 }
