@@ -247,6 +247,15 @@ TEST_F(SonarViewOverlays, AClickedTargetIsFollowedByTheProgramsTrackerAndRingedW
     EXPECT_EQ(total, countColour(shot, Qt::magenta, QRect(blob - QPoint(60, 60), QSize(120, 120))));
     keep(shot, QStringLiteral("sonar_view_tracked_target.png"));
 
+    // The model's hide-overlays key takes the marks off the picture, and back.
+    emit head->propertyChanged(opengl::ePropertyHideOverlays, true);
+    EXPECT_TRUE(fan->overlaysHidden());
+    ASSERT_TRUE(waitForPicture([&](const QImage& image) { return countColour(image, Qt::magenta, image.rect()) == 0; },
+                               shot));
+    emit head->propertyChanged(opengl::ePropertyHideOverlays, false);
+    ASSERT_TRUE(waitForPicture([&](const QImage& image) { return countColour(image, Qt::magenta, image.rect()) > 0; },
+                               shot));
+
     // Switching tracking off takes the marks away.
     head->onSetTargetTrackingState(false);
     ASSERT_TRUE(waitForPicture([&](const QImage& image) { return countColour(image, Qt::magenta, image.rect()) == 0; },
@@ -320,6 +329,17 @@ TEST_F(SonarViewOverlays, ThePointersRangeAndBearingBecomeTheViewsStatusText)
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();
     EXPECT_NEAR(match.captured(1).toDouble(), 10.4, 0.2);
     EXPECT_NEAR(match.captured(2).toDouble(), 0.47, 1.5);
+
+    // Switching the dual display resets the view's zoom: the camera goes back to the fitted fan.
+    grab(*view);
+    const float fitted = view->glWidget()->getCamera().translation().z();
+    view->glWidget()->onZoomIn();
+    view->glWidget()->onZoomIn();
+    grab(*view);
+    ASSERT_LT(view->glWidget()->getCamera().translation().z(), fitted - 1.0f);
+    emit head->dualDisplayUpdated(true);
+    grab(*view);
+    EXPECT_NEAR(view->glWidget()->getCamera().translation().z(), fitted, 0.01f * fitted);
 }
 
 TEST_F(SonarViewOverlays, InAMinifiedModeTheViewCarriesTheDiverOverlays)
