@@ -3,13 +3,17 @@
 // with nothing on it (the empty chart), in the same run; and the 512 tiles
 // while the view moves every frame, so that the tiles are drawn each time.
 //
-// The sonar image renderer is not part of this bench: the fan is drawn in one
-// colour by the renderer tests' fan drawer, so the figures are those of the
-// chart layer itself (off-screen pass, laying the image on the chart, grid,
-// label, tiles). Off-screen context; each frame is finished (glFinish).
+// The first cases draw the fan in one colour with the renderer tests' fan
+// drawer, so their figures are those of the chart layer itself (off-screen
+// pass, laying the image on the chart, grid, label, tiles); the last two draw
+// it with the program's sonar image renderer, as the chart view does, once
+// with the same frame and once with a new frame every paint. Off-screen
+// context; each frame is finished (glFinish).
 // Arguments: seconds per case (default 4).
 
 #include "opengl/lumora/chart/DeviceLumoraChartRenderer.h"
+#include "opengl/lumora/chart/LumoraChartImage.h"
+#include "opengl/lumora/tests/FakeFanSource.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 
@@ -23,6 +27,7 @@
 #include <QOpenGLFunctions>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +48,8 @@ VQF::GpsDataRecord gpsAt(double north)
 enum class Case { Empty, Live, Mosaic, MosaicMoving };
 
 std::vector<double> frameTimes(opengl::GLContext& gl, QOpenGLFramebufferObject& fbo,
-                               opengl::DeviceLumoraChartRenderer& renderer, Case c, double seconds)
+                               opengl::DeviceLumoraChartRenderer& renderer, Case c, double seconds,
+                               const std::function<void()>& beforePaint = {})
 {
     std::vector<double> times;
     const auto start = std::chrono::steady_clock::now();
@@ -57,6 +63,8 @@ std::vector<double> frameTimes(opengl::GLContext& gl, QOpenGLFramebufferObject& 
             // A metre east per frame: the view never holds still.
             gl.m_camera.translate(times.size() % 2 ? 1.0f : -1.0f, 0.0f, 0.0f);
         }
+        if (beforePaint)
+            beforePaint();
         if (c != Case::Empty)
             renderer.paintGL(gl);
         gl->glFinish();
@@ -138,6 +146,22 @@ int main(int argc, char** argv)
                     bench::spreadOf(empty).median / bench::spreadOf(mosaic).median);
         std::printf("512 tiles / live, median frame rate  %8.3f\n",
                     bench::spreadOf(live).median / bench::spreadOf(mosaic).median);
+        renderer.cleanup(gl);
+    }
+    {
+        // The chart view's own drawing of the fan: the sonar image renderer.
+        auto model = std::make_shared<opengl::test::FakeFanSource>();
+        model->paletteName = QStringLiteral("Spectrum");
+        opengl::DeviceLumoraChartRenderer renderer(source, std::make_unique<opengl::LumoraChartImage>(model),
+                                                   [](double) { return 10.0; });
+        renderer.setChartDisplay(std::make_shared<opengl::test::FlatChart>(kOrigin));
+        renderer.setSceneCentreSource(std::make_shared<opengl::test::FixedCentre>(kOrigin));
+        renderer.initialiseGL(gl);
+        renderer.onProcessGPSRec(gpsAt(0.0));
+        const auto image = frameTimes(gl, fbo, renderer, Case::Live, seconds);
+        print("live sonar, sonar image renderer", image);
+        const auto fresh = frameTimes(gl, fbo, renderer, Case::Live, seconds, [&] { ++model->serial; });
+        print("  the same, a new frame every paint", fresh);
         renderer.cleanup(gl);
     }
     opengl::ShaderMgr::cleanup(&context);

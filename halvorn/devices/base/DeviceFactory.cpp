@@ -53,6 +53,12 @@ void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFam
         families()[id].makeFollowCamera = make;
 }
 
+void registerSceneRenderer(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeSceneRenderer) make)
+{
+    for (int id : typeIds)
+        families()[id].makeSceneRenderer = make;
+}
+
 void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(DeviceFamily::makePanel) make)
 {
     for (int id : typeIds)

@@ -47,6 +47,8 @@ void registerDeviceFamily(std::initializer_list<int> typeIds, const DeviceFamily
 // Sets the follow-camera maker of each of the type ids, keeping the rest of
 // what is registered for them (the cameras build on the models, not the reverse).
 void registerFollowCamera(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeFollowCamera) make);
+// The same for the 3-D scene renderer.
+void registerSceneRenderer(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeSceneRenderer) make);
 // Sets the properties-panel maker of each of the type ids, keeping the rest
 // of what is registered for them (the panels build on the models).
 void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(DeviceFamily::makePanel) make);

@@ -38,7 +38,7 @@ public:
 
     QPointF latLongToDisplay(const app::CLatLong& position) const;
     app::CLatLong displayToLatLong(const QPointF& display) const;
-    double getScaleAt(double latitude, int zoom) const;
+    double getScaleAt(double latitude, int zoom) const override;
     // The project's ellipsoid (WGS 84 without a project).
     int ellipsoid() const;
 
@@ -52,6 +52,7 @@ public:
     app::CLatLong displayOrigin() const override { return settings.effectiveDisplayOrigin(); }
     QPointF toDisplay(const app::CLatLong& position) const override { return latLongToDisplay(position); }
     app::CLatLong toLatLong(const QPointF& display) const override { return displayToLatLong(display); }
+    QColor defaultTextColour() const override { return settings.defaultTextColour; }
 
 signals:
     void deviceAddedToChart(gui::DeviceBasePtr devicePtr);

@@ -18,6 +18,7 @@
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/chart/ChartFamily.h"
 #include "views/scene/FollowCamera.h"
+#include "views/sonar/LumoraPlaces.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
 
 namespace gui {
@@ -59,6 +60,7 @@ void registerFrameworkFamilies()
                                  return nullptr;
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });
+    views::registerLumoraChartAndScene();
     views::registerViewTypes();
     widgets::registerLumoraAcousticZoomWidget();
 }

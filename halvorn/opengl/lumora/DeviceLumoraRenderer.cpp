@@ -8,8 +8,15 @@
 #include "opengl/lumora/SonarTerrainRenderer.h"
 #include "opengl/lumora/LumoraFrame.h"
 #include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
+#include "opengl/lumora/overlays/AlertMessages.h"
 #include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/lumora/overlays/CompassOverlay.h"
+#include "opengl/lumora/overlays/DeviceLumoraTrackingRenderer.h"
+#include "opengl/lumora/overlays/DiagnosticsDisplay.h"
+#include "opengl/lumora/overlays/DiverModeDisplay.h"
+#include "opengl/lumora/overlays/DiverTargetRenderer.h"
 #include "opengl/lumora/overlays/RegistrationDiagnostics.h"
+#include "opengl/lumora/pipe/PipeDetectionRenderer.h"
 #include "opengl/render/GLContext.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -36,19 +43,35 @@ DeviceLumoraRenderer::DeviceLumoraRenderer(std::shared_ptr<LumoraFanSource> devi
 {
     if (notifier && notifier->metaObject()->indexOfSignal("updated()") >= 0)
         connect(notifier, SIGNAL(updated()), this, SLOT(onUpdate()));
+    if (auto pipe = m_device->pipeDetectionSource())
+        m_pipe = std::make_unique<PipeDetectionRenderer>(std::move(pipe));
+    if (auto tracking = m_device->trackingOverlayModel())
+        m_tracking = std::make_unique<gui::DeviceLumoraTrackingRenderer>(std::move(tracking));
     if (auto tool = m_device->areaDefinitionTool())
         m_areaRenderer = std::make_unique<gui::AreaDefinitionToolRenderer>(std::move(tool));
 }
 
-DeviceLumoraRenderer::~DeviceLumoraRenderer() = default;
+DeviceLumoraRenderer::~DeviceLumoraRenderer()
+{
+    // The widgets belong to the view; those still alive go with the renderer.
+    delete m_alerts.data();
+    delete m_diverDisplay.data();
+    delete m_diagnosticsDisplay.data();
+}
 
 void DeviceLumoraRenderer::initialiseGL(GLContext& gl)
 {
     if (m_alertMaker && parentWidget() && !m_criticalAlert)
         m_criticalAlert = m_alertMaker(parentWidget());
     createRenderers(gl, m_device->rendererMode());
+    if (m_tracking)
+        m_tracking->initialise(gl);
     if (m_areaRenderer)
         m_areaRenderer->initialiseGL(gl);
+    if (m_pipe)
+        m_pipe->initialiseGL(gl);
+    createMinifiedWidgets();
+    followWindow();
 }
 
 void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
@@ -85,6 +108,7 @@ void DeviceLumoraRenderer::createRenderers(GLContext& gl, const QString& mode)
             m_zoomOutline->initialise(gl);
         }
     }
+    createMinifiedRenderers(gl);
 }
 
 void DeviceLumoraRenderer::releaseRenderers(GLContext& gl)
@@ -118,6 +142,8 @@ void DeviceLumoraRenderer::prepareGL(GLContext& gl)
     if (!m_device->fanEnabled() || !m_imageRenderer)
         return;
     followDisplayMode(gl);
+    if (fanBlocked())
+        return;
     const CTgtImg* frame = m_device->frameToShow();
     m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
     if (m_zoomImageRenderer)
@@ -130,12 +156,16 @@ void DeviceLumoraRenderer::paintGL(GLContext& gl)
         return;
     followDisplayMode(gl);
     const CTgtImg* frame = m_device->frameToShow();
-    // The view paints without preparing first: a frame that arrived since
-    // the last paint is uploaded now, so that this paint shows it.
-    m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
-    if (m_zoomImageRenderer)
-        m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
-    drawSonar(gl, frame ? *frame : noFrame());
+    if (!fanBlocked()) {
+        // The view paints without preparing first: a frame that arrived since
+        // the last paint is uploaded now, so that this paint shows it.
+        m_imageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+        if (m_zoomImageRenderer)
+            m_zoomImageRenderer->update(gl, *m_device, frame ? *frame : noFrame());
+        drawSonar(gl, frame ? *frame : noFrame());
+    } else if (m_pipe && m_device->stingerView() && !m_hideOverlays) {
+        m_pipe->paintGL(gl);
+    }
     if (frame)
         emit setTime(frame->m_header.m_pingTime);
 }
@@ -165,17 +195,8 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
         modelView = view * gl.m_camera;
     }
     m_imageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
-    if (m_zoomImageRenderer)
-        m_zoomImageRenderer->paintGL(gl, *m_device, modelView, gl.m_projection, frame, 1.0f);
-    if (m_zoomOutline) {
-        auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
-        const QMatrix4x4 outline =
-            combined && combined->aloneInView() ? combined->outlineMatrix(gl.m_camera, *m_device) : modelView;
-        m_zoomOutline->render(gl, outline.constData());
-    }
-    m_grid->paintGL(gl, model, view, &frame);
-    if (m_areaRenderer)
-        m_areaRenderer->paintGL(gl);
+    if (!m_hideOverlays)
+        drawOverlays(gl, model, view, modelView, frame);
     if (!m_zoomView && m_device->superResolutionDiagnostics()) {
         if (!m_diagnostics) {
             m_diagnostics = std::make_unique<RegistrationDiagnostics>();
@@ -186,12 +207,24 @@ void DeviceLumoraRenderer::drawSonar(GLContext& gl, const CTgtImg& frame)
     }
 }
 
+void DeviceLumoraRenderer::drawZoomOutline(GLContext& gl, const QMatrix4x4& modelView)
+{
+    auto* combined = dynamic_cast<CombinedFreqRenderer*>(m_imageRenderer.get());
+    const QMatrix4x4 outline =
+        combined && combined->aloneInView() ? combined->outlineMatrix(gl.m_camera, *m_device) : modelView;
+    m_zoomOutline->render(gl, outline.constData());
+}
+
 void DeviceLumoraRenderer::resizeGL(GLContext& gl, int width, int height)
 {
     m_width = width;
     m_height = height;
+    placeMinifiedWidgets();
     if (m_imageRenderer)
         m_imageRenderer->resizeGL(gl, width, height);
+    // Laid out before the display is first shown too, so that it opens at its size.
+    if (m_pipe)
+        m_pipe->resizeGL(gl, width, height);
 }
 
 void DeviceLumoraRenderer::cleanup(GLContext& gl)
@@ -200,8 +233,18 @@ void DeviceLumoraRenderer::cleanup(GLContext& gl)
         m_grid->cleanup(gl);
     m_grid.reset();
     releaseRenderers(gl);
+    if (m_tracking)
+        m_tracking->cleanup(gl);
     if (m_areaRenderer)
         m_areaRenderer->cleanup(gl);
+    if (m_pipe)
+        m_pipe->cleanup(gl);
+    if (m_compass)
+        m_compass->releaseGL(gl);
+    m_compass.reset();
+    if (m_diverTargets)
+        m_diverTargets->cleanup(gl);
+    m_diverTargets.reset();
     if (m_diagnostics)
         m_diagnostics->cleanup(gl);
     m_diagnostics.reset();
@@ -252,6 +295,8 @@ bool DeviceLumoraRenderer::hitTest(QVector3D point, QVector3D cameraPos, double,
 void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                            Qt::CursorShape& cursor)
 {
+    if (bothViews())
+        return;
     if (m_zoomOutline) {
         m_zoomOutline->mousePressEvent(event, world - overlayOrigin(), cameraPos);
         if (m_zoomOutline->isHovering())
@@ -264,13 +309,19 @@ void DeviceLumoraRenderer::mousePressEvent(QMouseEvent* event, QVector3D world, 
         if (m_grid->isDragging())
             return;
     }
+    if (m_tracking)
+        emit m_tracking->setSelectTarget(world);
     if (m_areaRenderer)
         m_areaRenderer->mousePressEvent(event, world, cameraPos, hitRadius, cursor);
+    if (m_diverTargets)
+        m_diverTargets->mousePressEvent(event, world, cameraPos);
 }
 
 void DeviceLumoraRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
                                           Qt::CursorShape& cursor)
 {
+    if (bothViews())
+        return;
     if (m_zoomOutline && m_zoomOutline->isDragging()) {
         m_zoomOutline->mouseMoveEvent(event, world - overlayOrigin(), cameraPos);
         cursor = Qt::ClosedHandCursor;
@@ -304,6 +355,8 @@ void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape
 {
     if (m_zoomOutline && m_zoomOutline->isDragging())
         cursor = Qt::ArrowCursor;
+    if (bothViews())
+        return;
     if (m_zoomOutline)
         m_zoomOutline->mouseReleaseEvent();
     if (m_grid)
@@ -314,6 +367,8 @@ void DeviceLumoraRenderer::mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape
 
 void DeviceLumoraRenderer::mouseFocusRelease()
 {
+    if (bothViews())
+        return;
     if (m_grid)
         m_grid->mouseFocusRelease();
     if (m_zoomOutline)
@@ -322,7 +377,7 @@ void DeviceLumoraRenderer::mouseFocusRelease()
 
 void DeviceLumoraRenderer::mouseWheelEvent(QWheelEvent* event, QVector3D world, double)
 {
-    if (m_zoomOutline)
+    if (m_zoomOutline && !bothViews())
         m_zoomOutline->mouseWheelEvent(event, world - overlayOrigin());
 }
 

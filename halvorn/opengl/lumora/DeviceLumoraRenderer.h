@@ -1,8 +1,11 @@
 #pragma once
 // Shows one imaging sonar in a sonar view: its frame as a fan (the image
-// renderer) with the measuring grid drawn over it. A new frame is uploaded
-// in the first prepare or paint after it arrived and drawn by that paint;
-// painting again without a new frame uploads nothing. GUI thread only.
+// renderer) with, in this order, the zoom image and outline, the compass and
+// diver target (minified modes), the tracker's marks, the measuring grid and
+// the area tool drawn over it; the pipe-lay stinger view replaces the fan by
+// the pipe detection display. A new frame is uploaded in the first prepare
+// or paint after it arrived and drawn by that paint; painting again without
+// a new frame uploads nothing. GUI thread only.
 
 #include "opengl/render/GLRendererBase.h"
 
@@ -17,7 +20,14 @@ class CTgtImg;
 
 namespace gui {
 class AcousticZoomOverlayRenderer;
+class AlertMessages;
 class AreaDefinitionToolRenderer;
+class CompassOverlay;
+class DeviceLumoraTrackingRenderer;
+class DiagnosticsDisplay;
+class DiverModeDisplay;
+class DiverTargetRenderer;
+struct CompassReading;
 }
 
 namespace opengl {
@@ -26,7 +36,16 @@ class DeviceLumoraGridRenderer;
 class LumoraFanSource;
 class LumoraRenderer;
 class AcousticZoomRenderer;
+class PipeDetectionRenderer;
 class RegistrationDiagnostics;
+
+// Keys of the sonar model's properties the fan view follows.
+enum FanViewProperty : int {
+    ePropertyHideOverlays = 72,
+    ePropertyCompassOnline = 76,
+    ePropertyUntethered = 80,
+    ePropertyCompassOverlay = 96,
+};
 
 class DeviceLumoraRenderer : public GLRendererBase {
     Q_OBJECT
@@ -43,7 +62,13 @@ public:
     void cleanup(GLContext& gl) override;
     QRectF boundingBox() override;
     bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
+    QString getStatusInfoAt(QVector3D point) override;
+    QVector3D getGeographicPointAt(QVector3D point) override;
     QString getLabel() override;
+    void onPropertyChanged(int key, QVariant value) override;
+    // Toggles the tracked target; outside tracking and the minified modes it
+    // captures the target under the pointer (setTargetCapture).
+    void mouseDoubleClickEvent(QMouseEvent* event, QVector3D world) override;
     // The zoom outline takes the mouse first, then the grid: a press or
     // move one of them handles goes no further; then the area-definition
     // tool. A release goes to all three.
@@ -61,7 +86,22 @@ public:
     void setCriticalAlertMaker(AlertWidgetMaker maker) { m_alertMaker = std::move(maker); }
     QWidget* criticalAlert() const { return m_criticalAlert; }
 
+    // Turns a double-clicked point into a chart marker: its geographic
+    // position, the event and the view widget; none by default.
+    using TargetCapture = std::function<void(QVector3D geographic, QMouseEvent* event, QWidget* view)>;
+    void setTargetCapture(TargetCapture capture) { m_capture = std::move(capture); }
+
     LumoraRenderer* imageRenderer() const { return m_imageRenderer.get(); }
+    gui::DeviceLumoraTrackingRenderer* trackingRenderer() const { return m_tracking.get(); }
+    PipeDetectionRenderer* pipeRenderer() const { return m_pipe.get(); }
+    gui::CompassOverlay* compassOverlay() const { return m_compass.get(); }
+    gui::DiverTargetRenderer* diverTargets() const { return m_diverTargets.get(); }
+    gui::DiverModeDisplay* diverModeDisplay() const;
+    gui::AlertMessages* alertMessages() const;
+    gui::DiagnosticsDisplay* diagnosticsDisplay() const;
+    bool overlaysHidden() const { return m_hideOverlays; }
+    // The fan gives way to the stinger or database view, or to the view's pipe graphic.
+    bool fanBlocked() const;
     AcousticZoomRenderer* zoomImageRenderer() const { return m_zoomImageRenderer.get(); }
     gui::AreaDefinitionToolRenderer* areaRenderer() const { return m_areaRenderer.get(); }
     gui::AcousticZoomOverlayRenderer* zoomOutline() const { return m_zoomOutline.get(); }
@@ -75,8 +115,22 @@ public:
     // rotation, mirrored in x when the fan is drawn inverted.
     QMatrix4x4 modelMatrix() const;
 
+    // The sonar's last position: (longitude, latitude, height), or (easting,
+    // northing, zone) when the project works in grid coordinates.
+    void setLastPosition(QVector3D position) { m_lastPosition = position; }
+    const QVector3D& lastPosition() const { return m_lastPosition; }
+    double heading() const { return m_heading; }
+
+    // A compass record: a valid heading is kept; the compass overlay takes the reading.
+    void onCompassReading(bool headingValid, const gui::CompassReading& reading);
+
 public slots:
     void onRendererListUpdated(QList<opengl::GLRendererBase*> renderers) override;
+    // The dual display switched: the view's zoom is reset.
+    void onDualDisplayUpdated(bool enabled);
+
+private slots:
+    void onWindowClosing();
 
 private:
     void drawSonar(GLContext& gl, const CTgtImg& frame);
@@ -86,6 +140,18 @@ private:
     void releaseRenderers(GLContext& gl);
     // Remakes the renderers when the model's renderer setting changed.
     void followDisplayMode(GLContext& gl);
+    // The compass and diver target of the minified modes, when missing.
+    void createMinifiedRenderers(GLContext& gl);
+    // The alert list, diver menu banner and diagnostics box of the minified modes.
+    void createMinifiedWidgets();
+    void placeMinifiedWidgets();
+    // Follows the announcements of the window the view is in.
+    void followWindow();
+    void drawZoomOutline(GLContext& gl, const QMatrix4x4& modelView);
+    // The stinger and the database view both on: the view takes no mouse input.
+    bool bothViews() const;
+    void drawOverlays(GLContext& gl, const QMatrix4x4& model, const QMatrix4x4& view, const QMatrix4x4& modelView,
+                      const CTgtImg& frame);
 
     std::shared_ptr<LumoraFanSource> m_device;
     std::unique_ptr<LumoraRenderer> m_imageRenderer;
@@ -100,6 +166,20 @@ private:
     std::unique_ptr<gui::AcousticZoomOverlayRenderer> m_zoomOutline;
     // Super sampling's diagnostics panel, made on its first showing.
     std::unique_ptr<RegistrationDiagnostics> m_diagnostics;
+    std::unique_ptr<gui::DeviceLumoraTrackingRenderer> m_tracking;
+    std::unique_ptr<PipeDetectionRenderer> m_pipe;
+    std::unique_ptr<gui::CompassOverlay> m_compass;
+    std::unique_ptr<gui::DiverTargetRenderer> m_diverTargets;
+    // Children of the view widget, which may delete them first.
+    QPointer<QWidget> m_diverDisplay;
+    QPointer<QWidget> m_alerts;
+    QPointer<QWidget> m_diagnosticsDisplay;
+    TargetCapture m_capture;
+    QPointer<QWidget> m_window;
+    QVector3D m_lastPosition;
+    double m_heading = 0.0;
+    bool m_compassDisplay = true;
+    bool m_hideOverlays = false;
     bool m_zoomView;
     bool m_aloneInView = true;
 };

@@ -72,6 +72,13 @@ QString gridNameLabel(const QString& displayName, unsigned deviceId)
     return suffix;
 }
 
+double rangeRingSpacing(double range, int unitSystem)
+{
+    const double rounded = std::floor(range * 10.0 + 0.5) / 10.0;
+    const double quarter = units::convertFromMetric(unitSystem, units::length, rounded) / 4.0;
+    return units::metricFromDisplay(unitSystem, units::length, chooseRangeLabelSpacing(quarter, unitSystem));
+}
+
 void GridImageState::build(double start_, double end_, double range_, bool invertX_, double fovMin, double fovMax,
                            const GridLabelContext& context)
 {
@@ -85,9 +92,7 @@ void GridImageState::build(double start_, double end_, double range_, bool inver
     const double step = (a0 - a1) / segments;
 
     const int system = context.unitSystem;
-    const double rounded = std::floor(range * 10.0 + 0.5) / 10.0;
-    const double quarter = units::convertFromMetric(system, units::length, rounded) / 4.0;
-    spacing = units::metricFromDisplay(system, units::length, chooseRangeLabelSpacing(quarter, system));
+    spacing = rangeRingSpacing(range, system);
     rings.clear();
     const int ringCount = spacing > 0.0 ? static_cast<int>(range * 0.95 / spacing) : 0;
     for (int k = 1; k <= ringCount; ++k) {

@@ -16,6 +16,11 @@ class LumoraFanSource;
 // from the steps of the unit system (metric or imperial).
 double chooseRangeLabelSpacing(double x, int unitSystem);
 
+// The metres between range rings for a range in metres: the range rounded
+// to 0.1 m, a quarter of it in display units given the rounded spacing,
+// back in metres.
+double rangeRingSpacing(double range, int unitSystem);
+
 struct GridLabel {
     QString text;
     QVector3D position;

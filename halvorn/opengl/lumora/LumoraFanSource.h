@@ -17,9 +17,14 @@ class CTgtImg;
 namespace gui {
 class AcousticZoomOverlayModel;
 class AreaDefinitionTool;
+class DiverTargetModel;
+class LumoraStatusOverlayModel;
+class TrackingOverlayModel;
 }
 
 namespace opengl {
+
+class PipeDetectionSource;
 
 class LumoraFanSource {
 public:
@@ -119,6 +124,32 @@ public:
     virtual bool superResolutionDiagnostics() const { return false; }
     virtual std::vector<int> registrationSkippedFrames() const { return {}; }
     virtual std::vector<double> registrationDurationsMs() const { return {}; }
+
+    // What the fan view draws over (or instead of) the fan for the model, or
+    // null where the model has none: the tracker's marks, the pipe-lay
+    // monitoring display, and in the minified modes the diver target and
+    // the status overlays.
+    virtual std::shared_ptr<gui::TrackingOverlayModel> trackingOverlayModel() const { return nullptr; }
+    virtual std::shared_ptr<PipeDetectionSource> pipeDetectionSource() const { return nullptr; }
+    virtual std::shared_ptr<gui::DiverTargetModel> diverTargetModel() const { return nullptr; }
+    virtual std::shared_ptr<gui::LumoraStatusOverlayModel> statusOverlayModel() const { return nullptr; }
+    // Views that replace the fan: the pipe-lay stinger view (tracking type 2
+    // with the pipe-detection display on) and the tracking database view.
+    virtual bool stingerView() const { return false; }
+    virtual bool databaseView() const { return false; }
+    // The model's target tracking is on (a double-click then toggles the
+    // tracked target instead of capturing one).
+    virtual bool trackingEnabled() const { return false; }
+    // Run modes: developer (the cursor read-out gives the echo level), the
+    // untethered one of the minified modes, and diver or untethered.
+    virtual bool developerMode() const { return false; }
+    virtual bool untetheredMode() const { return false; }
+    virtual bool diverOrUntetheredMode() const { return false; }
+    // The project's positions are grid (UTM) coordinates.
+    virtual bool gridCoordinates() const { return false; }
+    // The length unit the user reads: its display value and suffix.
+    virtual double lengthToDisplay(double metres) const { return metres; }
+    virtual QString lengthSuffix() const { return QStringLiteral("m"); }
 };
 
 } // namespace opengl

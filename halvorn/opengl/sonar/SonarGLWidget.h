@@ -28,6 +28,8 @@ enum SonarViewProperty : int {
 
 class SonarGLWidget : public GLWidget {
     Q_OBJECT
+    // Read by the renderers of the sonar it shows: its pipe graphic replaces their image.
+    Q_PROPERTY(bool pipeGraphicEnabled READ pipeGraphicEnabled)
 public:
     static constexpr int kMaxTrackingFramePixels = 8192;
 

@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMetaMethod>
 
 #include <vector>
 
@@ -107,12 +108,25 @@ void DeviceChartWidget::addDevice(const ViewDevicePtr& device)
                 onChart->setView(m_glWidget);
                 onChart->setSceneCentreSource(m_currentSupplier);
             }
+            followMosaicing(renderer);
             m_glWidget->addRenderer(renderer);
             recorded.push_back(renderer);
         }
         m_chart->addDeviceToChart(model);
     }
     m_devices.append(device);
+}
+
+void DeviceChartWidget::followMosaicing(QObject* renderer)
+{
+    // A sonar image renderer keeps its mosaic by the chart's switch, from now on.
+    const QMetaObject* meta = renderer->metaObject();
+    const int slot = meta->indexOfSlot("onSetLumoraMosaicingOn(bool)");
+    if (slot < 0)
+        return;
+    const QMetaMethod signal = QMetaMethod::fromSignal(&gui::DeviceChart::setLumoraMosaicingOn);
+    connect(m_chart.get(), signal, renderer, meta->method(slot));
+    meta->method(slot).invoke(renderer, Qt::DirectConnection, Q_ARG(bool, m_chart->settings.mosaicing));
 }
 
 void DeviceChartWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart)

@@ -103,6 +103,7 @@ private:
     };
     void bindChart(const std::shared_ptr<gui::DeviceChart>& chart);
     void addSceneCentreSupplier(const gui::DeviceBasePtr& device);
+    void followMosaicing(QObject* renderer);
     void focusDevice(const gui::DeviceBasePtr& device);
     void removeDeviceRenderers(const gui::DeviceBasePtr& device);
     void connectToGrid();

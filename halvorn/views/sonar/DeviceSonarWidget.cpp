@@ -1,7 +1,9 @@
 #include "views/sonar/DeviceSonarWidget.h"
 
 #include "views/sonar/SonarViewDevice.h"
+#include "views/sonar/TargetCapture.h"
 
+#include "opengl/lumora/DeviceLumoraRenderer.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/tools/MeasurementToolRenderer.h"
@@ -15,6 +17,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QMetaMethod>
 
 namespace views {
@@ -133,6 +136,10 @@ void DeviceSonarWidget::addDevice(const ViewDevicePtr& device)
         delete made;
         return;
     }
+    if (auto* fan = qobject_cast<opengl::DeviceLumoraRenderer*>(renderer))
+        fan->setTargetCapture([](QVector3D geographic, QMouseEvent* event, QWidget* view) {
+            captureTarget(geographic, event ? event->pos() : QPoint(), view, programCaptureContext(view));
+        });
     m_glWidget->addRenderer(renderer);
     connect(model.get(), &gui::DeviceBase::deviceRemoved, this, &DeviceSonarWidget::onDeviceRemoved,
             Qt::UniqueConnection);

@@ -7,6 +7,7 @@
 
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/lumora/model/DeviceLumoraViewSources.h"
 #include "devices/lumora/model/LumoraDefaults.h"
 #include "application/widgets/DynamicRange.h"
 
@@ -48,6 +49,10 @@ DeviceLumoraFanSource::DeviceLumoraFanSource(std::shared_ptr<DeviceLumora> model
 {
     if (m_model->supportsFeature(AcousticZoom))
         m_zoomOverlay = std::make_shared<DeviceLumoraZoomOverlay>(m_model);
+    m_tracking = makeTrackingOverlaySource(m_model);
+    m_pipe = makePipeDisplaySource(m_model);
+    m_diverTarget = makeDiverTargetSource(m_model);
+    m_statusOverlay = makeStatusOverlaySource(m_model);
 }
 
 bool DeviceLumoraFanSource::fanEnabled() const { return m_model->getStatus().isEnabled(); }
@@ -210,6 +215,7 @@ QObject* makeDeviceLumoraRenderer(const DeviceBasePtr& device)
         return nullptr;
     auto* renderer = new opengl::DeviceLumoraRenderer(std::make_shared<DeviceLumoraFanSource>(model), model.get());
     renderer->setCriticalAlertMaker([device](QWidget* parent) { return new LumoraCriticalAlert(device, parent); });
+    connectFanRenderer(model, *renderer);
     return renderer;
 }
 

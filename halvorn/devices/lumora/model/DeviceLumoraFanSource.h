@@ -65,11 +65,29 @@ public:
     bool superResolutionDiagnostics() const override;
     std::vector<int> registrationSkippedFrames() const override;
     std::vector<double> registrationDurationsMs() const override;
+    // The overlays' views of the model (DeviceLumoraViewSources.h).
+    std::shared_ptr<TrackingOverlayModel> trackingOverlayModel() const override { return m_tracking; }
+    std::shared_ptr<opengl::PipeDetectionSource> pipeDetectionSource() const override { return m_pipe; }
+    std::shared_ptr<DiverTargetModel> diverTargetModel() const override { return m_diverTarget; }
+    std::shared_ptr<LumoraStatusOverlayModel> statusOverlayModel() const override { return m_statusOverlay; }
+    bool stingerView() const override;
+    bool databaseView() const override;
+    bool trackingEnabled() const override;
+    bool developerMode() const override;
+    bool untetheredMode() const override;
+    bool diverOrUntetheredMode() const override;
+    bool gridCoordinates() const override;
+    double lengthToDisplay(double metres) const override;
+    QString lengthSuffix() const override;
 
 private:
     std::shared_ptr<DeviceLumora> m_model;
     // Only for types with the acoustic zoom.
     std::shared_ptr<AcousticZoomOverlayModel> m_zoomOverlay;
+    std::shared_ptr<TrackingOverlayModel> m_tracking;
+    std::shared_ptr<opengl::PipeDetectionSource> m_pipe;
+    std::shared_ptr<DiverTargetModel> m_diverTarget;
+    std::shared_ptr<LumoraStatusOverlayModel> m_statusOverlay;
 };
 
 // The fan view renderer of an imaging-sonar model; null for any other device.

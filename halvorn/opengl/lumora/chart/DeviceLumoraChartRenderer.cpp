@@ -115,8 +115,9 @@ QRectF DeviceLumoraChartRenderer::boundingBox()
 
 QMatrix4x4 DeviceLumoraChartRenderer::computeSonarTransform(const app::CLatLong& sceneCentre) const
 {
-    // Display coordinates are metres: one display unit per metre.
-    const float s = 1.0f;
+    // Display units per metre at the scene centre: 1 on the UTM display.
+    const double metresPerUnit = m_chart ? m_chart->getScaleAt(sceneCentre.latitude(), 17) : 1.0;
+    const float s = metresPerUnit > 0.0 ? float(1.0 / metresPerUnit) : 1.0f;
     const QVector3D antenna = m_source->gpsOffset();
     QVector3D offset(antenna.x() * s, antenna.y() * s, 0.0f);
     if (!m_source->useFixedReference())
@@ -214,7 +215,8 @@ void DeviceLumoraChartRenderer::drawGridAndName(GLContext& gl, const QMatrix4x4&
     gl->glDisable(GL_DEPTH_TEST);
     m_grid.draw(gl, modelView, gl.m_projection, QColor::fromRgbF(0.5, 0.5, 0.5, 1.0), m_source->drawGrid());
     gl->glUseProgram(0);
-    m_label.setColour(m_textColour);
+    // The chart's default_text_colour setting.
+    m_label.setColour(m_chart ? m_chart->defaultTextColour() : QColor(Qt::white));
     m_label.drawDepthRange(gl, m_source->labelText(), m_sonarTransform, kLabelAlignment, gl.m_scale,
                            kLabelDepthRange);
 }

@@ -36,8 +36,6 @@ public:
     bool hitTest(QVector3D, QVector3D, double, double&) override { return false; }
     void onPropertyChanged(int key, QVariant value) override;
 
-    // The chart's default_text_colour setting.
-    void setTextColour(const QColor& colour) { m_textColour = colour; }
     const SonarMosaic& mosaic() const { return m_mosaic; }
     const SectorGridMesh& grid() const { return m_grid; }
     double heading() const { return m_heading; }
@@ -71,7 +69,6 @@ private:
     SonarMosaic m_mosaic;
     SectorGridMesh m_grid;
     GLText m_label;
-    QColor m_textColour = Qt::white;
     double m_heading = 0.0;
     app::CLatLong m_position;
     QMatrix4x4 m_sonarTransform;

@@ -29,16 +29,17 @@ UtmPoint tileCentre(const app::CLatLong& position, const QVector3D& centreOffset
 }
 
 // The tile's placement on the chart: display offset from the scene centre,
-// height difference, heading; s display units per metre (display
-// coordinates are metres, so 1).
-QMatrix4x4 tileModel(const ChartDisplay& chart, const app::CLatLong& sceneCentre, const MosaicTile& tile,
-                     const QVector3D& extra)
+// height difference, heading, and s display units per metre at the tile's
+// latitude (1 on the UTM display, the web-map pixels of a metre on the other).
+QMatrix4x4 tileModel(const ChartDisplay& chart, const app::CLatLong& sceneCentre, const MosaicTile& tile)
 {
     const QPointF d = chart.toDisplay(tile.position) - chart.toDisplay(sceneCentre);
+    const double metresPerUnit = chart.getScaleAt(tile.position.latitude(), 17);
+    const float s = metresPerUnit > 0.0 ? float(1.0 / metresPerUnit) : 1.0f;
     QMatrix4x4 model;
-    model.translate(QVector3D(float(d.x()), float(d.y()), float(tile.position.altitude() - sceneCentre.altitude())) +
-                    extra);
+    model.translate(QVector3D(float(d.x()), float(d.y()), float(tile.position.altitude() - sceneCentre.altitude())));
     model.rotate(float(tile.heading), 0.0f, 0.0f, -1.0f);
+    model.scale(s);
     return model;
 }
 
@@ -269,9 +270,12 @@ void SonarMosaic::drawCircles(GLContext& gl, const std::vector<QMatrix4x4>& mode
     lines.reserve(m_tiles.size() * (kMosaicCircleVertices - 1) * 6);
     for (std::size_t i = 0; i < m_tiles.size(); ++i) {
         const MosaicTile& tile = m_tiles[i];
-        QMatrix4x4 model = models[i];
-        model.translate(tile.centreOffset);
-        model.scale(float(tile.radius), float(tile.radius), 1.0f);
+        // The centre offset is already turned by the heading: only the
+        // tile's display offset and scale apply to it.
+        const float s = models[i].column(0).toVector3D().length();
+        QMatrix4x4 model;
+        model.translate(models[i].column(3).toVector3D() + tile.centreOffset * s);
+        model.scale(float(tile.radius) * s, float(tile.radius) * s, 1.0f);
         QVector3D previous = model.map(QVector3D(1.0f, 0.0f, 0.0f));
         for (int k = 1; k < kMosaicCircleVertices; ++k) {
             const double a = k < kMosaicCircleVertices - 1 ? k * 0.12566371 : 0.0;
@@ -398,7 +402,7 @@ void SonarMosaic::draw(GLContext& gl, const ChartDisplay& chart, const app::CLat
     models.reserve(m_tiles.size());
     placement.offsets.reserve(m_tiles.size());
     for (const MosaicTile& tile : m_tiles) {
-        models.push_back(tileModel(chart, sceneCentre, tile, QVector3D()));
+        models.push_back(tileModel(chart, sceneCentre, tile));
         placement.offsets.push_back(models.back().column(3).toVector3D());
     }
     const bool steady = placement == m_lastPlacement;

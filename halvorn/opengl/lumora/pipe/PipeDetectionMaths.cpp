@@ -1,6 +1,6 @@
 #include "opengl/lumora/pipe/PipeDetectionMaths.h"
 
-#include "opengl/lumora/GridSnap.h"
+#include "opengl/lumora/pipe/GridSnap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the gate's closest point, clearance colours, world rectangles, projections,
 // the widget layout and its adaptation of grid step and time divisions.
 
-#include "opengl/lumora/GridSnap.h"
+#include "opengl/lumora/pipe/GridSnap.h"
 #include "opengl/lumora/pipe/PipeDetectionTypes.h"
 
 #include <QMatrix4x4>

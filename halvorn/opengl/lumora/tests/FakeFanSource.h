@@ -67,6 +67,9 @@ public:
     bool passive() const override { return replaying; }
     QRectF zoomArea() const override { return area; }
     QRectF zoomRect() const override { return widest; }
+    bool developerMode() const override { return developer; }
+    double lengthToDisplay(double metres) const override { return feet ? metres / 0.3048 : metres; }
+    QString lengthSuffix() const override { return feet ? QStringLiteral("ft") : QStringLiteral("m"); }
 
     // A new frame as the model would take it.
     void show(const CTgtImg& image)
@@ -115,6 +118,8 @@ public:
     QRectF widest;
     QString name = QStringLiteral("Sonar - 3");
     unsigned id = 3;
+    bool developer = false;
+    bool feet = false;
 };
 
 // A frame of `beams` x `lines` whose pixels rise with range from 0 to 255,

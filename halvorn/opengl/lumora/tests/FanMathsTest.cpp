@@ -1,7 +1,8 @@
+#include "opengl/lumora/CursorReadout.h"
 #include "opengl/lumora/FanState.h"
 #include "opengl/lumora/GainLaw.h"
 #include "opengl/lumora/GridImageState.h"
-#include "opengl/lumora/GridSnap.h"
+#include "opengl/lumora/pipe/GridSnap.h"
 #include "opengl/lumora/LumoraFrame.h"
 #include "opengl/lumora/LumoraRenderer.h"
 #include "opengl/lumora/tests/FakeFanSource.h"
@@ -498,6 +499,71 @@ TEST(GridEdgeDrag, ReleaseSendsTheMovedEdgeOrTheWholeAperture)
     commitEdge(state, source);
     const std::vector<std::pair<char, double>> expected{{'e', -25}, {'s', 40}, {'a', 50}};
     EXPECT_EQ(source.changes, expected);
+}
+
+} // namespace
+} // namespace opengl
+
+namespace opengl {
+namespace {
+
+TEST(CursorReadout, RangeAndBearingInsideTheConfiguredSectorOnly)
+{
+    test::FakeFanSource source;
+    struct Case {
+        const char* what;
+        double range, bearing;
+        bool invert, feet;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ahead, bearings shown positive to the right", 10.0, 0.0, false, false,
+         QStringLiteral("Range: 10.00m Bearing: 0.00\u00b0")},
+        {"left edge", 20.0, 60.0, false, false, QStringLiteral("Range: 20.00m Bearing: -60.00\u00b0")},
+        {"right of the fan", 5.0, -61.0, false, false, QString()},
+        {"beyond the range", 20.5, 0.0, false, false, QString()},
+        {"in feet", 3.048, -30.0, false, true, QStringLiteral("Range: 10.00ft Bearing: 30.00\u00b0")},
+    };
+    for (const Case& c : cases) {
+        source.invertX = c.invert;
+        source.feet = c.feet;
+        EXPECT_EQ(formatCursorReadout(source, pointAt(c.range, c.bearing)), c.text) << c.what;
+    }
+    // A mirrored fan of 50 to -20 degrees covers -50..20 on the screen.
+    source.feet = false;
+    source.start = 50.0;
+    source.end = -20.0;
+    source.invertX = true;
+    EXPECT_TRUE(formatCursorReadout(source, pointAt(5.0, 40.0)).isEmpty());
+    EXPECT_FALSE(formatCursorReadout(source, pointAt(5.0, -40.0)).isEmpty());
+    // The sonar's mounting: the fan turned by 90 degrees about its origin at (2, 1).
+    source.start = 60.0;
+    source.end = -60.0;
+    source.invertX = false;
+    source.originPoint = QPointF(2.0, 1.0);
+    source.rotation = 90.0;
+    EXPECT_EQ(formatCursorReadout(source, QPointF(6.0, 1.0)), QStringLiteral("Range: 4.00m Bearing: 0.00\u00b0"));
+}
+
+TEST(CursorReadout, DevelopersReadTheEchoLevelOfThePixelUnderThePointer)
+{
+    EXPECT_EQ(echoLevelDb(0), -84.0);
+    EXPECT_EQ(echoLevelDb(64), 0.0);
+    EXPECT_NEAR(echoLevelDb(255), 12.0, 1e-12);   // 12.01 dB held to 12
+    EXPECT_NEAR(echoLevelDb(1), -36.12, 0.01);
+    test::FakeFanSource source;
+    // 61 beams a degree apart from +30 to -30 degrees over 10 m, all dark but
+    // line 50 (5.0-5.1 m) of beam 10, 20 degrees to the left, at 128.
+    source.show(test::rampFrame(61, 100, 30, 10));
+    source.frame->m_pixels.assign(6100, 0);
+    source.frame->m_pixels[50 * 61 + 10] = 128;
+    source.developer = true;
+    EXPECT_EQ(formatCursorReadout(source, pointAt(5.05, 20.0)),
+              QStringLiteral("Intensity: 6.02dB Range: 5.05m Bearing: -20.00\u00b0"));
+    EXPECT_EQ(formatCursorReadout(source, pointAt(5.05, -20.0)),
+              QStringLiteral("Intensity: -84.00dB Range: 5.05m Bearing: 20.00\u00b0"));
+    source.developer = false;
+    EXPECT_EQ(formatCursorReadout(source, pointAt(5.05, 20.0)), QStringLiteral("Range: 5.05m Bearing: -20.00\u00b0"));
 }
 
 } // namespace

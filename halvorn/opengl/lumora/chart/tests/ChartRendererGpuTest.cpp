@@ -155,6 +155,39 @@ TEST_F(ChartRendererGpu, TheMosaicKeepsTilesWhereTheSonarHasBeen)
     EXPECT_TRUE(isFan(at(image, 2, -30 + 12)));
 }
 
+TEST_F(ChartRendererGpu, ATilesCoverageCircleSurroundsTheTileOfATurnedSonar)
+{
+    renderer->onSetLumoraMosaicingOn(true);
+    VQF::CompassDataRecord east;
+    east.heading = 90.0;
+    renderer->onProcessCompassRec(east);
+    renderer->onProcessGPSRec(gpsAt(kOrigin));
+    paint();
+    ASSERT_EQ(renderer->mosaic().tiles().size(), 1u);
+    const MosaicTile& tile = renderer->mosaic().tiles().front();
+    // Looking east: the tile lies east of where it was taken.
+    ASSERT_GT(tile.centreOffset.x(), 5.0f);
+    ASSERT_NEAR(tile.centreOffset.y(), 0.0f, 1.0f);
+
+    // The sonar gone far north: the white circle left is the tile's.
+    renderer->onProcessGPSRec(gpsAt(northOf(kOrigin, 400.0)));
+    const QImage image = paint();
+    double sx = 0.0, sy = 0.0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) {
+                sx += (x + 0.5) / kView * 100.0 - 50.0;
+                sy += 50.0 - (y + 0.5) / kView * 100.0;
+                ++n;
+            }
+        }
+    ASSERT_GT(n, 20) << "no coverage circle";
+    EXPECT_NEAR(sx / n, tile.centreOffset.x(), 1.0);
+    EXPECT_NEAR(sy / n, tile.centreOffset.y(), 1.0);
+}
+
 TEST_F(ChartRendererGpu, BeyondTheUtmLatitudesTheSonarStillLaysTilesAsItMoves)
 {
     renderer->onSetLumoraMosaicingOn(true);

@@ -2,7 +2,7 @@
 // rectangles of the default gate and of a flat one, the closest gate point,
 // clearance colours, the history buffer, the layout rules and the meshes.
 
-#include "opengl/lumora/GridSnap.h"
+#include "opengl/lumora/pipe/GridSnap.h"
 #include "opengl/lumora/pipe/PipeDetectionMaths.h"
 #include "opengl/lumora/pipe/PipeDetectionObjects.h"
 

@@ -1,4 +1,4 @@
-#include "opengl/lumora/GridSnap.h"
+#include "opengl/lumora/pipe/GridSnap.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,10 @@
+#pragma once
+// Where an imaging sonar is drawn besides its sonar view: its image and
+// mosaic on a chart, the chart centred on the sonar, and its image in the
+// 3-D scene. Called once the imaging-sonar family is registered.
+
+namespace views {
+
+void registerLumoraChartAndScene();
+
+} // namespace views

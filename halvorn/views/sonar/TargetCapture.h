@@ -1,0 +1,42 @@
+#pragma once
+// A target double-clicked in a sonar view becomes a chart marker at its
+// geographic position, with a 64 x 64 pixel picture of the view around the
+// click saved beside the project's other marker pictures. GUI thread.
+
+#include <QPoint>
+#include <QString>
+#include <QVector3D>
+
+#include <functional>
+#include <memory>
+
+class ChartMarker;
+class QWidget;
+
+namespace app {
+class ProjectSettings;
+}
+
+namespace views {
+
+constexpr int kMaxChartMarkers = 512;
+
+// The first "targetCapture_<n>.png" in the folder that does not exist yet,
+// and its n.
+QString nextCapturePath(const QString& folder, int& number);
+
+struct TargetCaptureContext {
+    app::ProjectSettings* project = nullptr;
+    QString folder;                                  // ends in '/'; made when missing
+    std::function<void(const QString&)> refuse;     // tells the user why nothing was captured
+};
+
+// The marker added to the project, or null (the refusal was told).
+std::shared_ptr<ChartMarker> captureTarget(QVector3D geographic, QPoint click, QWidget* view,
+                                           const TargetCaptureContext& context);
+
+// The program's context: the project's markers, the application data
+// folder's "Markers/", message boxes over the view.
+TargetCaptureContext programCaptureContext(QWidget* view);
+
+} // namespace views
