@@ -8,6 +8,7 @@
 #include "devices/controller/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -61,6 +62,8 @@ bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
     }
     setApplyingReplayConfiguration(false);
     m_deviceController->OnEnableLiveData(true);
+    if (success)
+        m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
     QApplication::restoreOverrideCursor();
     emit projectLoadEnd(success);
     return success;
@@ -73,5 +76,6 @@ void MainWindow::clearAll()
     m_mainWidget->onCloseOverlay();
     m_deviceController->OnClearDevices();
     getProjectSettings()->setDefaults();
+    m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
     setProjectName(QString());
 }
