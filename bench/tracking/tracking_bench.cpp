@@ -5,7 +5,8 @@
 // server of the bench's own on loopback (run the bench through
 // tests/support/in-netns.sh to keep that server in a private namespace).
 
-#include "support/Spread.h"
+#include "BenchTiming.h"
+#include "TrainedModelBench.h"
 
 #include "MariaDbServer.h"
 
@@ -52,27 +53,13 @@ CTgtImg frameAt(int shift, double time)
     return f;
 }
 
-bench::Spread time(int runs, const std::function<void(int)>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        step(i);
-        samples.push_back(bench::secondsSince(start) * 1000.0);
-    }
-    return bench::spreadOf(samples);
-}
+bench::Spread time(int runs, const std::function<void(int)>& step) { return bench::timeRuns(runs, step); }
 
-void line(const char* what, const bench::Spread& s)
-{
-    std::printf("  %-44s %8.3f ms median %8.3f minimum\n", what, s.median, s.minimum);
-}
+void line(const char* what, const bench::Spread& s) { bench::printLine(what, s); }
 
 void pair(const char* what, const bench::Spread& ours, const char* reference, const bench::Spread& theirs)
 {
-    line(what, ours);
-    line(reference, theirs);
-    std::printf("  ratio, medians: %.2f\n", theirs.median > 0 ? ours.median / theirs.median : 0.0);
+    bench::printPair(what, ours, reference, theirs);
 }
 
 // The automatic tracker's search alone beside OpenCV's full match with the
@@ -339,16 +326,20 @@ void database()
 
 } // namespace
 
-// Arguments: "trackers" or "database" runs only that half.
+// Arguments: "trackers", "trained" or "database" runs only that part.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("== tracking\n");
     std::fflush(stdout);
     std::system("uptime");
-    if (only != "database")
+    if (only.empty() || only == "trackers")
         trackers();
-    if (only != "trackers")
+    if (only.empty() || only == "trained") {
+        testsupport::TempDir folder;
+        trainedModelBench(folder.path(), DARK_CPU_PATH);
+    }
+    if (only.empty() || only == "database")
         database();
     std::system("uptime");
     return 0;
