@@ -11,6 +11,7 @@
 #include "tracking/trackers/TrainedModelTracking.h"
 
 #include <opencv2/dnn.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,9 @@ void trainedModelBench(const std::string& folder, const std::string& detectorLib
     net.setPreferableBackend(cv::dnn::DNN_BACKEND_OPENCV);
     net.setPreferableTarget(cv::dnn::DNN_TARGET_CPU);
     const std::vector<std::string> outputs = net.getUnconnectedOutLayersNames();
-    const cv::Mat blob = cv::dnn::blobFromImage(frame, 1.0 / 255.0, cv::Size(416, 416), cv::Scalar(), false, false);
+    cv::Mat colour;
+    cv::cvtColor(frame, colour, cv::COLOR_GRAY2BGR);
+    const cv::Mat blob = cv::dnn::blobFromImage(colour, 1.0 / 255.0, cv::Size(416, 416), cv::Scalar(), true, false);
     std::vector<cv::Mat> result;
     net.setInput(blob);
     net.forward(result, outputs);   // the first pass sets the network up

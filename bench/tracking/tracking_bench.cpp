@@ -195,6 +195,21 @@ void trackers()
         cv::matchTemplate(first, templ, result, cv::TM_CCOEFF);
     });
     pair("pipe-lay template search (11 scales)", pipeDetect, "OpenCV matchTemplate, one scale", match);
+    // Once acquired, a frame costs the followed object's tracker update.
+    // The pipe's guide size is what the search finds on the first frame, so that it is acquired.
+    tracking::TargetTracking::TargetTrackingStatus probe;
+    pipe.detectByTemplate(frames[0], probe);
+    tracking::ObjectTracking::Parameters fp = op;
+    if (!probe.targets.empty())
+        fp.guideSize = {probe.targets[0].width, probe.targets[0].height, 0.0};
+    tracking::ObjectTracking following([](const auto&) {}, true);
+    following.setParameters(fp);
+    following.setTemplateImage(templ);
+    following.setTrackingMode(2);
+    following.post(frames[0], 1);
+    const auto followStep = time(runs - 1, [&](int i) { following.post(frames[std::size_t(i + 1)], 1); });
+    std::printf("  (%zu object followed)\n", following.trackedObjectCount());
+    pair("pipe-lay frame step, following (KCF)", followStep, "OpenCV KCF updates alone (five objects)", kcf);
 
     // The automatic tracker's 36 matches (3 scales x 12 angles) must fit one
     // frame period at 20 frames/s, off the GUI thread.
