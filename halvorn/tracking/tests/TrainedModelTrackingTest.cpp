@@ -13,12 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sstream>
 
@@ -313,6 +316,63 @@ TEST_F(TrainedModel, AFrameHandedTwiceIsProcessedOnceAndAFailingDetectorCostsOne
     const auto after = taken();
     ASSERT_EQ(after.size(), 1u);
     ASSERT_EQ(after[0].targets.size(), 1u);
+}
+
+TEST_F(TrainedModel, TheOwnersCallsNeverWaitForAModelLoadAndAStaleLoadIsDropped)
+{
+    // A detector that takes as long as the test says: the load runs on the worker meanwhile.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> loading;
+    std::atomic<int> made {0};
+    const auto library = tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH);
+    tracker = std::make_unique<TrainedModelTracking>(
+        [this](const Status& s) {
+            std::lock_guard<std::mutex> lock(mutex);
+            statuses.push_back(s);
+        },
+        kPassword,
+        [&](const std::string& cfg, const std::string& weights, bool gpu, std::string& failure) {
+            if (made++ == 0) {
+                loading.set_value();
+                released.wait();
+            }
+            return library(cfg, weights, gpu, failure);
+        });
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = model(kMovingBox);
+    tracker->setParameters(p);
+    tracker->post(frameAt(kStart));
+    loading.get_future().wait();
+    // While the first load is held up: the configuration calls return, and name another model.
+    tracker->setDatabase(false, {});
+    p.modelFileName = model(kMovingBox, "other.zip");
+    tracker->setParameters(p);
+    release.set_value();
+    tracker->drain();
+    EXPECT_EQ(made.load(), 1);
+    feed(1, 2);   // the first load was for the model named before: the next frame loads the new one
+    EXPECT_EQ(made.load(), 2);
+    EXPECT_EQ(taken().size(), 1u);
+}
+
+TEST_F(TrainedModel, TrainingImagesAreWrittenIntoTheirFolderInOrder)
+{
+    make(model(kMovingBox));
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = dir.file("model.zip");
+    p.createTrainingImages = true;
+    p.trainingImagesFolder = dir.file("training");
+    fs::create_directories(p.trainingImagesFolder);
+    tracker->setParameters(p);
+    feed(0, 2);
+    for (const char* name : {"image0.jpg", "image1.jpg", "image2.jpg"}) {
+        const cv::Mat read = cv::imread(dir.file(std::string("training/") + name), cv::IMREAD_GRAYSCALE);
+        ASSERT_FALSE(read.empty()) << name;
+        EXPECT_EQ(read.cols, 64);
+        EXPECT_EQ(read.rows, 48);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("training/image3.jpg")));
 }
 
 // The recording: an SQLite target database through its ODBC driver.
