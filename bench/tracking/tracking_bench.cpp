@@ -5,7 +5,8 @@
 // server of the bench's own on loopback (run the bench through
 // tests/support/in-netns.sh to keep that server in a private namespace).
 
-#include "support/Spread.h"
+#include "BenchTiming.h"
+#include "TrainedModelBench.h"
 
 #include "MariaDbServer.h"
 
@@ -52,27 +53,13 @@ CTgtImg frameAt(int shift, double time)
     return f;
 }
 
-bench::Spread time(int runs, const std::function<void(int)>& step)
-{
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        step(i);
-        samples.push_back(bench::secondsSince(start) * 1000.0);
-    }
-    return bench::spreadOf(samples);
-}
+bench::Spread time(int runs, const std::function<void(int)>& step) { return bench::timeRuns(runs, step); }
 
-void line(const char* what, const bench::Spread& s)
-{
-    std::printf("  %-44s %8.3f ms median %8.3f minimum\n", what, s.median, s.minimum);
-}
+void line(const char* what, const bench::Spread& s) { bench::printLine(what, s); }
 
 void pair(const char* what, const bench::Spread& ours, const char* reference, const bench::Spread& theirs)
 {
-    line(what, ours);
-    line(reference, theirs);
-    std::printf("  ratio, medians: %.2f\n", theirs.median > 0 ? ours.median / theirs.median : 0.0);
+    bench::printPair(what, ours, reference, theirs);
 }
 
 // The automatic tracker's search alone beside OpenCV's full match with the
@@ -208,6 +195,21 @@ void trackers()
         cv::matchTemplate(first, templ, result, cv::TM_CCOEFF);
     });
     pair("pipe-lay template search (11 scales)", pipeDetect, "OpenCV matchTemplate, one scale", match);
+    // Once acquired, a frame costs the followed object's tracker update.
+    // The pipe's guide size is what the search finds on the first frame, so that it is acquired.
+    tracking::TargetTracking::TargetTrackingStatus probe;
+    pipe.detectByTemplate(frames[0], probe);
+    tracking::ObjectTracking::Parameters fp = op;
+    if (!probe.targets.empty())
+        fp.guideSize = {probe.targets[0].width, probe.targets[0].height, 0.0};
+    tracking::ObjectTracking following([](const auto&) {}, true);
+    following.setParameters(fp);
+    following.setTemplateImage(templ);
+    following.setTrackingMode(2);
+    following.post(frames[0], 1);
+    const auto followStep = time(runs - 1, [&](int i) { following.post(frames[std::size_t(i + 1)], 1); });
+    std::printf("  (%zu object followed)\n", following.trackedObjectCount());
+    pair("pipe-lay frame step, following (KCF)", followStep, "OpenCV KCF updates alone (five objects)", kcf);
 
     // The automatic tracker's 36 matches (3 scales x 12 angles) must fit one
     // frame period at 20 frames/s, off the GUI thread.
@@ -339,16 +341,20 @@ void database()
 
 } // namespace
 
-// Arguments: "trackers" or "database" runs only that half.
+// Arguments: "trackers", "trained" or "database" runs only that part.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
     std::printf("== tracking\n");
     std::fflush(stdout);
     std::system("uptime");
-    if (only != "database")
+    if (only.empty() || only == "trackers")
         trackers();
-    if (only != "trackers")
+    if (only.empty() || only == "trained") {
+        testsupport::TempDir folder;
+        trainedModelBench(folder.path(), DARK_CPU_PATH);
+    }
+    if (only.empty() || only == "database")
         database();
     std::system("uptime");
     return 0;

@@ -29,6 +29,7 @@
 #include "mainwindow/widget/ScreencastIndicator.h"
 #include "mainwindow/widget/StatusWidget.h"
 #include "mainwindow/widget/WidgetResources.h"
+#include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -113,6 +114,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_form->actionSaveAs, &QAction::triggered, &projects(), &app::AppProjects::onSaveAs);
     connect(m_form->actionCycleView, &QAction::triggered, this, &MainWindow::onMaximiseNextView);
     connect(m_form->actionMaximiseView, &QAction::triggered, m_mainWidget, &mainwindow::MainWidget::onMaximiseView);
+    // The sonar views run the project's automatic or trained-model tracking.
+    m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
 
     auto* notifications = new gui::NotificationHandler(this);
     connect(this, &MainWindow::sendNotification, notifications, &gui::NotificationHandler::onMessage);

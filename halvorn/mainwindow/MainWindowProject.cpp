@@ -3,12 +3,12 @@
 #include "mainwindow/MainWindow.h"
 
 #include "application/project/ProjectTree.h"
-#include "mainwindow/ViewTrackingSettings.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListSerializer.h"
 #include "devices/controller/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
@@ -76,7 +76,7 @@ bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
     bool success = false;
     try {
         applyProjectNode(*project);
-        emit setTargetTrackingSettings(mainwindow::viewTrackingSettings(getProjectSettings()->targetTracking));
+        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
         success = true;
     } catch (const std::exception& error) {
         SYS_LOG(warning) << "The project was not loaded: " << error.what();
@@ -105,5 +105,6 @@ void MainWindow::clearAll()
     m_mainWidget->onCloseOverlay();
     m_deviceController->OnClearDevices();
     getProjectSettings()->setDefaults();
+    emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
     setProjectName(QString());
 }

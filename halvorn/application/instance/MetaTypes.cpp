@@ -2,6 +2,8 @@
 
 #include "application/instance/ProgramMetaTypes.h"
 #include "application/project/ProjectRecords.h"
+#include "devicesettings/SceneSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"
@@ -64,6 +66,9 @@ void registerMetaTypes()
     qRegisterMetaType<devset::DeviceCompassSettings>("DeviceCompassSettings");
     qRegisterMetaType<RuzI4Viz::RemV4OutputConfig>("RuzI4Viz::RemV4OutputConfig");
     qRegisterMetaType<tracking::TargetTrackingStatus>("TargetTracking::TargetTrackingStatus");
+    tracking::settings::registerTrackingSettingsMetaTypes();
+    qRegisterMetaType<devset::Device3DSonarSettings>("Device3DSonarSettings");
+    qRegisterMetaType<devset::DeviceSceneSettings>("DeviceSceneSettings");
     qRegisterMetaType<devset::ParamsBInfo>("ParamsBInfo");
     qRegisterMetaType<units::UnitSystem>("units::UnitSystem");
     qRegisterMetaType<boost::property_tree::ptree>("boost::property_tree::ptree");

@@ -1,5 +1,7 @@
 #include "charts/records/LanesMatrixSettings.h"
 
+#include "devicesettings/SettingsNode.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
@@ -11,18 +13,19 @@ LanesMatrixSettings::LanesMatrixSettings()
 
 void LanesMatrixSettings::save(boost::property_tree::ptree& chartSettings) const
 {
-    boost::property_tree::ptree node;
-    area.save(node);
-    node.put("matrix_colour", static_cast<std::uint32_t>(matrixColour.rgba()));
-    chartSettings.put_child("lanes_matrix_settings", node);
+    devset::NodeWriter w(devset::addChild(chartSettings, "lanes_matrix_settings"));
+    w.putRgbSigned("matrix_colour", matrixColour);
+    area.save(w.node());
 }
 
 void LanesMatrixSettings::load(const boost::property_tree::ptree& chartSettings)
 {
-    const auto node = chartSettings.get_child_optional("lanes_matrix_settings");
+    const boost::property_tree::ptree* node = devset::findChild(chartSettings, "lanes_matrix_settings");
     if (!node)
         return;
+    // Signed as written now, or unsigned as earlier files of this program have it.
+    std::int64_t colour = 0;
+    if (devset::NodeReader(*node).read("matrix_colour", colour) && colour >= INT32_MIN && colour <= UINT32_MAX)
+        matrixColour.setRgb(static_cast<QRgb>(static_cast<std::uint32_t>(colour)));
     area.load(*node);
-    if (const auto colour = node->get_optional<std::uint32_t>("matrix_colour"))
-        matrixColour = QColor::fromRgba(*colour);
 }

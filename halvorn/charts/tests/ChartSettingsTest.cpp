@@ -340,3 +340,36 @@ TEST(ChartSettings, LanesSetOnTheChartReachTheProject)
     EXPECT_EQ(devset::pointListText(sent.points), devset::pointListText(lanes.area.points));
     EXPECT_EQ(settings.lanesMatrix.area.laneNumber, 11u);
 }
+
+namespace {
+
+TEST(LanesMatrix, TheColourComesFirstSignedThenTheAreaAndTheEarlierUnsignedColourStillReads)
+{
+    LanesMatrixSettings lanes;
+    lanes.matrixColour = QColor(10, 20, 30);
+    boost::property_tree::ptree chart;
+    lanes.save(chart);
+    lanes.save(chart);   // each save adds its own node
+    ASSERT_EQ(chart.count("lanes_matrix_settings"), 2u);
+    const auto& node = chart.get_child("lanes_matrix_settings");
+    auto key = node.begin();
+    EXPECT_EQ(key->first, "matrix_colour");
+    EXPECT_EQ(key->second.data(), std::to_string(std::int32_t(QColor(10, 20, 30).rgb())));
+    EXPECT_EQ((++key)->first, "area_definition_settings");
+
+    LanesMatrixSettings back;
+    back.load(chart);
+    EXPECT_EQ(back.matrixColour, QColor(10, 20, 30));
+    EXPECT_EQ(back.area.points.size(), 4u);
+
+    boost::property_tree::ptree earlier;
+    earlier.put("lanes_matrix_settings.matrix_colour", std::to_string(0xFF0000FFu));
+    LanesMatrixSettings old;
+    old.load(earlier);
+    EXPECT_EQ(old.matrixColour, QColor(Qt::blue));
+    earlier.put("lanes_matrix_settings.matrix_colour", "purple");
+    old.load(earlier);
+    EXPECT_EQ(old.matrixColour, QColor(Qt::blue));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "devicesettings/DistanceMarkerSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
 #include "devicesettings/KestrelAhrsSettings.h"
+#include "devicesettings/SceneSettings.h"
 #include "devicesettings/SettingsNode.h"
 #include "devicesettings/ZephalModemSettings.h"
 #include "devicesettings/ZephalNavSettings.h"
@@ -26,6 +27,30 @@ TEST(OtherSettings, RoundTripThroughTheProjectText)
     test::expectRoundTrip(test::RoundTripCase<DeviceZephalNavSettings>("zephal_nav"));
     test::expectRoundTrip(test::RoundTripCase<DeviceKestrelAHRSSettings>("kestrel_ahrs"));
     test::expectRoundTrip(test::RoundTripCase<ImageFilteringSettings>("image_filtering"));
+    test::expectRoundTrip(test::RoundTripCase<Device3DSonarSettings>("sonar_3d"));
+    test::expectRoundTrip(test::RoundTripCase<DeviceSceneSettings>("scene"));
+}
+
+TEST(OtherSettings, SceneKeysReadAloneKeepTheRestAndBadNumbersKeepTheirField)
+{
+    DeviceSceneSettings scene;
+    scene.seafloorDepth = 20.0;
+    scene.load(test::entryFromXml("<device><scene_settings><show_water>false</show_water>"
+                                  "<seafloor_depth>deep</seafloor_depth></scene_settings></device>"));
+    EXPECT_FALSE(scene.showWater);
+    EXPECT_TRUE(scene.showSkybox);
+    EXPECT_EQ(scene.targetId, -1);
+    EXPECT_EQ(scene.seafloorDepth, 20.0);
+    scene.seafloorDepth = 12.3;
+    ptree saved;
+    scene.save(saved);
+    DeviceSceneSettings back;
+    back.load(saved);
+    EXPECT_EQ(back.seafloorDepth, 12.3);
+    Device3DSonarSettings sonar;
+    sonar.voxelSize = 2.0f;
+    sonar.load(test::entryFromXml("<device><other/></device>"));
+    EXPECT_EQ(sonar.voxelSize, 2.0f);
 }
 
 TEST(OtherSettings, PointListsReadOnlyInTheirOwnForm)

@@ -1,5 +1,7 @@
 #include "tracking/framework/NonBlockingProcessing.h"
 
+#include <future>
+
 namespace tracking {
 
 NonBlockingProcessing::NonBlockingProcessing(bool synchronous) : m_synchronous(synchronous)
@@ -20,6 +22,16 @@ void NonBlockingProcessing::stopProcessing()
     m_wake.notify_all();
     if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
         m_worker.join();
+}
+
+void NonBlockingProcessing::drain()
+{
+    if (m_synchronous)
+        return;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
+    if (postTask([done] { done->set_value(); }))
+        ran.wait();
 }
 
 bool NonBlockingProcessing::postTask(std::function<void()> task)

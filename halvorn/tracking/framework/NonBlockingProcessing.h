@@ -30,6 +30,10 @@ public:
     // worker. Later posts are dropped. Safe to call more than once.
     void stopProcessing();
 
+    // Returns once every task posted before the call has run (at once for a
+    // synchronous or stopped processor). Never called from the worker.
+    void drain();
+
     // The processor lock: guards a processor's state against the worker.
     std::recursive_mutex& processorLock() { return m_lock; }
 

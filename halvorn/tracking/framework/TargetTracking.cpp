@@ -43,6 +43,12 @@ void TargetTracking::toRegionCoordinates(const CV3& p, double& x, double& y) con
 
 void TargetTracking::emitStatus(const TargetTrackingStatus& status) { m_pendingStatus.push_back(status); }
 
+void TargetTracking::deliverStatusNow(const TargetTrackingStatus& status)
+{
+    if (m_statusSink)
+        m_statusSink(status);
+}
+
 void TargetTracking::runAndDeliver(const std::function<void()>& process)
 {
     process();

@@ -106,6 +106,9 @@ protected:
     // Kept until the frame's processing returns, so that the status sink is
     // never called while a tracker holds its lock.
     void emitStatus(const TargetTrackingStatus& status);
+    // For a status made outside a frame's processing (a configuration
+    // call): handed to the sink at once. Never called holding the lock.
+    void deliverStatusNow(const TargetTrackingStatus& status);
 
     TargetTrackingDatabase database;
     odbc::OdbcSettings databaseSettings;

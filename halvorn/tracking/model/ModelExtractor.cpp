@@ -1,5 +1,7 @@
 #include "tracking/model/ModelExtractor.h"
 
+#include "tracking/model/ProtectedMembers.h"
+
 #include "logger/Log.h"
 
 #include <QSettings>
@@ -35,7 +37,7 @@ std::string modelArchivePassword()
 }
 
 ModelExtractor::ModelExtractor(const std::string& password)
-    : m_worker(std::make_unique<VQF::ArchiveExtractor>(this, false, password))
+    : m_worker(std::make_unique<VQF::ArchiveExtractor>(this, false, password)), m_password(password)
 {
     m_worker->addUnprotectedExtension(".weights");
 }
@@ -67,7 +69,11 @@ void ModelExtractor::onExtractionStarted(const std::string& folder)
 
 void ModelExtractor::onExtractionFinished(Results results, uint32_t)
 {
-    for (const auto& archive : results) {
+    for (auto& archive : results) {
+        if (!m_folder.empty()) {
+            const auto protectedOnes = extractProtectedMembers(archive.first, m_folder, m_password, {".weights"});
+            archive.second.insert(archive.second.end(), protectedOnes.begin(), protectedOnes.end());
+        }
         for (const std::string& path : archive.second) {
             const std::string extension = extensionOf(path);
             if (extension == ".cfg")

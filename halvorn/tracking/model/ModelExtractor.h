@@ -38,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<VQF::ArchiveExtractor> m_worker;
+    const std::string m_password;
     std::string m_folder;
     std::string m_cfg;
     std::string m_weights;

@@ -226,6 +226,7 @@ void registerTrackingSettingsMetaTypes()
     qRegisterMetaType<PipeDetectionSettings>("PipeDetectionSettings");
     qRegisterMetaType<KorrantSettings>("KorrantSettings");
     qRegisterMetaType<TrainedModelSettings>("TrainedModelSettings");
+    qRegisterMetaType<odbc::OdbcSettings>("OdbcSettings");
 }
 
 } // namespace tracking::settings

@@ -108,7 +108,7 @@ struct TargetTrackingSettings {
     static QString typeName(int type);
 };
 
-// Registers the four record types under their own names, for queued signals and QVariants.
+// Registers the four record types and the database settings under their own names, for queued signals and QVariants.
 void registerTrackingSettingsMetaTypes();
 
 } // namespace tracking::settings
@@ -117,3 +117,4 @@ Q_DECLARE_METATYPE(tracking::settings::TargetTrackingSettings)
 Q_DECLARE_METATYPE(tracking::settings::PipeDetectionSettings)
 Q_DECLARE_METATYPE(tracking::settings::KorrantSettings)
 Q_DECLARE_METATYPE(tracking::settings::TrainedModelSettings)
+Q_DECLARE_METATYPE(tracking::odbc::OdbcSettings)

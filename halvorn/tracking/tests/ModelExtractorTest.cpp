@@ -1,7 +1,7 @@
-// The trained model's archive: made here with the zip tool and with
-// Python's zipfile for hostile member names; unpacked into a folder only
-// this user may enter, removed afterwards. Without a password setting every
-// member is read plainly (this system's minizip reads no encrypted member).
+// The trained model's archive: made here with the zip tool (with and
+// without the archive password) and with Python's zipfile for hostile
+// member names; unpacked into a folder only this user may enter, removed
+// afterwards.
 
 #include "support/ScopedEnv.h"
 
@@ -161,6 +161,50 @@ TEST_F(ModelArchive, HostileMemberNamesAreNeverWrittenOutsideTheFolder)
     ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
     EXPECT_FALSE(fs::is_symlink(cfg));
     EXPECT_EQ(contentOf(cfg), "/etc/passwd");
+}
+
+TEST_F(ModelArchive, ProtectedMembersOpenWithThePasswordAndTheWeightsWithout)
+{
+    std::string big;
+    for (int i = 0; i < 4000; ++i)
+        big += "[layer " + std::to_string(i) + "]\n";   // large enough to be deflated
+    member("yolo.cfg", big);
+    member("yolo.names", "fish\n");
+    member("yolo.weights", "WEIGHTS");
+    zip("model.zip", kPassword, {"yolo.cfg", "yolo.names"});
+    zip("model.zip", "", {"yolo.weights"});
+    ASSERT_NE(std::system(("unzip -P wrong -p '" + folder.file("model.zip") + "' yolo.cfg > /dev/null 2>&1").c_str()), 0);
+
+    tracking::ModelExtractor extractor(kPassword);
+    ASSERT_TRUE(extractor.extract(folder.file("model.zip")));
+    std::string cfg, weights, names;
+    ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+    EXPECT_EQ(contentOf(cfg), big);
+    EXPECT_EQ(contentOf(names), "fish\n");
+    EXPECT_EQ(contentOf(weights), "WEIGHTS");
+    struct stat st {};
+    ASSERT_EQ(::stat(cfg.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    extractor.cleanup();
+
+    // Members stored without the password open as they are.
+    zip("plain.zip", "", {"yolo.cfg", "yolo.weights"});
+    tracking::ModelExtractor plain(kPassword);
+    ASSERT_TRUE(plain.extract(folder.file("plain.zip")));
+    ASSERT_TRUE(plain.getModelFiles(cfg, weights, names));
+    EXPECT_EQ(contentOf(cfg), big);
+    plain.cleanup();
+
+    // A wrong password opens neither protected member.
+    tracking::ModelExtractor wrong("not " + kPassword);
+    EXPECT_FALSE(wrong.extract(folder.file("model.zip")));
+    // Weights behind the password are read without it, so they never open.
+    zip("locked.zip", kPassword, {"yolo.cfg", "yolo.weights"});
+    tracking::ModelExtractor locked(kPassword);
+    EXPECT_FALSE(locked.extract(folder.file("locked.zip")));
+    locked.cleanup();
+    wrong.cleanup();
+    EXPECT_EQ(leftInTmp(), 0u);
 }
 
 TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)

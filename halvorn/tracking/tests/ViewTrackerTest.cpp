@@ -64,13 +64,15 @@ struct Statuses {
     }
 };
 
-TEST(ViewTracker, OnlyTheAutomaticTypeHasATracker)
+TEST(ViewTracker, TheAutomaticAndTheTrainedModelTypesHaveTrackersOnWorkers)
 {
-    EXPECT_FALSE(makeViewTracker(eTrainedModelTracking, {}));
     EXPECT_FALSE(makeViewTracker(0, {}));
-    const auto tracker = makeViewTracker(eAutomaticTracking, {});
-    ASSERT_TRUE(tracker);
-    EXPECT_FALSE(tracker->isSynchronous());
+    EXPECT_FALSE(makeViewTracker(3, {}));
+    for (int type : {int(eAutomaticTracking), int(eTrainedModelTracking)}) {
+        const auto tracker = makeViewTracker(type, {});
+        ASSERT_TRUE(tracker) << type;
+        EXPECT_FALSE(tracker->isSynchronous());
+    }
 }
 
 TEST(ViewTracker, TheTemplateIsFoundFollowedAndConfirmedWhereTheViewShowsIt)

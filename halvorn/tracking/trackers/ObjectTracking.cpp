@@ -4,7 +4,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
 #include <locale>
+#include <system_error>
+#include <thread>
 #include <sstream>
 
 namespace tracking {
@@ -97,8 +100,8 @@ void ObjectTracking::setSelectTemplate(int select)
     m_selectTemplate = select;
 }
 
-bool ObjectTracking::matchAtScale(const CTgtImg& frame, Target& candidate, const cv::Mat& image, double scale,
-                                  double& minimum, double& maximum)
+bool ObjectTracking::boxAtScale(const cv::Mat& image, double scale, cv::Rect2d& box, double& minimum,
+                                double& maximum) const
 {
     cv::Mat scaled;
     cv::resize(m_templateImage, scaled, cv::Size(), scale, scale, cv::INTER_LINEAR);
@@ -115,7 +118,15 @@ bool ObjectTracking::matchAtScale(const CTgtImg& frame, Target& candidate, const
     cv::Point corner = (method == cv::TM_SQDIFF || method == cv::TM_SQDIFF_NORMED) ? low : high;
     if (m_selectTemplate == 1)
         corner.y += scaled.rows / 2;
-    return candidate.setDimensionsFromBox(frame, cv::Rect2d(corner.x, corner.y, scaled.cols, scaled.rows));
+    box = cv::Rect2d(corner.x, corner.y, scaled.cols, scaled.rows);
+    return true;
+}
+
+bool ObjectTracking::matchAtScale(const CTgtImg& frame, Target& candidate, const cv::Mat& image, double scale,
+                                  double& minimum, double& maximum)
+{
+    cv::Rect2d box;
+    return boxAtScale(image, scale, box, minimum, maximum) && candidate.setDimensionsFromBox(frame, box);
 }
 
 void ObjectTracking::detectByTemplate(const CTgtImg& frame, TargetTrackingStatus& status)
@@ -123,20 +134,55 @@ void ObjectTracking::detectByTemplate(const CTgtImg& frame, TargetTrackingStatus
     const cv::Mat image = imageToMat(frame);
     if (image.empty() || m_templateImage.empty())
         return;
+    std::vector<double> scales;
+    for (double scale = 1.5; scale >= 0.4 && scales.size() < 11; scale -= 0.1)
+        scales.push_back(scale);
+
+    // The eleven matches are independent: they run at once, on threads of
+    // this call's own that it joins (each is long beside a thread's start),
+    // and their results are then taken in the order of the scales.
+    struct ScaleMatch {
+        bool matched = false;
+        cv::Rect2d box;
+        double minimum = 0.0;
+        double maximum = 0.0;
+    };
+    std::vector<ScaleMatch> matches(scales.size());
+    std::atomic<std::size_t> next {0};
+    const auto match = [&]() {
+        for (std::size_t k = next++; k < scales.size(); k = next++) {
+            ScaleMatch& m = matches[k];
+            try {
+                m.matched = boxAtScale(image, scales[k], m.box, m.minimum, m.maximum);
+            } catch (const cv::Exception&) {
+                m.matched = false;   // a refused scale gives no candidate
+            }
+        }
+    };
+    const unsigned helpers =
+        std::min(unsigned(scales.size()) - 1, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned i = 0; i < helpers; ++i)
+            threads.emplace_back(match);
+    } catch (const std::system_error&) {
+        // fewer helpers: this thread matches whatever they leave
+    }
+    match();
+    for (std::thread& t : threads)
+        t.join();
+
     double best = 0.0;
     bool found = false;
     Target chosen;
-    int step = 0;
-    for (double scale = 1.5; scale >= 0.4 && step < 11; scale -= 0.1, ++step) {
+    const double guide = m_objectParameters.guideSize.x;
+    for (const ScaleMatch& m : matches) {
         Target candidate;
-        double low = 0.0;
-        double high = 0.0;
-        if (!matchAtScale(frame, candidate, image, scale, low, high))
+        if (!m.matched || !candidate.setDimensionsFromBox(frame, m.box))
             continue;
-        const double guide = m_objectParameters.guideSize.x;
-        if (candidate.width > 0.85 * guide && candidate.width < 1.15 * guide && high > best) {
+        if (candidate.width > 0.85 * guide && candidate.width < 1.15 * guide && m.maximum > best) {
             chosen = candidate;
-            best = high;
+            best = m.maximum;
             found = true;
         }
     }

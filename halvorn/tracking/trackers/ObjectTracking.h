@@ -35,6 +35,10 @@ public:
                       double& maximum);
 
 private:
+    // The box of the template scaled by `scale` where it matches best, and
+    // the normalised scores; false when the scaled template does not fit.
+    bool boxAtScale(const cv::Mat& image, double scale, cv::Rect2d& box, double& minimum, double& maximum) const;
+
     Parameters m_objectParameters;
     cv::Mat m_templateImage;
     int m_matchMethod = 0;

@@ -1,6 +1,9 @@
 #include "tracking/view/ViewTrackers.h"
 
+#include "tracking/model/ModelExtractor.h"
 #include "tracking/trackers/AutoTargetTracking.h"
+#include "tracking/trackers/TrainedModelTracking.h"
+#include "tracking/view/ViewTrackingSettings.h"
 
 #include <QStandardPaths>
 
@@ -39,6 +42,19 @@ TrackedTarget toViewTarget(const TargetTracking::Target& t)
     out.height = t.height;
     out.tracked = t.tracked || t.confirmed;
     out.emphasised = t.confirmed;
+    out.label = QString::fromStdString(t.label);
+    return out;
+}
+
+// On a tracker's worker.
+TargetTrackingStatus toViewStatus(const TargetTracking::TargetTrackingStatus& s)
+{
+    TargetTrackingStatus out;
+    out.targets.reserve(s.targets.size());
+    for (const auto& t : s.targets)
+        out.targets.push_back(toViewTarget(t));
+    for (const auto& m : s.messages)
+        out.messages.push_back(QString::fromStdString(m));
     return out;
 }
 
@@ -78,21 +94,85 @@ private:
     // On the engine's worker.
     void forward(const TargetTracking::TargetTrackingStatus& s)
     {
-        TargetTrackingStatus out;
-        out.targets.reserve(s.targets.size());
-        for (const auto& t : s.targets)
-            out.targets.push_back(toViewTarget(t));
-        for (const auto& m : s.messages)
-            out.messages.push_back(QString::fromStdString(m));
         if (m_sink)
-            m_sink(out);
+            m_sink(toViewStatus(s));
     }
 
     StatusSink m_sink;
     AutoTargetTracking m_engine;
 };
 
+class TrainedViewTracker : public TargetTracker {
+public:
+    TrainedViewTracker(StatusSink sink, DetectorFactory detectors, const std::string& password)
+        : m_sink(std::move(sink)),
+          m_engine([this](const TargetTracking::TargetTrackingStatus& s) { forward(s); }, password,
+                   std::move(detectors))
+    {
+    }
+    ~TrainedViewTracker() override { m_engine.stopProcessing(); }
+
+    bool isSynchronous() const override { return false; }
+    void processMat(const TrackingFrame& frame) override { post(frame); }
+    bool post(TrackingFrame frame) override { return m_engine.post(toViewImage(frame)); }
+
+    void setParameters(const QVariantMap& map) override
+    {
+        using namespace viewkeys;
+        TrainedModelTracking::Parameters p;
+        auto string = [&map](const char* key, const std::string& fallback) {
+            return map.value(QLatin1String(key), QString::fromStdString(fallback)).toString().toStdString();
+        };
+        p.modelFileName = string(kModelFile, p.modelFileName);
+        p.createTrainingImages = map.value(QLatin1String(kCreateTrainingImages), p.createTrainingImages).toBool();
+        p.trainingImagesFolder = string(kTrainingImagesFolder, p.trainingImagesFolder);
+        p.confidenceThreshold = map.value(QLatin1String(kConfidenceThreshold), p.confidenceThreshold).toDouble();
+        p.numFrames = map.value(QLatin1String(kNumFrames), p.numFrames).toInt();
+        p.minDistance = map.value(QLatin1String(kMinDistance), p.minDistance).toDouble();
+        p.generateVideo = map.value(QLatin1String(kGenerateVideo), p.generateVideo).toBool();
+        p.videoFileName = string(kVideoFile, p.videoFileName);
+        m_engine.setParameters(p);
+    }
+    // Every box the detector gives is shown, confirmed or not.
+    void setShowDetectedTargets(bool) override {}
+    void setDatabaseOutput(bool write, const QVariantMap& map) override
+    {
+        using namespace viewkeys;
+        odbc::OdbcSettings s;
+        auto string = [&map](const char* key, const std::string& fallback) {
+            return map.value(QLatin1String(key), QString::fromStdString(fallback)).toString().toStdString();
+        };
+        s.dsnName = string(kDsnName, s.dsnName);
+        s.databaseName = string(kDatabaseName, s.databaseName);
+        s.userName = string(kUserName, s.userName);
+        s.password = string(kPassword, databasePasswordSetting().toStdString());
+        s.version = string(kVersion, s.version);
+        m_engine.setDatabase(write, s);
+    }
+    void setSoftwareIdentification(const QString& text) override
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_engine.processorLock());
+        m_engine.applicationVersion = text.toStdString();
+    }
+
+private:
+    void forward(const TargetTracking::TargetTrackingStatus& s)
+    {
+        if (m_sink)
+            m_sink(toViewStatus(s));
+    }
+
+    StatusSink m_sink;
+    TrainedModelTracking m_engine;
+};
+
 } // namespace
+
+std::unique_ptr<TargetTracker> makeTrainedModelViewTracker(TargetTracker::StatusSink sink, DetectorFactory detectors,
+                                                           const std::string& archivePassword)
+{
+    return std::make_unique<TrainedViewTracker>(std::move(sink), std::move(detectors), archivePassword);
+}
 
 QString defaultAutoTrackingTemplateFile()
 {
@@ -102,9 +182,11 @@ QString defaultAutoTrackingTemplateFile()
 
 std::unique_ptr<TargetTracker> makeViewTracker(int type, TargetTracker::StatusSink sink)
 {
-    if (type != eAutomaticTracking)
-        return nullptr;
-    return std::make_unique<AutoViewTracker>(std::move(sink));
+    if (type == eAutomaticTracking)
+        return std::make_unique<AutoViewTracker>(std::move(sink));
+    if (type == eTrainedModelTracking)
+        return makeTrainedModelViewTracker(std::move(sink), libraryDetectorFactory(), modelArchivePassword());
+    return nullptr;
 }
 
 } // namespace tracking

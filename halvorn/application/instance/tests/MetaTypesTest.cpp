@@ -33,7 +33,9 @@ const char* const kRegisteredNames[] = {
     "ScreencastSettings", "DeviceAltimeterSettings", "DeviceGpsSettings", "DeviceCompassSettings",
     "RuzI4Viz::RemV4OutputConfig", "TargetTracking::TargetTrackingStatus", "ParamsBInfo", "units::UnitSystem",
     "boost::property_tree::ptree", "std::vector<std::shared_ptr<boost::property_tree::ptree>>",
-    "RawV4Reply", "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const"};
+    "RawV4Reply", "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const",
+    "TargetTrackingSettings", "PipeDetectionSettings", "KorrantSettings", "TrainedModelSettings", "OdbcSettings",
+    "Device3DSonarSettings", "DeviceSceneSettings"};
 
 TEST(MetaTypes, EveryNameResolvesAndRepeatedRegistrationKeepsIt)
 {

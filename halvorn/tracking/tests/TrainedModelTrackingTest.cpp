@@ -1,0 +1,487 @@
+// The trained-model tracker against the scripted detector library, loaded
+// through the detector binding from a model archive made by the zip tool
+// (network description and class names behind the archive password, the
+// weights plain): confirmation, take-back, expiry, failed loads, frames
+// dropped, and the targets recorded in an SQLite target database read back
+// with the sqlite3 tool.
+
+#include "OdbcTestSources.h"
+
+#include "support/ScopedEnv.h"
+
+#include "tracking/trackers/TrainedModelTracking.h"
+
+#include <gtest/gtest.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tracking::TrainedModelTracking;
+using Status = tracking::TargetTracking::TargetTrackingStatus;
+
+const std::string kPassword = "model-archive key 7";
+constexpr double kStart = 1.0e9;   // whole seconds of ping time, 2001-09-09 01:46:40 UTC
+constexpr double kPeriod = 0.25;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ::pclose(pipe);
+    return out;
+}
+
+class TrainedModel : public ::testing::Test {
+protected:
+    TrainedModel() : tz("TZ", "UTC"), tmp("TMPDIR", dir.file("tmp"))
+    {
+        ::tzset();
+        fs::create_directories(dir.file("tmp"));
+        fs::create_directories(dir.file("members"));
+    }
+    ~TrainedModel() override { ::tzset(); }
+
+    // A model archive whose network description is `script`.
+    std::string model(const std::string& script, const std::string& archive = "model.zip",
+                      const std::string& names = "fish\ndiver\n")
+    {
+        std::ofstream(dir.file("members/model.cfg")) << script << "log " << dir.file("detector.log") << "\n";
+        std::ofstream(dir.file("members/model.weights")) << "WEIGHTS";
+        std::ofstream(dir.file("members/model.names")) << names;
+        const std::string zip = "cd '" + dir.file("members") + "' && zip -q";
+        const std::string path = dir.file(archive);
+        fs::remove(path);
+        EXPECT_EQ(std::system((zip + " -P '" + kPassword + "' '" + path + "' model.cfg model.names").c_str()), 0);
+        EXPECT_EQ(std::system((zip + " '" + path + "' model.weights").c_str()), 0);
+        return path;
+    }
+
+    void make(const std::string& archive, int numFrames = 3, double minDistance = 0.5,
+              const std::string& password = kPassword)
+    {
+        tracker = std::make_unique<TrainedModelTracking>(
+            [this](const Status& s) {
+                std::lock_guard<std::mutex> lock(mutex);
+                statuses.push_back(s);
+            },
+            password, tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), [this] { return clock; });
+        tracker->applicationVersion = "Halvorn 1.2.3.4";
+        TrainedModelTracking::Parameters p;
+        p.modelFileName = archive;
+        p.numFrames = numFrames;
+        p.minDistance = minDistance;
+        p.useGpu = true;   // never reaches the library
+        tracker->setParameters(p);
+    }
+
+    // 64 x 48 pixels at 4 pixels a metre, the origin at the bottom left.
+    static tracking::TargetTracking::ViewImageFrame frameAt(double time)
+    {
+        tracking::TargetTracking::ViewImageFrame f;
+        f.image = cv::Mat(48, 64, CV_8UC1, cv::Scalar(51));
+        f.time = time;
+        f.pixelsPerMetre = 4.0;
+        return f;
+    }
+
+    // Frames k = from .. to at kStart + k * kPeriod, each processed before the next.
+    void feed(int from, int to)
+    {
+        for (int k = from; k <= to; ++k) {
+            tracker->post(frameAt(kStart + k * kPeriod));
+            tracker->drain();
+        }
+    }
+    std::vector<Status> taken()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Status> out;
+        out.swap(statuses);
+        return out;
+    }
+    std::string detectorLog() const
+    {
+        std::ifstream in(dir.file("detector.log"));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv tz;
+    testsupport::ScopedEnv tmp;
+    std::chrono::steady_clock::time_point clock {std::chrono::hours(1)};
+    std::mutex mutex;
+    std::vector<Status> statuses;
+    std::unique_ptr<TrainedModelTracking> tracker;
+};
+
+// One box a frame moving one pixel right each frame, from x = 10.
+// Probability 0.75: a whole percentage in binary.
+std::string movingBox(int frames)
+{
+    std::string script = "network 64 48\n";
+    for (int i = 0; i < frames; ++i)
+        script += "frame\nbox " + std::to_string(10 + i) + " 10 4 4 0.75 0 7\n";
+    return script;
+}
+const std::string kMovingBox = movingBox(5);
+
+TEST_F(TrainedModel, FrameKeysAreTheLocalSecondsAndRoundedHundredths)
+{
+    EXPECT_EQ(TrainedModelTracking::frameKey(1718454645.07), "2024061512304507");
+    EXPECT_EQ(TrainedModelTracking::frameKey(1718454645.995), "2024061512304500");
+    EXPECT_EQ(TrainedModelTracking::frameKey(1718454645.0), "2024061512304500");
+}
+
+TEST_F(TrainedModel, ATrackBecomesATargetOncePersistentAndMovedFarEnough)
+{
+    make(model(kMovingBox));
+    feed(0, 0);   // the model loads: no detection, no status
+    EXPECT_TRUE(taken().empty());
+    feed(1, 5);
+    const auto s = taken();
+    ASSERT_EQ(s.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        ASSERT_EQ(s[i].targets.size(), 1u) << i;
+        EXPECT_EQ(s[i].targets[0].label, "fish");
+        EXPECT_DOUBLE_EQ(s[i].time, kStart + double(i + 1) * kPeriod);
+    }
+    // Counters 0, 1, 2, 3: the fourth sighting has persisted 3 frames and moved 0.75 m > 0.5 m.
+    EXPECT_FALSE(s[0].targets[0].confirmed);
+    EXPECT_FALSE(s[1].targets[0].confirmed);
+    EXPECT_FALSE(s[2].targets[0].confirmed);
+    EXPECT_TRUE(s[3].targets[0].confirmed);
+    EXPECT_TRUE(s[4].targets[0].confirmed);
+    EXPECT_DOUBLE_EQ(s[4].targets[0].position.x, (14 + 2) / 4.0);
+    EXPECT_DOUBLE_EQ(s[4].targets[0].position.y, (48 - 12) / 4.0);
+    EXPECT_DOUBLE_EQ(s[4].targets[0].width, 1.0);
+    const auto known = tracker->knownTargets();
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(known[0].name, TrainedModelTracking::frameKey(kStart + 4 * kPeriod) + "1");
+    EXPECT_EQ(known[0].trackId, 7u);
+    EXPECT_EQ(known[0].classId, 0);
+    // The library is asked with device 0 whatever the GPU option, on frames of the network's size as they are.
+    const std::string log = detectorLog();
+    EXPECT_NE(log.find("create device 0\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("detect 64x48x3 frame 64x48 threshold 0.60 mean 0 first 0.20 0.20 0.20\n"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("trackIds 1 1 5 40\n"), std::string::npos) << log;
+}
+
+TEST_F(TrainedModel, StillOrBarelyMovedObjectsAreNeverConfirmed)
+{
+    // Same x, y and width (only the height changes): the counter never grows.
+    make(model("network 32 24\n"
+               "frame\nbox 10 10 4 4 0.9 0 1\nframe\nbox 10 10 4 5 0.9 0 1\nframe\nbox 10 10 4 4 0.9 0 1\n"
+               "frame\nbox 10 10 4 5 0.9 0 1\nframe\nbox 10 10 4 4 0.9 0 1\nframe\nbox 10 10 4 5 0.9 0 1\n"),
+         2, 0.1);
+    feed(0, 6);
+    for (const Status& s : taken())
+        for (const auto& t : s.targets)
+            EXPECT_FALSE(t.confirmed);
+    EXPECT_TRUE(tracker->knownTargets().empty());
+    EXPECT_NE(detectorLog().find("detect 32x24x3 frame 64x48"), std::string::npos);   // resized to the network
+
+    // Persistent, but never more than exactly the minimum distance from where it was first seen.
+    make(model("network 64 48\n"
+               "frame\nbox 10 10 4 4 0.9 0 2\nframe\nbox 11 10 4 4 0.9 0 2\nframe\nbox 10 10 4 4 0.9 0 2\n"
+               "frame\nbox 12 10 4 4 0.9 0 2\nframe\nbox 11 10 4 4 0.9 0 2\nframe\nbox 13 10 4 4 0.9 0 2\n"),
+         3, 0.5);
+    feed(0, 6);
+    const auto s = taken();
+    ASSERT_EQ(s.size(), 6u);
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_FALSE(s[i].targets.at(0).confirmed) << i;
+    EXPECT_TRUE(s[5].targets.at(0).confirmed);   // 0.75 m from the first sighting
+}
+
+TEST_F(TrainedModel, AVanishedTargetIsTakenBackByItsClassWithinAMetre)
+{
+    make(model("network 64 48\n"
+               "frame\nbox 10 10 4 4 0.9 0 1\n"
+               "frame\nbox 11 10 4 4 0.9 0 1\n"   // confirmed: counter 1, moved 0.25 m
+               "frame\n"                          // gone (its counter 1 does not linger)
+               "frame\nbox 12 10 4 4 0.8 0 2\nbox 40 10 4 4 0.8 0 3\nbox 12 30 4 4 0.8 1 4\n"
+               "frame\nbox 13 10 4 4 0.8 0 2\nbox 41 10 4 4 0.8 0 3\nbox 13 30 4 4 0.8 1 4\n"),
+         1, 0.1);
+    feed(0, 2);
+    const auto first = tracker->knownTargets();
+    ASSERT_EQ(first.size(), 1u);
+    const std::string name = first[0].name;
+    feed(3, 3);
+    EXPECT_TRUE(tracker->knownTargets().empty());
+    ASSERT_EQ(tracker->lostTargets().size(), 1u);
+    feed(4, 5);
+    const auto known = tracker->knownTargets();
+    ASSERT_EQ(known.size(), 3u);
+    // Track 2, 0.5 m from where the lost target was last seen and of its class, takes its name back;
+    // track 3 (7.5 m away) and track 4 (another class) are new targets, numbered in the frame.
+    const std::string key = TrainedModelTracking::frameKey(kStart + 5 * kPeriod);
+    EXPECT_EQ(known[0].trackId, 2u);
+    EXPECT_EQ(known[0].name, name);
+    EXPECT_EQ(known[1].name, key + "1");
+    EXPECT_EQ(known[2].name, key + "2");
+    EXPECT_EQ(known[2].classId, 1);
+    EXPECT_TRUE(tracker->lostTargets().empty());
+    const auto last = taken().back();
+    ASSERT_EQ(last.targets.size(), 3u);
+    EXPECT_EQ(last.targets[2].label, "diver");
+}
+
+TEST_F(TrainedModel, LostTargetsExpireJustAfterAMinuteOfPingTime)
+{
+    make(model("network 64 48\nframe\nbox 10 10 4 4 0.9 0 1\nframe\nbox 11 10 4 4 0.9 0 1\n"), 1, 0.1);
+    feed(0, 3);   // seen last at frame 2, lost at frame 3
+    ASSERT_EQ(tracker->lostTargets().size(), 1u);
+    const double lastSeen = kStart + 2 * kPeriod;
+    EXPECT_DOUBLE_EQ(tracker->lostTargets()[0].lastSeen, lastSeen);
+    tracker->post(frameAt(lastSeen + 60.0));
+    tracker->drain();
+    EXPECT_EQ(tracker->lostTargets().size(), 1u);
+    tracker->post(frameAt(lastSeen + 60.25));
+    tracker->drain();
+    EXPECT_TRUE(tracker->lostTargets().empty());
+}
+
+TEST_F(TrainedModel, AFailedLoadIsToldOnceAndAnotherModelLoadsAgain)
+{
+    struct Case {
+        std::string archive;
+        std::string password;
+        std::string message;
+    };
+    const std::string good = model(kMovingBox, "good.zip");
+    const std::string refused = model("fail\n", "refused.zip");
+    for (const Case& c : {Case {dir.file("missing.zip"), kPassword, "Unable to extract Model for Target Tracking"},
+                          Case {good, "not the password", "Unable to extract Model for Target Tracking"},
+                          Case {refused, kPassword, "Unable to create Detector for Target Tracking"}}) {
+        make(c.archive, 3, 0.5, c.password);
+        feed(0, 4);
+        const auto s = taken();
+        ASSERT_EQ(s.size(), 1u) << c.archive;
+        EXPECT_EQ(s[0].messages, std::vector<std::string> {c.message});
+        EXPECT_TRUE(s[0].targets.empty());
+        EXPECT_EQ(s[0].time, 0.0);
+    }
+    // Naming another model loads it on the next frame; detections follow.
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = good;
+    tracker->setParameters(p);
+    feed(5, 7);
+    const auto s = taken();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_TRUE(s[0].messages.empty());
+    EXPECT_EQ(s[0].targets.size(), 1u);
+    // Every unpacked model folder is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("tmp")), fs::directory_iterator()), 0);
+}
+
+TEST_F(TrainedModel, AFrameHandedTwiceIsProcessedOnceAndAFailingDetectorCostsOneFrame)
+{
+    make(model("network 64 48\nframe\nbox 10 10 4 4 0.9 0 1\nframe\nthrow out of memory\n"
+               "frame\nbox 12 10 4 4 0.9 0 1\n"));
+    feed(0, 0);
+    const double t = kStart + 1.0;
+    for (int i = 0; i < 2; ++i) {
+        tracker->post(frameAt(t));
+        tracker->drain();
+    }
+    EXPECT_EQ(taken().size(), 1u);
+    // Hundredths that round up to the next second make the same key as that second: both are processed.
+    tracker->post(frameAt(t + 0.995));
+    tracker->drain();
+    const auto thrown = taken();
+    ASSERT_EQ(thrown.size(), 1u);
+    EXPECT_TRUE(thrown[0].targets.empty());   // the detector threw: no boxes this frame
+    tracker->post(frameAt(t + 1.0));
+    tracker->drain();
+    const auto after = taken();
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after[0].targets.size(), 1u);
+}
+
+TEST_F(TrainedModel, TheOwnersCallsNeverWaitForAModelLoadAndAStaleLoadIsDropped)
+{
+    // A detector that takes as long as the test says: the load runs on the worker meanwhile.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> loading;
+    std::atomic<int> made {0};
+    const auto library = tracking::libraryDetectorFactory(SCRIPTED_DETECTOR_PATH);
+    tracker = std::make_unique<TrainedModelTracking>(
+        [this](const Status& s) {
+            std::lock_guard<std::mutex> lock(mutex);
+            statuses.push_back(s);
+        },
+        kPassword,
+        [&](const std::string& cfg, const std::string& weights, bool gpu, std::string& failure) {
+            if (made++ == 0) {
+                loading.set_value();
+                released.wait();
+            }
+            return library(cfg, weights, gpu, failure);
+        });
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = model(kMovingBox);
+    tracker->setParameters(p);
+    tracker->post(frameAt(kStart));
+    loading.get_future().wait();
+    // While the first load is held up: the configuration calls return, and name another model.
+    tracker->setDatabase(false, {});
+    p.modelFileName = model(kMovingBox, "other.zip");
+    tracker->setParameters(p);
+    release.set_value();
+    tracker->drain();
+    EXPECT_EQ(made.load(), 1);
+    feed(1, 2);   // the first load was for the model named before: the next frame loads the new one
+    EXPECT_EQ(made.load(), 2);
+    EXPECT_EQ(taken().size(), 1u);
+}
+
+TEST_F(TrainedModel, TrainingImagesAreWrittenIntoTheirFolderInOrder)
+{
+    make(model(kMovingBox));
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = dir.file("model.zip");
+    p.createTrainingImages = true;
+    p.trainingImagesFolder = dir.file("training");
+    fs::create_directories(p.trainingImagesFolder);
+    tracker->setParameters(p);
+    feed(0, 2);
+    for (const char* name : {"image0.jpg", "image1.jpg", "image2.jpg"}) {
+        const cv::Mat read = cv::imread(dir.file(std::string("training/") + name), cv::IMREAD_GRAYSCALE);
+        ASSERT_FALSE(read.empty()) << name;
+        EXPECT_EQ(read.cols, 64);
+        EXPECT_EQ(read.rows, 48);
+    }
+    EXPECT_FALSE(fs::exists(dir.file("training/image3.jpg")));
+}
+
+// The recording: an SQLite target database through its ODBC driver.
+class TrainedModelRecording : public TrainedModel {
+protected:
+    TrainedModelRecording() : sources("[Targets]\nDriver=SQLite3\n") {}
+    tracking::odbc::OdbcSettings database(const std::string& file)
+    {
+        tracking::odbc::OdbcSettings s;
+        s.dsnName = "Targets";
+        s.databaseName = sources.file(file);
+        return s;
+    }
+    std::string sql(const std::string& file, const std::string& query)
+    {
+        return run("sqlite3 -separator '|' '" + sources.file(file) + "' \"" + query + "\" 2>&1");
+    }
+    trackingtest::OdbcTestSources sources;
+};
+
+TEST_F(TrainedModelRecording, ConfirmedTargetsTheirSightingsAndTheParametersAreRecorded)
+{
+    make(model(kMovingBox));
+    tracker->setDatabase(true, database("targets.db"));
+    auto connected = taken();
+    ASSERT_EQ(connected.size(), 1u);
+    EXPECT_TRUE(connected[0].messages.empty());
+    feed(0, 5);
+    ASSERT_TRUE(tracker->recordingToDatabase());
+    const std::string id = TrainedModelTracking::frameKey(kStart + 4 * kPeriod) + "11";
+    EXPECT_EQ(sql("targets.db", "SELECT TypeID, TypeName FROM TargetTypes"), "0|fish\n1|diver\n");
+    EXPECT_EQ(sql("targets.db", "SELECT Application, Model, Sensitivity, MinFrames, MinDistance FROM TrackingParameters"),
+              "Halvorn 1.2.3.4|model.zip|40|3|0.5\n");
+    EXPECT_EQ(sql("targets.db", "SELECT TargetID, TypeID, NumFrames, startX, endX, avgWidth, avgProbability FROM Targets"),
+              id + "|0|2|3.75|4.0|1.0|75.0\n");
+    EXPECT_EQ(sql("targets.db", "SELECT TargetID, X, Y, Width, Height, Probability FROM TargetDetails"),
+              id + "|3.75|9.0|1.0|1.0|75\n" + id + "|4.0|9.0|1.0|1.0|75\n");
+
+    // Only the host name and the port changed: the connection stays as it is.
+    taken();
+    auto moved = database("targets.db");
+    moved.hostName = "elsewhere";
+    moved.port = 3306;
+    tracker->setDatabase(true, moved);
+    EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(TrainedModelRecording, AnotherDatabaseGetsTheTargetAnewWithItsOwnAverages)
+{
+    make(model(kMovingBox));
+    tracker->setDatabase(true, database("first.db"));
+    feed(0, 4);   // confirmed at frame 4
+    tracker->setDatabase(true, database("second.db"));
+    feed(5, 5);
+    EXPECT_EQ(sql("first.db", "SELECT NumFrames FROM Targets"), "1\n");
+    EXPECT_EQ(sql("second.db", "SELECT NumFrames, startX FROM Targets"), "1|4.0\n");
+    EXPECT_EQ(sql("second.db", "SELECT count(*) FROM TrackingParameters"), "1\n");
+}
+
+TEST_F(TrainedModelRecording, AnOutageClosesTheDatabaseAndItIsTriedAgainOnlyAfterTheInterval)
+{
+    make(model(movingBox(10)));
+    tracker->setDatabase(true, database("targets.db"));
+    feed(0, 4);
+    taken();
+    // The sightings' table goes: each write of a sighting fails from now on.
+    ASSERT_EQ(sql("targets.db", "DROP TABLE TargetDetails"), "");
+    feed(5, 5);
+    EXPECT_FALSE(tracker->recordingToDatabase());   // closed, and not reopened so soon after opening
+    feed(6, 6);
+    EXPECT_FALSE(tracker->recordingToDatabase());
+    clock += TrainedModelTracking::kReconnectInterval;
+    feed(7, 7);   // reopened; the sighting fails again at once and closes it
+    EXPECT_FALSE(tracker->recordingToDatabase());
+    // Inserted at frame 4, updated at 5 and 7; frame 6 came while it was closed.
+    EXPECT_EQ(sql("targets.db", "SELECT NumFrames FROM Targets"), "3\n");
+    for (const Status& s : taken()) {
+        EXPECT_EQ(s.targets.size(), 1u);   // tracking went on throughout
+        EXPECT_TRUE(s.messages.empty());   // no reopening failed
+    }
+
+    // Now the database cannot be reopened: told once, then tried again every interval in silence.
+    ASSERT_EQ(sql("targets.db", "DROP TABLE TargetTypes"), "");
+    clock += TrainedModelTracking::kReconnectInterval;
+    feed(8, 8);
+    feed(9, 9);
+    clock += TrainedModelTracking::kReconnectInterval;
+    feed(10, 10);
+    std::vector<std::string> messages;
+    for (const Status& s : taken())
+        messages.insert(messages.end(), s.messages.begin(), s.messages.end());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("Unable to reopen target database after write error Invalid database ", 0), 0u)
+        << messages[0];
+    EXPECT_FALSE(tracker->recordingToDatabase());
+}
+
+TEST_F(TrainedModelRecording, ATargetWhoseRowCannotBeWrittenGetsNoSightings)
+{
+    make(model(kMovingBox));
+    tracker->setDatabase(true, database("targets.db"));
+    taken();
+    ASSERT_EQ(sql("targets.db", "DROP TABLE Targets"), "");
+    feed(0, 5);
+    std::vector<std::string> messages;
+    for (const Status& s : taken())
+        messages.insert(messages.end(), s.messages.begin(), s.messages.end());
+    EXPECT_EQ(messages, std::vector<std::string> {"Unable to write target to database "});
+    EXPECT_EQ(sql("targets.db", "SELECT count(*) FROM TargetDetails"), "0\n");
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The project's trained-model settings through the sonar view's tracker
+// interface: the record as the views take it, the tracker on its worker
+// with the scripted detector library, its targets in the view's world
+// coordinates with their class names, and its recording into an SQLite
+// target database read back with the sqlite3 tool.
+
+#include "OdbcTestSources.h"
+
+#include "support/ScopedEnv.h"
+
+#include "tracking/view/ViewTrackers.h"
+#include "tracking/view/ViewTrackingSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+using namespace tracking;
+
+const std::string kPassword = "archive password";
+
+struct Statuses {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<TargetTrackingStatus> all;
+    void add(const TargetTrackingStatus& s)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        all.push_back(s);
+        changed.notify_all();
+    }
+    bool waitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return all.size() >= count; });
+    }
+};
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        ::pclose(pipe);
+    return out;
+}
+
+// 80 x 60 pixels, bottom row first as the view keeps them; 10 pixels a metre, origin at the bottom centre.
+TrackingFrame viewFrame(double time)
+{
+    TrackingFrame frame;
+    frame.grey = QImage(80, 60, QImage::Format_Grayscale8);
+    frame.grey.fill(20);
+    frame.xOffset = 40;
+    frame.yOffset = 0;
+    frame.time = time;
+    frame.scale = 10.0;
+    return frame;
+}
+
+TEST(TrainedViewTracker, TheProjectsModelRunsInTheViewAndItsTargetsAreRecorded)
+{
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv tmp("TMPDIR", dir.file("tmp"));
+    testsupport::ScopedEnv config("XDG_CONFIG_HOME", dir.file("config"));
+    std::filesystem::create_directories(dir.file("tmp"));
+    std::filesystem::create_directories(dir.file("m"));
+    std::string script = "network 80 60\n";
+    for (int i = 0; i < 6; ++i)
+        script += "frame\nbox " + std::to_string(20 + 2 * i) + " 30 10 6 0.5 1 3\n";
+    std::ofstream(dir.file("m/diver.cfg")) << script;
+    std::ofstream(dir.file("m/diver.weights")) << "W";
+    std::ofstream(dir.file("m/diver.names")) << "fish\ndiver\n";
+    const std::string zip = "cd '" + dir.file("m") + "' && zip -q ";
+    ASSERT_EQ(std::system((zip + "-P '" + kPassword + "' ../diver.zip diver.cfg diver.names").c_str()), 0);
+    ASSERT_EQ(std::system((zip + "../diver.zip diver.weights").c_str()), 0);
+    trackingtest::OdbcTestSources sources("[Targets]\nDriver=SQLite3\n");
+
+    settings::TargetTrackingSettings record;   // the trained model is the default application
+    auto& trained = record.trained_model_tracking_settings;
+    trained.parameters.modelFileName = dir.file("diver.zip");
+    trained.parameters.numFrames = 2;
+    trained.parameters.minDistance = 0.3;
+    trained.writeToDatabase = true;
+    trained.database.dsnName = "Targets";
+    trained.database.databaseName = sources.file("targets.db");
+    const TargetTrackingSettings view = toViewTrackingSettings(record);
+    EXPECT_EQ(view.trackingType, eTrainedModelTracking);
+    EXPECT_EQ(view.trainedFrameSize, 1080.0);
+    EXPECT_EQ(view.trainedColour, QColor(Qt::red));
+
+    Statuses statuses;
+    const auto tracker = makeTrainedModelViewTracker([&](const TargetTrackingStatus& s) { statuses.add(s); },
+                                                     libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), kPassword);
+    // As the sonar view configures the tracker it starts.
+    tracker->setParameters(view.trainedParameters);
+    tracker->setShowDetectedTargets(view.showDetectedTargets);
+    tracker->setDatabaseOutput(view.writeToDatabase, view.databaseSettings);
+    tracker->setSoftwareIdentification(QStringLiteral("Halvorn 1,10,4,4"));
+    ASSERT_TRUE(statuses.waitFor(1));   // the connection's report, without messages
+    for (int i = 0; i <= 6; ++i)
+        ASSERT_TRUE(tracker->post(viewFrame(1.6e9 + 0.1 * i)));   // the first loads the model
+    ASSERT_TRUE(statuses.waitFor(7));
+    std::lock_guard<std::mutex> lock(statuses.mutex);
+    EXPECT_TRUE(statuses.all[0].messages.isEmpty());
+    // Counter 2 and 0.4 m moved on the third detection.
+    EXPECT_FALSE(statuses.all[2].targets.at(0).tracked);
+    const TrackedTarget& t = statuses.all[6].targets.at(0);
+    EXPECT_TRUE(t.tracked);
+    EXPECT_EQ(t.label, QStringLiteral("diver"));
+    // The box's centre, 30 + 5 pixels right and 33 rows below the top of 60, 10 pixels a metre from the origin.
+    EXPECT_DOUBLE_EQ(t.x, (30 + 5 - 40) / 10.0);
+    EXPECT_DOUBLE_EQ(t.y, (60 - 33) / 10.0);
+    EXPECT_DOUBLE_EQ(t.width, 1.0);
+    EXPECT_DOUBLE_EQ(t.height, 0.6);
+
+    const std::string db = "sqlite3 '" + sources.file("targets.db") + "' ";
+    EXPECT_EQ(run(db + "'SELECT Application, Model, Sensitivity, MinFrames FROM TrackingParameters'"),
+              "Halvorn 1,10,4,4|diver.zip|40|2\n");
+    EXPECT_EQ(run(db + "'SELECT TypeID, NumFrames FROM Targets'"), "1|4\n");
+    EXPECT_EQ(run(db + "'SELECT count(*), min(Probability) FROM TargetDetails'"), "4|50\n");
+}
+
+} // namespace
