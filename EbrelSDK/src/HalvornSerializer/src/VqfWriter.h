@@ -1,16 +1,19 @@
 #pragma once
 // The log-set writer: logging calls copy a record into a buffer of a fixed
 // pool and queue it; one writer thread appends the queued records, in logging
-// order, to the current data file, rotating at the size limit.
+// order, to the current data file, rotating at the size limit. The zlib
+// pixels of a queued image are packed meanwhile on the packing pool's cores,
+// so that the one writer thread keeps up with several sonars.
 //
 // WritePending runs on the writer thread only, and once more on the
 // destroying thread after that thread has ended, so its runs never overlap.
-// Lock order: a queue's own lock (briefly), then the file lock, then the
-// notice lock. Reports are queued under the file lock and
+// Lock order: a queue's own lock (briefly), the packing pool's lock (briefly,
+// never with another), then the file lock, then the notice lock. Reports are queued under the file lock and
 // delivered after it is released, on the writer thread (or on the
 // constructing/destroying thread); the callbacks must not destroy the writer.
 
 #include "GLogFile.h"
+#include "ImagePackingPool.h"
 #include "OutputFileBuffer.h"
 #include "WriterClock.h"
 
@@ -40,9 +43,10 @@ public:
 
     // Opens the first data file below folder/<local date>/. Throws
     // std::runtime_error("unable to open file") after reporting when it cannot.
+    // packingWorkers: cores that pack images' pixels (0 chooses; see ImagePackingPool).
     VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
               uint32_t maxFileSizeMiB, const char** fileNameOut,
-              std::shared_ptr<WriterClock> clock = systemWriterClock());
+              std::shared_ptr<WriterClock> clock = systemWriterClock(), unsigned packingWorkers = 0);
     ~VqfWriter() override;
 
     // Copy the record into a free buffer and queue it. False, at once, when
@@ -58,6 +62,7 @@ public:
     void flush();
 
     uint64_t droppedRecords() const { return m_dropped.load(); }
+    unsigned packingWorkers() const { return m_packing.workerCount(); }
     // The current data file's path, copied under the file lock.
     std::string currentFileName() const;
 
@@ -74,6 +79,8 @@ private:
     void CloseFile();
     bool saveRecord(RecordType kind, void* record);
     void ReportProgress(bool written);
+    // Queues the report of records refused since the last one (file lock held).
+    void reportDrops();
     void UpdateFreeSpace();
     void ReportError(const char* format, const char* argument);
     void queueOutputNotice();
@@ -114,6 +121,11 @@ private:
     Queue<GLogCompressRecord*> m_fullVideo, m_freeVideo;
     Queue<LumoraSonarStatusMessage*> m_fullStatus, m_freeStatus;
     Queue<RecordType> m_order;
+    // The size check's estimate of each queued image, taken before its
+    // pixels are packed; indexed like m_imagePool.
+    std::array<uint64_t, kPoolSize> m_imageEstimates{};
+    // After the pools: its workers end before the buffers they pack go.
+    ImagePackingPool m_packing;
 
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<bool> m_fileLost{false};
