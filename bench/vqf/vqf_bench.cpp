@@ -363,6 +363,7 @@ int main(int argc, char** argv)
     std::printf("  %.2f GB file; images refused and handed again after waiting for the disk: %llu\n",
                 double(rawRun.bytes) / 1e9, static_cast<unsigned long long>(waits));
     indexBeside("indexing, raw images", rawRun, count, rounds);
+    fs::remove(rawRun.file);   // room for the packed steps
 
     // Compressed: the writer against gzip -1 over the same pixels.
     const auto packed = bench::makeImages(beams, lines, 0);

@@ -100,6 +100,8 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     QIcon record;
     record.addFile(QStringLiteral(":/icons/player/record_white.png"), QSize(), QIcon::Normal, QIcon::Off);
     record.addFile(QStringLiteral(":/icons/player/record_red.png"), QSize(), QIcon::Normal, QIcon::On);
+    // A recording under the scheduler's control shows red on its disabled button.
+    record.addFile(QStringLiteral(":/icons/player/record_red.png"), QSize(), QIcon::Disabled, QIcon::On);
     m_actionRecord->setIcon(record);
 
     auto* toolBar = new CustomToolBar(this);
@@ -361,8 +363,9 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             const std::string into = root + "/" + std::to_string(i);
             QDir().mkpath(QString::fromStdString(into));
             gui::replay::Extraction extraction = gui::replay::extractLogSet(logSets[i], into);
-            if (!extraction.error.empty())
+            if (!extraction.error.empty()) {
                 SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
+            }
             result[logSets[i]] = std::move(extraction.replayFiles);
         }
         QMetaObject::invokeMethod(

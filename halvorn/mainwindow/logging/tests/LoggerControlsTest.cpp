@@ -230,6 +230,66 @@ TEST_F(LoggerControlsTest, AJumpToTheEndOfAReplayOfOneFrameAsksForTheFirstFrame)
     EXPECT_EQ(ReplayControls::frameBeforeLast(0), 0);
 }
 
+TEST_F(LoggerControlsTest, RecordsToolTipShowsTheRecordingsStatisticsAndTheSchedulersControl)
+{
+    LoggerControls controls(controller);
+    QAction* record = controls.recordAction();
+    controls.onRecordStatus("C:/logs/log_1.vqf", 10, 1572864, 3221225472LL, 12.5, 5400);
+    EXPECT_EQ(record->toolTip(), "Record Log File");
+
+    emit controller->recordLogFile(true);
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_FALSE(controls.openAction()->isEnabled());
+    controls.onRecordStatus("C:/logs/log_1.vqf", 10, 1572864, 3221225472LL, 12.5, 5400);
+    EXPECT_EQ(record->toolTip(), "Record Log File\n\nFile: log_1.vqf\nSize: 1.50MB, Records: 10\n"
+                                 "Disk: 3072.00MB(12.50%) free\nTime: 1.50h remaining\n");
+    controls.onRecordStatus("log_2.vqf", 1, 0, 1048576, 1.0, 0);
+    EXPECT_TRUE(record->toolTip().startsWith("Record Log File\n\nFile: log_2.vqf\n")) << record->toolTip().toStdString();
+
+    // The scheduler takes the button over.
+    emit controller->recordButtonEnabled(false);
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), "Recording is under control of scheduler.\nDisable scheduler for manual control");
+    controls.onRecordStatus("/r/log_3.vqf", 2, 0, 0, 0.0, 0);
+    EXPECT_TRUE(record->toolTip().startsWith("Recording log file under control of scheduler.\nDisable scheduler for "
+                                             "manual control\n\nFile: log_3.vqf\n"))
+        << record->toolTip().toStdString();
+    // The same state again changes nothing, not even the tool tip.
+    emit controller->recordLogFile(true);
+    EXPECT_TRUE(record->toolTip().contains("File: log_3.vqf"));
+    emit controller->recordLogFile(false);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_TRUE(controls.openAction()->isEnabled());
+}
+
+TEST_F(LoggerControlsTest, RecordingToEcdDuringAReplayIsRefusedWithItsWarning)
+{
+    LoggerControls controls(controller);
+    QSignalSpy starts(controller.get(), &LoggerController::recordLogStart);
+    controls.onReplayFiles({folder.path() + "/a.ecd"});
+    ASSERT_NE(controls.replayControls(), nullptr);
+    settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::ecdFiles;
+    {
+        BoxAnswerer answer("OK");
+        controls.recordAction()->trigger();
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.title, "Warning");
+        EXPECT_EQ(answer.text, "Recording to ECD format during playback is unsupported.");
+    }
+    EXPECT_FALSE(controls.recordAction()->isChecked());
+    EXPECT_FALSE(controls.openAction()->isEnabled());
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(controls.replayControls()->isEnabled());
+
+    // A log set recording goes ahead and holds the replay's controls meanwhile.
+    settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::logSets;
+    controls.recordAction()->trigger();
+    EXPECT_EQ(starts.size(), 1);
+    EXPECT_FALSE(controls.replayControls()->isEnabled());
+    controls.recordAction()->trigger();
+    EXPECT_TRUE(controls.replayControls()->isEnabled());
+}
+
 TEST_F(LoggerControlsTest, RefusedListsShowTheirBoxAndStartNothing)
 {
     LoggerControls controls(controller);
