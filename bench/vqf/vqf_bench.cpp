@@ -13,6 +13,7 @@
 #include "ImagePackingPool.h"
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
+#include "VqfReadFileList.h"
 #include "VqfSimpleReadFile.h"
 #include "VqfWriter.h"
 
@@ -55,9 +56,9 @@ struct WriterRun {
 };
 
 // Logs `count` images and returns once they are on disk (the file fsynced).
-// packingWorkers 0 lets the writer choose its packing cores.
+// packingWorkers 0: the writer thread packs every image itself, as before the packing pool.
 WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTargetImage>& images, uint32_t count,
-                    unsigned packingWorkers = 0)
+                    unsigned packingWorkers = VQF::ImagePackingPool::defaultWorkers())
 {
     fs::remove_all(folder);
     settleDisk();
@@ -132,22 +133,24 @@ RealTimeRun runTwoSonars(const std::string& folder, const std::vector<VQF::GLogT
     return run;
 }
 
-void twoSonarsBeside(const std::string& root, const std::vector<VQF::GLogTargetImage>& packed, double seconds)
+void twoSonarsBeside(const std::string& root, const std::vector<VQF::GLogTargetImage>& packed, double seconds,
+                     int rounds)
 {
     const std::string folder = (root + "/sonars");
     const std::string copy = root + "/sonars-dd.out";
     constexpr double kRate = 20.0;
-    for (unsigned workers : {1u, 0u}) {
+    for (int r = 0; r < rounds; ++r)
+    for (unsigned workers : {0u, VQF::ImagePackingPool::defaultWorkers()}) {
         const RealTimeRun run = runTwoSonars(folder, packed, seconds, kRate, workers);
         const uint64_t fileBytes = fs::file_size(run.file);
         fs::remove(copy);
         settleDisk();
         const double dd = timeCommand("dd if='" + run.file + "' of='" + copy + "' bs=1M conv=fsync status=none");
         fs::remove(copy);
-        std::printf("two sonars, %u packing core%s %6llu images logged, %4llu refused (lost) of %u; "
+        std::printf("two sonars, writer thread + %u packers: %6llu images logged, %4llu refused (lost) of %u; "
                     "%.1f MB/s of pixels, %.1f MB/s to disk   dd conv=fsync of the file %.1f MB/s   "
                     "disk share used %.2f\n",
-                    run.packingWorkers, run.packingWorkers == 1 ? ": " : "s:",
+                    run.packingWorkers,
                     static_cast<unsigned long long>(run.logged), static_cast<unsigned long long>(run.refused),
                     2 * uint32_t(seconds * kRate), double(run.pixelBytes) / 1e6 / run.seconds,
                     double(fileBytes) / 1e6 / run.seconds, double(fileBytes) / 1e6 / dd,
@@ -288,6 +291,18 @@ void seekBeside(const WriterRun& written, uint32_t count, uint32_t beams, uint32
         reference.push_back(bench::secondsSince(before));
     }
     ::close(fd);
+    // The replay's own reader: the file list the recorder opens, loading in the background.
+    std::vector<double> listFirst;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        VQF::VQF_ReadFileList list({written.file}, nullptr, nullptr, nullptr, true);
+        VQF::VqfRecord record;
+        while (list.GetRecord(0, record) != 0)
+            std::this_thread::yield();
+        listFirst.push_back(bench::secondsSince(start));
+    }
+    std::printf("%-32s first record readable %.1f ms after opening (median of %d)\n",
+                "replay start, the recorder's list", bench::spreadOf(listFirst).median * 1e3, rounds);
     const bench::Spread first = bench::spreadOf(firstRecord), seek = bench::spreadOf(seeks),
                         plain = bench::spreadOf(reference);
     std::printf("%-32s first record readable %.1f ms after opening (median of %d)\n", "replay start, zlib images",
@@ -302,11 +317,12 @@ void usage(FILE* to)
     std::fprintf(to,
                  "usage: vqf_bench [gigabytes, default 2] [beams x lines, default 512x2500] [runs, default 3]\n"
                  "                 [seconds of two sonars in real time, default 30]\n"
+                 "       vqf_bench --sonars [seconds, default 30] [runs, default 3]   (the real-time pair alone)\n"
                  "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
                  "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it;\n"
-                 "records two sonars at 20 zlib images a second each in real time, packed on one core and\n"
-                 "on the writer's packing cores, counting refused (lost) images, beside dd of the file;\n"
-                 "then writes the same images zlib-packed (one packing core, then the writer's) beside gzip -1\n"
+                 "records two sonars at 20 zlib images a second each in real time, packed by the writer thread\n"
+                 "alone and with the writer's packers, counting refused (lost) images, beside dd of the file;\n"
+                 "then writes the same images zlib-packed (writer thread alone, then with packers) beside gzip -1\n"
                  "of the same pixels piped to dd conv=fsync, and indexes that file beside cat and beside one\n"
                  "thread reading and inflating it, with the replay's first record and random seeks.\n"
                  "Each pair runs [runs] times, alternating; prints median and best MB/s (raw bytes, or pixel\n"
@@ -320,6 +336,20 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         usage(stdout);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--sonars") == 0) {
+        const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
+        const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        if (seconds < 1 || seconds > 3600 || rounds < 1 || rounds > 50) {
+            usage(stderr);
+            return 2;
+        }
+        fs::path root = fs::temp_directory_path() / fs::unique_path("vqf-bench-%%%%-%%%%");
+        fs::create_directories(root);
+        std::printf("two sonars of 512 x 2500 zlib images at 20/s each, %.0f s, %d runs\n", seconds, rounds);
+        twoSonarsBeside(root.string(), bench::makeImages(512, 2500, 0), seconds, rounds);
+        fs::remove_all(root);
         return 0;
     }
     const double gigabytes = argc > 1 ? std::atof(argv[1]) : 2.0;
@@ -367,7 +397,7 @@ int main(int argc, char** argv)
 
     // Compressed: the writer against gzip -1 over the same pixels.
     const auto packed = bench::makeImages(beams, lines, 0);
-    twoSonarsBeside(root.string(), packed, realTimeSeconds);
+    twoSonarsBeside(root.string(), packed, realTimeSeconds, 1);
     const std::string pixels = (root / "pixels.raw").string();
     {
         std::ofstream out(pixels, std::ios::binary);
@@ -382,7 +412,7 @@ int main(int argc, char** argv)
     WriterRun packedRun;
     waits = 0;
     for (int r = 0; r < rounds; ++r) {
-        oneCoreWriter.push_back(runWriter(folder, packed, count, 1).seconds);
+        oneCoreWriter.push_back(runWriter(folder, packed, count, 0).seconds);
         packedRun = runWriter(folder, packed, count);
         zlibWriter.push_back(packedRun.seconds);
         waits += packedRun.waits;
@@ -390,10 +420,10 @@ int main(int argc, char** argv)
         settleDisk();
         gzip.push_back(timeCommand("gzip -1 -c '" + pixels + "' | dd of='" + gzipped + "' bs=1M conv=fsync status=none"));
     }
-    printPair("writer, zlib, one packing core", pixelBytes, oneCoreWriter, "gzip -1 | dd conv=fsync", gzip);
+    printPair("writer, zlib, writer thread alone", pixelBytes, oneCoreWriter, "gzip -1 | dd conv=fsync", gzip);
     printPair("writer, zlib images (pixel MB)", pixelBytes, zlibWriter, "gzip -1 | dd conv=fsync", gzip);
-    std::printf("  packing cores: %u (the writer's choice on %u cores)\n",
-                VQF::ImagePackingPool().workerCount(), std::thread::hardware_concurrency());
+    std::printf("  packers beside the writer thread: %u (the writer's choice on %u cores)\n",
+                VQF::ImagePackingPool::defaultWorkers(), std::thread::hardware_concurrency());
     std::printf("  zlib file %.1f MB, gzip file %.1f MB; images refused and handed again after waiting: %llu\n",
                 double(packedRun.bytes) / 1e6, double(fs::file_size(gzipped)) / 1e6,
                 static_cast<unsigned long long>(waits));

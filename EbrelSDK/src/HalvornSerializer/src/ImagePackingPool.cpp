@@ -7,12 +7,14 @@
 
 namespace VQF {
 
+unsigned ImagePackingPool::defaultWorkers()
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(4u, std::max(1u, cores / 2));
+}
+
 ImagePackingPool::ImagePackingPool(unsigned workers)
 {
-    if (workers == 0) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        workers = std::min(4u, std::max(1u, cores / 2));
-    }
     m_workers.reserve(workers);
     for (unsigned i = 0; i < workers; ++i)
         m_workers.emplace_back([this] { work(); });

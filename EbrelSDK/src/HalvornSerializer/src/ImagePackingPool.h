@@ -21,8 +21,10 @@ class GLogTargetImage;
 
 class ImagePackingPool {
 public:
-    // workers 0 picks half the cores, at least one and at most four.
-    explicit ImagePackingPool(unsigned workers = 0);
+    // Half the cores, at least one and at most four.
+    static unsigned defaultWorkers();
+    // With no workers every image is packed by the thread that waits for it.
+    explicit ImagePackingPool(unsigned workers = defaultWorkers());
     ~ImagePackingPool();
     ImagePackingPool(const ImagePackingPool&) = delete;
     ImagePackingPool& operator=(const ImagePackingPool&) = delete;

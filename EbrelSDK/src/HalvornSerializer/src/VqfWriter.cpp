@@ -37,8 +37,9 @@ VqfWriter::VqfWriter(const std::string& folder, OutputFileCallback onOutputFile,
     , m_packing(packingWorkers)
 {
     m_lastReportTicks = m_clock->nowTicks();
+    for (GLogTargetImage& image : m_imagePool)
+        m_freeImages.push(&image);
     for (size_t i = 0; i < kPoolSize; ++i) {
-        m_freeImages.push(&m_imagePool[i]);
         m_freeV4.push(&m_v4Pool[i]);
         m_freeVideo.push(&m_videoPool[i]);
         m_freeStatus.push(&m_statusPool[i]);

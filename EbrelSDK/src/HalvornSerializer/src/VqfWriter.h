@@ -39,14 +39,21 @@ public:
     using OutputFileCallback = std::function<void(const SOutputFileInfo*)>;
     using ErrorCallback = std::function<void(ErrorType, const char*)>;
 
+    // Buffers of status, V4 and video records.
     static constexpr size_t kPoolSize = 10;
+    // Images wait in theirs while their pixels are packed and while the disk
+    // is slow: 40 are two seconds of one sonar at 20 pings/s, one second of
+    // two, so a disk that stalls for less than that loses none.
+    static constexpr size_t kImagePoolSize = 40;
 
     // Opens the first data file below folder/<local date>/. Throws
     // std::runtime_error("unable to open file") after reporting when it cannot.
-    // packingWorkers: cores that pack images' pixels (0 chooses; see ImagePackingPool).
+    // packingWorkers: threads that pack images' pixels beside the writer
+    // thread, which packs what none has started (0: the writer thread alone).
     VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
               uint32_t maxFileSizeMiB, const char** fileNameOut,
-              std::shared_ptr<WriterClock> clock = systemWriterClock(), unsigned packingWorkers = 0);
+              std::shared_ptr<WriterClock> clock = systemWriterClock(),
+              unsigned packingWorkers = ImagePackingPool::defaultWorkers());
     ~VqfWriter() override;
 
     // Copy the record into a free buffer and queue it. False, at once, when
@@ -112,7 +119,7 @@ private:
     std::mutex m_noticeLock;
     std::vector<Notice> m_notices;   // under m_noticeLock
 
-    std::array<GLogTargetImage, kPoolSize> m_imagePool;
+    std::array<GLogTargetImage, kImagePoolSize> m_imagePool;
     std::array<GLogV4ReplyMessage, kPoolSize> m_v4Pool;
     std::array<GLogCompressRecord, kPoolSize> m_videoPool;
     std::array<LumoraSonarStatusMessage, kPoolSize> m_statusPool;
@@ -123,7 +130,7 @@ private:
     Queue<RecordType> m_order;
     // The size check's estimate of each queued image, taken before its
     // pixels are packed; indexed like m_imagePool.
-    std::array<uint64_t, kPoolSize> m_imageEstimates{};
+    std::array<uint64_t, kImagePoolSize> m_imageEstimates{};
     // After the pools: its workers end before the buffers they pack go.
     ImagePackingPool m_packing;
 

@@ -131,7 +131,7 @@ TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
     clock->advanceMs(1000);
     ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
     blocked.get_future().wait();
-    for (uint32_t i = 0; i < VqfWriter::kPoolSize; ++i)
+    for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
         ASSERT_TRUE(writer.LogImage(sampleImage(i)));
     EXPECT_FALSE(writer.LogImage(sampleImage(99)));   // returns without waiting for the disk
     EXPECT_TRUE(writer.LogV4Reply(sampleV4(1)));       // other kinds have pools of their own
@@ -171,7 +171,7 @@ TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)
         clock->advanceMs(1000);
         ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
         blocked.get_future().wait();
-        for (uint32_t i = 0; i < VqfWriter::kPoolSize; ++i)
+        for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
             ASSERT_TRUE(writer.LogImage(sampleImage(i + 1)));
         EXPECT_FALSE(writer.LogImage(sampleImage(50)));
         EXPECT_FALSE(writer.LogImage(sampleImage(51)));
