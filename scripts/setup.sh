@@ -10,7 +10,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # core libraries
-  libboost-all-dev zlib1g-dev libminizip-dev libudev-dev libftdi1-dev libfftw3-dev libfreetype-dev
+  libboost-all-dev zlib1g-dev libminizip-dev libdeflate-dev libudev-dev libftdi1-dev libfftw3-dev libfreetype-dev
   # GUI
   qtbase5-dev libqt5opengl5-dev qtdeclarative5-dev qtmultimedia5-dev qtpositioning5-dev
   libqt5svg5-dev qttools5-dev libglu1-mesa-dev

@@ -1,6 +1,7 @@
 // The log-set writer and the indexing of its files beside plain references,
 // on a recording of realistic size (2 GB of 512 x 2500 images by default):
 //   raw images through the writer, to disk  vs  dd of the same bytes, both fsynced
+//   two sonars at 20 zlib images/s each     vs  dd of the file they made (share of the disk used)
 //   zlib images through the writer, to disk  vs  gzip -1 of the same pixels into dd, both fsynced
 //   indexing each data file                  vs  cat of that file (both from the page cache)
 // Every pair runs several times, alternating; the median and the best run
@@ -9,13 +10,16 @@
 // image while all its buffers wait for the disk; the bench then waits for
 // the writer to drain (flush) and hands the image again, never spinning.
 // Run with --help for the arguments.
+#include "ImagePackingPool.h"
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
+#include "VqfReadFileList.h"
 #include "VqfSimpleReadFile.h"
 #include "VqfWriter.h"
 
 #include "rdx/IosThread.h"
 #include "support/Spread.h"
+#include "LogSetBenchSupport.h"
 
 #include <boost/filesystem.hpp>
 
@@ -40,54 +44,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kDistinctImages = 8;
-
-double timeCommand(const std::string& command)
-{
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return bench::secondsSince(start);
-}
-
-// Writes back every dirty page, so the next timed step starts clean.
-void settleDisk() { ::sync(); }
-
-bool fsyncFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// Sonar-like pixels: a range fall-off with speckle, which zlib level 1 packs to about a third.
-std::vector<uint8_t> makePixels(uint32_t beams, uint32_t lines, uint32_t seed)
-{
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> p(size_t(beams) * lines);
-    for (uint32_t l = 0; l < lines; ++l)
-        for (uint32_t b = 0; b < beams; ++b)
-            p[size_t(l) * beams + b] = uint8_t((255 - l * 200 / lines) * (rng() % 4 == 0 ? (rng() % 64) : 4) / 64);
-    return p;
-}
-
-std::vector<VQF::GLogTargetImage> makeImages(uint32_t beams, uint32_t lines, uint16_t compression)
-{
-    std::vector<VQF::GLogTargetImage> images(kDistinctImages);
-    for (uint32_t i = 0; i < images.size(); ++i) {
-        auto& t = images[i];
-        t.header.time = 1000.0 + i;
-        t.mainImage.compression = compression;
-        t.mainImage.lastBeam = beams;
-        t.mainImage.lastRangeLine = lines;
-        t.mainImage.pixels = makePixels(beams, lines, i);
-        t.mainImage.bearings.assign(beams, 0.25);
-    }
-    return images;
-}
+using bench::fsyncFile;
+using bench::settleDisk;
+using bench::timeCommand;
 
 struct WriterRun {
     double seconds = 0;
@@ -97,7 +56,9 @@ struct WriterRun {
 };
 
 // Logs `count` images and returns once they are on disk (the file fsynced).
-WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTargetImage>& images, uint32_t count)
+// packingWorkers 0: the writer thread packs every image itself, as before the packing pool.
+WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTargetImage>& images, uint32_t count,
+                    unsigned packingWorkers = VQF::ImagePackingPool::defaultWorkers())
 {
     fs::remove_all(folder);
     settleDisk();
@@ -105,7 +66,7 @@ WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTarget
     WriterRun run;
     const auto start = Clock::now();
     {
-        VQF::VqfWriter writer(folder, nullptr, nullptr, 100000, &current);
+        VQF::VqfWriter writer(folder, nullptr, nullptr, 100000, &current, VQF::systemWriterClock(), packingWorkers);
         run.file = current;
         for (uint32_t i = 0; i < count; ++i)
             while (!writer.LogImage(images[i % images.size()])) {
@@ -118,6 +79,84 @@ WriterRun runWriter(const std::string& folder, const std::vector<VQF::GLogTarget
     run.seconds = bench::secondsSince(start);
     run.bytes = fs::file_size(run.file);
     return run;
+}
+
+struct RealTimeRun {
+    uint64_t logged = 0;
+    uint64_t refused = 0;
+    double seconds = 0;   // from the first ping until the file is on disk
+    uint64_t pixelBytes = 0;
+    std::string file;
+    unsigned packingWorkers = 0;
+};
+
+// Two sonars ping at `rate` per second each, their lines overlapping, for
+// `seconds`: every image is handed to the writer once, at its time, as the
+// back end's recorder does; a refused image is lost. Returns once the file
+// is on disk.
+RealTimeRun runTwoSonars(const std::string& folder, const std::vector<VQF::GLogTargetImage>& images, double seconds,
+                         double rate, unsigned packingWorkers)
+{
+    fs::remove_all(folder);
+    settleDisk();
+    const char* current = nullptr;
+    RealTimeRun run;
+    const uint32_t pings = uint32_t(seconds * rate);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    std::atomic<uint64_t> logged{0}, refused{0};
+    const auto start = Clock::now() + std::chrono::milliseconds(100);
+    {
+        VQF::VqfWriter writer(folder, nullptr, nullptr, 100000, &current, VQF::systemWriterClock(), packingWorkers);
+        run.file = current;
+        run.packingWorkers = writer.packingWorkers();
+        const auto sonar = [&](uint16_t id) {
+            for (uint32_t i = 0; i < pings; ++i) {
+                std::this_thread::sleep_until(start + i * period);
+                VQF::GLogTargetImage record = images[(i + id) % images.size()];
+                record.header.deviceId = id;
+                if (writer.LogImage(record))
+                    ++logged;
+                else
+                    ++refused;
+            }
+        };
+        std::thread a(sonar, 1), b(sonar, 2);
+        a.join();
+        b.join();
+    }
+    if (!fsyncFile(run.file))
+        std::fprintf(stderr, "cannot fsync %s\n", run.file.c_str());
+    run.seconds = bench::secondsSince(start);
+    run.logged = logged;
+    run.refused = refused;
+    run.pixelBytes = logged * images.front().mainImage.pixels.size();
+    return run;
+}
+
+void twoSonarsBeside(const std::string& root, const std::vector<VQF::GLogTargetImage>& packed, double seconds,
+                     int rounds)
+{
+    const std::string folder = (root + "/sonars");
+    const std::string copy = root + "/sonars-dd.out";
+    constexpr double kRate = 20.0;
+    for (int r = 0; r < rounds; ++r)
+    for (unsigned workers : {0u, VQF::ImagePackingPool::defaultWorkers()}) {
+        const RealTimeRun run = runTwoSonars(folder, packed, seconds, kRate, workers);
+        const uint64_t fileBytes = fs::file_size(run.file);
+        fs::remove(copy);
+        settleDisk();
+        const double dd = timeCommand("dd if='" + run.file + "' of='" + copy + "' bs=1M conv=fsync status=none");
+        fs::remove(copy);
+        std::printf("two sonars, writer thread + %u packers: %6llu images logged, %4llu refused (lost) of %u; "
+                    "%.1f MB/s of pixels, %.1f MB/s to disk   dd conv=fsync of the file %.1f MB/s   "
+                    "disk share used %.2f\n",
+                    run.packingWorkers,
+                    static_cast<unsigned long long>(run.logged), static_cast<unsigned long long>(run.refused),
+                    2 * uint32_t(seconds * kRate), double(run.pixelBytes) / 1e6 / run.seconds,
+                    double(fileBytes) / 1e6 / run.seconds, double(fileBytes) / 1e6 / dd,
+                    (double(fileBytes) / run.seconds) / (double(fileBytes) / dd));
+    }
+    fs::remove_all(folder);
 }
 
 double timeIndexing(const std::string& file, uint32_t& records)
@@ -147,6 +186,14 @@ void printPair(const char* what, uint64_t bytes, const std::vector<double>& ours
     const bench::Spread a = bench::spreadOf(ours), b = bench::spreadOf(theirs);
     std::printf("%-32s %7.1f MB/s median %7.1f best   %-26s %7.1f MB/s median %7.1f best   ours / reference %.2f\n",
                 what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median);
+}
+
+// The same pair in records per second (the reference's bytes taken at the same rate).
+void printRecordRates(uint32_t records, const std::vector<double>& ours, const std::vector<double>& theirs)
+{
+    const bench::Spread a = bench::spreadOf(ours), b = bench::spreadOf(theirs);
+    std::printf("  %u records: %.0f records/s median beside %.0f records/s for cat of the same bytes\n", records,
+                records / a.median, records / b.median);
 }
 
 // Every record read and decoded in turn on one thread by the single-file
@@ -184,6 +231,12 @@ void indexBeside(const char* what, const WriterRun& written, uint32_t count, int
     }
     printPair(what, written.bytes, indexing, "cat (page cache)", cat);
     std::printf("  indexed %u of %u records\n", records, count);
+    printRecordRates(records, indexing, cat);
+    // Two sonars at 20 pings/s make 40 images a second; an hour of them is 144,000.
+    const double rate = records / bench::spreadOf(indexing).median;
+    std::printf("  the walk runs %.0f times as fast as two sonars record; an hour of them (144000 images) is "
+                "walked in %.0f s, behind a replay that starts at the first record\n",
+                rate / 40.0, 144000.0 / rate);
 }
 
 // Replay starting and seeking while the walk goes on and after it: the time
@@ -228,7 +281,7 @@ void seekBeside(const WriterRun& written, uint32_t count, uint32_t beams, uint32
     const int fd = ::open(archive, O_RDONLY);
     const uint64_t recordBytes = uint64_t(fs::file_size(written.file) / std::max<uint32_t>(1, count));
     std::vector<uint8_t> bytes(recordBytes), pixels(size_t(beams) * lines), packed;
-    VQF::deflatePixels(makePixels(beams, lines, 3).data(), pixels.size(), packed);
+    VQF::deflatePixels(bench::makePixels(beams, lines, 3).data(), pixels.size(), packed);
     for (int i = 0; i < 20 * rounds; ++i) {
         const uint64_t at = uint64_t(rng() % std::max<uint32_t>(1, count)) * recordBytes;
         const auto before = Clock::now();
@@ -238,6 +291,18 @@ void seekBeside(const WriterRun& written, uint32_t count, uint32_t beams, uint32
         reference.push_back(bench::secondsSince(before));
     }
     ::close(fd);
+    // The replay's own reader: the file list the recorder opens, loading in the background.
+    std::vector<double> listFirst;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = Clock::now();
+        VQF::VQF_ReadFileList list({written.file}, nullptr, nullptr, nullptr, true);
+        VQF::VqfRecord record;
+        while (list.GetRecord(0, record) != 0)
+            std::this_thread::yield();
+        listFirst.push_back(bench::secondsSince(start));
+    }
+    std::printf("%-32s first record readable %.1f ms after opening (median of %d)\n",
+                "replay start, the recorder's list", bench::spreadOf(listFirst).median * 1e3, rounds);
     const bench::Spread first = bench::spreadOf(firstRecord), seek = bench::spreadOf(seeks),
                         plain = bench::spreadOf(reference);
     std::printf("%-32s first record readable %.1f ms after opening (median of %d)\n", "replay start, zlib images",
@@ -251,11 +316,17 @@ void usage(FILE* to)
 {
     std::fprintf(to,
                  "usage: vqf_bench [gigabytes, default 2] [beams x lines, default 512x2500] [runs, default 3]\n"
+                 "                 [seconds of two sonars in real time, default 30]\n"
+                 "       vqf_bench --sonars [seconds, default 30] [runs, default 3]   (the real-time pair alone)\n"
                  "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
                  "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it;\n"
-                 "then writes the same images zlib-packed beside gzip -1 of the same pixels piped to dd\n"
-                 "conv=fsync, and indexes that file. Each pair runs [runs] times, alternating; prints median\n"
-                 "and best MB/s (raw bytes, or pixel bytes for the packed pair) and the ratio of the medians.\n"
+                 "records two sonars at 20 zlib images a second each in real time, packed by the writer thread\n"
+                 "alone and with the writer's packers, counting refused (lost) images, beside dd of the file;\n"
+                 "then writes the same images zlib-packed (writer thread alone, then with packers) beside gzip -1\n"
+                 "of the same pixels piped to dd conv=fsync, and indexes that file beside cat and beside one\n"
+                 "thread reading and inflating it, with the replay's first record and random seeks.\n"
+                 "Each pair runs [runs] times, alternating; prints median and best MB/s (raw bytes, or pixel\n"
+                 "bytes for the packed pair) and the ratio of the medians.\n"
                  "Needs about three times [gigabytes] of free space under the temporary folder.\n");
 }
 
@@ -267,13 +338,28 @@ int main(int argc, char** argv)
         usage(stdout);
         return 0;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--sonars") == 0) {
+        const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
+        const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        if (seconds < 1 || seconds > 3600 || rounds < 1 || rounds > 50) {
+            usage(stderr);
+            return 2;
+        }
+        fs::path root = fs::temp_directory_path() / fs::unique_path("vqf-bench-%%%%-%%%%");
+        fs::create_directories(root);
+        std::printf("two sonars of 512 x 2500 zlib images at 20/s each, %.0f s, %d runs\n", seconds, rounds);
+        twoSonarsBeside(root.string(), bench::makeImages(512, 2500, 0), seconds, rounds);
+        fs::remove_all(root);
+        return 0;
+    }
     const double gigabytes = argc > 1 ? std::atof(argv[1]) : 2.0;
     uint32_t beams = 512, lines = 2500;
     if (argc > 2 && std::sscanf(argv[2], "%ux%u", &beams, &lines) != 2)
         beams = 0;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+    const double realTimeSeconds = argc > 4 ? std::atof(argv[4]) : 30.0;
     if (gigabytes <= 0 || gigabytes > 64 || beams < 1 || beams > 4096 || lines < 1 || lines > 8192 || rounds < 1 ||
-        rounds > 50) {
+        rounds > 50 || realTimeSeconds < 1 || realTimeSeconds > 3600) {
         usage(stderr);
         return 2;
     }
@@ -285,7 +371,7 @@ int main(int argc, char** argv)
                 double(count) * beams * lines / 1e9, rounds);
 
     // Uncompressed: the writer against dd copying the very bytes it wrote.
-    const auto raw = makeImages(beams, lines, 1);
+    const auto raw = bench::makeImages(beams, lines, 1);
     runWriter(folder, raw, std::min<uint32_t>(count, 50));   // warm-up: allocator, first file
     std::vector<double> writer, dd;
     WriterRun rawRun;
@@ -307,9 +393,11 @@ int main(int argc, char** argv)
     std::printf("  %.2f GB file; images refused and handed again after waiting for the disk: %llu\n",
                 double(rawRun.bytes) / 1e9, static_cast<unsigned long long>(waits));
     indexBeside("indexing, raw images", rawRun, count, rounds);
+    fs::remove(rawRun.file);   // room for the packed steps
 
     // Compressed: the writer against gzip -1 over the same pixels.
-    const auto packed = makeImages(beams, lines, 0);
+    const auto packed = bench::makeImages(beams, lines, 0);
+    twoSonarsBeside(root.string(), packed, realTimeSeconds, 1);
     const std::string pixels = (root / "pixels.raw").string();
     {
         std::ofstream out(pixels, std::ios::binary);
@@ -320,10 +408,11 @@ int main(int argc, char** argv)
     }
     const uint64_t pixelBytes = fs::file_size(pixels);
     const std::string gzipped = (root / "pixels.gz").string();
-    std::vector<double> zlibWriter, gzip;
+    std::vector<double> zlibWriter, oneCoreWriter, gzip;
     WriterRun packedRun;
     waits = 0;
     for (int r = 0; r < rounds; ++r) {
+        oneCoreWriter.push_back(runWriter(folder, packed, count, 0).seconds);
         packedRun = runWriter(folder, packed, count);
         zlibWriter.push_back(packedRun.seconds);
         waits += packedRun.waits;
@@ -331,7 +420,10 @@ int main(int argc, char** argv)
         settleDisk();
         gzip.push_back(timeCommand("gzip -1 -c '" + pixels + "' | dd of='" + gzipped + "' bs=1M conv=fsync status=none"));
     }
+    printPair("writer, zlib, writer thread alone", pixelBytes, oneCoreWriter, "gzip -1 | dd conv=fsync", gzip);
     printPair("writer, zlib images (pixel MB)", pixelBytes, zlibWriter, "gzip -1 | dd conv=fsync", gzip);
+    std::printf("  packers beside the writer thread: %u (the writer's choice on %u cores)\n",
+                VQF::ImagePackingPool::defaultWorkers(), std::thread::hardware_concurrency());
     std::printf("  zlib file %.1f MB, gzip file %.1f MB; images refused and handed again after waiting: %llu\n",
                 double(packedRun.bytes) / 1e6, double(fs::file_size(gzipped)) / 1e6,
                 static_cast<unsigned long long>(waits));

@@ -3,6 +3,7 @@
 #include "console/ConsoleMessages.h"
 #include "console/recorders/RecorderMessages.h"
 #include "logger/LoggerController.h"
+#include "logger/RecordConfiguration.h"
 
 #include <QString>
 
@@ -52,6 +53,8 @@ void HalvornLoggerNode::onSetRecordStart(ushort nodeID, uint maxFileSize)
     project = m_loggerControllerPtr ? m_loggerControllerPtr->recordProjectSnapshot() : boost::property_tree::ptree();
     project.put("record_node", nodeID);
     project.put("max_file_size", maxFileSize);
+    recordconfig::putAuxFiles(project, m_loggerControllerPtr ? m_loggerControllerPtr->recordAuxFilesSnapshot()
+                                                             : recordconfig::AuxFileMap());
     sendOwnProperty(StartRecording, sizeof project, &project);
 }
 
@@ -89,8 +92,11 @@ void HalvornLoggerNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 
             emit setStatusInfo(QString::fromStdString(fieldText(error->text)));
         break;
     case console::MsgFilesFinished:
-        if (auto* finished = messageAs<console::FilesFinishedMessage>(size, value))
-            emit filesRecorded(finished->paths);
+        if (auto* finished = messageAs<console::FilesFinishedMessage>(size, value)) {
+            std::vector<std::string> files = finished->paths;
+            recordconfig::copyAuxFiles(finished->descriptionPath, files);
+            emit filesRecorded(std::move(files));
+        }
         break;
     default:
         decodeReplayMessage(msgType, size, value);

@@ -79,10 +79,22 @@ QString LoggerController::getLogDirectory() const
     return current ? QString::fromStdString(current->dataFolders.logging.logFolder) : QString();
 }
 
+app::LoggerDataSettings::EDataFormat LoggerController::recordingFormat() const
+{
+    auto current = settings();
+    return current ? current->dataFolders.logging.dataFormat : app::LoggerDataSettings::logSets;
+}
+
 boost::property_tree::ptree LoggerController::recordProjectSnapshot() const
 {
     std::lock_guard<std::mutex> lock(m_snapshotMutex);
     return m_projectSnapshot;
+}
+
+std::map<std::string, std::string> LoggerController::recordAuxFilesSnapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_snapshotMutex);
+    return m_auxFilesSnapshot;
 }
 
 QStringList LoggerController::rollingDataFiles() const
@@ -106,9 +118,13 @@ void LoggerController::onRecord(bool record)
         boost::property_tree::ptree project;
         if (m_projectTree)
             m_projectTree(project);
+        std::map<std::string, std::string> auxFiles;
+        if (m_auxFiles)
+            m_auxFiles(auxFiles);
         {
             std::lock_guard<std::mutex> lock(m_snapshotMutex);
             m_projectSnapshot = std::move(project);
+            m_auxFilesSnapshot = std::move(auxFiles);
         }
         emit setDataLoggingFormat(logging.dataFormat, false);
         emit setDataLoggingMaxFileSize(logging.datSize);
@@ -239,6 +255,11 @@ void LoggerController::onArchiveComplete(std::string filename, bool success)
 {
     gui::postNotification(gui::information, m_archiveText, 100);
     m_archiveTimer.stop();
+    if (!success)
+        gui::postNotification(gui::warning,
+                              QStringLiteral("Log set not archived whole; its recorded files are kept: ") +
+                                  fileLink(QString::fromStdString(filename)),
+                              -1);
     emit archiveComplete(filename, success);
 }
 

@@ -29,6 +29,7 @@
 #include <functional>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,6 +52,8 @@ public:
     bool recordingInProgress() const override { return !m_currentLogFile.isEmpty(); }
     QString currentLogFile() const { return m_currentLogFile; }
     QString getLogDirectory() const;
+    // The data format new recordings take ("data_format" of the settings).
+    app::LoggerDataSettings::EDataFormat recordingFormat() const;
     bool schedulerRunning() const { return m_schedulerTimer.isActive(); }
     // The rolling data retention's candidate files, oldest first.
     QStringList rollingDataFiles() const;
@@ -59,9 +62,14 @@ public:
     // on the GUI thread at each record start.
     using ProjectTreeSource = std::function<void(boost::property_tree::ptree& project)>;
     void setProjectTreeSource(ProjectTreeSource source) { m_projectTree = std::move(source); }
-    // The project as it was at the last record start; read by the log-set
-    // node on the console thread.
+    // The files the project's devices load from disk (tree path of the
+    // setting -> file), asked on the GUI thread at each record start.
+    using AuxFileSource = std::function<void(std::map<std::string, std::string>& files)>;
+    void setAuxFileSource(AuxFileSource source) { m_auxFiles = std::move(source); }
+    // The project and its auxiliary files as they were at the last record
+    // start; read by the log-set node on the console thread.
     boost::property_tree::ptree recordProjectSnapshot() const;
+    std::map<std::string, std::string> recordAuxFilesSnapshot() const;
 
     // A recording stops when the free disk space falls to this (MiB) or less.
     static constexpr double kLowDiskSpaceMiB = 100.0;
@@ -199,8 +207,10 @@ private:
 
     SettingsSource m_settings;
     ProjectTreeSource m_projectTree;
-    mutable std::mutex m_snapshotMutex;   // guards m_projectSnapshot
+    AuxFileSource m_auxFiles;
+    mutable std::mutex m_snapshotMutex;   // guards m_projectSnapshot and m_auxFilesSnapshot
     boost::property_tree::ptree m_projectSnapshot;
+    std::map<std::string, std::string> m_auxFilesSnapshot;
     gui::LoggerClock m_clock;
     QString m_currentLogFile;
     std::list<RollingDataEntry> m_rollingData;

@@ -6,6 +6,7 @@
 
 #include "devices/aux/DeviceAux.h"
 #include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListSerializer.h"
 #include "mainwindow/MainWindow.h"
 #include "views/ViewFrame.h"
 #include "views/ViewController.h"
@@ -50,6 +51,7 @@ void connectReplayToDevices(LoggerController& logger, DeviceController& devices,
                          target->OnSetASCIIString(deviceID, typeId, text);
                      });
     QObject::connect(&logger, &LoggerController::sendRawV4Reply, target, &DeviceController::OnSetRawV4Reply);
+    QObject::connect(&logger, &LoggerController::sendAhrsRawData, target, &DeviceController::OnSetAhrsRawData);
     QObject::connect(&logger, &LoggerController::sendLumoraStatus, target,
                      [target](const VQF::LumoraStatusRecord& status) {
                          target->onSetLumoraStatus(
@@ -67,6 +69,10 @@ std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
         whole.put_child("project", boost::property_tree::ptree());
         window.saveSettings(whole);
         project = whole.get_child("project");
+    });
+    controller->setAuxFileSource([&window](std::map<std::string, std::string>& files) {
+        if (std::shared_ptr<DeviceController> devices = window.deviceController())
+            DeviceListSerializer(devices).collectDeviceAuxFiles(files);
     });
     window.setLoggerController(controller);
     if (views::ViewController* views = window.viewController())

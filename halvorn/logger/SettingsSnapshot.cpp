@@ -3,6 +3,7 @@
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
@@ -31,8 +32,11 @@ std::string elementName(const QString& key)
 
 void settingsToTree(QSettings& store, Tree& tree)
 {
-    for (const QString& key : store.childKeys())
+    for (const QString& key : store.childKeys()) {
+        if (isSecretSetting(key))
+            continue;
         tree.put(Path(elementName(key), '.'), store.value(key).toString().toStdString());
+    }
     for (const QString& group : store.childGroups()) {
         store.beginGroup(group);
         Tree& child = tree.put(Path(elementName(group), '.'), std::string());
@@ -42,6 +46,13 @@ void settingsToTree(QSettings& store, Tree& tree)
 }
 
 } // namespace
+
+bool isSecretSetting(const QString& key)
+{
+    static const QRegularExpression secret(QStringLiteral("pass(word|wd)|secret|token|credential|api_?key"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return secret.match(key).hasMatch();
+}
 
 void writeSettingsFile(const QString& path, QSettings& store, const QString& version)
 {

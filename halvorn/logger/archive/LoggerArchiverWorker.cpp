@@ -72,24 +72,25 @@ void LoggerArchiverWorker::archive()
     zip.close();
     SYS_LOG(debug) << "Archiving took " << timer.elapsed() / 1000.0 << "(s)";
 
-    if (m_removeSources) {
-        timer.restart();
-        std::vector<std::string> listed;
-        for (const auto& entry : operations)
-            listed.push_back(entry.first);
-        if (validateArchive(listed)) {
-            for (const std::string& path : archived) {
-                QFile::remove(QString::fromStdString(path));
-                emit progress(m_archivePath, ++opIndex, total);
-            }
-        } else {
-            SYS_LOG(warning) << "The archive " << m_archivePath << " does not hold its files whole; they are kept";
+    // The archive is good only when it holds every listed file whole; a
+    // failure is reported as one, and the sources then stay.
+    timer.restart();
+    std::vector<std::string> listed;
+    for (const auto& entry : operations)
+        listed.push_back(entry.first);
+    const bool whole = archived.size() == listed.size() && validateArchive(listed);
+    if (!whole)
+        SYS_LOG(warning) << "The archive " << m_archivePath << " does not hold its files whole; they are kept";
+    if (m_removeSources && whole) {
+        for (const std::string& path : archived) {
+            QFile::remove(QString::fromStdString(path));
+            emit progress(m_archivePath, ++opIndex, total);
         }
-        SYS_LOG(debug) << "Zip validation/cleanup time=" << timer.elapsed() / 1000.0 << "(s)";
     }
+    SYS_LOG(debug) << "Zip validation/cleanup time=" << timer.elapsed() / 1000.0 << "(s)";
     m_files.clear();
     emit progress(m_archivePath, total, total);
-    emit finished(m_archivePath, true);
+    emit finished(m_archivePath, whole);
 }
 
 bool LoggerArchiverWorker::validateArchive(const std::vector<std::string>& files) const

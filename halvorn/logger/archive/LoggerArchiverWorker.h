@@ -1,7 +1,8 @@
 #pragma once
 // Packs a finished recording's files into one zip archive (the .vqf log set
 // with its settings file) and, when asked, removes the files once the archive
-// holds each of them at its full size. Made for one job, moved to a worker
+// holds each of them at its full size. finished tells whether it does: an
+// archive that lacks a file, or holds one cut short, is a failure. Made for one job, moved to a worker
 // thread and started from the thread's started(); it reports through signals.
 
 #include <QObject>

@@ -9,6 +9,7 @@
 #include "console/recorders/RecorderMessages.h"
 #include "console/recorders/TargetImageRecord.h"
 #include "logger/LoggerController.h"
+#include "logger/RecordConfiguration.h"
 
 #include <cstring>
 
@@ -152,8 +153,14 @@ void HalvornLoggerNode::decodeReplayMessage(rdx::UInt32 msgType, rdx::UInt32 siz
         break;
     }
     case console::MsgReplayConfiguration:
-        if (auto* configuration = messageAs<console::ReplayConfigurationMessage>(size, value))
+        if (auto* configuration = messageAs<console::ReplayConfigurationMessage>(size, value)) {
+            // Trees and paths pair by position; a tree without its path keeps its settings.
+            const auto& paths = configuration->descriptionPaths;
+            for (std::size_t i = 0; i < configuration->settings.size() && i < paths.size(); ++i)
+                if (configuration->settings[i])
+                    recordconfig::relocateAuxFiles(*configuration->settings[i], paths[i]);
             emit replayConfigurationList(configuration->settings);
+        }
         break;
     case console::MsgRecordedSonarData: {
         auto* payload = messageAs<console::ReplayedImagePayload>(size, value);

@@ -113,7 +113,7 @@ TEST_F(LoggerArchiverTest, SourcesAreKeptWhenTheArchiveDoesNotHoldThemWhole)
     std::vector<std::string> files = sources();
     files.push_back(path("missing.dat").toStdString());
     const ArchiveRun run = archive(path("log_0001.vqf").toStdString(), files, true);
-    EXPECT_EQ(run.finished, std::vector<bool> {true});
+    EXPECT_EQ(run.finished, std::vector<bool> {false});   // told as the failure it is
     EXPECT_EQ(std::get<0>(run.progress.back()), std::get<1>(run.progress.back()));
     for (const std::string& source : sources())
         EXPECT_TRUE(QFile::exists(QString::fromStdString(source))) << source;
@@ -121,6 +121,7 @@ TEST_F(LoggerArchiverTest, SourcesAreKeptWhenTheArchiveDoesNotHoldThemWhole)
     // Without removal the files stay and the progress counts the entries only.
     const ArchiveRun kept = archive(path("log_0002.vqf").toStdString(), sources(), false);
     EXPECT_EQ(kept.progress, (std::vector<std::tuple<int, int>> {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 3}}));
+    EXPECT_EQ(kept.finished, std::vector<bool> {true});
     for (const std::string& source : sources())
         EXPECT_TRUE(QFile::exists(QString::fromStdString(source))) << source;
 }

@@ -263,6 +263,28 @@ TEST_F(LoggerControllerTest, AStatusInfoIsShownAsAnError)
     EXPECT_EQ(posted[0], std::make_tuple(gui::error, QString("Disk full"), -1));
 }
 
+TEST_F(LoggerControllerTest, AnArchiveThatFailsEndsItsBarAndIsToldAsAWarning)
+{
+    std::vector<bool> ends;
+    QObject::connect(controller.get(), &LoggerControllerInterface::archiveComplete,
+                     [&](std::string, bool success) { ends.push_back(success); });
+    controller->onArchiveProgress("/r/log_1.vqf", 1, 2);
+    controller->onArchiveComplete("/r/log_1.vqf", true);
+    controller->onArchiveProgress("/r/log_2.vqf", 1, 2);
+    controller->onArchiveComplete("/r/log_2.vqf", false);
+    EXPECT_EQ(ends, (std::vector<bool> {true, false}));
+    const QString finalising2 = "Finalising log: <a href=\"file:////r\">/r/log_2.vqf</a>";
+    const auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 5u);
+    EXPECT_EQ(std::get<0>(posted[1]), gui::information);
+    EXPECT_EQ(std::get<2>(posted[1]), 100);
+    EXPECT_EQ(posted[3], std::make_tuple(gui::information, finalising2, 100));
+    EXPECT_EQ(posted[4], std::make_tuple(gui::warning,
+                                         QString("Log set not archived whole; its recorded files are kept: "
+                                                 "<a href=\"file:////r\">/r/log_2.vqf</a>"),
+                                         -1));
+}
+
 TEST(LogSetNaming, TheSetIsNamedAfterItsDataFileBesideItsDescription)
 {
     const QDateTime at(QDate(2026, 3, 4), QTime(7, 5, 9));
@@ -287,6 +309,10 @@ TEST(SettingsSnapshot, TheWholeStoreIsWrittenAsWellFormedXml)
     store.setValue("app_data/default_folder", "/data/logs & more");
     store.setValue("app_data/dat_size", 300);
     store.setValue("rolling data/2nd key", true);
+    store.setValue("google_maps/api_key", "AIza-secret-key");
+    store.setValue("google_maps/cache_size", 512);
+    store.setValue("tracking/modelArchivePassword", "zip-secret");
+    store.setValue("odbc/Password", "db-secret");
     store.sync();
     const QString path = dir.path() + "/settings_070509.xml";
     gui::writeSettingsFile(path, store, "1.10.4.4");
@@ -303,6 +329,16 @@ TEST(SettingsSnapshot, TheWholeStoreIsWrittenAsWellFormedXml)
     EXPECT_EQ(tree.get<std::string>("Halvorn.app_data.default_folder"), "/data/logs & more");
     EXPECT_EQ(tree.get<std::string>("Halvorn.app_data.dat_size"), "300");
     EXPECT_EQ(tree.get<std::string>("Halvorn.rolling_data._2nd_key"), "true");
+    // Secrets stay out of the log set; the rest of their groups goes in.
+    EXPECT_EQ(tree.get<std::string>("Halvorn.google_maps.cache_size"), "512");
+    EXPECT_FALSE(tree.get_optional<std::string>("Halvorn.google_maps.api_key"));
+    EXPECT_FALSE(tree.get_optional<std::string>("Halvorn.tracking.modelArchivePassword"));
+    EXPECT_FALSE(tree.get_optional<std::string>("Halvorn.odbc.Password"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    for (const char* secret : {"AIza-secret-key", "zip-secret", "db-secret"})
+        EXPECT_FALSE(text.contains(secret)) << secret;
 
     // A file that cannot be created is skipped without a word.
     gui::writeSettingsFile(dir.path() + "/no/such/settings.xml", store, "1.10.4.4");

@@ -12,6 +12,7 @@
 #include "logger/ECDLoggerNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
+#include "mainwindow/logging/LoggerControls.h"
 
 #include "application/instance/MetaTypes.h"
 #include "application/settings/AppSettings.h"
@@ -28,10 +29,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <QAction>
 
 #include <set>
 
@@ -164,6 +169,65 @@ TEST_F(RecordFromToolBar, TheRecordButtonRecordsTheSimulatedSonarIntoALogSet)
         seen += std::to_string(t) + " ";
     EXPECT_GE(types.count(VQF::kTypeTargetImage), 4u) << seen;
     EXPECT_TRUE(deviceIds.count(kSonarId));
+}
+
+TEST_F(RecordFromToolBar, TheLoggingBarsRecordButtonRecordsAndShowsTheRecordingInItsToolTip)
+{
+    // The simulated sonar pings as in the test above; the logging bar is the same in every mode.
+    devicestest::ScopedRunMode untethered(app::RunMode::untethered, true);
+    simulator.start();
+    client->setRunMode(runstate::Standard);
+    const auto sonar = std::dynamic_pointer_cast<DeviceLumora>(waitForSonarDevice());
+    ASSERT_NE(sonar, nullptr);
+
+    LoggerControls controls(logger);
+    controls.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&controls));
+    auto* bar = controls.findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    auto* record = qobject_cast<QToolButton*>(bar->widgetForAction(controls.recordAction()));
+    ASSERT_NE(record, nullptr);
+    std::vector<bool> finished;
+    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete,
+                     [&](std::string, bool success) { finished.push_back(success); });
+
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
+    EXPECT_TRUE(controls.recordAction()->isChecked());
+    EXPECT_FALSE(controls.openAction()->isEnabled());
+    sonar->getStatus().setTransmitting(true);
+    sonarsim::PingScript script;
+    script.beamCount = 256;
+    script.firstLine = 0;
+    script.endLine = 100;
+    script.transducerBit = false;
+    script.samples = sonarsim::samplepattern::noise(5);
+    for (int ping = 0; ping < 3; ++ping) {
+        script.pingId = static_cast<std::uint8_t>(40 + ping);
+        const int before = sonar->imageCount();
+        simulator.sendPing(kSonarId, script);
+        ASSERT_TRUE(processUntil([&] { return sonar->imageCount() > before; })) << ping;
+    }
+    // The recorder's statistics reach the button's tool tip.
+    QSignalSpy statuses(logger.get(), &LoggerController::recordStatus);
+    const QString name = QFileInfo(logger->currentLogFile()).fileName();
+    ASSERT_TRUE(processUntil([&] { return statuses.size() >= 2; }));
+    const QString tip = controls.recordAction()->toolTip();
+    const QRegularExpression form(
+        "^Record Log File\n\nFile: " + QRegularExpression::escape(name) +
+        "\nSize: \\d+\\.\\d\\dMB, Records: (\\d+)\nDisk: \\d+\\.\\d\\dMB\\(\\d+\\.\\d\\d%\\) free\n"
+        "Time: \\d+\\.\\d\\dh remaining\n$");
+    const QRegularExpressionMatch match = form.match(tip);
+    ASSERT_TRUE(match.hasMatch()) << tip.toStdString();
+    EXPECT_EQ(match.captured(1).toUInt(), statuses.last().at(1).toUInt());
+
+    QTest::mouseClick(record, Qt::LeftButton);
+    EXPECT_FALSE(logger->recordingInProgress());
+    EXPECT_FALSE(controls.recordAction()->isChecked());
+    EXPECT_TRUE(controls.openAction()->isEnabled());
+    EXPECT_EQ(controls.recordAction()->toolTip(), "Record Log File");
+    ASSERT_TRUE(processUntil([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished, std::vector<bool> {true});
 }
 
 } // namespace

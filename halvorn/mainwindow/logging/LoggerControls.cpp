@@ -20,11 +20,15 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,23 @@ Kind kindOf(const QString& path)
     if (suffix == QLatin1String("dat"))
         return Kind::Data;
     return Kind::Other;
+}
+
+const char kExtractionFolderPrefix[] = "halvorn-replay-";
+
+// Only a folder this program made for an extraction is ever removed: a plain
+// folder (no link) of this user, right in the temporary folder, named as
+// QTemporaryDir names ours. The list comes from a settings file anyone with
+// the user's rights may have edited.
+bool isOwnExtractionFolder(const QString& path)
+{
+    static const QRegularExpression name(QStringLiteral("^halvorn-replay-[A-Za-z0-9]{6}$"));
+    const QFileInfo folder(path);
+    if (folder.isSymLink() || !folder.isDir() || folder.ownerId() != ::getuid())
+        return false;
+    if (!name.match(folder.fileName()).hasMatch())
+        return false;
+    return QFileInfo(folder.absolutePath()).canonicalFilePath() == QFileInfo(QDir::tempPath()).canonicalFilePath();
 }
 
 // The log set a bare data file belongs to: data_<stamp>.dat -> log_<stamp>.vqf.
@@ -79,6 +100,8 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     QIcon record;
     record.addFile(QStringLiteral(":/icons/player/record_white.png"), QSize(), QIcon::Normal, QIcon::Off);
     record.addFile(QStringLiteral(":/icons/player/record_red.png"), QSize(), QIcon::Normal, QIcon::On);
+    // A recording under the scheduler's control shows red on its disabled button.
+    record.addFile(QStringLiteral(":/icons/player/record_red.png"), QSize(), QIcon::Disabled, QIcon::On);
     m_actionRecord->setIcon(record);
 
     auto* toolBar = new CustomToolBar(this);
@@ -95,18 +118,15 @@ LoggerControls::LoggerControls(std::shared_ptr<LoggerController> controller, QWi
     connect(m_actionOpen, &QAction::triggered, this, &LoggerControls::onOpenReplayFiles);
     connect(&m_unzipTimer, &QTimer::timeout, this, &LoggerControls::unzipTimeout);
     connect(&m_restoreTimer, &QTimer::timeout, this, &LoggerControls::restoreTimeout);
+    // Open follows Record also when the recording was refused.
+    connect(m_actionRecord, &QAction::triggered, this, [this](bool checked) {
+        onRecord(checked);
+        m_actionOpen->setEnabled(!checked);
+    });
     if (LoggerController* c = m_loggerControllerPtr.get()) {
-        connect(m_actionRecord, &QAction::triggered, this, [this, c](bool checked) {
-            c->onRecord(checked);
-            m_actionOpen->setEnabled(!checked);
-        });
-        connect(c, &LoggerController::recordLogFile, this, [this](bool recording) {
-            if (m_actionRecord->isChecked() == recording)
-                return;
-            m_actionRecord->setChecked(recording);
-            m_actionOpen->setEnabled(!recording);
-        });
-        connect(c, &LoggerController::recordButtonEnabled, m_actionRecord, &QAction::setEnabled);
+        connect(c, &LoggerController::recordLogFile, this, &LoggerControls::onRecordStateCheck);
+        connect(c, &LoggerController::recordButtonEnabled, this, &LoggerControls::onRecordEnabledCheck);
+        connect(c, &LoggerController::recordStatus, this, &LoggerControls::onRecordStatus);
         connect(c, &LoggerController::archivingLog, this, &LoggerControls::onArchivingLog);
         connect(c, &LoggerControllerInterface::archiveComplete, this, &LoggerControls::onArchivingComplete);
     }
@@ -124,6 +144,71 @@ LoggerControls::~LoggerControls()
     removeStaleTempDirs();
 }
 
+QString LoggerControls::idleRecordToolTip() const
+{
+    return m_actionRecord->isEnabled()
+               ? tr("Record Log File")
+               : tr("Recording log file under control of scheduler.\nDisable scheduler for manual control\n\n");
+}
+
+void LoggerControls::onRecord(bool record)
+{
+    if (record && m_pReplayControls && m_pReplayControls->isEnabled() && m_loggerControllerPtr &&
+        m_loggerControllerPtr->recordingFormat() == app::LoggerDataSettings::ecdFiles) {
+        const QSignalBlocker blocker(m_actionRecord);
+        m_actionRecord->setChecked(false);
+        QMessageBox::warning(this, tr("Warning"), tr("Recording to ECD format during playback is unsupported."));
+        return;
+    }
+    m_actionRecord->setToolTip(tr("Record Log File"));
+    if (m_pReplayControls)
+        m_pReplayControls->setEnabled(!record);
+    if (m_loggerControllerPtr)
+        m_loggerControllerPtr->onRecord(record);
+}
+
+void LoggerControls::onRecordEnabledCheck(bool enabled)
+{
+    if (m_actionRecord->isEnabled() == enabled)
+        return;
+    m_actionRecord->setEnabled(enabled);
+    m_actionRecord->setToolTip(enabled ? tr("Record Log File")
+                                       : tr("Recording is under control of scheduler.\nDisable scheduler for manual control"));
+}
+
+void LoggerControls::onRecordStateCheck(bool record)
+{
+    if (m_actionRecord->isChecked() == record)
+        return;
+    m_actionRecord->setToolTip(m_actionRecord->isEnabled()
+                                   ? tr("Record Log File")
+                                   : tr("Recording is under control of scheduler.\nDisable scheduler for manual control"));
+    m_actionRecord->setChecked(record);
+    m_actionOpen->setEnabled(!record);
+}
+
+void LoggerControls::onRecordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes,
+                                    qlonglong diskSpaceFreeBytes, double percentDiskSpaceFree,
+                                    qlonglong recordingTimeLeftSecs)
+{
+    if (!m_actionRecord->isChecked()) {
+        m_actionRecord->setToolTip(idleRecordToolTip());
+        return;
+    }
+    constexpr double kMiB = 1048576.0;
+    QString text = m_actionRecord->isEnabled()
+                       ? tr("Record Log File\n\n")
+                       : tr("Recording log file under control of scheduler.\nDisable scheduler for manual control\n\n");
+    text += QStringLiteral("File: ") + filename.mid(filename.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral("\n");
+    text += QStringLiteral("Size: ") + QString::number(fileSizeBytes / kMiB, 'f', 2) + QStringLiteral("MB") +
+            QStringLiteral(", Records: ") + QString::number(numberOfRecords) + QStringLiteral("\n");
+    text += QStringLiteral("Disk: ") + QString::number(diskSpaceFreeBytes / kMiB, 'f', 2) + QStringLiteral("MB") +
+            QStringLiteral("(") + QString::number(percentDiskSpaceFree, 'f', 2) + QStringLiteral("%) free\n");
+    text += QStringLiteral("Time: ") + QString::number(recordingTimeLeftSecs / 3600.0, 'f', 2) +
+            QStringLiteral("h remaining\n");
+    m_actionRecord->setToolTip(text);
+}
+
 void LoggerControls::removeStaleTempDirs()
 {
     QSettings store;
@@ -134,6 +219,11 @@ void LoggerControls::removeStaleTempDirs()
         QDir dir(path);
         if (!dir.exists())
             continue;
+        if (!isOwnExtractionFolder(path)) {
+            SYS_LOG(warning) << "Temp folder '" << path.toStdString()
+                             << "' is not an extraction folder of this program; it is left alone";
+            continue;
+        }
         SYS_LOG(debug) << "Temp folder '" << path.toStdString() << "' exists, removing";
         if (!dir.removeRecursively())
             remaining << path;
@@ -183,16 +273,11 @@ void LoggerControls::onReplayFiles(QStringList files)
             continue;
         }
         switch (kindOf(file)) {
-        case Kind::Data: {
-            const QString companion = companionLogSet(file);
-            if (!QFileInfo::exists(companion)) {
-                QFile empty(companion);
-                if (empty.open(QIODevice::ReadWrite))
-                    empty.close();
-            }
-            logSets.push_back(companion.toStdString());
+        case Kind::Data:
+            // A missing companion is not made here: it yields nothing, so its
+            // data file is offered for the rebuild, which makes it.
+            logSets.push_back(companionLogSet(file).toStdString());
             break;
-        }
         case Kind::LogSet:
             logSets.push_back(path);
             break;
@@ -259,7 +344,7 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
     m_unzipTimer.start(250);
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/halvorn-replay-XXXXXX"));
+    auto folder = std::make_shared<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + QLatin1String(kExtractionFolderPrefix) + QStringLiteral("XXXXXX"));
     if (!folder->isValid()) {
         SYS_LOG(warning) << "No temporary folder for the log sets: " << folder->errorString().toStdString();
         if (forConversion)
@@ -278,8 +363,9 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             const std::string into = root + "/" + std::to_string(i);
             QDir().mkpath(QString::fromStdString(into));
             gui::replay::Extraction extraction = gui::replay::extractLogSet(logSets[i], into);
-            if (!extraction.error.empty())
+            if (!extraction.error.empty()) {
                 SYS_LOG(warning) << "Log set '" << logSets[i] << "' not extracted: " << extraction.error;
+            }
             result[logSets[i]] = std::move(extraction.replayFiles);
         }
         QMetaObject::invokeMethod(
@@ -390,8 +476,15 @@ void LoggerControls::onArchivingComplete(std::string filename, bool)
     const auto found = std::find(m_archivingFiles.begin(), m_archivingFiles.end(), filename);
     if (found != m_archivingFiles.end())
         m_archivingFiles.erase(found);
-    // Playback goes ahead with the restore files whether or not the rebuild worked.
-    if (!m_pendingReplayFiles.empty()) {
+    // Playback goes ahead with the restore files whether or not the rebuild
+    // worked, once every rebuild has ended; another archive's end is no sign.
+    const auto rebuilt = std::find(m_restoringSets.begin(), m_restoringSets.end(), filename);
+    if (rebuilt == m_restoringSets.end()) {
+        update();
+        return;
+    }
+    m_restoringSets.erase(rebuilt);
+    if (m_restoringSets.empty() && !m_pendingReplayFiles.empty()) {
         app::clearMainWindowBusy();
         gui::postNotification(gui::information, QString());
         m_restoreTimer.stop();

@@ -62,6 +62,10 @@ signals:
     void replayClosed();
 
 public slots:
+    // Recording (Record's clicks, the controller's state, its statistics in Record's tool tip).
+    void onRecord(bool record);
+    void onRecordStatus(QString filename, uint numberOfRecords, qlonglong fileSizeBytes, qlonglong diskSpaceFreeBytes,
+                        double percentDiskSpaceFree, qlonglong recordingTimeLeftSecs);
     void onOpenReplayFiles();
     void onReplayFiles(QStringList files);
     void onArchivingLog(std::string filename);
@@ -72,12 +76,16 @@ public slots:
     void onConversionFilesReady(std::map<std::string, std::vector<std::string>> unzipMap);
 
 private slots:
+    void onRecordEnabledCheck(bool enabled);
+    void onRecordStateCheck(bool record);
     void onConversionComplete(int retCode, QString errorMsg);
     void onFilesExtracted(std::map<std::string, std::vector<std::string>> unzipMap);
     void unzipTimeout();
     void restoreTimeout();
 
 private:
+    // Record's tool tip when it shows no statistics.
+    QString idleRecordToolTip() const;
     // The extraction's result goes to onFilesExtracted, or to onConversionFilesReady for a conversion.
     void startExtraction(const std::vector<std::string>& logSets, bool forConversion = false);
     void startReplay();
@@ -108,6 +116,8 @@ private:
     std::vector<QPointer<QThread>> m_extractions;
     std::map<std::string, std::vector<std::string>> m_restoreFiles;
     std::vector<std::string> m_pendingReplayFiles;
+    // Log sets being rebuilt now.
+    std::vector<std::string> m_restoringSets;
     QTimer m_restoreTimer;
     QString m_restoringStatus;
     // Every running export is kept until its end has been handled.

@@ -54,6 +54,26 @@ QStringList recordedDataFiles(const QString& configurationFile)
     return xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError ? QStringList() : names;
 }
 
+// A damaged log set is kept beside its rebuild under a name of its own, for
+// tools that may still recover something from it; an empty one goes.
+void keepDamagedLogSet(const QString& path)
+{
+    const QFileInfo damaged(path);
+    if (!damaged.exists())
+        return;
+    if (damaged.size() == 0) {
+        QFile::remove(path);
+        return;
+    }
+    QString kept = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(kept); ++n)
+        kept = path + QStringLiteral(".damaged.") + QString::number(n);
+    if (QFile::rename(path, kept))
+        SYS_LOG(info) << "Damaged log set kept as " << kept.toStdString();
+    else
+        SYS_LOG(warning) << "Damaged log set " << path.toStdString() << " could not be kept aside; it is rebuilt in place";
+}
+
 } // namespace
 
 QStringList LoggerControls::findRestoreFiles(const QString& logSetPath)
@@ -146,6 +166,8 @@ int LoggerControls::askRestoreLogFile(const std::string& path, const std::vector
 void LoggerControls::restoreLogFile(const std::vector<std::string>& files, const std::string& path)
 {
     app::setMainWindowBusy();
+    keepDamagedLogSet(QString::fromStdString(path));
+    m_restoringSets.push_back(path);
     m_pendingReplayFiles.insert(m_pendingReplayFiles.end(), files.begin(), files.end());
     auto* thread = new QThread;
     auto* worker = new gui::LoggerArchiverWorker(path, files, false);

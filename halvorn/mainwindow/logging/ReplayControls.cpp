@@ -358,6 +358,10 @@ void ReplayControls::on_actionStop_triggered(bool)
     emit stop();
 }
 
+// Jumps to the end go to the frame before the last one; with fewer than two
+// frames that is the first, never a negative index.
+int ReplayControls::frameBeforeLast(int frames) { return frames >= 2 ? frames - 2 : 0; }
+
 void ReplayControls::on_actionPreviousFrame_triggered(bool)
 {
     const int v = m_slider->value();
@@ -379,7 +383,7 @@ void ReplayControls::on_actionNextFrame_triggered(bool)
         else if (m_files->currentIndex() + 1 < m_files->count())
             selectFile(m_files->currentIndex() + 1);
         else
-            emit playFrame(m - 2);
+            emit playFrame(frameBeforeLast(m));
     } else if (v < m) {
         emit playFrame(v);
     }
@@ -398,7 +402,7 @@ void ReplayControls::on_actionNextFile_triggered(bool)
     if (m_files->currentIndex() + 1 < m_files->count())
         selectFile(m_files->currentIndex() + 1);
     else
-        emit playFrame(m_slider->maximum() - 2);
+        emit playFrame(frameBeforeLast(m_slider->maximum()));
 }
 
 void ReplayControls::selectFile(int index) { m_files->setCurrentIndex(index); }

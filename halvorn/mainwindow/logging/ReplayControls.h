@@ -35,6 +35,8 @@ public:
     double speed() const { return m_speed; }
     // The icon text of a speed factor: "¼x", "½x", "1x" ... "16x".
     static QString speedText(double speed);
+    // The frame a jump to the end of the last file goes to.
+    static int frameBeforeLast(int frames);
 
 signals:
     void play(bool play);

@@ -91,12 +91,19 @@ void GImage::save(boost::archive::binary_oarchive& ar)
     put(ar, lastBeam);
     if (imageVersion > 2)
         put(ar, compression);
-    if (compression == 0)
-        CompressData(0, pixels, pixels);
+    packPixels();
     uint32_t n = static_cast<uint32_t>(pixels.size());
     put(ar, n);
     if (n > 0)
         ar.save_binary(pixels.data(), n);
+}
+
+void GImage::packPixels()
+{
+    if (compression != 0 || m_stored)
+        return;
+    CompressData(0, pixels, pixels);
+    m_stored = true;
 }
 
 void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)

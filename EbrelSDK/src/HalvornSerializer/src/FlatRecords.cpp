@@ -69,6 +69,10 @@ uint64_t GImage::pixelCount() const
 uint32_t GImage::CompressData(uint8_t* dst) const
 {
     bool spans = lastBeam != firstBeam && lastRangeLine != firstRangeLine;
+    if (compression == 0 && spans && m_stored) {
+        std::memcpy(dst, pixels.data(), pixels.size());
+        return static_cast<uint32_t>(pixels.size());
+    }
     if (compression == 0 && spans) {
         std::vector<uint8_t> stored;
         deflatePixels(pixels.data(), pixels.size(), stored);

@@ -1,5 +1,8 @@
 #pragma once
 // zlib streams of pixel blocks: deflate level 1, window 15, memory level 8.
+// Inflating takes libdeflate's whole-buffer decoder when the block is one
+// complete stream of the expected size (about 1.7 times zlib's speed), zlib
+// otherwise.
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace VQF {
 namespace {
@@ -26,16 +27,19 @@ std::string twoDigits(int v)
 } // namespace
 
 VqfWriter::VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
-                     uint32_t maxFileSizeMiB, const char** fileNameOut, std::shared_ptr<WriterClock> clock)
+                     uint32_t maxFileSizeMiB, const char** fileNameOut, std::shared_ptr<WriterClock> clock,
+                     unsigned packingWorkers)
     : GLogFile(folder)
     , m_clock(std::move(clock))
     , m_sizeLimit(uint64_t(maxFileSizeMiB) * 1048576u)
     , m_onError(std::move(onError))
     , m_onOutputFile(std::move(onOutputFile))
+    , m_packing(packingWorkers)
 {
     m_lastReportTicks = m_clock->nowTicks();
+    for (GLogTargetImage& image : m_imagePool)
+        m_freeImages.push(&image);
     for (size_t i = 0; i < kPoolSize; ++i) {
-        m_freeImages.push(&m_imagePool[i]);
         m_freeV4.push(&m_v4Pool[i]);
         m_freeVideo.push(&m_videoPool[i]);
         m_freeStatus.push(&m_statusPool[i]);
@@ -67,6 +71,8 @@ VqfWriter::~VqfWriter()
     WritePending();
     {
         std::lock_guard<std::mutex> lock(m_fileLock);
+        // Records refused since the last report are told too: none is lost unsaid.
+        reportDrops();
         CloseFile();
     }
     deliverNotices();
@@ -85,6 +91,14 @@ bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& full
         return false;
     }
     *buffer = record;
+    if constexpr (std::is_same_v<T, GLogTargetImage>) {
+        // The estimate is the unpacked record's; the pool packs before the
+        // buffer is visible to the writer thread, which waits for it there.
+        m_imageEstimates[size_t(buffer - m_imagePool.data())] =
+            uint64_t(buffer->mainImage.size()) + buffer->zoomImage.size() + 29;
+        if (ImagePackingPool::needsPacking(*buffer))
+            m_packing.submit(buffer);
+    }
     fullQueue.push(buffer);
     m_order.push(kind);
     ++m_logged;
@@ -138,13 +152,16 @@ void VqfWriter::WritePending()
 
 void VqfWriter::writeOne(RecordType kind)
 {
-    auto handle = [&](auto& full, auto& free, uint64_t (*estimate)(const void*)) {
+    auto handle = [&](auto& full, auto& free, auto estimate) {
         typename std::remove_reference_t<decltype(full)>::value_type buffer = nullptr;
         if (!full.tryPop(buffer))
             return;
+        const uint64_t estimated = estimate(buffer);
+        if constexpr (std::is_same_v<decltype(buffer), GLogTargetImage*>)
+            m_packing.waitPacked(buffer);
         {
             std::lock_guard<std::mutex> lock(m_fileLock);
-            if (EnsureRoom(estimate(buffer)))
+            if (EnsureRoom(estimated))
                 ReportProgress(saveRecord(kind, buffer));
             else
                 ++m_dropped;
@@ -154,23 +171,19 @@ void VqfWriter::writeOne(RecordType kind)
     };
     switch (kind) {
     case RecordType::TargetImage:
-        handle(m_fullImages, m_freeImages, [](const void* p) -> uint64_t {
-            auto r = static_cast<const GLogTargetImage*>(p);
-            return uint64_t(r->mainImage.size()) + r->zoomImage.size() + 29;
-        });
+        handle(m_fullImages, m_freeImages,
+               [this](const GLogTargetImage* p) { return m_imageEstimates[size_t(p - m_imagePool.data())]; });
         break;
     case RecordType::V4Reply:
-        handle(m_fullV4, m_freeV4, [](const void* p) -> uint64_t {
-            return uint64_t(static_cast<const GLogV4ReplyMessage*>(p)->data.payloadLength) + 40;
-        });
+        handle(m_fullV4, m_freeV4,
+               [](const GLogV4ReplyMessage* p) { return uint64_t(p->data.payloadLength) + 40; });
         break;
     case RecordType::Video:
-        handle(m_fullVideo, m_freeVideo, [](const void* p) -> uint64_t {
-            return uint64_t(static_cast<const GLogCompressRecord*>(p)->frame.bytes.size()) + 36;
-        });
+        handle(m_fullVideo, m_freeVideo,
+               [](const GLogCompressRecord* p) { return uint64_t(p->frame.bytes.size()) + 36; });
         break;
     case RecordType::Status:
-        handle(m_fullStatus, m_freeStatus, [](const void*) -> uint64_t { return 259; });
+        handle(m_fullStatus, m_freeStatus, [](const LumoraSonarStatusMessage*) { return uint64_t(259); });
         break;
     }
 }
@@ -289,13 +302,7 @@ void VqfWriter::ReportProgress(bool written)
     int64_t elapsed = now - m_lastReportTicks;
     if (elapsed < kTicksPerSecond)
         return;
-    uint64_t dropped = m_dropped.load();
-    if (dropped != m_droppedReported) {
-        std::snprintf(m_message, sizeof m_message, "%llu records dropped in %s (no free buffer or no file)",
-                      static_cast<unsigned long long>(dropped - m_droppedReported), m_info.fileName);
-        m_droppedReported = dropped;
-        pushNotice(Notice{true, m_message, {}});
-    }
+    reportDrops();
     ++m_info.reportCount;
     uint64_t previous = m_info.fileSize;
     m_info.fileSize = m_file ? m_file->position() : previous;
@@ -309,6 +316,17 @@ void VqfWriter::ReportProgress(bool written)
         m_info.remainingSeconds = static_cast<uint64_t>(static_cast<double>(m_info.diskAvailable) / rate);
     queueOutputNotice();
     m_lastReportTicks = now;
+}
+
+void VqfWriter::reportDrops()
+{
+    uint64_t dropped = m_dropped.load();
+    if (dropped == m_droppedReported)
+        return;
+    std::snprintf(m_message, sizeof m_message, "%llu records dropped in %s (no free buffer or no file)",
+                  static_cast<unsigned long long>(dropped - m_droppedReported), m_info.fileName);
+    m_droppedReported = dropped;
+    pushNotice(Notice{true, m_message, {}});
 }
 
 void VqfWriter::UpdateFreeSpace()

@@ -1,16 +1,19 @@
 #pragma once
 // The log-set writer: logging calls copy a record into a buffer of a fixed
 // pool and queue it; one writer thread appends the queued records, in logging
-// order, to the current data file, rotating at the size limit.
+// order, to the current data file, rotating at the size limit. The zlib
+// pixels of a queued image are packed meanwhile on the packing pool's cores,
+// so that the one writer thread keeps up with several sonars.
 //
 // WritePending runs on the writer thread only, and once more on the
 // destroying thread after that thread has ended, so its runs never overlap.
-// Lock order: a queue's own lock (briefly), then the file lock, then the
-// notice lock. Reports are queued under the file lock and
+// Lock order: a queue's own lock (briefly), the packing pool's lock (briefly,
+// never with another), then the file lock, then the notice lock. Reports are queued under the file lock and
 // delivered after it is released, on the writer thread (or on the
 // constructing/destroying thread); the callbacks must not destroy the writer.
 
 #include "GLogFile.h"
+#include "ImagePackingPool.h"
 #include "OutputFileBuffer.h"
 #include "WriterClock.h"
 
@@ -36,13 +39,21 @@ public:
     using OutputFileCallback = std::function<void(const SOutputFileInfo*)>;
     using ErrorCallback = std::function<void(ErrorType, const char*)>;
 
+    // Buffers of status, V4 and video records.
     static constexpr size_t kPoolSize = 10;
+    // Images wait in theirs while their pixels are packed and while the disk
+    // is slow: 40 are two seconds of one sonar at 20 pings/s, one second of
+    // two, so a disk that stalls for less than that loses none.
+    static constexpr size_t kImagePoolSize = 40;
 
     // Opens the first data file below folder/<local date>/. Throws
     // std::runtime_error("unable to open file") after reporting when it cannot.
+    // packingWorkers: threads that pack images' pixels beside the writer
+    // thread, which packs what none has started (0: the writer thread alone).
     VqfWriter(const std::string& folder, OutputFileCallback onOutputFile, ErrorCallback onError,
               uint32_t maxFileSizeMiB, const char** fileNameOut,
-              std::shared_ptr<WriterClock> clock = systemWriterClock());
+              std::shared_ptr<WriterClock> clock = systemWriterClock(),
+              unsigned packingWorkers = ImagePackingPool::defaultWorkers());
     ~VqfWriter() override;
 
     // Copy the record into a free buffer and queue it. False, at once, when
@@ -58,6 +69,7 @@ public:
     void flush();
 
     uint64_t droppedRecords() const { return m_dropped.load(); }
+    unsigned packingWorkers() const { return m_packing.workerCount(); }
     // The current data file's path, copied under the file lock.
     std::string currentFileName() const;
 
@@ -74,6 +86,8 @@ private:
     void CloseFile();
     bool saveRecord(RecordType kind, void* record);
     void ReportProgress(bool written);
+    // Queues the report of records refused since the last one (file lock held).
+    void reportDrops();
     void UpdateFreeSpace();
     void ReportError(const char* format, const char* argument);
     void queueOutputNotice();
@@ -105,7 +119,7 @@ private:
     std::mutex m_noticeLock;
     std::vector<Notice> m_notices;   // under m_noticeLock
 
-    std::array<GLogTargetImage, kPoolSize> m_imagePool;
+    std::array<GLogTargetImage, kImagePoolSize> m_imagePool;
     std::array<GLogV4ReplyMessage, kPoolSize> m_v4Pool;
     std::array<GLogCompressRecord, kPoolSize> m_videoPool;
     std::array<LumoraSonarStatusMessage, kPoolSize> m_statusPool;
@@ -114,6 +128,11 @@ private:
     Queue<GLogCompressRecord*> m_fullVideo, m_freeVideo;
     Queue<LumoraSonarStatusMessage*> m_fullStatus, m_freeStatus;
     Queue<RecordType> m_order;
+    // The size check's estimate of each queued image, taken before its
+    // pixels are packed; indexed like m_imagePool.
+    std::array<uint64_t, kImagePoolSize> m_imageEstimates{};
+    // After the pools: its workers end before the buffers they pack go.
+    ImagePackingPool m_packing;
 
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<bool> m_fileLost{false};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
 #include <mutex>
 
 using namespace VQF;
@@ -130,7 +131,7 @@ TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
     clock->advanceMs(1000);
     ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
     blocked.get_future().wait();
-    for (uint32_t i = 0; i < VqfWriter::kPoolSize; ++i)
+    for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
         ASSERT_TRUE(writer.LogImage(sampleImage(i)));
     EXPECT_FALSE(writer.LogImage(sampleImage(99)));   // returns without waiting for the disk
     EXPECT_TRUE(writer.LogV4Reply(sampleV4(1)));       // other kinds have pools of their own
@@ -145,6 +146,42 @@ TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
     auto errors = reports.takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("1 records dropped"), std::string::npos) << errors[0];
+}
+
+TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)
+{
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> blocked;
+    std::atomic<int> outputCalls{0};
+    Reports reports;
+    const char* current = nullptr;
+    {
+        VqfWriter writer(
+            dir.path(),
+            [&](const SOutputFileInfo*) {
+                if (outputCalls++ == 0) {
+                    blocked.set_value();
+                    released.wait();
+                }
+            },
+            reports.errorCallback(), 100, &current, clock);
+        clock->advanceMs(1000);
+        ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
+        blocked.get_future().wait();
+        for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
+            ASSERT_TRUE(writer.LogImage(sampleImage(i + 1)));
+        EXPECT_FALSE(writer.LogImage(sampleImage(50)));
+        EXPECT_FALSE(writer.LogImage(sampleImage(51)));
+        release.set_value();
+        // The recording ends within the second: no progress report comes.
+    }
+    const auto errors = reports.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "2 records dropped in " + std::string(dataFilesBelow(dir.path()).front()) +
+                             " (no free buffer or no file)");
 }
 
 TEST(Writer, ProgressIsReportedAtMostOnceASecondAfterASuccessfulWrite)
@@ -272,4 +309,63 @@ TEST(Writer, AFirstFileThatCannotBeOpenedFailsTheConstruction)
     }
     EXPECT_EQ(current, nullptr);
     EXPECT_EQ(reports.takeErrors(), std::vector<std::string>{"Cannot open data file at " + dir.path() + "/blocker"});
+}
+
+TEST(Writer, ZlibImagesOfTwoSonarsArePackedOnSeveralCoresAndLandWholeInEachSonarsOrder)
+{
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    const char* current = nullptr;
+    constexpr uint32_t kPerSonar = 40;
+    constexpr uint32_t kSecondSonar = 1000;
+    const auto image = [](uint32_t seed) { return sampleImage(seed, 0, 64, 50); };
+    std::string path;
+    {
+        VqfWriter writer(dir.path(), nullptr, nullptr, 100, &current, clock, 3);
+        ASSERT_EQ(writer.packingWorkers(), 3u);
+        path = current;
+        const auto sonar = [&](uint32_t first) {
+            for (uint32_t seed = first; seed < first + kPerSonar; ++seed) {
+                const auto record = image(seed);
+                while (!writer.LogImage(record))
+                    writer.flush();   // every buffer waits: hand the image again once they are written
+            }
+        };
+        std::thread a(sonar, 0), b(sonar, kSecondSonar);
+        a.join();
+        b.join();
+    }
+    VQF_SimpleReadFile reader(path);
+    VqfRecord record;
+    std::vector<uint32_t> seen[2];
+    while (reader.GetNextRecord(record) == 0) {
+        const auto seed = static_cast<uint32_t>((record.header()->time - 1000.0) * 4.0 + 0.5);
+        ASSERT_EQ(storedBytesOf(record), storedBytes(image(seed))) << "image " << seed;
+        seen[seed >= kSecondSonar ? 1 : 0].push_back(seed);
+    }
+    for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(seen[s].size(), kPerSonar);
+        for (uint32_t i = 0; i < kPerSonar; ++i)
+            EXPECT_EQ(seen[s][i], (s ? kSecondSonar : 0) + i);
+    }
+}
+
+TEST(Writer, AnImageWhosePixelsAreAlreadyStoredIsWrittenAsItIsNotPackedAgain)
+{
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    const char* current = nullptr;
+    const auto original = sampleImage(3, 0, 16, 8);   // zlib main and zoom blocks
+    auto stored = original;
+    stored.mainImage.packPixels();
+    stored.zoomImage.packPixels();
+    ASSERT_TRUE(stored.mainImage.storedPixels());
+    std::string path;
+    {
+        VqfWriter writer(dir.path(), nullptr, nullptr, 100, &current, clock);
+        path = current;
+        ASSERT_TRUE(writer.LogImage(stored));
+        ASSERT_TRUE(writer.LogImage(original));
+    }
+    EXPECT_EQ(readWholeFile(path), concat({storedBytes(original), storedBytes(original), kEndTagBytes}));
 }

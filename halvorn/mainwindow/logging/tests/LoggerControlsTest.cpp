@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -35,6 +36,8 @@
 #include <QToolButton>
 
 #include <boost/property_tree/ptree.hpp>
+
+#include <functional>
 
 
 namespace {
@@ -80,6 +83,8 @@ public:
     QString title;
     QString text;
     bool answered = false;
+    // Runs right after the click, inside the box's own event loop.
+    std::function<void()> afterClick;
 
 private:
     void look()
@@ -93,6 +98,8 @@ private:
                 text = box->text();
                 answered = true;
                 QTest::mouseClick(button, Qt::LeftButton);
+                if (afterClick)
+                    afterClick();
                 return;
             }
         }
@@ -160,6 +167,129 @@ TEST_F(LoggerControlsTest, AnEmptyLogSetIsRebuiltFromItsFilesAndPlayed)
     EXPECT_TRUE(QFileInfo::exists(root + "/x/y/data_A.dat"));
 }
 
+TEST_F(LoggerControlsTest, ADamagedLogSetIsKeptAsideAndOnlyTheRebuildsEndStartsThePlay)
+{
+    const QString root = folder.path();
+    // A bare data file whose log set was never made, and a damaged log set.
+    writeFile(root + "/B/data_B.dat", QByteArray(3000, 'b'));
+    writeFile(root + "/B/B.cfg", configurationNaming({"data_B.dat"}));
+    const QString damaged = root + "/log_C.vqf";
+    writeFile(damaged, "not a zip archive");
+    writeFile(root + "/C/data_C.dat", QByteArray(4000, 'c'));
+    writeFile(root + "/C/C.cfg", configurationNaming({"data_C.dat"}));
+
+    LoggerControls controls(controller);
+    QSignalSpy replayed(controller.get(), &LoggerController::replayFilenames);
+    std::vector<int> playedAtUnrelatedEnd;
+    BoxAnswerer answer("Restore All");
+    answer.afterClick = [&] {
+        // Another archive ends before the rebuilds have: the play waits for them.
+        QMetaObject::invokeMethod(
+            &controls,
+            [&] {
+                controls.onArchivingComplete((root + "/elsewhere/log_9.vqf").toStdString(), true);
+                playedAtUnrelatedEnd.push_back(replayed.size());
+            },
+            Qt::QueuedConnection);
+    };
+    controls.onReplayFiles({root + "/B/data_B.dat", damaged});
+    EXPECT_FALSE(QFileInfo::exists(root + "/B/log_B.vqf"));   // nothing made by choosing the file
+    ASSERT_TRUE(eventually([&] { return replayed.size() == 1; }));
+    EXPECT_EQ(playedAtUnrelatedEnd, std::vector<int> {0});
+    EXPECT_EQ(replayed.at(0).at(0).value<std::vector<std::string>>(),
+              (std::vector<std::string> {(root + "/B/data_B.dat").toStdString(), (root + "/B/B.cfg").toStdString(),
+                                         (root + "/C/data_C.dat").toStdString(), (root + "/C/C.cfg").toStdString()}));
+    // The damaged set is kept byte for byte beside the rebuilt one.
+    QFile kept(damaged + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a zip archive"));
+    for (const auto& [set, entries] : {std::pair<QString, QStringList> {root + "/B/log_B.vqf", {"B.cfg", "data_B.dat"}},
+                                       std::pair<QString, QStringList> {damaged, {"C/C.cfg", "C/data_C.dat"}}}) {
+        QProcess unzip;
+        unzip.start("unzip", {"-Z1", set});
+        ASSERT_TRUE(unzip.waitForFinished(30000));
+        EXPECT_EQ(unzip.exitCode(), 0) << set.toStdString();
+        EXPECT_EQ(QString::fromUtf8(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), entries);
+    }
+}
+
+TEST_F(LoggerControlsTest, AJumpToTheEndOfAReplayOfOneFrameAsksForTheFirstFrame)
+{
+    ReplayControls bar(controller, {(folder.path() + "/data_A.dat").toStdString()});
+    QSignalSpy frames(&bar, &ReplayControls::playFrame);
+    bar.onSetFileNames({(folder.path() + "/data_A.dat").toStdString()});
+    bar.onLoadStatus(1, 100, 1);
+    auto* nextFile = bar.findChild<QAction*>("actionNextFile");
+    ASSERT_NE(nextFile, nullptr);
+    nextFile->trigger();
+    bar.onLoadStatus(5, 100, 1);
+    nextFile->trigger();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(frames.at(1).at(0).toInt(), 3);
+    EXPECT_EQ(ReplayControls::frameBeforeLast(0), 0);
+}
+
+TEST_F(LoggerControlsTest, RecordsToolTipShowsTheRecordingsStatisticsAndTheSchedulersControl)
+{
+    LoggerControls controls(controller);
+    QAction* record = controls.recordAction();
+    controls.onRecordStatus("C:/logs/log_1.vqf", 10, 1572864, 3221225472LL, 12.5, 5400);
+    EXPECT_EQ(record->toolTip(), "Record Log File");
+
+    emit controller->recordLogFile(true);
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_FALSE(controls.openAction()->isEnabled());
+    controls.onRecordStatus("C:/logs/log_1.vqf", 10, 1572864, 3221225472LL, 12.5, 5400);
+    EXPECT_EQ(record->toolTip(), "Record Log File\n\nFile: log_1.vqf\nSize: 1.50MB, Records: 10\n"
+                                 "Disk: 3072.00MB(12.50%) free\nTime: 1.50h remaining\n");
+    controls.onRecordStatus("log_2.vqf", 1, 0, 1048576, 1.0, 0);
+    EXPECT_TRUE(record->toolTip().startsWith("Record Log File\n\nFile: log_2.vqf\n")) << record->toolTip().toStdString();
+
+    // The scheduler takes the button over.
+    emit controller->recordButtonEnabled(false);
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->toolTip(), "Recording is under control of scheduler.\nDisable scheduler for manual control");
+    controls.onRecordStatus("/r/log_3.vqf", 2, 0, 0, 0.0, 0);
+    EXPECT_TRUE(record->toolTip().startsWith("Recording log file under control of scheduler.\nDisable scheduler for "
+                                             "manual control\n\nFile: log_3.vqf\n"))
+        << record->toolTip().toStdString();
+    // The same state again changes nothing, not even the tool tip.
+    emit controller->recordLogFile(true);
+    EXPECT_TRUE(record->toolTip().contains("File: log_3.vqf"));
+    emit controller->recordLogFile(false);
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_TRUE(controls.openAction()->isEnabled());
+}
+
+TEST_F(LoggerControlsTest, RecordingToEcdDuringAReplayIsRefusedWithItsWarning)
+{
+    LoggerControls controls(controller);
+    QSignalSpy starts(controller.get(), &LoggerController::recordLogStart);
+    controls.onReplayFiles({folder.path() + "/a.ecd"});
+    ASSERT_NE(controls.replayControls(), nullptr);
+    settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::ecdFiles;
+    {
+        BoxAnswerer answer("OK");
+        controls.recordAction()->trigger();
+        EXPECT_TRUE(answer.answered);
+        EXPECT_EQ(answer.title, "Warning");
+        EXPECT_EQ(answer.text, "Recording to ECD format during playback is unsupported.");
+    }
+    EXPECT_FALSE(controls.recordAction()->isChecked());
+    EXPECT_FALSE(controls.openAction()->isEnabled());
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(controls.replayControls()->isEnabled());
+
+    // A log set recording goes ahead and holds the replay's controls meanwhile.
+    settings->dataFolders.logging.dataFormat = app::LoggerDataSettings::logSets;
+    controls.recordAction()->trigger();
+    EXPECT_EQ(starts.size(), 1);
+    EXPECT_FALSE(controls.replayControls()->isEnabled());
+    controls.recordAction()->trigger();
+    EXPECT_TRUE(controls.replayControls()->isEnabled());
+}
+
 TEST_F(LoggerControlsTest, RefusedListsShowTheirBoxAndStartNothing)
 {
     LoggerControls controls(controller);
@@ -199,21 +329,39 @@ TEST_F(LoggerControlsTest, RefusedListsShowTheirBoxAndStartNothing)
     EXPECT_EQ(controls.replayControls(), nullptr);
 }
 
-TEST_F(LoggerControlsTest, TheStaleFolderCleanupRemovesOnlyTheFoldersItListed)
+TEST_F(LoggerControlsTest, TheStaleFolderCleanupRemovesOnlyItsOwnListedFolders)
 {
-    const QString listed = folder.path() + "/listed";
-    const QString unlisted = folder.path() + "/unlisted";
-    writeFile(listed + "/sub/data.dat", "x");
-    writeFile(unlisted + "/keep.dat", "x");
+    // A folder the program made for an extraction, left behind by a run that ended early.
+    QTemporaryDir stale(QDir::tempPath() + "/halvorn-replay-XXXXXX");
+    ASSERT_TRUE(stale.isValid());
+    stale.setAutoRemove(false);
+    writeFile(stale.path() + "/sub/data.dat", "x");
+    QTemporaryDir unlisted(QDir::tempPath() + "/halvorn-replay-XXXXXX");
+    ASSERT_TRUE(unlisted.isValid());
+    writeFile(unlisted.path() + "/keep.dat", "x");
+    // Listed too, by an edited settings file: a folder of the user's that is
+    // named like ours but lies elsewhere, the user's own folder, and a link in
+    // the temporary folder that is named like ours.
+    const QString lookalike = folder.path() + "/halvorn-replay-AbC123";
+    writeFile(lookalike + "/keep.dat", "x");
+    writeFile(folder.path() + "/mine.dat", "x");
+    QTemporaryDir linkHolder(QDir::tempPath() + "/halvorn-link-XXXXXX");
+    const QString link = QDir::tempPath() + "/halvorn-replay-" + QFileInfo(linkHolder.path()).fileName().right(6);
+    ASSERT_TRUE(QFile::link(folder.path(), link));
     {
         QSettings store;
-        store.setValue("vqf/temp_dirs", QStringList {listed, folder.path() + "/gone"});
+        store.setValue("vqf/temp_dirs",
+                       QStringList {stale.path(), lookalike, folder.path(), link, folder.path() + "/gone"});
     }
     LoggerControls::removeStaleTempDirs();
-    EXPECT_FALSE(QFileInfo::exists(listed));
-    EXPECT_TRUE(QFileInfo::exists(unlisted + "/keep.dat"));
-    EXPECT_TRUE(QFileInfo::exists(folder.path()));
+    EXPECT_FALSE(QFileInfo::exists(stale.path()));
+    EXPECT_TRUE(QFileInfo::exists(unlisted.path() + "/keep.dat"));
+    EXPECT_TRUE(QFileInfo::exists(lookalike + "/keep.dat"));
+    EXPECT_TRUE(QFileInfo::exists(folder.path() + "/mine.dat"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // What is not ours is dropped from the list, never tried again.
     EXPECT_FALSE(QSettings().contains("vqf/temp_dirs"));
+    QFile::remove(link);
 }
 
 TEST_F(LoggerControlsTest, ExtractionFoldersAreListedWhileInUseAndGoWithTheControls)

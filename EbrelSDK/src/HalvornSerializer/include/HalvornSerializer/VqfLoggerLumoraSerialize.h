@@ -100,6 +100,9 @@ public:
     void save(boost::archive::binary_oarchive& ar);
     void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
     bool storedPixels() const { return m_stored; }
+    // Replaces zlib-bound pixels (compression 0) by their stored form now, so
+    // that save writes them as they are; pixels already stored stay.
+    void packPixels();
 
 protected:
     bool m_stored = false;
