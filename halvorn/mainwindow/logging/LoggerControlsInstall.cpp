@@ -7,10 +7,11 @@
 #include "mainwindow/capture/ScreenshotHandler.h"
 #include "application/project/ProjectSettings.h"
 #include "mainwindow/menus/FileMenu.h"
+#include "mainwindow/widget/HeaderWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 
 #include <QAction>
-#include <QToolBar>
+#include <QMenu>
 
 namespace {
 
@@ -49,10 +50,7 @@ LoggerControls* installLoggerControls(MainWindow& window, const std::shared_ptr<
 {
     auto* controls = new LoggerControls(controller);
     controls->setDevelopmentSettings(&window.getProjectSettings()->development);
-    auto* bar = new QToolBar(QObject::tr("Logging"), &window);
-    bar->setObjectName(QStringLiteral("toolBar_Logging"));
-    bar->addWidget(controls);
-    window.addToolBar(Qt::TopToolBarArea, bar);
+    window.mainWidget()->headerWidget()->addLoggerWidget(controls);
     QObject::connect(&window, &MainWindow::openReplayFiles, controls, &LoggerControls::onOpenReplayFiles,
                      Qt::QueuedConnection);
     QObject::connect(&window, &MainWindow::replayFiles, controls, &LoggerControls::onReplayFiles);
@@ -65,5 +63,12 @@ LoggerControls* installLoggerControls(MainWindow& window, const std::shared_ptr<
         routeCaptureThroughLogger(window, *controls, *controller);
     if (auto* menus = qobject_cast<FileMenu*>(window.fileMenu()))
         menus->onAddMenu(QStringLiteral("Tools"), controls->createLoggingMenu());
+    // The Logging menu leads the Tools menu; the screencast action follows it.
+    if (QAction* cast = window.screencastAction()) {
+        if (auto* tools = window.findChild<QMenu*>(QStringLiteral("menuTools"))) {
+            tools->removeAction(cast);
+            tools->addAction(cast);
+        }
+    }
     return controls;
 }

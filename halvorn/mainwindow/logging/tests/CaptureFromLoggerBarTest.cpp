@@ -78,6 +78,20 @@ TEST_F(CaptureFromLoggerBar, TheToolBarAndMenuHoldTheWindowsCaptureActionsInThei
     std::unique_ptr<QMenu> menu(controls->createLoggingMenu());
     EXPECT_EQ(menu->actions().mid(0, 4), (QList<QAction*>{controls->recordAction(), controls->screenshotAction(),
                                                           controls->printAction(), controls->videoAction()}));
+
+    // The controls sit in the header's logger area, shown with the window, and
+    // the window's Tools menu holds the Logging menu first, then the screencast.
+    auto* area = window->findChild<QWidget*>(QStringLiteral("widget_Logger"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(controls->parentWidget(), area);
+    EXPECT_TRUE(controls->isVisible());
+    auto* tools = window->findChild<QMenu*>(QStringLiteral("menuTools"));
+    ASSERT_NE(tools, nullptr);
+    const QList<QAction*> entries = tools->actions();
+    ASSERT_GE(entries.size(), 2);
+    ASSERT_NE(entries.front()->menu(), nullptr);
+    EXPECT_EQ(entries.front()->menu()->title(), menu->title());
+    EXPECT_EQ(entries.back(), window->screencastAction());
 }
 
 TEST_F(CaptureFromLoggerBar, AScreenshotClickGoesThroughTheControllerToAnImageFile)
