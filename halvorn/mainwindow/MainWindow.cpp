@@ -2,6 +2,7 @@
 
 #include "mainwindow/CrashMarker.h"
 #include "mainwindow/LoggerControllerInterface.h"
+#include "mainwindow/MainWindowLumoraSettings.h"
 #include "mainwindow/MainWindowForm.h"
 
 #include "application/cmdline/RunModes.h"
@@ -157,6 +158,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     buildFrameRateGauge();
     m_refresh->start();
     m_requests = std::make_unique<WindowRequests>(*this);
+    mainwindow::installLumoraSettingsHost(*this);
 }
 
 MainWindow::~MainWindow()

@@ -3,7 +3,11 @@
 // the sensor models of those ports in step with the ports' settings: whether a
 // port's configuration names a sensor and which. The sonar models implement it.
 
+#include <memory>
+
 namespace gui {
+
+class DeviceBase;
 
 class AuxPortHost {
 public:
@@ -14,6 +18,10 @@ public:
     virtual int getAuxPortDeviceType(unsigned port) const = 0;
     // False once the user switched the imaging sonar's AHRS off; its second port then brings no sensor.
     virtual bool isAhrsEnabled() const { return true; }
+    // The device that owns the ports reported under this sonar's device id and
+    // keeps their sensor models (`self` is this sonar): the sonar itself, or
+    // for a device that stands for a group of heads, the member it hands them to.
+    virtual std::shared_ptr<DeviceBase> auxPortOwner(const std::shared_ptr<DeviceBase>& self) const { return self; }
 };
 
 } // namespace gui

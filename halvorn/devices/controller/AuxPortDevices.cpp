@@ -34,11 +34,20 @@ namespace {
 
 bool isImagingSonarAuxNode(ushort nodeID) { return nodeID >= 110 && nodeID <= 129; }
 
+// The sonar whose ports a device id's aux nodes are: a group of heads shares
+// its first head's id and hands its ports' sensors to that head.
+DeviceBasePtr auxPortOwnerOf(const DeviceBasePtr& sonar)
+{
+    const auto* host = dynamic_cast<const AuxPortHost*>(sonar.get());
+    const DeviceBasePtr owner = host ? host->auxPortOwner(sonar) : sonar;
+    return owner ? owner : sonar;
+}
+
 } // namespace
 
 void DeviceController::connectImagingSonarAux(ushort nodeID, ushort deviceID)
 {
-    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
+    const DeviceBasePtr sonar = auxPortOwnerOf(findDevice(TypeLumoraAny, deviceID));
     if (!sonar)
         return;
     const unsigned port = nodeID & 1;
@@ -72,7 +81,8 @@ void DeviceController::OnDisconnectAuxNode(ushort nodeID, ushort deviceID)
     if (!m_liveData)
         return;
     const bool imaging = isImagingSonarAuxNode(nodeID);
-    const DeviceBasePtr sonar = findDevice(imaging ? TypeLumoraAny : TypeSnson, deviceID);
+    const DeviceBasePtr found = findDevice(imaging ? TypeLumoraAny : TypeSnson, deviceID);
+    const DeviceBasePtr sonar = imaging ? auxPortOwnerOf(found) : found;
     if (const DeviceBasePtr aux = findNodeDevice(sonar, imaging ? (nodeID & 1u) : 0u))
         aux->getStatus().onSetAlive(false);
 }
@@ -132,7 +142,7 @@ void DeviceController::onEnableAhrs(ushort nodeID, ushort deviceID, bool enable)
         connectImagingSonarAux(nodeID, deviceID);
         return;
     }
-    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, deviceID);
+    const DeviceBasePtr sonar = auxPortOwnerOf(findDevice(TypeLumoraAny, deviceID));
     if (!sonar)
         return;
     // Disabling a device closes its views: the grid follows the list's disabled devices.
@@ -157,7 +167,7 @@ void DeviceController::OnUpdateMechSonarAuxPortDevice(uint deviceID, uint auxPor
 
 void DeviceController::updateLumoraAuxPortDevice(std::uint32_t deviceID, unsigned port)
 {
-    const DeviceBasePtr sonar = findDevice(TypeLumoraAny, static_cast<std::uint16_t>(deviceID));
+    const DeviceBasePtr sonar = auxPortOwnerOf(findDevice(TypeLumoraAny, static_cast<std::uint16_t>(deviceID)));
     if (!sonar || !isLumoraType(sonar->typeId()))
         return;
     // A second port that no longer names a sensor keeps the one it had.

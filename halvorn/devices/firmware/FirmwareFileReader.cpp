@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -131,9 +133,22 @@ FirmwareFileReading readImageText(const std::string& path, const std::string& na
 
 } // namespace
 
+RqzHeaderMask rqzHeaderMaskOfKey(const char* keyText)
+{
+    // The sonar library's default key starts with these nine characters.
+    RqzHeaderMask mask{'H', 'a', 'l', 'v', 'o', 'r', 'n', '-', 't'};
+    if (!keyText || std::strlen(keyText) != kFirmwareKeyLength)
+        return mask;
+    for (size_t i = 0; i < kFirmwareKeyLength; ++i)
+        if (!std::isprint(static_cast<unsigned char>(keyText[i])))
+            return mask;
+    std::memcpy(mask.data(), keyText, mask.size());
+    return mask;
+}
+
 const RqzHeaderMask& defaultRqzHeaderMask()
 {
-    static const RqzHeaderMask mask{0x5A, 0xC3, 0x91, 0x2E, 0x77, 0x0B, 0xE4, 0x68, 0x3D};
+    static const RqzHeaderMask mask = rqzHeaderMaskOfKey(std::getenv(kFirmwareKeyVariable));
     return mask;
 }
 

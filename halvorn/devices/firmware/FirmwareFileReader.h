@@ -6,6 +6,7 @@
 #include "devices/firmware/FirmwareVersion.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +15,15 @@ namespace gui {
 
 using RqzHeaderMask = std::array<uint8_t, 9>;
 
-// The mask the scrambled nine-byte header of ".rqz" files is read with.
+// The sonar library unscrambles a whole ".rqz" file, its header included,
+// with the 80-character firmware key from the file's first byte on, so the
+// header is read with the key's first nine bytes: those of
+// $HALVORN_FIRMWARE_KEY when it is 80 printable characters (the library's own
+// rule), else those of the library's default key.
+constexpr const char* kFirmwareKeyVariable = "HALVORN_FIRMWARE_KEY";
+constexpr std::size_t kFirmwareKeyLength = 80;
+RqzHeaderMask rqzHeaderMaskOfKey(const char* keyText);
+// The mask of the environment's key, taken once.
 const RqzHeaderMask& defaultRqzHeaderMask();
 
 struct FirmwarePlacement {

@@ -298,11 +298,12 @@ uint32_t DiverDisplay::setProperty(uint32_t id, uint32_t size, const void* data)
         return status::Ok;
     }
     case 36:
-        if (size == sizeof(std::string)) {
-            const auto& text = *static_cast<const std::string*>(data);
+        if (size != 0) {
+            // A C text, as the GUI's node sends it, read no further than the block.
+            const size_t chars =
+                strnlen(reinterpret_cast<const char*>(bytes), std::min<size_t>(size, kDiverMessageChars));
             std::vector<uint8_t> message = withHeader(kDiverMessageBytes);
-            std::memcpy(message.data() + sizeof(CommonInterfaceHeader), text.data(),
-                        std::min<size_t>(text.size(), kDiverMessageChars));
+            std::memcpy(message.data() + sizeof(CommonInterfaceHeader), bytes, chars);
             sendToLink(kDiverMessage, kDiverMessageBytes, message.data());
         }
         return status::Ok;

@@ -10,8 +10,7 @@
 // messages, targets, texts, status codes and positions between the GUIs.
 //
 // Properties 40 and 49 are the RemV4 outputs' (RemV4LumoraDevice). Property
-// blocks beyond those: 36 a std::string object
-// (size sizeof(std::string)); 38 a C text, read no further than `size`
+// blocks beyond those: 36 and 38 a C text, read no further than `size`
 // bytes; 43 a block of `size` bytes that starts with a 16-bit status code
 // and holds the code's data after it; 15, 37 and 47 as their layouts.
 //

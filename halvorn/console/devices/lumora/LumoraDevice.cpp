@@ -301,7 +301,7 @@ uint32_t LumoraDevice::setProperty(uint32_t id, uint32_t size, const void* data)
             {
                 std::lock_guard<std::mutex> lock(m_progressMutex);
                 m_firmwareFile = path;
-                m_firmwareOption = request.option != 0;
+                m_firmwareOption = request.option;
             }
             m_pendingAction = ProgramFirmware;
         }
@@ -840,7 +840,7 @@ void LumoraDevice::carryOutPendingAction()
         setWantedAvailability(0);
         if (m_status.hasFirmwareVersions()) {
             std::string file;
-            bool option = false;
+            uint8_t option = 0;
             {
                 std::lock_guard<std::mutex> lock(m_progressMutex);
                 file = m_firmwareFile;
@@ -848,7 +848,7 @@ void LumoraDevice::carryOutPendingAction()
             }
             m_library.setSonarState(id, 1);
             m_library.setSoftwareMode("Prod");
-            m_library.programFirmware(id, file.c_str(), "MAIN", option ? 1 : 0);
+            m_library.programFirmware(id, file.c_str(), "MAIN", option);
             m_pendingAction = NoAction;
         } else {
             std::lock_guard<std::mutex> pace(m_paceMutex);

@@ -142,8 +142,9 @@ private:
 
     std::array<LumoraAuxConfig, 2> m_auxConfigs {};   // under the configuration mutex
     std::string m_firmwareFile;
-    bool m_firmwareOption = false;
-    mutable std::mutex m_progressMutex;   // m_progress, m_firmwareFile
+    // The option byte of the request: the destination mask the library writes the flash to.
+    uint8_t m_firmwareOption = 0;
+    mutable std::mutex m_progressMutex;   // m_progress, m_firmwareFile, m_firmwareOption
     FirmwareStatusMessage m_progress;
     uint32_t m_totalPackets = 0;
 

@@ -225,6 +225,36 @@ TEST(FirmwareRegistryTest, VersionTexts)
     EXPECT_EQ(empty.versionText(11, "BF:%1% DA:%2%"), "BF: DA:");
 }
 
+// A ".rqz" file is scrambled whole with the firmware key from its first byte,
+// as the sonar library unscrambles it: the registry reads its header with the
+// key's first nine bytes, whichever key the setting names.
+TEST_F(FirmwareFolder, TheHeaderOfAFileScrambledWholeWithTheKeyIsReadWithThatKey)
+{
+    const std::string key = "Test-only firmware key for this registry case: 0123456789abcdefghijklmnopqrstuvw";
+    ASSERT_EQ(key.size(), kFirmwareKeyLength);
+    std::vector<uint8_t> file = fwtest::sonarHeader(29, 0x0305, 2);
+    const std::vector<uint8_t> image = pattern(300, 21);
+    file.insert(file.end(), image.begin(), image.end());
+    for (size_t k = 0; k < file.size(); ++k)
+        file[k] ^= static_cast<uint8_t>(key[k % key.size()]);
+    writeBytes(at("main.rqz"), file);
+
+    FirmwareRegistry registry(folder, rqzHeaderMaskOfKey(key.c_str()));
+    FirmwareFileEntry entry;
+    ASSERT_TRUE(registry.find(41, 2, entry));
+    EXPECT_EQ(entry.identity.version, 0x0305);
+    EXPECT_EQ(entry.fileName, at("main.rqz"));
+
+    // A key the library would refuse leaves its default, whose first nine characters these are.
+    const RqzHeaderMask libraryDefault {'H', 'a', 'l', 'v', 'o', 'r', 'n', '-', 't'};
+    for (const char* refused : {static_cast<const char*>(nullptr), "", "too short",
+                                "Test-only firmware key for this registry case: 0123456789abcdefghijklmnopqrstuv",
+                                "Test-only firmware key for this registry case:\t0123456789abcdefghijklmnopqrstuvw"})
+        EXPECT_EQ(rqzHeaderMaskOfKey(refused), libraryDefault) << (refused ? refused : "null");
+    FirmwareRegistry defaulted(folder, libraryDefault);
+    EXPECT_FALSE(defaulted.hasFile(41, 2)) << "read with another key the header names no sonar";
+}
+
 TEST_F(FirmwareFolder, QueriesMadeWhileTheLoaderScansSeeTheWholeResult)
 {
     const RqzHeaderMask& mask = defaultRqzHeaderMask();

@@ -391,6 +391,14 @@ void DeviceLumoraGroup::onAlertsChanged(const DeviceAlerts& alerts)
         m_members.setAlerts(alerts);
 }
 
+std::shared_ptr<DeviceBase> DeviceLumoraGroup::auxPortOwner(const std::shared_ptr<DeviceBase>& self) const
+{
+    for (const DeviceBasePtr& member : m_members.members())
+        if (member && member != self && member->getDeviceID() == getDeviceID())
+            return member;
+    return self;
+}
+
 void DeviceLumoraGroup::removeGroupMember(const DeviceBasePtr& device)
 {
     if (!device)

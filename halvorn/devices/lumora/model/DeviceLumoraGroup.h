@@ -88,6 +88,10 @@ public:
     void addGroupMember(const DeviceBasePtr& device) override;
     void removeGroupMember(const DeviceBasePtr& device) override;
     const DeviceStatusHolder& members() const { return m_members; }
+    // The group has no ports of its own and shares its first head's device id:
+    // the sensors of the ports reported under that id go to the member head
+    // that has it (the group keeps them only while no member has the id).
+    std::shared_ptr<DeviceBase> auxPortOwner(const std::shared_ptr<DeviceBase>& self) const override;
     bool masterOutOfWaterShutdown() const { return m_masterShutdown; }
 
 public slots:

@@ -118,6 +118,16 @@ lumora_panel::PanelModelInputs DeviceLumoraProps::modelInputs() const
     return in;
 }
 
+std::vector<QWidget*> DeviceLumoraProps::lentPages() const
+{
+    std::vector<QWidget*> lent;
+    for (QWidget* page : {m_ui->tabGeneral, m_ui->tabPosition, m_ui->tabSonar, m_ui->tabSerialPorts, m_ui->tabDisplay,
+                          m_ui->tabDiagnostics, m_ui->tabEngineering, m_ui->tabDevelopment, m_ui->tabTargetTracking})
+        if (page && !isAncestorOf(page))
+            lent.push_back(page);
+    return lent;
+}
+
 QWidget* DeviceLumoraProps::pageByName(const QString& name) const
 {
     if (name == QLatin1String("IO") || name == QLatin1String("Ports"))

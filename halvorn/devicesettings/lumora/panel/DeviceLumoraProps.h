@@ -269,8 +269,21 @@ private:
     lumora_panel::BearingLimits bearingLimits() const;
     lumora_panel::ApertureLimits apertureLimits() const;
     int selectedData(const QComboBox* combo) const;
+    // A control of the form, also on a page lent to another tab widget (the
+    // sonar toolbar's settings page takes the Sonar and Diagnostics pages).
     template <typename W>
-    W* control(const char* objectName) const { return findChild<W*>(QString::fromLatin1(objectName)); }
+    W* control(const char* objectName) const
+    {
+        const QString name = QString::fromLatin1(objectName);
+        if (W* found = findChild<W*>(name))
+            return found;
+        for (QWidget* page : lentPages())
+            if (W* found = page->findChild<W*>(name))
+                return found;
+        return nullptr;
+    }
+    // The form's pages that now live outside this panel.
+    std::vector<QWidget*> lentPages() const;
 
     // General and Engineering
     void setupAddressEditors();

@@ -4,6 +4,7 @@
 #include "devicesettings/lumora/toolbar/ReadOnlySpingBox.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/shell/MainShell.h"
 #include "application/widgets/NoSignals.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/base/LumoraModelTables.h"
@@ -116,6 +117,9 @@ LumoraToolBar::LumoraToolBar(QWidget* parent)
     buildMenu(ui.toolButton_DualDisplay, {ui.actionDualDisplayOn, ui.actionDualDisplayOff});
 
     if (app::getSurfaceMode()) {
+        // The diver-target cursor also follows the pointer in and out of the window.
+        if (app::MainShell* window = app::mainWindow())
+            window->installEventFilter(this);
         ui.toolButton_measuringCtl->show();
         ui.spinButton_Brightness->show();
         ui.label_Brightness->show();
@@ -129,7 +133,14 @@ LumoraToolBar::LumoraToolBar(QWidget* parent)
             &LumoraToolBar::on_SetDistanceMarkerToolEnabledState);
 }
 
-LumoraToolBar::~LumoraToolBar() = default;
+LumoraToolBar::~LumoraToolBar()
+{
+    if (app::getSurfaceMode())
+        if (app::MainShell* window = app::mainWindow())
+            window->removeEventFilter(this);
+    if (m_crossCursorSet)
+        QApplication::restoreOverrideCursor();
+}
 
 QMenu* LumoraToolBar::buildMenu(QToolButton* button, const QList<QAction*>& actions, QActionGroup** group)
 {
@@ -896,7 +907,7 @@ void LumoraToolBar::selectMeasurementTool(int mode, int shape)
 
 bool LumoraToolBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched && watched == window() && watched != this) {
+    if (watched && watched == app::mainWindow()) {
         if (event->type() == QEvent::Leave)
             enterEvent(event);
         else if (event->type() == QEvent::Enter)

@@ -113,6 +113,9 @@ private slots:
     void on_spinButton_Brightness_valueChanged(int percent);
     void on_toolButton_Record_toggled(bool checked);
     void on_toolButton_OpenLogFiles_toggled(bool checked);
+    // The program's settings page with the bound sonars' pages, open while checked.
+    void on_toolButton_Settings_toggled(bool checked);
+    void onAppSettingsDestroyed();
     void on_actionDualDisplayOn_triggered();
     void on_actionDualDisplayOff_triggered();
     void on_actionSuperSampling_off_triggered();

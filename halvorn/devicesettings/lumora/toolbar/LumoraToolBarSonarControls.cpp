@@ -105,15 +105,18 @@ void LumoraToolBar::on_spinButton_Brightness_valueChanged(int percent)
 void LumoraToolBar::followRecorder()
 {
     QObject* recorder = lumoraRecorder();
-    if (!recorder || !app::isMinifiedMode())
+    if (!recorder)
         return;
     // Connected by name: the recording control is the main window's, which
     // this library does not link.
     const QMetaObject* meta = recorder->metaObject();
-    if (meta->indexOfSignal("recordLogStart(uint,uint)") >= 0)
-        connect(recorder, SIGNAL(recordLogStart(uint, uint)), this, SLOT(onRecordStart(uint, uint)));
-    if (meta->indexOfSignal("recordLogStop(uint)") >= 0)
-        connect(recorder, SIGNAL(recordLogStop(uint)), this, SLOT(onRecordStop(uint)));
+    if (app::isMinifiedMode()) {
+        if (meta->indexOfSignal("recordLogStart(uint,uint)") >= 0)
+            connect(recorder, SIGNAL(recordLogStart(uint, uint)), this, SLOT(onRecordStart(uint, uint)));
+        if (meta->indexOfSignal("recordLogStop(uint)") >= 0)
+            connect(recorder, SIGNAL(recordLogStop(uint)), this, SLOT(onRecordStop(uint)));
+    }
+    // In every mode: a replay of a project that keeps its devices makes the toolbar passive.
     if (meta->indexOfSignal("replayMode(bool)") >= 0)
         connect(recorder, SIGNAL(replayMode(bool)), this, SLOT(onReplayMode(bool)));
 }

@@ -98,7 +98,7 @@ TEST_F(DiverLink, EachSidesMessagesReachTheOtherSidesBus)
     const char text[] = "ascend now";
     ASSERT_EQ(surface->setProperty(38, sizeof text, text), 0u);
     const std::string diverText = "air 80 bar";
-    ASSERT_EQ(surface->setProperty(36, sizeof diverText, &diverText), 0u);
+    ASSERT_EQ(surface->setProperty(36, static_cast<uint32_t>(diverText.size() + 1), diverText.c_str()), 0u);
     std::vector<uint8_t> target(24);
     for (size_t i = 0; i < target.size(); ++i)
         target[i] = static_cast<uint8_t>(i + 1);

@@ -102,6 +102,7 @@ TEST_F(LumoraDeviceTest, FirmwareFileMustExist)
     ASSERT_GE(fd, 0);
     close(fd);
     std::snprintf(request.path, sizeof request.path, "%s", name);
+    request.option = 2;   // the destination mask: the flash of node 2
     EXPECT_EQ(device.set(20, request), status::Ok);
     EXPECT_EQ(device.pendingAction(), 2);
 
@@ -114,7 +115,7 @@ TEST_F(LumoraDeviceTest, FirmwareFileMustExist)
     device.process();
     EXPECT_EQ(device.pendingAction(), 0);
     EXPECT_EQ(library.last("setSoftwareMode"), "setSoftwareMode(Prod)");
-    EXPECT_EQ(library.last("programFirmware"), std::string("programFirmware(") + std::to_string(kId) + "," + name + ",MAIN,0)");
+    EXPECT_EQ(library.last("programFirmware"), std::string("programFirmware(") + std::to_string(kId) + "," + name + ",MAIN,2)");
     std::remove(name);
 }
 

@@ -326,3 +326,21 @@ TEST(LumoraGroup, ARemovedHeadNoLongerReportsToTheGroup)
     EXPECT_TRUE(progress.isEmpty());
     EXPECT_FALSE(g.group->masterOutOfWaterShutdown());
 }
+
+// The group shares its first head's device id but has no ports: the sensors of
+// the ports reported under that id belong to that head; a sonar keeps its own.
+TEST(LumoraGroup, ThePortsReportedUnderTheGroupsIdAreItsFirstHeads)
+{
+    ThreeHeads g;
+    const DeviceBasePtr group = g.group;
+    g.group->setDeviceID(100);
+    EXPECT_EQ(g.group->auxPortOwner(group), g.heads[0]);
+    g.group->setDeviceID(103);
+    EXPECT_EQ(g.group->auxPortOwner(group), group) << "no member has the id yet: the group keeps them";
+    g.group->setDeviceID(101);
+    EXPECT_EQ(g.group->auxPortOwner(group), g.heads[1]);
+    g.group->removeGroupMember(g.heads[1]);
+    EXPECT_EQ(g.group->auxPortOwner(group), group);
+    const DeviceBasePtr head = g.heads[2];
+    EXPECT_EQ(g.head(3).auxPortOwner(head), head);
+}

@@ -1,6 +1,10 @@
-// The factories make the imaging-sonar model and its node for every type id of the family.
+// The factories make the imaging-sonar model and its node for every type id of
+// the family, and the device controller links a group's heads' port sensors.
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/controller/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/LumoraFamily.h"
@@ -28,5 +32,43 @@ TEST(LumoraFamily, EveryImagingSonarTypeGetsTheModelAndItsNode)
     const DeviceBasePtr group = createDevice(47);
     EXPECT_NE(dynamic_cast<DeviceLumoraGroup*>(group.get()), nullptr);
     EXPECT_EQ(createClientNode(group, 100), nullptr);
+    clearDeviceFamilies();
+}
+
+// The device controller binds a three-head sonar's heads; the group it makes
+// for them shares the first head's device id. The sensor on a head's
+// auxiliary port becomes that head's, whichever of the two the controller's
+// look-up by id meets first, and connecting the port again adds none.
+TEST(LumoraFamily, AHeadsPortSensorBelongsToTheHeadNotToTheGroupSharingItsId)
+{
+    registerFrameworkFamilies();
+    {
+        DeviceController controller;
+        constexpr ushort kFirstHead = 0x0200;
+        // The group head 1 brings is listed, with a fresh id, before head 1 and keeps that place.
+        controller.OnConnectNode(100, EDeviceTypeID(50), kFirstHead, 0, 1);
+        controller.OnConnectNode(101, EDeviceTypeID(50), kFirstHead + 1, 0, 2);
+        const DeviceBasePtr head1 = controller.findDevice(50, kFirstHead);
+        const DeviceBasePtr head2 = controller.findDevice(50, kFirstHead + 1);
+        const DeviceBasePtr group = controller.findDevice(47, kFirstHead);
+        ASSERT_TRUE(head1 && head2 && group);
+        ASSERT_EQ(group->getDeviceID(), head1->getDeviceID());
+        ASSERT_EQ(controller.findDevice(38, kFirstHead), group) << "the look-up by id meets the group first";
+
+        for (int round = 0; round < 2; ++round) {
+            controller.OnConnectAuxNode(110, kFirstHead);       // head 1, port 0
+            controller.OnConnectAuxNode(112, kFirstHead + 1);   // head 2, port 0
+        }
+        const DeviceBasePtr first = controller.findNodeDevice(head1, 0);
+        const DeviceBasePtr second = controller.findNodeDevice(head2, 0);
+        ASSERT_TRUE(first) << "head 1's port sensor went elsewhere";
+        ASSERT_TRUE(second);
+        EXPECT_NE(first, second);
+        EXPECT_FALSE(controller.findNodeDevice(group, 0));
+        EXPECT_EQ(controller.countDevicesOfType(39), 2);
+        controller.OnDisconnectAuxNode(110, kFirstHead);
+        EXPECT_FALSE(first->getStatus().isAlive());
+        controller.OnRemoveAllDevices();
+    }
     clearDeviceFamilies();
 }

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <cstring>
@@ -160,6 +161,25 @@ TEST(DeviceLumoraPropsStatus, InSurfaceModeTheSubseaComputersTemperaturesShow)
     p.model->onSetLumoraStatus(r);
     EXPECT_TRUE(text(p, "lineEdit_BottomBoardTemp").startsWith("41.2")) << text(p, "lineEdit_BottomBoardTemp").toStdString();
     EXPECT_TRUE(text(p, "lineEdit_CpuDieTemp").startsWith("57.5")) << text(p, "lineEdit_CpuDieTemp").toStdString();
+}
+
+// The sonar toolbar's settings page takes the Sonar and Diagnostics pages
+// into its own tab widget: the panel still fills their fields (it crashed
+// on the controls it no longer found among its own children).
+TEST(DeviceLumoraPropsStatus, PagesLentToAnotherTabWidgetStillShowTheStatus)
+{
+    ModeFlag surface(app::RunMode::surface, true);
+    Panel p(sonar(16));
+    QTabWidget elsewhere;
+    for (const char* name : {"Sonar", "Diagnostics"})
+        elsewhere.addTab(p.panel.pageByName(QString::fromLatin1(name)), QString::fromLatin1(name));
+    ASSERT_FALSE(p.panel.isAncestorOf(p.panel.pageByName(QStringLiteral("Diagnostics"))));
+    p.model->getStatus().onSetAlive(true);
+    p.model->onSetLumoraStatus(record(16));
+    auto* internal = elsewhere.findChild<QLineEdit*>(QStringLiteral("lineEdit_InternalTemp"));
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->text(), "FPGA[15/10] HSC[11] TX[16] PSU[14]");
+    EXPECT_EQ(elsewhere.findChild<QLineEdit*>(QStringLiteral("lineEdit_PacketInfo"))->text(), "1000 / 20 / 30 / 4");
 }
 
 TEST(DeviceLumoraPropsStatus, ASonarReportingToAnotherComputerShowsTheWarningAndKeepsItsAddressFixed)

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QSignalSpy>
@@ -44,6 +45,7 @@ public slots:
 signals:
     void recordLogStart(uint nodeID, uint maxFileSize);
     void recordLogStop(uint nodeID);
+    void replayMode(bool replay);
 };
 
 struct RecorderSource {
@@ -199,6 +201,81 @@ TEST(LumoraToolBarSonarControls, OpenLogFilesAsksTheWindowAndDoesNotStayPressed)
     EXPECT_EQ(asked.count(), 1);
     EXPECT_FALSE(open->isChecked());
 }
+// While a project that keeps its devices is replayed the toolbar only shows
+// the sonar's state, in every mode; another project's replay changes nothing.
+TEST(LumoraToolBarSonarControls, AReplayThatKeepsTheDevicesMakesTheToolbarPassive)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    app::MainShell window(nullptr, data.path());
+    FakeRecorder recorder;
+    RecorderSource source(&recorder);
+    Bar b;
+    b.bind(41);
+    QToolButton* online = b.find("toolButton_Online");
+    ASSERT_TRUE(online->isVisible());
+    window.getProjectSettings()->development.keepDevicesForPlayback = false;
+    emit recorder.replayMode(true);
+    EXPECT_FALSE(b.toolbar->isPassive());
+    window.getProjectSettings()->development.keepDevicesForPlayback = true;
+    emit recorder.replayMode(true);
+    EXPECT_TRUE(b.toolbar->isPassive());
+    EXPECT_FALSE(online->isVisible());
+    EXPECT_TRUE(b.find<QLabel>("label_Chirp")->isVisible()) << "the CHIRP state as a picture";
+    emit recorder.replayMode(false);
+    EXPECT_FALSE(b.toolbar->isPassive());
+    EXPECT_TRUE(online->isVisible());
+}
+
+// In the minified surface mode the diver-target cross cursor shows while the
+// pointer is outside the window and the toolbar, and the window's enter and
+// leave events go on to whoever else watches them.
+TEST(LumoraToolBarSonarControls, InSurfaceModeTheDiverTargetCursorFollowsThePointerAcrossTheWindow)
+{
+    ModeFlag surface(app::RunMode::surface, true);
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    app::MainShell window(nullptr, data.path());
+    struct Watcher : QObject {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == QEvent::Enter || event->type() == QEvent::Leave;
+            return false;
+        }
+    } watcher;
+    window.installEventFilter(&watcher);   // before the toolbar's, so it hears only what the toolbar passes on
+    const auto crossShown = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::CrossCursor;
+    };
+    {
+        Bar b;
+        b.bind(17);
+        QToolButton* target = b.find("toolButton_DiverTarget");
+        ASSERT_TRUE(target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+        ASSERT_TRUE(target->isChecked());
+        ASSERT_FALSE(crossShown());
+
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&window, &enter);
+        EXPECT_TRUE(crossShown()) << "the pointer entered the window, off the toolbar";
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&window, &leave);
+        EXPECT_FALSE(crossShown());
+        QApplication::sendEvent(&window, &enter);
+        EXPECT_TRUE(crossShown());
+        EXPECT_EQ(watcher.seen, 3);
+    }
+    EXPECT_FALSE(crossShown()) << "a toolbar that goes takes its cursor with it";
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_FALSE(crossShown()) << "and no longer watches the window";
+    EXPECT_EQ(watcher.seen, 4);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 // Opens a tool button's menu with a click and clicks one of its entries.
 void chooseFromMenu(QToolButton* button, QAction* action)
 {
