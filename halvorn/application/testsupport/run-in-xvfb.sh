@@ -27,12 +27,32 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 fifo_dir="$(mktemp -d)"
-mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo_dir/display" 2>/dev/null &
-xvfb_pid=$!
-cleanup() { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$fifo_dir"; }
+xvfb_pid=""
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$fifo_dir"
+}
 trap cleanup EXIT
-read -r display <"$fifo_dir/display"
+# Many servers starting at once can collide on a display's lock and the loser
+# ends without naming one: start again, and say why if it never comes up.
+display=""
+for attempt in 1 2 3 4 5; do
+  rm -f "$fifo_dir/display"
+  mkfifo "$fifo_dir/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo_dir/display" 2>"$fifo_dir/xvfb.log" &
+  xvfb_pid=$!
+  if read -r display <"$fifo_dir/display" && [ -n "$display" ]; then
+    break
+  fi
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  display=""
+done
+if [ -z "$display" ]; then
+  echo "run-in-xvfb: Xvfb did not start:" >&2
+  cat "$fifo_dir/xvfb.log" >&2 || true
+  exit 1
+fi
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb HALVORN_XVFB_DISPLAY="$DISPLAY"
 "$@"

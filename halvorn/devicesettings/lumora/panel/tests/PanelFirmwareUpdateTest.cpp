@@ -9,7 +9,7 @@
 
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "console/DeviceController.h"
-#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
+#include "devicesettings/lumora/panel/tests/LivePanelFixture.h"
 
 #include "gui/RunState.h"
 
@@ -189,9 +189,9 @@ private:
     const std::chrono::steady_clock::time_point m_deadline;
 };
 
-class PanelFirmwareUpdate : public lumoratest::LumoraSimulatorFixture {
+class PanelFirmwareUpdate : public lumoratest::LivePanelFixture {
 protected:
-    PanelFirmwareUpdate() : LumoraSimulatorFixture(kSonarId, kModelCode, kSonarType) {}
+    PanelFirmwareUpdate() : LivePanelFixture(kSonarId, kModelCode, kSonarType) {}
 };
 
 TEST_F(PanelFirmwareUpdate, TheUpdateChosenInThePanelIsWrittenIntoTheSonarsFlashAndTheSonarReboots)
@@ -201,13 +201,8 @@ TEST_F(PanelFirmwareUpdate, TheUpdateChosenInThePanelIsWrittenIntoTheSonarsFlash
     simulator.modifySonar(kSonarId, [](sonarsim::SimulatedSonar& s) {
         s.statusNodes = {sonarsim::node::Node2, sonarsim::node::Node4};
     });
-    simulator.start();
-    client->setRunMode(runstate::Standard);
-    const DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    const auto model = startLiveSonar();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
 
     // The panel's General tab offers the update of the folder's newer image.
     DeviceLumoraProps panel(model);

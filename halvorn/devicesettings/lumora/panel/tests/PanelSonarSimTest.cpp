@@ -6,7 +6,7 @@
 // The back end's headers first: they use names that Qt's keywords would take.
 #include "console/DeviceController.h"
 #include "console/devices/remv4/RemV4LumoraDevice.h"
-#include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
+#include "devicesettings/lumora/panel/tests/LivePanelFixture.h"
 
 #include "gui/RunState.h"
 
@@ -40,23 +40,17 @@ namespace {
 
 constexpr std::uint16_t kSonarId = 0x0322;
 
-class PanelToSonar : public lumoratest::LumoraSimulatorFixture {
+class PanelToSonar : public lumoratest::LivePanelFixture {
 protected:
-    PanelToSonar() : LumoraSimulatorFixture(kSonarId) {}
+    PanelToSonar() : LivePanelFixture(kSonarId) {}
 };
 
 } // namespace
 
 TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
 {
-    simulator.start();
-    client->setRunMode(runstate::Standard);
-
-    const DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    const auto model = startLiveSonar();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
     model->getStatus().setTransmitting(true);
 
     const auto reached = [&] {
@@ -82,14 +76,8 @@ TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
 
 TEST_F(PanelToSonar, TheExternalTriggerClickedInThePanelReachesTheSonarsPingMode)
 {
-    simulator.start();
-    client->setRunMode(runstate::Standard);
-
-    const DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    const auto model = startLiveSonar();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
     model->getStatus().setTransmitting(true);
 
     const auto pingModeReached = [&](int mode) {
@@ -118,14 +106,8 @@ TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSona
     console::DeviceFactories factories = console::DeviceController::instance().factories();
     console::installRemV4LumoraDevice(factories);
     console::DeviceController::instance().setFactories(std::move(factories));
-    simulator.start();
-    client->setRunMode(runstate::Standard);
-
-    const DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    const auto model = startLiveSonar();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
 
     std::shared_ptr<console::RemV4LumoraDevice> backEnd;
     ASSERT_TRUE(processUntil([&] {
@@ -152,14 +134,8 @@ TEST_F(PanelToSonar, TheImageFormatChosenForTheDataOutputsReachesTheBackEndsSona
 
 TEST_F(PanelToSonar, AnAddressTypedInTheGeneralTabReachesTheSonar)
 {
-    simulator.start();
-    client->setRunMode(runstate::Standard);
-
-    const DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto model = std::dynamic_pointer_cast<DeviceLumora>(device);
+    const auto model = startLiveSonar();
     ASSERT_NE(model, nullptr);
-    ASSERT_TRUE(processUntil([&] { return model->statusCount() >= 2; }));
     model->getStatus().setTransmitting(true);
     ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); })) << "the sonar is talking";
 
