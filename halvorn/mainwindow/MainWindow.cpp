@@ -3,6 +3,7 @@
 #include "mainwindow/CrashMarker.h"
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindowLumoraSettings.h"
+#include "mainwindow/SonarViewSources.h"
 #include "mainwindow/MainWindowForm.h"
 
 #include "application/cmdline/RunModes.h"
@@ -117,6 +118,8 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_form->actionMaximiseView, &QAction::triggered, m_mainWidget, &mainwindow::MainWidget::onMaximiseView);
     // The sonar views run the project's automatic or trained-model tracking.
     m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+    // Views made from now on extract pictures and collect training pictures as the project says.
+    mainwindow::installSonarViewSources();
 
     auto* notifications = new gui::NotificationHandler(this);
     connect(this, &MainWindow::sendNotification, notifications, &gui::NotificationHandler::onMessage);
@@ -164,6 +167,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_requests.reset();
+    mainwindow::removeSonarViewSources();
     // The grid lets go of the devices (and reports its last view count)
     // while the form it reports to still exists.
     m_mainWidget->disconnectDeviceController();

@@ -17,6 +17,7 @@ SonarGLWidget::SonarGLWidget(QWidget* parent, RefreshTick* tick)
     : GLWidget(parent, tick),
       m_trackerFactory(tracking::defaultTrackerFactory()),
       m_applicationTracking(tracking::defaultApplicationTrackingSource()),
+      m_imageExtraction(defaultImageExtractionSource()),
       m_text(std::make_unique<GLText>())
 {
     qRegisterMetaType<tracking::TargetTrackingStatus>();

@@ -4,14 +4,18 @@
 // camera on request, and runs an automatic target tracker on the displayed
 // picture: after each new sonar image it renders the scene again off-screen
 // at the tracker's frame size, hands the grey picture to the tracker (or
-// writes it as a training image) and draws the targets the tracker reports.
+// writes it as a training image) and draws the targets the tracker reports;
+// with image extraction on it also writes each such picture to a file.
 // GUI thread, except the tracker's status, which arrives queued from the
 // tracker's worker.
 
 #include "opengl/sonar/GeoRefMarkers.h"
+#include "opengl/sonar/ImageExtraction.h"
 #include "opengl/sonar/TargetTracking.h"
 #include "opengl/widget/GLWidget.h"
 
+#include <QImage>
+#include <QRect>
 #include <QRectF>
 
 #include <memory>
@@ -63,11 +67,14 @@ public:
     {
         m_applicationTracking = std::move(source);
     }
+    void setImageExtractionSource(ImageExtractionSource source) { m_imageExtraction = std::move(source); }
     bool trackerRunning() const { return m_tracker != nullptr; }
     tracking::TargetTracker* tracker() const { return m_tracker.get(); }
     const tracking::TargetTrackingStatus& lastStatus() const { return m_lastStatus; }
     const tracking::TargetTrackingSettings& trackingSettings() const { return m_trackingSettings; }
     int savedImageCount() const { return m_savedImageCount; }
+    // The number the next extracted picture's name starts the search from.
+    int extractedImageCount() const { return m_extractedImageCount; }
 
 signals:
     void setTargetTrackingStatus(tracking::TargetTrackingStatus status);
@@ -103,7 +110,10 @@ private:
     void startTracking();
     void configureTracker();
     void drawTargets(GLContext& gl);
+    // The scene as the trackers see it, in a picture of r's size.
+    QImage renderOffscreen(GLContext& screen, const QRect& r, bool topRowFirst);
     void captureTrackingImage(GLContext& gl);
+    void extractImage(GLContext& gl, const ImageExtractionSettings& extraction);
     void deliverTrackingFrame(tracking::TrackingFrame frame, const tracking::TargetTrackingSettings& app);
     tracking::TargetTrackingSettings applicationTracking() const;
     QColor trackerColour() const;
@@ -118,9 +128,11 @@ private:
     bool m_newImage = false;
     bool m_pipeGraphicEnabled = false;
     int m_savedImageCount = 0;
+    int m_extractedImageCount = 0;
 
     tracking::TrackerFactory m_trackerFactory;
     tracking::ApplicationTrackingSource m_applicationTracking;
+    ImageExtractionSource m_imageExtraction;
     tracking::TargetTrackingSettings m_trackingSettings;
     tracking::TargetTrackingStatus m_lastStatus;
     std::unique_ptr<tracking::TargetTracker> m_tracker;

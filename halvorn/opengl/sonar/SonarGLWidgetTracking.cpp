@@ -88,6 +88,11 @@ void SonarGLWidget::paintGL()
     if (m_tracker)
         drawTargets(gl);
     if (m_newImage) {
+        if (m_imageExtraction) {
+            const ImageExtractionSettings extraction = m_imageExtraction();
+            if (extraction.on)
+                extractImage(gl, extraction);
+        }
         if (m_tracker || applicationTracking().collectTrainingImages)
             captureTrackingImage(gl);
         m_newImage = false;
@@ -156,6 +161,41 @@ tracking::TargetTrackingSettings SonarGLWidget::applicationTracking() const
     return m_applicationTracking ? m_applicationTracking() : tracking::TargetTrackingSettings();
 }
 
+QImage SonarGLWidget::renderOffscreen(GLContext& screen, const QRect& r, bool topRowFirst)
+{
+    const QRectF box = m_renderers.boundingBox();
+    Camera3D camera;
+    camera.showAll(box, kProjectionPerspectiveAngle, r.width(), r.height());
+    GLContext gl(context());
+    gl.m_camera = camera.toMatrix();
+    gl.m_appPalette = palette();
+    gl.m_width = r.width();
+    gl.m_height = r.height();
+    gl.m_isReplay = false;
+    gl.m_projection.perspective(kProjectionPerspectiveAngle, float(r.width()) / float(r.height()), 0.1f, 1000.0f);
+    gl.m_scale = screen.m_scale;
+
+    QOpenGLFramebufferObject fbo(r.size(), QOpenGLFramebufferObject::Depth, GL_TEXTURE_2D);
+    if (!fbo.isValid() || !fbo.bind()) {
+        SYS_LOG(warning) << "No framebuffer of " << r.width() << " x " << r.height() << " for an off-screen picture";
+        return QImage();
+    }
+    gl->glViewport(0, 0, r.width(), r.height());
+    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl->glEnable(GL_DEPTH_TEST);
+    m_renderers.propertyChanged(ePropertyTrackingRender, true);
+    m_renderers.paintGL(gl);
+    m_renderers.propertyChanged(ePropertyTrackingRender, false);
+    gl->glDisable(GL_DEPTH_TEST);
+    const QImage colour = fbo.toImage(topRowFirst);
+    fbo.release();
+    QOpenGLFramebufferObject::bindDefault();
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    gl->glViewport(0, 0, screen.m_width, screen.m_height);
+    return colour;
+}
+
 void SonarGLWidget::captureTrackingImage(GLContext& screen)
 {
     const tracking::TargetTrackingSettings app = applicationTracking();
@@ -174,52 +214,39 @@ void SonarGLWidget::captureTrackingImage(GLContext& screen)
                        << box.height();
         return;
     }
-    const QRect r = frame.pixels;
-
-    Camera3D camera;
-    camera.showAll(box, kProjectionPerspectiveAngle, r.width(), r.height());
-    GLContext gl(context());
-    gl.m_camera = camera.toMatrix();
-    gl.m_appPalette = palette();
-    gl.m_width = r.width();
-    gl.m_height = r.height();
-    gl.m_isReplay = false;
-    gl.m_projection.perspective(kProjectionPerspectiveAngle, float(r.width()) / float(r.height()), 0.1f, 1000.0f);
-    gl.m_scale = screen.m_scale;
-
-    QOpenGLFramebufferObject fbo(r.size(), QOpenGLFramebufferObject::Depth, GL_TEXTURE_2D);
-    if (!fbo.isValid() || !fbo.bind()) {
-        SYS_LOG(warning) << "No framebuffer of " << r.width() << " x " << r.height() << " for the tracking image";
-        return;
-    }
-    gl->glViewport(0, 0, r.width(), r.height());
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl->glEnable(GL_DEPTH_TEST);
-    m_renderers.propertyChanged(ePropertyTrackingRender, true);
-    m_renderers.paintGL(gl);
-    m_renderers.propertyChanged(ePropertyTrackingRender, false);
-    gl->glDisable(GL_DEPTH_TEST);
     // Rows bottom first, as OpenGL keeps them: row 0 is the box's low edge.
-    const QImage colour = fbo.toImage(false);
-    fbo.release();
-    QOpenGLFramebufferObject::bindDefault();
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    gl->glViewport(0, 0, screen.m_width, screen.m_height);
+    const QImage colour = renderOffscreen(screen, frame.pixels, false);
+    if (colour.isNull())
+        return;
 
     tracking::TrackingFrame captured;
     captured.grey = toTrackingGrey(colour);
-    captured.xOffset = static_cast<int>(-r.left());
-    captured.yOffset = static_cast<int>(-r.top());
+    captured.xOffset = static_cast<int>(-frame.pixels.left());
+    captured.yOffset = static_cast<int>(-frame.pixels.top());
     captured.time = renderTime();
     captured.scale = frame.scale;
     deliverTrackingFrame(std::move(captured), app);
 }
 
+void SonarGLWidget::extractImage(GLContext& screen, const ImageExtractionSettings& extraction)
+{
+    const QRectF box = m_renderers.boundingBox();
+    const TrackingRenderFrame frame = trackingRenderFrame(box, extraction.frameSize, kMaxTrackingFramePixels);
+    if (frame.pixels.isEmpty()) {
+        SYS_LOG(debug) << "No extracted image: frame size " << extraction.frameSize << " for a box of " << box.width()
+                       << " x " << box.height();
+        return;
+    }
+    // As the view shows it: the top row first.
+    const QImage colour = renderOffscreen(screen, frame.pixels, true);
+    if (!colour.isNull())
+        m_extractedImageCount = writeNumberedImage(colour, extraction.folder, m_extractedImageCount);
+}
+
 void SonarGLWidget::deliverTrackingFrame(tracking::TrackingFrame frame, const tracking::TargetTrackingSettings& app)
 {
     if (app.collectTrainingImages) {
-        m_savedImageCount = writeTrainingImage(frame.grey, app.trainingImagesFolder, m_savedImageCount);
+        m_savedImageCount = writeNumberedImage(frame.grey, app.trainingImagesFolder, m_savedImageCount);
         return;
     }
     if (!m_tracker)

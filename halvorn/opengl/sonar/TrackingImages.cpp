@@ -32,24 +32,24 @@ QImage toTrackingGrey(const QImage& colour)
     return grey;
 }
 
-int writeTrainingImage(const QImage& grey, const QString& folder, int next)
+int writeNumberedImage(const QImage& picture, const QString& folder, int next)
 {
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) {
-        SYS_LOG(warning) << "Training images folder does not exist: " << folder.toStdString();
+        SYS_LOG(warning) << "Picture folder does not exist: " << folder.toStdString();
         return next;
     }
     for (int n = std::max(next, 0), probes = 0; probes < kMaxNameProbes; ++n, ++probes) {
         const QString path = dir.filePath(QStringLiteral("image%1.jpg").arg(n));
         if (QFileInfo::exists(path))
             continue;
-        if (!grey.save(path, "JPG")) {
-            SYS_LOG(warning) << "Could not write training image " << path.toStdString();
+        if (!picture.save(path, "JPG")) {
+            SYS_LOG(warning) << "Could not write picture " << path.toStdString();
             return next;
         }
         return n + 1;
     }
-    SYS_LOG(warning) << "No free training image name in " << folder.toStdString();
+    SYS_LOG(warning) << "No free picture name in " << folder.toStdString();
     return next;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures handed to the trackers: the rendered colour frame turned
-// grey, and the training pictures written for a model's later training.
+// grey, and the numbered pictures written for a model's later training or
+// extracted from a log.
 
 #include <QImage>
 #include <QString>
@@ -15,6 +16,6 @@ QImage toTrackingGrey(const QImage& colour);
 // `next` on whose file does not exist yet, so that an earlier collection is
 // never overwritten. Returns the N written plus one, or `next` unchanged when
 // nothing could be written.
-int writeTrainingImage(const QImage& grey, const QString& folder, int next);
+int writeNumberedImage(const QImage& picture, const QString& folder, int next);
 
 } // namespace opengl

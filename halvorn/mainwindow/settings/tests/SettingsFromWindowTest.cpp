@@ -23,6 +23,8 @@
 #include "logger/LoggerController.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QComboBox>
 #include <QSpinBox>
@@ -243,6 +245,70 @@ TEST_F(SettingsFromWindow, TheImageFilterChosenOnThePageFiltersTheSonarsFrames)
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->imageSerial() >= serial && model->framesAtImageFilter() == 0; },
                                 60000));
     EXPECT_EQ(model->currentImage().m_pixels, expected);
+
+    window->deviceController()->deviceList().OnRemoveAllDevices();
+    gui::clearDeviceFamilies();
+}
+
+TEST_F(SettingsFromWindow, ImagesExtractionSwitchedOnInTheLogReplayGroupMakesTheSonarViewWriteItsFrames)
+{
+    gui::registerFrameworkFamilies();
+    window->deviceController()->OnEnableLiveData(false);   // a log is replayed
+    auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->addDevice(41, false));
+    ASSERT_NE(model, nullptr);
+    model->setDeviceID(301);
+    constexpr rdx::UInt16 kNode = 8;
+    gui::DeviceLumoraNode node(model, kNode);
+    node.attach();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    AppSettingsWidget::FileDialogs dialogs;
+    dialogs.folder = [&folder](const QString& title, const QString&) {
+        return title == QLatin1String("Folder to Store Extracted Images") ? folder.path() : QString();
+    };
+    page->setFileDialogs(dialogs);
+    auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentIndex(tabs->indexOf(page->findChild<QWidget*>("tabLumora")));
+    auto* extract = page->findChild<QCheckBox*>("checkBox_extractImages");
+    ASSERT_NE(extract, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return extract->isVisible(); }, 30000)) << "the Log Replay group shows";
+    QTest::mouseClick(extract, Qt::LeftButton, {}, QPoint(8, extract->height() / 2));
+    auto* size = page->findChild<QSpinBox*>("spinBox_extractImageFrameSize");
+    size->setFocus();
+    size->selectAll();
+    QTest::keyClicks(size, "240");
+    auto* browse = page->findChild<QPushButton*>("pushButton_extractImagesFolderBrowse");
+    QTest::mouseClick(browse, Qt::LeftButton, {}, browse->rect().center());
+    const app::AppDisplaySettings& display = window->getProjectSettings()->display;
+    ASSERT_TRUE(display.extractImagesFromLog);
+    ASSERT_EQ(display.extractImagesFrameSize, 240u);
+    ASSERT_EQ(QString::fromStdString(display.extractImagesFolder), folder.path());
+    QSignalSpy pageGone(page, &QObject::destroyed);
+    QTest::mouseClick(settingsButton(), Qt::LeftButton, {}, settingsButton()->rect().center());
+    ASSERT_TRUE(pageGone.count() == 1 || pageGone.wait(30000));
+
+    // Replayed pings reach the sonar's view in the grid, which writes each one it renders.
+    CTgtImg frame = ::lumora::testing::makeFrame(64, 100, 0, 1.0);
+    for (std::uint32_t line = 0; line < 100; ++line)
+        for (std::uint32_t beam = 0; beam < 64; ++beam)
+            ::lumora::testing::pixel(frame, line, beam) = std::uint8_t(line < 50 ? 250 : 20);
+    VQF::GLogTargetImage record;
+    console::pingRecordFromTargetImage(frame, record);
+    const QDir written(folder.path());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            node.onMessage(kNode, 32, sizeof record, reinterpret_cast<const char*>(&record));
+            return written.exists(QStringLiteral("image1.jpg"));
+        },
+        60000))
+        << "no picture written";
+    const QImage picture(written.filePath(QStringLiteral("image0.jpg")));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(std::max(picture.width(), picture.height()), 240) << "the longer side is the frame size";
+    EXPECT_TRUE(window->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/settings-extracted-images-view.png")));
 
     window->deviceController()->deviceList().OnRemoveAllDevices();
     gui::clearDeviceFamilies();

@@ -265,6 +265,44 @@ TEST_F(SonarViewPaint, CollectingWritesATrainingPicturePerNewImage)
     EXPECT_LT(qGray(picture.pixel(48, 16)), 40);
 }
 
+TEST_F(SonarViewPaint, ExtractionWritesEachNewImageAtTheFrameSizeWhileSwitchedOn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    opengl::ImageExtractionSettings extraction;
+    extraction.folder = dir.path();
+    extraction.frameSize = 100;
+    view.setImageExtractionSource([&extraction] { return extraction; });
+    view.addRenderer(new SquareRenderer(QRectF(0, 0, 40, 20), QRectF(), QRectF(0, 0, 20, 20), nullptr));
+    ASSERT_TRUE(test::showAndWait(view));
+
+    view.onNewImage();
+    view.grabFramebuffer();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "switched off";
+
+    extraction.on = true;
+    view.grabFramebuffer();
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no new image";
+    for (int i = 0; i < 2; ++i) {
+        view.onNewImage();
+        view.grabFramebuffer();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"image0.jpg", "image1.jpg"}));
+    EXPECT_EQ(view.extractedImageCount(), 2);
+    EXPECT_EQ(view.savedImageCount(), 0) << "no training picture";
+    const QImage picture(QDir(dir.path()).filePath("image1.jpg"));
+    ASSERT_EQ(picture.size(), QSize(100, 50));   // the longer side is the frame size
+    EXPECT_GT(qGray(picture.pixel(25, 25)), 200);
+    EXPECT_LT(qGray(picture.pixel(75, 25)), 40);
+
+    // A folder that is gone writes nothing and leaves the count.
+    extraction.folder = dir.filePath("gone");
+    view.onNewImage();
+    view.grabFramebuffer();
+    EXPECT_EQ(view.extractedImageCount(), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
 TEST_F(SonarViewPaint, AFixedLockedViewIsFittedEveryFrame)
 {
     auto* renderer = new test::FillRenderer("fill", 0, Qt::black);

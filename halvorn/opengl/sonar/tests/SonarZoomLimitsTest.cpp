@@ -155,7 +155,7 @@ TEST(TrackingImages, TrainingPicturesAreNumberedWithoutOverwriting)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    int next = writeTrainingImage(greyPicture(200), dir.path(), 0);
+    int next = writeNumberedImage(greyPicture(200), dir.path(), 0);
     EXPECT_EQ(next, 1);
     // An earlier collection's image1.jpg stays as it was.
     {
@@ -163,9 +163,9 @@ TEST(TrackingImages, TrainingPicturesAreNumberedWithoutOverwriting)
         ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier");
     }
-    next = writeTrainingImage(greyPicture(40), dir.path(), next);
+    next = writeNumberedImage(greyPicture(40), dir.path(), next);
     EXPECT_EQ(next, 3);
-    next = writeTrainingImage(greyPicture(40), dir.path(), next);
+    next = writeNumberedImage(greyPicture(40), dir.path(), next);
     EXPECT_EQ(next, 4);
 
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
@@ -183,8 +183,8 @@ TEST(TrackingImages, AMissingFolderWritesNothing)
 {
     QTemporaryDir dir;
     const QString missing = QDir(dir.path()).filePath("gone");
-    EXPECT_EQ(writeTrainingImage(greyPicture(1), missing, 5), 5);
-    EXPECT_EQ(writeTrainingImage(greyPicture(1), QString(), 5), 5);
+    EXPECT_EQ(writeNumberedImage(greyPicture(1), missing, 5), 5);
+    EXPECT_EQ(writeNumberedImage(greyPicture(1), QString(), 5), 5);
     EXPECT_FALSE(QDir(missing).exists());
 }
 
