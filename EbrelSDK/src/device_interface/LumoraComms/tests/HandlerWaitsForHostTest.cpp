@@ -35,6 +35,7 @@ struct Wait {
     std::atomic<int> waits{0};
     std::atomic<bool> lockHeld{false};
     std::atomic<bool> completedInTime{false};
+    std::atomic<bool> waitOver{false};
     std::atomic<uint32_t> deletedCount{0};
     std::future<void> deleting;   // outlives the handler call, should the deletion hang
 };
@@ -49,6 +50,7 @@ void waitForTheHost(Wait& wait, int32_t type)
         return;
     wait.deleting = std::async(std::launch::async, [&wait] { wait.deletedCount = LMRX_DeleteSonarID(wait.deleted); });
     wait.completedInTime = wait.deleting.wait_for(20s) == std::future_status::ready;
+    wait.waitOver = true;
 }
 
 void sonarHandler(int32_t type, int32_t, void*) { waitForTheHost(g_sonarWait, type); }
@@ -102,8 +104,7 @@ TEST_F(LmrHandlerWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileTh
     ASSERT_TRUE(bothWaited) << "status records " << g_sonarWait.waits << ", hub datagrams " << g_hubWait.waits;
     for (Wait* wait : {&g_sonarWait, &g_hubWait}) {
         SCOPED_TRACE(wait == &g_sonarWait ? "the sonar's status" : "the hub's datagram");
-        // The handler's own wait ends first; then the deletion is over.
-        EXPECT_TRUE(testsupport::eventually([wait] { return wait->deletedCount.load() != 0; }, 60s));
+        ASSERT_TRUE(testsupport::eventually([wait] { return wait->waitOver.load(); }, 60s));
         EXPECT_TRUE(wait->completedInTime.load()) << "the deletion waited for the handler's routing pass";
         EXPECT_EQ(wait->deletedCount.load(), 1u);
         EXPECT_FALSE(wait->lockHeld.load()) << "a handler ran under a library lock";
