@@ -133,11 +133,13 @@ public:
         return true;
     }
     // What the thread put off until its last lock is let go of runs here,
-    // after the lock is free.
+    // after the lock is free. The level is read first: once the lock is
+    // free, a thread that waited for it may destroy this object.
     void unlock()
     {
+        const LockLevel level = m_level;
         m_mutex.unlock();
-        lockorder::released(m_level);
+        lockorder::released(level);
     }
     LockLevel level() const { return m_level; }
 
