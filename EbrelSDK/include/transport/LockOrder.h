@@ -3,11 +3,17 @@
 // place in the one lock order they share (written out in the sonar library's
 // sonar/LmrSonar.h). A thread takes locks only in increasing level, never
 // two of one level at once (a recursive lock may be taken again by its
-// holder), and holds none above the handler lock when it calls out to the
-// host. In the checked builds (the test and thread-sanitizer builds) every
-// thread counts the locks it holds and every lock taken and every call-out
-// checks the rule, so that a path that drifts fails where it happens,
-// whichever thread it is on; elsewhere the wrapper is the plain lock.
+// holder).
+//
+// Every build counts, per thread, the library locks held. The host is never
+// called under one: a record for the host's handler made while the thread
+// holds a lock waits until the thread lets go of its last one
+// (afterLastLock), and the one place that calls the handler holds none but
+// the handler lock itself. In the checked builds (the test and
+// thread-sanitizer builds) every thread also counts its locks by level, and
+// every lock taken and every call-out checks the rule, so that a path that
+// drifts fails where it happens, whichever thread it is on; elsewhere the
+// wrapper is the plain lock and the count.
 //
 // The per-thread record lives in the transport library alone (LumoraHal),
 // which the sonar library links: a lock taken in one library is seen by a
@@ -31,15 +37,11 @@ namespace lmr {
 
 enum class LockLevel : uint8_t {
     Lifecycle,               // the network's Init and Stop
-    UdpDelivery,             // transport: a UDP connection's callbacks, across each delivery (recursive)
-    PipeDelivery,            // transport: a pipe channel's callbacks, across each delivery (recursive)
-    SerialDelivery,          // transport: a serial port's callbacks, across each delivery (recursive)
     UsbLifecycle,            // transport: the USB monitor's start and stop
-    UsbProbe,                // transport: the USB monitor's port probe, across its report
-    UsbDelivery,             // transport: the USB monitor's reports into the library
+    UsbProbe,                // transport: the USB monitor's port probe
     SerialDecode,            // a serial sonar's frame parser, across the delivery of a decoded frame
     Receive,                 // the network routes one message at a time
-    Handler,                 // the host's handlers, one call at a time (recursive)
+    Handler,                 // the host's handlers, one call at a time, taken with no other lock held (recursive)
     PingSend,                // a sonar's ping-configuration send, across the sends it makes
     SonarList,               // the network's sonar list
     HubList,                 // the network's hub list
@@ -63,7 +65,7 @@ enum class LockLevel : uint8_t {
     PipeState,               // transport: a pipe channel's state
     IoThread,                // transport: the I/O service's thread
     UsbMonitor,              // transport: the USB monitor's callback and port table
-    Signal,                  // the lock of an event or a wake-up: taken under any other, nothing under it
+    Signal,                  // the lock of an event, a wake-up or a delivery gate: taken under any other, nothing under it
     Count
 };
 
@@ -77,14 +79,30 @@ constexpr bool Checked = true;
 constexpr bool Checked = false;
 #endif
 
+// Every build: the thread took or let go of a lock of `level`. Letting go of
+// the last lock but the handler lock runs what afterLastLock put off.
+LUMORA_LOCK_ORDER_API void acquired(LockLevel level);
+LUMORA_LOCK_ORDER_API void released(LockLevel level);
+// Whether this thread holds a library lock other than the handler lock.
+LUMORA_LOCK_ORDER_API bool holdsLock();
+// Runs `task` on this thread once it has let go of its last library lock
+// but the handler lock; the caller holds one. A task already waiting is not
+// added twice.
+LUMORA_LOCK_ORDER_API void afterLastLock(void (*task)());
+
 // Checked builds only. Ends the process with a fatal log line naming the
 // locks when the rule is broken.
 LUMORA_LOCK_ORDER_API void acquiring(LockLevel level, bool recursive);
-LUMORA_LOCK_ORDER_API void acquired(LockLevel level);
-LUMORA_LOCK_ORDER_API void released(LockLevel level);
-// At the one place that calls the host, and before waiting for another
-// thread to end: nothing below the handler lock held.
+// A wait gives its lock up for its length and takes it back; nothing put
+// off runs meanwhile.
+LUMORA_LOCK_ORDER_API void givenUpForWait(LockLevel level);
+LUMORA_LOCK_ORDER_API void takenBackAfterWait(LockLevel level);
+// At the one place that calls the host: no library lock held but the
+// handler lock.
 LUMORA_LOCK_ORDER_API void checkCallOut(const char* where);
+// Before waiting for another thread to end: nothing below the handler lock
+// held.
+LUMORA_LOCK_ORDER_API void checkJoin(const char* where);
 // Before a wait on a condition under a lock of `level`: nothing below the
 // handler lock held but that lock, once.
 LUMORA_LOCK_ORDER_API void checkWait(LockLevel level);
@@ -105,22 +123,23 @@ public:
         if constexpr (lockorder::Checked)
             lockorder::acquiring(m_level, Recursive);
         m_mutex.lock();
-        if constexpr (lockorder::Checked)
-            lockorder::acquired(m_level);
+        lockorder::acquired(m_level);
     }
     bool try_lock()
     {
         if (!m_mutex.try_lock())
             return false;
-        if constexpr (lockorder::Checked)
-            lockorder::acquired(m_level);
+        lockorder::acquired(m_level);
         return true;
     }
+    // What the thread put off until its last lock is let go of runs here,
+    // after the lock is free. The level is read first: once the lock is
+    // free, a thread that waited for it may destroy this object.
     void unlock()
     {
-        if constexpr (lockorder::Checked)
-            lockorder::released(m_level);
+        const LockLevel level = m_level;
         m_mutex.unlock();
+        lockorder::released(level);
     }
     LockLevel level() const { return m_level; }
 
@@ -186,14 +205,14 @@ private:
         {
             if constexpr (lockorder::Checked) {
                 lockorder::checkWait(mutex.m_level);
-                lockorder::released(mutex.m_level);
+                lockorder::givenUpForWait(mutex.m_level);
             }
         }
         ~Waiting()
         {
             native.release();   // still held: the unique_lock outside owns it again
             if constexpr (lockorder::Checked)
-                lockorder::acquired(mutex.m_level);
+                lockorder::takenBackAfterWait(mutex.m_level);
         }
         Waiting(const Waiting&) = delete;
         Waiting& operator=(const Waiting&) = delete;

@@ -11,12 +11,8 @@ const char* lockLevelName(LockLevel level)
 {
     switch (level) {
     case LockLevel::Lifecycle: return "network lifecycle";
-    case LockLevel::UdpDelivery: return "UDP connection callback";
-    case LockLevel::PipeDelivery: return "pipe channel callback";
-    case LockLevel::SerialDelivery: return "serial port callback";
     case LockLevel::UsbLifecycle: return "USB monitor lifecycle";
     case LockLevel::UsbProbe: return "USB monitor probe";
-    case LockLevel::UsbDelivery: return "USB monitor delivery";
     case LockLevel::SerialDecode: return "serial frame parser";
     case LockLevel::Receive: return "network receive";
     case LockLevel::Handler: return "handler";
@@ -54,11 +50,18 @@ namespace lockorder {
 namespace {
 
 constexpr size_t LevelCount = static_cast<size_t>(LockLevel::Count);
+constexpr size_t HandlerLevel = static_cast<size_t>(LockLevel::Handler);
 
-std::array<uint16_t, LevelCount>& held()
+struct ThreadLocks {
+    std::array<uint16_t, LevelCount> byLevel{};   // what the checks read; a wait gives its lock up here
+    int besidesHandler = 0;                        // every lock taken and not let go of but the handler lock
+    std::array<void (*)(), 4> putOff{};            // what runs once besidesHandler is back at 0
+};
+
+ThreadLocks& thisThread()
 {
-    thread_local std::array<uint16_t, LevelCount> counts{};
-    return counts;
+    thread_local ThreadLocks locks;
+    return locks;
 }
 
 [[noreturn]] void broken(const char* what, LockLevel wanted, LockLevel holding)
@@ -68,11 +71,60 @@ std::array<uint16_t, LevelCount>& held()
     std::abort();
 }
 
+void runPutOff(ThreadLocks& locks)
+{
+    // Taken out first: a task may take and let go of locks, and what it puts
+    // off then runs when it lets go of them, inside it.
+    const auto tasks = locks.putOff;
+    locks.putOff.fill(nullptr);
+    for (void (*task)() : tasks)
+        if (task)
+            task();
+}
+
 } // namespace
+
+void acquired(LockLevel level)
+{
+    auto& locks = thisThread();
+    const auto l = static_cast<size_t>(level);
+    ++locks.byLevel[l];
+    if (l != HandlerLevel)
+        ++locks.besidesHandler;
+}
+
+void released(LockLevel level)
+{
+    auto& locks = thisThread();
+    const auto l = static_cast<size_t>(level);
+    if (locks.byLevel[l] > 0)
+        --locks.byLevel[l];
+    if (l == HandlerLevel || locks.besidesHandler == 0)
+        return;
+    if (--locks.besidesHandler == 0 && locks.putOff[0])
+        runPutOff(locks);
+}
+
+bool holdsLock() { return thisThread().besidesHandler > 0; }
+
+void afterLastLock(void (*task)())
+{
+    auto& locks = thisThread();
+    for (auto& slot : locks.putOff) {
+        if (slot == task)
+            return;
+        if (!slot) {
+            slot = task;
+            return;
+        }
+    }
+    SYS_LOG(fatal) << "More tasks put off until the last lock is let go of than there are places for";
+    std::abort();
+}
 
 void acquiring(LockLevel level, bool recursive)
 {
-    const auto& counts = held();
+    const auto& counts = thisThread().byLevel;
     const size_t wanted = static_cast<size_t>(level);
     if (recursive && counts[wanted] > 0)
         return;   // taken again by its holder
@@ -81,27 +133,35 @@ void acquiring(LockLevel level, bool recursive)
             broken("taking", level, static_cast<LockLevel>(l));
 }
 
-void acquired(LockLevel level) { ++held()[static_cast<size_t>(level)]; }
-
-void released(LockLevel level)
+void givenUpForWait(LockLevel level)
 {
-    auto& count = held()[static_cast<size_t>(level)];
+    auto& count = thisThread().byLevel[static_cast<size_t>(level)];
     if (count > 0)
         --count;
 }
 
+void takenBackAfterWait(LockLevel level) { ++thisThread().byLevel[static_cast<size_t>(level)]; }
+
 void checkCallOut(const char* where)
 {
-    const auto& counts = held();
-    for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l)
+    const auto& counts = thisThread().byLevel;
+    for (size_t l = 0; l < LevelCount; ++l)
+        if (l != HandlerLevel && counts[l] > 0)
+            broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
+}
+
+void checkJoin(const char* where)
+{
+    const auto& counts = thisThread().byLevel;
+    for (size_t l = HandlerLevel + 1; l < LevelCount; ++l)
         if (counts[l] > 0)
             broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
 }
 
 void checkWait(LockLevel level)
 {
-    const auto& counts = held();
-    for (size_t l = static_cast<size_t>(LockLevel::Handler) + 1; l < LevelCount; ++l) {
+    const auto& counts = thisThread().byLevel;
+    for (size_t l = HandlerLevel + 1; l < LevelCount; ++l) {
         const uint16_t allowed = l == static_cast<size_t>(level) ? 1 : 0;
         if (counts[l] > allowed)
             broken("waiting under", level, static_cast<LockLevel>(l));
@@ -111,7 +171,7 @@ void checkWait(LockLevel level)
 int heldByThisThread()
 {
     int total = 0;
-    for (const uint16_t count : held())
+    for (const uint16_t count : thisThread().byLevel)
         total += count;
     return total;
 }

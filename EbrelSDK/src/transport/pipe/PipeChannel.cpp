@@ -106,12 +106,13 @@ uint32_t PipeChannel::adoptConnectionLocked(int fd)
 
 void PipeChannel::close()
 {
-    {
-        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-        m_callbacks.reset();
-    }
+    m_gate.close();
+    // Let go of outside the state lock; a callback of this thread that is
+    // closing its own pipe holds a copy of its own.
+    std::shared_ptr<const Callbacks> callbacks;
     m_id = -1;
     std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
+    callbacks.swap(m_callbacks);
     closeLocked();
 }
 
@@ -389,7 +390,9 @@ bool PipeChannel::isCurrent(uint64_t epoch)
 
 void PipeChannel::reportReceived(std::size_t count)
 {
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (!pass)
+        return;
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onReceive)
         callbacks->onReceive(static_cast<uint32_t>(m_id.load()), m_readBuffer, static_cast<uint32_t>(count));
@@ -397,7 +400,9 @@ void PipeChannel::reportReceived(std::size_t count)
 
 void PipeChannel::reportSent(std::size_t count)
 {
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (!pass)
+        return;
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onSent)
         callbacks->onSent(static_cast<uint32_t>(count));
@@ -407,7 +412,9 @@ void PipeChannel::reportError(uint32_t code)
 {
     if (code == 0)
         return;
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (!pass)
+        return;
     const auto callbacks = m_callbacks;
     if (callbacks && callbacks->onError)
         callbacks->onError(code);

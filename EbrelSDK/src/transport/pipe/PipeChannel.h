@@ -4,6 +4,7 @@
 // strand and holds a shared owner of the channel, so a channel lives on
 // until its last pending operation has completed.
 
+#include "common/DeliveryGate.h"
 #include "transport/LockOrder.h"
 #include "pipe/SeqPacketSocket.h"
 #include "rdx/IoService.h"
@@ -88,9 +89,11 @@ private:
     const bool m_server;
     std::atomic<int32_t> m_id;
 
-    // Held while a callback runs, so close() returns only after a running
-    // callback has finished; recursive so a callback may close its pipe.
-    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::PipeDelivery};
+    // A callback runs under a pass of the gate, with no lock held, so close()
+    // returns only after a callback running on another thread has finished;
+    // a callback may close its own pipe. The callbacks are let go of once
+    // the gate is closed.
+    DeliveryGate m_gate;
     std::shared_ptr<const Callbacks> m_callbacks;
 
     // Everything below is guarded by m_mutex.

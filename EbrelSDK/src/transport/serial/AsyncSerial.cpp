@@ -104,11 +104,9 @@ bool AsyncSerial::setBaudRate(uint32_t baud)
         // hold locks that the error callback needs.
         if (::tcflush(m_port.native_handle(), TCIOFLUSH) != 0) {
             const uint32_t code = syserr::fromErrno(errno);
-            m_callbacksPossible = true;
             boost::asio::post(m_strand, [self = shared_from_this(), code] { self->reportError(code); });
         }
     }
-    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->restartRead(); });
     return m_open;
 }
@@ -137,14 +135,11 @@ bool AsyncSerial::setHardwareControl(uint32_t lineMask, uint8_t rtsMode)
 
 void AsyncSerial::close()
 {
-    // The callback lock first: a delivery under way on another thread ends
-    // before the port closes, and from here on no callback is made. The
-    // callables themselves stay until destruction: close() may be called
-    // from inside one of them. A port that never had work posted (an open
-    // refused on its line speed) can have no delivery under way.
-    std::unique_lock<lmr::OrderedRecursiveMutex> callbackLock(m_callbackMutex, std::defer_lock);
-    if (m_callbacksPossible)
-        callbackLock.lock();
+    // The gate first: a delivery under way on another thread ends before the
+    // port closes, and from here on no callback is made. The callables
+    // themselves stay until destruction: close() may be called from inside
+    // one of them.
+    m_gate.close();
     std::lock_guard<lmr::OrderedMutex> lock(m_openMutex);
     if (!m_open)
         return;
@@ -173,7 +168,6 @@ void AsyncSerial::write(const uint8_t* data, std::size_t count)
 {
     std::lock_guard<lmr::OrderedMutex> lock(m_queueMutex);
     m_writeQueue.insert(m_writeQueue.end(), data, data + count);
-    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
 }
 
@@ -186,7 +180,6 @@ void AsyncSerial::setPause(bool pause)
 
 void AsyncSerial::startRead()
 {
-    m_callbacksPossible = true;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->readStart(); });
 }
 
@@ -219,8 +212,8 @@ void AsyncSerial::handleRead(uint64_t generation, const boost::system::error_cod
     if (m_paused)
         return;
     {
-        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-        if (m_open && m_onReceive && bytes != 0)
+        const DeliveryGate::Pass pass = m_gate.enter();
+        if (pass && m_open && m_onReceive && bytes != 0)
             m_onReceive(static_cast<uint32_t>(m_id), m_readBuffer, static_cast<uint32_t>(bytes));
     }
     readStart();
@@ -264,8 +257,8 @@ void AsyncSerial::handleWrite(const boost::system::error_code& error, std::size_
     }
     {
         // Not under the write lock: the callback may write again.
-        std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-        if (m_open && m_onWritten)
+        const DeliveryGate::Pass pass = m_gate.enter();
+        if (pass && m_open && m_onWritten)
             m_onWritten(static_cast<uint32_t>(bytes));
     }
     boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
@@ -275,8 +268,8 @@ void AsyncSerial::reportError(uint32_t code)
 {
     if (code == 0)
         return;
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-    if (m_open && m_onError)
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (pass && m_open && m_onError)
         m_onError(code);
 }
 

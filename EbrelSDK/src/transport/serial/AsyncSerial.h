@@ -2,6 +2,7 @@
 // One serial port on the HAL's I/O service: a continuous read loop feeding
 // the receive callback and a write queue sent in chunks of at most 4096 bytes.
 
+#include "common/DeliveryGate.h"
 #include "transport/LockOrder.h"
 #include "rdx/IoService.h"
 #include "stream/IAsynComm.h"
@@ -51,14 +52,13 @@ private:
     std::atomic<int32_t> m_id;
     std::atomic<bool> m_open { false };
     std::atomic<bool> m_paused { false };
-    std::atomic<bool> m_callbacksPossible { false };   // set before the first work that may call back is posted
 
     HalReceiveCallback m_onReceive;
     HalNotifyCallback m_onWritten;
     HalNotifyCallback m_onError;
-    // Held across each delivery, so that close() waits for one under way:
-    // the port is closed with no library lock held below it.
-    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::SerialDelivery};
+    // Every callback runs under a pass of the gate, with no lock held;
+    // close() waits for one under way on another thread.
+    DeliveryGate m_gate;
 
     std::vector<uint8_t> m_readBuffer;
     bool m_readPending = false;             // strand only

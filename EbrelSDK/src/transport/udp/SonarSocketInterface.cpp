@@ -59,8 +59,7 @@ SonarSocketInterface::~SonarSocketInterface()
 
 void SonarSocketInterface::close()
 {
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-    m_closed = true;
+    m_gate.close();
     if (m_receiver)
         m_receiver->close();
     if (m_transmitter)
@@ -80,27 +79,27 @@ uint32_t SonarSocketInterface::send(uint32_t destination, uint32_t reserved, uin
 
 void SonarSocketInterface::onReceiveBatch(const ReceivedDatagram* datagrams, std::size_t count)
 {
-    // Held for the whole batch: close() from another thread waits for it,
-    // and a callback that closes this connection ends the batch.
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-    if (!m_onReceive)
+    // One pass for the whole batch: close() from another thread waits for
+    // it, and a callback that closes this connection ends the batch.
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (!pass || !m_onReceive)
         return;
-    for (std::size_t i = 0; i < count && !m_closed; ++i)
+    for (std::size_t i = 0; i < count && !m_gate.closed(); ++i)
         if (!m_paused)
             m_onReceive(datagrams[i].sender, *datagrams[i].buffer, datagrams[i].length);
 }
 
 void SonarSocketInterface::onSent(uint32_t length)
 {
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-    if (!m_closed && m_onSent)
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (pass && m_onSent)
         m_onSent(length);
 }
 
 void SonarSocketInterface::onError(uint32_t code)
 {
-    std::lock_guard<lmr::OrderedRecursiveMutex> lock(m_callbackMutex);
-    if (!m_closed && m_onError)
+    const DeliveryGate::Pass pass = m_gate.enter();
+    if (pass && m_onError)
         m_onError(code);
 }
 

@@ -2,7 +2,7 @@
 // One UDP connection of the HAL: a bound receiver paired with a transmitter
 // that picks its local adapter per destination.
 
-#include "transport/LockOrder.h"
+#include "common/DeliveryGate.h"
 #include "transport/LumoraHal.h"
 #include "udp/DataIoInterface.h"
 
@@ -43,7 +43,8 @@ public:
     void setPaused(bool paused) { m_paused = paused; }
 
     // Closes the sockets; waits for a callback running on another thread and
-    // guarantees that no callback is made after it returns.
+    // guarantees that no callback is made after it returns. A callback may
+    // close its own connection: the rest of its batch is not delivered.
     void close();
 
     void onReceiveBatch(const ReceivedDatagram* datagrams, std::size_t count) override;
@@ -58,10 +59,9 @@ private:
     HalReceiveCallback m_onReceive;
     HalNotifyCallback m_onSent;
     HalNotifyCallback m_onError;
-    // Recursive, so that a callback may close its own connection.
-    lmr::OrderedRecursiveMutex m_callbackMutex{lmr::LockLevel::UdpDelivery};
+    // Every callback runs under a pass of the gate, with no lock held.
+    DeliveryGate m_gate;
     std::atomic<bool> m_paused { false };
-    std::atomic<bool> m_closed { false };
 };
 
 } // namespace rdx

@@ -82,6 +82,7 @@ void UsbMonitor::start(HalDeviceCallback onDevice)
         return;
     }
     m_events = { stopEvent, reportEvent };
+    m_delivery.reopen();
     {
         std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         m_callback = std::move(onDevice);
@@ -128,7 +129,7 @@ void UsbMonitor::discardCallback()
         m_reportEvent = -1;
     }
     // A report already under way on another thread ends before this returns.
-    std::lock_guard<lmr::OrderedMutex> delivery(m_deliveryMutex);
+    m_delivery.close();
 }
 
 void UsbMonitor::joinFinishedThread()
@@ -145,14 +146,9 @@ void UsbMonitor::joinFinishedThread()
 bool UsbMonitor::deliver(const HalDeviceCallback& callback, UsbDeviceType type, UsbDeviceStatus status,
                          UsbPortList ports)
 {
-    std::lock_guard<lmr::OrderedMutex> delivery(m_deliveryMutex);
-    {
-        // A stop between taking the callback and here has discarded it.
-        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
-        if (!m_callback)
-            return false;
-    }
-    return callback(type, status, ports);
+    // A stop between taking the callback and here has closed the gate.
+    const DeliveryGate::Pass pass = m_delivery.enter();
+    return pass && callback(type, status, ports);
 }
 
 bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, bool reprobe)
@@ -169,17 +165,18 @@ bool UsbMonitor::notifyUsbDevice(UsbDeviceType type, UsbDeviceStatus status, boo
     }
 
     // The probe opens up to 254 devices. It runs outside the monitor lock so
-    // that the HAL's port-in-use changes never wait for it.
-    std::lock_guard<lmr::OrderedMutex> probeLock(m_probeMutex);
-    {
-        std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
-        if (!m_callback)
-            return false;
-    }
-    UsbPortList probed = m_probe([this] { return m_running.load(); });
-
+    // that the HAL's port-in-use changes never wait for it, and its report
+    // outside the probe lock.
     HalDeviceCallback callback;
+    UsbPortList probed;
     {
+        std::lock_guard<lmr::OrderedMutex> probeLock(m_probeMutex);
+        {
+            std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
+            if (!m_callback)
+                return false;
+        }
+        probed = m_probe([this] { return m_running.load(); });
         std::lock_guard<lmr::OrderedMutex> lock(m_monitorMutex);
         // A probe cut short by a stop lists only some of the ports: it is not reported.
         if (!m_callback || !m_running)

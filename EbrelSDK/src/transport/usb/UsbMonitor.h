@@ -7,14 +7,16 @@
 // The callback runs only on the monitor thread (and on the thread of a
 // direct notifyUsbDevice call), never on the thread that marks a port in use:
 // that is the HAL's I/O thread, which carries every socket and serial port,
-// so an in-use change is queued and the monitor thread reports it. Calls are
-// serialised by the delivery lock; the monitor lock, which guards the port
-// list, is never held while the callback runs. The callback must not start
-// or stop the monitor.
+// so an in-use change is queued and the monitor thread reports it; the
+// monitor thread's calls come one at a time. No lock is held while the
+// callback runs: each call runs under a pass of the delivery gate, and stop()
+// waits for a call under way. The callback must not start or stop the
+// monitor.
 //
-// Lock order: lifecycle lock, then probe lock, then delivery lock, then the
-// monitor lock (a leaf).
+// Lock order: lifecycle lock, then probe lock, then the monitor lock (a
+// leaf); the delivery gate's own lock is a signal lock.
 
+#include "common/DeliveryGate.h"
 #include "transport/LockOrder.h"
 #include "transport/LumoraHal.h"
 #include "usb/DeviceEventSource.h"
@@ -79,8 +81,9 @@ private:
     const PortProber m_probe;
     const std::chrono::milliseconds m_initialReportInterval;
 
-    // Held through every callback call and nothing else.
-    lmr::OrderedMutex m_deliveryMutex{lmr::LockLevel::UsbDelivery};
+    // Every callback call runs under a pass; discarding the callback closes
+    // the gate and waits for a call under way.
+    DeliveryGate m_delivery;
 
     // Guards the port list, the callback, the queued in-use reports and the
     // report event; never held while calling out.
@@ -90,7 +93,8 @@ private:
     std::size_t m_inUseReports = 0;   // queued in-use reports
     int m_reportEvent = -1;
 
-    // Serialises probes, which run without the monitor lock.
+    // Serialises probes, which run without the monitor lock; let go of
+    // before the probe's report.
     lmr::OrderedMutex m_probeMutex{lmr::LockLevel::UsbProbe};
 
     // Guards the thread object and the stop event across start and stop.

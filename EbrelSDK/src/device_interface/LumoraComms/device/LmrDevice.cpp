@@ -95,11 +95,11 @@ void CLmrDevice::sendMessage(const uint8_t* message, size_t length, uint8_t dest
     Send(message, static_cast<uint32_t>(length), destination);
 }
 
-void CLmrDevice::Report(int32_t handlerType, int32_t length, const uint8_t* data)
+void CLmrDevice::Report(int32_t handlerType, int32_t length, const uint8_t* data, size_t bytes)
 {
     const int32_t mode = softwareMode();
     if ((mode == 1 || mode == 3 || mode == 5) && m_network)
-        m_network->CallHandler(handlerType, length, const_cast<uint8_t*>(data));
+        m_network->CallHandler(handlerType, length, data, bytes);
 }
 
 void CLmrDevice::AgeStatus()
@@ -279,7 +279,7 @@ void CLmrDevice::OnAck(const uint8_t* message, uint32_t length)
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
         m_ackEvent.signal();
-        Report(handler::Acknowledgment, -1, message);
+        Report(handler::Acknowledgment, -1, message, length);
     }
 }
 
@@ -295,7 +295,7 @@ void CLmrDevice::OnFlashBlock(const uint8_t* message, uint32_t length)
     }
     if (readU16(message, wire::DeviceIdOffset) == m_deviceId) {
         m_flashEvent.signal();
-        Report(handler::FlashBlock, -1, message);
+        Report(handler::FlashBlock, -1, message, length);
     }
 }
 
@@ -324,13 +324,16 @@ void CLmrDevice::OnStatus(const uint8_t* message, uint32_t length)
             SendOfflineConfig();
         }
     }
-    Report(handler::DeviceStatus, -1, message);
+    Report(handler::DeviceStatus, -1, message, length);
 }
 
-void CLmrDevice::OnMessageI(const uint8_t* message, uint32_t) { Report(handler::MessageI, -1, message); }
-void CLmrDevice::OnMessageJ(const uint8_t* message, uint32_t) { Report(handler::MessageJ, -1, message); }
-void CLmrDevice::OnMessageK(const uint8_t* message, uint32_t) { Report(handler::MessageK, -1, message); }
-void CLmrDevice::OnUnknownMessage(const uint8_t* message, uint32_t) { Report(handler::UnknownMessage, -1, message); }
+void CLmrDevice::OnMessageI(const uint8_t* message, uint32_t length) { Report(handler::MessageI, -1, message, length); }
+void CLmrDevice::OnMessageJ(const uint8_t* message, uint32_t length) { Report(handler::MessageJ, -1, message, length); }
+void CLmrDevice::OnMessageK(const uint8_t* message, uint32_t length) { Report(handler::MessageK, -1, message, length); }
+void CLmrDevice::OnUnknownMessage(const uint8_t* message, uint32_t length)
+{
+    Report(handler::UnknownMessage, -1, message, length);
+}
 
 std::array<uint8_t, 16> CLmrDevice::lastAcknowledgment() const
 {
@@ -398,7 +401,7 @@ void CLmrDevice::ReportProgress(int32_t code, uint32_t v1, uint32_t v2, uint32_t
     ProgressRecord record;
     record.fill(m_deviceId, code, values);
     if (m_network)
-        m_network->CallHandler(handler::Progress, ProgressRecord::Length, record.data());
+        m_network->CallHandler(handler::Progress, ProgressRecord::Length, record.data(), ProgressRecord::Length);
 }
 
 } // namespace lmr

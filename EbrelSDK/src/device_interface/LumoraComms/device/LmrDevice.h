@@ -46,7 +46,7 @@ public:
     virtual void GetDeviceName(char* buffer, int32_t length);
     virtual void OnStatusCodeChanged() {}
     virtual void Send(const uint8_t* message, uint32_t length, uint8_t destination);
-    virtual void Report(int32_t handlerType, int32_t length, const uint8_t* data);
+    virtual void Report(int32_t handlerType, int32_t length, const uint8_t* data, size_t bytes);
     virtual void SetLocalAddress(uint32_t address) { m_localAddress = address; }
 
     CLumoraNetwork* network() const { return m_network; }

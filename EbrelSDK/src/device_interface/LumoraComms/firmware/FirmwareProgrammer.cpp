@@ -61,7 +61,7 @@ void FirmwareProgrammer::joinThread()
     if (!finishing.joinable())
         return;
     if constexpr (lockorder::Checked)
-        lockorder::checkCallOut("joining the firmware programmer's thread under");
+        lockorder::checkJoin("joining the firmware programmer's thread under");
     finishing.join();
 }
 

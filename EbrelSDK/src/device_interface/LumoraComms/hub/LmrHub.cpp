@@ -91,12 +91,12 @@ bool CLmrHub::sendToHub(const uint8_t* message, uint32_t length, uint8_t destina
     return true;
 }
 
-void CLmrHub::Report(int32_t handlerType, int32_t length, const uint8_t* data)
+void CLmrHub::Report(int32_t handlerType, int32_t length, const uint8_t* data, size_t bytes)
 {
     const int32_t mode = softwareMode();
     if (!network() || (mode != 1 && mode != 3 && mode != 5))
         return;
-    network()->CallHubHandler(handlerType, length, const_cast<uint8_t*>(data));
+    network()->CallHubHandler(handlerType, length, data, bytes);
 }
 
 void CLmrHub::ConfigPort(uint32_t port, const hubwire::PortSettings& settings)
@@ -185,12 +185,12 @@ void CLmrHub::OnMessage(uint32_t length, const uint8_t* message)
     case hubwire::SerialAckType:
         if (own) {
             m_serialAck.signal();
-            Report(hubhandler::SerialAcknowledgment, -1, message);
+            Report(hubhandler::SerialAcknowledgment, -1, message, length);
         }
         break;
     case hubwire::PassOnType:
         if (own)
-            Report(hubhandler::PassedOn, -1, message);
+            Report(hubhandler::PassedOn, -1, message, length);
         break;
     case 0x44: OnAck(message, length); break;
     case 0x45: OnFlashBlock(message, length); break;
@@ -231,7 +231,7 @@ void CLmrHub::onHubStatus(const uint8_t* message, uint32_t length)
 
 void CLmrHub::onSerialData(const uint8_t* message, uint32_t length)
 {
-    Report(hubhandler::SerialData, static_cast<int32_t>(length), message);
+    Report(hubhandler::SerialData, static_cast<int32_t>(length), message, length);
     if (!network())
         return;
     switch (surveyNetworkMode()) {

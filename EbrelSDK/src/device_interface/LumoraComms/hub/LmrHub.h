@@ -39,7 +39,7 @@ public:
 
     void GetDeviceName(char* buffer, int32_t length) override;
     void Send(const uint8_t* message, uint32_t length, uint8_t destination) override;
-    void Report(int32_t handlerType, int32_t length, const uint8_t* data) override;
+    void Report(int32_t handlerType, int32_t length, const uint8_t* data, size_t bytes) override;
 
     void SetHubType(int32_t kind);
 

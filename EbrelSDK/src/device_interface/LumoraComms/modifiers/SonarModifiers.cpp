@@ -42,7 +42,7 @@ void SonarModifiers::join()
     if (!finishing.joinable())
         return;
     if constexpr (lockorder::Checked)
-        lockorder::checkCallOut("joining the modifier job under");
+        lockorder::checkJoin("joining the modifier job under");
     finishing.join();
 }
 

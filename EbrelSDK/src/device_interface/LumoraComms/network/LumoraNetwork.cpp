@@ -151,24 +151,92 @@ void CLumoraNetwork::Stop()
     }
 }
 
-void CLumoraNetwork::CallHandler(int32_t type, int32_t length, void* data)
+void CLumoraNetwork::callOut(HostHandler which, int32_t type, int32_t length, void* data)
 {
     if constexpr (lockorder::Checked)
-        lockorder::checkCallOut("calling the host's handler under");
+        lockorder::checkCallOut(which == HostHandler::Sonar ? "calling the host's handler under"
+                                                            : "calling the host's hub handler under");
     std::lock_guard lock(m_handlerMutex);
     const RoutingPass pass;   // the handler may delete a sonar; it must not wait for the receive lock
-    if (const LmrHandlerFunction handler = m_handler.load())
+    const LmrHandlerFunction handler = which == HostHandler::Sonar ? m_handler.load() : m_hubHandler.load();
+    if (handler)
         handler(type, length, data);
 }
 
-void CLumoraNetwork::CallHubHandler(int32_t type, int32_t length, void* data)
+void CLumoraNetwork::holdBytes(HostHandler which, int32_t type, int32_t length, const void* record, size_t bytes)
 {
-    if constexpr (lockorder::Checked)
-        lockorder::checkCallOut("calling the host's hub handler under");
-    std::lock_guard lock(m_handlerMutex);
-    const RoutingPass pass;   // the handler may delete a sonar; it must not wait for the receive lock
-    if (const LmrHandlerFunction handler = m_hubHandler.load())
-        handler(type, length, data);
+    HeldReport& held = heldreports::hold(this, which, HeldReport::Kind::Bytes, type, length);
+    if (const auto* first = static_cast<const uint8_t*>(record))
+        held.bytes.assign(first, first + bytes);
+    if (length < 0 && held.bytes.size() < HeldMessageReadableBytes)
+        held.bytes.resize(HeldMessageReadableBytes, 0);
+}
+
+void CLumoraNetwork::CallHandler(int32_t type, int32_t length, const void* record, size_t bytes)
+{
+    if (lockorder::holdsLock())
+        holdBytes(HostHandler::Sonar, type, length, record, bytes);
+    else
+        callOut(HostHandler::Sonar, type, length, const_cast<void*>(record));
+}
+
+void CLumoraNetwork::CallHubHandler(int32_t type, int32_t length, const void* record, size_t bytes)
+{
+    if (lockorder::holdsLock())
+        holdBytes(HostHandler::Hub, type, length, record, bytes);
+    else
+        callOut(HostHandler::Hub, type, length, const_cast<void*>(record));
+}
+
+void CLumoraNetwork::CallHandler(int32_t type, const LmrBeamColumnRecord& column)
+{
+    const int32_t length = column.sampleCount;
+    if (!lockorder::holdsLock()) {
+        LmrBeamColumnRecord copy = column;
+        callOut(HostHandler::Sonar, type, length, &copy);
+        return;
+    }
+    HeldReport& held = heldreports::hold(this, HostHandler::Sonar, HeldReport::Kind::BeamColumn, type, length);
+    held.column = column;
+    if (column.samples)
+        held.bytes.assign(column.samples, column.samples + column.sampleCount);
+}
+
+void CLumoraNetwork::CallHandler(int32_t type, const std::vector<LmrComPortRecord>& ports)
+{
+    const auto length = static_cast<int32_t>(ports.size());
+    if (!lockorder::holdsLock()) {
+        std::vector<LmrComPortRecord> copy = ports;
+        callOut(HostHandler::Sonar, type, length, &copy);
+        return;
+    }
+    heldreports::hold(this, HostHandler::Sonar, HeldReport::Kind::Ports, type, length).ports = ports;
+}
+
+void CLumoraNetwork::CallHandler(int32_t type, const std::vector<std::string>& adapters)
+{
+    const auto length = static_cast<int32_t>(adapters.size());
+    if (!lockorder::holdsLock()) {
+        std::vector<std::string> copy = adapters;
+        callOut(HostHandler::Sonar, type, length, &copy);
+        return;
+    }
+    heldreports::hold(this, HostHandler::Sonar, HeldReport::Kind::Adapters, type, length).adapters = adapters;
+}
+
+void CLumoraNetwork::handOver(HeldReport& report)
+{
+    void* data = nullptr;
+    switch (report.kind) {
+    case HeldReport::Kind::Bytes: data = report.bytes.empty() ? nullptr : report.bytes.data(); break;
+    case HeldReport::Kind::BeamColumn:
+        report.column.samples = report.bytes.data();
+        data = &report.column;
+        break;
+    case HeldReport::Kind::Ports: data = &report.ports; break;
+    case HeldReport::Kind::Adapters: data = &report.adapters; break;
+    }
+    callOut(report.handler, report.type, report.length, data);
 }
 
 uint32_t CLumoraNetwork::SetHandlerFunction(LmrHandlerFunction handler)
@@ -186,7 +254,7 @@ uint32_t CLumoraNetwork::SetHandlerFunction(LmrHandlerFunction handler)
         std::lock_guard lock(m_adapterMutex);
         m_adapters = adapters;
     }
-    CallHandler(lmr::handler::AdapterList, static_cast<int32_t>(adapters.size()), &adapters);
+    CallHandler(lmr::handler::AdapterList, adapters);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 // path to the host's handler.
 
 #include "hub/HubTimings.h"
+#include "network/HeldReports.h"
 #include "network/LmrPlatform.h"
 
 #include "LumoraComms/LmrTypes.h"
@@ -65,9 +66,18 @@ public:
     uint32_t SendTo(const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
                     uint32_t length);
 
-    // The host's handlers, called one at a time under the handler lock.
-    void CallHandler(int32_t type, int32_t length, void* data);
-    void CallHubHandler(int32_t type, int32_t length, void* data);
+    // The host's handlers, called one at a time under the handler lock and
+    // under no other library lock. A record made while the calling thread
+    // holds one is copied and handed to the handler on this thread once it
+    // has let go of the last (HeldReports.h); the handler then gets the copy.
+    // `bytes` is what the handler may read at `record`.
+    void CallHandler(int32_t type, int32_t length, const void* record, size_t bytes);
+    void CallHandler(int32_t type, const LmrBeamColumnRecord& column);
+    void CallHandler(int32_t type, const std::vector<LmrComPortRecord>& ports);
+    void CallHandler(int32_t type, const std::vector<std::string>& adapters);
+    void CallHubHandler(int32_t type, int32_t length, const void* record, size_t bytes);
+    // A held record's turn has come.
+    void handOver(HeldReport& report);
     uint32_t SetHandlerFunction(LmrHandlerFunction handler);
     void SetHubHandlerFunction(LmrHandlerFunction handler) { m_hubHandler = handler; }
     LmrHandlerFunction hubHandler() const { return m_hubHandler; }
@@ -154,6 +164,10 @@ private:
     void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
     void deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
     bool acceptingInput() const { return m_acceptInput; }
+
+    // The one call to the host's handlers.
+    void callOut(HostHandler which, int32_t type, int32_t length, void* data);
+    void holdBytes(HostHandler which, int32_t type, int32_t length, const void* record, size_t bytes);
 
     void WorkerThread();
     void wakeWorker();

@@ -85,8 +85,7 @@ void CLumoraNetwork::CreateSerialSonars()
 
 void CLumoraNetwork::reportComPorts(int32_t type)
 {
-    auto ports = comPortList();
-    CallHandler(type, static_cast<int32_t>(ports.size()), &ports);
+    CallHandler(type, comPortList());
 }
 
 bool CLumoraNetwork::OnUsbDevice(UsbDeviceType type, UsbDeviceStatus status, UsbPortList& reported)

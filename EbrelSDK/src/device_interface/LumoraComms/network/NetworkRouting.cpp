@@ -16,6 +16,8 @@ void CLumoraNetwork::OnSonarData(uint32_t, const std::vector<uint8_t>& buffer, u
     if (buffer.empty() || count == 0)
         return;
     const auto length = static_cast<uint32_t>(std::min<size_t>(count, buffer.size()));
+    // The records the routing makes for the host reach its handler on this
+    // thread once the receive lock is let go of (HeldReports.h).
     std::lock_guard lock(m_receiveMutex);
     const RoutingPass pass;
     if (!m_acceptInput)
@@ -54,7 +56,7 @@ void CLumoraNetwork::OnPortData(int32_t portNumber, const uint8_t* message, uint
     if (placeholder != sonars.end() && !wire::isPlaceholderId(realId)) {
         writeU16(status.data(), wire::StatusRealIdOffset, realId);
         writeU16(status.data(), wire::DeviceIdOffset, (*placeholder)->GetDeviceID());
-        CallHandler(handler::PlaceholderResolved, -1, status.data());
+        CallHandler(handler::PlaceholderResolved, -1, status.data(), status.size());
         writeU16(status.data(), wire::DeviceIdOffset, readU16(status.data(), wire::StatusRealIdOffset));
         (*placeholder)->SetDeviceID(realId);
     }
@@ -95,7 +97,7 @@ void CLumoraNetwork::routeStatus(std::vector<uint8_t>& status, bool fromNetwork,
             writeU16(status.data(), wire::StatusLinkWordOffset, static_cast<uint16_t>(word | reachable));
         }
     }
-    CallHandler(handler::SonarStatus, -1, status.data());
+    CallHandler(handler::SonarStatus, -1, status.data(), status.size());
     deliverToSonars(status.data(), static_cast<uint32_t>(status.size()), fromNetwork, sonars);
 }
 
@@ -134,7 +136,7 @@ void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uin
     }
     const uint8_t* message = buffer.data();
     if (message[wire::TypeOffset] == wire::type::HubMessage)
-        CallHubHandler(handler::HubDatagram, -1, const_cast<uint8_t*>(message));
+        CallHubHandler(handler::HubDatagram, -1, message, length);
 
     hubs = hubSnapshot();
     const uint16_t id = readU16(message, wire::DeviceIdOffset);

@@ -63,10 +63,16 @@ void LmrPingPath::applyRequestedReset()
     m_sonar.sectorPingBuffer().Clear();
 }
 
-void LmrPingPath::callHandler(int32_t type, int32_t length, const void* record)
+void LmrPingPath::callHandler(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes)
 {
     if (auto* network = m_sonar.network())
-        network->CallHandler(type, length, const_cast<void*>(record));
+        network->CallHandler(type, length, record, recordBytes);
+}
+
+void LmrPingPath::callHandler(int32_t type, const LmrBeamColumnRecord& column)
+{
+    if (auto* network = m_sonar.network())
+        network->CallHandler(type, column);
 }
 
 void LmrPingPath::OutputRecord(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes)
@@ -77,7 +83,7 @@ void LmrPingPath::OutputRecord(int32_t type, int32_t length, const uint8_t* reco
                                          m_sonar.SectorHandle(zoom.startAngle, zoom.endAngle, true));
         return;
     }
-    m_sonar.Deliver(type, length, record);
+    m_sonar.Deliver(type, length, record, recordBytes);
 }
 
 uint8_t LmrPingPath::transducerValue(uint16_t pingWord) const
@@ -150,7 +156,7 @@ void LmrPingPath::rxPingHead(uint8_t* head)
             refuseStore(m_main);
             return;
         }
-        callHandler(lmr::handler::PingHead, -1, head);
+        callHandler(lmr::handler::PingHead, -1, head, ping::HeadLength);
     } else {
         OutputRecord(lmr::handler::PingHead, -1, head, ping::HeadLength);
     }
@@ -353,7 +359,7 @@ void LmrPingPath::pingTail(const uint8_t* tail, PingBuffer& buffer, int32_t whol
         // The beam-column modes hand heads and columns straight to the
         // host, so their tail records go the same way.
         if (modesStoreSamples(mode))
-            callHandler(tailType, -1, record);
+            callHandler(tailType, -1, record, ping::TailRecordLength);
         else
             OutputRecord(tailType, -1, record, ping::TailRecordLength);
     }
@@ -402,7 +408,7 @@ void LmrPingPath::deliverColumns(const PingBuffer& buffer, int32_t columnType)
             if (line < lines && buffer.lineArrived(line))
                 m_column[line] = static_cast<uint8_t>(store.storedRow(line)[beam]);
         column.beam = static_cast<uint16_t>(beam);
-        callHandler(columnType, lines, &column);
+        callHandler(columnType, column);
         for (const uint16_t line : store.storedLines())
             if (line < lines)
                 m_column[line] = 0;
@@ -446,7 +452,7 @@ void LmrPingPath::OnZoomHead(const uint8_t* message, uint32_t count)
             refuseStore(m_zoom);
             return;
         }
-        callHandler(lmr::handler::ZoomPingHead, -1, zoomHead.data());
+        callHandler(lmr::handler::ZoomPingHead, -1, zoomHead.data(), zoomHead.size());
     } else {
         OutputRecord(lmr::handler::ZoomPingHead, -1, zoomHead.data(), zoomHead.size());
     }

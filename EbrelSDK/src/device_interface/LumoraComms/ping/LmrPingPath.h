@@ -14,6 +14,8 @@
 #include "ping/PingWire.h"
 #include "ping/StallWatch.h"
 
+#include "LumoraComms/LmrTypes.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -69,7 +71,8 @@ private:
     // The head asked for more than a ping may store: the ping is dropped.
     void refuseStore(PingBuffer& buffer);
     void OutputRecord(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes);
-    void callHandler(int32_t type, int32_t length, const void* record);
+    void callHandler(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes);
+    void callHandler(int32_t type, const LmrBeamColumnRecord& column);
     uint8_t transducerValue(uint16_t pingWord) const;
     void decodeFrame();
     void malformed();

@@ -224,11 +224,14 @@ void LmrSectorPingBuffer::releaseSlot(Slot& slot, int32_t headType, int32_t line
 {
     if (!m_host)
         return;
-    m_host(headType, -1, slot.head.data());
+    m_host(headType, -1, slot.head.data(), slot.head.size());
     const uint32_t lines = std::min<uint32_t>(slot.stored, LineSlots);
-    for (uint32_t i = 0; i < lines; ++i)
-        m_host(lineType, -1, slot.line(i));
-    m_host(tailType, -1, slot.tail.data());
+    for (uint32_t i = 0; i < lines; ++i) {
+        const uint8_t* line = slot.line(i);
+        m_host(lineType, -1, line,
+               std::min(LineRecordBytes, ping::LineHeaderLength + lineDataBytes(readU16(line, ping::LineFlagsWord))));
+    }
+    m_host(tailType, -1, slot.tail.data(), slot.tail.size());
 }
 
 void LmrSectorPingBuffer::Release(bool both)

@@ -18,8 +18,8 @@ public:
     static constexpr size_t LineDataBytes = 2048;
     static constexpr size_t LineRecordBytes = 16 + LineDataBytes;
 
-    // Receives the joined records: (handler type, length, record).
-    using Host = std::function<void(int32_t, int32_t, const uint8_t*)>;
+    // Receives the joined records: (handler type, length, record, bytes readable at record).
+    using Host = std::function<void(int32_t, int32_t, const uint8_t*, size_t)>;
 
     LmrSectorPingBuffer();
     ~LmrSectorPingBuffer();

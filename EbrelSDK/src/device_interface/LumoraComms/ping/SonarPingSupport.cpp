@@ -77,7 +77,7 @@ LmrH264Codec& CLmrSonar::codec()
     return *m_codec;
 }
 
-void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
+void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes)
 {
     if (!record || readU16(record, wire::DeviceIdOffset) != GetDeviceID())
         return;
@@ -85,7 +85,7 @@ void CLmrSonar::Deliver(int32_t type, int32_t length, const uint8_t* record)
         m_settings.currentRow = modelCode() == models::ZephalR200 ? m_settings.transducerSector.load()
                                                                   : ping::rowOf(readU16(record, ping::HeadPingWord));
     if (auto* net = network())
-        net->CallHandler(type, length, const_cast<uint8_t*>(record));
+        net->CallHandler(type, length, record, recordBytes);
 }
 
 bool CLmrSonar::IsSplitSector() const

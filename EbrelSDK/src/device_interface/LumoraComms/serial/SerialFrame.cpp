@@ -34,6 +34,8 @@ bool SerialFrameParser::parse(const uint8_t* bytes, uint32_t count)
     std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
     m_input.insert(m_input.end(), bytes, bytes + count);
     while (!m_input.empty()) {
+        if (m_resetAsked.exchange(false))
+            dropFrameInProgress();
         const uint8_t byte = m_input.front();
         m_input.pop_front();
         step(byte);
@@ -44,8 +46,15 @@ bool SerialFrameParser::parse(const uint8_t* bytes, uint32_t count)
 void SerialFrameParser::reset()
 {
     std::lock_guard<lmr::OrderedMutex> lock(m_mutex);
-    m_state = State::Idle;
+    m_resetAsked = false;
     m_input.clear();
+    dropFrameInProgress();
+}
+
+// The bytes not yet stepped through stay: they came after the reset.
+void SerialFrameParser::dropFrameInProgress()
+{
+    m_state = State::Idle;
     m_candidate.clear();
     m_alternative = false;
     m_payload.clear();

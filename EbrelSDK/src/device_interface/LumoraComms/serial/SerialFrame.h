@@ -5,6 +5,7 @@
 
 #include "transport/LockOrder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -43,17 +44,24 @@ std::vector<uint8_t> buildSerialFrame(const uint8_t* payload, uint32_t length);
 // sync byte too many: the frame that starts one byte later is then watched
 // for as well, and taken when it completes first with a matching CRC.
 // The owner's decode runs with the parser's lock held: it must not call
-// back into the parser.
+// back into the parser but for requestReset.
 class SerialFrameParser {
 public:
     explicit SerialFrameParser(IDecode& owner) : m_owner(owner) {}
 
     bool parse(const uint8_t* bytes, uint32_t count);
+    // Drops the frame in progress now; takes the parser's lock.
     void reset();
+    // Drops the frame in progress before the next byte is parsed, without
+    // the parser's lock: safe from inside a decode and under any library
+    // lock (the network's routing asks for it under the receive lock, from
+    // the line's own decode among others).
+    void requestReset() { m_resetAsked = true; }
 
 private:
     enum class State { Idle, Sync, LengthLow, LengthHigh, Payload, CrcLow, CrcHigh, Terminator };
     void step(uint8_t byte);
+    void dropFrameInProgress();   // under m_mutex
     // Starts over with the bytes of the failed candidate after its first one.
     void rescanCandidate();
     // The frame one byte later, when the length was ambiguous; true when it
@@ -62,6 +70,7 @@ private:
 
     IDecode& m_owner;
     lmr::OrderedMutex m_mutex{lmr::LockLevel::SerialDecode};
+    std::atomic<bool> m_resetAsked{false};
     std::deque<uint8_t> m_input;        // bytes still to step through
     std::vector<uint8_t> m_candidate;   // raw bytes of the frame in progress
     std::vector<uint8_t> m_payload;

@@ -67,7 +67,10 @@ public:
     uint16_t stampStatus(bool fullDuplex, uint16_t linkBits) const;
     int32_t writeRaw(const uint8_t* bytes, uint32_t length);
     bool setRts(bool on);
-    void reset() { m_parser.reset(); }
+    // The next byte starts a new frame. Asked for, not done here: the caller
+    // may hold the device's lock or the network's receive lock, or be inside
+    // this line's own decode.
+    void reset() { m_parser.requestReset(); }
 
     // Whether a device description names a sonar's own interface adapter.
     static bool namesAdapter(const std::string& description);

@@ -50,8 +50,8 @@ CLmrSonar::CLmrSonar(CLumoraNetwork* network, std::shared_ptr<LmrClock> clock)
     m_pingConfiguration.setPeers(&m_pingPeers);
     m_pingPath = std::make_unique<LmrPingPath>(*this);
     m_firmware = std::make_unique<SonarFirmware>(*this, m_clock, m_modifiersValid);
-    m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record) {
-        Deliver(type, length, record);
+    m_sectorPingBuffer.setHost([this](int32_t type, int32_t length, const uint8_t* record, size_t bytes) {
+        Deliver(type, length, record, bytes);
     });
 }
 

@@ -66,38 +66,40 @@ struct SonarCommandTimings {
 // included. A thread takes locks only downwards and never two of one level;
 // every lock of both libraries goes through OrderedMutex
 // (transport/LockOrder.h) with the level in brackets, and every wait on a
-// condition through OrderedConditionVariable. The test and thread-sanitizer
-// builds check, against one per-thread record kept by LumoraHal, every lock
-// taken, every wait (nothing held below the handler lock but the lock
-// waited on), every join of a worker and every call to the host's handler
-// (nothing held below the handler lock).
+// condition through OrderedConditionVariable. The host's handler is called
+// with no library lock held but the handler lock, on every path: a record
+// made under a lock is copied and handed to the handler on the same thread
+// once it lets go of its last one (network/HeldReports.h). The transport
+// holds no lock across a delivery into the library: each runs under a pass
+// of the connection's delivery gate, whose close waits for it. The test and
+// thread-sanitizer builds check, against one per-thread record kept by
+// LumoraHal, every lock taken, every wait (nothing held below the handler
+// lock but the lock waited on), every join of a worker and every close of a
+// connection that has delivered (nothing held below the handler lock), and
+// every call to the host's handler (nothing held but the handler lock).
 //   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
-//     sonar-list and hub-list locks and the transport's locks
-//   transport: a UDP connection's callback lock [UdpDelivery, recursive],
-//     held across each delivery into the library so that closing the
-//     connection waits for it: a connection is closed with no library lock
-//     held but the lifecycle lock
-//   transport: a pipe channel's callback lock [PipeDelivery, recursive],
-//     likewise
-//   transport: a serial port's callback lock [SerialDelivery, recursive],
-//     likewise: a serial sonar's line is closed with none of the main-port,
-//     serial-line, serial-device and serial-sonar port locks held (each
-//     takes its object out, or a reference to it, and closes after letting
-//     go), and a link closed from the host's handler is let go of and
-//     closed later
-//   transport: the USB monitor's lifecycle lock [UsbLifecycle]
-//   transport: the USB monitor's probe lock [UsbProbe]
-//   transport: the USB monitor's delivery lock [UsbDelivery], held while the
-//     monitor calls the library (and so the host) from its own thread; it
-//     serialises those calls and guards nothing else
+//     sonar-list and hub-list locks and the transport's locks; closes the
+//     network's connections, which wait for a delivery under way
+//   transport: the USB monitor's lifecycle lock [UsbLifecycle]: its start
+//     and stop, which waits for a report under way
+//   transport: the USB monitor's probe lock [UsbProbe]: one probe at a
+//     time, let go of before the probe's report
 //   a serial sonar's frame-parser lock [SerialDecode]: across the delivery
-//     of a decoded frame into the network's serial receive path
+//     of a decoded frame into the network's serial receive path; a reset of
+//     the line asked for under a lower lock (the routing's, the device's)
+//     is taken up by the parser itself before its next byte
 //   network receive lock [Receive]: one routed message at a time, network
 //     and serial input alike; Init and Stop take it to switch input on and
-//     off, no other export does; the handler may run under it
+//     off, and a deletion outside the host's handler waits for it, no other
+//     export takes it; the records a routed message makes for the host wait
+//     until it is let go of
 //   network handler lock [Handler, recursive]: the host's handler and hub
-//     handler, one call at a time; the handler may call any export except
-//     Init, Stop and the deletion of the sonar that called it
+//     handler, one call at a time, taken with no other library lock held;
+//     the handler may call any export except Init, Stop and the deletion of
+//     the sonar that called it; a close waits for a delivery of the
+//     connection under way on another thread, which may be waiting for
+//     this lock, so a tunnelled link's port the handler closes is let go of
+//     and closed later by the network worker
 //   a sonar's ping-configuration send lock [PingSend]: across a send's
 //     completion and the sends it makes (which look the sonar up)
 //   network sonar-list lock [SonarList]: to copy, find or change the list
@@ -168,10 +170,13 @@ struct SonarCommandTimings {
 //   [Signal] a worker thread's end (Thread)
 //   [Signal] the network worker's wake count
 //   [Signal] the firmware programmer's stop
+//   [Signal] transport: a connection's delivery gate (UDP connection, serial
+//     port, pipe channel, the USB monitor's reports), counting the
+//     deliveries under way
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
-// lock is released. The host's handler is called with no lock below the
-// handler lock held, on every path (CLumoraNetwork::CallHandler checks it).
+// lock is released. The host's handler is called with no library lock held
+// but the handler lock, on every path (CLumoraNetwork::callOut checks it).
 class CLmrSonar : public CLmrDevice,
                   public ILmrDevice,
                   public IGeometryWorkerHost,
@@ -198,8 +203,8 @@ public:
     LmrH264Codec& codec();
     const LmrClock& clock() const { return *m_clock; }
     int32_t currentSoftwareMode() const { return softwareMode(); }
-    // Hands a record of this sonar to the host's handler.
-    void Deliver(int32_t type, int32_t length, const uint8_t* record);
+    // Hands a record of this sonar (recordBytes readable at record) to the host's handler.
+    void Deliver(int32_t type, int32_t length, const uint8_t* record, size_t recordBytes);
     bool IsSplitSector() const;
     uint8_t SectorHandle(double x, double y, bool wholeSector) const;
     ZoomPingView zoomRequest() const { return m_zoom.pingView(); }

@@ -1,6 +1,7 @@
 // What the detection-data reception of a sonar reaches outside itself.
 #include "sonar/SonarDetectionHost.h"
 
+#include "detection/DetectionWire.h"
 #include "network/LumoraNetwork.h"
 #include "sonar/LmrSonar.h"
 #include "strategies/SaturationIndication.h"
@@ -50,7 +51,8 @@ bool SonarDetectionHost::rollInputs(double timeSeconds, uint16_t sonarId, RollIn
 
 void SonarDetectionHost::report(const uint8_t* record, uint32_t entryCount)
 {
-    m_sonar.Report(handler::DetectionData, static_cast<int32_t>(entryCount), record);
+    m_sonar.Report(handler::DetectionData, static_cast<int32_t>(entryCount), record,
+                   detection::record::sizeFor(entryCount));
 }
 
 void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCount)

@@ -29,18 +29,18 @@ void CLmrSonar::OnMessage(uint32_t count, const uint8_t* message)
     case SonarHandling::Acknowledgment: OnAck(message, count); break;
     case SonarHandling::FlashBlock: OnFlashBlock(message, count); break;
     case SonarHandling::Ignored: break;
-    case SonarHandling::ReportG: Report(handler::MessageG, -1, message); break;
+    case SonarHandling::ReportG: Report(handler::MessageG, -1, message, count); break;
     case SonarHandling::MessageI: OnMessageI(message, count); break;
     case SonarHandling::MessageJ: OnMessageJ(message, count); break;
     case SonarHandling::MessageK: OnMessageK(message, count); break;
-    case SonarHandling::ReportL: Report(handler::MessageL, -1, message); break;
+    case SonarHandling::ReportL: Report(handler::MessageL, -1, message, count); break;
     case SonarHandling::DeviceStatus: OnStatus(message, count); break;
-    case SonarHandling::ReportN: Report(handler::MessageN, -1, message); break;
+    case SonarHandling::ReportN: Report(handler::MessageN, -1, message, count); break;
     case SonarHandling::SerialAcknowledgment:
         OnSerialAcknowledgment(message);
-        Report(handler::SerialAcknowledgment, -1, message);
+        Report(handler::SerialAcknowledgment, -1, message, count);
         break;
-    case SonarHandling::ReportS: Report(handler::MessageS, -1, message); break;
+    case SonarHandling::ReportS: Report(handler::MessageS, -1, message, count); break;
     case SonarHandling::ModifierAck: m_geometry.onModifierAck(readU16(message, 8)); break;
     case SonarHandling::TableAck: OnTableAck(message, count); break;
     case SonarHandling::BmgRescaleAck:

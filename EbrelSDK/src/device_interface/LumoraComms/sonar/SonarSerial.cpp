@@ -87,7 +87,7 @@ void CLmrSonar::OnSerialData(const uint8_t* message, uint32_t count)
     auto& target = m_serialLinks[link];
     target.onReceive(count, data, accepted, version, m_status.serialDataSpread != 0);
     if (accepted && !target.forwardToPort())
-        Report(handler::SerialPortData, static_cast<int32_t>(count), data);
+        Report(handler::SerialPortData, static_cast<int32_t>(count), data, count);
 }
 
 HalHandle CLmrSonar::localPortHal()
@@ -151,7 +151,7 @@ void CLmrSonar::onLocalPortData(uint32_t portNumber, const uint8_t* bytes, uint3
             // Only bytes that name this sonar reach the host.
             auto* net = network();
             if (net && count >= 4 && readU16(bytes, wire::DeviceIdOffset) == GetDeviceID())
-                net->CallHandler(handler::BridgedComPortBytes, static_cast<int32_t>(count), const_cast<uint8_t*>(bytes));
+                net->CallHandler(handler::BridgedComPortBytes, static_cast<int32_t>(count), bytes, count);
             return;
         }
         for (uint32_t offset = 0; offset < count; offset += LumoraSerialLink::MaxPiece) {

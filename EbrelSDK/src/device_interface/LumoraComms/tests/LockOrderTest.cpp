@@ -48,20 +48,80 @@ TEST(LmrLockOrderDeathTest, TakingALockAboveOneHeldOrASecondOfOneLevelEndsThePro
         ::testing::KilledBySignal(SIGABRT), "");
 }
 
+// Any library lock but the handler lock: the receive lock and the network's
+// lifecycle lock, above the handler lock, as much as a leaf below it.
 TEST(LmrLockOrderDeathTest, CallingTheHostUnderALibraryLockEndsTheProcess)
 {
     if (!lockorder::Checked)
         GTEST_SKIP() << "checked in the test and thread-sanitizer builds only";
-    EXPECT_EXIT(
-        {
-            OrderedMutex progress{LockLevel::Leaf};
-            std::lock_guard a(progress);
-            lockorder::checkCallOut("calling the host's handler under");
-        },
-        ::testing::KilledBySignal(SIGABRT), "");
+    for (const LockLevel level : {LockLevel::Leaf, LockLevel::Receive, LockLevel::Lifecycle, LockLevel::SerialDecode})
+        EXPECT_EXIT(
+            {
+                OrderedMutex held{level};
+                std::lock_guard a(held);
+                lockorder::checkCallOut("calling the host's handler under");
+            },
+            ::testing::KilledBySignal(SIGABRT), "")
+            << lockLevelName(level);
     OrderedRecursiveMutex handler{LockLevel::Handler};
     std::lock_guard a(handler);
     lockorder::checkCallOut("calling the host's handler under");   // the handler lock itself is allowed
+}
+
+namespace {
+int g_putOffRuns = 0;
+bool g_heldWhenRun = true;
+bool g_outerFreeWhenRun = false;
+OrderedMutex* g_outer = nullptr;
+
+void putOff()
+{
+    ++g_putOffRuns;
+    g_heldWhenRun = lockorder::holdsLock();
+    // Taking the lock that was let go of last passes: it is free, and this
+    // thread's record no longer holds it.
+    if (g_outer && g_outer->try_lock()) {
+        g_outerFreeWhenRun = true;
+        g_outer->unlock();
+    }
+}
+} // namespace
+
+// What a thread puts off under a lock runs once, on the same thread, when it
+// lets go of its last library lock, not before: not when an inner lock is
+// let go of, not while it waits on a condition, and the handler lock does
+// not hold it back.
+TEST(LmrLockOrder, ATaskPutOffUnderALockRunsWhenTheLastLockIsLetGoOf)
+{
+    g_putOffRuns = 0;
+    g_heldWhenRun = true;
+    g_outerFreeWhenRun = false;
+    OrderedRecursiveMutex handler{LockLevel::Handler};
+    OrderedMutex outer{LockLevel::SonarList};
+    OrderedMutex inner{LockLevel::Leaf};
+    OrderedConditionVariable condition;
+    g_outer = &outer;
+    {
+        std::lock_guard h(handler);
+        {
+            std::unique_lock a(outer);
+            EXPECT_TRUE(lockorder::holdsLock());
+            {
+                std::lock_guard b(inner);
+                lockorder::afterLastLock(&putOff);
+                lockorder::afterLastLock(&putOff);   // waiting already: not added twice
+            }
+            EXPECT_EQ(g_putOffRuns, 0) << "the outer lock is still held";
+            EXPECT_FALSE(condition.wait_for(a, std::chrono::milliseconds(1), [] { return false; }));
+            EXPECT_EQ(g_putOffRuns, 0) << "a wait gives its lock up only for its length";
+        }
+        EXPECT_EQ(g_putOffRuns, 1) << "run once the last lock but the handler lock is let go of";
+        EXPECT_FALSE(g_heldWhenRun);
+        EXPECT_TRUE(g_outerFreeWhenRun);
+    }
+    EXPECT_EQ(g_putOffRuns, 1);
+    EXPECT_FALSE(lockorder::holdsLock());
+    g_outer = nullptr;
 }
 
 // A wait gives its lock up and takes it again: while it waits another thread

@@ -97,7 +97,7 @@ TEST(LmrSectorPingBuffer, UnknownTypesAreRefusedAndOutOfRangeLinesIgnored)
 {
     LmrSectorPingBuffer buffer;
     std::vector<int32_t> delivered;
-    buffer.setHost([&](int32_t type, int32_t, const uint8_t*) { delivered.push_back(type); });
+    buffer.setHost([&](int32_t type, int32_t, const uint8_t*, size_t) { delivered.push_back(type); });
     const auto head = pingHead(HeadFields{1, 4, static_cast<uint16_t>(0x0100 | (1 << 9))});
     EXPECT_FALSE(buffer.Store(2, head.data(), head.size(), 0, 0));
     EXPECT_FALSE(buffer.Store(7, head.data(), head.size(), 0, 0));
@@ -114,9 +114,9 @@ TEST(LmrSectorPingBuffer, ContinuationDataIsCutAtTheSlotSize)
 {
     LmrSectorPingBuffer buffer;
     std::vector<std::vector<uint8_t>> lines;
-    buffer.setHost([&](int32_t type, int32_t, const uint8_t* record) {
+    buffer.setHost([&](int32_t type, int32_t, const uint8_t* record, size_t bytes) {
         if (type == 1)
-            lines.emplace_back(record, record + LmrSectorPingBuffer::LineRecordBytes);
+            lines.emplace_back(record, record + bytes);
     });
     const auto first = pingHead(HeadFields{1, 4, static_cast<uint16_t>(0x0100 | (1 << 9))});
     const auto second = pingHead(HeadFields{1, 5, static_cast<uint16_t>(0x0100 | (3 << 9))});
@@ -128,6 +128,7 @@ TEST(LmrSectorPingBuffer, ContinuationDataIsCutAtTheSlotSize)
     buffer.Store(1, more.data(), more.size(), 0, 0);
     buffer.Release(false);
     ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 16u + 0x1FF * 4) << "the host may read the header and every sample the length word counts";
     EXPECT_EQ(readU16(lines[0].data(), 14) >> 7, 0x1FF) << "as many samples as the length word can count";
     EXPECT_EQ(lines[0][16 + 1600], sampleOf(0, 0)) << "the continuation starts after the first part";
 }

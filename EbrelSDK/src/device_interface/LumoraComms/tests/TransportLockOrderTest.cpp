@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace lmr::test {
 namespace {
@@ -65,9 +66,9 @@ private:
     HalConnection m_connection = nullptr;
 };
 
-// Inside a delivery the transport's callback lock is in this thread's
-// record, and the library's locks taken under it, downwards, pass.
-TEST(LmrTransportLockOrder, ADeliveryHoldsTheTransportsLockInTheSharedRecord)
+// A delivery holds no lock of the transport's, and the library's locks
+// taken inside it, downwards, pass and are in the one record.
+TEST(LmrTransportLockOrder, ADeliveryHoldsNoTransportLockAndTheLibrarysLocksAreInTheSharedRecord)
 {
     std::promise<int> heldInside;
     std::promise<int> heldUnderLibraryLocks;
@@ -86,17 +87,15 @@ TEST(LmrTransportLockOrder, ADeliveryHoldsTheTransportsLockInTheSharedRecord)
     DeliveringConnection::deliverOnce();
     const int inside = heldInside.get_future().get();
     const int under = heldUnderLibraryLocks.get_future().get();
-    if (lockorder::Checked) {
-        EXPECT_EQ(inside, 1);   // the connection's callback lock, taken inside LumoraHal
-        EXPECT_EQ(under, 3);
-    }
+    EXPECT_EQ(inside, 0);   // the transport holds none across a delivery
+    EXPECT_EQ(under, 2);
 }
 
-// An inverted order across the libraries ends the process in the checked
-// builds, in either direction: a lock the transport holds for its delivery
-// with a library lock above it taken inside, and a library lock held while
-// the transport takes one above it (closing a connection waits for its
-// delivery, which may need that library lock).
+// An order inverted across the libraries ends the process in the checked
+// builds, in either direction: a library lock held while the transport takes
+// one above it (the USB monitor's lifecycle lock, taken by its stop), and a
+// library lock held while the transport's close waits for a delivery of the
+// connection, which may need that library lock.
 TEST(LmrTransportLockOrderDeathTest, AnOrderInvertedAcrossTheLibrariesEndsTheProcess)
 {
     if (!lockorder::Checked)
@@ -104,18 +103,22 @@ TEST(LmrTransportLockOrderDeathTest, AnOrderInvertedAcrossTheLibrariesEndsThePro
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::promise<void> never;
-            DeliveringConnection line([] {
-                OrderedMutex lifecycle{LockLevel::Lifecycle};
-                std::lock_guard a(lifecycle);   // above the transport's callback lock
-            });
-            DeliveringConnection::deliverOnce();
-            never.get_future().wait();
+            OrderedMutex list{LockLevel::SonarList};
+            std::lock_guard a(list);
+            HAL_StopMonitorUsbDevice();
+            std::exit(0);
         },
         ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(
         {
-            DeliveringConnection line([] {});
+            std::promise<void> delivered;
+            bool first = true;
+            DeliveringConnection line([&] {
+                if (std::exchange(first, false))
+                    delivered.set_value();
+            });
+            DeliveringConnection::deliverOnce();
+            delivered.get_future().wait();
             OrderedMutex list{LockLevel::SonarList};
             std::lock_guard a(list);
             line.close();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rdx {
@@ -171,6 +172,41 @@ TEST(SerialFrameParser, ResetDropsAFrameInProgress)
     parser.parse(second.data(), static_cast<uint32_t>(second.size()));
     ASSERT_EQ(recorder.frames.size(), 1u);
     EXPECT_EQ(recorder.frames[0].payload, B);
+}
+
+// A reset asked for without the parser's lock, from outside between two
+// pieces of a frame or from inside a decode, drops the frame in progress
+// before the next byte, and the frames after it are found.
+TEST(SerialFrameParser, AResetAskedForDropsTheFrameInProgressBeforeTheNextByte)
+{
+    class ResettingRecorder final : public IDecode {
+    public:
+        int32_t decode(const uint8_t* payload, uint32_t length, uint16_t, bool) override
+        {
+            frames.emplace_back(payload, payload + length);
+            if (resetFrom)
+                std::exchange(resetFrom, nullptr)->requestReset();   // from inside the parser's own decode
+            return 0;
+        }
+        SerialFrameParser* resetFrom = nullptr;
+        std::vector<Bytes> frames;
+    };
+    ResettingRecorder recorder;
+    SerialFrameParser parser(recorder);
+    const Bytes first = frameOf(A);
+    parser.parse(first.data(), 10);
+    parser.requestReset();
+    const Bytes rest = Bytes(first.begin() + 10, first.end()) + frameOf(B);
+    parser.parse(rest.data(), static_cast<uint32_t>(rest.size()));
+    ASSERT_EQ(recorder.frames.size(), 1u) << "the first frame was cut by the reset";
+    EXPECT_EQ(recorder.frames[0], B);
+
+    recorder.resetFrom = &parser;
+    const Bytes next = frameOf(C) + frameOf(A);
+    parser.parse(next.data(), static_cast<uint32_t>(next.size()));
+    ASSERT_EQ(recorder.frames.size(), 3u) << "a reset asked for between two frames loses neither";
+    EXPECT_EQ(recorder.frames[1], C);
+    EXPECT_EQ(recorder.frames[2], A);
 }
 
 } // namespace
