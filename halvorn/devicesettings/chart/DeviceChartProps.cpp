@@ -142,8 +142,7 @@ DeviceChartProps::DeviceChartProps(std::shared_ptr<DeviceChart> chart, QWidget* 
     m_cacheTimer.setSingleShot(true);
     m_cacheTimer.setInterval(1500);
     connect(&m_cacheTimer, &QTimer::timeout, this, &DeviceChartProps::onCacheUpdateTimeout);
-    if (const std::shared_ptr<app::AppSettings> settings = app::getAppSettings())
-        m_cacheCheck->check(settings->googleMaps.cacheFolder);
+    m_cacheCheck->check(webMapSettings()->cacheFolder);
 
     if (app::ProjectSettings* p = project()) {
         connect(&p->coordinates, &app::CoordSettings::ellipsoidChanged, this, &DeviceChartProps::onEllipsoidUpdated);
@@ -165,9 +164,8 @@ DeviceChartProps::DeviceChartProps(std::shared_ptr<DeviceChart> chart, QWidget* 
         connect(list, &DeviceList::RestoreDevice, this, &DeviceChartProps::onDeviceListChanged);
     }
     refreshAll();
-    if (const std::shared_ptr<app::AppSettings> settings = app::getAppSettings())
-        connect(&settings->googleMaps, &app::GoogleMapsAppSettings::apiKeyChanged, this,
-                &DeviceChartProps::onGoogleMapsAPIKeyChanged);
+    connect(webMapSettings(), &app::GoogleMapsAppSettings::apiKeyChanged, this,
+            &DeviceChartProps::onGoogleMapsAPIKeyChanged);
     if (!app::getDeveloperMode()) {
         m_ui.tabWidget->removeTab(m_ui.tabWidget->indexOf(m_ui.tabNauticalChart));
         m_ui.tabNauticalChart->hide();

@@ -22,6 +22,10 @@
 #include <memory>
 
 class QNetworkReply;
+
+namespace app {
+class GoogleMapsAppSettings;
+}
 class QTreeWidgetItem;
 
 namespace gui {
@@ -62,6 +66,8 @@ public:
     // Where "Save" writes a chart's world file (a file dialog unless replaced). Empty: cancelled.
     using SaveFileChooser = std::function<QString(const QString& proposed)>;
     static void setSaveFileChooser(SaveFileChooser chooser);
+    // The application's web-map settings, or without a main window the stored ones read once.
+    static app::GoogleMapsAppSettings* webMapSettings();
     // The web-map service's static-map endpoint (scheme, host and port).
     static QUrl staticMapEndpoint();
 

@@ -41,12 +41,22 @@ constexpr int kWebMapTabIndex = 3;
 // their own: none is built in.
 const QString kDefaultKey;
 
-app::GoogleMapsAppSettings* webMapSettings()
+} // namespace
+
+app::GoogleMapsAppSettings* DeviceChartProps::webMapSettings()
 {
-    static app::GoogleMapsAppSettings fallback;
     const std::shared_ptr<app::AppSettings> settings = app::getAppSettings();
-    return settings ? &settings->googleMaps : &fallback;
+    if (settings)
+        return &settings->googleMaps;
+    static app::GoogleMapsAppSettings* fallback = [] {
+        auto* stored = new app::GoogleMapsAppSettings;
+        stored->load();
+        return stored;
+    }();
+    return fallback;
 }
+
+namespace {
 
 QString sizeText(qint64 size) { return QLocale(QLocale::English).toString(size) + QStringLiteral(" bytes"); }
 

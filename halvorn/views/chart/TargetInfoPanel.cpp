@@ -567,11 +567,15 @@ void TargetInfoPanel::onTableDblClicked(int row, int)
 
 void TargetInfoPanel::closePopup()
 {
-    if (!m_popup)
-        return;
-    m_popup->setParent(nullptr);
-    m_popup->deleteLater();
+    // Taken first: taking it out of its parent sends events that reach this filter.
+    QLabel* popup = m_popup;
     m_popup = nullptr;
+    if (!popup)
+        return;
+    popup->removeEventFilter(this);
+    popup->hide();
+    popup->setParent(nullptr);
+    popup->deleteLater();
 }
 
 void TargetInfoPanel::startHover(const std::shared_ptr<ChartMarker>& marker)

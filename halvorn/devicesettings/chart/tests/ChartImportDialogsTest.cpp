@@ -25,12 +25,20 @@ namespace {
 
 using ImportDialogs = ChartPanelFixture;
 
+// Typed and left with Tab: Return would press the dialog's OK.
 void enterValue(QAbstractSpinBox* spin, const QString& text)
 {
     spin->setFocus();
     spin->selectAll();
     QTest::keyClicks(spin, text);
-    QTest::keyClick(spin, Qt::Key_Return);
+    QTest::keyClick(spin, Qt::Key_Tab);
+}
+
+bool showActive(QWidget& widget)
+{
+    widget.show();
+    widget.activateWindow();
+    return QTest::qWaitForWindowActive(&widget);
 }
 
 TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotation)
@@ -38,8 +46,7 @@ TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotatio
     QTemporaryDir dir;
     const QString picture = writePicture(dir, "survey.png", 101, 51);
     gui::RasterChartImport dialog(chart, nullptr);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     QPushButton* ok = dialog.buttonBox->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->isEnabled());
     // Latitude 0, longitude 0: zone 31 band N, north, northing 0, the easting held at its minimum.
@@ -65,7 +72,7 @@ TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotatio
     dialog.lineEdit_Latitude->setFocus();
     dialog.lineEdit_Latitude->selectAll();
     QTest::keyClicks(dialog.lineEdit_Latitude, "-33.5");
-    QTest::keyClick(dialog.lineEdit_Latitude, Qt::Key_Return);
+    QTest::keyClick(dialog.lineEdit_Latitude, Qt::Key_Tab);
     EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), 1);
     EXPECT_EQ(dialog.lineEdit_MGRSZone->text(), "H");
 
@@ -114,8 +121,7 @@ TEST_F(ImportDialogs, EditingARasterChartThenCancellingLeavesItUntouched)
     edited->scaleX = 3.0;
     {
         gui::RasterChartImport dialog(chart, edited);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(showActive(dialog));
         EXPECT_EQ(dialog.doubleSpinBox_ScaleX->value(), 3.0);
         enterValue(dialog.doubleSpinBox_ScaleX, "9");
         QSignalSpy complete(&dialog, &gui::RasterChartImport::complete);
@@ -143,8 +149,7 @@ TEST_F(ImportDialogs, AGridWorldFileShowsItsGroundSizeAndPlacesTheChart)
     writePicture(dir, "quay.png", 201, 101);
     const QString world = writeText(dir, "quay.pgw", "0.5\n0\n0\n-0.5\n452311.25\n6335412.75\n");
     gui::WorldFileImport dialog(chart, nullptr);
-    dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(showActive(dialog));
     EXPECT_EQ(dialog.spinBox_UTMZone->value(), 30);
     EXPECT_EQ(dialog.lineEdit_MGRSZone->text(), "N");
     EXPECT_EQ(dialog.comboBox_Ellipsoid->currentIndex(), 9);
@@ -179,6 +184,7 @@ TEST_F(ImportDialogs, AGridWorldFileShowsItsGroundSizeAndPlacesTheChart)
 
     QSignalSpy complete(&dialog, &gui::WorldFileImport::complete);
     const std::size_t before = chart->settings.charts.size();
+    EXPECT_EQ(before, 1u) << "only the built-in chart before OK";
     QTest::mouseClick(ok, Qt::LeftButton);
     ASSERT_EQ(complete.count(), 1);
     ASSERT_EQ(chart->settings.charts.size(), before + 1);
@@ -209,8 +215,7 @@ TEST_F(ImportDialogs, WorldFilesInDegreesAreToldApartFromGridOnes)
     for (const Case& c : cases) {
         const QString world = writeText(dir, c.file, c.text);
         gui::WorldFileImport dialog(chart, nullptr);
-        dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(showActive(dialog));
         answerFileDialog(world);
         QTest::mouseClick(dialog.pushButton_ImportWorldFile, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.buttonBox->button(QDialogButtonBox::Ok)->isEnabled(); }, 10000))

@@ -256,8 +256,12 @@ TEST_F(ChartPanel, RasterChartsAreImportedNestedRemovedAndSaved)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QPushButton* ok = dialog->buttonBox->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->isEnabled()) << "nothing to place yet";
-    typeInto(dialog->lineEdit_Latitude, "57.2");
-    typeInto(dialog->lineEdit_Longitude, "-2.1");
+    for (auto [edit, text] : {std::pair{dialog->lineEdit_Latitude, "57.2"}, {dialog->lineEdit_Longitude, "-2.1"}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);   // Return would press the dialog's OK
+    }
     answerFileDialog(picture);
     QTest::mouseClick(dialog->pushButton_ImportImage, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));

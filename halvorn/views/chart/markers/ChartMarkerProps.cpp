@@ -111,6 +111,7 @@ QString storeMarkerIcon(const QString& chosen)
 ChartMarkerProps::ChartMarkerProps(std::shared_ptr<ChartMarker> marker, int mode, QWidget* parent)
     : QDialog(parent), m_marker(std::move(marker)), m_mode(mode)
 {
+    qRegisterMetaType<std::shared_ptr<ChartMarker>>();
     buildForm();
     lineEdit_id->parentWidget()->findChild<QLabel*>(QStringLiteral("label_id"))->hide();
     lineEdit_id->hide();

@@ -9,7 +9,9 @@
 #include "charts/records/ChartMarker.h"
 
 #include <QDialog>
+#include <QMetaType>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -115,3 +117,5 @@ private:
 QString storeMarkerIcon(const QString& chosen);
 
 } // namespace views
+
+Q_DECLARE_METATYPE(std::shared_ptr<ChartMarker>)

@@ -7,6 +7,7 @@
 // keeps pace with ten thousand markers. Also: adding and deleting a marker in
 // the current project, and the one markers window of the application.
 
+#include "views/chart/markers/ChartMarkerProps.h"
 #include "views/chart/markers/MarkerListModel.h"
 
 #include <QPointer>
