@@ -28,6 +28,11 @@ std::shared_ptr<app::ProjectSettings> currentProject()
     return {};
 }
 
+bool hasSnapshotSignal(const QObject& device)
+{
+    return device.metaObject()->indexOfSignal("imageSnapshotCreated(std::shared_ptr<RasterChartData>)") >= 0;
+}
+
 } // namespace
 
 app::CLatLong toAppLatLong(const CLatLong& position)
@@ -124,7 +129,7 @@ void DeviceChart::addDeviceToChart(const DeviceBasePtr& device)
     if (device->typeId() == TypeGps && settings.targetType == TypeChart)
         setFocus(TypeGps, static_cast<int>(device->getDeviceID()));
     // The scanning sonar's snapshot signal is bound by name: its model lives in another family.
-    if (device->typeId() == 7)
+    if (device->typeId() == 7 && hasSnapshotSignal(*device))
         connect(device.get(), SIGNAL(imageSnapshotCreated(std::shared_ptr<RasterChartData>)), this,
                 SLOT(onMechanicalSonarSnapshot(std::shared_ptr<RasterChartData>)), Qt::UniqueConnection);
 }
@@ -137,7 +142,7 @@ void DeviceChart::removeDeviceFromChart(const DeviceBasePtr& device)
     m_chartDevices.erase(found);
     if (isFocus(device->typeId(), static_cast<int>(device->getDeviceID())))
         setFocus(TypeChart, static_cast<int>(getDeviceID()));
-    if (device->typeId() == 7)
+    if (device->typeId() == 7 && hasSnapshotSignal(*device))
         disconnect(device.get(), SIGNAL(imageSnapshotCreated(std::shared_ptr<RasterChartData>)), this,
                    SLOT(onMechanicalSonarSnapshot(std::shared_ptr<RasterChartData>)));
     emit deviceRemovedFromChart(device);

@@ -227,6 +227,7 @@ private:
     GoogleMapsCacheCheck* m_cacheCheck = nullptr;
     WebMapServiceTest* m_serviceTest = nullptr;
     bool m_updatingAreaPoints = false;
+    qint64 m_lastCacheSize = -1;   // bytes, -1 until first measured
 
     static int s_lastTabIndex;
 };

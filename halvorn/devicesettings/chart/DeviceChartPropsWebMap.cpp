@@ -106,7 +106,10 @@ void DeviceChartProps::refreshWebMapPage()
         m_ui.comboBox_GoogleTerrainType->setCurrentIndex(m_chart->settings.googleMaps.terrainType);
     }
     m_ui.pushButton_GoogleCacheFolder->hide();
-    showCacheSize(getCacheSize(maps->cacheFolder), true);
+    // Measured on the worker: a full cache would hold the window up here.
+    if (m_lastCacheSize >= 0)
+        showCacheSize(m_lastCacheSize, true);
+    m_cacheCheck->check(maps->cacheFolder);
 }
 
 void DeviceChartProps::showCacheSize(qint64 size, bool colour)
@@ -158,11 +161,11 @@ void DeviceChartProps::on_spinBox_GoogleCacheLimit_valueChanged(int value)
     if (value == maps->cacheSize)
         return;
     maps->cacheSize = value;
-    if (value != 0) {
-        const qint64 size = getCacheSize(maps->cacheFolder);
-        m_ui.lineEdit_GoogleCacheSize->setStyleSheet(size < value ? QStringLiteral("color: #FFFFFF")
-                                                                  : QStringLiteral("color: #FF0000"));
-    }
+    // Against the size last measured; the worker measures again.
+    if (value != 0 && m_lastCacheSize >= 0)
+        m_ui.lineEdit_GoogleCacheSize->setStyleSheet(m_lastCacheSize < value ? QStringLiteral("color: #FFFFFF")
+                                                                             : QStringLiteral("color: #FF0000"));
+    m_cacheCheck->check(maps->cacheFolder);
     emit m_chart->updateGoogleMapsSettings();
 }
 
@@ -185,6 +188,7 @@ void DeviceChartProps::on_pushButton_GoogleClearCache_clicked()
                  text("Are you sure you want to delete the contents of '") + maps->cacheFolder + QStringLiteral("'")))
         return;
     maps->clearCache();
+    m_lastCacheSize = 0;
     m_ui.lineEdit_GoogleCacheSize->setText(QStringLiteral("0 bytes"));
     m_ui.lineEdit_GoogleCacheSize->setStyleSheet(QStringLiteral("color: #FFFFFF"));
 }
@@ -210,7 +214,8 @@ void DeviceChartProps::onCacheUpdateTimeout() { m_cacheCheck->check(webMapSettin
 
 void DeviceChartProps::onCacheCheckComplete(qlonglong cacheSize)
 {
-    showCacheSize(cacheSize, false);
+    m_lastCacheSize = cacheSize;
+    showCacheSize(cacheSize, true);
     if (!m_ui.lineEdit_GoogleDailyQuota->isHidden())
         m_ui.lineEdit_GoogleDailyQuota->setText(
             QString::number(remainingDailyQuota(webMapSettings()->apiKey(), kDefaultKey)));

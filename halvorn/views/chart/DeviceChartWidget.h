@@ -141,6 +141,7 @@ private:
     QPointer<opengl::ChartRendererBase> m_cameraControl;
     std::map<gui::DeviceBasePtr, std::vector<QPointer<opengl::GLRendererBase>>> m_deviceRenderers;
     QMetaObject::Connection m_menuConnection;
+    bool m_placingMarkersTable = false;
 };
 
 // Registers the view by its layout name with the view factory.

@@ -97,19 +97,26 @@ void DeviceChartWidget::onShowMarkersTable(bool show)
 {
     ViewFrame* frame = ViewWidget::getViewFrame(this);
     ViewFrame* overlay = frame ? frame->findOverlayFrame(kMarkersTableClass) : nullptr;
-    if (!overlay)
+    if (!overlay || m_placingMarkersTable)
         return;
-    if (overlay->isHidden())
+    // A table taken out of the frame's layout is placed again; placing it
+    // tells this view of it, which must not place it once more.
+    bool placed = false;
+    for (const ViewFrame::Overlay& held : frame->overlays())
+        placed = placed || held.frame == overlay;
+    if (overlay->isHidden() && !placed) {
+        m_placingMarkersTable = true;
         frame->onAddOverlay(overlay, Qt::AnchorRight, Qt::AnchorTop, Qt::AnchorLeft);
-    if (ViewWidget* table = overlay->viewWidget()) {
-        table->setVisible(show);
+        m_placingMarkersTable = false;
     }
+    if (ViewWidget* table = overlay->viewWidget())
+        table->setVisible(show);
     overlay->setVisible(show);
 }
 
 void DeviceChartWidget::onOverlayAttached(ViewWidget* overlay)
 {
-    if (!overlay || !m_chart || !overlay->inherits(kMarkersTableClass))
+    if (!overlay || !m_chart || m_placingMarkersTable || !overlay->inherits(kMarkersTableClass))
         return;
     bool show = m_chart->settings.markersTableShow;
     if (!show && !app::getMainWindowStateFlag())

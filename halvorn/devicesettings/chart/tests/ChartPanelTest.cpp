@@ -3,12 +3,14 @@
 // focused device, the tabs developer mode shows, the survey lanes page, and
 // the raster chart list with its import, nesting, removal and saving.
 #include "ChartPanelFixture.h"
+#include "S57FixtureCell.h"
 
 #include "devicesettings/chart/RasterChartImport.h"
 
 #include "application/cmdline/RunModes.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
+#include "charts/s57/S57Catalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "widgets/TreeWidget.h"
 
@@ -16,11 +18,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -224,6 +228,8 @@ TEST_F(ChartPanel, TheLanesPageStartsA50MetreSquareAndSendsEditedCornersWithThei
     click(ui().checkBox_EnableLanesMatrix);
     EXPECT_TRUE(chart->settings.lanesMatrix.area.displayed);
     EXPECT_TRUE(ui().checkBox_editPoints->isEnabled());
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    EXPECT_TRUE(panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-panel-survey-lanes.png")));
     ui().spinBox_LaneNo->setValue(20);
     EXPECT_EQ(ui().spinBox_LaneNo->value(), 12) << "at most 12 lanes";
     EXPECT_EQ(chart->settings.lanesMatrix.area.laneNumber, 12u);
@@ -231,6 +237,42 @@ TEST_F(ChartPanel, TheLanesPageStartsA50MetreSquareAndSendsEditedCornersWithThei
     QTest::mousePress(ui().pushButton_ToggleDir, Qt::LeftButton);
     QTest::mouseRelease(ui().pushButton_ToggleDir, Qt::LeftButton);
     EXPECT_EQ(lanes.count(), 1) << "acts on press";
+}
+
+// An exchange set picked in the file dialog: its cells are decoded (off the
+// window's thread) and the catalogue handed to the chart.
+TEST_F(ChartPanel, AnS57ExchangeSetIsImportedAndHandedToTheChart)
+{
+    using chartstest::S57FixtureCell;
+    chartstest::TempFolder set;
+    S57FixtureCell cell(2);
+    cell.isolatedNode(2, -2.05, 57.1);
+    cell.feature(1, 1, 75, {chartstest::Pointer{110, 2}});
+    set.write("ENC_ROOT/GB500001.000", cell.bytes());
+    const std::string catalogue =
+        set.write("ENC_ROOT/CATALOG.031", S57FixtureCell::catalogue({S57FixtureCell::catalogueEntry(
+                                              "GB500001.000", 57.0, -2.1, 57.2, -2.0)}));
+    app::runmodes_detail::setFlag(app::RunMode::developer, true);
+    openPanel();
+    ui().tabWidget->setCurrentWidget(ui().tabNauticalChart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui().pushButton_ImportCatalogFile->isVisible(); }, 5000));
+    QSignalSpy handed(chart.get(), &gui::DeviceChart::setS57Chart);
+    answerFileDialog(QString::fromStdString(catalogue));
+    QTest::mouseClick(ui().pushButton_ImportCatalogFile, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handed.count() == 1; }, 20000));
+    const auto set57 = handed.at(0).at(0).value<std::shared_ptr<S57Catalogue>>();
+    ASSERT_TRUE(set57);
+    EXPECT_TRUE(set57->isLoaded());
+    ASSERT_EQ(set57->getCells().size(), 1u);
+    EXPECT_NEAR(set57->getArea().west, -2.05, 1e-7) << "the cell's area is computed";
+    EXPECT_NEAR(set57->getArea().north, 57.1, 1e-7);
+    EXPECT_EQ(ui().lineEdit_CatalogFile->text(), QString::fromStdString(catalogue));
+    QSettings store;
+    EXPECT_EQ(store.value("charts/load_directory").toString(),
+              QFileInfo(QString::fromStdString(catalogue)).absolutePath())
+        << "the chart file dialog remembers its folder";
+    closePanel();
+    app::runmodes_detail::setFlag(app::RunMode::developer, false);
 }
 
 // A picture imported through the raster chart dialog, its file picked in the
