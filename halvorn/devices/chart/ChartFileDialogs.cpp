@@ -12,7 +12,8 @@
 #include <QPixmap>
 #include <QSettings>
 
-#include <thread>
+#include <chrono>
+#include <future>
 
 namespace gui {
 
@@ -66,14 +67,13 @@ int importWorldFileChart(WorldFileData& chart)
 
 void computeCatalogueArea(S57Catalogue& catalogue)
 {
-    // The window keeps painting and answering while the cells decode.
-    QEventLoop loop;
-    std::thread worker([&catalogue, &loop] {
-        catalogue.computeArea();
-        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-    });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
+    // The cells decode on a worker while the window keeps painting; the
+    // catalogue is the worker's alone until the future is ready.
+    std::future<void> decoded = std::async(std::launch::async, [&catalogue] { catalogue.computeArea(); });
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    while (decoded.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
+    decoded.get();
 }
 
 std::shared_ptr<S57Catalogue> loadS57Catalogue()
