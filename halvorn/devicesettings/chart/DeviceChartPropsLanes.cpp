@@ -18,8 +18,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include <cfloat>
-
 namespace gui {
 
 namespace {
@@ -65,7 +63,11 @@ void DeviceChartProps::refreshLanesPage()
             spin->setObjectName(QStringLiteral("vertex_%1_%2").arg(row).arg(column));
             spin->setDecimals(6);
             spin->setSingleStep(0.000001);
-            spin->setRange(-DBL_MAX, DBL_MAX);
+            // A corner is a longitude (X) and a latitude (Y): nothing beyond them is a position.
+            if (column == 0)
+                spin->setRange(-180.0, 180.0);
+            else
+                spin->setRange(-90.0, 90.0);
             spin->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
             connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &DeviceChartProps::onVertexChanged);
             table->setCellWidget(row, column, spin);

@@ -250,7 +250,9 @@ void WorldFileImport::refreshImportedValues()
         return;
     lineEdit_WorldFile->setText(QString::fromStdString(m_work.worldFile));
     const int ellipsoid = comboBox_Ellipsoid->currentIndex();
-    if (m_work.C >= -180.0 && m_work.F <= 180.0) {
+    // A grid easting is never as small as a longitude, so C decides: a grid
+    // file whose northing is only a few metres is still read as grid.
+    if (m_work.C >= -180.0 && m_work.C <= 180.0 && m_work.F <= 180.0) {
         // Degrees: C and F are the origin's longitude and latitude.
         m_work.origin.set(m_work.F, m_work.C, 0.0);
         const CUTMZone zone = getUTMZone(m_work.origin, true);

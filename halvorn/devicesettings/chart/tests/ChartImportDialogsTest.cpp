@@ -202,15 +202,18 @@ TEST_F(ImportDialogs, WorldFilesInDegreesAreToldApartFromGridOnes)
     writePicture(dir, "a.png", 11, 11);
     writePicture(dir, "b.png", 11, 11);
     writePicture(dir, "c.png", 11, 11);
+    writePicture(dir, "d.png", 11, 11);
     struct Case {
         const char* file;
         const char* text;
         bool degrees;
+        double northing;   // of a grid file
     };
     const Case cases[] = {
-        {"a.pgw", "1\n0\n0\n-1\n-2.5\n57.2\n", true},
-        {"b.pgw", "1\n0\n0\n-1\n-180\n180\n", true},   // refused as a position, still read as degrees
-        {"c.pgw", "1\n0\n0\n-1\n500000\n180.5\n", false},
+        {"a.pgw", "1\n0\n0\n-1\n-2.5\n57.2\n", true, 0},
+        {"b.pgw", "1\n0\n0\n-1\n-180\n180\n", true, 0},   // refused as a position, still read as degrees
+        {"c.pgw", "1\n0\n0\n-1\n500000\n180.5\n", false, 180.5},
+        {"d.pgw", "1\n0\n0\n-1\n500000\n150\n", false, 150},   // a northing that could pass for degrees
     };
     for (const Case& c : cases) {
         const QString world = writeText(dir, c.file, c.text);
@@ -227,9 +230,10 @@ TEST_F(ImportDialogs, WorldFilesInDegreesAreToldApartFromGridOnes)
         } else if (c.degrees) {
             EXPECT_EQ(dialog.workingCopy().origin.longitude, -1e-9) << "latitude 180 is no position";
         } else {
-            // Northing 180.5 m on zone 30's meridian.
-            EXPECT_NEAR(dialog.workingCopy().origin.longitude, -3.0, 1e-9);
-            EXPECT_NEAR(dialog.workingCopy().origin.latitude, 180.5 / 110574.0, 1e-5);
+            // A few metres north of the equator on zone 30's meridian.
+            EXPECT_NEAR(dialog.workingCopy().origin.longitude, -3.0, 1e-9) << c.file;
+            EXPECT_NEAR(dialog.workingCopy().origin.latitude, c.northing / 110574.0, 1e-5) << c.file;
+            EXPECT_EQ(dialog.doubleSpinBox_Northing->value(), c.northing) << c.file;
         }
     }
 }

@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace charttest {
 namespace {
 
@@ -224,6 +226,19 @@ TEST_F(ChartPanel, TheLanesPageStartsA50MetreSquareAndSendsEditedCornersWithThei
         meanX += sent[static_cast<std::size_t>(i)].x / 4;
     EXPECT_DOUBLE_EQ(sent[4].x, meanX);
     EXPECT_DOUBLE_EQ(x0->value(), -2.01) << "the chart's echo leaves the edited box alone";
+
+    // Corners are positions: a latitude beyond the pole is not taken.
+    auto* y1 = qobject_cast<QDoubleSpinBox*>(table->cellWidget(1, 1));
+    ASSERT_NE(y1, nullptr);
+    y1->setFocus();
+    y1->selectAll();
+    QTest::keyClicks(y1, "95");
+    QTest::keyClick(y1, Qt::Key_Return);
+    EXPECT_LE(y1->value(), 90.0);
+    for (const devset::CV3& p : chart->settings.lanesMatrix.area.points) {
+        EXPECT_LE(std::abs(p.y), 90.0);
+        EXPECT_LE(std::abs(p.x), 180.0);
+    }
 
     click(ui().checkBox_EnableLanesMatrix);
     EXPECT_TRUE(chart->settings.lanesMatrix.area.displayed);
