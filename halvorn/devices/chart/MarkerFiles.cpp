@@ -1,5 +1,7 @@
 #include "devices/chart/MarkerFiles.h"
 
+#include "devices/chart/MarkerFileFields.h"
+
 #include "charts/geodesy/EastingNorthing.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
@@ -67,14 +69,13 @@ void applyIcon(ChartMarker& marker, const QString& icon)
     marker.setCustomIconPath(icon);
 }
 
-template <typename EachLine>
-void forEachLine(QTextStream& in, EachLine each)
+template <typename EachRecord>
+void forEachRecord(QTextStream& in, EachRecord each)
 {
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (!line.isEmpty())
-            each(line.split(QLatin1Char(',')));
-    }
+    MarkerRecordReader reader(in);
+    QStringList fields;
+    while (reader.next(fields))
+        each(fields);
 }
 
 bool isFullFile(const QString& path) { return QFileInfo(path).completeSuffix() == QLatin1String("mrk"); }
@@ -137,7 +138,7 @@ void writeFullMarkers(QTextStream& out, const MarkerList& markers, int ellipsoid
                                     QString::number(flags, 16),
                                     iconText(*m),
                                     m->getComment()};
-        out << fields.join(QLatin1Char(',')) << '\n';
+        out << joinMarkerFields(fields) << '\n';
     }
 }
 
@@ -149,13 +150,13 @@ void writeShortMarkers(QTextStream& out, const MarkerList& markers)
                                     number(position.latitude), m->getComment(),
                                     QString::number(m->getDisplayType()), iconText(*m),
                                     markerTimeText(m->getCreationTime())};
-        out << fields.join(QLatin1Char(',')) << '\n';
+        out << joinMarkerFields(fields) << '\n';
     }
 }
 
 void readFullMarkers(QTextStream& in, MarkerList& markers)
 {
-    forEachLine(in, [&markers](const QStringList& f) {
+    forEachRecord(in, [&markers](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         const QString zone = field(f, 6, QStringLiteral("1")) + field(f, 5, QStringLiteral("N"));
@@ -183,7 +184,7 @@ void readShortMarkers(QTextStream& in, MarkerList& markers, const QString& folde
         return;
     }
     in.seek(start);
-    forEachLine(in, [&markers](const QStringList& f) {
+    forEachRecord(in, [&markers](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         m->setPosition(CLatLong(field(f, 2, {}).toDouble(), field(f, 1, {}).toDouble(), 0.0));
@@ -197,7 +198,7 @@ void readShortMarkers(QTextStream& in, MarkerList& markers, const QString& folde
 
 void readContactList(QTextStream& in, MarkerList& markers, const QString& folder)
 {
-    forEachLine(in, [&markers, &folder](const QStringList& f) {
+    forEachRecord(in, [&markers, &folder](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         m->setPosition(CLatLong(field(f, 4, {}).toDouble(), field(f, 5, {}).toDouble(), 0.0));
