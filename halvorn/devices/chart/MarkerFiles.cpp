@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QTimeZone>
 
@@ -76,6 +77,17 @@ void forEachRecord(QTextStream& in, EachRecord each)
     QStringList fields;
     while (reader.next(fields))
         each(fields);
+}
+
+// UTF-8 as written now; a file that is no valid UTF-8 comes from before, in
+// the encoding of the system that wrote it, taken to be this one's.
+QString decodedText(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    return QTextCodec::codecForLocale()->toUnicode(bytes);
 }
 
 bool isFullFile(const QString& path) { return QFileInfo(path).completeSuffix() == QLatin1String("mrk"); }
@@ -232,6 +244,9 @@ bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipso
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         return false;
     QTextStream out(&file);
+    // The same bytes on every system, whatever its own encoding; files of
+    // plain ASCII text are as they always were.
+    out.setCodec("UTF-8");
     if (isFullFile(path))
         writeFullMarkers(out, markers, ellipsoid);
     else
@@ -245,7 +260,8 @@ bool loadMarkersFile(const QString& path, MarkerList& markers)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    QTextStream in(&file);
+    QString text = decodedText(file.readAll());
+    QTextStream in(&text, QIODevice::ReadOnly);
     if (isFullFile(path))
         readFullMarkers(in, markers);
     else

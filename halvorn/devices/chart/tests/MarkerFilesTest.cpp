@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -287,6 +288,59 @@ TEST(MarkerFiles, AnUnclosedQuoteIsReadAsPlainText)
     EXPECT_DOUBLE_EQ(markers[1]->getPosition().latitude, 2.0);
     EXPECT_EQ(markers[2]->getId(), "m3");
     EXPECT_DOUBLE_EQ(markers[2]->getPosition().latitude, 6.0);
+}
+
+// The system's own encoding for the length of a test.
+class LocaleEncoding {
+public:
+    explicit LocaleEncoding(const char* name) : m_was(QTextCodec::codecForLocale())
+    {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
+    }
+    ~LocaleEncoding() { QTextCodec::setCodecForLocale(m_was); }
+
+private:
+    QTextCodec* m_was;
+};
+
+// Text beyond the system's own encoding survives a save and a load, the file
+// being UTF-8 whatever the system uses; an older file in the system's
+// encoding still reads.
+TEST(MarkerFiles, FilesAreUtf8AndOlderOnesInTheSystemsEncodingStillRead)
+{
+    const LocaleEncoding latin1("ISO-8859-1");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString id = QString::fromUtf8("S\u00fcdhafen");
+    const QString comment = QString::fromUtf8("\u0141\u00f3d\u017a \u6e2f \u2713");
+    auto m = marker(id, 57.1, -2.5);
+    m->setComment(comment);
+    for (const char* name : {"u.mrk", "u.csv"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(saveMarkersFile(path, {m}, kWgs84)) << name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(id.toUtf8() + ',')) << name;
+        EXPECT_TRUE(bytes.contains(comment.toUtf8())) << name;
+        MarkerList back;
+        ASSERT_TRUE(loadMarkersFile(path, back)) << name;
+        ASSERT_EQ(back.size(), 1u) << name;
+        EXPECT_EQ(back[0]->getId(), id) << name;
+        EXPECT_EQ(back[0]->getComment(), comment) << name;
+    }
+
+    const QString older = dir.filePath("older.csv");
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("S\xfc" "dhafen,-2.5,57.1,K\xf6nig\n");
+    }
+    MarkerList back;
+    ASSERT_TRUE(loadMarkersFile(older, back));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->getId(), id);
+    EXPECT_EQ(back[0]->getComment(), QString::fromUtf8("K\u00f6nig"));
 }
 
 TEST(MarkerTimes, TextsReadAsUtcWithShortYearsAndCarries)
