@@ -64,14 +64,12 @@ QAction* entry(const QMenu* menu, const QString& text)
     return nullptr;
 }
 
-// What the screen shows of the widget, OpenGL views included.
+// The widget as it paints now, OpenGL views included (each renders its
+// frame for the picture).
 void keep(QWidget* widget, const char* name)
 {
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
-    QTest::qWait(200);   // lets the views paint what they were asked to
-    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const QPixmap shot = widget->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    EXPECT_TRUE(shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
+    EXPECT_TRUE(widget->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name));
 }
 
 std::shared_ptr<ChartMarker> markerAt(double lat, double lon, const QString& comment)
