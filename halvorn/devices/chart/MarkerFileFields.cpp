@@ -84,7 +84,7 @@ private:
 
 // A comment of more lines than this is taken for an unclosed quote, which
 // also bounds the reading ahead.
-constexpr std::size_t kMostRecordLines = 100;
+constexpr std::size_t kMostRecordLines = 1000;
 
 } // namespace
 
