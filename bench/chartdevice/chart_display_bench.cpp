@@ -14,7 +14,7 @@
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
@@ -43,7 +43,8 @@ double median(const std::function<void()>& step)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The chart loads its built-in picture: run on a screen or with QT_QPA_PLATFORM=offscreen.
+    QGuiApplication app(argc, argv);
     const app::CLatLong origin(57.15, -2.08, 0);
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> spread(-0.2, 0.2);
@@ -52,12 +53,12 @@ int main(int argc, char** argv)
         positions.emplace_back(origin.latitude() + spread(random), origin.longitude() + spread(random), 0);
 
     gui::DeviceChart chart(gui::DeviceCatalogue().findType(gui::TypeChart));
-    chart.settings.displayOrigin = origin;
+    chart.settings.displayOrigin = gui::fromAppLatLong(origin);
     std::vector<QPointF> out(positions.size());
     double sink = 0;
 
     std::printf("%zu positions (17 trails x 1000 points + 10000 markers), median of 21\n", positions.size());
-    for (int projection : {gui::MercatorProjection, gui::UTMProjection}) {
+    for (int projection : {WebMercatorProjection, UTMProjection}) {
         chart.settings.displayProjection = projection;
         const double ours = median([&] {
             for (std::size_t i = 0; i < positions.size(); ++i)
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
         });
         sink += out.back().x();
         double reference = 0;
-        if (projection == gui::MercatorProjection) {
+        if (projection == WebMercatorProjection) {
             reference = median([&] {
                 for (std::size_t i = 0; i < positions.size(); ++i)
                     out[i] = QPointF(longitudeToMapPixelX(positions[i].longitude()),
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
         }
         sink += out.back().y();
         std::printf("  %-8s chart device %8.3f ms   bare conversion %8.3f ms   ratio %5.2f   %5.1f%% of a frame\n",
-                    projection == gui::MercatorProjection ? "Mercator" : "UTM", ours * 1e3, reference * 1e3,
+                    projection == WebMercatorProjection ? "Mercator" : "UTM", ours * 1e3, reference * 1e3,
                     ours / reference, ours / kFrameSeconds * 100);
     }
     return sink == 0.123456 ? 1 : 0;   // keeps the results alive

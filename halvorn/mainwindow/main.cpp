@@ -4,6 +4,7 @@
 #include "mainwindow/logging/LoggerControlsInstall.h"
 #include "logger/RecordingControl.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ChartServices.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
 #include "mainwindow/startup/StartupImages.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv)
         installLoggerControls(window, gui::installRecordingControl(window));
         // The sonar toolbars' record button asks the window's recording control.
         gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
+        const mainwindow::ChartServices chartServices(window);
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);
         QObject::connect(&window, &QObject::destroyed, consoleThread, &QThread::quit);
         QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));

@@ -48,6 +48,10 @@ void ProjectSettings::load(const boost::property_tree::ptree& project)
     display.load(application);
     imageFiltering.load(application);
     defaultMarker.load(application);
+    // The project's markers replace those held: a project opened over another,
+    // or loaded again after a failed open, would otherwise hold both.
+    if (!m_markers.empty())
+        clearChartMarkers();
     for (std::size_t i = 0;; ++i) {
         const auto node = application.get_child_optional(markerPrefix + std::to_string(i));
         if (!node)

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace geo {
+
 namespace {
 constexpr double Pi = 3.141592653589793;
 }
@@ -36,3 +38,5 @@ void Vec3::rotateVec2(double angle)
     x = nx;
     y = ny;
 }
+
+} // namespace geo

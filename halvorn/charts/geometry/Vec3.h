@@ -1,5 +1,8 @@
 #pragma once
-// A plain three-component vector with the few operations the chart code uses.
+// A plain three-component vector with the few operations the chart code uses;
+// in a namespace of its own, since the sonar frame record has a Vec3 too.
+
+namespace geo {
 
 struct Vec3 {
     Vec3() = default;
@@ -41,3 +44,5 @@ struct Vec3 {
     double y = 0.0;
     double z = 0.0;
 };
+
+} // namespace geo

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+using geo::Vec3;
+
 namespace {
 
 enum Attribute : int {

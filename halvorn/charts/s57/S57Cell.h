@@ -31,7 +31,7 @@ public:
 
     const std::map<S57LongName, S57::Feature>& getFeatures() const { return m_features; }
     const std::vector<S57::Feature*>& getFeatureList() const { return m_featureList; }
-    const std::map<uint32_t, std::vector<Vec3>>& getSoundingSets() const { return m_soundingSets; }
+    const std::map<uint32_t, std::vector<geo::Vec3>>& getSoundingSets() const { return m_soundingSets; }
     const std::map<uint32_t, GeoPoint>& getConnectedNodes() const { return m_connectedNodes; }
     const std::map<uint32_t, GeoPoint>& getIsolatedNodes() const { return m_isolatedNodes; }
     const std::map<uint32_t, S57Edge>& getEdges() const { return m_edges; }
@@ -68,7 +68,7 @@ private:
     int m_dstr = 0;
 
     std::map<S57LongName, S57::Feature> m_features;
-    std::map<uint32_t, std::vector<Vec3>> m_soundingSets;
+    std::map<uint32_t, std::vector<geo::Vec3>> m_soundingSets;
     std::map<uint32_t, GeoPoint> m_connectedNodes;
     std::map<uint32_t, GeoPoint> m_isolatedNodes;
     std::map<uint32_t, S57Edge> m_edges;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using geo::Vec3;
+
 namespace S57 {
 
 namespace {

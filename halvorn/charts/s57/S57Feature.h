@@ -94,7 +94,7 @@ public:
     const GeoPoint* getPoint() const;
     const GeoPolyline* getLineGeometry() const;
     const std::vector<GeoPolyline>* getAreaGeometry() const;
-    const std::vector<Vec3>* getSoundings() const;
+    const std::vector<geo::Vec3>* getSoundings() const;
     std::vector<GeoPolyline>* areaGeometry();
 
     // Turns the spatial pointers into drawable geometry from the cell's vectors.
@@ -112,7 +112,7 @@ public:
     GeoBounds bounds;
 
 private:
-    using Geometry = std::variant<std::monostate, std::vector<S57SpatialRef>, GeoPoint, std::vector<Vec3>, GeoPolyline,
+    using Geometry = std::variant<std::monostate, std::vector<S57SpatialRef>, GeoPoint, std::vector<geo::Vec3>, GeoPolyline,
                                   std::vector<GeoPolyline>>;
 
     int depthSlots() const;

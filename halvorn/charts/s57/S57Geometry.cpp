@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+using geo::Vec3;
+
 namespace S57 {
 
 namespace {

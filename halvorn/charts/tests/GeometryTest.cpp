@@ -8,6 +8,8 @@
 #include <cmath>
 #include <sstream>
 
+using geo::Vec3;
+
 namespace {
 void expectBox(const GeoBounds& b, double w, double s, double e, double n)
 {

@@ -12,6 +12,7 @@
 #include <set>
 
 using namespace chartstest;
+using geo::Vec3;
 
 namespace {
 

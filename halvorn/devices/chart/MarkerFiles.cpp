@@ -1,5 +1,7 @@
 #include "devices/chart/MarkerFiles.h"
 
+#include "devices/chart/MarkerFileFields.h"
+
 #include "charts/geodesy/EastingNorthing.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QTimeZone>
 
@@ -67,14 +70,24 @@ void applyIcon(ChartMarker& marker, const QString& icon)
     marker.setCustomIconPath(icon);
 }
 
-template <typename EachLine>
-void forEachLine(QTextStream& in, EachLine each)
+template <typename EachRecord>
+void forEachRecord(QTextStream& in, EachRecord each)
 {
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        if (!line.isEmpty())
-            each(line.split(QLatin1Char(',')));
-    }
+    MarkerRecordReader reader(in);
+    QStringList fields;
+    while (reader.next(fields))
+        each(fields);
+}
+
+// UTF-8 as written now; a file that is no valid UTF-8 comes from before, in
+// the encoding of the system that wrote it, taken to be this one's.
+QString decodedText(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0)
+        return text;
+    return QTextCodec::codecForLocale()->toUnicode(bytes);
 }
 
 bool isFullFile(const QString& path) { return QFileInfo(path).completeSuffix() == QLatin1String("mrk"); }
@@ -137,7 +150,7 @@ void writeFullMarkers(QTextStream& out, const MarkerList& markers, int ellipsoid
                                     QString::number(flags, 16),
                                     iconText(*m),
                                     m->getComment()};
-        out << fields.join(QLatin1Char(',')) << '\n';
+        out << joinMarkerFields(fields) << '\n';
     }
 }
 
@@ -149,13 +162,13 @@ void writeShortMarkers(QTextStream& out, const MarkerList& markers)
                                     number(position.latitude), m->getComment(),
                                     QString::number(m->getDisplayType()), iconText(*m),
                                     markerTimeText(m->getCreationTime())};
-        out << fields.join(QLatin1Char(',')) << '\n';
+        out << joinMarkerFields(fields) << '\n';
     }
 }
 
 void readFullMarkers(QTextStream& in, MarkerList& markers)
 {
-    forEachLine(in, [&markers](const QStringList& f) {
+    forEachRecord(in, [&markers](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         const QString zone = field(f, 6, QStringLiteral("1")) + field(f, 5, QStringLiteral("N"));
@@ -183,7 +196,7 @@ void readShortMarkers(QTextStream& in, MarkerList& markers, const QString& folde
         return;
     }
     in.seek(start);
-    forEachLine(in, [&markers](const QStringList& f) {
+    forEachRecord(in, [&markers](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         m->setPosition(CLatLong(field(f, 2, {}).toDouble(), field(f, 1, {}).toDouble(), 0.0));
@@ -197,7 +210,7 @@ void readShortMarkers(QTextStream& in, MarkerList& markers, const QString& folde
 
 void readContactList(QTextStream& in, MarkerList& markers, const QString& folder)
 {
-    forEachLine(in, [&markers, &folder](const QStringList& f) {
+    forEachRecord(in, [&markers, &folder](const QStringList& f) {
         auto m = std::make_shared<ChartMarker>();
         m->setId(field(f, 0, QStringLiteral("id")));
         m->setPosition(CLatLong(field(f, 4, {}).toDouble(), field(f, 5, {}).toDouble(), 0.0));
@@ -231,6 +244,9 @@ bool saveMarkersFile(const QString& path, const MarkerList& markers, int ellipso
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
         return false;
     QTextStream out(&file);
+    // The same bytes on every system, whatever its own encoding; files of
+    // plain ASCII text are as they always were.
+    out.setCodec("UTF-8");
     if (isFullFile(path))
         writeFullMarkers(out, markers, ellipsoid);
     else
@@ -244,7 +260,8 @@ bool loadMarkersFile(const QString& path, MarkerList& markers)
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    QTextStream in(&file);
+    QString text = decodedText(file.readAll());
+    QTextStream in(&text, QIODevice::ReadOnly);
     if (isFullFile(path))
         readFullMarkers(in, markers);
     else

@@ -3,6 +3,9 @@
 // UTM grid coordinates with every display setting), the shortened file
 // (comma-separated identifier, longitude, latitude, comment, display type,
 // icon and time), and the read-only contact list with its 50-column heading.
+// Fields are quoted only where their text needs it (MarkerFileFields.h).
+// Files are written in UTF-8; older files in the system's own encoding are
+// still read.
 // Readers append to the list they are given; malformed fields take their
 // defaults and no error is reported.
 

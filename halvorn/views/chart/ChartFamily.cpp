@@ -1,6 +1,8 @@
 #include "views/chart/ChartFamily.h"
 
+#include "views/chart/ChartResources.h"
 #include "views/chart/DeviceChartWidget.h"
+#include "views/chart/TargetInfoPanel.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/DeviceChart.h"
@@ -14,6 +16,8 @@ void registerChartFamily()
     chart.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceChartWidget(parent); };
     registerDeviceFamily({DeviceChart::kTypeId}, chart);
     views::registerDeviceChartWidget();
+    views::registerTargetInfoPanel();
+    views::ensureChartPictures();
 }
 
 } // namespace gui

@@ -2,12 +2,20 @@
 
 #include "devices/chart/DeviceChart.h"
 
+#include <limits>
+
 namespace views {
 
 void ChartSceneCentreSupplier::getSceneCentre(app::CLatLong& centre)
 {
-    if (const std::shared_ptr<gui::DeviceChart> chart = m_chart.lock())
-        centre = chart->settings.effectiveDisplayOrigin();
+    const std::shared_ptr<gui::DeviceChart> chart = m_chart.lock();
+    if (!chart)
+        return;
+    centre = chart->displayOrigin();
+    // Exactly (0, 0) reads as "no centre" to the renderers; the smallest
+    // positive latitude keeps it a valid one.
+    if (centre.latitude() == 0.0 && centre.longitude() == 0.0)
+        centre = app::CLatLong(std::numeric_limits<double>::denorm_min(), 0.0, centre.altitude());
 }
 
 } // namespace views

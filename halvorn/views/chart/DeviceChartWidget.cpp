@@ -5,6 +5,8 @@
 #include "views/chart/ChartRendererMakers.h"
 #include "views/chart/ChartMeasurementTool.h"
 #include "views/chart/ChartSceneCentreSupplier.h"
+#include "views/chart/TargetInfoPanel.h"
+#include "views/chart/markers/MarkerCells.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/DeviceChart.h"
@@ -49,6 +51,7 @@ DeviceChartWidget::DeviceChartWidget(QWidget* parent, opengl::RefreshTick* tick)
     m_glWidget->setFarPlane(kFarPlane);
     m_glWidget->installEventFilter(this);
     connectToGrid();
+    connectToApplication();
 }
 
 DeviceChartWidget::~DeviceChartWidget() = default;
@@ -135,7 +138,7 @@ void DeviceChartWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart
     auto* tool = new ChartMeasurementTool(this);
     m_glWidget->getMeasurementToolRenderer()->setTool(tool);
     connect(chart.get(), &gui::DeviceChart::setDisplayProjection, tool, &ChartMeasurementTool::onSetDisplayProjection);
-    if (app::ProjectSettings* project = app::ProjectSettings::instance())
+    if (app::ProjectSettings* project = chartProject())
         connect(&project->coordinates, &app::CoordSettings::ellipsoidChanged, tool,
                 &ChartMeasurementTool::onEllipsoidChanged);
     m_currentSupplier = std::make_shared<ChartSceneCentreSupplier>(chart);
@@ -161,6 +164,7 @@ void DeviceChartWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart
     connect(c, &gui::DeviceChart::setChartRasterOn, this, &DeviceChartWidget::onGenericUpdate);
     connect(c, &gui::DeviceChart::setChartMarkersOn, this, &DeviceChartWidget::onGenericUpdate);
     connect(c, &gui::DeviceChart::setLanesUpdated, this, &DeviceChartWidget::onGenericUpdate);
+    connect(c, &gui::DeviceChart::setShowMarkersTable, this, &DeviceChartWidget::onShowMarkersTable);
     connect(c, &gui::DeviceChart::updateChartSettings, this, &DeviceChartWidget::onUpdateChartSettings);
     connect(c, &gui::DeviceChart::setDeviceTarget, this, &DeviceChartWidget::onSetDeviceTarget);
 }
@@ -291,7 +295,7 @@ void DeviceChartWidget::onCursorCoordinateChanged(QVector3D coord)
     display += QPointF(coord.x(), coord.y());
     const app::CLatLong p = m_chart->displayToLatLong(display);
     std::vector<QString> texts(2);
-    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    const app::ProjectSettings* project = chartProject();
     if (project && project->coordinates.coordType == app::coordUtm) {
         const QPointF grid = gui::DisplayProjection::utmInOwnZone(p, m_chart->ellipsoid());
         if (!gui::DisplayProjection::isUnsetDisplay(grid)) {

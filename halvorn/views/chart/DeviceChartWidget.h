@@ -17,6 +17,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     void loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices) override;
     bool supportsZoomActions() const override { return true; }
     ViewDevicePtr getDevice() const override;
+    void onOverlayAttached(ViewWidget* overlay) override;
+    // The markers table over this view, when its frame has one.
+    ViewWidget* markersTable() const;
 
     ChartGLWidget* glWidget() const { return m_glWidget; }
     const std::shared_ptr<gui::DeviceChart>& chart() const { return m_chart; }
@@ -86,6 +90,21 @@ public slots:
     void onCursorCoordinateChanged(QVector3D coord);
     void onToolCoordinateChanged(QVector3D coord) { emit propertyChanged(kToolPoint, coord); }
     void onToolCoordinateDragged(QVector3D coord) { emit propertyChanged(kToolPointDragged, coord); }
+    void onCursorCoordinateOutput(QVector3D, QVector3D, QVector3D) {}
+    // The project's markers open and close the markers table.
+    void onMarkerAdded();
+    void onMarkerDeleted();
+    void onMarkersLoaded();
+    void onShowMarkersTable(bool show);
+    void onManageChartData();
+    void onShowLumoraOverlay();
+    void onShowZephalNavOverlay();
+    void onShowMechSonarOverlay() {}
+    void onSetFixedPosition();
+    void onGenericNodeAdded(ushort nodeID);
+    void onDeviceListChanged(gui::DeviceBasePtr devicePtr);
+    void onDeviceDisabled(gui::DeviceBasePtr devicePtr);
+    void onDeviceRestored(gui::DeviceBasePtr devicePtr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +128,12 @@ private:
     void connectToGrid();
     QString focusLabel() const;
     gui::DeviceBasePtr deviceOnChart(int type, int id) const;
+    int projectMarkerCount() const;
+    void connectToApplication();
+    void addOverlaysHere(const gui::DeviceBasePtr& device);
+    void fillOverlayMenu(QMenu* menu);
+    void fillFixedPositionMenu(QMenu* menu, const QPoint& pos);
+    void showDeviceOverlay(bool show, const std::function<bool(int type)>& kind);
 
     ChartGLWidget* m_glWidget = nullptr;
     std::shared_ptr<gui::DeviceChart> m_chart;
@@ -117,6 +142,7 @@ private:
     QPointer<opengl::ChartRendererBase> m_cameraControl;
     std::map<gui::DeviceBasePtr, std::vector<QPointer<opengl::GLRendererBase>>> m_deviceRenderers;
     QMetaObject::Connection m_menuConnection;
+    bool m_placingMarkersTable = false;
 };
 
 // Registers the view by its layout name with the view factory.

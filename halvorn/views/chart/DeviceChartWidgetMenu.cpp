@@ -34,7 +34,7 @@ QString DeviceChartWidget::focusLabel() const
     const gui::DeviceChart& chart = *m_chart;
     if (chart.isFocus(chart.typeId(), static_cast<int>(chart.getDeviceID()))) {
         QString label = QStringLiteral("Chart");
-        if (chart.settings.hasOriginOffset())
+        if (chart.hasOriginOffset())
             label += QStringLiteral(", Custom Focus");
         return label;
     }
@@ -50,6 +50,9 @@ void DeviceChartWidget::fillContextMenu(QMenu* menu, const QPoint& globalPos)
         return;
     gui::DeviceChart& chart = *m_chart;
 
+    menu->addSeparator();
+    connect(menu->addAction(menuText("Manage Raster Charts")), &QAction::triggered, this,
+            &DeviceChartWidget::onManageChartData);
     menu->addSeparator();
     connect(menu->addAction(menuText("Refresh Map")), &QAction::triggered, this, &DeviceChartWidget::onRefreshMapView);
     connect(menu->addAction(menuText("Reset Zoom") + QStringLiteral(" (") + focusLabel() + QStringLiteral(")")),
@@ -75,9 +78,9 @@ void DeviceChartWidget::fillContextMenu(QMenu* menu, const QPoint& globalPos)
 
     QVector3D world;
     const bool onPlane = m_glWidget->getWorldCoordinate(pos.x(), pos.y(), world);
-    const app::CLatLong& offset = chart.settings.originOffset;
+    const CLatLong& offset = chart.settings.originOffset;
     const bool offsetSet =
-        std::fabs(offset.latitude()) >= kOffsetTolerance || std::fabs(offset.longitude()) >= kOffsetTolerance;
+        std::fabs(offset.latitude) >= kOffsetTolerance || std::fabs(offset.longitude) >= kOffsetTolerance;
     if ((onPlane || offsetSet) && !deviceChecked) {
         QMenu* view = menu->addMenu(menuText("View"));
         if (onPlane) {
@@ -90,6 +93,8 @@ void DeviceChartWidget::fillContextMenu(QMenu* menu, const QPoint& globalPos)
                     &DeviceChartWidget::onResetChartCamera);
     }
 
+    fillOverlayMenu(menu);
+
     QMenu* markers = topLevelSubmenu(menu, QStringLiteral("Markers"));
     if (markers)
         markers->addSeparator();
@@ -97,8 +102,10 @@ void DeviceChartWidget::fillContextMenu(QMenu* menu, const QPoint& globalPos)
         markers = menu->addMenu(menuText("Markers"));
     QAction* table = markers->addAction(menuText("Show Markers Table"));
     table->setCheckable(true);
-    table->setChecked(chart.settings.markersTableShow);
+    table->setChecked(chart.settings.markersTableShow && markersTable());
     connect(table, &QAction::triggered, this, &DeviceChartWidget::onSelectShowMarkersTable);
+
+    fillFixedPositionMenu(menu, pos);
 }
 
 void DeviceChartWidget::onSelectFocusedDevice()
@@ -123,9 +130,8 @@ void DeviceChartWidget::onPlaceCamera()
     const app::CLatLong p = m_chart->displayToLatLong(display);
     if (!p.isSet())
         return;
-    const app::CLatLong& origin = m_chart->settings.displayOrigin;
-    m_chart->settings.originOffset =
-        app::CLatLong(p.latitude() - origin.latitude(), p.longitude() - origin.longitude(), 0.0);
+    const CLatLong& origin = m_chart->settings.displayOrigin;
+    m_chart->settings.originOffset = CLatLong(p.latitude() - origin.latitude, p.longitude() - origin.longitude, 0.0);
     opengl::Camera3D& camera = m_glWidget->getCamera();
     camera.setTranslation(QVector3D(0.0f, 0.0f, camera.translation().z()));
     m_glWidget->requestUpdate();
@@ -136,7 +142,7 @@ void DeviceChartWidget::onResetChartCamera()
 {
     if (!m_chart)
         return;
-    m_chart->settings.originOffset = app::CLatLong(0.0, 0.0, 0.0);
+    m_chart->settings.originOffset = CLatLong(0.0, 0.0, 0.0);
     m_chart->emitResetCameraZoom();
     m_chart->setFocus(m_chart->typeId(), static_cast<int>(m_chart->getDeviceID()));
     m_glWidget->requestUpdate();

@@ -69,6 +69,25 @@ TEST(ProjectSettings, LoadReadsMarkersUpToTheFirstGapAndAnnouncesEach)
     EXPECT_EQ(loaded.coordinates.latLongDisplay, degreesMinutesSeconds);
 }
 
+TEST(ProjectSettings, AProjectLoadedOverAnotherHoldsOnlyItsOwnMarkers)
+{
+    ProjectSettings saved;
+    saved.addChartMarker(marker(1, 10, 20, "a"));
+    saved.addChartMarker(marker(2, 11, 21, "b"));
+    ptree project;
+    saved.save(project);
+
+    ProjectSettings loaded;
+    loaded.addChartMarker(marker(3, 12, 22, "earlier"));
+    QSignalSpy cleared(&loaded, &ProjectSettings::chartMarkersCleared);
+    loaded.load(project);
+    loaded.load(project);
+    ASSERT_EQ(loaded.chartMarkers().size(), 2u) << "loading twice does not double the markers";
+    EXPECT_EQ(loaded.chartMarkers()[0]->getComment(), "a");
+    EXPECT_EQ(loaded.chartMarkers()[1]->getComment(), "b");
+    EXPECT_EQ(cleared.count(), 2) << "views hear that the earlier markers went";
+}
+
 TEST(ProjectSettings, LoadWithoutApplicationRaises)
 {
     ProjectSettings settings;

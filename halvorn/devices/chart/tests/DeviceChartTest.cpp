@@ -84,7 +84,7 @@ TEST(ChartSlots, EachStoresItsSettingAndAnnouncesIt)
 {
     const auto chart = makeChart();
     DeviceChart* c = chart.get();
-    const ChartDeviceSettings& s = c->settings;
+    const ChartSettings& s = c->settings;
     struct Case {
         const char* name;
         std::function<void()> call;
@@ -140,9 +140,9 @@ TEST(ChartSlots, EachStoresItsSettingAndAnnouncesIt)
 TEST(ChartSettingsTree, ARoundTripKeepsEverySettingAndTheProjectFilesOriginKeys)
 {
     const auto chart = makeChart(2);
-    ChartDeviceSettings& s = chart->settings;
-    s.displayOrigin = app::CLatLong(56.5, -5.25, 0);
-    s.originOffset = app::CLatLong(0.01, -0.02, 0);
+    ChartSettings& s = chart->settings;
+    s.displayOrigin = CLatLong(56.5, -5.25, 0);
+    s.originOffset = CLatLong(0.01, -0.02, 0);
     s.displayProjection = 1;
     s.gridLinesCount = 9;
     s.gridLinesColour = QColor(1, 2, 3, 200);
@@ -158,11 +158,11 @@ TEST(ChartSettingsTree, ARoundTripKeepsEverySettingAndTheProjectFilesOriginKeys)
 
     const auto loaded = makeChart(2);
     loaded->loadSettings(node);
-    const ChartDeviceSettings& l = loaded->settings;
-    EXPECT_EQ(l.displayOrigin.latitude(), 56.5);
-    EXPECT_EQ(l.displayOrigin.longitude(), -5.25);
-    EXPECT_EQ(l.originOffset.latitude(), 0.01);
-    EXPECT_EQ(l.originOffset.longitude(), -0.02);
+    const ChartSettings& l = loaded->settings;
+    EXPECT_EQ(l.displayOrigin.latitude, 56.5);
+    EXPECT_EQ(l.displayOrigin.longitude, -5.25);
+    EXPECT_EQ(l.originOffset.latitude, 0.01);
+    EXPECT_EQ(l.originOffset.longitude, -0.02);
     EXPECT_EQ(l.displayProjection, 1);
     EXPECT_EQ(l.gridLinesCount, 9);
     EXPECT_EQ(l.gridLinesColour, QColor(1, 2, 3, 200));
@@ -177,11 +177,11 @@ TEST(ChartSettingsTree, ARoundTripKeepsEverySettingAndTheProjectFilesOriginKeys)
 TEST(ChartConversions, TheDeviceConvertsInItsProjectionAroundItsOrigin)
 {
     const auto chart = makeChart();
-    chart->settings.displayOrigin = app::CLatLong(57, -2, 0);
+    chart->settings.displayOrigin = CLatLong(57, -2, 0);
     const app::CLatLong p(57.01, -2.02, 0);
     for (int projection : {0, 1}) {
         chart->settings.displayProjection = projection;
-        const DisplayProjection reference(projection, chart->settings.displayOrigin, app::CEllipsoid::WGS84);
+        const DisplayProjection reference(projection, app::CLatLong(57, -2, 0), app::CEllipsoid::WGS84);
         EXPECT_EQ(chart->latLongToDisplay(p), reference.latLongToDisplay(p));
         EXPECT_EQ(chart->toDisplay(p), reference.latLongToDisplay(p));
         const app::CLatLong back = chart->displayToLatLong(chart->latLongToDisplay(p));
@@ -189,7 +189,7 @@ TEST(ChartConversions, TheDeviceConvertsInItsProjectionAroundItsOrigin)
         EXPECT_NEAR(back.longitude(), p.longitude(), 1e-8);
     }
     QSignalSpy origin(chart.get(), &DeviceChart::displayOriginUpdated);
-    chart->settings.originOffset = app::CLatLong(0.5, 0.25, 0);
+    chart->settings.originOffset = CLatLong(0.5, 0.25, 0);
     chart->emitDisplayOriginUpdated(app::CLatLong(50, 1, 0));
     EXPECT_EQ(origin.count(), 1);
     EXPECT_EQ(chart->displayOrigin().latitude(), 50.5) << "renderers get the origin with its offset";

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTextCodec>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -221,6 +225,122 @@ TEST(MarkerFiles, AContactListFindsItsPictureBesideTheList)
     const MarkerList ordinary = readLines(shortHeading, false, dir.path());
     ASSERT_EQ(ordinary.size(), 1u);
     EXPECT_EQ(ordinary[0]->getId(), "TargetName");
+}
+
+// Identifiers, comments and icon paths holding commas, quotes and line breaks
+// come back whole from either format; the shortened file is also read by
+// Python's csv module, as a spreadsheet would read it.
+TEST(MarkerFiles, TextWithCommasQuotesAndLineBreaksComesBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto odd = marker("wreck, stern", 57.1, -2.5);
+    odd->setComment("said \"keep off\", then\nleft");
+    odd->setDisplayType(Icon);
+    odd->setIconIndex(CustomMarkerIconIndex);
+    odd->setCustomIconPath("/data/icons/a,b.png");
+    auto plain = marker("plain", 57.2, -2.6);
+    plain->setComment("5\" gun");   // a quote inside plain text stays plain
+    const MarkerList written = {odd, plain};
+    for (const char* name : {"odd.mrk", "odd.csv"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(saveMarkersFile(path, written, kWgs84)) << name;
+        MarkerList back;
+        ASSERT_TRUE(loadMarkersFile(path, back)) << name;
+        ASSERT_EQ(back.size(), 2u) << name;
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i]->getId(), written[i]->getId()) << name;
+            EXPECT_EQ(back[i]->getComment(), written[i]->getComment()) << name;
+            EXPECT_EQ(back[i]->getDisplayType(), written[i]->getDisplayType()) << name;
+            EXPECT_NEAR(back[i]->getPosition().latitude, written[i]->getPosition().latitude, 1e-7) << name;
+        }
+        EXPECT_EQ(back[0]->getCustomIconPath(), "/data/icons/a,b.png") << name;
+    }
+
+    QProcess python;
+    python.start("python3", {"-c", "import csv, json, sys\n"
+                                   "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))\n"
+                                   "print(json.dumps(rows))",
+                             dir.filePath("odd.csv")});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 2);
+    const QJsonArray first = rows[0].toArray();
+    ASSERT_EQ(first.size(), 7);
+    EXPECT_EQ(first[0].toString(), "wreck, stern");
+    EXPECT_EQ(first[3].toString(), "said \"keep off\", then\nleft");
+    EXPECT_EQ(first[5].toString(), "/data/icons/a,b.png");
+    EXPECT_EQ(rows[1].toArray()[3].toString(), "5\" gun");
+    EXPECT_TRUE(fileText(dir.filePath("odd.csv")).contains("\nplain,-2.6,57.2,5\" gun,0,,"))
+        << "a line without commas, leading quotes or line breaks in its text is written as before";
+}
+
+// Files from before quoting: a quote that opens a field and never closes is
+// plain text, and the lines after it are still their own markers.
+TEST(MarkerFiles, AnUnclosedQuoteIsReadAsPlainText)
+{
+    const MarkerList markers = readLines("m1,3,4,\"one\ntwo\",0\n\"odd,1,2\nm3,5,6\n", false);
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0]->getId(), "m1");
+    EXPECT_EQ(markers[0]->getComment(), "one\ntwo") << "a closed quote spans its lines";
+    EXPECT_EQ(markers[1]->getId(), "\"odd");
+    EXPECT_DOUBLE_EQ(markers[1]->getPosition().latitude, 2.0);
+    EXPECT_EQ(markers[2]->getId(), "m3");
+    EXPECT_DOUBLE_EQ(markers[2]->getPosition().latitude, 6.0);
+}
+
+// The system's own encoding for the length of a test.
+class LocaleEncoding {
+public:
+    explicit LocaleEncoding(const char* name) : m_was(QTextCodec::codecForLocale())
+    {
+        QTextCodec::setCodecForLocale(QTextCodec::codecForName(name));
+    }
+    ~LocaleEncoding() { QTextCodec::setCodecForLocale(m_was); }
+
+private:
+    QTextCodec* m_was;
+};
+
+// Text beyond the system's own encoding survives a save and a load, the file
+// being UTF-8 whatever the system uses; an older file in the system's
+// encoding still reads.
+TEST(MarkerFiles, FilesAreUtf8AndOlderOnesInTheSystemsEncodingStillRead)
+{
+    const LocaleEncoding latin1("ISO-8859-1");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString id = QString::fromUtf8("S\u00fcdhafen");
+    const QString comment = QString::fromUtf8("\u0141\u00f3d\u017a \u6e2f \u2713");
+    auto m = marker(id, 57.1, -2.5);
+    m->setComment(comment);
+    for (const char* name : {"u.mrk", "u.csv"}) {
+        const QString path = dir.filePath(name);
+        ASSERT_TRUE(saveMarkersFile(path, {m}, kWgs84)) << name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.startsWith(id.toUtf8() + ',')) << name;
+        EXPECT_TRUE(bytes.contains(comment.toUtf8())) << name;
+        MarkerList back;
+        ASSERT_TRUE(loadMarkersFile(path, back)) << name;
+        ASSERT_EQ(back.size(), 1u) << name;
+        EXPECT_EQ(back[0]->getId(), id) << name;
+        EXPECT_EQ(back[0]->getComment(), comment) << name;
+    }
+
+    const QString older = dir.filePath("older.csv");
+    {
+        QFile file(older);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("S\xfc" "dhafen,-2.5,57.1,K\xf6nig\n");
+    }
+    MarkerList back;
+    ASSERT_TRUE(loadMarkersFile(older, back));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->getId(), id);
+    EXPECT_EQ(back[0]->getComment(), QString::fromUtf8("K\u00f6nig"));
 }
 
 TEST(MarkerTimes, TextsReadAsUtcWithShortYearsAndCarries)

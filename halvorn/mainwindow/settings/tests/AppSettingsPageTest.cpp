@@ -643,8 +643,8 @@ TEST_F(SettingsPage, TheLogReplayGroupShowsDuringAReplayAndStoresTheChosenFolder
 }
 
 // Markers saved from the page come back through its Load button, both in the
-// full and in the shortened file, and each file dialog starts where the last
-// one of its kind ended.
+// full and in the shortened file, their comments whole, and each file dialog
+// starts where the last one of its kind ended.
 TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
 {
     QTemporaryDir folder;
@@ -653,7 +653,7 @@ TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
         auto marker = std::make_shared<ChartMarker>();
         marker->setId(QStringLiteral("wreck %1").arg(i));
         marker->setPosition(CLatLong(50.5 + i, -4.25, 0.0));
-        marker->setComment(QStringLiteral("seen on dive %1").arg(i));
+        marker->setComment(QString::fromUtf8("seen on dive %1, by S\u00f8ren").arg(i));
         project->addChartMarker(marker);
     }
     open();
@@ -678,7 +678,7 @@ TEST_F(SettingsPage, MarkersGoToAFileAndComeBackFromIt)
         project->clearChartMarkers();
         click(control<QPushButton>("pushButton_LoadMarkers"));
         ASSERT_EQ(project->chartMarkers().size(), 2u);
-        EXPECT_EQ(project->chartMarkers()[1]->getComment(), "seen on dive 1");
+        EXPECT_EQ(project->chartMarkers()[1]->getComment(), QString::fromUtf8("seen on dive 1, by S\u00f8ren"));
         EXPECT_NEAR(project->chartMarkers()[1]->getPosition().latitude, 51.5, 1e-6);
         EXPECT_NEAR(project->chartMarkers()[1]->getPosition().longitude, -4.25, 1e-6);
     }

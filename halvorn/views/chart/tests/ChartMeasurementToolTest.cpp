@@ -26,7 +26,7 @@ protected:
     {
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
         chart->setDeviceID(1);
-        chart->settings.displayOrigin = origin;
+        chart->settings.displayOrigin = gui::fromAppLatLong(origin);
         view = std::make_unique<DeviceChartWidget>(nullptr, &tick);
         view->addDevice(chart);
         tool = qobject_cast<ChartMeasurementTool*>(view->glWidget()->getMeasurementToolRenderer()->tool());
@@ -72,7 +72,7 @@ TEST_F(ChartMeasuring, LengthsAndAreasAreTheSameOnTheGroundInBothProjections)
         {gui::eMeasureArea, 100, 50, 5000},
         {gui::eMeasureCircle, 100, 50, M_PI * 100 * 50},
     };
-    for (int projection : {gui::UTMProjection, gui::MercatorProjection}) {
+    for (int projection : {UTMProjection, WebMercatorProjection}) {
         chart->settings.displayProjection = projection;
         for (const Case& c : cases) {
             measure(c.mode, ground(c.east, c.north));
@@ -89,7 +89,7 @@ TEST_F(ChartMeasuring, LengthsAndAreasAreTheSameOnTheGroundInBothProjections)
 
 TEST_F(ChartMeasuring, PointsPairUpAndAreasNeedExactlyTwo)
 {
-    chart->settings.displayProjection = gui::MercatorProjection;
+    chart->settings.displayProjection = WebMercatorProjection;
     tool->onReset();
     tool->setMode(gui::eMeasureLine);
     tool->onAddPoint(displayed(origin));
@@ -110,14 +110,14 @@ TEST_F(ChartMeasuring, PointsPairUpAndAreasNeedExactlyTwo)
 
 TEST_F(ChartMeasuring, AShapeStaysOnTheGroundWhenTheProjectionChanges)
 {
-    chart->settings.displayProjection = gui::UTMProjection;
+    chart->settings.displayProjection = UTMProjection;
     const app::CLatLong corner = ground(250, -120);
     measure(gui::eMeasureArea, corner);
     const double area = tool->results().front();
     EXPECT_NEAR(area, 250 * 120, 1e-3 * (250 + 120));
 
-    chart->settings.displayProjection = gui::MercatorProjection;
-    emit chart->setDisplayProjection(gui::MercatorProjection);
+    chart->settings.displayProjection = WebMercatorProjection;
+    emit chart->setDisplayProjection(WebMercatorProjection);
     const QVector3D moved = tool->points().back();
     const QVector3D expected = displayed(corner);
     EXPECT_NEAR(moved.x(), expected.x(), 1e-3);

@@ -139,8 +139,8 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     const QStringList texts = entries(menu);
     const int first = texts.indexOf(QStringLiteral("Refresh Map"));
     ASSERT_GT(first, 0) << texts.join(", ").toStdString();
-    EXPECT_EQ(texts.mid(first - 1), (QStringList{"|", "Refresh Map", "Reset Zoom (Chart)", "Focused Device", "View",
-                                                 "Markers"}))
+    EXPECT_EQ(texts.mid(first - 3), (QStringList{"|", "Manage Raster Charts", "|", "Refresh Map", "Reset Zoom (Chart)",
+                                                 "Focused Device", "View", "Markers", "Set Fixed Position"}))
         << texts.join(", ").toStdString();
     const QMenu* focused = entry(menu, "Focused Device")->menu();
     ASSERT_EQ(entries(focused), QStringList{"Chart"});
@@ -155,7 +155,7 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     QTRY_VERIFY_WITH_TIMEOUT(visibleMenu(grid.get()) == nullptr, 5000);
 
     // With an offset from the map origin the chart says so and offers the way back.
-    chart->settings.originOffset = app::CLatLong(0.001, 0.002, 0);
+    chart->settings.originOffset = CLatLong(0.001, 0.002, 0);
     menu = openMenu(view);
     ASSERT_NE(menu, nullptr);
     EXPECT_NE(entry(menu, "Reset Zoom (Chart, Custom Focus)"), nullptr) << entries(menu).join(", ").toStdString();
@@ -167,7 +167,7 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu->isVisible(); }, 5000));
     clickEntry(viewMenu, reset);
     EXPECT_TRUE(QTest::qWaitFor([&] { return zoomReset.count() == 1; }, 5000));
-    EXPECT_FALSE(chart->settings.hasOriginOffset());
+    EXPECT_FALSE(chart->hasOriginOffset());
 
     controller->OnRemoveDevice(device);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";

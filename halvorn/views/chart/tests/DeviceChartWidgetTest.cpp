@@ -171,10 +171,10 @@ TEST_F(ChartView, FocusHereCentresOnTheClickedPointInEitherProjection)
 {
     DeviceChartWidget view(nullptr, &tick);
     view.addDevice(chart);
-    chart->settings.displayOrigin = app::CLatLong(57.15, -2.08, 0);
-    for (int projection : {gui::MercatorProjection, gui::UTMProjection}) {
+    chart->settings.displayOrigin = CLatLong(57.15, -2.08, 0);
+    for (int projection : {WebMercatorProjection, UTMProjection}) {
         chart->settings.displayProjection = projection;
-        chart->settings.originOffset = app::CLatLong(0, 0, 0);
+        chart->settings.originOffset = CLatLong(0, 0, 0);
         const app::CLatLong centre = view.getSceneCentre();
         const QPoint clicked(200, -100);   // display units from the scene centre
         const app::CLatLong expected =

@@ -1,0 +1,42 @@
+#include "mainwindow/ChartServices.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowForm.h"
+#include "mainwindow/settings/AppSettingsWidget.h"
+
+#include "devicesettings/chart/DeviceChartProps.h"
+#include "views/chart/ChartShellHooks.h"
+#include "views/chart/markers/MarkersPanels.h"
+
+#include <QAction>
+
+namespace mainwindow {
+
+ChartServices::ChartServices(MainWindow& window)
+{
+    gui::registerChartPanel();
+    settingspage::AppSettingsWidget::setMarkersWindow([] { views::showEditMarkersPanel(); });
+    views::ChartShellHooks hooks;
+    hooks.showDeviceManager = [&window](const gui::DeviceBasePtr& device, const QString& tab) {
+        window.showDeviceManager(device, tab, QString());
+    };
+    hooks.showSettingsTab = [&window](const QString& tab, const QString& control) {
+        if (!window.settingsPage())
+            window.form().actionSettings->trigger();
+        if (settingspage::AppSettingsWidget* page = window.settingsPage())
+            page->showTab(tab, control);
+    };
+    hooks.screenshotFolder = [&window] {
+        return QString::fromStdString(window.getAppSettings()->dataFolders.screenshots.folder);
+    };
+    views::setChartShellHooks(std::move(hooks));
+}
+
+ChartServices::~ChartServices()
+{
+    views::closeEditMarkersPanel();
+    views::setChartShellHooks({});
+    settingspage::AppSettingsWidget::setMarkersWindow({});
+}
+
+} // namespace mainwindow
