@@ -71,13 +71,14 @@ TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheCh
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
 
-    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
-    ASSERT_TRUE(chart);
-    chart->settings.displayProjection = gui::UTMProjection;
-    chart->settings.displayOrigin = app::CLatLong(57.15, -2.08, 0.0);
+    // The sonar first: a device added while a chart is shown goes onto the chart by itself.
     const auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(controller->deviceList().addDevice(11, false));
     ASSERT_TRUE(sonar);
     sonar->changePalette(QStringLiteral("Grey Scale"));
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
+    ASSERT_TRUE(chart);
+    chart->settings.displayProjection = UTMProjection;
+    chart->settings.displayOrigin = CLatLong(57.15, -2.08, 0.0);
 
     DeviceChartWidget* chartView = nullptr;
     ViewFrame* chartFrame = nullptr;

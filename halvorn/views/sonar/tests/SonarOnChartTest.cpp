@@ -95,8 +95,8 @@ protected:
         chart = std::dynamic_pointer_cast<gui::DeviceChart>(gui::createDevice(gui::TypeChart));
         ASSERT_TRUE(chart);
         chart->setDeviceID(1);
-        chart->settings.displayOrigin = origin;
-        chart->settings.displayProjection = gui::UTMProjection;
+        chart->settings.displayOrigin = gui::fromAppLatLong(origin);
+        chart->settings.displayProjection = UTMProjection;
         sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(gui::createDevice(11));
         ASSERT_TRUE(sonar);
         sonar->setDeviceID(100);
@@ -191,7 +191,7 @@ TEST_F(SonarOnChart, TheFrameLiesAtTheSonarsFixInTheChartsDisplayUnits)
 
     // On the web-map display a display unit is a zoom-17 pixel: the fan is
     // scaled by the pixels per metre at the scene centre's latitude.
-    chart->settings.displayProjection = gui::MercatorProjection;
+    chart->settings.displayProjection = WebMercatorProjection;
     paint();
     const double pixelsPerMetre = 1.0 / chart->getScaleAt(origin.latitude(), 17);
     ASSERT_GT(std::abs(pixelsPerMetre - 1.0), 0.2) << "the two displays would not tell the scales apart";
