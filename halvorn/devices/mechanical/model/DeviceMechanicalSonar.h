@@ -17,6 +17,7 @@
 #include "devices/firmware/DeviceFirmware.h"
 #include "devices/lumora/navigation/DevicePosition.h"
 #include "gui/ClientTypes.h"
+#include "opengl/sonar/GeoRefMarkers.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 #include "devices/mechanical/scan/ScanLineProcessor.h"
@@ -42,6 +43,7 @@ namespace gui {
 
 class DeviceMechanicalSonar : public DeviceBase,
                               public AuxPortHost,
+                              public opengl::GeoRefSource,
                               public std::enable_shared_from_this<DeviceMechanicalSonar> {
     Q_OBJECT
 public:
@@ -181,6 +183,19 @@ public:
     app::CLatLong getChartOrigin() const;
     void setGpsPosition(const app::CLatLong& position, bool force);
     mechsonar::TP3S gpsOffsets() const { return {m_settings.xOffset, m_settings.yOffset, m_settings.zOffset}; }
+
+    // The geo-reference markers (two: A and B) in the view's world plane.
+    const std::vector<devset::GeoRefMarkerSettings>& geoRefMarkers() const { return m_settings.markers; }
+    void setGeoRefMarkerOffset(std::size_t index, double x, double y);
+    void setGeoRefMarkerActive(std::size_t index, bool active);
+    void setGeoRefMarkerPosition(std::size_t index, const app::CLatLong& position);
+
+    // The sonar view's markers for this sonar; made by the maker the program installs.
+    std::unique_ptr<opengl::GeoRefMarkers> createGeoRefMarkers() override;
+    int positionReferenceMode() const override { return int(m_settings.positionReference); }
+    using GeoRefMarkersMaker =
+        std::function<std::unique_ptr<opengl::GeoRefMarkers>(std::shared_ptr<DeviceMechanicalSonar>)>;
+    static void setGeoRefMarkersMaker(GeoRefMarkersMaker make);
 
     // The aux port (port 0 only).
     bool auxPortHasDevice(unsigned port) const override;

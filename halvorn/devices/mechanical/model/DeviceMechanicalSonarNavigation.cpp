@@ -10,10 +10,14 @@
 #include "charts/geodesy/UTMZone.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace gui {
 
 namespace {
+
+std::mutex g_markersMutex;
+DeviceMechanicalSonar::GeoRefMarkersMaker g_markersMaker;
 
 std::string recordName(const char* text, std::size_t slot) { return std::string(text, strnlen(text, slot)); }
 
@@ -176,6 +180,47 @@ void DeviceMechanicalSonar::onSetMarkersFixedPosition(app::CLatLong position)
         emit enableGeoRefMarkers(true);
     }
     setGpsPosition(getReferencePosition(), false);
+}
+
+void DeviceMechanicalSonar::setGeoRefMarkersMaker(GeoRefMarkersMaker make)
+{
+    std::lock_guard<std::mutex> lock(g_markersMutex);
+    g_markersMaker = std::move(make);
+}
+
+std::unique_ptr<opengl::GeoRefMarkers> DeviceMechanicalSonar::createGeoRefMarkers()
+{
+    GeoRefMarkersMaker make;
+    {
+        std::lock_guard<std::mutex> lock(g_markersMutex);
+        make = g_markersMaker;
+    }
+    return make ? make(shared_from_this()) : nullptr;
+}
+
+void DeviceMechanicalSonar::setGeoRefMarkerOffset(std::size_t index, double x, double y)
+{
+    if (index >= m_settings.markers.size())
+        return;
+    m_settings.markers[index].offsetX = x;
+    m_settings.markers[index].offsetY = y;
+    emit geoRefMarkersUpdated();
+}
+
+void DeviceMechanicalSonar::setGeoRefMarkerActive(std::size_t index, bool active)
+{
+    if (index >= m_settings.markers.size())
+        return;
+    m_settings.markers[index].active = active;
+    emit geoRefMarkersUpdated();
+}
+
+void DeviceMechanicalSonar::setGeoRefMarkerPosition(std::size_t index, const app::CLatLong& position)
+{
+    if (index >= m_settings.markers.size())
+        return;
+    m_settings.markers[index].position = position;
+    emit geoRefMarkersUpdated();
 }
 
 void DeviceMechanicalSonar::onCoordTypeChanged(int) { setGpsPosition(getReferencePosition(), false); }

@@ -1,0 +1,48 @@
+#include "views/mechanical/MechanicalSonarGui.h"
+
+#include "views/mechanical/FocusedView.h"
+#include "views/mechanical/GeoRefMarkersOverlay.h"
+#include "views/mechanical/MechanicalSonarAcousticZoomWidget.h"
+#include "views/mechanical/MechanicalSonarToolBar.h"
+#include "views/mechanical/SignalIndicator.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/mechanical/MechanicalSonarFamily.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "opengl/mechanical/DeviceMechanicalSonarRenderer.h"
+#include "opengl/mechanical/MechanicalSonarGeoRefMarkers.h"
+#include "opengl/mechanical/MechanicalSonarRenderer.h"
+
+namespace views {
+
+void registerMechanicalSonarGui()
+{
+    gui::DeviceFamily views;
+    views.makeRenderer = [](const gui::DeviceBasePtr& device) -> QObject* {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? new opengl::DeviceMechanicalSonarRenderer(sonar, false) : nullptr;
+    };
+    // Shown in the sonar view, made by its layout name.
+    views.makeDefaultView = [](QWidget* parent) { return gui::createViewWidget(QStringLiteral("gl_widget"), parent); };
+    gui::registerMechanicalSonarFamily(views);
+
+    gui::registerViewWidget(QString::fromLatin1(MechanicalSonarToolBar::kLayoutType),
+                            [](QWidget* parent) { return new MechanicalSonarToolBar(parent); });
+    gui::registerViewWidget(QString::fromLatin1(SignalIndicator::kLayoutType),
+                            [](QWidget* parent) { return new SignalIndicator(parent); });
+    gui::registerViewWidget(QString::fromLatin1(MechanicalSonarAcousticZoomWidget::kLayoutType),
+                            [](QWidget* parent) { return new MechanicalSonarAcousticZoomWidget(parent); });
+    gui::registerViewWidget(QString::fromLatin1(GeoRefMarkersOverlay::kLayoutType),
+                            [](QWidget* parent) { return new GeoRefMarkersOverlay(parent); });
+
+    opengl::MechanicalSonarRenderer::setViewLookup([](const gui::DeviceMechanicalSonar& sonar) {
+        // The grid's views hold the models by shared pointer; a copy of that pointer names this one.
+        const auto model = const_cast<gui::DeviceMechanicalSonar&>(sonar).weak_from_this().lock();
+        return model && gridShowsDevice(model);
+    });
+    gui::DeviceMechanicalSonar::setGeoRefMarkersMaker([](std::shared_ptr<gui::DeviceMechanicalSonar> sonar) {
+        return std::unique_ptr<opengl::GeoRefMarkers>(new opengl::MechanicalSonarGeoRefMarkers(std::move(sonar)));
+    });
+}
+
+} // namespace views
