@@ -5,6 +5,7 @@
 #include "views/mechanical/MechanicalSonarAcousticZoomWidget.h"
 #include "views/mechanical/MechanicalSonarToolBar.h"
 #include "views/mechanical/SignalIndicator.h"
+#include "views/mechanical/SnapshotDialog.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/mechanical/MechanicalSonarFamily.h"
@@ -40,6 +41,7 @@ void registerMechanicalSonarGui()
         const auto model = const_cast<gui::DeviceMechanicalSonar&>(sonar).weak_from_this().lock();
         return model && gridShowsDevice(model);
     });
+    setSnapshotTaker([](gui::DeviceMechanicalSonar& sonar) { takeSonarSnapshot(sonar); });
     gui::DeviceMechanicalSonar::setGeoRefMarkersMaker([](std::shared_ptr<gui::DeviceMechanicalSonar> sonar) {
         return std::unique_ptr<opengl::GeoRefMarkers>(new opengl::MechanicalSonarGeoRefMarkers(std::move(sonar)));
     });
