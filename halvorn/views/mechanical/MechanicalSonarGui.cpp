@@ -8,6 +8,7 @@
 #include "views/mechanical/SnapshotDialog.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devicesettings/mechanical/DeviceMechanicalSonarProps.h"
 #include "devices/mechanical/MechanicalSonarFamily.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "opengl/mechanical/DeviceMechanicalSonarRenderer.h"
@@ -25,6 +26,10 @@ void registerMechanicalSonarGui()
     };
     // Shown in the sonar view, made by its layout name.
     views.makeDefaultView = [](QWidget* parent) { return gui::createViewWidget(QStringLiteral("gl_widget"), parent); };
+    views.makePanel = [](const gui::DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? new devset::DeviceMechanicalSonarProps(sonar, parent) : nullptr;
+    };
     gui::registerMechanicalSonarFamily(views);
 
     gui::registerViewWidget(QString::fromLatin1(MechanicalSonarToolBar::kLayoutType),

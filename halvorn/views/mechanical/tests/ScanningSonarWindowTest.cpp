@@ -32,6 +32,7 @@
 #include "views/ViewFrame.h"
 #include "views/mechanical/MechanicalSonarToolBar.h"
 #include "views/mechanical/SignalIndicator.h"
+#include "devicesettings/mechanical/DeviceMechanicalSonarProps.h"
 
 #include "ScanHeadSim.h"
 #include "support/PseudoTerminal.h"
@@ -43,6 +44,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -182,9 +185,19 @@ TEST_F(ScanningSonarWindow, AddedFromTheTableItScansIntoItsViewAndTheToolbarComm
     ASSERT_NE(view, nullptr);
     screenshot("2-added");
 
-    // A new sonar's port is "<None>" until its port is chosen (the settings panel's call).
+    // Its entry in the manager opens its settings panel; the serial port is chosen there.
     EXPECT_EQ(sonar->settings().port, "<None>");
-    sonar->onSetSerialPort("COM" + std::to_string(kLinePort));
+    QTreeWidgetItem* entry = tree->topLevelItem(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    devset::DeviceMechanicalSonarProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (panel = manager->findChild<devset::DeviceMechanicalSonarProps*>()) != nullptr; }));
+    auto* serialPort = panel->control<QComboBox>("comboBox_SerPort");
+    ASSERT_NE(serialPort->findText(QString("COM%1").arg(kLinePort)), -1);
+    serialPort->setFocus();
+    QTest::keyClick(serialPort, Qt::Key_End);
+    EXPECT_EQ(serialPort->currentText(), QString("COM%1").arg(kLinePort));
+    EXPECT_EQ(sonar->settings().port, "COM" + std::to_string(kLinePort));
+    screenshot("2b-panel");
     // The sonar opened its port and its node bound to the head's back-end node.
     ASSERT_TRUE(processUntil([&] {
         const gui::ClientNodePtr node = window->deviceController()->getClientNode(sonar);
@@ -233,4 +246,26 @@ TEST_F(ScanningSonarWindow, AddedFromTheTableItScansIntoItsViewAndTheToolbarComm
     QTest::keyClick(resolution, Qt::Key_Home);
     EXPECT_EQ(resolution->currentText(), "Low");
     ASSERT_TRUE(processUntil([&] { return head.parameters().stepSize == 64; })) << int(head.parameters().stepSize);
+
+    // In the panel's Setup page a channel field changed and applied: the head receives its user block with it.
+    devset::DeviceMechanicalSonarProps::Asks yes;
+    yes.confirmation = [](QWidget*, const QString&, const QString&) { return true; };
+    devset::DeviceMechanicalSonarProps::setAsks(yes);
+    auto* tabs = panel->control<QTabWidget>("tabWidget");
+    tabs->setCurrentWidget(panel->control<QWidget>("tabSetup"));
+    auto* threshold = panel->control<QSpinBox>("spinBox_Threshold");
+    threshold->setFocus();
+    threshold->selectAll();
+    QTest::keyClicks(threshold, "123");
+    auto* apply = panel->control<QPushButton>("pushButton_ApplyChanges");
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    devset::DeviceMechanicalSonarProps::setAsks({});
+    ASSERT_TRUE(processUntil([&] {
+        for (const scanheadsim::Command& c : head.received())
+            if (c.type == 4 && c.payload.size() == 238 && c.payload[71] == 123)
+                return true;
+        return false;
+    })) << "the user block with the threshold at byte 71";
+    screenshot("5-applied");
 }
