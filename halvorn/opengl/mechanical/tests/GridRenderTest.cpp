@@ -4,10 +4,12 @@
 // sonar's limits cannot be dragged; screenshots kept.
 #include "opengl/mechanical/DeviceMechanicalSonarGridRenderer.h"
 #include "opengl/mechanical/DeviceMechanicalSonarRenderer.h"
+#include "opengl/mechanical/MechanicalSonarZoomOverlayRenderer.h"
 #include "opengl/mechanical/tests/ScanRenderSupport.h"
 #include "opengl/testsupport/OffscreenGL.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,66 @@ TEST(GridRender, DraggingALimitAcrossTheOtherSwapsItAndANarrowSectorWidens)
     EXPECT_FALSE(renderer.grid()->isDragging());
     mouse.move(at(120, 10));
     EXPECT_NEAR(sonar->startBearing(), 100.0, 0.06);
+}
+
+} // namespace opengl
+
+namespace opengl {
+
+TEST(SonarViewRenderer, TheZoomOutlineIsDraggedAndWheeledOnlyForAnActiveSonar)
+{
+    auto sonar = test::scanningSonar(8);
+    sonar->onSetAperture(0.0, 90.0, false);
+    sonar->onZoomArea(QRectF(2, 3, 4, 4));
+    DeviceMechanicalSonarRenderer renderer(sonar, false);
+    ASSERT_NE(renderer.zoomOverlay(), nullptr) << "types with the acoustic zoom get the outline";
+    QVector3D panned;
+    int pans = 0;
+    QObject::connect(sonar.get(), &gui::DeviceMechanicalSonar::zoomPan, [&](QVector3D by) {
+        panned += by;
+        ++pans;
+    });
+    int scrolls = 0;
+    QObject::connect(sonar.get(), &gui::DeviceMechanicalSonar::zoomScroll, [&](QVector3D, int) { ++scrolls; });
+    Mouse mouse{renderer};
+    mouse.press(QVector3D(3, 4, 0));
+    EXPECT_TRUE(renderer.zoomOverlay()->isDragging());
+    mouse.move(QVector3D(3.5f, 4, 0));
+    mouse.move(QVector3D(4.2f, 4, 0));
+    mouse.move(QVector3D(5, 4, 0));
+    EXPECT_EQ(pans, 3) << "one call a move";
+    EXPECT_NEAR(panned.x(), 2.0, 1e-5);
+    EXPECT_NEAR(panned.y(), 0.0, 1e-5);
+    QWheelEvent wheel(QPointF(), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    renderer.mouseWheelEvent(&wheel, QVector3D(5, 4, 0), 1.0);
+    EXPECT_EQ(scrolls, 1);
+    mouse.release();
+    EXPECT_FALSE(renderer.zoomOverlay()->isDragging());
+
+    sonar->setReplayMode(true);
+    mouse.press(QVector3D(3, 4, 0));
+    mouse.move(QVector3D(4, 4, 0));
+    renderer.mouseWheelEvent(&wheel, QVector3D(4, 4, 0), 1.0);
+    EXPECT_EQ(pans, 3) << "a passive sonar's outline is not dragged";
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_FALSE(renderer.zoomOverlay()->hitZoomArea(QVector3D(3, 4, 0)));
+}
+
+TEST(SonarViewRenderer, AViewPointBecomesAGeographicPointFromTheLatestFixAndHeading)
+{
+    auto sonar = test::scanningSonar(7);
+    DeviceMechanicalSonarRenderer renderer(sonar, false);
+    EXPECT_EQ(renderer.getGeographicPointAt(QVector3D(0, 10, 0)), QVector3D(0, 10, 0)) << "no fix yet";
+    // A fixed position on the equator and the prime meridian is a fix like any other.
+    sonar->onSetFixedPosition(app::CLatLong(0.0, 0.0, 0.0));
+    VQF::CompassDataRecord heading;
+    heading.heading = 90.0;
+    emit sonar->processCompassRec(heading);
+    const QVector3D east = renderer.getGeographicPointAt(QVector3D(0, 10, 0));
+    // 10 m straight ahead with the head turned east: 10 m east of the fix, on WGS 84.
+    EXPECT_NEAR(east.x(), 10.0 / 111319.49, 1e-7);
+    EXPECT_NEAR(east.y(), 0.0, 1e-7);
 }
 
 } // namespace opengl
