@@ -1,5 +1,6 @@
 #include "devicesettings/mechanical/DeviceMechanicalSonarProps.h"
 
+#include "devicesettings/mechanical/MechanicalSonarPositionTab.h"
 #include "devicesettings/mechanical/UserConfigFile.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
@@ -17,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -164,8 +166,10 @@ DeviceMechanicalSonarProps::DeviceMechanicalSonarProps(std::shared_ptr<gui::Devi
                              "progressBar_ProgramStatus_3"})
         control<QWidget>(name)->hide();
     auto* positionPage = new gui::DevicePositionPage(&m_device->position(), ui.tabWidget, false);
-    ui.tabPosition->layout()->addWidget(positionPage);
-    static_cast<QVBoxLayout*>(ui.tabPosition->layout())->addStretch();
+    auto* positionGrid = static_cast<QGridLayout*>(ui.tabPosition->layout());
+    positionGrid->addWidget(positionPage, 6, 0, 1, 2);
+    positionGrid->setRowStretch(7, 1);
+    m_positionTab = new MechanicalSonarPositionTab(ui.tabPosition, m_device);
     for (const char* name : {"groupBox_MainPort", "groupBox_AuxPorts", "toolButton_LoadConfig", "toolButton_SaveConfig",
                              "toolButton_LoadConfigV7", "toolButton_SaveConfigV7"})
         control<QWidget>(name)->setEnabled(false);
@@ -191,6 +195,8 @@ DeviceMechanicalSonarProps::DeviceMechanicalSonarProps(std::shared_ptr<gui::Devi
     onSonarStatusChanged();
     connectSetupFields();
     fullRefresh();
+    m_positionTab->showGroupsForMobilePlatform();
+    m_positionTab->applyPlatformTypeVisibility();
     if (auto* alerts = control<gui::DeviceAlertsWidget>("widget_DeviceAlerts")) {
         alerts->setTabPage(ui.tabWidget, ui.tabWidget->indexOf(ui.tabDiagnostics));
         alerts->setAlerts(model->getStatus());
@@ -253,6 +259,7 @@ void DeviceMechanicalSonarProps::onPortsUpdated(QStringList ports)
 
 void DeviceMechanicalSonarProps::fullRefresh()
 {
+    m_positionTab->refresh();
     const Sonar& d = *m_device;
     const ParamsBInfo& head = d.settings().head;
     setChecked(control<QCheckBox>("checkBox_8Bit"), head.headControl & 0x0001);

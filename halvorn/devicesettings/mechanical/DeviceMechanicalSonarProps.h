@@ -22,6 +22,8 @@ class DeviceMechanicalSonar;
 
 namespace devset {
 
+class MechanicalSonarPositionTab;
+
 class DeviceMechanicalSonarProps : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ public:
     const mechsonar::DigSonUserCfg& digitalCopy() const { return m_digSonUserCfg; }
     const mechsonar::SonUserCfg& olderDesignCopy() const { return m_sonUserCfg; }
     bool isV5Head() const { return m_isV5Head; }
+    MechanicalSonarPositionTab& positionTab() const { return *m_positionTab; }
     template <typename T>
     T* control(const char* name) const
     {
@@ -111,6 +114,7 @@ private:
     QStringList serialBauds() const;
 
     MechanicalSonarPanelForm ui;
+    MechanicalSonarPositionTab* m_positionTab = nullptr;   // child of the Position page
     std::shared_ptr<gui::DeviceMechanicalSonar> m_device;
     mechsonar::SonUserCfg m_sonUserCfg;
     mechsonar::DigSonUserCfg m_digSonUserCfg;

@@ -1,5 +1,7 @@
 #include "devicesettings/mechanical/MechanicalSonarPanelForm.h"
 
+#include "devicesettings/mechanical/PositionPageForm.h"
+
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "widgets/IpAddressWidget.h"
 
@@ -413,7 +415,7 @@ void MechanicalSonarPanelForm::setupUi(QWidget* panel)
     buildGeneral(tabGeneral);
     tabWidget->addTab(tabGeneral, QString());
     tabPosition = page("tabPosition");
-    new QVBoxLayout(tabPosition);
+    buildPositionPage(tabPosition);
     tabWidget->addTab(tabPosition, QString());
     tabConfiguration = page("tabConfiguration");
     buildConfiguration(tabConfiguration);
@@ -456,6 +458,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
                             "Diagnostics", "Engineering"};
     for (int i = 0; i < tabWidget->count() && i < 10; ++i)
         tabWidget->setTabText(i, QObject::tr(tabs[i]));
+    retranslatePositionPage(tabPosition);
     const auto text = [panel](const char* name, const char* value) {
         if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name))) {
             if (auto* l = qobject_cast<QLabel*>(w))
