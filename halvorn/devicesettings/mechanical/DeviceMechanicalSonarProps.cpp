@@ -75,6 +75,13 @@ void showCritical(const QString& title, const QString& text)
     QMessageBox::critical(nullptr, title, text, QMessageBox::Ok);
 }
 
+void showInformation(QWidget* parent, const QString& title, const QString& text)
+{
+    if (const auto show = asks().information)
+        return show(parent, title, text);
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
 bool confirmationsDisabled()
 {
     const app::ProjectSettings* project = app::ProjectSettings::instance();
@@ -182,6 +189,9 @@ DeviceMechanicalSonarProps::DeviceMechanicalSonarProps(std::shared_ptr<gui::Devi
     connect(model, &Sonar::processDigSonUserConfig, this, &DeviceMechanicalSonarProps::setDigSonUserConfig);
     connect(model, &Sonar::displayDiagnosticsString, this, &DeviceMechanicalSonarProps::onDisplayDiagnosticsString);
     connect(model, &Sonar::portsUpdated, this, &DeviceMechanicalSonarProps::onPortsUpdated);
+    connect(model, &Sonar::processSonarDataReplyMsg, this, &DeviceMechanicalSonarProps::onSonarDataReplyMsg);
+    connect(model, &Sonar::processSonarVersionInfo, this, &DeviceMechanicalSonarProps::setSonarVersionInfo);
+    connect(model, &Sonar::processSonarProgStatusMsg, this, &DeviceMechanicalSonarProps::onProcessSonarProgStatusMsg);
 
     ui.tabWidget->removeTab(ui.tabWidget->indexOf(ui.tabSetupV5));
     m_isV5Head = model->sonUserReceived();
@@ -260,6 +270,7 @@ void DeviceMechanicalSonarProps::onPortsUpdated(QStringList ports)
 void DeviceMechanicalSonarProps::fullRefresh()
 {
     m_positionTab->refresh();
+    showName();
     const Sonar& d = *m_device;
     const ParamsBInfo& head = d.settings().head;
     setChecked(control<QCheckBox>("checkBox_8Bit"), head.headControl & 0x0001);
@@ -334,19 +345,14 @@ void DeviceMechanicalSonarProps::onPropertyChanged(int key, QVariant value)
         setChecked(control<QCheckBox>("checkBox_ScreenLock"), value.toBool());
 }
 
-void DeviceMechanicalSonarProps::onSonarStatusChanged()
+bool DeviceMechanicalSonarProps::confirm(const QString& title, const QString& text)
 {
-    const bool online = m_device->getStatus().isAlive();
-    control<QLineEdit>("lineEdit_Status")->setText(online ? tr("Online") : tr("Offline"));
-    for (const char* name : {"toolButton_LoadConfig", "toolButton_SaveConfig", "toolButton_LoadConfigV7",
-                             "toolButton_SaveConfigV7", "groupBox_MainPort", "groupBox_AuxPorts"})
-        if (online)
-            control<QWidget>(name)->setEnabled(true);
+    return confirmationsDisabled() || askConfirmation(this, title, text);
 }
 
-void DeviceMechanicalSonarProps::onDisplayDiagnosticsString(QString text)
+void DeviceMechanicalSonarProps::inform(const QString& title, const QString& text)
 {
-    control<QPlainTextEdit>("plainTextEdit_RawData")->appendPlainText(text);
+    showInformation(this, title, text);
 }
 
 void DeviceMechanicalSonarProps::onSonarIpEditChanged(uint address) { m_device->onSetSonarIpAddress(address); }
@@ -361,6 +367,7 @@ void DeviceMechanicalSonarProps::setDigSonUserConfig()
     if (!m_device->digSonUserReceived())
         return;
     m_digSonUserCfg = m_device->digSonUserConfig();
+    showSonarIdentity();
     fillDigitalSetupPage(channelOffset() ? 1 : 0);
     onSonarStatusChanged();
 }
@@ -370,6 +377,7 @@ void DeviceMechanicalSonarProps::setSonUserConfig()
     if (!m_device->sonUserReceived())
         return;
     m_sonUserCfg = m_device->sonUserConfig();
+    showSonarIdentity();
     fillV5SetupPage();
     onSonarStatusChanged();
 }
@@ -453,7 +461,8 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
         const QSignalBlocker block(rate);
         rate->setValue(mechsonar::getAt<std::uint16_t>(b, 156));
     }
-    for (const char* name : {"toolButton_LoadConfigV7", "toolButton_SaveConfigV7"})
+    for (const char* name : {"groupBox_MainPort", "groupBox_AuxPorts", "comboBox_AuxMode", "toolButton_LoadConfigV7",
+                             "toolButton_SaveConfigV7"})
         control<QWidget>(name)->setEnabled(true);
     m_updatingControls = false;
 }

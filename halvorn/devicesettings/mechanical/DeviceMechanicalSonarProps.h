@@ -7,6 +7,8 @@
 
 #include "devicesettings/mechanical/MechanicalSonarPanelForm.h"
 
+#include "devices/mechanical/records/Replies.h"
+#include "devices/mechanical/records/SourceRecords.h"
 #include "devices/mechanical/records/UserBlocks.h"
 
 #include <QStringList>
@@ -34,6 +36,7 @@ public:
         // The confirmation box that can be switched off ("Make Changes?").
         std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirmation;
         std::function<void(const QString& title, const QString& text)> critical;
+        std::function<void(QWidget* parent, const QString& title, const QString& text)> information;
         std::function<QString(const QString& caption, const QString& filter)> openFile;
         std::function<QString(const QString& caption, const QString& filter)> saveFile;
     };
@@ -55,6 +58,9 @@ public:
 public slots:
     void onPropertyChanged(int key, QVariant value);
     void onSonarStatusChanged();
+    void onSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
+    void onProcessSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status);
+    void setSonarVersionInfo();
     void setSonUserConfig();
     void setDigSonUserConfig();
     void onDisplayDiagnosticsString(QString text);
@@ -89,6 +95,10 @@ public slots:
     void on_checkBox_AutoDynamicRange_clicked(bool checked);
     void on_doubleSpinBox_Transparency_valueChanged(double value);
     void on_clearButton_clicked();
+    void on_spinBox_DeviceNode_valueChanged(int value);
+    void on_pushButton_ApplyChanges_4_clicked();
+    void on_lineEdit_Name_editingFinished();
+    void on_pushButton_UpdateFirmware_clicked();
     void on_pushButton_ApplyChanges_clicked();
     void on_pushButton_ApplyChanges_2_clicked();
     void on_pushButton_ApplyChanges_3_clicked();
@@ -98,6 +108,11 @@ public slots:
     void on_toolButton_LoadConfigV7_clicked() { loadConfig(true); }
 
 private:
+    // The confirmation box unless the project switched confirmations off.
+    bool confirm(const QString& title, const QString& text);
+    void inform(const QString& title, const QString& text);
+    void showSonarIdentity();
+    void showName();
     void fillConnectionPorts();
     void selectPortPage();
     void fullRefresh();

@@ -1,8 +1,8 @@
 #include "devicesettings/mechanical/MechanicalSonarPanelForm.h"
 
+#include "devicesettings/mechanical/LowerPagesForm.h"
 #include "devicesettings/mechanical/PositionPageForm.h"
 
-#include "devices/alerts/DeviceAlertsWidget.h"
 #include "widgets/IpAddressWidget.h"
 
 #include <QCheckBox>
@@ -15,14 +15,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -200,8 +198,6 @@ void buildConfiguration(QWidget* page)
     g->addWidget(make<QCheckBox>(main, "checkBox_Detects"), 3, 0);
     g->addWidget(make<QCheckBox>(main, "checkBox_ScreenLock"), 5, 0);
     g->addWidget(make<QCheckBox>(main, "checkBox_Flyback"), 6, 0);
-    g->addWidget(make<QCheckBox>(main, "checkBox_NoSense"), 7, 0);
-    g->addWidget(make<QCheckBox>(main, "checkBox_TransmitOff"), 8, 0);
     v->addWidget(main);
     v->addStretch();
 }
@@ -356,42 +352,6 @@ void buildIO(QWidget* page)
     v->addStretch();
 }
 
-void buildDisplay(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    for (const char* name : {"checkBox_DrawGrid", "checkBox_DrawLabels", "checkBox_DrawSweep", "checkBox_DrawSmooth"})
-        v->addWidget(make<QCheckBox>(page, name));
-    auto* dynamic = make<QGroupBox>(page, "groupBox_DynamicRange");
-    dynamic->setCheckable(true);
-    auto* dv = new QGridLayout(dynamic);
-    dv->addWidget(make<QCheckBox>(dynamic, "checkBox_AutoDynamicRange"), 0, 0, 1, 2);
-    for (const auto& [row, name] : {std::pair<int, const char*>{1, "comboBox_DynamicRangeContrast"},
-                                    {2, "comboBox_DynamicRangeSensitivity"}}) {
-        auto* combo = make<QComboBox>(dynamic, name);
-        for (int i = 0; i < 5; ++i)
-            combo->addItem(QString::number(i + 1));
-        dv->addWidget(combo, row, 1);
-    }
-    v->addWidget(dynamic);
-    auto* transparency = make<QDoubleSpinBox>(page, "doubleSpinBox_Transparency");
-    transparency->setDecimals(2);
-    transparency->setRange(0.0, 1.0);
-    transparency->setSingleStep(0.05);
-    v->addWidget(transparency);
-    v->addStretch();
-}
-
-void buildDiagnostics(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    auto* alerts = new gui::DeviceAlertsWidget(page);
-    alerts->setObjectName(QStringLiteral("widget_DeviceAlerts"));
-    v->addWidget(alerts);
-    v->addWidget(make<QPlainTextEdit>(page, "plainTextEdit_RawData"));
-    v->addWidget(make<QPushButton>(page, "clearButton"));
-    v->addStretch();
-}
-
 } // namespace
 
 void MechanicalSonarPanelForm::setupUi(QWidget* panel)
@@ -430,17 +390,16 @@ void MechanicalSonarPanelForm::setupUi(QWidget* panel)
     buildIO(tabIO);
     tabWidget->addTab(tabIO, QString());
     tabDisplay = page("tabDisplay");
-    buildDisplay(tabDisplay);
+    buildDisplayPage(tabDisplay);
     tabWidget->addTab(tabDisplay, QString());
     tabAttitude = page("tabAttitude");
-    auto* attitude = new QVBoxLayout(tabAttitude);
-    attitude->addWidget(make<QTableWidget>(tabAttitude, "tableWidget_CalibrationAtt"));
+    buildAttitudePage(tabAttitude);
     tabWidget->addTab(tabAttitude, QString());
     tabDiagnostics = page("tabDiagnostics");
-    buildDiagnostics(tabDiagnostics);
+    buildDiagnosticsPage(tabDiagnostics);
     tabWidget->addTab(tabDiagnostics, QString());
     tabEngineering = page("tabEngineering");
-    new QVBoxLayout(tabEngineering);
+    buildEngineeringPage(tabEngineering);
     tabWidget->addTab(tabEngineering, QString());
     retranslateUi(panel);
     tabWidget->setCurrentIndex(0);
@@ -459,6 +418,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
     for (int i = 0; i < tabWidget->count() && i < 10; ++i)
         tabWidget->setTabText(i, QObject::tr(tabs[i]));
     retranslatePositionPage(tabPosition);
+    retranslateLowerPages(panel);
     const auto text = [panel](const char* name, const char* value) {
         if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name))) {
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -481,8 +441,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
         {"label_Status_2", "Status"}, {"lineEdit_Status_2", "N/A"}, {"groupBox_Main", "Main Controls"},
         {"checkBox_8Bit", "8 Bit"}, {"label_Lockout", "Lockout"}, {"checkBox_Invert", "Invert"}, {"label_Bins", "Bins"},
         {"checkBox_Detects", "Detects"}, {"checkBox_ScreenLock", "Screen Lock"},
-        {"checkBox_Flyback", "Transducer Flyback"}, {"checkBox_NoSense", "No Sense"},
-        {"checkBox_TransmitOff", "Transmit Off"}, {"groupBox_MainPort", "Main Port"}, {"label_MainPortMode", "Mode"},
+        {"checkBox_Flyback", "Transducer Flyback"}, {"groupBox_MainPort", "Main Port"}, {"label_MainPortMode", "Mode"},
         {"label_MainBaudRate", "Baud Rate"}, {"groupBox_AuxPorts", "Aux Port"}, {"checkBox_SonarAuxEnabled", "Enabled"},
         {"label_AuxPortMode", "Mode"}, {"label_AuxBaudRate", "Baud Rate"}, {"label_Processor", "Device Type"},
         {"label_AuxRate", "Aux Rate"}, {"pushButton_ApplyChanges_2", "Apply"}, {"pushButton_ApplyChanges", "Apply"},
@@ -493,10 +452,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
         {"checkBox_DualFilter", "Dual Filter"}, {"checkBox_HasAttitude", "Has Attitude"},
         {"checkBox_DisableAutoComms", "Disable AutoComms"}, {"checkBox_HasCOMV6", "Has COMV6/V7"},
         {"label_SerialNo", "Serial No"}, {"label_IP", "IP Address"}, {"radioButton_AuxOn", "Aux On"},
-        {"radioButton_AuxOff", "Aux Off"}, {"checkBox_DrawGrid", "Draw Grid"}, {"checkBox_DrawLabels", "Draw Labels"},
-        {"checkBox_DrawSweep", "Draw Sweep"}, {"checkBox_DrawSmooth", "Smooth"},
-        {"groupBox_DynamicRange", "Dynamic Range"}, {"checkBox_AutoDynamicRange", "Automatic"}, {"clearButton", "Clear"},
-        {"checkBox_HasMotor_2", "Has Motor"}, {"checkBox_HasAuxOrCompass", "Has Aux/Compass"},
+        {"radioButton_AuxOff", "Aux Off"}, {"checkBox_HasMotor_2", "Has Motor"}, {"checkBox_HasAuxOrCompass", "Has Aux/Compass"},
         {"checkBox_AuxComm1Sec", "Aux Comm 1 Sec"}, {"checkBox_HalfDuplex_2", "Half Duplex"}};
     for (const auto& t : texts)
         text(t[0], t[1]);

@@ -107,7 +107,17 @@ TEST_F(Panel, EveryBoundControlIsFoundByItsObjectNameAndEachTabIsKept)
         "radioButton_ch1", "radioButton_ch2", "spinBox_FiltStartFreq", "doubleSpinBox_FiltAlphaShading",
         "lineEdit_SerialNo", "plainTextEdit_IP1", "plainTextEdit_IP4", "toolButton_LoadConfigV7",
         "toolButton_SaveConfigV7", "checkBox_DrawGrid", "groupBox_DynamicRange", "doubleSpinBox_Transparency",
-        "plainTextEdit_RawData", "clearButton", "widget_DeviceAlerts"};
+        "plainTextEdit_RawData", "clearButton", "widget_DeviceAlerts", "pauseDisplayCheckBox", "groupBox_DiagInput",
+        "groupBox_Alerts", "checkBox_NoSense", "checkBox_TransmitOff", "plainTextEdit_MinDynRange",
+        "plainTextEdit_MaxDynRange", "tableWidget_Calibration", "comboBox_AttCalSelect", "lineEdit_SerialNoAtt",
+        "tableWidget_CalibrationAtt", "groupBox_Display", "widget_CheckOptions", "label_Contrast", "groupBox_ChartImage",
+        "comboBox_PlatformType", "lineEdit_Lat", "comboBox_NS", "lineEdit_Lon", "comboBox_EW",
+        "pushButton_SetFixedCoord", "doubleSpinBox_Easting", "doubleSpinBox_Northing", "lineEdit_MGRSZone",
+        "lineEdit_MarkerA_Latitude", "lineEdit_MarkerB_Longitude", "label_MarkersMsg", "pushButton_UpdateFixedPosition",
+        "doubleSpinBox_MarkerA_Easting", "doubleSpinBox_MarkerB_Northing", "label_MarkersMsg_EN",
+        "lineEdit_MGRSZone_Markers", "lineEdit_MarkersFixedPosition_EN", "pushButton_UpdateFixedPosition_EN",
+        "comboBox_UseHeading", "comboBox_UseGPS", "comboBox_UseModem", "lineEdit_GpsX", "lineEdit_GpsY",
+        "lineEdit_GpsZ", "toolButton_GPSOffsets"};
     for (const char* name : names)
         EXPECT_NE(panel->control<QWidget>(name), nullptr) << name;
     auto* tabs = panel->control<QTabWidget>("tabWidget");

@@ -42,6 +42,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
@@ -210,6 +212,19 @@ TEST_F(ScanningSonarWindow, AddedFromTheTableItScansIntoItsViewAndTheToolbarComm
         << (window->deviceController()->getClientNode(sonar) ? window->deviceController()->getClientNode(sonar)->nodeID() : -1);
     head.sendUserBlock();
     ASSERT_TRUE(processUntil([&] { return sonar->digSonUserReceived(); }));
+
+    // The head's identity replies name it on the panel's General page: software 0x21, FPGA bytes 0x49 and 0x40.
+    // The panel reads the FPGA identity when the version reply comes.
+    head.sendFpgaVersion();
+    ASSERT_TRUE(processUntil([&] { return sonar->fpgaVersionReceived(); }));
+    head.sendVersion();
+    auto* firmwareText = panel->control<QLineEdit>("lineEdit_FirmwareVersionSonar");
+    ASSERT_TRUE(processUntil([&] { return firmwareText->text() == "S33 F73[40]"; }))
+        << "text " << firmwareText->text().toStdString() << " version " << sonar->versionReceived() << " node "
+        << int(sonar->versionNode());
+    EXPECT_EQ(panel->control<QGroupBox>("groupBox_MechanicalSonar")->title(), "Duskfin Sonar V7");
+    EXPECT_EQ(panel->control<QLineEdit>("lineEdit_Status")->text(), "Online");
+    EXPECT_EQ(panel->control<QSpinBox>("spinBox_DeviceNode")->value(), kHeadNode);
 
     // The head turns: the view fills as it goes.
     const double emptyShare = litShare(view);
