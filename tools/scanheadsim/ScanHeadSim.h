@@ -7,6 +7,7 @@
 // whose samples follow patternSample(). Written from the byte layouts of the
 // head's blocks and replies; a test fixture and demonstration tool only.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -68,6 +69,8 @@ public:
     void sendFpgaCalibration();
     // An aux-port text reply: its 16-bit length at byte 8, the text from byte 10.
     void sendAuxText(const std::string& text);
+    // A hand controller's reply: the button bits at byte 12, five knob values from byte 16.
+    void sendRemoteControl(std::uint16_t buttons, const std::array<std::int16_t, 5>& knobs);
     // One ping at `step` with the current parameters.
     void sendPing(std::uint16_t step);
     // Pings at every step position of the sector, in order; returns the positions.

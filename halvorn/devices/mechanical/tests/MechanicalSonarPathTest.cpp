@@ -7,6 +7,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 #include "devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
@@ -242,6 +243,52 @@ TEST_F(MechanicalSonarPath, TheHeadsIdentityBlocksAndCommandsCrossTheBackEndWhol
     const scanheadsim::Command zoom = lastOf(mechsonar::CmdZoomOn);
     EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 4, zoom.payload.begin()))
         << "the zoom sector reached the head";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MechanicalSonarPath, TheHandControllerOnTheHeadStepsTheFocusedSonar)
+{
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
+    addNode(backEndNode, node);
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    std::vector<std::pair<int, QVariant>> announced;
+    QObject::connect(model.get(), &DeviceBase::propertyChanged,
+                     [&](int key, QVariant value) { announced.emplace_back(key, value); });
+    const auto keyed = [&](int key) {
+        for (const auto& [k, v] : announced)
+            if (k == key)
+                return v;
+        return QVariant();
+    };
+
+    // Not the focused view's sonar: the controller is ignored. The aux text after it
+    // takes the same way, so once it is in, the controller's reply was too.
+    QStringList diagnostics;
+    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+                     [&](QString text) { diagnostics << text; });
+    head.sendRemoteControl(0x81, {0, 0, 0, 0, 0});
+    head.sendAuxText("after");
+    ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = after"); }));
+    EXPECT_FALSE(keyed(DeviceMechanicalSonar::KeyNextResolution).isValid());
+
+    MechanicalSonarSurroundings surroundings;
+    const std::uint32_t id = model->getDeviceID();
+    surroundings.focusedDeviceID = [id] { return std::optional<std::uint32_t>(id); };
+    setMechanicalSonarSurroundings(surroundings);
+    head.sendRemoteControl(0x81, {-3, 0, 0, 0, 0});
+    const bool stepped = arrives([&] { return keyed(DeviceMechanicalSonar::KeyGainDown).isValid(); });
+    setMechanicalSonarSurroundings({});
+    ASSERT_TRUE(stepped) << "the reply crossed the back end as remote-control data";
+    EXPECT_EQ(keyed(DeviceMechanicalSonar::KeyGainDown).toInt(), 3);
+    EXPECT_TRUE(keyed(DeviceMechanicalSonar::KeyNextResolution).toBool());
+    int resolutions = 0;
+    for (const auto& entry : announced)
+        resolutions += entry.first == DeviceMechanicalSonar::KeyNextResolution;
+    EXPECT_EQ(resolutions, 1) << "the first reply, while another view had the focus, did nothing";
 }
 
 } // namespace
