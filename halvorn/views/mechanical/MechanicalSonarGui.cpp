@@ -11,9 +11,12 @@
 #include "devicesettings/mechanical/DeviceMechanicalSonarProps.h"
 #include "devices/mechanical/MechanicalSonarFamily.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "opengl/mechanical/DeviceMechanicalSonarGeoRenderer.h"
 #include "opengl/mechanical/DeviceMechanicalSonarRenderer.h"
 #include "opengl/mechanical/MechanicalSonarGeoRefMarkers.h"
 #include "opengl/mechanical/MechanicalSonarRenderer.h"
+#include "opengl/mechanical/MechanicalSonarSceneCentreSupplier.h"
+#include "views/chart/ChartRendererMakers.h"
 
 namespace views {
 
@@ -40,6 +43,19 @@ void registerMechanicalSonarGui()
                             [](QWidget* parent) { return new MechanicalSonarAcousticZoomWidget(parent); });
     gui::registerViewWidget(QString::fromLatin1(GeoRefMarkersOverlay::kLayoutType),
                             [](QWidget* parent) { return new GeoRefMarkersOverlay(parent); });
+
+    // On the chart: every scanning sonar's scan; the chart follows only a type 7 head.
+    registerChartDeviceRenderers({7, 8, 10, 26}, [](const gui::DeviceBasePtr& device) {
+        std::vector<opengl::GLRendererBase*> renderers;
+        if (auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device))
+            renderers.push_back(new opengl::DeviceMechanicalSonarGeoRenderer(std::move(sonar)));
+        return renderers;
+    });
+    registerSceneCentreSupplier({7}, [](const gui::DeviceBasePtr& device, const opengl::SceneCentreSourcePtr&) {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? std::make_shared<opengl::MechanicalSonarSceneCentreSupplier>(std::move(sonar))
+                     : opengl::SceneCentreSourcePtr();
+    });
 
     opengl::MechanicalSonarRenderer::setViewLookup([](const gui::DeviceMechanicalSonar& sonar) {
         // The grid's views hold the models by shared pointer; a copy of that pointer names this one.
