@@ -400,6 +400,7 @@ void DeviceMechanicalSonarProps::fillV5SetupPage()
 void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
 {
     m_updatingControls = true;
+    showHeadKind();
     const std::uint8_t* b = m_digSonUserCfg.bytes.data();
     const std::size_t c = channel ? 43 : 0;
     for (const ChannelField& field : kChannelFields) {
@@ -433,8 +434,13 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
     }
     auto* mainMode = control<QComboBox>("comboBox_MainPortMode");
     const bool lan = m_digSonUserCfg.lanMode() == 1;
-    fillCombo(mainMode, m_digSonUserCfg.headType() == 39 && lan ? QStringLiteral("RS232,RS485,Ethernet")
-                                                                   : QStringLiteral("RS232,RS485,ArcNet"));
+    // A head type without a list of its own keeps the entries the combo holds.
+    if (m_digSonUserCfg.headType() == 39 && lan)
+        fillCombo(mainMode, QStringLiteral("RS232,RS485,Ethernet"));
+    else if (m_digSonUserCfg.headType() == 2)
+        fillCombo(mainMode, QStringLiteral("RS232,RS485,ArcNet"));
+    else if (m_digSonUserCfg.headType() == 3)
+        fillCombo(mainMode, QStringLiteral("RS232,RS485"));
     {
         const QSignalBlocker block(mainMode);
         mainMode->setCurrentIndex(std::min<int>(b[153], mainMode->count() - 1));
@@ -464,6 +470,7 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
     for (const char* name : {"groupBox_MainPort", "groupBox_AuxPorts", "comboBox_AuxMode", "toolButton_LoadConfigV7",
                              "toolButton_SaveConfigV7"})
         control<QWidget>(name)->setEnabled(true);
+    showHeadInfo(channel);
     m_updatingControls = false;
 }
 
@@ -569,6 +576,9 @@ void DeviceMechanicalSonarProps::on_radioButton_ch1_toggled(bool) { on_radioButt
 
 void DeviceMechanicalSonarProps::on_radioButton_ch2_toggled(bool)
 {
+    // Leaving a channel for the COMV7 page.
+    if (control<QRadioButton>("radioButton_v7")->isChecked())
+        return;
     if (m_device->digSonUserReceived()) {
         m_digSonUserCfg = m_device->digSonUserConfig();
         fillDigitalSetupPage(channelOffset() ? 1 : 0);

@@ -80,6 +80,8 @@ public slots:
     void on_comboBox_SerBaud_currentIndexChanged(const QString& text);
     void on_radioButton_ch1_toggled(bool checked);
     void on_radioButton_ch2_toggled(bool checked);
+    void on_radioButton_v7_toggled(bool checked);
+    void on_comboBox_AttCalSelect_currentIndexChanged(int index);
     void on_comboBox_MainPortMode_currentIndexChanged(int index);
     void on_comboBox_MainBaudRate_currentIndexChanged(int index);
     void on_comboBox_AuxMode_currentIndexChanged(int index);
@@ -118,6 +120,12 @@ private:
     void fullRefresh();
     void fillDigitalSetupPage(int channel);
     void fillV5SetupPage();
+    // What the head's type offers on the Setup page.
+    void showHeadKind();
+    // The head's run time, board, network and attitude readings.
+    void showHeadInfo(int channel);
+    void showBoardAndNetworkInfo();
+    void showAttitudeCalibration(int group);
     void markConfigChanged();
     void applyDigital();
     void applyIpOctets();

@@ -2,6 +2,7 @@
 
 #include "devicesettings/mechanical/LowerPagesForm.h"
 #include "devicesettings/mechanical/PositionPageForm.h"
+#include "devicesettings/mechanical/SetupPageForm.h"
 
 #include "widgets/IpAddressWidget.h"
 
@@ -202,79 +203,6 @@ void buildConfiguration(QWidget* page)
     v->addStretch();
 }
 
-void buildSetup(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    auto* files = new QHBoxLayout;
-    files->addWidget(fileButton(page, "toolButton_LoadConfigV7", ":/icons/appbar.folder.open.png"));
-    files->addWidget(fileButton(page, "toolButton_SaveConfigV7", ":/icons/appbar.save.png"));
-    files->addStretch();
-    v->addLayout(files);
-
-    auto* head = make<QGroupBox>(page, "groupBox_Head");
-    auto* hg = new QGridLayout(head);
-    int row = 0;
-    for (const char* name : {"checkBox_HalfDuplex", "checkBox_HasMotor", "checkBox_DualFilter", "checkBox_HasAttitude",
-                             "checkBox_DisableAutoComms", "checkBox_HasCOMV6"})
-        hg->addWidget(make<QCheckBox>(head, name), row / 2, row % 2), ++row;
-    hg->addWidget(label(head, "label_SerialNo"), 3, 0);
-    hg->addWidget(make<QLineEdit>(head, "lineEdit_SerialNo"), 3, 1);
-    auto* ipRow = new QHBoxLayout;
-    for (const char* name : {"plainTextEdit_IP4", "plainTextEdit_IP3", "plainTextEdit_IP2", "plainTextEdit_IP1"}) {
-        auto* octet = make<QLineEdit>(head, name);
-        octet->setMaximumWidth(48);
-        ipRow->addWidget(octet);
-    }
-    hg->addWidget(label(head, "label_IP"), 4, 0);
-    hg->addLayout(ipRow, 4, 1);
-    hg->addWidget(make<QRadioButton>(head, "radioButton_AuxOn"), 5, 0);
-    hg->addWidget(make<QRadioButton>(head, "radioButton_AuxOff"), 5, 1);
-    v->addWidget(head);
-
-    auto* channels = make<QGroupBox>(page, "groupBox_Channels");
-    auto* cv = new QVBoxLayout(channels);
-    auto* choose = new QHBoxLayout;
-    auto* ch1 = make<QRadioButton>(channels, "radioButton_ch1");
-    ch1->setChecked(true);
-    choose->addWidget(ch1);
-    choose->addWidget(make<QRadioButton>(channels, "radioButton_ch2"));
-    auto* v7 = make<QRadioButton>(channels, "radioButton_v7");
-    choose->addWidget(v7);
-    choose->addStretch();
-    cv->addLayout(choose);
-    auto* stack = make<QStackedWidget>(channels, "stackedWidget_SetupComType");
-    stack->addWidget(make<QWidget>(stack, "pageComV7"));
-    auto* pageChannels = make<QWidget>(stack, "pageChannels");
-    auto* pg = new QGridLayout(pageChannels);
-    struct Field {
-        const char* name;
-        int minimum, maximum;
-    };
-    const Field fields[] = {{"spinBox_FiltStartFreq", 0, 10000000}, {"spinBox_FiltEndFreq", 0, 10000000},
-                            {"spinBox_FiltLength", 0, 100000},      {"spinBox_TVGSlope", -32768, 32767},
-                            {"spinBox_Limit", 0, 255},              {"spinBox_Scaler", 0, 255},
-                            {"spinBox_RSSIOffset", 0, 255},         {"spinBox_Threshold", 0, 255},
-                            {"spinBox_RxDetWidth", -32768, 32767},  {"spinBox_RxDetOffset", -32768, 32767},
-                            {"spinBox_StartFreq", 0, 10000000},     {"spinBox_EndFreq", 0, 10000000},
-                            {"spinBox_PulseLen", 0, 1000000},       {"spinBox_DutyCycle", 0, 255},
-                            {"spinBox_XdcrNetGain", 50, 80}};
-    int at = 0;
-    for (const Field& field : fields) {
-        pg->addWidget(spin(pageChannels, field.name, field.minimum, field.maximum), at / 2, at % 2);
-        ++at;
-    }
-    auto* alpha = make<QDoubleSpinBox>(pageChannels, "doubleSpinBox_FiltAlphaShading");
-    alpha->setDecimals(3);
-    alpha->setRange(-32768, 32767);
-    pg->addWidget(alpha, at / 2, at % 2);
-    stack->addWidget(pageChannels);
-    stack->setCurrentIndex(1);
-    cv->addWidget(stack);
-    v->addWidget(channels);
-    v->addLayout(programmingRow(page, "label_ProgramStatus", "progressBar_ProgramStatus", "pushButton_ApplyChanges"));
-    v->addStretch();
-}
-
 void buildSetupV5(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
@@ -381,7 +309,7 @@ void MechanicalSonarPanelForm::setupUi(QWidget* panel)
     buildConfiguration(tabConfiguration);
     tabWidget->addTab(tabConfiguration, QString());
     tabSetup = page("tabSetup");
-    buildSetup(tabSetup);
+    buildSetupPage(tabSetup);
     tabWidget->addTab(tabSetup, QString());
     tabSetupV5 = page("tabSetupV5");
     buildSetupV5(tabSetupV5);
@@ -419,6 +347,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
         tabWidget->setTabText(i, QObject::tr(tabs[i]));
     retranslatePositionPage(tabPosition);
     retranslateLowerPages(panel);
+    retranslateSetupPage(tabSetup);
     const auto text = [panel](const char* name, const char* value) {
         if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name))) {
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -444,15 +373,10 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
         {"checkBox_Flyback", "Transducer Flyback"}, {"groupBox_MainPort", "Main Port"}, {"label_MainPortMode", "Mode"},
         {"label_MainBaudRate", "Baud Rate"}, {"groupBox_AuxPorts", "Aux Port"}, {"checkBox_SonarAuxEnabled", "Enabled"},
         {"label_AuxPortMode", "Mode"}, {"label_AuxBaudRate", "Baud Rate"}, {"label_Processor", "Device Type"},
-        {"label_AuxRate", "Aux Rate"}, {"pushButton_ApplyChanges_2", "Apply"}, {"pushButton_ApplyChanges", "Apply"},
+        {"label_AuxRate", "Aux Rate"}, {"pushButton_ApplyChanges_2", "Apply"},
         {"pushButton_ApplyChanges_3", "Apply"}, {"toolButton_LoadConfig", "Load Config"},
-        {"toolButton_SaveConfig", "Save Config"}, {"toolButton_LoadConfigV7", "Load Config"},
-        {"toolButton_SaveConfigV7", "Save Config"}, {"radioButton_ch1", "Channel 1"}, {"radioButton_ch2", "Channel 2"},
-        {"radioButton_v7", "V7"}, {"checkBox_HalfDuplex", "Half Duplex"}, {"checkBox_HasMotor", "Has Motor"},
-        {"checkBox_DualFilter", "Dual Filter"}, {"checkBox_HasAttitude", "Has Attitude"},
-        {"checkBox_DisableAutoComms", "Disable AutoComms"}, {"checkBox_HasCOMV6", "Has COMV6/V7"},
-        {"label_SerialNo", "Serial No"}, {"label_IP", "IP Address"}, {"radioButton_AuxOn", "Aux On"},
-        {"radioButton_AuxOff", "Aux Off"}, {"checkBox_HasMotor_2", "Has Motor"}, {"checkBox_HasAuxOrCompass", "Has Aux/Compass"},
+        {"toolButton_SaveConfig", "Save Config"}, {"checkBox_HasMotor_2", "Has Motor"},
+        {"checkBox_HasAuxOrCompass", "Has Aux/Compass"},
         {"checkBox_AuxComm1Sec", "Aux Comm 1 Sec"}, {"checkBox_HalfDuplex_2", "Half Duplex"}};
     for (const auto& t : texts)
         text(t[0], t[1]);

@@ -42,6 +42,8 @@ mechsonar::DigSonarBBUserMsg reportedBlock()
     reply.config.bytes[228] = 0;
     reply.config.bytes[229] = 0;
     reply.config.bytes[230] = 1;
+    // An Ethernet COM board in slot 3: the head's address is shown.
+    mechsonar::putAt<std::uint16_t>(reply.config.bytes.data(), 222, 0x1E31);
     return reply;
 }
 
@@ -146,10 +148,11 @@ TEST_F(Panel, EachControlWritesItsOwnBytesOfTheWorkingCopyAndChannelTwoLies43Byt
         int value;
         std::size_t at;   // of channel 1
         int width;
+        int stored;       // within the control's range
     };
-    const Case cases[] = {{"spinBox_FiltStartFreq", 123456, 47, 4}, {"spinBox_TVGSlope", -7, 65, 2},
-                          {"spinBox_Threshold", 201, 71, 1},        {"spinBox_PulseLen", 2500, 84, 4},
-                          {"spinBox_DutyCycle", 33, 88, 1}};
+    const Case cases[] = {{"spinBox_FiltStartFreq", 123456, 47, 4, 123456}, {"spinBox_TVGSlope", 250, 65, 2, 250},
+                          {"spinBox_Threshold", 201, 71, 1, 100},           {"spinBox_PulseLen", 2500, 84, 4, 2500},
+                          {"spinBox_DutyCycle", 33, 88, 1, 16},             {"spinBox_RxDetOffset", -7, 74, 2, -7}};
     for (bool second : {false, true}) {
         QTest::mouseClick(panel->control<QRadioButton>(second ? "radioButton_ch2" : "radioButton_ch1"), Qt::LeftButton);
         for (const Case& c : cases) {
@@ -158,7 +161,7 @@ TEST_F(Panel, EachControlWritesItsOwnBytesOfTheWorkingCopyAndChannelTwoLies43Byt
             const std::uint8_t* b = panel->digitalCopy().bytes.data();
             long stored = c.width == 1 ? b[at] : c.width == 2 ? mechsonar::getAt<std::int16_t>(b, at)
                                                              : mechsonar::getAt<std::int32_t>(b, at);
-            EXPECT_EQ(stored, c.value) << c.name << (second ? " on channel 2" : "");
+            EXPECT_EQ(stored, c.stored) << c.name << (second ? " on channel 2" : "");
         }
     }
     panel->control<QDoubleSpinBox>("doubleSpinBox_FiltAlphaShading")->setValue(0.999);
@@ -189,7 +192,7 @@ TEST_F(Panel, TheBorderMarksAChangedCopyAndGoesWhenTheCopyIsTheHeadsAgain)
 {
     showTab(panel->control<QWidget>("tabSetup"));
     EXPECT_FALSE(marked("pushButton_ApplyChanges"));
-    auto* slope = panel->control<QSpinBox>("spinBox_TVGSlope");
+    auto* slope = panel->control<QSpinBox>("spinBox_Threshold");
     const int before = slope->value();
     slope->setValue(before + 5);
     EXPECT_TRUE(marked("pushButton_ApplyChanges"));

@@ -1,0 +1,287 @@
+// The Setup page of a digital head as the head's replies reach the model:
+// what each head type offers, the COMV7 page's boards, LAN mode and
+// addresses, the ADC calibration, the run time, and the Attitude page with
+// the sensor's calibration readings; the texts as tables.
+#include "devicesettings/mechanical/DeviceMechanicalSonarProps.h"
+#include "devicesettings/mechanical/HeadTexts.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "widgets/IpAddressWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace devset {
+namespace {
+
+using Sonar = gui::DeviceMechanicalSonar;
+
+mechsonar::DigSonarBBUserMsg block(std::uint8_t headType)
+{
+    mechsonar::DigSonarBBUserMsg reply;
+    reply.config.bytes[46] = headType;
+    mechsonar::putAt<std::uint16_t>(reply.config.bytes.data(), 24, 7);
+    mechsonar::putAt<std::uint16_t>(reply.config.bytes.data(), 36, 3);
+    return reply;
+}
+
+void boards(mechsonar::DigSonarBBUserMsg& reply, std::initializer_list<std::uint16_t> words)
+{
+    std::size_t at = 218;
+    for (std::uint16_t word : words)
+        mechsonar::putAt<std::uint16_t>(reply.config.bytes.data(), (at += 2) - 2, word);
+}
+
+mechsonar::VersionMsg version(std::uint8_t software)
+{
+    mechsonar::VersionMsg reply;
+    reply.bytes[8] = software;
+    reply.bytes[18] = 2;
+    return reply;
+}
+
+class SetupDisplay : public testing::Test {
+protected:
+    void TearDown() override { panel.reset(); }
+    void open()
+    {
+        panel = std::make_unique<DeviceMechanicalSonarProps>(sonar);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+        auto* tabs = panel->control<QTabWidget>("tabWidget");
+        tabs->setCurrentWidget(panel->control<QWidget>("tabSetup"));
+        QApplication::processEvents();
+    }
+    QString plain(const char* name) const { return panel->control<QPlainTextEdit>(name)->toPlainText(); }
+    QString line(const char* name) const { return panel->control<QLineEdit>(name)->text(); }
+    QString label(const char* name) const { return panel->control<QLabel>(name)->text(); }
+    bool hidden(const char* name) const { return panel->control<QWidget>(name)->isHidden(); }
+    bool enabled(const char* name) const { return panel->control<QWidget>(name)->isEnabled(); }
+    QWidget* page() const { return panel->control<QStackedWidget>("stackedWidget_SetupComType")->currentWidget(); }
+    void keep(const QString& name) const
+    {
+        const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/mechanical");
+        QDir().mkpath(folder);
+        panel->grab().save(folder + "/" + name + ".png");
+    }
+
+    std::shared_ptr<Sonar> sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(26));
+    std::unique_ptr<DeviceMechanicalSonarProps> panel;
+};
+
+} // namespace
+
+TEST(HeadTexts, RunTimesSerialNumbersAndBoardWords)
+{
+    const std::pair<std::uint32_t, const char*> runTimes[] = {
+        {3599, "3599s (0d0h)"},     {90000, "90000s (1d1h)"},   {604800, "604800s (7d0h)"},
+        {608400, "608400s (1w0d)"}, {700000, "700000s (1w1d)"}, {0, "0s (0d0h)"}};
+    for (const auto& [seconds, text] : runTimes)
+        EXPECT_EQ(runTimeText(seconds), QString::fromLatin1(text)) << seconds;
+
+    const std::pair<std::uint32_t, const char*> serials[] = {
+        {999998, "999998"}, {999999, "9999-99"}, {123456789, "1234567-89"}, {1000005, "10000-05"}, {42, "42"}};
+    for (const auto& [serial, text] : serials)
+        EXPECT_EQ(attitudeSerialText(serial), QString::fromLatin1(text)) << serial;
+
+    struct Word {
+        std::uint16_t word;
+        const char* kind;
+        const char* lan;
+        const char* versions;
+    };
+    const Word words[] = {{0x1E31, "COM", "Ethernet", "1 / 17"},      {14 << 9 | 2 << 5 | 3, "COM", "ArcNet", "2 / 3"},
+                          {33 << 9, "614-2287", "Ethernet", "0 / 0"}, {13 << 9 | 15 << 5 | 31, "CPU", "", "15 / 31"},
+                          {16 << 9, "PSU", "", "0 / 0"},              {7 << 9, "SOAP", "", "0 / 0"},
+                          {19 << 9, "SIB", "", "0 / 0"},              {127 << 9, "---", "", "0 / 0"}};
+    for (const Word& w : words) {
+        const BoardSlot slot = boardSlot(w.word);
+        EXPECT_EQ(slot.kind, QString::fromLatin1(w.kind)) << std::hex << w.word;
+        EXPECT_EQ(slot.lanMode, QString::fromLatin1(w.lan)) << std::hex << w.word;
+        EXPECT_EQ(slot.versions, QString::fromLatin1(w.versions)) << std::hex << w.word;
+    }
+}
+
+TEST_F(SetupDisplay, EachHeadTypeOffersItsChannelsPagesAndSwitches)
+{
+    struct Case {
+        std::uint8_t type;
+        std::uint8_t software;
+        std::uint8_t autoCommsOff;
+        bool runTime, secondChannel, comV7, comV6, autoComms, autoCommsEnabled;
+    };
+    // Outside engineering mode.
+    const Case cases[] = {{1, 20, 0, false, true, false, true, true, false},
+                          {2, 20, 0, false, false, false, true, true, false},
+                          {3, 13, 0, false, false, false, false, false, false},
+                          {3, 14, 0, false, false, false, false, true, true},
+                          {3, 14, 1, false, false, false, false, true, false},
+                          {33, 20, 0, true, true, false, true, true, false},
+                          {39, 20, 0, true, true, true, true, true, false}};
+    for (const Case& c : cases) {
+        sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(26));
+        sonar->onProcessSonarVersionMsg(version(c.software));
+        mechsonar::DigSonarBBUserMsg reply = block(c.type);
+        reply.config.bytes[214] = c.autoCommsOff;
+        sonar->onProcessDigSonarBBUserMsg(reply);
+        open();
+        const std::string what = "type " + std::to_string(c.type) + ", software " + std::to_string(c.software);
+        EXPECT_EQ(!hidden("lineEdit_RunTime"), c.runTime) << what;
+        EXPECT_EQ(!hidden("label_RunTime"), c.runTime) << what;
+        EXPECT_EQ(enabled("radioButton_ch2"), c.secondChannel) << what;
+        EXPECT_EQ(!hidden("radioButton_v7"), c.comV7) << what;
+        EXPECT_EQ(!hidden("checkBox_HasCOMV6"), c.comV6) << what;
+        EXPECT_EQ(!hidden("checkBox_DisableAutoComms"), c.autoComms) << what;
+        EXPECT_EQ(enabled("checkBox_DisableAutoComms"), c.autoCommsEnabled) << what;
+        EXPECT_FALSE(enabled("lineEdit_SerialNo")) << what << ": the serial number is for engineering mode";
+        EXPECT_TRUE(panel->control<QAbstractSpinBox>("spinBox_TVGSlope")->isReadOnly()) << what;
+        EXPECT_EQ(page(), panel->control<QWidget>("pageChannels")) << what;
+        auto* modes = panel->control<QComboBox>("comboBox_MainPortMode");
+        QStringList shown;
+        for (int i = 0; i < modes->count(); ++i)
+            shown << modes->itemText(i);
+        const QStringList modesOffered =
+            c.type == 3 ? QStringList{"RS232", "RS485"} : QStringList{"RS232", "RS485", "ArcNet"};
+        EXPECT_EQ(shown, modesOffered) << what;
+        panel.reset();
+    }
+}
+
+TEST_F(SetupDisplay, AV7HeadsComPageShowsItsBoardsLanModeAddressesAndCalibration)
+{
+    mechsonar::DigSonarBBUserMsg reply = block(39);
+    boards(reply, {13 << 9 | 1 << 5 | 2, 16 << 9 | 3 << 5 | 4, 0x1E31, 7 << 9});
+    const std::uint8_t address[4] = {10, 20, 30, 40};
+    std::copy(address, address + 4, reply.config.bytes.begin() + 227);
+    const std::uint8_t mac[6] = {0x00, 0x1F, 0xA0, 0x0B, 0xC3, 0xFF};
+    std::copy(mac, mac + 6, reply.config.bytes.begin() + 231);
+    reply.config.bytes[237] = 1;   // aux port off
+    mechsonar::putAt<std::uint32_t>(reply.config.bytes.data(), 210, 700000);
+    mechsonar::FpgaCalibrationMsg calibration;
+    mechsonar::putAt<std::int16_t>(calibration.bytes.data(), 10, -1234);
+    mechsonar::putAt<std::int16_t>(calibration.bytes.data(), 12, 567);
+    mechsonar::putAt<std::int16_t>(calibration.bytes.data(), 42, 89);
+    mechsonar::putAt<std::int16_t>(calibration.bytes.data(), 44, -3);
+    sonar->onProcessSonarFpgaCalibrationMsg(calibration);
+    sonar->onProcessDigSonarBBUserMsg(reply);
+    open();
+
+    EXPECT_EQ(page(), panel->control<QWidget>("pageChannels"));
+    QTest::mouseClick(panel->control<QRadioButton>("radioButton_v7"), Qt::LeftButton);
+    ASSERT_EQ(page(), panel->control<QWidget>("pageComV7")) << "the COMV7 button shows the board page";
+    keep(QStringLiteral("panel-setup-comv7"));
+    const char* kinds[4] = {"CPU", "PSU", "COM", "SOAP"};
+    const char* versions[4] = {"1 / 2", "3 / 4", "1 / 17", "0 / 0"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(label(("label_brdType" + n).c_str()), kinds[i]) << n;
+        EXPECT_EQ(plain(("plainTextEdit_brdType" + n).c_str()), versions[i]) << n;
+    }
+    EXPECT_EQ(plain("plainTextEdit_LanMode"), "Ethernet");
+    EXPECT_EQ(line("plainTextEdit_IP1"), "10");
+    EXPECT_EQ(line("plainTextEdit_IP4"), "40");
+    EXPECT_FALSE(panel->control<QLineEdit>("plainTextEdit_IP1")->isReadOnly());
+    const char* macs[6] = {"00", "1F", "A0", "0B", "C3", "FF"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(plain(("plainTextEdit_MAC" + std::to_string(i + 1)).c_str()), macs[i]) << i;
+    EXPECT_EQ(panel->control<widgets::IpAddressWidget>("widget_DeviceIP")->address(), 0x0A141E28u);
+    EXPECT_TRUE(panel->control<QRadioButton>("radioButton_AuxOff")->isChecked());
+    EXPECT_EQ(line("lineEdit_RunTime"), "700000s (1w1d)");
+    auto* adc = panel->control<QTableWidget>("tableWidget_Calibration");
+    const char* cells[2][3] = {{"0", "-1234", "89"}, {"1", "567", "-3"}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(adc->item(r, c)->text(), cells[r][c]) << r << ", " << c;
+
+    // An ArcNet COM board: no addresses.
+    boards(reply, {13 << 9, 16 << 9, 14 << 9, 7 << 9});
+    sonar->onProcessDigSonarBBUserMsg(reply);
+    QTest::mouseClick(panel->control<QRadioButton>("radioButton_v7"), Qt::LeftButton);
+    EXPECT_EQ(plain("plainTextEdit_LanMode"), "ArcNet");
+    EXPECT_EQ(line("plainTextEdit_IP2"), "---");
+    EXPECT_TRUE(panel->control<QLineEdit>("plainTextEdit_IP2")->isReadOnly());
+    EXPECT_EQ(plain("plainTextEdit_MAC3"), "--");
+    EXPECT_EQ(panel->control<widgets::IpAddressWidget>("widget_DeviceIP")->address(), 0x0A141E28u)
+        << "the device address still follows the block";
+
+    // No COM board at all: the LAN mode stays what it was.
+    boards(reply, {13 << 9, 16 << 9, 0, 0});
+    sonar->onProcessDigSonarBBUserMsg(reply);
+    EXPECT_EQ(plain("plainTextEdit_LanMode"), "ArcNet");
+    EXPECT_EQ(label("label_brdType3"), "---");
+
+    QTest::mouseClick(panel->control<QRadioButton>("radioButton_ch1"), Qt::LeftButton);
+    EXPECT_EQ(page(), panel->control<QWidget>("pageChannels"));
+}
+
+TEST_F(SetupDisplay, AHeadWithAnAttitudeSensorBringsItsPageAndCalibrationReadings)
+{
+    mechsonar::DigSonarBBUserMsg plainHead = block(1);
+    sonar->onProcessDigSonarBBUserMsg(plainHead);
+    open();
+    auto* tabs = panel->control<QTabWidget>("tabWidget");
+    EXPECT_LT(tabs->indexOf(panel->control<QWidget>("tabAttitude")), 0) << "no sensor, no page";
+    EXPECT_FALSE(sonar->auxPort().enabled);
+
+    mechsonar::DigSonarBBUserMsg reply = block(1);
+    reply.config.bytes[161] = 1;
+    mechsonar::putAt<std::uint32_t>(reply.config.bytes.data(), 202, 123456789);
+    const std::int16_t minimum[8] = {-101, -102, -103, -201, -202, -203, 900, -15};
+    const std::int16_t maximum[8] = {101, 102, 103, 201, 202, 203, 1100, 45};
+    for (int i = 0; i < 8; ++i) {
+        mechsonar::putAt<std::int16_t>(reply.config.bytes.data(), 170 + 2 * std::size_t(i), minimum[i]);
+        mechsonar::putAt<std::int16_t>(reply.config.bytes.data(), 186 + 2 * std::size_t(i), maximum[i]);
+    }
+    sonar->onProcessDigSonarBBUserMsg(reply);
+    const int display = tabs->indexOf(panel->control<QWidget>("tabDisplay"));
+    ASSERT_EQ(tabs->indexOf(panel->control<QWidget>("tabAttitude")), display + 1);
+    EXPECT_EQ(tabs->tabText(display + 1), "Attitude");
+    EXPECT_TRUE(sonar->auxPort().enabled) << "the sensor takes aux port 0";
+    EXPECT_TRUE(panel->control<QCheckBox>("checkBox_SonarAuxEnabled")->isChecked());
+    EXPECT_FALSE(enabled("comboBox_AuxMode")) << "outside engineering mode";
+    EXPECT_EQ(line("lineEdit_SerialNoAtt"), "1234567-89");
+
+    tabs->setCurrentWidget(panel->control<QWidget>("tabAttitude"));
+    auto* table = panel->control<QTableWidget>("tableWidget_CalibrationAtt");
+    auto* select = panel->control<QComboBox>("comboBox_AttCalSelect");
+    struct Group {
+        int index;
+        std::vector<QString> headers;   // columns 1 to 3
+        std::vector<QString> min, max;
+    };
+    const Group groups[] = {{0, {"X-Axis", "Y-Axis", "Z-Axis"}, {"-101", "-102", "-103"}, {"101", "102", "103"}},
+                            {1, {"X-Axis", "Y-Axis", "Z-Axis"}, {"-201", "-202", "-203"}, {"201", "202", "203"}},
+                            {2, {"Pressure", "", ""}, {"900", "", ""}, {"1100", "", ""}},
+                            {3, {"T_Ext", "", ""}, {"-15", "", ""}, {"45", "", ""}}};
+    for (const Group& g : groups) {
+        // Chosen as a user does: the combo's list opened and an entry picked with the keys.
+        select->setFocus();
+        select->setCurrentIndex(g.index == 0 ? 1 : 0);
+        QTest::keyClick(select, g.index == 0 ? Qt::Key_Up : Qt::Key_Down);
+        for (int k = 1; k < g.index; ++k)
+            QTest::keyClick(select, Qt::Key_Down);
+        ASSERT_EQ(select->currentIndex(), g.index);
+        for (int c = 1; c <= 3; ++c) {
+            EXPECT_EQ(table->horizontalHeaderItem(c)->text(), g.headers[std::size_t(c - 1)]) << g.index << ", " << c;
+            EXPECT_EQ(table->item(0, c)->text(), g.min[std::size_t(c - 1)]) << g.index << ", " << c;
+            EXPECT_EQ(table->item(1, c)->text(), g.max[std::size_t(c - 1)]) << g.index << ", " << c;
+        }
+        EXPECT_EQ(table->item(0, 0)->text(), "Min");
+        EXPECT_EQ(table->item(1, 0)->text(), "Max");
+    }
+    keep(QStringLiteral("panel-attitude-temperature"));
+}
+
+} // namespace devset
