@@ -246,7 +246,7 @@ void DeviceMechanicalSonarProps::selectPortPage()
     QWidget* page = control<QWidget>("page_Serial");
     if (combo->currentIndex() == combo->count() - 1 && m_device->typeId() != 8)
         page = control<QWidget>("page_ArcNet");
-    else if (m_device->typeId() == 26 && !m_isV5Head && combo->currentIndex() == 0) {
+    else if (m_device->typeId() == 26 && !m_v5Layout && combo->currentIndex() == 0) {
         page = control<QWidget>("page_Ethernet");
         for (const char* name : {"label_RemoteIP", "widget_RemoteIP", "label_SubnetMask", "widget_SubnetIP",
                                  "label_SurfaceIP", "lineEdit_SurfaceIPAddress"})
@@ -377,24 +377,10 @@ void DeviceMechanicalSonarProps::setSonUserConfig()
     if (!m_device->sonUserReceived())
         return;
     m_sonUserCfg = m_device->sonUserConfig();
-    showSonarIdentity();
+    // The page first: the title of a V5 head follows the page's swap.
     fillV5SetupPage();
+    showSonarIdentity();
     onSonarStatusChanged();
-}
-
-void DeviceMechanicalSonarProps::fillV5SetupPage()
-{
-    m_updatingControls = true;
-    if (ui.tabWidget->indexOf(ui.tabSetupV5) < 0)
-        ui.tabWidget->insertTab(3, ui.tabSetupV5, tr("Setup"));
-    const std::uint8_t* b = m_sonUserCfg.bytes.data();
-    setChecked(control<QCheckBox>("checkBox_HasMotor_2"), b[46]);
-    setChecked(control<QCheckBox>("checkBox_HasAuxOrCompass"), b[48]);
-    setChecked(control<QCheckBox>("checkBox_AuxComm1Sec"), b[80]);
-    setChecked(control<QCheckBox>("checkBox_HalfDuplex_2"), b[86]);
-    for (const char* name : {"toolButton_LoadConfig", "toolButton_SaveConfig"})
-        control<QWidget>(name)->setEnabled(true);
-    m_updatingControls = false;
 }
 
 void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
@@ -531,16 +517,7 @@ void DeviceMechanicalSonarProps::connectSetupFields()
     });
     for (const char* name : {"plainTextEdit_IP1", "plainTextEdit_IP2", "plainTextEdit_IP3", "plainTextEdit_IP4"})
         connect(control<QLineEdit>(name), &QLineEdit::textChanged, this, [this] { applyIpOctets(); });
-    struct OlderFlag {
-        const char* name;
-        std::size_t at;
-    };
-    for (const OlderFlag flag : {OlderFlag{"checkBox_HasMotor_2", 46}, OlderFlag{"checkBox_HasAuxOrCompass", 48},
-                                 OlderFlag{"checkBox_AuxComm1Sec", 80}, OlderFlag{"checkBox_HalfDuplex_2", 86}})
-        connect(control<QCheckBox>(flag.name), &QCheckBox::clicked, this, [this, flag](bool checked) {
-            m_sonUserCfg.bytes[flag.at] = checked ? 1 : 0;
-            markConfigChanged();
-        });
+    connectV5Fields();
 }
 
 void DeviceMechanicalSonarProps::applyIpOctets()

@@ -120,6 +120,7 @@ private:
     void fullRefresh();
     void fillDigitalSetupPage(int channel);
     void fillV5SetupPage();
+    void connectV5Fields();
     // What the head's type offers on the Setup page.
     void showHeadKind();
     // The head's run time, board, network and attitude readings.
@@ -142,6 +143,7 @@ private:
     mechsonar::SonUserCfg m_sonUserCfg;
     mechsonar::DigSonUserCfg m_digSonUserCfg;
     bool m_isV5Head = false;
+    bool m_v5Layout = false;   // the V5 Setup page has taken the digital one's place
     bool m_updatingControls = false;
     static int s_lastTabIndex;
 };

@@ -227,7 +227,7 @@ void DeviceMechanicalSonarProps::showSonarIdentity()
     if (d.fpgaVersionReceived() && node >= 2 && node <= 9) {
         QString text = QStringLiteral("S%1").arg(software);
         QString title;
-        if (m_isV5Head) {
+        if (m_v5Layout) {
             title = QStringLiteral("Duskfin Sonar V5");
         } else {
             // Message bytes 17 and 8 of the FPGA reply; the model keeps them from byte 8 on.

@@ -203,24 +203,6 @@ void buildConfiguration(QWidget* page)
     v->addStretch();
 }
 
-void buildSetupV5(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    auto* files = new QHBoxLayout;
-    files->addWidget(fileButton(page, "toolButton_LoadConfig", ":/icons/appbar.folder.open.png"));
-    files->addWidget(fileButton(page, "toolButton_SaveConfig", ":/icons/appbar.save.png"));
-    files->addStretch();
-    v->addLayout(files);
-    auto* g = new QGridLayout;
-    int row = 0;
-    for (const char* name : {"checkBox_HasMotor_2", "checkBox_HasAuxOrCompass", "checkBox_AuxComm1Sec",
-                             "checkBox_HalfDuplex_2"})
-        g->addWidget(make<QCheckBox>(page, name), row++, 0);
-    v->addLayout(g);
-    v->addLayout(programmingRow(page, "label_ProgramStatus_2", "progressBar_ProgramStatus_2", "pushButton_ApplyChanges_3"));
-    v->addStretch();
-}
-
 void buildIO(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
@@ -312,7 +294,7 @@ void MechanicalSonarPanelForm::setupUi(QWidget* panel)
     buildSetupPage(tabSetup);
     tabWidget->addTab(tabSetup, QString());
     tabSetupV5 = page("tabSetupV5");
-    buildSetupV5(tabSetupV5);
+    buildSetupV5Page(tabSetupV5);
     tabWidget->addTab(tabSetupV5, QString());
     tabIO = page("tabIO");
     buildIO(tabIO);
@@ -348,6 +330,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
     retranslatePositionPage(tabPosition);
     retranslateLowerPages(panel);
     retranslateSetupPage(tabSetup);
+    retranslateSetupV5Page(tabSetupV5);
     const auto text = [panel](const char* name, const char* value) {
         if (auto* w = panel->findChild<QWidget*>(QString::fromLatin1(name))) {
             if (auto* l = qobject_cast<QLabel*>(w))
@@ -373,11 +356,7 @@ void MechanicalSonarPanelForm::retranslateUi(QWidget* panel)
         {"checkBox_Flyback", "Transducer Flyback"}, {"groupBox_MainPort", "Main Port"}, {"label_MainPortMode", "Mode"},
         {"label_MainBaudRate", "Baud Rate"}, {"groupBox_AuxPorts", "Aux Port"}, {"checkBox_SonarAuxEnabled", "Enabled"},
         {"label_AuxPortMode", "Mode"}, {"label_AuxBaudRate", "Baud Rate"}, {"label_Processor", "Device Type"},
-        {"label_AuxRate", "Aux Rate"}, {"pushButton_ApplyChanges_2", "Apply"},
-        {"pushButton_ApplyChanges_3", "Apply"}, {"toolButton_LoadConfig", "Load Config"},
-        {"toolButton_SaveConfig", "Save Config"}, {"checkBox_HasMotor_2", "Has Motor"},
-        {"checkBox_HasAuxOrCompass", "Has Aux/Compass"},
-        {"checkBox_AuxComm1Sec", "Aux Comm 1 Sec"}, {"checkBox_HalfDuplex_2", "Half Duplex"}};
+        {"label_AuxRate", "Aux Rate"}, {"pushButton_ApplyChanges_2", "Apply"}};
     for (const auto& t : texts)
         text(t[0], t[1]);
     const auto items = [panel](const char* name, std::initializer_list<const char*> values) {

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstddef>
+
 namespace devset {
 
 namespace {
@@ -284,6 +286,20 @@ QToolButton* fileButton(QWidget* parent, const char* name, const char* icon)
     return b;
 }
 
+void setTexts(QWidget* page, const char* const (*texts)[2], std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(texts[i][0]));
+        const QString text = QObject::tr(texts[i][1]);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            button->setText(text);
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            group->setTitle(text);
+    }
+}
+
 } // namespace
 
 void buildSetupPage(QWidget* page)
@@ -364,16 +380,170 @@ void retranslateSetupPage(QWidget* page)
         {"checkBox_HasAttitude", "Has Attitude"}, {"checkBox_HasCOMV6", "Has COMV6/V7"}, {"groupBox_Info", "Info"},
         {"label_SerialNo", "Serial No."}, {"label_RunTime", "Run Time"}, {"toolButton_LoadConfigV7", "Load Config"},
         {"toolButton_SaveConfigV7", "Save Config"}, {"pushButton_ApplyChanges", "Apply"}};
-    for (const auto& t : texts) {
-        QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(t[0]));
-        const QString text = QObject::tr(t[1]);
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(text);
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            button->setText(text);
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            group->setTitle(text);
+    setTexts(page, texts, sizeof(texts) / sizeof(texts[0]));
+}
+
+void buildSetupV5Page(QWidget* page)
+{
+    int l = 0, t = 0, r = 0, b = 0;
+    auto* v = new QVBoxLayout(page);
+    auto* frame = make<QFrame>(page, "frame_SetupColumns");
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    auto* g = new QGridLayout(frame);
+    g->setContentsMargins(4, 4, 4, 4);
+    g->setColumnStretch(0, 1);
+    g->setColumnStretch(1, 1);
+
+    auto* column1 = make<QWidget>(frame, "widget_SetupColumn1");
+    auto* c1 = new QVBoxLayout(column1);
+    c1->setContentsMargins(0, 0, 0, 0);
+    auto* controls = make<QGroupBox>(column1, "groupBox_ControlsV5");
+    auto* cf = formOf(controls, 6, 6);
+    cf->setVerticalSpacing(6);
+    for (const char* name : {"checkBox_HasMotor_2", "checkBox_HasAuxOrCompass", "checkBox_HalfDuplex_2",
+                             "checkBox_AuxComm1Sec"})
+        cf->addRow(make<QCheckBox>(controls, name));
+    comboRow(cf, controls, "label_StartFreq_3", "comboBox_BoardRev",
+             {"DF3", "BG3", "BG4", "TQ4", "DF4", "DF4-RVL", "DF5", "DF5-NOX", "GEN"});
+    c1->addWidget(controls);
+
+    auto* motor = make<QGroupBox>(column1, "groupBox_Motor");
+    auto* mf = formOf(motor, 6, 6);
+    mf->setVerticalSpacing(2);
+    auto* heads = make<QWidget>(motor, "widget_MotorLabels");
+    auto* hh = new QHBoxLayout(heads);
+    hh->setSpacing(2);
+    hh->setContentsMargins(0, 0, 0, 0);
+    hh->addWidget(make<QLabel>(heads, "label_Pan"));
+    hh->addWidget(make<QLabel>(heads, "label_Tilt"));
+    mf->addRow(static_cast<QWidget*>(nullptr), heads);
+    struct MotorRow {
+        const char* label;
+        const char* widget;
+        const char* pan;
+        const char* tilt;
+        int maximum;
+    };
+    const MotorRow rows[] = {{"label_StartFreq_4", "widget_MotorSteps", "spinBox_SpRPan", "spinBox_SpRTilt", 9999},
+                             {"label_EndFreq_4", "widget_MotorSpeed", "spinBox_SpdPan", "spinBox_SpdTilt", 9999},
+                             {"label_FilterLength_2", "widget_MotorLL", "spinBox_LLPan", "spinBox_LLTilt", 6400},
+                             {"label_AlphaShading_2", "widget_MotorRL", "spinBox_RLPan", "spinBox_RLTilt", 6400},
+                             {"label_MotorGain", "widget_MotorGain", "spinBox_GainPan", "spinBox_GainTilt", 100}};
+    for (const MotorRow& row : rows) {
+        auto* l = make<QLabel>(motor, row.label);
+        if (mf->rowCount() == 1)
+            l->setMinimumWidth(70);
+        auto* pair = make<QWidget>(motor, row.widget);
+        auto* ph = new QHBoxLayout(pair);
+        ph->setSpacing(2);
+        ph->setContentsMargins(0, 0, 0, 0);
+        for (const char* name : {row.pan, row.tilt}) {
+            auto* s = make<QSpinBox>(pair, name);
+            s->setRange(0, row.maximum);
+            s->setReadOnly(true);
+            ph->addWidget(s);
+        }
+        mf->addRow(l, pair);
     }
+    c1->addWidget(motor);
+
+    auto* transmitter = make<QGroupBox>(column1, "groupBox_Transmitter2");
+    auto* tf = formOf(transmitter, 6, 6);
+    spinRow(tf, transmitter, "label_CFStart", "spinBox_CFStart", 0, 15, 1, 0);
+    spinRow(tf, transmitter, "label_CFEnd", "spinBox_CFEnd", 0, 15, 1, 0);
+    spinRow(tf, transmitter, "label_CFOpCycles", "spinBox_CFOpCycles", 0, 15, 1, 0);
+    for (const char* name : {"spinBox_CFEnd", "spinBox_CFOpCycles"})
+        transmitter->findChild<QSpinBox*>(QString::fromLatin1(name))->setMinimumWidth(50);
+    comboRow(tf, transmitter, "label_TxVolts", "comboBox_TxVolts", {"48V", "12V", "18V", "24V", "36V"});
+    c1->addWidget(transmitter);
+    g->addWidget(column1, 0, 0);
+
+    auto* column2 = make<QWidget>(frame, "widget_SetupColumn2");
+    auto* c2 = new QVBoxLayout(column2);
+    c2->setContentsMargins(0, 0, 0, 0);
+    auto* table = make<QGroupBox>(column2, "groupBox_TransmitReceive");
+    auto* tg = new QGridLayout(table);
+    tg->setVerticalSpacing(2);
+    tg->getContentsMargins(&l, &t, &r, &b);
+    tg->setContentsMargins(l, 2, r, 2);
+    tg->addWidget(make<QLabel>(table, "label"), 1, 0);
+    tg->addWidget(make<QLabel>(table, "label_2"), 1, 1);
+    tg->addWidget(make<QLabel>(table, "label_3"), 1, 2);
+    struct TableRow {
+        int row;
+        const char* label;
+        const char* box;   // without the channel digit
+        int minimum, maximum;
+    };
+    const TableRow tableRows[] = {
+        {2, "label_Threshold_2", "spinBox_PRFCal", 0, 65536}, {3, "label_RxDetWidth_2", "spinBox_SONCal", 0, 65536},
+        {6, "label_RxDetOffset_2", "spinBox_TxF", 0, 3000},   {7, "label_RSSIOffset_2", "spinBox_RxF", 0, 3000},
+        {8, "label_TVGSlope_2", "spinBox_Slope", 0, 255},     {9, "label_4", "spinBox_POfsA", -6399, 6399},
+        {10, "label_5", "spinBox_TOfsA", -6399, 6399},        {11, "label_6", "spinBox_TypeA", 0, 255},
+        {12, "label_7", "spinBox_GainA", 0, 255},             {13, "label_8", "spinBox_HBmA", 0, 6400},
+        {14, "label_9", "spinBox_VBmA", 0, 6400},             {15, "label_10", "spinBox_POfsB", -6399, 6399},
+        {16, "label_11", "spinBox_TOfsB", -6399, 6399},       {17, "label_12", "spinBox_TypeB", 0, 255},
+        {18, "label_13", "spinBox_GainB", 0, 255},            {19, "label_14", "spinBox_HBmB", 0, 6400},
+        {20, "label_15", "spinBox_VBmB", 0, 6400},            {21, "label_16", "spinBox_ADLow", 0, 255}};
+    for (const TableRow& row : tableRows) {
+        tg->addWidget(make<QLabel>(table, row.label), row.row, 0);
+        for (int channel = 0; channel < 2; ++channel) {
+            const QByteArray name = QByteArray(row.box) + QByteArray::number(channel);
+            auto* s = make<QSpinBox>(table, name.constData());
+            s->setRange(row.minimum, row.maximum);
+            s->setValue(0);
+            s->setFixedWidth(50);
+            s->setReadOnly(true);
+            tg->addWidget(s, row.row, 1 + channel);
+        }
+    }
+    c2->addWidget(table);
+    g->addWidget(column2, 0, 1);
+
+    auto* files = new QHBoxLayout;
+    files->addWidget(fileButton(frame, "toolButton_LoadConfig", ":/icons/appbar.folder.open.png"));
+    files->addWidget(fileButton(frame, "toolButton_SaveConfig", ":/icons/appbar.save.png"));
+    files->addStretch();
+    g->addLayout(files, 1, 0, 1, 2);
+
+    auto* programming = make<QWidget>(frame, "widget_SetupApplyRow");
+    auto* ph = new QHBoxLayout(programming);
+    ph->getContentsMargins(&l, &t, &r, &b);
+    ph->setContentsMargins(0, 0, r, 0);
+    ph->addStretch();
+    ph->addWidget(make<QLabel>(programming, "label_ProgramStatus_2"));
+    auto* bar = make<QProgressBar>(programming, "progressBar_ProgramStatus_2");
+    bar->setMaximumWidth(65);
+    bar->setValue(0);
+    ph->addWidget(bar);
+    auto* apply = make<QPushButton>(programming, "pushButton_ApplyChanges_3");
+    apply->setFixedWidth(80);
+    apply->setEnabled(false);
+    ph->addWidget(apply);
+    g->addWidget(programming, 2, 0, 1, 2);
+    v->addWidget(frame);
+    v->addStretch();
+}
+
+void retranslateSetupV5Page(QWidget* page)
+{
+    const char* texts[][2] = {
+        {"groupBox_ControlsV5", "Controls"}, {"checkBox_HasMotor_2", "Has Motor"},
+        {"checkBox_HasAuxOrCompass", "Has Aux or Compass"}, {"checkBox_HalfDuplex_2", "Half Duplex"},
+        {"checkBox_AuxComm1Sec", "Aux Comm 1 Sec Rate"}, {"label_StartFreq_3", "Board Rev"},
+        {"groupBox_Motor", "Motor"}, {"label_Pan", "Pan"}, {"label_Tilt", "Tilt"}, {"label_StartFreq_4", "Steps/Rev"},
+        {"label_EndFreq_4", "Speed"}, {"label_FilterLength_2", "LL"}, {"label_AlphaShading_2", "RL"},
+        {"label_MotorGain", "Gain"}, {"groupBox_Transmitter2", "Transmitter"}, {"label_CFStart", "CFStart"},
+        {"label_CFEnd", "CFEnd"}, {"label_CFOpCycles", "CFOpCycles"}, {"label_TxVolts", "TxVolts"},
+        {"groupBox_TransmitReceive", "Transmit / Receive"}, {"label_2", "Chan 0"}, {"label_3", "Chan 1"},
+        {"label_Threshold_2", "PRF Cal"}, {"label_RxDetWidth_2", "SON Cal"}, {"label_RxDetOffset_2", "Tx F"},
+        {"label_RSSIOffset_2", "Rx F"}, {"label_TVGSlope_2", "Slope"}, {"label_4", "POfs A"}, {"label_5", "TOfs A"},
+        {"label_6", "Type A"}, {"label_7", "Gain A"}, {"label_8", "HBm A"}, {"label_9", "VBm A"},
+        {"label_10", "POfs B"}, {"label_11", "TOfs B"}, {"label_12", "Type B"}, {"label_13", "Gain B"},
+        {"label_14", "HBm B"}, {"label_15", "VBm B"}, {"label_16", "AdLow"}, {"toolButton_LoadConfig", "Load Config"},
+        {"toolButton_SaveConfig", "Save Config"}, {"pushButton_ApplyChanges_3", "Apply"}};
+    setTexts(page, texts, sizeof(texts) / sizeof(texts[0]));
 }
 
 } // namespace devset

@@ -11,5 +11,10 @@ namespace devset {
 
 void buildSetupPage(QWidget* page);
 void retranslateSetupPage(QWidget* page);
+// The Setup page of a V5 head: option flags and board revision, pan and
+// tilt motors, transmitter, and the two channels' transmit and receive
+// calibration table.
+void buildSetupV5Page(QWidget* page);
+void retranslateSetupV5Page(QWidget* page);
 
 } // namespace devset

@@ -12,6 +12,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -282,6 +286,132 @@ TEST_F(SetupDisplay, AHeadWithAnAttitudeSensorBringsItsPageAndCalibrationReading
         EXPECT_EQ(table->item(1, 0)->text(), "Max");
     }
     keep(QStringLiteral("panel-attitude-temperature"));
+}
+
+} // namespace devset
+
+namespace devset {
+namespace {
+
+mechsonar::SonarBBUserMsg v5Block()
+{
+    mechsonar::SonarBBUserMsg reply;
+    std::uint8_t* b = reply.config.bytes.data();
+    mechsonar::putAt<std::uint16_t>(b, 4, 186);
+    b[46] = 1;   // has a motor
+    b[80] = 1;   // aux polled once a second
+    b[86] = 1;   // half duplex
+    b[76] = 6;   // DF5
+    const std::uint16_t pan[4] = {400, 50, 100, 6000}, tilt[4] = {200, 25, 10, 20};
+    for (std::size_t i = 0; i < 4; ++i) {
+        mechsonar::putAt<std::uint16_t>(b, 110 + 2 * i, pan[i]);
+        mechsonar::putAt<std::uint16_t>(b, 118 + 2 * i, tilt[i]);
+    }
+    b[184] = 60;
+    b[185] = 70;
+    mechsonar::putAt<std::uint16_t>(b, 100, 40000);   // above the signed range
+    mechsonar::putAt<std::uint16_t>(b, 106, 65535);
+    mechsonar::putAt<std::uint16_t>(b, 88, 1100);
+    mechsonar::putAt<std::uint16_t>(b, 94, 2900);
+    mechsonar::putAt<std::uint16_t>(b, 96, 200);
+    mechsonar::putAt<std::int16_t>(b, 126, -1200);         // POfs A, channel 0
+    mechsonar::putAt<std::int16_t>(b, 126 + 16, 9);        // Type B, channel 0
+    mechsonar::putAt<std::int16_t>(b, 150 + 2, -6399);     // TOfs A, channel 1
+    mechsonar::putAt<std::int16_t>(b, 150 + 22, 3200);     // VBm B, channel 1
+    b[179] = 77;
+    b[180] = 3;
+    b[181] = 12;
+    b[182] = 7;
+    b[183] = 3;   // 24 V
+    mechsonar::putAt<std::uint16_t>(b, 14, 4);   // ArcNet 156
+    mechsonar::putAt<std::uint16_t>(b, 36, 3);   // aux 9600
+    return reply;
+}
+
+} // namespace
+
+TEST_F(SetupDisplay, AV5HeadsPageTakesTheSetupPlaceShowsItsBlockAndAppliesItsEdits)
+{
+    sonar->getStatus().onSetEnabled(true);
+    sonar->getStatus().onSetAlive(true);
+    sonar->onProcessSonarBBUserMsg(v5Block());
+    sonar->onProcessSonarVersionMsg(version(7));
+    sonar->onProcessSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg{});
+    DeviceMechanicalSonarProps::Asks asks;
+    QStringList confirmations;
+    asks.confirmation = [&confirmations](QWidget*, const QString& title, const QString& text) {
+        confirmations << title + ": " + text;
+        return true;
+    };
+    DeviceMechanicalSonarProps::setAsks(asks);
+    panel = std::make_unique<DeviceMechanicalSonarProps>(sonar);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+
+    auto* tabs = panel->control<QTabWidget>("tabWidget");
+    ASSERT_EQ(tabs->indexOf(panel->control<QWidget>("tabSetupV5")), 3);
+    EXPECT_EQ(tabs->tabText(3), "Setup");
+    EXPECT_LT(tabs->indexOf(panel->control<QWidget>("tabSetup")), 0) << "the digital page made way";
+    const int pages = tabs->count();
+    tabs->setCurrentIndex(3);
+    QApplication::processEvents();
+    keep(QStringLiteral("panel-tabSetupV5"));
+    EXPECT_EQ(panel->control<QGroupBox>("groupBox_MechanicalSonar")->title(), "Duskfin Sonar V5");
+
+    const std::pair<const char*, int> shown[] = {
+        {"spinBox_SpRPan", 400}, {"spinBox_SpdPan", 50},   {"spinBox_LLPan", 100},     {"spinBox_RLPan", 6000},
+        {"spinBox_SpRTilt", 200}, {"spinBox_SpdTilt", 25}, {"spinBox_LLTilt", 10},     {"spinBox_RLTilt", 20},
+        {"spinBox_GainPan", 60}, {"spinBox_GainTilt", 70}, {"spinBox_PRFCal0", 40000}, {"spinBox_SONCal1", 65535},
+        {"spinBox_TxF0", 1100},  {"spinBox_RxF1", 2900},   {"spinBox_Slope0", 200},    {"spinBox_POfsA0", -1200},
+        {"spinBox_TypeB0", 9},   {"spinBox_TOfsA1", -6399}, {"spinBox_VBmB1", 3200},   {"spinBox_ADLow1", 77},
+        {"spinBox_CFStart", 3},  {"spinBox_CFEnd", 12},    {"spinBox_CFOpCycles", 7},  {"spinBox_POfsB1", 0}};
+    for (const auto& [name, value] : shown)
+        EXPECT_EQ(panel->control<QSpinBox>(name)->value(), value) << name;
+    EXPECT_EQ(panel->control<QSpinBox>("spinBox_PRFCal1")->maximum(), 65536);
+    EXPECT_TRUE(panel->control<QCheckBox>("checkBox_HasMotor_2")->isChecked());
+    EXPECT_FALSE(panel->control<QCheckBox>("checkBox_HasAuxOrCompass")->isChecked());
+    EXPECT_TRUE(panel->control<QCheckBox>("checkBox_HalfDuplex_2")->isChecked());
+    EXPECT_TRUE(panel->control<QCheckBox>("checkBox_AuxComm1Sec")->isChecked());
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_BoardRev")->currentText(), "DF5");
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_TxVolts")->currentText(), "24V");
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_MainPortMode")->currentText(), "ArcNet");
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_MainBaudRate")->currentText(), "156");
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_AuxMode")->currentText(), "Serial (Async 1)");
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_AuxBaudRate")->currentText(), "9600");
+    EXPECT_TRUE(hidden("spinBox_AuxRate"));
+    EXPECT_TRUE(panel->control<QSpinBox>("spinBox_SpRPan")->isReadOnly()) << "outside engineering mode";
+    EXPECT_FALSE(panel->control<QPushButton>("pushButton_ApplyChanges_3")->isEnabled()) << "the copy is the head's";
+
+    // Edits reach the copy; Apply sends it whole.
+    panel->control<QSpinBox>("spinBox_SpRPan")->setValue(500);
+    auto* auxOrCompass = panel->control<QCheckBox>("checkBox_HasAuxOrCompass");
+    // On its box: the row is wider than the box and its text.
+    QTest::mouseClick(auxOrCompass, Qt::LeftButton, {}, QPoint(8, auxOrCompass->height() / 2));
+    ASSERT_TRUE(auxOrCompass->isChecked());
+    panel->control<QSpinBox>("spinBox_CFEnd")->setValue(20);   // past its limit of 15
+    auto* apply = panel->control<QPushButton>("pushButton_ApplyChanges_3");
+    ASSERT_TRUE(apply->isEnabled());
+    QSignalSpy sent(sonar.get(), &Sonar::setSonUserConfig);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_EQ(confirmations[0], "Make Changes?: Are you sure you want to make these changes to " +
+                                    sonar->displayName(true) + "?");
+    ASSERT_EQ(sent.size(), 1);
+    mechsonar::SonUserCfg expected = v5Block().config;
+    mechsonar::putAt<std::uint16_t>(expected.bytes.data(), 110, 500);
+    expected.bytes[48] = 1;
+    expected.bytes[181] = 15;
+    const auto block = sent.at(0).at(0).value<mechsonar::SonUserCfg>();
+    for (std::size_t i = 0; i < mechsonar::SonUserCfg::kSize; ++i)
+        EXPECT_EQ(int(block.bytes[i]), int(expected.bytes[i])) << "byte " << i;
+    EXPECT_FALSE(apply->isEnabled());
+
+    // The head's next report fills the page again in its place.
+    sonar->onProcessSonarBBUserMsg(v5Block());
+    EXPECT_EQ(tabs->count(), pages);
+    EXPECT_EQ(tabs->indexOf(panel->control<QWidget>("tabSetupV5")), 3);
+    EXPECT_EQ(panel->control<QSpinBox>("spinBox_SpRPan")->value(), 400);
+    DeviceMechanicalSonarProps::setAsks({});
 }
 
 } // namespace devset
