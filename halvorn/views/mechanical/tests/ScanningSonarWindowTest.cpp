@@ -40,6 +40,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -262,25 +263,29 @@ TEST_F(ScanningSonarWindow, AddedFromTheTableItScansIntoItsViewAndTheToolbarComm
     EXPECT_EQ(resolution->currentText(), "Low");
     ASSERT_TRUE(processUntil([&] { return head.parameters().stepSize == 64; })) << int(head.parameters().stepSize);
 
-    // In the panel's Setup page a channel field changed and applied: the head receives its user block with it.
+    // In the panel's Setup page a head option changed and applied: the head receives its user block with it
+    // (the channel fields only display outside engineering mode).
     devset::DeviceMechanicalSonarProps::Asks yes;
     yes.confirmation = [](QWidget*, const QString&, const QString&) { return true; };
     devset::DeviceMechanicalSonarProps::setAsks(yes);
     auto* tabs = panel->control<QTabWidget>("tabWidget");
     tabs->setCurrentWidget(panel->control<QWidget>("tabSetup"));
-    auto* threshold = panel->control<QSpinBox>("spinBox_Threshold");
-    threshold->setFocus();
-    threshold->selectAll();
-    QTest::keyClicks(threshold, "123");
+    QApplication::processEvents();
+    auto* halfDuplex = panel->control<QCheckBox>("checkBox_HalfDuplex");
+    ASSERT_TRUE(halfDuplex->isEnabled());
+    ASSERT_FALSE(halfDuplex->isChecked());
+    // On its box: the cell is wider than the box and its text.
+    QTest::mouseClick(halfDuplex, Qt::LeftButton, {}, QPoint(8, halfDuplex->height() / 2));
+    ASSERT_TRUE(halfDuplex->isChecked());
     auto* apply = panel->control<QPushButton>("pushButton_ApplyChanges");
     ASSERT_TRUE(apply->isEnabled());
     QTest::mouseClick(apply, Qt::LeftButton);
     devset::DeviceMechanicalSonarProps::setAsks({});
     ASSERT_TRUE(processUntil([&] {
         for (const scanheadsim::Command& c : head.received())
-            if (c.type == 4 && c.payload.size() == 238 && c.payload[71] == 123)
+            if (c.type == 4 && c.payload.size() == 238 && c.payload[133] == 1)
                 return true;
         return false;
-    })) << "the user block with the threshold at byte 71";
+    })) << "the user block with half duplex at byte 133";
     screenshot("5-applied");
 }
