@@ -432,22 +432,37 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
         mainMode->setCurrentIndex(std::min<int>(b[153], mainMode->count() - 1));
     }
     auto* mainBaud = control<QComboBox>("comboBox_MainBaudRate");
-    fillCombo(mainBaud, b[153] == 2 ? (lan ? QString() : kArcNetBauds) : kSerialBauds);
-    {
+    if (b[153] == 2) {
+        const bool ethernet = m_digSonUserCfg.headType() == 39 && lan;
+        fillCombo(mainBaud, ethernet ? QString() : kArcNetBauds);
+        if (!ethernet) {
+            const QSignalBlocker block(mainBaud);
+            mainBaud->setCurrentIndex(int(mechsonar::getAt<std::uint16_t>(b, 14)) - 3);
+        }
+    } else {
+        fillCombo(mainBaud, kSerialBauds);
+        const int index = int(mechsonar::getAt<std::uint16_t>(b, 24)) - 3;
         const QSignalBlocker block(mainBaud);
-        const std::uint16_t code = b[153] == 2 ? mechsonar::getAt<std::uint16_t>(b, 14) : mechsonar::getAt<std::uint16_t>(b, 24);
-        mainBaud->setCurrentIndex(int(code) - 3);
+        mainBaud->setCurrentIndex(index);
+        auto* serialBaud = control<QComboBox>("comboBox_SerBaud");
+        const QSignalBlocker blockSerial(serialBaud);
+        serialBaud->setCurrentIndex(index);
     }
     auto* auxMode = control<QComboBox>("comboBox_AuxMode");
     {
         const QSignalBlocker block(auxMode);
-        auxMode->setCurrentIndex(std::min<int>(b[154], 2));
+        auxMode->setCurrentIndex(b[154] < auxMode->count() ? int(b[154]) : -1);
     }
+    // An ArcNet aux port runs at the main port's ArcNet rate.
     auto* auxBaud = control<QComboBox>("comboBox_AuxBaudRate");
+    const bool auxArcNet = b[154] == 2;
+    fillCombo(auxBaud, auxArcNet ? kArcNetBauds : kAuxBauds);
     {
         const QSignalBlocker block(auxBaud);
-        auxBaud->setCurrentIndex(int(mechsonar::getAt<std::uint16_t>(b, 36)) - 2);
+        auxBaud->setCurrentIndex(auxArcNet ? int(mechsonar::getAt<std::uint16_t>(b, 14)) - 3
+                                           : int(mechsonar::getAt<std::uint16_t>(b, 36)) - 2);
     }
+    auxBaud->setEnabled(!auxArcNet);
     {
         auto* rate = control<QSpinBox>("spinBox_AuxRate");
         const QSignalBlocker block(rate);
@@ -457,7 +472,29 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
                              "toolButton_SaveConfigV7"})
         control<QWidget>(name)->setEnabled(true);
     showHeadInfo(channel);
+    selectConnectionPort();
+    selectPortPage();
     m_updatingControls = false;
+}
+
+// The connection port the head's block implies; the model's own choice is not changed.
+void DeviceMechanicalSonarProps::selectConnectionPort()
+{
+    auto* port = control<QComboBox>("comboBox_ConnPort");
+    const QSignalBlocker block(port);
+    const std::uint8_t* b = m_digSonUserCfg.bytes.data();
+    if (b[6] == 15) {
+        const int type = m_device->typeId();
+        const std::uint8_t mode = m_digSonUserCfg.mainPortMode();
+        if (mode == 0 || mode == 1)
+            port->setCurrentIndex(type == 7 || type == 8 || type == 10 ? 0 : 1);
+        else if (mode == 2 && m_digSonUserCfg.lanMode() == 0)
+            port->setCurrentIndex(port->count() - 1);
+        else if (mode == 2 && m_digSonUserCfg.lanMode() == 1)
+            port->setCurrentIndex(0);
+    } else if (port->currentIndex() == 0) {
+        port->setCurrentIndex(2);
+    }
 }
 
 void DeviceMechanicalSonarProps::markConfigChanged()

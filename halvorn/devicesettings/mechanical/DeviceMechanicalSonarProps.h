@@ -127,6 +127,7 @@ private:
     void showHeadInfo(int channel);
     void showBoardAndNetworkInfo();
     void showAttitudeCalibration(int group);
+    void selectConnectionPort();
     void markConfigChanged();
     void applyDigital();
     void applyIpOctets();

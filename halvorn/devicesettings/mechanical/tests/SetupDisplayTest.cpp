@@ -163,6 +163,67 @@ TEST_F(SetupDisplay, EachHeadTypeOffersItsChannelsPagesAndSwitches)
     }
 }
 
+TEST_F(SetupDisplay, ThePortsFollowTheBlocksModesAndTheConnectionPortItsLink)
+{
+    struct Case {
+        int deviceType;
+        std::uint8_t headType, blockKind, mainMode, auxMode, ethernet;
+        const char* connection;   // the connection port shown
+        const char* portPage;
+        QStringList mainBauds;
+        int mainBaud;   // current index
+        QStringList auxBauds;
+        bool auxBaudEnabled;
+    };
+    const QStringList serial{"9600", "19200", "38400", "57600", "115200"};
+    const QStringList arcNet{"312", "156", "78"};
+    const QStringList aux{"4800", "9600", "19200", "38400", "57600", "115200"};
+    const Case cases[] = {
+        {7, 33, 15, 0, 0, 0, "Serial", "page_Serial", serial, 4, aux, true},
+        {7, 33, 15, 2, 2, 0, "Hub ArcNet", "page_ArcNet", arcNet, 1, arcNet, false},
+        {26, 1, 15, 1, 0, 0, "Serial", "page_Serial", serial, 4, aux, true},
+        {26, 39, 15, 2, 0, 1, "Ethernet (localhost)", "page_Ethernet", {}, -1, aux, true},
+        {26, 39, 15, 2, 2, 0, "Hub ArcNet", "page_ArcNet", arcNet, 1, arcNet, false},
+        // Not a user block of the usual kind, on the local Ethernet port: the hub instead.
+        {26, 1, 9, 0, 0, 0, "Hub ArcNet", "page_ArcNet", serial, 4, aux, true},
+    };
+    for (const Case& c : cases) {
+        sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(c.deviceType));
+        mechsonar::DigSonarBBUserMsg reply = block(c.headType);
+        std::uint8_t* b = reply.config.bytes.data();
+        b[6] = c.blockKind;
+        b[153] = c.mainMode;
+        b[154] = c.auxMode;
+        b[226] = c.ethernet;
+        mechsonar::putAt<std::uint16_t>(b, 14, 4);   // ArcNet 156
+        if (c.blockKind != 15)
+            sonar->onSetConnectionPort(0);
+        sonar->onProcessDigSonarBBUserMsg(reply);
+        open();
+        const std::string what = "type " + std::to_string(c.deviceType) + ", head " + std::to_string(c.headType) +
+                                 ", modes " + std::to_string(c.mainMode) + "/" + std::to_string(c.auxMode);
+        EXPECT_EQ(panel->control<QComboBox>("comboBox_ConnPort")->currentText(), c.connection) << what;
+        EXPECT_EQ(panel->control<QStackedWidget>("stackedWidget_Port")->currentWidget()->objectName(), c.portPage)
+            << what;
+        const auto items = [this](const char* name) {
+            QStringList texts;
+            auto* combo = panel->control<QComboBox>(name);
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+            return texts;
+        };
+        EXPECT_EQ(items("comboBox_MainBaudRate"), c.mainBauds) << what;
+        EXPECT_EQ(panel->control<QComboBox>("comboBox_MainBaudRate")->currentIndex(), c.mainBaud) << what;
+        if (c.mainMode != 2)
+            EXPECT_EQ(panel->control<QComboBox>("comboBox_SerBaud")->currentIndex(), c.mainBaud) << what;
+        EXPECT_EQ(items("comboBox_AuxBaudRate"), c.auxBauds) << what;
+        EXPECT_EQ(enabled("comboBox_AuxBaudRate"), c.auxBaudEnabled) << what;
+        EXPECT_EQ(panel->control<QComboBox>("comboBox_AuxBaudRate")->currentText(), c.auxBaudEnabled ? "9600" : "156")
+            << what;
+        panel.reset();
+    }
+}
+
 TEST_F(SetupDisplay, AV7HeadsComPageShowsItsBoardsLanModeAddressesAndCalibration)
 {
     mechsonar::DigSonarBBUserMsg reply = block(39);
