@@ -416,7 +416,8 @@ void DeviceMechanicalSonarProps::fillDigitalSetupPage(int channel)
     for (int i = 0; i < 4; ++i) {
         auto* octet = control<QLineEdit>(octets[i]);
         const QSignalBlocker block(octet);
-        octet->setText(QString::number(b[227 + i]));
+        // IP1 is the last dotted part: byte 230 (the address is stored first octet first).
+        octet->setText(QString::number(b[230 - i]));
     }
     auto* mainMode = control<QComboBox>("comboBox_MainPortMode");
     const bool lan = m_digSonUserCfg.lanMode() == 1;
@@ -563,13 +564,14 @@ void DeviceMechanicalSonarProps::applyIpOctets()
     const QString ip2 = control<QLineEdit>("plainTextEdit_IP2")->text();
     const QString ip3 = control<QLineEdit>("plainTextEdit_IP3")->text();
     const QString ip4 = control<QLineEdit>("plainTextEdit_IP4")->text();
-    // The fields read IP4 . IP3 . IP2 . IP1, the first dotted part (IP4) first: byte 227 holds IP1.
+    // The fields read IP4 . IP3 . IP2 . IP1. The block holds the address first octet first, as the
+    // model writes the General page's address: byte 227 takes IP4, the first dotted part.
     std::uint8_t* address = m_digSonUserCfg.bytes.data() + mechsonar::DigSonUserCfg::kIpAddress;
     if (gui::isValidIPv4Text(ip4, ip3, ip2, ip1)) {
-        address[0] = static_cast<std::uint8_t>(ip1.toUInt());
-        address[1] = static_cast<std::uint8_t>(ip2.toUInt());
-        address[2] = static_cast<std::uint8_t>(ip3.toUInt());
-        address[3] = static_cast<std::uint8_t>(ip4.toUInt());
+        address[0] = static_cast<std::uint8_t>(ip4.toUInt());
+        address[1] = static_cast<std::uint8_t>(ip3.toUInt());
+        address[2] = static_cast<std::uint8_t>(ip2.toUInt());
+        address[3] = static_cast<std::uint8_t>(ip1.toUInt());
     } else {
         const auto& reported = m_device->digSonUserConfig().bytes;
         std::copy_n(reported.begin() + mechsonar::DigSonUserCfg::kIpAddress, 4, address);

@@ -143,7 +143,8 @@ void DeviceMechanicalSonarProps::showBoardAndNetworkInfo()
     for (int i = 0; i < 4; ++i) {
         auto* octet = control<QLineEdit>(("plainTextEdit_IP" + QByteArray::number(i + 1)).constData());
         const QSignalBlocker block(octet);
-        octet->setText(ethernet ? QString::number(ip[i]) : QStringLiteral("---"));
+        // IP1 is the last dotted part, the last byte of the address.
+        octet->setText(ethernet ? QString::number(ip[3 - i]) : QStringLiteral("---"));
         octet->setReadOnly(!ethernet);
     }
     for (int i = 0; i < 6; ++i)

@@ -136,8 +136,8 @@ TEST_F(Panel, EveryBoundControlIsFoundByItsObjectNameAndEachTabIsKept)
         QApplication::processEvents();
         panel->grab().save(folder + "/panel-" + tabs->widget(i)->objectName() + ".png");
     }
-    EXPECT_EQ(panel->control<QLineEdit>("plainTextEdit_IP4")->text(), "1") << "the address reads IP4.IP3.IP2.IP1";
-    EXPECT_EQ(panel->control<QLineEdit>("plainTextEdit_IP1")->text(), "10");
+    EXPECT_EQ(panel->control<QLineEdit>("plainTextEdit_IP4")->text(), "10") << "the address reads IP4.IP3.IP2.IP1";
+    EXPECT_EQ(panel->control<QLineEdit>("plainTextEdit_IP1")->text(), "1");
 }
 
 TEST_F(Panel, EachControlWritesItsOwnBytesOfTheWorkingCopyAndChannelTwoLies43BytesOn)
@@ -177,15 +177,24 @@ TEST_F(Panel, EachControlWritesItsOwnBytesOfTheWorkingCopyAndChannelTwoLies43Byt
     serial->setText("");
     EXPECT_EQ(mechsonar::getAt<std::uint32_t>(panel->digitalCopy().bytes.data(), 202), 0u);
 
-    // The address fields IP4.IP3.IP2.IP1 = 192.168.7.20: byte 227 takes IP1 (20); an invalid address the head's.
+    // The address fields IP4.IP3.IP2.IP1 = 192.168.7.20: stored first octet first, as the model stores the
+    // General page's address; an invalid address the head's.
     panel->control<QLineEdit>("plainTextEdit_IP4")->setText("192");
     panel->control<QLineEdit>("plainTextEdit_IP3")->setText("168");
     panel->control<QLineEdit>("plainTextEdit_IP2")->setText("7");
     panel->control<QLineEdit>("plainTextEdit_IP1")->setText("20");
     const std::uint8_t* ip = panel->digitalCopy().bytes.data() + 227;
-    EXPECT_EQ(std::vector<int>(ip, ip + 4), (std::vector<int>{20, 7, 168, 192}));
+    const std::vector<int> typed(ip, ip + 4);
+    EXPECT_EQ(typed, (std::vector<int>{192, 168, 7, 20}));
     panel->control<QLineEdit>("plainTextEdit_IP1")->setText("0");
     EXPECT_EQ(std::vector<int>(ip, ip + 4), (std::vector<int>{10, 0, 0, 1})) << "x.x.x.0 is no address: the head's";
+
+    QSignalSpy written(sonar.get(), &Sonar::setDigSonUserConfig);
+    sonar->onSetSonarIpAddress(0xC0A80714u);   // the General page's path, 192.168.7.20
+    ASSERT_EQ(written.count(), 1);
+    const mechsonar::DigSonUserCfg byModel = written.at(0).at(0).value<mechsonar::DigSonUserCfg>();
+    EXPECT_EQ(std::vector<int>(byModel.bytes.begin() + 227, byModel.bytes.begin() + 231), typed)
+        << "both paths store the address alike";
 }
 
 TEST_F(Panel, TheBorderMarksAChangedCopyAndGoesWhenTheCopyIsTheHeadsAgain)

@@ -255,8 +255,9 @@ TEST_F(SetupDisplay, AV7HeadsComPageShowsItsBoardsLanModeAddressesAndCalibration
         EXPECT_EQ(plain(("plainTextEdit_brdType" + n).c_str()), versions[i]) << n;
     }
     EXPECT_EQ(plain("plainTextEdit_LanMode"), "Ethernet");
-    EXPECT_EQ(line("plainTextEdit_IP1"), "10");
-    EXPECT_EQ(line("plainTextEdit_IP4"), "40");
+    const QString dotted = line("plainTextEdit_IP4") + "." + line("plainTextEdit_IP3") + "." +
+                           line("plainTextEdit_IP2") + "." + line("plainTextEdit_IP1");
+    EXPECT_EQ(dotted, "10.20.30.40") << "the fields read the address as the device address does";
     EXPECT_FALSE(panel->control<QLineEdit>("plainTextEdit_IP1")->isReadOnly());
     const char* macs[6] = {"00", "1F", "A0", "0B", "C3", "FF"};
     for (int i = 0; i < 6; ++i)
