@@ -16,6 +16,11 @@ constexpr std::uint8_t kAliveType = 0x0A;
 constexpr std::uint8_t kVersionReply = 1;
 constexpr std::uint8_t kScanReply = 2;
 constexpr std::uint8_t kUserBlockReply = 6;
+constexpr std::uint8_t kAuxTextReply = 8;
+constexpr std::uint8_t kRemoteControlReply = 11;
+constexpr std::size_t kRemoteControlSize = 32;
+constexpr std::uint8_t kFpgaVersionReply = 57;
+constexpr std::uint8_t kFpgaCalibrationReply = 63;
 constexpr std::uint8_t kUserConfigCommand = 4;
 constexpr std::uint8_t kRebootCommand = 6;
 constexpr std::uint8_t kParamsCommand = 10;
@@ -201,6 +206,7 @@ void ScanHeadSim::answer(const Command& command)
     if (command.type == kOnlineCommand || command.type == kRebootCommand) {
         sendAlive();
         sendVersion();
+        sendFpgaVersion();
         sendUserBlock();
     } else if (command.type == kUserConfigCommand) {
         sendUserBlock();
@@ -276,6 +282,39 @@ void ScanHeadSim::sendUserBlock()
         block = m_userBlock;
     }
     write(frame(m_node, kUserBlockReply, block));
+}
+
+void ScanHeadSim::sendFpgaVersion()
+{
+    Bytes identification(14);
+    for (std::size_t i = 0; i < identification.size(); ++i)
+        identification[i] = fpgaVersionByte(i);
+    write(frame(m_node, kFpgaVersionReply, identification));
+}
+
+void ScanHeadSim::sendFpgaCalibration()
+{
+    Bytes calibration(66);
+    for (std::size_t i = 0; i < calibration.size(); ++i)
+        calibration[i] = fpgaCalibrationByte(i);
+    write(frame(m_node, kFpgaCalibrationReply, calibration));
+}
+
+void ScanHeadSim::sendAuxText(const std::string& text)
+{
+    Bytes reply(2, 0);
+    putWord(reply, 0, static_cast<std::uint16_t>(text.size()));
+    reply.insert(reply.end(), text.begin(), text.end());
+    write(frame(m_node, kAuxTextReply, reply));
+}
+
+void ScanHeadSim::sendRemoteControl(std::uint16_t buttons, const std::array<std::int16_t, 5>& knobs)
+{
+    Bytes reply(kRemoteControlSize - kPacketHead, 0);
+    putWord(reply, 12 - kPacketHead, buttons);
+    for (std::size_t i = 0; i < knobs.size(); ++i)
+        putWord(reply, 16 - kPacketHead + 2 * i, static_cast<std::uint16_t>(knobs[i]));
+    write(frame(m_node, kRemoteControlReply, reply));
 }
 
 void ScanHeadSim::sendPing(std::uint16_t step)

@@ -3,15 +3,17 @@
 // master side of a pseudo-terminal): it reads the head's '@'-framed command
 // packets, keeps the parameters it is sent, answers the online, reboot and
 // user-configuration commands with its alive status, version and user
-// block, and sweeps its sector sending one scan reply per step position
+// block and FPGA identification, and sweeps its sector sending one scan reply per step position
 // whose samples follow patternSample(). Written from the byte layouts of the
 // head's blocks and replies; a test fixture and demonstration tool only.
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,9 @@ inline std::uint8_t patternSample(std::uint16_t step, std::uint16_t bin)
 {
     return static_cast<std::uint8_t>((step >> 3) + bin * 3u);
 }
+
+inline std::uint8_t fpgaVersionByte(std::size_t i) { return static_cast<std::uint8_t>(0x40 + i); }
+inline std::uint8_t fpgaCalibrationByte(std::size_t i) { return static_cast<std::uint8_t>(0x90 + i); }
 
 // What the head took from the last parameter block (command 10).
 struct HeadParameters {
@@ -58,6 +63,14 @@ public:
     void sendAlive();
     void sendVersion();
     void sendUserBlock();
+    // The FPGA identification (14 bytes: fpgaVersionByte(i)) and calibration
+    // (66 bytes: fpgaCalibrationByte(i)) replies.
+    void sendFpgaVersion();
+    void sendFpgaCalibration();
+    // An aux-port text reply: its 16-bit length at byte 8, the text from byte 10.
+    void sendAuxText(const std::string& text);
+    // A hand controller's reply: the button bits at byte 12, five knob values from byte 16.
+    void sendRemoteControl(std::uint16_t buttons, const std::array<std::int16_t, 5>& knobs);
     // One ping at `step` with the current parameters.
     void sendPing(std::uint16_t step);
     // Pings at every step position of the sector, in order; returns the positions.

@@ -55,6 +55,7 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
                           [this](const DeviceBasePtr& device) { return getClientNode(device); },
                           [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
     installLumoraNodeHookup();
+    installMechanicalSonarHookup();
 }
 
 DeviceController::~DeviceController()
@@ -63,6 +64,7 @@ DeviceController::~DeviceController()
         g_instance = nullptr;
         setLumoraAuxServices({});
         removeLumoraNodeHookup();
+        removeMechanicalSonarHookup();
     }
     disconnect(&m_list, nullptr, this, nullptr);
 }

@@ -140,6 +140,11 @@ private:
     // The imaging sonars' source lookup on node joins (LumoraNodeHookup.cpp).
     void installLumoraNodeHookup();
     void removeLumoraNodeHookup();
+    // The scanning sonars' view of the device list (MechanicalSonarHookup.cpp).
+    void installMechanicalSonarHookup();
+    void removeMechanicalSonarHookup();
+    // A replayed reply of a listed scanning sonar, found by its bound node or its device ID.
+    bool routeMechanicalSonarReply(uint deviceID, const gui::RawV4Reply& reply);
     void addPseudoDevice(int typeId, const std::string& port, int baudRate);
     void connectByClass(const DeviceBasePtr& device);
     void connectImagingSonarAux(ushort nodeID, ushort deviceID);

@@ -13,10 +13,10 @@
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/LumoraFamily.h"
-#include "devices/mechanical/MechanicalSonarFamily.h"
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/chart/ChartFamily.h"
+#include "views/mechanical/MechanicalSonarGui.h"
 #include "views/scene/FollowCamera.h"
 #include "views/sonar/LumoraPlaces.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
@@ -51,7 +51,7 @@ void registerFrameworkFamilies()
     });
 
     registerLumoraFamily();
-    registerMechanicalSonarFamily();
+    views::registerMechanicalSonarGui();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
                          [](const DeviceBasePtr& device,

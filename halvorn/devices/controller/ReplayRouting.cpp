@@ -176,6 +176,7 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
                                                             static_cast<int>(v4reply.bytes.size())));
         return;
     }
+    routeMechanicalSonarReply(deviceID, v4reply);
 }
 
 void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)

@@ -1,14 +1,12 @@
 #include "devices/mechanical/MechanicalSonarFamily.h"
 
-#include "devices/base/DeviceFactory.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 
 namespace gui {
 
-void registerMechanicalSonarFamily()
+void registerMechanicalSonarFamily(DeviceFamily sonar)
 {
-    DeviceFamily sonar;
     sonar.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceMechanicalSonar>(record); };
     sonar.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
         if (!std::dynamic_pointer_cast<DeviceMechanicalSonar>(device))

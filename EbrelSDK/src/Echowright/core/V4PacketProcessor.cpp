@@ -77,6 +77,7 @@ std::optional<Processor::EProcessorDecodedType> V4PacketProcessor::decodedTypeOf
     case 57:
     case 63: return DecodedNodeReply;
     case 0x0A: return DecodedReply;
+    case 0x0B: return DecodedRemoteControl;   // a scanning-sonar head's hand controller
     case 0x0C: return DecodedFirmwareReply;
     case 0x0F: return DecodedVersionRequest;
     case 0x11: return DecodedAddressRequest;

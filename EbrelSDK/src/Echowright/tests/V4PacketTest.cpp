@@ -44,7 +44,7 @@ TEST(V4Packets, KnownMessageTypesBecomeItemsHoldingThePacket)
                  {0x17, Processor::DecodedBathyReply},     {1, Processor::DecodedNodeReply},
                  {2, Processor::DecodedNodeReply},         {6, Processor::DecodedNodeReply},
                  {8, Processor::DecodedNodeReply},         {57, Processor::DecodedNodeReply},
-                 {63, Processor::DecodedNodeReply}};
+                 {63, Processor::DecodedNodeReply},        {0x0B, Processor::DecodedRemoteControl}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.messageType));
         V4PacketProcessor processor;

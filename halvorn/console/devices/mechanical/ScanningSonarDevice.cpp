@@ -7,10 +7,18 @@
 #include "Echowright/Echowright.h"
 #include "logger/Log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace console {
+
+namespace {
+
+constexpr uint32_t kRemoteControlMessage = 31;
+constexpr uint8_t kRemoteControlKind = 8;
+
+} // namespace
 
 ScanningSonarDevice::ScanningSonarDevice(uint32_t deviceId) : GenericDevice(deviceId, kDeviceType) {}
 
@@ -21,6 +29,23 @@ uint32_t ScanningSonarDevice::setProperty(uint32_t id, uint32_t size, const void
     if (id == 3 && data && size == sizeof(mechsonar::ProcessorCommand))
         return sendCommand(data);
     return GenericDevice::setProperty(id, size, data);
+}
+
+void ScanningSonarDevice::onMessage(uint32_t source, uint32_t type, int32_t length, const uint8_t* data)
+{
+    if (type != Processor::DecodedRemoteControl) {
+        GenericDevice::onMessage(source, type, length, data);
+        return;
+    }
+    if (!data || length <= 0)
+        return;
+    V4DataMessage block = replyBlock();
+    block.header.deviceId = static_cast<uint16_t>(getDeviceId());
+    block.header.nodeId = m_lastReplyNode.load();
+    block.dataLength = static_cast<uint16_t>(std::min<int32_t>(length, 0xFFFF));
+    block.dataKind = kRemoteControlKind;
+    block.data = data;
+    sendBlock(*this, block, kRemoteControlMessage);
 }
 
 uint32_t ScanningSonarDevice::sendCommand(const void* data)

@@ -4,7 +4,9 @@
 // takes the scanning-sonar client node's commands (property 3): each command
 // is checked against the block length its code carries and goes to the head
 // as one V4 packet of that message type holding a copy of the block. The
-// head's replies reach the bus as the generic device publishes node replies.
+// head's replies reach the bus as the generic device publishes node replies;
+// the replies of a hand controller plugged into the head go out as
+// remote-control data (message type 31, kind 8).
 
 #include "console/devices/generic/GenericDevice.h"
 
@@ -18,6 +20,7 @@ public:
     ~ScanningSonarDevice() override;
 
     uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
+    void onMessage(uint32_t source, uint32_t type, int32_t length, const uint8_t* data) override;
 
 private:
     uint32_t sendCommand(const void* data);

@@ -1,51 +1,14 @@
+// The model's construction, the sending rule and the head-parameter slots.
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
-#include "devices/mechanical/navigation/SourceMatching.h"
 #include "devices/mechanical/scan/ScanTiming.h"
-#include "devices/mechanical/scan/ZoomArea.h"
 
-#include "devicesettings/SettingsNode.h"
-
-#include <boost/property_tree/ptree.hpp>
-
-#include <QMetaMethod>
+#include "application/project/ProjectSettings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace gui {
-
-namespace {
-
-constexpr int kPropTransmitting = 1;
-constexpr int kPropRange = 2;
-constexpr int kPropMaxRange = 3;
-constexpr int kPropMinRange = 4;
-constexpr int kPropGain = 5;
-constexpr int kPropPingGain = 6;
-constexpr int kPropZoomOn = 13;
-constexpr int kPropDrawGrid = 18;
-constexpr int kPropDrawLabels = 19;
-constexpr int kPropMeanPeak = 23;
-constexpr int kPropDynamicLimits = 24;
-constexpr int kPropRemoteDynamicLimits = 94;
-constexpr int kPropPalette = 28;
-constexpr int kPropChannel2 = 46;
-constexpr int kPropScreenLock = 49;
-constexpr int kPropUserBlock = 100;
-const char* const kNoPort = "<None>";
-
-std::mutex g_focusMutex;
-std::function<bool(std::uint32_t)> g_focus;
-
-} // namespace
-
-void DeviceMechanicalSonar::setRemoteControlFocus(std::function<bool(std::uint32_t)> focus)
-{
-    std::lock_guard<std::mutex> lock(g_focusMutex);
-    g_focus = std::move(focus);
-}
 
 DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
 {
@@ -56,6 +19,16 @@ DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* pa
     m_dynamicRange.setEnabled(true);
     connect(&getStatus(), &DeviceStatus::transmitChanged, this, &DeviceMechanicalSonar::onOnline);
     connect(&getStatus(), &DeviceStatus::statusChanged, this, &DeviceMechanicalSonar::onStatusChanged);
+    connect(&m_position, &DevicePosition::DevicePositionChanged, this, [this] {
+        refreshGeometry();
+        emit updated();
+    });
+    if (app::ProjectSettings* project = app::ProjectSettings::instance()) {
+        connect(&project->environment, &app::EnvironmentSettings::sosFixedChanged, this,
+                &DeviceMechanicalSonar::onEnvironmentalSosChanged);
+        connect(&project->coordinates, &app::CoordSettings::coordTypeChanged, this,
+                [this](app::ECoordType type) { onCoordTypeChanged(type); });
+    }
 }
 
 DeviceMechanicalSonar::~DeviceMechanicalSonar() { emit closeDevice(); }
@@ -134,60 +107,28 @@ void DeviceMechanicalSonar::refreshGeometry()
     setZoomArea(m_zoomArea, true);
 }
 
-void DeviceMechanicalSonar::setZoomArea(const QRectF& area, bool force)
+void DeviceMechanicalSonar::clearImages()
 {
-    if (isPassive() || !mechsonar::deviceSupportsFeature(typeId(), 1) || (area == m_zoomArea && !force))
-        return;
-    mechsonar::ZoomAreaInput in;
-    in.area = {area.left(), area.top(), area.right(), area.bottom()};   // y up: top() is the smaller y
-    in.scanRect = getScanBoundingRect();
-    in.rangeDm = m_rangeDm;
-    in.startBearing = startBearing();
-    in.endBearing = endBearing();
-    in.mounting = m_mounting;
-    in.numBins = m_settings.head.numBins;
-    m_settings.zoom = mechsonar::computeZoomParams(in, m_settings.zoom);
-    if (m_settings.zoomOn) {
-        devset::ZoomParamsInfo sent = m_settings.zoom;
-        sent.endBin = static_cast<std::uint16_t>(std::min<std::uint32_t>(sent.endBin, m_scan.binCount()));
-        emit zoomOn(sent);
-    }
-    m_zoomArea = area;
-    emit updated();
+    m_scan.clear();
+    m_zoomImage.clear();
 }
 
-void DeviceMechanicalSonar::onZoomOn(bool zoom)
+void DeviceMechanicalSonar::setDynamicRangeWindowForResolution()
 {
-    if (zoom == m_settings.zoomOn)
-        return;
-    m_settings.zoomOn = zoom;
-    if (zoom)
-        emit zoomOn(m_settings.zoom);
-    else
-        emit zoomOff();
-    announce(kPropZoomOn, zoom);
+    if (const auto step = mechsonar::stepSizeFor(typeId(), m_resolution))
+        m_dynamicRange.setWindowLength(6400u / *step);
 }
 
-void DeviceMechanicalSonar::clearImages() { m_scan.clear(); }
-
-double DeviceMechanicalSonar::startBearing() const { return mechsonar::bearingFromSteps(m_settings.head.leftLimit); }
-double DeviceMechanicalSonar::endBearing() const { return mechsonar::bearingFromSteps(m_settings.head.rightLimit); }
-
-mechsonar::Rect DeviceMechanicalSonar::getScanBoundingRect()
+void DeviceMechanicalSonar::setHeadControl(std::uint16_t bit, bool on)
 {
-    if (m_scanRectDirty) {
-        const bool continuous = (m_settings.head.headControl & devset::ParamsBInfo::kContinuousScan) != 0;
-        m_scanRect = mechsonar::scanBoundingRect(m_rangeDm, continuous, startBearing(), endBearing(), m_mounting);
-        m_scanRectDirty = false;
-    }
-    return m_scanRect;
+    auto& controls = m_settings.head.headControl;
+    controls = static_cast<std::uint16_t>(on ? controls | bit : controls & ~bit);
 }
 
-void DeviceMechanicalSonar::setMounting(const mechsonar::HeadMounting& mounting)
+void DeviceMechanicalSonar::setControl2(std::uint8_t bit, bool on)
 {
-    m_mounting = mounting;
-    refreshGeometry();
-    emit updated();
+    auto& controls = m_settings.head.controlFlags2;
+    controls = static_cast<std::uint8_t>(on ? controls | bit : controls & ~bit);
 }
 
 void DeviceMechanicalSonar::onSetRangeDecimetres(ushort rangeDm)
@@ -226,40 +167,38 @@ void DeviceMechanicalSonar::onSetResolution(int resolution)
     clearImages();
     refreshGeometry();
     emit updated();
-    if (const auto step = mechsonar::stepSizeFor(typeId(), resolution))
-        m_dynamicRange.setWindowLength(6400u / *step);
+    setDynamicRangeWindowForResolution();
 }
 
 void DeviceMechanicalSonar::onSetFrequency(bool useChannel2)
 {
-    auto& controls = m_settings.head.headControl;
-    controls = static_cast<std::uint16_t>(useChannel2 ? controls | devset::ParamsBInfo::kUseChannel2
-                                                      : controls & ~devset::ParamsBInfo::kUseChannel2);
+    setHeadControl(devset::ParamsBInfo::kUseChannel2, useChannel2);
     applySonarParams();
     refreshGeometry();
     emit updated();
-    announce(kPropGain, double(gainPercent(useChannel2 ? 2 : 1)));
-    announce(kPropChannel2, useChannel2);
+    announce(KeyGain, double(gainPercent(useChannel2 ? 2 : 1)));
+    announce(KeyChannel2, useChannel2);
 }
 
-void DeviceMechanicalSonar::onSetStartBearing(double degrees)
+void DeviceMechanicalSonar::setLimitFromBearing(bool start, double degrees)
 {
     // Capped at the last step: one past it is no head position.
-    m_settings.head.leftLimit = mechsonar::stepsFromBearingCapped(degrees);
+    (start ? m_settings.head.leftLimit : m_settings.head.rightLimit) = mechsonar::stepsFromBearingCapped(degrees);
     applySonarParams();
     clearImages();
     refreshGeometry();
     emit updated();
+}
+
+void DeviceMechanicalSonar::onSetStartBearing(double degrees)
+{
+    setLimitFromBearing(true, degrees);
     emit apertureChanged(degrees, endBearing());
 }
 
 void DeviceMechanicalSonar::onSetEndBearing(double degrees)
 {
-    m_settings.head.rightLimit = mechsonar::stepsFromBearingCapped(degrees);
-    applySonarParams();
-    clearImages();
-    refreshGeometry();
-    emit updated();
+    setLimitFromBearing(false, degrees);
     emit apertureChanged(startBearing(), degrees);
 }
 
@@ -267,9 +206,7 @@ void DeviceMechanicalSonar::onSetAperture(double start, double end, bool continu
 {
     m_settings.head.leftLimit = mechsonar::stepsFromBearingCapped(start);
     m_settings.head.rightLimit = mechsonar::stepsFromBearingCapped(end);
-    auto& controls = m_settings.head.headControl;
-    controls = static_cast<std::uint16_t>(continuous ? controls | devset::ParamsBInfo::kContinuousScan
-                                                     : controls & ~devset::ParamsBInfo::kContinuousScan);
+    setHeadControl(devset::ParamsBInfo::kContinuousScan, continuous);
     applySonarParams();
     refreshGeometry();
     emit updated();
@@ -277,9 +214,7 @@ void DeviceMechanicalSonar::onSetAperture(double start, double end, bool continu
 
 void DeviceMechanicalSonar::onSetContinuousScan(bool on)
 {
-    auto& controls = m_settings.head.headControl;
-    controls = static_cast<std::uint16_t>(on ? controls | devset::ParamsBInfo::kContinuousScan
-                                             : controls & ~devset::ParamsBInfo::kContinuousScan);
+    setHeadControl(devset::ParamsBInfo::kContinuousScan, on);
     if (on) {
         m_settings.head.leftLimit = 0;
         m_settings.head.rightLimit = 6399;
@@ -289,6 +224,54 @@ void DeviceMechanicalSonar::onSetContinuousScan(bool on)
     emit updated();
 }
 
+void DeviceMechanicalSonar::onSetClockwiseOn(bool on)
+{
+    setHeadControl(devset::ParamsBInfo::kScanRight, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetInvertOn(bool on)
+{
+    setHeadControl(devset::ParamsBInfo::kInvert, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSet8BitOn(bool on)
+{
+    setHeadControl(devset::ParamsBInfo::kEightBitSamples, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetTransmitOff(bool off)
+{
+    setHeadControl(1u << 5, off);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetNoSenseOn(bool on)
+{
+    setHeadControl(1u << 15, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetDetectsOn(bool on)
+{
+    setControl2(devset::ParamsBInfo::kSendDetects, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetFlybackOn(bool on)
+{
+    setControl2(devset::ParamsBInfo::kFlyback, on);
+    applySonarParams();
+}
+
+void DeviceMechanicalSonar::onSetLockoutChanged(double value)
+{
+    m_settings.head.lockoutMm = static_cast<std::uint16_t>(std::clamp(std::trunc(value), 0.0, 65535.0));
+    applySonarParams();
+}
+
 void DeviceMechanicalSonar::onSetScreenLockOn(bool on)
 {
     m_settings.screenLock = on;
@@ -296,7 +279,7 @@ void DeviceMechanicalSonar::onSetScreenLockOn(bool on)
     refreshGeometry();
     emit updated();
     applySonarParams();
-    announce(kPropScreenLock, on);
+    announce(KeyScreenLock, on);
 }
 
 void DeviceMechanicalSonar::setDisplayRadius(int pixels)
@@ -314,7 +297,7 @@ void DeviceMechanicalSonar::setDisplayRadius(int pixels)
 
 void DeviceMechanicalSonar::onEnvironmentalSosChanged(double sos)
 {
-    if (m_sosSource != 3 || !(sos > 0.0))
+    if (m_sosSource != 3 || !(sos > 0.0) || !std::isfinite(sos))
         return;
     m_speedOfSound = static_cast<float>(sos);
     updateScanTiming();
@@ -336,285 +319,142 @@ void DeviceMechanicalSonar::onSetDigSonUserConfig(mechsonar::DigSonUserCfg confi
     if (config == m_digSonUser)
         return;
     m_digSonUser = config;
+    updateFirmwareInfo();
     m_settings.connectionType = config.mainPortMode() <= 1 ? 1u : config.lanMode() == 1 ? 0u : 2u;
     m_aux.baudRate = mechsonar::auxBaudOfCode(config.auxBaud());
     emit setDigSonUserConfig(config);
 }
 
-void DeviceMechanicalSonar::requestOpenDevice(const std::string& port, int baud, std::uint32_t id)
+void DeviceMechanicalSonar::onSetSonarIpAddress(uint address)
 {
-    if (!getStatus().isEnabled() || port.empty())
+    for (int i = 0; i < 4; ++i)
+        m_digSonUser.bytes[mechsonar::DigSonUserCfg::kIpAddress + std::size_t(i)] =
+            static_cast<std::uint8_t>(address >> (24 - 8 * i));
+    emit setDigSonUserConfig(m_digSonUser);
+}
+
+void DeviceMechanicalSonar::setAuxPortEnabled(unsigned port, bool enabled)
+{
+    if (port != 0)
         return;
-    for (const QString& listed : m_ports)
-        if (listed.toStdString() == port)
-            emit openDevice(port, baud, id);
-}
-
-void DeviceMechanicalSonar::onSetConnectionPort(int type)
-{
-    m_settings.connectionType = static_cast<std::uint32_t>(type);
-    if (type == 0)
-        requestOpenDevice("localhost", 0, getDeviceID());
-    else if (type == 2)
-        requestOpenDevice("ArcNet", 0, getDeviceID());
-    else if (type == 1 && m_settings.port != kNoPort)
-        requestOpenDevice(m_settings.port, m_settings.baudRate, getDeviceID());
-}
-
-void DeviceMechanicalSonar::onSetSerialPort(std::string port)
-{
-    if (port == m_settings.port)
-        return;
-    m_settings.port = port;
-    requestOpenDevice(port, m_settings.baudRate, getDeviceID());
-}
-
-void DeviceMechanicalSonar::onSetBaudRate(int baud)
-{
-    m_settings.baudRate = baud;
-    emit setBaudRate(baud);
-}
-
-void DeviceMechanicalSonar::onPortsUpdated(QStringList ports)
-{
-    const bool wasEmpty = m_ports.isEmpty();
-    m_ports = ports;
-    if (m_settings.port.empty() && !m_ports.isEmpty())
-        m_settings.port = m_ports.front().toStdString();
-    if (wasEmpty && m_settings.connectionType == 1 && m_settings.port != kNoPort)
-        requestOpenDevice(m_settings.port, m_settings.baudRate, getDeviceID());
-    emit portsUpdated(m_ports);
-}
-
-void DeviceMechanicalSonar::onOnline(bool online)
-{
-    if (online)
-        onConnectedToNode();
-}
-
-void DeviceMechanicalSonar::onConnectedToNode()
-{
-    applySonarParams();
-    sendSonarConfig();
-    if (maySend()) {
-        if (getStatus().isTransmitting()) {
-            emit connectedState(true);
-            if (typeId() == 7 && !isPassive() && !m_aux.enabled) {
-                m_aux.enabled = true;
-                emit updateAuxPortDevice(getDeviceID(), 0);
-                emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
-            }
-        }
-        m_openPending = false;
-    } else {
-        m_openPending = true;
-        if (m_settings.port != kNoPort)
-            requestOpenDevice(m_settings.port, m_settings.baudRate, getDeviceID());
-    }
+    m_aux.enabled = enabled;
     emit updateAuxPortDevice(getDeviceID(), 0);
-    if (getStatus().isTransmitting() && m_aux.enabled)
+    if (getStatus().isTransmitting())
         emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
 }
 
-void DeviceMechanicalSonar::onStatusChanged(int)
+void DeviceMechanicalSonar::setAuxPortProcessor(unsigned port, int processor)
 {
-    if (!getStatus().isAlive())
-        emit sonarStatusChanged();
-}
-
-void DeviceMechanicalSonar::onRebootSonar()
-{
-    emit rebootSonar();
-    getStatus().setBusy(true);
-}
-
-void DeviceMechanicalSonar::onSetV4Status(QByteArray status)
-{
-    const auto byteAt = [&](int i) { return i < status.size() ? static_cast<std::uint8_t>(status[i]) : 0u; };
-    diagnose(QString(" << V4 Alive Status Message, Node = %1").arg(byteAt(7)));
-    getStatus().onSetAlive(true);
-    emit sonarStatusChanged();
-    if (m_paramsPending)
-        applySonarParams();
-    const unsigned bits = byteAt(15);
-    if (m_openPending || ((bits & 0x80) && !(bits & 0x40))) {
-        if (getStatus().isTransmitting())
-            emit connectedState(true);
-        emit updateAuxPortDevice(getDeviceID(), 0);
-        if (getStatus().isTransmitting() && m_aux.enabled)
-            emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
-    }
-    if (m_configPending)
-        sendSonarConfig();
-}
-
-void DeviceMechanicalSonar::onProcessSonarVersionMsg(mechsonar::VersionMsg reply)
-{
-    getStatus().setReceiving(true);
-    const std::uint8_t node = reply.headNode();
-    if (node >= 2 && node <= 9) {
-        std::copy_n(reply.bytes.begin() + 8, 8, m_versionBytes.begin());
-        m_versionBuild = reply.build();
-        m_versionNode = node;
-        m_versionReceived = true;
-    }
-    emit processSonarVersionInfo();
-    diagnose(QString("<< Version Reply, Node = %1").arg(node));
-}
-
-void DeviceMechanicalSonar::onProcessSonarBBUserMsg(mechsonar::SonarBBUserMsg reply)
-{
-    getStatus().setReceiving(true);
-    m_sonUser = reply.config;
-    m_sonUserReceived = true;
-    m_digSonUserReceived = false;
-    getStatus().setBusy(false);
-    announce(kPropUserBlock, true);
-    auto& head = m_settings.head;
-    head.txLoFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(0));
-    head.txHiFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(1));
-    head.rxLoFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(0));
-    head.rxHiFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(1));
-    head.word14 = head.slopeLo = mechsonar::channel1Slope(m_sonUser.txFreq(0));
-    head.word15 = head.slopeHi = 100;
-    emit processSonUserConfig();
-    diagnose("<< Sonar User BB Reply");
-    applySonarParams();
-}
-
-void DeviceMechanicalSonar::onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply)
-{
-    getStatus().setReceiving(true);
-    m_digSonUser = reply.config;
-    m_digSonUserReceived = true;
-    m_sonUserReceived = false;
-    getStatus().setBusy(false);
-    emit processDigSonUserConfig();
-    diagnose("<< Sonar User BB Reply");
-    applySonarParams();
-}
-
-void DeviceMechanicalSonar::onProcessSonarAuxMsg(std::string text)
-{
-    getStatus().setReceiving(true);
-    diagnose("<< Aux Msg Reply, string = " + QString::fromUtf8(text.data(), int(text.size())).simplified());
-    if (m_digSonUserReceived) {
-        m_hasAttitude = m_digSonUser.hasAttitude();
-        emit sonarStatusChanged();
-    }
-}
-
-void DeviceMechanicalSonar::onProcessSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply)
-{
-    getStatus().setReceiving(true);
-    mechsonar::PingContext context;
-    context.userBlockReceived = m_sonUserReceived || m_digSonUserReceived;
-    context.sonUserReceived = m_sonUserReceived;
-    context.busy = getStatus().isBusy();
-    context.passive = isPassive();
-    context.leftLimit = &m_settings.head.leftLimit;
-    context.rightLimit = &m_settings.head.rightLimit;
-    context.headControls = &m_settings.head.headControl;
-    const mechsonar::PingResult result = m_scan.process(reply, context);
-    if (result.rebootRequested) {
-        emit rebootSonar();
-        getStatus().setBusy(true);
+    if (port != 0)
         return;
-    }
-    // Formatting a diagnostic per ping costs more than the ping itself: only for a listener.
-    if (isSignalConnected(QMetaMethod::fromSignal(&DeviceMechanicalSonar::displayDiagnosticsString))) {
-        if (result.bearingKnown)
-            diagnose(mechsonar::bearingDiagnostic(result.bearing));
-        for (const std::string& text : result.diagnostics)
-            diagnose(QString::fromStdString(text));
-    }
-    if (!result.processed)
+    m_aux.processorType = processor;
+    emit updateAuxPortDevice(getDeviceID(), 0);
+    if (getStatus().isTransmitting())
+        emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
+}
+
+int DeviceMechanicalSonar::getAuxDeviceType(unsigned port) const
+{
+    if (port != 0)
+        return 0;
+    return m_aux.processorType == 1 ? 39 : m_aux.processorType == 3 ? 40 : 0;
+}
+
+bool DeviceMechanicalSonar::auxPortHasDevice(unsigned port) const
+{
+    return port == 0 && m_aux.enabled && getAuxDeviceType(port) != 0;
+}
+
+void DeviceMechanicalSonar::onSetIsNorthUp(bool northUp)
+{
+    m_settings.northUp = northUp;
+    emit setIsNorthUp(northUp);
+}
+
+void DeviceMechanicalSonar::onSetDynamicRangeOn(bool on)
+{
+    announce(KeyDynamicRangeOn, on);
+    if (on)
+        announce(KeyDynamicRangeAuto, m_dynamicRange.automatic());
+}
+
+void DeviceMechanicalSonar::onSetDynamicRangeAuto(bool) { announce(KeyDynamicRangeAuto, m_dynamicRange.automatic()); }
+
+void DeviceMechanicalSonar::setDrawGrid(bool on)
+{
+    if (on == m_drawGrid)
         return;
-    for (int i = 0; i < result.parameterResends; ++i)
-        applySonarParams();
-    if (result.mean && result.peak) {
-        m_dynamicRange.addSamples(static_cast<int>(*result.mean), static_cast<int>(*result.peak), false);
-        announce(kPropMeanPeak, QVariantList{QVariant(uint(*result.mean)), QVariant(uint(*result.peak))});
-        if (m_dynamicRange.automatic())
-            announce(kPropDynamicLimits, QVariantList{QVariant(uint(std::max(0, m_dynamicRange.minimum()))),
-                                                      QVariant(uint(std::max(0, m_dynamicRange.maximum())))});
-    }
-    if (isPassive()) {
-        m_settings.head.numBins = reply.binCount();
-        m_rangeDm = m_settings.head.rangeDm = reply.rangeDm();
-        announce(kPropRange, m_rangeDm / 10.0);
-        refreshGeometry();
-        announce(kPropPingGain, double(mechsonar::gainPercentOfRaw(reply.gain())));
-        announce(kPropChannel2, (reply.headControls() & devset::ParamsBInfo::kUseChannel2) ? 1 : 0);
-    }
-    emit processSonarDataReplyMsg(reply);
+    m_drawGrid = on;
+    announce(KeyDrawGrid, on);
     emit updated();
 }
 
-void DeviceMechanicalSonar::onProcessRatDataMsg(mechsonar::RatDataMsg reply)
+void DeviceMechanicalSonar::setDrawLabels(bool on)
 {
-    std::function<bool(std::uint32_t)> focus;
-    {
-        std::lock_guard<std::mutex> lock(g_focusMutex);
-        focus = g_focus;
-    }
-    if (!focus || !focus(getDeviceID()))
+    if (on == m_drawLabels)
         return;
-    if (const auto key = mechsonar::buttonKey(reply.buttons()))
-        announce(*key, true);
-    std::array<std::int16_t, 5> knobs{};
-    for (int i = 0; i < 5; ++i)
-        knobs[static_cast<std::size_t>(i)] = reply.knob(i);
-    const int gainKnob = knobs[0];
-    if (gainKnob != 0)
-        announce(gainKnob > 0 ? 52 : 53, std::abs(gainKnob));
-    if (knobs[1] != 0 && !m_dynamicRange.automatic()) {
-        const auto limits = mechsonar::dynamicRangeStep(static_cast<unsigned>(std::max(0, m_dynamicRange.minimum())),
-                                                        static_cast<unsigned>(std::max(0, m_dynamicRange.maximum())),
-                                                        knobs[1]);
-        m_dynamicRange.addSamples(int(limits[0]), int(limits[1]), false);
-        announce(kPropRemoteDynamicLimits, QVariantList{QVariant(limits[0]), QVariant(limits[1])});
-    }
-    knobs[0] = 0;
-    for (const mechsonar::RemoteKey& key : mechsonar::knobKeys(knobs))
-        announce(key.key, key.value);
+    m_drawLabels = on;
+    announce(KeyDrawLabels, on);
+    emit updated();
 }
+
+void DeviceMechanicalSonar::setDrawSweep(bool on)
+{
+    if (on == m_drawSweep)
+        return;
+    m_drawSweep = on;
+    emit updated();
+}
+
+void DeviceMechanicalSonar::setDrawInvertX(bool on)
+{
+    if (on == m_drawInvertX)
+        return;
+    m_drawInvertX = on;
+    emit updated();
+}
+
+void DeviceMechanicalSonar::setDrawSmooth(bool on)
+{
+    if (on == m_drawSmooth)
+        return;
+    m_drawSmooth = on;
+    emit updated();
+}
+
+void DeviceMechanicalSonar::setImageTransparency(float transparency) { m_imageTransparency = transparency; }
 
 void DeviceMechanicalSonar::onSetProperty(gui::EPropertyType key, QVariant value)
 {
     switch (key) {
-    case kPropRange: {
+    case KeyRange: {
         const double metres = value.toDouble();
-        onSetRangeDecimetres(static_cast<ushort>(std::clamp(metres * 10.0, 0.0, 65535.0)));
+        onSetRangeDecimetres(static_cast<ushort>(std::clamp(std::trunc(metres * 10.0), 0.0, 65535.0)));
         return;
     }
-    case kPropGain:
-        onSetGainPercent(static_cast<uchar>(std::clamp(value.toDouble(), 0.0, 255.0)));
+    case KeyGain:
+        onSetGainPercent(static_cast<uchar>(std::clamp(std::trunc(value.toDouble()), 0.0, 255.0)));
         return;
-    case kPropDrawGrid:
-    case kPropDrawLabels: {
-        bool& flag = key == kPropDrawGrid ? m_drawGrid : m_drawLabels;
-        if (flag != value.toBool()) {
-            flag = value.toBool();
-            announce(key, flag);
-            emit updated();
-        }
+    case KeyDrawGrid:
+        setDrawGrid(value.toBool());
         return;
-    }
-    case kPropPalette:
+    case KeyDrawLabels:
+        setDrawLabels(value.toBool());
+        return;
+    case KeyPalette:
         if (m_palette != value.toString().toStdString()) {
             m_palette = value.toString().toStdString();
             announce(key, value);
             emit updated();
         }
         return;
-    case kPropScreenLock:
+    case KeyScreenLock:
         onSetScreenLockOn(value.toBool());
         return;
-    case 50:
-    case 51:
-    case 52:
-    case 53:
+    case KeyRangeUp:
+    case KeyRangeDown:
+    case KeyGainUp:
+    case KeyGainDown:
         announce(key, value);
         return;
     default:
@@ -625,52 +465,17 @@ void DeviceMechanicalSonar::onSetProperty(gui::EPropertyType key, QVariant value
 QVariant DeviceMechanicalSonar::onGetProperty(gui::EPropertyType key)
 {
     switch (key) {
-    case kPropTransmitting: return getStatus().isTransmitting();
-    case kPropRange: return m_rangeDm / 10.0;
-    case kPropMaxRange: return mechsonar::getDeviceMaxRange(typeId(), usesChannel2());
-    case kPropMinRange: return mechsonar::getDeviceMinRange(typeId());
-    case kPropGain: return double(gainPercent(usesChannel2() ? 2 : 1));
-    case kPropDrawGrid: return m_drawGrid;
-    case kPropDrawLabels: return m_drawLabels;
-    case kPropPalette: return QString::fromStdString(m_palette);
-    case kPropScreenLock: return m_settings.screenLock;
+    case KeyTransmitting: return getStatus().isTransmitting();
+    case KeyRange: return m_rangeDm / 10.0;
+    case KeyMaxRange: return mechsonar::getDeviceMaxRange(typeId(), usesChannel2());
+    case KeyMinRange: return mechsonar::getDeviceMinRange(typeId());
+    case KeyGain: return double(gainPercent(usesChannel2() ? 2 : 1));
+    case KeyDrawGrid: return m_drawGrid;
+    case KeyDrawLabels: return m_drawLabels;
+    case KeyPalette: return QString::fromStdString(m_palette);
+    case KeyScreenLock: return m_settings.screenLock;
     default: return QVariant();
     }
-}
-
-void DeviceMechanicalSonar::saveSettings(boost::property_tree::ptree& node) const
-{
-    DeviceBase::saveSettings(node);
-    m_settings.save(node);
-    devset::SonarAuxPorts ports{{m_aux}};
-    devset::saveSonarAuxPorts(ports, node);
-    devset::NodeWriter w(node);
-    w.put("draw_grid", m_drawGrid);
-    w.put("draw_labels", m_drawLabels);
-    w.put("palette", m_palette);
-}
-
-void DeviceMechanicalSonar::loadSettings(const boost::property_tree::ptree& node)
-{
-    DeviceBase::loadSettings(node);
-    m_settings.load(node);
-    m_rangeDm = m_settings.head.rangeDm;
-    m_settings.zoomOn = false;
-    m_gainPercent = {mechsonar::gainPercentOfRaw(m_settings.head.channel1Gain),
-                     mechsonar::gainPercentOfRaw(m_settings.head.channel2Gain)};
-    m_resolution = m_settings.resolution;
-    updateScanTiming();
-    applySonarParams();
-    clearImages();
-    refreshGeometry();
-    emit updated();
-    devset::SonarAuxPorts ports{{m_aux}};
-    devset::loadSonarAuxPorts(ports, node);
-    m_aux = ports[0];
-    const devset::NodeReader r(node);
-    r.read("draw_grid", m_drawGrid);
-    r.read("draw_labels", m_drawLabels);
-    r.read("palette", m_palette);
 }
 
 } // namespace gui

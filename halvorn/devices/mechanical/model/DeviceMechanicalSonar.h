@@ -3,70 +3,204 @@
 // 8, 10 and 26): its settings and the head's blocks, the rule by which
 // changes reach the head (sent while the head is alive or the model is
 // passive, else held as pending until the next alive status or
-// connection), the connection, the replies and the scan image that the
-// head's pings fill line by line. GUI thread only.
+// connection), the connection, the replies, the scan and zoom images that
+// the head's pings fill line by line, the geometry its views ask about, and
+// the heading and position sources. GUI thread only.
+//
+// The implementation is split by concern: DeviceMechanicalSonar.cpp (head
+// parameters), ...Connection.cpp, ...Replies.cpp, ...Scan.cpp (pings and
+// zoom), ...Geometry.cpp, ...Navigation.cpp, ...Persistence.cpp.
 
 #include "application/widgets/DynamicRange.h"
+#include "devices/aux/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
+#include "devices/firmware/DeviceFirmware.h"
+#include "devices/lumora/navigation/DevicePosition.h"
+#include "gui/ClientTypes.h"
+#include "opengl/sonar/GeoRefMarkers.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 #include "devices/mechanical/scan/ScanLineProcessor.h"
+#include "devices/mechanical/scan/ZoomImage.h"
 
 #include "devicesettings/AuxPortLists.h"
 #include "devicesettings/MechanicalSonarSettings.h"
 
+#include "vqf/SensorDataRecords.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QStringList>
+#include <QVector3D>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace gui {
 
-class DeviceMechanicalSonar : public DeviceBase, public std::enable_shared_from_this<DeviceMechanicalSonar> {
+class DeviceMechanicalSonar : public DeviceBase,
+                              public AuxPortHost,
+                              public opengl::GeoRefSource,
+                              public std::enable_shared_from_this<DeviceMechanicalSonar> {
     Q_OBJECT
 public:
+    // Property keys the model answers and announces.
+    enum EKey : int {
+        KeyTransmitting = 1,
+        KeyRange = 2,
+        KeyMaxRange = 3,
+        KeyMinRange = 4,
+        KeyGain = 5,
+        KeyPingGain = 6,
+        KeyZoomOn = 13,
+        KeyZoomArea = 14,
+        KeyDrawGrid = 18,
+        KeyDrawLabels = 19,
+        KeyMeanPeak = 23,
+        KeyDynamicLimits = 24,
+        KeyDynamicRangeOn = 25,
+        KeyPalette = 28,
+        KeyChannel2 = 46,
+        KeyScreenLock = 49,
+        KeyRangeUp = 50,
+        KeyRangeDown = 51,
+        KeyGainUp = 52,
+        KeyGainDown = 53,
+        KeyWidenSector = 56,
+        KeyTurnSector = 57,
+        KeyNextFrequency = 58,
+        KeyNextResolution = 59,
+        KeyReverseDirection = 60,
+        KeyContinuous = 61,
+        KeyHalfUp = 62,
+        KeyHalfDown = 63,
+        KeyHalfLeft = 64,
+        KeyHalfRight = 65,
+        KeyDynamicRangeAuto = 84,
+        KeyRemoteDynamicLimits = 94,
+        KeyUserBlock = 100,
+    };
+    // Firmware slots of the updater.
+    static constexpr int kFirmwareDigitalHead = 0;
+    static constexpr int kFirmwareHead = 3;
+    static constexpr int kFirmwareFpga = 5;
+    static constexpr int kNewestHeadKind = 55;
+    static constexpr std::uint8_t kNewestHeadType = 39;
+
     explicit DeviceMechanicalSonar(const DeviceType& type, QObject* parent = nullptr);
     ~DeviceMechanicalSonar() override;
 
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
 
+    // Settings and the head's blocks.
     const devset::DeviceMechanicalSonarSettings& settings() const { return m_settings; }
-    const mechsonar::ScanLineProcessor& scan() const { return m_scan; }
-    std::uint16_t rangeDm() const { return m_rangeDm; }
+    const mechsonar::SonUserCfg& sonUserConfig() const { return m_sonUser; }
+    const mechsonar::DigSonUserCfg& digSonUserConfig() const { return m_digSonUser; }
     bool sonUserReceived() const { return m_sonUserReceived; }
     bool digSonUserReceived() const { return m_digSonUserReceived; }
     bool versionReceived() const { return m_versionReceived; }
+    const std::array<std::uint8_t, 8>& versionBytes() const { return m_versionBytes; }
+    std::uint16_t versionBuild() const { return m_versionBuild; }
+    std::uint8_t versionNode() const { return m_versionNode; }
+    bool fpgaVersionReceived() const { return m_fpgaVersionReceived; }
+    const std::array<std::uint8_t, 14>& fpgaVersion() const { return m_fpgaVersion; }
+    bool fpgaCalibrationReceived() const { return m_fpgaCalibrationReceived; }
+    const std::array<std::uint8_t, 66>& fpgaCalibration() const { return m_fpgaCalibration; }
+    bool hasAttitude() const { return m_hasAttitude; }
     bool parametersPending() const { return m_paramsPending; }
     bool configurationPending() const { return m_configPending; }
     bool openPending() const { return m_openPending; }
+    bool positionPending() const { return m_positionPending; }
+    DeviceFirmware& firmware() { return m_firmware; }
+    const devset::SonarAuxConfig& auxPort() const { return m_aux; }
+    const QStringList& portList() const { return m_ports; }
+
+    // Head parameters as the model holds them.
+    std::uint16_t rangeDm() const { return m_rangeDm; }
+    int resolution() const { return m_resolution; }
     float speedOfSound() const { return m_speedOfSound; }
+    int soundSpeedSource() const { return m_sosSource; }
     unsigned gainPercent(int channel) const { return m_gainPercent[channel == 2 ? 1 : 0]; }
     bool usesChannel2() const { return (m_settings.head.headControl & devset::ParamsBInfo::kUseChannel2) != 0; }
+    bool isContinuous() const { return (m_settings.head.headControl & devset::ParamsBInfo::kContinuousScan) != 0; }
+    bool isClockwise() const { return (m_settings.head.headControl & devset::ParamsBInfo::kScanRight) != 0; }
+    int displayRadius() const { return m_displayRadius; }
     // May the model talk to the head now: alive or passive.
     bool maySend();
 
+    // Display.
+    bool drawGrid() const { return m_drawGrid; }
+    bool drawLabels() const { return m_drawLabels; }
+    bool drawSweep() const { return m_drawSweep; }
+    bool drawInvertX() const { return m_drawInvertX; }
+    bool drawSmooth() const { return m_drawSmooth; }
+    QString paletteName() const { return QString::fromStdString(m_palette); }
+    float imageTransparency() const { return m_imageTransparency; }
+    bool isNorthUp() const { return m_settings.northUp; }
+    const app::DynamicRange& dynamicRange() const { return m_dynamicRange; }
+    app::DynamicRange& dynamicRange() { return m_dynamicRange; }
+    DevicePosition& position() { return m_position; }
+    const DevicePosition& position() const { return m_position; }
+
+    // The scan (DeviceMechanicalSonarScan.cpp).
+    const mechsonar::ScanLineProcessor& scan() const { return m_scan; }
+    const mechsonar::ZoomImage& zoomImage() const { return m_zoomImage; }
+
+    // Geometry (DeviceMechanicalSonarGeometry.cpp).
+    static double bearingFromSteps(double steps) { return mechsonar::bearingFromSteps(steps); }
+    static bool isInSector(double bearing, double start, double end)
+    {
+        return mechsonar::isInSector(bearing, start, end);
+    }
     double startBearing() const;
     double endBearing() const;
-    mechsonar::Rect getScanBoundingRect();
-    mechsonar::HeadMounting mounting() const { return m_mounting; }
-    void setMounting(const mechsonar::HeadMounting& mounting);
-    const QStringList& portList() const { return m_ports; }
+    mechsonar::HeadMounting mounting() const;
+    mechsonar::RangeBearing worldToRangeBearing(QVector3D point) const;
+    bool hitTest(QVector3D point, double& distance);
+    QString statusTextAt(QVector3D point) const;
+    virtual mechsonar::Rect getScanBoundingRect();
+    double zoomStartRange() const;
+    double zoomEndRange() const;
     bool zoomIsOn() const { return m_settings.zoomOn; }
     QRectF zoomArea() const { return m_zoomArea; }
     // Turns a drawn rectangle into the zoom request; nothing for a passive
     // model, a head type without the acoustic zoom, or an unchanged area
     // unless forced.
     void setZoomArea(const QRectF& area, bool force);
-    const app::DynamicRange& dynamicRange() const { return m_dynamicRange; }
-    app::DynamicRange& dynamicRange() { return m_dynamicRange; }
-    // Whether the focused view shows the device of this ID; the hand
-    // controller acts only on that sonar. Installed by the main window.
-    static void setRemoteControlFocus(std::function<bool(std::uint32_t deviceID)> focus);
+    // A view drags the sector limits: the scanned rectangle is not recomputed meanwhile.
+    void setLimitsDragging(bool dragging) { m_limitsDragging = dragging; }
+    bool limitsDragging() const { return m_limitsDragging; }
+
+    // Navigation (DeviceMechanicalSonarNavigation.cpp).
+    double lastHeading() const { return m_lastHeading; }
+    app::CLatLong lastPosition() const { return m_lastPosition; }
+    const VQF::GpsDataRecord& gpsRecord() const { return m_gpsRecord; }
+    app::CLatLong getReferencePosition() const;
+    app::CLatLong getChartOrigin() const;
+    void setGpsPosition(const app::CLatLong& position, bool force);
+    mechsonar::TP3S gpsOffsets() const { return {m_settings.xOffset, m_settings.yOffset, m_settings.zOffset}; }
+
+    // The geo-reference markers (two: A and B) in the view's world plane.
+    const std::vector<devset::GeoRefMarkerSettings>& geoRefMarkers() const { return m_settings.markers; }
+    void setGeoRefMarkerOffset(std::size_t index, double x, double y);
+    void setGeoRefMarkerActive(std::size_t index, bool active);
+    void setGeoRefMarkerPosition(std::size_t index, const app::CLatLong& position);
+
+    // The sonar view's markers for this sonar; made by the maker the program installs.
+    std::unique_ptr<opengl::GeoRefMarkers> createGeoRefMarkers() override;
+    int positionReferenceMode() const override { return int(m_settings.positionReference); }
+    using GeoRefMarkersMaker =
+        std::function<std::unique_ptr<opengl::GeoRefMarkers>(std::shared_ptr<DeviceMechanicalSonar>)>;
+    static void setGeoRefMarkersMaker(GeoRefMarkersMaker make);
+
+    // The aux port (port 0 only).
+    bool auxPortHasDevice(unsigned port) const override;
+    int getAuxPortDeviceType(unsigned port) const override { return getAuxDeviceType(port); }
+    int getAuxDeviceType(unsigned port) const;
 
 public slots:
     // Head parameters.
@@ -78,13 +212,23 @@ public slots:
     void onSetEndBearing(double degrees);
     void onSetAperture(double startBearing, double endBearing, bool continuous);
     void onSetContinuousScan(bool on);
+    void onSetClockwiseOn(bool on);
+    void onSetInvertOn(bool on);
+    void onSet8BitOn(bool on);
+    void onSetTransmitOff(bool off);
+    void onSetNoSenseOn(bool on);
+    void onSetDetectsOn(bool on);
+    void onSetFlybackOn(bool on);
+    void onSetLockoutChanged(double value);
     void onSetScreenLockOn(bool on);
     void setDisplayRadius(int pixels);
     void onEnvironmentalSosChanged(double sos);
-    // User blocks.
+    // User blocks and addresses.
     void onSetSonUserConfig(mechsonar::SonUserCfg config);
     void onSetDigSonUserConfig(mechsonar::DigSonUserCfg config);
-    // Connection.
+    // The address as a number whose most significant byte is its first dotted part.
+    void onSetSonarIpAddress(uint address);
+    // Connection (DeviceMechanicalSonarConnection.cpp).
     void onSetConnectionPort(int type);
     void onSetSerialPort(std::string port);
     void onSetBaudRate(int baud);
@@ -92,27 +236,73 @@ public slots:
     void onOnline(bool online);
     void onConnectedToNode();
     void onStatusChanged(int status);
+    void onNodeChangeRequest(rdx::UInt16 node);
+    void onSetNodeChange(rdx::UInt16 node);
+    void onSetAttachToNode(rdx::UInt16 node);
+    void onGenericNodeAdded(ushort node);
+    void onNodeAdded();
+    void onDeviceAdded();
     void onRebootSonar();
-    // Replies.
+    // Replies (DeviceMechanicalSonarReplies.cpp).
     void onProcessSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
     void onProcessSonarVersionMsg(mechsonar::VersionMsg reply);
     void onProcessSonarBBUserMsg(mechsonar::SonarBBUserMsg reply);
     void onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply);
+    void onProcessSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply);
+    void onProcessSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply);
     void onProcessSonarAuxMsg(std::string text);
+    void onProcessSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status);
     void onSetV4Status(QByteArray status);
-    void onProcessRatDataMsg(mechsonar::RatDataMsg reply);
-    // Acoustic zoom.
-    void onZoomOn(bool zoom);
-    void onZoomArea(QRectF area) { setZoomArea(area, false); }
+    // Display.
+    void onSetIsNorthUp(bool northUp);
+    void onSetDynamicRangeOn(bool on);
+    void onSetDynamicRangeAuto(bool on);
+    void onDevicePositionChanged() { emit updated(); }
+    void setDrawGrid(bool on);
+    void setDrawLabels(bool on);
+    void setDrawSweep(bool on);
+    void setDrawInvertX(bool on);
+    void setDrawSmooth(bool on);
+    void setImageTransparency(float transparency);
     // Properties.
     void onSetProperty(gui::EPropertyType key, QVariant value) override;
     QVariant onGetProperty(gui::EPropertyType key) override;
+    // The aux port.
+    void setAuxPortEnabled(unsigned port, bool enabled);
+    void setAuxPortProcessor(unsigned port, int processor);
+    // Acoustic zoom.
+    void onZoomOn(bool zoom);
+    void onZoomParams(devset::ZoomParamsInfo zoomParams);
+    void onZoomArea(QRectF area) { setZoomArea(area, false); }
+    void onZoomScroll(QVector3D world, int delta) { emit zoomScroll(world, delta); }
+    void onZoomPan(QVector3D world) { emit zoomPan(world); }
+    // Navigation, heading and position sources and the hand controller.
+    void onSetHeadingSource(std::string source);
+    void onSetGpsSource(std::string source);
+    void onSetModemSource(int unit);
+    void onSetGpsOffsetX(double metres);
+    void onSetGpsOffsetY(double metres);
+    void onSetGpsOffsetZ(double metres);
+    void onSetSonarName(QString name);
+    void onDeviceLabelChanged(QString label, QString oldLabel);
+    void onSetPositionReference(int reference);
+    void onSetFixedLatitude(double latitude);
+    void onSetFixedLongitude(double longitude);
+    void onSetFixedPosition(app::CLatLong position);
+    void onSetMarkersFixedPosition(app::CLatLong position);
+    void onCoordTypeChanged(int coordType);
+    void onProcessCompassRecord(mechsonar::CompassRecord record);
+    void onProcessGPSRecord(mechsonar::GpsRecord record);
+    void onProcessNavDataMsg(mechsonar::ZeRavQXNavDataMsg message);
+    void onProcessRatDataMsg(mechsonar::RatDataMsg reply);
 
 signals:
     void closeDevice();
     void rebootSonar();
     void zoomOff();
     void zoomOn(devset::ZoomParamsInfo zoom);
+    void zoomScroll(QVector3D world, int delta);
+    void zoomPan(QVector3D world);
     void setSonarParams(devset::ParamsBInfo params);
     void setSonarGain(mechsonar::GainBInfo gain);
     void setSonUserConfig(mechsonar::SonUserCfg config);
@@ -120,6 +310,8 @@ signals:
     void setSonarConfig(mechsonar::SonarConfigBlock config);
     void openDevice(std::string portName, int baudRate, uint instance);
     void setBaudRate(int baudRate);
+    void nodeChangeRequested(rdx::UInt16 newNode);
+    void setNodeChange(rdx::UInt16 nodeID, QString fileName);
     void sonarStatusChanged();
     void connectedState(bool isOnline);
     void configureAuxPort(mechsonar::SonarAuxConfigBlock entry);
@@ -128,10 +320,22 @@ signals:
     void processSonarVersionInfo();
     void processSonUserConfig();
     void processDigSonUserConfig();
+    void processSonarFpgaVersionInfo();
+    void processSonarFpgaCalibrationMsg();
+    void processSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status);
+    void processCompassRec(VQF::CompassDataRecord record);
+    void processGPSRec(VQF::GpsDataRecord record, mechsonar::TP3S offsets);
     void displayDiagnosticsString(QString text);
     void portsUpdated(QStringList ports);
+    void attachToNode(rdx::UInt16 nodeID);
+    // The node commands go to while the head is reached through a hub.
+    void hubNodeChanged(rdx::UInt16 nodeID);
     void rangeChanged(ushort rangeDm);
+    void gpsOffsetChanged(double x, double y, double z);
     void apertureChanged(double startBearing, double endBearing);
+    void enableGeoRefMarkers(bool enable);
+    void geoRefMarkersUpdated();
+    void setIsNorthUp(bool isNorthUp);
 
 private:
     void applySonarParams();
@@ -140,13 +344,27 @@ private:
     void updateScanTiming();
     void refreshGeometry();
     void clearImages();
+    void setHeadControl(std::uint16_t bit, bool on);
+    void setControl2(std::uint8_t bit, bool on);
+    void setLimitFromBearing(bool start, double degrees);
     void requestOpenDevice(const std::string& port, int baud, std::uint32_t id);
+    void requestOpenOwnPort();
+    void updateFirmwareInfo();
+    void processZoomPart(const mechsonar::SonarDataReplyMsg& reply);
+    void noteRelabelledSource(std::string& source, const QString& label, const QString& oldLabel);
+    void takeFixedReference();
     void diagnose(const QString& text) { emit displayDiagnosticsString(text); }
     mechsonar::SonarConfigBlock configBlock() const;
     void announce(int key, const QVariant& value) { emit propertyChanged(key, value); }
+    void setDynamicRangeWindowForResolution();
+    int coordinateEllipsoid() const;
 
     devset::DeviceMechanicalSonarSettings m_settings;
     devset::SonarAuxConfig m_aux;
+    std::array<std::uint8_t, 66> m_fpgaCalibration{};
+    bool m_fpgaCalibrationReceived = false;
+    std::array<std::uint8_t, 14> m_fpgaVersion{};
+    bool m_fpgaVersionReceived = false;
     std::array<std::uint8_t, 8> m_versionBytes{};
     std::uint16_t m_versionBuild = 0;
     std::uint8_t m_versionNode = 0;
@@ -158,14 +376,21 @@ private:
     bool m_paramsPending = false;
     bool m_openPending = false;
     bool m_configPending = false;
+    bool m_positionPending = false;
     bool m_hasAttitude = false;
     int m_sosSource = 3;
     float m_speedOfSound = 1500.0f;
-    mechsonar::HeadMounting m_mounting;
+    DevicePosition m_position;
+    DeviceFirmware m_firmware;
     QStringList m_ports;
     bool m_drawGrid = true;
     bool m_drawLabels = true;
+    bool m_drawSweep = true;
+    bool m_drawInvertX = false;
+    bool m_drawSmooth = false;
+    app::DynamicRange m_dynamicRange{400};
     std::string m_palette;
+    float m_imageTransparency = 0.8f;
     std::uint16_t m_rangeDm = 200;
     int m_resolution = 2;
     std::array<unsigned, 2> m_gainPercent{{40, 40}};
@@ -173,9 +398,15 @@ private:
     mechsonar::ScanLineProcessor m_scan;
     mechsonar::Rect m_scanRect;
     bool m_scanRectDirty = true;
-    bool m_zoomRerequest = true;
-    app::DynamicRange m_dynamicRange{400};
+    bool m_limitsDragging = false;
+    mechsonar::ZoomImage m_zoomImage;
     QRectF m_zoomArea;
+    bool m_zoomRerequest = true;
+    int m_zoomRerequests = 0;
+    bool m_firstZoomArea = true;
+    VQF::GpsDataRecord m_gpsRecord;
+    double m_lastHeading = 0.0;
+    app::CLatLong m_lastPosition{0.0, 0.0, 0.0};
 };
 
 } // namespace gui

@@ -3,6 +3,7 @@
 #include "devices/base/TextChecks.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/records/HeadCommands.h"
+#include "devices/mechanical/records/HeadReplyDispatch.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/CustomDeviceRequest.h"
@@ -10,7 +11,6 @@
 #include "console/devices/generic/V4DataMessage.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace gui {
 
@@ -20,13 +20,13 @@ constexpr rdx::UInt32 kRemoteControlMessage = 31;
 constexpr rdx::UInt32 kSensorMessage = 9;
 constexpr std::uint8_t kHeadReplyKind = 3;
 constexpr std::uint8_t kNodeChangeKind = 105;
+constexpr std::uint8_t kNavigationKind = 4;
+constexpr std::uint8_t kGpsKind = 1;
+constexpr std::uint8_t kCompassKind = 2;
 constexpr std::uint8_t kRemoteControlKind = 8;
 constexpr std::uint32_t kSonarConnectionKind = 2;
 constexpr std::uint32_t kSonarFamily = 2;
 const char* const kNoPort = "<None>";
-
-std::mutex g_listerMutex;
-std::function<std::vector<std::uint32_t>()> g_deviceIds;
 
 bool isHeadNode(std::uint32_t id) { return id >= 2 && id <= 9; }
 
@@ -44,12 +44,6 @@ const std::uint8_t* recordOf(rdx::UInt32 size, const char* value, std::size_t& l
 }
 
 } // namespace
-
-void DeviceMechanicalSonarNode::setDeviceIdLister(std::function<std::vector<std::uint32_t>()> lister)
-{
-    std::lock_guard<std::mutex> lock(g_listerMutex);
-    g_deviceIds = std::move(lister);
-}
 
 DeviceMechanicalSonarNode::DeviceMechanicalSonarNode(const DeviceBasePtr& model, rdx::UInt16 nodeID)
     : ClientNode(nodeID), m_model(model)
@@ -144,6 +138,22 @@ void DeviceMechanicalSonarNode::onConfigureAuxPort(mechsonar::SonarAuxConfigBloc
         sendCommand(commandTarget(), mechsonar::CmdAuxPort, &entry, sizeof(entry));
 }
 
+void DeviceMechanicalSonarNode::onUpdateFirmware(std::string fileName, int firmwareType)
+{
+    if (!isBound())
+        return;
+    mechsonar::FirmwareRequestBlock block;
+    mechsonar::putText(block.fileName, fileName);
+    block.kind = static_cast<std::uint32_t>(firmwareType);
+    sendCommand(commandTarget(), mechsonar::CmdUpdateFirmware, &block, sizeof(block));
+}
+
+void DeviceMechanicalSonarNode::onCancelFirmwareUpdate()
+{
+    if (isBound())
+        sendCommand(commandTarget(), mechsonar::CmdCancelFirmware, nullptr, 0);
+}
+
 void DeviceMechanicalSonarNode::onSetBaudRate(int baudRate)
 {
     std::uint32_t rate = static_cast<std::uint32_t>(validBaudRate(baudRate));
@@ -186,71 +196,84 @@ void DeviceMechanicalSonarNode::onStatus(rdx::UInt32 size, const char* value)
     std::memcpy(&status, value, sizeof(status));
     if (status.deviceType != kStatusCode)
         return;
+    // This back end places a head on a node of its own choosing: the head is
+    // known by the device ID the status names, and found at the node it names.
     const rdx::UInt16 headerNode = status.header.nodeId;
-    if (nodeID() != kUnboundNode) {
-        setNodeID(headerNode);
-    } else {
+    if (nodeID() == kUnboundNode) {
         const std::uint32_t deviceID = m_deviceID.load();
-        if (deviceID != headerNode && isHeadNode(deviceID))
+        if (deviceID != status.header.deviceId && isHeadNode(deviceID))
             return;   // another head's status
-        setNodeID(headerNode);
     }
+    setNodeID(headerNode);
     emit setAlive(status.state == 1);
 }
 
 void DeviceMechanicalSonarNode::onHeadReply(const std::uint8_t* record, std::size_t length)
 {
-    const auto type = mechsonar::replyTypeOf(record, length);
-    if (!type)
-        return;
-    switch (*type) {
-    case mechsonar::ReplyVersion:
-        if (const auto reply = mechsonar::decodeFixed<mechsonar::VersionMsg>(record, length))
-            emit processSonarVersionMsg(*reply);
-        return;
-    case mechsonar::ReplyScanData:
-        if (auto reply = mechsonar::decodeScanReply(record, length))
-            emit processSonarDataReplyMsg(std::move(*reply));
-        return;
-    case mechsonar::ReplyUserBlock:
-        if (!isHeadNode(record[mechsonar::kReplyNodeOffset]))
-            return;
-        if (mechsonar::isOlderDesignUserBlock(record, length)) {
-            if (const auto reply = mechsonar::decodeSonUserReply(record, length))
-                emit processSonarBBUserMsg(*reply);
-            return;
+    // Each decoded reply goes out as a copy; the record is the publisher's.
+    class Emitter : public mechsonar::HeadReplySink {
+    public:
+        explicit Emitter(DeviceMechanicalSonarNode& node) : m_node(node) {}
+        void version(const mechsonar::VersionMsg& reply) override { emit m_node.processSonarVersionMsg(reply); }
+        void scan(mechsonar::SonarDataReplyMsg reply) override
+        {
+            emit m_node.processSonarDataReplyMsg(std::move(reply));
         }
-        if (const auto reply = mechsonar::decodeDigSonUserReply(record, length)) {
-            emit processDigSonarBBUserMsg(*reply);
-            m_hub = reply->config.mainPortMode() == 2 && reply->config.lanMode() == 0;
-            std::function<std::vector<std::uint32_t>()> lister;
-            {
-                std::lock_guard<std::mutex> lock(g_listerMutex);
-                lister = g_deviceIds;
-            }
-            if (lister)
-                for (std::uint32_t id : lister())
-                    if (id == 252 || id == 90) {
-                        m_hubNode = static_cast<rdx::UInt16>(id);
-                        break;
-                    }
+        void sonUserBlock(const mechsonar::SonarBBUserMsg& reply) override
+        {
+            emit m_node.processSonarBBUserMsg(reply);
         }
+        void digSonUserBlock(const mechsonar::DigSonarBBUserMsg& reply) override
+        {
+            emit m_node.processDigSonarBBUserMsg(reply);
+            // The hub's node itself comes from the model, which walks the device list.
+            m_node.m_hub = reply.config.mainPortMode() == 2 && reply.config.lanMode() == 0;
+        }
+        void auxText(const std::string& text) override { emit m_node.processSonarAuxMsg(text); }
+        void fpgaVersion(const mechsonar::FpgaVersionMsg& reply) override
+        {
+            emit m_node.processSonarFpgaVersionMsg(reply);
+        }
+        void fpgaCalibration(const mechsonar::FpgaCalibrationMsg& reply) override
+        {
+            emit m_node.processSonarFpgaCalibrationMsg(reply);
+        }
+
+    private:
+        DeviceMechanicalSonarNode& m_node;
+    } emitter(*this);
+    mechsonar::dispatchHeadReply(record, length, emitter);
+}
+
+void DeviceMechanicalSonarNode::onSensorRecord(rdx::UInt32 size, const char* value)
+{
+    if (!value || size < sizeof(console::V4DataMessage))
         return;
-    case mechsonar::ReplyAuxText:
-        if (const auto text = mechsonar::decodeAuxText(record, length))
-            emit processSonarAuxMsg(*text);
+    console::V4DataMessage block;
+    std::memcpy(&block, value, sizeof(block));
+    if (size != block.header.length || !block.data)
         return;
-    case mechsonar::ReplyFpgaVersion:
-        if (const auto reply = mechsonar::decodeFixed<mechsonar::FpgaVersionMsg>(record, length))
-            emit processSonarFpgaVersionMsg(*reply);
-        return;
-    case mechsonar::ReplyFpgaCalibration:
-        if (const auto reply = mechsonar::decodeFixed<mechsonar::FpgaCalibrationMsg>(record, length))
-            emit processSonarFpgaCalibrationMsg(*reply);
-        return;
-    default:
-        return;
+    if (block.dataKind == kCompassKind && block.dataLength >= sizeof(VQF::CompassDataRecord)) {
+        mechsonar::CompassRecord record;
+        std::memcpy(static_cast<void*>(&record.record), block.data, sizeof(record.record));
+        emit processCompassRecord(record);
+    } else if (block.dataKind == kGpsKind && block.dataLength >= sizeof(VQF::GpsDataRecord)) {
+        mechsonar::GpsRecord record;
+        std::memcpy(static_cast<void*>(&record.record), block.data, sizeof(record.record));
+        emit processGPSRecord(record);
     }
+}
+
+void DeviceMechanicalSonarNode::onProgrammingStatus(rdx::UInt32 size, const char* value)
+{
+    std::size_t length = 0;
+    std::uint8_t kind = 0;
+    const std::uint8_t* record = recordOf(size, value, length, kind);
+    const auto status = mechsonar::decodeRecord<mechsonar::FirmwareUpgradeStatus>(record, length);
+    if (!status)
+        return;
+    emit processSonarProgStatusMsg(*status);
+    emit firmwareUpdateStatus(status->text(), status->percent(), status->state());
 }
 
 void DeviceMechanicalSonarNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
@@ -272,6 +295,9 @@ void DeviceMechanicalSonarNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType,
             return;
         if (kind == kHeadReplyKind) {
             onHeadReply(record, length);
+        } else if (kind == kNavigationKind) {
+            if (const auto message = mechsonar::decodeRecord<mechsonar::ZeRavQXNavDataMsg>(record, length))
+                emit processNavDataMsg(*message);
         } else if (kind == kNodeChangeKind && nodeID() != kUnboundNode && length >= 2) {
             std::uint16_t newNode = 0;
             std::memcpy(&newNode, record, sizeof(newNode));
@@ -285,6 +311,12 @@ void DeviceMechanicalSonarNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType,
             emit setV4Status(QByteArray(reinterpret_cast<const char*>(record), static_cast<int>(length)));
         return;
     }
+    case kSensorMessage:
+        onSensorRecord(size, value);
+        return;
+    case console::MsgFirmwareStatus:
+        onProgrammingStatus(size, value);
+        return;
     case kRemoteControlMessage: {
         const std::uint8_t* record = recordOf(size, value, length, kind);
         if (record && kind == kRemoteControlKind && length > mechsonar::kReplyTypeOffset &&
@@ -318,16 +350,34 @@ void DeviceMechanicalSonarNode::attach()
         connect(model, &Model::setSonarConfig, this, &Node::onSetSonarConfig);
         connect(model, &Model::configureAuxPort, this, &Node::onConfigureAuxPort);
         connect(model, &Model::connectedState, this, &Node::onConnected);
+        connect(model, &Model::nodeChangeRequested, this, &Node::onNodeChangeRequested);
+        connect(model, &Model::setNodeChange, this, &Node::onSetNodeChange);
+        connect(model, &Model::attachToNode, this, &Node::onAttachToNode);
+        connect(model, &Model::hubNodeChanged, this, &Node::onHubNodeChanged, Qt::DirectConnection);
 
         connect(this, &Node::processSonarDataReplyMsg, model, &Model::onProcessSonarDataReplyMsg);
         connect(this, &Node::processSonarVersionMsg, model, &Model::onProcessSonarVersionMsg);
         connect(this, &Node::processSonarBBUserMsg, model, &Model::onProcessSonarBBUserMsg);
         connect(this, &Node::processDigSonarBBUserMsg, model, &Model::onProcessDigSonarBBUserMsg);
+        connect(this, &Node::processSonarFpgaVersionMsg, model, &Model::onProcessSonarFpgaVersionMsg);
+        connect(this, &Node::processSonarFpgaCalibrationMsg, model, &Model::onProcessSonarFpgaCalibrationMsg);
         connect(this, &Node::processSonarAuxMsg, model, &Model::onProcessSonarAuxMsg);
-        connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
+        connect(this, &Node::processCompassRecord, model, &Model::onProcessCompassRecord);
+        connect(this, &Node::processGPSRecord, model, &Model::onProcessGPSRecord);
+        connect(this, &Node::processNavDataMsg, model, &Model::onProcessNavDataMsg);
         connect(this, &Node::processRatDataMsg, model, &Model::onProcessRatDataMsg);
+        connect(this, &Node::processSonarProgStatusMsg, model, &Model::onProcessSonarProgStatusMsg);
+        connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
         connect(this, &Node::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
         connect(this, &ClientNode::nodeConnected, model, &Model::onConnectedToNode);
+
+        DeviceFirmware* firmware = &model->firmware();
+        connect(firmware, &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
+        connect(firmware, &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
+        connect(this, &Node::firmwareUpdateStatus, firmware,
+                [firmware](std::string status, uint percent, int state) {
+                    firmware->onFirmwareUpdateStatus(std::move(status), percent, state);
+                });
     }
     emit nodeConnected();
     if (model && model->getStatus().isTransmitting() && isBound())

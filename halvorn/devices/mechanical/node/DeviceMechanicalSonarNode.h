@@ -6,7 +6,8 @@
 // sensor nodes it attached itself to, become typed signals carrying copies.
 //
 // Threads: lives on the console thread; onMessage runs on the publishing
-// thread, so the hub target is kept in atomics.
+// thread, so the hub target is kept in atomics. The hub's node is found by
+// the model (the device list is the GUI thread's) and handed in.
 
 #include "devices/base/DeviceBase.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
@@ -17,7 +18,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace gui {
@@ -43,8 +43,6 @@ public:
     bool isBound() const;
     bool throughHub() const { return m_hub.load(); }
     rdx::UInt16 hubNode() const { return m_hubNode.load(); }
-    // The device IDs of the listed devices in list order (the hub rule walks them).
-    static void setDeviceIdLister(std::function<std::vector<std::uint32_t>()> lister);
 
 public slots:
     void onRebootSonar();
@@ -64,6 +62,9 @@ public slots:
     void onCloseDevice() {}
     void onNodeChangeRequested(rdx::UInt16 newNode);
     void onAttachToNode(rdx::UInt16 nodeID);
+    void onUpdateFirmware(std::string fileName, int firmwareType);
+    void onCancelFirmwareUpdate();
+    void onHubNodeChanged(rdx::UInt16 nodeID) { m_hubNode = nodeID; }
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
 signals:
@@ -75,14 +76,21 @@ signals:
     void processSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply);
     void processRatDataMsg(mechsonar::RatDataMsg reply);
     void processSonarAuxMsg(std::string text);
+    void processSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status);
+    void processCompassRecord(mechsonar::CompassRecord record);
+    void processGPSRecord(mechsonar::GpsRecord record);
+    void processNavDataMsg(mechsonar::ZeRavQXNavDataMsg message);
     void setV4Status(QByteArray status);
     void setAlive(bool alive);
+    void firmwareUpdateStatus(std::string status, uint percent, int state);
 
 private:
     rdx::UInt16 commandTarget() const;
     void sendCommand(rdx::UInt16 target, std::uint8_t code, const void* block, std::uint16_t length);
     void onStatus(rdx::UInt32 size, const char* value);
     void onHeadReply(const std::uint8_t* record, std::size_t length);
+    void onSensorRecord(rdx::UInt32 size, const char* value);
+    void onProgrammingStatus(rdx::UInt32 size, const char* value);
 
     DeviceBasePtr m_model;
     std::atomic<std::uint32_t> m_deviceID { 0 };

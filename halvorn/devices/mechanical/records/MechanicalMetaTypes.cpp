@@ -21,6 +21,11 @@ void registerMechanicalMetaTypes()
         qRegisterMetaType<FpgaVersionMsg>("mechsonar::FpgaVersionMsg");
         qRegisterMetaType<FpgaCalibrationMsg>("mechsonar::FpgaCalibrationMsg");
         qRegisterMetaType<RatDataMsg>("mechsonar::RatDataMsg");
+        qRegisterMetaType<ZeRavQXNavDataMsg>("mechsonar::ZeRavQXNavDataMsg");
+        qRegisterMetaType<FirmwareUpgradeStatus>("mechsonar::FirmwareUpgradeStatus");
+        qRegisterMetaType<TP3S>("mechsonar::TP3S");
+        qRegisterMetaType<CompassRecord>("mechsonar::CompassRecord");
+        qRegisterMetaType<GpsRecord>("mechsonar::GpsRecord");
         qRegisterMetaType<std::string>("std::string");
         return true;
     }();

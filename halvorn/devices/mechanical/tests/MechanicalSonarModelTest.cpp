@@ -2,8 +2,13 @@
 // alive, not-alive and passive states, range clamps and user blocks.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 
 #include <QSignalSpy>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -152,18 +157,23 @@ TEST(MechanicalSonarModel, TheHandControllerActsOnlyOnTheFocusedSonar)
     mechsonar::putAt<std::int16_t>(reply.bytes.data(), 18, -2);   // dynamic-range knob
     QSignalSpy keys(sonar.get(), &DeviceBase::propertyChanged);
 
-    DeviceMechanicalSonar::setRemoteControlFocus(nullptr);
+    const auto focusOn = [](std::optional<std::uint32_t> id) {
+        MechanicalSonarSurroundings surroundings;
+        surroundings.focusedDeviceID = [id] { return id; };
+        setMechanicalSonarSurroundings(surroundings);
+    };
+    focusOn(std::nullopt);
     sonar->onProcessRatDataMsg(reply);
     EXPECT_EQ(keys.count(), 0) << "no focused view";
 
     const std::uint32_t own = sonar->getDeviceID();
-    DeviceMechanicalSonar::setRemoteControlFocus([own](std::uint32_t id) { return id == own + 1; });
+    focusOn(own + 1);
     sonar->onProcessRatDataMsg(reply);
     EXPECT_EQ(keys.count(), 0) << "the focused view shows another sonar";
 
-    DeviceMechanicalSonar::setRemoteControlFocus([own](std::uint32_t id) { return id == own; });
+    focusOn(own);
     sonar->onProcessRatDataMsg(reply);
-    DeviceMechanicalSonar::setRemoteControlFocus(nullptr);
+    setMechanicalSonarSurroundings({});
     ASSERT_EQ(keys.count(), 3);
     EXPECT_EQ(keys.at(0).at(0).toInt(), 59);
     EXPECT_EQ(keys.at(1).at(0).toInt(), 53);
@@ -201,4 +211,280 @@ TEST(MechanicalSonarModel, ADrawnZoomAreaBecomesTheZoomRequestOnlyForAnActiveZoo
     passive->onZoomArea(QRectF(2, 3, 3, 3));
     EXPECT_EQ(passive->settings().zoom.leftLimit, before.leftLimit);
     EXPECT_TRUE(passive->zoomArea().isNull());
+}
+
+TEST(MechanicalSonarModel, EachHeadSwitchSetsItsOwnBitAndIsSent)
+{
+    struct Case {
+        const char* what;
+        void (DeviceMechanicalSonar::*slot)(bool);
+        bool controls2;
+        unsigned bit;
+    };
+    const Case cases[] = {
+        {"8-bit samples", &DeviceMechanicalSonar::onSet8BitOn, false, 1u << 0},
+        {"clockwise", &DeviceMechanicalSonar::onSetClockwiseOn, false, 1u << 2},
+        {"invert", &DeviceMechanicalSonar::onSetInvertOn, false, 1u << 3},
+        {"transmit off", &DeviceMechanicalSonar::onSetTransmitOff, false, 1u << 5},
+        {"no sense", &DeviceMechanicalSonar::onSetNoSenseOn, false, 1u << 15},
+        {"send detects", &DeviceMechanicalSonar::onSetDetectsOn, true, 1u << 1},
+        {"flyback", &DeviceMechanicalSonar::onSetFlybackOn, true, 1u << 6},
+    };
+    for (const Case& c : cases) {
+        auto sonar = sonarOfType(8);
+        sonar->getStatus().onSetAlive(true);
+        QSignalSpy params(sonar.get(), &DeviceMechanicalSonar::setSonarParams);
+        const auto word = [&](const devset::ParamsBInfo& p) -> unsigned {
+            return c.controls2 ? p.controlFlags2 : p.headControl;
+        };
+        const unsigned before = word(sonar->settings().head);
+        (sonar.get()->*c.slot)(true);
+        EXPECT_EQ(word(sonar->settings().head), before | c.bit) << c.what;
+        (sonar.get()->*c.slot)(false);
+        EXPECT_EQ(word(sonar->settings().head), before & ~c.bit) << c.what;
+        ASSERT_EQ(params.count(), 2) << c.what;
+        EXPECT_EQ(word(params.at(0).at(0).value<devset::ParamsBInfo>()), before | c.bit) << c.what;
+    }
+    auto sonar = sonarOfType(8);
+    EXPECT_EQ(sonar->settings().head.headControl, 0x2307) << "continuous scan is on from the start";
+    sonar->onSetLockoutChanged(1234.9);
+    EXPECT_EQ(sonar->settings().head.lockoutMm, 1234);
+}
+
+TEST(MechanicalSonarModel, TheHeadsAddressIsWrittenFirstOctetFirst)
+{
+    auto sonar = sonarOfType(26);
+    QSignalSpy sent(sonar.get(), &DeviceMechanicalSonar::setDigSonUserConfig);
+    sonar->onSetSonarIpAddress(0x0A010203u);   // 10.1.2.3
+    ASSERT_EQ(sent.count(), 1);
+    const auto block = sent.at(0).at(0).value<mechsonar::DigSonUserCfg>();
+    EXPECT_EQ(block.bytes[227], 10);
+    EXPECT_EQ(block.bytes[228], 1);
+    EXPECT_EQ(block.bytes[229], 2);
+    EXPECT_EQ(block.bytes[230], 3);
+}
+
+TEST(MechanicalSonarModel, APassiveModelFollowsTheRangeGainAndChannelOfThePings)
+{
+    auto sonar = sonarOfType(8);
+    sonar->setReplayMode(true);
+    QSignalSpy props(sonar.get(), &DeviceBase::propertyChanged);
+    mechsonar::SonarDataReplyMsg ping;
+    ping.head[34] = 16;
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 13, 0x0080);   // channel 2
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 15, 1000);
+    ping.head[21] = 105;
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 30, 3200);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 32, 4800);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 35, 3200);
+    mechsonar::putAt<std::uint16_t>(ping.head.data(), 37, 8);
+    ping.samples.assign(8, 9);
+    sonar->onProcessSonarDataReplyMsg(ping);
+    EXPECT_EQ(sonar->rangeDm(), 1000);
+    EXPECT_EQ(sonar->settings().head.rangeDm, 1000);
+    EXPECT_EQ(sonar->settings().head.numBins, 8);
+    EXPECT_EQ(sonar->settings().head.leftLimit, 3200) << "the head's sector is followed";
+    std::map<int, QVariant> last;
+    for (const QList<QVariant>& p : props)
+        last[p.at(0).toInt()] = p.at(1);
+    EXPECT_DOUBLE_EQ(last[DeviceMechanicalSonar::KeyRange].toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(last[DeviceMechanicalSonar::KeyPingGain].toDouble(), 50.0);
+    EXPECT_EQ(last[DeviceMechanicalSonar::KeyChannel2].toInt(), 1);
+    const mechsonar::Rect rect = sonar->getScanBoundingRect();
+    EXPECT_NEAR(rect.right, 100.0, 1e-9) << "the geometry follows the head's range";
+}
+
+TEST(MechanicalSonarModel, WithZoomOnPingsInsideTheZoomSectorAskForItAgainThreeTimes)
+{
+    struct Case {
+        std::uint16_t bearing;
+        bool asks;
+    };
+    // Zoom sector 6300..100 through step 0: 50 counts as 6450, 200 as 6600.
+    const Case cases[] = {{50, true}, {6350, true}, {200, false}, {6299, false}};
+    for (const Case& c : cases) {
+        auto sonar = sonarOfType(8);
+        sonar->getStatus().onSetAlive(true);
+        sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
+        devset::ZoomParamsInfo zoom;
+        zoom.leftLimit = 6300;
+        zoom.rightLimit = 100;
+        sonar->onZoomParams(zoom);
+        sonar->onZoomOn(true);
+        QSignalSpy asked(sonar.get(), &DeviceMechanicalSonar::zoomOn);
+        mechsonar::SonarDataReplyMsg ping;
+        ping.head[34] = 16;
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 30, 0);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 32, 6399);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 35, c.bearing);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 37, 4);
+        ping.samples.assign(4, 1);
+        for (int i = 0; i < 5; ++i)
+            sonar->onProcessSonarDataReplyMsg(ping);
+        EXPECT_EQ(asked.count(), c.asks ? 3 : 0) << "bearing " << c.bearing;
+    }
+}
+
+TEST(MechanicalSonarModel, AZoomPartFillsTheZoomImageAndAPassiveModelTakesTheHeadsArea)
+{
+    auto sonar = sonarOfType(7);
+    sonar->setReplayMode(true);
+    QSignalSpy props(sonar.get(), &DeviceBase::propertyChanged);
+    std::vector<std::uint8_t> reply(mechsonar::kScanReplyHeadSize, 0);
+    reply[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
+    reply[11] = 0x80;
+    mechsonar::putAt<std::uint16_t>(reply.data(), 8, 1);
+    reply[34] = 16;
+    mechsonar::putAt<std::uint16_t>(reply.data(), 15, 300);
+    mechsonar::putAt<std::uint16_t>(reply.data(), 32, 6399);
+    mechsonar::putAt<std::uint16_t>(reply.data(), 35, 3216);
+    mechsonar::putAt<std::uint16_t>(reply.data(), 37, 4);
+    reply.insert(reply.end(), {5, 5, 5, 5});
+    std::vector<std::uint8_t> header(mechsonar::kZoomHeaderSize, 0);
+    header[0] = mechsonar::kZoomMarker;
+    mechsonar::putAt<std::uint16_t>(header.data(), 8, 3);
+    mechsonar::putAt<double>(header.data(), 10, 2.0);
+    mechsonar::putAt<double>(header.data(), 18, 3.0);
+    mechsonar::putAt<std::uint16_t>(header.data(), 26, 400);
+    mechsonar::putAt<std::uint16_t>(header.data(), 28, 500);
+    mechsonar::putAt<std::uint16_t>(header.data(), 30, 3200);
+    mechsonar::putAt<std::uint16_t>(header.data(), 32, 3360);
+    mechsonar::putAt<std::uint16_t>(header.data(), 34, 1);
+    mechsonar::putAt<std::uint16_t>(header.data(), 36, 3);
+    reply.insert(reply.end(), header.begin(), header.end());
+    reply.insert(reply.end(), {7, 8, 9});
+    const auto ping = mechsonar::decodeScanReply(reply.data(), reply.size());
+    ASSERT_TRUE(ping);
+    sonar->onProcessSonarDataReplyMsg(*ping);
+    EXPECT_TRUE(sonar->zoomIsOn()) << "a replayed zoom part switches the zoom on";
+    EXPECT_EQ(sonar->zoomImage().lineCount(), 10u);
+    ASSERT_EQ(sonar->zoomImage().binCount(), 3u);
+    EXPECT_EQ(sonar->zoomImage().image()[3], 7) << "row 1 holds the ping at 3216";
+    EXPECT_EQ(sonar->zoomArea(), QRectF(2.0, 3.0, 4.0, 5.0));
+    bool announcedArea = false;
+    for (const QList<QVariant>& p : props)
+        announcedArea |= p.at(0).toInt() == DeviceMechanicalSonar::KeyZoomArea && p.at(1).toRectF() == QRectF(2, 3, 4, 5);
+    EXPECT_TRUE(announcedArea);
+}
+
+TEST(MechanicalSonarModel, VersionsAndFpgaRepliesAreKeptAndReportedInTheirWords)
+{
+    auto sonar = sonarOfType(8);
+    QStringList diagnostics;
+    QObject::connect(sonar.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+                     [&](QString text) { diagnostics << text; });
+    mechsonar::VersionMsg version;
+    version.bytes[8] = 0x21;
+    mechsonar::putAt<std::uint16_t>(version.bytes.data(), 16, 77);
+    version.bytes[18] = 12;
+    sonar->onProcessSonarVersionMsg(version);
+    EXPECT_FALSE(sonar->versionReceived()) << "node 12 is no head's node";
+    version.bytes[18] = 4;
+    sonar->onProcessSonarVersionMsg(version);
+    EXPECT_TRUE(sonar->versionReceived());
+    EXPECT_EQ(sonar->versionBuild(), 77);
+    EXPECT_EQ(sonar->versionBytes()[0], 0x21);
+    mechsonar::FpgaVersionMsg fpga;
+    fpga.bytes[17] = 6;
+    sonar->onProcessSonarFpgaVersionMsg(fpga);
+    EXPECT_TRUE(sonar->fpgaVersionReceived());
+    EXPECT_EQ(sonar->fpgaVersion()[9], 6);
+    mechsonar::FpgaCalibrationMsg calibration;
+    calibration.bytes[73] = 0x5A;
+    sonar->onProcessSonarFpgaCalibrationMsg(calibration);
+    EXPECT_EQ(sonar->fpgaCalibration()[65], 0x5A);
+    sonar->onProcessSonarAuxMsg("  heading   12.5 \r\n");
+    EXPECT_EQ(diagnostics, (QStringList{"<< Version Reply, Node = 12", "<< Version Reply, Node = 4",
+                                        "<< FPGA Version Message", "<< FPGA Calibration Message",
+                                        "<< Aux Msg Reply, string = heading 12.5"}));
+}
+
+TEST(MechanicalSonarModel, TheAuxPortNamesItsSensorAndIsConfiguredWhileTransmitting)
+{
+    struct Case {
+        int processor;
+        int type;
+    };
+    for (const Case& c : {Case{1, 39}, Case{3, 40}, Case{2, 0}}) {
+        auto sonar = sonarOfType(7);
+        sonar->setAuxPortProcessor(0, c.processor);
+        EXPECT_EQ(sonar->getAuxDeviceType(0), c.type) << c.processor;
+        EXPECT_EQ(sonar->getAuxDeviceType(1), 0);
+    }
+    auto sonar = sonarOfType(7);
+    QSignalSpy updated(sonar.get(), &DeviceMechanicalSonar::updateAuxPortDevice);
+    QSignalSpy configured(sonar.get(), &DeviceMechanicalSonar::configureAuxPort);
+    sonar->setAuxPortEnabled(0, true);
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_EQ(configured.count(), 0) << "not while the head is not transmitting";
+    EXPECT_TRUE(sonar->auxPortHasDevice(0));
+    sonar->getStatus().onSetEnabled(true);
+    sonar->getStatus().setTransmitting(true);
+    configured.clear();
+    sonar->setAuxPortProcessor(0, 3);
+    ASSERT_GE(configured.count(), 1);
+    const std::uint32_t processor = configured.last().at(0).value<mechsonar::SonarAuxConfigBlock>().processor;
+    EXPECT_EQ(processor, 3u);
+}
+
+TEST(MechanicalSonarModel, TheProjectKeepsDisplayKeysZoomAreaMountingAndDynamicRange)
+{
+    auto saved = sonarOfType(7);
+    saved->setDrawGrid(false);
+    saved->setDrawSweep(false);
+    saved->setDrawInvertX(true);
+    saved->setDrawSmooth(true);
+    saved->onSetProperty(DeviceMechanicalSonar::KeyPalette, QString("Bronze"));
+    saved->setImageTransparency(0.5f);
+    saved->onZoomArea(QRectF(1.0, 2.0, 3.0, 4.0));
+    saved->position().OnSetPosition(QVector3D(1.5f, -2.0f, 0.0f));
+    saved->position().OnSetHeading(30.0);
+    saved->dynamicRange().setAuto(true);
+    saved->onSetRangeDecimetres(450);
+    boost::property_tree::ptree tree;
+    saved->saveSettings(tree);
+
+    auto loaded = sonarOfType(7);
+    loaded->loadSettings(tree);
+    EXPECT_FALSE(loaded->drawGrid());
+    EXPECT_TRUE(loaded->drawLabels());
+    EXPECT_FALSE(loaded->drawSweep());
+    EXPECT_TRUE(loaded->drawInvertX());
+    EXPECT_TRUE(loaded->drawSmooth());
+    EXPECT_EQ(loaded->paletteName(), "Bronze");
+    EXPECT_FLOAT_EQ(loaded->imageTransparency(), 0.5f);
+    EXPECT_EQ(loaded->zoomArea(), QRectF(1.0, 2.0, 3.0, 4.0));
+    EXPECT_EQ(loaded->position().position(), QVector3D(1.5f, -2.0f, 0.0f));
+    EXPECT_DOUBLE_EQ(loaded->position().heading(), 30.0);
+    EXPECT_TRUE(loaded->dynamicRange().automatic());
+    EXPECT_EQ(loaded->rangeDm(), 450);
+    EXPECT_FALSE(loaded->zoomIsOn()) << "the zoom is always off after loading";
+}
+
+TEST(MechanicalSonarModel, AttachesToTheListedSourceNodesAndNamesTheListedHub)
+{
+    const auto listed = [](int type, std::uint32_t id, std::uint16_t node) {
+        ListedDevice entry;
+        entry.device = std::make_shared<DeviceBase>(DeviceCatalogue().findType(type));
+        entry.device->setDeviceID(id);
+        entry.nodeId = node;
+        return entry;
+    };
+    const std::vector<ListedDevice> devices{listed(34, 3, 60), listed(33, 4, 255), listed(6, 90, 61),
+                                            listed(24, 252, 62), listed(8, 5, 63)};
+    MechanicalSonarSurroundings surroundings;
+    surroundings.listedDevices = [devices] { return devices; };
+    setMechanicalSonarSurroundings(surroundings);
+
+    auto sonar = sonarOfType(8);
+    std::vector<int> nodes;
+    QObject::connect(sonar.get(), &DeviceMechanicalSonar::attachToNode, [&](rdx::UInt16 node) { nodes.push_back(node); });
+    sonar->onNodeAdded();
+    EXPECT_EQ(nodes, (std::vector<int>{60, 61, 62})) << "the bound GPS, Tidewell and ZephalNav; not the sonar";
+
+    std::vector<int> hubs;
+    QObject::connect(sonar.get(), &DeviceMechanicalSonar::hubNodeChanged, [&](rdx::UInt16 node) { hubs.push_back(node); });
+    sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
+    EXPECT_EQ(hubs, std::vector<int>{90}) << "the first hub in list order";
+    setMechanicalSonarSurroundings({});
 }

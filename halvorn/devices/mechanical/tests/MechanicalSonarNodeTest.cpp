@@ -73,11 +73,11 @@ protected:
 
 TEST_F(NodeCommands, ThroughAHubCommandsGoToTheHubButTheOlderUserBlockToTheHead)
 {
-    DeviceMechanicalSonarNode::setDeviceIdLister([] { return std::vector<std::uint32_t>{3, 90, 252}; });
     make(5);
     publishReply(5, digitalUserBlock(2, 0));
     ASSERT_TRUE(node->throughHub());
-    EXPECT_EQ(node->hubNode(), 90);
+    EXPECT_EQ(node->hubNode(), 252) << "until the model names the listed hub";
+    node->onHubNodeChanged(90);
 
     node->onSetSonarParams(devset::ParamsBInfo{});
     node->onSetSonUserConfig(mechsonar::SonUserCfg{});
@@ -95,7 +95,6 @@ TEST_F(NodeCommands, ThroughAHubCommandsGoToTheHubButTheOlderUserBlockToTheHead)
     // A digital head on the LAN is reached directly again.
     publishReply(5, digitalUserBlock(2, 1));
     EXPECT_FALSE(node->throughHub());
-    DeviceMechanicalSonarNode::setDeviceIdLister(nullptr);
 }
 
 TEST_F(NodeCommands, UnboundNodesSendOnlyWhatNeedsNoNode)
@@ -137,17 +136,20 @@ TEST_F(NodeCommands, StatusesOfOtherHeadsAreDroppedByAnUnboundNode)
     ASSERT_EQ(model->getDeviceID(), 5u);
     std::vector<bool> alive;
     QObject::connect(node.get(), &DeviceMechanicalSonarNode::setAlive, [&](bool a) { alive.push_back(a); });
+    // The back end places heads on nodes of its own: the status names the head by its device ID.
     console::DeviceStatusMessage status;
-    status.header.nodeId = 7;
+    status.header.deviceId = 7;
+    status.header.nodeId = 40;
     status.state = 1;
     status.deviceType = DeviceMechanicalSonarNode::kStatusCode;
-    node->onMessage(7, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
+    node->onMessage(40, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
     EXPECT_EQ(node->nodeID(), 255);
     EXPECT_TRUE(alive.empty());
 
-    status.header.nodeId = 5;
-    node->onMessage(5, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
-    EXPECT_EQ(node->nodeID(), 5);
+    status.header.deviceId = 5;
+    status.header.nodeId = 41;
+    node->onMessage(41, console::MsgDeviceStatus, sizeof(status), reinterpret_cast<const char*>(&status));
+    EXPECT_EQ(node->nodeID(), 41);
     EXPECT_EQ(alive, std::vector<bool>{true});
 }
 
@@ -164,4 +166,88 @@ TEST_F(NodeCommands, ShortRepliesAndOtherNodesRepliesAreNotDecoded)
     std::vector<std::uint8_t> truncated(ping.begin(), ping.end() - 1);
     publishReply(3, truncated);
     EXPECT_EQ(pings, 1);
+}
+
+TEST_F(NodeCommands, SensorRecordsAreTakenFromEveryAttachedNodeButHeadRepliesOnlyFromItsOwn)
+{
+    make(3);
+    std::vector<double> latitudes;
+    std::vector<double> headings;
+    int navigation = 0;
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processGPSRecord,
+                     [&](mechsonar::GpsRecord r) { latitudes.push_back(r.record.latitudeDeg); });
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processCompassRecord,
+                     [&](mechsonar::CompassRecord r) { headings.push_back(r.record.heading); });
+    QObject::connect(node.get(), &DeviceMechanicalSonarNode::processNavDataMsg, [&] { ++navigation; });
+
+    VQF::GpsDataRecord fix;
+    fix.latitudeDeg = 57.5;
+    VQF::CompassDataRecord heading;
+    heading.heading = 88.0;
+    const auto sensor = [&](rdx::UInt32 from, std::uint8_t kind, const void* record, std::uint16_t length,
+                            bool sizeAsStated) {
+        console::V4DataMessage block = console::makeDataBlock(99);
+        block.header.length = sizeAsStated ? sizeof(block) : sizeof(block) + 1;
+        block.dataKind = kind;
+        block.dataLength = length;
+        block.data = static_cast<const std::uint8_t*>(record);
+        node->onMessage(from, console::MsgV4Data, sizeof(block), reinterpret_cast<const char*>(&block));
+    };
+    sensor(60, 1, &fix, sizeof(fix), true);
+    sensor(61, 2, &heading, sizeof(heading), true);
+    sensor(60, 1, &fix, sizeof(fix) - 1, true);    // shorter than a GPS record
+    sensor(60, 1, &fix, sizeof(fix), false);       // a size other than the header's
+    sensor(60, 1, nullptr, sizeof(fix), true);     // no record
+    EXPECT_EQ(latitudes, std::vector<double>{57.5});
+    EXPECT_EQ(headings, std::vector<double>{88.0});
+
+    // A positioning record (message 10, kind 4) of the sonar's own node, and not from another node.
+    std::vector<std::uint8_t> record(mechsonar::ZeRavQXNavDataMsg::kSize, 0);
+    console::V4DataMessage block = console::makeDataBlock(1);
+    block.dataKind = 4;
+    block.dataLength = static_cast<std::uint16_t>(record.size());
+    block.data = record.data();
+    node->onMessage(3, console::MsgV4Reply, sizeof(block), reinterpret_cast<const char*>(&block));
+    node->onMessage(9, console::MsgV4Reply, sizeof(block), reinterpret_cast<const char*>(&block));
+    block.dataLength = static_cast<std::uint16_t>(record.size() - 1);
+    node->onMessage(3, console::MsgV4Reply, sizeof(block), reinterpret_cast<const char*>(&block));
+    EXPECT_EQ(navigation, 1);
+}
+
+TEST_F(NodeCommands, FirmwareProgrammingStatusReachesTheUpdaterAndFirmwareCommandsNeedABoundNode)
+{
+    make(255);
+    node->attach();
+    sent.clear();
+    model->firmware().updateFirmware("head.mcs", 3);
+    model->firmware().cancelUpdate();
+    EXPECT_TRUE(sent.empty()) << "an unbound node sends no firmware command";
+    node->setNodeID(4);
+    model->firmware().updateFirmware("head.mcs", 3);
+    model->firmware().cancelUpdate();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, mechsonar::CmdUpdateFirmware);
+    EXPECT_EQ(sent[0].length, 28);
+    EXPECT_EQ(sent[1].code, mechsonar::CmdCancelFirmware);
+
+    std::vector<std::string> texts;
+    std::vector<unsigned> percents;
+    QObject::connect(&model->firmware(), &DeviceFirmware::firmwareStatus,
+                     [&](std::string text, unsigned percent, int) {
+                         texts.push_back(text);
+                         percents.push_back(percent);
+                     });
+    std::vector<std::uint8_t> status(mechsonar::FirmwareUpgradeStatus::kSize, 0);
+    const char programming[] = "Programming";
+    std::copy(programming, programming + sizeof(programming) - 1, status.begin() + 24);
+    mechsonar::putAt<std::uint32_t>(status.data(), 48, 42);
+    mechsonar::putAt<std::int32_t>(status.data(), 52, 1);
+    console::V4DataMessage block = console::makeDataBlock(1);
+    block.dataLength = static_cast<std::uint16_t>(status.size());
+    block.data = status.data();
+    node->onMessage(4, console::MsgFirmwareStatus, sizeof(block), reinterpret_cast<const char*>(&block));
+    block.dataLength = static_cast<std::uint16_t>(status.size() - 1);
+    node->onMessage(4, console::MsgFirmwareStatus, sizeof(block), reinterpret_cast<const char*>(&block));
+    EXPECT_EQ(texts, std::vector<std::string>{"Programming"});
+    EXPECT_EQ(percents, std::vector<unsigned>{42});
 }

@@ -7,7 +7,9 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
+#include "devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 
 #include "console/CustomDeviceRequest.h"
@@ -176,6 +178,117 @@ TEST_F(MechanicalSonarPath, AnUnboundSonarOpensItsPortBindsToItsNodeAndScans)
     ASSERT_TRUE(arrives([&] { return unbound->scan().lineCount() == lines && unbound->scan().line(lines - 1) &&
                                      unbound->scan().line(lines - 1)[1] == scanheadsim::patternSample(steps[lines - 1], 1); }));
     removeNode(unboundNode);
+}
+
+TEST_F(MechanicalSonarPath, TheHeadsIdentityBlocksAndCommandsCrossTheBackEndWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
+    addNode(backEndNode, node);
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+
+    head.sendVersion();
+    head.sendFpgaVersion();
+    head.sendFpgaCalibration();
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] {
+        return model->versionReceived() && model->fpgaVersionReceived() && model->fpgaCalibrationReceived() &&
+               model->digSonUserReceived();
+    }));
+    EXPECT_EQ(model->versionNode(), kHeadNode);
+    for (std::size_t i = 0; i < model->fpgaVersion().size(); ++i)
+        EXPECT_EQ(model->fpgaVersion()[i], scanheadsim::fpgaVersionByte(i)) << i;
+    for (std::size_t i = 0; i < model->fpgaCalibration().size(); ++i)
+        EXPECT_EQ(model->fpgaCalibration()[i], scanheadsim::fpgaCalibrationByte(i)) << i;
+    // The simulated head is the newest digital head: its firmware is the updater's slot 0 of kind 55.
+    EXPECT_EQ(model->firmware().deviceType, DeviceMechanicalSonar::kNewestHeadKind);
+    EXPECT_EQ(model->firmware().components().count(DeviceMechanicalSonar::kFirmwareDigitalHead), 1u);
+    EXPECT_EQ(model->firmware().components().count(DeviceMechanicalSonar::kFirmwareFpga), 1u);
+
+    QStringList diagnostics;
+    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+                     [&](QString text) { diagnostics << text; });
+    head.sendAuxText("$HDG,12.5*00\r\n");
+    ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = $HDG,12.5*00"); }))
+        << diagnostics.join('|').toStdString();
+
+    // Commands the head is sent carry their blocks byte for byte.
+    model->onSetHeadingSource("Compass");
+    ASSERT_TRUE(arrives([&] { return head.waitForCommand(kConfigCommand, std::chrono::milliseconds(0)); }));
+    model->onSetGainPercent(50);
+    model->onSetAperture(0.0, 90.0, false);
+    model->onZoomArea(QRectF(2, 3, 4, 4));
+    model->onZoomOn(true);
+    mechsonar::DigSonUserCfg user = model->digSonUserConfig();
+    user.bytes[200] = 0x77;
+    model->onSetDigSonUserConfig(user);
+    const auto lastOf = [&](std::uint8_t code) {
+        scanheadsim::Command found;
+        for (const scanheadsim::Command& c : head.received())
+            if (c.type == code)
+                found = c;
+        return found;
+    };
+    ASSERT_TRUE(arrives([&] { return lastOf(mechsonar::CmdUserConfig).payload.size() == 238 &&
+                                     lastOf(mechsonar::CmdZoomOn).payload.size() == 37; }));
+    EXPECT_EQ(lastOf(mechsonar::CmdUserConfig).payload[200], 0x77);
+    EXPECT_EQ(lastOf(mechsonar::CmdUserConfig).node, kHeadNode);
+    const scanheadsim::Command gain = lastOf(mechsonar::CmdGain);
+    ASSERT_EQ(gain.payload.size(), 16u);
+    EXPECT_EQ(gain.payload[4], 105) << "50 % of channel 1 is 105 of 210";
+    const scanheadsim::Command config = lastOf(kConfigCommand);
+    ASSERT_EQ(config.payload.size(), 112u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(config.payload.data())), "Compass");
+    const mechsonar::ZoomBytes expected = mechsonar::encodeZoom(model->settings().zoom);
+    const scanheadsim::Command zoom = lastOf(mechsonar::CmdZoomOn);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + 4, zoom.payload.begin()))
+        << "the zoom sector reached the head";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MechanicalSonarPath, TheHandControllerOnTheHeadStepsTheFocusedSonar)
+{
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
+    addNode(backEndNode, node);
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    std::vector<std::pair<int, QVariant>> announced;
+    QObject::connect(model.get(), &DeviceBase::propertyChanged,
+                     [&](int key, QVariant value) { announced.emplace_back(key, value); });
+    const auto keyed = [&](int key) {
+        for (const auto& [k, v] : announced)
+            if (k == key)
+                return v;
+        return QVariant();
+    };
+
+    // Not the focused view's sonar: the controller is ignored. The aux text after it
+    // takes the same way, so once it is in, the controller's reply was too.
+    QStringList diagnostics;
+    QObject::connect(model.get(), &DeviceMechanicalSonar::displayDiagnosticsString,
+                     [&](QString text) { diagnostics << text; });
+    head.sendRemoteControl(0x81, {0, 0, 0, 0, 0});
+    head.sendAuxText("after");
+    ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = after"); }));
+    EXPECT_FALSE(keyed(DeviceMechanicalSonar::KeyNextResolution).isValid());
+
+    MechanicalSonarSurroundings surroundings;
+    const std::uint32_t id = model->getDeviceID();
+    surroundings.focusedDeviceID = [id] { return std::optional<std::uint32_t>(id); };
+    setMechanicalSonarSurroundings(surroundings);
+    head.sendRemoteControl(0x81, {-3, 0, 0, 0, 0});
+    const bool stepped = arrives([&] { return keyed(DeviceMechanicalSonar::KeyGainDown).isValid(); });
+    setMechanicalSonarSurroundings({});
+    ASSERT_TRUE(stepped) << "the reply crossed the back end as remote-control data";
+    EXPECT_EQ(keyed(DeviceMechanicalSonar::KeyGainDown).toInt(), 3);
+    EXPECT_TRUE(keyed(DeviceMechanicalSonar::KeyNextResolution).toBool());
+    int resolutions = 0;
+    for (const auto& entry : announced)
+        resolutions += entry.first == DeviceMechanicalSonar::KeyNextResolution;
+    EXPECT_EQ(resolutions, 1) << "the first reply, while another view had the focus, did nothing";
 }
 
 } // namespace

@@ -23,6 +23,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedCompassRecord = 21,  // VQF::CompassDataRecord
     DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
     DecodedEnvironment = 24,  // EnvironmentItem
+    DecodedRemoteControl = 26,// a V4 packet of a hand controller on a scanning-sonar head
     DecodedDepthRecord = 27,  // VQF::DepthDataRecord
     DecodedAhrsRawRecord = 28,// VQF::AHRSRawDataRecord
     DecodedRawWrite = 29,     // bytes to write to the port as they are
