@@ -38,7 +38,7 @@ std::optional<app::CLatLong> chartOriginOf(DeviceController& controller, const D
             continue;
         const auto& shown = chart->chartDevices();
         if (std::any_of(shown.begin(), shown.end(), [sonar](const DeviceBasePtr& d) { return d.get() == sonar; }))
-            return chart->settings.displayOrigin;   // without its offsets
+            return toAppLatLong(chart->settings.displayOrigin);   // without its offsets
     }
     return std::nullopt;
 }

@@ -54,8 +54,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_gl.valid());
-        chart->settings.displayProjection = gui::UTMProjection;
-        chart->settings.displayOrigin = kCentre;
+        chart->settings.displayProjection = UTMProjection;
+        chart->settings.displayOrigin = gui::fromAppLatLong(kCentre);
         sonar = test::scanningSonar(7);
         sonar->dynamicRange().setEnabled(false);
         sonar->setDrawGrid(false);

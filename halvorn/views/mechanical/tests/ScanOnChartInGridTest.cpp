@@ -73,13 +73,14 @@ TEST(ScanOnChartInGrid, TheSonarsIconDroppedOnTheChartsFrameDrawsItsScanAtItsFix
     grid->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
 
-    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
-    ASSERT_TRUE(chart);
-    chart->settings.displayProjection = gui::UTMProjection;
-    chart->settings.displayOrigin = kOrigin;
+    // The sonar first: a device added while a chart is shown goes onto the chart by itself.
     const auto sonar =
         std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(controller->deviceList().addDevice(7, false));
     ASSERT_TRUE(sonar);
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
+    ASSERT_TRUE(chart);
+    chart->settings.displayProjection = UTMProjection;
+    chart->settings.displayOrigin = gui::fromAppLatLong(kOrigin);
     sonar->getStatus().onSetEnabled(true);
     sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
     sonar->dynamicRange().setEnabled(false);
