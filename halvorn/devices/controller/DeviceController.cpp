@@ -3,6 +3,7 @@
 #include "devices/controller/DeviceController.h"
 
 #include "devices/compass/DeviceCompass.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
@@ -122,6 +123,17 @@ void DeviceController::connectByClass(const DeviceBasePtr& device)
         connectIfDeclared(model, "updateAuxPortDevice(uint,uint)", this, "OnUpdateMechSonarAuxPortDevice(uint,uint)");
     } else if (type == TypeAltimeter || type == TypeAuxAltimeter || type == TypeAltimeterMk2) {
         connectIfDeclared(model, "broadcastAltimeterValue(double)", this, "onBroadcastAltimeterValue(double)");
+    }
+    // The positioning system walks the device list for its sources and the sensors it follows.
+    if (auto* nav = dynamic_cast<DeviceZephalNav*>(model)) {
+        nav->setDeviceSource([this] { return m_list.devices(); });
+        nav->setNodeLookup([this](const DeviceBasePtr& listed) {
+            const ClientNodePtr node = getClientNode(listed);
+            return node ? int(node->nodeID()) : -1;
+        });
+        connect(this, &DeviceController::clientNodeAdded, nav, &DeviceZephalNav::onNodeAdded, Qt::UniqueConnection);
+        connect(&m_list, &DeviceList::DeviceAdded, nav, &DeviceZephalNav::onDeviceAdded, Qt::UniqueConnection);
+        nav->onDeviceAdded();
     }
     // A compass scanning for its attitude sensor names the port by its number in the port table.
     if (auto* compass = dynamic_cast<DeviceCompass*>(model)) {

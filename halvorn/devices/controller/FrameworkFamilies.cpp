@@ -17,6 +17,7 @@
 #include "views/ViewTypes.h"
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/chart/ChartFamily.h"
+#include "views/positioning/PositioningFamily.h"
 #include "views/scene/FollowCamera.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
 
@@ -51,6 +52,7 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     registerMechanicalSonarFamily();
+    registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
                          [](const DeviceBasePtr& device,
