@@ -193,6 +193,9 @@ void HeadingRenderer::drawBox(GLContext& gl, float x0, float x1, float y0, float
 
 void HeadingRenderer::paintGL(GLContext& gl)
 {
+    // A renderer added to a view already shown is told no size: it takes the painted one.
+    if (gl.m_width > 0 && (gl.m_width != m_viewportWidth || gl.m_height != m_viewportHeight))
+        resizeGL(gl, gl.m_width, gl.m_height);
     if (!m_lines.program || m_viewportWidth <= 0)
         return;
     const float s = m_uiScale;

@@ -6,6 +6,7 @@
 // header row opens the configuration dialog. GUI thread only.
 
 #include "views/ViewWidget.h"
+#include "views/positioning/UnitTableConfiguration.h"
 
 #include "devices/positioning/records/NavRecords.h"
 
@@ -36,7 +37,7 @@ class DeviceZephalNav;
 
 namespace views {
 
-class UnitTableConfiguration;
+
 
 class ZephalNavUnitTable : public ViewWidget {
     Q_OBJECT
