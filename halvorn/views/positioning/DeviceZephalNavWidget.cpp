@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 
 namespace views {
@@ -681,29 +682,31 @@ void DeviceZephalNavWidget::onProcessNavGPSRec(const VQF::GpsDataRecord* record)
     if ((record->flags & 0x3) != 0x3)
         return;
     m_vesselPosition.set(record->latitudeDeg, record->longitudeDeg, record->heightM);
-    for (auto it = m_vesselTrail.begin(); it != m_vesselTrail.end(); ++it)
-        if (it->gpsTime > m_gpsTime) {
-            for (auto gone = it; gone != m_vesselTrail.end(); ++gone) {
-                dispose(gone->pointItem);
-                dispose(gone->linkItem);
-            }
-            m_vesselTrail.erase(it, m_vesselTrail.end());
-            break;
-        }
+    // Replay moved back in time: the points and fixes later than the record
+    // go; the older ones stay (the items are interchangeable, the newest go).
+    const auto later = std::remove_if(m_vesselTrail.begin(), m_vesselTrail.end(), [this](const PlanVesselPoint& p) {
+        if (p.gpsTime <= m_gpsTime)
+            return false;
+        dispose(p.pointItem);
+        dispose(p.linkItem);
+        return true;
+    });
+    m_vesselTrail.erase(later, m_vesselTrail.end());
+    const bool links = m_device && m_device->guiConfig().trailLinksOn;
     for (PlanUnitSlot& slot : m_units) {
-        for (std::size_t i = 0; i < slot.fixes.size(); ++i) {
-            if (slot.fixes[i].gpsTime <= m_gpsTime)
-                continue;
-            for (std::size_t j = i; j < slot.pointItems.size(); ++j)
-                dispose(slot.pointItems[j]);
-            slot.pointItems.resize(std::min(i, slot.pointItems.size()));
-            slot.fixes.resize(i);
-            if (m_device && m_device->guiConfig().trailLinksOn && i < slot.linkItems.size()) {
-                for (std::size_t j = i; j < slot.linkItems.size(); ++j)
-                    dispose(slot.linkItems[j]);
-                slot.linkItems.resize(i);
+        const std::size_t before = slot.fixes.size();
+        slot.fixes.erase(std::remove_if(slot.fixes.begin(), slot.fixes.end(),
+                                        [this](const positioning::UnitFixRec& f) { return f.gpsTime > m_gpsTime; }),
+                         slot.fixes.end());
+        for (std::size_t gone = before - slot.fixes.size(); gone > 0; --gone) {
+            if (!slot.pointItems.empty()) {
+                dispose(slot.pointItems.back());
+                slot.pointItems.pop_back();
             }
-            break;
+            if (links && !slot.linkItems.empty()) {
+                dispose(slot.linkItems.back());
+                slot.linkItems.pop_back();
+            }
         }
     }
     const std::size_t limit = m_device ? std::max<std::size_t>(1, m_device->guiConfig().numShipPoints) : 20;

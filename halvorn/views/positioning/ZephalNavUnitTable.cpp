@@ -380,6 +380,12 @@ QPushButton* ZephalNavUnitTable::statusButton(int unit) const
     return found == m_rows.end() ? nullptr : found->second.status;
 }
 
+QTimer* ZephalNavUnitTable::lostPingTimer(int unit) const
+{
+    const auto found = m_lostTimers.find(static_cast<std::uint16_t>(unit));
+    return found == m_lostTimers.end() ? nullptr : found->second.get();
+}
+
 std::uint32_t ZephalNavUnitTable::unitStatus(int unit) const
 {
     const auto found = m_status.find(static_cast<std::uint16_t>(unit));

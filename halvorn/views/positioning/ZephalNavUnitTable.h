@@ -37,8 +37,6 @@ class DeviceZephalNav;
 
 namespace views {
 
-
-
 class ZephalNavUnitTable : public ViewWidget {
     Q_OBJECT
 public:
@@ -88,6 +86,8 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     // The unit id of a table row (its placeholder text), -1 for none.
     int unitOfRow(int row) const;
+    // The unit's 60 s lost-ping timer, null before its first status.
+    QTimer* lostPingTimer(int unit) const;
 
 public slots:
     void onUnitSystemChanged();
