@@ -44,8 +44,9 @@ public:
     // Positions of a sample in a viewport of width W and height H (y up).
     static double sampleX(double msFromStart, double timeAxisMs, double W);
     static double sampleY(float value, double H);
-    // A time text shortened with "…" to fit `width` as measured; empty when
-    // only two characters remain and it still does not fit (then clipped).
+    // A time text shortened with "…" to fit `width` as measured; when only
+    // two characters remain and they still do not fit, those two with
+    // `clipped` set (the caller clips them to their cell).
     static QString fitted(QString text, double width, const std::function<double(const QString&)>& measure,
                           bool& clipped);
 
