@@ -249,6 +249,8 @@ void DeviceZephalNavWidget::dispose(QGraphicsItem* item)
 void DeviceZephalNavWidget::buildScene()
 {
     m_scene = new QGraphicsScene(this);
+    // Every item moves or is rebuilt at each redraw: an index would only be rebuilt with it.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_scene->setSceneRect(m_navView->rect());
     m_navView->setScene(m_scene);
     m_navView->setEnabled(false);
@@ -664,11 +666,13 @@ void DeviceZephalNavWidget::appendFix(int u, const positioning::UnitFixRec& fix)
     while (slot.fixes.size() >= limit)
         slot.fixes.pop_back();
     slot.fixes.insert(slot.fixes.begin(), fix);
-    while (slot.pointItems.size() >= limit) {
+    // The point items are placed by index at every redraw: a full trail reuses its own.
+    while (slot.pointItems.size() > limit) {
         dispose(slot.pointItems.back());
         slot.pointItems.pop_back();
     }
-    slot.pointItems.push_back(new QGraphicsEllipseItem(0, 0, kPointSize, kPointSize));
+    if (slot.pointItems.size() < limit)
+        slot.pointItems.push_back(new QGraphicsEllipseItem(0, 0, kPointSize, kPointSize));
     takeOut(slot.marker);
 }
 

@@ -108,6 +108,12 @@ TEST_F(PlanView, TwentyFiveFixesKeepTwentyWithNineteenPointsAndTheMarkerOnTheNew
     EXPECT_NEAR(slot.marker->pos().x(), newest.x(), 0.5);
     EXPECT_NEAR(slot.marker->pos().y(), newest.y(), 0.5);
     EXPECT_DOUBLE_EQ(slot.fixes.front().offsetX, 27.0);
+
+    // A full trail keeps its items: the next fix moves them.
+    const std::vector<QGraphicsEllipseItem*> before = slot.pointItems;
+    fixes(1, 1);
+    EXPECT_EQ(slot.pointItems, before);
+    EXPECT_EQ(inScene(slot.pointItems), 19);
 }
 
 TEST_F(PlanView, UnitSixteenIsDrawnSeventeenIgnoredAndAFixWithoutOffsetsAddsNothing)
