@@ -15,6 +15,18 @@
 
 namespace gui {
 
+namespace {
+std::function<QObject*()>& replaySource()
+{
+    static std::function<QObject*()> source;
+    return source;
+}
+} // namespace
+
+void setPositioningReplaySource(std::function<QObject*()> source) { replaySource() = std::move(source); }
+
+QObject* positioningReplaySource() { return replaySource() ? replaySource()() : nullptr; }
+
 void registerPositioningFamily()
 {
     DeviceFamily nav;

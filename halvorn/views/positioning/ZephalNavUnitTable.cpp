@@ -3,6 +3,7 @@
 #include "devices/positioning/geometry/UnitFix.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/resources/PositioningResources.h"
+#include "views/positioning/PositioningFamily.h"
 #include "views/positioning/UnitTableConfiguration.h"
 
 #include "devices/base/DeviceFactory.h"
@@ -187,6 +188,12 @@ void ZephalNavUnitTable::addDevice(const ViewDevicePtr& device)
     connect(d, &M::setUnitSubName, this, &T::onSetUnitSubName);
     connect(d, &M::informNavTMO, this, &T::onInformedNavTMO);
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &T::onUnitSystemChanged);
+    // The replay's clock, for the ping times of a replayed device.
+    if (QObject* replay = gui::positioningReplaySource()) {
+        connect(replay, SIGNAL(replayDateTime(QDateTime)), this, SLOT(onReplaySetDateTime(QDateTime)),
+                Qt::UniqueConnection);
+        connect(replay, SIGNAL(replayStop(bool)), this, SLOT(onReplayStop(bool)), Qt::UniqueConnection);
+    }
     if (const auto project = app::ProjectSettings::instance()) {
         connect(&project->coordinates, &app::CoordSettings::coordTypeChanged, this, &T::onCoordTypeChanged);
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this, &T::onLatLongDisplayChanged);

@@ -5,10 +5,13 @@
 // colours and columns.
 #include "NavFixture.h"
 
+#include "views/positioning/PositioningFamily.h"
 #include "views/positioning/UnitTableConfiguration.h"
 #include "views/positioning/ZephalNavUnitTable.h"
 
 #include "widgets/ColourButton.h"
+
+#include "logger/LoggerController.h"
 
 #include "application/units/AppUnits.h"
 
@@ -137,9 +140,16 @@ TEST_F(UnitTable, APingLostButtonCountsTheTimeSinceTheLastPing)
 
 TEST_F(UnitTable, DuringReplayThePingLostTipGivesTheReplayTimeAndNoElapsedText)
 {
+    // The replay control's clock, as the window installs it.
+    LoggerController replay;
+    gui::setPositioningReplaySource([&replay]() -> QObject* { return &replay; });
+    table = std::make_unique<ZephalNavUnitTable>();
+    table->setClock([this] { return now; });
+    table->addDevice(device);
+    gui::setPositioningReplaySource({});
     device->setReplayMode(true);
     const QDateTime replayed(QDate(2025, 3, 4), QTime(5, 6, 7));
-    table->onReplaySetDateTime(replayed);
+    emit replay.replayDateTime(replayed);
     deliverDiver(1, 1);
     deliverDiver(1, 5);
     QPushButton* button = table->statusButton(1);
@@ -147,6 +157,11 @@ TEST_F(UnitTable, DuringReplayThePingLostTipGivesTheReplayTimeAndNoElapsedText)
     EXPECT_TRUE(button->text().isEmpty());
     expireLostPing(1);
     EXPECT_EQ(table->unitStatus(1), ZephalNavUnitTable::PingLost) << "unchanged: the timer does nothing in replay";
+    emit replay.replayStop(true);
+    deliverDiver(2, 1);
+    deliverDiver(2, 5);
+    EXPECT_EQ(table->statusButton(2)->toolTip(), "WARNING: Ping Lost at (no ping received)")
+        << "a stopped replay has no time";
 }
 
 TEST_F(UnitTable, TheTableIsAtMostNineRowsHighWithAScrollBarBeyond)
