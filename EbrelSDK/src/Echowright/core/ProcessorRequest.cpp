@@ -14,6 +14,7 @@ bool isRequestKind(uint8_t kind)
     case RequestAcknowledgeUserConfig:
     case RequestDiverAlarmAck:
     case RequestQueryUserConfig:
+    case RequestRebootToConfiguration:
     case RequestCursorOutput:
         return true;
     default:

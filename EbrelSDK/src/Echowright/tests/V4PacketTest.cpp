@@ -120,6 +120,8 @@ TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
     } cases[] = {
         {"reboot", RequestReboot, 8, nullptr, Ok, Processor::DecodedPortWrite,
          {'@', '0', '0', '0', '8', 8, 0, 0xFF, 42, 3, RequestReboot, 0x80, 42}},
+        {"reboot into the configuration mode", RequestRebootToConfiguration, 8, nullptr, Ok,
+         Processor::DecodedPortWrite, {'@', '0', '0', '0', '8', 8, 0, 0xFF, 42, 3, RequestRebootToConfiguration, 0x80, 42}},
         {"cursor record", RequestCursorOutput, 83, record.data(), Ok, Processor::DecodedRawWrite, record},
         {"configuration above the packet limit", RequestSetUserConfig, static_cast<uint16_t>(big.size()), big.data(),
          ErrBadArgument, {}, {}},

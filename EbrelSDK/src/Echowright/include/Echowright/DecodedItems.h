@@ -133,6 +133,7 @@ enum RequestKind : uint8_t {
     RequestAcknowledgeUserConfig = 14,
     RequestDiverAlarmAck = 18,     // one byte: the unit whose diver alarm the operator acknowledged
     RequestQueryUserConfig = 19,
+    RequestRebootToConfiguration = 20, // restart into the configuration mode (the acoustic modem)
     RequestCursorOutput = 54,      // the cursor record
 };
 // The firmware request's packet: the firmware type, the image's size and the
