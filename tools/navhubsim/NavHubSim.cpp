@@ -58,6 +58,14 @@ Bytes packet(std::uint8_t type, std::size_t size)
     return p;
 }
 
+void ensurePrivateDirectory(const std::string& directory)
+{
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("cannot make " + directory + ": " + std::strerror(errno));
+}
+
+} // namespace
+
 Bytes framePacket(const Bytes& p)
 {
     char head[kFrameHead + 1];
@@ -67,13 +75,13 @@ Bytes framePacket(const Bytes& p)
     return out;
 }
 
-void ensurePrivateDirectory(const std::string& directory)
+Bytes frameFrom(std::uint8_t node, std::uint8_t type, const Bytes& payload)
 {
-    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::runtime_error("cannot make " + directory + ": " + std::strerror(errno));
+    Bytes p = packet(type, kPacketHead + payload.size());
+    p[2] = p[7] = node;
+    std::copy(payload.begin(), payload.end(), p.begin() + kPacketHead);
+    return framePacket(p);
 }
-
-} // namespace
 
 Bytes frame(std::uint8_t type, const Bytes& payload)
 {

@@ -74,6 +74,10 @@ Bytes fixRecord(const UnitFix& fix);
 // '@', the packet length in 4 hex digits, the packet: 16-bit length, the
 // sender (90), 0xFF (the surface), length - 5, type, 0x80, 90, payload.
 Bytes frame(std::uint8_t type, const Bytes& payload);
+// The same from another V4 node (`node` at bytes 2 and 7).
+Bytes frameFrom(std::uint8_t node, std::uint8_t type, const Bytes& payload);
+// '@' and the length in 4 hex digits before a whole packet.
+Bytes framePacket(const Bytes& packet);
 // The hub's user configuration block as a new hub holds it.
 Bytes defaultUserConfig();
 
