@@ -9,6 +9,9 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
+#include "devices/positioning/modem/DeviceZephalModemNode.h"
+#include "devicesettings/positioning/modem/DeviceZephalModemProps.h"
 #include "opengl/positioning/HeadingRenderer.h"
 #include "opengl/positioning/ZephalNavSceneCentreSupplier.h"
 #include "views/chart/ChartRendererMakers.h"
@@ -38,6 +41,16 @@ void registerPositioningFamily()
     };
     nav.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceZephalNavWidget(parent); };
     registerDeviceFamily({DeviceZephalNav::kTypeId}, nav);
+
+    DeviceFamily modem;
+    modem.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceZephalModem>(record); };
+    modem.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceZephalModem>(device))
+            return nullptr;
+        return new DeviceZephalModemNode(device, nodeID);
+    };
+    registerDeviceFamily({DeviceZephalModem::kTypeId}, modem);
+    registerZephalModemPanel();
 
     views::registerDeviceZephalNavWidget();
     views::registerZephalNavToolBar();

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the acoustic positioning system (type 24) with the device
 // factories: its model, client node and plan view, its overlays by their view
-// names, and its chart renderers and scene-centre supplier. GUI thread, at start-up.
+// names, and its chart renderers and scene-centre supplier; and the acoustic
+// modem (type 22): its model, client node and settings panel. GUI thread, at start-up.
 
 #include <functional>
 

@@ -30,7 +30,7 @@ void DeviceZephalModem::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceBase::loadSettings(node);
     m_settings.load(node);
-    if (m_isBatteryModem || displayName(true).contains(QLatin1String("Battery Modem")))
+    if (m_isBatteryModem || displayName(false).contains(QLatin1String("Battery Modem")))
         setIcon(QString::fromLatin1(kBatteryIcon));
 }
 
@@ -101,7 +101,7 @@ void DeviceZephalModem::onSetBaudRateOperate(int rate)
 void DeviceZephalModem::onConnectedToNode()
 {
     emit connectedToNode();
-    m_settings.name = labelSuffix(displayName(true)).toStdString();
+    m_settings.name = labelSuffix(displayName(false)).toStdString();
 }
 
 // ---- Replies.
