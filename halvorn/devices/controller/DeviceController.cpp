@@ -4,6 +4,7 @@
 
 #include "devices/compass/DeviceCompass.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
@@ -135,6 +136,9 @@ void DeviceController::connectByClass(const DeviceBasePtr& device)
         connect(&m_list, &DeviceList::DeviceAdded, nav, &DeviceZephalNav::onDeviceAdded, Qt::UniqueConnection);
         nav->onDeviceAdded();
     }
+    // The acoustic modem takes the positioning systems offline while it is configured.
+    if (auto* modem = dynamic_cast<DeviceZephalModem*>(model))
+        modem->setDeviceSource([this] { return m_list.devices(); });
     // A compass scanning for its attitude sensor names the port by its number in the port table.
     if (auto* compass = dynamic_cast<DeviceCompass*>(model)) {
         compass->setPortNumberLookup([this](const std::string& name) -> unsigned {
