@@ -116,7 +116,7 @@ Bytes defaultUserConfig()
     c[6] = 15;
     put<std::uint16_t>(c, 14, 4);         // ArcNet baud code
     put<std::uint16_t>(c, 36, 3);         // aux baud code
-    c[46] = '1';                          // a ZephalNav hub
+    c[46] = 0x13;                         // a ZephalNav hub (0x30: the 200 series)
     c[52] = 3;
     c[53] = 1;
     put<std::uint16_t>(c, 62, 412);       // hub build

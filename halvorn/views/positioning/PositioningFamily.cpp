@@ -12,6 +12,7 @@
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/positioning/modem/DeviceZephalModemNode.h"
 #include "devicesettings/positioning/modem/DeviceZephalModemProps.h"
+#include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
 #include "opengl/positioning/HeadingRenderer.h"
 #include "opengl/positioning/ZephalNavSceneCentreSupplier.h"
 #include "views/chart/ChartRendererMakers.h"
@@ -41,6 +42,7 @@ void registerPositioningFamily()
     };
     nav.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceZephalNavWidget(parent); };
     registerDeviceFamily({DeviceZephalNav::kTypeId}, nav);
+    registerZephalNavPanel();
 
     DeviceFamily modem;
     modem.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceZephalModem>(record); };

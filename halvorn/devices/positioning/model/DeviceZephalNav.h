@@ -109,6 +109,7 @@ public:
     void setNodeLookup(std::function<int(const DeviceBasePtr&)> lookup) { m_nodeLookup = std::move(lookup); }
     // The device list the model walks for sources, sonars and sensor nodes.
     void setDeviceSource(std::function<std::vector<DeviceBasePtr>()> source) { m_deviceSource = std::move(source); }
+    std::vector<DeviceBasePtr> listedDevices() const;
 
     // Whether the process-wide trail-point warning is still shown (cleared when a user ticks its box).
     static bool trailPointWarningEnabled();
@@ -349,7 +350,6 @@ private:
     void playSound(QSound*& sound, const char* resource);
     void restartAliveTimer();
     bool anyOutputEnabled() const;
-    std::vector<DeviceBasePtr> listedDevices() const;
     int nodeOf(const DeviceBasePtr& device) const;
     void connectLabelChanges();
     void exportAhrsHistory();

@@ -11,6 +11,9 @@
 
 #include "views/positioning/DeviceZephalNavWidget.h"
 
+#include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
+#include "application/project/ProjectSettings.h"
+
 #include "application/widgets/MarkerGraphicsItem.h"
 #include "views/positioning/ZephalNavControls.h"
 #include "views/positioning/ZephalNavToolBar.h"
@@ -49,14 +52,21 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QGraphicsScene>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace views {
 namespace {
@@ -157,6 +167,21 @@ protected:
         QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(frame, &dropped);
         return dropped.isAccepted();
+    }
+
+    // The hub reports again every half second until the program has taken
+    // it in: what it sends before the back end has wired its socket to the
+    // system's node is not delivered.
+    static bool reportUntil(const std::function<void()>& report, const std::function<bool()>& taken)
+    {
+        auto next = std::chrono::steady_clock::now();
+        return processUntil([&] {
+            if (std::chrono::steady_clock::now() >= next) {
+                report();
+                next = std::chrono::steady_clock::now() + 500ms;
+            }
+            return taken();
+        });
     }
 
     // Runs the hub's script up to time t, letting the program take what it sends.
@@ -309,7 +334,7 @@ TEST_F(PositioningInWindow, ADiverAlarmIsAcknowledgedWithAClickAndAnsweredByTheH
         const gui::ClientNodePtr node = controller->getClientNode(nav);
         return node && node->nodeID() == kHubNode;
     }));
-    hub->sendAlive();
+    ASSERT_TRUE(reportUntil([&] { hub->sendAlive(); }, [&] { return nav->getStatus().isAlive(); }));
     hub->sendDiverStatus(1, 4);
     gui::DiverDistressWarning* warning = nav->distressWarning();
     ASSERT_TRUE(warning);
@@ -337,6 +362,82 @@ TEST_F(PositioningInWindow, ADiverAlarmIsAcknowledgedWithAClickAndAnsweredByTheH
     hub->sendDiverStatus(1, 2);
     ASSERT_TRUE(processUntil([&] { return !warning->isVisible(); }));
     EXPECT_TRUE(nav->diverAlarms().empty());
+}
+
+TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndAnAppliedEditReachesTheHub)
+{
+    app::ProjectSettings project;
+    project.display.disableChangeConfirmations = true;
+    addFromTable(kNavType);
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        nav = std::dynamic_pointer_cast<gui::DeviceZephalNav>(controller->findDevice(kNavType, kHubNode));
+        return nav != nullptr;
+    }));
+    // The chart that came with it is listed too: the user clicks the system's entry.
+    auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (gui::DeviceManagerWidget::deviceOfItem(tree->topLevelItem(i)) == nav)
+                entry = tree->topLevelItem(i);
+        return entry != nullptr;
+    })) << "the system listed in the device manager";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    // (A panel replaced by another stays hidden until its deferred deletion.)
+    ASSERT_TRUE(processUntil([&] {
+        panel = nullptr;
+        for (auto* shown : manager->findChildren<gui::DeviceZephalNavProps*>())
+            if (shown->isVisible())
+                panel = shown;
+        return panel != nullptr;
+    })) << "its panel in the device manager";
+    client->setRunMode(gui::runstate::SimulatorNavigation);
+    client->resumeLiveData();
+    ASSERT_TRUE(hub->waitForConnection(30s));
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = controller->getClientNode(nav);
+        return node && node->nodeID() == kHubNode;
+    }));
+    // The hub reports in and asks for its configuration to be read; it answers with its block.
+    auto* hubSettings = panel->findChild<QGroupBox*>(QStringLiteral("groupBox_HubSettings"));
+    ASSERT_TRUE(reportUntil(
+        [&] {
+            hub->sendVersion();
+            hub->sendAlive(true);
+        },
+        [&] { return hubSettings->isEnabled(); }))
+        << "the hub's block filled the Hub tab";
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_Status"))->text(), "Online");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_DeviceNode"))->text(), "90");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_SerialNumber"))->text(), "20261218");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_RunTime"))->text(), "0s (0d0h)");
+    auto* tabs = panel->tabWidget();
+    manager->resize(900, 900);
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QTest::qWait(50);
+        EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_%1.png").arg(tabs->tabText(i)))));
+    }
+
+    // An edit on the Hub tab, applied with a click, reaches the hub as its block with that byte changed.
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabHub")));
+    const navhubsim::Bytes before = hub->userConfig();
+    auto* brightness = panel->findChild<QComboBox*>(QStringLiteral("comboBox_ControlBrightness"));
+    QTest::mouseClick(brightness, Qt::LeftButton);
+    brightness->setCurrentIndex(brightness->findText("9"));
+    brightness->hidePopup();
+    auto* apply = panel->findChild<QPushButton*>(QStringLiteral("pushButton_ApplyChanges"));
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    navhubsim::Command set;
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandUserConfig, 0ms, &set); }));
+    ASSERT_EQ(set.payload.size(), 153u);
+    for (std::size_t i = 0; i < 153; ++i)
+        EXPECT_EQ(set.payload[i], i == 52 ? 9 : before[i]) << "byte " << i;
+    EXPECT_FALSE(apply->isEnabled()) << "nothing left to apply";
 }
 
 } // namespace
