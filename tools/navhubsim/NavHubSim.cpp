@@ -108,6 +108,28 @@ Bytes fixRecord(const UnitFix& fix)
     return p;
 }
 
+Bytes defaultAhrsConfig()
+{
+    Bytes c(kAhrsConfigSize, 0);
+    c[46] = '*';
+    put<std::uint16_t>(c, 47, 0x0123);
+    put<std::uint16_t>(c, 49, 0x4567);
+    put<std::uint16_t>(c, 51, 1152);
+    put<std::uint16_t>(c, 53, 9);
+    const char name[] = "MTi-30-AHRS";
+    std::copy(name, name + sizeof(name) - 1, c.begin() + 165);
+    c[189] = 1;
+    c[190] = 2;
+    c[191] = 3;
+    put<std::uint32_t>(c, 192, 45);
+    put<std::uint32_t>(c, 196, 6789);
+    put<std::uint16_t>(c, 200, 0x01FF & ~(1u << 6));
+    c[210] = 16;
+    put<std::uint16_t>(c, 211, 41);
+    c[235] = 1;
+    return c;
+}
+
 Bytes defaultUserConfig()
 {
     Bytes c(kUserConfigSize, 0);
@@ -171,7 +193,7 @@ struct NavHubSim::Listener {
     }
 };
 
-NavHubSim::NavHubSim(const std::string& directory) : m_userConfig(defaultUserConfig())
+NavHubSim::NavHubSim(const std::string& directory) : m_userConfig(defaultUserConfig()), m_ahrsConfig(defaultAhrsConfig())
 {
     ensurePrivateDirectory(directory);
     m_main = std::make_unique<Listener>(directory, kMainPipe);
@@ -296,8 +318,12 @@ void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
 
 void NavHubSim::answer(const Command& command)
 {
+    if (command.node == kAhrsNode) {
+        answerAhrs(command);
+        return;
+    }
     if (command.node != kHubNode)
-        return;   // the AHRS and the attitude sensor behind the hub are not simulated
+        return;   // the attitude sensor behind the hub is not simulated
     switch (command.code) {
     case CommandQueryUserConfig:
         sendUserConfig();
@@ -328,6 +354,19 @@ void NavHubSim::answer(const Command& command)
     default:
         return;
     }
+}
+
+void NavHubSim::answerAhrs(const Command& command)
+{
+    if (command.code == CommandUserConfig) {
+        if (command.payload.size() != kAhrsConfigSize)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ahrsConfig = command.payload;
+    } else if (command.code != CommandQueryUserConfig) {
+        return;
+    }
+    sendAhrsConfig();
 }
 
 void NavHubSim::write(const Bytes& bytes)
@@ -407,6 +446,14 @@ void NavHubSim::sendVersion(std::uint8_t major, std::uint32_t middle, std::uint1
 void NavHubSim::sendUserConfig()
 {
     write(frame(ReportUserConfig, userConfig()));
+}
+
+void NavHubSim::sendAhrsConfig() { write(frameFrom(kAhrsNode, ReportUserConfig, ahrsConfig())); }
+
+Bytes NavHubSim::ahrsConfig() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_ahrsConfig;
 }
 
 void NavHubSim::sendFpgaVersion(std::uint8_t version, std::uint16_t checksum)

@@ -7,7 +7,7 @@
 // and diver status, heading, position, raw AHRS samples), and reads the
 // commands the program sends, answering the configuration query, the new
 // configuration, the reboot and the diver alarm acknowledgement as a hub
-// does. Written from the records' byte layouts; a test fixture and
+// does; the AHRS behind it answers its own configuration query and block. Written from the records' byte layouts; a test fixture and
 // demonstration tool, never shipped.
 
 #include <atomic>
@@ -27,6 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kHubNode = 90;
 constexpr std::size_t kFixSize = 199;
 constexpr std::size_t kUserConfigSize = 153;
+constexpr std::uint8_t kAhrsNode = 76;
+constexpr std::size_t kAhrsConfigSize = 236;
 
 // The V4 message types of the hub's reports.
 enum Report : std::uint8_t {
@@ -80,6 +82,11 @@ Bytes frameFrom(std::uint8_t node, std::uint8_t type, const Bytes& payload);
 Bytes framePacket(const Bytes& packet);
 // The hub's user configuration block as a new hub holds it.
 Bytes defaultUserConfig();
+// The configuration block (236 bytes) of the AHRS behind the hub: serial
+// 0123-4567, 10 Hz (divider 1152, prescaler 9), "NMEA (DID)" output,
+// filter 41, firmware 1.2.3 build 45 revision 6789, every self test passed
+// but the magnetometer's X axis.
+Bytes defaultAhrsConfig();
 
 // The socket folder the program uses: $XDG_RUNTIME_DIR/halvorn, else /tmp/halvorn-<uid>.
 std::string defaultSocketDirectory();
@@ -117,6 +124,11 @@ public:
     // Heading, pitch and roll in degrees; the record marks all three valid.
     void sendHeading(double heading, double pitch, double roll);
     void sendPosition(double latitude, double longitude);
+    // The AHRS behind the hub: its block (defaultAhrsConfig until the program
+    // sends another), and its reply from its own node (76) through the hub,
+    // also sent when the program asks for it or sends it a new block.
+    Bytes ahrsConfig() const;
+    void sendAhrsConfig();
     void sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ);
     // The diver statuses the hub answered acknowledgements with (status 3).
     std::vector<std::uint8_t> acknowledgedUnits() const;
@@ -126,6 +138,7 @@ private:
     void serve();
     void takeBytes(const std::uint8_t* bytes, std::size_t count);
     void answer(const Command& command);
+    void answerAhrs(const Command& command);
     void write(const Bytes& bytes);
 
     std::unique_ptr<Listener> m_main;
@@ -137,6 +150,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<Command> m_received;
     Bytes m_userConfig;
+    Bytes m_ahrsConfig;
     std::vector<std::uint8_t> m_acknowledged;
     std::mutex m_writeMutex;
     std::thread m_thread;

@@ -198,6 +198,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
         ui<QCheckBox>("checkBox_UseGyros")->hide();
         ui<QGroupBox>("groupBox_HubConnectionPorts")->hide();
     }
+    prepareAhrsTab(engineering);
     ui<QPushButton>("pushButton_ApplyChanges_4")->hide();
     ui<QPushButton>("pushButton_ApplyChanges_5")->hide();
     ui<QGroupBox>("groupBox_GridOptions")->hide();
@@ -223,6 +224,9 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     connect(d, &M::processNavVersionInfo, this, &P::setNavVersionInfo);
     connect(d, &M::processWayholdUserConfig, this, &P::setWayholdUserConfig);
     connect(d, &M::processNavPipitSenBBUserMsg, this, &P::setNavPipitSenBBUserMsg);
+    connect(d, &M::processNavAHRSUserConfig, this, &P::setNavAHRSUserConfig);
+    connect(d, &M::processCompassRec, this, &P::onProcessCompassRec);
+    connect(&d->getStatus(), &DeviceStatus::statusChanged, this, [this](int) { onAhrsStatusChanged(); });
     connect(d, &M::processNavFpgaVersionInfo, this, &P::setNavFpgaVersionInfo);
     connect(d, &M::processNavProgStatusMsg, this, &P::onProcessNavProgStatusMsg);
     connect(d, &M::displayDiagnosticsString, this, &P::onDisplayDiagnosticsString);
@@ -249,6 +253,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     buildOutputTable();
     applyHubVisibility(false);
     refreshDisplay();
+    onAhrsStatusChanged();
     ui<QGroupBox>("groupBox_AHRSInertialData")->hide();
     auto* graph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_device, this);
     m_graph->addRenderer(graph);
@@ -288,6 +293,7 @@ void DeviceZephalNavProps::buildForm()
     top->addWidget(m_tabs);
     buildGeneralTab();
     buildConfigurationTab();
+    buildAhrsTab();
     buildHubTab();
     buildIOTab();
     buildDisplayTab();
@@ -883,6 +889,7 @@ void DeviceZephalNavProps::retranslate()
                                                      {m_tabDisplay, "Display"}, {m_tabDiagnostics, "Diagnostics"}};
     for (const auto& [page, title] : tabs)
         m_tabs->setTabText(m_tabs->indexOf(page), tr(title));
+    retranslateAhrs();
     const auto text = [this](const char* name, const char* t) {
         QObject* o = findChild<QObject*>(QString::fromLatin1(name));
         if (auto* l = qobject_cast<QLabel*>(o))

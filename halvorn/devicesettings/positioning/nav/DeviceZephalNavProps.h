@@ -8,6 +8,7 @@
 // versions, the hub's ports, loads and saves hub configuration files, and
 // shows the diagnostics text and the magnetometer graph. GUI thread only.
 
+#include "devices/positioning/records/NavAhrsConfig.h"
 #include "devices/positioning/records/NavRecords.h"
 
 #include "devicesettings/OutputRouting.h"
@@ -42,6 +43,10 @@ class ColourButton;
 class IpAddressWidget;
 }
 
+namespace VQF {
+struct CompassDataRecord;
+}
+
 namespace gui {
 
 class DeviceAlertsWidget;
@@ -66,11 +71,14 @@ public:
     void setPortNumberLookup(std::function<int(const QString&)> lookup) { m_portNumber = std::move(lookup); }
 
     const positioning::WayholdUserCfg& pendingHubConfig() const { return m_pendingHub; }
+    const positioning::NavAHRSUserCfg& pendingAhrsConfig() const { return m_pendingAhrs; }
     const devset::OutputRouting& outputCopy() const { return m_outputs; }
     QTabWidget* tabWidget() const { return m_tabs; }
     // A row's combo of the output table: column 0 port .. 4 enable.
     QComboBox* outputCombo(int row, int column) const;
     static int lastTabIndex() { return s_lastTabIndex; }
+    // The AHRS's measurement and filter status from a heading record.
+    void onProcessCompassRec(VQF::CompassDataRecord record);
 
 public slots:
     void OnNavStatusChanged();
@@ -186,6 +194,19 @@ public slots:
     void on_pushButton_ExportAHRS_clicked();
     void on_clearButton_clicked();
     void on_pushButton_UpdateFirmware_clicked();
+    // AHRS.
+    void setNavAHRSUserConfig();
+    void onAhrsStatusChanged();
+    void on_spinBox_AHRSUpdateRate_valueChanged(int value);
+    void on_comboBox_AHRSOutputFormat_currentIndexChanged(int index);
+    void on_comboBox_AHRSFilterSelect_currentIndexChanged(int index);
+    void on_checkBox_AHRSCompassCal_clicked(bool checked);
+    void on_checkBox_AHRSInverted_clicked(bool checked);
+    void on_checkBox_AHRSActiveHdgStab_clicked(bool checked);
+    void on_checkBox_AHRSCalculateFromRaw_clicked(bool checked);
+    void on_pushButton_ApplyChanges_3_clicked();
+    void on_pushButton_RebootAHRS_clicked();
+    void on_pushButton_RestoreAHRS_clicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -198,6 +219,10 @@ private:
     void buildIOTab();
     void buildDisplayTab();
     void buildDiagnosticsTab();
+    void buildAhrsTab();
+    void retranslateAhrs();
+    void prepareAhrsTab(bool engineering);
+    void markAhrsChanges();
     void retranslate();
     void connectUnitBoxes();
 
@@ -238,6 +263,7 @@ private:
 
     std::shared_ptr<DeviceZephalNav> m_device;
     positioning::WayholdUserCfg m_pendingHub;
+    positioning::NavAHRSUserCfg m_pendingAhrs;
     devset::OutputRouting m_outputs;
     int m_responseMode = 0;
     Confirm m_confirm;
@@ -250,6 +276,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     QWidget* m_tabGeneral = nullptr;
     QWidget* m_tabConfiguration = nullptr;
+    QWidget* m_tabAhrs = nullptr;
     QWidget* m_tabHub = nullptr;
     QWidget* m_tabIO = nullptr;
     QWidget* m_tabDisplay = nullptr;

@@ -13,6 +13,7 @@
 
 #include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
 #include "application/project/ProjectSettings.h"
+#include "widgets/ColourButton.h"
 
 #include "application/widgets/MarkerGraphicsItem.h"
 #include "views/positioning/ZephalNavControls.h"
@@ -56,6 +57,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,7 +336,9 @@ TEST_F(PositioningInWindow, ADiverAlarmIsAcknowledgedWithAClickAndAnsweredByTheH
         const gui::ClientNodePtr node = controller->getClientNode(nav);
         return node && node->nodeID() == kHubNode;
     }));
-    ASSERT_TRUE(reportUntil([&] { hub->sendAlive(); }, [&] { return nav->getStatus().isAlive(); }));
+    // (The hub's version taken in shows its reports reach the system.)
+    ASSERT_TRUE(reportUntil([&] { hub->sendVersion(); }, [&] { return nav->hubVersionReceived(); }));
+    hub->sendAlive();
     hub->sendDiverStatus(1, 4);
     gui::DiverDistressWarning* warning = nav->distressWarning();
     ASSERT_TRUE(warning);
@@ -364,7 +368,7 @@ TEST_F(PositioningInWindow, ADiverAlarmIsAcknowledgedWithAClickAndAnsweredByTheH
     EXPECT_TRUE(nav->diverAlarms().empty());
 }
 
-TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndAnAppliedEditReachesTheHub)
+TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThem)
 {
     app::ProjectSettings project;
     project.display.disableChangeConfirmations = true;
@@ -438,6 +442,54 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndAnAppliedEditReachesTheHub)
     for (std::size_t i = 0; i < 153; ++i)
         EXPECT_EQ(set.payload[i], i == 52 ? 9 : before[i]) << "byte " << i;
     EXPECT_FALSE(apply->isEnabled()) << "nothing left to apply";
+
+    // A heading from the pinging hub makes the program ask the AHRS behind it
+    // once for its block; the AHRS answers and its tab comes, showing it.
+    hub->sendAlive();
+    hub->sendPing(1);
+    hub->sendHeading(45.0, 1.0, -2.0);
+    QWidget* ahrsTab = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        ahrsTab = panel->findChild<QWidget*>(QStringLiteral("tabAHRS"));
+        return ahrsTab && tabs->indexOf(ahrsTab) == 2 && nav->getStatus().statusCode() == gui::StatusOk;
+    })) << "the AHRS tab after the Configuration tab";
+    EXPECT_EQ(tabs->tabText(2), "AHRS");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_AHRSModel"))->text(), "MTi-30-AHRS");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_AHRSSerialNumber"))->text(), "01234567");
+    EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_AHRSFirmwareRev"))->text(), "1.2.3 (b45 rev6789)");
+    EXPECT_EQ(panel->findChild<QComboBox*>(QStringLiteral("comboBox_AHRSOutputFormat"))->currentText(), "NMEA (DID)");
+    EXPECT_EQ(panel->findChild<QComboBox*>(QStringLiteral("comboBox_AHRSFilterSelect"))->currentText(), "Dynamic");
+    auto* rate = panel->findChild<QSpinBox*>(QStringLiteral("spinBox_AHRSUpdateRate"));
+    EXPECT_EQ(rate->value(), 10);
+    for (const char* name : {"widget_MagX", "widget_MagY", "widget_GyroZ", "widget_AccelX"})
+        EXPECT_EQ(panel->findChild<widgets::ColourButton*>(QString::fromLatin1(name))->colour(),
+                  std::string(name) == "widget_MagX" ? QColor(143, 0, 0) : QColor(0, 143, 0))
+            << name;
+    tabs->setCurrentWidget(ahrsTab);
+    QTest::qWait(50);
+    EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_AHRS.png"))));
+
+    // The rate typed as 20 Hz and applied with a click: the AHRS receives its
+    // block with only the prescaler changed (4; the divider stays 1152).
+    const navhubsim::Bytes ahrsBefore = navhubsim::defaultAhrsConfig();
+    rate->setFocus();
+    QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rate, "20");
+    auto* applyAhrs = panel->findChild<QPushButton*>(QStringLiteral("pushButton_ApplyChanges_3"));
+    ASSERT_TRUE(applyAhrs->isEnabled());
+    QTest::mouseClick(applyAhrs, Qt::LeftButton);
+    navhubsim::Command ahrsSet;
+    ASSERT_TRUE(processUntil([&] {
+        return hub->waitForCommand(navhubsim::CommandUserConfig, 0ms, &ahrsSet) && ahrsSet.node == navhubsim::kAhrsNode;
+    }));
+    ASSERT_EQ(ahrsSet.payload.size(), navhubsim::kAhrsConfigSize);
+    for (std::size_t i = 0; i < navhubsim::kAhrsConfigSize; ++i)
+        EXPECT_EQ(ahrsSet.payload[i], i == 53 ? 4 : ahrsBefore[i]) << "byte " << i;
+    EXPECT_EQ(hub->ahrsConfig(), ahrsSet.payload);
+    // The AHRS's answer with its new block leaves nothing to apply.
+    ASSERT_TRUE(processUntil([&] { return nav->ahrsConfig().ratePrescaler == 4; }));
+    EXPECT_FALSE(applyAhrs->isEnabled());
+    EXPECT_EQ(rate->value(), 20);
 }
 
 } // namespace
