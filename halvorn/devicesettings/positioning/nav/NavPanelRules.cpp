@@ -1,5 +1,7 @@
 #include "devicesettings/positioning/nav/NavPanelRules.h"
 
+#include "charts/geodesy/UTMZone.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -96,7 +98,10 @@ bool isValidZoneText(const QString& text)
     if (band.size() != 1)
         return false;
     const QChar b = band[0];
-    return b >= QLatin1Char('C') && b <= QLatin1Char('X') && b != QLatin1Char('I') && b != QLatin1Char('O');
+    if (b < QLatin1Char('C') || b > QLatin1Char('X') || b == QLatin1Char('I') || b == QLatin1Char('O'))
+        return false;
+    const CUTMZone parsed(text.toUpper().toStdString(), false);
+    return parsed.getZoneNumber() == zone && parsed.getBand() == b.toLatin1();
 }
 
 const QStringList& outputFormats()

@@ -62,7 +62,9 @@ struct HubVisibility {
 // `received`: a hub block has been received (the revision and head version count as 0 otherwise).
 HubVisibility hubVisibility(const WayholdUserCfg& pending, bool received, bool engineering, bool legacyProtocol);
 
-// A grid zone typed in the panel: 1-60 then one band letter C-X other than I and O.
+// A grid zone typed in the panel: 1-60 then one band letter C-X other than I
+// and O, in either case, and a text the grid-zone parser reads (so "060N",
+// which the parser refuses, is not valid: it would place the platform nowhere).
 bool isValidZoneText(const QString& text);
 
 // The data outputs' formats, and the mode items a format allows (with the mode it forces, -1 for none).

@@ -16,6 +16,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
+#include "charts/geodesy/UTMZone.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -333,10 +334,21 @@ TEST_F(NavPanel, HubFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
 
 TEST(NavPanelRules, ZoneTexts)
 {
-    for (const char* valid : {"31U", "1C", "60X", "30v"})
+    for (const char* valid : {"31U", "1C", "60X", "30v", "9N"})
         EXPECT_TRUE(positioning::isValidZoneText(valid)) << valid;
-    for (const char* invalid : {"31I", "61U", "0U", "3", "31O", "31Y", "U", "31UU", ""})
+    for (const char* invalid : {"31I", "61U", "0U", "3", "31O", "31Y", "U", "31UU", "", "060N", "030v", " 31U"})
         EXPECT_FALSE(positioning::isValidZoneText(invalid)) << invalid;
+    // Whatever the check lets through, the parser the panel then uses reads as that zone.
+    for (int zone = 0; zone <= 61; ++zone)
+        for (char band = 'A'; band <= 'Z'; ++band)
+            for (const QString& text : {QStringLiteral("%1%2").arg(zone).arg(QChar(band)),
+                                        QStringLiteral("0%1%2").arg(zone).arg(QChar(band).toLower())}) {
+                if (!positioning::isValidZoneText(text))
+                    continue;
+                const CUTMZone parsed(text.toUpper().toStdString(), false);
+                EXPECT_EQ(parsed.getZoneNumber(), zone) << text.toStdString();
+                EXPECT_EQ(parsed.getBand(), band) << text.toStdString();
+            }
 }
 
 TEST_F(NavPanel, AnInvalidZoneIsReplacedByTheCurrentOne)
