@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace positioning {
 
 QString runTimeText(std::uint32_t seconds)
@@ -25,6 +27,18 @@ QString attitudeSerialText(std::uint32_t serial)
     if (serial < 999999)
         return QString::number(serial);
     return QString::number(serial / 100.0, 'f', 2).replace('.', '-');
+}
+
+std::optional<std::uint32_t> attitudeSerialFromText(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,8})[.-]([0-9]{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const qint64 serial = m.captured(1).toLongLong() * 100 + m.captured(2).toLongLong();
+    if (serial > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::uint32_t>(serial);
 }
 
 } // namespace positioning

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace positioning {
 
@@ -16,5 +17,9 @@ QString hexNoLeadingZeros(std::uint8_t value);
 QString hex8(std::uint32_t value);
 // The attitude sensor's serial: plain below 999999, else "12345-67".
 QString attitudeSerialText(std::uint32_t serial);
+// The serial a text in the second form stands for ("12345-67" or "12345.67":
+// 1234567); nothing for any other text or a serial the sensor's 32-bit field
+// cannot hold.
+std::optional<std::uint32_t> attitudeSerialFromText(const QString& text);
 
 } // namespace positioning

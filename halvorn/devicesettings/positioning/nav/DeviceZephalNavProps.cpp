@@ -1421,22 +1421,18 @@ void DeviceZephalNavProps::on_pushButton_ApplyChanges_4_clicked()
     apply->setEnabled(false);
     apply->setStyleSheet(QString());
     auto* edit = ui<QLineEdit>("lineEdit_AttSerialNumber");
-    QString text = edit->text();
-    text.replace('-', '.');
-    bool ok = !text.isEmpty() && text.contains('.');
-    for (const QChar c : text)
-        ok = ok && (c.isDigit() || c == '.' || c == '-');
-    const double value = text.toDouble(&ok);
-    if (!ok) {
-        const auto serial = static_cast<std::uint32_t>(m_device->pipitConfig().serialNumber());
-        app::setTextNoSignals(edit, positioning::attitudeSerialText(serial));
+    // Only the form the panel shows large serials in is taken, digit for digit:
+    // any other text is refused rather than read as some other number.
+    const std::optional<std::uint32_t> serial = positioning::attitudeSerialFromText(edit->text());
+    if (!serial) {
+        const auto current = static_cast<std::uint32_t>(m_device->pipitConfig().serialNumber());
+        app::setTextNoSignals(edit, positioning::attitudeSerialText(current));
         return;
     }
     if (!confirmChanges())
         return;
     positioning::PipitSenUserCfg config = m_device->pipitConfig();
-    const auto serial = static_cast<std::int32_t>(std::llround(value * 100.0));
-    positioning::putAt(config.bytes.data(), 52, serial);
+    positioning::putAt(config.bytes.data(), 52, static_cast<std::int32_t>(*serial));
     m_device->onSetNavPipitSenUserConfig(config);
 }
 
@@ -1749,7 +1745,7 @@ void DeviceZephalNavProps::showHubUserConfig()
         ui<QGroupBox>(name)->setEnabled(true);
     ui<QRadioButton>("radioButton_RespSonAuxB")->setEnabled(m_device->sonarPresent());
     ui<QRadioButton>("radioButton_RespSonAuxD")->setEnabled(m_device->sonarPresent());
-    // Signals blocked where the Part says so; the others run their handlers on the pending copy.
+    // Most controls are shown quietly; those left with their signals run their handlers on the pending copy.
     app::setCurrentIndexNoSignals(ui<QComboBox>("comboBox_PortAMode"), c.bytes[positioning::HubPortA] & 0x0F);
     app::setCurrentIndexNoSignals(ui<QComboBox>("comboBox_PortBMode"), c.bytes[positioning::HubPortB] & 0x0F);
     app::setCurrentIndexNoSignals(ui<QComboBox>("comboBox_PortCMode"), c.bytes[positioning::HubPortC] & 0x0F);

@@ -7,6 +7,7 @@
 // unit selection and the offsets in both unit systems.
 #include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
 #include "devicesettings/positioning/nav/NavPanelRules.h"
+#include "devicesettings/positioning/PanelTexts.h"
 
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavMetaTypes.h"
@@ -330,6 +331,37 @@ TEST_F(NavPanel, HubFilesHoldTheBlockAndZerosAndLoadedOnesAreChecked)
     EXPECT_EQ(panel->pendingHubConfig().headVersion(), 138);
     EXPECT_EQ(panel->pendingHubConfig().bytes[135], 7);
     EXPECT_TRUE(child<QPushButton>("pushButton_ApplyChanges")->isEnabled());
+}
+
+TEST_F(NavPanel, AnAttitudeSerialIsTakenOnlyInItsShownForm)
+{
+    std::vector<std::int32_t> serials;
+    QObject::connect(model.get(), &DeviceZephalNav::setNavPipitSenUserConfig,
+                     [&](positioning::PipitSenUserCfg c) { serials.push_back(c.serialNumber()); });
+    makePanel();
+    auto* edit = child<QLineEdit>("lineEdit_AttSerialNumber");
+    struct Case {
+        const char* text;
+        std::int64_t sent;   // -1: refused, the current serial shown again
+    } cases[] = {
+        {"12345-67", 1234567}, {"12345.68", 1234568}, {"21474836-47", 2147483647}, {"21474836-48", -1},
+        {"12345", -1},         {"1e5", -1},           {"-5.00", -1},             {"12-34-56", -1},
+        {"12345-6", -1},       {"12345-678", -1},     {"", -1},                  {" 12345-69", -1},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = serials.size();
+        edit->setText(QString::fromLatin1(c.text));
+        panel->on_pushButton_ApplyChanges_4_clicked();
+        if (c.sent < 0) {
+            EXPECT_EQ(serials.size(), before) << c.text;
+            EXPECT_EQ(edit->text(), positioning::attitudeSerialText(static_cast<std::uint32_t>(
+                                        model->pipitConfig().serialNumber())))
+                << c.text;
+        } else {
+            ASSERT_EQ(serials.size(), before + 1) << c.text;
+            EXPECT_EQ(serials.back(), c.sent) << c.text;
+        }
+    }
 }
 
 TEST(NavPanelRules, ZoneTexts)
