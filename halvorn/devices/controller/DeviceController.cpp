@@ -3,6 +3,8 @@
 #include "devices/controller/DeviceController.h"
 
 #include "devices/compass/DeviceCompass.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
@@ -125,6 +127,20 @@ void DeviceController::connectByClass(const DeviceBasePtr& device)
     } else if (type == TypeAltimeter || type == TypeAuxAltimeter || type == TypeAltimeterMk2) {
         connectIfDeclared(model, "broadcastAltimeterValue(double)", this, "onBroadcastAltimeterValue(double)");
     }
+    // The positioning system walks the device list for its sources and the sensors it follows.
+    if (auto* nav = dynamic_cast<DeviceZephalNav*>(model)) {
+        nav->setDeviceSource([this] { return m_list.devices(); });
+        nav->setNodeLookup([this](const DeviceBasePtr& listed) {
+            const ClientNodePtr node = getClientNode(listed);
+            return node ? int(node->nodeID()) : -1;
+        });
+        connect(this, &DeviceController::clientNodeAdded, nav, &DeviceZephalNav::onNodeAdded, Qt::UniqueConnection);
+        connect(&m_list, &DeviceList::DeviceAdded, nav, &DeviceZephalNav::onDeviceAdded, Qt::UniqueConnection);
+        nav->onDeviceAdded();
+    }
+    // The acoustic modem takes the positioning systems offline while it is configured.
+    if (auto* modem = dynamic_cast<DeviceZephalModem*>(model))
+        modem->setDeviceSource([this] { return m_list.devices(); });
     // A compass scanning for its attitude sensor names the port by its number in the port table.
     if (auto* compass = dynamic_cast<DeviceCompass*>(model)) {
         compass->setPortNumberLookup([this](const std::string& name) -> unsigned {

@@ -27,9 +27,18 @@ class CTgtImg;
 
 namespace VQF {
 struct AHRSRawDataRecord;
+struct CompassDataRecord;
+struct GpsDataRecord;
+}
+
+namespace positioning {
+struct ZeRavQXNavDataMsg;
+struct USBLDiverStatusRec;
 }
 
 namespace gui {
+
+class DeviceZephalNav;
 
 class DeviceController : public QObject {
     Q_OBJECT
@@ -73,8 +82,16 @@ public:
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
     // A serial sensor's reply goes to the model whose node it came from, as text.
     void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
-    // A raw attitude sample of the compass on a sonar's port (type 39) with that ID.
+    // A raw attitude sample: of the positioning system's own sensor (ID 90), or
+    // of the compass on a sonar's port (type 39) with that ID.
     void OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData);
+    // The navigation hub's records go to its positioning system (type 24, ID 90),
+    // made when missing except for the GPS record; a fix then also reaches the
+    // imaging sonars that take it.
+    void OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& navDataMsg);
+    void OnSetZephalNavCompassData(const VQF::CompassDataRecord& compassData);
+    void OnSetZephalNavGpsData(const VQF::GpsDataRecord& gpsData);
+    void OnSetDiverStatusRec(uint deviceID, const positioning::USBLDiverStatusRec& diverRec);
 
 public slots:
     void OnAddDevice(gui::EDeviceTypeID deviceType);
@@ -152,6 +169,8 @@ private:
     // Hands a replayed sensor record to the other listed devices that take
     // position, heading or attitude from such a record.
     void distributeGenericData(uint deviceID, int sourceType, const void* data);
+    // The positioning system that replayed hub records go to (PositioningReplay.cpp).
+    DeviceZephalNav* replayedPositioning(bool create);
 
     DeviceList m_list;
     std::map<DeviceBasePtr, ClientNodePtr> m_nodes;

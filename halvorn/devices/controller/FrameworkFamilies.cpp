@@ -17,6 +17,7 @@
 #include "views/annotate/DeviceAnnotateWidget.h"
 #include "views/chart/ChartFamily.h"
 #include "views/mechanical/MechanicalSonarGui.h"
+#include "views/positioning/PositioningFamily.h"
 #include "views/scene/FollowCamera.h"
 #include "views/sonar/LumoraPlaces.h"
 #include "widgets/LumoraAcousticZoomWidget.h"
@@ -52,6 +53,7 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     views::registerMechanicalSonarGui();
+    registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
                          [](const DeviceBasePtr& device,

@@ -8,6 +8,7 @@
 #include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
@@ -181,9 +182,13 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
 
 void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)
 {
-    // The positioning system's own attitude sensor (ID 90) waits for its model.
-    if (m_liveData || deviceID == kPositioningAhrsId)
+    if (m_liveData)
         return;
+    if (deviceID == kPositioningAhrsId) {
+        if (DeviceZephalNav* nav = replayedPositioning(true))
+            nav->onProcessNavAHRSRawData(ahrsRawData);
+        return;
+    }
     const DeviceBasePtr d = findDevice(TypeAuxCompass, static_cast<std::uint16_t>(deviceID));
     if (auto* compass = dynamic_cast<DeviceCompass*>(d.get()))
         compass->onProcessNavAHRSRawData(ahrsRawData);
@@ -212,13 +217,21 @@ void DeviceController::onSetLumoraStatus(QByteArray record)
 
 void DeviceController::onSetV4Status(sensorhub::AliveStatus v4Status, int typeId)
 {
-    // The other V4 families (mechanical sonars, modem, navigation, bathymetric
-    // sensor, altimeter with AHRS) take their status once their models exist.
-    if (typeId != TypeTidewell && typeId != TypeVcx5)
+    // The other V4 families (mechanical sonars, modem, bathymetric sensor,
+    // altimeter with AHRS) take their status once their models exist.
+    if (typeId != TypeTidewell && typeId != TypeVcx5 && typeId != TypeZephalNav && typeId != TypePipit)
         return;
     const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(DeviceIdRegistry::baseID(typeId)));
     if (auto* hub = dynamic_cast<DeviceTidewell*>(d.get()))
         hub->onSetV4Status(v4Status);
+    if (auto* nav = dynamic_cast<DeviceZephalNav*>(d.get())) {
+        positioning::V4AliveStatus status;
+        status.deviceId = v4Status.deviceId;
+        status.nodeId = v4Status.nodeId;
+        status.kind = v4Status.kind;
+        status.packet = v4Status.packet;
+        nav->onSetV4Status(status);
+    }
 }
 
 } // namespace gui

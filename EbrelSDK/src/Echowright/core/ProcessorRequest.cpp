@@ -12,7 +12,9 @@ bool isRequestKind(uint8_t kind)
     case RequestUpdateFirmware:
     case RequestCancelFirmwareUpdate:
     case RequestAcknowledgeUserConfig:
+    case RequestDiverAlarmAck:
     case RequestQueryUserConfig:
+    case RequestRebootToConfiguration:
     case RequestCursorOutput:
         return true;
     default:
@@ -35,7 +37,7 @@ std::optional<ProcessorRequest> readRequest(uint32_t size, const void* record)
     request.data = static_cast<const uint8_t*>(config.pointer);
     // Requests that carry data must carry as many as they announce.
     const bool needsData = request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
-                           request.kind == RequestCursorOutput;
+                           request.kind == RequestCursorOutput || request.kind == RequestDiverAlarmAck;
     if (needsData && (!request.data || request.length == 0))
         return std::nullopt;
     return request;

@@ -2,6 +2,7 @@
 
 #include "Echowright/Echowright.h"
 
+#include "core/NavHubReports.h"
 #include "core/ProcessorRequest.h"
 #include "core/V4Frame.h"
 #include "logger/Log.h"
@@ -118,7 +119,10 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
             break;
         const uint8_t* packet = m_pending.data() + at + kV4FrameHeader;
         const auto type = decodedTypeOf(packet[V4MessageTypeOffset]);
-        if (!type || (*type == Processor::DecodedFirmwareReply && packetLength <= V4FirmwareNodeOffset)) {
+        if (auto report = navHubReport(packet, packetLength)) {
+            ++m_counts.items;
+            out.push_back(std::move(*report));
+        } else if (!type || (*type == Processor::DecodedFirmwareReply && packetLength <= V4FirmwareNodeOffset)) {
             ++m_counts.refused;
             SYS_LOG(trace) << "V4 packet of message type " << int(packet[V4MessageTypeOffset]) << " refused";
         } else {
@@ -158,6 +162,7 @@ uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vec
     std::vector<uint8_t> payload;
     switch (request->kind) {
     case RequestSetUserConfig:
+    case RequestDiverAlarmAck:
         if (request->length > MaxSendPayload)
             return ErrBadArgument;
         payload.assign(request->data, request->data + request->length);

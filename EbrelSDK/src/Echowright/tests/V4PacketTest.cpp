@@ -1,6 +1,7 @@
 // '@'-framed V4 packets through the packet processor, and the packets it
 // makes for nodes.
 
+#include "core/NavHubReports.h"
 #include "core/V4PacketProcessor.h"
 
 #include "Echowright/Echowright.h"
@@ -119,11 +120,16 @@ TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
     } cases[] = {
         {"reboot", RequestReboot, 8, nullptr, Ok, Processor::DecodedPortWrite,
          {'@', '0', '0', '0', '8', 8, 0, 0xFF, 42, 3, RequestReboot, 0x80, 42}},
+        {"reboot into the configuration mode", RequestRebootToConfiguration, 8, nullptr, Ok,
+         Processor::DecodedPortWrite, {'@', '0', '0', '0', '8', 8, 0, 0xFF, 42, 3, RequestRebootToConfiguration, 0x80, 42}},
         {"cursor record", RequestCursorOutput, 83, record.data(), Ok, Processor::DecodedRawWrite, record},
         {"configuration above the packet limit", RequestSetUserConfig, static_cast<uint16_t>(big.size()), big.data(),
          ErrBadArgument, {}, {}},
         {"configuration without data", RequestSetUserConfig, 70, nullptr, ErrBadArgument, {}, {}},
         {"firmware without a type byte", RequestUpdateFirmware, 1, "x", ErrBadArgument, {}, {}},
+        {"diver alarm acknowledgement", RequestDiverAlarmAck, 1, "\x05", Ok, Processor::DecodedPortWrite,
+         {'@', '0', '0', '0', '9', 9, 0, 0xFF, 42, 4, RequestDiverAlarmAck, 0x80, 42, 5}},
+        {"diver alarm acknowledgement without its unit", RequestDiverAlarmAck, 1, nullptr, ErrBadArgument, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +144,63 @@ TEST(V4Packets, RequestsBecomePacketsForTheirNodeOrAreRefused)
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].type, c.type);
         EXPECT_EQ(items[0].bytes, c.bytes);
+    }
+}
+
+// The navigation hub's reports: the fix and the diagnostics record are
+// items of the whole packet, the others of the record they carry; a report
+// from another node or shorter than its record is refused.
+TEST(V4Packets, NavigationHubReportsBecomeItemsOfTheirRecords)
+{
+    struct Case {
+        const char* name;
+        uint8_t messageType;
+        uint8_t node;
+        size_t length;
+        bool taken;
+        Processor::EProcessorDecodedType type;
+        size_t itemSize;
+        bool wholePacket;
+    } cases[] = {
+        {"fix", HubPositionFix, 90, 199, true, Processor::DecodedNavFix, 199, true},
+        {"fix of the wrong size", HubPositionFix, 90, 198, false, {}, 0, false},
+        {"fix of another node", HubPositionFix, 2, 199, false, {}, 0, false},
+        {"ping notice", HubPingNotice, 90, 12, true, Processor::DecodedPingNotice, 4, false},
+        {"short ping notice", HubPingNotice, 90, 11, false, {}, 0, false},
+        {"interrogation status", HubInterrogationStatus, 90, 16, true, Processor::DecodedInterrogationStatus, 8, false},
+        {"diver status", HubDiverStatus, 90, 13, true, Processor::DecodedDiverStatus, 8, false},
+        {"short diver status", HubDiverStatus, 90, 12, false, {}, 0, false},
+        {"raw AHRS sample", HubAhrsRawSample, 90, 72, true, Processor::DecodedAhrsRawRecord, 64, false},
+        {"heading", HubHeading, 90, 120, true, Processor::DecodedHeadingRecord, 112, false},
+        {"position", HubPosition, 90, 344, true, Processor::DecodedGpsRecord, 336, false},
+        {"short position", HubPosition, 90, 343, false, {}, 0, false},
+        {"diagnostics", HubDiagnostics, 90, 40, true, Processor::DecodedNavDiagnostics, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        V4PacketProcessor processor;
+        auto p = packet(c.messageType, c.node, c.length);
+        for (size_t i = 8; i < p.size(); ++i)
+            p[i] = static_cast<uint8_t>(i);
+        const auto bytes = framed(p);
+        std::vector<DecodedItem> items;
+        processor.process(bytes.data(), bytes.size(), 2, items);
+        if (!c.taken) {
+            EXPECT_TRUE(items.empty());
+            EXPECT_EQ(processor.counts().refused, 1u);
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].type, c.type);
+        ASSERT_EQ(items[0].bytes.size(), c.itemSize);
+        if (c.wholePacket) {
+            EXPECT_EQ(items[0].bytes, p);
+        } else if (c.type == Processor::DecodedDiverStatus) {
+            const std::vector<uint8_t> padded{8, 9, 10, 11, 12, 0, 0, 90};
+            EXPECT_EQ(items[0].bytes, padded);
+        } else {
+            EXPECT_TRUE(std::equal(items[0].bytes.begin(), items[0].bytes.end(), p.begin() + 8));
+        }
     }
 }
 

@@ -14,11 +14,16 @@ enum EProcessorDecodedType : uint32_t {
     DecodedGpsRecord = 1,     // VQF::GpsDataRecord
     DecodedHeadingRecord = 2, // VQF::CompassDataRecord
     DecodedNodeReply = 3,     // a V4 packet from a node (announcements)
+    DecodedNavFix = 4,        // a navigation hub's 199-byte position fix
     DecodedPortWrite = 5,     // bytes to write to the port / node ('@' framed V4 packet)
+    DecodedNavDiagnostics = 7,// a navigation hub's diagnostics record
+    DecodedPingNotice = 8,    // a navigation hub's 32-bit ping id
     DecodedAltimeterRecord = 9, // VQF::AltimeterDataRecord
     DecodedReply = 10,        // a V4 reply packet
     DecodedFirmwareReply = 12,// a V4 packet; byte 17 names the node
+    DecodedInterrogationStatus = 14, // a navigation hub's 8-byte interrogation status
     DecodedVersionRequest = 15,
+    DecodedDiverStatus = 16,  // a navigation hub's 5-byte diver status, padded to 8 with the node at byte 7
     DecodedAddressRequest = 17,
     DecodedCompassRecord = 21,  // VQF::CompassDataRecord
     DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
@@ -118,16 +123,18 @@ struct PointerConfig {
 // Requests of a device's own processing, each a PointerConfig whose `size`
 // is the length of the request's data, `node` the low byte of the device's
 // node, and whose pointer (null when there are no data) is read during the
-// call only. A V4 packet processor sends each of the first six to the node
-// as a V4 packet whose message type is the request code; every processor
-// writes a cursor record to its port as it is.
+// call only. A V4 packet processor sends each of them but the cursor
+// record to the node as a V4 packet whose message type is the request code;
+// every processor writes a cursor record to its port as it is.
 enum RequestKind : uint8_t {
     RequestSetUserConfig = 4,      // the unit's configuration block
     RequestReboot = 6,
     RequestUpdateFirmware = 7,     // an image file name, then one byte of firmware type
     RequestCancelFirmwareUpdate = 8,
     RequestAcknowledgeUserConfig = 14,
+    RequestDiverAlarmAck = 18,     // one byte: the unit whose diver alarm the operator acknowledged
     RequestQueryUserConfig = 19,
+    RequestRebootToConfiguration = 20, // restart into the configuration mode (the acoustic modem)
     RequestCursorOutput = 54,      // the cursor record
 };
 // The firmware request's packet: the firmware type, the image's size and the

@@ -1,0 +1,170 @@
+// One navigation update on the GUI thread with 16 tracked units, their
+// trails full: the fixes of all 16 units, the vessel's GPS record and a
+// heading record (one ping cycle of the hub) handed to the positioning model
+// as its node's queued signals hand them, with the plan view, unit table,
+// controls, toolbar, status bar, both chart renderers and the scene-centre
+// supplier attached, and the plan view's redraw at the next refresh tick;
+// beside the same records through the model alone; after each cycle the
+// event loop runs once, as between the hub's pings (queued work and the
+// views' painting, offscreen). Prints the medians per
+// unit update, the ratio to the model alone and the share of the 5 ms budget.
+
+#include "support/Spread.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "opengl/positioning/DeviceZephalNavUnitRenderer.h"
+#include "opengl/positioning/HeadingRenderer.h"
+#include "opengl/positioning/ZephalNavSceneCentreSupplier.h"
+#include "views/positioning/DeviceZephalNavWidget.h"
+#include "views/positioning/ZephalNavControls.h"
+#include "views/positioning/ZephalNavToolBar.h"
+#include "views/positioning/ZephalNavUnitTable.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kUnits = 16;
+constexpr int kCycles = 200;
+constexpr double kBudgetMs = 5.0;
+
+struct Cycle {
+    std::vector<positioning::ZeRavQXNavDataMsg> fixes;
+    VQF::GpsDataRecord gps;
+    VQF::CompassDataRecord heading;
+};
+
+// The hub's records of ping cycle `n`: each unit on its own circle round the vessel.
+Cycle cycleOf(int n)
+{
+    Cycle c;
+    const double lat = 57.1 + n * 1e-6, lon = -2.1;
+    for (int u = 1; u <= kUnits; ++u) {
+        positioning::ZeRavQXNavDataMsg m;
+        m.setSourceNode(90);
+        m.setReplyOk(true);
+        m.setTrackedUnit(static_cast<std::uint16_t>(u));
+        const double a = (n * 3 + u * 22.5) * 3.14159265358979 / 180.0, r = 10.0 + u * 5.0;
+        m.setOffsets(r * std::sin(a), r * std::cos(a), 5.0 + u);
+        m.setRelative(r * std::sin(a), r * std::cos(a), 5.0 + u);
+        m.setPosition(lat + r * std::cos(a) / 111000.0, lon + r * std::sin(a) / 60000.0, 5.0 + u);
+        c.fixes.push_back(m);
+    }
+    c.gps.latitudeDeg = lat;
+    c.gps.longitudeDeg = lon;
+    c.gps.flags = 0x3;
+    c.gps.fixTime = 1000 + n;
+    c.heading.heading = 30.0 + n % 10;
+    c.heading.pitch = 2.0;
+    c.heading.roll = -1.0;
+    c.heading.offsetApplied = 1;
+    c.heading.statusFlags = 0x7;
+    return c;
+}
+
+std::shared_ptr<gui::DeviceZephalNav> makeDevice()
+{
+    auto device = std::make_shared<gui::DeviceZephalNav>(gui::DeviceCatalogue().findType(24));
+    for (int u = 1; u <= kUnits; ++u)
+        device->onUnitCheckBoxToggled(static_cast<ushort>(u), true);
+    device->onSetNumTrailPoints(20);
+    return device;
+}
+
+void feed(gui::DeviceZephalNav& device, const Cycle& c)
+{
+    device.onProcessNavGPSRecord(c.gps);
+    device.onProcessNavCompassRecord(c.heading);
+    for (const auto& fix : c.fixes)
+        device.onProcessNavDataMsg(fix);
+}
+
+// Milliseconds per unit update of each cycle, after the trails have filled.
+std::vector<double> run(gui::DeviceZephalNav& device, const std::vector<Cycle>& cycles,
+                        const std::function<void()>& afterCycle)
+{
+    for (int i = 0; i < 60; ++i)   // warm-up: trails full, every item made
+        feed(device, cycles[static_cast<std::size_t>(i % cycles.size())]), afterCycle();
+    std::vector<double> perUpdate;
+    for (const Cycle& c : cycles) {
+        const auto start = std::chrono::steady_clock::now();
+        feed(device, c);
+        afterCycle();
+        perUpdate.push_back(bench::secondsSince(start) * 1000.0 / kUnits);
+    }
+    return perUpdate;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<Cycle> cycles;
+    for (int n = 0; n < kCycles; ++n)
+        cycles.push_back(cycleOf(n));
+
+    auto bare = makeDevice();
+    const bench::Spread alone = bench::spreadOf(run(*bare, cycles, [] { QCoreApplication::processEvents(); }));
+
+    auto device = makeDevice();
+    views::DeviceZephalNavWidget plan;
+    plan.resize(800, 800);
+    plan.addDevice(device);
+    plan.show();
+    views::ZephalNavUnitTable table;
+    table.addDevice(device);
+    table.show();
+    views::ZephalNavControls controls;
+    controls.addDevice(device);
+    views::ZephalNavToolBar toolbar;
+    toolbar.addDevice(device);
+    views::ZephalNavStatusBar status;
+    status.addDevice(device);
+    opengl::DeviceZephalNavUnitRenderer units(device);
+    opengl::HeadingRenderer heading(device);
+    opengl::ZephalNavSceneCentreSupplier supplier(device, nullptr);
+    QCoreApplication::processEvents();
+    // The event loop's turn after each cycle: the views' queued work and their painting.
+    const bench::Spread updates = bench::spreadOf(run(*device, cycles, [] { QCoreApplication::processEvents(); }));
+    const bench::Spread withRedraw = bench::spreadOf(run(*device, cycles, [&] {
+        plan.onGenericUpdate(true);
+        plan.onRefreshTimeout(20);
+        QCoreApplication::processEvents();
+    }));
+
+    std::vector<double> redraws;
+    for (int i = 0; i < kCycles; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        plan.onGenericUpdate(true);
+        plan.onRefreshTimeout(20);
+        QCoreApplication::processEvents();
+        redraws.push_back(bench::secondsSince(start) * 1000.0);
+    }
+    const bench::Spread redraw = bench::spreadOf(redraws);
+
+    std::printf("%d units, trails of 20 fixes on the plan view, %d cycles of 16 fixes + GPS + heading:\n", kUnits,
+                kCycles);
+    std::printf("  model alone                          %7.4f ms/update median  %7.4f minimum\n", alone.median,
+                alone.minimum);
+    std::printf("  model + views + renderers, painted   %7.4f ms/update median  %7.4f minimum\n", updates.median,
+                updates.minimum);
+    std::printf("  ... + plan view redraw each cycle    %7.4f ms/update median  %7.4f minimum\n", withRedraw.median,
+                withRedraw.minimum);
+    std::printf("  plan view rebuilt and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
+                redraw.median, redraw.minimum, static_cast<int>(plan.scene()->items().size()));
+    std::printf("  ratio to the model alone, medians: %.2f and %.2f\n", updates.median / alone.median,
+                withRedraw.median / alone.median);
+    std::printf("  share of the %.0f ms budget, medians: %.1f %% and %.1f %%\n", kBudgetMs,
+                100.0 * updates.median / kBudgetMs, 100.0 * withRedraw.median / kBudgetMs);
+    std::printf("  (unit 1 trail on the chart: %zu fixes)\n", units.trails()[1].fixes.size());
+    return 0;
+}

@@ -1,0 +1,59 @@
+#include "devices/positioning/model/AhrsHistory.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace positioning {
+
+namespace {
+
+QString fixed3(double value) { return QString::number(value, 'f', 3); }
+
+} // namespace
+
+void AhrsHistory::add(const QTime& now, const VQF::AHRSRawDataRecord& raw, const VQF::GpsDataRecord& gps)
+{
+    m_samples.push_front({now, raw, gps});
+    for (auto it = m_samples.begin(); it != m_samples.end(); ++it) {
+        const int age = it->time.msecsTo(now);
+        if (age < -kFutureToleranceMs || age > kKeptMs) {
+            m_samples.erase(it, m_samples.end());
+            break;
+        }
+    }
+}
+
+QString AhrsHistory::toCsv(bool calibrationMode) const
+{
+    QString text = calibrationMode ? QStringLiteral("Time,MagX,MagY,MagZ,MagNorm\n")
+                                   : QStringLiteral("Time,MagX,MagY,MagZ,MagNorm,GrvX,GrvY,GrvZ,Pitch,Roll,GPSHdg\n");
+    for (const AhrsHistorySample& s : m_samples) {
+        const double mx = s.raw.magX, my = s.raw.magY, mz = s.raw.magZ;
+        text += s.time.toString(QStringLiteral("hh:mm:ss"));
+        text += ',' + fixed3(mx) + ',' + fixed3(my) + ',' + fixed3(mz) + ',' + fixed3(std::sqrt(mx * mx + my * my + mz * mz));
+        if (!calibrationMode) {
+            const double gx = s.raw.grvX / kGravity, gy = s.raw.grvY / kGravity, gz = s.raw.grvZ / kGravity;
+            const double roll = std::atan2(gy, gz);
+            const double pitch = std::atan(-gx / (gz * std::cos(roll) + gy * std::sin(roll)));
+            text += ',' + fixed3(s.raw.grvX) + ',' + fixed3(s.raw.grvY) + ',' + fixed3(s.raw.grvZ) + ',' +
+                    fixed3(pitch) + ',' + fixed3(roll) + ',' + fixed3(s.gps.headingDeg);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool writeCsvFile(const QString& path, const QString& text)
+{
+    if (QFileInfo(path).completeSuffix() != QLatin1String("csv"))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace positioning

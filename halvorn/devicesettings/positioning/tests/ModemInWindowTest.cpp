@@ -1,0 +1,193 @@
+// The acoustic modem from the user's side: added from the add-device table,
+// its panel in the device manager; the port chosen and Find Device clicked
+// make the real back end open the simulated modem's pseudo-terminal, restart
+// the modem and move to its configuration rate; the panel comes online with
+// the modem's versions and block, an edit applied with a click reaches the
+// modem as its block with exactly that byte changed, after which the modem,
+// back in its operating mode, is shown offline. Screenshots of every tab kept.
+#include "gui/tests/ClientFixture.h"
+
+#include "ShellWiring.h"
+
+#include "devicesettings/positioning/modem/DeviceZephalModemProps.h"
+
+#include "devices/positioning/modem/DeviceZephalModem.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceControllerNode.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+
+#include "application/project/ProjectSettings.h"
+
+#include "console/DeviceController.h"
+#include "console/devices/generic/GenericFactory.h"
+
+#include "ModemSim.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devicestest::processUntil;
+using namespace std::chrono_literals;
+
+constexpr int kModemType = 22;
+constexpr std::int32_t kLinePort = 14;
+
+QString artefact(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    return QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name;
+}
+
+class ModemInWindow : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        backEnd.setState(console::runstate::Standard);
+
+        gui::registerFrameworkFamilies();
+        controller = std::make_unique<gui::DeviceController>();
+        devicestest::wireShell(*controller, *client);
+        devicestest::handNodeToClient(*client, gui::kUnboundNode,
+                                      std::make_shared<gui::DeviceControllerNode>(controller.get()));
+        // The back end reports its serial ports to the program.
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        // (Published on a change only: the list is reported afresh until the program has it.)
+        ASSERT_TRUE(processUntil([&] {
+            backEnd.handleLumoraStatus(0, {});
+            backEnd.handleLumoraStatus(0, {port});
+            return controller->comPorts().contains(QString::fromStdString(port.name));
+        }));
+        manager = std::make_unique<gui::DeviceManagerWidget>(controller.get());
+        manager->resize(820, 760);
+        manager->show();
+        manager->selectFirstDevice();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+        project.display.disableChangeConfirmations = true;
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        console::DeviceController::instance().setState(console::runstate::Stop);
+        client->stop();
+        ClientFixture::TearDown();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    void addFromTable(int type)
+    {
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        ASSERT_NE(table, nullptr);
+        gui::DeviceTableItem* item = nullptr;
+        for (gui::DeviceTableItem* i : table->items())
+            if (i->deviceType().id() == type)
+                item = i;
+        ASSERT_NE(item, nullptr) << "the table offers the modem";
+        QTest::mouseDClick(item->button(), Qt::LeftButton);
+    }
+    template <typename W>
+    W* child(const char* name) const
+    {
+        W* w = panel ? panel->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // Chooses an entry of a combo box as the user does: opens its list and clicks the entry.
+    static void choose(QComboBox* box, const QString& text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        const int index = box->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        box->setCurrentIndex(index);
+        box->hidePopup();
+    }
+
+    app::ProjectSettings project;
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    navhubsim::ModemSim modem{line.masterFd()};
+    std::unique_ptr<gui::DeviceController> controller;
+    std::unique_ptr<gui::DeviceManagerWidget> manager;
+    gui::DeviceZephalModemProps* panel = nullptr;
+};
+
+TEST_F(ModemInWindow, FoundWithAClickAndConfiguredFromItsPanel)
+{
+    addFromTable(kModemType);
+    std::shared_ptr<gui::DeviceZephalModem> model;
+    ASSERT_TRUE(processUntil([&] {
+        model = std::dynamic_pointer_cast<gui::DeviceZephalModem>(controller->findDevice(kModemType, 85));
+        panel = manager->findChild<gui::DeviceZephalModemProps*>();
+        return model && panel && panel->isVisible();
+    })) << "listed under its ID with its panel shown";
+    EXPECT_EQ(child<QLineEdit>("lineEdit_Status")->text(), "Offline");
+
+    // The port list reaches the panel; the user picks the modem's port and clicks Find Device.
+    const QString port = QStringLiteral("COM%1").arg(kLinePort);
+    ASSERT_TRUE(processUntil([&] { return child<QComboBox>("comboBox_Port")->findText(port) >= 0; }));
+    choose(child<QComboBox>("comboBox_Port"), port);
+    ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 57600; })) << "opened at the configuration rate";
+    // The search rate from the button's menu; the back end retunes the line on its next pass.
+    panel->findActions()[1]->trigger();
+    ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 9600; }));
+    QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
+    navhubsim::ModemCommand reboot;
+    ASSERT_TRUE(processUntil([&] { return modem.waitForCommand(20, 0ms, &reboot); }));
+    EXPECT_EQ(reboot.baud, 9600) << "searched at the operating rate";
+    ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 57600; })) << "then the configuration rate";
+
+    ASSERT_TRUE(processUntil([&] { return child<QLineEdit>("lineEdit_FirmwareVersionModem")->text() == "S2 F3[A]"; }));
+    EXPECT_EQ(child<QLineEdit>("lineEdit_Status")->text(), "Online");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_DeviceNode")->text(), "85");
+    auto* tabs = panel->tabWidget();
+    for (int i = 0; i < tabs->count(); ++i) {
+        tabs->setCurrentIndex(i);
+        QTest::qWait(50);
+        EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("modem_panel_%1.png").arg(tabs->tabText(i)))));
+    }
+
+    // An edit, applied with a click, reaches the modem as its block with only that byte changed.
+    tabs->setCurrentIndex(1);
+    const navhubsim::Bytes before = modem.userConfig();
+    choose(child<QComboBox>("comboBox_IDCode"), "9");
+    auto* apply = child<QPushButton>("pushButton_ApplyChanges");
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    navhubsim::ModemCommand block;
+    ASSERT_TRUE(processUntil([&] { return modem.waitForCommand(4, 0ms, &block); }));
+    ASSERT_EQ(block.payload.size(), 76u);
+    for (std::size_t i = 0; i < 76; ++i)
+        EXPECT_EQ(block.payload[i], i == 56 ? 9 : before[i]) << "byte " << i;
+    EXPECT_FALSE(modem.inConfigurationMode()) << "the modem went back to its operating mode";
+
+    // The modem is silent now: its status times out and the panel shows it offline.
+    ASSERT_TRUE(processUntil([&] { return child<QLineEdit>("lineEdit_Status")->text() == "Offline"; }, 30s));
+    EXPECT_TRUE(child<QToolButton>("toolButton_FindDevice")->isEnabled()) << "to be searched for again";
+}
+
+} // namespace

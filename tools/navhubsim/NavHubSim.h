@@ -1,0 +1,159 @@
+#pragma once
+// A navigation hub at the far end of the program's simulated hub ports: it
+// serves the two local message sockets the program connects to in its
+// simulator navigation mode ("PHANTRA2_HUB_HS", the hub's main port, and
+// "PHANTRA2_HUB_E"), sends the hub's '@'-framed V4 reports (alive status,
+// version, user configuration, ping notices, position fixes, interrogation
+// and diver status, heading, position, raw AHRS samples), and reads the
+// commands the program sends, answering the configuration query, the new
+// configuration, the reboot and the diver alarm acknowledgement as a hub
+// does; the AHRS behind it answers its own configuration query and block. Written from the records' byte layouts; a test fixture and
+// demonstration tool, never shipped.
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace navhubsim {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kHubNode = 90;
+constexpr std::size_t kFixSize = 199;
+constexpr std::size_t kUserConfigSize = 153;
+constexpr std::uint8_t kAhrsNode = 76;
+constexpr std::size_t kAhrsConfigSize = 236;
+
+// The V4 message types of the hub's reports.
+enum Report : std::uint8_t {
+    ReportVersion = 1,
+    ReportUserConfig = 6,
+    ReportAlive = 0x0A,
+    ReportFpgaVersion = 57,
+    ReportFix = 0x30,
+    ReportPing = 0x31,
+    ReportInterrogation = 0x32,
+    ReportDiverStatus = 0x33,
+    ReportAhrsRaw = 0x34,
+    ReportHeading = 0x35,
+    ReportPosition = 0x36,
+};
+
+// Command codes the hub acts on.
+enum CommandCode : std::uint8_t {
+    CommandUserConfig = 4,
+    CommandReboot = 6,
+    CommandDiverAlarmAck = 18,
+    CommandQueryUserConfig = 19,
+};
+
+struct Command {
+    std::uint8_t code = 0;
+    std::uint8_t node = 0;   // the node the command is addressed to
+    Bytes payload;
+};
+
+// One fix of one unit, as the hub's processing reports it.
+struct UnitFix {
+    std::uint16_t unit = 1;
+    bool replyOk = true;
+    double offsetX = 0.0;   // metres to starboard of the transducer
+    double offsetY = 0.0;   // metres ahead
+    double offsetZ = 0.0;   // metres down
+    double latitude = 0.0;  // 0, 0: no geographic position
+    double longitude = 0.0;
+    double depth = 0.0;
+};
+
+// The 199-byte fix record (a V4 message of its own) of `fix`.
+Bytes fixRecord(const UnitFix& fix);
+// '@', the packet length in 4 hex digits, the packet: 16-bit length, the
+// sender (90), 0xFF (the surface), length - 5, type, 0x80, 90, payload.
+Bytes frame(std::uint8_t type, const Bytes& payload);
+// The same from another V4 node (`node` at bytes 2 and 7).
+Bytes frameFrom(std::uint8_t node, std::uint8_t type, const Bytes& payload);
+// '@' and the length in 4 hex digits before a whole packet.
+Bytes framePacket(const Bytes& packet);
+// The hub's user configuration block as a new hub holds it.
+Bytes defaultUserConfig();
+// The configuration block (236 bytes) of the AHRS behind the hub: serial
+// 0123-4567, 10 Hz (divider 1152, prescaler 9), "NMEA (DID)" output,
+// filter 41, firmware 1.2.3 build 45 revision 6789, every self test passed
+// but the magnetometer's X axis.
+Bytes defaultAhrsConfig();
+
+// The socket folder the program uses: $XDG_RUNTIME_DIR/halvorn, else /tmp/halvorn-<uid>.
+std::string defaultSocketDirectory();
+
+class NavHubSim {
+public:
+    static constexpr const char* kMainPipe = "PHANTRA2_HUB_HS";
+    static constexpr const char* kExtensionPipe = "PHANTRA2_HUB_E";
+
+    // Listens on both sockets in `directory` (made private when missing);
+    // throws std::runtime_error when it cannot.
+    explicit NavHubSim(const std::string& directory = defaultSocketDirectory());
+    ~NavHubSim();
+    NavHubSim(const NavHubSim&) = delete;
+    NavHubSim& operator=(const NavHubSim&) = delete;
+
+    // Waits until the program has connected to the main socket.
+    bool waitForConnection(std::chrono::milliseconds timeout) const;
+    bool connected() const;
+
+    std::vector<Command> received() const;
+    // Waits for a command of that code (counting earlier ones) and gives the last such.
+    bool waitForCommand(std::uint8_t code, std::chrono::milliseconds timeout, Command* out = nullptr) const;
+    Bytes userConfig() const;
+
+    // `asksForConfig` sets the top bit of packet byte 15.
+    void sendAlive(bool asksForConfig = false);
+    void sendVersion(std::uint8_t major = 3, std::uint32_t middle = 0x00010203, std::uint16_t minor = 7);
+    void sendUserConfig();
+    void sendFpgaVersion(std::uint8_t version = 5, std::uint16_t checksum = 0x1234);
+    void sendPing(std::uint32_t pingId);
+    void sendFix(const UnitFix& fix);
+    void sendInterrogationStatus(std::uint32_t status);
+    void sendDiverStatus(std::uint8_t unit, std::uint8_t status);
+    // Heading, pitch and roll in degrees; the record marks all three valid.
+    void sendHeading(double heading, double pitch, double roll);
+    void sendPosition(double latitude, double longitude);
+    // The AHRS behind the hub: its block (defaultAhrsConfig until the program
+    // sends another), and its reply from its own node (76) through the hub,
+    // also sent when the program asks for it or sends it a new block.
+    Bytes ahrsConfig() const;
+    void sendAhrsConfig();
+    void sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ);
+    // The diver statuses the hub answered acknowledgements with (status 3).
+    std::vector<std::uint8_t> acknowledgedUnits() const;
+
+private:
+    struct Listener;
+    void serve();
+    void takeBytes(const std::uint8_t* bytes, std::size_t count);
+    void answer(const Command& command);
+    void answerAhrs(const Command& command);
+    void write(const Bytes& bytes);
+
+    std::unique_ptr<Listener> m_main;
+    std::unique_ptr<Listener> m_extension;
+    int m_stop[2] = {-1, -1};
+    Bytes m_pending;
+    // Lock order: m_writeMutex, then m_mutex; neither is held while the other thread is called.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<Command> m_received;
+    Bytes m_userConfig;
+    Bytes m_ahrsConfig;
+    std::vector<std::uint8_t> m_acknowledged;
+    std::mutex m_writeMutex;
+    std::thread m_thread;
+};
+
+} // namespace navhubsim
