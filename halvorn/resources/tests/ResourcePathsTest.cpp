@@ -3,6 +3,9 @@
 #include "resources/ResourceImages.h"
 
 #include "mainwindow/startup/StartupImages.h"
+#include "devices/chart/ChartResources.h"
+#include "devices/positioning/resources/PositioningResources.h"
+#include "views/chart/ChartResources.h"
 #include "mainwindow/widget/WidgetResources.h"
 #include "opengl/resources/GlResources.h"
 
@@ -25,6 +28,10 @@ static void registerEveryResource()
     resources::ensureImages();
     mainwindow::ensureWidgetResources();
     startup::ensureStartupImages();
+    // The device families that carry resources of their own.
+    gui::ensureChartResources();
+    views::ensureChartPictures();
+    positioning::ensureResources();
 }
 
 namespace {
