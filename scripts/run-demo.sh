@@ -26,7 +26,8 @@ case "${1:-}" in
 esac
 if [ "$MODE" = console ]; then SECONDS_TO_RUN="${1:-10}"; else SECONDS_TO_RUN="${1:-30}"; fi
 bash "$ROOT/scripts/setup.sh"
-bash "$ROOT/scripts/build.sh" release
+# Only the programs the main job runs: the tests build with the test command.
+bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program halvorn-console
 BIN="$ROOT/build/release"
 STAMP="$(date -u +%Y-%m-%d-%H%M%S)"
 RECORDING="$ROOT/build/demo-recordings/$STAMP"

@@ -358,6 +358,9 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
 
     // Stop, 4x, play again: the same frames, four times as fast. Stop goes
     // back to the first frame and shows it; the pass plays on from there.
+    // The pass ends with the recording's last record, after its last image.
+    ASSERT_TRUE(processUntil([&] { return slider->value() >= slider->maximum(); }))
+        << slider->value() << " of " << slider->maximum();
     QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
     EXPECT_FALSE(play->isChecked());
     ASSERT_TRUE(processUntil([&] { return slider->value() <= 1; })) << slider->value();
