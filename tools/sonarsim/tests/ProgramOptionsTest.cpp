@@ -74,7 +74,7 @@ TEST(SonarsimOptions, PingOptions)
     ASSERT_TRUE(checks.ping.samples);
     for (const auto& [line, beam, bright] : std::vector<std::tuple<uint16_t, uint16_t, bool>> {
              { 0, 0, true }, { 0, 63, true }, { 0, 64, false }, { 63, 0, true }, { 64, 0, false }, { 64, 64, true },
-             { 200, 511, false } })
+             { 200, 511, true }, { 136, 511, false } })
         EXPECT_EQ(checks.ping.samples(line, beam), bright ? 240 : 16) << line << " " << beam;
     EXPECT_TRUE(checks.ping.transducerBit);
     EXPECT_FALSE(parseProgramOptions({ "--ping-transducer-bit", "0" }).ping.transducerBit);
