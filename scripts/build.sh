@@ -4,10 +4,12 @@
 #   test     with AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan     ThreadSanitizer, only the tests labelled "threads" and what they need
 #   fuzz     clang's libFuzzer programs and what they link, nothing else
+# Target names after the flavour build only those targets and what they need.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FLAVOUR="${1:-release}"
 TARGETS=()
+ONLY=("${@:2}")
 BUILD="$ROOT/build/$FLAVOUR"
 
 case "$FLAVOUR" in
@@ -19,6 +21,7 @@ case "$FLAVOUR" in
                     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++) ;;
   *) echo "unknown flavour $FLAVOUR" >&2; exit 2 ;;
 esac
+if [ "${#ONLY[@]}" -gt 0 ]; then TARGETS=("${ONLY[@]}"); fi
 
 # ccache keeps its cache outside the clone, so fresh clones reuse it.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"

@@ -49,4 +49,18 @@ void ClientNode::sendOwnProperty(rdx::UInt32 propertyId, rdx::UInt32 size, void*
     emit setProperty(id, propertyId, size, value);
 }
 
+ClientNodePtr shareNode(ClientNode* node)
+{
+    if (!node)
+        return {};
+    return ClientNodePtr(node, [](ClientNode* released) {
+        QThread* home = released->thread();
+        // A running thread destroys its deferred deletions when it finishes.
+        if (home && home != QThread::currentThread() && home->isRunning())
+            released->deleteLater();
+        else
+            delete released;
+    });
+}
+
 } // namespace gui

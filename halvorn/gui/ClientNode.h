@@ -64,4 +64,10 @@ private:
     std::atomic<rdx::UInt16> m_nodeID;
 };
 
+// Shares a new node so that it is destroyed on its own thread: the console
+// thread delivers the node's queued calls, and a node destroyed elsewhere
+// could be in the middle of one. A node whose thread no longer runs is
+// destroyed where it is released.
+ClientNodePtr shareNode(ClientNode* node);
+
 } // namespace gui

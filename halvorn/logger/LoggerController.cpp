@@ -107,6 +107,7 @@ QStringList LoggerController::rollingDataFiles() const
 
 void LoggerController::onRecord(bool record)
 {
+    m_recordStopped = !record;
     if (record) {
         auto current = settings();
         if (!current)
@@ -148,9 +149,12 @@ void LoggerController::onRecordStatus(QString filename, uint numberOfRecords, ql
                                       qlonglong diskSpaceFreeBytes, double percentDiskSpaceFree,
                                       qlonglong recordingTimeLeftSecs)
 {
+    if (m_recordStopped)
+        return;
     if (filename != m_currentLogFile) {
         m_currentLogFile = filename;
         updateRollingData(filename);
+        SYS_LOG(info) << "Recording into " << filename.toStdString();
     }
     auto current = settings();
     if (current && current->dataFolders.logging.rolling.enabled && !m_rollingData.empty() &&

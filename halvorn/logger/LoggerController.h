@@ -213,6 +213,9 @@ private:
     std::map<std::string, std::string> m_auxFilesSnapshot;
     gui::LoggerClock m_clock;
     QString m_currentLogFile;
+    // Set by a stop until the next start: the back end's last reports of a
+    // closed file come after the stop and would mark it recording again.
+    bool m_recordStopped = false;
     std::list<RollingDataEntry> m_rollingData;
     double m_lastTargetsInView = 0.0;
     QTimer m_schedulerTimer;

@@ -1,14 +1,12 @@
 // Halvorn: the program's entry, start-up and shutdown.
 
-#include "mainwindow/LoggerControllerInterface.h"
-#include "mainwindow/logging/LoggerControlsInstall.h"
-#include "logger/RecordingControl.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ChartServices.h"
+#include "mainwindow/ProgramWiring.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
 #include "mainwindow/startup/StartupImages.h"
 #include "mainwindow/startup/StartupMessages.h"
+#include "mainwindow/startup/StopSignals.h"
 
 #include "application/cmdline/CommandLine.h"
 #include "application/cmdline/RunModes.h"
@@ -18,18 +16,12 @@
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
 #include "console/BackEndShutdown.h"
-#include "console/devices/InstallDevices.h"
-#include "devices/controller/FrameworkFamilies.h"
-#include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
-#include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/firmware/FirmwareLoader.h"
 #include "devices/firmware/FirmwareRegistry.h"
 #include "gui/Client.h"
 #include "gui/ConsoleThread.h"
 #include "gui/RunState.h"
 #include "opengl/format/OpenGLFormat.h"
-#include "tracking/view/ViewTrackers.h"
 
 #include <logger/Log.h>
 #include <logger/Logger.h>
@@ -147,13 +139,7 @@ int main(int argc, char** argv)
     app::AppThemes::apply(themes.currentPalette());
 
     // The back end's device families and the GUI's, before any device exists.
-    console::installDeviceFamilies();
-    gui::registerFrameworkFamilies();
-    // After the families: a family's registration replaces the panel maker of its types.
-    gui::registerLumoraPanel();
-    gui::registerLumoraToolBar();
-    gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
-    tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);
+    program::installDeviceFamilies();
 
     auto* consoleThread = new gui::ConsoleThread;
     consoleThread->start(QThread::InheritPriority);
@@ -162,14 +148,15 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         MainWindow window(client);
-        installLoggerControls(window, gui::installRecordingControl(window));
         // The sonar toolbars' record button asks the window's recording control.
-        gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
-        const mainwindow::ChartServices chartServices(window);
+        program::installWindowServices(window);
         QObject::connect(&window, &MainWindow::closeConsole, consoleThread, &QThread::quit);
         QObject::connect(&window, &QObject::destroyed, consoleThread, &QThread::quit);
         QObject::connect(consoleThread, SIGNAL(finished()), &window, SLOT(consoleFinished()));
         QApplication::setPalette(themes.currentPalette(), "MainWindow");
+
+        // A stop signal closes the window as its close box does.
+        const startup::StopSignals stopSignals([&window] { window.close(); });
 
         startup::waitForSplashTime(splashClock);
         window.show();
@@ -196,7 +183,7 @@ int main(int argc, char** argv)
         delete client;
         if (consoleThread->isFinished())
             delete consoleThread;   // a thread still running is left to the process's end
-        gui::setLumoraRecorderSource({});   // the window goes with this block
+        program::removeWindowServices();   // the window goes with this block
     }
     return exitCode;
 }

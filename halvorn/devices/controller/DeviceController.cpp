@@ -164,7 +164,7 @@ void DeviceController::bindNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)
     }
     if (nodeID == 0)
         return;
-    ClientNodePtr node(createClientNode(device, nodeID));
+    ClientNodePtr node = shareNode(createClientNode(device, nodeID));
     if (!node)
         return;
     device->onPortsUpdated(m_comPorts);

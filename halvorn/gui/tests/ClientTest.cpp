@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
+
 using namespace guitest;
 using testsupport::eventually;
 
@@ -202,4 +206,27 @@ TEST_F(ClientTest, AddingAnEmptyNodeOrRemovingAnUnknownOneChangesNothing)
     EXPECT_EQ(client->listenerCount(gui::kUnboundNode), 1u);
     onConsole([&] { client->onNodeIDChanging(stranger.get(), 9); });
     EXPECT_FALSE(client->isRegistered(9));
+}
+
+// A shared node released on the GUI thread goes on the console thread, where
+// its queued calls run; once that thread has stopped it goes at once.
+TEST_F(ClientTest, ASharedNodeIsDestroyedOnItsOwnThreadWhileThatRuns)
+{
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "console thread running" : "console thread stopped");
+        if (!running) {
+            thread.quit();
+            ASSERT_TRUE(thread.wait(30000));
+        }
+        auto* raw = new RecordingNode(21);
+        raw->moveToThread(&thread);
+        std::atomic<QThread*> destroyedOn {nullptr};
+        QObject::connect(raw, &QObject::destroyed, raw,
+                         [&destroyedOn] { destroyedOn = QThread::currentThread(); }, Qt::DirectConnection);
+        gui::ClientNodePtr shared = gui::shareNode(raw);
+        shared.reset();
+        ASSERT_TRUE(eventually([&] { return destroyedOn.load() != nullptr; }));
+        EXPECT_EQ(destroyedOn.load(), running ? static_cast<QThread*>(&thread) : QThread::currentThread());
+    }
+    EXPECT_EQ(gui::shareNode(nullptr), nullptr);
 }

@@ -118,6 +118,14 @@ TEST_F(LoggerControllerTest, StartAndStopSendTheirRequestsInOrder)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(std::get<1>(posted[0]),
               "Log saved: <a href=\"file:////data/logs/20260304\">/data/logs/20260304/0001.ecd</a>");
+    // The back end's last report of the closed file comes after the stop: it
+    // neither marks the recording running again nor shows it as recording.
+    status("/data/logs/20260304/0001.ecd", 500LL * 1048576);
+    EXPECT_FALSE(controller->recordingInProgress());
+    EXPECT_TRUE(notifications.take().empty());
+    controller->onRecord(true);
+    status("/data/logs/20260304/0002.ecd", 500LL * 1048576);
+    EXPECT_TRUE(controller->recordingInProgress());
 }
 
 TEST_F(LoggerControllerTest, StatusTextAndTheLowDiskSpaceStop)
@@ -142,6 +150,9 @@ TEST_F(LoggerControllerTest, StatusTextAndTheLowDiskSpaceStop)
     };
     for (const Case& c : {Case {100LL * 1048576 + 10486, false}, Case {100LL * 1048576, true},
                           Case {20LL * 1048576, true}}) {
+        // Each case records; a stopped recording takes no more reports.
+        if (!controller->recordingInProgress())
+            controller->onRecord(true);
         calls.clear();
         status("/data/logs/data_0001.dat", c.freeBytes);
         posted = notifications.take();
@@ -247,6 +258,7 @@ TEST_F(LoggerControllerTest, RetentionDeletesOldFilesUnlessTargetsWereInView)
     // Turning retention off forgets the candidates and keeps their files.
     clockNow = clockNow.addSecs(10);
     const QString fourth = file("data_0004.dat");
+    controller->onRecord(true);
     status(fourth, 900LL * 1048576);
     EXPECT_EQ(controller->rollingDataFiles(), QStringList {fourth});
     rolling.enabled = false;

@@ -5,6 +5,9 @@
 // apart into temporary folders of its own on a worker thread, and hands the
 // files to a new replay. GUI thread only.
 
+// Complete for the QPointer that follows the replay bar.
+#include "mainwindow/logging/ReplayControls.h"
+
 #include <QPointer>
 #include <QStringList>
 #include <QThread>
@@ -21,7 +24,6 @@ class QAction;
 class QMenu;
 class QTemporaryDir;
 class QToolBar;
-class ReplayControls;
 namespace app { class DevelopmentSettings; }
 class VQFtoSEGY;
 
@@ -106,7 +108,8 @@ private:
     QAction* m_actionVideo = nullptr;
     QAction* m_actionPrint = nullptr;
     QToolBar* m_toolBar = nullptr;
-    ReplayControls* m_pReplayControls = nullptr;
+    // The window takes the controls into its layout and may delete them first.
+    QPointer<ReplayControls> m_pReplayControls;
     QPointer<app::DevelopmentSettings> m_development;
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
     std::map<std::string, std::vector<std::string>> m_extractedFiles;

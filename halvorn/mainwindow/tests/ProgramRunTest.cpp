@@ -1,13 +1,17 @@
 // The real program started as a user starts it, on the test's private X
 // server: its window and title per run mode, the box of a second instance,
 // the OpenGL requirement box, and the crash warning after a run that did not
-// end cleanly. Each run has a settings store and home folder of its own.
+// end cleanly, and the stop signals that close it as its close box does
+// while it records a simulated sonar.
+// Each run has a settings store and home folder of its own.
 #include "XWindows.h"
 
 #include "support/Eventually.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
@@ -15,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -51,6 +57,7 @@ public:
     // The user's settings store of the program.
     QString userStore() const { return m_dir.path() + "/config/Vellmora/Halvorn.conf"; }
     QString machineStore() const { return m_dir.path() + "/machine/Vellmora/Halvorn.conf"; }
+    QString path() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
@@ -81,13 +88,21 @@ public:
             return std::nullopt;
         return m_process.exitCode();
     }
-    QString errorOutput() { m_output += QString::fromLocal8Bit(m_process.readAll()); return m_output; }
+    QString errorOutput()
+    {
+        // Reads what the running program has written so far as well.
+        if (m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(0);
+        m_output += QString::fromLocal8Bit(m_process.readAll());
+        return m_output;
+    }
     void crash()
     {
         m_process.kill();
         m_process.waitForFinished(30000);
     }
     bool running() const { return m_process.state() == QProcess::Running; }
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
 
 private:
     QProcess m_process;
@@ -275,5 +290,103 @@ TEST(ProgramCrashMarker, ARunThatDidNotEndCleanlyIsReportedOnceAtTheNextStart)
         EXPECT_EQ(*code, 0);
     }
 }
+
+// The files under a folder whose names end so.
+QStringList filesUnder(const QString& folder, const QString& suffix)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(suffix))
+            found << file;
+    }
+    return found;
+}
+
+struct StopCase {
+    const char* what;
+    int signal;
+};
+
+class ProgramStopSignals : public ::testing::TestWithParam<StopCase> {};
+
+// A stop signal while the recorder records a live sonar: the window closes as
+// its close box does, so the recording is finished and archived and the exit
+// is clean (the default action would end the program with the signal).
+TEST_P(ProgramStopSignals, CloseTheWindowAndArchiveTheRecording)
+{
+    Sandbox sandbox;
+    const QString recordings = sandbox.path() + "/recordings";
+    ASSERT_TRUE(QDir().mkpath(recordings));
+    {
+        QSettings user(sandbox.userStore(), QSettings::IniFormat);
+        user.setValue("app_data/log_on_startup", true);
+        user.setValue("app_data/default_folder", recordings);
+        user.setValue("app_data/data_format", 0);   // log sets, archived as .vqf
+    }
+    // The default project has the simulated sonar online.
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/data/Vellmora/Halvorn"));
+    {
+        QFile project(sandbox.path() + "/data/Vellmora/Halvorn/default.nrp");
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project><application><version>1</version>"
+                      "</application><devices><device><type>14</type><id>100</id><enabled>true</enabled>"
+                      "<online>true</online></device></devices></project>\n");
+    }
+    QProcess sonar;
+    sonar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sonar.start(SONARSIM_PROGRAM, {"--ids", "100", "--model", "30", "--interval-ms", "200", "--ping-rate", "10",
+                                   "--ping-beams", "256", "--ping-lines", "200", "--ping-transducer-bit", "0",
+                                   "--run-time", "600"});
+    ASSERT_TRUE(sonar.waitForStarted());
+
+    Program program(sandbox, {});
+    const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+    ASSERT_TRUE(window) << program.errorOutput().toStdString();
+    // The window knows it records once the recorder has reported its file.
+    ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains("Recording into "); },
+                                        kWindowWait, 20ms))
+        << filesUnder(recordings, "").join(' ').toStdString() << "\n" << program.errorOutput().toStdString();
+    EXPECT_TRUE(filesUnder(recordings, ".vqf").isEmpty());
+
+    program.signal(GetParam().signal);
+    const auto code = program.exitCode();
+    const QString log = program.errorOutput();
+    sonar.terminate();
+    sonar.waitForFinished(30000);
+    ASSERT_TRUE(code) << log.toStdString();
+    EXPECT_EQ(*code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains("Application exit")) << log.toStdString();
+    QSettings user(sandbox.userStore(), QSettings::IniFormat);
+    EXPECT_FALSE(user.value("application_open", true).toBool());
+
+    // The archive as unzip reads it: the recording's description and its data.
+    const QStringList archives = filesUnder(recordings, ".vqf");
+    ASSERT_EQ(archives.size(), 1) << filesUnder(recordings, "").join(' ').toStdString() << "\n" << log.toStdString();
+    QProcess unzip;
+    unzip.start("unzip", {"-Zl", archives.front()});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    ASSERT_EQ(unzip.exitCode(), 0);
+    const QStringList lines = QString::fromLocal8Bit(unzip.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    bool description = false;
+    qlonglong data = 0;
+    for (const QString& line : lines) {
+        // -Zl: permissions, version, system, size, kind, compressed size, method, date, time, name.
+        const QStringList fields = line.simplified().split(' ');
+        if (fields.size() < 10)
+            continue;
+        description |= fields.last().endsWith(".cfg");
+        if (fields.last().endsWith(".dat"))
+            data += fields.at(3).toLongLong();
+    }
+    EXPECT_TRUE(description) << lines.join('\n').toStdString();
+    EXPECT_GT(data, 0) << lines.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopSignals,
+                         ::testing::Values(StopCase {"terminate", SIGTERM}, StopCase {"interrupt", SIGINT},
+                                           StopCase {"hangup", SIGHUP}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -44,6 +44,20 @@ SampleFunction noise(uint32_t seed, SampleDepth depth)
     };
 }
 
+bool checksCellIsBright(uint16_t line, uint16_t beam, uint16_t beamsPerCell, uint16_t linesPerCell)
+{
+    const unsigned column = beam / std::max<unsigned>(beamsPerCell, 1u);
+    const unsigned row = line / std::max<unsigned>(linesPerCell, 1u);
+    return (column + row) % 2 == 0;
+}
+
+SampleFunction checks(uint16_t beamsPerCell, uint16_t linesPerCell, uint16_t bright, uint16_t dark)
+{
+    return [=](uint16_t line, uint16_t beam) {
+        return checksCellIsBright(line, beam, beamsPerCell, linesPerCell) ? bright : dark;
+    };
+}
+
 } // namespace samplepattern
 
 uint16_t PingScript::transmittedLines() const

@@ -2,6 +2,7 @@
 
 #include "UdpSocket.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sonarsim {
@@ -64,6 +65,11 @@ std::string programUsage()
            "  --ping-lines N      range lines per ping, 1 to 65535 (default 512)\n"
            "  --ping-16bit        16-bit samples instead of 8-bit\n"
            "  --ping-rle          run-length coded 8-bit lines\n"
+           "  --ping-pattern P    the samples: gradient (default; sparse with --ping-rle),\n"
+           "                      checks (a checkerboard of eight sectors of bearing by bands\n"
+           "                      of 64 range lines) or noise\n"
+           "  --ping-transducer-bit B  bit 8 of the pings' ping word, the transducer the\n"
+           "                      ping was made with, 0 or 1 (default 1)\n"
            "  --verbose           print every received command\n"
            "  --help              this text\n";
 }
@@ -76,6 +82,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
     unsigned long count = 0;
     std::string address = "127.0.0.1";
     uint8_t model = 29;
+    std::string pattern;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -101,6 +108,12 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
             o.ping.depth = SampleDepth::Bits16;
         } else if (a == "--ping-rle") {
             o.ping.runLength = true;
+        } else if (a == "--ping-transducer-bit") {
+            o.ping.transducerBit = number(a, value(), 1) != 0;
+        } else if (a == "--ping-pattern") {
+            pattern = value();
+            if (pattern != "gradient" && pattern != "checks" && pattern != "noise")
+                throw std::invalid_argument("--ping-pattern: gradient, checks or noise: " + pattern);
         } else if (a == "--ids") {
             ids = idList(a, value());
         } else if (a == "--hubs") {
@@ -134,7 +147,11 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
         if (o.ping.beamCount > kMaxBeams16Bit)
             throw std::invalid_argument("--ping-beams: at most " + std::to_string(kMaxBeams16Bit) + " with --ping-16bit");
     }
-    if (o.ping.runLength)
+    if (pattern == "checks")
+        o.ping.samples = samplepattern::checks(static_cast<uint16_t>(std::max(1, o.ping.beamCount / 8)), 64);
+    else if (pattern == "noise")
+        o.ping.samples = samplepattern::noise(1, o.ping.depth);
+    else if (pattern.empty() && o.ping.runLength)
         o.ping.samples = samplepattern::sparse();
     if (count > 0) {
         if (ids.front() + count - 1 > 0xFFFF)

@@ -274,3 +274,23 @@ TEST(PingScriptBuild, PingsByAReceivedConfiguration)
     EXPECT_EQ(p.lineCount(), 100);
     EXPECT_EQ(decodePingHead(p.headBytes)->compression, 1);
 }
+
+TEST(PingScriptBuild, CheckerboardCellsAlternateAcrossBeamsAndLines)
+{
+    PingScript s;
+    s.beamCount = 40;
+    s.endLine = 30;
+    s.samples = samplepattern::checks(10, 10);
+    const BuiltPing ping = buildPing(s);
+    for (uint16_t line = 0; line < 30; ++line)
+        for (uint16_t beam = 0; beam < 40; ++beam) {
+            const bool bright = (beam / 10 + line / 10) % 2 == 0;
+            EXPECT_EQ(ping.expectedSamples(line)[beam], bright ? 240 : 16) << line << " " << beam;
+            EXPECT_EQ(samplepattern::checksCellIsBright(line, beam, 10, 10), bright);
+        }
+    // Custom levels and cells of one.
+    const auto fine = samplepattern::checks(1, 1, 200, 50);
+    EXPECT_EQ(fine(0, 0), 200);
+    EXPECT_EQ(fine(0, 1), 50);
+    EXPECT_EQ(fine(1, 1), 200);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace sonarsim;
 
 TEST(SonarsimOptions, DefaultsGiveOneSonarForTenSeconds)
@@ -67,7 +69,23 @@ TEST(SonarsimOptions, PingOptions)
     EXPECT_TRUE(rle.ping.runLength);
     EXPECT_EQ(rle.ping.beamCount, 2032);
 
+    // The checkerboard: eight sectors of bearing across the beams, bands of 64 lines.
+    const auto checks = parseProgramOptions({ "--ping-rate", "20", "--ping-beams", "512", "--ping-pattern", "checks" });
+    ASSERT_TRUE(checks.ping.samples);
+    for (const auto& [line, beam, bright] : std::vector<std::tuple<uint16_t, uint16_t, bool>> {
+             { 0, 0, true }, { 0, 63, true }, { 0, 64, false }, { 63, 0, true }, { 64, 0, false }, { 64, 64, true },
+             { 200, 511, true }, { 136, 511, false } })
+        EXPECT_EQ(checks.ping.samples(line, beam), bright ? 240 : 16) << line << " " << beam;
+    EXPECT_TRUE(checks.ping.transducerBit);
+    EXPECT_FALSE(parseProgramOptions({ "--ping-transducer-bit", "0" }).ping.transducerBit);
+    EXPECT_FALSE(parseProgramOptions({ "--ping-transducer-bit", "0" }).config.sonars[0].pingOnConfig->transducerBit);
+    // The default pattern stays the gradient; run-length pings default to the sparse pattern.
+    EXPECT_FALSE(o.ping.samples);
+    ASSERT_TRUE(rle.ping.samples);
+    EXPECT_EQ(rle.ping.samples(1, 0), samplepattern::sparse()(1, 0));
+
     const std::vector<std::vector<std::string>> bad = {
+        { "--ping-pattern", "stripes" }, { "--ping-pattern", "" }, { "--ping-transducer-bit", "2" },
         { "--ping-rate", "1001" }, { "--ping-beams", "0" }, { "--ping-beams", "2033" }, { "--ping-lines", "0" },
         { "--ping-lines", "65536" }, { "--ping-16bit", "--ping-beams", "1017" }, { "--ping-16bit", "--ping-rle" },
     };

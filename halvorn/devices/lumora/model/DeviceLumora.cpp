@@ -174,6 +174,10 @@ void DeviceLumora::onConnectedToNode()
             outputs.applyRemV4Output(outputs.routing());
         if (!m_hostIpAddress.isEmpty())
             emit hostIpAddressChanged(m_hostIpAddress);
+        // A sonar that was online before its node came (a loaded project's)
+        // asks the back end to ping now: its switch shows it online already.
+        if (getStatus().isTransmitting())
+            emit setSonarOnline(true);
     }
     if (m_ahrsDisabled)
         emit enableAHRS(false);

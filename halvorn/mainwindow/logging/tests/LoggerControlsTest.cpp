@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -489,6 +492,26 @@ TEST_F(LoggerControlsTest, KeepDevicesIsOnTheReplayBarOnlyInEngineeringModeForRe
         EXPECT_EQ(button != nullptr && button->isVisible(), c.shown);
         controls.onCloseReplay();
     }
+}
+
+// The window takes the replay bar into its layout: closed with a replay open,
+// it deletes the bar before the record bar, which then finds it gone.
+TEST_F(LoggerControlsTest, AReplayBarTheWindowDeletedFirstIsLeftAlone)
+{
+    const QString path = folder.path() + "/run.ecd";
+    writeFile(path, "");
+    auto controls = std::make_unique<LoggerControls>(controller);
+    auto window = std::make_unique<QWidget>();
+    QObject::connect(controls.get(), &LoggerControls::addReplayControls, window.get(),
+                     [&](QWidget* bar) { bar->setParent(window.get()); });
+    controls->onReplayFiles({path});
+    QPointer<ReplayControls> bar = controls->replayControls();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->parent(), window.get());
+    window.reset();
+    EXPECT_TRUE(bar.isNull());
+    EXPECT_EQ(controls->replayControls(), nullptr);
+    controls.reset();
 }
 
 // A click on Keep Devices sets the project's flag, which the controller reads

@@ -28,6 +28,12 @@ SampleFunction constant(uint16_t value);
 SampleFunction sparse();
 // Repeatable pseudo-random values of the depth, from a seed.
 SampleFunction noise(uint32_t seed, SampleDepth depth = SampleDepth::Bits8);
+// A checkerboard over the fan: cells of `beamsPerCell` beams by
+// `linesPerCell` transmitted lines, `bright` where the cell's column plus row
+// is even, `dark` where it is odd (the cell at beam 0, line 0 is bright).
+// Drawn, it shows as sectors of bearing crossed by bands of range.
+SampleFunction checks(uint16_t beamsPerCell, uint16_t linesPerCell, uint16_t bright = 240, uint16_t dark = 16);
+bool checksCellIsBright(uint16_t line, uint16_t beam, uint16_t beamsPerCell, uint16_t linesPerCell);
 } // namespace samplepattern
 
 struct PingScript {

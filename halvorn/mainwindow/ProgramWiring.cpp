@@ -1,0 +1,51 @@
+#include "mainwindow/ProgramWiring.h"
+
+#include "mainwindow/ChartServices.h"
+#include "mainwindow/LoggerControllerInterface.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/logging/LoggerControlsInstall.h"
+#include "logger/RecordingControl.h"
+
+#include "console/devices/InstallDevices.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/lumora/tracking/LumoraTrackers.h"
+#include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
+#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+#include "tracking/view/ViewTrackers.h"
+
+#include <memory>
+
+namespace program {
+
+namespace {
+
+// The charts' services of the one window the program runs.
+std::unique_ptr<mainwindow::ChartServices> g_chartServices;
+
+} // namespace
+
+void installDeviceFamilies()
+{
+    console::installDeviceFamilies();
+    gui::registerFrameworkFamilies();
+    // After the families: a family's registration replaces the panel maker of its types.
+    gui::registerLumoraPanel();
+    gui::registerLumoraToolBar();
+    gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
+    tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);
+}
+
+void installWindowServices(MainWindow& window)
+{
+    installLoggerControls(window, gui::installRecordingControl(window));
+    gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
+    g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
+}
+
+void removeWindowServices()
+{
+    g_chartServices.reset();
+    gui::setLumoraRecorderSource({});
+}
+
+} // namespace program

@@ -1,0 +1,191 @@
+#include "WindowSession.h"
+
+#include "mainwindow/ProgramWiring.h"
+
+#include "application/instance/MetaTypes.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/manager/CarouselWidget.h"
+#include "devices/manager/DeviceCarouselItem.h"
+#include "devicesettings/lumora/toolbar/LumoraToolBar.h"
+#include "opengl/lumora/DeviceLumoraRenderer.h"
+#include "opengl/lumora/LumoraRenderer.h"
+#include "opengl/sonar/SonarGLWidget.h"
+#include "views/overlays/LumoraControls.h"
+#include "views/sonar/DeviceSonarWidget.h"
+
+#include "ECDLogDataTypes/TgtImg.h"
+
+#include <logger/Log.h>
+#include <logger/Logger.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMatrix4x4>
+
+#include <algorithm>
+#include <thread>
+
+namespace endtoend {
+
+using namespace std::chrono_literals;
+
+void WindowSession::SetUp()
+{
+    ClientFixture::SetUp();
+    logger::addDebuggerSink(logger::channelName(logger::Channel::System), logger::severity_level::debug);
+    logger::addDebuggerSink(logger::channelName(logger::Channel::Data), logger::severity_level::debug);
+    // As main does before anything else: the value types of queued connections.
+    app::registerMetaTypes();
+    program::installDeviceFamilies();
+    window = std::make_unique<MainWindow>(client.get());
+    program::installWindowServices(*window);
+    // As main wires them: the close sequence stops the console thread.
+    QObject::connect(window.get(), &MainWindow::closeConsole, &thread, &QThread::quit);
+    QObject::connect(&thread, SIGNAL(finished()), window.get(), SLOT(consoleFinished()));
+    QDir().mkpath(artefacts());
+}
+
+void WindowSession::TearDown()
+{
+    client->stop();
+    if (simulator) {
+        devicestest::processUntil([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
+        simulator->stop();
+    }
+    ClientFixture::TearDown();
+    program::removeWindowServices();
+    window.reset();
+    gui::clearDeviceFamilies();
+}
+
+QString WindowSession::artefacts() { return QStringLiteral(HALVORN_TEST_ARTEFACTS "/endtoend"); }
+
+void WindowSession::screenshot(const QString& step)
+{
+    QApplication::processEvents();
+    window->grab().save(artefacts() + "/" + step + ".png");
+}
+
+void WindowSession::startSimulatedSonar()
+{
+    sonarsim::SimulatorConfig config;
+    sonarsim::SimulatedSonar sonar;
+    sonar.id = kSonarId;
+    sonar.modelCode = kModelCode;
+    config.sonars.push_back(sonar);
+    config.statusInterval = 100ms;
+    simulator = std::make_unique<sonarsim::SonarSimulator>(config);
+    simulator->start();
+}
+
+int WindowSession::carouselTiles() const
+{
+    int tiles = 0;
+    for (auto* tile : window->carousel()->findChildren<gui::DeviceCarouselItem*>())
+        tiles += tile->isVisibleTo(window->carousel());
+    return tiles;
+}
+
+views::DeviceSonarWidget* WindowSession::sonarView(const gui::DeviceBasePtr& device) const
+{
+    for (auto* view : window->findChildren<views::DeviceSonarWidget*>())
+        if (view->isVisible() && view->devices().contains(device))
+            return view;
+    return nullptr;
+}
+
+gui::LumoraToolBar* WindowSession::sonarToolBar(const gui::DeviceBasePtr& device) const
+{
+    for (auto* bar : window->findChildren<gui::LumoraToolBar*>())
+        if (bar->isVisible() && bar->devices().contains(device))
+            return bar;
+    return nullptr;
+}
+
+views::LumoraControls* WindowSession::sonarControls(const gui::DeviceBasePtr& device) const
+{
+    for (auto* controls : window->findChildren<views::LumoraControls*>())
+        if (controls->isVisible() && controls->getDevice() == device)
+            return controls;
+    return nullptr;
+}
+
+opengl::LumoraRenderer* WindowSession::fanRenderer(const gui::DeviceBasePtr& device) const
+{
+    views::DeviceSonarWidget* view = sonarView(device);
+    if (!view || !view->glWidget())
+        return nullptr;
+    for (opengl::GLRendererBase* renderer : view->glWidget()->getRenderers().renderers())
+        if (auto* fan = qobject_cast<opengl::DeviceLumoraRenderer*>(renderer))
+            return fan->imageRenderer();
+    return nullptr;
+}
+
+sonarsim::PingScript WindowSession::pingByLatestConfig(sonarsim::SampleFunction samples) const
+{
+    sonarsim::PingScript script;
+    script.beamCount = kBeams;
+    script.transducerBit = false;
+    const auto configs = simulator->pingConfigs(kSonarId);
+    if (!configs.empty()) {
+        script = sonarsim::applyPingConfig(script, configs.back());
+        // The ping word's transducer bit: this model's host takes bit 8 as it is.
+        script.transducerBit = false;
+    }
+    script.samples = std::move(samples);
+    return script;
+}
+
+void WindowSession::sendPaced(const sonarsim::PingScript& script)
+{
+    constexpr std::size_t kBatch = 64;
+    sonarsim::PingScript own = script;
+    own.deviceId = kSonarId;
+    // As the simulator's own pings: the table-load bits the uploads flipped.
+    own.otherPingWordBits ^= simulator->loadToggles(kSonarId);
+    // The host expects the sonar's ping ids in sequence.
+    own.pingId = m_nextPingId;
+    m_nextPingId = sonarsim::nextPingId(m_nextPingId);
+    const sonarsim::BuiltPing whole = sonarsim::buildPing(own);
+    for (std::size_t from = 0; from < whole.datagrams.size(); from += kBatch) {
+        sonarsim::BuiltPing part = whole;
+        const std::size_t to = std::min(whole.datagrams.size(), from + kBatch);
+        part.datagrams.assign(whole.datagrams.begin() + std::ptrdiff_t(from), whole.datagrams.begin() + std::ptrdiff_t(to));
+        simulator->sendBuiltPing(kSonarId, part);
+        if (to < whole.datagrams.size())
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+FrameDigest digestOf(const CTgtImg& image)
+{
+    FrameDigest digest;
+    digest.beams = image.m_beamCount;
+    digest.ranges = image.m_rangeCount;
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint8_t byte : image.m_pixels) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    digest.checksum = hash;
+    return digest;
+}
+
+QPoint fanPixel(const views::DeviceSonarWidget& view, double bearing, double range)
+{
+    opengl::SonarGLWidget& gl = *view.glWidget();
+    // The fan's mesh: a bearing b at angle b + 90 degrees from the x axis.
+    const QVector4D world(float(-range * std::sin(bearing)), float(range * std::cos(bearing)), 0.0f, 1.0f);
+    const QMatrix4x4 camera = gl.getCamera().toMatrix();
+    const QVector4D clip = gl.getProjection() * camera * world;
+    const double x = (clip.x() / clip.w() + 1.0) / 2.0 * gl.width();
+    const double y = (1.0 - clip.y() / clip.w()) / 2.0 * gl.height();
+    return QPoint(int(x), int(y));
+}
+
+} // namespace endtoend
