@@ -150,56 +150,14 @@ void DeviceMechanicalSonarGeoRenderer::initialiseGL(GLContext& gl)
     m_label->setFontSize(16);
     m_label->setAllowCaching(true);
     m_label->initialiseGL(gl);
-    if (!createOffscreen(gl))
+    if (!m_offscreen.create(gl, kImageSize))
         SYS_LOG(warning) << "Scanning sonar on the chart: the off-screen framebuffer is incomplete; the scan is not drawn";
-}
-
-bool DeviceMechanicalSonarGeoRenderer::createOffscreen(GLContext& gl)
-{
-    deleteOffscreen(gl);
-    GLint previous = 0;
-    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    gl->glGenTextures(1, &m_colourTexture);
-    gl->glBindTexture(GL_TEXTURE_2D, m_colourTexture);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kImageSize, kImageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    gl->glGenRenderbuffers(1, &m_depthBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, kImageSize, kImageSize);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl->glGenFramebuffers(1, &m_framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colourTexture, 0);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    gl->glGenBuffers(1, &m_quadBuffer);
-    if (!complete)
-        deleteOffscreen(gl);
-    return complete;
-}
-
-void DeviceMechanicalSonarGeoRenderer::deleteOffscreen(GLContext& gl)
-{
-    if (m_colourTexture)
-        gl->glDeleteTextures(1, &m_colourTexture);
-    if (m_framebuffer)
-        gl->glDeleteFramebuffers(1, &m_framebuffer);
-    if (m_depthBuffer)
-        gl->glDeleteRenderbuffers(1, &m_depthBuffer);
-    if (m_quadBuffer)
-        gl->glDeleteBuffers(1, &m_quadBuffer);
-    m_colourTexture = m_framebuffer = m_depthBuffer = m_quadBuffer = 0;
 }
 
 void DeviceMechanicalSonarGeoRenderer::cleanup(GLContext& gl)
 {
     if (gl.isValid())
-        deleteOffscreen(gl);
+        m_offscreen.destroy(gl);
     m_scan->cleanup(gl);
     m_label->cleanup(gl);
 }
@@ -241,7 +199,7 @@ QMatrix4x4 DeviceMechanicalSonarGeoRenderer::placementAt(const app::CLatLong& ce
 
 void DeviceMechanicalSonarGeoRenderer::paintGL(GLContext& gl)
 {
-    if (!m_device || !m_device->getStatus().isEnabled() || m_framebuffer == 0)
+    if (!m_device || !m_device->getStatus().isEnabled() || !m_offscreen.valid())
         return;
     gui::DeviceMechanicalSonar& d = *m_device;
     const float range = float(d.rangeDm() / 10.0);
@@ -252,7 +210,7 @@ void DeviceMechanicalSonarGeoRenderer::paintGL(GLContext& gl)
     GLint previousFramebuffer = 0;
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
     gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen.framebuffer());
     gl->glViewport(0, 0, kImageSize, kImageSize);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -292,9 +250,9 @@ void DeviceMechanicalSonarGeoRenderer::drawQuad(GLContext& gl, float r, const QM
     gl->glUniform1i(m_quadTexture, 0);
     gl->glUniform4f(m_quadColour, 1.0f, 1.0f, 1.0f, m_device->imageTransparency());
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, m_colourTexture);
+    gl->glBindTexture(GL_TEXTURE_2D, m_offscreen.colourTexture());
     constexpr GLsizei kStride = 5 * sizeof(float);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_quadBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_offscreen.quadBuffer());
     gl->glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
     gl->glEnableVertexAttribArray(GLuint(m_quadPosition));
     gl->glVertexAttribPointer(GLuint(m_quadPosition), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);

@@ -7,6 +7,7 @@
 // lines and the device's label. GUI thread, the chart view's context current.
 
 #include "opengl/chart/ChartRendererBase.h"
+#include "opengl/chart/OffscreenImage.h"
 #include "opengl/mechanical/ScanGrid.h"
 
 #include "devices/mechanical/records/SourceRecords.h"
@@ -53,7 +54,7 @@ public:
     int gridBuilds() const { return m_gridBuilds; }
     // The placement of the last paint (display units, scene centre at the origin).
     const QMatrix4x4& placement() const { return m_placement; }
-    bool hasOffscreenTarget() const { return m_framebuffer != 0; }
+    bool hasOffscreenTarget() const { return m_offscreen.valid(); }
 
 signals:
     void snapshotComplete();
@@ -70,8 +71,6 @@ public slots:
 
 private:
     void rebuildGrid();
-    bool createOffscreen(GLContext& gl);
-    void deleteOffscreen(GLContext& gl);
     QMatrix4x4 placementAt(const app::CLatLong& sceneCentre) const;
     double displayUnitsPerMetre(const app::CLatLong& at) const;
     void drawQuad(GLContext& gl, float range, const QMatrix4x4& modelView);
@@ -88,11 +87,7 @@ private:
     GLint m_gridProjection = -1;
     GLint m_gridColour = -1;
 
-    GLuint m_framebuffer = 0;
-    GLuint m_depthBuffer = 0;
-    GLuint m_colourTexture = 0;
-    GLuint m_quadBuffer = 0;
-
+    OffscreenImage m_offscreen;
     GLuint m_quadProgram = 0;
     GLint m_quadPosition = -1;
     GLint m_quadTexCoord = -1;

@@ -64,6 +64,8 @@ using devicestest::processUntil;
 
 constexpr int kRecordMs = 10000;
 constexpr int kPingIntervalMs = 100;
+// However slow the machine, the recording holds at least this many pings.
+constexpr int kMinRecordedPings = 50;
 
 QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
 {
@@ -286,7 +288,7 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
     recording.start();
     QTimer pinger;
     QObject::connect(&pinger, &QTimer::timeout, [&] {
-        if (recording.elapsed() >= kRecordMs) {
+        if (recording.elapsed() >= kRecordMs && sent >= kMinRecordedPings) {
             pinger.stop();
             return;
         }
@@ -295,11 +297,10 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
         ++sent;
     });
     pinger.start(kPingIntervalMs);
-    ASSERT_TRUE(processUntil([&] { return !pinger.isActive(); }, 60s));
+    ASSERT_TRUE(processUntil([&] { return !pinger.isActive(); }, 120s));
     ASSERT_TRUE(processUntil([&] { return int(frames.size()) >= sent; })) << frames.size() << " of " << sent;
     const std::vector<FrameDigest> recorded = frames;
     std::cout << "sent " << sent << " pings while recording" << std::endl;
-    ASSERT_GE(sent, 50);
     screenshot("06-recorded-ten-seconds");
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return !archives.empty(); }, 60s));

@@ -48,56 +48,14 @@ void DeviceLumoraChartRenderer::initialiseGL(GLContext& gl)
     m_label.setFontSize(16);
     m_label.setAllowCaching(true);
     m_label.initialiseGL(gl);
-    if (!createOffscreen(gl))
+    if (!m_offscreen.create(gl, kImageSize))
         SYS_LOG(warning) << "Sonar chart image: the off-screen framebuffer is incomplete; the sonar is not drawn";
-}
-
-bool DeviceLumoraChartRenderer::createOffscreen(GLContext& gl)
-{
-    deleteOffscreen(gl);
-    GLint previous = 0;
-    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    gl->glGenTextures(1, &m_colourTexture);
-    gl->glBindTexture(GL_TEXTURE_2D, m_colourTexture);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kImageSize, kImageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    gl->glGenRenderbuffers(1, &m_depthBuffer);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, kImageSize, kImageSize);
-    gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl->glGenFramebuffers(1, &m_framebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colourTexture, 0);
-    gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    const bool complete = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    if (!complete)
-        deleteOffscreen(gl);
-    gl->glGenBuffers(1, &m_quadBuffer);
-    return complete;
-}
-
-void DeviceLumoraChartRenderer::deleteOffscreen(GLContext& gl)
-{
-    if (m_framebuffer)
-        gl->glDeleteFramebuffers(1, &m_framebuffer);
-    if (m_colourTexture)
-        gl->glDeleteTextures(1, &m_colourTexture);
-    if (m_depthBuffer)
-        gl->glDeleteRenderbuffers(1, &m_depthBuffer);
-    if (m_quadBuffer)
-        gl->glDeleteBuffers(1, &m_quadBuffer);
-    m_framebuffer = m_colourTexture = m_depthBuffer = m_quadBuffer = 0;
 }
 
 void DeviceLumoraChartRenderer::cleanup(GLContext& gl)
 {
     if (gl.isValid())
-        deleteOffscreen(gl);
+        m_offscreen.destroy(gl);
     if (m_drawer && gl.isValid())
         m_drawer->releaseGL(gl);
     m_mosaic.clear(gl);
@@ -135,7 +93,7 @@ QMatrix4x4 DeviceLumoraChartRenderer::computeSonarTransform(const app::CLatLong&
 
 void DeviceLumoraChartRenderer::paintGL(GLContext& gl)
 {
-    if (!m_source || !m_source->isEnabled() || m_framebuffer == 0)
+    if (!m_source || !m_source->isEnabled() || !m_offscreen.valid())
         return;
     const CTgtImg* image = m_source->currentImage();
     if (!image || image->m_beamCount == 0)
@@ -148,7 +106,7 @@ void DeviceLumoraChartRenderer::paintGL(GLContext& gl)
     GLint previousFramebuffer = 0;
     gl->glGetIntegerv(GL_VIEWPORT, viewport);
     gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, m_offscreen.framebuffer());
     gl->glViewport(0, 0, kImageSize, kImageSize);
     gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -185,7 +143,7 @@ void DeviceLumoraChartRenderer::paintGL(GLContext& gl)
 
 void DeviceLumoraChartRenderer::drawImageQuad(GLContext& gl, const ImageExtent& extent, const QMatrix4x4& modelView)
 {
-    if (m_textureProgram == 0 || m_texPosition < 0 || m_quadBuffer == 0)
+    if (m_textureProgram == 0 || m_texPosition < 0 || m_offscreen.quadBuffer() == 0)
         return;
     const float l = float(extent.left), r = float(extent.right), t = float(extent.top);
     const float quad[20] = {l, 0, 0, 0, 0, l, t, 0, 0, 1, r, 0, 0, 1, 0, r, t, 0, 1, 1};
@@ -199,8 +157,8 @@ void DeviceLumoraChartRenderer::drawImageQuad(GLContext& gl, const ImageExtent& 
     gl->glUniform1i(m_texSampler, 0);
     gl->glUniform4f(m_texColour, 1.0f, 1.0f, 1.0f, 1.0f);
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindTexture(GL_TEXTURE_2D, m_colourTexture);
-    drawTexturedQuad(gl, m_quadBuffer, m_texPosition, m_texCoord, quad);
+    gl->glBindTexture(GL_TEXTURE_2D, m_offscreen.colourTexture());
+    drawTexturedQuad(gl, m_offscreen.quadBuffer(), m_texPosition, m_texCoord, quad);
 }
 
 void DeviceLumoraChartRenderer::drawGridAndName(GLContext& gl, const QMatrix4x4& modelView)

@@ -5,6 +5,7 @@
 // with mosaicing on, cut into tiles that stay where they were taken.
 
 #include "opengl/chart/ChartRendererBase.h"
+#include "opengl/chart/OffscreenImage.h"
 #include "opengl/lumora/chart/LumoraSources.h"
 #include "opengl/lumora/chart/SectorGridMesh.h"
 #include "opengl/lumora/chart/SonarMosaic.h"
@@ -57,8 +58,6 @@ public slots:
     void onDeviceListChanged(bool concernsThisSonar);
 
 private:
-    bool createOffscreen(GLContext& gl);
-    void deleteOffscreen(GLContext& gl);
     QMatrix4x4 computeSonarTransform(const app::CLatLong& sceneCentre) const;
     void drawImageQuad(GLContext& gl, const ImageExtent& extent, const QMatrix4x4& modelView);
     void drawGridAndName(GLContext& gl, const QMatrix4x4& modelView);
@@ -73,10 +72,7 @@ private:
     app::CLatLong m_position;
     QMatrix4x4 m_sonarTransform;
 
-    GLuint m_framebuffer = 0;
-    GLuint m_colourTexture = 0;
-    GLuint m_depthBuffer = 0;
-    GLuint m_quadBuffer = 0;
+    OffscreenImage m_offscreen;
     GLuint m_textureProgram = 0;
     GLint m_texPosition = -1, m_texCoord = -1, m_texModelView = -1, m_texProjection = -1, m_texSampler = -1,
           m_texColour = -1;
