@@ -96,6 +96,8 @@ protected:
         logger->onRecord(true);
         EXPECT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
         sonar->getStatus().setTransmitting(true);
+        // A sonar pings once the back end has configured it; a ping before that is not imaged.
+        EXPECT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
         sonarsim::PingScript script;
         script.beamCount = 256;
         script.firstLine = 0;
