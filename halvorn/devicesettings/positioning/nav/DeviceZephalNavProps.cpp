@@ -165,12 +165,6 @@ bool selectSourceInCombo(QComboBox* box, const std::string& name)
 
 } // namespace
 
-template <typename W>
-W* DeviceZephalNavProps::ui(const char* name) const
-{
-    return findChild<W*>(QString::fromLatin1(name));
-}
-
 DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> device, QWidget* parent)
     : QWidget(parent)
     , m_device(std::move(device))

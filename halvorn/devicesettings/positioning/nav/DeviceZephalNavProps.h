@@ -288,8 +288,12 @@ private:
     DeviceAlertsWidget* m_alerts = nullptr;
     widgets::IpAddressWidget* m_hostIp = nullptr;
 
+    // The panel's control of that object name; the AHRS tab's file uses it too.
     template <typename W>
-    W* ui(const char* name) const;
+    W* ui(const char* name) const
+    {
+        return findChild<W*>(QString::fromLatin1(name));
+    }
 };
 
 // Registers the panel for the positioning system (type 24).
