@@ -24,7 +24,7 @@ namespace {
 std::string runGdal(const std::string& name, const std::vector<std::string>& arguments)
 {
     const std::string program = chartstest::programOnPath(name);
-    EXPECT_FALSE(program.empty()) << name << " (GDAL, package gdal-bin) is needed";
+    EXPECT_FALSE(program.empty()) << name << " (packages gdal-bin and libtiff-tools) is needed";
     if (program.empty())
         return {};
     testsupport::ChildProgram child(program, arguments);
@@ -92,6 +92,12 @@ TEST(ChartGeoTiff, GdalReadsThePicturePixelForPixelWithItsWorldFilePlacement)
     EXPECT_EQ(json["size"].toArray().at(0).toInt(), image.width());
     EXPECT_EQ(json["size"].toArray().at(1).toInt(), image.height());
     EXPECT_EQ(json["bands"].toArray().size(), 4);
+    // libtiff's own reader walks every directory and strip of the file and finds it whole.
+    const std::string tiff = runGdal("tiffinfo", {"-D", picture.toStdString()});
+    EXPECT_NE(tiff.find("Image Width: " + std::to_string(image.width()) +
+                        " Image Length: " + std::to_string(image.height())),
+              std::string::npos)
+        << tiff;
     // GDAL takes the world file beside the picture; its numbers name pixel centres.
     const QJsonArray transform = json["geoTransform"].toArray();
     ASSERT_EQ(transform.size(), 6);

@@ -42,7 +42,7 @@ using Sonar = gui::DeviceMechanicalSonar;
 std::string run(const char* program, const std::vector<std::string>& arguments)
 {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
-    EXPECT_FALSE(path.isEmpty()) << program << " (GDAL, package gdal-bin) is needed";
+    EXPECT_FALSE(path.isEmpty()) << program << " (packages gdal-bin, proj-bin and libtiff-tools) is needed";
     if (path.isEmpty())
         return {};
     testsupport::ChildProgram child(path.toStdString(), arguments);
@@ -130,6 +130,9 @@ TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorner
     ASSERT_FALSE(info.isEmpty());
     EXPECT_EQ(info["driverShortName"].toString(), "GTiff");
     EXPECT_EQ(info["size"].toArray().at(0).toInt(), 1024);
+    // libtiff's own reader walks every directory and strip of the file and finds it whole.
+    const std::string tiff = run("tiffinfo", {"-D", picture.toStdString()});
+    EXPECT_NE(tiff.find("Image Width: 1024 Image Length: 1024"), std::string::npos) << tiff;
     // PROJ places the sonar in UTM zone 30 on WGS 84; the picture's middle lies there.
     const QString input = folder.path() + "/sonar.txt";
     {
