@@ -5,12 +5,14 @@
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/TextChecks.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devicesettings/position/DevicePositionPage.h"
 #include "widgets/IpAddressWidget.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
+#include "application/widgets/ComboFill.h"
 #include "mainwindow/dialogs/MessageBoxWithDisable.h"
 
 #include <QCheckBox>
@@ -181,6 +183,7 @@ DeviceMechanicalSonarProps::DeviceMechanicalSonarProps(std::shared_ptr<gui::Devi
                              "toolButton_LoadConfigV7", "toolButton_SaveConfigV7"})
         control<QWidget>(name)->setEnabled(false);
     control<QWidget>("pushButton_ApplyChanges_4")->hide();
+    control<QWidget>("groupBox_ChartImage")->hide();
 
     Sonar* model = m_device.get();
     connect(model, &gui::DeviceBase::propertyChanged, this, &DeviceMechanicalSonarProps::onPropertyChanged);
@@ -258,13 +261,14 @@ void DeviceMechanicalSonarProps::selectPortPage()
     stack->setCurrentWidget(page);
 }
 
+// Ports other devices hold are listed greyed and cannot be chosen; the sonar's own stays choosable.
 void DeviceMechanicalSonarProps::onPortsUpdated(QStringList ports)
 {
-    auto* combo = control<QComboBox>("comboBox_SerPort");
-    const QSignalBlocker block(combo);
-    combo->clear();
-    combo->addItems(ports);
-    combo->setCurrentText(QString::fromStdString(m_device->settings().port));
+    const QString own = QString::fromStdString(m_device->settings().port);
+    const gui::DeviceController* controller = gui::DeviceController::instance();
+    QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    inUse.removeAll(own);
+    app::fillComboBoxNoSignals(control<QComboBox>("comboBox_SerPort"), ports, inUse, own);
 }
 
 void DeviceMechanicalSonarProps::fullRefresh()

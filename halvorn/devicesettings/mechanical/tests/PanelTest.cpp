@@ -7,6 +7,7 @@
 #include "devicesettings/mechanical/UserConfigFile.h"
 
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,6 +321,37 @@ TEST_F(Panel, ScanAndDisplayControlsReachTheModel)
     EXPECT_FALSE(panel->control<QCheckBox>("checkBox_DrawGrid")->isChecked()) << "the model's key 18 is mirrored";
     panel->control<QDoubleSpinBox>("doubleSpinBox_Transparency")->setValue(0.35);
     EXPECT_FLOAT_EQ(sonar->imageTransparency(), 0.35f);
+}
+
+TEST_F(Panel, PortsAnotherDeviceHoldsAreListedGreyedAndTheSonarsOwnStaysChosen)
+{
+    // The window's controller keeps the back end's port table; a port it marks busy is held.
+    gui::DeviceController controller;
+    const auto entry = [](const char* name, std::uint16_t number, std::uint8_t busy) {
+        rdx::CommPortEntry e;
+        e.name = name;
+        e.portNumber = number;
+        e.busy = busy;
+        return e;
+    };
+    sonar->onSetSerialPort("/dev/ttyS5");
+    controller.onUpdateComPortsOnDevices(
+        {entry("/dev/ttyS3", 3, 1), entry("/dev/ttyS4", 4, 0), entry("/dev/ttyS5", 5, 1)});
+    sonar->onPortsUpdated(controller.comPorts());   // as the controller hands them to its devices
+
+    auto* ports = panel->control<QComboBox>("comboBox_SerPort");
+    auto* items = qobject_cast<QStandardItemModel*>(ports->model());
+    ASSERT_NE(items, nullptr);
+    const auto enabled = [&](const char* name) {
+        const int at = ports->findText(QString::fromLatin1(name));
+        EXPECT_GE(at, 0) << name;
+        return at >= 0 && items->item(at)->isEnabled();
+    };
+    EXPECT_FALSE(enabled("/dev/ttyS3")) << "held by another device";
+    EXPECT_TRUE(enabled("/dev/ttyS4"));
+    EXPECT_TRUE(enabled("/dev/ttyS5")) << "the sonar's own port";
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS5");
+    EXPECT_EQ(sonar->settings().port, "/dev/ttyS5") << "filling the list chose nothing";
 }
 
 } // namespace devset
