@@ -2161,10 +2161,19 @@ void DeviceZephalNavProps::showDataOutputConfig()
         }
         const int baud = outputCombo(r, 1)->findText(QString::number(validBaudRate(e.baudRate)));
         app::setCurrentIndexNoSignals(outputCombo(r, 1), baud);
-        app::setCurrentIndexNoSignals(outputCombo(r, 2), std::min(e.outputMode, outputCombo(r, 2)->count() - 1));
+        showOutputMode(r, e.outputMode);
         app::setCurrentIndexNoSignals(outputCombo(r, 3), e.outputFormat);
     }
     applyUdpRule();
+}
+
+void DeviceZephalNavProps::showOutputMode(int row, int mode)
+{
+    QComboBox* box = outputCombo(row, 2);
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    app::setCurrentIndexNoSignals(box, positioning::outputModeItemIndex(items, mode));
 }
 
 void DeviceZephalNavProps::readDataOutputConfig()
@@ -2176,7 +2185,7 @@ void DeviceZephalNavProps::readDataOutputConfig()
         e.enabled = outputCombo(r, 4)->currentIndex() == 1;
         e.port = outputCombo(r, 0)->currentText().toStdString();
         e.baudRate = validBaudRate(outputCombo(r, 1)->currentText().toInt());
-        e.outputMode = outputCombo(r, 2)->currentIndex();
+        e.outputMode = positioning::outputModeOfItem(outputCombo(r, 2)->currentText());
         e.outputFormat = outputCombo(r, 3)->currentIndex();
     }
 }
@@ -2218,7 +2227,7 @@ void DeviceZephalNavProps::TableWidgetItemChanged(int index)
         if (index >= 0 && index < rates.size())
             entry.baudRate = validBaudRate(rates[index]);
     } else if (name.contains(QLatin1String("Mode"))) {
-        entry.outputMode = index;
+        entry.outputMode = positioning::outputModeOfItem(outputCombo(row, 2)->itemText(index));
     } else if (name.contains(QLatin1String("Format"))) {
         entry.outputFormat = index;
         int forced = -1;
@@ -2229,6 +2238,7 @@ void DeviceZephalNavProps::TableWidgetItemChanged(int index)
         mode->addItems(modes);
         if (forced >= 0)
             entry.outputMode = forced;
+        showOutputMode(row, entry.outputMode);
     } else {
         readDataOutputConfig();
         m_device->onSetRemV4Output(m_outputs);

@@ -257,6 +257,8 @@ private:
     void fillOutputRow(int row);
     void showDataOutputConfig();
     void readDataOutputConfig();
+    // The route's mode shown as its item in the row's mode combo, signals blocked.
+    void showOutputMode(int row, int mode);
     void applyDataOutput(const RuzI4Viz::RemV4OutputConfig& entry, int row);
     void applyUdpRule();
     bool rowShown(int row) const;

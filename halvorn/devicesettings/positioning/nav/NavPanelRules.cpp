@@ -125,6 +125,14 @@ QStringList modesForFormat(int format, int& forcedMode)
     return {"ASCII", "Binary"};
 }
 
+int outputModeOfItem(const QString& item) { return item == QLatin1String("Binary") ? 2 : 0; }
+
+int outputModeItemIndex(const QStringList& items, int mode)
+{
+    const int index = items.indexOf(mode == 1 || mode == 2 ? QStringLiteral("Binary") : QStringLiteral("ASCII"));
+    return index >= 0 ? index : (items.isEmpty() ? -1 : 0);
+}
+
 const QList<int>& outputBaudRates()
 {
     static const QList<int> rates = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};

@@ -70,6 +70,10 @@ bool isValidZoneText(const QString& text);
 // The data outputs' formats, and the mode items a format allows (with the mode it forces, -1 for none).
 const QStringList& outputFormats();
 QStringList modesForFormat(int format, int& forcedMode);
+// A route's mode as every data output numbers it (ASCII 0, Binary 2, as a format that forces binary
+// stores it), from and to the items of a mode combo. Mode 1 is how this panel once stored Binary.
+int outputModeOfItem(const QString& item);
+int outputModeItemIndex(const QStringList& items, int mode);
 // The output rates of the data outputs.
 const QList<int>& outputBaudRates();
 

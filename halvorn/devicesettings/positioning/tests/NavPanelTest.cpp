@@ -417,6 +417,14 @@ TEST_F(NavPanel, TheOutputTableFollowsFormatsRowsAndUdp)
     EXPECT_EQ(model->outputs().entries[0].outputFormat, 4) << "sent to the model";
     format->setCurrentIndex(format->findText("Proc XYZ"));
     EXPECT_EQ(mode->count(), 2);
+    EXPECT_EQ(mode->currentText(), "Binary") << "the route is still binary";
+    // Every output numbers its modes ASCII 0 and Binary 2, whichever way the mode was chosen.
+    mode->setCurrentIndex(mode->findText("ASCII"));
+    EXPECT_EQ(model->outputs().entries[0].outputMode, 0);
+    mode->setCurrentIndex(mode->findText("Binary"));
+    EXPECT_EQ(model->outputs().entries[0].outputMode, 2);
+    EXPECT_EQ(positioning::outputModeItemIndex({"ASCII", "Binary"}, 1), 1) << "binary as once stored";
+    EXPECT_EQ(positioning::outputModeItemIndex({"ASCII"}, 2), 0);
 
     // A UDP route shows the UDP settings, disabled while it is enabled.
     QComboBox* port = panel->outputCombo(1, 0);
