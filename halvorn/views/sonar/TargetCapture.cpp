@@ -3,13 +3,19 @@
 #include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/records/ChartMarker.h"
+#include "views/chart/markers/ChartMarkerProps.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace views {
 
@@ -55,14 +61,26 @@ std::shared_ptr<ChartMarker> captureTarget(QVector3D geographic, QPoint click, Q
     int number = 0;
     const QString path = nextCapturePath(context.folder, number);
     marker->setComment(QStringLiteral("Target ") + QString::number(number));
+    QString saved;
     if (view) {
         const QRect region(click - QPoint(kPictureSize / 2, kPictureSize / 2), QSize(kPictureSize, kPictureSize));
         const QPixmap picture = view->grab(region);
-        if (picture.save(path) && QFileInfo::exists(path))
+        if (picture.save(path) && QFileInfo::exists(path)) {
             marker->setCustomIconPath(path);
+            saved = path;
+        }
     }
     context.project->addChartMarker(marker);
+    if (context.edit)
+        context.edit(marker, saved);
     return marker;
+}
+
+QPoint placeWithin(QPoint at, QSize size, const QRect& available)
+{
+    at.setX(std::max(0, std::min(at.x(), available.x() + available.width() - size.width())));
+    at.setY(std::max(0, std::min(at.y(), available.y() + available.height() - size.height())));
+    return at;
 }
 
 TargetCaptureContext programCaptureContext(QWidget* view)
@@ -71,6 +89,25 @@ TargetCaptureContext programCaptureContext(QWidget* view)
     context.project = app::ProjectSettings::instance();
     context.folder = app::getDataLocation() + QStringLiteral("Markers/");
     context.refuse = [view](const QString& text) { QMessageBox::warning(view, QString(), text); };
+    app::ProjectSettings* project = context.project;
+    context.edit = [view, project](const std::shared_ptr<ChartMarker>& marker, const QString& picture) {
+        auto* dialog = new ChartMarkerProps(marker, ChartMarkerProps::ExistingMarker, view);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(dialog, &ChartMarkerProps::rejected, dialog,
+                         [project, picture](std::shared_ptr<ChartMarker> rejected) {
+                             if (project)
+                                 project->deleteChartMarker(rejected);
+                             if (!picture.isEmpty())
+                                 QFile::remove(picture);
+                         });
+        QPoint at = QCursor::pos();
+        if (const QScreen* screen = view ? view->window()->screen() : nullptr) {
+            const QSize least = dialog->minimumSize().isEmpty() ? dialog->minimumSizeHint() : dialog->minimumSize();
+            at = placeWithin(at, least, screen->availableGeometry());
+        }
+        dialog->move(at);
+        dialog->show();
+    };
     return context;
 }
 

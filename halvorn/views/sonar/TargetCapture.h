@@ -4,6 +4,7 @@
 // click saved beside the project's other marker pictures. GUI thread.
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QVector3D>
 
@@ -29,14 +30,22 @@ struct TargetCaptureContext {
     app::ProjectSettings* project = nullptr;
     QString folder;                                  // ends in '/'; made when missing
     std::function<void(const QString&)> refuse;     // tells the user why nothing was captured
+    // Lets the user edit the marker just added (its picture's path, empty when none was saved).
+    std::function<void(const std::shared_ptr<ChartMarker>&, const QString& picture)> edit;
 };
 
 // The marker added to the project, or null (the refusal was told).
 std::shared_ptr<ChartMarker> captureTarget(QVector3D geographic, QPoint click, QWidget* view,
                                            const TargetCaptureContext& context);
 
+// Where a window of the given least size opens at `at`: moved left and up as
+// far as needed to fit inside the available area, never below 0.
+QPoint placeWithin(QPoint at, QSize size, const QRect& available);
+
 // The program's context: the project's markers, the application data
-// folder's "Markers/", message boxes over the view.
+// folder's "Markers/", message boxes over the view, and the marker's
+// properties dialog at the pointer; cancelling it takes the marker and its
+// picture away again.
 TargetCaptureContext programCaptureContext(QWidget* view);
 
 } // namespace views

@@ -28,9 +28,15 @@
 #include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
+#include "views/chart/markers/ChartMarkerProps.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -420,9 +426,39 @@ TEST_F(SonarViewOverlays, ADoubleClickedTargetBecomesAChartMarkerWithItsPicture)
     EXPECT_EQ(picture.size(), QSize(64, 64));
     EXPECT_GT(opengl::test::brightPixels(picture, picture.rect(), 240), 0) << "the blob is not in the picture";
 
+    // The marker's properties dialog opens on it, over the view; OK keeps the marker.
+    const auto openDialog = [&]() -> ChartMarkerProps* {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<ChartMarkerProps*>(top); dialog && dialog->isVisible())
+                return dialog;
+        for (ChartMarkerProps* dialog : view->window()->findChildren<ChartMarkerProps*>())
+            if (dialog->isVisible())
+                return dialog;
+        return nullptr;
+    };
+    ChartMarkerProps* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr) << "no properties dialog for the captured marker";
+    EXPECT_EQ(dialog->marker(), marker);
+    EXPECT_EQ(dialog->plainTextEdit_Comment->toPlainText(), QStringLiteral("Target 1"));
+    QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openDialog(), nullptr);
+    EXPECT_EQ(project.chartMarkers().size(), 1u);
+
+    // Cancel takes the second capture away again, with its picture.
     QTest::mouseDClick(view->glWidget(), Qt::LeftButton, Qt::NoModifier, blob);
     ASSERT_EQ(project.chartMarkers().size(), 2u);
     EXPECT_EQ(project.chartMarkers().back()->getComment(), QStringLiteral("Target 2"));
+    const QString second = project.chartMarkers().back()->getCustomIconPath();
+    EXPECT_TRUE(QFileInfo::exists(second)) << second.toStdString();
+    dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(project.chartMarkers().size(), 1u);
+    EXPECT_EQ(project.chartMarkers().front(), marker);
+    EXPECT_FALSE(QFileInfo::exists(second)) << "the cancelled capture's picture is kept";
+    QFile::remove(marker->getCustomIconPath());
 }
 
 } // namespace

@@ -55,6 +55,23 @@ TEST(TargetCapture, PicturesAreNumberedAfterThoseInTheFolderAndBadCapturesAreRef
     EXPECT_EQ(project.chartMarkers().size(), std::size_t(kMaxChartMarkers));
 }
 
+TEST(TargetCapture, ItsDialogOpensAtThePointerMovedLeftAndUpOnlyAsFarAsItsSizeNeeds)
+{
+    const QRect screen(0, 0, 1920, 1050);
+    const QSize dialog(400, 300);
+    struct Case {
+        QPoint pointer, expected;
+    };
+    for (const Case& c : {Case{{100, 200}, {100, 200}}, Case{{1800, 200}, {1520, 200}},
+                          Case{{100, 1000}, {100, 750}}, Case{{1919, 1049}, {1520, 750}}}) {
+        EXPECT_EQ(placeWithin(c.pointer, dialog, screen), c.expected) << c.pointer.x() << "," << c.pointer.y();
+    }
+    // A dialog larger than the screen keeps to the screen's top left, never below 0.
+    EXPECT_EQ(placeWithin({50, 50}, QSize(2500, 1200), screen), QPoint(0, 0));
+    // A second screen to the right keeps its own offsets.
+    EXPECT_EQ(placeWithin({3800, 100}, dialog, QRect(1920, 0, 1920, 1080)), QPoint(3440, 100));
+}
+
 } // namespace
 } // namespace test
 } // namespace views
