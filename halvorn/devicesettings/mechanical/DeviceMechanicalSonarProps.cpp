@@ -314,6 +314,13 @@ void DeviceMechanicalSonarProps::fullRefresh()
     setChecked(control<QCheckBox>("checkBox_AutoDynamicRange"), d.dynamicRange().automatic());
     for (const char* name : {"comboBox_DynamicRangeContrast", "comboBox_DynamicRangeSensitivity"})
         control<QComboBox>(name)->setEnabled(d.dynamicRange().automatic());
+    {
+        auto* contrast = control<QComboBox>("comboBox_DynamicRangeContrast");
+        auto* sensitivity = control<QComboBox>("comboBox_DynamicRangeSensitivity");
+        const QSignalBlocker blockContrast(contrast), blockSensitivity(sensitivity);
+        contrast->setCurrentIndex(d.dynamicRange().contrast());
+        sensitivity->setCurrentIndex(d.dynamicRange().sensitivity());
+    }
     setChecked(control<QCheckBox>("checkBox_DrawGrid"), d.drawGrid());
     setChecked(control<QCheckBox>("checkBox_DrawLabels"), d.drawLabels());
     setChecked(control<QCheckBox>("checkBox_DrawSweep"), d.drawSweep());
@@ -881,6 +888,22 @@ void DeviceMechanicalSonarProps::on_checkBox_AutoDynamicRange_clicked(bool check
     m_device->onSetDynamicRangeAuto(checked);
     for (const char* name : {"comboBox_DynamicRangeContrast", "comboBox_DynamicRangeSensitivity"})
         control<QComboBox>(name)->setEnabled(checked);
+}
+
+void DeviceMechanicalSonarProps::on_comboBox_DynamicRangeContrast_currentIndexChanged(int index)
+{
+    m_device->dynamicRange().setContrast(index);
+}
+
+void DeviceMechanicalSonarProps::on_comboBox_DynamicRangeSensitivity_currentIndexChanged(int index)
+{
+    m_device->dynamicRange().setSensitivity(index);
+}
+
+void DeviceMechanicalSonarProps::hideEvent(QHideEvent* event)
+{
+    m_positionTab->hideMarkerSelection();
+    QWidget::hideEvent(event);
 }
 
 void DeviceMechanicalSonarProps::on_doubleSpinBox_Transparency_valueChanged(double value)

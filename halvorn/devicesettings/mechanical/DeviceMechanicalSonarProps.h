@@ -55,6 +55,9 @@ public:
         return findChild<T*>(QString::fromLatin1(name));
     }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 public slots:
     void onPropertyChanged(int key, QVariant value);
     void onSonarStatusChanged();
@@ -96,6 +99,8 @@ public slots:
     void on_groupBox_DynamicRange_clicked(bool checked);
     void on_checkBox_AutoDynamicRange_clicked(bool checked);
     void on_doubleSpinBox_Transparency_valueChanged(double value);
+    void on_comboBox_DynamicRangeContrast_currentIndexChanged(int index);
+    void on_comboBox_DynamicRangeSensitivity_currentIndexChanged(int index);
     void on_clearButton_clicked();
     void on_spinBox_DeviceNode_valueChanged(int value);
     void on_pushButton_ApplyChanges_4_clicked();

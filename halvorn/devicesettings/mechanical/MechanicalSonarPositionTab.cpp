@@ -3,6 +3,7 @@
 #include "devicesettings/mechanical/MarkersFix.h"
 #include "devicesettings/mechanical/PositionTexts.h"
 
+#include "devices/chart/MarkerSelectionPanel.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/scan/ScanTiming.h"
@@ -14,6 +15,7 @@
 #include "charts/geodesy/LatLong.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
+#include "charts/records/ChartMarker.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -218,9 +220,37 @@ void MechanicalSonarPositionTab::bindFixedPosition()
         const CUTMZone own = getUTMZone(chartPosition(m_device->settings().fixedPosition), true);
         zone->setText(QString::fromStdString(own.toString()));
     });
-    // A chart marker list to choose from does not exist in this program yet.
     for (const char* name : {"pushButton_SetFixedCoord", "pushButton_SetFixedCoord_EN"})
-        find<QPushButton>(name)->setEnabled(false);
+        connect(find<QPushButton>(name), &QPushButton::clicked, this, [this] { showMarkerSelection(); });
+}
+
+void MechanicalSonarPositionTab::showMarkerSelection()
+{
+    if (!m_markerSelection) {
+        m_markerSelection = new gui::MarkerSelectionPanel(m_page);
+        connect(m_markerSelection.data(), &gui::MarkerSelectionPanel::markerSelected, this,
+                &MechanicalSonarPositionTab::onFixedPlatformMarkerSelected);
+    }
+    m_markerSelection->show();
+    m_markerSelection->raise();
+}
+
+gui::MarkerSelectionPanel* MechanicalSonarPositionTab::markerSelection() const { return m_markerSelection.data(); }
+
+void MechanicalSonarPositionTab::hideMarkerSelection()
+{
+    if (m_markerSelection)
+        m_markerSelection->hide();
+}
+
+void MechanicalSonarPositionTab::onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> marker)
+{
+    if (!marker)
+        return;
+    const CLatLong at = marker->getPosition();
+    m_device->onSetFixedPosition(app::CLatLong(at.latitude, at.longitude, at.height));
+    onLatLongDisplayChanged();
+    showFixedEastingNorthing();
 }
 
 void MechanicalSonarPositionTab::onLatLongDisplayChanged()

@@ -10,10 +10,12 @@
 #include "application/units/Units.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
 
+class ChartMarker;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -22,6 +24,7 @@ class QWidget;
 
 namespace gui {
 class DeviceMechanicalSonar;
+class MarkerSelectionPanel;
 }
 
 namespace devset {
@@ -42,6 +45,10 @@ public:
     void fillGpsList();
     QComboBox* headingList() const { return m_heading; }
     const QTimer& messageTimer() const { return m_messageTimer; }
+    // The chart markers' list "Set From Chart Marker" opens (null until then); the panel hides
+    // it when it is hidden itself.
+    gui::MarkerSelectionPanel* markerSelection() const;
+    void hideMarkerSelection();
 
 public slots:
     void onLatLongDisplayChanged();
@@ -50,11 +57,13 @@ public slots:
     void onDeviceLabelChanged();
     void onMarkersMsgTimeout();
     void updateFromMarkers();
+    void onFixedPlatformMarkerSelected(std::shared_ptr<ChartMarker> marker);
 
 private:
     template <typename T>
     T* find(const char* name) const;
     void bindFixedPosition();
+    void showMarkerSelection();
     void bindMarkers();
     void bindSources();
     void bindOffsets();
@@ -88,6 +97,7 @@ private:
     QComboBox* m_heading = nullptr;
     QComboBox* m_gps = nullptr;
     QTimer m_messageTimer;
+    QPointer<gui::MarkerSelectionPanel> m_markerSelection;
 };
 
 } // namespace devset

@@ -321,6 +321,16 @@ TEST_F(Panel, ScanAndDisplayControlsReachTheModel)
     EXPECT_FALSE(panel->control<QCheckBox>("checkBox_DrawGrid")->isChecked()) << "the model's key 18 is mirrored";
     panel->control<QDoubleSpinBox>("doubleSpinBox_Transparency")->setValue(0.35);
     EXPECT_FLOAT_EQ(sonar->imageTransparency(), 0.35f);
+    // The automatic dynamic range's levels: chosen here, kept by the model, shown by the next panel.
+    auto* contrast = panel->control<QComboBox>("comboBox_DynamicRangeContrast");
+    auto* sensitivity = panel->control<QComboBox>("comboBox_DynamicRangeSensitivity");
+    contrast->setCurrentIndex(2);
+    sensitivity->setCurrentIndex(0);
+    EXPECT_EQ(sonar->dynamicRange().contrast(), 2);
+    EXPECT_EQ(sonar->dynamicRange().sensitivity(), 0);
+    panel = std::make_unique<DeviceMechanicalSonarProps>(sonar);
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_DynamicRangeContrast")->currentIndex(), 2);
+    EXPECT_EQ(panel->control<QComboBox>("comboBox_DynamicRangeSensitivity")->currentIndex(), 0);
 }
 
 TEST_F(Panel, PortsAnotherDeviceHoldsAreListedGreyedAndTheSonarsOwnStaysChosen)

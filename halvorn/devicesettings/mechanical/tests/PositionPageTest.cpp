@@ -6,12 +6,14 @@
 #include "devicesettings/mechanical/MechanicalSonarPositionTab.h"
 
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/chart/MarkerSelectionPanel.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 
 #include "application/geodesy/Geodesy.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
+#include "charts/records/ChartMarker.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -255,6 +258,37 @@ TEST_F(PositionPage, TheFixedPositionKeepsItsSignAndShowsAsEastingAndNorthing)
     EXPECT_EQ(w<QLineEdit>("lineEdit_MGRSZone")->text().left(2), "30") << "an invalid zone shows the stored one";
     EXPECT_NE(w<QLineEdit>("lineEdit_MGRSZone")->text(), "30O");
     panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/mechanical/panel-position-fixed-en.png"));
+}
+
+TEST_F(PositionPage, SetFromChartMarkerTakesTheChosenMarkersPositionAndHidesWithThePanel)
+{
+    auto harbour = std::make_shared<ChartMarker>();
+    harbour->setPosition(CLatLong(56.5, -3.25, 0.0));
+    harbour->setId(QStringLiteral("Harbour"));
+    project.addChartMarker(harbour);
+    sonar->onSetFixedPosition(app::CLatLong(57.1, -2.1, 0.0));
+    open();
+    choose("comboBox_PlatformType", "Fixed");
+    auto* set = w<QPushButton>("pushButton_SetFixedCoord");
+    ASSERT_TRUE(set->isEnabled());
+    QTest::mouseClick(set, Qt::LeftButton);
+    gui::MarkerSelectionPanel* selection = panel->positionTab().markerSelection();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(selection));
+    QTreeWidget* list = selection->list();
+    ASSERT_EQ(list->topLevelItemCount(), 1) << "the project's markers are listed";
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(selection->findChild<QPushButton*>("pushButton_Select"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(sonar->settings().fixedPosition.latitude(), 56.5);
+    EXPECT_DOUBLE_EQ(sonar->settings().fixedPosition.longitude(), -3.25);
+    EXPECT_EQ(w<QLineEdit>("lineEdit_Lat")->text(), "56.500000");
+    EXPECT_EQ(w<QComboBox>("comboBox_EW")->currentText(), "W");
+    EXPECT_EQ(w<QLineEdit>("lineEdit_MGRSZone")->text().left(2), "30") << "the grid position follows";
+
+    QTest::mouseClick(set, Qt::LeftButton);
+    ASSERT_TRUE(selection->isVisible());
+    panel->hide();
+    EXPECT_FALSE(selection->isVisible()) << "hiding the panel hides the marker list";
 }
 
 TEST_F(PositionPage, SourcesComeFromTheListedDevicesAndReachTheModel)
