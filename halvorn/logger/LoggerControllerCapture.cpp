@@ -4,6 +4,7 @@
 #include "logger/LoggerController.h"
 
 #include "application/project/Notification.h"
+#include "application/settings/AppSettings.h"
 
 void LoggerController::onTakeScreenshot() { emit saveScreenshot(); }
 
@@ -11,6 +12,8 @@ void LoggerController::onPrintScreenshot() { emit printScreenshot(); }
 
 void LoggerController::onRecordVideo(bool start)
 {
+    if (auto current = settings())
+        current->dataFolders.video.replayOpen = start && m_replayActive;
     if (start)
         emit startRecordVideo();
     else

@@ -37,6 +37,9 @@ struct VideoSettings {
     int videoWidth = 0;
     int videoHeight = 0;
     bool disableAppNotifications = false;
+    // Not stored: set while a video is recorded over an open replay, so that its start
+    // posts no notification into the replayed picture; the user's own choice above stays.
+    bool replayOpen = false;
 
     std::string fileExtension() const;   // "err" for an unknown type
     // Looks the codec name up in the codec table (exact, case-sensitive); the

@@ -160,7 +160,7 @@ void ScreenshotHandler::onPrintScreenshot()
 void ScreenshotHandler::onStartVideoCapture()
 {
     app::VideoSettings& settings = m_settings->dataFolders.video;
-    m_notificationsDisabled = settings.disableAppNotifications;
+    m_notificationsDisabled = settings.disableAppNotifications || settings.replayOpen;
     const QString folder = QString::fromStdString(settings.folder);
     QDir().mkpath(folder);
     QString path = generatedCapturePath(folder, QStringLiteral("video"), QDateTime::currentDateTime(),

@@ -9,6 +9,7 @@
 #include "mainwindow/capture/ScreenshotHandler.h"
 
 #include "application/instance/MetaTypes.h"
+#include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 
@@ -135,6 +136,59 @@ TEST_F(CaptureFromLoggerBar, VideoClicksStartAndStopTheCaptureAndAFailureUncheck
     EXPECT_FALSE(controls->videoAction()->isChecked());
     EXPECT_FALSE(handler->recording());
     EXPECT_EQ(started.size(), 2);
+}
+
+// The texts of every notification posted while it lives.
+class NotificationTexts : public QObject {
+public:
+    NotificationTexts() { gui::setNotificationReceiver(this); }
+    ~NotificationTexts() override { gui::unregisterNotificationReceiver(this); }
+    bool event(QEvent* e) override
+    {
+        if (e->type() != gui::NotificationEvent::eventType())
+            return QObject::event(e);
+        texts << static_cast<gui::NotificationEvent*>(e)->text;
+        return true;
+    }
+    bool anyStartingWith(const QString& start)
+    {
+        QCoreApplication::sendPostedEvents(this);
+        for (const QString& t : texts)
+            if (t.startsWith(start))
+                return true;
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(CaptureFromLoggerBar, AVideoRecordedOverAnOpenReplayStartsWithoutANotificationAndKeepsTheUsersChoice)
+{
+    capture::ScreenshotHandler* handler = window->screenshotHandler();
+    QToolButton* button = buttonOf(controls->videoAction());
+    ASSERT_NE(button, nullptr);
+    const auto record = [&] {
+        QSignalSpy frames(handler, &capture::ScreenshotHandler::writeToVideoFile);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frames.count() >= 2; }, 60000));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(handler->recording());
+    };
+
+    logger->onReplayFiles({});   // a replay is open
+    {
+        NotificationTexts posted;
+        record();
+        EXPECT_FALSE(posted.anyStartingWith("Recording video")) << posted.texts.join('\n').toStdString();
+    }
+    EXPECT_FALSE(settings->dataFolders.video.disableAppNotifications) << "the stored choice is not overwritten";
+    EXPECT_FALSE(settings->dataFolders.video.replayOpen) << "cleared when the video stops";
+
+    logger->onCloseReplay();
+    {
+        NotificationTexts posted;
+        record();
+        EXPECT_TRUE(posted.anyStartingWith("Recording video")) << posted.texts.join('\n').toStdString();
+    }
 }
 
 } // namespace
