@@ -1,5 +1,6 @@
 #include "devices/mechanical/scan/ScanLineProcessor.h"
 
+#include "devices/mechanical/scan/SampleStatistics.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 #include "devices/mechanical/scan/ScanTiming.h"
 
@@ -107,14 +108,9 @@ PingResult ScanLineProcessor::process(const SonarDataReplyMsg& ping, PingContext
         result.stored = true;
         result.lineIndex = static_cast<int>(place.index);
         if (bins > kSkippedSamples) {
-            std::uint32_t sum = 0;
-            std::uint8_t peak = 0;
-            for (std::uint32_t i = kSkippedSamples; i < bins; ++i) {
-                sum += samples[i];
-                peak = std::max(peak, samples[i]);
-            }
-            result.mean = sum / (bins - kSkippedSamples);
-            result.peak = peak;
+            const SampleStatistics levels = sampleStatistics(samples + kSkippedSamples, bins - kSkippedSamples);
+            result.mean = levels.sum / (bins - kSkippedSamples);
+            result.peak = levels.peak;
         }
     }
     return result;
