@@ -125,6 +125,11 @@ run() {
   local status=0
   "$REPORT" summary "$trace" "$stage" "$from" "$to" >"$dir/summary.txt" || status=$?
   cat "$dir/summary.txt"
+  # In the window, the part of the latency before the GUI thread has the image.
+  if [ "$mode" = window ]; then
+    "$REPORT" summary "$trace" delivered "$from" "$to" >"$dir/delivered.txt" || status=$?
+    awk '$1 == "p50_ms" || $1 == "p99_ms" { print "delivered_" $1, $2 }' "$dir/delivered.txt"
+  fi
   awk -v t0="$thread0" -v t1="$thread1" -v p0="$process0" -v p1="$process1" -v a="$from" -v b="$to" -v hz="$TICKS" \
     'BEGIN { s = (b - a) / 1e9; printf "seconds %.3f\nthread_cpu_percent %.1f\nprocess_cpu_percent %.1f\n", s,
              (t1 - t0) / hz / s * 100, (p1 - p0) / hz / s * 100 }'
@@ -149,6 +154,9 @@ for mode in "${modes[@]}"; do
     "$(value repaints "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" "$(value max_ms "$f")" \
     "$(value thread_cpu_percent "$f")" "$(value process_cpu_percent "$f")" \
     "$([ "$(value trace_status "$f")" = 0 ] && echo consistent || echo INCONSISTENT)"
+  if [ "$mode" = window ]; then
+    echo "         of the latency, to the image in the GUI thread: p50 $(value delivered_p50_ms "$f") ms, p99 $(value delivered_p99_ms "$f") ms"
+  fi
   if [ "$CHECK" = 1 ]; then
     [ "$(value trace_status "$f")" = 0 ] || { echo "live-sonar-bench: the $mode trace is inconsistent" >&2; cat "$f" >&2; failed=1; }
     [ "$received" -ge "$PINGS" ] || { echo "live-sonar-bench: $mode received $received of $PINGS pings" >&2; failed=1; }
