@@ -44,13 +44,11 @@ Summary summarise(const Log& log, const std::string& stage, long long fromNs, lo
     std::map<long long, long long> reachedAt;    // key -> first event of the stage
     for (const Event& e : log.events) {
         const bool inStretch = e.ns >= fromNs && e.ns <= toNs;
+        if (e.stage == "received")
+            continue;
         if (e.stage == "painted" && inStretch)
             ++s.repaints;
-        if (e.stage != stage)
-            continue;
-        if (inStretch)
-            ++s.stageEvents;
-        s.stageThread = e.tid;
+        // Every later stage of every ping, not only the one summed up.
         const auto received = receivedAt.find(e.key);
         if (received == receivedAt.end()) {
             ++s.unknownPings;
@@ -58,6 +56,11 @@ Summary summarise(const Log& log, const std::string& stage, long long fromNs, lo
         }
         if (e.ns < received->second)
             ++s.negativeLatencies;
+        if (e.stage != stage)
+            continue;
+        if (inStretch)
+            ++s.stageEvents;
+        s.stageThread = e.tid;
         if (!reachedAt.emplace(e.key, e.ns).second)
             ++s.repeated;
     }

@@ -31,8 +31,9 @@ struct Summary {
     int stageEvents = 0;       // the later stage's events in the stretch
     int repaints = 0;          // "painted" events in the stretch
     double p50Ms = 0.0, p99Ms = 0.0, maxMs = 0.0;   // received to the later stage
-    // Faults of the trace itself: a later stage for a ping never received, or
-    // before it was received, or the same ping reached twice.
+    // Faults of the trace itself: any later stage (painted too) for a ping
+    // never received, or before it was received; the summed-up stage twice
+    // for the same ping.
     int unknownPings = 0;
     int negativeLatencies = 0;
     int repeated = 0;

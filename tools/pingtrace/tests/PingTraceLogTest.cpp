@@ -80,7 +80,10 @@ TEST(PingTraceLog, FindsTheFaultsOfATrace)
         {"shown, never received", "received 1 0 1\nshown 2 10 2\n", 1, 0, 0},
         {"shown before received", "shown 1 5 2\nreceived 1 10 1\n", 0, 1, 0},
         {"shown twice", "received 1 0 1\nshown 1 10 2\nshown 1 20 2\n", 0, 0, 1},
-        {"delivered, never received", "received 1 0 1\ndelivered 3 10 2\n", 0, 0, 0},
+        {"painted, never received", "received 1 0 1\nshown 1 10 2\npainted 3 10 2\n", 1, 0, 0},
+        {"painted before received", "painted 1 5 2\nreceived 1 10 1\nshown 1 20 2\n", 0, 1, 0},
+        {"painted twice", "received 1 0 1\nshown 1 10 2\npainted 1 10 2\npainted 1 20 2\n", 0, 0, 0},
+        {"delivered twice, shown once", "received 1 0 1\ndelivered 1 5 2\ndelivered 1 6 2\nshown 1 10 2\n", 0, 0, 0},
     };
     for (const Case& c : cases) {
         const Summary s = summarise(parse(c.text), "shown", 0, 100);
@@ -88,7 +91,7 @@ TEST(PingTraceLog, FindsTheFaultsOfATrace)
         EXPECT_EQ(s.negativeLatencies, c.negative) << c.name;
         EXPECT_EQ(s.repeated, c.repeated) << c.name;
     }
-    EXPECT_EQ(summarise(parse("received 1 0 1\ndelivered 3 10 2\n"), "delivered", 0, 100).unknownPings, 1);
+    EXPECT_EQ(summarise(parse("received 1 0 1\ndelivered 1 5 2\ndelivered 1 6 2\n"), "delivered", 0, 100).repeated, 1);
 }
 
 TEST(PingTraceLog, PercentilesTakeTheNearestRank)
