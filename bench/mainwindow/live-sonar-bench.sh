@@ -22,6 +22,9 @@
 #                      none before it was received, none shown twice) and
 #                      each run saw its pings (the test of the trace uses it)
 #     --keep DIR       keep each run's trace and logs in DIR
+# A bench build also runs a bare full-screen OpenGL widget that uploads and
+# draws a new image of the same size at the same rate (gl_swap_reference):
+# the floor of the window's time from the image to its swap on this display.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$ROOT/build/release" PINGS=600 SETTLE=100 BEAMS=512 LINES=2500 RATE=20 ONLY="" CHECK=0 KEEP="" INSIDE=0
@@ -51,6 +54,8 @@ REPORT="$BUILD/tools/pingtrace/ping-trace-report"
 SIM="$BUILD/tools/sonarsim/sonarsim"
 WINDOW="$BUILD/halvorn/mainwindow/Halvorn"
 CONSOLE="$BUILD/halvorn/console/client/halvorn-console"
+# Only in a bench build: the bare OpenGL widget the window's swap is set beside.
+QUAD="$BUILD/bench/mainwindow/gl_swap_reference"
 for program in "$REPORT" "$SIM" "$WINDOW" "$CONSOLE"; do
   [ -x "$program" ] || { echo "live-sonar-bench: $program is not built" >&2; exit 2; }
 done
@@ -166,6 +171,13 @@ for mode in "${modes[@]}"; do
     [ "$reached" -ge 1 ] || { echo "live-sonar-bench: $mode saw none of its pings" >&2; failed=1; }
   fi
 done
+if [ -z "$ONLY" ] && [ -x "$QUAD" ]; then
+  env HOME="$WORK" XDG_RUNTIME_DIR="$WORK" "$QUAD" "$PINGS" "$SETTLE" >"$WORK/quad.txt" 2>/dev/null || true
+  f="$WORK/quad.txt"
+  printf 'bare GL  %d images shown of %d (%d never shown); new image to swap p50 %s ms, p99 %s ms, max %s ms; GUI thread %s %% of a core\n' \
+    "$(value shown "$f")" "$(value images "$f")" "$(value never_shown "$f")" "$(value p50_ms "$f")" "$(value p99_ms "$f")" \
+    "$(value max_ms "$f")" "$(value thread_cpu_percent "$f")"
+fi
 echo "$(uptime)"
 if [ "${#modes[@]}" = 2 ] && [ "$failed" = 0 ]; then
   w="$WORK/window.txt" c="$WORK/console.txt"
