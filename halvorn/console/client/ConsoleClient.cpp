@@ -3,6 +3,7 @@
 #include "devices/InstallDevices.h"
 #include "devices/lumora/VqfTargetImage.h"
 
+#include "common/PingTrace.h"
 #include "console/ClientApi.h"
 #include "console/ConsoleMessages.h"
 #include "console/DeviceController.h"
@@ -268,8 +269,10 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
 {
     ImageCount image;
     VQF::GLogTargetImage scratch;
-    if (const VQF::GLogTargetImage* received = imageIn(node, type, length, data, scratch))
+    if (const VQF::GLogTargetImage* received = imageIn(node, type, length, data, scratch)) {
+        pingtrace::mark(pingtrace::Stage::Delivered, received->mainImage.pingValue);
         image = countImage(node, received->mainImage.pingValue);
+    }
     m_sink.writeLine(describeMessage(node, type, length, data, image));
     if (node == console::kEcdRecorderNode || node == console::kLogSetRecorderNode) {
         noteRecorderReport(node, type, length, data);

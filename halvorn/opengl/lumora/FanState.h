@@ -36,6 +36,8 @@ struct FanState {
     // replaces the texels.
     int textureWidth = 0;
     int textureHeight = 0;
+    // The ping time of the frame the texture holds; 0 for none or the empty fan.
+    double pingTime = 0.0;
 };
 
 // Fan resolution as the renderer uses it: values below 2 give 1; at most 256

@@ -1,5 +1,7 @@
 #include "opengl/lumora/LumoraRenderer.h"
 
+#include "common/PingTrace.h"
+
 #include "opengl/format/GLUtils.h"
 #include "opengl/lumora/LumoraFanSource.h"
 #include "opengl/lumora/LumoraFrame.h"
@@ -162,6 +164,7 @@ void LumoraRenderer::paintGL(GLContext& gl, LumoraFanSource& device, const QMatr
         return;
     updateScreenLockPixels(gl, device);
     drawFan(m_state, gl, device, modelView, projection, alpha);
+    pingtrace::drawn(m_state.pingTime);
     update(gl, device, frame);
 }
 
@@ -266,6 +269,7 @@ void LumoraRenderer::setEmptyFan(GLContext& gl, FanState& state, double startDeg
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, image.constBits());
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     state.textureWidth = state.textureHeight = 0;
+    state.pingTime = 0.0;
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);
 }
@@ -309,6 +313,7 @@ void LumoraRenderer::uploadImage(GLContext& gl, LumoraFanSource& device, const C
     if (device.dynamicRangeEnabled())
         sumSamples(bytes, lumora_frame::pixelCount(frame));
     uploadTexture(gl, state, bytes, int(frame.m_beamCount), int(frame.m_rangeCount));
+    state.pingTime = frame.m_header.m_pingTime;
 }
 
 bool LumoraRenderer::takeUpload(LumoraFanSource& device, const CTgtImg& frame, int& segments)

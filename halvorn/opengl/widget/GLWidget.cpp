@@ -8,6 +8,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "logger/Log.h"
+#include "common/PingTrace.h"
 
 #include <QCoreApplication>
 #include <QOpenGLContext>
@@ -52,6 +53,9 @@ GLWidget::GLWidget(QWidget* parent, RefreshTick* tick) : QOpenGLWidget(parent)
     connect(&m_renderers, &GLRenderers::setTime, this, &GLWidget::onSetTime);
     connect(&m_toolRenderers, &GLRenderers::update, this, &GLWidget::requestUpdate);
     connect(tick ? tick : RefreshTick::shared(), &RefreshTick::refreshTimeout, this, &GLWidget::onRefreshTimeout);
+    // Emitted once the top-level window's frame is on screen.
+    if (pingtrace::enabled())
+        connect(this, &QOpenGLWidget::frameSwapped, this, [] { pingtrace::swapped(); });
     m_measurementToolRenderer = new gui::MeasurementToolRenderer(new gui::MeasurementTool);
     m_measurementToolRenderer->setParent(this);
 }

@@ -5,6 +5,7 @@
 #include "devices/lumora/RecordBytes.h"
 
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
+#include "common/PingTrace.h"
 #include "console/CommonInterfaceHeader.h"
 #include "logger/Log.h"
 #include "LumoraComms/ModelGroups.h"
@@ -159,6 +160,7 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
     if (!record || !recordHolds(length, LumoraStatus::kTailRecordBytes))
         return;
     double expected = 0.0;
+    double pingTime = 0.0;
     {
         std::lock_guard<std::mutex> lock(m_frontMutex);
         PingBuffer* buffer = target(primary, readU16(record, 10) & 7);
@@ -167,7 +169,11 @@ void LmrRxBuffer::onPingTail(const uint8_t* record, int32_t length, bool primary
         ++buffer->completesReceived;
         buffer->state = PingBuffer::Complete;
         expected = buffer->expectedLines;
+        pingTime = buffer->receiveTime;
     }
+    // The tail is the ping's last datagram.
+    if (primary)
+        pingtrace::mark(pingtrace::Stage::Received, pingTime);
 
     const uint16_t received = readU16(record, 12);
     ++m_tails;

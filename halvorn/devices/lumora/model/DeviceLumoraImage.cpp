@@ -8,6 +8,8 @@
 #include "devices/lumora/imagepath/SaturationFilter.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
 
+#include "common/PingTrace.h"
+
 #include <QtEndian>
 
 #include <cstdlib>
@@ -56,6 +58,7 @@ void DeviceLumora::onSetReplayFrame(int frameIndex) { m_imageFlow->path().onSetR
 
 void DeviceLumora::onSetImage(const CTgtImg& image)
 {
+    pingtrace::mark(pingtrace::Stage::Delivered, image.m_header.m_pingTime);
     ++m_imageCount;
     const ::lumora::ImagePath::Acceptance acceptance = m_imageFlow->path().acceptFrame(image);
     if (!acceptance.valid)

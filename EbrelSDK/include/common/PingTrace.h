@@ -1,0 +1,30 @@
+#pragma once
+// A trace of each sonar ping's way through the program, off unless the
+// environment variable HALVORN_PING_TRACE names a file when the trace is
+// first used (it is read once). Each stage then appends one line there:
+//
+//   <stage> <ping key> <monotonic clock, ns> <thread id>
+//
+// The ping key is the ping's receive time in microseconds, which its image
+// carries from the back end to every client. The live-sonar benchmark reads
+// the lines; nothing in the program reads them back.
+
+namespace pingtrace {
+
+enum class Stage {
+    Received,    // the back end took the ping's last datagram
+    Delivered,   // a client (the console, the window's sonar model) got its image
+    Shown,       // the first swap of the window that shows the ping
+    Painted,     // a swap that shows the ping, repeated or not
+};
+
+bool enabled();
+// Appends the stage's line for the ping whose image carries this ping time.
+void mark(Stage stage, double pingTime);
+// A view drew the ping into the window's next frame (GUI thread).
+void drawn(double pingTime);
+// The window's frame was swapped (GUI thread): marks every ping drawn into it
+// as painted, and as shown the first time.
+void swapped();
+
+} // namespace pingtrace

@@ -1,0 +1,85 @@
+#include "PingTraceLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace pingtracelog {
+
+Log read(std::istream& in)
+{
+    Log log;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        Event e;
+        std::string rest;
+        if (!(fields >> e.stage >> e.key >> e.ns >> e.tid) || (fields >> rest)) {
+            ++log.unreadable;
+            continue;
+        }
+        log.events.push_back(e);
+    }
+    return log;
+}
+
+double percentile(std::vector<double> values, double p)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * double(values.size())));
+    return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+Summary summarise(const Log& log, const std::string& stage, long long fromNs, long long toNs)
+{
+    Summary s;
+    std::map<long long, long long> receivedAt;   // key -> first receive
+    for (const Event& e : log.events)
+        if (e.stage == "received" && receivedAt.count(e.key) == 0)
+            receivedAt[e.key] = e.ns;
+
+    std::map<long long, long long> reachedAt;    // key -> first event of the stage
+    for (const Event& e : log.events) {
+        const bool inStretch = e.ns >= fromNs && e.ns <= toNs;
+        if (e.stage == "received")
+            continue;
+        if (e.stage == "painted" && inStretch)
+            ++s.repaints;
+        // Every later stage of every ping, not only the one summed up.
+        const auto received = receivedAt.find(e.key);
+        if (received == receivedAt.end()) {
+            ++s.unknownPings;
+            continue;
+        }
+        if (e.ns < received->second)
+            ++s.negativeLatencies;
+        if (e.stage != stage)
+            continue;
+        if (inStretch)
+            ++s.stageEvents;
+        s.stageThread = e.tid;
+        if (!reachedAt.emplace(e.key, e.ns).second)
+            ++s.repeated;
+    }
+
+    std::vector<double> latencies;
+    for (const auto& [key, ns] : receivedAt) {
+        if (ns < fromNs || ns > toNs)
+            continue;
+        ++s.received;
+        const auto reached = reachedAt.find(key);
+        if (reached == reachedAt.end())
+            continue;
+        ++s.reached;
+        latencies.push_back(double(reached->second - ns) / 1e6);
+    }
+    s.p50Ms = percentile(latencies, 50);
+    s.p99Ms = percentile(latencies, 99);
+    s.maxMs = latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end());
+    return s;
+}
+
+} // namespace pingtracelog
