@@ -654,8 +654,13 @@ void ZephalNavUnitTable::onStatusLostTimeout()
 
 void ZephalNavUnitTable::onInformedNavTMO()
 {
-    for (std::uint16_t unit = 0; unit < 17; ++unit)
-        m_status[unit] = PingLost;
+    // Losing the hub loses the pings, not a diver's distress: a distressed
+    // unit stays red (and acknowledgeable) as distress with the ping lost.
+    for (std::uint16_t unit = 0; unit < 17; ++unit) {
+        const std::uint32_t status = unitStatus(unit);
+        const bool distressed = status == DistressAcknowledged || status == DistressSignalled || status == DistressPingLost;
+        m_status[unit] = distressed ? DistressPingLost : PingLost;
+    }
 }
 
 void ZephalNavUnitTable::onProcessNavDiverRec(positioning::USBLDiverStatusRec record)

@@ -116,6 +116,38 @@ TEST_F(UnitTable, APingOkUnitSilentForAMinuteTurnsPingLostButADistressedOneDoesN
     EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressSignalled);
 }
 
+TEST_F(UnitTable, LosingTheHubLosesThePingsButKeepsADiversDistress)
+{
+    deliverAlive();
+    deliverDiver(1, 1);   // PingOk
+    deliverDiver(2, 4);   // DistressSignalled
+    deliverDiver(3, 3);   // DistressAcknowledged
+    now = now.addSecs(6);
+    timers.advance(5000);   // no alive report: the model's navigation time-out
+    table->onStatusTimer();
+    EXPECT_EQ(table->unitStatus(1), ZephalNavUnitTable::PingLost);
+    EXPECT_TRUE(buttonStyle(1).contains("#ff8c00")) << "orange";
+    for (int unit : {2, 3}) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(table->unitStatus(unit), ZephalNavUnitTable::DistressPingLost);
+        EXPECT_EQ(table->statusButton(unit)->toolTip(), "Distress Signalled, Ping Lost at 10:00:00 (00:00:06 ago)");
+        EXPECT_EQ(table->statusButton(unit)->text(), "00m\n06s");
+    }
+    // Red and orange in turn, never the white of a unit with nothing to say.
+    const QString first = buttonStyle(2);
+    table->onStatusTimer();
+    const QString second = buttonStyle(2);
+    EXPECT_TRUE((first.contains("#fc0000") && second.contains("#ff8c00")) ||
+                (first.contains("#ff8c00") && second.contains("#fc0000")))
+        << first.toStdString() << " / " << second.toStdString();
+    // The distressed unit can still be acknowledged from its button.
+    sent.clear();
+    table->statusButton(2)->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, gui::CmdDiverAlarmAck);
+    EXPECT_EQ(sent[0].payload, navtest::Bytes{2});
+}
+
 TEST_F(UnitTable, APingLostButtonCountsTheTimeSinceTheLastPing)
 {
     deliverDiver(1, 1);
