@@ -8,6 +8,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <map>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -579,6 +581,65 @@ TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
                                            "09:00:02,0.000,0.000,2.000,2.000\n"
                                            "09:00:00,3.000,4.000,0.000,5.000\n"));
     EXPECT_EQ(rememberedFolder(), secondFolder);
+}
+
+// The sensors the positioning system follows: imaging sonars whose model can
+// follow a unit and bathymetric sensors, by their client nodes. A sonar model
+// that cannot is passed over without ending the walk, so a sensor listed
+// after it is still followed; the messages of each followed node then come
+// to the positioning system's node too.
+TEST_F(NavModel, ItFollowsTheSensorNodesOfTheDeviceList)
+{
+    struct Listed {
+        int type;
+        const char* label;
+        int node;   // -1: no client node
+    };
+    const auto make = [](const Listed& l) {
+        auto d = std::make_shared<gui::DeviceBase>(gui::DeviceCatalogue().findType(l.type));
+        d->setLabel(QString::fromLatin1(l.label));
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Listed> list;
+        std::vector<int> followed;
+        bool sonarPresent;
+    } cases[] = {
+        {"a sonar that cannot follow, then a bathymetric sensor",
+         {{17, "Lumora R035 - 1", 21}, {42, "Bathy - 1", 22}}, {22}, false},
+        {"the bathymetric sensor first", {{42, "Bathy - 1", 22}, {17, "Lumora R035 - 1", 21}}, {22}, false},
+        {"a sonar that can follow", {{11, "Lumora R100 - 1", 23}, {42, "Bathy - 2", 24}}, {23, 24}, false},
+        {"a compass, an unbound sensor and one without a node",
+         {{11, "Lumora Compass - 1", 30}, {42, "Bathy - 3", 255}, {42, "Bathy - 4", -1}}, {}, false},
+        {"a scanning sonar is noted, not followed", {{7, "Calderwyn - 1", 40}, {24, "ZephalNav", 90}}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto nav = std::make_shared<DeviceZephalNav>(gui::DeviceCatalogue().findType(24), nullptr, registry.get());
+        gui::DeviceZephalNavNode navNode(nav, kNode);
+        std::vector<gui::DeviceBasePtr> devices;
+        std::map<gui::DeviceBase*, int> nodes;
+        for (const Listed& l : c.list) {
+            devices.push_back(make(l));
+            nodes[devices.back().get()] = l.node;
+        }
+        nav->setDeviceSource([&] { return devices; });
+        nav->setNodeLookup([&](const gui::DeviceBasePtr& d) { return nodes.at(d.get()); });
+        std::vector<int> listened;
+        QObject::connect(&navNode, &gui::ClientNode::addClientToNode,
+                         [&](rdx::UInt16 id, gui::ClientNode* client) {
+                             EXPECT_EQ(client, &navNode);
+                             listened.push_back(id);
+                         });
+        navNode.attach();
+        QCoreApplication::processEvents();
+        listened.clear();
+        nav->onNodeAdded();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listened, c.followed);
+        EXPECT_EQ(nav->sonarPresent(), c.sonarPresent);
+    }
 }
 
 } // namespace
