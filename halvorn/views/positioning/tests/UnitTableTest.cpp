@@ -140,12 +140,26 @@ TEST_F(UnitTable, LosingTheHubLosesThePingsButKeepsADiversDistress)
     EXPECT_TRUE((first.contains("#fc0000") && second.contains("#ff8c00")) ||
                 (first.contains("#ff8c00") && second.contains("#fc0000")))
         << first.toStdString() << " / " << second.toStdString();
-    // The distressed unit can still be acknowledged from its button.
+    // The distressed unit can still be acknowledged with a click on its button.
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
     sent.clear();
-    table->statusButton(2)->click();
+    QPushButton* button = table->statusButton(2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].code, gui::CmdDiverAlarmAck);
     EXPECT_EQ(sent[0].payload, navtest::Bytes{2});
+}
+
+TEST_F(UnitTable, ADiversDistressIsShownWhileTheSystemIsOffline)
+{
+    device->onSetIsOnline(false);
+    ASSERT_TRUE(device->isOffline());
+    deliverDiver(2, 4);
+    EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressSignalled);
+    EXPECT_EQ(table->statusButton(2)->toolTip(), "Distress Signalled (click to acknowledge)");
+    deliverDiver(2, 2);
+    EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressCleared);
 }
 
 TEST_F(UnitTable, APingLostButtonCountsTheTimeSinceTheLastPing)
