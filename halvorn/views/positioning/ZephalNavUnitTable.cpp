@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace views {
 
@@ -242,8 +243,20 @@ void ZephalNavUnitTable::updateUnitRows()
             }
     for (int unit = 0; unit < 17; ++unit) {
         if (m_selected[static_cast<std::size_t>(unit)]) {
-            if (!m_rows.count(static_cast<std::uint16_t>(unit)))
-                createUnitRow(unit, Position{}, 0.0, 0.0, 0.0, NoStatus);
+            const auto id = static_cast<std::uint16_t>(unit);
+            if (!m_rows.count(id)) {
+                // What the unit reported before it was selected (a diver's
+                // distress above all) shows at once. Making the row is no
+                // ping: the time of the unit's last one stays as it was.
+                const auto ping = m_lastPing.find(id);
+                const std::optional<QDateTime> lastPing =
+                    ping == m_lastPing.end() ? std::nullopt : std::optional<QDateTime>(ping->second);
+                createUnitRow(unit, Position{}, 0.0, 0.0, 0.0, unitStatus(unit));
+                if (lastPing)
+                    m_lastPing[id] = *lastPing;
+                else
+                    m_lastPing.erase(id);
+            }
             m_table->showRow(unit + 1);
         } else {
             m_table->hideRow(unit + 1);

@@ -162,6 +162,27 @@ TEST_F(UnitTable, ADiversDistressIsShownWhileTheSystemIsOffline)
     EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressCleared);
 }
 
+TEST_F(UnitTable, ADistressReportedBeforeTheUnitWasSelectedShowsWhenItIs)
+{
+    deliverDiver(7, 4);   // unit 7 is not selected yet
+    now = now.addSecs(10);
+    deliverDiver(7, 7);   // distress, ping lost
+    now = now.addSecs(20);
+    device->onUnitCheckBoxToggled(7, true);
+    ASSERT_NE(table->statusButton(7), nullptr);
+    EXPECT_EQ(table->unitStatus(7), ZephalNavUnitTable::DistressPingLost);
+    table->onStatusTimer();
+    EXPECT_EQ(table->statusButton(7)->toolTip(), "Distress Signalled, Ping Lost at 10:00:00 (00:00:30 ago)")
+        << "the last ping is the unit's own, not the row's making";
+    EXPECT_EQ(table->statusButton(7)->text(), "00m\n30s");
+    EXPECT_TRUE(table->nameEdit(7)->styleSheet().contains("rgba(255,0,0,255)")) << "the distressed row is red";
+
+    // A unit that has said nothing starts with no status.
+    device->onUnitCheckBoxToggled(9, true);
+    EXPECT_EQ(table->unitStatus(9), ZephalNavUnitTable::NoStatus);
+    EXPECT_EQ(table->statusButton(9)->toolTip(), "No Status");
+}
+
 TEST_F(UnitTable, APingLostButtonCountsTheTimeSinceTheLastPing)
 {
     deliverDiver(1, 1);
