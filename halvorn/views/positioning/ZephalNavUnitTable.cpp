@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace views {
 
@@ -242,8 +243,20 @@ void ZephalNavUnitTable::updateUnitRows()
             }
     for (int unit = 0; unit < 17; ++unit) {
         if (m_selected[static_cast<std::size_t>(unit)]) {
-            if (!m_rows.count(static_cast<std::uint16_t>(unit)))
-                createUnitRow(unit, Position{}, 0.0, 0.0, 0.0, NoStatus);
+            const auto id = static_cast<std::uint16_t>(unit);
+            if (!m_rows.count(id)) {
+                // What the unit reported before it was selected (a diver's
+                // distress above all) shows at once. Making the row is no
+                // ping: the time of the unit's last one stays as it was.
+                const auto ping = m_lastPing.find(id);
+                const std::optional<QDateTime> lastPing =
+                    ping == m_lastPing.end() ? std::nullopt : std::optional<QDateTime>(ping->second);
+                createUnitRow(unit, Position{}, 0.0, 0.0, 0.0, unitStatus(unit));
+                if (lastPing)
+                    m_lastPing[id] = *lastPing;
+                else
+                    m_lastPing.erase(id);
+            }
             m_table->showRow(unit + 1);
         } else {
             m_table->hideRow(unit + 1);
@@ -654,8 +667,13 @@ void ZephalNavUnitTable::onStatusLostTimeout()
 
 void ZephalNavUnitTable::onInformedNavTMO()
 {
-    for (std::uint16_t unit = 0; unit < 17; ++unit)
-        m_status[unit] = PingLost;
+    // Losing the hub loses the pings, not a diver's distress: a distressed
+    // unit stays red (and acknowledgeable) as distress with the ping lost.
+    for (std::uint16_t unit = 0; unit < 17; ++unit) {
+        const std::uint32_t status = unitStatus(unit);
+        const bool distressed = status == DistressAcknowledged || status == DistressSignalled || status == DistressPingLost;
+        m_status[unit] = distressed ? DistressPingLost : PingLost;
+    }
 }
 
 void ZephalNavUnitTable::onProcessNavDiverRec(positioning::USBLDiverStatusRec record)

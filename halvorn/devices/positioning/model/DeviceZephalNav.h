@@ -103,6 +103,10 @@ public:
     void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
     // How the 2-second pauses of the AHRS recovery pass; tests record them instead.
     void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+    // Asks where to save the AHRS history, starting in a folder; empty: nowhere.
+    // The program's save-file dialog unless a test sets another.
+    using SaveFileChooser = std::function<QString(const QString& folder)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     // Asks whether a device's model supports an imaging-sonar feature, and
     // gives a device's client node id (255 when none); installed by the
     // device controller, empty in tests that have none.
@@ -392,6 +396,7 @@ private:
     VQF::GpsDataRecord m_lastGps;
     std::function<QTime()> m_clock;
     std::function<void(int)> m_pause;
+    SaveFileChooser m_chooseSaveFile;
     std::function<int(const DeviceBasePtr&)> m_nodeLookup;
     std::function<std::vector<DeviceBasePtr>()> m_deviceSource;
 };

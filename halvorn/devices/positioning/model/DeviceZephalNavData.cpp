@@ -372,8 +372,9 @@ void DeviceZephalNav::exportAhrsHistory()
     QSettings store;
     store.beginGroup(QStringLiteral("AHRS Raw Data"));
     const QString folder = store.value(QStringLiteral("save_directory")).toString();
-    const QString path =
-        QFileDialog::getSaveFileName(nullptr, tr("Save File"), folder, tr("CSV File (*.csv);"));
+    const QString path = m_chooseSaveFile ? m_chooseSaveFile(folder)
+                                          : QFileDialog::getSaveFileName(nullptr, tr("Save File"), folder,
+                                                                         tr("CSV File (*.csv);"));
     if (path.isEmpty())
         return;
     // A name without the ".csv" suffix is refused before anything is opened,

@@ -8,11 +8,16 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <map>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -484,6 +489,157 @@ TEST_F(NavModel, SettingsGoIntoTheProjectAndComeBackApplied)
     EXPECT_EQ(other->settings().unitIds.count(7), 1u);
     EXPECT_EQ(other->guiConfig().unitNames[7], "Eve");
     EXPECT_EQ(applied.size(), 1);
+}
+
+// Raw AHRS samples reach the model through its node; the export writes them
+// newest first to the file the user chose, only under a ".csv" name, and
+// remembers that folder for the next export.
+TEST_F(NavModel, TheAhrsHistoryIsExportedToTheChosenCsvFileOnly)
+{
+    QTime now;
+    device->setClock([&now] { return now; });
+    QString chosen;
+    QStringList offered;
+    device->setSaveFileChooser([&](const QString& start) {
+        offered << start;
+        return chosen;
+    });
+    const auto take = [&](const char* time, float gx, float gz, float mx, float my, float mz, double gpsHeading) {
+        VQF::GpsDataRecord gps;
+        gps.headingDeg = gpsHeading;
+        device->onProcessNavGPSRecord(gps);
+        now = QTime::fromString(QLatin1String(time), QStringLiteral("hh:mm:ss"));
+        Bytes raw(64, 0);
+        const float values[] = {gx, 0.0f, gz, mx, my, mz};
+        std::memcpy(raw.data() + 12, values, sizeof(values));
+        deliverBlock(35, 0x11, raw);
+    };
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    const auto rememberedFolder = [] {
+        QSettings store;
+        store.beginGroup(QStringLiteral("AHRS Raw Data"));
+        return store.value(QStringLiteral("save_directory")).toString();
+    };
+    // Gravity (-g/2, 0, g): pitch atan(0.5) = 0.464 rad; (-g, 0, g): atan(1) = 0.785 rad; roll 0 in both.
+    take("09:00:00", -4.903325f, 9.80665f, 3.0f, 4.0f, 0.0f, 12.5);
+    take("09:00:02", -9.80665f, 9.80665f, 0.0f, 0.0f, 2.0f, 270.25);
+    ASSERT_EQ(device->ahrsHistory().samples().size(), 2u);
+
+    QDir(folder.path()).mkdir(QStringLiteral("first"));
+    QDir(folder.path()).mkdir(QStringLiteral("second"));
+    const QString firstFolder = folder.filePath(QStringLiteral("first"));
+    const QString secondFolder = folder.filePath(QStringLiteral("second"));
+
+    chosen = firstFolder + QStringLiteral("/samples.csv");
+    device->onAHRSGraphDataExport();
+    EXPECT_EQ(contents(chosen), QByteArray("Time,MagX,MagY,MagZ,MagNorm,GrvX,GrvY,GrvZ,Pitch,Roll,GPSHdg\n"
+                                           "09:00:02,0.000,0.000,2.000,2.000,-9.807,0.000,9.807,0.785,0.000,270.250\n"
+                                           "09:00:00,3.000,4.000,0.000,5.000,-4.903,0.000,9.807,0.464,0.000,12.500\n"));
+    EXPECT_EQ(rememberedFolder(), firstFolder);
+
+    // Other names: an existing file keeps what it held, none is made, and the
+    // folder of a refused choice is not remembered.
+    struct Refused {
+        const char* name;
+        const char* before;   // nullptr: no such file beforehand
+    } refused[] = {{"notes.txt", "field notes\n"}, {"upper.CSV", nullptr}, {"old.CSV", "kept\n"}, {"two.tar.csv", nullptr}};
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        chosen = secondFolder + '/' + QLatin1String(r.name);
+        if (r.before)
+            write(chosen, r.before);
+        device->onAHRSGraphDataExport();
+        if (r.before)
+            EXPECT_EQ(contents(chosen), QByteArray(r.before));
+        else
+            EXPECT_FALSE(QFile::exists(chosen));
+        EXPECT_EQ(rememberedFolder(), firstFolder);
+    }
+    // Each dialog started in the folder of the last written export.
+    ASSERT_EQ(offered.size(), 5);
+    EXPECT_EQ(offered[1], firstFolder);
+    EXPECT_EQ(offered[4], firstFolder);
+
+    // Cancelled: nothing written.
+    chosen.clear();
+    device->onAHRSGraphDataExport();
+    EXPECT_EQ(QDir(secondFolder).entryList(QDir::Files).size(), 2);
+
+    // In magnetic calibration the magnetometer columns alone.
+    device->onAHRSToggleCalibrationMode();
+    chosen = secondFolder + QStringLiteral("/calibration.csv");
+    device->onAHRSGraphDataExport();
+    EXPECT_EQ(contents(chosen), QByteArray("Time,MagX,MagY,MagZ,MagNorm\n"
+                                           "09:00:02,0.000,0.000,2.000,2.000\n"
+                                           "09:00:00,3.000,4.000,0.000,5.000\n"));
+    EXPECT_EQ(rememberedFolder(), secondFolder);
+}
+
+// The sensors the positioning system follows: imaging sonars whose model can
+// follow a unit and bathymetric sensors, by their client nodes. A sonar model
+// that cannot is passed over without ending the walk, so a sensor listed
+// after it is still followed; the messages of each followed node then come
+// to the positioning system's node too.
+TEST_F(NavModel, ItFollowsTheSensorNodesOfTheDeviceList)
+{
+    struct Listed {
+        int type;
+        const char* label;
+        int node;   // -1: no client node
+    };
+    const auto make = [](const Listed& l) {
+        auto d = std::make_shared<gui::DeviceBase>(gui::DeviceCatalogue().findType(l.type));
+        d->setLabel(QString::fromLatin1(l.label));
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Listed> list;
+        std::vector<int> followed;
+        bool sonarPresent;
+    } cases[] = {
+        {"a sonar that cannot follow, then a bathymetric sensor",
+         {{17, "Lumora R035 - 1", 21}, {42, "Bathy - 1", 22}}, {22}, false},
+        {"the bathymetric sensor first", {{42, "Bathy - 1", 22}, {17, "Lumora R035 - 1", 21}}, {22}, false},
+        {"a sonar that can follow", {{11, "Lumora R100 - 1", 23}, {42, "Bathy - 2", 24}}, {23, 24}, false},
+        {"a compass, an unbound sensor and one without a node",
+         {{11, "Lumora Compass - 1", 30}, {42, "Bathy - 3", 255}, {42, "Bathy - 4", -1}}, {}, false},
+        {"a scanning sonar is noted, not followed", {{7, "Calderwyn - 1", 40}, {24, "ZephalNav", 90}}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto nav = std::make_shared<DeviceZephalNav>(gui::DeviceCatalogue().findType(24), nullptr, registry.get());
+        gui::DeviceZephalNavNode navNode(nav, kNode);
+        std::vector<gui::DeviceBasePtr> devices;
+        std::map<gui::DeviceBase*, int> nodes;
+        for (const Listed& l : c.list) {
+            devices.push_back(make(l));
+            nodes[devices.back().get()] = l.node;
+        }
+        nav->setDeviceSource([&] { return devices; });
+        nav->setNodeLookup([&](const gui::DeviceBasePtr& d) { return nodes.at(d.get()); });
+        std::vector<int> listened;
+        QObject::connect(&navNode, &gui::ClientNode::addClientToNode,
+                         [&](rdx::UInt16 id, gui::ClientNode* client) {
+                             EXPECT_EQ(client, &navNode);
+                             listened.push_back(id);
+                         });
+        navNode.attach();
+        QCoreApplication::processEvents();
+        listened.clear();
+        nav->onNodeAdded();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(listened, c.followed);
+        EXPECT_EQ(nav->sonarPresent(), c.sonarPresent);
+    }
 }
 
 } // namespace

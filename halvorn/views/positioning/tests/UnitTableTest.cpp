@@ -116,6 +116,73 @@ TEST_F(UnitTable, APingOkUnitSilentForAMinuteTurnsPingLostButADistressedOneDoesN
     EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressSignalled);
 }
 
+TEST_F(UnitTable, LosingTheHubLosesThePingsButKeepsADiversDistress)
+{
+    deliverAlive();
+    deliverDiver(1, 1);   // PingOk
+    deliverDiver(2, 4);   // DistressSignalled
+    deliverDiver(3, 3);   // DistressAcknowledged
+    now = now.addSecs(6);
+    timers.advance(5000);   // no alive report: the model's navigation time-out
+    table->onStatusTimer();
+    EXPECT_EQ(table->unitStatus(1), ZephalNavUnitTable::PingLost);
+    EXPECT_TRUE(buttonStyle(1).contains("#ff8c00")) << "orange";
+    for (int unit : {2, 3}) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(table->unitStatus(unit), ZephalNavUnitTable::DistressPingLost);
+        EXPECT_EQ(table->statusButton(unit)->toolTip(), "Distress Signalled, Ping Lost at 10:00:00 (00:00:06 ago)");
+        EXPECT_EQ(table->statusButton(unit)->text(), "00m\n06s");
+    }
+    // Red and orange in turn, never the white of a unit with nothing to say.
+    const QString first = buttonStyle(2);
+    table->onStatusTimer();
+    const QString second = buttonStyle(2);
+    EXPECT_TRUE((first.contains("#fc0000") && second.contains("#ff8c00")) ||
+                (first.contains("#ff8c00") && second.contains("#fc0000")))
+        << first.toStdString() << " / " << second.toStdString();
+    // The distressed unit can still be acknowledged with a click on its button.
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
+    sent.clear();
+    QPushButton* button = table->statusButton(2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].code, gui::CmdDiverAlarmAck);
+    EXPECT_EQ(sent[0].payload, navtest::Bytes{2});
+}
+
+TEST_F(UnitTable, ADiversDistressIsShownWhileTheSystemIsOffline)
+{
+    device->onSetIsOnline(false);
+    ASSERT_TRUE(device->isOffline());
+    deliverDiver(2, 4);
+    EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressSignalled);
+    EXPECT_EQ(table->statusButton(2)->toolTip(), "Distress Signalled (click to acknowledge)");
+    deliverDiver(2, 2);
+    EXPECT_EQ(table->unitStatus(2), ZephalNavUnitTable::DistressCleared);
+}
+
+TEST_F(UnitTable, ADistressReportedBeforeTheUnitWasSelectedShowsWhenItIs)
+{
+    deliverDiver(7, 4);   // unit 7 is not selected yet
+    now = now.addSecs(10);
+    deliverDiver(7, 7);   // distress, ping lost
+    now = now.addSecs(20);
+    device->onUnitCheckBoxToggled(7, true);
+    ASSERT_NE(table->statusButton(7), nullptr);
+    EXPECT_EQ(table->unitStatus(7), ZephalNavUnitTable::DistressPingLost);
+    table->onStatusTimer();
+    EXPECT_EQ(table->statusButton(7)->toolTip(), "Distress Signalled, Ping Lost at 10:00:00 (00:00:30 ago)")
+        << "the last ping is the unit's own, not the row's making";
+    EXPECT_EQ(table->statusButton(7)->text(), "00m\n30s");
+    EXPECT_TRUE(table->nameEdit(7)->styleSheet().contains("rgba(255,0,0,255)")) << "the distressed row is red";
+
+    // A unit that has said nothing starts with no status.
+    device->onUnitCheckBoxToggled(9, true);
+    EXPECT_EQ(table->unitStatus(9), ZephalNavUnitTable::NoStatus);
+    EXPECT_EQ(table->statusButton(9)->toolTip(), "No Status");
+}
+
 TEST_F(UnitTable, APingLostButtonCountsTheTimeSinceTheLastPing)
 {
     deliverDiver(1, 1);
