@@ -153,20 +153,28 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
     QTemporaryDir logFolder;
     QTemporaryDir pictures;
     ASSERT_TRUE(logFolder.isValid() && pictures.isValid());
+    std::vector<QString> messages;
+    std::vector<std::string> archives;
+    std::shared_ptr<gui::DeviceLumora> sonar;
+    std::shared_ptr<gui::DeviceLumora> replayed;
+    std::vector<opengl::PictureWriteResult> results;
+    // The writer may still be at work after the test, until the window goes:
+    // its hook holds the gate it uses, and what the test's handlers fill goes
+    // with this receiver before them.
+    auto gate = std::make_shared<Gate>();
+    QObject scope;
     window->getAppSettings()->dataFolders.logging.logFolder = logFolder.path().toStdString();
     window->getAppSettings()->dataFolders.logging.dataFormat = app::LoggerDataSettings::logSets;
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     client->setRunMode(gui::runstate::Standard);
-    std::vector<QString> messages;
     auto* notifications = window->findChild<gui::NotificationHandler*>();
     ASSERT_NE(notifications, nullptr);
-    QObject::connect(notifications, &gui::NotificationHandler::showMessage, window.get(),
+    QObject::connect(notifications, &gui::NotificationHandler::showMessage, &scope,
                      [&messages](gui::ENotificationLevel, QString message, int) { messages.push_back(message); });
 
     // A live sonar, online from its toolbar, recorded for a few pings.
     startSimulatedSonar();
-    std::shared_ptr<gui::DeviceLumora> sonar;
     ASSERT_TRUE(processUntil([&] {
         sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->findDevice(kSonarType, kSonarId));
         return sonar && sonarView(sonar) && sonarToolBar(sonar);
@@ -182,8 +190,7 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
     ASSERT_TRUE(record && record->isVisible());
     auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
     ASSERT_NE(logger, nullptr);
-    std::vector<std::string> archives;
-    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, window.get(),
+    QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, &scope,
                      [&](std::string name, bool success) {
                          if (success)
                              archives.push_back(name);
@@ -201,9 +208,8 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
     screenshot("extraction-01-recorded");
 
     // Opened with the Open button and its dialog.
-    std::shared_ptr<gui::DeviceLumora> replayed;
     frames = 0;
-    QObject::connect(&window->deviceController()->deviceList(), &gui::DeviceList::DeviceAdded, window.get(),
+    QObject::connect(&window->deviceController()->deviceList(), &gui::DeviceList::DeviceAdded, &scope,
                      [&](gui::DeviceBasePtr device) {
                          auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(device);
                          if (model && model != sonar) {
@@ -224,10 +230,8 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
     display.extractImagesFrameSize = kFrameSize;
     opengl::SonarGLWidget* view = sonarView(replayed)->glWidget();
     opengl::PictureWriter* writer = view->pictureWriter();
-    Gate gate;
-    writer->setBeforeWrite([&gate] { gate.hold(); });
-    std::vector<opengl::PictureWriteResult> results;
-    QObject::connect(writer, &opengl::PictureWriter::pictureWritten, window.get(),
+    writer->setBeforeWrite([gate] { gate->hold(); });
+    QObject::connect(writer, &opengl::PictureWriter::pictureWritten, &scope,
                      [&results](const opengl::PictureWriteResult& result) { results.push_back(result); });
 
     // Played: the writer is held inside its first picture while every
@@ -238,14 +242,14 @@ TEST_F(ExtractionFromTheWindow, AReplayedLogIsWrittenAsPicturesWhileTheWindowGoe
     QToolButton* play = toolButtonOf(replay, "actionPlay");
     ASSERT_NE(play, nullptr);
     clickPlay(play);
-    ASSERT_TRUE(processUntil([&] { return gate.held(); }, 120s)) << frames << " frames replayed";
+    ASSERT_TRUE(processUntil([&] { return gate->held(); }, 120s)) << frames << " frames replayed";
     ASSERT_TRUE(processUntil([&] { return frames >= kRecordedPings && !view->newImagePending(); }, 120s))
         << frames << " of " << kRecordedPings << " frames while a picture is being written";
     EXPECT_TRUE(results.empty());
     const int handedIn = writer->pending();
     EXPECT_GE(handedIn, 2) << "pictures went on being handed in";
     screenshot("extraction-02-replayed-while-writing");
-    gate.open();
+    gate->open();
     ASSERT_TRUE(processUntil([&] { return writer->pending() == 0; }, 120s));
 
     ASSERT_GE(results.size(), std::size_t(handedIn));
