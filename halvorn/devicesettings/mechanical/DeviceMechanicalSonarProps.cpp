@@ -354,6 +354,10 @@ void DeviceMechanicalSonarProps::onPropertyChanged(int key, QVariant value)
         setChecked(control<QCheckBox>("checkBox_DrawLabels"), value.toBool());
     else if (key == Sonar::KeyScreenLock)
         setChecked(control<QCheckBox>("checkBox_ScreenLock"), value.toBool());
+    // A property the model announces (as it does when a project brings its
+    // settings back) names the head again with what has reached the model:
+    // an FPGA identity that came after the version reply is shown then.
+    showSonarIdentity();
 }
 
 bool DeviceMechanicalSonarProps::confirm(const QString& title, const QString& text)

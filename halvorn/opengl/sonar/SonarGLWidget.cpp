@@ -18,7 +18,8 @@ SonarGLWidget::SonarGLWidget(QWidget* parent, RefreshTick* tick)
       m_trackerFactory(tracking::defaultTrackerFactory()),
       m_applicationTracking(tracking::defaultApplicationTrackingSource()),
       m_imageExtraction(defaultImageExtractionSource()),
-      m_text(std::make_unique<GLText>())
+      m_text(std::make_unique<GLText>()),
+      m_pictureWriter(std::make_unique<PictureWriter>())
 {
     qRegisterMetaType<tracking::TargetTrackingStatus>();
     qRegisterMetaType<tracking::TargetTrackingSettings>();

@@ -7,10 +7,12 @@
 // writes it as a training image) and draws the targets the tracker reports;
 // with image extraction on it also writes each such picture to a file.
 // GUI thread, except the tracker's status, which arrives queued from the
-// tracker's worker.
+// tracker's worker, and the picture files, which its picture writer encodes
+// and writes on a thread of its own.
 
 #include "opengl/sonar/GeoRefMarkers.h"
 #include "opengl/sonar/ImageExtraction.h"
+#include "opengl/sonar/PictureWriter.h"
 #include "opengl/sonar/TargetTracking.h"
 #include "opengl/widget/GLWidget.h"
 
@@ -72,9 +74,11 @@ public:
     tracking::TargetTracker* tracker() const { return m_tracker.get(); }
     const tracking::TargetTrackingStatus& lastStatus() const { return m_lastStatus; }
     const tracking::TargetTrackingSettings& trackingSettings() const { return m_trackingSettings; }
-    int savedImageCount() const { return m_savedImageCount; }
-    // The number the next extracted picture's name starts the search from.
-    int extractedImageCount() const { return m_extractedImageCount; }
+    // The numbers the next training and extracted pictures' names start the
+    // search from, as the picture writer last reported.
+    int savedImageCount() const { return m_pictureWriter->next(PictureSeries::training); }
+    int extractedImageCount() const { return m_pictureWriter->next(PictureSeries::extracted); }
+    PictureWriter* pictureWriter() const { return m_pictureWriter.get(); }
 
 signals:
     void setTargetTrackingStatus(tracking::TargetTrackingStatus status);
@@ -127,8 +131,6 @@ private:
     bool m_fixedView = false;
     bool m_newImage = false;
     bool m_pipeGraphicEnabled = false;
-    int m_savedImageCount = 0;
-    int m_extractedImageCount = 0;
 
     tracking::TrackerFactory m_trackerFactory;
     tracking::ApplicationTrackingSource m_applicationTracking;
@@ -145,6 +147,9 @@ private:
     int m_colourLocation = -1;
     int m_positionLocation = -1;
     unsigned int m_lineBuffer = 0;
+
+    // Last, so it finishes its pictures before the rest of the view goes.
+    std::unique_ptr<PictureWriter> m_pictureWriter;
 };
 
 } // namespace opengl

@@ -240,13 +240,13 @@ void SonarGLWidget::extractImage(GLContext& screen, const ImageExtractionSetting
     // As the view shows it: the top row first.
     const QImage colour = renderOffscreen(screen, frame.pixels, true);
     if (!colour.isNull())
-        m_extractedImageCount = writeNumberedImage(colour, extraction.folder, m_extractedImageCount);
+        m_pictureWriter->write(PictureSeries::extracted, colour, extraction.folder);
 }
 
 void SonarGLWidget::deliverTrackingFrame(tracking::TrackingFrame frame, const tracking::TargetTrackingSettings& app)
 {
     if (app.collectTrainingImages) {
-        m_savedImageCount = writeNumberedImage(frame.grey, app.trainingImagesFolder, m_savedImageCount);
+        m_pictureWriter->write(PictureSeries::training, std::move(frame.grey), app.trainingImagesFolder);
         return;
     }
     if (!m_tracker)

@@ -1,18 +1,7 @@
 #include "opengl/sonar/TrackingImages.h"
 
-#include "logger/Log.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace opengl {
-
-namespace {
-
-// Enough to step over any earlier collection in one folder.
-constexpr int kMaxNameProbes = 1000000;
-
-} // namespace
 
 QImage toTrackingGrey(const QImage& colour)
 {
@@ -30,27 +19,6 @@ QImage toTrackingGrey(const QImage& colour)
         }
     }
     return grey;
-}
-
-int writeNumberedImage(const QImage& picture, const QString& folder, int next)
-{
-    const QDir dir(folder);
-    if (folder.isEmpty() || !dir.exists()) {
-        SYS_LOG(warning) << "Picture folder does not exist: " << folder.toStdString();
-        return next;
-    }
-    for (int n = std::max(next, 0), probes = 0; probes < kMaxNameProbes; ++n, ++probes) {
-        const QString path = dir.filePath(QStringLiteral("image%1.jpg").arg(n));
-        if (QFileInfo::exists(path))
-            continue;
-        if (!picture.save(path, "JPG")) {
-            SYS_LOG(warning) << "Could not write picture " << path.toStdString();
-            return next;
-        }
-        return n + 1;
-    }
-    SYS_LOG(warning) << "No free picture name in " << folder.toStdString();
-    return next;
 }
 
 } // namespace opengl

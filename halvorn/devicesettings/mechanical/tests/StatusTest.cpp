@@ -267,6 +267,27 @@ TEST_F(Status, TheTitleAndFirmwareTextNameTheHead)
     EXPECT_EQ(w<QGroupBox>("groupBox_MechanicalSonar")->title(), "Sonar");
 }
 
+TEST_F(Status, AnFpgaIdentityAfterTheVersionReplyIsShownAtTheNextPropertyTheSonarAnnounces)
+{
+    sonar->onProcessDigSonarBBUserMsg(digitalBlock(39));
+    sonar->onProcessSonarVersionMsg(version(3, 2));
+    open();
+    auto* firmware = w<QLineEdit>("lineEdit_FirmwareVersionSonar");
+    auto* group = w<QGroupBox>("groupBox_MechanicalSonar");
+    EXPECT_EQ(firmware->text(), "") << "no FPGA version yet";
+    mechsonar::FpgaVersionMsg fpga;
+    fpga.bytes[8] = 10;
+    fpga.bytes[17] = 12;
+    fpga.bytes[18] = 2;
+    sonar->onProcessSonarFpgaVersionMsg(fpga);
+    EXPECT_EQ(firmware->text(), "") << "the FPGA reply alone does not name the head";
+    // The sonar announces a property, as when a project brings its settings back.
+    sonar->onSetProperty(gui::EPropertyType(Sonar::KeyDrawGrid), !sonar->drawGrid());
+    EXPECT_EQ(firmware->text(), "S3 F12[A]");
+    EXPECT_EQ(group->title(), "Duskfin Sonar V7");
+    EXPECT_EQ(w<QSpinBox>("spinBox_DeviceNode")->value(), 2);
+}
+
 TEST_F(Status, ANodeChangeIsMarkedConfirmedAndSent)
 {
     sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(8));

@@ -253,10 +253,13 @@ TEST_F(SonarViewPaint, CollectingWritesATrainingPicturePerNewImage)
     ASSERT_TRUE(test::showAndWait(view));
     view.grabFramebuffer();
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    EXPECT_EQ(view.pictureWriter()->pending(), 0);
     for (int i = 0; i < 2; ++i) {
         view.onNewImage();
         view.grabFramebuffer();
     }
+    // Written off the view's thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pictureWriter()->pending() == 0; }, 60000));
     EXPECT_EQ(view.savedImageCount(), 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"image0.jpg", "image1.jpg"}));
     const QImage picture(QDir(dir.path()).filePath("image1.jpg"));
@@ -278,15 +281,16 @@ TEST_F(SonarViewPaint, ExtractionWritesEachNewImageAtTheFrameSizeWhileSwitchedOn
 
     view.onNewImage();
     view.grabFramebuffer();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "switched off";
+    EXPECT_EQ(view.pictureWriter()->pending(), 0) << "switched off";
 
     extraction.on = true;
     view.grabFramebuffer();
-    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "no new image";
+    EXPECT_EQ(view.pictureWriter()->pending(), 0) << "no new image";
     for (int i = 0; i < 2; ++i) {
         view.onNewImage();
         view.grabFramebuffer();
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pictureWriter()->pending() == 0; }, 60000));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), QStringList({"image0.jpg", "image1.jpg"}));
     EXPECT_EQ(view.extractedImageCount(), 2);
     EXPECT_EQ(view.savedImageCount(), 0) << "no training picture";
@@ -299,6 +303,8 @@ TEST_F(SonarViewPaint, ExtractionWritesEachNewImageAtTheFrameSizeWhileSwitchedOn
     extraction.folder = dir.filePath("gone");
     view.onNewImage();
     view.grabFramebuffer();
+    EXPECT_EQ(view.pictureWriter()->pending(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.pictureWriter()->pending() == 0; }, 60000));
     EXPECT_EQ(view.extractedImageCount(), 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }

@@ -144,49 +144,5 @@ TEST(TrackingImages, GreyUsesTheStandardWeightsAndKeepsRows)
     EXPECT_TRUE(toTrackingGrey(QImage()).isNull());
 }
 
-QImage greyPicture(int value)
-{
-    QImage grey(16, 8, QImage::Format_Grayscale8);
-    grey.fill(value);
-    return grey;
-}
-
-TEST(TrackingImages, TrainingPicturesAreNumberedWithoutOverwriting)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    int next = writeNumberedImage(greyPicture(200), dir.path(), 0);
-    EXPECT_EQ(next, 1);
-    // An earlier collection's image1.jpg stays as it was.
-    {
-        QFile earlier(QDir(dir.path()).filePath("image1.jpg"));
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-    }
-    next = writeNumberedImage(greyPicture(40), dir.path(), next);
-    EXPECT_EQ(next, 3);
-    next = writeNumberedImage(greyPicture(40), dir.path(), next);
-    EXPECT_EQ(next, 4);
-
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
-              QStringList({"image0.jpg", "image1.jpg", "image2.jpg", "image3.jpg"}));
-    QFile earlier(QDir(dir.path()).filePath("image1.jpg"));
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
-    const QImage read(QDir(dir.path()).filePath("image0.jpg"));
-    ASSERT_EQ(read.size(), QSize(16, 8));
-    EXPECT_NEAR(qGray(read.pixel(8, 4)), 200, 3);
-    EXPECT_TRUE(read.isGrayscale());
-}
-
-TEST(TrackingImages, AMissingFolderWritesNothing)
-{
-    QTemporaryDir dir;
-    const QString missing = QDir(dir.path()).filePath("gone");
-    EXPECT_EQ(writeNumberedImage(greyPicture(1), missing, 5), 5);
-    EXPECT_EQ(writeNumberedImage(greyPicture(1), QString(), 5), 5);
-    EXPECT_FALSE(QDir(missing).exists());
-}
-
 } // namespace
 } // namespace opengl

@@ -4,7 +4,9 @@
 // grid with its toolbar and signal indicator; it opens its port, binds to
 // its node and the head's sweep fills the view as the head turns; a sector
 // chosen in the toolbar's menu reaches the head. Real mouse events where a
-// user clicks; a screenshot of every step is kept.
+// user clicks; a screenshot of every step is kept. A project saved and
+// loaded again brings a new sonar whose panel names the head once it has
+// heard it again.
 #include "gui/tests/ClientFixture.h"
 
 #include "ShellWiring.h"
@@ -37,6 +39,8 @@
 #include "ScanHeadSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "application/project/AppProjects.h"
 
 #include <QAction>
 #include <QApplication>
@@ -137,6 +141,12 @@ protected:
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
     scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
     std::unique_ptr<MainWindow> window;
+};
+
+// With a sandbox for the project files the window saves and loads.
+class ScanningSonarProject : public ScanningSonarWindow {
+protected:
+    apptest::SettingsSandbox sandbox;
 };
 
 } // namespace
@@ -288,4 +298,122 @@ TEST_F(ScanningSonarWindow, AddedFromTheTableItScansIntoItsViewAndTheToolbarComm
         return false;
     })) << "the user block with half duplex at byte 133";
     screenshot("5-applied");
+}
+
+TEST_F(ScanningSonarProject, AReloadedProjectNamesTheHeadAgainOnItsPanel)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    rdx::CommPortEntry port;
+    port.name = "COM" + std::to_string(kLinePort);
+    port.portNumber = kLinePort;
+    console::DeviceController::instance().handleLumoraStatus(0, {port});
+    ASSERT_TRUE(processUntil([&] { return !window->deviceController()->comPorts().isEmpty(); }));
+    QToolButton* devicesButton = nullptr;
+    for (auto* bar : window->findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(window->form().actionDevices)))
+            devicesButton = button;
+    ASSERT_NE(devicesButton, nullptr);
+    QTest::mouseClick(devicesButton, Qt::LeftButton);
+    gui::DeviceManagerWidget* manager = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
+    manager->onShowAddDevices();
+    gui::DeviceTableItem* item = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (item = tableItem(manager, kZephal)) != nullptr; }));
+    item->setChecked(true);
+    QTest::mouseClick(manager->findChild<QPushButton*>("pushButton_DeviceAdd"), Qt::LeftButton);
+    const auto findSonar = [&] {
+        std::shared_ptr<gui::DeviceMechanicalSonar> found;
+        for (const gui::DeviceBasePtr& d : window->deviceController()->deviceList().devices())
+            if (auto s = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(d))
+                found = s;
+        return found;
+    };
+    std::shared_ptr<gui::DeviceMechanicalSonar> sonar;
+    ASSERT_TRUE(processUntil([&] { return (sonar = findSonar()) && frameShowing(sonar); }));
+    auto* tree = manager->findChild<QTreeWidget*>("treeWidget_Devices");
+    ASSERT_NE(tree, nullptr);
+    const auto openPanel = [&] {
+        devset::DeviceMechanicalSonarProps* found = nullptr;
+        QTreeWidgetItem* entry = tree->topLevelItem(0);
+        if (!entry)
+            return found;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+        // The shown one: the panel of a device gone is hidden and deleted later.
+        processUntil([&] {
+            for (auto* p : manager->findChildren<devset::DeviceMechanicalSonarProps*>())
+                if (p->isVisible())
+                    found = p;
+            return found != nullptr;
+        });
+        return found;
+    };
+    devset::DeviceMechanicalSonarProps* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* serialPort = panel->control<QComboBox>("comboBox_SerPort");
+    serialPort->setFocus();
+    QTest::keyClick(serialPort, Qt::Key_End);
+    ASSERT_EQ(sonar->settings().port, "COM" + std::to_string(kLinePort));
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = window->deviceController()->getClientNode(sonar);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }));
+    head.sendAlive();
+    ASSERT_TRUE(processUntil([&] { return head.parametersReceived(); }));
+    head.sendUserBlock();
+    ASSERT_TRUE(processUntil([&] { return sonar->digSonUserReceived(); }));
+    head.sendFpgaVersion();
+    ASSERT_TRUE(processUntil([&] { return sonar->fpgaVersionReceived(); }));
+    head.sendVersion();
+    ASSERT_TRUE(processUntil(
+        [&] { return panel->control<QLineEdit>("lineEdit_FirmwareVersionSonar")->text() == "S33 F73[40]"; }));
+    screenshot("reload-1-named");
+
+    // The project saved and loaded again: a new sonar from it, on its own panel.
+    window->projects().saveToDefaultProject();
+    const std::shared_ptr<gui::DeviceMechanicalSonar> before = sonar;
+    window->projects().loadProject(window->projects().defaultFile());
+    ASSERT_TRUE(processUntil([&] { return (sonar = findSonar()) && sonar != before && frameShowing(sonar); }));
+    // Its properties opened as its carousel tile opens them.
+    window->onDeviceProperties(sonar);
+    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
+    panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (auto* p : manager->findChildren<devset::DeviceMechanicalSonarProps*>())
+            if (p->isVisible())
+                panel = p;
+        return panel != nullptr;
+    })) << manager->findChildren<devset::DeviceMechanicalSonarProps*>().size() << " panels";
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = window->deviceController()->getClientNode(sonar);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }));
+    EXPECT_FALSE(sonar->versionReceived()) << "the loaded sonar starts without the head's replies";
+    auto* firmware = panel->control<QLineEdit>("lineEdit_FirmwareVersionSonar");
+    auto* group = panel->control<QGroupBox>("groupBox_MechanicalSonar");
+    EXPECT_EQ(firmware->text(), "");
+    // The head answers again, its FPGA identity after its version this time.
+    head.sendAlive();
+    head.sendUserBlock();
+    ASSERT_TRUE(processUntil([&] { return sonar->digSonUserReceived(); }));
+    head.sendVersion();
+    ASSERT_TRUE(processUntil([&] { return sonar->versionReceived(); }));
+    head.sendFpgaVersion();
+    ASSERT_TRUE(processUntil([&] { return sonar->fpgaVersionReceived(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(firmware->text(), "") << "the FPGA reply alone names nothing";
+    // A property the sonar announces (here Draw Grid, clicked on the Display
+    // page) names the head with all it has heard.
+    auto* tabs = panel->control<QTabWidget>("tabWidget");
+    tabs->setCurrentWidget(panel->control<QWidget>("tabDisplay"));
+    auto* grid = panel->control<QCheckBox>("checkBox_DrawGrid");
+    ASSERT_TRUE(processUntil([&] { return grid->isVisible(); }));
+    const bool gridBefore = sonar->drawGrid();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(8, grid->height() / 2));
+    ASSERT_NE(sonar->drawGrid(), gridBefore);
+    ASSERT_TRUE(processUntil([&] { return firmware->text() == "S33 F73[40]"; })) << firmware->text().toStdString();
+    EXPECT_EQ(group->title(), "Duskfin Sonar V7");
+    EXPECT_EQ(panel->control<QSpinBox>("spinBox_DeviceNode")->value(), kHeadNode);
+    screenshot("reload-2-named-again");
 }

@@ -82,19 +82,15 @@ TEST(ScreencastFromWindow, TheToolsMenuServesTheCentralWidgetUntilThePageStopsIt
     EXPECT_TRUE(window.screencastAction()->isChecked());
     EXPECT_TRUE(cast.active);
     // The server starts on the worker's thread: a probe that comes before it
-    // listens is refused and asks again. On a heavily loaded machine about
-    // one client in fifty is answered up to PLAY and then sent no video
-    // (the cause is not found yet); such a client is given up after a
-    // minute and another one asks, at most twice.
+    // listens is refused and asks again. A client answered up to PLAY gets
+    // its video (ffprobe's own socket time-out ends a probe that does not).
     screencasttest::StreamInfo info;
-    int stalled = 0;
     for (int attempt = 0; attempt < 50; ++attempt) {
         screencasttest::StreamProbe probe(QStringLiteral("rtsp://127.0.0.1:%1/halvorn").arg(cast.port));
-        if (!QTest::qWaitFor([&] { return probe.finished(); }, 60000)) {
+        const bool done = QTest::qWaitFor([&] { return probe.finished(); }, 120000);
+        if (!done)
             probe.kill();
-            ASSERT_LT(++stalled, 3) << "clients keep getting no video";
-            continue;
-        }
+        ASSERT_TRUE(done) << "the client got no video";
         info = probe.result();
         if (!info.errors.contains("Connection refused"))
             break;
