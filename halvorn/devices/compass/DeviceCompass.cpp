@@ -2,6 +2,9 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include "application/files/CsvFile.h"
+#include "logger/Log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -215,14 +218,12 @@ void DeviceCompass::onAHRSGraphDataExport()
     const QString fileName = m_chooseSaveFile(settings.value(QLatin1String(kExportFolderKey)).toString());
     if (fileName.isEmpty())
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Another kind of file chosen by mistake keeps its contents.
+    if (!app::writeCsvFile(fileName, text)) {
+        SYS_LOG(warning) << "AHRS samples not written to " << fileName.toStdString();
         return;
-    const QFileInfo info(fileName);
-    if (info.completeSuffix() == QLatin1String("csv"))
-        file.write(text.toUtf8());
-    file.close();
-    settings.setValue(QLatin1String(kExportFolderKey), info.absolutePath());
+    }
+    settings.setValue(QLatin1String(kExportFolderKey), QFileInfo(fileName).absolutePath());
 }
 
 void DeviceCompass::becomeAhrs()

@@ -148,10 +148,18 @@ TEST_F(RawExport, NothingIsAskedOrWrittenWithoutSamplesOrACsvName)
     EXPECT_FALSE(QFile::exists(chosen));
 
     take("08:00:00", 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    // A name that is not .csv is refused before anything is opened: a file of another kind keeps its contents.
+    chosen = folder.filePath("notes.txt");
+    {
+        QFile earlier(chosen);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the user's notes\n");
+    }
+    compass.onAHRSGraphDataExport();
+    EXPECT_EQ(contents(chosen), QByteArray("the user's notes\n"));
     chosen = folder.filePath("samples.txt");
     compass.onAHRSGraphDataExport();
-    ASSERT_TRUE(QFile::exists(chosen));
-    EXPECT_TRUE(contents(chosen).isEmpty()) << "a name that is not .csv gets no text";
+    EXPECT_FALSE(QFile::exists(chosen)) << "nothing is made under a name that is not .csv";
 
     // Declined: nothing written, the folder not remembered from it.
     chosen.clear();

@@ -1,7 +1,5 @@
 #include "devices/positioning/model/AhrsHistory.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -43,17 +41,6 @@ QString AhrsHistory::toCsv(bool calibrationMode) const
         text += '\n';
     }
     return text;
-}
-
-bool writeCsvFile(const QString& path, const QString& text)
-{
-    if (QFileInfo(path).completeSuffix() != QLatin1String("csv"))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
 }
 
 } // namespace positioning

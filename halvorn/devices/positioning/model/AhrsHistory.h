@@ -37,9 +37,4 @@ private:
     std::deque<AhrsHistorySample> m_samples;
 };
 
-// Writes `text` to `path` when the name's complete suffix is exactly "csv";
-// any other name is left untouched. The file is replaced whole or not at
-// all. False when nothing was written.
-bool writeCsvFile(const QString& path, const QString& text);
-
 } // namespace positioning

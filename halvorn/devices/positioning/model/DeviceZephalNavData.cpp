@@ -4,6 +4,8 @@
 // hub, the AHRS and the attitude sensor; heading, position and raw AHRS data.
 #include "devices/positioning/model/DeviceZephalNav.h"
 
+#include "application/files/CsvFile.h"
+
 #include "devices/positioning/warning/DiverDistressWarning.h"
 
 #include "devices/base/AliveTimer.h"
@@ -379,7 +381,7 @@ void DeviceZephalNav::exportAhrsHistory()
         return;
     // A name without the ".csv" suffix is refused before anything is opened,
     // so an existing file of another kind keeps its contents.
-    if (!positioning::writeCsvFile(path, text)) {
+    if (!app::writeCsvFile(path, text)) {
         SYS_LOG(warning) << "AHRS history not written to " << path.toStdString();
         return;
     }

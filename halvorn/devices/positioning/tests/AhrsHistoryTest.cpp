@@ -3,6 +3,8 @@
 // leaving any other file as it was.
 #include "devices/positioning/model/AhrsHistory.h"
 
+#include "application/files/CsvFile.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -76,7 +78,7 @@ TEST(AhrsHistory, OnlyACsvNameIsWrittenAndAnyOtherFileKeepsItsContents)
         ASSERT_TRUE(before.open(QIODevice::WriteOnly));
         before.write("earlier contents\n");
         before.close();
-        EXPECT_EQ(positioning::writeCsvFile(path, "Time,MagX\n"), c.written);
+        EXPECT_EQ(app::writeCsvFile(path, "Time,MagX\n"), c.written);
         QFile after(path);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), c.written ? QByteArray("Time,MagX\n") : QByteArray("earlier contents\n"));
