@@ -610,11 +610,8 @@ void DeviceMechanicalSonarProps::on_radioButton_ch2_toggled(bool)
     // Leaving a channel for the COMV7 page.
     if (control<QRadioButton>("radioButton_v7")->isChecked())
         return;
-    if (m_device->digSonUserReceived()) {
-        m_digSonUserCfg = m_device->digSonUserConfig();
-        fillDigitalSetupPage(channelOffset() ? 1 : 0);
-        onSonarStatusChanged();
-    }
+    // The head's block again, with the identity, for the channel now chosen: unapplied edits go.
+    setDigSonUserConfig();
     control<QStackedWidget>("stackedWidget_SetupComType")->setCurrentWidget(control<QWidget>("pageChannels"));
 }
 
@@ -724,8 +721,7 @@ void DeviceMechanicalSonarProps::applyDigital()
     QString question = tr("Are you sure you want to make these changes to %1?").arg(who);
     const auto restore = [this] {
         m_digSonUserCfg = m_device->digSonUserConfig();
-        fillDigitalSetupPage(channelOffset() ? 1 : 0);
-        onSonarStatusChanged();
+        setDigSonUserConfig();
     };
     bool asked = false;
     if (!m_isV5Head) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -286,6 +287,23 @@ TEST_F(Status, AnFpgaIdentityAfterTheVersionReplyIsShownAtTheNextPropertyTheSona
     EXPECT_EQ(firmware->text(), "S3 F12[A]");
     EXPECT_EQ(group->title(), "Duskfin Sonar V7");
     EXPECT_EQ(w<QSpinBox>("spinBox_DeviceNode")->value(), 2);
+}
+
+TEST_F(Status, SwitchingTheSetupChannelReloadsTheHeadsBlockWithItsIdentity)
+{
+    sonar->onProcessDigSonarBBUserMsg(digitalBlock(39));
+    sonar->onProcessSonarVersionMsg(version(3, 2));
+    open();
+    mechsonar::FpgaVersionMsg fpga;
+    fpga.bytes[8] = 10;
+    fpga.bytes[17] = 12;
+    fpga.bytes[18] = 2;
+    sonar->onProcessSonarFpgaVersionMsg(fpga);
+    auto* firmware = w<QLineEdit>("lineEdit_FirmwareVersionSonar");
+    ASSERT_EQ(firmware->text(), "");
+    w<QRadioButton>("radioButton_ch2")->click();
+    EXPECT_EQ(firmware->text(), "S3 F12[A]") << "the reload names the head";
+    EXPECT_EQ(w<QGroupBox>("groupBox_MechanicalSonar")->title(), "Duskfin Sonar V7");
 }
 
 TEST_F(Status, ANodeChangeIsMarkedConfirmedAndSent)
