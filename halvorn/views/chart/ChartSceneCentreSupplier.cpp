@@ -2,6 +2,7 @@
 
 #include "devices/chart/DeviceChart.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace views {
@@ -16,6 +17,17 @@ void ChartSceneCentreSupplier::getSceneCentre(app::CLatLong& centre)
     // positive latitude keeps it a valid one.
     if (centre.latitude() == 0.0 && centre.longitude() == 0.0)
         centre = app::CLatLong(std::numeric_limits<double>::denorm_min(), 0.0, centre.altitude());
+}
+
+float ChartSceneCentreSupplier::getExtent()
+{
+    const std::shared_ptr<gui::DeviceChart> chart = m_chart.lock();
+    if (!chart)
+        return SceneCentreSource::getExtent();
+    const QSizeF size = chart->settings.getChartExtent();
+    if (size.width() == 0.0 || size.height() == 0.0)
+        return SceneCentreSource::getExtent();
+    return static_cast<float>(std::max(size.width(), size.height()) / 2.0);
 }
 
 } // namespace views

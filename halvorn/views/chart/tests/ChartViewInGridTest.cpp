@@ -147,7 +147,9 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     EXPECT_TRUE(focused->actions().front()->isChecked());
     EXPECT_EQ(entries(entry(menu, "View")->menu()), QStringList{"Focus Here..."})
         << "no way back to the map origin while there is no offset";
-    EXPECT_EQ(entries(entry(menu, "Markers")->menu()), QStringList{"Show Markers Table"});
+    EXPECT_EQ(entries(entry(menu, "Markers")->menu()),
+              (QStringList{"Add Marker", "Edit/Delete Markers", "|", "Show Markers Table"}))
+        << "the markers renderer's entries first";
 
     QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
     clickEntry(menu, entry(menu, "Refresh Map"));

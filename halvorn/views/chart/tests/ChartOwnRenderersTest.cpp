@@ -1,0 +1,435 @@
+// The chart's own renderers in a real chart view under Xvfb, driven through
+// the view's window with real wheel, drag and double-click events: the camera
+// shows the scene's extent on reset and zooms with the wheel (the "Zoom: n%"
+// read-out following), keeps to the chart's limits and is restored from the
+// layout; the grid draws its lines fixed to the view with labels that follow
+// a pan; the project's markers are drawn at their positions in both display
+// projections, follow edits and removals, and a double click adds one.
+// Screenshots are kept as artefacts.
+#include "views/chart/DeviceChartWidget.h"
+#include "views/chart/markers/ChartMarkerProps.h"
+#include "views/chart/markers/MarkersPanels.h"
+#include "views/chart/renderers/ChartMarkersRenderer.h"
+#include "views/chart/renderers/ChartOwnRenderers.h"
+#include "views/chart/renderers/DeviceChartCameraControl.h"
+#include "views/chart/renderers/DeviceChartGridRenderer.h"
+#include "views/chart/ChartRendererMakers.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/chart/DeviceChart.h"
+#include "devices/chart/DisplayProjection.h"
+
+#include "application/geodesy/AngleText.h"
+#include "application/project/ProjectSettings.h"
+#include "opengl/render/ViewProperties.h"
+#include "opengl/widget/RefreshTick.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace views {
+namespace {
+
+const app::CLatLong kOrigin(56.0, -3.0, 0.0);   // on zone 30's central meridian
+constexpr int kZoomTextKey = 38;
+
+double mercatorMetresPerUnit(double latitude)
+{
+    return std::cos(latitude * M_PI / 180.0) * 156543.03 / std::pow(2.0, 17);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class ChartOwnRenderers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerChartOwnRenderers();
+        chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
+        chart->setDeviceID(1);
+        chart->settings.charts.clear();
+        chart->settings.displayOrigin = CLatLong(kOrigin.latitude(), kOrigin.longitude(), 0.0);
+        chart->settings.displayProjection = UTMProjection;
+        chart->settings.gridLinesColour = QColor(0, 255, 0);
+        chart->settings.gridScaleColour = QColor(255, 255, 0);
+        project.coordinates.coordType = app::coordUtm;
+    }
+    void TearDown() override
+    {
+        view.reset();
+        clearChartRendererMakers();
+    }
+
+    void open(int projection)
+    {
+        chart->settings.displayProjection = projection;
+        view = std::make_unique<DeviceChartWidget>(nullptr, &tick);
+        view->addDevice(chart);
+        view->resize(480, 360);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 10000));
+        // The first frame resets the zoom.
+        grab();
+        ASSERT_TRUE(camera() && camera()->cameraInitialised());
+    }
+
+    QImage grab() { return view->glWidget()->grabFramebuffer(); }
+    void keep(const QImage& image, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+        EXPECT_TRUE(image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name + QStringLiteral(".png")));
+    }
+
+    template <typename T>
+    T* renderer() const
+    {
+        for (opengl::GLRendererBase* r : view->renderersOf(chart))
+            if (auto* found = qobject_cast<T*>(r))
+                return found;
+        return nullptr;
+    }
+    DeviceChartCameraControl* camera() const { return renderer<DeviceChartCameraControl>(); }
+    QVector3D cameraAt() const { return view->glWidget()->getCamera().translation(); }
+    QWindow* window() const { return view->window()->windowHandle(); }
+    QPoint inWindow(QPoint widgetPos) const { return view->glWidget()->mapTo(view->window(), widgetPos); }
+    QPoint centre() const { return view->glWidget()->rect().center(); }
+
+    void wheel(int delta)
+    {
+        const QPoint at = inWindow(centre());
+        QWheelEvent event(at, window()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &event);
+    }
+
+    // Widget pixel of a geographic position with the camera where it is.
+    QPointF pixelOf(const app::CLatLong& position) const
+    {
+        const QPointF d = chart->latLongToDisplay(position) - chart->latLongToDisplay(kOrigin);
+        const QVector3D c = cameraAt();
+        const double scale = view->glWidget()->getViewScale();
+        const QSize size = view->glWidget()->size();
+        return QPointF(size.width() / 2.0 + (d.x() - c.x()) / scale, size.height() / 2.0 - (d.y() - c.y()) / scale);
+    }
+
+    app::ProjectSettings project;
+    opengl::RefreshTick tick;
+    std::shared_ptr<gui::DeviceChart> chart;
+    std::unique_ptr<DeviceChartWidget> view;
+};
+
+QString lastZoomText(const QSignalSpy& spy)
+{
+    for (int i = spy.count() - 1; i >= 0; --i)
+        if (spy.at(i).at(0).toInt() == kZoomTextKey)
+            return spy.at(i).at(1).toString();
+    return QString();
+}
+
+TEST_F(ChartOwnRenderers, TheResetShowsTheChartsExtentAndTheWheelZoomsWithTheReadOutFollowing)
+{
+    struct Case {
+        int projection;
+        double metresPerUnit;
+    } cases[] = {{UTMProjection, 1.0}, {WebMercatorProjection, mercatorMetresPerUnit(kOrigin.latitude())}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.projection);
+        open(c.projection);
+        // No raster chart: 250 m a side, so half of it is shown above and below the centre.
+        EXPECT_NEAR(view->glWidget()->getVisibleExtents().height() * c.metresPerUnit, 250.0, 0.5);
+        EXPECT_EQ(cameraAt().toPointF(), QPointF(0, 0));
+
+        QSignalSpy texts(view.get(), &ViewWidget::propertyChanged);
+        wheel(120);
+        EXPECT_EQ(lastZoomText(texts), "Zoom: 107%") << "one notch in: z less a fifteenth";
+        wheel(120);
+        wheel(120);
+        EXPECT_EQ(lastZoomText(texts), "Zoom: 123%");
+        wheel(-120);
+        EXPECT_EQ(lastZoomText(texts), "Zoom: 115%") << "and out again";
+        view->onPropertyChanged(opengl::ePropertyZoomReset, true);
+        EXPECT_EQ(lastZoomText(texts), "Zoom: 100%");
+        keep(grab(), QStringLiteral("chart-camera-reset-%1").arg(c.projection));
+        view.reset();
+    }
+}
+
+TEST_F(ChartOwnRenderers, TheCameraKeepsToTheChartsLimitsAndComesBackFromTheLayout)
+{
+    open(UTMProjection);
+    opengl::Camera3D& cam = view->glWidget()->getCamera();
+    // Far too high and off to the east: lowered so the width is 40 km, and centred.
+    cam.setTranslation(QVector3D(9000, 0, 1e7f));
+    grab();
+    EXPECT_NEAR(view->glWidget()->getVisibleExtents().width(), 40000.0, 1.0);
+    EXPECT_NEAR(cameraAt().x(), 0.0, 0.5);
+    EXPECT_TRUE(camera()->boundingBox().contains(QPointF(0, 0)));
+
+    cam.setTranslation(QVector3D(120.5f, -40.25f, 900.0f));
+    boost::property_tree::ptree layout;
+    view->saveSettings(layout);
+    EXPECT_FLOAT_EQ(layout.get<float>("zephalnav_camera.x"), 120.5f);
+    EXPECT_FLOAT_EQ(layout.get<float>("zephalnav_camera.y"), -40.25f);
+    EXPECT_FLOAT_EQ(layout.get<float>("zephalnav_camera.z"), 900.0f);
+    view.reset();
+
+    // A new view restores the stored camera instead of resetting.
+    view = std::make_unique<DeviceChartWidget>(nullptr, &tick);
+    view->addDevice(chart);
+    camera()->loadSettings(layout);
+    view->resize(480, 360);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 10000));
+    grab();
+    EXPECT_NEAR(cameraAt().x(), 120.5f, 1e-3);
+    EXPECT_NEAR(cameraAt().y(), -40.25f, 1e-3);
+    EXPECT_NEAR(cameraAt().z(), 900.0f, 2.0f) << "the view's own start height aside";
+
+    // Without a height the camera starts on the chart plane and is raised above the near plane.
+    layout.get_child("zephalnav_camera").erase("z");
+    camera()->loadSettings(layout);
+    grab();
+    EXPECT_NEAR(cameraAt().z(), 0.11f, 1e-3f);
+}
+
+int countNear(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            count += near(QColor(image.pixel(x, y)), colour, 60) ? 1 : 0;
+    return count;
+}
+
+// Smoothed lines blend into the light ground: green is what stands out.
+bool greenish(const QColor& c) { return c.green() - c.red() > 50 && c.green() - c.blue() > 50; }
+
+// The x of the first greenish column from `from` on.
+int columnOf(const QImage& image, int from, int step, int y, const QColor&)
+{
+    for (int x = from; x >= 0 && x < image.width(); x += step)
+        if (greenish(QColor(image.pixel(x, y))))
+            return x;
+    return -1;
+}
+
+int countGreenish(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            count += greenish(QColor(image.pixel(x, y))) ? 1 : 0;
+    return count;
+}
+
+TEST_F(ChartOwnRenderers, TheGridStaysOnTheScreenWhileItsLabelsFollowADragWithTheCameraTool)
+{
+    open(UTMProjection);
+    auto* grid = renderer<DeviceChartGridRenderer>();
+    ASSERT_NE(grid, nullptr);
+    QImage shot = grab();
+    keep(shot, QStringLiteral("chart-grid-utm"));
+    const int w = view->glWidget()->width();
+    const int h = view->glWidget()->height();
+    // Five lines: at the centre and a third and two thirds of the half width out.
+    const int y = h / 4 + 7;
+    for (int line : {w / 2 + w / 6, w / 2 - w / 3}) {
+        const int found = columnOf(shot, line - 2, 1, y, QColor(0, 255, 0));
+        EXPECT_NEAR(found, line, 2) << "line near " << line;
+    }
+    EXPECT_FALSE(greenish(QColor(shot.pixel(w / 2 + w / 12, y)))) << "nothing between lines";
+    // 11 labels; the one under the centre line is the easting of the view's centre.
+    ASSERT_EQ(grid->labels().size(), 11u);
+    EXPECT_EQ(grid->labels().front().text, QStringLiteral("N\n") + QChar(0x2191));
+    EXPECT_EQ(grid->labels()[1].text, "500000.00");
+    // Its text is drawn right of the centre line at the bottom.
+    EXPECT_GT(countGreenish(shot, QRect(w / 2 + 3, h - 16, 67, 14)), 20) << "the label's glyphs";
+    // The scale bar: half a grid spacing (W/6 of view units) on the ground.
+    const double barMetres = view->glWidget()->getVisibleExtents().width() / 2.0 / 6.0;
+    EXPECT_EQ(grid->scaleText(), QString::number(barMetres, 'f', 2) + "m");
+
+    // Drag 100 pixels to the left with the camera tool: the chart moves east.
+    view->onPropertyChanged(opengl::ePropertyViewToolType, static_cast<int>(opengl::ToolType::camera));
+    const double scale = view->glWidget()->getViewScale();
+    const QPoint from = inWindow(centre());
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window(), from - QPoint(25 * step, 0));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(100, 0));
+    EXPECT_NEAR(cameraAt().x(), 100.0 * scale, 1.0 * scale);
+    EXPECT_NEAR(cameraAt().y(), 0.0, 1.0 * scale);
+    shot = grab();
+    keep(shot, QStringLiteral("chart-grid-panned"));
+    EXPECT_NEAR(grid->labels()[1].text.toDouble(), 500000.0 + cameraAt().x(), 0.5);
+    EXPECT_NEAR(columnOf(shot, w / 2 + w / 6 - 2, 1, y, QColor(0, 255, 0)), w / 2 + w / 6, 2) << "lines stay";
+
+    // Lines off: neither lines nor labels, the scale bar stays.
+    chart->onSetGridLinesOn(false);
+    shot = grab();
+    keep(shot, QStringLiteral("chart-grid-lines-off"));
+    EXPECT_EQ(countGreenish(shot, QRect(0, y, w, 1)), 0);
+    EXPECT_EQ(countGreenish(shot, QRect(w / 2 + 3, h - 16, 67, 14)), 0);
+    EXPECT_GT(countNear(shot, QRect(w / 24 - 2, h * 11 / 12 - 3, w / 12 + 4, 6), QColor(255, 255, 0)), 10)
+        << "the scale bar's base line in the lower left";
+    // Coordinates off: the lines again, but no label at all.
+    chart->onSetGridLinesOn(true);
+    project.coordinates.coordType = app::coordOff;
+    shot = grab();
+    EXPECT_GT(countGreenish(shot, QRect(0, y, w, 1)), 4);
+    EXPECT_TRUE(grid->labels().empty());
+    EXPECT_EQ(countGreenish(shot, QRect(w / 2 + 3, h - 16, 67, 14)), 0);
+    EXPECT_TRUE(grid->getStatusInfoAt(QVector3D(10, 10, 0)).isEmpty());
+}
+
+TEST_F(ChartOwnRenderers, LatitudeAndLongitudeLabelsAndTheStatusTextReadThePositionUnderThem)
+{
+    project.coordinates.coordType = app::coordLatLong;
+    project.coordinates.latLongDisplay = app::decimalDegrees;
+    open(UTMProjection);
+    auto* grid = renderer<DeviceChartGridRenderer>();
+    ASSERT_NE(grid, nullptr);
+    grab();
+    QString lat, lon;
+    app::formatLatLong(lat, lon, kOrigin, app::decimalDegrees);
+    ASSERT_EQ(grid->labels().size(), 11u);
+    EXPECT_EQ(grid->labels()[1].text, lon) << "the centre line's longitude";
+    EXPECT_EQ(grid->labels()[2].text, lat) << "and latitude";
+    EXPECT_EQ(grid->getStatusInfoAt(QVector3D(0, 0, 0)), lat + " " + lon);
+}
+
+bool reddish(const QColor& c) { return c.red() - c.green() > 80 && c.red() - c.blue() > 80; }
+
+int countReddish(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += reddish(QColor(image.pixel(x, y))) ? 1 : 0;
+    return count;
+}
+
+// Independent of the chart's conversions: the offset of a position from the
+// origin in display units, by the UTM grid or the web-map pixel formula.
+QPointF displayOffset(int projection, const app::CLatLong& p)
+{
+    if (projection == UTMProjection) {
+        const QPointF a = gui::DisplayProjection::utmInOwnZone(p, app::CEllipsoid::WGS84);
+        const QPointF o = gui::DisplayProjection::utmInOwnZone(kOrigin, app::CEllipsoid::WGS84);
+        return a - o;
+    }
+    const double size = 256.0 * std::pow(2.0, 17);
+    auto x = [size](double lon) { return (lon + 180.0) / 360.0 * size; };
+    auto yDown = [size](double lat) {
+        const double r = lat * M_PI / 180.0;
+        return (1.0 - std::log(std::tan(r) + 1.0 / std::cos(r)) / M_PI) / 2.0 * size;
+    };
+    return QPointF(x(p.longitude()) - x(kOrigin.longitude()), -(yDown(p.latitude()) - yDown(kOrigin.latitude())));
+}
+
+ChartMarkerProps* openMarkerDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<ChartMarkerProps*>(w))
+            if (dialog->isVisible())
+                return dialog;
+    return nullptr;
+}
+
+TEST_F(ChartOwnRenderers, MarkersAreDrawnAtTheirPositionsInBothProjectionsAndFollowEditsAndRemoval)
+{
+    const QColor magenta(255, 0, 255);
+    for (int projection : {UTMProjection, WebMercatorProjection}) {
+        SCOPED_TRACE(projection);
+        open(projection);
+        auto marker = std::make_shared<ChartMarker>();
+        marker->setPosition(CLatLong(56.0003, -2.9994, 0.0));
+        marker->setDisplayType(Square);
+        marker->setDrawColour(magenta);
+        marker->setDisplaySize(16);   // 32 pixels across: the square's picture one to one
+        marker->setComment("wreck");
+        addChartMarker(marker);   // as the marker windows add one
+        const double scale = view->glWidget()->getViewScale();
+        const QPointF offset = displayOffset(projection, app::CLatLong(56.0003, -2.9994, 0.0));
+        const QPoint at(qRound(view->glWidget()->width() / 2.0 + offset.x() / scale),
+                        qRound(view->glWidget()->height() / 2.0 - offset.y() / scale));
+        QImage shot = grab();
+        keep(shot, QStringLiteral("chart-marker-%1").arg(projection));
+        // The square's centre dot, the gap around it, its outline 10 to 14 pixels out, nothing beyond.
+        EXPECT_TRUE(near(QColor(shot.pixel(at)), magenta, 10)) << at.x() << ", " << at.y();
+        EXPECT_FALSE(near(QColor(shot.pixel(at + QPoint(6, 0))), magenta, 60));
+        EXPECT_TRUE(near(QColor(shot.pixel(at + QPoint(12, 0))), magenta, 10));
+        EXPECT_TRUE(near(QColor(shot.pixel(at + QPoint(0, -12))), magenta, 10));
+        EXPECT_FALSE(near(QColor(shot.pixel(at + QPoint(17, 0))), magenta, 60));
+        auto* markers = renderer<ChartMarkersRenderer>();
+        ASSERT_NE(markers, nullptr);
+        ASSERT_EQ(markers->drawnLabels().size(), 2u);
+        const QPointF grid = gui::DisplayProjection::utmInOwnZone(gui::toAppLatLong(marker->getPosition()),
+                                                                  app::CEllipsoid::WGS84);
+        EXPECT_EQ(markers->drawnLabels()[0], QString::number(grid.x(), 'f', 2) + " " + QString::number(grid.y(), 'f', 2));
+        EXPECT_EQ(markers->drawnLabels()[1], "wreck");
+
+        // A double click on the marker opens it; a larger size in the dialog shows at once.
+        QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(at));
+        ChartMarkerProps* dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = openMarkerDialog()) != nullptr; }, 5000));
+        EXPECT_EQ(dialog->marker(), marker);
+        EXPECT_EQ(dialog->windowTitle(), "Edit Marker");
+        dialog->spinBox_DisplaySize->setValue(24);
+        shot = grab();
+        EXPECT_TRUE(near(QColor(shot.pixel(at + QPoint(18, 0))), magenta, 10)) << "the outline now 15 to 21 out";
+        EXPECT_FALSE(near(QColor(shot.pixel(at + QPoint(10, 0))), magenta, 60));
+        dialog->accept();
+
+        // Off with the chart's switch, back on, then gone with its removal from the project.
+        chart->onSetChartMarkersOn(false);
+        EXPECT_FALSE(near(QColor(grab().pixel(at)), magenta, 60));
+        chart->onSetChartMarkersOn(true);
+        EXPECT_TRUE(near(QColor(grab().pixel(at)), magenta, 10));
+        deleteChartMarker(marker);
+        EXPECT_FALSE(near(QColor(grab().pixel(at)), magenta, 60));
+        view.reset();
+    }
+}
+
+TEST_F(ChartOwnRenderers, ADoubleClickOnAnEmptyPlaceAddsAMarkerThereThatCancelTakesAwayAgain)
+{
+    open(UTMProjection);
+    const QPoint click = centre() + QPoint(-80, 50);
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(click));
+    ChartMarkerProps* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = openMarkerDialog()) != nullptr; }, 5000));
+    EXPECT_EQ(dialog->windowTitle(), "Add Marker");
+    ASSERT_EQ(project.chartMarkers().size(), 1u);
+    const std::shared_ptr<ChartMarker> added = project.chartMarkers().front();
+    const QPointF drawnAt = pixelOf(gui::toAppLatLong(added->getPosition()));
+    EXPECT_NEAR(drawnAt.x(), click.x(), 1.0);
+    EXPECT_NEAR(drawnAt.y(), click.y(), 1.0);
+    const QImage shot = grab();
+    keep(shot, QStringLiteral("chart-marker-added"));
+    // The default marker is a small red circle.
+    ASSERT_TRUE(reddish(added->getDrawColour()));
+    const QRect around(click - QPoint(7, 7), QSize(15, 15));
+    EXPECT_GT(countReddish(shot, around), 5) << "its symbol in its colour";
+    dialog->reject();
+    EXPECT_TRUE(project.chartMarkers().empty()) << "cancel removes the marker it was opened for";
+    EXPECT_EQ(countReddish(grab(), around), 0);
+}
+
+} // namespace
+} // namespace views
