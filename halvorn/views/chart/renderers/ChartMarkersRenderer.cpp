@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -25,6 +26,8 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QScreen>
+
+#include <algorithm>
 
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
@@ -126,13 +129,27 @@ QPoint keepOnScreen(QPoint pos, const QWidget* dialog)
 
 unsigned int toRgbaImage(opengl::GLContext& gl, const QString& path) { return uploadImage(gl, QImage(path)); }
 
+namespace {
+
+qint64 steadyMs()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+} // namespace
+
 ChartMarkersRenderer::ChartMarkersRenderer(gui::DeviceChart& chart, QObject* parent)
-    : DeviceChartRenderer(chart, parent), m_text(std::make_unique<opengl::GLText>())
+    : DeviceChartRenderer(chart, parent), m_text(std::make_unique<opengl::GLText>()), m_clock(&steadyMs)
 {
     ensureChartPictures();
     if (app::ProjectSettings* project = chartProject()) {
         connect(project, &app::ProjectSettings::chartMarkersUpdated, this, &ChartMarkersRenderer::onMarkersUpdated);
-        connect(project, &app::ProjectSettings::chartMarkersCleared, this, &ChartMarkersRenderer::onMarkersUpdated);
+        connect(project, &app::ProjectSettings::chartMarkersCleared, this, &ChartMarkersRenderer::onMarkersCleared);
         connect(project, &app::ProjectSettings::chartMarkerDeleted, this, &ChartMarkersRenderer::onMarkersUpdated);
         const app::CoordSettings* coordinates = &project->coordinates;
         connect(coordinates, &app::CoordSettings::ellipsoidChanged, this, &ChartMarkersRenderer::onMarkersUpdated);
@@ -141,6 +158,60 @@ ChartMarkersRenderer::ChartMarkersRenderer(gui::DeviceChart& chart, QObject* par
                 &ChartMarkersRenderer::onMarkersUpdated);
     }
     connect(&chart, &gui::DeviceChart::setChartMarkersOn, this, &ChartMarkersRenderer::onMarkersUpdated);
+    onMarkersUpdated();
+}
+
+void ChartMarkersRenderer::onMarkersUpdated()
+{
+    const app::ProjectSettings* project = chartProject();
+    std::vector<QPointer<ChartMarker>> watched;
+    if (project)
+        for (const std::shared_ptr<ChartMarker>& marker : project->chartMarkers())
+            if (marker) {
+                connect(marker.get(), &ChartMarker::highlight, this, &ChartMarkersRenderer::onMarkerHighlighted,
+                        Qt::UniqueConnection);
+                watched.emplace_back(marker.get());
+            }
+    // Markers that left the list flash no more.
+    for (const QPointer<ChartMarker>& old : m_watched)
+        if (old && std::find(watched.begin(), watched.end(), old) == watched.end())
+            disconnect(old.data(), &ChartMarker::highlight, this, &ChartMarkersRenderer::onMarkerHighlighted);
+    for (auto it = m_highlights.begin(); it != m_highlights.end();) {
+        const bool listed = std::any_of(watched.begin(), watched.end(),
+                                        [&](const QPointer<ChartMarker>& m) { return m.data() == it->first; });
+        it = listed ? std::next(it) : m_highlights.erase(it);
+    }
+    m_watched = std::move(watched);
+    updateView();
+}
+
+void ChartMarkersRenderer::onMarkersCleared()
+{
+    for (const QPointer<ChartMarker>& old : m_watched)
+        if (old)
+            disconnect(old.data(), &ChartMarker::highlight, this, &ChartMarkersRenderer::onMarkerHighlighted);
+    m_watched.clear();
+    m_highlights.clear();
+    updateView();
+}
+
+void ChartMarkersRenderer::onMarkerHighlighted()
+{
+    const auto* marker = qobject_cast<const ChartMarker*>(sender());
+    if (!marker || highlightProgress(marker) > 0.0)
+        return;
+    m_highlights[marker] = m_clock();
+    updateView();
+}
+
+double ChartMarkersRenderer::highlightProgress(const ChartMarker* marker) const
+{
+    const auto found = m_highlights.find(marker);
+    if (found == m_highlights.end())
+        return 0.0;
+    const double progress = double(m_clock() - found->second) / 1000.0 * kHighlightRate;
+    // The very start counts as running.
+    return progress >= 100.0 ? 0.0 : std::max(progress, 1e-6);
 }
 
 ChartMarkersRenderer::~ChartMarkersRenderer() = default;
@@ -284,6 +355,19 @@ void ChartMarkersRenderer::drawMarkers(opengl::GLContext& gl, const QPointF& ori
                                     x + n, y + n, 0, 1, 0, x + n, y - n, 0, 1, 1};
         std::copy(std::begin(vertices), std::end(vertices), quad);
         gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        const double p = highlightProgress(marker.get());
+        if (p > 0.0) {
+            const float v = float(p / 100.0 * 10.0) * n;
+            const float grown[20] = {x - v, y + v, 0, 0, 0, x - v, y - v, 0, 0, 1,
+                                     x + v, y + v, 0, 1, 0, x + v, y - v, 0, 1, 1};
+            std::copy(std::begin(grown), std::end(grown), quad);
+            gl->glUniform4f(m_colour, float(colour.redF()), float(colour.greenF()), float(colour.blueF()),
+                            float(1.0 - p / 100.0));
+            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            updateView();
+        } else {
+            m_highlights.erase(marker.get());
+        }
     }
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glDisableVertexAttribArray(GLuint(m_position));

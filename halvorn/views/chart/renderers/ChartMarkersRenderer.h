@@ -7,15 +7,20 @@
 // every chart view shows the same markers and follows additions, edits and
 // removals at once. A double click on a marker opens it for editing; on an
 // empty place it adds a marker there and opens it. The context menu of the
-// view offers adding, editing, deleting and the markers window. GUI thread.
+// view offers adding, editing, deleting and the markers window. A marker
+// picked in a markers table flashes: a copy of its symbol grows to ten times
+// its size while fading out over 0.83 s of the renderer's clock. GUI thread.
 
 #include "views/chart/renderers/DeviceChartRenderer.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +38,10 @@ class ChartMarkersRenderer : public DeviceChartRenderer {
     Q_OBJECT
 public:
     static constexpr int kMaxMarkers = 512;
+    // Highlight progress per second, up to 100.
+    static constexpr double kHighlightRate = 120.0;
+    // Milliseconds of a steady clock; a test hands its own.
+    using Clock = std::function<qint64()>;
 
     explicit ChartMarkersRenderer(gui::DeviceChart& chart, QObject* parent = nullptr);
     ~ChartMarkersRenderer() override;
@@ -53,9 +62,14 @@ public:
     void addMenuEntries(QMenu* menu, const QPoint& globalPos);
     // The labels drawn in the last frame, in order.
     const QStringList& drawnLabels() const { return m_drawnLabels; }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    // 0 when the marker is not flashing, else how far its flash has come (0 to 100).
+    double highlightProgress(const ChartMarker* marker) const;
 
 public slots:
-    void onMarkersUpdated() { updateView(); }
+    void onMarkersUpdated();
+    void onMarkersCleared();
+    void onMarkerHighlighted();
     void onMouseDoubleClicked(QMouseEvent* event);
     void onAddMarker();
     void onEditMarker();
@@ -88,6 +102,10 @@ private:
     std::vector<unsigned int> m_iconTextures;
     QMap<QString, unsigned int> m_customIconTextures;
     QStringList m_drawnLabels;
+    Clock m_clock;
+    // Start times of running flashes, by marker; the markers watched for a flash.
+    std::map<const ChartMarker*, qint64> m_highlights;
+    std::vector<QPointer<ChartMarker>> m_watched;
 };
 
 // An image file as a mip-mapped RGBA texture, left bound; 0 (nothing made)

@@ -4,6 +4,7 @@
 #include "views/chart/renderers/ChartMarkersRenderer.h"
 #include "views/chart/renderers/DeviceChartCameraControl.h"
 #include "views/chart/renderers/DeviceChartGridRenderer.h"
+#include "views/chart/renderers/DeviceChartRasterRenderer.h"
 
 namespace views {
 
@@ -11,6 +12,8 @@ void registerChartOwnRenderers()
 {
     registerChartRenderer(ChartRendererKind::CameraControl,
                           [](gui::DeviceChart& chart) { return new DeviceChartCameraControl(chart); });
+    registerChartRenderer(ChartRendererKind::RasterRenderer,
+                          [](gui::DeviceChart& chart) { return new DeviceChartRasterRenderer(chart); });
     registerChartRenderer(ChartRendererKind::GridRenderer,
                           [](gui::DeviceChart& chart) { return new DeviceChartGridRenderer(chart); });
     registerChartRenderer(ChartRendererKind::MarkersRenderer,

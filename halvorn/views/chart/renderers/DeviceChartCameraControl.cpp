@@ -74,11 +74,15 @@ void DeviceChartCameraControl::paintGL(opengl::GLContext& gl)
 {
     if (!m_view)
         return;
+    opengl::Camera3D& camera = m_view->getCamera();
+    if (m_restorePending) {
+        camera.setTranslation(m_restored);
+        m_restorePending = false;
+    }
     if (!m_cameraInitialised) {
         onZoomReset();
         m_cameraInitialised = true;
     }
-    opengl::Camera3D& camera = m_view->getCamera();
     const QVector3D limited = limitChartCamera(camera.translation(), m_view->getProjection(), getMaxExtent());
     if (limited != camera.translation()) {
         camera.setTranslation(limited);
@@ -104,8 +108,9 @@ void DeviceChartCameraControl::loadSettings(const boost::property_tree::ptree& n
     const auto camera = node.get_child_optional(kSettingsNode);
     if (!camera || !m_view)
         return;
-    m_view->getCamera().setTranslation(QVector3D(camera->get<float>("x", 0.0f), camera->get<float>("y", 0.0f),
-                                                 camera->get<float>("z", 0.0f)));
+    m_restored = QVector3D(camera->get<float>("x", 0.0f), camera->get<float>("y", 0.0f), camera->get<float>("z", 0.0f));
+    m_view->getCamera().setTranslation(m_restored);
+    m_restorePending = true;
     m_cameraInitialised = true;
     updateView();
 }

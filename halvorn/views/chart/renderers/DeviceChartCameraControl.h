@@ -42,6 +42,10 @@ protected:
 
 private:
     bool m_cameraInitialised = false;
+    // A stored position, applied again on the first frame: the view moves its
+    // camera when its OpenGL context starts.
+    bool m_restorePending = false;
+    QVector3D m_restored;
 };
 
 } // namespace views

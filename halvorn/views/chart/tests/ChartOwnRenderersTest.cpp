@@ -2,9 +2,10 @@
 // the view's window with real wheel, drag and double-click events: the camera
 // shows the scene's extent on reset and zooms with the wheel (the "Zoom: n%"
 // read-out following), keeps to the chart's limits and is restored from the
-// layout; the grid draws its lines fixed to the view with labels that follow
+// layout; raster charts lie on their corners; the grid draws its lines fixed to the view with labels that follow
 // a pan; the project's markers are drawn at their positions in both display
-// projections, follow edits and removals, and a double click adds one.
+// projections, follow edits and removals, flash when picked, and a double
+// click adds one.
 // Screenshots are kept as artefacts.
 #include "views/chart/DeviceChartWidget.h"
 #include "views/chart/markers/ChartMarkerProps.h"
@@ -13,11 +14,14 @@
 #include "views/chart/renderers/ChartOwnRenderers.h"
 #include "views/chart/renderers/DeviceChartCameraControl.h"
 #include "views/chart/renderers/DeviceChartGridRenderer.h"
+#include "views/chart/renderers/DeviceChartRasterRenderer.h"
 #include "views/chart/ChartRendererMakers.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/DeviceChart.h"
 #include "devices/chart/DisplayProjection.h"
+
+#include "charts/records/ChartData.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
@@ -30,10 +34,12 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QPixmap>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -199,7 +205,7 @@ TEST_F(ChartOwnRenderers, TheCameraKeepsToTheChartsLimitsAndComesBackFromTheLayo
     grab();
     EXPECT_NEAR(cameraAt().x(), 120.5f, 1e-3);
     EXPECT_NEAR(cameraAt().y(), -40.25f, 1e-3);
-    EXPECT_NEAR(cameraAt().z(), 900.0f, 2.0f) << "the view's own start height aside";
+    EXPECT_NEAR(cameraAt().z(), 900.0f, 1e-3f);
 
     // Without a height the camera starts on the chart plane and is raised above the near plane.
     layout.get_child("zephalnav_camera").erase("z");
@@ -429,6 +435,176 @@ TEST_F(ChartOwnRenderers, ADoubleClickOnAnEmptyPlaceAddsAMarkerThereThatCancelTa
     dialog->reject();
     EXPECT_TRUE(project.chartMarkers().empty()) << "cancel removes the marker it was opened for";
     EXPECT_EQ(countReddish(grab(), around), 0);
+}
+
+bool magentaish(const QColor& c) { return c.red() - c.green() > 60 && c.blue() - c.green() > 60; }
+
+TEST_F(ChartOwnRenderers, AMarkerPickedInATableFlashesOnceForFiveSixthsOfASecond)
+{
+    open(UTMProjection);
+    auto* markers = renderer<ChartMarkersRenderer>();
+    ASSERT_NE(markers, nullptr);
+    qint64 now = 5000;
+    markers->setClock([&now] { return now; });
+    auto marker = std::make_shared<ChartMarker>();
+    marker->setPosition(gui::fromAppLatLong(kOrigin));
+    marker->setDisplayType(Square);
+    marker->setDrawColour(QColor(255, 0, 255));
+    marker->setShowCoords(false);
+    marker->setShowComment(false);
+    addChartMarker(marker);
+    const QPoint c = centre();
+    EXPECT_FALSE(magentaish(QColor(grab().pixel(c + QPoint(11, 0))))) << "a 10-pixel symbol";
+
+    emit marker->highlight();   // as the markers tables do when a marker is picked
+    now += 250;                 // 30 of 100: a copy three times the size, 70 % opaque
+    tick.advance(20);
+    QImage shot = grab();
+    keep(shot, QStringLiteral("chart-marker-flash"));
+    EXPECT_NEAR(markers->highlightProgress(marker.get()), 30.0, 0.01);
+    EXPECT_TRUE(magentaish(QColor(shot.pixel(c + QPoint(11, 0))))) << "the grown copy's outline";
+    EXPECT_TRUE(view->glWidget()->updateRequested()) << "frames keep coming while it runs";
+
+    emit marker->highlight();   // again while it runs: no restart
+    now += 250;
+    EXPECT_NEAR(markers->highlightProgress(marker.get()), 60.0, 0.01);
+    now += 350;   // past 100
+    grab();
+    tick.advance(20);
+    shot = grab();
+    EXPECT_EQ(markers->highlightProgress(marker.get()), 0.0);
+    EXPECT_FALSE(magentaish(QColor(shot.pixel(c + QPoint(11, 0)))));
+    EXPECT_FALSE(view->glWidget()->updateRequested()) << "and stop after it";
+
+    // Done, it can flash again.
+    emit marker->highlight();
+    now += 100;
+    EXPECT_NEAR(markers->highlightProgress(marker.get()), 12.0, 0.01);
+    deleteChartMarker(marker);
+    EXPECT_EQ(markers->highlightProgress(marker.get()), 0.0) << "a removed marker flashes no more";
+}
+
+TEST_F(ChartOwnRenderers, AMarkersOwnPictureIsDrawnUntintedAndOneThatDoesNotLoadIsACircleInItsColour)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QImage solid(32, 32, QImage::Format_ARGB32);
+    solid.fill(QColor(0, 0, 255));
+    const QString picture = folder.filePath("blue.png");
+    ASSERT_TRUE(solid.save(picture));
+    open(UTMProjection);
+    const double scale = view->glWidget()->getViewScale();
+    auto iconAt = [&](double east, const QString& path) {
+        auto m = std::make_shared<ChartMarker>();
+        m->setPosition(gui::fromAppLatLong(chart->displayToLatLong(chart->latLongToDisplay(kOrigin) + QPointF(east, 20))));
+        m->setDisplayType(Icon);
+        m->setIconIndex(CustomMarkerIconIndex);
+        m->setCustomIconPath(path);
+        m->setDrawColour(QColor(255, 0, 0));
+        m->setDisplaySize(10);
+        m->setShowCoords(false);
+        m->setShowComment(false);
+        addChartMarker(m);
+        return centre() + QPoint(qRound(east / scale), -qRound(20 / scale));
+    };
+    const QPoint own = iconAt(-40, picture);
+    const QPoint missing = iconAt(40, folder.filePath("absent.png"));
+    const QImage shot = grab();
+    keep(shot, QStringLiteral("chart-marker-pictures"));
+    EXPECT_TRUE(near(QColor(shot.pixel(own)), QColor(0, 0, 255), 10)) << "its own picture, not tinted red";
+    EXPECT_TRUE(reddish(QColor(shot.pixel(missing)))) << "the circle's centre dot in the marker's colour";
+}
+
+std::shared_ptr<RasterChartData> quadrantChart(const gui::DeviceChart& chart, const std::shared_ptr<QPixmap>& picture,
+                                              double half)
+{
+    auto record = std::make_shared<RasterChartData>();
+    record->pixmap = picture;
+    const QPointF o = chart.latLongToDisplay(kOrigin);
+    const QPointF corners[4] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};   // TL, TR, BR, BL
+    for (int i = 0; i < 4; ++i)
+        record->corners[std::size_t(i)] = gui::fromAppLatLong(chart.displayToLatLong(o + corners[i]));
+    return record;
+}
+
+TEST_F(ChartOwnRenderers, RasterChartsLieOnTheirCornersInColourOrGreyAndTheirTexturesFollowTheList)
+{
+    open(UTMProjection);
+    auto* raster = renderer<DeviceChartRasterRenderer>();
+    ASSERT_NE(raster, nullptr);
+    const QImage empty = grab();
+    QImage quadrants(64, 64, QImage::Format_ARGB32);
+    const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            quadrants.setPixelColor(x, y, y < 32 ? (x < 32 ? red : green) : (x < 32 ? blue : yellow));
+    const auto picture = std::make_shared<QPixmap>(QPixmap::fromImage(quadrants));
+    const auto record = quadrantChart(*chart, picture, 50.0);
+    chart->settings.charts.push_back(record);
+    emit chart->updateChartSettings();
+
+    const double scale = view->glWidget()->getViewScale();
+    const int d = qRound(25.0 / scale);
+    const QPoint c = centre();
+    QImage shot = grab();
+    keep(shot, QStringLiteral("chart-raster"));
+    EXPECT_TRUE(near(QColor(shot.pixel(c + QPoint(-d, -d))), red, 12)) << "the picture's top left to the north-west";
+    EXPECT_TRUE(near(QColor(shot.pixel(c + QPoint(d, -d))), green, 12));
+    EXPECT_TRUE(near(QColor(shot.pixel(c + QPoint(-d, d))), blue, 12));
+    EXPECT_TRUE(near(QColor(shot.pixel(c + QPoint(d, d))), yellow, 12));
+    const int outside = qRound(60.0 / scale);
+    EXPECT_EQ(shot.pixel(c + QPoint(-outside, -outside)), empty.pixel(c + QPoint(-outside, -outside)));
+    EXPECT_EQ(raster->textureCount(), 1u);
+
+    // A second record on the same picture shares its texture.
+    const auto twin = quadrantChart(*chart, picture, 10.0);
+    chart->settings.charts.push_back(twin);
+    emit chart->updateChartSettings();
+    grab();
+    EXPECT_EQ(raster->textureCount(), 1u);
+
+    // Greyscale with the picture's luminance; transparency 0 and the raster switch show nothing.
+    record->greyScale = true;
+    chart->settings.charts.pop_back();
+    emit chart->updateChartSettings();
+    shot = grab();
+    const QColor grey(shot.pixel(c + QPoint(-d, -d)));
+    EXPECT_NEAR(grey.red(), 76, 4);
+    EXPECT_NEAR(grey.green(), 76, 4);
+    EXPECT_NEAR(grey.blue(), 76, 4);
+    record->greyScale = false;
+    record->transparency = 0.0f;
+    EXPECT_EQ(grab().pixel(c + QPoint(-d, -d)), empty.pixel(c + QPoint(-d, -d)));
+    record->transparency = 1.0f;
+    chart->onSetChartRasterOn(false);
+    EXPECT_EQ(grab().pixel(c + QPoint(-d, -d)), empty.pixel(c + QPoint(-d, -d)));
+    chart->onSetChartRasterOn(true);
+
+    // Picked in the list, a copy grows past the chart and fades, for 0.75 s of the clock.
+    qint64 now = 1000;
+    raster->setClock([&now] { return now; });
+    emit chart->rasterChartSelected(record);
+    now += 375;   // half way: 1.5 times the size at a third opaque
+    tick.advance(20);   // the pending repaint taken, so the frame's own request shows
+    shot = grab();
+    keep(shot, QStringLiteral("chart-raster-selected"));
+    EXPECT_TRUE(raster->selectionRunning());
+    const QColor tint(shot.pixel(c + QPoint(-outside, -outside)));
+    EXPECT_GT(tint.red() - tint.green(), 40) << "the grown copy's red corner outside the chart";
+    EXPECT_TRUE(view->glWidget()->updateRequested()) << "frames keep coming while it runs";
+    now += 400;
+    grab();
+    EXPECT_FALSE(raster->selectionRunning());
+    tick.advance(20);
+    grab();
+    EXPECT_FALSE(view->glWidget()->updateRequested()) << "and stop after it";
+    EXPECT_EQ(grab().pixel(c + QPoint(-outside, -outside)), empty.pixel(c + QPoint(-outside, -outside)));
+
+    // Gone from the list: its texture goes in the next frame.
+    chart->settings.charts.clear();
+    emit chart->updateChartSettings();
+    grab();
+    EXPECT_EQ(raster->textureCount(), 0u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The chart from the user's side: added from the add-device table, its view
 // opens in the grid; the frame's context menu, opened and used with real
-// clicks, carries the chart's entries; removing the chart device closes it.
+// clicks, carries the chart's entries; its own layers draw and the wheel
+// over the window zooms it; removing the chart device closes it.
 #include "views/chart/DeviceChartWidget.h"
 
 #include "devices/base/DeviceFactory.h"
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace views {
 namespace {
@@ -173,6 +175,39 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
 
     controller->OnRemoveDevice(device);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";
+}
+
+TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOverTheWindow)
+{
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    QStringList labels;
+    QList<int> layers;
+    for (opengl::GLRendererBase* r : view->glWidget()->getRenderers().renderers()) {
+        labels << r->getLabel();
+        layers << r->getLayer();
+    }
+    EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_raster", "chart_grid", "chart_markers"}));
+    EXPECT_EQ(layers, (QList<int>{0, 2, 4, 7}));
+    // The first frame puts the camera over the chart.
+    const QImage first = view->glWidget()->grabFramebuffer();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    EXPECT_TRUE(first.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-in-grid.png")));
+
+    QSignalSpy texts(view.data(), &ViewWidget::propertyChanged);
+    QWidget* gl = view->glWidget();
+    QWindow* window = gl->window()->windowHandle();
+    const QPoint at = gl->mapTo(gl->window(), gl->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QString zoom;
+    for (const QList<QVariant>& change : texts)
+        if (change.at(0).toInt() == 38)
+            zoom = change.at(1).toString();
+    EXPECT_EQ(zoom, "Zoom: 107%");
 }
 
 } // namespace
