@@ -15,10 +15,14 @@
 #include "devices/manager/DeviceTableItem.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/chart/markers/ChartMarkerProps.h"
+
+#include "application/project/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
@@ -208,6 +212,54 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
         if (change.at(0).toInt() == 38)
             zoom = change.at(1).toString();
     EXPECT_EQ(zoom, "Zoom: 107%");
+}
+
+TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
+{
+    app::ProjectSettings project;
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    view->glWidget()->grabFramebuffer();   // the camera placed by the first frame
+
+    QMenu* menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    QMenu* markers = entry(menu, "Markers")->menu();
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Add Marker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().size() == 1; }, 5000));
+    ChartMarkerProps* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<ChartMarkerProps*>(w)) && dialog->isVisible())
+                    return true;
+            return false;
+        },
+        5000));
+    dialog->accept();
+    // At the point the menu was opened over: the view's centre.
+    const auto chart = view->chart();
+    QVector3D world;
+    ASSERT_TRUE(view->glWidget()->getWorldCoordinate(view->glWidget()->width() / 2, view->glWidget()->height() / 2, world));
+    const QPointF offset = chart->latLongToDisplay(gui::toAppLatLong(project.chartMarkers().front()->getPosition())) -
+                           chart->latLongToDisplay(view->getSceneCentre());
+    const double pixel = view->glWidget()->getViewScale();
+    EXPECT_NEAR(offset.x(), world.x(), 1.5 * pixel);
+    EXPECT_NEAR(offset.y(), world.y(), 1.5 * pixel);
+
+    // Over the marker the menu offers it for editing and deleting.
+    menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    markers = entry(menu, "Markers")->menu();
+    EXPECT_EQ(entries(markers), (QStringList{"Edit Marker", "Delete Marker", "Edit/Delete Markers", "|",
+                                             "Show Markers Table"}));
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Delete Marker"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().empty(); }, 5000));
 }
 
 } // namespace
