@@ -14,9 +14,9 @@ void ChartSceneCentreSupplier::getSceneCentre(app::CLatLong& centre)
         return;
     centre = chart->displayOrigin();
     // Exactly (0, 0) reads as "no centre" to the renderers; the smallest
-    // positive latitude keeps it a valid one.
+    // positive normal latitude tells it apart.
     if (centre.latitude() == 0.0 && centre.longitude() == 0.0)
-        centre = app::CLatLong(std::numeric_limits<double>::denorm_min(), 0.0, centre.altitude());
+        centre = app::CLatLong(std::numeric_limits<double>::min(), 0.0, centre.altitude());
 }
 
 float ChartSceneCentreSupplier::getExtent()

@@ -16,6 +16,7 @@
 #include "views/chart/renderers/DeviceChartGridRenderer.h"
 #include "views/chart/renderers/DeviceChartRasterRenderer.h"
 #include "views/chart/ChartRendererMakers.h"
+#include "views/chart/ChartSceneCentreSupplier.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/DeviceChart.h"
@@ -174,6 +175,30 @@ TEST_F(ChartOwnRenderers, TheResetShowsTheChartsExtentAndTheWheelZoomsWithTheRea
         keep(grab(), QStringLiteral("chart-camera-reset-%1").arg(c.projection));
         view.reset();
     }
+}
+
+TEST_F(ChartOwnRenderers, TheChartsOwnCentreIsItsOriginAndItsExtentHalfTheChartsLargerSide)
+{
+    ChartSceneCentreSupplier supplier(chart);
+    EXPECT_FLOAT_EQ(supplier.getExtent(), 125.0f) << "no raster chart: 250 a side";
+    // A chart of 600 x 300 m about the origin.
+    auto record = std::make_shared<RasterChartData>();
+    record->pixmap = std::make_shared<QPixmap>(8, 8);
+    const QPointF o = chart->latLongToDisplay(kOrigin);
+    const QPointF corners[4] = {{-300, 150}, {300, 150}, {300, -150}, {-300, -150}};
+    for (int i = 0; i < 4; ++i)
+        record->corners[std::size_t(i)] = gui::fromAppLatLong(chart->displayToLatLong(o + corners[i]));
+    chart->settings.charts.push_back(record);
+    EXPECT_NEAR(supplier.getExtent(), 300.0f, 0.5f);
+    app::CLatLong centre;
+    supplier.getSceneCentre(centre);
+    EXPECT_EQ(centre.latitude(), kOrigin.latitude());
+    EXPECT_EQ(centre.longitude(), kOrigin.longitude());
+    // An origin of exactly (0, 0) is told apart from "no centre" by the smallest normal latitude.
+    chart->settings.displayOrigin = CLatLong(0.0, 0.0, 0.0);
+    supplier.getSceneCentre(centre);
+    EXPECT_EQ(centre.latitude(), 2.2250738585072014e-308);
+    EXPECT_EQ(centre.longitude(), 0.0);
 }
 
 TEST_F(ChartOwnRenderers, TheCameraKeepsToTheChartsLimitsAndComesBackFromTheLayout)
