@@ -12,6 +12,7 @@
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/records/ChartMarker.h"
+#include "opengl/lumora/overlays/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/text/GLText.h"
@@ -144,10 +145,15 @@ qint64 steadyMs()
 } // namespace
 
 ChartMarkersRenderer::ChartMarkersRenderer(gui::DeviceChart& chart, QObject* parent)
-    : DeviceChartRenderer(chart, parent), m_text(std::make_unique<opengl::GLText>()), m_clock(&steadyMs)
+    : DeviceChartRenderer(chart, parent),
+      m_text(std::make_unique<opengl::GLText>()),
+      m_areaLanesRenderer(makeAreaRenderer(chart)),
+      m_clock(&steadyMs)
 {
     ensureChartPictures();
     if (app::ProjectSettings* project = chartProject()) {
+        connect(project, &app::ProjectSettings::lanesMatrixUpdated, m_areaLanesRenderer.get(),
+                &gui::AreaDefinitionToolRenderer::onLanesMatrixUpdated);
         connect(project, &app::ProjectSettings::chartMarkersUpdated, this, &ChartMarkersRenderer::onMarkersUpdated);
         connect(project, &app::ProjectSettings::chartMarkersCleared, this, &ChartMarkersRenderer::onMarkersCleared);
         connect(project, &app::ProjectSettings::chartMarkerDeleted, this, &ChartMarkersRenderer::onMarkersUpdated);
@@ -234,6 +240,7 @@ void ChartMarkersRenderer::initialiseGL(opengl::GLContext& gl)
         m_texture = gl->glGetUniformLocation(m_program, "tex");
         m_colour = gl->glGetUniformLocation(m_program, "colour");
     }
+    m_areaLanesRenderer->initialiseGL(gl);
     m_text->setFontSize(16);
     m_text->setAllowCaching(true);
     m_text->initialiseGL(gl);
@@ -259,6 +266,7 @@ void ChartMarkersRenderer::cleanup(opengl::GLContext& gl)
         deleteTexture(gl, texture);
     m_customIconTextures.clear();
     m_text->cleanup(gl);
+    m_areaLanesRenderer->cleanup(gl);
     m_program = 0;
 }
 
@@ -306,6 +314,8 @@ void ChartMarkersRenderer::paintGL(opengl::GLContext& gl)
         return;
     app::CLatLong centre;
     getSceneCentre(centre);
+    m_areaLanesRenderer->setOrigin(centre);
+    m_areaLanesRenderer->paintGL(gl);
     const QPointF origin = chart->latLongToDisplay(centre);
     drawMarkers(gl, origin);
     drawMarkerLabels(gl, origin, centre);

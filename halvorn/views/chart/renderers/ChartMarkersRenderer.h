@@ -6,7 +6,8 @@
 // (over every other chart layer) from the project's list at every frame, so
 // every chart view shows the same markers and follows additions, edits and
 // removals at once. A double click on a marker opens it for editing; on an
-// empty place it adds a marker there and opens it. The context menu of the
+// empty place it adds a marker there and opens it. The chart's survey area
+// and lanes are drawn first, under the markers. The context menu of the
 // view offers adding, editing, deleting and the markers window. A marker
 // picked in a markers table flashes: a copy of its symbol grows to ten times
 // its size while fading out over 0.83 s of the renderer's clock. GUI thread.
@@ -26,6 +27,10 @@
 
 class ChartMarker;
 class QMenu;
+
+namespace devset {
+struct AreaDefinitionSettings;
+}
 class QMouseEvent;
 
 namespace opengl {
@@ -102,6 +107,7 @@ private:
     std::vector<unsigned int> m_iconTextures;
     QMap<QString, unsigned int> m_customIconTextures;
     QStringList m_drawnLabels;
+    std::unique_ptr<gui::AreaDefinitionToolRenderer> m_areaLanesRenderer;
     Clock m_clock;
     // Start times of running flashes, by marker; the markers watched for a flash.
     std::map<const ChartMarker*, qint64> m_highlights;

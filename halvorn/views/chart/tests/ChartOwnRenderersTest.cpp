@@ -540,6 +540,47 @@ TEST_F(ChartOwnRenderers, AMarkersOwnPictureIsDrawnUntintedAndOneThatDoesNotLoad
     EXPECT_TRUE(reddish(QColor(shot.pixel(missing)))) << "the circle's centre dot in the marker's colour";
 }
 
+bool bluish(const QColor& c) { return c.blue() - c.red() > 80 && c.blue() - c.green() > 80; }
+
+TEST_F(ChartOwnRenderers, TheSurveyAreaIsDrawnUnderTheMarkersAndItsCornerDragsWithTheMouse)
+{
+    open(UTMProjection);
+    const QPointF o = chart->latLongToDisplay(kOrigin);
+    auto geo = [&](double east, double north) {
+        const app::CLatLong p = chart->displayToLatLong(o + QPointF(east, north));
+        return devset::CV3{p.longitude(), p.latitude(), 0.0};
+    };
+    // As the chart's lanes page sets it: shown, in blue, being edited.
+    chart->onSetAreaDefinitionColour(QColor(0, 0, 255));
+    chart->onSetAreaDefinitionEnabled(true);
+    chart->onSetAreaDefinitionPoints({geo(-40, -30), geo(-40, 30), geo(40, 30), geo(40, -30)});
+    chart->onSetAreaDefinitionActive(true);
+    const double scale = view->glWidget()->getViewScale();
+    auto pixel = [&](double east, double north) {
+        return centre() + QPoint(qRound(east / scale), -qRound(north / scale));
+    };
+    QImage shot = grab();
+    keep(shot, QStringLiteral("chart-survey-area"));
+    int edge = 0;
+    for (int x = pixel(-30, 30).x(); x <= pixel(30, 30).x(); ++x)
+        for (int dy = -2; dy <= 2; ++dy)
+            edge += bluish(QColor(shot.pixel(x, pixel(0, 30).y() + dy))) ? 1 : 0;
+    EXPECT_GT(edge, 40) << "the north side in the area's colour";
+
+    // The north-east corner dragged with the mouse in the select tool.
+    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(pixel(40, 30)));
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(window(), inWindow(pixel(40 + 5 * step, 30 + 4 * step)));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(pixel(60, 46)));
+    bool moved = false;
+    for (const devset::CV3& p : chart->settings.lanesMatrix.area.points) {
+        const QPointF d = chart->latLongToDisplay(app::CLatLong(p.y, p.x, 0.0)) - o;
+        moved = moved || (std::abs(d.x() - 60.0) < 2.0 * scale && std::abs(d.y() - 46.0) < 2.0 * scale);
+    }
+    EXPECT_TRUE(moved) << "the corner is where it was let go, in the chart's lanes";
+    keep(grab(), QStringLiteral("chart-survey-area-dragged"));
+}
+
 std::shared_ptr<RasterChartData> quadrantChart(const gui::DeviceChart& chart, const std::shared_ptr<QPixmap>& picture,
                                               double half)
 {
