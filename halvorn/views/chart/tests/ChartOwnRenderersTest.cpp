@@ -40,7 +40,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -538,6 +540,32 @@ TEST_F(ChartOwnRenderers, AMarkersOwnPictureIsDrawnUntintedAndOneThatDoesNotLoad
     keep(shot, QStringLiteral("chart-marker-pictures"));
     EXPECT_TRUE(near(QColor(shot.pixel(own)), QColor(0, 0, 255), 10)) << "its own picture, not tinted red";
     EXPECT_TRUE(reddish(QColor(shot.pixel(missing)))) << "the circle's centre dot in the marker's colour";
+}
+
+TEST_F(ChartOwnRenderers, At512MarkersADoubleClickSaysSoAndAddsNone)
+{
+    open(UTMProjection);
+    for (int i = 0; i < ChartMarkersRenderer::kMaxMarkers; ++i) {
+        auto m = std::make_shared<ChartMarker>();
+        m->setPosition(CLatLong(56.0 + i * 1e-6, -3.0, 0.0));
+        project.addChartMarker(m);
+    }
+    // The message box runs modally inside the double click: answered once it shows.
+    QString said;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    answer.start();
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, inWindow(centre() + QPoint(100, 80)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 10000));
+    EXPECT_EQ(said, "Unable to add marker, exceeded max markers");
+    EXPECT_EQ(project.chartMarkers().size(), std::size_t(ChartMarkersRenderer::kMaxMarkers));
+    EXPECT_EQ(openMarkerDialog(), nullptr);
 }
 
 bool bluish(const QColor& c) { return c.blue() - c.red() > 80 && c.blue() - c.green() > 80; }
