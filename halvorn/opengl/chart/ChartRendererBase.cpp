@@ -95,6 +95,10 @@ bool ChartRendererBase::getViewCentrePosition(app::CLatLong& out) const
     return true;
 }
 
+void ChartRendererBase::saveSettings(boost::property_tree::ptree&) {}
+
+void ChartRendererBase::loadSettings(const boost::property_tree::ptree&) {}
+
 void ChartRendererBase::updateView()
 {
     if (m_view)

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QSizeF>
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 namespace opengl {
 
 class ChartRendererBase : public GLRendererBase {
@@ -24,7 +26,11 @@ public:
     explicit ChartRendererBase(QObject* parent = nullptr);
 
     void setChartDisplay(ChartDisplayPtr chart) { m_chart = std::move(chart); }
-    void setView(GLWidget* view) { m_view = view; }
+    void setView(GLWidget* view)
+    {
+        m_view = view;
+        onViewAttached();
+    }
     void setSceneCentreSource(SceneCentreSourcePtr source) { m_sceneCentre = std::move(source); }
 
     QSizeF getViewSize() const;
@@ -41,7 +47,14 @@ public:
     bool getViewCentrePosition(app::CLatLong& out) const;
     void updateView();
 
+    // What a renderer keeps in its chart view's layout entry; nothing by default.
+    virtual void saveSettings(boost::property_tree::ptree& node);
+    virtual void loadSettings(const boost::property_tree::ptree& node);
+
 protected:
+    // Called once the view is known, for connections to it.
+    virtual void onViewAttached() {}
+
     ChartDisplayPtr m_chart;
     QPointer<GLWidget> m_view;
     SceneCentreSourcePtr m_sceneCentre;

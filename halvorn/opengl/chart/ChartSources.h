@@ -34,6 +34,9 @@ class SceneCentreSource {
 public:
     virtual ~SceneCentreSource() = default;
     virtual void getSceneCentre(app::CLatLong& centre) = 0;
+    // The size of the scene around its centre in metres: what a view shows
+    // when its zoom is reset.
+    virtual float getExtent() { return 200.0f; }
 };
 using SceneCentreSourcePtr = std::shared_ptr<SceneCentreSource>;
 

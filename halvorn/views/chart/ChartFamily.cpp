@@ -3,6 +3,7 @@
 #include "views/chart/ChartResources.h"
 #include "views/chart/DeviceChartWidget.h"
 #include "views/chart/TargetInfoPanel.h"
+#include "views/chart/renderers/ChartOwnRenderers.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/DeviceChart.h"
@@ -16,6 +17,7 @@ void registerChartFamily()
     chart.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceChartWidget(parent); };
     registerDeviceFamily({DeviceChart::kTypeId}, chart);
     views::registerDeviceChartWidget();
+    views::registerChartOwnRenderers();
     views::registerTargetInfoPanel();
     views::ensureChartPictures();
 }

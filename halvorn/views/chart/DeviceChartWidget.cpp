@@ -7,6 +7,8 @@
 #include "views/chart/ChartSceneCentreSupplier.h"
 #include "views/chart/TargetInfoPanel.h"
 #include "views/chart/markers/MarkerCells.h"
+#include "views/chart/renderers/ChartCameraMaths.h"
+#include "views/chart/renderers/DeviceChartCameraControl.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/DeviceChart.h"
@@ -48,6 +50,7 @@ DeviceChartWidget::DeviceChartWidget(QWidget* parent, opengl::RefreshTick* tick)
     connect(m_glWidget, &GLWidget::cursorCoordinateChanged, this, &DeviceChartWidget::onCursorCoordinateChanged);
     connect(m_glWidget, &GLWidget::toolCoordinateChanged, this, &DeviceChartWidget::onToolCoordinateChanged);
     connect(m_glWidget, &GLWidget::toolCoordinateDragged, this, &DeviceChartWidget::onToolCoordinateDragged);
+    connect(m_glWidget, &GLWidget::viewAreaChanged, this, &DeviceChartWidget::onViewAreaChanged);
     m_glWidget->setFarPlane(kFarPlane);
     m_glWidget->installEventFilter(this);
     connectToGrid();
@@ -281,6 +284,19 @@ void DeviceChartWidget::onPropertyChanged(int key, QVariant value)
 {
     if (key != kIgnoredKey)
         m_glWidget->onPropertyChanged(key, value);
+    if (key == opengl::ePropertyZoomIn || key == opengl::ePropertyZoomOut || key == opengl::ePropertyZoomReset)
+        refreshZoomText();
+}
+
+void DeviceChartWidget::refreshZoomText()
+{
+    const auto* camera = qobject_cast<const DeviceChartCameraControl*>(m_cameraControl.data());
+    if (!camera)
+        return;
+    const int percent =
+        chartZoomPercent(camera->getZoomResetPosition().z(), m_glWidget->getCamera().translation().z());
+    if (percent > 0)
+        emit propertyChanged(kZoomText, tr("Zoom: %1%").arg(percent));
 }
 
 void DeviceChartWidget::onGenericUpdate(bool) { m_glWidget->requestUpdate(); }
@@ -306,6 +322,7 @@ void DeviceChartWidget::onCursorCoordinateChanged(QVector3D coord)
         app::formatLatLong(texts[0], texts[1], p, project ? project->coordinates.latLongDisplay : 0);
     }
     emit propertyChanged(kCursorText, QVariant::fromValue(texts));
+    refreshZoomText();
 }
 
 bool DeviceChartWidget::eventFilter(QObject* watched, QEvent* event)
@@ -328,12 +345,16 @@ void DeviceChartWidget::saveSettings(boost::property_tree::ptree& node)
 {
     node.put("type", kLayoutType);
     saveDevices(node);
+    if (m_cameraControl)
+        m_cameraControl->saveSettings(node);
 }
 
 void DeviceChartWidget::loadSettings(const boost::property_tree::ptree& node, const ViewDeviceList& devices)
 {
     m_devices.clear();
     loadDevices(node, devices);
+    if (m_cameraControl)
+        m_cameraControl->loadSettings(node);
 }
 
 void registerDeviceChartWidget()

@@ -91,6 +91,7 @@ public slots:
     void onToolCoordinateChanged(QVector3D coord) { emit propertyChanged(kToolPoint, coord); }
     void onToolCoordinateDragged(QVector3D coord) { emit propertyChanged(kToolPointDragged, coord); }
     void onCursorCoordinateOutput(QVector3D, QVector3D, QVector3D) {}
+    void onViewAreaChanged(QRectF) { refreshZoomText(); }
     // The project's markers open and close the markers table.
     void onMarkerAdded();
     void onMarkerDeleted();
@@ -127,6 +128,8 @@ private:
     void removeDeviceRenderers(const gui::DeviceBasePtr& device);
     void connectToGrid();
     QString focusLabel() const;
+    // "Zoom: n%" of the camera against the height a zoom reset gives.
+    void refreshZoomText();
     gui::DeviceBasePtr deviceOnChart(int type, int id) const;
     int projectMarkerCount() const;
     void connectToApplication();

@@ -2,6 +2,8 @@
 // they lead to.
 #include "views/chart/DeviceChartWidget.h"
 
+#include "views/chart/renderers/ChartMarkersRenderer.h"
+
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/DeviceChart.h"
 
@@ -94,6 +96,11 @@ void DeviceChartWidget::fillContextMenu(QMenu* menu, const QPoint& globalPos)
     }
 
     fillOverlayMenu(menu);
+
+    // The markers renderer's entries come first in the "Markers" submenu.
+    for (opengl::GLRendererBase* renderer : renderersOf(m_chart))
+        if (auto* markerRenderer = qobject_cast<ChartMarkersRenderer*>(renderer))
+            markerRenderer->addMenuEntries(menu, globalPos);
 
     QMenu* markers = topLevelSubmenu(menu, QStringLiteral("Markers"));
     if (markers)

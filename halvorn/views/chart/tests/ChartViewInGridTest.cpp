@@ -1,6 +1,7 @@
 // The chart from the user's side: added from the add-device table, its view
 // opens in the grid; the frame's context menu, opened and used with real
-// clicks, carries the chart's entries; removing the chart device closes it.
+// clicks, carries the chart's entries; its own layers draw and the wheel
+// over the window zooms it; removing the chart device closes it.
 #include "views/chart/DeviceChartWidget.h"
 
 #include "devices/base/DeviceFactory.h"
@@ -14,15 +15,20 @@
 #include "devices/manager/DeviceTableItem.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/chart/markers/ChartMarkerProps.h"
+
+#include "application/project/ProjectSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace views {
 namespace {
@@ -147,7 +153,9 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     EXPECT_TRUE(focused->actions().front()->isChecked());
     EXPECT_EQ(entries(entry(menu, "View")->menu()), QStringList{"Focus Here..."})
         << "no way back to the map origin while there is no offset";
-    EXPECT_EQ(entries(entry(menu, "Markers")->menu()), QStringList{"Show Markers Table"});
+    EXPECT_EQ(entries(entry(menu, "Markers")->menu()),
+              (QStringList{"Add Marker", "Edit/Delete Markers", "|", "Show Markers Table"}))
+        << "the markers renderer's entries first";
 
     QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
     clickEntry(menu, entry(menu, "Refresh Map"));
@@ -171,6 +179,87 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
 
     controller->OnRemoveDevice(device);
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";
+}
+
+TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOverTheWindow)
+{
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    QStringList labels;
+    QList<int> layers;
+    for (opengl::GLRendererBase* r : view->glWidget()->getRenderers().renderers()) {
+        labels << r->getLabel();
+        layers << r->getLayer();
+    }
+    EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_raster", "chart_grid", "chart_markers"}));
+    EXPECT_EQ(layers, (QList<int>{0, 2, 4, 7}));
+    // The first frame puts the camera over the chart.
+    const QImage first = view->glWidget()->grabFramebuffer();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    EXPECT_TRUE(first.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-in-grid.png")));
+
+    QSignalSpy texts(view.data(), &ViewWidget::propertyChanged);
+    QWidget* gl = view->glWidget();
+    QWindow* window = gl->window()->windowHandle();
+    const QPoint at = gl->mapTo(gl->window(), gl->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QString zoom;
+    for (const QList<QVariant>& change : texts)
+        if (change.at(0).toInt() == 38)
+            zoom = change.at(1).toString();
+    EXPECT_EQ(zoom, "Zoom: 107%");
+}
+
+TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
+{
+    app::ProjectSettings project;
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    view->glWidget()->grabFramebuffer();   // the camera placed by the first frame
+
+    QMenu* menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    QMenu* markers = entry(menu, "Markers")->menu();
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Add Marker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().size() == 1; }, 5000));
+    ChartMarkerProps* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<ChartMarkerProps*>(w)) && dialog->isVisible())
+                    return true;
+            return false;
+        },
+        5000));
+    dialog->accept();
+    // At the point the menu was opened over: the view's centre.
+    const auto chart = view->chart();
+    QVector3D world;
+    ASSERT_TRUE(view->glWidget()->getWorldCoordinate(view->glWidget()->width() / 2, view->glWidget()->height() / 2, world));
+    const QPointF offset = chart->latLongToDisplay(gui::toAppLatLong(project.chartMarkers().front()->getPosition())) -
+                           chart->latLongToDisplay(view->getSceneCentre());
+    const double pixel = view->glWidget()->getViewScale();
+    EXPECT_NEAR(offset.x(), world.x(), 1.5 * pixel);
+    EXPECT_NEAR(offset.y(), world.y(), 1.5 * pixel);
+
+    // Over the marker the menu offers it for editing and deleting.
+    menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    markers = entry(menu, "Markers")->menu();
+    EXPECT_EQ(entries(markers), (QStringList{"Edit Marker", "Delete Marker", "Edit/Delete Markers", "|",
+                                             "Show Markers Table"}));
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Delete Marker"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().empty(); }, 5000));
 }
 
 } // namespace

@@ -97,6 +97,10 @@ protected:
         chart->setDeviceID(1);
         chart->settings.displayOrigin = gui::fromAppLatLong(origin);
         chart->settings.displayProjection = UTMProjection;
+        // The chart's own layers off: their grey lines and built-in chart would be taken for the fan.
+        chart->settings.gridLinesOn = false;
+        chart->settings.gridScaleOn = false;
+        chart->settings.rasterOn = false;
         sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(gui::createDevice(11));
         ASSERT_TRUE(sonar);
         sonar->setDeviceID(100);
@@ -148,7 +152,9 @@ TEST_F(SonarOnChart, TheFrameLiesAtTheSonarsFixInTheChartsDisplayUnits)
     chart->onSetDefaultTextColour(QColor(255, 0, 0));
     sonar->onSetGPSRecord(fixAt(origin));
     sonar->onSetImage(greyFrame(1.0e9));
-    // The chart's own camera: the area about the display origin in view.
+    // The area about the display origin in view, after the chart's camera has
+    // placed itself on the first frame.
+    paint();
     view->glWidget()->setCameraFromViewWidget(QRectF(-25.0, -5.0, 50.0, 35.0));
 
     // UTM display: a metre a display unit, the apex at the fix (the display origin).

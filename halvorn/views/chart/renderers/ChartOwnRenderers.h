@@ -1,0 +1,9 @@
+#pragma once
+// Registers the chart's own renderers (camera control, raster charts, grid,
+// markers) with the chart view's makers.
+
+namespace views {
+
+void registerChartOwnRenderers();
+
+} // namespace views
