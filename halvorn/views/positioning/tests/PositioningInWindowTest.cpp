@@ -52,6 +52,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QGraphicsScene>
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,6 +64,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -186,13 +188,19 @@ protected:
         });
     }
 
-    // Runs the hub's script up to time t, letting the program take what it sends.
-    void runScriptTo(navhubsim::ScriptRunner& runner, double t)
+    // Runs the hub's script up to time t, a quarter second at a time, each
+    // step once the program has taken the fixes of the one before.
+    void runScriptTo(navhubsim::ScriptRunner& runner, double t, gui::DeviceZephalNav& nav)
     {
+        std::uint32_t fixesTaken = 0;
+        QObject scope;
+        QObject::connect(&nav, &gui::DeviceZephalNav::processNavDataMsg, &scope,
+                         [&](const positioning::ZeRavQXNavDataMsg*) { ++fixesTaken; });
+        const std::uint32_t before = runner.pings();
         for (double at = runner.time() + 0.25; at <= t; at += 0.25) {
             runner.advanceTo(at);
-            processUntil([] { return true; });
-            QTest::qWait(5);
+            ASSERT_TRUE(processUntil([&] { return fixesTaken >= runner.pings() - before; }))
+                << "the fix of ping " << runner.pings() << " reached the program";
         }
     }
 
@@ -259,7 +267,7 @@ TEST_F(PositioningInWindow, TheSimulatedUnitsMoveInThePlanViewTheUnitTableAndOnT
                                        script, error))
         << error;
     navhubsim::ScriptRunner runner(*hub, script);
-    runScriptTo(runner, 6.0);
+    ASSERT_NO_FATAL_FAILURE(runScriptTo(runner, 6.0, *nav));
     ASSERT_TRUE(processUntil([&] { return plan->unit(1).fixes.size() >= 5 && plan->unit(2).fixes.size() >= 5; }));
 
     // The plan view: markers at the newest fixes, trails of earlier ones.
@@ -304,9 +312,9 @@ TEST_F(PositioningInWindow, TheSimulatedUnitsMoveInThePlanViewTheUnitTableAndOnT
     // Zoomed out as the wheel does until the units' 100 m fit the view.
     for (int i = 0; i < 200 && chart->glWidget()->getViewScale() < 0.8f; ++i)
         chart->glWidget()->onZoomOut();
+    QSignalSpy swapped(chart->glWidget(), &QOpenGLWidget::frameSwapped);
     chart->glWidget()->update();
-    processUntil([] { return true; });
-    QTest::qWait(200);
+    ASSERT_TRUE(processUntil([&] { return !swapped.isEmpty(); })) << "the zoomed chart drawn";
     EXPECT_TRUE(grid->grab().save(artefact("positioning_in_window.png")));
     const QImage frame = chart->glWidget()->grabFramebuffer();
     EXPECT_TRUE(frame.save(artefact("positioning_chart.png")));
@@ -422,7 +430,7 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     manager->resize(900, 900);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();   // grab() paints the tab itself
         EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_%1.png").arg(tabs->tabText(i)))));
     }
 
@@ -466,7 +474,7 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
                   std::string(name) == "widget_MagX" ? QColor(143, 0, 0) : QColor(0, 143, 0))
             << name;
     tabs->setCurrentWidget(ahrsTab);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_AHRS.png"))));
 
     // The rate typed as 20 Hz and applied with a click: the AHRS receives its
