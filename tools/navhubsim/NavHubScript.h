@@ -66,6 +66,8 @@ public:
     // Sends what falls due up to time t (seconds from the start).
     void advanceTo(double t);
     double time() const { return m_time; }
+    // Pings sent so far, each with one unit's fix.
+    std::uint32_t pings() const { return m_pings; }
 
 private:
     NavHubSim& m_hub;

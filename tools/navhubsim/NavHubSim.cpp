@@ -22,6 +22,7 @@ constexpr std::size_t kPacketHead = 8;
 constexpr std::size_t kFrameHead = 5;
 constexpr std::size_t kVersionSize = 19;
 constexpr std::size_t kFpgaVersionSize = 22;
+constexpr std::size_t kFpgaCalibrationSize = 74;
 constexpr std::size_t kCompassRecordSize = 112;
 constexpr std::size_t kGpsRecordSize = 336;
 constexpr std::size_t kAhrsRawSize = 64;
@@ -341,6 +342,12 @@ void NavHubSim::answer(const Command& command)
         sendVersion();
         sendUserConfig();
         return;
+    case CommandFpgaCalibrate:
+        sendFpgaCalibration(true);
+        return;
+    case CommandFpgaZeroCalibrate:
+        sendFpgaCalibration(false);
+        return;
     case CommandDiverAlarmAck:
         if (command.payload.size() == 1) {
             {
@@ -462,6 +469,18 @@ void NavHubSim::sendFpgaVersion(std::uint8_t version, std::uint16_t checksum)
     p[8] = version;
     put<std::uint16_t>(p, 15, checksum);
     p[17] = version;
+    write(framePacket(p));
+}
+
+void NavHubSim::sendFpgaCalibration(bool calibrated)
+{
+    Bytes p = packet(ReportFpgaCalibration, kFpgaCalibrationSize);
+    p[8] = calibrated ? 1 : 0;
+    p[9] = 4;
+    for (std::size_t i = 0; i < 4; ++i) {
+        put<std::int16_t>(p, 10 + 2 * i, calibrated ? kCalibrationValues[i] : std::int16_t(0));
+        put<std::int16_t>(p, 42 + 2 * i, calibrated ? kCalibrationQualities[i] : std::int16_t(0));
+    }
     write(framePacket(p));
 }
 

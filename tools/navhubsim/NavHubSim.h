@@ -6,8 +6,8 @@
 // version, user configuration, ping notices, position fixes, interrogation
 // and diver status, heading, position, raw AHRS samples), and reads the
 // commands the program sends, answering the configuration query, the new
-// configuration, the reboot and the diver alarm acknowledgement as a hub
-// does; the AHRS behind it answers its own configuration query and block. Written from the records' byte layouts; a test fixture and
+// configuration, the reboot, the diver alarm acknowledgement and the
+// receivers' calibration and zero calibration as a hub does; the AHRS behind it answers its own configuration query and block. Written from the records' byte layouts; a test fixture and
 // demonstration tool, never shipped.
 
 #include <atomic>
@@ -36,6 +36,7 @@ enum Report : std::uint8_t {
     ReportUserConfig = 6,
     ReportAlive = 0x0A,
     ReportFpgaVersion = 57,
+    ReportFpgaCalibration = 63,
     ReportFix = 0x30,
     ReportPing = 0x31,
     ReportInterrogation = 0x32,
@@ -51,7 +52,15 @@ enum CommandCode : std::uint8_t {
     CommandReboot = 6,
     CommandDiverAlarmAck = 18,
     CommandQueryUserConfig = 19,
+    CommandAhrsConfigMode = 29,
+    CommandFpgaCalibrate = 46,
+    CommandFpgaZeroCalibrate = 47,
+    CommandAhrsBaudRate = 50,
 };
+
+// The receivers' calibration the hub reports after a calibration.
+constexpr std::int16_t kCalibrationValues[4] = {412, -388, 405, -397};
+constexpr std::int16_t kCalibrationQualities[4] = {98, 97, 99, 96};
 
 struct Command {
     std::uint8_t code = 0;
@@ -117,6 +126,8 @@ public:
     void sendVersion(std::uint8_t major = 3, std::uint32_t middle = 0x00010203, std::uint16_t minor = 7);
     void sendUserConfig();
     void sendFpgaVersion(std::uint8_t version = 5, std::uint16_t checksum = 0x1234);
+    // The 74-byte calibration reply: calibrated flag, four entries' values and qualities (zero when not calibrated).
+    void sendFpgaCalibration(bool calibrated);
     void sendPing(std::uint32_t pingId);
     void sendFix(const UnitFix& fix);
     void sendInterrogationStatus(std::uint32_t status);

@@ -15,6 +15,22 @@ bool isRequestKind(uint8_t kind)
     case RequestDiverAlarmAck:
     case RequestQueryUserConfig:
     case RequestRebootToConfiguration:
+    case RequestAhrsStopCalibration:
+    case RequestAhrsAbortCalibration:
+    case RequestAhrsConfigMode:
+    case RequestAhrsWriteResults:
+    case RequestAhrsResetOrientation:
+    case RequestAhrsUndoOrientationReset:
+    case RequestAhrsNoRotation:
+    case RequestAhrsResetHeading:
+    case RequestAhrsReboot:
+    case RequestReceiverCalibrate:
+    case RequestReceiverZeroCalibrate:
+    case RequestAhrsGyros:
+    case RequestAhrsRestoreDefaults:
+    case RequestAhrsBaudRate:
+    case RequestAhrsResetFieldMapping:
+    case RequestAhrsMagFilterPeriod:
     case RequestCursorOutput:
         return true;
     default:
@@ -37,7 +53,9 @@ std::optional<ProcessorRequest> readRequest(uint32_t size, const void* record)
     request.data = static_cast<const uint8_t*>(config.pointer);
     // Requests that carry data must carry as many as they announce.
     const bool needsData = request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
-                           request.kind == RequestCursorOutput || request.kind == RequestDiverAlarmAck;
+                           request.kind == RequestCursorOutput || request.kind == RequestDiverAlarmAck ||
+                           request.kind == RequestAhrsResetOrientation || request.kind == RequestAhrsResetHeading ||
+                           request.kind == RequestAhrsGyros || request.kind == RequestAhrsMagFilterPeriod;
     if (needsData && (!request.data || request.length == 0))
         return std::nullopt;
     return request;

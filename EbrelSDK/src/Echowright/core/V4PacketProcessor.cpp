@@ -163,6 +163,10 @@ uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vec
     switch (request->kind) {
     case RequestSetUserConfig:
     case RequestDiverAlarmAck:
+    case RequestAhrsResetOrientation:
+    case RequestAhrsResetHeading:
+    case RequestAhrsGyros:
+    case RequestAhrsMagFilterPeriod:
         if (request->length > MaxSendPayload)
             return ErrBadArgument;
         payload.assign(request->data, request->data + request->length);

@@ -12,14 +12,7 @@ namespace devicestest {
 
 class ManualTimers {
 public:
-    ManualTimers()
-    {
-        gui::setAliveTimerFactory([this](std::function<void()> expiry) {
-            auto timer = std::make_unique<Timer>(this, std::move(expiry));
-            m_timers.push_back(timer.get());
-            return timer;
-        });
-    }
+    ManualTimers() { gui::setAliveTimerFactory(factory()); }
     ~ManualTimers()
     {
         gui::setAliveTimerFactory({});
@@ -47,6 +40,24 @@ public:
         m_now = target;
     }
     long long now() const { return m_now; }
+    // Timers on this clock, for an object that takes its own factory.
+    gui::AliveTimerFactory factory()
+    {
+        return [this](std::function<void()> expiry) -> std::unique_ptr<gui::AliveTimer> {
+            auto timer = std::make_unique<Timer>(this, std::move(expiry));
+            m_timers.push_back(timer.get());
+            return timer;
+        };
+    }
+    // Milliseconds until the next timer fires; -1 when none runs.
+    long long untilNext() const
+    {
+        long long best = -1;
+        for (const Timer* timer : m_timers)
+            if (timer->active && (best < 0 || timer->deadline - m_now < best))
+                best = timer->deadline - m_now;
+        return best;
+    }
 
 private:
     struct Timer : gui::AliveTimer {

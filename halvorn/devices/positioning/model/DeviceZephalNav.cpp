@@ -24,7 +24,6 @@
 #include <QMessageBox>
 #include <QSound>
 
-#include <thread>
 
 namespace gui {
 
@@ -51,7 +50,6 @@ DeviceZephalNav::DeviceZephalNav(const DeviceType& type, QObject* parent, Firmwa
     , m_attFirmware(nullptr, registry)
     , m_aliveTimer(makeAliveTimer([this] { onTimer(); }))
     , m_clock([] { return QTime::currentTime(); })
-    , m_pause([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
     positioning::registerNavMetaTypes();
     positioning::ensureResources();
@@ -457,24 +455,27 @@ void DeviceZephalNav::onRebootAttNode()
     getStatus().setBusy(true);
 }
 
+// The hub's AHRS port and the AHRS each need their time to settle after a
+// change of rate; the waits run on the event loop so the window stays live.
 void DeviceZephalNav::onRecoverAHRS()
 {
-    emit setHubEBaudRate(115200);
-    m_pause(2000);
-    emit gotoConfigAHRSDevice();
-    m_pause(500);
-    emit setAHRSBaudRate();
-    m_pause(2000);
-    emit setHubEBaudRate(57600);
+    m_steps.run({{0, [this] { emit setHubEBaudRate(115200); }},
+                 {2000, [this] { emit gotoConfigAHRSDevice(); }},
+                 {500, [this] { emit setAHRSBaudRate(); }},
+                 {2000, [this] { emit setHubEBaudRate(57600); }}});
 }
 
 void DeviceZephalNav::onReceivedRestoreAck()
 {
-    emit setHubEBaudRate(115200);
-    m_pause(2000);
-    emit setAHRSBaudRate();
-    m_pause(2000);
-    emit setHubEBaudRate(57600);
+    m_steps.run({{0, [this] { emit setHubEBaudRate(115200); }},
+                 {2000, [this] { emit setAHRSBaudRate(); }},
+                 {2000, [this] { emit setHubEBaudRate(57600); }}});
+}
+
+void DeviceZephalNav::emitDeviceRemoved()
+{
+    m_steps.cancel();
+    DeviceBase::emitDeviceRemoved();
 }
 
 // ---- Online and FPGA calibration.

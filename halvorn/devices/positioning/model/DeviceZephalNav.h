@@ -12,6 +12,7 @@
 // its slots. GUI thread only.
 
 #include "devices/base/DeviceBase.h"
+#include "devices/base/StepSequence.h"
 #include "devices/firmware/DeviceFirmware.h"
 #include "devices/positioning/model/AhrsHistory.h"
 #include "devices/positioning/model/DiverAlarmBook.h"
@@ -101,8 +102,11 @@ public:
 
     // The clock of the AHRS history (local time of day); tests set their own.
     void setClock(std::function<QTime()> clock) { m_clock = std::move(clock); }
-    // How the 2-second pauses of the AHRS recovery pass; tests record them instead.
-    void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+    // The timer behind the waits of the AHRS recovery and restore steps; tests drive their own clock.
+    void setStepTimerFactory(AliveTimerFactory factory) { m_steps.setTimerFactory(std::move(factory)); }
+    // True while the steps of an AHRS recovery or restore are still to come.
+    bool stepsPending() const { return m_steps.isRunning(); }
+    void emitDeviceRemoved() override;
     // Asks where to save the AHRS history, starting in a folder; empty: nowhere.
     // The program's save-file dialog unless a test sets another.
     using SaveFileChooser = std::function<QString(const QString& folder)>;
@@ -395,7 +399,7 @@ private:
     positioning::AhrsHistory m_ahrsHistory;
     VQF::GpsDataRecord m_lastGps;
     std::function<QTime()> m_clock;
-    std::function<void(int)> m_pause;
+    StepSequence m_steps;
     SaveFileChooser m_chooseSaveFile;
     std::function<int(const DeviceBasePtr&)> m_nodeLookup;
     std::function<std::vector<DeviceBasePtr>()> m_deviceSource;

@@ -5,15 +5,12 @@
 
 #include <boost/property_tree/ptree.hpp>
 
-#include <chrono>
-#include <thread>
 
 namespace gui {
 
 DeviceZephalModem::DeviceZephalModem(const DeviceType& type, QObject* parent, FirmwareRegistry* registry)
     : DeviceBase(type, parent)
     , m_firmware(nullptr, registry)
-    , m_pause([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
     positioning::registerNavMetaTypes();
     positioning::registerModemMetaTypes();
@@ -58,10 +55,15 @@ void DeviceZephalModem::onFindDevice(std::string portName, int baudRate)
 {
     // The positioning systems stop pinging while the modem is configured.
     setNavigationOnline(false);
-    emit findDevice(portName, baudRate);
     // The modem restarts into its configuration mode, then answers at the configuration rate.
-    m_pause(kFindWaitMs);
-    emit setBaudRate(m_settings.baudRate);
+    m_steps.run({{0, [this, portName, baudRate] { emit findDevice(portName, baudRate); }},
+                 {kFindWaitMs, [this] { emit setBaudRate(m_settings.baudRate); }}});
+}
+
+void DeviceZephalModem::emitDeviceRemoved()
+{
+    m_steps.cancel();
+    DeviceBase::emitDeviceRemoved();
 }
 
 void DeviceZephalModem::onReboot()

@@ -9,6 +9,7 @@
 #include "devices/positioning/modem/ModemRecords.h"
 
 #include "devices/base/DeviceBase.h"
+#include "devices/base/StepSequence.h"
 #include "devices/firmware/DeviceFirmware.h"
 #include "devicesettings/ZephalModemSettings.h"
 
@@ -56,8 +57,11 @@ public:
     // the device controller.
     void setDeviceSource(std::function<std::vector<DeviceBasePtr>()> source) { m_deviceSource = std::move(source); }
     std::vector<DeviceBasePtr> listedDevices() const;
-    // How find device waits between the reboot and the baud-rate change; tests record it.
-    void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+    // The timer behind find device's wait between the reboot and the baud-rate change; tests drive their own clock.
+    void setStepTimerFactory(AliveTimerFactory factory) { m_steps.setTimerFactory(std::move(factory)); }
+    // True while the find-device steps are still to come.
+    bool stepsPending() const { return m_steps.isRunning(); }
+    void emitDeviceRemoved() override;
 
 signals:
     void connectedToNode();
@@ -113,7 +117,7 @@ private:
     std::uint8_t m_idSwitch = 0;
     QStringList m_ports;
     std::function<std::vector<DeviceBasePtr>()> m_deviceSource;
-    std::function<void(int)> m_pause;
+    StepSequence m_steps;
 };
 
 } // namespace gui

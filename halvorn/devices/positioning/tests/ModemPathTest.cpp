@@ -2,7 +2,8 @@
 // client and the real back end, with the simulated modem on a
 // pseudo-terminal. Finding the modem opens its port at the operating rate,
 // restarts the modem into its configuration mode and, after the model's
-// pause, moves the line to the configuration rate, at which the modem
+// wait (on a manual clock, with the GUI thread's loop running meanwhile),
+// moves the line to the configuration rate, at which the modem
 // answers; its block, versions and battery status reach the model, and a
 // changed block and the reboot reach the modem as its commands.
 #include "gui/tests/ClientFixture.h"
@@ -12,6 +13,8 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 
 #include "devices/base/DeviceCatalogue.h"
+
+#include "devices/base/tests/ManualTimers.h"
 
 #include "console/DeviceController.h"
 #include "console/NodeTable.h"
@@ -78,17 +81,18 @@ protected:
         return arrives([&] { return modem.waitForCommand(code, 0ms, &out, count); });
     }
 
-    // Finds the modem as the panel does, noting what the line shows during the model's pause.
+    // Finds the modem as the panel does, noting what the line shows during the model's wait.
     void findModem()
     {
-        model->setPause([this](int ms) {
-            pauses.push_back(ms);
-            // The node and the back end run on their own thread while the GUI thread waits.
-            rebootSeen = modem.waitForCommand(20, 5s, &reboot);
-            baudDuringPause = modem.lineBaud();
-        });
+        model->setStepTimerFactory(timers.factory());
         model->onFindDevice("COM" + std::to_string(kLinePort), model->settings().operatingBaudRate);
+        // The GUI thread runs its loop while the model waits: the request and the reboot reach the modem.
+        rebootSeen = arrives([&] { return modem.waitForCommand(20, 0ms, &reboot); });
+        baudDuringWait = modem.lineBaud();
+        waitedForTheClock = model->stepsPending();
+        timers.advance(Model::kFindWaitMs);
     }
+    using Model = DeviceZephalModem;
 
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
@@ -96,10 +100,11 @@ protected:
     std::shared_ptr<DeviceZephalModem> model;
     std::shared_ptr<DeviceZephalNav> nav;
     std::shared_ptr<DeviceZephalModemNode> node;
-    std::vector<int> pauses;
+    devicestest::ManualTimers timers;
     bool rebootSeen = false;
+    bool waitedForTheClock = false;
     navhubsim::ModemCommand reboot;
-    int baudDuringPause = 0;
+    int baudDuringWait = 0;
 };
 
 TEST_F(ModemPath, FindingTheModemRebootsItAtTheOperatingRateThenMovesToTheConfigurationRate)
@@ -107,11 +112,12 @@ TEST_F(ModemPath, FindingTheModemRebootsItAtTheOperatingRateThenMovesToTheConfig
     ASSERT_EQ(model->settings().operatingBaudRate, 9600);
     ASSERT_EQ(model->settings().baudRate, 57600);
     findModem();
-    EXPECT_EQ(pauses, std::vector<int>{200});
-    ASSERT_TRUE(rebootSeen) << "command 20 arrived during the pause";
+    EXPECT_EQ(Model::kFindWaitMs, 200);
+    ASSERT_TRUE(rebootSeen) << "command 20 arrived while the model waited";
+    EXPECT_TRUE(waitedForTheClock) << "the rate change waited for its time";
     EXPECT_EQ(reboot.node, 85);
     EXPECT_EQ(reboot.baud, 9600) << "the port was opened at the operating rate";
-    EXPECT_EQ(baudDuringPause, 9600) << "no rate change before the pause ended";
+    EXPECT_EQ(baudDuringWait, 9600) << "no rate change before the wait ended";
     EXPECT_TRUE(modem.waitForBaud(57600, 10s)) << "then the configuration rate";
     EXPECT_TRUE(nav->isOffline()) << "the positioning systems stop while the modem is configured";
     EXPECT_NE(console::DeviceController::instance().nodeTable().findNode(kBackEndModemType, kModemId),

@@ -1,7 +1,7 @@
 // The acoustic modem's model and client node on their own: the node's
 // decoding of its device's messages, the model's handling of them (battery
 // status, replies from another node, the block), every property the node
-// sends with its bytes, and the find-device order with the model's pause.
+// sends with its bytes, and the find-device order and wait on a manual clock.
 #include "NavFixture.h"
 
 #include "devices/positioning/modem/DeviceZephalModem.h"
@@ -42,10 +42,7 @@ protected:
         registry = std::make_unique<gui::FirmwareRegistry>(folder.path().toStdString());
         model = std::make_shared<DeviceZephalModem>(DeviceCatalogue().findType(22), nullptr, registry.get());
         model->setDeviceID(kModemId);
-        model->setPause([this](int ms) {
-            pauses.push_back(ms);
-            sentAtPause = sent.size();
-        });
+        model->setStepTimerFactory(timers.factory());
         node = std::make_unique<DeviceZephalModemNode>(model, DeviceZephalModemNode::kUnbound);
         QObject::connect(node.get(), &ClientNode::setProperty,
                          [this](rdx::UInt16 n, rdx::UInt32 id, rdx::UInt32 size, void* value) {
@@ -83,8 +80,7 @@ protected:
     std::shared_ptr<DeviceZephalModem> model;
     std::unique_ptr<DeviceZephalModemNode> node;
     std::vector<SentProperty> sent;
-    std::vector<int> pauses;
-    std::size_t sentAtPause = 0;
+    devicestest::ManualTimers timers;
     std::string renamed;
     std::int32_t baud = 0;
 };
@@ -260,9 +256,13 @@ TEST_F(Modem, FindDeviceOpensAtTheOperatingRateRebootsThenWaitsBeforeTheConfigur
     auto nav = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(24));
     model->setDeviceSource([&] { return std::vector<DeviceBasePtr>{model, nav}; });
     model->onFindDevice("COM3", 9600);
-    EXPECT_EQ(pauses, std::vector<int>{200});
-    ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sentAtPause, 2u) << "the port request and the reboot went before the pause";
+    ASSERT_EQ(sent.size(), 2u) << "the port request and the reboot go at once";
+    EXPECT_TRUE(model->stepsPending());
+    timers.advance(199);
+    EXPECT_EQ(sent.size(), 2u);
+    timers.advance(1);
+    ASSERT_EQ(sent.size(), 3u) << "the rate change 200 ms later";
+    EXPECT_FALSE(model->stepsPending());
     EXPECT_EQ(sent[0].node, 255);
     ASSERT_TRUE(sent[0].port);
     EXPECT_EQ(sent[0].port->baudRate, 9600u);
@@ -274,8 +274,39 @@ TEST_F(Modem, FindDeviceOpensAtTheOperatingRateRebootsThenWaitsBeforeTheConfigur
     // Bound now: a second search sends no port request.
     sent.clear();
     model->onFindDevice("COM3", 9600);
+    timers.advance(200);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].code, 20);
+    EXPECT_EQ(sent[1].property, modemprop::BaudRate);
+}
+
+TEST_F(Modem, ASearchCutShortByRemovalOrAnotherSearchSendsNoStaleRateChange)
+{
+    bind();
+    model->onFindDevice("COM3", 9600);
+    model->emitDeviceRemoved();
+    timers.advance(1000);
+    ASSERT_EQ(sent.size(), 1u) << "only the reboot";
+    EXPECT_EQ(sent[0].code, 20);
+
+    // A second search 100 ms into the first: one rate change, 200 ms after the second reboot.
+    sent.clear();
+    model->onFindDevice("COM3", 9600);
+    timers.advance(100);
+    model->onFindDevice("COM3", 9600);
+    timers.advance(199);
+    ASSERT_EQ(sent.size(), 2u);
+    timers.advance(1000);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].code, 20);
+    EXPECT_EQ(sent[1].code, 20);
+    EXPECT_EQ(sent[2].property, modemprop::BaudRate);
+
+    // The model destroyed mid-wait: nothing left to run.
+    model->onFindDevice("COM3", 9600);
+    node.reset();
+    model.reset();
+    timers.advance(1000);
 }
 
 TEST_F(Modem, TheBackEndsAnnouncementBindsAnUnboundNode)

@@ -125,7 +125,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         registry = std::make_unique<gui::FirmwareRegistry>(folder.path().toStdString());
         device = std::make_shared<gui::DeviceZephalNav>(gui::DeviceCatalogue().findType(24), nullptr, registry.get());
-        device->setPause([this](int ms) { pauses.push_back(ms); });
+        device->setStepTimerFactory(timers.factory());
         node = std::make_unique<gui::DeviceZephalNavNode>(device, kNode);
         QObject::connect(node.get(), &gui::ClientNode::setProperty,
                          [this](rdx::UInt16 n, rdx::UInt32 id, rdx::UInt32 size, void* value) {
@@ -180,7 +180,6 @@ protected:
     std::shared_ptr<gui::DeviceZephalNav> device;
     std::unique_ptr<gui::DeviceZephalNavNode> node;
     std::vector<SentProperty> sent;
-    std::vector<int> pauses;
 };
 
 } // namespace navtest

@@ -360,6 +360,68 @@ TEST_F(NavModel, AChangedBlockIsPassedOnAndAnEqualOneIsNot)
     EXPECT_EQ(commandsOf(gui::CmdUserConfig).size(), 2u);
 }
 
+// What reached the node when: the hub's AHRS port rate or a command's code.
+TEST_F(NavModel, TheAhrsRecoveryAndRestoreStepsReachTheHubAtTheirTimesWhileTheLoopRuns)
+{
+    using Timed = std::vector<std::pair<long long, std::string>>;
+    const auto describe = [](const navtest::SentProperty& p) {
+        if (p.port && p.property == gui::navprop::HubEBaudRate)
+            return "hub E at " + std::to_string(p.port->baudRate);
+        return "command " + std::to_string(p.code);
+    };
+    const std::string recoverCmd = "command " + std::to_string(gui::CmdAhrsConfigMode);
+    const std::string rateCmd = "command " + std::to_string(gui::CmdAhrsBaudRate);
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+        Timed expected;
+    } cases[] = {
+        {"recovery", [&] { device->onRecoverAHRS(); },
+         {{0, "hub E at 115200"}, {2000, recoverCmd}, {2500, rateCmd}, {4500, "hub E at 57600"}}},
+        {"restore acknowledged", [&] { device->onReceivedRestoreAck(); },
+         {{0, "hub E at 115200"}, {2000, rateCmd}, {4000, "hub E at 57600"}}},
+    };
+    Timed seen;
+    long long start = 0;
+    QObject scope;
+    QObject::connect(node.get(), &gui::ClientNode::setProperty, &scope,
+                     [&](rdx::UInt16 n, rdx::UInt32 id, rdx::UInt32 size, void* value) {
+                         seen.emplace_back(timers.now() - start, describe(navtest::copyProperty(n, id, size, value)));
+                     });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen.clear();
+        start = timers.now();
+        c.start();
+        // The call returns at once: queued events are handled between the steps.
+        bool handled = false;
+        QMetaObject::invokeMethod(
+            device.get(), [&] { handled = true; }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(handled);
+        EXPECT_TRUE(device->stepsPending());
+        EXPECT_EQ(seen.size(), 1u);
+        timers.advance(10000);
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST_F(NavModel, ARemovedOrDestroyedDeviceTakesNoFurtherRecoveryStep)
+{
+    device->onRecoverAHRS();
+    timers.advance(2000);
+    sent.clear();
+    device->emitDeviceRemoved();
+    timers.advance(10000);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(device->stepsPending());
+
+    device->onReceivedRestoreAck();
+    node.reset();
+    device.reset();
+    timers.advance(10000);   // nothing left to run (the sanitizers check no freed model is touched)
+}
+
 TEST_F(NavModel, HeadingRecordsByTheirFlags)
 {
     QSignalSpy configAck(device.get(), &DeviceZephalNav::receivedConfigAck);
@@ -373,9 +435,10 @@ TEST_F(NavModel, HeadingRecordsByTheirFlags)
     EXPECT_EQ(configAck.size(), 1);
     EXPECT_EQ(headingCount, 0);
     r.statusFlags = 0x100000;
-    pauses.clear();
     device->onProcessNavCompassRecord(r);
-    EXPECT_EQ(pauses, (std::vector<int>{2000, 2000})) << "the restore sequence";
+    EXPECT_TRUE(device->stepsPending()) << "the restore sequence";
+    timers.advance(4000);
+    EXPECT_FALSE(device->stepsPending());
     r.statusFlags = 0x7;
     sent.clear();
     device->onProcessNavCompassRecord(r);

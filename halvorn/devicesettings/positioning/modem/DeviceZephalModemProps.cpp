@@ -42,9 +42,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace gui {
 
@@ -121,7 +119,6 @@ DeviceZephalModemProps::DeviceZephalModemProps(std::shared_ptr<DeviceZephalModem
     , m_saveFile([](QWidget* p, const QString& title, const QString& filter) {
         return QFileDialog::getSaveFileName(p, title, QString(), filter);
     })
-    , m_pause([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
 {
     // 1. The form, on the tab shown when the last modem panel closed.
     resources::ensureImages();
@@ -938,8 +935,8 @@ void DeviceZephalModemProps::on_toolButton_FindDevice_clicked()
     const std::string port = m_port->currentText().toStdString();
     const int rate = m_device->settings().operatingBaudRate;
     m_device->onSetBaudRateOperate(rate);
-    m_pause(kFindWaitMs);
-    emit findDevice(port, rate);
+    // The port moves to the search rate before the modem is asked to restart.
+    m_findSteps.run({{kFindWaitMs, [this, port, rate] { emit findDevice(port, rate); }}});
 }
 
 void DeviceZephalModemProps::setFindAt(int index)

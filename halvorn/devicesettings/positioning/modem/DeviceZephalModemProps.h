@@ -9,6 +9,8 @@
 
 #include "devices/positioning/modem/ModemRecords.h"
 
+#include "devices/base/StepSequence.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -61,8 +63,10 @@ public:
     }
     // The ports other devices use (greyed in the port list); the other modems' by default.
     void setPortsInUse(std::function<QStringList()> inUse) { m_portsInUse = std::move(inUse); }
-    // How Find Device waits before searching; tests record it.
-    void setPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
+    // The timer behind Find Device's wait before searching; tests drive their own clock.
+    void setStepTimerFactory(AliveTimerFactory factory) { m_findSteps.setTimerFactory(std::move(factory)); }
+    // True while the search is still to be asked for.
+    bool findPending() const { return m_findSteps.isRunning(); }
 
     const positioning::ModemUserCfg& workingConfig() const { return m_workingCfg; }
     QTabWidget* tabWidget() const { return m_tabs; }
@@ -142,7 +146,7 @@ private:
     FileChooser m_openFile;
     FileChooser m_saveFile;
     std::function<QStringList()> m_portsInUse;
-    std::function<void(int)> m_pause;
+    StepSequence m_findSteps;
     static int s_lastTabIndex;
 
     // The form.

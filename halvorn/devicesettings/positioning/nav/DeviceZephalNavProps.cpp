@@ -189,6 +189,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     const bool engineering = app::getEngineeringMode();
     // 2.-4.
     if (!engineering) {
+        m_tabs->removeTab(m_tabs->indexOf(m_tabEngineering));
         ui<QCheckBox>("checkBox_UseGyros")->hide();
         ui<QGroupBox>("groupBox_HubConnectionPorts")->hide();
     }
@@ -222,6 +223,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     connect(d, &M::processCompassRec, this, &P::onProcessCompassRec);
     connect(&d->getStatus(), &DeviceStatus::statusChanged, this, [this](int) { onAhrsStatusChanged(); });
     connect(d, &M::processNavFpgaVersionInfo, this, &P::setNavFpgaVersionInfo);
+    connect(d, &M::processNavFpgaCalibrationMsg, this, &P::setNavFpgaCalibrationMsg);
     connect(d, &M::processNavProgStatusMsg, this, &P::onProcessNavProgStatusMsg);
     connect(d, &M::displayDiagnosticsString, this, &P::onDisplayDiagnosticsString);
     connect(d, &M::portsUpdated, this, &P::onPortsUpdated);
@@ -248,6 +250,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     applyHubVisibility(false);
     refreshDisplay();
     onAhrsStatusChanged();
+    refreshEngineeringTables();
     ui<QGroupBox>("groupBox_AHRSInertialData")->hide();
     auto* graph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_device, this);
     m_graph->addRenderer(graph);
@@ -292,6 +295,7 @@ void DeviceZephalNavProps::buildForm()
     buildIOTab();
     buildDisplayTab();
     buildDiagnosticsTab();
+    buildEngineeringTab();
     // The indexes the form starts with, before any slot is connected.
     m_tabs->setCurrentIndex(0);
     ui<QComboBox>("comboBox_ControlBrightness")->setCurrentIndex(14);
@@ -884,6 +888,7 @@ void DeviceZephalNavProps::retranslate()
     for (const auto& [page, title] : tabs)
         m_tabs->setTabText(m_tabs->indexOf(page), tr(title));
     retranslateAhrs();
+    retranslateEngineering();
     const auto text = [this](const char* name, const char* t) {
         QObject* o = findChild<QObject*>(QString::fromLatin1(name));
         if (auto* l = qobject_cast<QLabel*>(o))
@@ -1172,6 +1177,7 @@ void DeviceZephalNavProps::setWayholdUserConfig()
     m_pendingHub = m_device->wayholdConfig();
     showHubVersionInfo();
     applyHubVisibility(false);
+    refreshEngineeringTables();
 }
 
 void DeviceZephalNavProps::setNavPipitSenBBUserMsg(const positioning::NavPipitSenBBUserMsg*)

@@ -1,12 +1,14 @@
 #pragma once
 // The positioning system's properties panel. Its General, Configuration,
-// Hub, IO, Display and Diagnostics tabs (the object names of the form) edit
+// Hub, IO, Display, Diagnostics and (in engineering mode) Engineering tabs
+// (the object names of the form) edit
 // the device's sources, reference, unit selection and display options at
 // once; the hub's configuration block in a pending copy sent by the Apply
 // buttons after a question; and the data outputs in a copy sent after every
 // change. It shows the hub's and the attitude sensor's identity and
 // versions, the hub's ports, loads and saves hub configuration files, and
-// shows the diagnostics text and the magnetometer graph. GUI thread only.
+// shows the diagnostics text and the magnetometer graph, the receivers'
+// calibration and positions, and starts an AHRS recovery. GUI thread only.
 
 #include "devices/positioning/records/NavAhrsConfig.h"
 #include "devices/positioning/records/NavRecords.h"
@@ -207,6 +209,11 @@ public slots:
     void on_pushButton_ApplyChanges_3_clicked();
     void on_pushButton_RebootAHRS_clicked();
     void on_pushButton_RestoreAHRS_clicked();
+    // Engineering.
+    void setNavFpgaCalibrationMsg(const positioning::FpgaCalibrationMsg* message);
+    void on_pushButton_FpgaCalibrate_pressed();
+    void on_pushButton_ZeroFpgaCalibrate_pressed();
+    void on_pushButton_RecoverAHRS_clicked();
 
 protected:
     void hideEvent(QHideEvent* event) override;
@@ -223,6 +230,9 @@ private:
     void retranslateAhrs();
     void prepareAhrsTab(bool engineering);
     void markAhrsChanges();
+    void buildEngineeringTab();
+    void retranslateEngineering();
+    void refreshEngineeringTables();
     void retranslate();
     void connectUnitBoxes();
 
@@ -283,6 +293,7 @@ private:
     QWidget* m_tabIO = nullptr;
     QWidget* m_tabDisplay = nullptr;
     QWidget* m_tabDiagnostics = nullptr;
+    QWidget* m_tabEngineering = nullptr;
     std::array<std::array<QComboBox*, 5>, 4> m_outputCombos{};
     std::array<QCheckBox*, 17> m_unitBoxes{};
     QTableWidget* m_outputTable = nullptr;

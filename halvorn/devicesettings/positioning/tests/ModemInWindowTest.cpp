@@ -5,6 +5,8 @@
 // the modem's versions and block, an edit applied with a click reaches the
 // modem as its block with exactly that byte changed, after which the modem,
 // back in its operating mode, is shown offline. Screenshots of every tab kept.
+// With the waits of Find Device on a manual clock, the window handles clicks
+// between the steps, and removing the modem midway stops the search.
 #include "gui/tests/ClientFixture.h"
 
 #include "ShellWiring.h"
@@ -22,6 +24,8 @@
 #include "devices/manager/DeviceTableButton.h"
 #include "devices/manager/DeviceTableItem.h"
 
+#include "devices/base/tests/ManualTimers.h"
+
 #include "application/project/ProjectSettings.h"
 
 #include "console/DeviceController.h"
@@ -35,7 +39,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +123,31 @@ protected:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
+    // Adds the modem, picks its port and the search rate from the Find Device menu.
+    void addAtTheSearchRate()
+    {
+        addFromTable(kModemType);
+        ASSERT_TRUE(processUntil([&] {
+            model = std::dynamic_pointer_cast<gui::DeviceZephalModem>(controller->findDevice(kModemType, 85));
+            panel = manager->findChild<gui::DeviceZephalModemProps*>();
+            return model && panel && panel->isVisible();
+        })) << "listed under its ID with its panel shown";
+        EXPECT_EQ(child<QLineEdit>("lineEdit_Status")->text(), "Offline");
+
+        // The port list reaches the panel; the user picks the modem's port.
+        const QString port = QStringLiteral("COM%1").arg(kLinePort);
+        ASSERT_TRUE(processUntil([&] { return child<QComboBox>("comboBox_Port")->findText(port) >= 0; }));
+        choose(child<QComboBox>("comboBox_Port"), port);
+        ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 57600; })) << "opened at the configuration rate";
+        // The search rate from the button's menu; the back end retunes the line on its next pass.
+        panel->findActions()[1]->trigger();
+        ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 9600; }));
+    }
+    void clickTab(int index)
+    {
+        QTabBar* bar = panel->tabWidget()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
     // Chooses an entry of a combo box as the user does: opens its list and clicks the entry.
     static void choose(QComboBox* box, const QString& text)
     {
@@ -133,28 +164,13 @@ protected:
     navhubsim::ModemSim modem{line.masterFd()};
     std::unique_ptr<gui::DeviceController> controller;
     std::unique_ptr<gui::DeviceManagerWidget> manager;
+    std::shared_ptr<gui::DeviceZephalModem> model;
     gui::DeviceZephalModemProps* panel = nullptr;
 };
 
 TEST_F(ModemInWindow, FoundWithAClickAndConfiguredFromItsPanel)
 {
-    addFromTable(kModemType);
-    std::shared_ptr<gui::DeviceZephalModem> model;
-    ASSERT_TRUE(processUntil([&] {
-        model = std::dynamic_pointer_cast<gui::DeviceZephalModem>(controller->findDevice(kModemType, 85));
-        panel = manager->findChild<gui::DeviceZephalModemProps*>();
-        return model && panel && panel->isVisible();
-    })) << "listed under its ID with its panel shown";
-    EXPECT_EQ(child<QLineEdit>("lineEdit_Status")->text(), "Offline");
-
-    // The port list reaches the panel; the user picks the modem's port and clicks Find Device.
-    const QString port = QStringLiteral("COM%1").arg(kLinePort);
-    ASSERT_TRUE(processUntil([&] { return child<QComboBox>("comboBox_Port")->findText(port) >= 0; }));
-    choose(child<QComboBox>("comboBox_Port"), port);
-    ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 57600; })) << "opened at the configuration rate";
-    // The search rate from the button's menu; the back end retunes the line on its next pass.
-    panel->findActions()[1]->trigger();
-    ASSERT_TRUE(processUntil([&] { return modem.lineBaud() == 9600; }));
+    ASSERT_NO_FATAL_FAILURE(addAtTheSearchRate());
     QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
     navhubsim::ModemCommand reboot;
     ASSERT_TRUE(processUntil([&] { return modem.waitForCommand(20, 0ms, &reboot); }));
@@ -167,7 +183,7 @@ TEST_F(ModemInWindow, FoundWithAClickAndConfiguredFromItsPanel)
     auto* tabs = panel->tabWidget();
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();   // grab() paints the tab itself
         EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("modem_panel_%1.png").arg(tabs->tabText(i)))));
     }
 
@@ -188,6 +204,51 @@ TEST_F(ModemInWindow, FoundWithAClickAndConfiguredFromItsPanel)
     // The modem is silent now: its status times out and the panel shows it offline.
     ASSERT_TRUE(processUntil([&] { return child<QLineEdit>("lineEdit_Status")->text() == "Offline"; }, 30s));
     EXPECT_TRUE(child<QToolButton>("toolButton_FindDevice")->isEnabled()) << "to be searched for again";
+}
+
+TEST_F(ModemInWindow, TheWindowAnswersClicksBetweenFindDevicesStepsAndRemovingTheModemMidwayStopsTheSearch)
+{
+    ASSERT_NO_FATAL_FAILURE(addAtTheSearchRate());
+    devicestest::ManualTimers timers;
+    panel->setStepTimerFactory(timers.factory());
+    model->setStepTimerFactory(timers.factory());
+    int configurationRateAsked = 0;
+    QObject scope;
+    QObject::connect(model.get(), &gui::DeviceZephalModem::setBaudRate, &scope,
+                     [&](int rate) { configurationRateAsked += rate == 57600; });
+
+    QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
+    // During the panel's wait the window takes a click; the modem has not been asked to restart.
+    clickTab(2);
+    EXPECT_EQ(panel->tabWidget()->currentIndex(), 2);
+    EXPECT_TRUE(panel->findPending());
+    EXPECT_FALSE(modem.waitForCommand(20, 0ms));
+
+    timers.advance(200);
+    navhubsim::ModemCommand reboot;
+    ASSERT_TRUE(processUntil([&] { return modem.waitForCommand(20, 0ms, &reboot); }));
+    EXPECT_EQ(reboot.baud, 9600) << "searched at the operating rate";
+    // During the model's wait the window takes a click too, and the line keeps its rate.
+    clickTab(0);
+    EXPECT_EQ(panel->tabWidget()->currentIndex(), 0);
+    EXPECT_TRUE(model->stepsPending());
+    EXPECT_EQ(configurationRateAsked, 0);
+
+    // Removed before the wait ends: the rate change is dropped, the panel goes.
+    QPointer<gui::DeviceZephalModemProps> shown = panel;
+    manager->setConfirm([](const QString&, const QString&) { return true; });
+    auto* remove = manager->findChild<QToolButton*>(QStringLiteral("toolButton_Remove"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return !controller->findDevice(kModemType, 85); })) << "the modem is gone";
+    EXPECT_FALSE(model->stepsPending());
+    panel = nullptr;
+    ASSERT_TRUE(processUntil([&] { return shown.isNull() || !shown->isVisible(); })) << "its panel closed";
+    model.reset();   // the last owner: the model goes while the clock still runs
+    timers.advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(configurationRateAsked, 0);
+    EXPECT_EQ(modem.lineBaud(), 9600);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ManualTimers.h"
 #include "widgets/ColourButton.h"
 
 #include "application/cmdline/RunModes.h"
@@ -78,7 +79,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         model = std::make_shared<DeviceZephalModem>(gui::DeviceCatalogue().findType(22));
         model->setDeviceID(85);
-        model->setPause([](int) {});
+        model->setStepTimerFactory(timers.factory());
     }
     void makePanel()
     {
@@ -87,7 +88,7 @@ protected:
             asked << title + "|" + text;
             return answerYes;
         });
-        panel->setPause([this](int ms) { pauses.push_back(ms); });
+        panel->setStepTimerFactory(timers.factory());
         panel->show();
     }
     // The modem in its configuration mode: alive, its version, FPGA version and block.
@@ -121,7 +122,7 @@ protected:
     std::unique_ptr<DeviceZephalModemProps> panel;
     QStringList asked;
     bool answerYes = true;
-    std::vector<int> pauses;
+    devicestest::ManualTimers timers;
 };
 
 TEST_F(ModemPanel, BuildingItCallsNoSlotAndShowsAnOfflineModem)
@@ -446,7 +447,7 @@ TEST_F(ModemPanel, ANameAnotherModemUsesIsRefused)
     EXPECT_EQ(model->settings().name, "Stern");
 }
 
-TEST_F(ModemPanel, FindDeviceUsesTheMenusRateAfterItsPause)
+TEST_F(ModemPanel, FindDeviceUsesTheMenusRateAfterItsWait)
 {
     model->onPortsUpdated({"<None>", "COM3"});
     makePanel();
@@ -461,12 +462,38 @@ TEST_F(ModemPanel, FindDeviceUsesTheMenusRateAfterItsPause)
     QObject::connect(panel.get(), &DeviceZephalModemProps::findDevice,
                      [&](std::string p, int rate) { found.emplace_back(p, rate); });
     QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
-    EXPECT_EQ(pauses, std::vector<int>{200});
+    EXPECT_TRUE(found.empty()) << "the port moves to the search rate first";
+    EXPECT_TRUE(panel->findPending());
+    timers.advance(199);
+    EXPECT_TRUE(found.empty());
+    timers.advance(1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].first, "COM3");
     EXPECT_EQ(found[0].second, 19200);
     port->setCurrentIndex(port->findText("<None>"));
     EXPECT_FALSE(child<QToolButton>("toolButton_FindDevice")->isEnabled());
+}
+
+TEST_F(ModemPanel, ClosingThePanelDuringFindDevicesWaitDropsTheSearch)
+{
+    model->onPortsUpdated({"<None>", "COM3"});
+    makePanel();
+    auto* port = child<QComboBox>("comboBox_Port");
+    port->setCurrentIndex(port->findText("COM3"));
+    int searches = 0;
+    QObject::connect(model.get(), &DeviceZephalModem::findDevice, [&](std::string, int) { ++searches; });
+    QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
+    timers.advance(100);
+    panel.reset();
+    timers.advance(1000);
+    EXPECT_EQ(searches, 0);
+
+    // The same search with the panel left open reaches the model.
+    makePanel();
+    child<QComboBox>("comboBox_Port")->setCurrentIndex(child<QComboBox>("comboBox_Port")->findText("COM3"));
+    QTest::mouseClick(child<QToolButton>("toolButton_FindDevice"), Qt::LeftButton, {}, QPoint(4, 4));
+    timers.advance(200);
+    EXPECT_EQ(searches, 1);
 }
 
 TEST_F(ModemPanel, TheLastTabOutlivesThePanel)

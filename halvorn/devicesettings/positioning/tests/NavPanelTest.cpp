@@ -4,7 +4,9 @@
 // and applies the UART rule; a hub's revision decides which hub controls
 // show; hub files are written with their 250 bytes and loaded with their
 // size, format and identity rules; the zone check; the data outputs' table;
-// unit selection and the offsets in both unit systems.
+// unit selection and the offsets in both unit systems; the Engineering tab
+// (engineering mode only) with the receivers' calibration, positions and
+// fitted receivers, and its buttons reaching the model.
 #include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
 #include "devicesettings/positioning/nav/NavPanelRules.h"
 #include "devicesettings/positioning/PanelTexts.h"
@@ -13,6 +15,7 @@
 #include "devices/positioning/records/NavMetaTypes.h"
 
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -24,11 +27,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -488,6 +493,131 @@ TEST_F(NavPanel, TheLastTabOutlivesThePanel)
     makePanel();
     EXPECT_EQ(panel->tabWidget()->currentIndex(), 2);
     panel->tabWidget()->setCurrentIndex(0);
+}
+
+positioning::FpgaCalibrationMsg calibrationReply(bool calibrated, std::uint8_t count, std::int16_t first)
+{
+    positioning::FpgaCalibrationMsg m;
+    m.bytes[8] = calibrated ? 1 : 0;
+    m.bytes[9] = count;
+    for (std::size_t i = 0; i < 16; ++i) {
+        positioning::putAt(m.bytes.data(), 10 + 2 * i, static_cast<std::int16_t>(first - 10 * static_cast<int>(i)));
+        positioning::putAt(m.bytes.data(), 42 + 2 * i, static_cast<std::int16_t>(90 + i));
+    }
+    return m;
+}
+
+TEST_F(NavPanel, TheEngineeringTabComesInEngineeringModeOnly)
+{
+    makePanel();
+    EXPECT_EQ(panel->tabWidget()->indexOf(child<QWidget>("tabEngineering")), -1);
+    panel.reset();
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    makePanel();
+    QTabWidget* tabs = panel->tabWidget();
+    EXPECT_EQ(tabs->indexOf(child<QWidget>("tabEngineering")), tabs->count() - 1);
+    EXPECT_EQ(tabs->tabText(tabs->count() - 1), "Engineering");
+    for (const char* name : {"pushButton_FpgaCalibrate", "pushButton_ZeroFpgaCalibrate", "lineEdit_CalibrationStatus",
+                             "checkBox_Rx0", "checkBox_Rx3"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(child<QPushButton>("pushButton_RecoverAHRS")->isEnabled());
+    auto* calibration = child<QTableWidget>("tableWidget_Calibration");
+    EXPECT_EQ(calibration->horizontalHeaderItem(0)->text(), "Adc Channel");
+    EXPECT_EQ(calibration->item(3, 2)->text(), "0");
+    EXPECT_EQ(calibration->item(3, 0), nullptr) << "the first column starts empty";
+    EXPECT_TRUE(calibration->verticalHeader()->isHidden());
+}
+
+TEST_F(NavPanel, TheEngineeringTabShowsTheReceiversCalibrationAsEachReplyGivesIt)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    makePanel();
+    auto* table = child<QTableWidget>("tableWidget_Calibration");
+    auto* status = child<QLineEdit>("lineEdit_CalibrationStatus");
+    const auto column = [&](int c) {
+        QStringList texts;
+        for (int r = 0; r < table->rowCount(); ++r)
+            texts << (table->item(r, c) ? table->item(r, c)->text() : QString());
+        return texts;
+    };
+    struct Case {
+        const char* what;
+        bool calibrated;
+        std::uint8_t count;
+        std::int16_t first;
+        QStringList entries, values, qualities;
+        const char* status;
+    } cases[] = {
+        {"four entries", true, 4, 412, {"0", "1", "2", "3"}, {"412", "402", "392", "382"}, {"90", "91", "92", "93"},
+         "Calibrated"},
+        {"two entries: the rest keep theirs", false, 2, -5, {"0", "1", "2", "3"}, {"-5", "-15", "392", "382"},
+         {"90", "91", "92", "93"}, "NOT Calibrated"},
+        {"more entries than rows", true, 9, 1000, {"0", "1", "2", "3"}, {"1000", "990", "980", "970"},
+         {"90", "91", "92", "93"}, "Calibrated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->onProcessNavFpgaCalibrationMsg(calibrationReply(c.calibrated, c.count, c.first));
+        EXPECT_EQ(column(0), c.entries);
+        EXPECT_EQ(column(1), c.values);
+        EXPECT_EQ(column(2), c.qualities);
+        EXPECT_EQ(status->text(), c.status);
+        EXPECT_TRUE(child<QPushButton>("pushButton_FpgaCalibrate")->isEnabled());
+    }
+    // A panel opened later shows the last reply at once.
+    makePanel();
+    EXPECT_EQ(child<QTableWidget>("tableWidget_Calibration")->item(0, 1)->text(), "1000");
+}
+
+TEST_F(NavPanel, TheEngineeringTabShowsTheTransducerPositionsAndFittedReceiversOfTheHubBlock)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    makePanel();
+    WayholdUserCfg block = hubBlock();
+    const float positions[5][3] = {
+        {0.0f, 0.0f, 0.0f}, {0.125f, -0.25f, 1.5f}, {1.2345678f, 2.0f, -3.0f}, {-0.001f, 100.5f, 7.0f}, {9.0f, 8.0f, 1e-7f}};
+    for (std::size_t row = 0; row < 5; ++row)
+        for (std::size_t axis = 0; axis < 3; ++axis)
+            positioning::putAt(block.bytes.data(), 74 + 12 * row + 4 * axis, positions[row][axis]);
+    block.bytes[73] = 0x10 | 0x04 | 0x02;   // Rx0, Rx2, Rx3
+    hubAnswers(block);
+    auto* table = child<QTableWidget>("tableWidget_TransducerPositions");
+    const QStringList expected[5] = {{"0 Tx", "0", "0", "0"},
+                                     {"1 Rx0", "0.125", "-0.25", "1.5"},
+                                     {"2 Rx1", "1.23457", "2", "-3"},
+                                     {"3 Rx2", "-0.001", "100.5", "7"},
+                                     {"4 Rx3", "9", "8", "1e-07"}};
+    for (int row = 0; row < 5; ++row) {
+        QStringList texts;
+        for (int c = 0; c < 4; ++c)
+            texts << table->item(row, c)->text();
+        EXPECT_EQ(texts, expected[row]) << "row " << row;
+    }
+    EXPECT_TRUE(table->isEnabled());
+    const bool fitted[4] = {true, false, true, true};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(child<QCheckBox>(QStringLiteral("checkBox_Rx%1").arg(i).toLatin1().constData())->isChecked(), fitted[i])
+            << i;
+}
+
+TEST_F(NavPanel, TheEngineeringButtonsStartTheCalibrationsAndTheAhrsRecovery)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    makePanel();
+    model->onProcessNavFpgaCalibrationMsg(calibrationReply(false, 4, 0));
+    QSignalSpy calibrate(model.get(), &DeviceZephalNav::fpgaCalibrate);
+    QSignalSpy zero(model.get(), &DeviceZephalNav::fpgaZeroCalibrate);
+    QSignalSpy hubRate(model.get(), &DeviceZephalNav::setHubEBaudRate);
+    panel->tabWidget()->setCurrentWidget(child<QWidget>("tabEngineering"));
+    QTest::mouseClick(child<QPushButton>("pushButton_FpgaCalibrate"), Qt::LeftButton);
+    EXPECT_EQ(calibrate.size(), 1);
+    EXPECT_TRUE(model->isOffline()) << "pinging stops for the calibration";
+    QTest::mouseClick(child<QPushButton>("pushButton_ZeroFpgaCalibrate"), Qt::LeftButton);
+    EXPECT_EQ(zero.size(), 1);
+    QTest::mouseClick(child<QPushButton>("pushButton_RecoverAHRS"), Qt::LeftButton);
+    ASSERT_EQ(hubRate.size(), 1);
+    EXPECT_EQ(hubRate[0][0].toInt(), 115200);
+    EXPECT_TRUE(model->stepsPending()) << "the rest of the recovery follows on the clock";
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "views/positioning/ZephalNavUnitTable.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/base/tests/ManualTimers.h"
+#include "devices/base/tests/ScopedRunMode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/controller/DeviceListViewSource.h"
@@ -52,6 +54,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QGraphicsScene>
 #include <QComboBox>
 #include <QGroupBox>
@@ -63,6 +66,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -171,6 +177,52 @@ protected:
         return dropped.isAccepted();
     }
 
+    // Adds the system from the table, opens its panel from the device
+    // manager and binds it to the simulated hub, whose reports fill the Hub tab.
+    void openLivePanel(std::shared_ptr<gui::DeviceZephalNav>& nav, gui::DeviceZephalNavProps*& panel)
+    {
+        addFromTable(kNavType);
+        ASSERT_TRUE(processUntil([&] {
+            nav = std::dynamic_pointer_cast<gui::DeviceZephalNav>(controller->findDevice(kNavType, kHubNode));
+            return nav != nullptr;
+        }));
+        // The chart that came with it is listed too: the user clicks the system's entry.
+        auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+        ASSERT_NE(tree, nullptr);
+        QTreeWidgetItem* entry = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (gui::DeviceManagerWidget::deviceOfItem(tree->topLevelItem(i)) == nav)
+                    entry = tree->topLevelItem(i);
+            return entry != nullptr;
+        })) << "the system listed in the device manager";
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+        // (A panel replaced by another stays hidden until its deferred deletion.)
+        ASSERT_TRUE(processUntil([&] {
+            panel = nullptr;
+            for (auto* shown : manager->findChildren<gui::DeviceZephalNavProps*>())
+                if (shown->isVisible())
+                    panel = shown;
+            return panel != nullptr;
+        })) << "its panel in the device manager";
+        client->setRunMode(gui::runstate::SimulatorNavigation);
+        client->resumeLiveData();
+        ASSERT_TRUE(hub->waitForConnection(30s));
+        ASSERT_TRUE(processUntil([&] {
+            const gui::ClientNodePtr node = controller->getClientNode(nav);
+            return node && node->nodeID() == kHubNode;
+        }));
+        // The hub reports in and asks for its configuration to be read; it answers with its block.
+        auto* hubSettings = panel->findChild<QGroupBox*>(QStringLiteral("groupBox_HubSettings"));
+        ASSERT_TRUE(reportUntil(
+            [&] {
+                hub->sendVersion();
+                hub->sendAlive(true);
+            },
+            [&] { return hubSettings->isEnabled(); }))
+            << "the hub's block filled the Hub tab";
+    }
+
     // The hub reports again every half second until the program has taken
     // it in: what it sends before the back end has wired its socket to the
     // system's node is not delivered.
@@ -186,13 +238,19 @@ protected:
         });
     }
 
-    // Runs the hub's script up to time t, letting the program take what it sends.
-    void runScriptTo(navhubsim::ScriptRunner& runner, double t)
+    // Runs the hub's script up to time t, a quarter second at a time, each
+    // step once the program has taken the fixes of the one before.
+    void runScriptTo(navhubsim::ScriptRunner& runner, double t, gui::DeviceZephalNav& nav)
     {
+        std::uint32_t fixesTaken = 0;
+        QObject scope;
+        QObject::connect(&nav, &gui::DeviceZephalNav::processNavDataMsg, &scope,
+                         [&](const positioning::ZeRavQXNavDataMsg*) { ++fixesTaken; });
+        const std::uint32_t before = runner.pings();
         for (double at = runner.time() + 0.25; at <= t; at += 0.25) {
             runner.advanceTo(at);
-            processUntil([] { return true; });
-            QTest::qWait(5);
+            ASSERT_TRUE(processUntil([&] { return fixesTaken >= runner.pings() - before; }))
+                << "the fix of ping " << runner.pings() << " reached the program";
         }
     }
 
@@ -259,7 +317,7 @@ TEST_F(PositioningInWindow, TheSimulatedUnitsMoveInThePlanViewTheUnitTableAndOnT
                                        script, error))
         << error;
     navhubsim::ScriptRunner runner(*hub, script);
-    runScriptTo(runner, 6.0);
+    ASSERT_NO_FATAL_FAILURE(runScriptTo(runner, 6.0, *nav));
     ASSERT_TRUE(processUntil([&] { return plan->unit(1).fixes.size() >= 5 && plan->unit(2).fixes.size() >= 5; }));
 
     // The plan view: markers at the newest fixes, trails of earlier ones.
@@ -304,9 +362,9 @@ TEST_F(PositioningInWindow, TheSimulatedUnitsMoveInThePlanViewTheUnitTableAndOnT
     // Zoomed out as the wheel does until the units' 100 m fit the view.
     for (int i = 0; i < 200 && chart->glWidget()->getViewScale() < 0.8f; ++i)
         chart->glWidget()->onZoomOut();
+    QSignalSpy swapped(chart->glWidget(), &QOpenGLWidget::frameSwapped);
     chart->glWidget()->update();
-    processUntil([] { return true; });
-    QTest::qWait(200);
+    ASSERT_TRUE(processUntil([&] { return !swapped.isEmpty(); })) << "the zoomed chart drawn";
     EXPECT_TRUE(grid->grab().save(artefact("positioning_in_window.png")));
     const QImage frame = chart->glWidget()->grabFramebuffer();
     EXPECT_TRUE(frame.save(artefact("positioning_chart.png")));
@@ -372,48 +430,9 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
 {
     app::ProjectSettings project;
     project.display.disableChangeConfirmations = true;
-    addFromTable(kNavType);
     std::shared_ptr<gui::DeviceZephalNav> nav;
     gui::DeviceZephalNavProps* panel = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        nav = std::dynamic_pointer_cast<gui::DeviceZephalNav>(controller->findDevice(kNavType, kHubNode));
-        return nav != nullptr;
-    }));
-    // The chart that came with it is listed too: the user clicks the system's entry.
-    auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* entry = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (gui::DeviceManagerWidget::deviceOfItem(tree->topLevelItem(i)) == nav)
-                entry = tree->topLevelItem(i);
-        return entry != nullptr;
-    })) << "the system listed in the device manager";
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
-    // (A panel replaced by another stays hidden until its deferred deletion.)
-    ASSERT_TRUE(processUntil([&] {
-        panel = nullptr;
-        for (auto* shown : manager->findChildren<gui::DeviceZephalNavProps*>())
-            if (shown->isVisible())
-                panel = shown;
-        return panel != nullptr;
-    })) << "its panel in the device manager";
-    client->setRunMode(gui::runstate::SimulatorNavigation);
-    client->resumeLiveData();
-    ASSERT_TRUE(hub->waitForConnection(30s));
-    ASSERT_TRUE(processUntil([&] {
-        const gui::ClientNodePtr node = controller->getClientNode(nav);
-        return node && node->nodeID() == kHubNode;
-    }));
-    // The hub reports in and asks for its configuration to be read; it answers with its block.
-    auto* hubSettings = panel->findChild<QGroupBox*>(QStringLiteral("groupBox_HubSettings"));
-    ASSERT_TRUE(reportUntil(
-        [&] {
-            hub->sendVersion();
-            hub->sendAlive(true);
-        },
-        [&] { return hubSettings->isEnabled(); }))
-        << "the hub's block filled the Hub tab";
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_Status"))->text(), "Online");
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_DeviceNode"))->text(), "90");
     EXPECT_EQ(panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_SerialNumber"))->text(), "20261218");
@@ -422,7 +441,7 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     manager->resize(900, 900);
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();   // grab() paints the tab itself
         EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_%1.png").arg(tabs->tabText(i)))));
     }
 
@@ -466,7 +485,7 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
                   std::string(name) == "widget_MagX" ? QColor(143, 0, 0) : QColor(0, 143, 0))
             << name;
     tabs->setCurrentWidget(ahrsTab);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_AHRS.png"))));
 
     // The rate typed as 20 Hz and applied with a click: the AHRS receives its
@@ -490,6 +509,68 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     ASSERT_TRUE(processUntil([&] { return nav->ahrsConfig().ratePrescaler == 4; }));
     EXPECT_FALSE(applyAhrs->isEnabled());
     EXPECT_EQ(rate->value(), 20);
+}
+
+// In engineering mode: the hub's receiver calibration shown on the
+// Engineering tab, a calibration pressed there reaching the hub and its new
+// calibration shown; the AHRS recovery clicked there running its steps on
+// the clock while the window goes on taking clicks.
+TEST_F(PositioningInWindow, ItsEngineeringTabCalibratesTheReceiversThroughTheHubAndStartsTheAhrsRecovery)
+{
+    devicestest::ScopedRunMode engineeringMode(app::RunMode::engineering, true);
+    app::ProjectSettings project;
+    project.display.disableChangeConfirmations = true;
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    QTabWidget* tabs = panel->tabWidget();
+    QWidget* engineering = panel->findChild<QWidget*>(QStringLiteral("tabEngineering"));
+    ASSERT_EQ(tabs->indexOf(engineering), tabs->count() - 1) << "the last tab";
+    const auto clickTab = [&](int index) {
+        QTabBar* bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    };
+    clickTab(tabs->indexOf(engineering));
+    ASSERT_EQ(tabs->currentWidget(), engineering);
+    const auto child = [&](const char* name) { return panel->findChild<QWidget*>(QString::fromLatin1(name)); };
+    auto* positions = static_cast<QTableWidget*>(child("tableWidget_TransducerPositions"));
+    EXPECT_TRUE(positions->isEnabled()) << "the hub's block is in";
+    EXPECT_EQ(positions->item(4, 0)->text(), "4 Rx3");
+
+    // The hub reports its receivers uncalibrated; Calibrate pressed reaches it and its answer is shown.
+    auto* calibrate = static_cast<QPushButton*>(child("pushButton_FpgaCalibrate"));
+    auto* status = static_cast<QLineEdit*>(child("lineEdit_CalibrationStatus"));
+    ASSERT_TRUE(reportUntil([&] { hub->sendFpgaCalibration(false); }, [&] { return calibrate->isEnabled(); }));
+    EXPECT_EQ(status->text(), "NOT Calibrated");
+    QTest::mouseClick(calibrate, Qt::LeftButton);
+    navhubsim::Command sent;
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandFpgaCalibrate, 0ms, &sent); }));
+    EXPECT_EQ(sent.node, kHubNode);
+    ASSERT_TRUE(processUntil([&] { return status->text() == "Calibrated"; }));
+    auto* table = static_cast<QTableWidget*>(child("tableWidget_Calibration"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table->item(i, 0)->text(), QString::number(i));
+        EXPECT_EQ(table->item(i, 1)->text(), QString::number(navhubsim::kCalibrationValues[i]));
+        EXPECT_EQ(table->item(i, 2)->text(), QString::number(navhubsim::kCalibrationQualities[i]));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_Engineering.png"))));
+
+    // The recovery, on a manual clock: the click starts its steps and the
+    // window takes clicks during their waits.
+    devicestest::ManualTimers timers;
+    nav->setStepTimerFactory(timers.factory());
+    QTest::mouseClick(child("pushButton_RecoverAHRS"), Qt::LeftButton);
+    EXPECT_TRUE(nav->stepsPending());
+    clickTab(0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    timers.advance(2500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(nav->stepsPending()) << "the last step comes 2 s later";
+    timers.advance(2000);
+    EXPECT_FALSE(nav->stepsPending());
+    clickTab(tabs->indexOf(engineering));
+    EXPECT_EQ(tabs->currentWidget(), engineering);
 }
 
 } // namespace

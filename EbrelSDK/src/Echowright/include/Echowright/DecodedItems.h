@@ -135,6 +135,23 @@ enum RequestKind : uint8_t {
     RequestDiverAlarmAck = 18,     // one byte: the unit whose diver alarm the operator acknowledged
     RequestQueryUserConfig = 19,
     RequestRebootToConfiguration = 20, // restart into the configuration mode (the acoustic modem)
+    // The navigation hub's AHRS and receiver requests, sent with their data (if any) as the payload.
+    RequestAhrsStopCalibration = 27,
+    RequestAhrsAbortCalibration = 28,
+    RequestAhrsConfigMode = 29,
+    RequestAhrsWriteResults = 31,
+    RequestAhrsResetOrientation = 32,   // one byte: 1 stores the reset in the AHRS
+    RequestAhrsUndoOrientationReset = 33,
+    RequestAhrsNoRotation = 40,
+    RequestAhrsResetHeading = 41,       // one byte: 1 stores the reset in the AHRS
+    RequestAhrsReboot = 43,
+    RequestReceiverCalibrate = 46,
+    RequestReceiverZeroCalibrate = 47,
+    RequestAhrsGyros = 48,              // one byte: 1 uses the gyros
+    RequestAhrsRestoreDefaults = 49,
+    RequestAhrsBaudRate = 50,
+    RequestAhrsResetFieldMapping = 51,
+    RequestAhrsMagFilterPeriod = 52,    // the period in seconds, 32 bits
     RequestCursorOutput = 54,      // the cursor record
 };
 // The firmware request's packet: the firmware type, the image's size and the
