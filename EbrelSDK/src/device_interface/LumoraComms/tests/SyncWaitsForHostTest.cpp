@@ -1,13 +1,16 @@
 // A host's sync functions (roll, sector angle, time) wait for a lock of the
 // host's own, which the host's other thread holds while it deletes the sonar
-// through an export. The detection record that asks for them comes from a
-// simulated sonar over UDP on loopback, on LumoraHal's I/O thread. No library
-// lock is held around the sync functions, so the deletion completes while
-// they wait; the record of the removed sonar is dropped, not handed on.
+// (or hub) through an export. The detection record (or hub serial data) that
+// asks for them comes from a simulated sonar (or hub) over UDP on loopback,
+// on LumoraHal's I/O thread. No library lock is held around the sync
+// functions, so the deletion completes while they wait; the record of a
+// removed sonar is dropped, not handed on.
 #include "support/Eventually.h"
 
+#include "LumoraComms/LmrHubExports.h"
 #include "LumoraComms/LumoraComms.h"
 #include "sonarsim/DetectionRecords.h"
+#include "sonarsim/HubMessages.h"
 #include "sonarsim/SonarSimulator.h"
 #include "transport/LockOrder.h"
 
@@ -153,16 +156,38 @@ sonarsim::DetectionRecord recordOf(uint16_t sonarId)
     return r;
 }
 
+enum class Device { Sonar, Hub };
+
 struct Case {
     const char* name;
     Blocking blocking;
-    uint16_t sonarId;
+    Device device;
+    uint16_t id;
 };
 constexpr Case Cases[] = {
-    {"the roll sync function waits", Blocking::Roll, 0x3321},
-    {"the sector-angle sync function waits", Blocking::Sector, 0x3322},
-    {"the time sync function waits (survey output)", Blocking::Time, 0x3323},
+    {"the roll sync function waits", Blocking::Roll, Device::Sonar, 0x3321},
+    {"the sector-angle sync function waits", Blocking::Sector, Device::Sonar, 0x3322},
+    {"the time sync function waits (a sonar's survey output)", Blocking::Time, Device::Sonar, 0x3323},
+    {"the time sync function waits (a hub's survey output)", Blocking::Time, Device::Hub, 0x3324},
 };
+
+sonarsim::Bytes hubSerialDataOf(uint16_t hubId)
+{
+    sonarsim::HubSerialData data;
+    data.header.deviceId = hubId;
+    data.entries.push_back({2, 'A', 4'000'000});
+    return sonarsim::encode(data);
+}
+
+bool listed(Device device, uint16_t id)
+{
+    uint16_t ids[64] = {};
+    const uint32_t count = device == Device::Sonar ? LMRX_GetSonars(ids) : LMRHUB_GetHubs(ids);
+    for (uint32_t i = 0; i < count; ++i)
+        if (ids[i] == id)
+            return true;
+    return false;
+}
 
 class LmrSyncWaitsForTheHost : public ::testing::Test {
 protected:
@@ -170,8 +195,14 @@ protected:
     {
         sonarsim::SimulatorConfig config;
         for (const Case& c : Cases) {
+            if (c.device == Device::Hub) {
+                sonarsim::SimulatedHub hub;
+                hub.id = c.id;
+                config.hubs.push_back(hub);
+                continue;
+            }
             sonarsim::SimulatedSonar sonar;
-            sonar.id = c.sonarId;
+            sonar.id = c.id;
             sonar.modelCode = 0;
             config.sonars.push_back(sonar);
         }
@@ -213,10 +244,16 @@ TEST_F(LmrSyncWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileASync
         host.blocking = c.blocking;
         g_host = &host;
         // Known to the library from here; commands go to the simulator.
-        LMRX_UseAltSonarIPAddress(c.sonarId, 127, 0, 0, 1, 255, 0, 0, 0);
-        LMRX_TxToAltIPAddress(c.sonarId, 1);
-        if (c.blocking == Blocking::Time)
-            LMRX_SetSurveyNetworkEnable(c.sonarId, 1);
+        if (c.device == Device::Sonar) {
+            LMRX_UseAltSonarIPAddress(c.id, 127, 0, 0, 1, 255, 0, 0, 0);
+            LMRX_TxToAltIPAddress(c.id, 1);
+            if (c.blocking == Blocking::Time)
+                LMRX_SetSurveyNetworkEnable(c.id, 1);
+        } else {
+            LMRHUB_UseAltDeviceIPAddress(c.id, 127, 0, 0, 1, 255, 0, 0, 0);
+            LMRHUB_TxToAltIPAddress(c.id, 1);
+            LMRHUB_SetSurveyNetworkEnable(c.id, 1);
+        }
 
         const std::shared_future<void> entered = host.entered.get_future().share();
         std::promise<void> holding;
@@ -227,14 +264,19 @@ TEST_F(LmrSyncWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileASync
             host.hostLock.lock();
             holding.set_value();
             if (entered.wait_for(Patience) == std::future_status::ready)
-                deletedCount = LMRX_DeleteSonarID(c.sonarId);
+                deletedCount = c.device == Device::Sonar ? LMRX_DeleteSonarID(c.id) : LMRHUB_DeleteDeviceID(c.id);
             deletion.set_value();
             host.hostLock.unlock();
         });
         holding.get_future().wait();
 
-        sonarsim::DetectionSender sender(*simulator, c.sonarId);
-        sender.send(recordOf(c.sonarId));
+        std::unique_ptr<sonarsim::DetectionSender> sender;
+        if (c.device == Device::Sonar) {
+            sender = std::make_unique<sonarsim::DetectionSender>(*simulator, c.id);
+            sender->send(recordOf(c.id));
+        } else {
+            simulator->sendRaw(hubSerialDataOf(c.id), sonarsim::Channel::Hub);
+        }
         const bool called = entered.wait_for(Patience) == std::future_status::ready;
         const bool deletedInTime = called && deletionDone.wait_for(DeletionBound) == std::future_status::ready;
         if (!deletedInTime)
@@ -248,13 +290,10 @@ TEST_F(LmrSyncWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileASync
 
         // The routing thread has finished with the record once a later
         // status has reached the handler: the removed sonar's record was
-        // dropped, and the sonar did not come back.
+        // dropped, and the device did not come back.
         ASSERT_TRUE(testsupport::eventually([&] { return host.statusAfterReturn > 0; }, Patience));
         EXPECT_EQ(host.recordsOfTheSequence.load(), 0);
-        uint16_t ids[64] = {};
-        const uint32_t count = LMRX_GetSonars(ids);
-        for (uint32_t i = 0; i < count; ++i)
-            EXPECT_NE(ids[i], c.sonarId);
+        EXPECT_FALSE(listed(c.device, c.id));
         g_host = nullptr;
     }
 }
