@@ -100,6 +100,11 @@ LUMORA_LOCK_ORDER_API void takenBackAfterWait(LockLevel level);
 // At the one place that calls the host: no library lock held but the
 // handler lock.
 LUMORA_LOCK_ORDER_API void checkCallOut(const char* where);
+// At a call to one of the host's sync functions (roll, sector angle, time):
+// no library lock held at all, the handler lock included. The host's answer
+// may wait for a thread of its own that is calling an export, and any
+// export may wait for any library lock.
+LUMORA_LOCK_ORDER_API void checkSyncCallOut(const char* where);
 // Before waiting for another thread to end: nothing below the handler lock
 // held.
 LUMORA_LOCK_ORDER_API void checkJoin(const char* where);

@@ -150,6 +150,17 @@ void checkCallOut(const char* where)
             broken(where, LockLevel::Handler, static_cast<LockLevel>(l));
 }
 
+void checkSyncCallOut(const char* where)
+{
+    const auto& counts = thisThread().byLevel;
+    for (size_t l = 0; l < LevelCount; ++l)
+        if (counts[l] > 0) {
+            SYS_LOG(fatal) << "Lock order broken: " << where << " while holding the "
+                           << lockLevelName(static_cast<LockLevel>(l)) << " lock";
+            std::abort();
+        }
+}
+
 void checkJoin(const char* where)
 {
     const auto& counts = thisThread().byLevel;

@@ -43,18 +43,40 @@ bool DetectionReception::onMessage(const uint8_t* message, size_t length)
     for (uint32_t sequence : actions.reRequests)
         m_host.sendReRequest(sequence);
     for (auto& record : actions.records)
-        deliver(record);
+        m_host.complete(*this, std::move(record));
     return true;
 }
 
-void DetectionReception::deliver(std::vector<uint8_t>& record)
+void IDetectionHost::complete(DetectionReception& reception, std::vector<uint8_t>&& record)
+{
+    reception.finish(record, reception.askHost(DetectionReception::questionsFor(record)));
+}
+
+HostQuestions DetectionReception::questionsFor(const std::vector<uint8_t>& record)
+{
+    HostQuestions questions;
+    const uint8_t* r = record.data();
+    questions.sonarId = readU16(r, record::DeviceIdOffset);
+    questions.pingTimeUs = readU64(r, record::PingTimeOffset);
+    questions.pingTimeSeconds = static_cast<double>(questions.pingTimeUs) / 1000000.0;
+    questions.roll = entriesOf(record) >= 2;
+    return questions;
+}
+
+IDetectionHost::HostInputs DetectionReception::askHost(const HostQuestions& questions)
+{
+    IDetectionHost::HostInputs inputs;
+    if (questions.roll)
+        inputs.rollKnown = m_host.rollInputs(questions.pingTimeSeconds, questions.sonarId, inputs.roll);
+    return inputs;
+}
+
+void DetectionReception::finish(std::vector<uint8_t>& record, const IDetectionHost::HostInputs& inputs)
 {
     uint8_t* r = record.data();
     const uint32_t count = entriesOf(record);
-    IDetectionHost::RollInputs roll;
-    const double seconds = static_cast<double>(readU64(r, record::PingTimeOffset)) / 1000000.0;
-    const bool corrected = count >= 2 && m_host.rollInputs(seconds, readU16(r, record::DeviceIdOffset), roll);
-    if (corrected) {
+    if (inputs.rollKnown && count >= 2) {
+        const IDetectionHost::RollInputs& roll = inputs.roll;
         const std::vector<float> angles = rollAngleTable(count);
         const CMapSectorHandleAngleToBeamIndex mapper(angles.data(), static_cast<int>(angles.size()));
         const CActiveRollCompensationStrategy active(&mapper);
@@ -69,7 +91,7 @@ void DetectionReception::deliver(std::vector<uint8_t>& record)
         setFlag(r, record::RollCorrectedFlag, false);
         m_host.report(r, count);
     }
-    m_host.forwardToSurvey(r, count);
+    m_host.forwardToSurvey(r, count, inputs.time);
 }
 
 void DetectionReception::checkTransferTimeout(std::atomic<uint16_t>& profileTimingMs)

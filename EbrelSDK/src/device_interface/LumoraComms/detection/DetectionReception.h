@@ -8,13 +8,26 @@
 // The receive path and the network worker's time-out job both take it.
 
 #include "detection/DetectionRing.h"
+#include "survey/SurveyRecords.h"
 #include "transport/LockOrder.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace lmr::detection {
+
+class DetectionReception;
+
+// What a complete record asks of the host's sync functions.
+struct HostQuestions {
+    uint16_t sonarId = 0;
+    double pingTimeSeconds = 0;   // for the roll
+    uint64_t pingTimeUs = 0;      // for the converted time
+    bool roll = false;            // a roll correction applies (two entries or more)
+    bool time = false;            // the survey output wants the converted time
+};
 
 // What the reception needs of its sonar; called with no lock of the
 // reception held.
@@ -24,6 +37,12 @@ public:
         float roll = 0.0f;    // degrees
         float start = 0.0f;   // degrees
         float end = 0.0f;     // degrees
+    };
+    // The host's answers for one record.
+    struct HostInputs {
+        bool rollKnown = false;
+        RollInputs roll;
+        survey::ConvertedTime time;
     };
 
     virtual ~IDetectionHost() = default;
@@ -35,8 +54,13 @@ public:
     // The vehicle's roll and the sector's angle span at a time, when active
     // roll correction is on and both are known to the host.
     virtual bool rollInputs(double timeSeconds, uint16_t sonarId, RollInputs& inputs) = 0;
+    // A complete record, to be finished (reception.finish) with the host's
+    // answers. Here they are asked for at once; a host whose answers come
+    // from outside the library asks for them with no library lock held, and
+    // may drop the record when its sonar has gone meanwhile.
+    virtual void complete(DetectionReception& reception, std::vector<uint8_t>&& record);
     virtual void report(const uint8_t* record, uint32_t entryCount) = 0;
-    virtual void forwardToSurvey(const uint8_t* record, uint32_t entryCount) = 0;
+    virtual void forwardToSurvey(const uint8_t* record, uint32_t entryCount, const survey::ConvertedTime& time) = 0;
 };
 
 class DetectionReception {
@@ -57,8 +81,14 @@ public:
     // A copy of the ring as it stands (tests and diagnostics).
     DetectionRing ringSnapshot() const;
 
+    static HostQuestions questionsFor(const std::vector<uint8_t>& record);
+    // The host's answers to a record's questions, asked for now.
+    IDetectionHost::HostInputs askHost(const HostQuestions& questions);
+    // Applies the host's answers to a complete record and hands it to the
+    // host and the survey output.
+    void finish(std::vector<uint8_t>& record, const IDetectionHost::HostInputs& inputs);
+
 private:
-    void deliver(std::vector<uint8_t>& record);
 
     IDetectionHost& m_host;
     mutable OrderedMutex m_ringMutex{LockLevel::Leaf};

@@ -59,7 +59,13 @@ HeldReport& hold(CLumoraNetwork* network, HostHandler handler, HeldReport::Kind 
     report.bytes.clear();
     report.ports.clear();
     report.adapters.clear();
+    report.task = nullptr;
     return report;
+}
+
+void holdTask(CLumoraNetwork* network, std::function<void()> task)
+{
+    hold(network, HostHandler::Sonar, HeldReport::Kind::Task, 0, 0).task = std::move(task);
 }
 
 } // namespace lmr::heldreports

@@ -4,12 +4,15 @@
 // handler on the same thread, in the order the records were made, as soon as
 // the thread has let go of its last library lock (the lock wrapper calls
 // back): the host's handler never runs under a library lock, whichever path
-// the record came by.
+// the record came by. A record that needs the host's answer first (its sync
+// functions) waits in the same queue as a task, so that it keeps its place
+// among the records made before and after it.
 
 #include "LumoraComms/LmrTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ enum class HostHandler : uint8_t { Sonar, Hub };
 constexpr size_t HeldMessageReadableBytes = 2048;
 
 struct HeldReport {
-    enum class Kind : uint8_t { Bytes, BeamColumn, Ports, Adapters };
+    enum class Kind : uint8_t { Bytes, BeamColumn, Ports, Adapters, Task };
 
     CLumoraNetwork* network = nullptr;
     HostHandler handler = HostHandler::Sonar;
@@ -36,6 +39,7 @@ struct HeldReport {
     LmrBeamColumnRecord column{};          // BeamColumn, its samples in `bytes`
     std::vector<LmrComPortRecord> ports;   // Ports
     std::vector<std::string> adapters;     // Adapters
+    std::function<void()> task;            // Task: run in the record's turn, no library lock held
 };
 
 namespace heldreports {
@@ -44,6 +48,9 @@ namespace heldreports {
 // the caller. The thread holds a library lock.
 HeldReport& hold(CLumoraNetwork* network, HostHandler handler, HeldReport::Kind kind, int32_t type,
                  int32_t length);
+// A task at the end of this thread's queue, run in its turn once the thread
+// has let go of its last library lock. The thread holds one.
+void holdTask(CLumoraNetwork* network, std::function<void()> task);
 
 } // namespace heldreports
 } // namespace lmr

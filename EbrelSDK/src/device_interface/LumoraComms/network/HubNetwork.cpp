@@ -26,22 +26,45 @@ HubTimings CLumoraNetwork::hubTimings()
     return m_hubTimings;
 }
 
+// The survey records of a hub's serial data carry the host's converted time:
+// on a thread that holds a library lock (the receive path) they are built
+// once it has let go of its last one, in their turn among the records for
+// the host. They need nothing of the hub but what is copied here.
 void CLumoraNetwork::ForwardSurveyHubMessage(const CLmrHub& hub, const uint8_t* message, uint32_t length)
 {
-    const auto survey = surveyNetwork();
+    auto survey = surveyNetwork();
     if (!survey)
         return;
     survey::PortCharacterTimes times{};
     for (uint8_t port = 0; port < times.size(); ++port)
         times[port] = hub.GetCharTimeMicroseconds(port);
-    survey->ForwardHubData(hub.GetDeviceID(), message, length, times);
+    const uint16_t hubId = hub.GetDeviceID();
+    if (!lockorder::holdsLock()) {
+        survey->ForwardHubData(hubId, message, length, times);
+        return;
+    }
+    heldreports::holdTask(this, [survey = std::move(survey), hubId, times,
+                                 bytes = std::vector<uint8_t>(message, message + length)] {
+        survey->ForwardHubData(hubId, bytes.data(), bytes.size(), times);
+    });
 }
 
 void CLumoraNetwork::ForwardSurveyHubBytes(const CLmrHub& hub, uint8_t port, const uint8_t* bytes, uint32_t length,
                                            uint64_t timeUs)
 {
-    if (const auto survey = surveyNetwork())
-        survey->ForwardHubLine(hub.GetDeviceID(), port, bytes, length, timeUs, hub.GetCharTimeMicroseconds(port));
+    auto survey = surveyNetwork();
+    if (!survey)
+        return;
+    const uint16_t hubId = hub.GetDeviceID();
+    const uint32_t characterTime = hub.GetCharTimeMicroseconds(port);
+    if (!lockorder::holdsLock()) {
+        survey->ForwardHubLine(hubId, port, bytes, length, timeUs, characterTime);
+        return;
+    }
+    heldreports::holdTask(this, [survey = std::move(survey), hubId, port, timeUs, characterTime,
+                                 line = std::vector<uint8_t>(bytes, bytes + length)] {
+        survey->ForwardHubLine(hubId, port, line.data(), line.size(), timeUs, characterTime);
+    });
 }
 
 } // namespace lmr

@@ -44,12 +44,7 @@ bool CLumoraNetwork::Init()
             m_survey = std::make_shared<CSurveyNetwork>(
                 [this](const std::string& destination, const std::string& second, uint16_t port, const uint8_t* data,
                        uint32_t length) { return SendTo(destination, second, port, data, length); },
-                [this](uint64_t microseconds) {
-                    survey::ConvertedTime time;
-                    if (const LmrTimeSyncFunction convert = m_timeSync.load())
-                        time.converted = convert(microseconds, &time.seconds, &time.microseconds) != 0;
-                    return time;
-                });
+                [this](uint64_t microseconds) { return convertTime(microseconds); });
     }
     if (m_running)
         return true;
@@ -235,6 +230,13 @@ void CLumoraNetwork::handOver(HeldReport& report)
         break;
     case HeldReport::Kind::Ports: data = &report.ports; break;
     case HeldReport::Kind::Adapters: data = &report.adapters; break;
+    case HeldReport::Kind::Task: {
+        const std::function<void()> task = std::move(report.task);
+        report.task = nullptr;
+        if (task)
+            task();
+        return;
+    }
     }
     callOut(report.handler, report.type, report.length, data);
 }
@@ -282,6 +284,14 @@ void CLumoraNetwork::ForwardSurveyTarget(const uint8_t* record, uint32_t beams,
 {
     if (const auto survey = surveyNetwork())
         survey->ForwardTarget(record, beams, sonar, parameters);
+}
+
+void CLumoraNetwork::ForwardSurveyTarget(const uint8_t* record, uint32_t beams,
+                                         const survey::SurveySonarValues& sonar,
+                                         const DetectionParameters& parameters, const survey::ConvertedTime& time)
+{
+    if (const auto survey = surveyNetwork())
+        survey->ForwardTarget(record, beams, sonar, parameters, time);
 }
 
 std::shared_ptr<CSurveyNetwork> CLumoraNetwork::surveyNetwork() const

@@ -28,7 +28,11 @@ class CSurveyNetwork;
 struct DetectionParameters;
 namespace survey {
 struct SurveySonarValues;
+struct ConvertedTime;
 } // namespace survey
+namespace detection {
+struct HostQuestions;
+} // namespace detection
 
 class CLumoraNetwork {
 public:
@@ -109,13 +113,27 @@ public:
     LmrRollSyncFunction setRollSyncFunction(LmrRollSyncFunction f) { return m_rollSync = f; }
     LmrSectorAngleSyncFunction setSectorAngleSyncFunction(LmrSectorAngleSyncFunction f) { return m_sectorSync = f; }
     LmrTimeSyncFunction setTimeSyncFunction(LmrTimeSyncFunction f) { return m_timeSync = f; }
-    LmrRollSyncFunction rollSyncFunction() const { return m_rollSync; }
-    LmrSectorAngleSyncFunction sectorAngleSyncFunction() const { return m_sectorSync; }
-    LmrTimeSyncFunction timeSyncFunction() const { return m_timeSync; }
+    // The host's sync functions, called with no library lock held at all
+    // (the checked builds check it): the host may answer only once a thread
+    // of its own that is calling an export (a deletion) has got through.
+    // False, or not converted, when the host set none (or roll correction is
+    // off).
+    bool askRollAndSector(double timeSeconds, uint16_t sonarId, float& roll, float& start, float& end);
+    survey::ConvertedTime convertTime(uint64_t microseconds);
+    // Finishes a sonar's complete detection record with the host's answers.
+    // On a thread that holds a library lock (the receive path) the record
+    // waits in the thread's held queue; once the thread has let go of its
+    // last lock the host is asked, the receive lock is taken again, and the
+    // record is finished if the sonar is still in the list; a sonar removed
+    // meanwhile takes the record with it.
+    void completeDetectionRecord(CLmrSonar& sonar, std::vector<uint8_t>&& record,
+                                 const detection::HostQuestions& questions);
     void SetSurveyNetworkMode(const char* address, uint32_t port, uint32_t mode, uint32_t rangeScale);
     bool hasSurveyNetwork() const;
     void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
                              const DetectionParameters& parameters);
+    void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
+                             const DetectionParameters& parameters, const survey::ConvertedTime& time);
     // A hub's serial-data message as it came, and one line (or single byte)
     // a hub assembled from it, stamped with the line's first byte.
     void ForwardSurveyHubMessage(const CLmrHub& hub, const uint8_t* message, uint32_t length);

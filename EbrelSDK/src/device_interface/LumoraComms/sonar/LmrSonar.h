@@ -69,14 +69,20 @@ struct SonarCommandTimings {
 // condition through OrderedConditionVariable. The host's handler is called
 // with no library lock held but the handler lock, on every path: a record
 // made under a lock is copied and handed to the handler on the same thread
-// once it lets go of its last one (network/HeldReports.h). The transport
-// holds no lock across a delivery into the library: each runs under a pass
-// of the connection's delivery gate, whose close waits for it. The test and
+// once it lets go of its last one (network/HeldReports.h). The host's sync
+// functions (roll, sector angle, time) are called with no library lock held
+// at all, the handler lock included: a detection record that needs their
+// answers waits in the same queue, asks them there, then takes the receive
+// lock again and is finished only if its sonar is still in the list
+// (network/HostSync.cpp); a hub's survey records are built there too. The
+// transport holds no lock across a delivery into the library: each runs
+// under a pass of the connection's delivery gate, whose close waits for it. The test and
 // thread-sanitizer builds check, against one per-thread record kept by
 // LumoraHal, every lock taken, every wait (nothing held below the handler
 // lock but the lock waited on), every join of a worker and every close of a
 // connection that has delivered (nothing held below the handler lock), and
-// every call to the host's handler (nothing held but the handler lock).
+// every call to the host's handler (nothing held but the handler lock) and
+// to its sync functions (nothing held).
 //   network lifecycle lock [Lifecycle]: Init and Stop; takes the receive,
 //     sonar-list and hub-list locks and the transport's locks; closes the
 //     network's connections, which wait for a delivery under way
@@ -92,7 +98,8 @@ struct SonarCommandTimings {
 //     and serial input alike; Init and Stop take it to switch input on and
 //     off, and a deletion outside the host's handler waits for it, no other
 //     export takes it; the records a routed message makes for the host wait
-//     until it is let go of
+//     until it is let go of, and so do the calls to the host's sync
+//     functions, after which a detection record takes it again to finish
 //   network handler lock [Handler, recursive]: the host's handler and hub
 //     handler, one call at a time, taken with no other library lock held;
 //     the handler may call any export except Init, Stop and the deletion of
@@ -176,8 +183,11 @@ struct SonarCommandTimings {
 // A component never calls out (another component, a send, the host) while
 // it holds its own lock: what must follow is handed back and done after the
 // lock is released. The host's handler is called with no library lock held
-// but the handler lock, on every path (CLumoraNetwork::callOut checks it).
+// but the handler lock, on every path (CLumoraNetwork::callOut checks it),
+// and its sync functions with none (CLumoraNetwork::askRollAndSector and
+// convertTime check it).
 class CLmrSonar : public CLmrDevice,
+                  public std::enable_shared_from_this<CLmrSonar>,
                   public ILmrDevice,
                   public IGeometryWorkerHost,
                   public IModifierImageCalculator {

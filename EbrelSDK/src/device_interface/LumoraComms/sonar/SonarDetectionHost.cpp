@@ -37,16 +37,19 @@ void SonarDetectionHost::awaitedRecordComplete() { m_sonar.profileTimingCounter(
 bool SonarDetectionHost::rollInputs(double timeSeconds, uint16_t sonarId, RollInputs& inputs)
 {
     CLumoraNetwork* network = m_sonar.network();
-    if (!network || !network->activeRollCorrection())
-        return false;
-    const LmrRollSyncFunction roll = network->rollSyncFunction();
-    const LmrSectorAngleSyncFunction sector = network->sectorAngleSyncFunction();
-    if (!roll || !sector)
-        return false;
-    inputs = {};
-    roll(timeSeconds, sonarId, &inputs.roll);
-    sector(sonarId, &inputs.start, &inputs.end);
-    return true;
+    return network && network->askRollAndSector(timeSeconds, sonarId, inputs.roll, inputs.start, inputs.end);
+}
+
+void SonarDetectionHost::complete(detection::DetectionReception& reception, std::vector<uint8_t>&& record)
+{
+    CLumoraNetwork* network = m_sonar.network();
+    if (!network) {
+        IDetectionHost::complete(reception, std::move(record));
+        return;
+    }
+    detection::HostQuestions questions = detection::DetectionReception::questionsFor(record);
+    questions.time = m_sonar.surveyNetworkMode() != 0;
+    network->completeDetectionRecord(m_sonar, std::move(record), questions);
 }
 
 void SonarDetectionHost::report(const uint8_t* record, uint32_t entryCount)
@@ -55,7 +58,7 @@ void SonarDetectionHost::report(const uint8_t* record, uint32_t entryCount)
                    detection::record::sizeFor(entryCount));
 }
 
-void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCount)
+void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCount, const survey::ConvertedTime& time)
 {
     CLumoraNetwork* network = m_sonar.network();
     if (!network || m_sonar.surveyNetworkMode() == 0)
@@ -95,7 +98,7 @@ void SonarDetectionHost::forwardToSurvey(const uint8_t* record, uint32_t entryCo
     const int speedOfSound = config.u16(LmrPingConfig::SpeedOfSound) / 10;
     parameters.rangeUnit = sampleRate > 0 ? speedOfSound * 0.5 / sampleRate : 0.0;
     parameters.spreadingGain = m_sonar.GetSpreadGain();
-    network->ForwardSurveyTarget(record, entryCount, values, parameters);
+    network->ForwardSurveyTarget(record, entryCount, values, parameters, time);
 }
 
 } // namespace lmr

@@ -38,7 +38,16 @@ void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const 
     if (!record || beams > detection::MaximumEntries)
         return;
     const uint64_t pingTimeUs = readU64(record, r::PingTimeOffset);
-    const survey::ConvertedTime time = m_conversion ? m_conversion(pingTimeUs) : survey::ConvertedTime{};
+    ForwardTarget(record, beams, sonar, parameters,
+                  m_conversion ? m_conversion(pingTimeUs) : survey::ConvertedTime{});
+}
+
+void CSurveyNetwork::ForwardTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
+                                   const DetectionParameters& parameters, const survey::ConvertedTime& time)
+{
+    if (!record || beams > detection::MaximumEntries)
+        return;
+    const uint64_t pingTimeUs = readU64(record, r::PingTimeOffset);
 
     // The saturation indication marks the copy the output sends.
     std::vector<uint8_t> marked(record, record + r::sizeFor(beams));

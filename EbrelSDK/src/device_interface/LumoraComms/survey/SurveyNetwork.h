@@ -47,8 +47,11 @@ public:
 
     // One ping's detection record (44-byte header, 8 bytes per beam, at
     // least `beams` entries) of a sonar whose survey output is on.
+    // The ping time is converted here, or was by the caller (`time`).
     void ForwardTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
                        const DetectionParameters& parameters);
+    void ForwardTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
+                       const DetectionParameters& parameters, const survey::ConvertedTime& time);
 
     // Mode 3 only: every entry of a hub's serial-data message, and one line
     // (or single byte, port 255) a hub assembled, stamped at timeUs.

@@ -68,6 +68,25 @@ TEST(LmrLockOrderDeathTest, CallingTheHostUnderALibraryLockEndsTheProcess)
     lockorder::checkCallOut("calling the host's handler under");   // the handler lock itself is allowed
 }
 
+// The host's sync functions may wait for a thread of the host's that is in
+// an export, which may wait for any library lock, the handler lock included:
+// a sync call-out under any of them ends the process.
+TEST(LmrLockOrderDeathTest, CallingAHostSyncFunctionUnderAnyLibraryLockEndsTheProcess)
+{
+    if (!lockorder::Checked)
+        GTEST_SKIP() << "checked in the test and thread-sanitizer builds only";
+    for (const LockLevel level : {LockLevel::Handler, LockLevel::Receive, LockLevel::SerialDecode, LockLevel::Leaf})
+        EXPECT_EXIT(
+            {
+                OrderedRecursiveMutex held{level};
+                std::lock_guard a(held);
+                lockorder::checkSyncCallOut("calling the host's roll sync function");
+            },
+            ::testing::KilledBySignal(SIGABRT), "")
+            << lockLevelName(level);
+    lockorder::checkSyncCallOut("calling the host's roll sync function");   // nothing held
+}
+
 namespace {
 int g_putOffRuns = 0;
 bool g_heldWhenRun = true;

@@ -34,7 +34,7 @@ struct RecordingHost : IDetectionHost {
     {
         reported.emplace_back(record, record + rec::sizeFor(count));
     }
-    void forwardToSurvey(const uint8_t* record, uint32_t count) override
+    void forwardToSurvey(const uint8_t* record, uint32_t count, const survey::ConvertedTime&) override
     {
         surveyed.emplace_back(record, record + rec::sizeFor(count));
     }

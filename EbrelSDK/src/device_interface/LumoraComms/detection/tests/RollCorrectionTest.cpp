@@ -41,7 +41,10 @@ struct RollHost : IDetectionHost {
         return true;
     }
     void report(const uint8_t* r, uint32_t n) override { reported.assign(r, r + record::sizeFor(n)); }
-    void forwardToSurvey(const uint8_t* r, uint32_t n) override { surveyed.assign(r, r + record::sizeFor(n)); }
+    void forwardToSurvey(const uint8_t* r, uint32_t n, const survey::ConvertedTime&) override
+    {
+        surveyed.assign(r, r + record::sizeFor(n));
+    }
 
     std::optional<RollInputs> inputs;
     double time = 0;

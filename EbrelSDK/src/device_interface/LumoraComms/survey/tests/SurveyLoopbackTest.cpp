@@ -150,6 +150,8 @@ TEST_F(SurveyLoopback, SonarDetectionsBecomeSurveyPackets)
     ASSERT_TRUE(packet);
     ASSERT_EQ(packet->size(), 74u + 2 * 10 + 5);
     EXPECT_EQ((*packet)[8], RangeBearingType);
+    EXPECT_EQ(readU32(packet->data(), 12), htonl(1700000000)) << "the host's time sync function converted the time";
+    EXPECT_EQ(readU32(packet->data(), 16), htonl(250)) << "milliseconds of the converted time";
     EXPECT_EQ(readU32(packet->data(), 20), htonl(2)) << "ping number 2, big-endian";
     EXPECT_EQ(((*packet)[70] << 8) | (*packet)[71], 10);
     for (size_t i = 0; i < 5; ++i)
