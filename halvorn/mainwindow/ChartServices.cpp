@@ -12,8 +12,12 @@
 
 namespace mainwindow {
 
-ChartServices::ChartServices(MainWindow& window)
+ChartServices::ChartServices(MainWindow& window, MarkerFileDialogs dialogs)
 {
+    if (!dialogs.open)
+        dialogs.open = settingspage::systemOpenFileDialog();
+    if (!dialogs.save)
+        dialogs.save = settingspage::systemSaveFileDialog();
     gui::registerChartPanel();
     settingspage::AppSettingsWidget::setMarkersWindow([] { views::showEditMarkersPanel(); });
     views::ChartShellHooks hooks;
@@ -28,6 +32,12 @@ ChartServices::ChartServices(MainWindow& window)
     };
     hooks.screenshotFolder = [&window] {
         return QString::fromStdString(window.getAppSettings()->dataFolders.screenshots.folder);
+    };
+    hooks.loadMarkers = [&window, open = dialogs.open] {
+        settingspage::loadMarkersFromChosenFile(*window.getProjectSettings(), open);
+    };
+    hooks.saveMarkers = [&window, save = dialogs.save] {
+        settingspage::saveMarkersToChosenFile(*window.getProjectSettings(), save);
     };
     views::setChartShellHooks(std::move(hooks));
 }

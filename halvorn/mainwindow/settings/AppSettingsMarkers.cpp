@@ -4,6 +4,7 @@
 #include "mainwindow/settings/AppSettingsWidget.h"
 
 #include "mainwindow/settings/AppSettingsControls.h"
+#include "mainwindow/settings/MarkerFileFlows.h"
 
 #include "application/project/Notification.h"
 #include "application/project/ProjectSettings.h"
@@ -18,9 +19,6 @@
 
 namespace settingspage {
 namespace {
-
-const char* const kMarkersGroup = "markers";
-const char* const kAllMarkerFiles = "All Marker File Formats (*.mrk *.csv)";
 
 AppSettingsWidget::MarkersWindow& markersWindow()
 {
@@ -60,42 +58,8 @@ void AppSettingsWidget::on_pushButton_ViewMarkers_clicked()
         opener();
 }
 
-void AppSettingsWidget::on_pushButton_LoadMarkers_clicked()
-{
-    QSettings store;
-    store.beginGroup(QLatin1String(kMarkersGroup));
-    QString filter = store.value(QStringLiteral("default_format")).toString();
-    const QString path = m_dialogs.openFile(tr("Load Markers"), store.value(QStringLiteral("load_directory")).toString(),
-                                            QLatin1String(kAllMarkerFiles), &filter);
-    if (path.isEmpty())
-        return;
-    gui::MarkerList markers;
-    if (!gui::loadMarkersFile(path, markers)) {
-        gui::postNotification(gui::error, tr("Unable to read the marker file: %1").arg(path));
-        return;
-    }
-    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
-    store.setValue(QStringLiteral("default_format"), filter);
-    for (const auto& marker : markers)
-        m_project->addChartMarker(marker);
-}
+void AppSettingsWidget::on_pushButton_LoadMarkers_clicked() { loadMarkersFromChosenFile(*m_project, m_dialogs.openFile); }
 
-void AppSettingsWidget::on_pushButton_SaveMarkers_clicked()
-{
-    QSettings store;
-    store.beginGroup(QLatin1String(kMarkersGroup));
-    QString filter;
-    const QString path = m_dialogs.saveFile(
-        tr("Save File"), store.value(QStringLiteral("save_directory")).toString(),
-        QStringLiteral("Full Marker File (*.mrk);;Shortened Marker File (*.csv);;") + QLatin1String(kAllMarkerFiles),
-        &filter);
-    if (path.isEmpty())
-        return;
-    if (!gui::saveMarkersFile(path, m_project->chartMarkers(), static_cast<int>(m_project->coordinates.ellipsoid))) {
-        gui::postNotification(gui::error, tr("Unable to write the marker file: %1").arg(path));
-        return;
-    }
-    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
-}
+void AppSettingsWidget::on_pushButton_SaveMarkers_clicked() { saveMarkersToChosenFile(*m_project, m_dialogs.saveFile); }
 
 } // namespace settingspage

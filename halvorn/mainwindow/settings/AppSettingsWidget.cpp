@@ -1,6 +1,7 @@
 // The settings page's frame (construction, layout, buttons, loading order,
 // the public helpers) and its Display tab.
 #include "mainwindow/settings/AppSettingsWidget.h"
+#include "mainwindow/settings/MarkerFileFlows.h"
 
 #include "mainwindow/settings/AppSettingsControls.h"
 #include "mainwindow/settings/RecordingSchedulerForm.h"
@@ -72,12 +73,8 @@ AppSettingsWidget::FileDialogs systemDialogs()
     dialogs.folder = [](const QString& title, const QString& start) {
         return QFileDialog::getExistingDirectory(nullptr, title, start, QFileDialog::ShowDirsOnly);
     };
-    dialogs.openFile = [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
-        return QFileDialog::getOpenFileName(nullptr, title, start, filter, chosen);
-    };
-    dialogs.saveFile = [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
-        return QFileDialog::getSaveFileName(nullptr, title, start, filter, chosen);
-    };
+    dialogs.openFile = systemOpenFileDialog();
+    dialogs.saveFile = systemSaveFileDialog();
     return dialogs;
 }
 

@@ -39,11 +39,13 @@
 #include <QDialogButtonBox>
 #include <QScreen>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -107,6 +109,56 @@ protected:
         return nullptr;
     }
     gui::DeviceChartProps* panel() const { return window->findChild<gui::DeviceChartProps*>(); }
+    // The chart added with a double click in the device manager's add-device table, and its view.
+    views::DeviceChartWidget* addChartFromTable()
+    {
+        window->form().actionDevices->trigger();
+        gui::DeviceManagerWidget* manager = window->deviceManager();
+        EXPECT_NE(manager, nullptr);
+        if (!manager || !QTest::qWaitFor([&] { return manager->isVisible(); }, 10000))
+            return nullptr;
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        EXPECT_NE(table, nullptr);
+        if (!table)
+            return nullptr;
+        gui::DeviceTableItem* chartItem = nullptr;
+        for (gui::DeviceTableItem* item : table->items())
+            if (item->deviceType().id() == gui::TypeChart)
+                chartItem = item;
+        EXPECT_NE(chartItem, nullptr);
+        if (!chartItem || !QTest::qWaitFor([&] { return chartItem->button()->isVisible(); }, 10000))
+            return nullptr;
+        QTest::mouseDClick(chartItem->button(), Qt::LeftButton);
+        views::DeviceChartWidget* view = nullptr;
+        if (!QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000))
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+        auto* close = manager->findChild<QDialogButtonBox*>();
+        if (close)
+            QTest::mouseClick(close->button(QDialogButtonBox::Close), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !manager->isVisible(); }, 10000));
+        return view;
+    }
+    // Opens the view's context menu and clicks `text` in its "Markers" submenu, as a user does.
+    void chooseInMarkersMenu(views::DeviceChartWidget* view, const QString& text)
+    {
+        QWidget* gl = view->glWidget();
+        QTest::mouseClick(gl->window()->windowHandle(), Qt::RightButton, {}, gl->mapTo(gl->window(), gl->rect().center()));
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = visibleMenu()) != nullptr; }, 10000));
+        QAction* markers = entry(menu, QStringLiteral("Markers"));
+        ASSERT_NE(markers, nullptr);
+        ASSERT_NE(markers->menu(), nullptr);
+        QTest::mouseMove(menu, menu->actionGeometry(markers).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(markers).center());
+        QMenu* sub = markers->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sub->isVisible(); }, 10000));
+        QAction* action = entry(sub, text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+        QTest::mouseClick(sub, Qt::LeftButton, {}, sub->actionGeometry(action).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 10000));
+    }
 
     apptest::SettingsSandbox sandbox;
     std::unique_ptr<MainWindow> window;
@@ -223,6 +275,43 @@ TEST_F(ChartInWindow, AChartAddedFromTheTableHasItsViewPanelMarkersTableAndMarke
     EXPECT_EQ(markersWindow->model()->rowCount(), 3);
     keep(markersWindow, "chart-markers-window.png");
     EXPECT_EQ(project.chartMarkers().size(), 2u);
+}
+
+TEST_F(ChartInWindow, TheViewsMarkersMenuSavesTheProjectsMarkersToAFileAndLoadsThemBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("survey.mrk"));
+    QStringList asked;
+    mainwindow::ChartServices::MarkerFileDialogs dialogs;
+    dialogs.save = [&](const QString& title, const QString&, const QString&, QString*) {
+        asked << title;
+        return file;
+    };
+    dialogs.open = [&](const QString& title, const QString&, const QString&, QString*) {
+        asked << title;
+        return file;
+    };
+    services.reset();
+    services = std::make_unique<mainwindow::ChartServices>(*window, dialogs);
+    views::DeviceChartWidget* view = addChartFromTable();
+    ASSERT_NE(view, nullptr);
+
+    app::ProjectSettings& project = *window->getProjectSettings();
+    project.addChartMarker(markerAt(57.15, -2.08, QStringLiteral("wreck")));
+    project.addChartMarker(markerAt(57.16, -2.09, QStringLiteral("buoy")));
+    chooseInMarkersMenu(view, QStringLiteral("Save Markers"));
+    ASSERT_EQ(asked, QStringList{QStringLiteral("Save File")});
+    ASSERT_TRUE(QFileInfo::exists(file)) << "the markers were written";
+
+    project.clearChartMarkers();
+    ASSERT_TRUE(project.chartMarkers().empty());
+    chooseInMarkersMenu(view, QStringLiteral("Load Markers"));
+    EXPECT_EQ(asked.back(), QStringLiteral("Load Markers"));
+    ASSERT_EQ(project.chartMarkers().size(), 2u) << "read back from the file";
+    EXPECT_EQ(project.chartMarkers()[0]->getComment(), QStringLiteral("wreck"));
+    EXPECT_NEAR(project.chartMarkers()[1]->getPosition().latitude, 57.16, 1e-6);
+    keep(window.get(), "chart-in-window-markers-loaded.png");
 }
 
 } // namespace

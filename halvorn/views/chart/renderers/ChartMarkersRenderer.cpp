@@ -1,6 +1,7 @@
 #include "views/chart/renderers/ChartMarkersRenderer.h"
 
 #include "views/chart/ChartResources.h"
+#include "views/chart/ChartShellHooks.h"
 #include "views/chart/markers/ChartMarkerProps.h"
 #include "views/chart/markers/MarkerCells.h"
 #include "views/chart/markers/MarkersPanels.h"
@@ -562,6 +563,18 @@ void ChartMarkersRenderer::addMenuEntries(QMenu* menu, const QPoint& globalPos)
     }
     connect(markers->addAction(tr("Edit/Delete Markers")), &QAction::triggered, this,
             &ChartMarkersRenderer::onViewMarkers);
+    // The marker files come from the window; without one the entries are there but do nothing.
+    connect(markers->addAction(tr("Load Markers")), &QAction::triggered, this, [] {
+        if (const auto& load = chartShellHooks().loadMarkers)
+            load();
+    });
+    QAction* save = markers->addAction(tr("Save Markers"));
+    const app::ProjectSettings* project = chartProject();
+    save->setEnabled(project && !project->chartMarkers().empty());
+    connect(save, &QAction::triggered, this, [] {
+        if (const auto& write = chartShellHooks().saveMarkers)
+            write();
+    });
 }
 
 void ChartMarkersRenderer::onAddMarker()

@@ -154,8 +154,10 @@ TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
     EXPECT_EQ(entries(entry(menu, "View")->menu()), QStringList{"Focus Here..."})
         << "no way back to the map origin while there is no offset";
     EXPECT_EQ(entries(entry(menu, "Markers")->menu()),
-              (QStringList{"Add Marker", "Edit/Delete Markers", "|", "Show Markers Table"}))
+              (QStringList{"Add Marker", "Edit/Delete Markers", "Load Markers", "Save Markers", "|",
+                           "Show Markers Table"}))
         << "the markers renderer's entries first";
+    EXPECT_FALSE(entry(entry(menu, "Markers")->menu(), "Save Markers")->isEnabled()) << "no markers to save";
 
     QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
     clickEntry(menu, entry(menu, "Refresh Map"));
@@ -254,8 +256,9 @@ TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
     menu = openMenu(view);
     ASSERT_NE(menu, nullptr);
     markers = entry(menu, "Markers")->menu();
-    EXPECT_EQ(entries(markers), (QStringList{"Edit Marker", "Delete Marker", "Edit/Delete Markers", "|",
-                                             "Show Markers Table"}));
+    EXPECT_EQ(entries(markers), (QStringList{"Edit Marker", "Delete Marker", "Edit/Delete Markers", "Load Markers",
+                                             "Save Markers", "|", "Show Markers Table"}));
+    EXPECT_TRUE(entry(markers, "Save Markers")->isEnabled());
     clickEntry(menu, entry(menu, "Markers"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
     clickEntry(markers, entry(markers, "Delete Marker"));

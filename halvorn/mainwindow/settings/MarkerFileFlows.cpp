@@ -1,0 +1,75 @@
+#include "mainwindow/settings/MarkerFileFlows.h"
+
+#include "application/project/Notification.h"
+#include "application/project/ProjectSettings.h"
+#include "devices/chart/MarkerFiles.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace settingspage {
+namespace {
+
+const char* const kMarkersGroup = "markers";
+const char* const kAllMarkerFiles = "All Marker File Formats (*.mrk *.csv)";
+
+QString tr(const char* text) { return QCoreApplication::translate("AppSettingsWidget", text); }
+
+} // namespace
+
+MarkerFileDialog systemOpenFileDialog()
+{
+    return [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
+        return QFileDialog::getOpenFileName(nullptr, title, start, filter, chosen);
+    };
+}
+
+MarkerFileDialog systemSaveFileDialog()
+{
+    return [](const QString& title, const QString& start, const QString& filter, QString* chosen) {
+        return QFileDialog::getSaveFileName(nullptr, title, start, filter, chosen);
+    };
+}
+
+void loadMarkersFromChosenFile(app::ProjectSettings& project, const MarkerFileDialog& open)
+{
+    QSettings store;
+    store.beginGroup(QLatin1String(kMarkersGroup));
+    QString filter = store.value(QStringLiteral("default_format")).toString();
+    const QString path =
+        open(tr("Load Markers"), store.value(QStringLiteral("load_directory")).toString(), QLatin1String(kAllMarkerFiles),
+             &filter);
+    if (path.isEmpty())
+        return;
+    gui::MarkerList markers;
+    if (!gui::loadMarkersFile(path, markers)) {
+        gui::postNotification(gui::error, tr("Unable to read the marker file: %1").arg(path));
+        return;
+    }
+    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
+    store.setValue(QStringLiteral("default_format"), filter);
+    for (const auto& marker : markers)
+        project.addChartMarker(marker);
+}
+
+void saveMarkersToChosenFile(const app::ProjectSettings& project, const MarkerFileDialog& save)
+{
+    QSettings store;
+    store.beginGroup(QLatin1String(kMarkersGroup));
+    QString filter;
+    const QString path = save(
+        tr("Save File"), store.value(QStringLiteral("save_directory")).toString(),
+        QStringLiteral("Full Marker File (*.mrk);;Shortened Marker File (*.csv);;") + QLatin1String(kAllMarkerFiles),
+        &filter);
+    if (path.isEmpty())
+        return;
+    if (!gui::saveMarkersFile(path, project.chartMarkers(), static_cast<int>(project.coordinates.ellipsoid))) {
+        gui::postNotification(gui::error, tr("Unable to write the marker file: %1").arg(path));
+        return;
+    }
+    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+}
+
+} // namespace settingspage
