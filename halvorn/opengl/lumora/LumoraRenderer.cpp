@@ -16,10 +16,8 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include "opengl/render/GLFallbackConstants.h"
 
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
 #ifndef GL_RED
 #define GL_RED 0x1903
 #endif

@@ -13,16 +13,8 @@
 
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
+#include "opengl/render/GLFallbackConstants.h"
 
-#ifndef GL_MULTISAMPLE
-#define GL_MULTISAMPLE 0x809D
-#endif
-#ifndef GL_LINE_SMOOTH
-#define GL_LINE_SMOOTH 0x0B20
-#endif
-#ifndef GL_LINE_SMOOTH_HINT
-#define GL_LINE_SMOOTH_HINT 0x0C52
-#endif
 #ifndef GL_DEPTH_COMPONENT32F
 #define GL_DEPTH_COMPONENT32F 0x8CAC
 #endif

@@ -8,10 +8,7 @@
 #include "opengl/shaders/ShaderMgr.h"
 
 #include <QOpenGLFunctions>
-
-#ifndef GL_CLAMP
-#define GL_CLAMP 0x2900
-#endif
+#include "opengl/render/GLFallbackConstants.h"
 
 namespace opengl {
 

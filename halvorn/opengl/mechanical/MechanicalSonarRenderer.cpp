@@ -11,10 +11,7 @@
 
 #include <algorithm>
 #include <mutex>
-
-#ifndef GL_CLAMP
-#define GL_CLAMP 0x2900
-#endif
+#include "opengl/render/GLFallbackConstants.h"
 
 namespace opengl {
 

@@ -3,10 +3,7 @@
 #include "opengl/render/GLContext.h"
 
 #include <QOpenGLFunctions>
-
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
+#include "opengl/render/GLFallbackConstants.h"
 
 namespace opengl {
 

@@ -30,13 +30,7 @@
 #include <QScreen>
 
 #include <algorithm>
-
-#ifndef GL_BGRA
-#define GL_BGRA 0x80E1
-#endif
-#ifndef GL_MULTISAMPLE
-#define GL_MULTISAMPLE 0x809D
-#endif
+#include "opengl/render/GLFallbackConstants.h"
 
 namespace views {
 

@@ -15,16 +15,7 @@
 
 #include <QGuiApplication>
 #include <QOpenGLFunctions>
-
-#ifndef GL_MULTISAMPLE
-#define GL_MULTISAMPLE 0x809D
-#endif
-#ifndef GL_LINE_SMOOTH
-#define GL_LINE_SMOOTH 0x0B20
-#endif
-#ifndef GL_LINE_SMOOTH_HINT
-#define GL_LINE_SMOOTH_HINT 0x0C52
-#endif
+#include "opengl/render/GLFallbackConstants.h"
 
 namespace views {
 
