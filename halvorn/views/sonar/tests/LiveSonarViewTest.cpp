@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace views {
 namespace test {
 namespace {
@@ -77,8 +79,17 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
     script.transducerBit = false;
     script.pingId = 20;
     script.samples = sonarsim::samplepattern::noise(7);
-    simulator.sendPing(kSonarId, script);
-    ASSERT_TRUE(processUntil([&] { return model->imageCount() >= 1; }));
+    // As a pinging sonar does, the simulator pings on until one is imaged: a ping the back end takes
+    // while it is still setting up the sonar's reception is not, on a loaded machine.
+    auto nextPing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= nextPing) {
+            simulator.sendPing(kSonarId, script);
+            script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
+            nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        }
+        return model->imageCount() >= 1;
+    }));
 
     // The view paints the model's frame: the fan renderer uploads it with the ping's beams.
     const bool drawn = QTest::qWaitFor(
