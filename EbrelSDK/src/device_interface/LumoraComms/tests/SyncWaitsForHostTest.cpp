@@ -93,11 +93,15 @@ struct HostSide {
     std::atomic<int> recordsOfTheSequence{0};
 };
 
-std::atomic<HostSide*> g_host{nullptr};
+// Each call takes its own share of the current case, so a callback still
+// running when the case ends never reads a side that has gone.
+std::shared_ptr<HostSide> g_host;
+std::shared_ptr<HostSide> currentHost() { return std::atomic_load(&g_host); }
+void setHost(std::shared_ptr<HostSide> host) { std::atomic_store(&g_host, std::move(host)); }
 
 void waitForTheHost(Blocking which)
 {
-    HostSide* host = g_host.load();
+    const std::shared_ptr<HostSide> host = currentHost();
     if (!host)
         return;
     host->lockHeld = host->lockHeld || lockorder::holdsLock();
@@ -132,7 +136,7 @@ uint8_t timeSync(uint64_t, int32_t* seconds, int32_t* microseconds)
 
 void handler(int32_t type, int32_t, void* data)
 {
-    HostSide* host = g_host.load();
+    const std::shared_ptr<HostSide> host = currentHost();
     if (!host)
         return;
     if (type == handler::SonarStatus && host->returned)
@@ -227,7 +231,7 @@ protected:
         LMR_SetTimeSyncFunction(nullptr);
         LMR_SetActiveRollCorrection(0);
         LMR_SetSurveyNetworkMode("", 0, 0, 30000);
-        g_host = nullptr;
+        setHost(nullptr);
         LMR_StopLumoraNetwork();
         LMRX_DeleteSonarID(0);
         simulator->stop();
@@ -240,9 +244,10 @@ TEST_F(LmrSyncWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileASync
 {
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.name);
-        HostSide host;
+        const auto shared = std::make_shared<HostSide>();
+        HostSide& host = *shared;
         host.blocking = c.blocking;
-        g_host = &host;
+        setHost(shared);
         // Known to the library from here; commands go to the simulator.
         if (c.device == Device::Sonar) {
             LMRX_UseAltSonarIPAddress(c.id, 127, 0, 0, 1, 255, 0, 0, 0);
@@ -294,7 +299,7 @@ TEST_F(LmrSyncWaitsForTheHost, ADeletionOnTheHostsOtherThreadCompletesWhileASync
         ASSERT_TRUE(testsupport::eventually([&] { return host.statusAfterReturn > 0; }, Patience));
         EXPECT_EQ(host.recordsOfTheSequence.load(), 0);
         EXPECT_FALSE(listed(c.device, c.id));
-        g_host = nullptr;
+        setHost(nullptr);
     }
 }
 
