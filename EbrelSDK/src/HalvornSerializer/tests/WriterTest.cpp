@@ -7,6 +7,8 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 #include <mutex>
@@ -58,6 +60,27 @@ std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts)
     return all;
 }
 const std::vector<uint8_t> kEndTagBytes = {0xDE, 0xDE};
+
+// Holds the writer thread inside its first progress report until released,
+// so the test can fill the image pool while nothing is written.
+struct FirstReportGate {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<void> blocked;
+    std::atomic<int> outputCalls{0};
+
+    std::function<void(const SOutputFileInfo*)> callback()
+    {
+        return [this](const SOutputFileInfo*) {
+            if (outputCalls++ == 0) {
+                blocked.set_value();
+                released.wait();
+            }
+        };
+    }
+    void waitUntilHeld() { blocked.get_future().wait(); }
+    void open() { release.set_value(); }
+};
 
 } // namespace
 
@@ -112,32 +135,21 @@ TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> blocked;
-    std::atomic<int> outputCalls{0};
+    FirstReportGate gate;
     Reports reports;
     const char* current = nullptr;
-    VqfWriter writer(
-        dir.path(),
-        [&](const SOutputFileInfo*) {
-            if (outputCalls++ == 0) {
-                blocked.set_value();
-                released.wait();   // holds the writer thread inside its first report
-            }
-        },
-        reports.errorCallback(), 100, &current, clock);
+    VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
 
     clock->advanceMs(1000);
     ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
-    blocked.get_future().wait();
+    gate.waitUntilHeld();
     for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
         ASSERT_TRUE(writer.LogImage(sampleImage(i)));
     EXPECT_FALSE(writer.LogImage(sampleImage(99)));   // returns without waiting for the disk
     EXPECT_TRUE(writer.LogV4Reply(sampleV4(1)));       // other kinds have pools of their own
     EXPECT_EQ(writer.droppedRecords(), 1u);
 
-    release.set_value();
+    gate.open();
     writer.flush();
     EXPECT_TRUE(writer.LogImage(sampleImage(11)));
     clock->advanceMs(1000);
@@ -152,30 +164,19 @@ TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::promise<void> blocked;
-    std::atomic<int> outputCalls{0};
+    FirstReportGate gate;
     Reports reports;
     const char* current = nullptr;
     {
-        VqfWriter writer(
-            dir.path(),
-            [&](const SOutputFileInfo*) {
-                if (outputCalls++ == 0) {
-                    blocked.set_value();
-                    released.wait();
-                }
-            },
-            reports.errorCallback(), 100, &current, clock);
+        VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
         clock->advanceMs(1000);
         ASSERT_TRUE(writer.LogStatus(sampleStatus(0)));
-        blocked.get_future().wait();
+        gate.waitUntilHeld();
         for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
             ASSERT_TRUE(writer.LogImage(sampleImage(i + 1)));
         EXPECT_FALSE(writer.LogImage(sampleImage(50)));
         EXPECT_FALSE(writer.LogImage(sampleImage(51)));
-        release.set_value();
+        gate.open();
         // The recording ends within the second: no progress report comes.
     }
     const auto errors = reports.takeErrors();
