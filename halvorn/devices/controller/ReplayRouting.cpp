@@ -8,7 +8,9 @@
 #include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
@@ -217,20 +219,40 @@ void DeviceController::onSetLumoraStatus(QByteArray record)
 
 void DeviceController::onSetV4Status(sensorhub::AliveStatus v4Status, int typeId)
 {
-    // The other V4 families (mechanical sonars, modem, bathymetric sensor,
-    // altimeter with AHRS) take their status once their models exist.
-    if (typeId != TypeTidewell && typeId != TypeVcx5 && typeId != TypeZephalNav && typeId != TypePipit)
-        return;
+    // The bathymetric sensor and the altimeter with AHRS take their status
+    // once their models exist.
     const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(DeviceIdRegistry::baseID(typeId)));
-    if (auto* hub = dynamic_cast<DeviceTidewell*>(d.get()))
-        hub->onSetV4Status(v4Status);
-    if (auto* nav = dynamic_cast<DeviceZephalNav*>(d.get())) {
-        positioning::V4AliveStatus status;
-        status.deviceId = v4Status.deviceId;
-        status.nodeId = v4Status.nodeId;
-        status.kind = v4Status.kind;
-        status.packet = v4Status.packet;
-        nav->onSetV4Status(status);
+    switch (typeId) {
+    case TypeTidewell:
+    case TypeVcx5:
+        if (auto* hub = dynamic_cast<DeviceTidewell*>(d.get()))
+            hub->onSetV4Status(v4Status);
+        break;
+    case TypeCalderwyn:
+    case TypeZephal:
+    case TypeSnson:
+    case TypeSuperBrightgill:
+    case TypeSuperDuskfin:
+        if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(d.get()))
+            sonar->onSetV4Status(v4Status.packet);
+        break;
+    case TypeZephalModem:
+        if (auto* modem = dynamic_cast<DeviceZephalModem*>(d.get()))
+            modem->onSetV4Status(positioning::ModemAliveStatus{v4Status.packet});
+        break;
+    case TypeZephalNav:
+    case TypePipit:
+        if (auto* nav = dynamic_cast<DeviceZephalNav*>(d.get())) {
+            positioning::V4AliveStatus status;
+            status.deviceId = v4Status.deviceId;
+            status.nodeId = v4Status.nodeId;
+            status.kind = v4Status.kind;
+            status.packet = v4Status.packet;
+            nav->onSetV4Status(status);
+        }
+        break;
+    default:
+        break;
     }
 }
 

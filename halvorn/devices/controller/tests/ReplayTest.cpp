@@ -4,6 +4,8 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/sensorhub/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 
@@ -150,6 +152,36 @@ TEST_F(Replay, ASerialSensorsReplyGoesAsTextToTheModelOnTheRepliesNodeOnly)
     controller.OnReplayModeChanged(false);
     controller.OnSetRawV4Reply(7, RawV4Reply{60, {'x'}});
     EXPECT_TRUE(compassText.isEmpty());
+}
+
+TEST_F(Replay, AV4StatusReachesTheFirstScanningSonarOrModemOfItsFamily)
+{
+    DeviceFamily mechanical;
+    mechanical.makeDevice = [](const DeviceType& r) { return std::make_shared<DeviceMechanicalSonar>(r); };
+    registerDeviceFamily({TypeCalderwyn, TypeZephal, TypeSnson, TypeSuperBrightgill, TypeSuperDuskfin}, mechanical);
+    DeviceFamily modem;
+    modem.makeDevice = [](const DeviceType& r) { return std::make_shared<DeviceZephalModem>(r); };
+    registerDeviceFamily({TypeZephalModem}, modem);
+
+    // Type 9 is not in the catalogue, so no device of it is ever listed.
+    for (const int type : {int(TypeCalderwyn), int(TypeZephal), int(TypeSuperBrightgill), int(TypeSuperDuskfin),
+                           int(TypeZephalModem)}) {
+        SCOPED_TRACE(type);
+        controller.OnRemoveAllDevices();
+        const auto base = static_cast<std::uint16_t>(DeviceIdRegistry::baseID(type));
+        const DeviceBasePtr first = controller.addDevice(static_cast<EDeviceTypeID>(type), false);
+        const DeviceBasePtr second = controller.addDevice(static_cast<EDeviceTypeID>(type), false);
+        ASSERT_TRUE(first && second);
+        first->setDeviceID(base);
+        second->setDeviceID(base + 1);
+        ASSERT_TRUE(dynamic_cast<DeviceMechanicalSonar*>(first.get()) || dynamic_cast<DeviceZephalModem*>(first.get()));
+
+        sensorhub::AliveStatus status;
+        status.packet = QByteArray(24, '\0');
+        controller.onSetV4Status(status, type);
+        EXPECT_TRUE(first->getStatus().isAlive());
+        EXPECT_FALSE(second->getStatus().isAlive());
+    }
 }
 
 TEST_F(Replay, AV4StatusReachesTheFirstHubOfItsFamilyLiveOrReplayed)
