@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -23,6 +24,10 @@ constexpr std::uint8_t kUserConfig = 6;
 constexpr std::uint8_t kFpgaVersion = 57;
 constexpr int kAlivePeriodMs = 1000;
 constexpr int kPollMs = 5;
+// A restarted modem answers once the line has held its configuration rate
+// this long. The host purges the port right after changing its rate, and an
+// answer written in between would be discarded with the stale bytes.
+constexpr int kSettleMs = 50;
 
 template <typename T>
 void put(Bytes& b, std::size_t at, T value)
@@ -209,6 +214,7 @@ void ModemSim::write(const Bytes& bytes)
 void ModemSim::serve()
 {
     auto nextAlive = std::chrono::steady_clock::now();
+    std::optional<std::chrono::steady_clock::time_point> atRateSince;
     while (true) {
         pollfd fds[2] = {{m_stop[0], POLLIN, 0}, {m_line, POLLIN, 0}};
         if (::poll(fds, 2, kPollMs) < 0 && errno != EINTR)
@@ -225,7 +231,12 @@ void ModemSim::serve()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             configuration = m_configuration;
-            answer = m_answerWhenAtRate && lineBaud() == m_configurationBaud;
+            const auto now = std::chrono::steady_clock::now();
+            if (lineBaud() != m_configurationBaud)
+                atRateSince.reset();
+            else if (!atRateSince)
+                atRateSince = now;
+            answer = m_answerWhenAtRate && atRateSince && now - *atRateSince >= std::chrono::milliseconds(kSettleMs);
             if (answer)
                 m_answerWhenAtRate = false;
         }
