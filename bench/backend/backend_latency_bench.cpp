@@ -4,9 +4,14 @@
 // 512 beams x 2,500 range lines at the same rate, side by side. In the same
 // run, the same datagrams at the same pace go to a plain recvmmsg loop,
 // whose latency is the time to the ping's last datagram.
+// With --stages, the back end's ping trace is on for the run and each
+// image's time is split at the moment the back end took the ping's last
+// datagram from the sonar library: the part before is the receive path (the
+// socket, the I/O thread, the library), the part after the hand-off to the
+// bus.
 // It opens sockets: run it inside a private network namespace:
 //
-//   tests/support/in-netns.sh backend_latency_bench [pings per sonar] [--rate N] [--offset-ms N]
+//   tests/support/in-netns.sh backend_latency_bench [pings per sonar] [--rate N] [--offset-ms N] [--stages]
 
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/lumora/VqfTargetImage.h"
@@ -17,6 +22,7 @@
 #include "sonarsim/SonarSimulator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <arpa/inet.h>
 #include <array>
 #include <atomic>
@@ -24,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -79,23 +87,38 @@ SonarPings buildPings(uint16_t id)
 class Latencies {
 public:
     void sent(int sonar, int k) { m_sentNs[sonar][k].store(nowNs()); }
-    void arrived(int sonar, int k)
+    // `key` is the ping time the image carries, in microseconds, for the
+    // stage split; -1 records no split.
+    void arrived(int sonar, int k, long long key = -1)
     {
         const int64_t at = nowNs();
         const int64_t sent = m_sentNs[sonar][k].load();
         std::lock_guard<std::mutex> lock(m_mutex);
         m_samples.push_back(static_cast<double>(at - sent) / 1e6);
+        if (key >= 0)
+            m_keyed.push_back({ key, sent, at });
     }
     std::vector<double> samples() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_samples;
     }
+    struct Keyed {
+        long long key;
+        int64_t sentNs;
+        int64_t arrivedNs;
+    };
+    std::vector<Keyed> keyed() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_keyed;
+    }
 
 private:
     std::array<std::array<std::atomic<int64_t>, kCycle>, 2> m_sentNs {};
     mutable std::mutex m_mutex;
     std::vector<double> m_samples;
+    std::vector<Keyed> m_keyed;
 };
 
 struct Summary {
@@ -121,6 +144,29 @@ void print(const char* name, const Summary& s, std::size_t sent)
 {
     std::printf("%-34s %5zu of %5zu pings  median %7.3f ms  p99 %7.3f ms  min %7.3f ms  max %7.3f ms\n", name, s.count,
                 sent, s.median, s.p99, s.min, s.max);
+}
+
+// Splits each image's time where the back end's trace marked the ping's
+// last datagram taken: both clocks are the monotonic clock.
+void printStages(const std::string& tracePath, const std::vector<Latencies::Keyed>& images)
+{
+    std::map<long long, int64_t> received;
+    std::ifstream trace(tracePath);
+    std::string stage;
+    long long key = 0, ns = 0, tid = 0;
+    while (trace >> stage >> key >> ns >> tid)
+        if (stage == "received")
+            received.emplace(key, ns);
+    std::vector<double> before, after;
+    for (const auto& image : images) {
+        const auto it = received.find(image.key);
+        if (it == received.end())
+            continue;
+        before.push_back(static_cast<double>(it->second - image.sentNs) / 1e6);
+        after.push_back(static_cast<double>(image.arrivedNs - it->second) / 1e6);
+    }
+    print("    of it, to the tail taken", summarise(before), images.size());
+    print("    of it, from there to the bus", summarise(after), images.size());
 }
 
 // Both sonars ping `pings` times at `rate`, the second `offset` after the
@@ -220,7 +266,7 @@ Summary plainRun(const std::array<SonarPings, 2>& pings, int count, int rate, st
 }
 
 bool backEndRun(const std::array<SonarPings, 2>& pings, int count, int rate, std::chrono::microseconds offset,
-                Summary& result)
+                Summary& result, std::vector<Latencies::Keyed>& keyed)
 {
     sonarsim::SimulatorConfig config;
     for (int s = 0; s < 2; ++s) {
@@ -263,7 +309,7 @@ bool backEndRun(const std::array<SonarPings, 2>& pings, int count, int rate, std
             const int sonar = image->header.deviceId == kSonarIds[1] ? 1 : 0;
             const uint8_t k = image->mainImage.pixels[0];
             if (k < kCycle)
-                latencies.arrived(sonar, k);
+                latencies.arrived(sonar, k, std::llround(image->mainImage.pingValue * 1e6));
         };
         if (console::registerClient(node, onImage, &clients[node - 100]) != 0) {
             std::fprintf(stderr, "no client at node %u\n", node);
@@ -294,6 +340,7 @@ bool backEndRun(const std::array<SonarPings, 2>& pings, int count, int rate, std
     while (latencies.samples().size() < static_cast<std::size_t>(2 * count) && Clock::now() < settle)
         std::this_thread::sleep_for(5ms);
     result = summarise(latencies.samples());
+    keyed = latencies.keyed();
     if (partImages.load() > 0)
         std::printf("(%d images were not whole pings)\n", partImages.load());
 
@@ -313,22 +360,38 @@ int main(int argc, char** argv)
     int pings = 600;
     int rate = 20;
     int offsetMs = 0;
+    bool stages = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rate" && i + 1 < argc) {
             rate = std::atoi(argv[++i]);
         } else if (arg == "--offset-ms" && i + 1 < argc) {
             offsetMs = std::atoi(argv[++i]);
+        } else if (arg == "--stages") {
+            stages = true;
         } else if (std::atoi(arg.c_str()) > 0) {
             pings = std::atoi(arg.c_str());
         } else {
-            std::fprintf(stderr, "usage: %s [pings per sonar] [--rate N] [--offset-ms N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [pings per sonar] [--rate N] [--offset-ms N] [--stages]\n", argv[0]);
             return 2;
         }
     }
     if (rate <= 0 || rate > 200 || offsetMs < 0 || offsetMs > 1000) {
         std::fprintf(stderr, "rate 1..200, offset 0..1000 ms\n");
         return 2;
+    }
+    // The trace reads its file name once, at its first use: set it first.
+    std::string tracePath;
+    if (stages) {
+        char name[] = "/tmp/backend-latency-trace-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0) {
+            std::perror("mkstemp");
+            return 1;
+        }
+        ::close(fd);
+        tracePath = name;
+        ::setenv("HALVORN_PING_TRACE", name, 1);
     }
     const std::array<SonarPings, 2> built { buildPings(kSonarIds[0]), buildPings(kSonarIds[1]) };
     const auto offset = std::chrono::microseconds(offsetMs * 1000);
@@ -338,9 +401,14 @@ int main(int argc, char** argv)
     const Summary plain = plainRun(built, pings, rate, offset);
     print("  its arrival at a recvmmsg loop", plain, 2 * static_cast<std::size_t>(pings));
     Summary backEnd;
-    if (!backEndRun(built, pings, rate, offset, backEnd))
+    std::vector<Latencies::Keyed> keyed;
+    if (!backEndRun(built, pings, rate, offset, backEnd, keyed))
         return 1;
     print("  its image message on the bus", backEnd, 2 * static_cast<std::size_t>(pings));
+    if (stages) {
+        printStages(tracePath, keyed);
+        ::unlink(tracePath.c_str());
+    }
     if (plain.median > 0 && plain.p99 > 0)
         std::printf("ratio back end / plain loop: median %.1f, p99 %.1f\n", backEnd.median / plain.median,
                     backEnd.p99 / plain.p99);

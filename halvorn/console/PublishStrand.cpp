@@ -1,5 +1,7 @@
 #include "console/PublishStrand.h"
 
+#include "common/ShortTimeSlice.h"
+
 #include <pthread.h>
 
 namespace console {
@@ -16,6 +18,8 @@ bool PublishStrand::start(std::string name, std::function<void()> work)
     m_thread = std::thread([state = m_state, name = std::move(name)] {
         // Thread names are cut to 15 characters by the system.
         pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+        // Each run is short, and what it publishes waits for it to be scheduled.
+        rdx::requestShortTimeSlice();
         loop(state);
     });
     return true;

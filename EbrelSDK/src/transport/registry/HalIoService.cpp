@@ -1,5 +1,6 @@
 #include "registry/HalIoService.h"
 
+#include "common/ShortTimeSlice.h"
 #include "stream/IAsynComm.h"
 #include "udp/SonarSocketInterface.h"
 
@@ -61,6 +62,8 @@ void HalIoService::start()
 
 void HalIoService::ioThreadLoop()
 {
+    // Its handlers are short and every datagram waits for it to be scheduled.
+    requestShortTimeSlice();
     for (;;) {
         m_service->run();
         std::lock_guard<lmr::OrderedMutex> lock(m_threadMutex);
