@@ -133,6 +133,7 @@ void DeviceZephalNavProps::buildMfmTab()
     frame2->setFrameShape(QFrame::NoFrame);
     frame2->setFrameShadow(QFrame::Plain);
     frame2->setMaximumHeight(21);
+    frame2->setMinimumWidth(205);   // room for the percentage right of the bars
     // Bottom to top: the first-pass bar, the second-pass bar over it, the percentage.
     auto* first = bar(frame2, "progressBar_Calibration", 100, "%p%");
     first->setAlignment(Qt::AlignLeft);
@@ -247,7 +248,8 @@ void DeviceZephalNavProps::moveMfmGroupsIntoAhrsTab()
         group->hide();
     }
     grid->setRowStretch(5, 1);
-    grid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0, 1, grid->columnCount());
+    // The room left goes to the 3-D view when it shows, and to nothing else.
+    grid->addItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), 7, 0, 1, grid->columnCount());
     m_tabs->removeTab(m_tabs->indexOf(m_tabAhrsMfm));
     m_tabAhrsMfm->setParent(this);
     m_tabAhrsMfm->hide();
@@ -315,10 +317,19 @@ void DeviceZephalNavProps::setViewFlag(ViewFlag flag, bool on)
     m_calCompass->onConfigureCompass(c);
 }
 
+void DeviceZephalNavProps::setToolboxTimerFactory(AliveTimerFactory factory)
+{
+    stopTimer();
+    m_timer.reset();
+    m_timerFactory = factory;
+    m_steps.setTimerFactory(std::move(factory));
+}
+
 void DeviceZephalNavProps::runTimer(int ms, void (DeviceZephalNavProps::*slot)(), bool repeat)
 {
     if (!m_timer)
-        m_timer = makeAliveTimer([this] { onTimerExpired(); });
+        m_timer = m_timerFactory ? m_timerFactory([this] { onTimerExpired(); })
+                                 : makeAliveTimer([this] { onTimerExpired(); });
     m_timerSlot = slot;
     m_timerInterval = ms;
     m_timerRepeats = repeat;

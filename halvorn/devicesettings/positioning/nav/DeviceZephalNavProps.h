@@ -90,6 +90,8 @@ public:
     // The private compass that drives the AHRS tab's 3-D view, and that view.
     const std::shared_ptr<DeviceCompass>& calibrationCompass() const { return m_calCompass; }
     opengl::Compass3DRenderer* calibrationRenderer() const { return m_calRenderer; }
+    // The timer behind the toolboxes' timed steps (a Qt timer unless set); tests drive their own clock.
+    void setToolboxTimerFactory(AliveTimerFactory factory);
     // True while the toolbox's timer runs one of its slots.
     bool toolboxTimerActive() const;
     // The AHRS's measurement and filter status from a heading record.
@@ -342,6 +344,7 @@ private:
     opengl::Compass3DRenderer* m_calRenderer = nullptr;
     opengl::GLWidget* m_calView = nullptr;
     QWidget* m_tabAhrsMfm = nullptr;
+    AliveTimerFactory m_timerFactory;
     std::unique_ptr<AliveTimer> m_timer;
     void (DeviceZephalNavProps::*m_timerSlot)() = nullptr;
     int m_timerInterval = 0;
