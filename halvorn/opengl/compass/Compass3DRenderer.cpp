@@ -189,6 +189,12 @@ void Compass3DRenderer::initialiseGL(GLContext& gl)
         m_projectionAt = gl->glGetUniformLocation(m_program, "projection");
         m_colourAt = gl->glGetUniformLocation(m_program, "colour");
     }
+    m_facesProgram = ShaderMgr::getProgram(QStringLiteral("scene_objects"), gl);
+    if (m_facesProgram != 0) {
+        m_facesModelAt = gl->glGetUniformLocation(m_facesProgram, "model");
+        m_facesViewAt = gl->glGetUniformLocation(m_facesProgram, "view");
+        m_facesProjectionAt = gl->glGetUniformLocation(m_facesProgram, "projection");
+    }
     if (!m_sphere) {
         m_sphere = std::make_unique<Icosphere>(gl, kSphereSubdivision);
         m_ring = std::make_unique<Cylinder>(gl, ringParams());
@@ -244,7 +250,13 @@ void Compass3DRenderer::paintGL(GLContext& gl)
             m_sphere->draw_wireframe(gl);
         else
             m_ring->draw_wireframe(gl);
-        colour(1.0f, 1.0f, 0.0f);
+        if (m_facesProgram != 0) {
+            // Unmarked faces blue, first pass yellow, covered twice green.
+            gl->glUseProgram(m_facesProgram);
+            gl->glUniformMatrix4fv(m_facesViewAt, 1, GL_FALSE, view.constData());
+            gl->glUniformMatrix4fv(m_facesProjectionAt, 1, GL_FALSE, m_projection.constData());
+            gl->glUniformMatrix4fv(m_facesModelAt, 1, GL_FALSE, m_objectModel.constData());
+        }
         if (m_calibration3D)
             m_sphere->draw(gl, GL_TRUE);
         else
@@ -270,6 +282,7 @@ void Compass3DRenderer::cleanup(GLContext& gl)
         if (mesh)
             mesh->cleanup(gl);
     m_program = 0;
+    m_facesProgram = 0;
 }
 
 } // namespace opengl

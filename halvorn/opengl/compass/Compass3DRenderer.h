@@ -80,6 +80,9 @@ private:
 
     GLuint m_program = 0;
     GLint m_modelAt = -1, m_viewAt = -1, m_projectionAt = -1, m_colourAt = -1;
+    // Colours each calibration face by its coverage.
+    GLuint m_facesProgram = 0;
+    GLint m_facesModelAt = -1, m_facesViewAt = -1, m_facesProjectionAt = -1;
     std::unique_ptr<Icosphere> m_sphere;
     std::unique_ptr<Cylinder> m_ring;
     std::unique_ptr<Cylinder> m_zArrow;

@@ -260,6 +260,7 @@ void DeviceZephalNavProps::createCalibrationCompass()
     m_calCompass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
     m_calRenderer = new opengl::Compass3DRenderer(this, m_calCompass);
     m_calView->addRenderer(m_calRenderer);
+    m_calView->installEventFilter(this);
 }
 
 void DeviceZephalNavProps::connectToolbox()
