@@ -159,6 +159,8 @@ void DeviceZephalNavProps::buildMfmTab()
     auto* zero = named(new QGroupBox(m_tabAhrsMfm), "groupBox_Zero");
     zero->setMinimumHeight(56);
     auto* zeroGrid = new QGridLayout(zero);
+    zeroGrid->setContentsMargins(6, 2, 6, 2);
+    zeroGrid->setVerticalSpacing(2);
     auto* zeroRow = new QHBoxLayout();
     auto* applyZero = named(new QPushButton(zero), "pushButton_ApplyZero");
     applyZero->setMinimumWidth(130);
@@ -240,6 +242,9 @@ void DeviceZephalNavProps::moveMfmGroupsIntoAhrsTab()
     ui<QProgressBar>("progressBar_Calibration2")
         ->setStyleSheet(QStringLiteral("QProgressBar{border: 1px solid transparent;background-color: rgba(0,0,0,0);}"));
     auto* grid = static_cast<QGridLayout*>(m_tabAhrs->layout());
+    // The tab now holds the toolboxes too: kept tight to fit the device manager's page.
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(2);
     const std::pair<const char*, int> rows[] = {
         {"groupBox_MagneticCalibration", 4}, {"groupBox_3D", 5}, {"groupBox_Zero", 6}};
     for (const auto& [name, row] : rows) {
