@@ -199,6 +199,7 @@ NavHubSim::NavHubSim(const std::string& directory) : m_userConfig(defaultUserCon
     ensurePrivateDirectory(directory);
     m_main = std::make_unique<Listener>(directory, kMainPipe);
     m_extension = std::make_unique<Listener>(directory, kExtensionPipe);
+    m_command = std::make_unique<Listener>(directory, kCommandPipe);
     if (::pipe2(m_stop, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     m_thread = std::thread([this] { serve(); });
@@ -216,25 +217,26 @@ NavHubSim::~NavHubSim()
 void NavHubSim::serve()
 {
     std::vector<std::uint8_t> buffer(kMaxPacket * 4);
+    Listener* const listeners[] = {m_main.get(), m_extension.get(), m_command.get()};
+    constexpr int kListeners = 3;
     while (true) {
-        pollfd fds[5];
+        pollfd fds[1 + 2 * kListeners];
         int count = 0;
         fds[count++] = {m_stop[0], POLLIN, 0};
-        fds[count++] = {m_main->listening, POLLIN, 0};
-        fds[count++] = {m_extension->listening, POLLIN, 0};
-        int mainClient = -1;
-        int extensionClient = -1;
+        for (Listener* l : listeners)
+            fds[count++] = {l->listening, POLLIN, 0};
+        int clients[kListeners];
+        int clientAt[kListeners];
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            mainClient = m_main->client;
-            extensionClient = m_extension->client;
+            for (int i = 0; i < kListeners; ++i)
+                clients[i] = listeners[i]->client;
         }
-        const int mainAt = mainClient >= 0 ? count : -1;
-        if (mainClient >= 0)
-            fds[count++] = {mainClient, POLLIN, 0};
-        const int extensionAt = extensionClient >= 0 ? count : -1;
-        if (extensionClient >= 0)
-            fds[count++] = {extensionClient, POLLIN, 0};
+        for (int i = 0; i < kListeners; ++i) {
+            clientAt[i] = clients[i] >= 0 ? count : -1;
+            if (clients[i] >= 0)
+                fds[count++] = {clients[i], POLLIN, 0};
+        }
         if (::poll(fds, static_cast<nfds_t>(count), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -242,36 +244,35 @@ void NavHubSim::serve()
         }
         if (fds[0].revents)
             return;
-        for (Listener* l : {m_main.get(), m_extension.get()}) {
-            const pollfd& f = l == m_main.get() ? fds[1] : fds[2];
-            if (!(f.revents & POLLIN))
+        for (int i = 0; i < kListeners; ++i) {
+            if (!(fds[1 + i].revents & POLLIN))
                 continue;
-            const int accepted = ::accept4(l->listening, nullptr, nullptr, SOCK_CLOEXEC);
+            const int accepted = ::accept4(listeners[i]->listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (accepted < 0)
                 continue;
             std::lock_guard<std::mutex> lock(m_mutex);
-            if (l->client >= 0)
-                ::close(l->client);
-            l->client = accepted;
+            if (listeners[i]->client >= 0)
+                ::close(listeners[i]->client);
+            listeners[i]->client = accepted;
+            if (listeners[i] == m_extension.get())
+                ++m_extensionConnections;
             m_changed.notify_all();
         }
-        const auto readFrom = [&](int at, Listener& l, bool commands) {
+        for (int i = 0; i < kListeners; ++i) {
+            const int at = clientAt[i];
             if (at < 0 || !fds[at].revents)
-                return;
+                continue;
             const ssize_t got = ::recv(fds[at].fd, buffer.data(), buffer.size(), 0);
             if (got <= 0) {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                if (l.client == fds[at].fd) {
-                    ::close(l.client);
-                    l.client = -1;
+                if (listeners[i]->client == fds[at].fd) {
+                    ::close(listeners[i]->client);
+                    listeners[i]->client = -1;
                 }
-                return;
+                continue;
             }
-            if (commands)
-                takeBytes(buffer.data(), static_cast<std::size_t>(got));
-        };
-        readFrom(mainAt, *m_main, true);
-        readFrom(extensionAt, *m_extension, true);
+            takeBytes(buffer.data(), static_cast<std::size_t>(got));
+        }
     }
 }
 
@@ -348,6 +349,23 @@ void NavHubSim::answer(const Command& command)
     case CommandFpgaZeroCalibrate:
         sendFpgaCalibration(false);
         return;
+    // The AHRS behind the hub, through the hub.
+    case CommandAhrsConfigMode:
+        sendAhrsNotice(NoticeConfigAck);
+        return;
+    case CommandResetMfm:
+        // Its field mapping starts afresh: it reports the sensor turned once round.
+        sendAhrsNotice(NoticeResetMfmAck);
+        for (int step = 0; step < kCalibrationTurnSteps; ++step)
+            sendCalibrationAngles(3.75 + 7.5 * step);
+        return;
+    case CommandStopAhrsCalibration:
+    case CommandWriteAhrsResults:
+        sendAhrsNotice(NoticeMfmSuccess);
+        return;
+    case CommandAbortAhrsCalibration:
+        sendAhrsNotice(NoticeMeasurementAck);
+        return;
     case CommandDiverAlarmAck:
         if (command.payload.size() == 1) {
             {
@@ -386,6 +404,18 @@ void NavHubSim::write(const Bytes& bytes)
     }
     if (fd >= 0)
         (void)::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+}
+
+int NavHubSim::extensionConnections() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_extensionConnections;
+}
+
+bool NavHubSim::extensionConnected() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_extension->client >= 0;
 }
 
 bool NavHubSim::connected() const
@@ -513,6 +543,25 @@ void NavHubSim::sendHeading(double heading, double pitch, double roll)
     put<double>(record, 16, pitch);
     record[80] = 1;                      // the heading already holds its offset
     put<std::uint32_t>(record, 84, 0x7); // heading, pitch and roll valid
+    write(frame(ReportHeading, record));
+}
+
+void NavHubSim::sendAhrsNotice(std::uint32_t flags)
+{
+    Bytes record(kCompassRecordSize, 0);
+    put<std::uint32_t>(record, 84, flags);
+    write(frame(ReportHeading, record));
+}
+
+void NavHubSim::sendCalibrationAngles(double degrees)
+{
+    Bytes record(kCompassRecordSize, 0);
+    put<double>(record, 0, degrees);   // a heading, so the record is not taken for a notice
+    const double half = degrees * 3.14159265358979323846 / 360.0;
+    // q0 (scalar), q1, q2, q3: the turn about the vertical is carried in q3.
+    put<double>(record, 24, std::cos(half));
+    put<double>(record, 48, std::sin(half));
+    put<std::uint32_t>(record, 84, NoticeCalibrationAngles);
     write(frame(ReportHeading, record));
 }
 

@@ -7,8 +7,15 @@
 // and diver status, heading, position, raw AHRS samples), and reads the
 // commands the program sends, answering the configuration query, the new
 // configuration, the reboot, the diver alarm acknowledgement and the
-// receivers' calibration and zero calibration as a hub does; the AHRS behind it answers its own configuration query and block. Written from the records' byte layouts; a test fixture and
-// demonstration tool, never shipped.
+// receivers' calibration and zero calibration as a hub does; the AHRS behind
+// it answers its own configuration query and block, and its calibration
+// commands with heading records carrying its acknowledgements (configuration
+// mode, field-mapping reset, success after a stop and after writing, back to
+// measurement after an abort) and, after the field-mapping reset, the
+// calibration angles of a full turn. Commands arrive on any of the three sockets: the
+// hub's main port ("PHANTRA2_HUB_MAIN", where the program sends them as on a
+// real hub), its high-speed port and its extension. Written from the
+// records' byte layouts; a test fixture and demonstration tool, never shipped.
 
 #include <atomic>
 #include <chrono>
@@ -52,11 +59,32 @@ enum CommandCode : std::uint8_t {
     CommandReboot = 6,
     CommandDiverAlarmAck = 18,
     CommandQueryUserConfig = 19,
+    CommandStopAhrsCalibration = 27,
+    CommandAbortAhrsCalibration = 28,
     CommandAhrsConfigMode = 29,
+    CommandWriteAhrsResults = 31,
+    CommandResetAhrsOrientation = 32,
+    CommandUndoOrientationReset = 33,
+    CommandAhrsNoRotation = 40,
+    CommandResetAhrsHeading = 41,
     CommandFpgaCalibrate = 46,
     CommandFpgaZeroCalibrate = 47,
+    CommandRestoreAhrs = 49,
     CommandAhrsBaudRate = 50,
+    CommandResetMfm = 51,
 };
+
+// The flags of a heading record by which the AHRS answers its calibration commands.
+enum AhrsNotice : std::uint32_t {
+    NoticeConfigAck = 0x10,
+    NoticeMeasurementAck = 0x20,
+    NoticeMfmSuccess = 0x40,
+    NoticeCalibrationAngles = 0x80,
+    NoticeResetMfmAck = 0x200000,
+};
+// The steps of the sensor's turn about the vertical the AHRS reports after its
+// field-mapping reset: one per ring sector and one more.
+constexpr int kCalibrationTurnSteps = 49;
 
 // The receivers' calibration the hub reports after a calibration.
 constexpr std::int16_t kCalibrationValues[4] = {412, -388, 405, -397};
@@ -104,6 +132,7 @@ class NavHubSim {
 public:
     static constexpr const char* kMainPipe = "PHANTRA2_HUB_HS";
     static constexpr const char* kExtensionPipe = "PHANTRA2_HUB_E";
+    static constexpr const char* kCommandPipe = "PHANTRA2_HUB_MAIN";
 
     // Listens on both sockets in `directory` (made private when missing);
     // throws std::runtime_error when it cannot.
@@ -115,6 +144,9 @@ public:
     // Waits until the program has connected to the main socket.
     bool waitForConnection(std::chrono::milliseconds timeout) const;
     bool connected() const;
+    // How often the program has connected to the extension socket ("Hub E"), and whether it is now.
+    int extensionConnections() const;
+    bool extensionConnected() const;
 
     std::vector<Command> received() const;
     // Waits for a command of that code (counting earlier ones) and gives the last such.
@@ -134,6 +166,10 @@ public:
     void sendDiverStatus(std::uint8_t unit, std::uint8_t status);
     // Heading, pitch and roll in degrees; the record marks all three valid.
     void sendHeading(double heading, double pitch, double roll);
+    // A heading record with only these flags (an acknowledgement or notice of the AHRS).
+    void sendAhrsNotice(std::uint32_t flags);
+    // A record of calibration angles: the sensor's Z axis turned `degrees` about the vertical.
+    void sendCalibrationAngles(double degrees);
     void sendPosition(double latitude, double longitude);
     // The AHRS behind the hub: its block (defaultAhrsConfig until the program
     // sends another), and its reply from its own node (76) through the hub,
@@ -154,6 +190,7 @@ private:
 
     std::unique_ptr<Listener> m_main;
     std::unique_ptr<Listener> m_extension;
+    std::unique_ptr<Listener> m_command;
     int m_stop[2] = {-1, -1};
     Bytes m_pending;
     // Lock order: m_writeMutex, then m_mutex; neither is held while the other thread is called.
@@ -163,6 +200,7 @@ private:
     Bytes m_userConfig;
     Bytes m_ahrsConfig;
     std::vector<std::uint8_t> m_acknowledged;
+    int m_extensionConnections = 0;
     std::mutex m_writeMutex;
     std::thread m_thread;
 };

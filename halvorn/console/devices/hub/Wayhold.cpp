@@ -68,6 +68,7 @@ uint32_t Wayhold::setProperty(uint32_t id, uint32_t size, const void* data)
             config.portName = "Hub HS";
         } else {
             config.portName = simulatorPipeOfKind(3)->name;
+            m_simulatorHubEId = config.deviceId;
             if (!m_hubE.load())
                 keepFirstFailure(openOn(m_hubE, config));
             config.portName = simulatorPipeOfKind(2)->name;
@@ -77,6 +78,11 @@ uint32_t Wayhold::setProperty(uint32_t id, uint32_t size, const void* data)
         return result;
     case 9:
     case 11:
+        // "Hub E" of the simulated hub is its extension's socket, which no port list names.
+        if (m_simulator) {
+            config.portName = simulatorPipeOfKind(3)->name;
+            config.deviceId = m_simulatorHubEId.load();
+        }
         closeOn(m_hubE);
         return openOn(m_hubE, config);
     case 10:

@@ -27,6 +27,9 @@ private:
     const bool m_simulator;
     std::atomic<void*> m_main { nullptr };
     std::atomic<void*> m_hubE { nullptr };
+    // The port id the simulated hub's extension was opened with, so a later
+    // request for "Hub E" reopens that same port.
+    std::atomic<uint32_t> m_simulatorHubEId { 0 };
 };
 
 } // namespace console

@@ -142,6 +142,15 @@ void DeviceZephalNavProps::buildAhrsTab()
     firmwareLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     infoGrid->addWidget(firmwareLabel, 1, 2);
     infoGrid->addWidget(identity(info, "lineEdit_AHRSFirmwareRev", 145), 1, 3);
+    auto* modes = new QHBoxLayout();
+    auto* calibration = named(new QPushButton(info), "pushButton_MagneticCalibration");
+    calibration->setEnabled(false);
+    modes->addWidget(calibration);
+    auto* zeroMode = named(new QPushButton(info), "pushButton_ZeroMode");
+    zeroMode->setEnabled(false);
+    zeroMode->setCheckable(true);
+    modes->addWidget(zeroMode);
+    infoGrid->addLayout(modes, 2, 0, 1, 4);
     grid->addWidget(info, 0, 0, 1, 2);
 
     auto* config = named(new QGroupBox(m_tabAhrs), "groupBox_AHRSConfigData");
@@ -326,7 +335,7 @@ void DeviceZephalNavProps::setNavAHRSUserConfig()
     }
 }
 
-void DeviceZephalNavProps::onAhrsStatusChanged()
+void DeviceZephalNavProps::onStatusChanged()
 {
     for (const char* name : kSelfTestLamps) {
         auto* l = ui<widgets::ColourButton>(name);
@@ -345,14 +354,12 @@ void DeviceZephalNavProps::onAhrsStatusChanged()
     filter->setColour(QColor(Qt::gray));
     if (m_device->ahrsConfigReceived())
         setNavAHRSUserConfig();
-    ui<QGroupBox>("groupBox_AHRSSelfTest")->show();
-    const bool ok = m_device->getStatus().statusCode() == StatusOk;
-    ui<QPushButton>("pushButton_RebootAHRS")->setEnabled(ok);
-    ui<QPushButton>("pushButton_RestoreAHRS")->setEnabled(ok);
+    resetToolboxes();
 }
 
 void DeviceZephalNavProps::onProcessCompassRec(VQF::CompassDataRecord record)
 {
+    onProcessCompassRecToolbox(record);
     struct Quality {
         const char* lamp;
         const char* text;
@@ -369,6 +376,7 @@ void DeviceZephalNavProps::onProcessCompassRec(VQF::CompassDataRecord record)
     const bool valid = (record.statusFlags & kFilterValid) != 0;
     ui<widgets::ColourButton>("widget_AHRSFilter")->setColour(valid ? kOkay : kFailed);
     ui<QLabel>("label_AHRSFilter")->setText(valid ? tr("Okay") : tr("Invalid"));
+    onRecordOrientationReset(record);
 }
 
 void DeviceZephalNavProps::markAhrsChanges()

@@ -197,6 +197,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     ui<QPushButton>("pushButton_ApplyChanges_4")->hide();
     ui<QPushButton>("pushButton_ApplyChanges_5")->hide();
     ui<QGroupBox>("groupBox_GridOptions")->hide();
+    moveMfmGroupsIntoAhrsTab();
     ui<QPushButton>("pushButton_SelectAll")->hide();
     // 6. The output routing, from the hub's node.
     m_outputs = d->outputs();
@@ -209,7 +210,9 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
         const QSignalBlocker block(ui<QPlainTextEdit>("plainTextEdit_UDPPort"));
         ui<QPlainTextEdit>("plainTextEdit_UDPPort")->setPlainText(QString::number(m_outputs.entries[0].udpPort));
     }
-    // 7. The model's news.
+    // 7. The model's news (8. the calibration compass first, so it has each record before the panel).
+    createCalibrationCompass();
+    connectToolbox();
     using P = DeviceZephalNavProps;
     using M = DeviceZephalNav;
     connect(d, &M::sosEnvironmentalChanged, this, [this](float sos) { onEnvironmentalSosChanged(sos); });
@@ -221,7 +224,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     connect(d, &M::processNavPipitSenBBUserMsg, this, &P::setNavPipitSenBBUserMsg);
     connect(d, &M::processNavAHRSUserConfig, this, &P::setNavAHRSUserConfig);
     connect(d, &M::processCompassRec, this, &P::onProcessCompassRec);
-    connect(&d->getStatus(), &DeviceStatus::statusChanged, this, [this](int) { onAhrsStatusChanged(); });
+    connect(&d->getStatus(), &DeviceStatus::statusChanged, this, [this](int) { onStatusChanged(); });
     connect(d, &M::processNavFpgaVersionInfo, this, &P::setNavFpgaVersionInfo);
     connect(d, &M::processNavFpgaCalibrationMsg, this, &P::setNavFpgaCalibrationMsg);
     connect(d, &M::processNavProgStatusMsg, this, &P::onProcessNavProgStatusMsg);
@@ -249,7 +252,7 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     buildOutputTable();
     applyHubVisibility(false);
     refreshDisplay();
-    onAhrsStatusChanged();
+    onStatusChanged();
     refreshEngineeringTables();
     ui<QGroupBox>("groupBox_AHRSInertialData")->hide();
     auto* graph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_device, this);
@@ -296,6 +299,7 @@ void DeviceZephalNavProps::buildForm()
     buildDisplayTab();
     buildDiagnosticsTab();
     buildEngineeringTab();
+    buildMfmTab();
     // The indexes the form starts with, before any slot is connected.
     m_tabs->setCurrentIndex(0);
     ui<QComboBox>("comboBox_ControlBrightness")->setCurrentIndex(14);
@@ -889,6 +893,7 @@ void DeviceZephalNavProps::retranslate()
         m_tabs->setTabText(m_tabs->indexOf(page), tr(title));
     retranslateAhrs();
     retranslateEngineering();
+    retranslateMfm();
     const auto text = [this](const char* name, const char* t) {
         QObject* o = findChild<QObject*>(QString::fromLatin1(name));
         if (auto* l = qobject_cast<QLabel*>(o))

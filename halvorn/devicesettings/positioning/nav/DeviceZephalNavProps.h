@@ -8,12 +8,18 @@
 // change. It shows the hub's and the attitude sensor's identity and
 // versions, the hub's ports, loads and saves hub configuration files, and
 // shows the diagnostics text and the magnetometer graph, the receivers'
-// calibration and positions, and starts an AHRS recovery. GUI thread only.
+// calibration and positions, and starts an AHRS recovery. The AHRS tab also
+// holds the AHRS's magnetic calibration, zeroing and gyro bias toolboxes with
+// a 3-D view of the sensor drawn from a private compass model; their timed
+// steps run on one replaceable timer. GUI thread only.
 
 #include "devices/positioning/records/NavAhrsConfig.h"
 #include "devices/positioning/records/NavRecords.h"
 
 #include "devicesettings/OutputRouting.h"
+
+#include "devices/base/StepSequence.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <QWidget>
 
@@ -38,6 +44,7 @@ class QTableWidget;
 class QToolButton;
 
 namespace opengl {
+class Compass3DRenderer;
 class GLWidget;
 }
 namespace widgets {
@@ -45,25 +52,26 @@ class ColourButton;
 class IpAddressWidget;
 }
 
-namespace VQF {
-struct CompassDataRecord;
-}
-
 namespace gui {
 
+class AliveTimer;
 class DeviceAlertsWidget;
+class DeviceCompass;
 class DeviceZephalNav;
 
 class DeviceZephalNavProps : public QWidget {
     Q_OBJECT
 public:
     using Confirm = std::function<bool(QWidget* parent, const QString& title, const QString& text)>;
+    // Shows an information (or, with `warning`, a warning) box; true when closed with OK.
+    using Notice = std::function<bool(QWidget* parent, bool warning, const QString& title, const QString& text)>;
     using FileChooser = std::function<QString(QWidget* parent, const QString& title, const QString& filter)>;
 
     DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> device, QWidget* parent = nullptr);
     ~DeviceZephalNavProps() override;
 
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
+    void setNotice(Notice notice) { m_notice = std::move(notice); }
     void setFileChoosers(FileChooser open, FileChooser save)
     {
         m_openFile = std::move(open);
@@ -79,6 +87,13 @@ public:
     // A row's combo of the output table: column 0 port .. 4 enable.
     QComboBox* outputCombo(int row, int column) const;
     static int lastTabIndex() { return s_lastTabIndex; }
+    // The private compass that drives the AHRS tab's 3-D view, and that view.
+    const std::shared_ptr<DeviceCompass>& calibrationCompass() const { return m_calCompass; }
+    opengl::Compass3DRenderer* calibrationRenderer() const { return m_calRenderer; }
+    // The timer behind the toolboxes' timed steps (a Qt timer unless set); tests drive their own clock.
+    void setToolboxTimerFactory(AliveTimerFactory factory);
+    // True while the toolbox's timer runs one of its slots.
+    bool toolboxTimerActive() const;
     // The AHRS's measurement and filter status from a heading record.
     void onProcessCompassRec(VQF::CompassDataRecord record);
 
@@ -198,7 +213,29 @@ public slots:
     void on_pushButton_UpdateFirmware_clicked();
     // AHRS.
     void setNavAHRSUserConfig();
-    void onAhrsStatusChanged();
+    void onStatusChanged();
+    // The calibration, zeroing and bias toolboxes.
+    void onShowCalibrationProgress(uint progress);
+    void onShowCalibrationProgress2(uint progress);
+    void onReceivedConfigAck();
+    void onReceivedMeasurementAck();
+    void onReceivedResetMFMAck();
+    void onReceivedMFMSuccessNotify();
+    void on_pushButton_MagneticCalibration_clicked();
+    void on_pushButton_StartCalibration_clicked();
+    void on_pushButton_StopCalibration_clicked();
+    void on_comboBox_calMode_currentIndexChanged(int index);
+    void on_pushButton_ZeroMode_clicked();
+    void on_pushButton_ApplyZero_clicked();
+    void on_pushButton_ZeroHeading_clicked();
+    void on_pushButton_UndoZero_clicked();
+    void on_pushButton_NoRotation_clicked(bool checked);
+    void on_checkBox_UseGyros_clicked(bool checked);
+    void onZeroingTimer();
+    void onGyroBiasEstimatingTimer();
+    void onStartingCalibrationTimer();
+    void showBiasToolTip();
+    void showCalToolTip();
     void on_spinBox_AHRSUpdateRate_valueChanged(int value);
     void on_comboBox_AHRSOutputFormat_currentIndexChanged(int index);
     void on_comboBox_AHRSFilterSelect_currentIndexChanged(int index);
@@ -230,6 +267,29 @@ private:
     void retranslateAhrs();
     void prepareAhrsTab(bool engineering);
     void markAhrsChanges();
+    void buildMfmTab();
+    void retranslateMfm();
+    void moveMfmGroupsIntoAhrsTab();
+    void createCalibrationCompass();
+    void connectToolbox();
+    // The four view flags of the private compass's configuration.
+    enum class ViewFlag { MagneticCalibration, CalibrationRunning, OrientationZeroed, HeadingZeroed };
+    bool viewFlag(ViewFlag flag) const;
+    void setViewFlag(ViewFlag flag, bool on);
+    void showCalibrationMode(bool on);
+    void leaveCalibrationMode();
+    void endBiasEstimation();
+    bool notify(bool warning, const QString& title, const QString& text);
+    // The panel's one timer: runs `slot` after `ms` (again every `ms` when repeating) until stopped.
+    void runTimer(int ms, void (DeviceZephalNavProps::*slot)(), bool repeat);
+    void stopTimer();
+    void onTimerExpired();
+    // The toolboxes' share of a heading record: the end of the start phase and the record kept.
+    void onProcessCompassRecToolbox(const VQF::CompassDataRecord& record);
+    // The orientation reset the AHRS reports, against the Zero Inclination button.
+    void onRecordOrientationReset(const VQF::CompassDataRecord& record);
+    // The toolboxes hidden and their buttons enabled by the model's status.
+    void resetToolboxes();
     void buildEngineeringTab();
     void retranslateEngineering();
     void refreshEngineeringTables();
@@ -279,6 +339,27 @@ private:
     devset::OutputRouting m_outputs;
     int m_responseMode = 0;
     Confirm m_confirm;
+    Notice m_notice;
+    std::shared_ptr<DeviceCompass> m_calCompass;
+    opengl::Compass3DRenderer* m_calRenderer = nullptr;
+    opengl::GLWidget* m_calView = nullptr;
+    QWidget* m_tabAhrsMfm = nullptr;
+    AliveTimerFactory m_timerFactory;
+    std::unique_ptr<AliveTimer> m_timer;
+    void (DeviceZephalNavProps::*m_timerSlot)() = nullptr;
+    int m_timerInterval = 0;
+    bool m_timerRepeats = false;
+    // The wait before the AHRS is looked for again on its port.
+    StepSequence m_steps;
+    VQF::CompassDataRecord m_lastRecord;
+    VQF::CompassDataRecord m_biasReference;
+    bool m_stopRequested = false;
+    bool m_resultsWritten = false;
+    bool m_resultsConfirmed = false;
+    bool m_thresholdReached = false;
+    bool m_headingZeroPending = false;
+    bool m_orientationZeroPending = false;
+    bool m_abortRequested = false;
     FileChooser m_openFile;
     FileChooser m_saveFile;
     std::function<int(const QString&)> m_portNumber;

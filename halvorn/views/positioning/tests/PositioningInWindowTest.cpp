@@ -12,6 +12,7 @@
 #include "views/positioning/DeviceZephalNavWidget.h"
 
 #include "devicesettings/positioning/nav/DeviceZephalNavProps.h"
+#include "devices/compass/DeviceCompass.h"
 #include "application/project/ProjectSettings.h"
 #include "widgets/ColourButton.h"
 
@@ -60,7 +61,9 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -560,6 +563,7 @@ TEST_F(PositioningInWindow, ItsEngineeringTabCalibratesTheReceiversThroughTheHub
     // window takes clicks during their waits.
     devicestest::ManualTimers timers;
     nav->setStepTimerFactory(timers.factory());
+    const int extensionBefore = hub->extensionConnections();
     QTest::mouseClick(child("pushButton_RecoverAHRS"), Qt::LeftButton);
     EXPECT_TRUE(nav->stepsPending());
     clickTab(0);
@@ -571,6 +575,165 @@ TEST_F(PositioningInWindow, ItsEngineeringTabCalibratesTheReceiversThroughTheHub
     EXPECT_FALSE(nav->stepsPending());
     clickTab(tabs->indexOf(engineering));
     EXPECT_EQ(tabs->currentWidget(), engineering);
+    // The AHRS's commands after its port was retuned still reach the hub, and
+    // each retuning reopened the hub's extension port.
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandAhrsBaudRate, 0ms); }));
+    EXPECT_TRUE(hub->waitForCommand(navhubsim::CommandAhrsConfigMode, 0ms));
+    ASSERT_TRUE(processUntil([&] { return hub->extensionConnections() >= extensionBefore + 2 && hub->extensionConnected(); }))
+        << "the extension was opened " << hub->extensionConnections() << " times";
+}
+
+// The AHRS tab's toolboxes against the simulated hub's AHRS, with clicks:
+// a magnetic calibration from its mode through the start, the AHRS's
+// acknowledgements, the pause before it is looked for again, the turn it
+// reports and the stop to the success box, the hub receiving the commands in
+// their order; then a zeroing with its stored second requests and a gyro bias
+// estimation, still and with the sensor turned. Screenshots of each mode kept.
+TEST_F(PositioningInWindow, ItsAhrsToolboxesCalibrateZeroAndEstimateTheBiasThroughTheHub)
+{
+    devicestest::ScopedRunMode engineeringMode(app::RunMode::engineering, true);
+    app::ProjectSettings project;
+    project.display.disableChangeConfirmations = true;
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    // A panel the device manager replaced goes now, as the window's own loop would take it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(manager->findChildren<gui::DeviceZephalNavProps*>().size(), 1u);
+    QStringList notices;
+    panel->setNotice([&](QWidget*, bool warning, const QString& title, const QString&) {
+        notices << QString(warning ? "warning " : "information ") + title;
+        return true;
+    });
+    devicestest::ManualTimers timers;
+    panel->setToolboxTimerFactory(timers.factory());
+    // The hub and its AHRS report every second, as they do.
+    double heading = 45.0;
+    QTimer reports;
+    QObject::connect(&reports, &QTimer::timeout, [&] {
+        hub->sendAlive();
+        hub->sendPing(1);
+    });
+    reports.start(1000);
+    hub->sendAlive();
+    hub->sendPing(1);
+    hub->sendHeading(heading, 1.0, -2.0);
+    QTabWidget* tabs = panel->tabWidget();
+    QWidget* ahrsTab = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        ahrsTab = panel->findChild<QWidget*>(QStringLiteral("tabAHRS"));
+        return ahrsTab && tabs->indexOf(ahrsTab) == 2 && nav->getStatus().statusCode() == gui::StatusOk &&
+               panel->calibrationCompass()->currentRecord().heading == heading;
+    }));
+    const auto child = [&](const char* name) { return panel->findChild<QWidget*>(QString::fromLatin1(name)); };
+    const auto button = [&](const char* name) { return static_cast<QPushButton*>(child(name)); };
+    const auto click = [&](const char* name) {
+        QWidget* w = child(name);
+        ASSERT_TRUE(w->isVisible() && w->isEnabled()) << name;
+        QTest::mouseClick(w, Qt::LeftButton);
+    };
+    const auto shoot = [&](const char* name) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(manager->grab().save(artefact(QStringLiteral("positioning_panel_AHRS_%1.png").arg(name))));
+    };
+    manager->resize(900, 1000);
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    ASSERT_EQ(tabs->currentWidget(), ahrsTab);
+    shoot("measurement");
+
+    // The calibration.
+    const std::size_t first = hub->received().size();
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_MagneticCalibration"));
+    ASSERT_TRUE(nav->calibrationMode());
+    EXPECT_EQ(static_cast<QComboBox*>(child("comboBox_calMode"))->currentText(), "2D Calibration") << "level";
+    EXPECT_TRUE(child("groupBox_3D")->isVisible());
+    shoot("calibration_mode");
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_StartCalibration"));
+    EXPECT_EQ(button("pushButton_StartCalibration")->text(), "Abort Calibration");
+    // Configuration acknowledged, field mapping reset and acknowledged: the AHRS
+    // is looked for again on hub E 1200 ms later (a request the back end keeps).
+    std::vector<int> scans;
+    QObject::connect(nav.get(), &gui::DeviceZephalNav::scanForAHRSDevice, [&](uint, int baud) { scans.push_back(baud); });
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandResetMfm, 0ms) && nav->hubEOff(); }));
+    timers.advance(1199);
+    EXPECT_TRUE(scans.empty());
+    timers.advance(1);
+    EXPECT_EQ(scans, std::vector<int>{57600});
+    // The turn it reports fills the ring past 80 %.
+    auto* progress = static_cast<QProgressBar*>(child("progressBar_Calibration"));
+    ASSERT_TRUE(processUntil([&] { return button("pushButton_StopCalibration")->isEnabled(); }))
+        << "progress " << progress->value();
+    EXPECT_FALSE(child("progressBar_StartCalibration")->isVisible()) << "the first angles ended the start";
+    ASSERT_TRUE(processUntil([&] { return progress->value() == 100; }));
+    EXPECT_EQ(static_cast<QLabel*>(child("label_ValueProgress"))->text(), "100%");
+    shoot("calibrating");
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_StopCalibration"));
+    ASSERT_TRUE(processUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices, QStringList({"information Successful Calibration"}));
+    EXPECT_FALSE(nav->calibrationMode());
+    EXPECT_EQ(button("pushButton_MagneticCalibration")->text(), "Go to Magnetic Calibration mode");
+    // The AHRS back in measurement: hub E switched on again and reopened.
+    ASSERT_TRUE(processUntil([&] { return !nav->hubEOff() && hub->extensionConnected(); }));
+    std::vector<int> codes;
+    const std::vector<navhubsim::Command> received = hub->received();
+    for (std::size_t i = first; i < received.size(); ++i)
+        if (received[i].node == kHubNode && received[i].code != navhubsim::CommandQueryUserConfig)
+            codes.push_back(received[i].code);
+    EXPECT_EQ(codes, (std::vector<int>{navhubsim::CommandAhrsConfigMode, navhubsim::CommandResetMfm,
+                                       navhubsim::CommandStopAhrsCalibration,
+                                       navhubsim::CommandWriteAhrsResults, navhubsim::CommandAbortAhrsCalibration}));
+    shoot("calibrated");
+
+    // Zeroing: each request, and two seconds later the one that stores it.
+    const auto zeroRequests = [&](std::uint8_t code) {
+        std::vector<int> flags;
+        for (const navhubsim::Command& c : hub->received())
+            if (c.code == code && c.payload.size() == 1)
+                flags.push_back(c.payload[0]);
+        return flags;
+    };
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_ZeroMode"));
+    EXPECT_TRUE(child("groupBox_Zero")->isVisible());
+    shoot("zero_mode");
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_ApplyZero"));
+    ASSERT_TRUE(processUntil([&] { return zeroRequests(navhubsim::CommandResetAhrsOrientation) == std::vector<int>{0}; }));
+    timers.advance(2000);
+    ASSERT_TRUE(processUntil([&] { return zeroRequests(navhubsim::CommandResetAhrsOrientation) == std::vector<int>{0, 1}; }));
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_ZeroHeading"));
+    timers.advance(1999);
+    ASSERT_TRUE(processUntil([&] { return zeroRequests(navhubsim::CommandResetAhrsHeading) == std::vector<int>{0}; }));
+    timers.advance(1);
+    ASSERT_TRUE(processUntil([&] { return zeroRequests(navhubsim::CommandResetAhrsHeading) == std::vector<int>{0, 1}; }));
+
+    // Gyro bias: the gyros switched on from the General tab, then ten still seconds.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    auto* gyros = child("checkBox_UseGyros");
+    ASSERT_TRUE(gyros->isVisible());
+    QTest::mouseClick(gyros, Qt::LeftButton, {}, QPoint(8, gyros->height() / 2));   // on its box
+    ASSERT_TRUE(processUntil([&] { return !zeroRequests(48).empty(); }));
+    EXPECT_EQ(zeroRequests(48), std::vector<int>{1});
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    hub->sendHeading(heading, 1.0, -2.0);
+    ASSERT_TRUE(processUntil([&] { return panel->calibrationCompass()->currentRecord().heading == heading; }));
+    auto* noRotation = button("pushButton_NoRotation");
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_NoRotation"));
+    ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandAhrsNoRotation, 0ms); }));
+    EXPECT_TRUE(noRotation->isChecked());
+    shoot("bias_estimation");
+    timers.advance(9000);
+    EXPECT_TRUE(noRotation->isChecked());
+    timers.advance(1000);
+    EXPECT_FALSE(noRotation->isChecked());
+    EXPECT_EQ(notices.size(), 1) << "no motion warning";
+    // Turned by 6 degrees meanwhile: the next tick warns and ends it.
+    ASSERT_NO_FATAL_FAILURE(click("pushButton_NoRotation"));
+    heading = 51.0;
+    hub->sendHeading(heading, 1.0, -2.0);
+    ASSERT_TRUE(processUntil([&] { return panel->calibrationCompass()->currentRecord().heading == heading; }));
+    timers.advance(1000);
+    EXPECT_FALSE(noRotation->isChecked());
+    EXPECT_EQ(notices.last(), "warning Sensor motion warning!");
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The 3-D view of a compass or AHRS model: the sensor drawn turned by its
+// heading, pitch and roll, and, in the magnetic calibration view, a sphere
+// (3-D calibration) or a ring (2-D calibration) of faces coloured as the
+// directions the sensor has been turned to are covered. The coverage is
+// worked out as the calibration angles arrive, so the percentages reach the
+// model whether or not the view is painted. GUI thread only.
+
+#include "opengl/render/GLRendererBase.h"
+#include "opengl/scene/CalibrationCoverage.h"
+
+#include "Echowright/SensorConfigs.h"
+#include "vqf/SensorDataRecords.h"
+
+#include <QMatrix4x4>
+
+#include <QtGui/qopengl.h>
+
+#include <memory>
+#include <vector>
+
+namespace gui {
+class DeviceCompass;
+}
+
+namespace opengl {
+
+class Cylinder;
+class Icosphere;
+class Torus;
+
+class Compass3DRenderer : public GLRendererBase {
+    Q_OBJECT
+public:
+    Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui::DeviceCompass> compass);
+    ~Compass3DRenderer() override;
+
+    void initialiseGL(GLContext& gl) override;
+    void paintGL(GLContext& gl) override;
+    void resizeGL(GLContext& gl, int width, int height) override;
+    void cleanup(GLContext& gl) override;
+    QRectF boundingBox() override { return {}; }
+    bool hitTest(QVector3D, QVector3D, double, double&) override { return true; }
+
+    bool magneticCalibrationView() const { return m_magneticCalibrationMode; }
+    bool calibrationRunning() const { return m_calibrationInProgress; }
+    bool calibration3D() const { return m_calibration3D; }
+    const CalibrationCoverage& coverage() const { return m_calibration3D ? m_sphereCoverage : m_ringCoverage; }
+    // The sensor's turn as drawn: identity rotated by the record's attitude.
+    const QMatrix4x4& objectModel() const { return m_objectModel; }
+
+signals:
+    void showCalibrationProgress(uint progress);
+    void showCalibrationProgress2(uint progress);
+
+public slots:
+    void onConfigureCompass(Processor::CompassConfig config);
+    void onProcessCompassRecord(VQF::CompassDataRecord record);
+    void onProcessCalibrationAngles(VQF::CompassDataRecord record);
+    void onAHRSGotoConfig();
+    void onSetCalibrationModeIs3D(bool is3D);
+
+private:
+    void markPendingVectors();
+    void resetCoverage();
+
+    std::shared_ptr<gui::DeviceCompass> m_compass;
+    bool m_magneticCalibrationMode = false;
+    bool m_calibrationInProgress = false;
+    bool m_calibration3D = false;
+    CalibrationCoverage m_sphereCoverage;
+    CalibrationCoverage m_ringCoverage;
+    std::vector<QVector3D> m_pending;
+    // Vectors marked since the meshes' colours were last brought up to date.
+    std::vector<QVector3D> m_toColour;
+    bool m_colourResetPending = false;
+    QMatrix4x4 m_objectModel;
+    QMatrix4x4 m_projection;
+    float m_distance = 4.2f;
+
+    GLuint m_program = 0;
+    GLint m_modelAt = -1, m_viewAt = -1, m_projectionAt = -1, m_colourAt = -1;
+    // Colours each calibration face by its coverage.
+    GLuint m_facesProgram = 0;
+    GLint m_facesModelAt = -1, m_facesViewAt = -1, m_facesProjectionAt = -1;
+    std::unique_ptr<Icosphere> m_sphere;
+    std::unique_ptr<Cylinder> m_ring;
+    std::unique_ptr<Cylinder> m_zArrow;
+    std::unique_ptr<Cylinder> m_yArrow;
+    std::unique_ptr<Torus> m_torus;
+};
+
+} // namespace opengl
