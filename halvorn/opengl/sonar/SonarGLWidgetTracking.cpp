@@ -79,7 +79,8 @@ void SonarGLWidget::onNewImage()
 
 void SonarGLWidget::onImageArriving()
 {
-    const bool catchUp = m_newImage && !m_caughtUp;
+    // A hidden view paints nothing, and would only hurry the window's other paints.
+    const bool catchUp = m_newImage && !m_caughtUp && isVisible();
     m_caughtUp = catchUp;
     // The paint the new image asked for is waiting in the queue: it runs now.
     if (catchUp)
