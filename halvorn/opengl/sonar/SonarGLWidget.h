@@ -96,7 +96,14 @@ public slots:
     void onSetMountingMode(int mode);
     void onZoomReset();
     void onCameraPosUpdate(QVector3D& cameraPos);
-    void onNewImage() { m_newImage = true; }
+    // Paints the new image once the event loop is free rather than on the
+    // refresh tick, whose 16 ms pacing would hold each image up to a frame.
+    void onNewImage();
+    // Another image is arriving: one not painted yet would be replaced unseen,
+    // so it is painted now, before the new one takes its place. Never twice
+    // in a row, so that a display slower than the pings drops images rather
+    // than falling ever further behind them.
+    void onImageArriving();
     void onPipeGraphicToggled(bool enabled) { m_pipeGraphicEnabled = enabled; }
     void onPropertyChanged(int key, QVariant value) override;
 
@@ -130,6 +137,7 @@ private:
     bool m_areaShown = false;
     bool m_fixedView = false;
     bool m_newImage = false;
+    bool m_caughtUp = false;   // the last arrival painted the image before it
     bool m_pipeGraphicEnabled = false;
 
     tracking::TrackerFactory m_trackerFactory;

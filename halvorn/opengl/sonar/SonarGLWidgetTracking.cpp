@@ -12,6 +12,7 @@
 #include "application/project/Notification.h"
 #include "logger/Log.h"
 
+#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -70,8 +71,27 @@ void SonarGLWidget::cleanup()
     GLWidget::cleanup();
 }
 
+void SonarGLWidget::onNewImage()
+{
+    m_newImage = true;
+    update();
+}
+
+void SonarGLWidget::onImageArriving()
+{
+    // A hidden view paints nothing, and would only hurry the window's other paints.
+    const bool catchUp = m_newImage && !m_caughtUp && isVisible();
+    m_caughtUp = catchUp;
+    // The paint the new image asked for is waiting in the queue: it runs now.
+    if (catchUp)
+        QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+}
+
 void SonarGLWidget::paintGL()
 {
+    // This paint shows all that was asked for until now: the refresh tick
+    // need not paint it again. Renderers may still ask again while painting.
+    m_updateRequested = false;
     {
         GLContext gl(context());
         initGLContext(gl);

@@ -172,6 +172,7 @@ void DeviceSonarWidget::connectImagingSonar(const gui::DeviceBasePtr& model)
         connectIfPresent(sonar, "measurementToolCoordinateReceived(std::vector<QVector3D>,char,char)", tool,
                          "OnReceivedToolCoordinate(std::vector<QVector3D>,char,char)");
     }
+    connectIfPresent(sonar, "imageReceived(CTgtImg)", m_glWidget, "onImageArriving()");
     connectIfPresent(sonar, "newImageUpdate()", this, "onNewImageUpdate()");
     connectIfPresent(sonar, "pipeGraphicToggled(bool)", this, "onPipeGraphicToggled(bool)");
     connectIfPresent(sonar, "setFreezeDisplay(bool)", this, "onSetFreezeDisplay(bool)");

@@ -4,6 +4,7 @@
 //
 // The view connects these signals of a model by name when the model has them:
 // imaging sonars: showDepthGauge(bool), setMountingMode(int), newImageUpdate(),
+// imageReceived(CTgtImg) (an image arrives, before it replaces the last),
 // pipeGraphicToggled(bool), setFreezeDisplay(bool),
 // measurementToolCoordinateReceived(std::vector<QVector3D>,char,char) and the
 // slot onMeasurementToolCoordinateChanged(std::vector<QVector3D>,QVector3D,char,char).

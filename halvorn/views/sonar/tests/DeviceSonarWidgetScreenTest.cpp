@@ -9,7 +9,11 @@
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
 
+#include "opengl/render/tests/RecordingRenderer.h"
+
 #include <QDir>
+#include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,50 @@ TEST(SonarDeviceViewScreen, ShowsTheSonarAndItsTargetsAndKeepsAScreenshot)
     const QString path = folder + QStringLiteral("/device_sonar_widget.png");
     ASSERT_TRUE(shot.save(path));
     EXPECT_EQ(QImage(path).size(), QSize(469, 378));
+}
+
+// Only the images ask for paints here: the view's refresh tick never fires.
+TEST(SonarDeviceViewScreen, AnImageNotYetPaintedIsPaintedBeforeTheNextArrivingImageReplacesIt)
+{
+    RendererFamilies families;
+    QStringList log;   // outlives the view, whose renderers write to it as they go
+    opengl::RefreshTick tick;
+    DeviceSonarWidget view(nullptr, &tick);
+    const auto device = sonar(14);
+    view.addDevice(device);
+    opengl::SonarGLWidget& gl = *view.glWidget();
+    gl.addRenderer(new opengl::test::RecordingRenderer("frame", 0, &log));
+    ASSERT_TRUE(opengl::test::showAndWait(view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("frame paint"); }, 10000));
+    const auto paints = [&] { return int(log.count("frame paint")); };
+    const auto arrive = [&] { emit device->imageReceived(CTgtImg()); };
+    const auto replace = [&] { emit device->newImageUpdate(); };
+    const int before = paints();
+
+    arrive();
+    replace();
+    EXPECT_TRUE(gl.newImagePending());
+    EXPECT_EQ(paints(), before) << "the first image waits for the event loop";
+    arrive();
+    EXPECT_EQ(paints(), before + 1) << "painted before the second takes its place";
+    EXPECT_FALSE(gl.newImagePending());
+    replace();
+    arrive();
+    EXPECT_EQ(paints(), before + 1) << "a third right behind: the display is not caught up twice in a row";
+    replace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gl.newImagePending(); }, 10000));
+    EXPECT_EQ(paints(), before + 2) << "the newest is painted by the event loop";
+
+    // Caught up, the next pair in one frame is painted whole again.
+    arrive();
+    replace();
+    arrive();
+    EXPECT_EQ(paints(), before + 3);
+    replace();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints() == before + 4; }, 10000));
+    arrive();
+    EXPECT_EQ(paints(), before + 4) << "nothing waiting, nothing painted";
+    EXPECT_EQ(gl.scheduledRepaints(), 0);
 }
 
 } // namespace

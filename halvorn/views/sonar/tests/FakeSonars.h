@@ -11,6 +11,8 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 
+#include "ECDLogDataTypes/TgtImg.h"
+
 #include <QVector3D>
 
 #include <set>
@@ -40,6 +42,7 @@ public:
 signals:
     void showDepthGauge(bool show);
     void setMountingMode(int mode);
+    void imageReceived(const CTgtImg& image);
     void newImageUpdate();
     void pipeGraphicToggled(bool enabled);
     void setFreezeDisplay(bool enabled);

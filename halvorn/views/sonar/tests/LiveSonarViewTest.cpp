@@ -18,6 +18,7 @@
 #include "opengl/widget/tests/ViewTestSupport.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,66 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
     EXPECT_EQ(model->imageToShow()->m_beamCount, 256u);
     // The view's GL start made the sonar's critical-alert box, over the view.
     EXPECT_NE(qobject_cast<gui::LumoraCriticalAlert*>(fan->criticalAlert()), nullptr);
+}
+
+// The refresh tick here never fires: each ping must reach the screen on its
+// own, as soon as the model has its image.
+TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForTheRefreshTick)
+{
+    simulator.start();
+    client->setRunMode(gui::runstate::Standard);
+    const gui::DeviceBasePtr device = waitForSonarDevice();
+    ASSERT_NE(device, nullptr);
+    auto* model = dynamic_cast<gui::DeviceLumora*>(device.get());
+    ASSERT_NE(model, nullptr);
+
+    opengl::RefreshTick tick;
+    DeviceSonarWidget view(nullptr, &tick);
+    view.addDevice(device);
+    ASSERT_TRUE(opengl::test::showAndWait(view));
+    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_NE(fan->imageRenderer(), nullptr);
+    QSignalSpy swaps(view.glWidget(), &QOpenGLWidget::frameSwapped);
+
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
+    sonarsim::PingScript script;
+    script.beamCount = 128;
+    script.firstLine = 0;
+    script.endLine = 100;
+    script.transducerBit = false;
+    script.pingId = 40;
+    script.samples = sonarsim::samplepattern::noise(3);
+    const auto shownPing = [&] { return fan->imageRenderer()->fanState().pingTime; };
+    const auto modelPing = [&] {
+        const CTgtImg* image = model->imageToShow();
+        return image ? image->m_header.m_pingTime : 0.0;
+    };
+    // The first ping the back end images may come after a few: the simulator
+    // pings until the model has one.
+    auto nextPing = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= nextPing) {
+            simulator.sendPing(kSonarId, script);
+            script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
+            nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        }
+        return model->imageCount() >= 1;
+    }));
+    ASSERT_TRUE(processUntil([&] { return modelPing() != 0.0 && shownPing() == modelPing(); }))
+        << "the first imaged ping was never painted";
+
+    for (int ping = 0; ping < 4; ++ping) {
+        const std::uint64_t serial = model->imageSerial();
+        const int swapped = swaps.count();
+        simulator.sendPing(kSonarId, script);
+        script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
+        ASSERT_TRUE(processUntil([&] { return model->imageSerial() > serial; })) << "ping " << ping;
+        ASSERT_TRUE(processUntil([&] { return shownPing() == modelPing() && swaps.count() > swapped; }))
+            << "ping " << ping << " reached the model but was not painted";
+    }
+    EXPECT_EQ(view.glWidget()->scheduledRepaints(), 0) << "every paint came from the images, none from the tick";
 }
 
 } // namespace
