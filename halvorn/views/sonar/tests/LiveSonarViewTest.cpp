@@ -44,6 +44,45 @@ protected:
         gui::clearDeviceFamilies();
         gui::registerFrameworkFamilies();
     }
+
+    // Starts the simulated sonar and the back end's run; the model the controller made for it, or null.
+    gui::DeviceLumora* startLiveSonar()
+    {
+        simulator.start();
+        client->setRunMode(gui::runstate::Standard);
+        m_device = waitForSonarDevice();
+        return dynamic_cast<gui::DeviceLumora*>(m_device.get());
+    }
+
+    static sonarsim::PingScript noisePing(std::uint16_t beams, std::uint16_t endLine, std::uint8_t pingId,
+                                          unsigned seed)
+    {
+        sonarsim::PingScript script;
+        script.beamCount = beams;
+        script.firstLine = 0;
+        script.endLine = endLine;
+        script.transducerBit = false;
+        script.pingId = pingId;
+        script.samples = sonarsim::samplepattern::noise(seed);
+        return script;
+    }
+
+    // As a pinging sonar does, the simulator pings on until one is imaged: a ping the back end takes
+    // while it is still setting up the sonar's reception is not, on a loaded machine.
+    bool pingUntilImaged(gui::DeviceLumora& model, sonarsim::PingScript& script)
+    {
+        auto nextPing = std::chrono::steady_clock::now();
+        return processUntil([&] {
+            if (std::chrono::steady_clock::now() >= nextPing) {
+                simulator.sendPing(kSonarId, script);
+                script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
+                nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+            }
+            return model.imageCount() >= 1;
+        });
+    }
+
+    gui::DeviceBasePtr m_device;
 };
 
 opengl::DeviceLumoraRenderer* fanRendererOf(const DeviceSonarWidget& view)
@@ -56,16 +95,12 @@ opengl::DeviceLumoraRenderer* fanRendererOf(const DeviceSonarWidget& view)
 
 TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
 {
-    simulator.start();
-    client->setRunMode(gui::runstate::Standard);
-    const gui::DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto* model = dynamic_cast<gui::DeviceLumora*>(device.get());
+    gui::DeviceLumora* model = startLiveSonar();
     ASSERT_NE(model, nullptr);
 
     opengl::RefreshTick tick;
     DeviceSonarWidget view(nullptr, &tick);
-    view.addDevice(device);
+    view.addDevice(m_device);
     ASSERT_TRUE(opengl::test::showAndWait(view));
     opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
     ASSERT_NE(fan, nullptr) << "the sonar view has no fan renderer for the model";
@@ -73,24 +108,8 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
 
     model->getStatus().setTransmitting(true);
     ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
-    sonarsim::PingScript script;
-    script.beamCount = 256;
-    script.firstLine = 0;
-    script.endLine = 120;
-    script.transducerBit = false;
-    script.pingId = 20;
-    script.samples = sonarsim::samplepattern::noise(7);
-    // As a pinging sonar does, the simulator pings on until one is imaged: a ping the back end takes
-    // while it is still setting up the sonar's reception is not, on a loaded machine.
-    auto nextPing = std::chrono::steady_clock::now();
-    ASSERT_TRUE(processUntil([&] {
-        if (std::chrono::steady_clock::now() >= nextPing) {
-            simulator.sendPing(kSonarId, script);
-            script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
-            nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-        }
-        return model->imageCount() >= 1;
-    }));
+    sonarsim::PingScript script = noisePing(256, 120, 20, 7);
+    ASSERT_TRUE(pingUntilImaged(*model, script));
 
     // The view paints the model's frame: the fan renderer uploads it with the ping's beams.
     const bool drawn = QTest::qWaitFor(
@@ -111,16 +130,12 @@ TEST_F(LiveSonarView, ASimulatedSonarsPingsAreDrawnByTheModelsFanRenderer)
 // own, as soon as the model has its image.
 TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForTheRefreshTick)
 {
-    simulator.start();
-    client->setRunMode(gui::runstate::Standard);
-    const gui::DeviceBasePtr device = waitForSonarDevice();
-    ASSERT_NE(device, nullptr);
-    auto* model = dynamic_cast<gui::DeviceLumora*>(device.get());
+    gui::DeviceLumora* model = startLiveSonar();
     ASSERT_NE(model, nullptr);
 
     opengl::RefreshTick tick;
     DeviceSonarWidget view(nullptr, &tick);
-    view.addDevice(device);
+    view.addDevice(m_device);
     ASSERT_TRUE(opengl::test::showAndWait(view));
     opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
     ASSERT_NE(fan, nullptr);
@@ -129,29 +144,13 @@ TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForT
 
     model->getStatus().setTransmitting(true);
     ASSERT_TRUE(processUntil([&] { return !simulator.pingConfigs(kSonarId).empty(); }));
-    sonarsim::PingScript script;
-    script.beamCount = 128;
-    script.firstLine = 0;
-    script.endLine = 100;
-    script.transducerBit = false;
-    script.pingId = 40;
-    script.samples = sonarsim::samplepattern::noise(3);
+    sonarsim::PingScript script = noisePing(128, 100, 40, 3);
     const auto shownPing = [&] { return fan->imageRenderer()->fanState().pingTime; };
     const auto modelPing = [&] {
         const CTgtImg* image = model->imageToShow();
         return image ? image->m_header.m_pingTime : 0.0;
     };
-    // The first ping the back end images may come after a few: the simulator
-    // pings until the model has one.
-    auto nextPing = std::chrono::steady_clock::now();
-    ASSERT_TRUE(processUntil([&] {
-        if (std::chrono::steady_clock::now() >= nextPing) {
-            simulator.sendPing(kSonarId, script);
-            script.pingId = static_cast<std::uint8_t>((script.pingId + 1) % 255);
-            nextPing = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-        }
-        return model->imageCount() >= 1;
-    }));
+    ASSERT_TRUE(pingUntilImaged(*model, script));
     ASSERT_TRUE(processUntil([&] { return modelPing() != 0.0 && shownPing() == modelPing(); }))
         << "the first imaged ping was never painted";
 
