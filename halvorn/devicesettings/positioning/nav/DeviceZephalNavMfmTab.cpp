@@ -703,8 +703,10 @@ void DeviceZephalNavProps::onGyroBiasEstimatingTimer()
                        std::abs(m_lastRecord.pitch - m_biasReference.pitch) < kBiasTiltBound &&
                        std::abs(m_lastRecord.roll - m_biasReference.roll) < kBiasTiltBound;
     if (!still) {
-        notify(true, tr("Sensor motion warning!"), tr("There was too much movement on the Sensor!\nClick OK and retry..."));
+        // Ended first: the repeating timer would otherwise tick on under the
+        // warning's modal loop and stack one warning on another.
         endBiasEstimation();
+        notify(true, tr("Sensor motion warning!"), tr("There was too much movement on the Sensor!\nClick OK and retry..."));
         return;
     }
     if (progress->value() >= kBiasTicks)

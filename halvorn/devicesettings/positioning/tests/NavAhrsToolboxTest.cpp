@@ -72,6 +72,8 @@ protected:
         });
         panel->setNotice([this](QWidget*, bool warning, const QString& title, const QString& text) {
             notices << QString(warning ? "warning " : "information ") + title + "|" + text;
+            // A modal box runs the event loop: a timer still running would tick on beneath it.
+            timerRunningUnderNotice = timerRunningUnderNotice || panel->toolboxTimerActive();
             return true;
         });
         ahrsAnswers();
@@ -141,6 +143,7 @@ protected:
     std::unique_ptr<DeviceZephalNavProps> panel;
     QStringList log;
     QStringList notices;
+    bool timerRunningUnderNotice = false;
     bool answerYes = true;
 };
 
@@ -378,9 +381,11 @@ TEST_F(NavAhrsToolbox, BiasEstimationEndsAfterTenStillSecondsOrWarnsOfMotion)
         EXPECT_FALSE(shown("progressBar_NoRotation"));
         EXPECT_EQ(child<QProgressBar>("progressBar_NoRotation")->value(), 0);
         EXPECT_FALSE(panel->toolboxTimerActive());
-        if (c.warnedAtTick)
+        if (c.warnedAtTick) {
             EXPECT_EQ(notices, QStringList({"warning Sensor motion warning!|There was too much movement on the "
                                             "Sensor!\nClick OK and retry..."}));
+            EXPECT_FALSE(timerRunningUnderNotice) << "the estimation ends before its warning is shown";
+        }
         else
             EXPECT_TRUE(notices.isEmpty());
     }
