@@ -23,6 +23,15 @@ bash "$ROOT/scripts/build.sh" tsan
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 tsan_status=0
 (cd "$ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads) || tsan_status=$?
+# CI keeps only the tail of what was printed, so the names of the tests that
+# failed are repeated last.
+for stage in test tsan; do
+  failed="$ROOT/build/$stage/Testing/Temporary/LastTestsFailed.log"
+  if [ -s "$failed" ]; then
+    echo "run-tests: failed in build/$stage:" >&2
+    sed 's/^/  /' "$failed" >&2
+  fi
+done
 if [ "$asan_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then
   echo "run-tests: sanitizer stage exit $asan_status, ThreadSanitizer stage exit $tsan_status" >&2
   exit 1
