@@ -15,6 +15,8 @@ unset LSAN_OPTIONS
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 asan_status=0
+# A passing run leaves the last failing run's list where it was.
+rm -f "$ROOT/build/test/Testing/Temporary/LastTestsFailed.log"
 (cd "$ROOT/build/test" && ctest --output-on-failure -j"$(nproc)" --timeout 300) || asan_status=$?
 
 # The libraries' threading under ThreadSanitizer: any report fails the test.
@@ -22,6 +24,7 @@ asan_status=0
 bash "$ROOT/scripts/build.sh" tsan
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 tsan_status=0
+rm -f "$ROOT/build/tsan/Testing/Temporary/LastTestsFailed.log"
 (cd "$ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads) || tsan_status=$?
 # CI keeps only the tail of what was printed, so the names of the tests that
 # failed are repeated last.
