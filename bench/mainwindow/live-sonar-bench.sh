@@ -116,15 +116,19 @@ run() {
   local started; started="$(date +%s)"
   wait_for received "$SETTLE" "$trace" "$pid" "$started"
   wait_for "$stage" 1 "$trace" "$pid" "$started"
+  # The measured pings are counted from the first one the program showed or
+  # delivered: on a loaded machine that can come after many more than the
+  # settling pings were received.
+  local before; before="$(count received "$trace")"
   # The thread that takes the images, as the trace names it.
   local tid; tid="$(grep "^$stage " "$trace" | tail -n 1 | awk '{ print $4 }')"
   local from thread0 process0
   from="$("$REPORT" now)"; thread0="$(cpu_ticks "$pid/task/$tid")"; process0="$(cpu_ticks "$pid")"
-  wait_for received $(( SETTLE + PINGS )) "$trace" "$pid" "$started"
+  wait_for received $(( before + PINGS )) "$trace" "$pid" "$started"
   local to thread1 process1
   to="$("$REPORT" now)"; thread1="$(cpu_ticks "$pid/task/$tid")"; process1="$(cpu_ticks "$pid")"
   # A few pings more, so that the last measured ones can reach the screen.
-  wait_for received $(( SETTLE + PINGS + 5 )) "$trace" "$pid" "$started"
+  wait_for received $(( before + PINGS + 5 )) "$trace" "$pid" "$started"
   kill -TERM "$pid" 2>/dev/null || true
   kill -TERM "$sim" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
