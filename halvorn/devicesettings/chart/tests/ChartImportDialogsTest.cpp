@@ -26,9 +26,15 @@ namespace {
 using ImportDialogs = ChartPanelFixture;
 
 // Typed and left with Tab: Return would press the dialog's OK.
+// The edit ends when the focus leaves the box, which takes its window being
+// active: a file dialog that has just closed may still hold the activation.
 void enterValue(QAbstractSpinBox* spin, const QString& text)
 {
+    QWidget* window = spin->window();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the dialog never became active again";
     spin->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([spin] { return spin->hasFocus(); }, 10000)) << "the box never took the focus";
     spin->selectAll();
     QTest::keyClicks(spin, text);
     QTest::keyClick(spin, Qt::Key_Tab);
