@@ -12,10 +12,11 @@
 // commands with heading records carrying its acknowledgements (configuration
 // mode, field-mapping reset, success after a stop and after writing, back to
 // measurement after an abort) and, after the field-mapping reset, the
-// calibration angles of a full turn. Commands arrive on any of the three sockets: the
-// hub's main port ("PHANTRA2_HUB_MAIN", where the program sends them as on a
-// real hub), its high-speed port and its extension. Written from the
-// records' byte layouts; a test fixture and demonstration tool, never shipped.
+// calibration angles of a full turn. Commands arrive on any of the three
+// sockets: the hub's main port ("PHANTRA2_HUB_MAIN", where the program sends
+// them as on a real hub), its high-speed port and its extension. Written from
+// the records' byte layouts; a test fixture and demonstration tool, never
+// shipped.
 
 #include <atomic>
 #include <chrono>
@@ -64,12 +65,10 @@ enum CommandCode : std::uint8_t {
     CommandAhrsConfigMode = 29,
     CommandWriteAhrsResults = 31,
     CommandResetAhrsOrientation = 32,
-    CommandUndoOrientationReset = 33,
     CommandAhrsNoRotation = 40,
     CommandResetAhrsHeading = 41,
     CommandFpgaCalibrate = 46,
     CommandFpgaZeroCalibrate = 47,
-    CommandRestoreAhrs = 49,
     CommandAhrsBaudRate = 50,
     CommandResetMfm = 51,
 };
