@@ -4,6 +4,7 @@
 #include "console/CommPortMapping.h"
 #include "console/LumoraSession.h"
 #include "console/MonotonicTime.h"
+#include "console/PublishStrand.h"
 
 #include "logger/Log.h"
 #include "transport/LumoraHal.h"
@@ -62,6 +63,10 @@ void DeviceController::run()
     }
 
     m_session.reset();
+    // A sonar's own publishing thread may be in a client's callback, or hold
+    // its device's last reference: nothing is published once the worker ends.
+    if (!PublishStrand::stopAll(std::chrono::seconds(10)))
+        SYS_LOG(error) << "A sonar's publishing thread was still in a client's callback 10 s after the back end stopped";
     m_nodes.removeIf().clear();
     m_networkOutput.reset();
     wakeUp();

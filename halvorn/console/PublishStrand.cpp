@@ -4,7 +4,26 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace console {
+
+namespace {
+
+// Every strand's state while its thread may run, for `stopAll`.
+struct Registry {
+    std::mutex mutex;   // taken last: after a strand's thread mutex, never with its state's
+    std::vector<std::weak_ptr<void>> states;
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
 
 PublishStrand::~PublishStrand() { stop(); }
 
@@ -15,6 +34,13 @@ bool PublishStrand::start(std::string name, std::function<void()> work)
         return false;
     m_state = std::make_shared<State>();
     m_state->work = std::move(work);
+    {
+        Registry& strands = registry();
+        std::lock_guard<std::mutex> listed(strands.mutex);
+        const auto gone = [](const std::weak_ptr<void>& s) { return s.expired(); };
+        strands.states.erase(std::remove_if(strands.states.begin(), strands.states.end(), gone), strands.states.end());
+        strands.states.push_back(m_state);
+    }
     m_thread = std::thread([state = m_state, name = std::move(name)] {
         // Thread names are cut to 15 characters by the system.
         pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
@@ -59,7 +85,7 @@ void PublishStrand::stop()
     {
         std::lock_guard<std::mutex> lock(state->mutex);
         state->stopping = true;
-        state->poked.notify_one();
+        state->poked.notify_all();   // `stopAll` may be waiting on it too
     }
     if (!thread.joinable())
         return;
@@ -69,14 +95,41 @@ void PublishStrand::stop()
         thread.join();
 }
 
+bool PublishStrand::stopAll(std::chrono::milliseconds limit)
+{
+    std::vector<std::shared_ptr<State>> states;
+    {
+        Registry& strands = registry();
+        std::lock_guard<std::mutex> listed(strands.mutex);
+        for (const std::weak_ptr<void>& s : strands.states)
+            if (std::shared_ptr<void> live = s.lock())
+                states.push_back(std::static_pointer_cast<State>(live));
+    }
+    for (const auto& state : states) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->stopping = true;
+        state->poked.notify_all();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool allEnded = true;
+    for (const auto& state : states) {
+        std::unique_lock<std::mutex> lock(state->mutex);
+        allEnded = state->poked.wait_until(lock, deadline, [&] { return state->ended; }) && allEnded;
+    }
+    return allEnded;
+}
+
 void PublishStrand::loop(const std::shared_ptr<State>& state)
 {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(state->mutex);
             state->poked.wait(lock, [&] { return state->pending || state->stopping; });
-            if (state->stopping)
+            if (state->stopping) {
+                state->ended = true;
+                state->poked.notify_all();
                 return;
+            }
             state->pending = false;
         }
         state->work();

@@ -4,7 +4,10 @@
 // nothing poked is left waiting. The owner stops it (its destructor at the
 // latest) before anything `work` uses goes. A stop from the strand's own
 // thread (its owner destroyed inside `work`) lets the thread end by itself.
+// When the back end ends, `stopAll` stops every strand there is and waits
+// for their runs, so nothing is published after it.
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -27,6 +30,11 @@ public:
     void poke();
     // No run starts after this returns; a run under way is awaited.
     void stop();
+    // Stops every started strand and waits up to `limit` for their loops to
+    // end, a run under way with them (an owner destroyed in that run
+    // included); false when one was still running at the limit. Not from a
+    // strand's own thread.
+    static bool stopAll(std::chrono::milliseconds limit);
 
 private:
     struct State {
@@ -34,6 +42,7 @@ private:
         std::condition_variable poked;
         bool pending = false;
         bool stopping = false;
+        bool ended = false;   // the loop has returned; `poked` tells of it too
         std::function<void()> work;
     };
     static void loop(const std::shared_ptr<State>& state);

@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace lumoratest {
@@ -267,6 +269,57 @@ TEST_F(OwnPathLoopbackTest, AConsumerHeldInItsCallbackStopsOnlyItsOwnSonar)
     const std::vector<uint8_t> marks = seen[0].copy();
     EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
     EXPECT_EQ(seen[0].broken + seen[1].broken, 0);
+}
+
+// A client held in its callback when the back end stops: the worker ends
+// only after that publication, and the device that made it, are done, so a
+// program that exits after stopping the back end is not published to on
+// its way out.
+TEST_F(OwnPathLoopbackTest, StoppingTheBackEndWaitsForAPublicationUnderWay)
+{
+    std::atomic<int> inCallback { 0 };
+    ASSERT_NO_FATAL_FAILURE(bringOnline({ [&](int32_t, int32_t type, int32_t length, const uint8_t* data) {
+                     take(0, seen[0], type, length, data);
+                     if (type != console::MsgSonarImage)
+                         return;
+                     ++inCallback;
+                     gate.holdHere();
+                     --inCallback;
+                 },
+                  [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
+    bool held = false;
+    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
+        sendPing(0, 1);
+        held = gate.waitHeld(3s);
+    }
+    ASSERT_TRUE(held);
+    const std::weak_ptr<console::LumoraDevice> device = sonar(0);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool joined = false;
+    int inCallbackAtEnd = -1;
+    bool destroyedAtEnd = false;
+    std::thread stopper([&] {
+        DeviceController::instance().setState(console::runstate::Stop);
+        DeviceController::instance().join();
+        std::lock_guard<std::mutex> lock(mutex);
+        inCallbackAtEnd = inCallback.load();
+        destroyedAtEnd = device.expired();
+        joined = true;
+        changed.notify_all();
+    });
+    bool endedWhileHeld = false;
+    {
+        // The worker must not end while the callback is held: wait a while for it to.
+        std::unique_lock<std::mutex> lock(mutex);
+        endedWhileHeld = changed.wait_for(lock, 2s, [&] { return joined; });
+    }
+    gate.open();
+    stopper.join();
+    EXPECT_FALSE(endedWhileHeld) << "the back end's worker ended with a sonar's image still in a client's callback";
+    EXPECT_EQ(inCallbackAtEnd, 0);
+    EXPECT_TRUE(destroyedAtEnd) << "the sonar's device outlived the back end's worker";
 }
 
 } // namespace
