@@ -17,10 +17,12 @@ struct Registry {
     std::vector<std::weak_ptr<void>> states;
 };
 
+// Never destroyed: the back end's own end, which may come from a static
+// destructor at the program's exit, still looks at it.
 Registry& registry()
 {
-    static Registry instance;
-    return instance;
+    static Registry* const instance = new Registry;
+    return *instance;
 }
 
 } // namespace
