@@ -193,6 +193,17 @@ protected:
     // Kept by the simulator, which answers the back end's requests for lines
     // a slow run lost.
     void sendPing(int s, uint8_t mark) { simulator->sendBuiltPing(kIds[s], markedPing(s, mark)); }
+    // The first sonar's ping 1 goes out, again should a loaded machine lose
+    // it, until that sonar's consumer holds in its callback at the gate.
+    bool firstSonarsConsumerHolds()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            sendPing(0, 1);
+            if (gate.waitHeld(3s))
+                return true;
+        }
+        return false;
+    }
 
     // The back end's clock stands still: no configuration goes out, and no
     // sonar times out, on a timer of a slow run.
@@ -239,13 +250,7 @@ TEST_F(OwnPathLoopbackTest, AConsumerHeldInItsCallbackStopsOnlyItsOwnSonar)
                          gate.holdHere();
                  },
                   [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
-    // Sent again should a loaded machine lose it, until its consumer holds.
-    bool held = false;
-    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
-        sendPing(0, 1);
-        held = gate.waitHeld(3s);
-    }
-    ASSERT_TRUE(held);
+    ASSERT_TRUE(firstSonarsConsumerHolds());
     ASSERT_EQ(seen[0].copy(), std::vector<uint8_t> { 1 });
 
     // The first sonar's consumer is held inside its callback: the second
@@ -287,12 +292,7 @@ TEST_F(OwnPathLoopbackTest, StoppingTheBackEndWaitsForAPublicationUnderWay)
                      --inCallback;
                  },
                   [this](int32_t, int32_t type, int32_t length, const uint8_t* data) { take(1, seen[1], type, length, data); } }));
-    bool held = false;
-    for (int attempt = 0; attempt < 10 && !held; ++attempt) {
-        sendPing(0, 1);
-        held = gate.waitHeld(3s);
-    }
-    ASSERT_TRUE(held);
+    ASSERT_TRUE(firstSonarsConsumerHolds());
     const std::weak_ptr<console::LumoraDevice> device = sonar(0);
 
     std::mutex mutex;
