@@ -19,6 +19,13 @@ while IFS='=' read -r name _; do
   esac
 done < <(env)
 export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
+fifo_dir="$(mktemp -d)"
+# A session bus address that fails at once. Qt's X11 platform still asks for
+# the session bus (its accessibility bridge) when the first widget is made,
+# and with no address libdbus forks the test to launch a bus: a child forked
+# from a sanitised, multi-threaded program can inherit a held allocator lock
+# and never get to its exec, and the test then waits for it for good.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$fifo_dir/no-session-bus"
 # intercept_tls_get_addr=0: the runtime of GCC 12 takes a dynamic TLS block
 # that happens to start 16 bytes past a page for an old-glibc header and
 # reads a bogus range from it, and LeakSanitizer's tracer then dies on that
@@ -26,7 +33,6 @@ export NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-fifo_dir="$(mktemp -d)"
 xvfb_pid=""
 cleanup() {
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
