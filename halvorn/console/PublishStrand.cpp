@@ -9,23 +9,18 @@
 
 namespace console {
 
-namespace {
-
-// Every strand's state while its thread may run, for `stopAll`.
-struct Registry {
+struct PublishStrand::Registry {
     std::mutex mutex;   // taken last: after a strand's thread mutex, never with its state's
-    std::vector<std::weak_ptr<void>> states;
+    std::vector<std::weak_ptr<State>> states;
 };
 
 // Never destroyed: the back end's own end, which may come from a static
 // destructor at the program's exit, still looks at it.
-Registry& registry()
+PublishStrand::Registry& PublishStrand::registry()
 {
     static Registry* const instance = new Registry;
     return *instance;
 }
-
-} // namespace
 
 PublishStrand::~PublishStrand() { stop(); }
 
@@ -39,7 +34,7 @@ bool PublishStrand::start(std::string name, std::function<void()> work)
     {
         Registry& strands = registry();
         std::lock_guard<std::mutex> listed(strands.mutex);
-        const auto gone = [](const std::weak_ptr<void>& s) { return s.expired(); };
+        const auto gone = [](const std::weak_ptr<State>& s) { return s.expired(); };
         strands.states.erase(std::remove_if(strands.states.begin(), strands.states.end(), gone), strands.states.end());
         strands.states.push_back(m_state);
     }
@@ -103,9 +98,9 @@ bool PublishStrand::stopAll(std::chrono::milliseconds limit)
     {
         Registry& strands = registry();
         std::lock_guard<std::mutex> listed(strands.mutex);
-        for (const std::weak_ptr<void>& s : strands.states)
-            if (std::shared_ptr<void> live = s.lock())
-                states.push_back(std::static_pointer_cast<State>(live));
+        for (const std::weak_ptr<State>& s : strands.states)
+            if (std::shared_ptr<State> live = s.lock())
+                states.push_back(std::move(live));
     }
     for (const auto& state : states) {
         std::lock_guard<std::mutex> lock(state->mutex);

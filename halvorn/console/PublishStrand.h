@@ -45,6 +45,9 @@ private:
         bool ended = false;   // the loop has returned; `poked` tells of it too
         std::function<void()> work;
     };
+    // Every strand's state while its thread may run, for `stopAll`.
+    struct Registry;
+    static Registry& registry();
     static void loop(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
