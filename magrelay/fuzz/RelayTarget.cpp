@@ -28,7 +28,14 @@ namespace {
 
 using namespace magrelay;
 
+std::string g_documentsFolder;
 std::string g_calibrationFolder;
+
+void removeDocumentsFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(g_documentsFolder, ignored);
+}
 
 class CheckingHost : public IMfmXsens {
 public:
@@ -144,7 +151,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!::mkdtemp(folder))
         std::abort();
     ::setenv("XDG_DOCUMENTS_DIR", folder, 1);
-    g_calibrationFolder = std::string(folder) + "/Halvorn/Calibration/";
+    g_documentsFolder = folder;
+    g_calibrationFolder = g_documentsFolder + "/Halvorn/Calibration/";
+    std::atexit(removeDocumentsFolder);
     return 0;
 }
 
