@@ -42,12 +42,17 @@ void FakeFieldMapper::deliver(Delivery when, std::function<void()> notification)
 void FakeFieldMapper::startScan()
 {
     const Script script = m_kit.currentScript();
+    auto result = [this, found = script.scanFinds] { m_callback->onScanResult(found); };
+    // Waiting for the answer before the probe goes out, which the answer may overtake.
+    if (script.scanResult == Delivery::OnAnswer)
+        deliver(Delivery::OnAnswer, result);
     if (!script.scanProbe.empty()) {
         m_thread.postAndWait([this, script] {
             m_callback->onTransmissionRequest(script.probeChannel, script.scanProbe.data(), script.scanProbe.size());
         });
     }
-    deliver(script.scanResult, [this, found = script.scanFinds] { m_callback->onScanResult(found); });
+    if (script.scanResult != Delivery::OnAnswer)
+        deliver(script.scanResult, result);
 }
 
 void FakeFieldMapper::scanMfmDevice(const kit::PortInfo& port)
