@@ -82,6 +82,14 @@ TEST_F(DirectPath, AFullRunRecordsInTheCalibrationFolderAndWritesTheResult)
     EXPECT_EQ(kit.callsNamed("mapper.loadInputFile")[0].args, Args{log});
     EXPECT_EQ(kit.callsNamed("mapper.writeResultToMt").size(), 1u);
     EXPECT_EQ(kit.callNames().back(), "mapper.reset");
+
+    // The mapper's live data of the device it processed reach the host, every packet.
+    kit::DataPacket euler;
+    euler.euler = kit::EulerAngles{3.0, 2.0, 1.0};
+    ASSERT_TRUE(kit.emitLiveData({fake::makeDeviceId(0x55)}, {euler}));
+    ASSERT_TRUE(kit.emitLiveData({Sensor}, {euler, kit::DataPacket{}, euler}));
+    ASSERT_EQ(host.records().size(), 3u);
+    EXPECT_DOUBLE_EQ(host.records()[2].values.pitchRollYaw[0], 2.0);
 }
 
 struct BaudCase {
