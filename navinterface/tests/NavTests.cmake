@@ -4,3 +4,14 @@
 halvorn_add_gtest(NAME zephalnav_end_to_end_tests SOURCES EndToEndTest.cpp LIBS navrawsim_core ${CMAKE_DL_LIBS})
 target_compile_definitions(zephalnav_end_to_end_tests PRIVATE ZEPHALNAV_LIBRARY_PATH="$<TARGET_FILE:ZephalNavInterface>")
 add_dependencies(zephalnav_end_to_end_tests ZephalNavInterface)
+
+# The outer face: exactly the 26 names, and a C host that calls each.
+add_test(NAME ZephalNavInterface.ExportsExactlyTheFunctionList
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-exports.sh $<TARGET_FILE:ZephalNavInterface>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/expected-exports.txt)
+add_executable(zephalnav_c_host c_host/ExportsHost.c)
+target_link_libraries(zephalnav_c_host PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(zephalnav_c_host ZephalNavInterface)
+add_test(NAME ZephalNavInterface.CHostCallsEveryExport COMMAND zephalnav_c_host $<TARGET_FILE:ZephalNavInterface>)
+set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavInterface.CHostCallsEveryExport
+                     PROPERTIES TIMEOUT 60)
