@@ -63,6 +63,22 @@ std::vector<uint8_t> framePacket(const uint8_t* msg, std::size_t size)
     return packet;
 }
 
+std::vector<RawChunk> rawChunks(std::size_t total)
+{
+    std::vector<RawChunk> chunks;
+    std::size_t offset = 0;
+    unsigned number = 0;
+    while (offset < total) {
+        const std::size_t n = std::min(RawChunkMax, total - offset);
+        const bool last = offset + n >= total;
+        // The 7-bit chunk number wraps like the hub's own sequence byte.
+        chunks.push_back({offset, n, static_cast<uint8_t>((number & 0x7F) | (last ? conmsg::LastChunk : 0))});
+        offset += n;
+        ++number;
+    }
+    return chunks;
+}
+
 MsgHandler::MsgHandler(NavLibrary& library) : m_library(library) { init(); }
 
 void MsgHandler::init()
@@ -111,23 +127,14 @@ bool MsgHandler::injectDataBlock(const uint8_t* block, std::size_t count)
         return false;
     const int32_t total = readI32(block);
     // A block that claims more bytes than were handed in is refused whole.
-    if (total <= 0 || static_cast<std::size_t>(total) > count)
+    if (total <= 0 || static_cast<std::size_t>(total) > count || static_cast<std::size_t>(total) > MaxRawRecordingBytes)
         return false;
-    const std::size_t t = static_cast<std::size_t>(total);
     const double now = systemDateTime();
-    std::size_t offset = 0;
-    unsigned chunk = 0;
-    while (offset < t) {
-        const std::size_t n = std::min(RawChunkMax, t - offset);
-        const bool last = offset + n >= t;
-        // The 7-bit chunk number wraps like the hub's own sequence byte.
-        const uint8_t sequence = static_cast<uint8_t>((chunk & 0x7F) | (last ? conmsg::LastChunk : 0));
+    for (const RawChunk& chunk : rawChunks(static_cast<std::size_t>(total))) {
         std::vector<uint8_t> msg =
-            makeNodeMessage(n + 15, now, HubNode, HostNode, mtQXNavMarlockHsData, sequence, HubNode);
-        std::copy(block + offset, block + offset + n, msg.begin() + conmsg::PayloadOffset);
+            makeNodeMessage(chunk.size + 15, now, HubNode, HostNode, mtQXNavMarlockHsData, chunk.sequence, HubNode);
+        std::copy(block + chunk.offset, block + chunk.offset + chunk.size, msg.begin() + conmsg::PayloadOffset);
         dispatchMessage(ConMsg{msg.data(), msg.size()});
-        offset += n;
-        ++chunk;
     }
     return true;
 }

@@ -23,6 +23,14 @@ constexpr std::size_t RawChunkMax = 4096;
 // The host packet for a node message (N >= 12 bytes): L = N - 7.
 std::vector<uint8_t> framePacket(const uint8_t* msg, std::size_t size);
 
+struct RawChunk {
+    std::size_t offset;
+    std::size_t size;
+    uint8_t sequence;   // chunk number, plus 128 on the last
+};
+// How a raw-data block of `total` bytes is cut into type 77 messages.
+std::vector<RawChunk> rawChunks(std::size_t total);
+
 class MsgHandler {
 public:
     explicit MsgHandler(NavLibrary& library);

@@ -15,3 +15,5 @@ add_dependencies(zephalnav_c_host ZephalNavInterface)
 add_test(NAME ZephalNavInterface.CHostCallsEveryExport COMMAND zephalnav_c_host $<TARGET_FILE:ZephalNavInterface>)
 set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavInterface.CHostCallsEveryExport
                      PROPERTIES TIMEOUT 60)
+
+halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
