@@ -17,3 +17,4 @@ set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavI
                      PROPERTIES TIMEOUT 60)
 
 halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
+halvorn_add_gtest(NAME zephalnav_parser_tests SOURCES ParsersTest.cpp LIBS zephalnav_base)
