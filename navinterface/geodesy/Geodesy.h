@@ -6,7 +6,7 @@
 
 namespace zephalnav {
 
-#pragma pack(push, 1)
+// In-process records: natural layout.
 struct GridPoint {
     double x = 0;       // easting
     double y = 0;       // northing
@@ -14,8 +14,6 @@ struct GridPoint {
     char band = 0;
     int32_t zone = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(GridPoint) == 29, "grid point is packed");
 
 struct PlacedPoint {
     GridPoint grid;

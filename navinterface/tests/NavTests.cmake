@@ -18,3 +18,4 @@ set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavI
 
 halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
 halvorn_add_gtest(NAME zephalnav_parser_tests SOURCES ParsersTest.cpp LIBS zephalnav_base)
+halvorn_add_gtest(NAME zephalnav_geodesy_tests SOURCES GeodesyTest.cpp LIBS zephalnav_nav)
