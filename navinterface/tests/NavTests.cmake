@@ -19,3 +19,12 @@ set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavI
 halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
 halvorn_add_gtest(NAME zephalnav_parser_tests SOURCES ParsersTest.cpp LIBS zephalnav_base)
 halvorn_add_gtest(NAME zephalnav_geodesy_tests SOURCES GeodesyTest.cpp LIBS zephalnav_nav)
+
+# The signal-processing layer against SciPy (python3-scipy).
+add_executable(zephalnav_dsp_dump DspDump.cpp)
+target_link_libraries(zephalnav_dsp_dump PRIVATE zephalnav_nav)
+# Debian's interpreter, where python3-scipy installs, not one a shell may put first.
+find_program(ZEPHALNAV_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME ZephalNavDsp.MatchesScipy
+         COMMAND ${ZEPHALNAV_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/dsp_vs_scipy.py $<TARGET_FILE:zephalnav_dsp_dump>)
+set_tests_properties(ZephalNavDsp.MatchesScipy PROPERTIES TIMEOUT 120)
