@@ -247,20 +247,22 @@ bool NavFiltLsqProcessor::solve()
             }
         }
         const Eigen::VectorXd b = m_observed - computed;
+        // The weights are those the epoch started with; the covariance of
+        // this solve weights the next epoch's pseudo-observations.
         if (!refreshWeights())
             return false;
         const Eigen::MatrixXd atw = m_a.transpose() * m_w;
         const Eigen::MatrixXd n = atw * m_a;
-        Eigen::MatrixXd ntnInv;
-        if (!invert(n.transpose() * n, ntnInv))
+        Eigen::MatrixXd ntnInv, covariance;
+        if (!invert(n.transpose() * n, ntnInv) || !invert(n, covariance))
             return false;
-        m_h = ntnInv;
-        m_hChanged = true;
         const Eigen::VectorXd dx = ntnInv * n.transpose() * (atw * b);
         m_y0 += dx;
         if (dx.cwiseAbs().maxCoeff() > 1e12)
             return false;
         if (dx.squaredNorm() < 0.01) {
+            m_h = covariance;
+            m_hChanged = true;
             m_y = m_y0;
             return true;
         }

@@ -28,3 +28,4 @@ find_program(ZEPHALNAV_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 add_test(NAME ZephalNavDsp.MatchesScipy
          COMMAND ${ZEPHALNAV_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/dsp_vs_scipy.py $<TARGET_FILE:zephalnav_dsp_dump>)
 set_tests_properties(ZephalNavDsp.MatchesScipy PROPERTIES TIMEOUT 120)
+halvorn_add_gtest(NAME zephalnav_usbl_tests SOURCES UsblSolverTest.cpp LIBS zephalnav_nav navrawsim_core)
