@@ -270,7 +270,7 @@ void NavProcessor::clearNavOutputs()
     }
     m_nav.slantRange = 0;
     m_nav.channelSet = 0;
-    const NavCoord& geo = m_calc.rawAbsolute();
+    const NavCoord& geo = m_calc.filteredAbsolute();
     m_nav.longitude = geo.geo.longitude;
     m_nav.latitude = geo.geo.latitude;
     m_nav.height = geo.geo.height;
@@ -403,16 +403,15 @@ bool NavProcessor::runPing(uint16_t unit, double referenceIndex)
         m_calc.setSigmas(f.baselines[0].quality * q, f.baselines[1].quality * q, f.baselines[2].quality * q,
                          f.spreadMetres);
     m_calc.processFix(unitRecord);
-    // The host gets the placement of this ping; the per-beacon smoothed one
-    // stays in the calculation processor.
+    // The host gets the placement smoothed by the beacon's motion filter.
     if (m_fixAccepted) {
-        m_acrossOffset = m_calc.rawRelative().starboard;
-        m_alongOffset = m_calc.rawRelative().forward;
-        m_vertical = m_calc.rawRelative().depth;
+        m_acrossOffset = m_calc.filteredRelative().starboard;
+        m_alongOffset = m_calc.filteredRelative().forward;
+        m_vertical = m_calc.filteredRelative().depth;
     } else {
         m_acrossOffset = m_alongOffset = m_vertical = 0;
     }
-    const NavCoord& geo = m_calc.rawAbsolute();
+    const NavCoord& geo = m_calc.filteredAbsolute();
     m_nav.longitude = geo.geo.longitude;
     m_nav.latitude = geo.geo.latitude;
     m_nav.height = geo.geo.height;
@@ -450,7 +449,7 @@ void NavProcessor::onNavData(const ConMsg& msg)
     rec.unitId = unit;
     rec.geographicFlag = 1;
     if (m_library.usblMode() == 1) {
-        const NavCoord& geo = m_calc.rawAbsolute();
+        const NavCoord& geo = m_calc.filteredAbsolute();
         if (m_library.datumAvailable(geo.geo.latitude, geo.geo.longitude)) {
             rec.longitude = roundTo(geo.geo.longitude, 6);
             rec.latitude = roundTo(geo.geo.latitude, 6);
