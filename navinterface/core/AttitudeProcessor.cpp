@@ -24,7 +24,7 @@ double wrapPi(double a)
 
 double limit1(double v) { return v < -1 ? -1 : (v > 1 ? 1 : v); }
 
-bool gyroOutOfRange(int16_t v) { return v < -999 || v > 999; }
+bool gyroOutOfRange(int32_t v) { return v < -999 || v > 999; }
 } // namespace
 
 AttitudeProcessor::AttitudeProcessor(NavLibrary& library) : m_library(library), m_handler(library) { initAttitude(); }
@@ -137,7 +137,7 @@ void AttitudeProcessor::processSample(const std::array<int16_t, 12>& raw, uint8_
         const int k = m_tempCoefficient[c];
         if (k != 0) {
             const double correction = std::nearbyint((tref - temperature) * k / 100.0);
-            m_channels[c] = static_cast<int16_t>(std::nearbyint(raw[c] + correction));
+            m_channels[c] = static_cast<int32_t>(std::nearbyint(raw[c] + correction));
         } else {
             m_channels[c] = raw[c];
         }

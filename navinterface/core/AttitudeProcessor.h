@@ -89,7 +89,8 @@ private:
     int m_holdCount = 0;
     bool m_hold = false;
     std::array<int16_t, 3> m_heldGyros{};
-    std::array<int16_t, 12> m_channels{};
+    // Corrected counts: a temperature correction may leave the 16-bit range.
+    std::array<int32_t, 12> m_channels{};
     std::array<uint8_t, AttitudeSampleSize> m_lastSample{};
     double m_rollMeasurement = 0, m_pitchMeasurement = 0;
 };

@@ -315,6 +315,11 @@ void NavProcessor::processRecording()
         debugOutputF("NavProcessor: recording announces %u samples it does not hold", s);
         return;
     }
+    const uint32_t rate = readU32(&b[31]);
+    if (rate < MinSampleRate || rate > MaxSampleRate) {
+        debugOutputF("NavProcessor: recording with a sample rate of %u Hz dropped", rate);
+        return;
+    }
     m_usbl.setSampleCount(s);
     TChanReals& samples = m_usbl.samples();
     for (int ch = 0; ch < 4; ++ch)

@@ -26,6 +26,9 @@ class NavLibrary;
 constexpr std::size_t MaxSamplesPerChannel = 65000;
 constexpr std::size_t RawHeaderSize = 113;
 constexpr std::size_t MaxRawRecordingBytes = RawHeaderSize + 4 * 2 * MaxSamplesPerChannel;
+// The sample rates a recording may announce (the replica and the filter follow it).
+constexpr uint32_t MinSampleRate = 10000;
+constexpr uint32_t MaxSampleRate = 1000000;
 
 class NavProcessor {
 public:
