@@ -1,6 +1,5 @@
 # The navigation half of the library and the shared library itself.
 add_library(zephalnav_nav STATIC
-  core/MessageTypes.cpp
   core/NodeMessage.cpp
   core/MsgHandler.cpp
   core/AttitudeProcessor.cpp

@@ -1,6 +1,7 @@
 // The library's state behind its exports, driven in-process: framing,
 // chunking, the handshake, the ping command and schedule, the settings
 // tables, listening times, status codes and Terminate.
+#include "core/MessageTypes.h"
 #include "core/MsgHandler.h"
 #include "core/NavLibrary.h"
 #include "core/NavProcessor.h"
@@ -340,4 +341,20 @@ TEST_F(NavCore, TerminateRefusesEveryLaterCall)
     const uint8_t packet[8] = {8, 0, 90, 255, 3, 4, 128, 90};
     EXPECT_EQ(lib->sendMessageToNode(packet, 8, 0), 0);
     EXPECT_EQ(lib->terminate(), 0);
+}
+
+TEST(Definitions, MessageTypeAndNodeKindNames)
+{
+    EXPECT_STREQ(messageTypeName(0), "mtNull");
+    EXPECT_STREQ(messageTypeName(77), "mtQXNavMarlockHsData");
+    EXPECT_STREQ(messageTypeName(82), "mtQXMarlockCmd");
+    EXPECT_STREQ(messageTypeName(107), "mtHC_PTData");
+    EXPECT_STREQ(messageTypeName(108), "");
+    struct Row { uint8_t code; const char* name; };
+    const Row rows[] = {{2, "Sonar"},           {19, "Sidescan"},      {20, "Master Profiler"}, {21, "Slave  Profiler"},
+                        {50, "Mapstone"},       {90, "ZephalWayhold"}, {103, "Lumora"},         {109, "Lumora Profiler"},
+                        {217, "Beaconet"},      {244, "Globals"},      {255, "AIF"},            {1, ""},
+                        {70, ""}};
+    for (const Row& r : rows)
+        EXPECT_STREQ(nodeKindName(r.code), r.name) << int(r.code);
 }
