@@ -148,10 +148,14 @@ bool dotProduct(const double* a, const double* b, std::size_t n, double& out)
 {
     if (!a || !b)
         return false;
-    double s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        s += a[i] * b[i];
-    out = s;
+    double s[4] = {0, 0, 0, 0};
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int u = 0; u < 4; ++u)
+            s[u] += a[i + u] * b[i + u];
+    for (; i < n; ++i)
+        s[0] += a[i] * b[i];
+    out = (s[0] + s[1]) + (s[2] + s[3]);
     return true;
 }
 

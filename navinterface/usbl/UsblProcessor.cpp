@@ -100,7 +100,8 @@ bool UsblProcessor::checkCalcMemory(std::size_t count, double rate)
         m_signs.assign(filteredLength, 0);
         m_correlation.assign(filteredLength + m_n - 1, 0);
         m_aligned.assign(count, 0);
-        ok = m_detector.prepare(m_binary ? m_sign.data() : m_cosReversed.data(), m_n, filteredLength);
+        ok = m_bandpass.prepare(m_taps.data(), m_l, count) &&
+             m_detector.prepare(m_binary ? m_sign.data() : m_cosReversed.data(), m_n, filteredLength);
     }
     return ok;
 }
@@ -145,16 +146,15 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
         UsblChannelDetection& det = r.channels[ch];
         for (std::size_t i = 0; i < s; ++i)
             m_work[i] = m_samples[i][ch];
-        if (!dsp::conv(m_taps.data(), m_l, m_work.data(), s, m_filtered[ch].data()))
+        if (!m_bandpass.run(m_work.data(), m_filtered[ch].data()))
             return false;
         for (std::size_t j = 0; j < filteredLength; ++j)
             m_signs[j] = m_filtered[ch][j] > 0 ? 1.0 : -1.0;
         if (!m_detector.run(m_binary ? m_signs.data() : m_filtered[ch].data(), m_correlation.data()))
             return false;
+        // The magnitude: the root of the square is exactly the absolute value.
         for (std::size_t j = 0; j < s; ++j)
-            m_aligned[j] = m_correlation[j + m_d];
-        if (!dsp::mulInPlace(m_aligned.data(), s) || !dsp::sqrtInPlace(m_aligned.data(), s))
-            return false;
+            m_aligned[j] = std::fabs(m_correlation[j + m_d]);
         det.crossing = -1;
         for (std::size_t j = 0; j < s; ++j)
             if (m_aligned[j] > m_threshold) {
@@ -225,11 +225,29 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
             const long start = j + m_d - m_n + 1;
             const long first = std::max<long>(0, -start);
             const long last = std::min<long>(m_n, static_cast<long>(f.size()) - start);
-            double iv = 0, qv = 0;
-            for (long k = first; k < last; ++k) {
-                iv += m_cos[k] * f[start + k];
-                qv += m_sin[k] * f[start + k];
+            // Four partial sums each: the additions do not wait on one another.
+            const double* fs = f.data() + start;
+            const double* cr = m_cos.data();
+            const double* sr = m_sin.data();
+            double i0 = 0, i1 = 0, i2 = 0, i3 = 0, q0 = 0, q1 = 0, q2 = 0, q3 = 0;
+            long k = first;
+            for (; k + 4 <= last; k += 4) {
+                const double f0 = fs[k], f1 = fs[k + 1], f2 = fs[k + 2], f3 = fs[k + 3];
+                i0 += cr[k] * f0;
+                i1 += cr[k + 1] * f1;
+                i2 += cr[k + 2] * f2;
+                i3 += cr[k + 3] * f3;
+                q0 += sr[k] * f0;
+                q1 += sr[k + 1] * f1;
+                q2 += sr[k + 2] * f2;
+                q3 += sr[k + 3] * f3;
             }
+            for (; k < last; ++k) {
+                i0 += cr[k] * fs[k];
+                q0 += sr[k] * fs[k];
+            }
+            double iv = (i0 + i1) + (i2 + i3);
+            double qv = (q0 + q1) + (q2 + q3);
             auto clampMag = [](double v) {
                 const double a = std::fabs(v);
                 if (a > EnvelopeHigh) return std::copysign(EnvelopeHigh, v);

@@ -119,6 +119,7 @@ private:
     TChanReals m_samples;
     std::array<std::vector<double>, 4> m_filtered;
     std::vector<double> m_work, m_signs, m_correlation, m_aligned;
+    dsp::KernelConvolver m_bandpass;
     dsp::KernelConvolver m_detector;
     TUSBLFixRec m_result;
     NavLsqProcessor m_solver;
