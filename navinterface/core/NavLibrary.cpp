@@ -26,8 +26,11 @@ bool unitInSet(const std::array<uint8_t, 32>& set, int unit)
 
 NavLibrary& NavLibrary::instance()
 {
-    static NavLibrary library;
-    return library;
+    // Made once and kept to the end of the process: a host may still call an
+    // export from its own static destructors, and the library's diagnostics
+    // must not outlive the logging facility they go through.
+    static NavLibrary* const library = new NavLibrary();
+    return *library;
 }
 
 NavLibrary::NavLibrary() : m_handler(*this), m_core(*this), m_attitude(*this)
