@@ -26,6 +26,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # tests and measuring
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools
+  # the layer checker and the tests' small readers and servers
+  python3
 )
 
 missing=()
