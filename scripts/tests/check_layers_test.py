@@ -37,23 +37,35 @@ def plant(root, rel, line_text, at_line):
         f.write('\n'.join(lines))
 
 
+def append(root, rel, text):
+    with open(os.path.join(root, 'halvorn', rel), 'a', encoding='utf-8') as f:
+        f.write(text)
+
+
 class CheckLayersTest(unittest.TestCase):
+    TOUCHED = ('devices/gps/model/DeviceGps.cpp', 'application/units/Units.cpp', 'console/ClientApi.cpp',
+               'devices/gps/CMakeLists.txt', 'LAYERS.md')
+
     @classmethod
     def setUpClass(cls):
-        cls.pristine = tempfile.mkdtemp(prefix='layers-')
-        copy_sources(ROOT, cls.pristine)
+        cls.root = tempfile.mkdtemp(prefix='layers-')
+        copy_sources(ROOT, cls.root)
+        cls.originals = {}
+        for rel in cls.TOUCHED:
+            with open(os.path.join(cls.root, 'halvorn', rel), encoding='utf-8') as f:
+                cls.originals[rel] = f.read()
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.pristine)
-
-    def setUp(self):
-        self.root = tempfile.mkdtemp(prefix='layers-case-')
-        shutil.rmtree(self.root)
-        shutil.copytree(self.pristine, self.root)
+        shutil.rmtree(cls.root)
 
     def tearDown(self):
-        shutil.rmtree(self.root)
+        self.restore()
+
+    def restore(self):
+        for rel, text in self.originals.items():
+            with open(os.path.join(self.root, 'halvorn', rel), 'w', encoding='utf-8') as f:
+                f.write(text)
 
     def test_the_tree_follows_the_table(self):
         result = run(self.root)
@@ -73,41 +85,35 @@ class CheckLayersTest(unittest.TestCase):
         ]
         for rel, line, text, rule in cases:
             with self.subTest(rel=rel):
-                root = tempfile.mkdtemp(prefix='layers-plant-')
-                shutil.rmtree(root)
-                shutil.copytree(self.pristine, root)
                 try:
-                    plant(root, rel, text, line)
-                    result = run(root)
+                    plant(self.root, rel, text, line)
+                    result = run(self.root)
                     self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                     self.assertIn('halvorn/%s:%d: %s: %s' % (rel, line, text, rule), result.stderr)
                     self.assertIn('check-layers: 1 use(s) against halvorn/LAYERS.md', result.stderr)
                 finally:
-                    shutil.rmtree(root)
+                    self.restore()
 
     def test_a_link_against_the_table_names_the_cmake_line(self):
         cmake = 'devices/gps/CMakeLists.txt'
         with open(os.path.join(self.root, 'halvorn', cmake), encoding='utf-8') as f:
             text = f.read()
         line = text.count('\n') + (1 if text.endswith('\n') else 2)
-        with open(os.path.join(self.root, 'halvorn', cmake), 'a', encoding='utf-8') as f:
-            f.write('target_link_libraries(halvorn_devices_gps PRIVATE halvorn_devices_lumora_model)\n')
+        append(self.root, cmake, 'target_link_libraries(halvorn_devices_gps PRIVATE halvorn_devices_lumora_model)\n')
         result = run(self.root)
         self.assertEqual(result.returncode, 1, result.stderr)
         self.assertIn('halvorn/%s:%d: halvorn_devices_gps links halvorn_devices_lumora_model: '
                       'devices/gps (families) may not use devices/lumora (families)' % (cmake, line), result.stderr)
 
     def test_an_exception_no_longer_used_fails(self):
-        with open(os.path.join(self.root, 'halvorn', 'LAYERS.md'), 'a', encoding='utf-8') as f:
-            f.write('| `devices/gps/model/DeviceGps.cpp` | `devices/lumora` | planted |\n')
+        append(self.root, 'LAYERS.md', '| `devices/gps/model/DeviceGps.cpp` | `devices/lumora` | planted |\n')
         result = run(self.root)
         self.assertEqual(result.returncode, 1)
         self.assertIn('the exception devices/gps/model/DeviceGps.cpp -> devices/lumora is no longer used', result.stderr)
 
     def test_a_listed_exception_lets_its_use_pass(self):
         plant(self.root, 'devices/gps/model/DeviceGps.cpp', '#include "devices/lumora/model/DeviceLumora.h"', 3)
-        with open(os.path.join(self.root, 'halvorn', 'LAYERS.md'), 'a', encoding='utf-8') as f:
-            f.write('| `devices/gps/model/DeviceGps.cpp` | `devices/lumora/model` | planted |\n')
+        append(self.root, 'LAYERS.md', '| `devices/gps/model/DeviceGps.cpp` | `devices/lumora/model` | planted |\n')
         result = run(self.root)
         self.assertEqual(result.returncode, 0, result.stderr)
 
