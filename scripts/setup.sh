@@ -28,6 +28,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools
   # the navigation library's signal-processing layer is checked against SciPy
   python3-scipy
+  # the layer checker and the tests' small readers and servers
+  python3
 )
 
 missing=()

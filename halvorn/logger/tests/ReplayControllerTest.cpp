@@ -7,8 +7,8 @@
 #include "logger/replay/ReplayDispatch.h"
 #include "logger/replay/ReplayTime.h"
 
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"

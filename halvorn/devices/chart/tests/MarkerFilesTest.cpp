@@ -1,7 +1,7 @@
 // Marker files: full and shortened files written and read back, the lines of
 // each format with their defaults, contact lists with their pictures, and
 // the time texts.
-#include "devices/chart/MarkerFiles.h"
+#include "devices/chart/model/MarkerFiles.h"
 
 #include "charts/records/ChartMarker.h"
 
