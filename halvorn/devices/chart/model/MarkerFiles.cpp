@@ -14,6 +14,7 @@
 #include <QTextCodec>
 #include <QTextStream>
 #include <QTimeZone>
+#include <limits>
 
 namespace gui {
 
@@ -101,14 +102,23 @@ std::int64_t parseMarkerTime(const QString& text)
         return 0;
     const QStringList date = parts[0].split(QLatin1Char('/'));
     const QStringList time = parts[1].split(QLatin1Char(':'));
-    const auto part = [](const QStringList& list, int i) { return i < list.size() ? list[i].toInt() : 0; };
-    int year = part(date, 2);
+    const auto part = [](const QStringList& list, int i) -> std::int64_t {
+        return i < list.size() ? list[i].toInt() : 0;
+    };
+    std::int64_t year = part(date, 2);
     if (year < 100)
         year += 2000;
-    // Out-of-range parts carry into the next larger unit.
-    const QDate day = QDate(year, 1, 1).addMonths(part(date, 1) - 1).addDays(part(date, 0) - 1);
+    // Out-of-range parts carry into the next larger unit. The carries are
+    // worked out in 64 bits, since a file may hold any 32-bit number there.
+    const std::int64_t months = part(date, 1) - 1;
+    const std::int64_t days = part(date, 0) - 1;
+    if (year > std::numeric_limits<int>::max() || months < std::numeric_limits<int>::min())
+        return 0;
+    const QDate day = QDate(int(year), 1, 1).addMonths(int(months)).addDays(days);
+    if (!day.isValid())
+        return 0;
     const std::int64_t midnight = QDateTime(day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
-    return midnight + std::int64_t(part(time, 0)) * 3600 + std::int64_t(part(time, 1)) * 60 + part(time, 2);
+    return midnight + part(time, 0) * 3600 + part(time, 1) * 60 + part(time, 2);
 }
 
 QString markerTimeText(std::int64_t seconds)

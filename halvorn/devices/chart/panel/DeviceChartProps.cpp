@@ -301,7 +301,12 @@ void DeviceChartProps::storeLatitudeOrLongitude(bool latitude, QLineEdit* edit)
     }
     CLatLong& origin = m_chart->settings.displayOrigin;
     double& stored = latitude ? origin.latitude : origin.longitude;
-    if (value == std::fabs(stored))
+    // The field shows the stored value rounded to the display form: leaving it
+    // as shown must not replace the value (and with it its hemisphere) by
+    // the rounded, unsigned text.
+    QString shown;
+    app::formatAngle(shown, std::fabs(stored), projectDisplayForm());
+    if (value == std::fabs(stored) || edit->text() == shown)
         return;
     stored = value;
     refreshEastingNorthing();

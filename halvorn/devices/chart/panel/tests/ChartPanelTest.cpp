@@ -103,6 +103,27 @@ TEST_F(ChartPanel, TheOriginIsEnteredInEitherFormAndStaysInStepInTheOther)
     EXPECT_EQ(ui().lineEdit_Longitude->text(), "3.000000") << "what was entered on the grid shows as degrees";
 }
 
+TEST_F(ChartPanel, AnOriginLeftAsShownKeepsItsHemisphereInEveryQuadrant)
+{
+    // More decimals than the field shows, so the text is a rounded, unsigned form.
+    for (const auto& [lat, lon] : {std::pair{57.1234567, -2.0968864}, {57.1234567, 2.0968864},
+                                   {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}}) {
+        chart->settings.displayOrigin = CLatLong(lat, lon, 0.0);
+        openPanel();
+        EXPECT_EQ(ui().comboBox_NS->currentIndex(), lat < 0 ? 1 : 0) << lat;
+        EXPECT_EQ(ui().comboBox_EW->currentIndex(), lon < 0 ? 1 : 0) << lon;
+        for (QLineEdit* edit : {ui().lineEdit_Latitude, ui().lineEdit_Longitude}) {
+            const QString shown = edit->text();
+            EXPECT_FALSE(shown.startsWith(QLatin1Char('-'))) << shown.toStdString();
+            typeInto(edit, shown);
+        }
+        EXPECT_EQ(chart->settings.displayOrigin.latitude, lat);
+        EXPECT_EQ(chart->settings.displayOrigin.longitude, lon);
+        EXPECT_EQ(ui().comboBox_EW->currentIndex(), lon < 0 ? 1 : 0) << lon;
+        closePanel();
+    }
+}
+
 TEST_F(ChartPanel, TheNameOfAnotherChartIsRefusedAndAnEmptyNameTakesTheChartsOwn)
 {
     const auto other = controller->deviceList().addDevice(gui::TypeChart, false);
