@@ -1,0 +1,198 @@
+#include "StreamConnection.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace navnet {
+
+bool setNoDelay(int fd, bool on)
+{
+    const int value = on ? 1 : 0;
+    return setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, sizeof value) == 0;
+}
+
+std::shared_ptr<StreamConnection> StreamConnection::adopt(EventLoop& loop, int fd, DiagnosticSink diagnostics)
+{
+    std::shared_ptr<StreamConnection> connection(new StreamConnection(loop, fd, std::move(diagnostics)));
+    connection->start();
+    return connection;
+}
+
+StreamConnection::StreamConnection(EventLoop& loop, int fd, DiagnosticSink diagnostics)
+    : m_loop(loop), m_fd(fd), m_diagnostics(diagnostics ? std::move(diagnostics) : defaultDiagnostics()),
+      m_processor([this](const uint8_t* data, size_t size) { return write(data, size); },
+                  [this] {
+                      std::weak_ptr<StreamConnection> self = weak_from_this();
+                      m_loop.post([self] {
+                          if (auto connection = self.lock()) {
+                              if (!connection->isOpen())
+                                  return;
+                              connection->m_processor.processNodePackets();
+                              if (connection->m_readingPaused && connection->isOpen()) {
+                                  connection->m_readingPaused = false;
+                                  connection->updateEvents();
+                                  connection->readAvailable();
+                              }
+                          }
+                      });
+                  })
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+        m_peer = text;
+    }
+}
+
+StreamConnection::~StreamConnection()
+{
+    if (m_fd >= 0) {
+        m_loop.unwatch(m_fd);
+        ::close(m_fd);
+    }
+}
+
+void StreamConnection::start()
+{
+    setNoDelay(m_fd, true);
+    std::weak_ptr<StreamConnection> self = weak_from_this();
+    m_loop.watch(m_fd, POLLIN, [self](short revents) {
+        if (auto connection = self.lock())
+            connection->onEvents(revents);
+    });
+}
+
+void StreamConnection::updateEvents()
+{
+    if (m_fd < 0)
+        return;
+    short events = m_readingPaused ? 0 : POLLIN;
+    if (!m_outgoing.empty())
+        events |= POLLOUT;
+    m_loop.setEvents(m_fd, events);
+}
+
+void StreamConnection::onEvents(short revents)
+{
+    auto keep = shared_from_this();
+    if (revents & POLLOUT)
+        flush();
+    if (m_fd >= 0 && (revents & (POLLIN | POLLHUP | POLLERR)))
+        readAvailable();
+}
+
+void StreamConnection::readAvailable()
+{
+    uint8_t chunk[RingCapacity];
+    while (m_fd >= 0) {
+        const size_t room = m_processor.buffered() < RingCapacity ? RingCapacity - m_processor.buffered() : 0;
+        if (room == 0) {
+            // The deferred node work empties the ring and resumes reading.
+            m_readingPaused = true;
+            updateEvents();
+            return;
+        }
+        const ssize_t got = ::recv(m_fd, chunk, room, 0);
+        if (got > 0) {
+            const size_t bursts = m_processor.droppedBursts();
+            m_processor.receive(chunk, size_t(got));
+            if (m_processor.droppedBursts() != bursts)
+                return;
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        close();
+        return;
+    }
+}
+
+bool StreamConnection::write(const uint8_t* data, size_t size)
+{
+    if (m_fd < 0)
+        return false;
+    if (m_outgoing.size() + size > OutgoingLimit) {
+        m_diagnostics("TSockProcessor.SendBuffer SendBuf Failed Sent 0, wanted " + std::to_string(size));
+        return false;
+    }
+    size_t sent = 0;
+    if (m_outgoing.empty()) {
+        while (sent < size) {
+            const ssize_t n = ::send(m_fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                sent += size_t(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            m_diagnostics("TSockProcessor.SendBuffer SendBuf Failed Sent " + std::to_string(sent) + ", wanted " +
+                          std::to_string(size));
+            postClose();
+            return false;
+        }
+    }
+    if (sent < size) {
+        m_outgoing.insert(m_outgoing.end(), data + sent, data + size);
+        updateEvents();
+    }
+    return true;
+}
+
+void StreamConnection::flush()
+{
+    size_t sent = 0;
+    while (sent < m_outgoing.size() && m_fd >= 0) {
+        const ssize_t n = ::send(m_fd, m_outgoing.data() + sent, m_outgoing.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        m_outgoing.clear();
+        close();
+        return;
+    }
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + sent);
+    updateEvents();
+}
+
+void StreamConnection::postClose()
+{
+    std::weak_ptr<StreamConnection> self = weak_from_this();
+    m_loop.post([self] {
+        if (auto connection = self.lock())
+            connection->close();
+    });
+}
+
+void StreamConnection::close()
+{
+    if (m_fd < 0)
+        return;
+    auto keep = shared_from_this();
+    m_loop.unwatch(m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+    m_outgoing.clear();
+    ClosedHandler handler = std::move(m_onClosed);
+    m_onClosed = nullptr;
+    if (handler)
+        handler(*this);
+}
+
+} // namespace navnet
