@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<ServerSocket> server;
     std::shared_ptr<StreamConnection> connection;
     Received received;
-    PeerProcess peer{"python3", {NAV_NODE_PEER}};
+    PeerProcess peer{NAV_PYTHON3, {NAV_NODE_PEER}};
 };
 
 // A 20-byte node message from sender 5 to 6, type 2, last chunk, origin 5.
@@ -171,7 +171,7 @@ TEST_F(ServerFixture, ServerSendsFramedRecordsThePeerReads)
 
 TEST(ClientSocketReconnect, ReconnectsTwoSecondsAfterTheConnectionIsLost)
 {
-    PeerProcess peer{"python3", {NAV_NODE_PEER}};
+    PeerProcess peer{NAV_PYTHON3, {NAV_NODE_PEER}};
     peer.command("listen 4000");
     ASSERT_FALSE(peer.waitFor("listening").empty());
     ManualClock clock;
