@@ -1,0 +1,53 @@
+#pragma once
+// An exchange that other computers may reach: the local exchange of the
+// node framework with the server socket of the node protocol (port 4000),
+// run on the exchange's own loop. Every call on it and on its nodes is made
+// on that loop's thread (EventLoop::call from elsewhere).
+
+#include "EventLoop.h"
+#include "PropertyDirectory.h"
+#include "RemoteAccessPolicy.h"
+
+#include "framework/ConExchange.h"
+
+#include <functional>
+#include <memory>
+
+namespace navnet {
+
+class ExchangeServerSocket;
+
+class NetExchange : public zephalnav::BasicConExchange {
+public:
+    // May change the application class and connect type a peer asked for.
+    using RemoteConnectEvent =
+        std::function<void(NetExchange& sender, zephalnav::NodeId nd, uint8_t& appClass, uint8_t& connectType)>;
+
+    explicit NetExchange(EventLoop& loop, RemoteAccessPolicy policy = {});
+    ~NetExchange() override;
+
+    EventLoop& loop() { return m_loop; }
+    const RemoteAccessPolicy& policy() const { return m_policy; }
+    // Before activation.
+    void setPolicy(const RemoteAccessPolicy& policy) { m_policy = policy; }
+    void setPort(unsigned short port);
+    void setPropertyDirectory(PropertyDirectory directory) { m_directory = std::move(directory); }
+    PropertyListing listingOf(const zephalnav::ConNode& node) const;
+
+    RemoteConnectEvent onRemoteConnect;
+
+    // Opens the listener when remote connects are allowed; a port in use
+    // leaves the exchange active without listening.
+    void setActive(bool value) override;
+    void shutdown() override;
+    bool isListening() const;
+    ExchangeServerSocket& serverSocket() { return *m_server; }
+
+private:
+    EventLoop& m_loop;
+    RemoteAccessPolicy m_policy;
+    PropertyDirectory m_directory;
+    std::unique_ptr<ExchangeServerSocket> m_server;
+};
+
+} // namespace navnet
