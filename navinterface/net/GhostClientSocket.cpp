@@ -12,30 +12,30 @@ using zephalnav::ConMsg;
 
 SonarGhostClientSocket::SonarGhostClientSocket(ExchangeServerSocket& server, std::shared_ptr<StreamConnection> connection,
                                                NetExchange& exchange, const FixedControl& request)
-    : ServerGhostClient(server, std::move(connection), exchange, request), m_lines(request.nodeId)
+    : ServerGhostClient(server, std::move(connection), exchange, request), m_loop(exchange.loop()), m_lines(request.nodeId)
 {
     initHeader(m_status.data(), uint16_t(m_status.size()));
     initType(m_status.data(), 4);
     m_status[22] = StatusReset;
-    m_outputTimer = exchange.loop().addTimer(std::chrono::milliseconds(1000), [this] { outputTick(); });
+    m_outputTimer = m_loop.addTimer(std::chrono::milliseconds(1000), [this] { outputTick(); });
     m_scratch.reserve(0xFFFF);
 }
 
 SonarGhostClientSocket::~SonarGhostClientSocket()
 {
-    exchange().loop().stopTimer(m_outputTimer);
-    exchange().loop().removeTimer(m_outputTimer);
+    m_loop.stopTimer(m_outputTimer);
+    m_loop.removeTimer(m_outputTimer);
 }
 
 bool SonarGhostClientSocket::outputTimerRunning() const
 {
-    return const_cast<SonarGhostClientSocket*>(this)->exchange().loop().timerRunning(m_outputTimer);
+    return m_loop.timerRunning(m_outputTimer);
 }
 
 void SonarGhostClientSocket::setActive(bool value)
 {
     if (!value && active())
-        exchange().loop().stopTimer(m_outputTimer);
+        m_loop.stopTimer(m_outputTimer);
     ServerGhostClient::setActive(value);
 }
 
@@ -115,7 +115,7 @@ void SonarGhostClientSocket::receive(const ConMsg& msg)
         break;
     case 25: {
         m_pending = uint8_t(std::min(2, m_pending + 1));
-        auto& loop = exchange().loop();
+        auto& loop = m_loop;
         if (!loop.timerRunning(m_outputTimer)) {
             loop.setInterval(m_outputTimer, std::chrono::milliseconds(m_lines.display().range() / 10));
             loop.startTimer(m_outputTimer);
@@ -134,7 +134,7 @@ void SonarGhostClientSocket::outputTick()
     if (!line)
         return;
     if (m_pending <= 1)
-        exchange().loop().stopTimer(m_outputTimer);
+        m_loop.stopTimer(m_outputTimer);
     if (m_pending > 0)
         --m_pending;
     m_sentSinceTick = true;

@@ -41,6 +41,8 @@ private:
     void outputTick();
     void sendToDisplay(const uint8_t* msg, size_t size);
 
+    // The loop outlives the exchange; the node may be freed after the exchange.
+    EventLoop& m_loop;
     ChunkAssembler m_assembler;
     zephalnav::SonarProcessor m_sonar;
     GhostScanLines m_lines;
