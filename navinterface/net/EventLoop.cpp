@@ -171,17 +171,15 @@ void EventLoop::runTimers()
 
 void EventLoop::runPosted()
 {
-    for (;;) {
-        std::deque<Task> batch;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            batch.swap(m_posted);
-        }
-        if (batch.empty())
-            return;
-        for (auto& task : batch)
-            task();
+    // Only what was queued before: work that posts itself again waits for
+    // the next poll, so sockets are served between its turns.
+    std::deque<Task> batch;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        batch.swap(m_posted);
     }
+    for (auto& task : batch)
+        task();
 }
 
 void EventLoop::run()

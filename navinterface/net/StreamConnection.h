@@ -30,6 +30,7 @@ public:
     void setClosedHandler(ClosedHandler handler) { m_onClosed = std::move(handler); }
 
     bool isOpen() const { return m_fd >= 0; }
+    size_t outgoingBytes() const { return m_outgoing.size(); }
     std::string peerAddress() const { return m_peer; }
 
     // Closes on the loop after the current event (the deferred close).
