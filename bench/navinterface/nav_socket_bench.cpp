@@ -117,8 +117,14 @@ void nodeSender(size_t packets, size_t size)
         client->setHost("127.0.0.1");
         client->setPort(NodePort);
         client->setConnected([&](const std::shared_ptr<navnet::StreamConnection>& c) {
+            if (getenv("NAV_BENCH_TRACE"))
+                std::fprintf(stderr, "sender connected, %zu sent\n", sent);
             connection = c;
             loop.post(pump);
+        });
+        client->setDisconnected([&](const std::shared_ptr<navnet::StreamConnection>&) {
+            if (getenv("NAV_BENCH_TRACE"))
+                std::fprintf(stderr, "sender disconnected, %zu sent\n", sent);
         });
         client->setActive(true);
     });
@@ -220,6 +226,7 @@ int main(int argc, char** argv)
             close(listener);
             rawSender(packets, size);
             nodeSender(packets, size);
+            std::fflush(stderr);
             _exit(0);
         }
         const double raw = rawReceive(listener, packets, size);
@@ -227,6 +234,10 @@ int main(int argc, char** argv)
         const double node = nodeReceive(packets, size);
         int status = 0;
         waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "sender ended with status %d\n", status);
+            return 1;
+        }
         const double mb = double(packets) * double(size + 5) / 1e6;
         std::printf("round %d: raw %.0f packets/s %.1f MB/s | processors %.0f packets/s %.1f MB/s | ratio %.2f\n",
                     round + 1, double(packets) / raw, mb / raw, double(packets) / node, mb / node, raw / node);

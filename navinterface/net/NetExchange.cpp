@@ -2,6 +2,8 @@
 
 #include "ExchangeServerSocket.h"
 
+#include <algorithm>
+
 namespace navnet {
 
 NetExchange::NetExchange(EventLoop& loop, RemoteAccessPolicy policy)
@@ -11,6 +13,8 @@ NetExchange::NetExchange(EventLoop& loop, RemoteAccessPolicy policy)
 
 NetExchange::~NetExchange()
 {
+    if (m_listTimer)
+        m_loop.removeTimer(m_listTimer);
     m_server->exchangeGone();
     shutdown();
     m_server.reset();
@@ -25,6 +29,22 @@ PropertyListing NetExchange::listingOf(const zephalnav::ConNode& node) const
             return *listing;
     }
     return baseNodeListing();
+}
+
+void NetExchange::driveTimerList(zephalnav::TimerList* list)
+{
+    setTimerList(list);
+    if (m_listTimer) {
+        m_loop.removeTimer(m_listTimer);
+        m_listTimer = 0;
+    }
+    if (!list)
+        return;
+    m_listTimer = m_loop.addTimer(std::chrono::milliseconds(std::max(1u, list->intervalMs())), [list] {
+        if (list->enabled())
+            list->tick();
+    });
+    m_loop.startTimer(m_listTimer);
 }
 
 bool NetExchange::isListening() const { return m_server->socket().isListening(); }

@@ -9,6 +9,7 @@
 #include "RemoteAccessPolicy.h"
 
 #include "framework/ConExchange.h"
+#include "timers/TimerList.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,9 @@ public:
     void setActive(bool value) override;
     void shutdown() override;
     bool isListening() const;
+    // Sets the exchange's timer list and ticks it from the loop at the
+    // list's interval (nodes registered after this get their ticks).
+    void driveTimerList(zephalnav::TimerList* list);
     ExchangeServerSocket& serverSocket() { return *m_server; }
 
 private:
@@ -48,6 +52,7 @@ private:
     RemoteAccessPolicy m_policy;
     PropertyDirectory m_directory;
     std::unique_ptr<ExchangeServerSocket> m_server;
+    EventLoop::TimerId m_listTimer = 0;
 };
 
 } // namespace navnet

@@ -38,6 +38,19 @@ size_t PacketRing::append(const uint8_t* data, size_t size)
     return taken;
 }
 
+uint8_t* PacketRing::writeRegion(size_t& size)
+{
+    size = std::min(freeSpace(), RingCapacity - m_write);
+    return &m_buffer[m_write];
+}
+
+void PacketRing::commit(size_t size)
+{
+    size = std::min(size, freeSpace());
+    m_write = (m_write + size) % RingCapacity;
+    m_count += size;
+}
+
 void PacketRing::clear()
 {
     m_count = 0;
@@ -86,6 +99,13 @@ std::vector<uint8_t> PacketRing::take(const PacketHead& head)
     copyOut(record.data(), FrameSize, head.length);
     discard(FrameSize + head.length);
     return record;
+}
+
+void PacketRing::take(const PacketHead& head, std::vector<uint8_t>& record)
+{
+    record.resize(head.length);
+    copyOut(record.data(), FrameSize, head.length);
+    discard(FrameSize + head.length);
 }
 
 std::vector<uint8_t> framePacket(uint8_t start, const uint8_t* record, uint16_t length)

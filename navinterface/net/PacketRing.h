@@ -35,12 +35,18 @@ public:
     // Copies at most freeSpace() bytes in; returns how many were taken.
     size_t append(const uint8_t* data, size_t size);
     void clear();
+    // The free bytes that follow each other from the write position, for a
+    // read straight into the ring; commit() counts what the read filled.
+    uint8_t* writeRegion(size_t& size);
+    void commit(size_t size);
 
     // Skips bytes that cannot start a valid packet, then reports the packet
     // at the head when all of it is buffered.
     std::optional<PacketHead> completeHead();
     // Takes the head packet out: its record (the framing dropped).
     std::vector<uint8_t> take(const PacketHead& head);
+    // The same into a buffer the caller keeps.
+    void take(const PacketHead& head, std::vector<uint8_t>& record);
     // Drops the head packet unread.
     void drop(const PacketHead& head) { discard(FrameSize + head.length); }
 

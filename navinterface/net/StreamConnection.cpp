@@ -33,7 +33,7 @@ StreamConnection::StreamConnection(EventLoop& loop, int fd, DiagnosticSink diagn
                               if (!connection->isOpen())
                                   return;
                               connection->m_processor.processNodePackets();
-                              if (connection->m_readingPaused && connection->isOpen()) {
+                              if (connection->m_readingPaused && connection->isOpen() && !connection->m_peerGone) {
                                   connection->m_readingPaused = false;
                                   connection->updateEvents();
                                   connection->readAvailable();
@@ -90,29 +90,43 @@ void StreamConnection::onEvents(short revents)
 
 void StreamConnection::readAvailable()
 {
-    uint8_t chunk[RingCapacity];
     while (m_fd >= 0) {
-        const size_t room = m_processor.buffered() < RingCapacity ? RingCapacity - m_processor.buffered() : 0;
+        size_t room = 0;
+        uint8_t* region = m_processor.receiveRegion(room);
         if (room == 0) {
             // The deferred node work empties the ring and resumes reading.
             m_readingPaused = true;
             updateEvents();
             return;
         }
-        const ssize_t got = ::recv(m_fd, chunk, room, 0);
+        const ssize_t got = ::recv(m_fd, region, room, 0);
         if (got > 0) {
             const size_t bursts = m_processor.droppedBursts();
-            m_processor.receive(chunk, size_t(got));
+            m_processor.received(size_t(got));
             if (m_processor.droppedBursts() != bursts)
                 return;
             continue;
         }
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            if (errno == EINTR)
-                continue;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return;
+        // The peer is gone; what it sent before is still handed on: the close
+        // queues behind the node work already waiting.
+        if (!m_peerGone) {
+            m_peerGone = true;
+            m_readingPaused = true;
+            updateEvents();
+            std::weak_ptr<StreamConnection> self = weak_from_this();
+            m_loop.post([self] {
+                auto connection = self.lock();
+                if (!connection || !connection->isOpen())
+                    return;
+                for (int round = 0; round < 1024 && connection->isOpen() && connection->m_processor.hasCompletePacket(); ++round)
+                    connection->m_processor.processNodePackets();
+                connection->close();
+            });
         }
-        close();
         return;
     }
 }
@@ -125,27 +139,20 @@ bool StreamConnection::write(const uint8_t* data, size_t size)
         m_diagnostics("TSockProcessor.SendBuffer SendBuf Failed Sent 0, wanted " + std::to_string(size));
         return false;
     }
-    size_t sent = 0;
-    if (m_outgoing.empty()) {
-        while (sent < size) {
-            const ssize_t n = ::send(m_fd, data + sent, size - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n > 0) {
-                sent += size_t(n);
-                continue;
+    // Packets of one turn of the loop leave together: at the end of the
+    // turn, or at once when a send's worth has gathered.
+    m_outgoing.insert(m_outgoing.end(), data, data + size);
+    if (m_outgoing.size() >= SendChunk) {
+        flush();
+    } else if (!m_flushPosted) {
+        m_flushPosted = true;
+        std::weak_ptr<StreamConnection> self = weak_from_this();
+        m_loop.post([self] {
+            if (auto connection = self.lock()) {
+                connection->m_flushPosted = false;
+                connection->flush();
             }
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            m_diagnostics("TSockProcessor.SendBuffer SendBuf Failed Sent " + std::to_string(sent) + ", wanted " +
-                          std::to_string(size));
-            postClose();
-            return false;
-        }
-    }
-    if (sent < size) {
-        m_outgoing.insert(m_outgoing.end(), data + sent, data + size);
-        updateEvents();
+        });
     }
     return true;
 }
@@ -163,11 +170,13 @@ void StreamConnection::flush()
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
+        m_diagnostics("TSockProcessor.SendBuffer SendBuf Failed Sent " + std::to_string(sent) + ", wanted " +
+                      std::to_string(m_outgoing.size()));
         m_outgoing.clear();
-        close();
+        postClose();
         return;
     }
-    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + sent);
+    m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + ptrdiff_t(sent));
     updateEvents();
 }
 

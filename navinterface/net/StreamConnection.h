@@ -20,6 +20,7 @@ public:
 
     // Bytes waiting for the peer beyond this are refused a packet at a time.
     static constexpr size_t OutgoingLimit = 4 * 1024 * 1024;
+    static constexpr size_t SendChunk = 64 * 1024;
 
     static std::shared_ptr<StreamConnection> adopt(EventLoop& loop, int fd, DiagnosticSink diagnostics);
     ~StreamConnection();
@@ -54,6 +55,8 @@ private:
     PacketProcessor m_processor;
     std::vector<uint8_t> m_outgoing;
     bool m_readingPaused = false;
+    bool m_flushPosted = false;
+    bool m_peerGone = false;
     ClosedHandler m_onClosed;
 };
 

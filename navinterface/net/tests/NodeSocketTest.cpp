@@ -121,6 +121,7 @@ protected:
     }
 
     ManualClock clock;
+    zephalnav::TimerList timers;   // outlives the exchange and its nodes
     EventLoop loop{&clock};
     std::unique_ptr<NetExchange> exchange;
     std::vector<std::unique_ptr<LocalNode>> locals;
@@ -320,4 +321,24 @@ TEST_F(NodeSocketTest, GhostStartsItsOutputTimerOnceForTwoRequestsAndSendsTwoLin
     bool running = true;
     loop.call([&] { running = ghost->outputTimerRunning(); });
     EXPECT_FALSE(running);
+}
+
+TEST_F(NodeSocketTest, IdleGhostSendsItsStatusOnTheTimerListsTick)
+{
+    start();
+    loop.call([&] { exchange->driveTimerList(&timers); });
+    auto display = connectPeer();
+    display->command("fixed 1 12 0 0 3");
+    ASSERT_FALSE(display->waitFor("ctl 3").empty());
+    EXPECT_EQ(display->waitFor("ctl 4"), "ctl 4 12 1");   // a ghost is always master
+    clock.advance(std::chrono::milliseconds(1000));
+    loop.wake();
+    const auto status = display->waitFor("node ");
+    ASSERT_FALSE(status.empty());
+    const auto bytes = navtest::bytesOfHex(status.substr(5));
+    ASSERT_EQ(bytes.size(), 23u);
+    EXPECT_EQ(bytes[12], 4);
+    EXPECT_EQ(bytes[15], 0);     // no request pending
+    EXPECT_EQ(bytes[22], 64);    // reset status
+    loop.call([&] { exchange->driveTimerList(nullptr); });
 }

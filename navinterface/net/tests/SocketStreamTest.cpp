@@ -159,6 +159,16 @@ TEST_F(ServerFixture, BurstOverTheRingIsDroppedAndTheStreamResynchronises)
     EXPECT_EQ(received.snapshot(), std::vector<std::string>{std::string("node ") + NodeRecordHex});
 }
 
+TEST_F(ServerFixture, EverythingSentBeforeThePeerClosesIsDelivered)
+{
+    std::atomic<bool> closed{false};
+    loop.call([&] { connection->setClosedHandler([&](StreamConnection&) { closed = true; }); });
+    send("nodes 3000 1000");
+    peer.command("drop");
+    ASSERT_TRUE(eventually([&] { return closed.load(); }));
+    EXPECT_EQ(received.snapshot().size(), 3000u);
+}
+
 TEST_F(ServerFixture, ServerSendsFramedRecordsThePeerReads)
 {
     loop.call([&] {

@@ -16,6 +16,7 @@ standard output:
   fixed TYPE NODE VALUE APPCLASS CONNTYPE
   text TYPE NODE TEXT
   short TYPE NODE LENGTH        a control record of only LENGTH bytes
+  nodes COUNT SIZE              COUNT node messages of SIZE bytes in one send
 Received packets print as "node HEX" / "control HEX" (the whole record),
 control records also as "ctl TYPE NODE VALUE" or "ctltext TYPE NODE TEXT".
 """
@@ -148,6 +149,10 @@ def main():
             ctype, node, length = (int(w) for w in words[1:4])
             record = struct.pack("<HBB", length, node, ctype)[:length] + bytes(max(0, length - 4))
             send(frame(b"#", record))
+        elif cmd == "nodes":
+            count, size = int(words[1]), int(words[2])
+            packet = frame(b"@", node_record(1, 2, 2, 128, 1, bytes(size - 15)))
+            send(packet * count)
         elif cmd == "quit":
             break
         else:
