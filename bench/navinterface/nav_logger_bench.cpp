@@ -58,24 +58,37 @@ int main(int argc, char** argv)
     const double mb = double(messages) * double(size) / 1e6;
     std::printf("%zu messages of %zu bytes (%.0f MB), %d rounds, into %s\n", messages, size, mb, rounds, folder.c_str());
     for (int round = 0; round < rounds; ++round) {
-        NoSettings settings(folder);
-        navlog::V4Logger logger(&settings);
-        logger.loaded();
-        logger.setFileName("bench.V4LOG");
-        auto start = Clock::now();
-        logger.startLogging();
-        for (size_t i = 0; i < messages; ++i)
-            logger.writeRecord(msg.data(), msg.size());
-        logger.stopLogging();
-        const double logged = std::chrono::duration<double>(Clock::now() - start).count();
-        if (logger.isLogging() || logger.recordCount() != messages)
-            std::fprintf(stderr, "logger stopped early\n");
-
-        const std::string command = "dd if=" + source + " of=" + folder + "/dd-target.bin bs=64K status=none";
-        start = Clock::now();
-        if (std::system(command.c_str()) != 0)
-            return 3;
-        const double copied = std::chrono::duration<double>(Clock::now() - start).count();
+        // Which goes first alternates, so that neither always meets the
+        // other's dirty pages being written back.
+        double logged = 0, copied = 0;
+        auto runLogger = [&] {
+            NoSettings settings(folder);
+            navlog::V4Logger logger(&settings);
+            logger.loaded();
+            logger.setFileName("bench.V4LOG");
+            const auto start = Clock::now();
+            logger.startLogging();
+            for (size_t i = 0; i < messages; ++i)
+                logger.writeRecord(msg.data(), msg.size());
+            logger.stopLogging();
+            logged = std::chrono::duration<double>(Clock::now() - start).count();
+            if (logger.isLogging() || logger.recordCount() != messages)
+                std::fprintf(stderr, "logger stopped early\n");
+        };
+        auto runDd = [&] {
+            const std::string command = "dd if=" + source + " of=" + folder + "/dd-target.bin bs=64K status=none";
+            const auto start = Clock::now();
+            if (std::system(command.c_str()) != 0)
+                std::exit(3);
+            copied = std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (round % 2 == 0) {
+            runLogger();
+            runDd();
+        } else {
+            runDd();
+            runLogger();
+        }
         std::printf("round %d: logger %.0f messages/s %.1f MB/s | dd %.1f MB/s | ratio %.2f\n", round + 1,
                     double(messages) / logged, mb / logged, mb / copied, copied / logged);
         std::fflush(stdout);

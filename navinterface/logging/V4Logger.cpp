@@ -197,6 +197,10 @@ bool V4Logger::openFiles()
     }
     m_log = std::fopen(logPath.c_str(), "wb");
     m_index = m_log ? std::fopen(indexPath.c_str(), "w+b") : nullptr;
+    if (m_log && m_index) {
+        std::setvbuf(m_log, nullptr, _IOFBF, 1 << 20);
+        std::setvbuf(m_index, nullptr, _IOFBF, 1 << 16);
+    }
     if (!m_log || !m_index) {
         if (m_log)
             std::fclose(m_log);
@@ -264,20 +268,25 @@ void V4Logger::writeRecord(const uint8_t* message, size_t available)
         if (m_settings.maxSize > 0 && m_settings.maxSize < 40000)
             m_settings.maxSize = 40000;
     }
-    m_copy.assign(message, message + length);
+    const bool marksSector = isSonarChannel(channel) && m_sonTargetSectorOn && length >= 22;
+    const uint8_t* record = message;
+    if (m_settings.useUTCTime || marksSector) {
+        m_copy.assign(message, message + length);
+        record = m_copy.data();
+    }
     if (m_settings.useUTCTime) {
         const double stamp = getF64(&m_copy[2]);
         if (stamp != 0.0)
             putF64(&m_copy[2], localToUtc(stamp));
     }
-    if (isSonarChannel(channel) && m_sonTargetSectorOn && length >= 22) {
+    if (marksSector) {
         const uint16_t flags = uint16_t(getU16(&m_copy[20]) | 0x800);
         m_copy[20] = uint8_t(flags);
         m_copy[21] = uint8_t(flags >> 8);
     }
     uint8_t position[4];
     putU32(position, uint32_t(m_position));
-    if (!put(m_index, position, 4) || !put(m_log, m_copy.data(), m_copy.size())) {
+    if (!put(m_index, position, 4) || !put(m_log, record, length)) {
         const std::string name = m_fileName;
         stopLogging();
         say(LogNotice::WriteFailed, name);
