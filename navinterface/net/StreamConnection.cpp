@@ -194,6 +194,16 @@ void StreamConnection::close()
     if (m_fd < 0)
         return;
     auto keep = shared_from_this();
+    // What was written before the close still goes, as far as the socket
+    // takes it without waiting.
+    size_t sent = 0;
+    while (sent < m_outgoing.size()) {
+        const ssize_t n = ::send(m_fd, m_outgoing.data() + sent, m_outgoing.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            sent += size_t(n);
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
     m_loop.unwatch(m_fd);
     ::close(m_fd);
     m_fd = -1;

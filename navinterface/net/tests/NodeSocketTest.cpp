@@ -7,6 +7,7 @@
 #include "net/ExchangeServerSocket.h"
 #include "net/GhostClientSocket.h"
 #include "net/NetExchange.h"
+#include "net/RemoteClientSocketNode.h"
 
 #include "support/Eventually.h"
 
@@ -341,4 +342,44 @@ TEST_F(NodeSocketTest, IdleGhostSendsItsStatusOnTheTimerListsTick)
     EXPECT_EQ(bytes[15], 0);     // no request pending
     EXPECT_EQ(bytes[22], 64);    // reset status
     loop.call([&] { exchange->driveTimerList(nullptr); });
+}
+
+TEST_F(NodeSocketTest, RemoteClientNodeAsksForItsTargetAndCarriesMessagesBothWays)
+{
+    start(RemoteAccessPolicy{});   // the peer is the other computer's exchange
+    PeerProcess server(NAV_PYTHON3, {NAV_NODE_PEER});
+    server.command("listen 4000");
+    ASSERT_FALSE(server.waitFor("listening").empty());
+    LocalNode& local = addLocal(20);
+    auto remote = std::make_unique<RemoteClientSocketNode>(loop);
+    bool cannotActivate = false;
+    loop.call([&] {
+        remote->setConnection(exchange.get());
+        remote->setTargetId(20);
+        remote->setActive(true);   // no location yet
+        cannotActivate = !remote->active();
+        remote->setLocation("127.0.0.1");
+        remote->setRequestedPriority(7);
+        remote->setRemoteConnectType(7);
+        remote->setActive(true);
+    });
+    EXPECT_TRUE(cannotActivate);
+    ASSERT_EQ(server.waitFor("accepted"), "accepted 1");
+    EXPECT_EQ(server.waitFor("ctl 1"), "ctl 1 20 7");
+    server.command("fixed 4 20 1 0 0");
+    ASSERT_TRUE(eventually([&] {
+        uint8_t flag = 0;
+        loop.call([&] { flag = remote->masterFlag(); });
+        return flag == 1;
+    }));
+    server.command("node 20 255 8 128 20 aa");
+    ASSERT_TRUE(eventually([&] { return local.count() == 1; }));
+    loop.call([&] {
+        const auto m = nodeMessage(255, 20, 9, {0xbb});
+        remote->write(ConMsg{m.data(), m.size()});
+    });
+    EXPECT_EQ(server.waitFor("node "), "node " + navtest::hexOf(nodeMessage(255, 20, 9, {0xbb})));
+    loop.call([&] { remote->setActive(false); });
+    EXPECT_EQ(server.waitFor("ctl 7"), "ctl 7 20 0");
+    loop.call([&] { remote.reset(); });
 }
