@@ -100,10 +100,13 @@ bool SonarProcessor::nextItem(std::size_t& position, std::size_t& remaining)
         std::size_t offset = readU16(item + 6);
         if (!EightBit)
             offset /= 2;
+        // An item may only point into the samples present.
+        if (FirstSamplePos + offset >= AfterSamplesPos)
+            return false;
         position = FirstSamplePos + offset;
     } else {
         const std::size_t step = readU16(item + 8);
-        if (step > remaining)
+        if (step > remaining || position + step > m_size)
             return false;
         position += step;
         remaining -= step;
