@@ -2,6 +2,8 @@
 
 #include "DateTimeValue.h"
 
+#include "core/MessageTypes.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -73,8 +75,8 @@ std::optional<uint64_t> statvfsFree(const std::string& folder)
 }
 
 // The node-kind names the logger looks at.
-bool isLumoraChannel(uint8_t id) { return id >= 100 && id <= 103; }
-bool isSonarChannel(uint8_t id) { return id >= 2 && id <= 9; }
+bool isLumoraChannel(uint8_t id) { return std::strcmp(zephalnav::nodeKindName(id), "Lumora") == 0; }
+bool isSonarChannel(uint8_t id) { return std::strcmp(zephalnav::nodeKindName(id), "Sonar") == 0; }
 
 } // namespace
 
