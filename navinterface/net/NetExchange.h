@@ -13,10 +13,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace navnet {
 
 class ExchangeServerSocket;
+class RemoteConExchange;
 
 class NetExchange : public zephalnav::BasicConExchange {
 public:
@@ -32,6 +35,7 @@ public:
     // Before activation.
     void setPolicy(const RemoteAccessPolicy& policy) { m_policy = policy; }
     void setPort(unsigned short port);
+    unsigned short port() const { return m_port; }
     void setPropertyDirectory(PropertyDirectory directory) { m_directory = std::move(directory); }
     PropertyListing listingOf(const zephalnav::ConNode& node) const;
 
@@ -41,6 +45,13 @@ public:
     // leaves the exchange active without listening.
     void setActive(bool value) override;
     void shutdown() override;
+    // Nodes whose peers are on another computer go to a remote exchange of
+    // their own; the others register here.
+    void registerNode(zephalnav::ConNode* node, zephalnav::NodeId nd) override;
+    size_t remoteExchangeCount() const { return m_remotes.size(); }
+    RemoteConExchange* remoteExchange(size_t index) const;
+    // A remote exchange whose node left it; freed by queued work.
+    void releaseRemote(RemoteConExchange* remote);
     bool isListening() const;
     // Sets the exchange's timer list and ticks it from the loop at the
     // list's interval (nodes registered after this get their ticks).
@@ -53,6 +64,11 @@ private:
     PropertyDirectory m_directory;
     std::unique_ptr<ExchangeServerSocket> m_server;
     EventLoop::TimerId m_listTimer = 0;
+    unsigned short m_port = 4000;
+    std::vector<std::unique_ptr<RemoteConExchange>> m_remotes;
+    std::string m_localName;
+    std::string m_localAddress;
+    bool m_localKnown = false;
 };
 
 } // namespace navnet

@@ -8,6 +8,7 @@
 #include "net/GhostClientSocket.h"
 #include "net/NetExchange.h"
 #include "net/RemoteClientSocketNode.h"
+#include "net/RemoteConExchange.h"
 
 #include "support/Eventually.h"
 
@@ -382,4 +383,50 @@ TEST_F(NodeSocketTest, RemoteClientNodeAsksForItsTargetAndCarriesMessagesBothWay
     loop.call([&] { remote->setActive(false); });
     EXPECT_EQ(server.waitFor("ctl 7"), "ctl 7 20 0");
     loop.call([&] { remote.reset(); });
+}
+
+TEST_F(NodeSocketTest, NodeOfAnotherComputerReachesItsPeersThroughARemoteExchange)
+{
+    start();
+    LocalNode& here = addLocal(20);
+    auto other = std::make_unique<NetExchange>(loop);   // the other computer: it does not listen
+    LocalNode away;
+    size_t remotes = 0;
+    loop.call([&] {
+        other->setActive(true);
+        away.setNodeId(20);
+        away.storePriority(5);
+        away.setLocation("127.0.0.1");
+        away.setForceRemote(true);
+        away.setConnection(other.get());
+        away.setActive(true);
+        remotes = other->remoteExchangeCount();
+    });
+    ASSERT_EQ(remotes, 1u);
+    // Accepted and master on the listening side.
+    ASSERT_TRUE(eventually([&] {
+        bool master = false;
+        loop.call([&] { master = other->remoteExchange(0) && other->remoteExchange(0)->socketNode().masterFlag() == 1; });
+        return master;
+    }));
+    loop.call([&] {
+        const auto m = nodeMessage(20, 255, 8, {0x01});
+        exchange->dispatch(&here, 20, false, ConMsg{m.data(), m.size()});
+    });
+    ASSERT_TRUE(eventually([&] { return away.count() == 1; }));
+    loop.call([&] {
+        const auto m = nodeMessage(20, 255, 9, {0x02});
+        away.connection()->dispatch(&away, 255, false, ConMsg{m.data(), m.size()});
+    });
+    ASSERT_TRUE(eventually([&] { return here.count() == 1; }));
+    {
+        std::lock_guard<std::mutex> lock(here.mutex);
+        EXPECT_EQ(here.received[0], nodeMessage(20, 255, 9, {0x02}));
+    }
+    loop.call([&] {
+        away.setActive(false);
+        EXPECT_EQ(away.connection(), other.get());
+        away.setConnection(nullptr);
+        other.reset();
+    });
 }
