@@ -430,3 +430,38 @@ TEST_F(NodeSocketTest, NodeOfAnotherComputerReachesItsPeersThroughARemoteExchang
         other.reset();
     });
 }
+
+TEST_F(NodeSocketTest, GhostAnswersInfoAndSetupRequestsOnceTheSetupIsKnown)
+{
+    start();
+    LocalNode& sonar = addLocal(5, 10);
+    auto display = connectPeer();
+    display->command("fixed 1 5 0 0 2");
+    ASSERT_FALSE(display->waitFor("ctl 3").empty());
+    SonarGhostClientSocket* ghost = nullptr;
+    loop.call([&] {
+        auto* list = exchange->nodeList(5);
+        for (size_t i = 0; list && i < list->count(); ++i)
+            if (list->at(i)->isSocketNode())
+                ghost = static_cast<SonarGhostClientSocket*>(list->at(i));
+    });
+    ASSERT_NE(ghost, nullptr);
+    const auto info = nodeMessage(5, 255, 1, std::vector<uint8_t>(11, 0x11));      // 26 bytes
+    const auto setup = nodeMessage(5, 255, 6, std::vector<uint8_t>(250, 0x66));    // 265 bytes
+    loop.call([&] {
+        exchange->dispatch(&sonar, 5, false, ConMsg{info.data(), info.size()});
+        exchange->dispatch(&sonar, 5, false, ConMsg{setup.data(), setup.size()});
+    });
+    display->command("node 5 5 23 128 5");
+    EXPECT_EQ(display->waitFor("node "), "node " + navtest::hexOf(info));
+    display->command("node 5 5 24 128 5");
+    EXPECT_EQ(display->waitFor("node "), "node " + navtest::hexOf(setup));
+    uint8_t status = 0;
+    loop.call([&] { status = ghost->status(); });
+    EXPECT_EQ(status, SonarGhostClientSocket::StatusSetupSent);
+    display->command("node 5 5 16 128 5");
+    ASSERT_TRUE(eventually([&] {
+        loop.call([&] { status = ghost->status(); });
+        return status == SonarGhostClientSocket::StatusReset;
+    }));
+}
