@@ -13,7 +13,7 @@ constexpr zephalnav::NodeId QuietChannel = 253;
 } // namespace
 
 ExchangeLogger::ExchangeLogger(V4Logger& logger, zephalnav::BasicConExchange& exchange)
-    : m_logger(logger), m_exchange(exchange)
+    : m_logger(logger), m_exchange(exchange), m_timerClient([this](zephalnav::TimerClient&) { m_logger.automaticCheck(); })
 {
     m_exchange.setLogger(this);
     m_logger.setLogStateHandler([this](int state) { logStateChanged(state); });
@@ -21,9 +21,18 @@ ExchangeLogger::ExchangeLogger(V4Logger& logger, zephalnav::BasicConExchange& ex
 
 ExchangeLogger::~ExchangeLogger()
 {
+    setTimerList(nullptr);
     m_logger.setLogStateHandler(nullptr);
     if (m_exchange.logger() == this)
         m_exchange.setLogger(nullptr);
+}
+
+void ExchangeLogger::setTimerList(zephalnav::TimerList* list)
+{
+    m_timerClient.setEnabled(false);
+    m_timerClient.setTimerList(list);
+    if (list)
+        m_timerClient.setEnabled(true);
 }
 
 void ExchangeLogger::logMsg(const zephalnav::ConMsg& msg) { m_logger.writeRecord(msg.data, msg.size); }

@@ -5,6 +5,7 @@
 #include "V4Logger.h"
 
 #include "framework/ConLoggerHooks.h"
+#include "timers/TimerList.h"
 
 namespace zephalnav {
 class BasicConExchange;
@@ -21,6 +22,10 @@ public:
     ExchangeLogger(const ExchangeLogger&) = delete;
     ExchangeLogger& operator=(const ExchangeLogger&) = delete;
 
+    // The logger's automatic check runs on every tick of the list (none
+    // without a list).
+    void setTimerList(zephalnav::TimerList* list);
+
     bool isLogging() const override { return m_logger.isLogging(); }
     bool isReplaying() const override { return m_logger.replayActive(); }
     void logMsg(const zephalnav::ConMsg& msg) override;
@@ -33,6 +38,7 @@ private:
 
     V4Logger& m_logger;
     zephalnav::BasicConExchange& m_exchange;
+    zephalnav::TimerClient m_timerClient;
 };
 
 } // namespace navlog

@@ -105,3 +105,28 @@ TEST(ExchangeLogger, LogsThroughTheExchangeWithOnlyTheNamedSectionsInTheSnapshot
     // Settings saved when logging started.
     EXPECT_EQ(ctrl.readInteger("Log", "Version", 0), 32);
 }
+
+TEST(ExchangeLogger, TheTimerListsTickRunsTheAutomaticStart)
+{
+    TempDir dir;
+    auto store = std::make_shared<zephalnav::RegistryStore>(dir.file("settings.ini"));
+    zephalnav::RegistryCtrl ctrl(store);
+    ASSERT_TRUE(ctrl.writeString("Log", "LogPath", dir.path()));
+    ASSERT_TRUE(ctrl.writeBool("Log", "AutoLogOn", true));
+    RegistryLoggerStore settings(ctrl);
+    V4Logger logger(&settings);
+    logger.loaded();
+    zephalnav::BasicConExchange exchange;
+    zephalnav::TimerList timers;
+    {
+        ExchangeLogger attached(logger, exchange);
+        attached.setTimerList(&timers);
+        EXPECT_FALSE(logger.isLogging());
+        timers.tick();
+        EXPECT_TRUE(logger.isLogging());
+        EXPECT_EQ(logger.fileName(), "AutoLog1.V4LOG");
+        logger.stopLogging();
+    }
+    EXPECT_EQ(timers.size(), 0u);
+    EXPECT_FALSE(readBack(dir.file("AutoLog1.V4LOG")).empty());
+}
