@@ -322,6 +322,8 @@ void AltimeterSim::takeLine(const std::string& line)
     std::string body;
     if (!bodyOf(line, body))
         return;
+    // Taken first, then recorded: whoever waits for the line sees its effect.
+    answer(body);
     std::function<void(const std::string&)> observer;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -331,7 +333,6 @@ void AltimeterSim::takeLine(const std::string& line)
     m_changed.notify_all();
     if (observer)
         observer(body);
-    answer(body);
 }
 
 void AltimeterSim::answer(const std::string& body)

@@ -16,7 +16,7 @@ void registerAltimeterFamily()
             return nullptr;
         return new DeviceAltimeterNode(device, nodeID);
     };
-    registerDeviceFamily({DeviceAltimeter::kTypeId}, altimeter);
+    registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
 
     DeviceFamily auxAltimeter = altimeter;
     auxAltimeter.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxAltimeter>(record); };

@@ -218,6 +218,13 @@ TEST(AltimeterCommands, EachCommandWritesItsLine)
         EXPECT_EQ(writtenText(writes[0]), c.line);
     }
     EXPECT_NE(echowright::altimeter::configurationLine(config).find(",end=30000,"), std::string::npos);
+    // A reading without a scan frame carries the window last sent.
+    collector.clear();
+    ASSERT_EQ(command(processor.handle(), 60, 4, &mm), echowright::Ok);
+    feed(processor.handle(), framed("HVALT,2.0,2.0,1,0"), 1);
+    const auto readings = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(readings.size(), 1u);
+    EXPECT_EQ(recordOf(readings[0]).endMm, 50000u);
     // Wrong sizes or missing data are refused and write nothing.
     collector.clear();
     EXPECT_EQ(command(processor.handle(), 60, 2, &mm), echowright::ErrBadArgument);

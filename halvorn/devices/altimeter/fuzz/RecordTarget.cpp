@@ -1,0 +1,26 @@
+// Second-generation altimeter records from outside (a replayed log, a
+// processing library not our own) fed to the model as the device controller
+// and the node hand them over: the bytes fill the record, whatever its scan
+// length says. The model never holds more scan bytes than a record can carry.
+
+#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/base/DeviceCatalogue.h"
+
+#include <cstdlib>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static gui::DeviceAltimeter* const altimeter = [] {
+        static gui::DeviceAltimeter model(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
+        return &model;
+    }();
+    VQF::AltimeterDataRecordMk2 record;
+    std::memcpy(&record, data, std::min(size, sizeof record));
+    altimeter->processGenericData(&record);
+    altimeter->onProcessAltimeterRecordMk2(record);
+    if (altimeter->scanData().size() > VQF::AltimeterScanCapacity ||
+        altimeter->scanData().size() != record.scanBytes())
+        std::abort();
+    return 0;
+}

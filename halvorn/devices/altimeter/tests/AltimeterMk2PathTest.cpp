@@ -1,0 +1,178 @@
+// The second-generation altimeter over the GUI client, the real back end and
+// its processing, with the simulated altimeter on a pseudo-terminal: the
+// model's commands arrive at the unit as the unit understands them, and the
+// unit's configuration and readings come back into the model.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/DeviceAltimeterNode.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "AltimeterSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 8;   // the one port number of this test program
+constexpr std::uint32_t kMk2ConnectionKind = 9;
+constexpr std::int32_t kMk2DeviceType = 45;
+
+class AltimeterMk2Path : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
+        altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+        altimeter->setLabel("Altimeter MKII - Skid");
+        altimeter->onSetConnectionPort(portName);
+        backEndNode = devicestest::openSerialSensor(kMk2ConnectionKind, portName, altimeter->getDeviceID(),
+                                                    kMk2DeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceAltimeterNode>(altimeter, backEndNode);
+        QObject::connect(altimeter.get(), &DeviceAltimeter::processAltimeterRecordMk2,
+                         [this](VQF::AltimeterDataRecordMk2 record) { readings.push_back(record); });
+        QObject::connect(altimeter.get(), &DeviceAltimeter::processAltimeterConfig,
+                         [this](Processor::AltimeterConfig config) { reports.push_back(config); });
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+
+    // Waits on the GUI thread, which keeps delivering the model's queued signals.
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    // The unit took a line that `match`es as its `from`-th line or later.
+    template <typename Match>
+    bool unitTakes(Match match, std::size_t from = 0)
+    {
+        return arrives([&] {
+            const std::vector<std::string> lines = unit.received();
+            return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(),
+                               match);
+        });
+    }
+    bool unitTook(const std::string& body, std::size_t from = 0)
+    {
+        return unitTakes([&](const std::string& line) { return line == body; }, from);
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    altimetersim::AltimeterSim unit{line.masterFd()};
+    std::shared_ptr<DeviceAltimeter> altimeter;
+    std::shared_ptr<DeviceAltimeterNode> node;
+    std::uint16_t backEndNode = 0;
+    std::vector<VQF::AltimeterDataRecordMk2> readings;
+    std::vector<Processor::AltimeterConfig> reports;
+};
+
+TEST_F(AltimeterMk2Path, TheUnitIsConfiguredItsOwnConfigurationAdoptedAndItsScansReadBack)
+{
+    addNode(backEndNode, node);
+    // Once the unit is heard, the model sends its configuration; the unit answers with its own.
+    ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0; }));
+    EXPECT_EQ(unit.setting("name"), "Skid");
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived(); }));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().mk2.firmwareVersion[0], 8u);
+    EXPECT_STREQ(reports.back().mk2.serialNumber, "SIM0001");
+    EXPECT_EQ(altimeter->settings().config.mk2.binCount, 400u);
+
+    // Scan data are off by default; switched on, every reading brings its bins.
+    Processor::AltimeterConfig withScans = altimeter->configuration();
+    withScans.mk2.scanDataEnabled = true;
+    withScans.mk2.inclinationEnabled = true;
+    altimeter->onAltimeterCfgUpdated(withScans);
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().scanLength == 400; }));
+    const VQF::AltimeterDataRecordMk2& r = readings.back();
+    EXPECT_EQ(r.reading.valid, 1);
+    EXPECT_GE(r.reading.altitudeM, 12.0);
+    EXPECT_LE(r.reading.altitudeM, 20.0);
+    EXPECT_GT(r.inclinationDeg, 1.9);
+    EXPECT_EQ(r.endMm, 100000u);
+    EXPECT_EQ(altimeter->scanData().size(), 400u);
+    EXPECT_NEAR(altimeter->lastRecord().altitudeM, r.reading.altitudeM, 1e-9);
+    EXPECT_TRUE(altimeter->getStatus().isAlive());
+}
+
+TEST_F(AltimeterMk2Path, APanelEditRangeAndDetectionReachTheUnit)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+
+    // An edited configuration goes out whole; the unit answers with what it took.
+    Processor::AltimeterConfig edited = altimeter->configuration();
+    edited.mk2.interrogateInterval = 200;
+    edited.mk2.binCount = 128;
+    edited.mk2.scanDataEnabled = true;
+    edited.mk2.scanDataFormat = 1;   // base64
+    altimeter->onAltimeterCfgUpdated(edited);
+    ASSERT_TRUE(unitTakes(
+        [](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",bins=128,") != std::string::npos; }));
+    EXPECT_EQ(unit.setting("interval"), "200");
+    EXPECT_EQ(unit.setting("name"), "Skid");
+    ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.binCount == 128; }));
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().scanLength == 128; }));
+    EXPECT_STREQ(readings.back().reading.sourceName, "Skid");
+
+    // The scans carry the window the unit uses: the chosen range comes back with them.
+    altimeter->setRange(50.0);
+    altimeter->onSetMK2Detect(0);   // "Peak Echo"
+    ASSERT_TRUE(unitTook("HVRNG,50000"));
+    ASSERT_TRUE(unitTook("HVPKD,1"));
+    EXPECT_EQ(unit.endRangeMm(), 50000u);
+    EXPECT_TRUE(unit.peakDetect());
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
+    EXPECT_EQ(altimeter->endRangeMm(), 50000);
+    EXPECT_EQ(altimeter->configuration().mk2.endRange, 50000u) << "a later Apply keeps the range";
+}
+
+TEST_F(AltimeterMk2Path, OfflineStopsThePingsAndOnlineStartsThemAgain)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived(); }));
+    std::size_t from = unit.received().size();
+    altimeter->onSetOnline(false);
+    ASSERT_TRUE(unitTook("HVCMD,OFFLINE", from));
+    EXPECT_FALSE(unit.online());
+    const std::uint64_t silent = unit.pingsSent();
+    from = unit.received().size();
+    altimeter->onSetOnline(true);
+    ASSERT_TRUE(unitTook("HVCMD,ONLINE", from));
+    EXPECT_TRUE(unit.online());
+    ASSERT_TRUE(arrives([&] { return unit.pingsSent() > silent; }));
+    from = unit.received().size();
+    altimeter->onMk2RestoreFactoryDef();
+    ASSERT_TRUE(unitTook("HVCMD,RESTORE", from));
+    altimeter->onMk2Reboot();
+    EXPECT_TRUE(altimeter->getStatus().isBusy());
+    ASSERT_TRUE(unitTook("HVCMD,REBOOT", from));
+    ASSERT_TRUE(arrives([&] { return !altimeter->getStatus().isBusy(); })) << "the next report ends the reboot";
+}
+
+} // namespace
