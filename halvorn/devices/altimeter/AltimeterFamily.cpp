@@ -3,6 +3,7 @@
 #include "devices/altimeter/DeviceAltimeter.h"
 #include "devices/altimeter/DeviceAltimeterNode.h"
 #include "devices/altimeter/DeviceAuxAltimeter.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {
@@ -15,6 +16,10 @@ void registerAltimeterFamily()
         if (!std::dynamic_pointer_cast<DeviceAltimeter>(device))
             return nullptr;
         return new DeviceAltimeterNode(device, nodeID);
+    };
+    altimeter.makePanel = [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
+        return model ? new DeviceAltimeterProps(model, parent) : nullptr;
     };
     registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
 

@@ -6,6 +6,7 @@
 
 #include "devices/altimeter/DeviceAltimeter.h"
 #include "devices/altimeter/DeviceAltimeterNode.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 
@@ -17,6 +18,10 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "application/units/DoubleSpinBoxUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +178,26 @@ TEST_F(AltimeterMk2Path, OfflineStopsThePingsAndOnlineStartsThemAgain)
     EXPECT_TRUE(altimeter->getStatus().isBusy());
     ASSERT_TRUE(unitTook("HVCMD,REBOOT", from));
     ASSERT_TRUE(arrives([&] { return !altimeter->getStatus().isBusy(); })) << "the next report ends the reboot";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, APanelEditAndApplyReachTheUnitAsAConfiguration)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    DeviceAltimeterProps panel(altimeter, nullptr);
+    panel.setQuestion([](const QString&, const QString&, bool) { return true; });
+    panel.show();
+    panel.form().doubleSpinBox_EndRange->setValue(37.5);
+    QPushButton* apply = panel.form().pushButton_ApplyChanges_4;
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",end=37500,") != std::string::npos; }));
+    EXPECT_EQ(unit.endRangeMm(), 37500u);
+    ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.endRange == 37500; }));
 }
 
 } // namespace
