@@ -4,6 +4,7 @@
 #include "devices/altimeter/DeviceAltimeterNode.h"
 #include "devices/altimeter/DeviceAuxAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {
@@ -21,6 +22,12 @@ void registerAltimeterFamily()
         auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
         return model ? new DeviceAltimeterProps(model, parent) : nullptr;
     };
+    altimeter.makeRenderer = [](const DeviceBasePtr& device) -> QObject* {
+        auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
+        return model ? new opengl::DeviceAltiRenderer(model) : nullptr;
+    };
+    // Shown in an OpenGL view of the grid, made by its layout name.
+    altimeter.makeDefaultView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
     registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
 
     DeviceFamily auxAltimeter = altimeter;
