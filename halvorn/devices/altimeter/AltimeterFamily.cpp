@@ -5,6 +5,7 @@
 #include "devices/altimeter/DeviceAuxAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {
@@ -29,6 +30,9 @@ void registerAltimeterFamily()
     // Shown in an OpenGL view of the grid, made by its layout name.
     altimeter.makeDefaultView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
     registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
+
+    registerViewWidget(QString::fromLatin1(DeviceAltimeterToolBar::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceAltimeterToolBar(parent); });
 
     DeviceFamily auxAltimeter = altimeter;
     auxAltimeter.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxAltimeter>(record); };

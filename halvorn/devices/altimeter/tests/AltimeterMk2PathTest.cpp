@@ -7,6 +7,7 @@
 #include "devices/altimeter/DeviceAltimeter.h"
 #include "devices/altimeter/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 
@@ -18,7 +19,10 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "application/units/DoubleSpinBoxUnits.h"
@@ -88,7 +92,8 @@ protected:
 
     testsupport::PseudoTerminal line;
     testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
-    altimetersim::AltimeterSim unit{line.masterFd()};
+    // A flat seabed 12.345 m below the unit.
+    altimetersim::AltimeterSim unit{line.masterFd(), {{0, 12.345}, {1000, 12.345}}};
     std::shared_ptr<DeviceAltimeter> altimeter;
     std::shared_ptr<DeviceAltimeterNode> node;
     std::uint16_t backEndNode = 0;
@@ -198,6 +203,43 @@ TEST_F(AltimeterMk2Path, APanelEditAndApplyReachTheUnitAsAConfiguration)
     ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",end=37500,") != std::string::npos; }));
     EXPECT_EQ(unit.endRangeMm(), 37500u);
     ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.endRange == 37500; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, TheToolBarSwitchesTheUnitOnChoosesPeakEchoAndShowsItsReadingsUntilTheyStop)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    std::vector<int> timerStarts;
+    DeviceAltimeterToolBar toolBar(nullptr, [&](int ms) { timerStarts.push_back(ms); });
+    ASSERT_TRUE(toolBar.acceptsDevice(altimeter));
+    toolBar.addDevice(altimeter);
+    toolBar.show();
+    ASSERT_TRUE(arrives([&] { return toolBar.detection()->isEnabled() && toolBar.detection()->isVisible(); }))
+        << "the unit's firmware is above 7: it offers the choice";
+
+    std::size_t from = unit.received().size();
+    QTest::mouseClick(toolBar.onlineButton(), Qt::LeftButton);
+    ASSERT_TRUE(unitTook("HVCMD,ONLINE", from));
+    EXPECT_TRUE(altimeter->getStatus().isTransmitting());
+    toolBar.detection()->setFocus();
+    QTest::keyClick(toolBar.detection(), Qt::Key_Up);   // from "1st Return" to "Peak Echo"
+    ASSERT_EQ(toolBar.detection()->currentText(), "Peak Echo");
+    ASSERT_TRUE(unitTook("HVPKD,1", from));
+    EXPECT_TRUE(unit.peakDetect());
+
+    ASSERT_TRUE(arrives([&] { return toolBar.altitude()->text() == "12.345m"; })) << toolBar.altitude()->text().toStdString();
+    EXPECT_TRUE(toolBar.inclination()->text().endsWith(QStringLiteral("°")));
+    EXPECT_EQ(timerStarts.back(), 5000);
+    unit.pause();
+    toolBar.onTimer();   // the 5 s the readouts wait
+    EXPECT_EQ(toolBar.altitude()->text(), "TMO");
+    EXPECT_EQ(toolBar.inclination()->text(), "TMO");
+    EXPECT_EQ(toolBar.altitude()->styleSheet(), "color: grey;  background-color: black");
+    unit.resume();
 }
 
 } // namespace
