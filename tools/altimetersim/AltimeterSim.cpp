@@ -249,7 +249,8 @@ void AltimeterSim::ping()
     const auto dayMs = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 86400000;
     const bool inRange = altitude * 1000.0 <= end;
     out += framed("HVALT," + millimetresAsMetres(altitude) + "," + millimetresAsMetres(altitude) + "," +
-                  (inRange ? "1" : "0") + "," + std::to_string(dayMs));
+                  (inRange ? "1" : "0") + "," + std::to_string(dayMs) + "," + std::to_string(start) + "," +
+                  std::to_string(end));
     write(out);
     ++m_pings;
 }

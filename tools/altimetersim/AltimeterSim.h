@@ -5,7 +5,8 @@
 // restore, online, offline), $HVRNG end ranges and $HVPKD detections, answers
 // with its configuration ($HVCFG) and "ALIVE", and while on line sends one
 // ping per interrogate interval: $HVINC, a $HVSCN scan of up to 1024 bins
-// when scan data are on, and the $HVALT reading, over a scripted seabed.
+// when scan data are on, and the $HVALT reading with its window, over a
+// scripted seabed.
 // A test fixture and demonstration tool only.
 
 #include <atomic>

@@ -5,6 +5,7 @@
 #include "devices/altimeter/DeviceAuxAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/base/DeviceFactory.h"
 
@@ -33,6 +34,8 @@ void registerAltimeterFamily()
 
     registerViewWidget(QString::fromLatin1(DeviceAltimeterToolBar::kLayoutType),
                        [](QWidget* parent) -> QWidget* { return new DeviceAltimeterToolBar(parent); });
+    registerViewWidget(QString::fromLatin1(DeviceAltimeterControls::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceAltimeterControls(parent); });
 
     DeviceFamily auxAltimeter = altimeter;
     auxAltimeter.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxAltimeter>(record); };

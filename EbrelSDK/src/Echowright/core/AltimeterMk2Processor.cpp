@@ -108,16 +108,22 @@ bool AltimeterMk2Processor::takeReading(const std::vector<std::string_view>& fie
     double slant = 0.0;
     uint64_t valid = 0;
     uint64_t timeOfDay = 0;
-    if (fields.size() != 5 || !parseDecimal(fields[1], altitude) || !parseDecimal(fields[2], slant) ||
-        !parseUnsigned(fields[3], 1, valid) || !parseUnsigned(fields[4], 86399999, timeOfDay)) {
+    uint64_t start = m_config.mk2.startRange;
+    uint64_t end = m_config.mk2.endRange;
+    const bool withWindow = fields.size() == 7;
+    if ((fields.size() != 5 && !withWindow) || !parseDecimal(fields[1], altitude) || !parseDecimal(fields[2], slant) ||
+        !parseUnsigned(fields[3], 1, valid) || !parseUnsigned(fields[4], 86399999, timeOfDay) ||
+        (withWindow && (!parseUnsigned(fields[5], UINT32_MAX, start) || !parseUnsigned(fields[6], UINT32_MAX, end) ||
+                        end < start))) {
         refuse("malformed reading");
         return false;
     }
     VQF::AltimeterDataRecordMk2& record = m_next;
     if (!m_scanPending) {
+        // The unit's own window when it names it; else the one last sent or reported.
         record.scanLength = 0;
-        record.startMm = m_config.mk2.startRange;
-        record.endMm = m_config.mk2.endRange;
+        record.startMm = static_cast<uint32_t>(start);
+        record.endMm = static_cast<uint32_t>(end);
     }
     record.reading = VQF::AltimeterDataRecord();
     record.reading.altitudeM = altitude;

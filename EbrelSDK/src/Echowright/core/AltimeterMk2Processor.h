@@ -12,10 +12,12 @@
 //                                            (at most 1024) as hex pairs (A) or padded
 //                                            base64 (B); n is checked before anything is
 //                                            decoded
-//   $HVALT,<altitude m>,<slant-corrected m>,<valid 0|1>,<time of day ms>
+//   $HVALT,<altitude m>,<slant-corrected m>,<valid 0|1>,<time of day ms>[,<start mm>,<end mm>]
 //                                            a reading: closes the ping and becomes a
 //                                            VQF::AltimeterDataRecordMk2 (decoded type 30)
-//                                            with the kept inclination and scan
+//                                            with the kept inclination and scan; without a
+//                                            scan its window is the one it names, else the
+//                                            one last sent or reported
 //   $HVCFG,<key>=<value>,...                 the unit's configuration, keys as
 //                                            altimeter::encodeConfiguration writes them
 //                                            (decoded type 31, the whole

@@ -90,6 +90,14 @@ TEST_F(Mk2Processor, AReadingTakesTheInclinationAndScanSentBeforeIt)
     EXPECT_EQ(recordOf(records[0]).scanLength, 0u);
     EXPECT_EQ(recordOf(records[0]).endMm, 100000u);
     EXPECT_EQ(recordOf(records[0]).reading.valid, 0);
+
+    // A reading that names its window carries it.
+    collector.clear();
+    feed(processor.handle(), framed("HVALT,9.000,9.000,1,1,2000,42000"), 1);
+    records = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(recordOf(records[0]).startMm, 2000u);
+    EXPECT_EQ(recordOf(records[0]).endMm, 42000u);
 }
 
 TEST_F(Mk2Processor, Base64ScansDecodeLikeHexOnes)
@@ -122,6 +130,8 @@ TEST_F(Mk2Processor, BadFramesAreDroppedAndTheNextGoodLineIsTaken)
         framed("HVALT,five,5.0,1,0"),
         framed("HVALT,5.0,5.0,2,0"),
         framed("HVALT,5.0,5.0,1"),
+        framed("HVALT,5.0,5.0,1,0,9000,8000"),   // a window that ends before it starts
+        framed("HVALT,5.0,5.0,1,0,9000"),
         framed("HVINC,"),
         framed("HVXYZ,1"),
         framed("HVCFG,end=-5"),

@@ -7,7 +7,9 @@
 #include "devices/altimeter/DeviceAltimeter.h"
 #include "devices/altimeter/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
+#include "widgets/SonarControls.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 
@@ -20,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -240,6 +243,32 @@ TEST_F(AltimeterMk2Path, TheToolBarSwitchesTheUnitOnChoosesPeakEchoAndShowsItsRe
     EXPECT_EQ(toolBar.inclination()->text(), "TMO");
     EXPECT_EQ(toolBar.altitude()->styleSheet(), "color: grey;  background-color: black");
     unit.resume();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, TheControlsRangeTypedAsFiftyMetresReachesTheUnit)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    DeviceAltimeterControls controls;
+    ASSERT_TRUE(controls.acceptsDevice(altimeter));
+    controls.addDevice(altimeter);
+    controls.show();
+    auto* range = controls.sonarControls()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Range"));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->maximum(), 100.0) << "the altimeter's largest range";
+    range->setFocus();
+    range->selectAll();
+    QTest::keyClicks(range, QStringLiteral("50"));
+    QTest::keyClick(range, Qt::Key_Return);
+    ASSERT_TRUE(unitTook("HVRNG,50000"));
+    ASSERT_TRUE(arrives([&] { return unit.endRangeMm() == 50000u; }));
+    // Readings sent before the unit took the range may show the old one for a moment.
+    EXPECT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
+    EXPECT_TRUE(arrives([&] { return altimeter->endRangeMm() == 50000; }));
 }
 
 } // namespace
