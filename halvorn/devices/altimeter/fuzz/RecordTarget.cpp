@@ -4,7 +4,7 @@
 // length says, and to the waterfall's intake. Neither holds more scan bytes
 // than a record can carry.
 
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/AltimeterPlotData.h"
 #include "devices/base/DeviceCatalogue.h"
 

@@ -1,6 +1,6 @@
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/firmware/DeviceFirmware.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"

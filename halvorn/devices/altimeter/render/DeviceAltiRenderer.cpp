@@ -1,6 +1,6 @@
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceStatus.h"
 
 #include "opengl/format/GLUtils.h"

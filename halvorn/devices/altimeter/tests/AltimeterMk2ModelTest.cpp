@@ -1,8 +1,8 @@
 // The second-generation altimeter's model and node on their own: the node's
 // command slots and the requests they send, the messages it turns into
 // signals, and the model's rules for range, bins, height and scans.
-#include "devices/altimeter/DeviceAltimeter.h"
-#include "devices/altimeter/DeviceAltimeterNode.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/generic/SensorDataMessage.h"

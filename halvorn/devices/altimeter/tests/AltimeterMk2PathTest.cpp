@@ -4,8 +4,8 @@
 // unit's configuration and readings come back into the model.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
-#include "devices/altimeter/DeviceAltimeterNode.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"

@@ -2,7 +2,7 @@
 // and mode shows, the Apply buttons that light while an edit is pending, the
 // serial-line questions of Apply, the firmware guard and the programming
 // feedback on every Apply row.
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceCatalogue.h"
 

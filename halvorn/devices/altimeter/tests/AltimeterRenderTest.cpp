@@ -3,7 +3,7 @@
 // colour there and its background elsewhere, with the altitude line in the
 // plot colour; columns of one sample or an empty window draw nothing and do
 // not fail. The picture is kept beside the test results.
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"

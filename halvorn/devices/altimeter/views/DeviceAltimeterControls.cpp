@@ -1,6 +1,6 @@
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 
 #include "widgets/PaletteWidget.h"
 #include "widgets/SonarControls.h"

@@ -1,6 +1,6 @@
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceStatus.h"
 
 #include "application/units/AppUnits.h"
