@@ -5,6 +5,7 @@
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/base/DeviceFactory.h"
@@ -36,6 +37,8 @@ void registerAltimeterFamily()
                        [](QWidget* parent) -> QWidget* { return new DeviceAltimeterToolBar(parent); });
     registerViewWidget(QString::fromLatin1(DeviceAltimeterControls::kLayoutType),
                        [](QWidget* parent) -> QWidget* { return new DeviceAltimeterControls(parent); });
+    registerViewWidget(QString::fromLatin1(AltimeterSignalIndicator::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new AltimeterSignalIndicator(parent); });
 
     DeviceFamily auxAltimeter = altimeter;
     auxAltimeter.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxAltimeter>(record); };
