@@ -221,6 +221,8 @@ TEST_F(AltimeterMk2Path, TheToolBarSwitchesTheUnitOnChoosesPeakEchoAndShowsItsRe
     ASSERT_TRUE(toolBar.acceptsDevice(altimeter));
     toolBar.addDevice(altimeter);
     toolBar.show();
+    // The unit's next report tells the new toolbar what its firmware offers.
+    emit altimeter->queryUserCfg();
     ASSERT_TRUE(arrives([&] { return toolBar.detection()->isEnabled() && toolBar.detection()->isVisible(); }))
         << "the unit's firmware is above 7: it offers the choice";
 
