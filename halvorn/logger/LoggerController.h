@@ -180,6 +180,8 @@ public slots:
     void onReplayFrameIndex(int frameIndex);
     void onReplayFrameTime(double frameTime);
     void onReplayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
+    // Second-generation readings go to the second-generation altimeter only.
+    void onReplayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
     void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
     void onReplayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);

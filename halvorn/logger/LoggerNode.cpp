@@ -37,6 +37,7 @@ void LoggerNode::connectCommon()
     connect(this, &LoggerNode::replayFilesOpened, controller, &LoggerController::onReplayFilesOpened);
     connect(this, &LoggerNode::replayFrame, controller, &LoggerController::onReplayFrame);
     connect(this, &LoggerNode::replayAltitudeData, controller, &LoggerController::onReplayAltitudeData);
+    connect(this, &LoggerNode::replayAltitudeMk2Data, controller, &LoggerController::onReplayAltitudeMk2Data);
     connect(this, &LoggerNode::replayCompassData, controller, &LoggerController::onReplayCompassData);
     connect(this, &LoggerNode::replayGpsData, controller, &LoggerController::onReplayGpsData);
     connect(controller, &LoggerController::replayStop, this, &LoggerNode::onSetReplayStop);
@@ -73,6 +74,10 @@ void LoggerNode::decodeSensorMessage(rdx::UInt32 size, const char* value)
     case 9:
         if (fits(sizeof(VQF::AltimeterDataRecord)))
             emit replayAltitudeData(node, device, *static_cast<const VQF::AltimeterDataRecord*>(message.record));
+        break;
+    case 18:
+        if (fits(sizeof(VQF::AltimeterDataRecordMk2)))
+            emit replayAltitudeMk2Data(node, device, *static_cast<const VQF::AltimeterDataRecordMk2*>(message.record));
         break;
     default:
         break;

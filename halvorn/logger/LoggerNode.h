@@ -41,6 +41,7 @@ signals:
     void replayFrame(ushort nodeID, uint frame, CTgtImg image, double timeStamp);
     // Sensor records: the node index and device id they were recorded with.
     void replayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
+    void replayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
     void replayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void replayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
 

@@ -174,6 +174,11 @@ void LoggerController::onReplayAltitudeData(uint nodeID, uint deviceID, VQF::Alt
     emit sendGenericData(target.deviceId, target.typeId, &record);
 }
 
+void LoggerController::onReplayAltitudeMk2Data(uint, uint deviceID, VQF::AltimeterDataRecordMk2 record)
+{
+    emit sendGenericData(deviceID, gui::replay::kTypeAltimeterMk2, &record);
+}
+
 void LoggerController::onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record)
 {
     const gui::replay::DeviceSnapshot devices = m_replayDevices ? m_replayDevices() : gui::replay::DeviceSnapshot();

@@ -28,6 +28,7 @@ using DeviceSnapshot = std::vector<ListedDevice>;
 
 // Device ids and types the table names.
 constexpr int kTypeAltimeter = 28;
+constexpr int kTypeAltimeterMk2 = 61;
 constexpr int kTypeCompass = 33;
 constexpr int kTypeGps = 34;
 constexpr int kTypeAuxCompass = 39;

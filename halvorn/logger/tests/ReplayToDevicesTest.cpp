@@ -7,6 +7,7 @@
 
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/controller/DeviceController.h"
@@ -53,6 +54,22 @@ TEST_F(ReplayToDevices, AReplayedPortCompassAndItsRawAttitudeSamplesReachItsMode
     logger->onReplayAHRSRawData(200, raw);
     ASSERT_EQ(compass->rawHistory().entries().size(), 1u);
     EXPECT_EQ(compass->rawHistory().entries().front().record.magY, 17.0f);
+}
+
+TEST_F(ReplayToDevices, AReplayedSecondGenerationReadingReachesTheSecondGenerationModelOnly)
+{
+    logger->onReplayFiles({"/r/data_1.dat"});
+    VQF::AltimeterDataRecordMk2 reading;
+    reading.reading.valid = 1;
+    reading.reading.altitudeM = 8.5;
+    reading.scanLength = 3;
+    reading.scan[2] = 200;
+    logger->onReplayAltitudeMk2Data(5, 4, reading);
+    auto* mk2 = dynamic_cast<DeviceAltimeter*>(devices.findDevice(DeviceAltimeter::kMk2TypeId, 4).get());
+    ASSERT_NE(mk2, nullptr) << "the replayed record made the type-61 model";
+    EXPECT_EQ(mk2->lastRecord().altitudeM, 8.5);
+    EXPECT_EQ(mk2->scanData(), (std::vector<std::uint8_t>{0, 0, 200}));
+    EXPECT_FALSE(devices.findDevice(DeviceAltimeter::kTypeId, 4)) << "no first-generation model took it";
 }
 
 } // namespace

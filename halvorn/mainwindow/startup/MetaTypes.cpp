@@ -45,6 +45,7 @@ void registerMetaTypes()
     qRegisterMetaType<Processor::AltimeterConfig>("Processor::AltimeterConfig");
     qRegisterMetaType<Processor::AltimeterMK2Config>("Processor::AltimeterMK2Config");
     qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<VQF::AltimeterDataRecordMk2>("VQF::AltimeterDataRecordMk2");
     qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");
     qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
     qRegisterMetaType<Processor::GpsConfig>("Processor::GpsConfig");

@@ -1,5 +1,6 @@
 #include "core/ProcessorRegistry.h"
 
+#include "core/AltimeterMk2Processor.h"
 #include "core/AltimeterProcessor.h"
 #include "core/CompassProcessor.h"
 #include "core/DepthSensorProcessor.h"
@@ -31,6 +32,7 @@ std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
     case V4PacketProcessorType: return std::make_unique<V4PacketProcessor>();
     case AltimeterProcessorType: return std::make_unique<AltimeterProcessor>();
     case DepthProcessorType: return std::make_unique<DepthSensorProcessor>();
+    case AltimeterMk2ProcessorType: return std::make_unique<AltimeterMk2Processor>();
     case NavigationProcessorType: return std::make_unique<NavigationProcessor>();
     case BathymetricProcessorType: return std::make_unique<NmeaProcessor>();
     default: return type <= 9 ? std::make_unique<NmeaProcessor>() : nullptr;

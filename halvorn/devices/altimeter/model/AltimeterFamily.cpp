@@ -1,8 +1,13 @@
 #include "devices/altimeter/model/AltimeterFamily.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
-#include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/AltimeterSignalIndicator.h"
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {
@@ -16,7 +21,24 @@ void registerAltimeterFamily()
             return nullptr;
         return new DeviceAltimeterNode(device, nodeID);
     };
-    registerDeviceFamily({DeviceAltimeter::kTypeId}, altimeter);
+    altimeter.makePanel = [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
+        return model ? new DeviceAltimeterProps(model, parent) : nullptr;
+    };
+    altimeter.makeRenderer = [](const DeviceBasePtr& device) -> QObject* {
+        auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
+        return model ? new opengl::DeviceAltiRenderer(model) : nullptr;
+    };
+    // Shown in an OpenGL view of the grid, made by its layout name.
+    altimeter.makeDefaultView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
+    registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
+
+    registerViewWidget(QString::fromLatin1(DeviceAltimeterToolBar::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceAltimeterToolBar(parent); });
+    registerViewWidget(QString::fromLatin1(DeviceAltimeterControls::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceAltimeterControls(parent); });
+    registerViewWidget(QString::fromLatin1(AltimeterSignalIndicator::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new AltimeterSignalIndicator(parent); });
 
     DeviceFamily auxAltimeter = altimeter;
     auxAltimeter.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxAltimeter>(record); };

@@ -1,6 +1,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
 #include "devices/base/DeviceStatus.h"
+#include "devices/firmware/DeviceFirmware.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -10,12 +11,20 @@
 
 namespace gui {
 
-DeviceAltimeter::DeviceAltimeter(const DeviceType& type, QObject* parent) : DeviceGeneric(type, parent)
+DeviceAltimeter::DeviceAltimeter(const DeviceType& type, QObject* parent)
+    : DeviceGeneric(type, parent), m_firmware(std::make_unique<DeviceFirmware>())
 {
-    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
-    qRegisterMetaType<Processor::AltimeterConfig>("Processor::AltimeterConfig");
-    m_settings.displayAltitudeLine = true;
-    m_settings.altitudeLineAsPoints = false;
+    altimeter::registerAltimeterMetaTypes();
+    m_firmware->deviceType = typeId();
+    if (isMk2()) {
+        m_settings.baudRate = 115200;
+        m_settings.plotColour = QColor(255, 85, 255);
+        getStatus().setTransmitStatusMode(true);
+    } else {
+        m_settings.displayAltitudeLine = true;
+        m_settings.altitudeLineAsPoints = false;
+    }
+    m_dynamicRange.setEnabled(false);
     connect(&getStatus(), &DeviceStatus::statusChanged, this, &DeviceAltimeter::onDeviceStatus);
     connect(&getStatus(), &DeviceStatus::enabledChanged, this, &DeviceAltimeter::onDeviceEnabledStatus);
     connect(this, &DeviceGeneric::processAsciiString, this, &DeviceAltimeter::takeTextLine);
@@ -24,11 +33,32 @@ DeviceAltimeter::DeviceAltimeter(const DeviceType& type, QObject* parent) : Devi
         if (alive && m_configurationPending)
             sendConfiguration();
     });
+    connectDisplayChoices();
+}
+
+DeviceAltimeter::~DeviceAltimeter() = default;
+
+void DeviceAltimeter::connectDisplayChoices()
+{
+    auto& s = m_settings;
+    connect(this, &DeviceAltimeter::setAltitudeColour, this, [&s](QColor c) { s.plotColour = c; });
+    connect(this, &DeviceAltimeter::displayArea, this, [&s](bool on) { s.displayMk1Area = on; });
+    connect(this, &DeviceAltimeter::displayUTC, this, [&s](bool on) { s.displayTimeUtc = on; });
+    connect(this, &DeviceAltimeter::setAreaAboveCurve, this, [&s](bool on) { s.areaAboveCurve = on; });
+    connect(this, &DeviceAltimeter::setPlotLineWidth, this, [&s](int i) { s.lineWidthIndex = i; });
+    connect(this, &DeviceAltimeter::slantRangeCorrection, this, [&s](bool on) { s.slantRangeCorrected = on; });
+    connect(this, &DeviceAltimeter::flipHorizontalRange, this, [&s](bool on) { s.flipHorizontalRange = on; });
+    connect(this, &DeviceAltimeter::flipVerticalRange, this, [&s](bool on) { s.flipVerticalRange = on; });
+    connect(this, &DeviceAltimeter::displayScanData, this, [&s](bool on) { s.displayScanData = on; });
+    connect(this, &DeviceAltimeter::setOriginAltiInMm, this, [&s](int mm) { s.originMm = mm; });
+    connect(this, &DeviceAltimeter::setViewAltiLine, this, [&s](bool on) { s.displayAltitudeLine = on; });
+    connect(this, &DeviceAltimeter::setViewAltiLineAsPoints, this, [&s](bool on) { s.altitudeLineAsPoints = on; });
+    connect(this, &DeviceAltimeter::displayInclination, this, [&s](bool on) { s.displayInclination = on; });
 }
 
 Processor::AltimeterConfig DeviceAltimeter::configuration() const
 {
-    Processor::AltimeterConfig config;
+    Processor::AltimeterConfig config = m_settings.config;
     config.mode = static_cast<std::uint32_t>(m_settings.altimeterMode);
     config.autoInterrogate = m_settings.autoInterrogate;
     config.interrogateRate = m_settings.interrogateRate;
@@ -36,8 +66,23 @@ Processor::AltimeterConfig DeviceAltimeter::configuration() const
     config.manualVos = m_settings.manualVos;
     config.messageType = static_cast<std::uint32_t>(m_settings.messageType);
     config.verifyChecksum = m_settings.verifyChecksum;
+    std::memset(config.name, 0, sizeof config.name);
     std::memcpy(config.name, m_settings.name.data(), std::min(m_settings.name.size(), sizeof config.name - 1));
     return config;
+}
+
+void DeviceAltimeter::copyModelFieldsFrom(const Processor::AltimeterConfig& config)
+{
+    m_settings.altimeterMode = static_cast<std::int32_t>(config.mode);
+    m_settings.autoInterrogate = config.autoInterrogate;
+    m_settings.interrogateRate = config.interrogateRate;
+    m_settings.useManualVos = config.useManualVos;
+    m_settings.manualVos = config.manualVos;
+    m_settings.messageType = static_cast<std::int32_t>(config.messageType);
+    m_settings.verifyChecksum = config.verifyChecksum;
+    const std::string name(config.name, strnlen(config.name, sizeof config.name));
+    if (!name.empty())
+        m_settings.name = name;
 }
 
 void DeviceAltimeter::saveSettings(boost::property_tree::ptree& node) const
@@ -45,6 +90,7 @@ void DeviceAltimeter::saveSettings(boost::property_tree::ptree& node) const
     DeviceGeneric::saveSettings(node);
     m_settings.save(node);
     node.put(kPaletteKey, m_palette.toStdString());
+    m_dynamicRange.save(node);
 }
 
 void DeviceAltimeter::loadSettings(const boost::property_tree::ptree& node)
@@ -52,6 +98,8 @@ void DeviceAltimeter::loadSettings(const boost::property_tree::ptree& node)
     DeviceGeneric::loadSettings(node);
     m_settings.load(node);
     m_palette = QString::fromStdString(node.get<std::string>(kPaletteKey, m_palette.toStdString()));
+    if (node.find("dynamic_range_enabled") != node.not_found())
+        m_dynamicRange.load(node);
     m_endRangeMm = m_settings.rangeMm;
 }
 
@@ -59,9 +107,25 @@ void DeviceAltimeter::processGenericData(const void* record)
 {
     if (!record)
         return;
+    // The device controller routes second-generation records to type 61 only.
+    if (isMk2()) {
+        VQF::AltimeterDataRecordMk2 copy;
+        std::memcpy(&copy, record, sizeof copy);
+        takeReadingMk2(copy);
+        return;
+    }
     VQF::AltimeterDataRecord copy;
     std::memcpy(&copy, record, sizeof copy);
     takeReading(copy);
+}
+
+void DeviceAltimeter::setDeviceConfig(const void* config)
+{
+    if (!config || !isMk2())
+        return;
+    Processor::AltimeterConfig copy;
+    std::memcpy(&copy, config, sizeof copy);
+    onProcessAltimeterCfg(copy);
 }
 
 void DeviceAltimeter::sendConfiguration()
@@ -73,18 +137,56 @@ void DeviceAltimeter::sendConfiguration()
         emit configureAltimeter(configuration(), displayName(false));
 }
 
-void DeviceAltimeter::setRange(double metres)
+void DeviceAltimeter::setRange(double metres) { changeRange(metres, true); }
+
+void DeviceAltimeter::changeRange(double metres, bool tellUnit)
 {
     const double clamped = std::min(metres, kLargestRangeMetres);
     const auto mm = static_cast<std::int32_t>(std::floor(clamped * 1000.0 + 0.5));
     if (mm != m_endRangeMm && clamped > 0.0) {
         m_endRangeMm = mm;
-        m_settings.rangeMm = mm;
+        if (!isMk2())
+            m_settings.rangeMm = mm;
+        else if (tellUnit)
+            m_settings.config.mk2.endRange = static_cast<std::uint32_t>(mm);   // a later configuration keeps it
         emit propertyChanged(RangeMetres, clamped);
-        emit setEndRange(static_cast<uint>(mm));
+        if (tellUnit)
+            emit setEndRange(static_cast<uint>(mm));
     } else if (isPassive()) {
         emit propertyChanged(RangeMetres, clamped);
     }
+}
+
+void DeviceAltimeter::onDisplayHeight(int pixels)
+{
+    const auto adopted = m_height.paint(m_displayHeight, pixels);
+    if (!adopted)
+        return;
+    m_displayHeight = *adopted & 0xFFFF;
+    if (!m_settings.screenLock)
+        return;
+    // Screen lock: the number of bins follows the waterfall, so the unit is told.
+    const unsigned bins = altimeter::binCountForResolution(static_cast<unsigned>(m_displayHeight),
+                                                           static_cast<unsigned>(m_settings.binResolution));
+    m_settings.config.mk2.binCount = bins;
+    if (isMk2() && !isPassive())
+        emit configureAltimeter(configuration(), displayName(false));
+}
+
+void DeviceAltimeter::setPaletteName(const QString& name)
+{
+    if (name.isEmpty() || name == m_palette)
+        return;
+    m_palette = name;
+    emit propertyChanged(PaletteName, m_palette);
+    emit updated();
+}
+
+void DeviceAltimeter::setFirmwareUpdating(bool updating)
+{
+    m_firmwareUpdating = updating;
+    if (updating)
+        emit resetData();
 }
 
 void DeviceAltimeter::onConnectedToNode()
@@ -94,6 +196,16 @@ void DeviceAltimeter::onConnectedToNode()
     // "Altimeter - Keel" is named Keel.
     m_settings.name = labelSuffix(displayName(false)).toStdString();
     sendConfiguration();
+    if (!isMk2())
+        return;
+    emit resetMk2();
+    emit propertyChanged(DynamicRangeOn, m_dynamicRange.enabled());
+    if (m_dynamicRange.enabled())
+        emit propertyChanged(DynamicRangeAuto, m_dynamicRange.automatic());
+    emit propertyChanged(LargestRange, kLargestRangeMetres);
+    emit propertyChanged(RangeMetres, static_cast<double>(m_endRangeMm / 1000));
+    if (m_settings.traceWidthPixels == 0)
+        emit propertyChanged(Resolution, static_cast<uint>(m_settings.binResolution));
 }
 
 void DeviceAltimeter::onPortsUpdated(QStringList ports)
@@ -166,6 +278,21 @@ void DeviceAltimeter::onProcessAltimeterRecord(VQF::AltimeterDataRecord altimete
     takeReading(altimeterRecord);
 }
 
+void DeviceAltimeter::onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 altimeterRecordMk2)
+{
+    if (isPassive() || m_firmwareUpdating)
+        return;
+    takeReadingMk2(altimeterRecordMk2);
+    if (!m_configReceived)
+        emit queryUserCfg();
+}
+
+void DeviceAltimeter::emitDiagnostics()
+{
+    emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Altitude value = ") +
+                                  QString::number(m_lastRecord.altitudeM, 'g', 6));
+}
+
 void DeviceAltimeter::takeReading(const VQF::AltimeterDataRecord& record)
 {
     if (!getStatus().isEnabled())
@@ -174,10 +301,81 @@ void DeviceAltimeter::takeReading(const VQF::AltimeterDataRecord& record)
     getStatus().onDataReceived(true, valid);
     m_lastRecord = record;
     emit processAltimeterRecord(m_lastRecord);
-    emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Altitude value = ") +
-                                  QString::number(m_lastRecord.altitudeM, 'g', 6));
+    emitDiagnostics();
     if (valid)
         emit broadcastAltimeterValue(m_lastRecord.altitudeM);
+}
+
+void DeviceAltimeter::takeReadingMk2(const VQF::AltimeterDataRecordMk2& record)
+{
+    if (!getStatus().isEnabled())
+        return;
+    const bool valid = record.reading.valid != 0;
+    getStatus().onDataReceived(true, valid);
+    // Never more than the record holds, whatever its length field says.
+    const std::uint32_t n = record.scanBytes();
+    if (n != m_scanData.size())
+        m_scanData.resize(n);
+    if (n > 0)
+        std::memcpy(m_scanData.data(), record.scan, n);
+    if (const auto stats = altimeter::scanStatistics(m_scanData.data(), m_scanData.size())) {
+        m_dynamicRange.addSamples(static_cast<int>(stats->mean), static_cast<int>(stats->peak), true);
+        emit propertyChanged(ScanMeanPeak, QVariantList{stats->mean, stats->peak});
+        if (m_dynamicRange.automatic())
+            emit propertyChanged(DynamicLimits, QVariantList{static_cast<uint>(m_dynamicRange.minimum()),
+                                                             static_cast<uint>(m_dynamicRange.maximum())});
+    }
+    m_inclination = record.inclinationDeg;
+    m_originMm = static_cast<std::int32_t>(std::min<std::uint32_t>(record.startMm, INT32_MAX));
+    // The unit's own window is shown, not sent back: a reading still on its way
+    // must not undo a range the user has just chosen.
+    if (static_cast<std::int64_t>(record.endMm) != m_endRangeMm)
+        changeRange(static_cast<double>(record.endMm / 1000), false);
+    emit setOriginAltiInMm(m_originMm);
+    m_lastRecord = record.reading;
+    if (m_lastRecord.rangeM == 100.0)
+        m_lastRecord.altitudeM = 100.0;
+    getStatus().onDataReceived(true, valid);
+    emit processAltimeterInclination(m_inclination);
+    emit processAltimeterRecordMk2(record);
+    emitDiagnostics();
+    if (valid)
+        emit broadcastAltimeterValue(m_lastRecord.altitudeM);
+}
+
+void DeviceAltimeter::onProcessAltimeterCfg(Processor::AltimeterConfig altimeterConfig)
+{
+    getStatus().setBusy(false);
+    if (getStatus().isTransmitting())
+        emit setOnline(true);
+    m_configReceived = true;
+    emit altimeterStatusChanged();
+    m_settings.config = altimeterConfig;
+    copyModelFieldsFrom(altimeterConfig);
+    m_settings.binCount = static_cast<std::int32_t>(std::min<std::uint32_t>(altimeterConfig.mk2.binCount, INT32_MAX));
+    changeRange(static_cast<double>(altimeterConfig.mk2.endRange / 1000), false);
+    emit propertyChanged(Detection, altimeterConfig.mk2.peakDetect ? 0u : 1u);
+    emit processAltimeterConfig(altimeterConfig);
+    emit enablePeakDetect(altimeterConfig.mk2.firmwareVersion[0] > 7);
+    const auto& mk2 = altimeterConfig.mk2;
+    m_firmware->setVersion(4, FirmwareVersion(static_cast<std::uint16_t>(mk2.firmwareVersion[0]),
+                                              mk2.firmwareVersion[1], mk2.firmwareVersion[2]));
+    m_firmware->setVersion(5, FirmwareVersion(static_cast<std::uint16_t>(mk2.secondVersion[0]), 0, mk2.secondVersion[1]));
+    if (!isPassive())
+        getStatus().setFirmwareUpdateNeeded(m_firmware->isUpdateNeeded());
+}
+
+void DeviceAltimeter::onAltimeterCfgUpdated(Processor::AltimeterConfig altimeterConfig)
+{
+    m_settings.config = altimeterConfig;
+    copyModelFieldsFrom(altimeterConfig);
+    emit configureAltimeter(configuration(), displayName(false));
+}
+
+void DeviceAltimeter::onProcessAltMk2ProgStatusMsg(gui::altimeter::FirmwareUpgradeStatus progStatus)
+{
+    getStatus().setReceiving(true);
+    emit processAltMk2ProgStatusMsg(&progStatus);
 }
 
 void DeviceAltimeter::takeTextLine(const QString& line)
@@ -189,7 +387,7 @@ void DeviceAltimeter::takeTextLine(const QString& line)
 
 void DeviceAltimeter::onDeviceStatus()
 {
-    if (!getStatus().isAlive())
+    if (!getStatus().isAlive() && !m_firmwareUpdating)
         emit altimeterStatusChanged();
 }
 
@@ -201,23 +399,76 @@ void DeviceAltimeter::onDeviceEnabledStatus(bool enabled)
     emit processAltimeterRecord(m_lastRecord);
 }
 
+void DeviceAltimeter::onMk2Reboot()
+{
+    emit rebootMk2();
+    getStatus().setBusy(true);
+}
+
+void DeviceAltimeter::onMk2RestoreFactoryDef() { emit restoreMk2(); }
+
+void DeviceAltimeter::onMk2Reset() { emit resetMk2(); }
+
+void DeviceAltimeter::onSetMK2Resolution(uint index)
+{
+    m_settings.binResolution = static_cast<std::int32_t>(std::min<uint>(index, 3));
+    const unsigned bins = altimeter::binCountForResolution(static_cast<unsigned>(m_displayHeight),
+                                                           static_cast<unsigned>(m_settings.binResolution));
+    m_settings.binCount = static_cast<std::int32_t>(bins);
+    m_settings.config.mk2.binCount = bins;
+    emit configureAltimeter(configuration(), displayName(false));
+    emit propertyChanged(Resolution, static_cast<uint>(m_settings.binResolution));
+}
+
+void DeviceAltimeter::onSetMK2Detect(uint index)
+{
+    const bool peak = index == 0;
+    m_settings.config.mk2.peakDetect = peak;
+    emit setPeakDetect(peak);
+    emit propertyChanged(Detection, index);
+}
+
+void DeviceAltimeter::onSetOnline(bool en) { emit setOnline(en); }
+
+void DeviceAltimeter::onSetDynamicRangeOn(bool en)
+{
+    m_dynamicRange.setEnabled(en);
+    emit propertyChanged(DynamicRangeOn, en);
+    if (en)
+        emit propertyChanged(DynamicRangeAuto, m_dynamicRange.automatic());
+}
+
+void DeviceAltimeter::onSetDynamicRangeAuto(bool)
+{
+    emit propertyChanged(DynamicRangeAuto, m_dynamicRange.automatic());
+}
+
+void DeviceAltimeter::onSetTraceWidthInPixels(int pixels)
+{
+    m_settings.traceWidthPixels = pixels;
+    if (pixels != 0)
+        emit setTraceWidthInPixels(pixels);
+    else
+        emit propertyChanged(Resolution, static_cast<uint>(m_settings.binResolution));
+}
+
 void DeviceAltimeter::onSetProperty(gui::EPropertyType key, QVariant value)
 {
-    if (key == RangeMetres)
-        setRange(value.toDouble());
+    switch (key) {
+    case RangeMetres: setRange(value.toDouble()); return;
+    case PaletteName: setPaletteName(value.toString()); return;
+    default: return;   // the gain of the shared controls among them: the altimeter has none
+    }
 }
 
 QVariant DeviceAltimeter::onGetProperty(gui::EPropertyType key)
 {
     switch (key) {
-    case RangeMetres:
-        return static_cast<double>(m_endRangeMm / 1000);
-    case LargestRange:
-        return kLargestRangeMetres;
-    case SmallestRange:
-        return kSmallestRangeMetres;
-    default:
-        return QVariant();
+    case Transmitting: return getStatus().isTransmitting();
+    case RangeMetres: return static_cast<double>(m_endRangeMm / 1000);
+    case LargestRange: return kLargestRangeMetres;
+    case SmallestRange: return kSmallestRangeMetres;
+    default: return QVariant();
     }
 }
 

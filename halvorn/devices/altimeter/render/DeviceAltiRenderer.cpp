@@ -1,0 +1,358 @@
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "opengl/format/GLUtils.h"
+#include "opengl/render/GLContext.h"
+#include "opengl/render/GLFallbackConstants.h"
+#include "opengl/shaders/ShaderMgr.h"
+
+#include <QOpenGLFunctions>
+
+#include <algorithm>
+
+namespace opengl {
+
+namespace {
+
+constexpr int kTopMargin = 20;
+constexpr int kLeftMargin = 20;
+constexpr int kBottomMargin = 24;
+constexpr int kLabelColumn = 60;
+constexpr int kMk2RightReserve = 36;
+
+int traceWidthFor(int resolution) { return resolution == 0 ? 4 : resolution == 1 ? 3 : resolution == 2 ? 2 : 1; }
+
+gui::altimeter::AltimeterPlotIntake::Clock utcClock(gui::altimeter::AltimeterPlotIntake::Clock given)
+{
+    if (given)
+        return given;
+    return [] { return QDateTime::currentDateTimeUtc(); };
+}
+
+} // namespace
+
+DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> device,
+                                       gui::altimeter::AltimeterPlotIntake::Clock clock)
+    : m_device(std::move(device)), m_data(m_device && m_device->isMk2(), utcClock(std::move(clock))),
+      m_isMk2(m_device && m_device->isMk2())
+{
+    if (!m_device)
+        return;
+    const auto& s = m_device->settings();
+    m_rangeMm = m_isMk2 ? m_device->endRangeMm() : s.rangeMm;
+    m_originMm = s.originMm;
+    m_flipHorizontal = s.flipHorizontalRange;
+    m_flipVertical = s.flipVerticalRange;
+    m_displayScanData = m_isMk2 && s.displayScanData;
+    m_displayAltitudeLine = s.displayAltitudeLine;
+    m_drawAsPoints = s.altitudeLineAsPoints;
+    m_plotColour = s.plotColour;
+    m_paletteName = m_device->paletteName();
+    m_traceWidth = s.traceWidthPixels > 0 ? s.traceWidthPixels : traceWidthFor(s.binResolution);
+    using Model = gui::DeviceAltimeter;
+    Model* model = m_device.get();
+    connect(model, &Model::processAltimeterRecord, this, [this](VQF::AltimeterDataRecord r) {
+        take(m_data.takeMk1(r, m_device->settings().slantRangeCorrected));
+    });
+    connect(model, &Model::processAltimeterRecordMk2, this,
+            [this](VQF::AltimeterDataRecordMk2 r) { take(m_data.takeMk2(r)); });
+    connect(model, &Model::resetData, this, [this] {
+        m_data.reset();
+        emit update();
+    });
+    connect(model, &Model::displayScanData, this, [this](bool on) {
+        m_displayScanData = m_isMk2 && on;
+        emit update();
+    });
+    connect(model, &Model::flipHorizontalRange, this, [this](bool on) {
+        m_flipHorizontal = on;
+        emit update();
+    });
+    connect(model, &Model::flipVerticalRange, this, [this](bool on) {
+        m_flipVertical = on;
+        emit update();
+    });
+    connect(model, &Model::setAltitudeColour, this, [this](QColor c) {
+        m_plotColour = c;
+        emit update();
+    });
+    connect(model, &Model::setViewAltiLine, this, [this](bool on) {
+        m_displayAltitudeLine = on;
+        emit update();
+    });
+    connect(model, &Model::setViewAltiLineAsPoints, this, [this](bool on) {
+        m_drawAsPoints = on;
+        emit update();
+    });
+    connect(model, &Model::setOriginAltiInMm, this, [this](int mm) {
+        if (mm == m_originMm)
+            return;
+        m_originMm = mm;
+        emit update();
+    });
+    connect(model, &Model::setTraceWidthInPixels, this, [this](int pixels) {
+        if (pixels > 0 && pixels != m_traceWidth) {
+            m_traceWidth = pixels;
+            emit update();
+        }
+    });
+    connect(model, &gui::DeviceBase::updated, this, &DeviceAltiRenderer::onUpdate);
+    connect(model, &gui::DeviceBase::propertyChanged, this, &DeviceAltiRenderer::onPropertyChanged);
+}
+
+DeviceAltiRenderer::~DeviceAltiRenderer() = default;
+
+void DeviceAltiRenderer::take(bool repaint)
+{
+    if (repaint)
+        emit update();
+}
+
+void DeviceAltiRenderer::onPropertyChanged(int key, QVariant value)
+{
+    if (!value.isValid())
+        return;
+    if (key == gui::DeviceAltimeter::RangeMetres) {
+        const double mm = value.toDouble() * 1000.0;
+        const auto rangeMm = static_cast<std::int32_t>(std::clamp(mm, 0.0, 2.0e9));
+        if (rangeMm != m_rangeMm) {
+            m_rangeMm = rangeMm;
+            emit update();
+        }
+    } else if (key == gui::DeviceAltimeter::PaletteName) {
+        if (value.toString() != m_paletteName) {
+            m_paletteName = value.toString();
+            m_paletteChanged = true;
+            emit update();
+        }
+    } else if (key == gui::DeviceAltimeter::Resolution) {
+        const int width = traceWidthFor(value.toInt());
+        if (width != m_traceWidth) {
+            m_traceWidth = width;
+            emit update();
+        }
+    }
+}
+
+QRect DeviceAltiRenderer::plotRect() const
+{
+    const int right = m_width - kLabelColumn - (m_isMk2 ? kMk2RightReserve : 0);
+    return QRect(kLeftMargin, kBottomMargin, std::max(0, right - kLeftMargin),
+                 std::max(0, m_height - kTopMargin - kBottomMargin));
+}
+
+int DeviceAltiRenderer::visibleColumns() const { return std::max(1, plotRect().width() / std::max(1, m_traceWidth)); }
+
+QRectF DeviceAltiRenderer::boundingBox()
+{
+    const int n = visibleColumns();
+    const double x = m_flipHorizontal ? m_data.latestSequence() : m_data.latestSequence() - n;
+    return QRectF(x, m_originMm, n, m_rangeMm);
+}
+
+void DeviceAltiRenderer::initialiseGL(GLContext& gl)
+{
+    m_lineProgram = ShaderMgr::getProgram(QStringLiteral("scene_line2D"), gl);
+    m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("waterfall2"), gl);
+    gl->glGenBuffers(1, &m_buffer);
+    Palettes::ensureLoaded();
+    m_paletteChanged = true;
+    if (m_width == 0) {
+        m_width = gl.m_width;
+        m_height = gl.m_height;
+    }
+}
+
+void DeviceAltiRenderer::resizeGL(GLContext&, int width, int height)
+{
+    m_width = width;
+    m_height = height;
+    // The controls overlay shrinks below 800 pixels.
+    emit m_device->adjustSize4Display(width < 800);
+    m_divisions = gui::altimeter::divisionCount(14.0f * 1.1f, static_cast<float>(plotRect().height()));
+    emit update();
+}
+
+void DeviceAltiRenderer::cleanup(GLContext& gl)
+{
+    if (m_buffer)
+        gl->glDeleteBuffers(1, &m_buffer);
+    if (m_paletteTexture)
+        gl->glDeleteTextures(1, &m_paletteTexture);
+    m_buffer = m_paletteTexture = 0;
+    m_positions.clear();
+    m_positions.shrink_to_fit();
+    m_intensities.clear();
+    m_intensities.shrink_to_fit();
+}
+
+void DeviceAltiRenderer::loadPalette(GLContext& gl)
+{
+    if (!m_paletteTexture)
+        gl->glGenTextures(1, &m_paletteTexture);
+    gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 256, 1, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     gl.m_palettes.getPalette(m_paletteName).data());
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    m_paletteChanged = false;
+}
+
+void DeviceAltiRenderer::paintGL(GLContext& gl)
+{
+    if (!m_device || !m_device->getStatus().isEnabled())
+        return;
+    if (m_width == 0) {
+        m_width = gl.m_width;
+        m_height = gl.m_height;
+    }
+    const QRect plot = plotRect();
+    if (plot.width() <= 0 || plot.height() <= 0 || m_rangeMm == m_originMm)
+        return;
+    m_device->onDisplayHeight(plot.height());
+    if (m_paletteChanged && m_displayScanData)
+        loadPalette(gl);
+    gl->glDisable(GL_DEPTH_TEST);
+
+    const int n = visibleColumns();
+    const float newest = static_cast<float>(m_data.latestSequence()) + 1.0f;
+    const float oldest = newest - static_cast<float>(n);
+    const bool downward = m_displayScanData != m_flipVertical;
+    QMatrix4x4 projection;
+    projection.ortho(m_flipHorizontal ? newest : oldest, m_flipHorizontal ? oldest : newest,
+                     static_cast<float>(downward ? m_rangeMm : m_originMm),
+                     static_cast<float>(downward ? m_originMm : m_rangeMm), -1.0f, 1.0f);
+
+    gl->glViewport(plot.x(), plot.y(), plot.width(), plot.height());
+    if (m_displayScanData)
+        drawWaterfall(gl, projection);
+    drawGrid(gl, projection);
+    if (m_displayAltitudeLine || !m_displayScanData)
+        drawAltitude(gl, projection);
+    gl->glViewport(0, 0, m_width, m_height);
+    m_data.samplesTaken();
+}
+
+void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projection)
+{
+    const auto& history = m_data.mk2();
+    const int columns = std::min(visibleColumns(), history.count());
+    m_positions.clear();
+    m_intensities.clear();
+    std::vector<std::pair<int, int>> strips;
+    for (int d = 0; d < columns; ++d) {
+        const gui::altimeter::Mk2Sample& e = history.back(d);
+        if (e.sampleCount < 2)
+            continue;
+        const float step = gui::altimeter::sampleStep(e.startMm, e.endMm, e.sampleCount);
+        const int first = static_cast<int>(m_intensities.size());
+        for (int j = 0; j < e.sampleCount; ++j) {
+            const float y = static_cast<float>(e.startMm) + static_cast<float>(j) * step;
+            const float level = e.samples[static_cast<std::size_t>(j)];
+            m_positions.insert(m_positions.end(), {static_cast<float>(e.sequence), y,
+                                                   static_cast<float>(e.sequence) + 1.0f, y});
+            m_intensities.insert(m_intensities.end(), {level, level});
+        }
+        strips.emplace_back(first, 2 * e.sampleCount);
+    }
+    if (strips.empty() || !m_waterfallProgram)
+        return;
+    const auto positionBytes = static_cast<GLsizeiptr>(m_positions.size() * sizeof(float));
+    const auto intensityBytes = static_cast<GLsizeiptr>(m_intensities.size() * sizeof(float));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, positionBytes + intensityBytes, nullptr, GL_STREAM_DRAW);
+    gl->glBufferSubData(GL_ARRAY_BUFFER, 0, positionBytes, m_positions.data());
+    gl->glBufferSubData(GL_ARRAY_BUFFER, positionBytes, intensityBytes, m_intensities.data());
+    gl->glUseProgram(m_waterfallProgram);
+    gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_waterfallProgram, "modelViewProjection"), 1, GL_FALSE,
+                           projection.constData());
+    auto& range = m_device->dynamicRange();
+    gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMin"),
+                    range.enabled() ? static_cast<float>(range.minimum()) : 0.0f);
+    gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMax"),
+                    range.enabled() ? static_cast<float>(range.maximum()) : 127.0f);
+    gl->glActiveTexture(GL_TEXTURE0 + 10);
+    gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
+    gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
+    gl->glEnableVertexAttribArray(0);
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(positionBytes));
+    for (const auto& [first, count] : strips)
+        gl->glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+    gl->glDisableVertexAttribArray(1);
+    gl->glDisableVertexAttribArray(0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glUseProgram(0);
+}
+
+void DeviceAltiRenderer::drawGrid(GLContext& gl, const QMatrix4x4& projection)
+{
+    if (!m_lineProgram)
+        return;
+    const QRectF box = boundingBox();
+    std::vector<float> lines;
+    const std::vector<std::int32_t> values = gui::altimeter::rangeLabelValues(m_originMm, m_rangeMm, m_divisions);
+    for (std::size_t i = 1; i + 1 < values.size(); ++i) {
+        const float y = static_cast<float>(values[i]);
+        lines.insert(lines.end(), {static_cast<float>(box.left()), y, static_cast<float>(box.right()) + 1.0f, y});
+    }
+    if (lines.empty())
+        return;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(float)), lines.data(), GL_STREAM_DRAW);
+    gl->glUseProgram(m_lineProgram);
+    gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_lineProgram, "uModelViewProjection"), 1, GL_FALSE,
+                           projection.constData());
+    gl->glUniform4f(glutils::glUniformLocation(gl, m_lineProgram, "uColour"), 0.63f, 0.63f, 0.64f, 1.0f);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl->glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 2));
+    gl->glDisableVertexAttribArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glUseProgram(0);
+}
+
+void DeviceAltiRenderer::drawAltitude(GLContext& gl, const QMatrix4x4& projection)
+{
+    if (!m_lineProgram)
+        return;
+    std::vector<float> points;
+    const int columns = visibleColumns();
+    if (m_isMk2) {
+        for (int d = std::min(columns, m_data.mk2().count()) - 1; d >= 0; --d) {
+            const auto& e = m_data.mk2().back(d);
+            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, static_cast<float>(e.altitudeMm)});
+        }
+    } else {
+        for (int d = std::min(columns, m_data.mk1().count()) - 1; d >= 0; --d) {
+            const auto& e = m_data.mk1().back(d);
+            points.insert(points.end(), {static_cast<float>(e.sequence) + 0.5f, static_cast<float>(e.valueMm)});
+        }
+    }
+    if (points.empty())
+        return;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(float)), points.data(), GL_STREAM_DRAW);
+    gl->glUseProgram(m_lineProgram);
+    gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_lineProgram, "uModelViewProjection"), 1, GL_FALSE,
+                           projection.constData());
+    gl->glUniform4f(glutils::glUniformLocation(gl, m_lineProgram, "uColour"), m_plotColour.redF(), m_plotColour.greenF(),
+                    m_plotColour.blueF(), 0.9f);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl->glDrawArrays(m_drawAsPoints ? GL_POINTS : GL_LINE_STRIP, 0, static_cast<GLsizei>(points.size() / 2));
+    gl->glDisableVertexAttribArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glUseProgram(0);
+}
+
+} // namespace opengl

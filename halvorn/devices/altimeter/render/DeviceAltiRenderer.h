@@ -1,0 +1,79 @@
+#pragma once
+// The altimeter's waterfall in an OpenGL view: one column per record, the
+// newest at the right (or left, flipped), the range axis vertical. The
+// second generation's scans are drawn as a colour-mapped echo waterfall with
+// the model's dynamic range, the altitude as a line (or points) over it, with
+// range grid lines. The data side (histories, intake, layout) is
+// AltimeterPlotData; this class only draws it. GUI thread only.
+
+#include "devices/altimeter/render/AltimeterPlotData.h"
+
+#include "opengl/render/GLRendererBase.h"
+
+#include <QColor>
+#include <QMatrix4x4>
+
+#include <memory>
+#include <vector>
+
+namespace gui {
+class DeviceAltimeter;
+}
+
+namespace opengl {
+
+class DeviceAltiRenderer : public GLRendererBase {
+    Q_OBJECT
+public:
+    explicit DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> device,
+                                gui::altimeter::AltimeterPlotIntake::Clock clock = {});
+    ~DeviceAltiRenderer() override;
+
+    void initialiseGL(GLContext& gl) override;
+    void paintGL(GLContext& gl) override;
+    void resizeGL(GLContext& gl, int width, int height) override;
+    void cleanup(GLContext& gl) override;
+    QRectF boundingBox() override;
+    bool hitTest(QVector3D, QVector3D, double, double&) override { return false; }
+    void onPropertyChanged(int key, QVariant value) override;
+
+    const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
+    int traceWidth() const { return m_traceWidth; }
+    std::int32_t rangeMm() const { return m_rangeMm; }
+    // The plot rectangle in view pixels, y up from the bottom edge.
+    QRect plotRect() const;
+
+private:
+    void take(bool repaint);
+    void loadPalette(GLContext& gl);
+    void drawWaterfall(GLContext& gl, const QMatrix4x4& projection);
+    void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
+    void drawGrid(GLContext& gl, const QMatrix4x4& projection);
+    int visibleColumns() const;
+
+    std::shared_ptr<gui::DeviceAltimeter> m_device;
+    gui::altimeter::AltimeterPlotIntake m_data;
+    const bool m_isMk2;
+    std::int32_t m_rangeMm = 100000;
+    std::int32_t m_originMm = 0;
+    int m_traceWidth = 3;
+    bool m_flipHorizontal = false;
+    bool m_flipVertical = false;
+    bool m_displayScanData = true;
+    bool m_displayAltitudeLine = true;
+    bool m_drawAsPoints = false;
+    QColor m_plotColour;
+    QString m_paletteName;
+    bool m_paletteChanged = true;
+    int m_width = 0;
+    int m_height = 0;
+    int m_divisions = 4;
+    unsigned m_lineProgram = 0;
+    unsigned m_waterfallProgram = 0;
+    unsigned m_paletteTexture = 0;
+    unsigned m_buffer = 0;
+    std::vector<float> m_positions;
+    std::vector<float> m_intensities;
+};
+
+} // namespace opengl

@@ -1,0 +1,276 @@
+// The second-generation altimeter over the GUI client, the real back end and
+// its processing, with the simulated altimeter on a pseudo-terminal: the
+// model's commands arrive at the unit as the unit understands them, and the
+// unit's configuration and readings come back into the model.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
+#include "widgets/SonarControls.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "AltimeterSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+
+#include "application/units/DoubleSpinBoxUnits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 8;   // the one port number of this test program
+constexpr std::uint32_t kMk2ConnectionKind = 9;
+constexpr std::int32_t kMk2DeviceType = 45;
+
+class AltimeterMk2Path : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
+        altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+        altimeter->setLabel("Altimeter MKII - Skid");
+        altimeter->onSetConnectionPort(portName);
+        backEndNode = devicestest::openSerialSensor(kMk2ConnectionKind, portName, altimeter->getDeviceID(),
+                                                    kMk2DeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceAltimeterNode>(altimeter, backEndNode);
+        QObject::connect(altimeter.get(), &DeviceAltimeter::processAltimeterRecordMk2,
+                         [this](VQF::AltimeterDataRecordMk2 record) { readings.push_back(record); });
+        QObject::connect(altimeter.get(), &DeviceAltimeter::processAltimeterConfig,
+                         [this](Processor::AltimeterConfig config) { reports.push_back(config); });
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+
+    // Waits on the GUI thread, which keeps delivering the model's queued signals.
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    // The unit took a line that `match`es as its `from`-th line or later.
+    template <typename Match>
+    bool unitTakes(Match match, std::size_t from = 0)
+    {
+        return arrives([&] {
+            const std::vector<std::string> lines = unit.received();
+            return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(),
+                               match);
+        });
+    }
+    bool unitTook(const std::string& body, std::size_t from = 0)
+    {
+        return unitTakes([&](const std::string& line) { return line == body; }, from);
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    // A flat seabed 12.345 m below the unit.
+    altimetersim::AltimeterSim unit{line.masterFd(), {{0, 12.345}, {1000, 12.345}}};
+    std::shared_ptr<DeviceAltimeter> altimeter;
+    std::shared_ptr<DeviceAltimeterNode> node;
+    std::uint16_t backEndNode = 0;
+    std::vector<VQF::AltimeterDataRecordMk2> readings;
+    std::vector<Processor::AltimeterConfig> reports;
+};
+
+TEST_F(AltimeterMk2Path, TheUnitIsConfiguredItsOwnConfigurationAdoptedAndItsScansReadBack)
+{
+    addNode(backEndNode, node);
+    // Once the unit is heard, the model sends its configuration; the unit answers with its own.
+    ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0; }));
+    EXPECT_EQ(unit.setting("name"), "Skid");
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived(); }));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().mk2.firmwareVersion[0], 8u);
+    EXPECT_STREQ(reports.back().mk2.serialNumber, "SIM0001");
+    EXPECT_EQ(altimeter->settings().config.mk2.binCount, 400u);
+
+    // Scan data are off by default; switched on, every reading brings its bins.
+    Processor::AltimeterConfig withScans = altimeter->configuration();
+    withScans.mk2.scanDataEnabled = true;
+    withScans.mk2.inclinationEnabled = true;
+    altimeter->onAltimeterCfgUpdated(withScans);
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().scanLength == 400; }));
+    const VQF::AltimeterDataRecordMk2& r = readings.back();
+    EXPECT_EQ(r.reading.valid, 1);
+    EXPECT_GE(r.reading.altitudeM, 12.0);
+    EXPECT_LE(r.reading.altitudeM, 20.0);
+    EXPECT_GT(r.inclinationDeg, 1.9);
+    EXPECT_EQ(r.endMm, 100000u);
+    EXPECT_EQ(altimeter->scanData().size(), 400u);
+    EXPECT_NEAR(altimeter->lastRecord().altitudeM, r.reading.altitudeM, 1e-9);
+    EXPECT_TRUE(altimeter->getStatus().isAlive());
+}
+
+TEST_F(AltimeterMk2Path, APanelEditRangeAndDetectionReachTheUnit)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+
+    // An edited configuration goes out whole; the unit answers with what it took.
+    Processor::AltimeterConfig edited = altimeter->configuration();
+    edited.mk2.interrogateInterval = 200;
+    edited.mk2.binCount = 128;
+    edited.mk2.scanDataEnabled = true;
+    edited.mk2.scanDataFormat = 1;   // base64
+    altimeter->onAltimeterCfgUpdated(edited);
+    ASSERT_TRUE(unitTakes(
+        [](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",bins=128,") != std::string::npos; }));
+    EXPECT_EQ(unit.setting("interval"), "200");
+    EXPECT_EQ(unit.setting("name"), "Skid");
+    ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.binCount == 128; }));
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().scanLength == 128; }));
+    EXPECT_STREQ(readings.back().reading.sourceName, "Skid");
+
+    // The scans carry the window the unit uses: the chosen range comes back with them.
+    altimeter->setRange(50.0);
+    altimeter->onSetMK2Detect(0);   // "Peak Echo"
+    ASSERT_TRUE(unitTook("HVRNG,50000"));
+    ASSERT_TRUE(unitTook("HVPKD,1"));
+    EXPECT_EQ(unit.endRangeMm(), 50000u);
+    EXPECT_TRUE(unit.peakDetect());
+    ASSERT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
+    EXPECT_EQ(altimeter->endRangeMm(), 50000);
+    EXPECT_EQ(altimeter->configuration().mk2.endRange, 50000u) << "a later Apply keeps the range";
+}
+
+TEST_F(AltimeterMk2Path, OfflineStopsThePingsAndOnlineStartsThemAgain)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived(); }));
+    std::size_t from = unit.received().size();
+    altimeter->onSetOnline(false);
+    ASSERT_TRUE(unitTook("HVCMD,OFFLINE", from));
+    EXPECT_FALSE(unit.online());
+    const std::uint64_t silent = unit.pingsSent();
+    from = unit.received().size();
+    altimeter->onSetOnline(true);
+    ASSERT_TRUE(unitTook("HVCMD,ONLINE", from));
+    EXPECT_TRUE(unit.online());
+    ASSERT_TRUE(arrives([&] { return unit.pingsSent() > silent; }));
+    from = unit.received().size();
+    altimeter->onMk2RestoreFactoryDef();
+    ASSERT_TRUE(unitTook("HVCMD,RESTORE", from));
+    altimeter->onMk2Reboot();
+    EXPECT_TRUE(altimeter->getStatus().isBusy());
+    ASSERT_TRUE(unitTook("HVCMD,REBOOT", from));
+    ASSERT_TRUE(arrives([&] { return !altimeter->getStatus().isBusy(); })) << "the next report ends the reboot";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, APanelEditAndApplyReachTheUnitAsAConfiguration)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    DeviceAltimeterProps panel(altimeter, nullptr);
+    panel.setQuestion([](const QString&, const QString&, bool) { return true; });
+    panel.show();
+    panel.form().doubleSpinBox_EndRange->setValue(37.5);
+    QPushButton* apply = panel.form().pushButton_ApplyChanges_4;
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",end=37500,") != std::string::npos; }));
+    EXPECT_EQ(unit.endRangeMm(), 37500u);
+    ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.endRange == 37500; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, TheToolBarSwitchesTheUnitOnChoosesPeakEchoAndShowsItsReadingsUntilTheyStop)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    std::vector<int> timerStarts;
+    DeviceAltimeterToolBar toolBar(nullptr, [&](int ms) { timerStarts.push_back(ms); });
+    ASSERT_TRUE(toolBar.acceptsDevice(altimeter));
+    toolBar.addDevice(altimeter);
+    toolBar.show();
+    // The unit's next report tells the new toolbar what its firmware offers.
+    emit altimeter->queryUserCfg();
+    ASSERT_TRUE(arrives([&] { return toolBar.detection()->isEnabled() && toolBar.detection()->isVisible(); }))
+        << "the unit's firmware is above 7: it offers the choice";
+
+    std::size_t from = unit.received().size();
+    QTest::mouseClick(toolBar.onlineButton(), Qt::LeftButton);
+    ASSERT_TRUE(unitTook("HVCMD,ONLINE", from));
+    EXPECT_TRUE(altimeter->getStatus().isTransmitting());
+    toolBar.detection()->setFocus();
+    QTest::keyClick(toolBar.detection(), Qt::Key_Up);   // from "1st Return" to "Peak Echo"
+    ASSERT_EQ(toolBar.detection()->currentText(), "Peak Echo");
+    ASSERT_TRUE(unitTook("HVPKD,1", from));
+    EXPECT_TRUE(unit.peakDetect());
+
+    ASSERT_TRUE(arrives([&] { return toolBar.altitude()->text() == "12.345m"; })) << toolBar.altitude()->text().toStdString();
+    EXPECT_TRUE(toolBar.inclination()->text().endsWith(QStringLiteral("°")));
+    EXPECT_EQ(timerStarts.back(), 5000);
+    unit.pause();
+    toolBar.onTimer();   // the 5 s the readouts wait
+    EXPECT_EQ(toolBar.altitude()->text(), "TMO");
+    EXPECT_EQ(toolBar.inclination()->text(), "TMO");
+    EXPECT_EQ(toolBar.altitude()->styleSheet(), "color: grey;  background-color: black");
+    unit.resume();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, TheControlsRangeTypedAsFiftyMetresReachesTheUnit)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    DeviceAltimeterControls controls;
+    ASSERT_TRUE(controls.acceptsDevice(altimeter));
+    controls.addDevice(altimeter);
+    controls.show();
+    auto* range = controls.sonarControls()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Range"));
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(range->maximum(), 100.0) << "the altimeter's largest range";
+    range->setFocus();
+    range->selectAll();
+    QTest::keyClicks(range, QStringLiteral("50"));
+    QTest::keyClick(range, Qt::Key_Return);
+    ASSERT_TRUE(unitTook("HVRNG,50000"));
+    ASSERT_TRUE(arrives([&] { return unit.endRangeMm() == 50000u; }));
+    // Readings sent before the unit took the range may show the old one for a moment.
+    EXPECT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
+    EXPECT_TRUE(arrives([&] { return altimeter->endRangeMm() == 50000; }));
+}
+
+} // namespace

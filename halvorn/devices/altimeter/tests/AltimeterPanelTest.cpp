@@ -1,0 +1,195 @@
+// The altimeter's properties panel on its model: the pages each generation
+// and mode shows, the Apply buttons that light while an edit is pending, the
+// serial-line questions of Apply, the firmware guard and the programming
+// feedback on every Apply row.
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/base/DeviceCatalogue.h"
+
+#include "application/units/DoubleSpinBoxUnits.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using namespace gui;
+
+namespace {
+
+std::shared_ptr<DeviceAltimeter> makeAltimeter(int type)
+{
+    return std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(type));
+}
+
+const QString kHighlight = QStringLiteral("QPushButton{border:2px solid #00ff00;}");
+
+struct Asked {
+    QString title;
+    QString text;
+};
+
+class AltimeterPanel : public ::testing::Test {
+protected:
+    void open(int type)
+    {
+        altimeter = makeAltimeter(type);
+        panel = std::make_unique<DeviceAltimeterProps>(altimeter, nullptr);
+        panel->setQuestion([this](const QString& title, const QString& text, bool) {
+            asked.push_back({title, text});
+            return answer;
+        });
+        panel->setWarning([this](const QString& title, const QString& text) { warned.push_back({title, text}); });
+        panel->setDialogRunner([this](QDialog&) {
+            ++dialogs;
+            return 0;
+        });
+    }
+    const DeviceAltimeterPropsForm& f() const { return panel->form(); }
+    bool applyLit() const
+    {
+        for (QPushButton* b : {f().pushButton_ApplyChanges, f().pushButton_ApplyChanges_2, f().pushButton_ApplyChanges_3,
+                               f().pushButton_ApplyChanges_4})
+            if (!b->isEnabled() || b->styleSheet() != kHighlight)
+                return false;
+        return true;
+    }
+
+    std::shared_ptr<DeviceAltimeter> altimeter;
+    std::unique_ptr<DeviceAltimeterProps> panel;
+    std::vector<Asked> asked;
+    std::vector<Asked> warned;
+    bool answer = true;
+    int dialogs = 0;
+};
+
+TEST_F(AltimeterPanel, EachGenerationAndModeShowsItsPages)
+{
+    open(DeviceAltimeter::kTypeId);
+    EXPECT_EQ(panel->pageTitles(), (QStringList{"General", "Configuration", "Display", "Diagnostics"}));
+    open(DeviceAltimeter::kMk2TypeId);
+    EXPECT_EQ(panel->pageTitles(),
+              (QStringList{"General", "Configuration", "Setup", "IO", "Display", "Standalone", "Diagnostics"}));
+
+    // Replayed, the altimeter can only be looked at.
+    altimeter = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    altimeter->setReplayMode(true);
+    DeviceAltimeterProps passive(altimeter, nullptr);
+    EXPECT_EQ(passive.pageTitles(), (QStringList{"Display", "Diagnostics"}));
+}
+
+TEST_F(AltimeterPanel, ApplyLightsWhileAnEditIsPendingAndSendsTheWholeRecord)
+{
+    open(DeviceAltimeter::kMk2TypeId);
+    EXPECT_FALSE(f().pushButton_ApplyChanges->isEnabled());
+    f().doubleSpinBox_EndRange->setValue(42.5);
+    EXPECT_TRUE(applyLit());
+    EXPECT_EQ(panel->pendingConfig().mk2.endRange, 42500u);
+    f().doubleSpinBox_EndRange->setValue(100.0);
+    EXPECT_FALSE(f().pushButton_ApplyChanges_3->isEnabled()) << "back to the model's value";
+    EXPECT_TRUE(f().pushButton_ApplyChanges_3->styleSheet().isEmpty());
+
+    QSignalSpy configured(altimeter.get(), &DeviceAltimeter::configureAltimeter);
+    f().doubleSpinBox_EndRange->setValue(42.5);
+    f().pushButton_ApplyChanges_4->click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Make Changes?");
+    EXPECT_EQ(asked[0].text, "Are you sure you want to make these changes to Altimeter MKII?\n");
+    ASSERT_EQ(configured.count(), 1);
+    const auto& sent = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
+    EXPECT_EQ(sent.mk2.endRange, 42500u);
+    EXPECT_EQ(altimeter->configuration().mk2.endRange, 42500u);
+    EXPECT_FALSE(f().pushButton_ApplyChanges->isEnabled());
+}
+
+TEST_F(AltimeterPanel, SerialLineChangesAskTheirQuestionAndADeclineKeepsTheModelsRecord)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const DeviceAltimeterPropsForm&)> change;
+        const char* question;
+        bool scanDataCleared;
+    } cases[] = {
+        {"parity", [](const DeviceAltimeterPropsForm& f) { f.comboBox_Parity->setCurrentIndex(2); },
+         "Note: Halvorn is fixed for No Parity and 1 Stop Bit. You will lose connection after making this "
+         "change.\nAre you sure you want to make these changes to Altimeter MKII?",
+         false},
+        {"slower line with scan data",
+         [](const DeviceAltimeterPropsForm& f) { f.comboBox_BaudRate->setCurrentIndex(5); },
+         "Note: A Baud Rate of 115,200 is required to operate Scan Data which is currently enabled. Proceeding "
+         "will disable Scan Data.\nAre you sure you want to make these changes to Altimeter MKII?",
+         true},
+        {"physical mode", [](const DeviceAltimeterPropsForm& f) { f.comboBox_PhyMode->setCurrentIndex(1); },
+         "Note: After making this change you will lose communications and need to re-configure Port.\nAre you "
+         "sure you want to make these changes to Altimeter MKII?",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        open(DeviceAltimeter::kMk2TypeId);
+        Processor::AltimeterConfig withScans = altimeter->configuration();
+        withScans.mk2.scanDataEnabled = true;
+        altimeter->onProcessAltimeterCfg(withScans);   // as the unit reports it
+        QSignalSpy configured(altimeter.get(), &DeviceAltimeter::configureAltimeter);
+        c.change(f());
+        answer = false;
+        f().pushButton_ApplyChanges->click();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, QString::fromUtf8(c.question));
+        EXPECT_EQ(configured.count(), 0) << "declined: nothing sent";
+        EXPECT_EQ(std::memcmp(&panel->pendingConfig(), &withScans, sizeof withScans), 0);
+
+        c.change(f());
+        answer = true;
+        asked.clear();
+        f().pushButton_ApplyChanges->click();
+        ASSERT_EQ(configured.count(), 1);
+        const auto& sent = *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData());
+        EXPECT_EQ(sent.mk2.scanDataEnabled, !c.scanDataCleared);
+    }
+}
+
+TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
+{
+    open(DeviceAltimeter::kMk2TypeId);
+    altimeter->getStatus().onSetAlive(true);
+    ASSERT_TRUE(f().pushButton_UpdateFirmware->isEnabled());
+    f().comboBox_BaudRate->setCurrentIndex(5);   // 57600
+    f().pushButton_UpdateFirmware->click();
+    ASSERT_EQ(warned.size(), 1u);
+    EXPECT_EQ(warned[0].title, "Baud Rate too low for Firmware Programming!");
+    EXPECT_EQ(warned[0].text, "A Baud Rate of 115,200 is required for firmware programming.\nSwitch to a higher "
+                              "communications baud rate in the 'IO' tab page before re-attempting.\n");
+    EXPECT_EQ(dialogs, 0);
+
+    f().comboBox_BaudRate->setCurrentIndex(6);
+    QSignalSpy online(altimeter.get(), &DeviceAltimeter::setOnline);
+    f().pushButton_UpdateFirmware->click();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(altimeter->firmwareUpdating());
+    ASSERT_EQ(online.count(), 2);
+    EXPECT_FALSE(online.at(0).at(0).toBool());
+    EXPECT_FALSE(online.at(1).at(0).toBool()) << "it was not transmitting before";
+
+    altimeter::FirmwareUpgradeStatus status;
+    status.state = 1;
+    status.percent = 40;
+    panel->onProcessAltMk2ProgStatusMsg(&status);
+    for (auto [bar, label] : {std::pair{f().progressBar_ProgramStatus, f().label_ProgramStatus},
+                              std::pair{f().progressBar_ProgramStatus_3, f().label_ProgramStatus_3},
+                              std::pair{f().progressBar_ProgramStatus_4, f().label_ProgramStatus_4},
+                              std::pair{f().progressBar_ProgramStatus_5, f().label_ProgramStatus_5}}) {
+        EXPECT_EQ(label->text(), "Programming...");
+        EXPECT_EQ(bar->value(), 40);
+    }
+}
+
+} // namespace

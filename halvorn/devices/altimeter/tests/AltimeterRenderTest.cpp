@@ -1,0 +1,114 @@
+// The altimeter's waterfall drawn off-screen: a second-generation model fed
+// with scans whose echo lies at a known range draws its palette's echo
+// colour there and its background elsewhere, with the altitude line in the
+// plot colour; columns of one sample or an empty window draw nothing and do
+// not fail. The picture is kept beside the test results.
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "opengl/testsupport/OffscreenGL.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+constexpr int kBins = 200;
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+class AltimeterRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(offscreen.valid());
+        altimeter->getStatus().onSetEnabled(true);
+        altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 20.0);
+    }
+    VQF::AltimeterDataRecordMk2 ping(int i, std::uint32_t bins = kBins, std::uint32_t endMm = 20000) const
+    {
+        VQF::AltimeterDataRecordMk2 r;
+        r.reading.valid = 1;
+        r.reading.altitudeM = 5.0;
+        r.reading.timeOfDayMs = 36000000u + static_cast<std::uint32_t>(i) * 100u;
+        r.scanLength = bins;
+        r.startMm = 0;
+        r.endMm = endMm;
+        for (std::uint32_t b = 0; b < bins; ++b)
+            r.scan[b] = b >= 90 && b <= 110 ? 255 : 10;   // the echo between 9 and 11 m
+        return r;
+    }
+    QImage paint(opengl::DeviceAltiRenderer& renderer)
+    {
+        offscreen.begin(Qt::black);
+        renderer.paintGL(offscreen.gl());
+        return offscreen.read().convertToFormat(QImage::Format_RGB32);
+    }
+    // The view pixel at a column `fromNewest` back and a range in millimetres (scan data: range downward).
+    QPoint at(const opengl::DeviceAltiRenderer& renderer, int fromNewest, double mm) const
+    {
+        const QRect plot = renderer.plotRect();
+        const int x = plot.x() + plot.width() - (fromNewest * renderer.traceWidth()) - renderer.traceWidth() / 2 - 1;
+        const int yUp = plot.y() + plot.height() - static_cast<int>(mm / renderer.rangeMm() * plot.height());
+        return QPoint(x, kHeight - 1 - yUp);
+    }
+
+    opengl::test::OffscreenGL offscreen{QSize(kWidth, kHeight)};
+    std::shared_ptr<gui::DeviceAltimeter> altimeter = std::make_shared<gui::DeviceAltimeter>(
+        gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
+    QDateTime now{QDate(2026, 12, 27), QTime(10, 0), Qt::UTC};
+};
+
+TEST_F(AltimeterRender, TheEchoWaterfallShowsTheEchoWhereTheScanHasIt)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    for (int i = 0; i < 61; ++i) {
+        now = now.addMSecs(100);
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    }
+    ASSERT_EQ(renderer.data().mk2().count(), 60) << "the first record sets the time base";
+    const QImage image = paint(renderer);
+    const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter");
+    QDir().mkpath(folder);
+    image.save(folder + QStringLiteral("/mk2-waterfall.png"));
+
+    const QColor echo(image.pixel(at(renderer, 10, 10000)));
+    const QColor background(image.pixel(at(renderer, 10, 16000)));
+    const QColor beyondHistory(image.pixel(at(renderer, 80, 10000)));
+    EXPECT_GT(distance(echo, background), 40) << echo.name().toStdString() << " " << background.name().toStdString();
+    EXPECT_LE(distance(beyondHistory, Qt::black), 2) << "no columns older than the history";
+    const QColor line(image.pixel(at(renderer, 20, 5000)));
+    EXPECT_LE(distance(line, altimeter->settings().plotColour), 60) << line.name().toStdString();
+    renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, DegenerateColumnsDrawNothingAndDoNotFail)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->setViewAltiLine(false);
+    for (int i = 0; i < 20; ++i) {
+        now = now.addMSecs(100);
+        VQF::AltimeterDataRecordMk2 r = ping(i, i % 2 ? 1u : kBins, 0);   // one sample, or start equal to end
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    const QImage image = paint(renderer);
+    EXPECT_LE(distance(QColor(image.pixel(at(renderer, 3, 10000))), Qt::black), 2);
+    renderer.cleanup(offscreen.gl());
+}
+
+} // namespace

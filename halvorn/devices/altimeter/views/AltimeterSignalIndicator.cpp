@@ -1,0 +1,188 @@
+#include "devices/altimeter/views/AltimeterSignalIndicator.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gui {
+
+namespace {
+
+constexpr int kScale = 255;
+constexpr int kDynamicLimits = 94;
+
+} // namespace
+
+IndicatorHandle handleForWindow(double lower, double upper, double height)
+{
+    IndicatorHandle handle;
+    if (!(height > 0.0))
+        return handle;
+    const double a = lower / kScale * height;
+    const double b = upper / kScale * height;
+    handle.band = static_cast<int>(std::trunc(std::clamp(b - a + 0.5, -1e6, 1e6)));
+    if (handle.band > height * 0.5)
+        handle.band = static_cast<int>(height * 0.5);
+    if (height / 6.0 > handle.band)
+        handle.band = static_cast<int>(height / 6.0);
+    // The handle's travel is the height beside the band; none leaves it at the bottom.
+    const double travel = height - handle.band;
+    const double p = travel > 0.0 ? a / travel : 0.0;
+    handle.value = static_cast<int>(std::clamp(std::trunc(kScale * p), 0.0, double(kScale)));
+    return handle;
+}
+
+IndicatorWindow windowForHandle(int value, int band, double height)
+{
+    IndicatorWindow window;
+    if (!(height > band) || band < 0)
+        return window;
+    const double v = static_cast<double>(value) / kScale;
+    const double d = (height - band) * v;
+    window.lower = static_cast<unsigned>(std::trunc(d / height * kScale));
+    window.upper = static_cast<unsigned>(std::trunc((band + d) / height * kScale));
+    window.valid = true;
+    return window;
+}
+
+AltimeterSignalIndicator::AltimeterSignalIndicator(QWidget* parent) : ViewWidget(parent)
+{
+    setObjectName(QStringLiteral("AltimeterSignalIndicator"));
+    resize(22, 368);
+    setMinimumSize(0, 256);
+    setMaximumWidth(22);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_slider = new QSlider(Qt::Vertical, this);
+    m_slider->setObjectName(QStringLiteral("verticalSlider"));
+    m_slider->setMaximumWidth(16);
+    m_slider->setRange(0, kScale);
+    m_average = new QProgressBar(this);
+    m_average->setObjectName(QStringLiteral("progressBar_average"));
+    m_peak = new QProgressBar(this);
+    m_peak->setObjectName(QStringLiteral("progressBar_peak"));
+    for (QProgressBar* bar : {m_average, m_peak}) {
+        bar->setMaximumWidth(3);
+        bar->setOrientation(Qt::Vertical);
+        bar->setTextVisible(false);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+    }
+    m_average->setStyleSheet(QStringLiteral(
+        ".QProgressBar { margin-bottom: 4px; margin-top: 4px; } .QProgressBar::chunk { background-color: #ffffff00; }"));
+    m_peak->setStyleSheet(QStringLiteral(
+        ".QProgressBar { margin-bottom: 4px; margin-top: 4px; } .QProgressBar::chunk { background-color: #ffff0000; }"));
+    layout->addWidget(m_slider);
+    layout->addWidget(m_average);
+    layout->addWidget(m_peak);
+    m_band = height() / 4;
+    m_slider->hide();
+    setToolTip(QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+    connect(m_slider, &QSlider::valueChanged, this, [this](int) { applyLevels(); });
+}
+
+AltimeterSignalIndicator::~AltimeterSignalIndicator() = default;
+
+bool AltimeterSignalIndicator::acceptsDevice(const views::ViewDevicePtr& device)
+{
+    const DeviceBasePtr model = modelOf(device);
+    return model && model->typeId() == DeviceAltimeter::kMk2TypeId;
+}
+
+void AltimeterSignalIndicator::addDevice(const views::ViewDevicePtr& device)
+{
+    if (!acceptsDevice(device))
+        return;
+    if (!m_devices.contains(device)) {
+        m_devices.append(device);
+        if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(device).get())) {
+            altimeter->dynamicRange().setContrast(0);
+            setLevels(altimeter->dynamicRange().minimum(), altimeter->dynamicRange().maximum());
+        }
+    }
+    DeviceBase* model = modelOf(device).get();
+    connect(model, &DeviceBase::propertyChanged, this, &AltimeterSignalIndicator::onPropertyChanged,
+            Qt::UniqueConnection);
+    connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
+}
+
+void AltimeterSignalIndicator::saveSettings(boost::property_tree::ptree& node)
+{
+    node.put("type", kLayoutType);
+    saveDevices(node);
+}
+
+void AltimeterSignalIndicator::loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices)
+{
+    loadDevices(node, devices);
+}
+
+void AltimeterSignalIndicator::setLevels(double lower, double upper)
+{
+    const IndicatorHandle handle = handleForWindow(lower, upper, m_slider->height());
+    if (m_slider->height() <= 0)
+        return;   // before layout: nothing to place
+    m_band = handle.band;
+    const QSignalBlocker quiet(m_slider);
+    m_slider->setValue(handle.value);
+}
+
+void AltimeterSignalIndicator::applyLevels()
+{
+    const IndicatorWindow window = windowForHandle(m_slider->value(), m_band, m_slider->height());
+    if (!window.valid)
+        return;
+    for (const views::ViewDevicePtr& device : m_devices)
+        if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(device).get())) {
+            altimeter->dynamicRange().setLimits(static_cast<int>(window.lower), static_cast<int>(window.upper));
+            emit altimeter->updated();
+        }
+}
+
+void AltimeterSignalIndicator::onPropertyChanged(int key, QVariant value)
+{
+    const QVariantList pair = value.toList();
+    switch (key) {
+    case DeviceAltimeter::ScanMeanPeak:
+        if (pair.size() == 2) {
+            m_average->setValue(static_cast<int>(pair[0].toUInt() / 255.0 * 100.0));
+            m_peak->setValue(static_cast<int>(pair[1].toUInt() / 255.0 * 100.0));
+        }
+        return;
+    case DeviceAltimeter::DynamicLimits:
+        if (pair.size() == 2)
+            setLevels(pair[0].toUInt(), pair[1].toUInt());
+        return;
+    case DeviceAltimeter::DynamicRangeOn:
+        m_slider->setVisible(value.toBool());
+        m_slider->setEnabled(value.toBool());
+        setToolTip(value.toBool()
+                       ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
+                       : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+        return;
+    case DeviceAltimeter::DynamicRangeAuto:
+        m_slider->setEnabled(!value.toBool());
+        return;
+    case kDynamicLimits:
+        if (pair.size() == 2) {
+            setLevels(pair[0].toUInt(), pair[1].toUInt());
+            if (!m_devices.isEmpty())
+                if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(m_devices.first()).get()))
+                    altimeter->dynamicRange().setLimits(pair[0].toInt(), pair[1].toInt());
+        }
+        return;
+    default: return;
+    }
+}
+
+} // namespace gui

@@ -1,0 +1,61 @@
+#pragma once
+// The narrow strip over the right of a second-generation altimeter's view:
+// the latest scan's average (yellow) and peak (red) intensity, and while the
+// dynamic range is on, a slider whose handle is the dynamic-range window
+// (its position the lower limit, its height the width) on the 0-255 scale.
+// Moving the handle writes the window into the altimeters. GUI thread only.
+
+#include "views/ViewWidget.h"
+
+class QProgressBar;
+class QSlider;
+
+namespace gui {
+
+// The handle for a window (lower, upper) on a slider `height` pixels high:
+// its band in pixels (within a sixth and a half of the height) and value
+// (0-255). A slider without height keeps a zero band and value.
+struct IndicatorHandle {
+    int band = 0;
+    int value = 0;
+};
+IndicatorHandle handleForWindow(double lower, double upper, double height);
+// The window a handle stands for; nothing when the slider has no room beside the band.
+struct IndicatorWindow {
+    bool valid = false;
+    unsigned lower = 0;
+    unsigned upper = 0;
+};
+IndicatorWindow windowForHandle(int value, int band, double height);
+
+class AltimeterSignalIndicator : public views::ViewWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kLayoutType = "altimeter_signal_indicator";
+
+    explicit AltimeterSignalIndicator(QWidget* parent = nullptr);
+    ~AltimeterSignalIndicator() override;
+
+    bool acceptsDevice(const views::ViewDevicePtr& device) override;
+    void addDevice(const views::ViewDevicePtr& device) override;
+    void saveSettings(boost::property_tree::ptree& node) override;
+    void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool isDeviceView() const override { return false; }
+    bool isStandaloneView() const override { return false; }
+    void onPropertyChanged(int key, QVariant value) override;
+
+    void setLevels(double lower, double upper);
+    void applyLevels();
+    QSlider* slider() const { return m_slider; }
+    QProgressBar* average() const { return m_average; }
+    QProgressBar* peak() const { return m_peak; }
+    int band() const { return m_band; }
+
+private:
+    QSlider* m_slider = nullptr;
+    QProgressBar* m_average = nullptr;
+    QProgressBar* m_peak = nullptr;
+    int m_band = 0;
+};
+
+} // namespace gui

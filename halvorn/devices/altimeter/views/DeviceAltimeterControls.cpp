@@ -1,0 +1,86 @@
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+
+#include "widgets/PaletteWidget.h"
+#include "widgets/SonarControls.h"
+
+#include <QGridLayout>
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace gui {
+
+DeviceAltimeterControls::DeviceAltimeterControls(QWidget* parent) : ViewWidget(parent)
+{
+    setObjectName(QStringLiteral("DeviceAltimeterControls"));
+    setMinimumSize(178, 48);
+    setMaximumSize(300, 60);
+    resize(300, 48);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_palette = new widgets::PaletteWidget(this);
+    m_palette->setObjectName(QStringLiteral("widget_paletteAltimeterMk2"));
+    m_palette->setMinimumWidth(19);
+    m_palette->setMaximumWidth(21);
+    m_controls = new widgets::SonarControls(this);
+    m_controls->setObjectName(QStringLiteral("widget_SonarControls"));
+    grid->addWidget(m_palette, 0, 0);
+    grid->addWidget(m_controls, 0, 1);
+    connect(m_controls, &widgets::SonarControls::propertyChanged, this, &ViewWidget::propertyChanged);
+    connect(m_palette, &widgets::PaletteWidget::propertyChanged, this, &ViewWidget::propertyChanged);
+}
+
+DeviceAltimeterControls::~DeviceAltimeterControls() = default;
+
+bool DeviceAltimeterControls::acceptsDevice(const views::ViewDevicePtr& device)
+{
+    const DeviceBasePtr model = modelOf(device);
+    return model && model->typeId() == DeviceAltimeter::kMk2TypeId;
+}
+
+void DeviceAltimeterControls::addDevice(const views::ViewDevicePtr& device)
+{
+    auto altimeter = std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(device));
+    if (!altimeter)
+        return;
+    m_device = altimeter;
+    DeviceAltimeter* model = m_device.get();
+    connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
+    connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterControls::onPropertyChanged);
+    connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterControls::onAdjustSize4Display);
+    connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
+    m_controls->setDevice(device);
+    m_controls->updateRangeLimits({device});
+    m_controls->onSetRange(static_cast<double>(model->endRangeMm() / 1000));
+    QString name = model->paletteName();
+    m_palette->onSetPalette(name);
+}
+
+void DeviceAltimeterControls::saveSettings(boost::property_tree::ptree& node)
+{
+    node.put("type", kLayoutType);
+    node.put("palette", m_palette->currentPalette().toStdString());
+    saveDevices(node);
+}
+
+void DeviceAltimeterControls::loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices)
+{
+    loadDevices(node, devices);
+    QString name = QString::fromStdString(node.get<std::string>("palette", ""));
+    m_palette->onSetPalette(name);
+}
+
+void DeviceAltimeterControls::onPropertyChanged(int key, QVariant value)
+{
+    m_controls->onPropertyChanged(key, value);
+    m_palette->onPropertyChanged(key, value);
+}
+
+void DeviceAltimeterControls::onAdjustSize4Display(bool compact)
+{
+    m_compact = compact;
+    setGeometry(0, 0, compact ? minimumWidth() : maximumWidth(), compact ? minimumHeight() : maximumHeight());
+}
+
+} // namespace gui

@@ -1,0 +1,233 @@
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "application/units/AppUnits.h"
+#include "application/widgets/NoSignals.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <boost/property_tree/ptree.hpp>
+
+namespace gui {
+
+namespace {
+
+const QString kLive = QStringLiteral("color: white;  background-color: black");
+const QString kStale = QStringLiteral("color: grey;  background-color: black");
+
+QString tr(const char* text) { return QCoreApplication::translate("DeviceAltimeterToolBar", text); }
+
+QFrame* framed(QComboBox* combo, const char* frameName)
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(QString::fromLatin1(frameName));
+    frame->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(combo);
+    return frame;
+}
+
+} // namespace
+
+DeviceAltimeterToolBar::DeviceAltimeterToolBar(QWidget* parent, StartTimer startTimer)
+    : ViewWidget(parent), m_startTimer(std::move(startTimer))
+{
+    setObjectName(QStringLiteral("DeviceAltimeterToolBar"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_online = new QToolButton;
+    m_online->setObjectName(QStringLiteral("toolButton_Online"));
+    m_online->setCheckable(true);
+    m_online->setAutoRaise(true);
+    m_online->setText(tr("Online"));
+    m_online->setToolTip(tr("Online"));
+    m_online->setIcon(QIcon(QStringLiteral(":/icons/device.offline.png")));
+    m_altitude = new QLineEdit;
+    m_altitude->setObjectName(QStringLiteral("lineEdit_altitude"));
+    m_altitude->setReadOnly(true);
+    m_inclination = new QLineEdit;
+    m_inclination->setObjectName(QStringLiteral("lineEdit_inclination"));
+    m_inclination->setReadOnly(true);
+    m_inclinationLabel = new QLabel(tr("Inclination"));
+    m_inclinationLabel->setObjectName(QStringLiteral("label_inclination"));
+    m_resolution = new QComboBox;
+    m_resolution->setObjectName(QStringLiteral("comboBox_Resolution"));
+    m_resolution->setToolTip(tr("Resolution"));
+    m_detect = new QComboBox;
+    m_detect->setObjectName(QStringLiteral("comboBox_Detect"));
+    {
+        const QSignalBlocker quietResolution(m_resolution);
+        const QSignalBlocker quietDetect(m_detect);
+        for (const char* item : {"Low", "Medium", "High", "Ultra"})
+            m_resolution->addItem(tr(item), m_resolution->count());
+        m_detect->addItem(tr("Peak Echo"), 0);
+        m_detect->addItem(tr("1st Return"), 1);
+        m_resolution->setCurrentIndex(2);
+        m_detect->setCurrentIndex(1);
+    }
+    m_resolutionFrame = framed(m_resolution, "frame_Resolution");
+    m_detectFrame = framed(m_detect, "frame_Detect");
+    auto* altitudeLabel = new QLabel(tr("Altitude"));
+    altitudeLabel->setObjectName(QStringLiteral("label_altitude"));
+    int column = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{m_online, altitudeLabel, m_altitude, m_inclinationLabel,
+                                                      m_inclination, m_resolutionFrame, m_detectFrame})
+        grid->addWidget(w, 0, column++);
+    for (QLineEdit* readout : {m_altitude, m_inclination}) {
+        readout->setText(QStringLiteral("N/A"));
+        readout->setStyleSheet(kStale);
+    }
+    if (!m_startTimer) {
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, &DeviceAltimeterToolBar::onTimer);
+        m_startTimer = [this](int ms) { m_timer->start(ms); };
+    }
+    m_startTimer(1000);
+
+    connect(m_online, &QToolButton::toggled, this, [this](bool on) {
+        m_online->setIcon(QIcon(on ? QStringLiteral(":/icons/device.online.png") : QStringLiteral(":/icons/device.offline.png")));
+        if (!m_device)
+            return;
+        m_device->getStatus().setTransmitting(on);
+        m_device->onSetOnline(on);
+    });
+    connect(m_resolution, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (m_device && index >= 0)
+            m_device->onSetMK2Resolution(static_cast<uint>(index));
+    });
+    connect(m_detect, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int index) {
+        if (m_device && index >= 0)
+            m_device->onSetMK2Detect(static_cast<uint>(index));
+    });
+}
+
+DeviceAltimeterToolBar::~DeviceAltimeterToolBar() = default;
+
+bool DeviceAltimeterToolBar::acceptsDevice(const views::ViewDevicePtr& device)
+{
+    const DeviceBasePtr model = modelOf(device);
+    return model && (model->typeId() == DeviceAltimeter::kTypeId || model->typeId() == DeviceAltimeter::kMk2TypeId);
+}
+
+void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
+{
+    auto altimeter = std::dynamic_pointer_cast<DeviceAltimeter>(modelOf(device));
+    if (!altimeter)
+        return;
+    m_device = altimeter;
+    if (!m_device->canControl()) {
+        m_resolution->setEnabled(false);
+        m_detect->setEnabled(false);
+        m_online->hide();
+    } else if (m_device->getStatus().isTransmitting()) {
+        app::setCheckedNoSignals(m_online, true);
+    }
+    m_detectFrame->setEnabled(false);
+    if (!m_device->isMk2()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_resolutionFrame, m_detectFrame, m_online,
+                                                          m_inclinationLabel, m_inclination})
+            w->hide();
+    }
+    DeviceAltimeter* model = m_device.get();
+    connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
+    connect(model, &DeviceAltimeter::processAltimeterRecord, this, &DeviceAltimeterToolBar::onProcessAltimeterRecord);
+    connect(model, &DeviceAltimeter::processAltimeterRecordMk2, this,
+            &DeviceAltimeterToolBar::onProcessAltimeterRecordMk2);
+    connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterToolBar::onPropertyChanged);
+    connect(model, &DeviceAltimeter::enablePeakDetect, this, &DeviceAltimeterToolBar::onEnablePeakDetect);
+    connect(model, &DeviceAltimeter::displayInclination, this, [this](bool show) {
+        m_inclinationLabel->setVisible(show && m_device->isMk2());
+        m_inclination->setVisible(show && m_device->isMk2());
+    });
+}
+
+void DeviceAltimeterToolBar::removeDevice(const views::ViewDevicePtr& device)
+{
+    if (m_device && modelOf(device) == m_device) {
+        disconnect(m_device.get(), nullptr, this, nullptr);
+        m_device.reset();
+    }
+    ViewWidget::removeDevice(device);
+}
+
+void DeviceAltimeterToolBar::saveSettings(boost::property_tree::ptree& node)
+{
+    node.put("type", kLayoutType);
+    saveDevices(node);
+}
+
+void DeviceAltimeterToolBar::loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices)
+{
+    loadDevices(node, devices);
+}
+
+void DeviceAltimeterToolBar::setLive(bool live)
+{
+    m_altitude->setStyleSheet(live ? kLive : kStale);
+    if (m_device && m_device->isMk2())
+        m_inclination->setStyleSheet(live ? kLive : kStale);
+}
+
+void DeviceAltimeterToolBar::showAltitude(const VQF::AltimeterDataRecord& record)
+{
+    if (!record.valid) {
+        m_altitude->setText(QStringLiteral("INVALID"));
+        return;
+    }
+    const double shown = AppUnits::toDisplay(units::length, record.altitudeM);
+    m_altitude->setText(QStringLiteral("%1%2").arg(shown, 0, 'f', 3).arg(AppUnits::unitSuffix(units::length)));
+}
+
+void DeviceAltimeterToolBar::onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord)
+{
+    setLive(true);
+    showAltitude(altimeterRecord);
+    m_startTimer(kStaleAfterMs);
+}
+
+void DeviceAltimeterToolBar::onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 record)
+{
+    setLive(true);
+    showAltitude(record.reading);
+    m_inclination->setText(QStringLiteral("%1°").arg(record.inclinationDeg, 0, 'f', 1));
+    m_startTimer(kStaleAfterMs);
+}
+
+void DeviceAltimeterToolBar::onTimer()
+{
+    if (m_timer)
+        m_timer->stop();
+    m_altitude->setStyleSheet(kStale);
+    m_inclination->setStyleSheet(kStale);
+    if (m_device && m_device->getStatus().isTransmitting() && m_device->getStatus().isAlive()) {
+        m_altitude->setText(QStringLiteral("TMO"));
+        m_inclination->setText(QStringLiteral("TMO"));
+    }
+}
+
+void DeviceAltimeterToolBar::onEnablePeakDetect(bool offered) { m_detectFrame->setEnabled(offered); }
+
+void DeviceAltimeterToolBar::onPropertyChanged(int key, QVariant value)
+{
+    if (key == DeviceAltimeter::Resolution)
+        app::setCurrentIndexNoSignals(m_resolution, value.toInt());
+    else if (key == DeviceAltimeter::Detection)
+        app::setCurrentIndexNoSignals(m_detect, value.toInt());
+    else if (key == DeviceAltimeter::Transmitting)
+        app::setCheckedNoSignals(m_online, value.toBool());
+}
+
+} // namespace gui

@@ -1,0 +1,75 @@
+#pragma once
+// The strip above an altimeter's view: the online switch, the latest
+// altitude and inclination (grey when stale, "TMO" when a transmitting unit
+// has been silent for 5 s), and for the second generation the scan
+// resolution and the detection ("Peak Echo" or "1st Return"). GUI thread.
+
+#include "views/ViewWidget.h"
+
+#include "vqf/SensorDataRecords.h"
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+namespace gui {
+
+class DeviceAltimeter;
+
+class DeviceAltimeterToolBar : public views::ViewWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* kLayoutType = "altimeter_toolbar";
+    static constexpr int kStaleAfterMs = 5000;
+    // Starts the readout timer single-shot with an interval; an injected
+    // one lets tests run the time-out without waiting.
+    using StartTimer = std::function<void(int milliseconds)>;
+
+    explicit DeviceAltimeterToolBar(QWidget* parent = nullptr, StartTimer startTimer = {});
+    ~DeviceAltimeterToolBar() override;
+
+    bool acceptsDevice(const views::ViewDevicePtr& device) override;
+    void addDevice(const views::ViewDevicePtr& device) override;
+    void removeDevice(const views::ViewDevicePtr& device) override;
+    void saveSettings(boost::property_tree::ptree& node) override;
+    void loadSettings(const boost::property_tree::ptree& node, const views::ViewDeviceList& devices) override;
+    bool isDeviceView() const override { return false; }
+    bool isStandaloneView() const override { return false; }
+
+    QToolButton* onlineButton() const { return m_online; }
+    QLineEdit* altitude() const { return m_altitude; }
+    QLineEdit* inclination() const { return m_inclination; }
+    QComboBox* resolution() const { return m_resolution; }
+    QComboBox* detection() const { return m_detect; }
+
+public slots:
+    void onTimer();
+    void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
+    void onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 altimeterRecordMk2);
+    void onEnablePeakDetect(bool offered);
+    void onPropertyChanged(int key, QVariant value) override;
+
+private:
+    void showAltitude(const VQF::AltimeterDataRecord& record);
+    void setLive(bool live);
+
+    std::shared_ptr<DeviceAltimeter> m_device;
+    QToolButton* m_online = nullptr;
+    QLineEdit* m_altitude = nullptr;
+    QLineEdit* m_inclination = nullptr;
+    QFrame* m_resolutionFrame = nullptr;
+    QComboBox* m_resolution = nullptr;
+    QFrame* m_detectFrame = nullptr;
+    QComboBox* m_detect = nullptr;
+    QLabel* m_inclinationLabel = nullptr;
+    QTimer* m_timer = nullptr;
+    StartTimer m_startTimer;
+};
+
+} // namespace gui
