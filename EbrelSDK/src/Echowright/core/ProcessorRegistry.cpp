@@ -1,6 +1,7 @@
 #include "core/ProcessorRegistry.h"
 
 #include "core/AltimeterProcessor.h"
+#include "core/BathymetricProcessor.h"
 #include "core/CompassProcessor.h"
 #include "core/DepthSensorProcessor.h"
 #include "core/NavigationProcessor.h"
@@ -32,7 +33,7 @@ std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
     case AltimeterProcessorType: return std::make_unique<AltimeterProcessor>();
     case DepthProcessorType: return std::make_unique<DepthSensorProcessor>();
     case NavigationProcessorType: return std::make_unique<NavigationProcessor>();
-    case BathymetricProcessorType: return std::make_unique<NmeaProcessor>();
+    case BathymetricProcessorType: return std::make_unique<BathymetricProcessor>();
     default: return type <= 9 ? std::make_unique<NmeaProcessor>() : nullptr;
     }
 }
