@@ -1,0 +1,11 @@
+#pragma once
+// Registers the bathymetric sensor's model and node for its device type (32).
+
+#include "devices/bathy/model/DeviceBathy.h"
+
+namespace gui {
+
+// `deviceIds` lists the project's device IDs in order (the hub lookup).
+void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds);
+
+} // namespace gui
