@@ -3,6 +3,7 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/base/DeviceIdRegistry.h"
+#include "devices/bathy/model/DeviceBathy.h"
 #include "devices/compass/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/sensorhub/DeviceTidewell.h"
@@ -144,6 +145,15 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
         // A sonar's own compass.
         head->onSetCompassRecord(*static_cast<const VQF::CompassDataRecord*>(data));
     }
+}
+
+void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec& record)
+{
+    if (m_liveData)
+        return;
+    const DeviceBasePtr d = findDevice(DeviceBathy::kTypeId, static_cast<std::uint16_t>(deviceID), true, true);
+    if (auto* bathy = dynamic_cast<DeviceBathy*>(d.get()))
+        bathy->onProcessBathyDataRec(record);
 }
 
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)

@@ -96,7 +96,7 @@ TEST_F(BathyPath, AReadingBeforeAnyUserBlockRebootsTheSensorWhoseBlocksThenLetRe
     EXPECT_TRUE(bathy->versionValid());
     EXPECT_EQ(bathy->versionNodeId(), 40);
     EXPECT_TRUE(std::equal(bathy->v7UserBlock().bytes.begin(), bathy->v7UserBlock().bytes.end(), sensor->userBlock().begin()));
-    EXPECT_EQ(bathy->bathyConfig().dqSerialNumber, 100234u);
+    EXPECT_EQ(+bathy->bathyConfig().dqSerialNumber, 100234u);
     EXPECT_EQ(bathy->settings().connectionType, DeviceBathy::Serial) << "RS232 main port";
 
     // Alive with a block, the configuration has gone out: the manual sound velocity is used.
@@ -106,11 +106,11 @@ TEST_F(BathyPath, AReadingBeforeAnyUserBlockRebootsTheSensorWhoseBlocksThenLetRe
     ASSERT_TRUE(arrives([&] { return sensor->waitForCast(std::chrono::milliseconds(0)); }));
     ASSERT_TRUE(arrives([&] { return readings.size() >= 41; }));
     const VQF::DuskfinBathyRec& deepest = readings.back();
-    EXPECT_NEAR(deepest.depthM, 152.4 * 1.025 / deepest.densityGcm3 * 9.80665 / bathy->bathyConfig().localGravity, 0.6);
-    EXPECT_EQ(deepest.localSosMs, bathy->bathyConfig().manualVos);
-    EXPECT_NEAR(deepest.altitudeM, 20.0, 1e-9);
-    EXPECT_EQ(deepest.nodeId, 40);
-    EXPECT_EQ(bathy->lastReading().depthM, deepest.depthM);
+    EXPECT_NEAR(+deepest.depthM, 152.4 * 1.025 / deepest.densityGcm3 * 9.80665 / +bathy->bathyConfig().localGravity, 0.6);
+    EXPECT_EQ(+deepest.localSosMs, +bathy->bathyConfig().manualVos);
+    EXPECT_NEAR(+deepest.altitudeM, 20.0, 1e-9);
+    EXPECT_EQ(+deepest.nodeId, 40);
+    EXPECT_EQ(+bathy->lastReading().depthM, deepest.depthM);
 
     // The profile of the cast comes back as a copy on request.
     emit bathy->queryBathyProfile();
@@ -148,8 +148,8 @@ TEST_F(BathyPath, TheOlderSensorsBlockAndReadingsToo)
     EXPECT_FALSE(bathy->fpgaVersionReceived()) << "the older sensor has no FPGA messages";
     sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
     ASSERT_TRUE(arrives([&] { return !readings.empty(); }));
-    EXPECT_NEAR(readings.back().depthM, 5.0, 0.2);
-    EXPECT_EQ(readings.back().altitudeM, 8.0);
+    EXPECT_NEAR(+readings.back().depthM, 5.0, 0.2);
+    EXPECT_EQ(+readings.back().altitudeM, 8.0);
 }
 
 } // namespace
