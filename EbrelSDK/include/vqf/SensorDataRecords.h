@@ -1,6 +1,6 @@
 #pragma once
 // The sensor data records that the processing library builds, sensor-data
-// messages carry (record kinds 1 GPS, 2 compass, 9 altimeter, 10 depth,
+// messages carry (record kinds 1 GPS, 2 compass, 9 altimeter, 10 depth, 18 second-generation altimeter,
 // 0x11 raw AHRS sample), the recorders store and the replay sends back.
 // Byte-exact and little-endian: one definition for every writer and reader,
 // each copied whole as a plain block.
@@ -129,6 +129,29 @@ static_assert(offsetof(AltimeterDataRecord, valid) == 16 && offsetof(AltimeterDa
                   offsetof(AltimeterDataRecord, timeOfDayMs) == 32 && offsetof(AltimeterDataRecord, channel) == 40 &&
                   offsetof(AltimeterDataRecord, sourceName) == 56,
               "altimeter record layout");
+
+// One reading of a second-generation altimeter (record kind 18): the
+// first-generation reading, the unit's inclination, and the scan behind the
+// reading (one intensity byte per bin over the window from startMm to endMm).
+// The record owns its scan bytes, at most AltimeterScanCapacity of them; a
+// scanLength above that (from outside) is never trusted: scanBytes() cuts it.
+// An in-process block, copied whole; its field order is the contract.
+constexpr uint32_t AltimeterScanCapacity = 1024;
+struct AltimeterDataRecordMk2 {
+    AltimeterDataRecord reading;
+    double inclinationDeg = 0.0;
+    uint32_t scanLength = 0;            // bytes of scan data
+    uint32_t startMm = 0;               // start of the scan window
+    uint32_t endMm = 100000;            // end of the scan window
+    uint32_t reserved = 0;
+    uint8_t scan[AltimeterScanCapacity] = {};
+
+    uint32_t scanBytes() const { return scanLength < AltimeterScanCapacity ? scanLength : AltimeterScanCapacity; }
+};
+static_assert(offsetof(AltimeterDataRecordMk2, inclinationDeg) == sizeof(AltimeterDataRecord) &&
+                  offsetof(AltimeterDataRecordMk2, scanLength) == 80 && offsetof(AltimeterDataRecordMk2, endMm) == 88 &&
+                  offsetof(AltimeterDataRecordMk2, scan) == 96,
+              "second-generation altimeter record layout");
 
 // One reading of a pressure/depth sensor: 96 bytes.
 constexpr uint8_t DepthRecordTag = 227;

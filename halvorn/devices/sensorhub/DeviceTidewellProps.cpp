@@ -4,6 +4,7 @@
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/sensorhub/DeviceTidewell.h"
+#include "widgets/HighlightButton.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -134,12 +135,6 @@ bool DeviceTidewellProps::settingsEditable() const
     return m_device && m_device->hasUserConfig() && !m_device->isPassive();
 }
 
-void DeviceTidewellProps::highlightButton(QPushButton* button, bool on)
-{
-    button->setEnabled(on);
-    button->setStyleSheet(on ? QStringLiteral("QPushButton{border:2px solid #00ff00;}") : QString());
-}
-
 void DeviceTidewellProps::setTidewellVersionInfo() { updateFirmwareVersionText(); }
 
 void DeviceTidewellProps::setTidewellFpgaVersionInfo() { updateFirmwareVersionText(); }
@@ -182,7 +177,7 @@ void DeviceTidewellProps::showUserConfig()
 
 void DeviceTidewellProps::updateApplyButton()
 {
-    highlightButton(m_form.pushButton_ApplyChanges, m_device && m_config != m_device->userConfig());
+    widgets::highlightButton(m_form.pushButton_ApplyChanges, m_device && m_config != m_device->userConfig());
 }
 
 void DeviceTidewellProps::onPortModeChanged(int port, int index)
@@ -242,7 +237,7 @@ void DeviceTidewellProps::on_radioButton_TTL_2_toggled(bool checked)
 
 void DeviceTidewellProps::on_pushButton_ApplyChanges_clicked()
 {
-    highlightButton(m_form.pushButton_ApplyChanges, false);
+    widgets::highlightButton(m_form.pushButton_ApplyChanges, false);
     if (!m_device)
         return;
     const QString text =

@@ -13,8 +13,6 @@
 #include <functional>
 #include <memory>
 
-class QPushButton;
-
 namespace gui {
 
 class DeviceTidewell;
@@ -31,9 +29,6 @@ public:
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     const sensorhub::TidewellUserCfg& configCopy() const { return m_config; }
     const DeviceTidewellPropsForm& form() const { return m_form; }
-
-    // Enables and outlines the button when on; disables it and clears its style otherwise.
-    static void highlightButton(QPushButton* button, bool on);
 
 public slots:
     void setTidewellVersionInfo();

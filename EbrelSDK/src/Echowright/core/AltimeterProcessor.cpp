@@ -3,6 +3,7 @@
 #include "Echowright/Echowright.h"
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"
+#include "core/AltimeterDialect.h"
 #include "core/DepthUnits.h"
 #include "core/RecordText.h"
 
@@ -14,6 +15,23 @@ uint32_t AltimeterProcessor::configure(uint32_t size, const void* record, std::v
         return ProcessorCore::configure(size, record, out);
     PointerConfig command;
     std::memcpy(&command, record, sizeof(command));
+    // End range and detection go to the unit in the altimeters' own dialect.
+    if (command.header.kind == EndRangeCommand) {
+        uint32_t mm = 0;
+        if (command.header.size != sizeof(mm) || !command.pointer)
+            return ErrBadArgument;
+        std::memcpy(&mm, command.pointer, sizeof(mm));
+        const std::string line = altimeter::endRangeLine(mm);
+        out.push_back({Processor::DecodedRawWrite, std::vector<uint8_t>(line.begin(), line.end())});
+        return Ok;
+    }
+    if (command.header.kind == PeakDetectCommand) {
+        if (command.header.size != 1 || !command.pointer)
+            return ErrBadArgument;
+        const std::string line = altimeter::peakDetectLine(flagAt(command.pointer, 0));
+        out.push_back({Processor::DecodedRawWrite, std::vector<uint8_t>(line.begin(), line.end())});
+        return Ok;
+    }
     if (command.header.kind != ConfigAltimeter)
         return ProcessorCore::configure(size, record, out);
     using Processor::AltimeterConfig;

@@ -1,5 +1,6 @@
 #include "core/ProcessorRegistry.h"
 
+#include "core/AltimeterMk2Processor.h"
 #include "core/AltimeterProcessor.h"
 #include "core/BathymetricProcessor.h"
 #include "core/CompassProcessor.h"
@@ -32,6 +33,7 @@ std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
     case V4PacketProcessorType: return std::make_unique<V4PacketProcessor>();
     case AltimeterProcessorType: return std::make_unique<AltimeterProcessor>();
     case DepthProcessorType: return std::make_unique<DepthSensorProcessor>();
+    case AltimeterMk2ProcessorType: return std::make_unique<AltimeterMk2Processor>();
     case NavigationProcessorType: return std::make_unique<NavigationProcessor>();
     case BathymetricProcessorType: return std::make_unique<BathymetricProcessor>();
     default: return type <= 9 ? std::make_unique<NmeaProcessor>() : nullptr;

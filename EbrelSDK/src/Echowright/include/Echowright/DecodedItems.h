@@ -35,14 +35,16 @@ enum EProcessorDecodedType : uint32_t {
     DecodedDepthRecord = 27,  // VQF::DepthDataRecord
     DecodedAhrsRawRecord = 28,// VQF::AHRSRawDataRecord
     DecodedRawWrite = 29,     // bytes to write to the port as they are
+    DecodedAltimeterMk2Record = 30, // VQF::AltimeterDataRecordMk2
+    DecodedAltimeterConfig = 31,    // Processor::AltimeterConfig, as the unit reports it
 };
 
 } // namespace Processor
 
 namespace echowright {
 
-// Processor types. 1, 3 and 7 decode a compass, an altimeter and a depth
-// sensor; 0, 4-6, 8 and 9 decode NMEA 0183 text; 2 decodes '@'-framed V4
+// Processor types. 1, 3, 7 and 9 decode a compass, an altimeter, a depth
+// sensor and a second-generation altimeter; 0, 4-6 and 8 decode NMEA 0183 text; 2 decodes '@'-framed V4
 // packets; 11 and 12 create the shared navigation and bathymetric processors.
 enum ProcessorType : uint32_t {
     NmeaProcessorType = 0,
@@ -50,6 +52,7 @@ enum ProcessorType : uint32_t {
     V4PacketProcessorType = 2,
     AltimeterProcessorType = 3,
     DepthProcessorType = 7,
+    AltimeterMk2ProcessorType = 9,
     NavigationProcessorType = 11,
     BathymetricProcessorType = 12,
     HighestProcessorType = 12,

@@ -1,0 +1,243 @@
+// The second-generation altimeter's processor (type 9) and the first
+// generation's end range and detection, through the library's exports. The
+// altimeter's lines are framed by the simulator's own writer, so both ends
+// of the dialect are checked against each other.
+#include "ApiHarness.h"
+
+#include "AltimeterSim.h"
+
+#include "Echowright/SensorConfigs.h"
+#include "core/AltimeterDialect.h"
+#include "vqf/SensorDataRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace echowrighttest;
+using altimetersim::framed;
+
+namespace {
+
+constexpr uint32_t kMk2 = echowright::AltimeterMk2ProcessorType;
+
+std::vector<Seen> ofType(const std::vector<Seen>& seen, uint32_t type)
+{
+    std::vector<Seen> out;
+    for (const Seen& s : seen)
+        if (s.type == type)
+            out.push_back(s);
+    return out;
+}
+
+VQF::AltimeterDataRecordMk2 recordOf(const Seen& seen)
+{
+    VQF::AltimeterDataRecordMk2 record;
+    EXPECT_EQ(seen.data.size(), sizeof record);
+    std::memcpy(&record, seen.data.data(), std::min(sizeof record, seen.data.size()));
+    return record;
+}
+
+uint32_t command(ProcessorHandle handle, uint8_t kind, uint16_t size, const void* data)
+{
+    echowright::PointerConfig block;
+    block.header.size = size;
+    block.header.kind = kind;
+    block.header.node = 7;
+    block.pointer = data;
+    return ConfigProcessor(handle, sizeof block, &block);
+}
+
+std::string writtenText(const Seen& seen) { return std::string(seen.data.begin(), seen.data.end()); }
+
+class Mk2Processor : public ::testing::Test {
+protected:
+    Collector collector;
+    ScopedProcessor processor{kMk2, collector.callback()};
+};
+
+TEST_F(Mk2Processor, AReadingTakesTheInclinationAndScanSentBeforeIt)
+{
+    ASSERT_EQ(processor.status(), echowright::Ok);
+    Processor::AltimeterConfig config;
+    std::strcpy(config.name, "Keel");
+    ASSERT_EQ(command(processor.handle(), 5, sizeof config, &config), echowright::Ok);
+    collector.clear();
+
+    feed(processor.handle(),
+         framed("HVINC,3.25") + framed("HVSCN,500,20500,6,A,00107F80FFA5") + framed("HVALT,12.345,12.300,1,43200123"),
+         1);
+    auto records = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(records.size(), 1u);
+    const VQF::AltimeterDataRecordMk2 r = recordOf(records[0]);
+    EXPECT_EQ(r.reading.altitudeM, 12.345);
+    EXPECT_EQ(r.reading.rangeM, 12.3);
+    EXPECT_EQ(r.reading.valid, 1);
+    EXPECT_EQ(r.reading.timeOfDayMs, 43200123u);
+    EXPECT_STREQ(r.reading.sourceName, "Keel");
+    EXPECT_EQ(r.inclinationDeg, 3.25);
+    EXPECT_EQ(r.startMm, 500u);
+    EXPECT_EQ(r.endMm, 20500u);
+    ASSERT_EQ(r.scanLength, 6u);
+    const uint8_t expected[] = {0x00, 0x10, 0x7F, 0x80, 0xFF, 0xA5};
+    EXPECT_EQ(std::memcmp(r.scan, expected, sizeof expected), 0);
+
+    // The next reading without a scan frame carries none, over the configured window.
+    collector.clear();
+    feed(processor.handle(), framed("HVALT,9.000,9.000,0,1"), 1);
+    records = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(recordOf(records[0]).scanLength, 0u);
+    EXPECT_EQ(recordOf(records[0]).endMm, 100000u);
+    EXPECT_EQ(recordOf(records[0]).reading.valid, 0);
+}
+
+TEST_F(Mk2Processor, Base64ScansDecodeLikeHexOnes)
+{
+    // "AAECAwQ=" is 00 01 02 03 04.
+    feed(processor.handle(), framed("HVSCN,0,1000,5,B,AAECAwQ=") + framed("HVALT,1.0,1.0,1,0"), 1);
+    const auto records = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(records.size(), 1u);
+    const auto r = recordOf(records[0]);
+    ASSERT_EQ(r.scanLength, 5u);
+    for (uint8_t i = 0; i < 5; ++i)
+        EXPECT_EQ(r.scan[i], i);
+}
+
+TEST_F(Mk2Processor, BadFramesAreDroppedAndTheNextGoodLineIsTaken)
+{
+    std::string corrupt = framed("HVALT,5.0,5.0,1,0");
+    corrupt[3] = 'X';
+    const std::string tooManyBins = framed("HVSCN,0,1000,1025,A," + std::string(2050, '1'));
+    const std::string hugeCount = framed("HVSCN,0,1000,4294967295,A,00");
+    const std::string shortData = framed("HVSCN,0,1000,4,A,0011");
+    const std::string backwards = framed("HVSCN,2000,1000,1,A,00");
+    const std::string cases[] = {
+        corrupt,
+        tooManyBins,
+        hugeCount,
+        shortData,
+        backwards,
+        framed("HVSCN,0,1000,2,B,A$A="),
+        framed("HVALT,five,5.0,1,0"),
+        framed("HVALT,5.0,5.0,2,0"),
+        framed("HVALT,5.0,5.0,1"),
+        framed("HVINC,"),
+        framed("HVXYZ,1"),
+        framed("HVCFG,end=-5"),
+        framed("HVCFG,name=" + std::string(30, 'n')),
+        "$HVALT,5.0,5.0,1,0\r\n",                  // no checksum
+        "$" + std::string(5000, 'A') + "\r\n",      // overlong
+    };
+    for (const std::string& line : cases) {
+        SCOPED_TRACE(line.substr(0, 60));
+        collector.clear();
+        feed(processor.handle(), line, 1);
+        EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedAltimeterMk2Record).empty());
+        EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedAltimeterConfig).empty());
+    }
+    // A refused scan frame is not attached to the reading after it.
+    collector.clear();
+    feed(processor.handle(), shortData + framed("HVALT,4.5,4.5,1,0"), 1);
+    const auto records = ofType(collector.seen(), Processor::DecodedAltimeterMk2Record);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(recordOf(records[0]).reading.altitudeM, 4.5);
+    EXPECT_EQ(recordOf(records[0]).scanLength, 0u);
+}
+
+TEST_F(Mk2Processor, PlainLinesPassAsTextAndReportsAsTheWholeConfiguration)
+{
+    feed(processor.handle(), "ALIVE\r\n" + framed("HVCFG,end=42000,peak=1,fw0=8,name=Bow%2C%20port,c1.thr=-7"), 1);
+    const auto texts = ofType(collector.seen(), Processor::DecodedText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(texts[0].data.data()), "ALIVE");
+    const auto reports = ofType(collector.seen(), Processor::DecodedAltimeterConfig);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(reports[0].data.size(), sizeof(Processor::AltimeterConfig));
+    Processor::AltimeterConfig reported;
+    std::memcpy(&reported, reports[0].data.data(), sizeof reported);
+    EXPECT_EQ(reported.mk2.endRange, 42000u);
+    EXPECT_TRUE(reported.mk2.peakDetect);
+    EXPECT_EQ(reported.mk2.firmwareVersion[0], 8u);
+    EXPECT_STREQ(reported.name, "Bow, port");
+    EXPECT_EQ(reported.mk2.channel[1].threshold, -7);
+    EXPECT_EQ(reported.mk2.binCount, 400u) << "keys left out keep their values";
+}
+
+TEST(AltimeterDialect, AConfigurationSurvivesItsLineForm)
+{
+    Processor::AltimeterConfig config;
+    config.mode = 1;
+    config.manualVos = 1500.25;
+    std::strcpy(config.name, "a=b,c*d$e%f g");
+    config.mk2.uartBaud = 3;
+    config.mk2.channel[0].rssiGainB = -123456;
+    config.mk2.channel[1].autoTvg = true;
+    config.mk2.secondVersion[1] = 4000000000u;
+    std::strcpy(config.mk2.serialNumber, "SN-77");
+    const std::string line = echowright::altimeter::encodeConfiguration(config);
+    EXPECT_EQ(line.find_first_of("$*\r\n"), std::string::npos);
+    Processor::AltimeterConfig back;
+    ASSERT_TRUE(echowright::altimeter::decodeConfiguration(echowright::altimeter::splitFields(line), back));
+    EXPECT_EQ(back.mode, 1u);
+    EXPECT_EQ(back.manualVos, 1500.25);
+    EXPECT_STREQ(back.name, config.name);
+    EXPECT_EQ(back.mk2.uartBaud, 3u);
+    EXPECT_EQ(back.mk2.channel[0].rssiGainB, -123456);
+    EXPECT_TRUE(back.mk2.channel[1].autoTvg);
+    EXPECT_EQ(back.mk2.secondVersion[1], 4000000000u);
+    EXPECT_STREQ(back.mk2.serialNumber, "SN-77");
+}
+
+TEST(AltimeterCommands, EachCommandWritesItsLine)
+{
+    Collector collector;
+    ScopedProcessor processor(kMk2, collector.callback());
+    const uint32_t mm = 50000;
+    const uint8_t peak = 1;
+    Processor::AltimeterConfig config;
+    config.mk2.endRange = 30000;
+    struct Case {
+        uint8_t kind;
+        uint16_t size;
+        const void* data;
+        std::string line;
+    } cases[] = {
+        {6, 0, nullptr, framed("HVCMD,REBOOT")},   {16, 0, nullptr, framed("HVCMD,ONLINE")},
+        {17, 0, nullptr, framed("HVCMD,OFFLINE")}, {19, 0, nullptr, framed("HVCMD,QUERY")},
+        {56, 0, nullptr, framed("HVCMD,RESTORE")}, {58, 0, nullptr, framed("HVCMD,RESET")},
+        {60, 4, &mm, framed("HVRNG,50000")},       {61, 1, &peak, framed("HVPKD,1")},
+        {5, sizeof config, &config, echowright::altimeter::configurationLine(config)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        collector.clear();
+        ASSERT_EQ(command(processor.handle(), c.kind, c.size, c.data), echowright::Ok);
+        const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writtenText(writes[0]), c.line);
+    }
+    EXPECT_NE(echowright::altimeter::configurationLine(config).find(",end=30000,"), std::string::npos);
+    // Wrong sizes or missing data are refused and write nothing.
+    collector.clear();
+    EXPECT_EQ(command(processor.handle(), 60, 2, &mm), echowright::ErrBadArgument);
+    EXPECT_EQ(command(processor.handle(), 61, 1, nullptr), echowright::ErrBadArgument);
+    EXPECT_EQ(command(processor.handle(), 5, 479, &config), echowright::ErrBadArgument);
+    EXPECT_TRUE(collector.seen().empty());
+}
+
+TEST(AltimeterCommands, TheFirstGenerationTakesEndRangeAndDetectionToo)
+{
+    Collector collector;
+    ScopedProcessor processor(echowright::AltimeterProcessorType, collector.callback());
+    const uint32_t mm = 12345;
+    const uint8_t first = 0;
+    ASSERT_EQ(command(processor.handle(), 60, 4, &mm), echowright::Ok);
+    ASSERT_EQ(command(processor.handle(), 61, 1, &first), echowright::Ok);
+    const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writtenText(writes[0]), framed("HVRNG,12345"));
+    EXPECT_EQ(writtenText(writes[1]), framed("HVPKD,0"));
+}
+
+} // namespace
