@@ -7,6 +7,7 @@
 #include "logger/RecordingControl.h"
 
 #include "console/devices/InstallDevices.h"
+#include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/controller/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
@@ -30,6 +31,7 @@ void installDeviceFamilies()
     gui::registerFrameworkFamilies();
     // After the families: a family's registration replaces the panel maker of its types.
     gui::registerLumoraPanel();
+    bathy::registerBathyPanel();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);
