@@ -8,6 +8,7 @@
 
 #include "console/devices/InstallDevices.h"
 #include "devices/bathy/panel/DeviceBathyProps.h"
+#include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/controller/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
@@ -32,6 +33,7 @@ void installDeviceFamilies()
     // After the families: a family's registration replaces the panel maker of its types.
     gui::registerLumoraPanel();
     bathy::registerBathyPanel();
+    bathy::registerDeviceBathyToolbar();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);

@@ -224,12 +224,12 @@ void BathymetricProcessor::fillProfileRow(int row, const VQF::DuskfinBathyRec& r
     for (int r = 0; r <= row; ++r) {
         densitySum += p.at(BathyProfile::LocalDensity, r);
         sosSum += p.at(BathyProfile::LocalSos, r);
-        const double meanDensity = densitySum / (r + 1);
         if (r >= from) {
-            p.at(BathyProfile::MeanDensity, r) = meanDensity;
+            p.at(BathyProfile::MeanDensity, r) = densitySum / (r + 1);
             p.at(BathyProfile::MeanSos, r) = sosSum / (r + 1);
-            const double referenceMbar = p.at(BathyProfile::PressurePsi, r) / kPsiPerMbar;
-            p.at(BathyProfile::Depth, r) = referenceMbar * 100.0 / (meanDensity * 1000.0 * kStandardGravity);
+            // The row's depth is the reading's; rows it skipped share it in proportion to their pressure.
+            p.at(BathyProfile::Depth, r) =
+                r == row || pressurePsi <= 0.0 ? reading.depthM : reading.depthM * r / pressurePsi;
         }
     }
 }
