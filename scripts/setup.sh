@@ -26,6 +26,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # tests and measuring
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools
+  python3
 )
 
 missing=()
