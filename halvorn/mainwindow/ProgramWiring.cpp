@@ -9,6 +9,7 @@
 #include "console/devices/InstallDevices.h"
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
+#include "devices/bathy/views/DeviceBathyWidget.h"
 #include "devices/controller/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
@@ -34,6 +35,7 @@ void installDeviceFamilies()
     gui::registerLumoraPanel();
     bathy::registerBathyPanel();
     bathy::registerDeviceBathyToolbar();
+    bathy::registerDeviceBathyWidget();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);

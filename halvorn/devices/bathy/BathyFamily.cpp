@@ -5,10 +5,12 @@
 
 namespace gui {
 
-void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds)
+void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds, std::function<QWidget*(QWidget* parent)> makeView)
 {
-    DeviceBathy::setDeviceIdList(std::move(deviceIds));
+    if (deviceIds)
+        DeviceBathy::setDeviceIdList(std::move(deviceIds));
     DeviceFamily bathy;
+    bathy.makeDefaultView = std::move(makeView);
     bathy.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceBathy>(record); };
     bathy.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
         if (!std::dynamic_pointer_cast<DeviceBathy>(device))

@@ -5,7 +5,9 @@
 
 namespace gui {
 
-// `deviceIds` lists the project's device IDs in order (the hub lookup).
-void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds);
+// `deviceIds` lists the project's device IDs in order (the hub lookup; an
+// empty one keeps the list given before); `makeView` makes the default view.
+void registerBathyFamily(DeviceBathy::DeviceIdList deviceIds,
+                         std::function<QWidget*(QWidget* parent)> makeView = {});
 
 } // namespace gui
