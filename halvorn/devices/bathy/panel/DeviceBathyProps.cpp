@@ -4,6 +4,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/base/TextChecks.h"
+#include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/bathy/panel/BathyPanelTexts.h"
 #include "widgets/ColourButton.h"
 #include "widgets/ComboFillers.h"
@@ -26,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -415,6 +417,42 @@ void DeviceBathyProps::onDisplayDiagnosticsString(QString text)
 }
 
 void DeviceBathyProps::on_clearButton_clicked() { m_ui->plainTextEdit_RawData->clear(); }
+
+void DeviceBathyProps::on_comboBox_timeRange_currentIndexChanged(QString timeScale)
+{
+    const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("^\\d+")).match(timeScale);
+    if (digits.hasMatch())
+        emit m_model->setTimeRange(digits.captured(0).toInt());
+}
+
+void DeviceBathyProps::on_pushButton_UpdateFirmware_clicked()
+{
+    const std::uint8_t mode = m_v7Copy.u8(BatV7UserCfg::kMainPortMode);
+    if ((mode == 0 || mode == 1) && m_ui->comboBox_MainBaudRate_2->currentIndex() < 2) {
+        QMessageBox::information(this, tr("Programming Information"),
+                                 tr("The device serial baud rate is too low. Set a baud rate of 38400 or above to "
+                                    "update the firmware."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    gui::FirmwareUpdateDialog dialog(m_model->firmware(), m_model->displayName(false), this, 30000, 5000);
+    connect(m_model.get(), &DeviceBathy::batStatusChanged, &dialog, &gui::FirmwareUpdateDialog::onRebootComplete);
+    connect(&dialog, &gui::FirmwareUpdateDialog::requestReboot, m_model.get(), &DeviceBathy::onRebootBathy);
+    dialog.exec();
+}
+
+void DeviceBathyProps::on_pushButton_BPBrowser_clicked()
+{
+    const QString current = QString::fromStdString(m_model->settings().profileFolder);
+    const auto asks = currentFileAsks();
+    const QString chosen = asks.folder ? asks.folder(current)
+                                       : QFileDialog::getExistingDirectory(this, tr("Select Bathy Profile folder"),
+                                                                           current, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty() || chosen == current)
+        return;
+    m_model->editSettings().profileFolder = chosen.toStdString();
+    m_ui->lineEdit_BPBrowser->setText(chosen);
+}
 
 void DeviceBathyProps::onPortsUpdated(QStringList ports)
 {

@@ -35,6 +35,7 @@ public:
     struct FileAsks {
         std::function<QString(const QString& caption)> saveName;
         std::function<QString(const QString& caption)> openName;
+        std::function<QString(const QString& start)> folder;
     };
     static void setFileAsks(FileAsks asks);
     static FileAsks currentFileAsks();
@@ -80,6 +81,9 @@ public slots:
     void on_checkBox_UseHalvornCalcs_clicked(bool checked);
     void on_checkBox_UseHalvornTimeStamp_clicked(bool checked);
     void on_clearButton_clicked();
+    void on_pushButton_UpdateFirmware_clicked();
+    void on_pushButton_BPBrowser_clicked();
+    void on_comboBox_timeRange_currentIndexChanged(QString timeScale);
 
     // The user block.
     void on_textEdit_DQSerNo_textChanged();

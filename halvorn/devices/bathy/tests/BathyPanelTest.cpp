@@ -23,6 +23,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -191,7 +193,7 @@ TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     openPanel();
     QTemporaryDir folder;
     const QString saved = folder.filePath("sensor.UserBBCfg");
-    bathy::DeviceBathyProps::setFileAsks({[&](const QString&) { return saved; }, {}});
+    bathy::DeviceBathyProps::setFileAsks({[&](const QString&) { return saved; }, {}, {}});
     QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -213,7 +215,7 @@ TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
         ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
         bad.write(c.content);
         bad.close();
-        bathy::DeviceBathyProps::setFileAsks({{}, [&](const QString&) { return path; }});
+        bathy::DeviceBathyProps::setFileAsks({{}, [&](const QString&) { return path; }, {}});
         BoxAnswer answer;
         answerNextBox(answer, QMessageBox::Ok);
         QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
@@ -222,6 +224,29 @@ TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
         EXPECT_EQ(answer.text, c.reason) << c.what;
         EXPECT_EQ(panel->editV7Copy(), bathy->v7UserBlock());
     }
+}
+
+TEST_F(BathyPanel, DiagnosticsKeepTwentyLinesUnlessPausedAndTheProfileFolderIsChosen)
+{
+    openPanel();
+    auto* raw = child<QPlainTextEdit>("plainTextEdit_RawData");
+    raw->clear();
+    for (int i = 0; i < 25; ++i)
+        emit bathy->displayDiagnosticsString(QStringLiteral("  line   %1 ").arg(i));
+    EXPECT_EQ(raw->blockCount(), 20);
+    EXPECT_TRUE(raw->toPlainText().endsWith(" line 24"));
+    child<QCheckBox>("pauseDisplayCheckBox")->setChecked(true);
+    emit bathy->displayDiagnosticsString(QStringLiteral("dropped"));
+    EXPECT_FALSE(raw->toPlainText().contains("dropped"));
+
+    QTemporaryDir folder;
+    bathy::DeviceBathyProps::setFileAsks({{}, {}, [&](const QString& start) {
+                                              EXPECT_EQ(start.toStdString(), bathy->settings().profileFolder);
+                                              return folder.path();
+                                          }});
+    QTest::mouseClick(child<QPushButton>("pushButton_BPBrowser"), Qt::LeftButton);
+    EXPECT_EQ(bathy->settings().profileFolder, folder.path().toStdString());
+    EXPECT_EQ(child<QLineEdit>("lineEdit_BPBrowser")->text(), folder.path());
 }
 
 TEST(BathyUserConfigFile, AV7FileIntoAComBoardCopyKeepsTheCopysIdentity)

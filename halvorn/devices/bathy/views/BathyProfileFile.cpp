@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QRegExp>
+#include <charconv>
 #include <QTextStream>
 
 namespace bathy {
@@ -44,18 +44,73 @@ int writeProfile(QIODevice& out, const BathyProfile& profile)
     return rows;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The next number of the form [+-]?\d*\.?\d+ at or after `at`: its start and end.
+bool nextNumber(const char* s, int n, int at, int& begin, int& end)
+{
+    for (int i = at; i < n; ++i) {
+        int j = i;
+        if (s[j] == '+' || s[j] == '-')
+            ++j;
+        int k = j;
+        while (k < n && isDigit(s[k]))
+            ++k;
+        if (k + 1 < n && s[k] == '.' && isDigit(s[k + 1])) {
+            k += 1;
+            while (k < n && isDigit(s[k]))
+                ++k;
+        } else if (k == j) {
+            continue;
+        }
+        begin = i;
+        end = k;
+        return true;
+    }
+    return false;
+}
+
+double valueOf(const char* s, int begin, int end)
+{
+    if (s[begin] == '+')
+        ++begin;
+    double value = 0.0;
+    const auto result = std::from_chars(s + begin, s + end, value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+// An unsigned decimal integer; anything else (a sign, a fraction, too large) gives 0.
+std::uint32_t rowOf(const char* s, int begin, int end)
+{
+    if (s[begin] == '+')
+        ++begin;
+    std::uint64_t row = 0;
+    for (int i = begin; i < end; ++i) {
+        if (!isDigit(s[i]))
+            return 0;
+        row = row * 10 + static_cast<std::uint64_t>(s[i] - '0');
+        if (row > 0xFFFFFFFFull)
+            return 0;
+    }
+    return static_cast<std::uint32_t>(row);
+}
+
+} // namespace
+
 ProfileRead readProfile(QIODevice& in, BathyProfile& profile)
 {
     ProfileRead read;
     std::uint32_t count = 0;
-    const QRegExp number(QStringLiteral("[+-]?\\d*\\.?\\d+"));
     while (!in.atEnd()) {
-        QString line = QString::fromLatin1(in.readLine(kMaxLineLength));
-        while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r')))
+        QByteArray line = in.readLine(kMaxLineLength);
+        while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        if (line.startsWith(QLatin1String("BP3"))) {
-            for (const QString& part : line.split(QLatin1Char('\t'))) {
-                if (!part.isEmpty() && part.front().isDigit()) {
+        const bool header = line.startsWith("BP3");
+        if (header) {
+            for (const QByteArray& part : line.split('\t')) {
+                if (!part.isEmpty() && isDigit(part.front())) {
                     bool ok = false;
                     count = part.toUInt(&ok);
                     if (!ok)
@@ -66,20 +121,20 @@ ProfileRead readProfile(QIODevice& in, BathyProfile& profile)
         }
         if (count == 0)
             break;
-        if (line.startsWith(QLatin1String("BP3")) || line.startsWith(QLatin1Char('#')))
+        if (header || line.startsWith('#'))
             continue;
+        const char* s = line.constData();
+        const int n = line.size();
         int at = 0;
         int index = 0;
         std::uint32_t row = 0;
         bool refusedLine = false;
-        while ((at = number.indexIn(line, at)) != -1) {
-            const QString text = number.cap(0);
-            at += number.matchedLength();
+        int begin = 0;
+        int end = 0;
+        while (nextNumber(s, n, at, begin, end)) {
+            at = end;
             if (index == 0) {
-                bool ok = false;
-                row = text.toUInt(&ok);
-                if (!ok)
-                    row = 0;
+                row = rowOf(s, begin, end);
             } else if (index <= 8) {
                 if (row >= static_cast<std::uint32_t>(BathyProfile::kRows)) {
                     if (!refusedLine)
@@ -88,7 +143,7 @@ ProfileRead readProfile(QIODevice& in, BathyProfile& profile)
                                             .arg(BathyProfile::kRows);
                     refusedLine = true;
                 } else if (row < count) {
-                    const double value = text.toDouble();
+                    const double value = valueOf(s, begin, end);
                     profile.at(kColumnOfField[index - 1], static_cast<int>(row)) = value;
                     if (index == 8)
                         read.loadedDepth = value;
