@@ -3,10 +3,9 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/base/DeviceIdRegistry.h"
-#include "devices/bathy/model/DeviceBathy.h"
-#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
-#include "devices/sensorhub/DeviceTidewell.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
@@ -151,9 +150,11 @@ void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec&
 {
     if (m_liveData)
         return;
-    const DeviceBasePtr d = findDevice(DeviceBathy::kTypeId, static_cast<std::uint16_t>(deviceID), true, true);
-    if (auto* bathy = dynamic_cast<DeviceBathy*>(d.get()))
-        bathy->onProcessBathyDataRec(record);
+    // Handed to the model's reading slot by name: the framework knows no family's class.
+    const DeviceBasePtr d = findDevice(TypeDuskfinBathy, static_cast<std::uint16_t>(deviceID), true, true);
+    if (d)
+        QMetaObject::invokeMethod(d.get(), "onProcessBathyDataRec", Qt::DirectConnection,
+                                  QGenericArgument("VQF::DuskfinBathyRec", &record));
 }
 
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)

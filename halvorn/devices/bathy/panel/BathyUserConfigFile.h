@@ -6,7 +6,7 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 
-#include "devicesettings/mechanical/UserConfigFile.h"
+#include "devices/mechanical/panel/UserConfigFile.h"
 
 #include <QByteArray>
 

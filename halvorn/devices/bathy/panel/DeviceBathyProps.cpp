@@ -9,7 +9,7 @@
 #include "widgets/ColourButton.h"
 #include "widgets/ComboFillers.h"
 #include "widgets/HighlightButton.h"
-#include "mainwindow/dialogs/MessageBoxWithDisable.h"
+#include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/IpAddressWidget.h"
 
 #include "application/cmdline/RunModes.h"
