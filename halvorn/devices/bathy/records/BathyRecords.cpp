@@ -22,6 +22,8 @@ void registerBathyMetaTypes()
     qRegisterMetaType<console::FirmwareUpgradeStatus>("console::FirmwareUpgradeStatus");
     qRegisterMetaType<BathyProfilePtr>("bathy::BathyProfilePtr");
     qRegisterMetaType<std::string>("std::string");
+    // Node ids cross threads under their typedef name.
+    qRegisterMetaType<std::uint16_t>("rdx::UInt16");
     qRegisterMetaType<RuzI4Viz::RemV4OutputConfig>("RuzI4Viz::RemV4OutputConfig");
 }
 
