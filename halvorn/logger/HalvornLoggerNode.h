@@ -5,6 +5,7 @@
 
 #include "logger/LoggerNode.h"
 
+#include "devices/bathy/records/BathyRecords.h"
 #include "devices/controller/RawV4Reply.h"
 
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
@@ -32,6 +33,7 @@ signals:
     void filesRecorded(std::vector<std::string> filesList);
     void replayConfigurationList(std::vector<std::shared_ptr<boost::property_tree::ptree>> ptreeList);
     void replayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
+    void replayBathyData(uint nodeID, uint deviceID, VQF::DuskfinBathyRec record);
     void replayASCIIString(uint nodeID, uint deviceID, QString text);
     void replayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
     void replayRawV4Reply(uint deviceID, gui::RawV4Reply reply);

@@ -13,6 +13,7 @@
 #include "logger/replay/ReplayConfigurations.h"
 #include "logger/replay/ReplayDispatch.h"
 
+#include "devices/bathy/records/BathyRecords.h"
 #include "devices/controller/RawV4Reply.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -129,6 +130,7 @@ signals:
     // only during the (direct) delivery.
     void sendImage(ushort nodeID, CTgtImg image);
     void sendGenericData(uint deviceID, int typeId, const void* data);
+    void sendBathyData(uint deviceID, VQF::DuskfinBathyRec record);
     void sendASCIIString(uint deviceID, int typeId, QString text);
     void sendZephalNavCompassData(VQF::CompassDataRecord record);
     void sendZephalNavGpsData(VQF::GpsDataRecord record);
@@ -185,6 +187,7 @@ public slots:
     void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
     void onReplayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
+    void onReplayBathyData(uint nodeID, uint deviceID, VQF::DuskfinBathyRec record);
     void onReplayASCIIString(uint nodeID, uint deviceID, QString text);
     void onReplayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
     void onReplayRawV4Reply(uint deviceID, gui::RawV4Reply reply);

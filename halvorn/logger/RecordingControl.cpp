@@ -51,6 +51,8 @@ void connectReplayToDevices(LoggerController& logger, DeviceController& devices,
                          target->OnSetASCIIString(deviceID, typeId, text);
                      });
     QObject::connect(&logger, &LoggerController::sendRawV4Reply, target, &DeviceController::OnSetRawV4Reply);
+    QObject::connect(&logger, &LoggerController::sendBathyData, target,
+                     [target](uint deviceID, VQF::DuskfinBathyRec record) { target->OnSetBathyData(deviceID, record); });
     QObject::connect(&logger, &LoggerController::sendAhrsRawData, target, &DeviceController::OnSetAhrsRawData);
     QObject::connect(&logger, &LoggerController::sendLumoraStatus, target,
                      [target](const VQF::LumoraStatusRecord& status) {

@@ -7,6 +7,9 @@
 #include "logger/RecordingControl.h"
 
 #include "console/devices/InstallDevices.h"
+#include "devices/bathy/panel/DeviceBathyProps.h"
+#include "devices/bathy/views/DeviceBathyToolbar.h"
+#include "devices/bathy/views/DeviceBathyWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
@@ -30,6 +33,9 @@ void installDeviceFamilies()
     gui::registerFrameworkFamilies();
     // After the families: a family's registration replaces the panel maker of its types.
     gui::registerLumoraPanel();
+    bathy::registerBathyPanel();
+    bathy::registerDeviceBathyToolbar();
+    bathy::registerDeviceBathyWidget();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);

@@ -6,6 +6,7 @@
 // and replay, routes replayed records to the devices, and runs the
 // annotation and global pseudo-devices. GUI thread only; no locks.
 
+#include "vqf/BathyDataRecords.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/ControllerMetaTypes.h"
@@ -80,6 +81,8 @@ public:
     // Also outside replay.
     void OnSetASCIIString(uint deviceID, int typeId, const QString& text);
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
+    // A replayed bathymetric reading, for the bathymetric sensor of that ID.
+    void OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec& record);
     // A serial sensor's reply goes to the model whose node it came from, as text.
     void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
     // A raw attitude sample: of the positioning system's own sensor (ID 90), or

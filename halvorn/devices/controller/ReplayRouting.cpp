@@ -146,6 +146,17 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
     }
 }
 
+void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec& record)
+{
+    if (m_liveData)
+        return;
+    // Handed to the model's reading slot by name: the framework knows no family's class.
+    const DeviceBasePtr d = findDevice(TypeDuskfinBathy, static_cast<std::uint16_t>(deviceID), true, true);
+    if (d)
+        QMetaObject::invokeMethod(d.get(), "onProcessBathyDataRec", Qt::DirectConnection,
+                                  QGenericArgument("VQF::DuskfinBathyRec", &record));
+}
+
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
 {
     const RecordKinds kinds = kindsOf(sourceType, data);

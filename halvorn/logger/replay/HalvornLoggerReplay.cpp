@@ -31,6 +31,7 @@ enum RecordKind : std::uint8_t {
     RawReply = 3,
     Altimeter = 9,
     Depth = 10,
+    BathyReading = 13,
     AhrsRaw = 17,
 };
 
@@ -53,6 +54,7 @@ void HalvornLoggerNode::connectReplay()
     connect(this, &HalvornLoggerNode::replayConfigurationList, controller,
             &LoggerController::onReplayConfigurationList);
     connect(this, &HalvornLoggerNode::replayDepthData, controller, &LoggerController::onReplayDepthData);
+    connect(this, &HalvornLoggerNode::replayBathyData, controller, &LoggerController::onReplayBathyData);
     connect(this, &HalvornLoggerNode::replayASCIIString, controller, &LoggerController::onReplayASCIIString);
     connect(this, &HalvornLoggerNode::replayAHRSRawData, controller, &LoggerController::onReplayAHRSRawData);
     connect(this, &HalvornLoggerNode::replayRawV4Reply, controller, &LoggerController::onReplayRawV4Reply);
@@ -112,6 +114,12 @@ void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::u
         VQF::DepthDataRecord record;
         if (node == kDepthNode && readRecord(bytes, length, record))
             emit replayDepthData(kDepthNode, device, record);
+        break;
+    }
+    case BathyReading: {
+        VQF::DuskfinBathyRec record;
+        if (logged && readRecord(bytes, length, record))
+            emit replayBathyData(node, device, record);
         break;
     }
     case AhrsRaw: {

@@ -201,6 +201,11 @@ void LoggerController::onReplayDepthData(uint, uint deviceID, VQF::DepthDataReco
     emit sendGenericData(deviceID, gui::replay::kTypeDepth, &record);
 }
 
+void LoggerController::onReplayBathyData(uint, uint deviceID, VQF::DuskfinBathyRec record)
+{
+    emit sendBathyData(deviceID, record);
+}
+
 void LoggerController::onReplayASCIIString(uint nodeID, uint deviceID, QString text)
 {
     if (const auto target = gui::replay::asciiTarget(nodeID, deviceID))

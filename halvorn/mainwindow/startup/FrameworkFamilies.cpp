@@ -3,6 +3,7 @@
 #include "devices/altimeter/model/AltimeterFamily.h"
 #include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/annotate/node/DeviceAnnotateNode.h"
+#include "devices/bathy/BathyFamily.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/DeviceController.h"
@@ -45,6 +46,14 @@ void registerFrameworkFamilies()
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
+    registerBathyFamily([] {
+        std::vector<std::uint32_t> ids;
+        if (DeviceController* controller = DeviceController::instance())
+            for (const DeviceBasePtr& device : controller->deviceList().devices())
+                if (device)
+                    ids.push_back(device->getDeviceID());
+        return ids;
+    });
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();

@@ -2,6 +2,7 @@
 
 #include "core/AltimeterMk2Processor.h"
 #include "core/AltimeterProcessor.h"
+#include "core/BathymetricProcessor.h"
 #include "core/CompassProcessor.h"
 #include "core/DepthSensorProcessor.h"
 #include "core/NavigationProcessor.h"
@@ -34,7 +35,7 @@ std::unique_ptr<ProcessorCore> makeCore(uint32_t type)
     case DepthProcessorType: return std::make_unique<DepthSensorProcessor>();
     case AltimeterMk2ProcessorType: return std::make_unique<AltimeterMk2Processor>();
     case NavigationProcessorType: return std::make_unique<NavigationProcessor>();
-    case BathymetricProcessorType: return std::make_unique<NmeaProcessor>();
+    case BathymetricProcessorType: return std::make_unique<BathymetricProcessor>();
     default: return type <= 9 ? std::make_unique<NmeaProcessor>() : nullptr;
     }
 }

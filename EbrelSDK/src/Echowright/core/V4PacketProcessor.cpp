@@ -118,7 +118,7 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
         if (m_pending.size() - at < kV4FrameHeader + packetLength)
             break;
         const uint8_t* packet = m_pending.data() + at + kV4FrameHeader;
-        const auto type = decodedTypeOf(packet[V4MessageTypeOffset]);
+        const auto type = packetType(packet[V4MessageTypeOffset]);
         if (auto report = navHubReport(packet, packetLength)) {
             ++m_counts.items;
             out.push_back(std::move(*report));

@@ -16,6 +16,13 @@ public:
     // The decoded type of a packet's message type; nothing for unknown ones.
     static std::optional<Processor::EProcessorDecodedType> decodedTypeOf(uint8_t messageType);
 
+protected:
+    // The decoded type this processor gives a packet's message type.
+    virtual std::optional<Processor::EProcessorDecodedType> packetType(uint8_t messageType) const
+    {
+        return decodedTypeOf(messageType);
+    }
+
 private:
     void takePackets(std::vector<DecodedItem>& out);
     uint32_t carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out);

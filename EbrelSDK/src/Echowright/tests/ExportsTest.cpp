@@ -85,9 +85,10 @@ TEST(EchowrightApi, SharedProcessorsExistOnlyWhileCreated)
         Collector collector;
         ScopedProcessor bathymetric(echowright::BathymetricProcessorType, collector.callback());
         ASSERT_EQ(GetBathyProcessor(2, &handle), echowright::Ok);
-        EXPECT_EQ(feed(handle, sentence("SDDPT,8.5,0.0,"), 10), echowright::Ok);
+        // The barometer input of the bathymetric sensor arrives as string kind 10.
+        EXPECT_EQ(feed(handle, "B 1013.25 hPa\r\n", 10), echowright::Ok);
         ASSERT_EQ(collector.seen().size(), 1u);
-        EXPECT_EQ(collector.seen()[0].type, Processor::DecodedAltimeterRecord);
+        EXPECT_EQ(collector.seen()[0].type, Processor::DecodedBarometerRecord);
         EXPECT_EQ(collector.seen()[0].source, 10u);
     }
     EXPECT_EQ(GetNavProcessor(2, &handle), echowright::ErrNoHandle);

@@ -15,6 +15,10 @@ namespace console {
 
 using namespace generic;
 
+namespace {
+constexpr int32_t kBathySensorType = 7;
+} // namespace
+
 GenericDevice::GenericDevice(uint32_t deviceId, int32_t deviceType)
     : CommonDevice(genericTraits(deviceType, deviceId).deviceId, deviceType, 1)
     , m_traits(genericTraits(deviceType, deviceId))
@@ -52,11 +56,16 @@ uint32_t GenericDevice::createProcessor(uint32_t type)
 {
     destroyProcessor();
     ProcessorHandle handle = 0;
-    const uint32_t result = CreateProcessor(type, &handle,
-                                            [this](uint32_t source, Processor::EProcessorDecodedType decoded,
-                                                   const uint8_t* data, uint32_t length) {
-                                                onMessage(source, decoded, static_cast<int32_t>(length), data);
-                                            });
+    const auto callback = [this](uint32_t source, Processor::EProcessorDecodedType decoded, const uint8_t* data,
+                                 uint32_t length) { onMessage(source, decoded, static_cast<int32_t>(length), data); };
+    // A bathymetric sensor's V4 line gets the shared bathymetric processor,
+    // which also turns its data replies into readings; a second sensor, which
+    // cannot share it, gets a plain V4 processor.
+    uint32_t result = echowright::ErrUnknownType;
+    if (getDeviceType() == kBathySensorType && type == echowright::V4PacketProcessorType)
+        result = CreateProcessor(echowright::BathymetricProcessorType, &handle, callback);
+    if (result != kProcessorOk || handle == 0)
+        result = CreateProcessor(type, &handle, callback);
     if (result != kProcessorOk || handle == 0) {
         m_processor = 0;
         m_processorType = kNoProcessorType;

@@ -3,6 +3,7 @@
 
 #include "devices/controller/DeviceController.h"
 #include "devices/base/DeviceIdRegistry.h"
+#include "devices/bathy/model/DeviceBathy.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
@@ -10,6 +11,8 @@
 #include "gui/ClientNode.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
+
+#include <QSignalSpy>
 
 #include <cstring>
 
@@ -215,4 +218,26 @@ TEST_F(Replay, AV4StatusReachesTheFirstHubOfItsFamilyLiveOrReplayed)
     controller.onSetV4Status(sensorhub::AliveStatus{}, TypeVcx5);
     controller.onSetV4Status(sensorhub::AliveStatus{}, 34);
     EXPECT_FALSE(hub->getStatus().isAlive());
+}
+
+TEST_F(Replay, ABathymetricReadingReachesItsSensorWhichPassesItOnWithoutAReboot)
+{
+    VQF::DuskfinBathyRec reading;
+    reading.depthM = 42.5;
+    reading.depthValid = 1;
+    controller.OnSetBathyData(41, reading);
+    auto* bathy = dynamic_cast<DeviceBathy*>(controller.findDevice(DeviceBathy::kTypeId, 41).get());
+    ASSERT_NE(bathy, nullptr);
+    QSignalSpy passed(bathy, &DeviceBathy::processBathyDataRec);
+    QSignalSpy reboots(bathy, &DeviceBathy::rebootBathy);
+    reading.depthM = 43.0;
+    controller.OnSetBathyData(41, reading);
+    EXPECT_TRUE(bathy->isPassive());
+    EXPECT_EQ(passed.count(), 1);
+    EXPECT_EQ(reboots.count(), 0) << "a replayed sensor is never asked to reboot";
+    EXPECT_EQ(bathy->lastReading().depthM, 43.0);
+
+    controller.OnReplayModeChanged(false);
+    controller.OnSetBathyData(41, reading);
+    EXPECT_EQ(passed.count(), 1) << "nothing is routed while live";
 }

@@ -27,6 +27,15 @@ bool digitalHeadType(std::uint8_t type) { return type == 1 || type == 2 || type 
 
 } // namespace
 
+QByteArray encodeUserConfigBytes(const std::uint8_t* record, std::size_t size)
+{
+    QByteArray file(kUserConfigFileSize, '\0');
+    std::copy_n(record, std::min<std::size_t>(size, kUserConfigFileSize), file.begin());
+    return file;
+}
+
+std::optional<UserConfigLoad> checkUserConfigFile(const QByteArray& file) { return check(file); }
+
 QByteArray encodeUserConfigFile(const SonUserCfg& record) { return encode(record); }
 QByteArray encodeUserConfigFile(const DigSonUserCfg& record) { return encode(record); }
 

@@ -26,6 +26,11 @@ enum class UserConfigLoad {
     OlderDesignFile,  // a digital load of an older-design head's file: refused
 };
 
+// The file of any record of at most 250 bytes (the rest zeros), and the
+// checks every such file must pass (nothing when it passes them).
+QByteArray encodeUserConfigBytes(const std::uint8_t* record, std::size_t size);
+std::optional<UserConfigLoad> checkUserConfigFile(const QByteArray& file);
+
 // The file's bytes into the working copy by the replacement rules.
 UserConfigLoad loadUserConfigFile(const QByteArray& file, SonUserCfg& working);
 UserConfigLoad loadUserConfigFile(const QByteArray& file, DigSonUserCfg& working);

@@ -21,11 +21,14 @@ enum EProcessorDecodedType : uint32_t {
     DecodedAltimeterRecord = 9, // VQF::AltimeterDataRecord
     DecodedReply = 10,        // a V4 reply packet
     DecodedFirmwareReply = 12,// a V4 packet; byte 17 names the node
+    DecodedBathyRecord = 13,  // VQF::DuskfinBathyRec
     DecodedInterrogationStatus = 14, // a navigation hub's 8-byte interrogation status
     DecodedVersionRequest = 15,
     DecodedDiverStatus = 16,  // a navigation hub's 5-byte diver status, padded to 8 with the node at byte 7
     DecodedAddressRequest = 17,
     DecodedCompassRecord = 21,  // VQF::CompassDataRecord
+    DecodedBathyProfile = 22, // a copy of the bathymetric processor's BathyProfile
+    DecodedBarometerRecord = 23, // VQF::BarometerDataRecord (the bathymetric processor)
     DecodedBathyReply = 23,   // a V4 packet from the bathymetric sensor
     DecodedEnvironment = 24,  // EnvironmentItem
     DecodedRemoteControl = 26,// a V4 packet of a hand controller on a scanning-sonar head

@@ -1,0 +1,68 @@
+// The bathymetric processor's input: a data reply handed to it whole (first
+// byte bit 0 clear: the rest is the packet, of any length), or received
+// bytes in chunks of any size on the sensor's line or the barometer's (bit 0
+// set; bit 1 picks the barometer). Every item must have its layout's size
+// and every reading finite values.
+
+#include "core/BathymetricProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+volatile uint32_t g_sum = 0;
+
+void check(const VQF::DuskfinBathyRec& r)
+{
+    if (!std::isfinite(r.depthM) || !std::isfinite(r.salinityPpt) || !std::isfinite(r.localSosMs) ||
+        r.profileProgressPsi < 0.0 || r.profileProgressPsi >= BathyProfile::kRows)
+        std::abort();
+}
+
+void readAll(const std::vector<echowright::DecodedItem>& items)
+{
+    for (const auto& item : items) {
+        if ((item.type == Processor::DecodedBathyRecord && item.bytes.size() != sizeof(VQF::DuskfinBathyRec)) ||
+            (item.type == Processor::DecodedBarometerRecord &&
+             item.bytes.size() != sizeof(VQF::BarometerDataRecord)))
+            std::abort();
+        if (item.type == Processor::DecodedBathyRecord) {
+            VQF::DuskfinBathyRec r;
+            std::memcpy(&r, item.bytes.data(), sizeof r);
+            check(r);
+        }
+        for (uint8_t byte : item.bytes)
+            g_sum += byte;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    echowright::BathymetricProcessor processor([] { return 0u; });
+    if ((data[0] & 1) == 0) {
+        // An exact-size copy, so that a read past the reply is caught.
+        std::vector<uint8_t> reply(data + 1, data + size);
+        if (const auto reading = processor.takeDataReply(reply.data(), reply.size()))
+            check(*reading);
+        return 0;
+    }
+    const uint32_t kind = (data[0] & 2) ? echowright::BathymetricProcessor::kBarometerStringKind : 0;
+    size_t at = 1;
+    while (at < size) {
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        ++at;
+        std::vector<uint8_t> chunk(data + at, data + at + length);
+        std::vector<echowright::DecodedItem> items;
+        processor.process(chunk.data(), chunk.size(), kind, items);
+        readAll(items);
+        at += length;
+    }
+    return 0;
+}

@@ -1,0 +1,33 @@
+// Payloads of the back end's messages into the bathymetric node's decoder:
+// first byte the message (bits 0-1: 10, 9, 15 or 17), second the reply kind,
+// the rest the payload, handed over as an exact-size copy with its length.
+// Whatever the node makes of it, it must read nothing outside the payload.
+
+#include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/base/DeviceCatalogue.h"
+
+#include "console/ConsoleMessages.h"
+#include "console/devices/generic/V4DataMessage.h"
+
+#include <memory>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    static const std::shared_ptr<gui::DeviceBathy> model =
+        std::make_shared<gui::DeviceBathy>(gui::DeviceCatalogue().findType(gui::DeviceBathy::kTypeId));
+    static gui::DeviceBathyNode node(model, 40);
+    const rdx::UInt32 types[] = {console::MsgV4Reply, console::MsgV4Data, console::MsgDecodedReply,
+                                 console::MsgFirmwareStatus};
+    const std::vector<std::uint8_t> payload(data + 2, data + size);
+    console::V4DataMessage message;
+    message.header.length = sizeof message;
+    message.dataKind = data[1];
+    message.dataLength = static_cast<std::uint16_t>(std::min<std::size_t>(payload.size(), 0xFFFF));
+    message.data = payload.empty() ? nullptr : payload.data();
+    node.onMessage(node.nodeID(), types[data[0] & 3], sizeof message, reinterpret_cast<const char*>(&message));
+    return 0;
+}

@@ -1,0 +1,304 @@
+// The bathymetric settings panel over the real back end with bathysim as a
+// V7 sensor, under Xvfb with real events: a DQ coefficient typed into its
+// field lights Apply, whose "Make Changes?" question answered Yes sends the
+// edited block to the sensor. The user-block files through the panel, their
+// refusals with their texts, and the texts the panel derives from blocks.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/bathy/panel/BathyPanelTexts.h"
+#include "devices/bathy/panel/BathyUserConfigFile.h"
+#include "devices/bathy/panel/DeviceBathyProps.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "devices/base/tests/ScopedRunMode.h"
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "BathySim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 12;
+
+// Answers the next modal message box with `button`, noting its title and text.
+struct BoxAnswer {
+    QString title;
+    QString text;
+    bool answered = false;
+};
+
+void answerNextBox(BoxAnswer& answer, QMessageBox::StandardButton button)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &answer, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.title = box->windowTitle();
+        answer.text = box->text();
+        answer.answered = true;
+        timer->stop();
+        timer->deleteLater();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    timer->start();
+}
+
+class BathyPanel : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        portName = devicestest::offerSerialSensorPort(kLinePort);
+        bathy = std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+        node = std::make_shared<DeviceBathyNode>(bathy, kUnboundNode);
+        sensor = std::make_unique<bathysim::BathySim>(line.masterFd(), 40, bathysim::Generation::V7);
+        addNode(kUnboundNode, node);
+        bathy->onPortsUpdated({QString::fromStdString(portName)});
+        bathy->onSetConnectionPort(DeviceBathy::Serial);
+        ASSERT_TRUE(arrives([&] { return bathy->getStatus().isAlive(); }));
+        sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+        ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived() && bathy->versionValid(); }));
+    }
+    void TearDown() override
+    {
+        bathy::DeviceBathyProps::setFileAsks({});
+        panel.reset();
+        sensor.reset();
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    void openPanel()
+    {
+        panel = std::make_unique<bathy::DeviceBathyProps>(bathy);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+    template <typename W>
+    W* child(const char* name)
+    {
+        return panel->findChild<W*>(QString::fromLatin1(name));
+    }
+    bool sensorGot(std::uint8_t command) const { return sensor->waitForCommand(command, std::chrono::milliseconds(0)); }
+
+    devicestest::ScopedRunMode engineering{app::RunMode::engineering, true};
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::string portName;
+    std::unique_ptr<bathysim::BathySim> sensor;
+    std::shared_ptr<DeviceBathy> bathy;
+    std::shared_ptr<DeviceBathyNode> node;
+    std::unique_ptr<bathy::DeviceBathyProps> panel;
+};
+
+TEST_F(BathyPanel, ATypedCoefficientIsSentWholeAfterItsConfirmation)
+{
+    openPanel();
+    EXPECT_FALSE(panel->editsV3());
+    auto* u0 = child<QTextEdit>("textEdit_U0");
+    ASSERT_NE(u0, nullptr);
+    EXPECT_EQ(u0->toPlainText(), QString::number(bathysim::defaultDqCoefficient(0), 'g', 7));
+    EXPECT_EQ(child<QLineEdit>("lineEdit_Status")->text(), "Online");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_FirmwareVersionBathy")->text(), "S3 F12[A]");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_RunTime")->text(), "200000s (2d7h)");
+    auto* apply = child<QPushButton>("pushButton_ApplyChanges");
+    EXPECT_FALSE(apply->isEnabled());
+
+    auto* tabs = child<QTabWidget>("tabWidget");
+    tabs->setCurrentWidget(child<QWidget>("tabSetup"));
+    QTest::mouseClick(u0->viewport(), Qt::LeftButton);
+    QTest::keyClick(u0, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(u0, "27.125");
+    EXPECT_EQ(panel->editV7Copy().f64(96), 27.125);
+    ASSERT_TRUE(apply->isEnabled()) << "the copy differs from the sensor's block";
+    QTest::keyClick(child<QTextEdit>("textEdit_Y1"), Qt::Key_End);
+
+    BoxAnswer answer;
+    answerNextBox(answer, QMessageBox::Yes);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_EQ(answer.title, "Make Changes?");
+    EXPECT_TRUE(answer.text.startsWith("Are you sure you want to make these changes to "));
+
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kUserBlockCommand); }));
+    const bathysim::Bytes block = sensor->userBlock();
+    ASSERT_EQ(block.size(), 219u);
+    double u0Sent = 0.0;
+    std::memcpy(&u0Sent, block.data() + 96, sizeof u0Sent);
+    EXPECT_EQ(u0Sent, 27.125);
+    double y1Sent = 0.0;
+    std::memcpy(&y1Sent, block.data() + 104, sizeof y1Sent);
+    EXPECT_EQ(y1Sent, bathysim::defaultDqCoefficient(1)) << "the other coefficients as the sensor reported them";
+    // The sensor's report of its new block becomes the copy; Apply goes out again.
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlock().f64(96) == 27.125; }));
+    EXPECT_FALSE(apply->isEnabled());
+}
+
+TEST_F(BathyPanel, DecliningTheQuestionPutsTheSensorsBlockBack)
+{
+    openPanel();
+    auto* u0 = child<QTextEdit>("textEdit_U0");
+    QTest::mouseClick(u0->viewport(), Qt::LeftButton);
+    QTest::keyClick(u0, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(u0, "1.5");
+    BoxAnswer answer;
+    answerNextBox(answer, QMessageBox::No);
+    QTest::mouseClick(child<QPushButton>("pushButton_ApplyChanges"), Qt::LeftButton);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_EQ(panel->editV7Copy(), bathy->v7UserBlock());
+    EXPECT_EQ(u0->toPlainText(), QString::number(bathysim::defaultDqCoefficient(0), 'g', 7));
+    onConsole([] {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sensorGot(bathysim::BathySim::kUserBlockCommand));
+}
+
+TEST_F(BathyPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
+{
+    openPanel();
+    QTemporaryDir folder;
+    const QString saved = folder.filePath("sensor.UserBBCfg");
+    bathy::DeviceBathyProps::setFileAsks({[&](const QString&) { return saved; }, {}, {}});
+    QTest::mouseClick(child<QToolButton>("toolButton_SaveConfig"), Qt::LeftButton);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 250);
+    EXPECT_EQ(0, std::memcmp(bytes.constData(), bathy->v7UserBlock().bytes.data(), 219));
+    EXPECT_EQ(bytes.mid(219), QByteArray(31, '\0'));
+
+    struct Case {
+        const char* what;
+        QByteArray content;
+        const char* reason;
+    };
+    const Case cases[] = {{"251 bytes", QByteArray(251, '\xFF'), "Unexpected file size"},
+                          {"no marker", QByteArray(250, '\0'), "Invalid UserBBCfg format"}};
+    for (const Case& c : cases) {
+        const QString path = folder.filePath(QString::fromLatin1(c.what));
+        QFile bad(path);
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(c.content);
+        bad.close();
+        bathy::DeviceBathyProps::setFileAsks({{}, [&](const QString&) { return path; }, {}});
+        BoxAnswer answer;
+        answerNextBox(answer, QMessageBox::Ok);
+        QTest::mouseClick(child<QToolButton>("toolButton_LoadConfig"), Qt::LeftButton);
+        ASSERT_TRUE(answer.answered) << c.what;
+        EXPECT_EQ(answer.title, "Config Load Failed");
+        EXPECT_EQ(answer.text, c.reason) << c.what;
+        EXPECT_EQ(panel->editV7Copy(), bathy->v7UserBlock());
+    }
+}
+
+TEST_F(BathyPanel, DiagnosticsKeepTwentyLinesUnlessPausedAndTheProfileFolderIsChosen)
+{
+    openPanel();
+    auto* raw = child<QPlainTextEdit>("plainTextEdit_RawData");
+    raw->clear();
+    for (int i = 0; i < 25; ++i)
+        emit bathy->displayDiagnosticsString(QStringLiteral("  line   %1 ").arg(i));
+    EXPECT_EQ(raw->blockCount(), 20);
+    EXPECT_TRUE(raw->toPlainText().endsWith(" line 24"));
+    child<QCheckBox>("pauseDisplayCheckBox")->setChecked(true);
+    emit bathy->displayDiagnosticsString(QStringLiteral("dropped"));
+    EXPECT_FALSE(raw->toPlainText().contains("dropped"));
+
+    QTemporaryDir folder;
+    bathy::DeviceBathyProps::setFileAsks({{}, {}, [&](const QString& start) {
+                                              EXPECT_EQ(start.toStdString(), bathy->settings().profileFolder);
+                                              return folder.path();
+                                          }});
+    QTest::mouseClick(child<QPushButton>("pushButton_BPBrowser"), Qt::LeftButton);
+    EXPECT_EQ(bathy->settings().profileFolder, folder.path().toStdString());
+    EXPECT_EQ(child<QLineEdit>("lineEdit_BPBrowser")->text(), folder.path());
+}
+
+TEST(BathyUserConfigFile, AV7FileIntoAComBoardCopyKeepsTheCopysIdentity)
+{
+    BatV7UserCfg working;
+    working.bytes[0] = 0xFF;
+    working.bytes[6] = 15;
+    working.bytes[46] = 40;
+    working.set<std::uint32_t>(47, 7001);
+    working.set<std::uint32_t>(59, 500);
+    working.set<std::uint16_t>(4, 219);
+    BatV7UserCfg other = working;
+    other.set<std::uint32_t>(47, 9999);
+    other.set<std::uint32_t>(59, 1);
+    other.set<std::uint16_t>(4, 200);
+    other.set<double>(96, 4.25);
+    const QByteArray file = bathy::encodeUserConfigFile(other);
+    ASSERT_EQ(file.size(), 250);
+    EXPECT_EQ(bathy::loadUserConfigFile(file, working), mechsonar::UserConfigLoad::Replaced);
+    EXPECT_EQ(working.f64(96), 4.25);
+    EXPECT_EQ(working.u32(47), 7001u);
+    EXPECT_EQ(working.u32(59), 500u);
+    EXPECT_EQ(working.u16(4), 219u);
+
+    // Another board keeps its copy for a file of its own mark; another mark is taken whole.
+    working.bytes[46] = 39;
+    EXPECT_EQ(bathy::loadUserConfigFile(file, working), mechsonar::UserConfigLoad::Unchanged);
+    BatUserCfg older;
+    older.bytes[0] = 0xFF;
+    older.bytes[6] = 3;
+    EXPECT_EQ(bathy::loadUserConfigFile(file, older), mechsonar::UserConfigLoad::Replaced);
+    EXPECT_EQ(older.bytes[6], 15);
+    QByteArray same = bathy::encodeUserConfigFile(older);
+    EXPECT_EQ(bathy::loadUserConfigFile(same, older), mechsonar::UserConfigLoad::Unchanged);
+    same[6] = 2;
+    older.bytes[6] = 2;
+    EXPECT_EQ(bathy::loadUserConfigFile(same, older), mechsonar::UserConfigLoad::Replaced) << "marks 2 and 4 always";
+}
+
+TEST(BathyPanelTexts, RunTimesBoardsAndFirmware)
+{
+    EXPECT_EQ(bathy::runTimeText(200000), "200000s (2d7h)");
+    EXPECT_EQ(bathy::runTimeText(1000000), "1000000s (1w4d)");
+    EXPECT_EQ(bathy::runTimeText(604800), "604800s (7d0h)");
+    EXPECT_EQ(bathy::runTimeText(608400), "608400s (1w0d)");
+    EXPECT_EQ(bathy::boardLabel(0x1C6C), "COM");
+    EXPECT_EQ(bathy::boardRevision(0x1C6C), "3 / 12");
+    EXPECT_EQ(bathy::boardLabel(0x0E21), "SOAP");
+    EXPECT_EQ(bathy::boardLabel(0x4000), "---");
+    EXPECT_EQ(bathy::v7FirmwareText(3, 12, 0x0A), "S3 F12[A]");
+    EXPECT_EQ(bathy::v7FirmwareText(3, 12, 0), "S3 F12[]");
+    EXPECT_EQ(bathy::v7FirmwareText(3, 12, 0xB5), "S3 F12[B5]");
+}
+
+} // namespace

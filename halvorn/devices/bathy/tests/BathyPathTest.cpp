@@ -1,0 +1,155 @@
+// The bathymetric model and node over the GUI client and the real back end,
+// with bathysim on a pseudo-terminal as the sensor: the model opens the
+// sensor's line, a reading before any user block asks the sensor to reboot,
+// its start-up blocks reach the model, the configuration reaches the
+// processing, readings of a cast come back processed, a user block edited
+// on the model arrives at the sensor whole, and the profile of the cast is
+// handed to the model as a copy.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "BathySim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 11;
+
+class BathyPath : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        portName = devicestest::offerSerialSensorPort(kLinePort);
+        bathy = std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+        QObject::connect(bathy.get(), &DeviceBathy::processBathyDataRec,
+                         [this](VQF::DuskfinBathyRec r) { readings.push_back(r); });
+        QObject::connect(bathy.get(), &DeviceBathy::rebootBathy, [this] { ++reboots; });
+        node = std::make_shared<DeviceBathyNode>(bathy, kUnboundNode);
+    }
+    void TearDown() override
+    {
+        sensor.reset();
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+
+    bool sensorGot(std::uint8_t command) const { return sensor->waitForCommand(command, std::chrono::milliseconds(0)); }
+
+    void connectSensor(bathysim::Generation generation)
+    {
+        sensor = std::make_unique<bathysim::BathySim>(line.masterFd(), 40, generation);
+        addNode(kUnboundNode, node);
+        bathy->onPortsUpdated({QString::fromStdString(portName)});
+        bathy->onSetConnectionPort(DeviceBathy::Serial);
+        ASSERT_TRUE(arrives([&] { return node->nodeID() == 40 && bathy->getStatus().isAlive(); }));
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::string portName;
+    std::unique_ptr<bathysim::BathySim> sensor;
+    std::shared_ptr<DeviceBathy> bathy;
+    std::shared_ptr<DeviceBathyNode> node;
+    std::vector<VQF::DuskfinBathyRec> readings;
+    int reboots = 0;
+};
+
+TEST_F(BathyPath, AReadingBeforeAnyUserBlockRebootsTheSensorWhoseBlocksThenLetReadingsThrough)
+{
+    connectSensor(bathysim::Generation::V7);
+    EXPECT_EQ(bathy->settings().port, portName);
+
+    sensor->sendDataReply({1013.25 + 1005.4, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kRebootCommand); }));
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived() && bathy->fpgaCalibrationReceived(); }));
+    EXPECT_EQ(reboots, 1);
+    EXPECT_TRUE(readings.empty()) << "the reading that asked for the reboot is not passed on";
+    EXPECT_FALSE(bathy->getStatus().isBusy());
+    EXPECT_TRUE(bathy->versionValid());
+    EXPECT_EQ(bathy->versionNodeId(), 40);
+    EXPECT_TRUE(std::equal(bathy->v7UserBlock().bytes.begin(), bathy->v7UserBlock().bytes.end(), sensor->userBlock().begin()));
+    EXPECT_EQ(+bathy->bathyConfig().dqSerialNumber, 100234u);
+    EXPECT_EQ(bathy->settings().connectionType, DeviceBathy::Serial) << "RS232 main port";
+
+    // Alive with a block, the configuration has gone out: the manual sound velocity is used.
+    bathy->onSetUseAutoVOS(false);
+    onConsole([] {});
+    sensor->startCast(bathysim::descent(152.4, 40, 172.4), std::chrono::milliseconds(5));
+    ASSERT_TRUE(arrives([&] { return sensor->waitForCast(std::chrono::milliseconds(0)); }));
+    ASSERT_TRUE(arrives([&] { return readings.size() >= 41; }));
+    const VQF::DuskfinBathyRec& deepest = readings.back();
+    EXPECT_NEAR(+deepest.depthM, 152.4 * 1.025 / deepest.densityGcm3 * 9.80665 / +bathy->bathyConfig().localGravity, 0.6);
+    EXPECT_EQ(+deepest.localSosMs, +bathy->bathyConfig().manualVos);
+    EXPECT_NEAR(+deepest.altitudeM, 20.0, 1e-9);
+    EXPECT_EQ(+deepest.nodeId, 40);
+    EXPECT_EQ(+bathy->lastReading().depthM, deepest.depthM);
+
+    // The profile of the cast comes back as a copy on request.
+    emit bathy->queryBathyProfile();
+    ASSERT_TRUE(arrives([&] { return bathy->bathyProfile() != nullptr; }));
+    const int rows = bathy->bathyProfile()->rowsInUse();
+    EXPECT_EQ(rows, static_cast<int>(deepest.profileProgressPsi) + 1);
+    EXPECT_GT(rows, 200);
+}
+
+TEST_F(BathyPath, AnEditedV7BlockArrivesWholeAtTheSensor)
+{
+    connectSensor(bathysim::Generation::V7);
+    sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived(); }));
+    BatV7UserCfg edited = bathy->v7UserBlock();
+    edited.set<double>(BatV7UserCfg::kDqCoefficients, 27.125);
+    bathy->onSetBatV7UserConfig(edited);
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kUserBlockCommand); }));
+    const bathysim::Bytes block = sensor->userBlock();
+    ASSERT_EQ(block.size(), 219u);
+    double u0 = 0.0;
+    std::memcpy(&u0, block.data() + 96, sizeof u0);
+    EXPECT_EQ(u0, 27.125);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), edited.bytes.begin()));
+    // The sensor reports the block it took; the model keeps it.
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlock().f64(96) == 27.125; }));
+}
+
+TEST_F(BathyPath, TheOlderSensorsBlockAndReadingsToo)
+{
+    connectSensor(bathysim::Generation::V3);
+    sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return bathy->userBlockReceived(); }));
+    EXPECT_FALSE(bathy->v7UserBlockReceived());
+    EXPECT_FALSE(bathy->fpgaVersionReceived()) << "the older sensor has no FPGA messages";
+    sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+    ASSERT_TRUE(arrives([&] { return !readings.empty(); }));
+    EXPECT_NEAR(+readings.back().depthM, 5.0, 0.2);
+    EXPECT_EQ(+readings.back().altitudeM, 8.0);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// The bathymetric sensor's view under Xvfb: readings of a descent drawn as
+// the depth line over the shaded seabed, kept as a screenshot; the view's
+// binding, its OpenGL widget at its own size and its layout name.
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/bathy/render/DeviceBathyRenderer.h"
+#include "devices/bathy/views/DeviceBathyToolbar.h"
+#include "devices/bathy/views/DeviceBathyWidget.h"
+#include "devices/base/DeviceCatalogue.h"
+
+#include "opengl/widget/GLWidget.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+int countColour(const QImage& image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            count += std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                     std::abs(c.blue() - colour.blue()) < 40;
+        }
+    return count;
+}
+
+VQF::DuskfinBathyRec reading(double depth, double seabed, std::uint32_t timeMs)
+{
+    VQF::DuskfinBathyRec r;
+    r.depthM = depth;
+    r.altitudeM = seabed - depth;
+    r.depthValid = 1;
+    r.altitudeValid = 1;
+    r.timeOfDayMs = timeMs;
+    return r;
+}
+
+TEST(BathyView, ADescentIsDrawnAsTheDepthLineOverTheShadedSeabed)
+{
+    auto bathy = std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+    bathy::DeviceBathyWidget view;
+    EXPECT_TRUE(view.acceptsDevice(bathy));
+    view.addDevice(bathy);
+    EXPECT_FALSE(view.acceptsDevice(bathy)) << "one sensor a view";
+    ASSERT_NE(view.glWidget(), nullptr);
+    EXPECT_EQ(view.glWidget()->objectName(), "GLWidget_Bathy");
+    QSignalSpy small(bathy.get(), &DeviceBathy::setSize4Display);
+    view.resize(800, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    EXPECT_EQ(view.glWidget()->size(), QSize(800, 400));
+
+    const std::uint32_t start = 12u * 3600u * 1000u;
+    for (int i = 0; i <= 600; ++i)
+        emit bathy->processBathyDataRec(reading(10.0 + 40.0 * i / 600.0, 80.0, start + 100u * static_cast<unsigned>(i)));
+    EXPECT_EQ(view.renderer()->chart().count(), 600u);
+    EXPECT_EQ(view.renderer()->chart().verticalOffset(), 0) << "80 m within the 100 m window";
+    const QImage image = view.glWidget()->grabFramebuffer();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/bathy-strip-chart.png"));
+    EXPECT_GT(countColour(image, QColor(0, 255, 0)), 300) << "the depth line in the depth colour";
+    EXPECT_GT(countColour(image, QColor(128, 128, 128)), 200) << "the grid and the frame";
+    ASSERT_GE(small.count(), 1);
+    EXPECT_TRUE(small.last().at(0).toBool()) << "narrower than 900 pixels";
+
+    // Without the seabed area the seabed is a line in the altitude colour.
+    emit bathy->setShowBathyArea(false);
+    const QImage lines = view.glWidget()->grabFramebuffer();
+    lines.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/bathy-strip-chart-lines.png"));
+    EXPECT_GT(countColour(lines, QColor(255, 255, 0)), 300);
+
+    boost::property_tree::ptree saved;
+    view.saveSettings(saved);
+    EXPECT_EQ(saved.get<std::string>("type"), "bathy_widget");
+}
+
+TEST(BathyView, TheToolbarShowsTheNewestReadingAndFitsItsSize)
+{
+    auto bathy = std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+    bathy->onSetAltOffset(static_cast<ushort>(-1500));
+    bathy->onSetDepthOffset(1500);
+    bathy::DeviceBathyToolbar toolbar;
+    QSignalSpy queries(bathy.get(), &DeviceBathy::queryBathyProfile);
+    toolbar.addDevice(bathy);
+    EXPECT_EQ(queries.count(), 1) << "no profile yet: it is asked for";
+    VQF::DuskfinBathyRec r = reading(20.0, 30.0, 1000);
+    r.sosValid = 0;
+    emit bathy->processBathyDataRec(r);
+    EXPECT_EQ(toolbar.readout("lineEdit_Depth"), "18.50 m");
+    EXPECT_EQ(toolbar.readout("lineEdit_Altitude"), "8.500 m");
+    EXPECT_EQ(toolbar.readout("lineEdit_LocalSOS"), "NOT VALID");
+    EXPECT_EQ(toolbar.lamp(), bathy::DeviceBathyToolbar::Lamp::Red);
+    const QSize sizes[] = {QSize(200, 340), QSize(200, 180), QSize(220, 400), QSize(220, 180)};
+    int i = 0;
+    for (bool smallDisplay : {true, false})
+        for (bool ct : {true, false}) {
+            toolbar.onAdjustSize4Display(smallDisplay);
+            toolbar.onDisplayCTData(ct);
+            EXPECT_EQ(toolbar.size(), sizes[i++]) << smallDisplay << ct;
+        }
+}
+
+} // namespace
