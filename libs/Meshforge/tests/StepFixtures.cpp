@@ -3,6 +3,7 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -22,6 +23,7 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <algorithm>
 #include <cmath>
 
 namespace meshforge_test {
@@ -107,6 +109,27 @@ bool writePrism(const std::string& path, int faces)
     polygon.Close();
     const TopoDS_Shape base = BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Shape();
     return writeShape(path, BRepPrimAPI_MakePrism(base, gp_Vec(0.0, 0.0, 10.0)).Shape());
+}
+
+bool writeWavedSheet(const std::string& path, int faces)
+{
+    const int columns = std::max(1, static_cast<int>(std::sqrt(faces / 2.0)));
+    const int rows = std::max(1, faces / (2 * columns));
+    auto point = [](int i, int j) {
+        const double x = 5.0 * i, y = 5.0 * j;
+        return gp_Pnt(x, y, 3.0 * std::sin(x / 40.0) * std::cos(y / 55.0));
+    };
+    BRepBuilderAPI_Sewing sewing(1e-4);
+    for (int i = 0; i < columns; ++i)
+        for (int j = 0; j < rows; ++j) {
+            const gp_Pnt a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+            BRepBuilderAPI_MakePolygon first(a, b, c, Standard_True);
+            BRepBuilderAPI_MakePolygon second(a, c, d, Standard_True);
+            sewing.Add(BRepBuilderAPI_MakeFace(first.Wire(), Standard_True).Shape());
+            sewing.Add(BRepBuilderAPI_MakeFace(second.Wire(), Standard_True).Shape());
+        }
+    sewing.Perform();
+    return writeShape(path, sewing.SewedShape());
 }
 
 } // namespace meshforge_test

@@ -17,5 +17,9 @@ bool writeAssembly(const std::string& path);
 bool writeFaceless(const std::string& path);
 // One solid of `faces` faces: a prism on a regular polygon of faces - 2 sides.
 bool writePrism(const std::string& path, int faces);
+// One sewn shell of about `faces` triangular faces on a gently waved sheet,
+// so that neighbouring faces meet at small angles and share smoothed
+// vertices; every face's wire is short, unlike the prism's caps.
+bool writeWavedSheet(const std::string& path, int faces);
 
 } // namespace meshforge_test

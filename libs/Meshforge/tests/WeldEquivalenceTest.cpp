@@ -42,7 +42,8 @@ TEST(MeshforgeWeld, HashedPassesGiveThePlainPassesBytesOnTheFixtures)
     ScratchFolder folder;
     writeFixtures(folder);
     ASSERT_TRUE(writePrism(folder / "prism.stp", 40));
-    for (const char* name : {"cube", "cylinder", "assembly", "faceless", "prism"})
+    ASSERT_TRUE(writeWavedSheet(folder / "sheet.stp", 60));
+    for (const char* name : {"cube", "cylinder", "assembly", "faceless", "prism", "sheet"})
         for (double deflection : {1.0, 0.25}) {
             const std::string path = folder / (std::string(name) + ".stp");
             const ModelLists hashed = importWith(path, deflection, weldPart);
