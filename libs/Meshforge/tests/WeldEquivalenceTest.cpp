@@ -37,23 +37,39 @@ void expectSameBytes(const ModelLists& a, const ModelLists& b, const std::string
     }
 }
 
-TEST(MeshforgeWeld, HashedPassesGiveThePlainPassesBytesOnTheFixtures)
+// One STEP fixture by name, written into the folder.
+std::string writeFixture(const ScratchFolder& folder, const std::string& name)
+{
+    const std::string path = folder / (name + ".stp");
+    const bool written = name == "cube"       ? writeCube(path)
+                       : name == "cylinder"   ? writeCylinder(path)
+                       : name == "assembly"   ? writeAssembly(path)
+                       : name == "faceless"   ? writeFaceless(path)
+                       : name == "prism"      ? writePrism(path, 40)
+                                              : writeWavedSheet(path, 60);
+    EXPECT_TRUE(written) << name;
+    return path;
+}
+
+class MeshforgeWeldOnFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(MeshforgeWeldOnFixture, HashedPassesGiveThePlainPassesBytes)
 {
     ScratchFolder folder;
-    writeFixtures(folder);
-    ASSERT_TRUE(writePrism(folder / "prism.stp", 40));
-    ASSERT_TRUE(writeWavedSheet(folder / "sheet.stp", 60));
-    for (const char* name : {"cube", "cylinder", "assembly", "faceless", "prism", "sheet"})
-        for (double deflection : {1.0, 0.25}) {
-            const std::string path = folder / (std::string(name) + ".stp");
-            const ModelLists hashed = importWith(path, deflection, weldPart);
-            const ModelLists plain = importWith(path, deflection, weldPartQuadratic);
-            expectSameBytes(hashed, plain, path + " at " + std::to_string(deflection));
-            if (std::string(name) != "faceless") {
-                EXPECT_FALSE(hashed.indices.empty()) << name;
-            }
+    const std::string name = GetParam();
+    const std::string path = writeFixture(folder, name);
+    for (double deflection : {1.0, 0.25}) {
+        const ModelLists hashed = importWith(path, deflection, weldPart);
+        const ModelLists plain = importWith(path, deflection, weldPartQuadratic);
+        expectSameBytes(hashed, plain, path + " at " + std::to_string(deflection));
+        if (name != "faceless") {
+            EXPECT_FALSE(hashed.indices.empty()) << name;
         }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, MeshforgeWeldOnFixture,
+                         ::testing::Values("cube", "cylinder", "assembly", "faceless", "prism", "sheet"));
 
 // Faces of random triangles whose corners sit on a coarse grid and then move
 // by amounts just inside and just outside the tolerance, with shared face
