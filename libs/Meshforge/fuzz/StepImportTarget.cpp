@@ -4,6 +4,8 @@
 
 #include "Meshforge/MeshforgeExports.h"
 
+#include <OSD.hxx>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > kMaxInput)
         return 0;
     static const bool installed = [] {
+        // As the Meshforge program does: the translator's memory faults
+        // become its exceptions.
+        OSD::SetSignal(Standard_False);
         STEPSetAllocator(&std::malloc);
         STEPSetDebugOutput(&quiet);
         return true;

@@ -7,6 +7,9 @@
 
 #include "Meshforge/MeshforgeExports.h"
 
+#include <OSD.hxx>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -48,6 +51,14 @@ int convert(const meshforge::ConversionSettings& settings)
 
 int main(int argc, char** argv)
 {
+    // Damaged files can make the toolkit's STEP translator touch memory it
+    // does not hold. With its own signal handlers such a fault becomes one of
+    // its exceptions, which the import reports as a failure, instead of
+    // ending the process. Floating-point traps stay off, and the signals
+    // that ask the program to stop keep their ordinary meaning.
+    OSD::SetSignal(Standard_False);
+    for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(stop, SIG_DFL);
     try {
         const std::vector<std::string> arguments(argv + 1, argv + argc);
         meshforge::ConversionSettings settings;

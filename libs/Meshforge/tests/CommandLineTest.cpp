@@ -4,6 +4,7 @@
 #include "TestFiles.h"
 
 #include "support/ChildProgram.h"
+#include "support/ScopedEnv.h"
 
 #include <QJsonArray>
 
@@ -72,6 +73,24 @@ TEST_F(MeshforgeCommandLine, AFileThatIsNotStepFailsWithoutOutput)
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_NE(run.out.find("Reading STEP file " + folder / "notes.stp" + "\n"), std::string::npos) << run.out;
     EXPECT_EQ(folder.names(), before);
+}
+
+TEST_F(MeshforgeCommandLine, AFileOnWhichTheTranslatorFaultsEndsTheProgramByExitNotBySignal)
+{
+    // The toolkit drops the blocks of the entity it gave up on; that leak is
+    // its own and not what this test looks at.
+    testsupport::ScopedEnv noLeakCheck("ASAN_OPTIONS", "detect_leaks=0:intercept_tls_get_addr=0");
+    const std::string damaged = std::string(MESHFORGE_STEP_REPRODUCERS) + "/crash-6c16093535f076a430ae6cf63acf9abb12017293";
+    const ProgramRun run = runMeshforge({"-i", damaged, "-o", folder / "damaged.vlm"});
+    ASSERT_TRUE(run.exitCode.has_value()) << "ended by a signal:\n" << run.out << run.err;
+    if (*run.exitCode == 0) {
+        const QJsonObject model = readVlm(folder / "damaged.vlm");
+        EXPECT_EQ(model["size"].toInt(), 20 + 4 * model["header"].toArray().at(1).toInt() + 4 * model["header"].toArray().at(3).toInt());
+    }
+    else {
+        EXPECT_EQ(*run.exitCode, 255);
+        EXPECT_FALSE(fs::exists(folder / "damaged.vlm"));
+    }
 }
 
 TEST_F(MeshforgeCommandLine, OptionsComeInAnyOrderAndTheValueOfLMayBeFollowedByAnOption)
