@@ -68,7 +68,7 @@ bool readModelConfig(std::istream& in, std::vector<VellmoraModelPtr>& models)
 {
     std::uint16_t version = 0;
     std::uint16_t count = 0;
-    if (!readHalfWord(in, version) || !readHalfWord(in, count))
+    if (!readHalfWord(in, version) || !readHalfWord(in, count) || version > kModelConfigNewestRead)
         return false;
 
     std::vector<VellmoraModelPtr> read;

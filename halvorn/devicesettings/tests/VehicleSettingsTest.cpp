@@ -342,6 +342,64 @@ TEST(ModelConfig, OlderVersionsReadWithTheirOwnLayout)
     EXPECT_EQ(models[1]->offset, QVector3D(1, 2, 3));
 }
 
+TEST(ModelConfig, VersionFourReadsLikeThreeAndLaterVersionsAreRefused)
+{
+    std::vector<VellmoraModelPtr> one{std::make_shared<VellmoraModel>(triangle())};
+    one[0]->name = "hull";
+    one[0]->parent = 7;
+    std::stringstream written;
+    ASSERT_TRUE(writeModelConfig(written, one));
+    std::string version4 = written.str();
+    version4[0] = 4;
+    std::string version5 = version4;
+    version5[0] = 5;
+
+    std::vector<VellmoraModelPtr> models;
+    std::istringstream four(version4);
+    ASSERT_TRUE(readModelConfig(four, models));
+    ASSERT_EQ(models.size(), 1u);
+    EXPECT_EQ(models[0]->name, "hull");
+    EXPECT_EQ(models[0]->parent, 7);
+    EXPECT_EQ(models[0]->indices, one[0]->indices);
+    EXPECT_EQ(models[0]->vertices, one[0]->vertices);
+
+    // The word the vehicle settings write: version 4 with no models.
+    std::istringstream settingsWord(words({4}));
+    EXPECT_TRUE(readModelConfig(settingsWord, models));
+    EXPECT_EQ(models.size(), 1u);
+
+    std::istringstream five(version5);
+    EXPECT_FALSE(readModelConfig(five, models)) << "a version this program does not know";
+    EXPECT_EQ(models.size(), 1u);
+}
+
+TEST_F(VehicleModels, AModelFileIsReadByItsCountsWhateverItsOffsetsSay)
+{
+    std::vector<std::uint32_t> sound = {0, 3, 20, 9, 32, 0, 0, 0};
+    sound.resize(5 + 3 + 9, 0);
+    sound[8] = 0x3F800000u;   // the first vertex's x is 1.0
+    std::vector<std::uint32_t> odd = sound;
+    odd[2] = 999;
+    odd[4] = 0xFFFFFFF0u;
+    writeWordsFile(path("sound.vlm"), sound);
+    writeWordsFile(path("odd.vlm"), odd);
+    VellmoraModel a, b;
+    ASSERT_TRUE(a.loadFile(path("sound.vlm")));
+    ASSERT_TRUE(b.loadFile(path("odd.vlm")));
+    EXPECT_EQ(a.indices, b.indices);
+    EXPECT_EQ(a.vertices, b.vertices);
+    EXPECT_EQ(b.vertices[0], 1.0f);
+
+    // A settings stream's first word 4 is no model file, but an empty model list.
+    writeWordsFile(path("settings.vlm"), {4});
+    VellmoraModel model;
+    EXPECT_FALSE(model.loadFile(path("settings.vlm")));
+    std::ifstream stream(path("settings.vlm"), std::ios::binary);
+    std::vector<VellmoraModelPtr> models;
+    EXPECT_TRUE(readModelConfig(stream, models));
+    EXPECT_TRUE(models.empty());
+}
+
 TEST(ModelConfig, UnsoundConfigurationsAppendNothing)
 {
     std::vector<VellmoraModelPtr> two{std::make_shared<VellmoraModel>(triangle()), std::make_shared<VellmoraModel>(triangle())};
