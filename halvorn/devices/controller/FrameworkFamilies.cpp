@@ -10,6 +10,7 @@
 #include "devices/compass/CompassFamily.h"
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/gps/GpsFamily.h"
+#include "devices/gps/views/DeviceGpsWidget.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/LumoraFamily.h"
@@ -41,7 +42,11 @@ void registerFrameworkFamilies()
     };
     registerDeviceFamily({TypeGlobal}, global);
 
-    registerGpsFamily();
+    registerGpsFamily([] {
+        DeviceController* controller = DeviceController::instance();
+        return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
+    });
+    views::registerGpsViews();
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();

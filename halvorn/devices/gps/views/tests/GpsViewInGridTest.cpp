@@ -1,0 +1,253 @@
+// A GPS added from the add-device table gets its view in the grid; the NMEA
+// simulator on the GPS's port, read by the real back end, fills the view, and
+// 3 s after the simulator falls silent the position and time turn grey.
+// The back end's headers first: one of its classes has a member Qt's keywords would rename.
+#include "gui/tests/ClientFixture.h"
+
+#include "console/DeviceController.h"
+#include "console/devices/generic/GenericFactory.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "devices/controller/FrameworkFamilies.h"
+#include "devices/gps/DeviceGps.h"
+#include "devices/gps/views/DeviceGpsWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "gui/ClientNode.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include "application/geodesy/AngleText.h"
+#include "application/project/ProjectSettings.h"
+#include "application/units/DoubleSpinBoxUnits.h"
+#include "devices/base/tests/ManualTimers.h"
+
+#include "NmeaSim.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QThread>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint16_t kLinePort = 7;
+using Rec = VQF::GpsDataRecord;
+
+rdx::CommPortEntry listedPort(const std::string& name, std::uint16_t number)
+{
+    rdx::CommPortEntry entry;
+    entry.name = name;
+    entry.portNumber = number;
+    return entry;
+}
+
+template <typename Condition>
+bool processUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+QString artefact(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    return QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name;
+}
+
+class GpsViewInGrid : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::DeviceController::instance().setFactories(factories);
+        const rdx::CommPortMapping ports{listedPort("COM" + std::to_string(kLinePort), kLinePort)};
+        console::DeviceController::instance().handleLumoraStatus(0, ports);
+
+        gui::registerFrameworkFamilies();
+        controller = std::make_unique<gui::DeviceController>();
+        QObject::connect(controller.get(), &gui::DeviceController::clientNodeAdded, controller.get(),
+                         [this](ushort id, gui::ClientNodePtr node) {
+                             node->moveToThread(client->thread());
+                             gui::Client* c = client.get();
+                             QMetaObject::invokeMethod(c, [c, id, node] { c->onAddNode(id, node); },
+                                                       Qt::QueuedConnection);
+                         });
+        QObject::connect(controller.get(), &gui::DeviceController::clientNodeRemoved, controller.get(),
+                         [this](gui::ClientNodePtr node) {
+                             gui::Client* c = client.get();
+                             QMetaObject::invokeMethod(c, [c, node] { c->onRemoveNode(node); },
+                                                       Qt::QueuedConnection);
+                         });
+        controller->onUpdateComPortsOnDevices(ports);
+        source = std::make_shared<gui::DeviceListViewSource>(*controller);
+        grid = std::make_unique<views::ViewController>();
+        grid->connectDeviceController(source);
+        grid->resize(800, 500);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    }
+    void TearDown() override
+    {
+        sim.stop();
+        grid->disconnectDeviceController();
+        grid.reset();
+        source.reset();
+        controller.reset();
+        gui::clearDeviceFamilies();
+        ClientFixture::TearDown();
+    }
+
+    views::DeviceGpsWidget* gpsView() const
+    {
+        for (views::ViewFrame* frame : grid->frames())
+            if (auto* view = qobject_cast<views::DeviceGpsWidget*>(frame->viewWidget()))
+                return view;
+        return nullptr;
+    }
+    // Writes epochs until the model has taken a record that satisfies `wanted`.
+    template <typename Wanted>
+    bool playUntil(Wanted wanted, int epochs = 60)
+    {
+        std::size_t seen = records.size();
+        for (int i = 0; i < epochs; ++i) {
+            if (!sim.writeEpoch())
+                return false;
+            const std::size_t before = records.size();
+            processUntil([&] { return records.size() > before; }, std::chrono::milliseconds(1000));
+            for (; seen < records.size(); ++seen)
+                if (wanted(records[seen]))
+                    return true;
+        }
+        return false;
+    }
+
+    devicestest::ManualTimers timers;   // the alive and staleness timers run on the test's clock
+    app::ProjectSettings project;
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    nmeasim::NmeaSim sim{line.masterFd()};
+    std::unique_ptr<gui::DeviceController> controller;
+    std::shared_ptr<gui::DeviceListViewSource> source;
+    std::unique_ptr<views::ViewController> grid;
+    std::vector<Rec> records;
+};
+
+TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterItFallsSilent)
+{
+    // "GPS" in the add-device table, double-clicked as the user does.
+    gui::DeviceTable table;
+    table.setController(controller.get());
+    QObject::connect(&table, &gui::DeviceTable::addDevice, controller.get(), [&](gui::DeviceType type, bool) {
+        controller->OnAddDevice(static_cast<gui::EDeviceTypeID>(type.id()));
+    });
+    table.show();
+    gui::DeviceTableItem* entry = nullptr;
+    for (gui::DeviceTableItem* item : table.items())
+        if (item->deviceType().id() == gui::TypeGps)
+            entry = item;
+    ASSERT_NE(entry, nullptr) << "GPS is offered in the add-device table";
+    EXPECT_EQ(entry->deviceType().name(), "GPS");
+    QTest::mouseDClick(entry->button(), Qt::LeftButton);
+    const gui::DeviceBasePtr device = controller->deviceList().findDevice(gui::TypeGps, 1);
+    ASSERT_TRUE(device);
+    auto gps = std::dynamic_pointer_cast<gui::DeviceGps>(device);
+    ASSERT_TRUE(gps);
+    QObject::connect(gps.get(), &gui::DeviceGps::processGpsRec, [this](Rec r) { records.push_back(r); });
+
+    views::DeviceGpsWidget* view = gpsView();
+    ASSERT_NE(view, nullptr) << "the grid opens the GPS's view";
+    EXPECT_EQ(view->gps(), gps);
+    gps->onSetShowSatelliteInfo(true);
+    gps->onSetShowStatusInfo(true);
+    gps->onSetShowHeadingInfo(true);
+    EXPECT_EQ(view->size(), QSize(450, 290));
+
+    // A new GPS waits on "<None>" until its port is chosen, as its panel does.
+    EXPECT_EQ(gps->settings().port, "<None>");
+    gps->onSetConnectionPort("COM" + std::to_string(kLinePort));
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = controller->getClientNode(device);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }));
+    // Every sentence of the simulator, until a record with satellites, course and speed was shown.
+    ASSERT_TRUE(playUntil([](const Rec& r) { return r.satelliteId[0] != 0; }));
+    ASSERT_TRUE(playUntil([](const Rec& r) { return (r.flags & Rec::SpeedValid) && r.fixType == Rec::Fix3D; }));
+    const views::GpsWidgetForm& ui = view->form();
+
+    // The position as the project's display form writes the last position record.
+    const Rec* last = nullptr;
+    for (const Rec& r : records)
+        if ((r.flags & Rec::PositionValid) == Rec::PositionValid)
+            last = &r;
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->latitudeDeg, sim.lastEpoch().latitudeDeg, 1e-6);
+    QString latitude;
+    QString longitude;
+    app::formatLatLong(latitude, longitude, app::CLatLong(last->latitudeDeg, last->longitudeDeg, 0.0),
+                       project.coordinates.latLongDisplay);
+    EXPECT_EQ(ui.lineEdit_LatPos->text() + ui.lineEdit_LatNS->text(), latitude);
+    EXPECT_EQ(ui.lineEdit_LonPos->text() + ui.lineEdit_LatEW->text(), longitude);
+    EXPECT_EQ(ui.lineEdit_LatNS->text(), "N");
+    EXPECT_EQ(ui.lineEdit_LatEW->text(), "W");
+    EXPECT_EQ(ui.lineEdit_Fix->text(), "3D");
+    EXPECT_EQ(ui.lineEdit_Hdop->text(), "0.876543");
+    EXPECT_EQ(ui.lineEdit_SatsUsed->text(), "8");
+    EXPECT_EQ(ui.doubleSpinBox_SOG->suffix().trimmed().isEmpty() ? ui.doubleSpinBox_SOG->text().right(2)
+                                                                 : ui.doubleSpinBox_SOG->suffix().trimmed(),
+              "kt");
+    EXPECT_DOUBLE_EQ(ui.doubleSpinBox_SOG->value(), 5.0);
+    EXPECT_EQ(ui.lineEdit_COG->text(), QString("45.00") + QChar(0x00B0));
+    // The fix time in UTC: the track runs from 12:00:00 UTC.
+    EXPECT_TRUE(ui.lineEdit_Time->text().startsWith("12:0")) << ui.lineEdit_Time->text().toStdString();
+    EXPECT_EQ(ui.label_Sat[0]->text(), "2");
+    EXPECT_EQ(ui.progressBar_Sat[0]->value(), 44);
+    QPointF marker;
+    EXPECT_TRUE(view->markerPosition(0, marker));
+    EXPECT_EQ(ui.lineEdit_LatPos->styleSheet(), "color: white;");
+    grid->grab().save(artefact(QStringLiteral("gps_view_fresh.png")));
+
+    // One record per epoch from here: the simulator sends GGA only, then falls silent.
+    sim.setSentences({nmeasim::Sentence::Gga});
+    const std::size_t before = records.size();
+    ASSERT_TRUE(sim.writeEpoch());
+    ASSERT_TRUE(processUntil([&] { return records.size() == before + 1; }));
+    timers.advance(views::DeviceGpsWidget::kStaleMs - 1);
+    EXPECT_EQ(ui.lineEdit_LatPos->styleSheet(), "color: white;");
+    EXPECT_EQ(ui.lineEdit_LonPos->styleSheet(), "color: white;");
+    EXPECT_EQ(ui.lineEdit_Time->styleSheet(), "color: white;");
+    timers.advance(1);
+    EXPECT_EQ(ui.lineEdit_LatPos->styleSheet(), "color: grey;");
+    EXPECT_EQ(ui.lineEdit_LonPos->styleSheet(), "color: grey;");
+    EXPECT_EQ(ui.lineEdit_Time->styleSheet(), "color: grey;");
+    EXPECT_EQ(ui.lineEdit_COG->styleSheet(), "color: grey;");
+    EXPECT_EQ(ui.lineEdit_Fix->styleSheet(), "") << "the fix type is never greyed";
+    grid->grab().save(artefact(QStringLiteral("gps_view_stale.png")));
+}
+
+} // namespace
