@@ -10,6 +10,7 @@
 #include "devices/compass/CompassFamily.h"
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/gps/GpsFamily.h"
+#include "devices/gps/panel/DeviceGpsProps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -47,6 +48,7 @@ void registerFrameworkFamilies()
         return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
     });
     views::registerGpsViews();
+    gpspanel::registerGpsPanel();
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();

@@ -45,6 +45,8 @@ public:
     // Where the model finds the other devices (the hub port choice, the one
     // receiver the "GPS" latitude source takes); without it every GPS feeds that source.
     void setDeviceListLookup(DeviceListLookup lookup) { m_deviceList = std::move(lookup); }
+    // The program's devices; empty without a lookup.
+    std::vector<DeviceBasePtr> listedDevices() const { return m_deviceList ? m_deviceList() : std::vector<DeviceBasePtr>(); }
 
 public slots:
     void onSetNMEAPosMessage(Processor::EGpsPosMsg msg);

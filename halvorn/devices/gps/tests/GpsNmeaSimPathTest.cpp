@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 using namespace gui;
@@ -58,6 +59,7 @@ protected:
         // What the node hands the back end, byte for byte.
         QObject::connect(node.get(), &ClientNode::setProperty, node.get(),
                          [this](rdx::UInt16, rdx::UInt32 property, rdx::UInt32 size, void* value) {
+                             std::lock_guard<std::mutex> lock(blocksMutex);
                              if (property == 3 && value)
                                  handedOver.emplace_back(static_cast<const char*>(value),
                                                          static_cast<const char*>(value) + size);
@@ -119,6 +121,7 @@ protected:
     std::shared_ptr<DeviceGpsNode> node;
     std::vector<Gps> fixes;
     std::vector<Processor::GpsConfig> sent;
+    std::mutex blocksMutex;   // the node hands the blocks over on the console thread
     std::vector<std::vector<char>> handedOver;
 };
 
@@ -147,8 +150,12 @@ TEST_F(GpsNmeaSimPath, AGgaChoiceMadeWhileTheReceiverIsSilentReachesTheProcessin
     ASSERT_GE(rmcWithoutPosition, 0) << "the processing still takes positions from RMC";
     ASSERT_EQ(sent.size(), sentBefore + 1);
     EXPECT_EQ(sent.back().posMsg, Processor::GpsPosGga);
-    ASSERT_FALSE(handedOver.empty());
-    const std::vector<char>& block = handedOver.back();
+    std::vector<char> block;
+    {
+        std::lock_guard<std::mutex> lock(blocksMutex);
+        ASSERT_FALSE(handedOver.empty());
+        block = handedOver.back();
+    }
     ASSERT_EQ(block.size(), 72u);
     std::int32_t position = 0;
     std::memcpy(&position, block.data() + 4, sizeof position);
