@@ -11,6 +11,7 @@
 #include "devices/global/DeviceGlobalNode.h"
 #include "devices/gps/GpsFamily.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
+#include "devices/gps/render/DeviceGpsRenderer.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 #include "devices/sensorhub/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -49,6 +50,7 @@ void registerFrameworkFamilies()
     });
     views::registerGpsViews();
     gpspanel::registerGpsPanel();
+    gpsrender::registerGpsChartRenderers();
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
