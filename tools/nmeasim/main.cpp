@@ -26,12 +26,13 @@ void onSignal(int) { g_stop = true; }
 void usage(std::ostream& out)
 {
     out << "usage: nmeasim [--rate HZ] [--seconds N] [--sentences GGA,RMC,...] [--bad-checksums] [--2d]\n"
-           "               [--pause-after S] [--resume-after S] [--link PATH]\n"
+           "               [--pause-after S] [--resume-after S] [--link PATH] [--print N]\n"
            "Opens a pseudo-terminal, prints its path and writes a GPS receiver's sentences\n"
            "(GGA, RMC, GLL, VTG, HDT, GSA, GSV and ZDA unless --sentences chooses) at HZ epochs\n"
            "per second (1-10, default 1) for N seconds (default: until interrupted).\n"
            "--pause-after falls silent S seconds in, --resume-after speaks again S seconds in;\n"
-           "--link makes PATH a symbolic link to the terminal.\n";
+           "--link makes PATH a symbolic link to the terminal; --print writes N epochs to the\n"
+           "standard output at once instead, without a terminal.\n";
 }
 
 bool parseSentences(const std::string& list, std::vector<nmeasim::Sentence>& out)
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     double pauseAfter = -1.0;
     double resumeAfter = -1.0;
     std::string link;
+    long printEpochs = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -80,6 +82,8 @@ int main(int argc, char** argv)
             pauseAfter = std::atof(argv[++i]);
         } else if (arg == "--resume-after" && hasValue) {
             resumeAfter = std::atof(argv[++i]);
+        } else if (arg == "--print" && hasValue) {
+            printEpochs = std::atol(argv[++i]);
         } else if (arg == "--link" && hasValue) {
             link = argv[++i];
         } else {
@@ -87,6 +91,14 @@ int main(int argc, char** argv)
             usage(std::cerr);
             return 2;
         }
+    }
+
+    if (printEpochs >= 0) {
+        nmeasim::NmeaSim sim(STDOUT_FILENO, options);
+        for (long n = 0; n < printEpochs; ++n)
+            if (!sim.writeEpoch())
+                return 1;
+        return 0;
     }
 
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
