@@ -21,6 +21,9 @@
 #include "gui/ClientNode.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "views/chart/DeviceChartWidget.h"
+#include "devices/gps/render/DeviceGpsRenderer.h"
+#include "devices/manager/DeviceDragData.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
@@ -35,6 +38,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,6 +254,73 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     EXPECT_EQ(ui.lineEdit_COG->styleSheet(), "color: grey;");
     EXPECT_EQ(ui.lineEdit_Fix->styleSheet(), "") << "the fix type is never greyed";
     grid->grab().save(artefact(QStringLiteral("gps_view_stale.png")));
+}
+
+// A device's icon dropped on the middle of a frame, as the carousel's drag does.
+bool dropIconOn(views::ViewFrame* frame, int type, int id)
+{
+    const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
+    const QWidget* view = frame->viewWidget();
+    const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &move);
+    QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &dropped);
+    return dropped.isAccepted();
+}
+
+TEST_F(GpsViewInGrid, TheChartDrawsTheGpsTrailFromTheSimulatorsFixes)
+{
+    controller->OnAddDevice(gui::TypeChart);
+    controller->OnAddDevice(gui::TypeGps);
+    auto gps = std::dynamic_pointer_cast<gui::DeviceGps>(controller->deviceList().findDevice(gui::TypeGps, 1));
+    ASSERT_TRUE(gps);
+    QObject::connect(gps.get(), &gui::DeviceGps::processGpsRec, [this](Rec r) { records.push_back(r); });
+    gps->onSetConnectionPort("COM" + std::to_string(kLinePort));
+    views::DeviceChartWidget* chart = nullptr;
+    views::ViewFrame* chartFrame = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (views::ViewFrame* frame : grid->frames())
+            if (auto* view = qobject_cast<views::DeviceChartWidget*>(frame->viewWidget())) {
+                chart = view;
+                chartFrame = frame;
+            }
+        return chart != nullptr;
+    }));
+    ASSERT_TRUE(dropIconOn(chartFrame, gui::TypeGps, gps->getDeviceID())) << "the GPS's icon dropped on the chart";
+    gpsrender::DeviceGpsRenderer* renderer = nullptr;
+    for (opengl::GLRendererBase* r : chart->renderersOf(gps))
+        if (auto* g = qobject_cast<gpsrender::DeviceGpsRenderer*>(r))
+            renderer = g;
+    ASSERT_NE(renderer, nullptr) << "its renderer on the chart";
+    EXPECT_EQ(renderer->getLayer(), 8);
+    chart->onSetDeviceTarget(gui::TypeGps, static_cast<int>(gps->getDeviceID()));
+    gps->settings().marker->setShowTrailLinks(true);
+
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = controller->getClientNode(gps);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }));
+    sim.setSentences({nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc});
+    ASSERT_TRUE(playUntil([&](const Rec&) { return renderer->trail().points().size() >= 8; }));
+    EXPECT_NEAR(renderer->trail().points().front().position.latitude, sim.lastEpoch().latitudeDeg, 1e-6);
+
+    QSignalSpy swapped(chart->glWidget(), &QOpenGLWidget::frameSwapped);
+    chart->glWidget()->update();
+    ASSERT_TRUE(processUntil([&] { return !swapped.isEmpty(); })) << "the chart drawn";
+    const QImage frame = chart->glWidget()->grabFramebuffer();
+    EXPECT_TRUE(frame.save(artefact(QStringLiteral("gps_chart_trail.png"))));
+    EXPECT_TRUE(grid->grab().save(artefact(QStringLiteral("gps_chart_in_grid.png"))));
+    // Centred on the GPS: its red marker covers the middle of the view.
+    int reddest = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const QColor c = frame.pixelColor(frame.width() / 2 + dx, frame.height() / 2 + dy);
+            reddest = std::max(reddest, c.red() - std::max(c.green(), c.blue()));
+        }
+    EXPECT_GT(reddest, 100) << "the marker's red at the newest fix";
 }
 
 } // namespace
