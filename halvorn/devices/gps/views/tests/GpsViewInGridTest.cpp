@@ -15,6 +15,8 @@
 #include "devices/controller/FrameworkFamilies.h"
 #include "devices/gps/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
+#include "devices/gps/panel/DeviceGpsProps.h"
+#include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"
 #include "devices/manager/DeviceTableButton.h"
 #include "devices/manager/DeviceTableItem.h"
@@ -37,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -166,15 +169,15 @@ protected:
 
 TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterItFallsSilent)
 {
-    // "GPS" in the add-device table, double-clicked as the user does.
-    gui::DeviceTable table;
-    table.setController(controller.get());
-    QObject::connect(&table, &gui::DeviceTable::addDevice, controller.get(), [&](gui::DeviceType type, bool) {
-        controller->OnAddDevice(static_cast<gui::EDeviceTypeID>(type.id()));
-    });
-    table.show();
+    // "GPS" in the device manager's add-device table, double-clicked as the user does.
+    gui::DeviceManagerWidget manager(controller.get());
+    manager.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+    manager.onShowAddDevices();
+    auto* table = manager.findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+    ASSERT_NE(table, nullptr);
     gui::DeviceTableItem* entry = nullptr;
-    for (gui::DeviceTableItem* item : table.items())
+    for (gui::DeviceTableItem* item : table->items())
         if (item->deviceType().id() == gui::TypeGps)
             entry = item;
     ASSERT_NE(entry, nullptr) << "GPS is offered in the add-device table";
@@ -185,6 +188,9 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     auto gps = std::dynamic_pointer_cast<gui::DeviceGps>(device);
     ASSERT_TRUE(gps);
     QObject::connect(gps.get(), &gui::DeviceGps::processGpsRec, [this](Rec r) { records.push_back(r); });
+    // The manager shows the new GPS's panel.
+    auto* panel = manager.findChild<gpspanel::DeviceGpsProps*>();
+    ASSERT_NE(panel, nullptr) << "the GPS's settings panel in the device manager";
 
     views::DeviceGpsWidget* view = gpsView();
     ASSERT_NE(view, nullptr) << "the grid opens the GPS's view";
@@ -194,9 +200,13 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     gps->onSetShowHeadingInfo(true);
     EXPECT_EQ(view->size(), QSize(450, 290));
 
-    // A new GPS waits on "<None>" until its port is chosen, as its panel does.
+    // A new GPS waits on "<None>" until its port is chosen in its panel.
     EXPECT_EQ(gps->settings().port, "<None>");
-    gps->onSetConnectionPort("COM" + std::to_string(kLinePort));
+    QComboBox* port = panel->form().comboBox_ConnPort;
+    port->setFocus();
+    QTest::keyClicks(port, QStringLiteral("COM"));
+    ASSERT_EQ(port->currentText(), "COM7");
+    EXPECT_EQ(gps->settings().port, "COM7");
     ASSERT_TRUE(processUntil([&] {
         const gui::ClientNodePtr node = controller->getClientNode(device);
         return node && node->nodeID() != gui::kUnboundNode;
