@@ -3,9 +3,9 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/base/DeviceIdRegistry.h"
-#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
-#include "devices/sensorhub/DeviceTidewell.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"

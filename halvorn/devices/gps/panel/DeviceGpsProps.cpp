@@ -2,7 +2,7 @@
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"
 #include "devicesettings/GpsMarker.h"

@@ -1,12 +1,12 @@
 #include "devices/gps/render/DeviceGpsRenderer.h"
 
-#include "devices/chart/DeviceChart.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"
-#include "opengl/positioning/TrailFile.h"
+#include "devices/positioning/render/TrailFile.h"
 #include "opengl/render/GLContext.h"
-#include "views/chart/ChartRendererMakers.h"
-#include "views/chart/renderers/ChartMarkersRenderer.h"
+#include "devices/chart/views/ChartRendererMakers.h"
+#include "devices/chart/views/renderers/ChartMarkersRenderer.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"

@@ -9,7 +9,7 @@
 #include "devices/gps/render/GpsTrail.h"
 
 #include "opengl/chart/ChartRendererBase.h"
-#include "opengl/positioning/PositioningGL.h"
+#include "devices/positioning/render/PositioningGL.h"
 #include "opengl/text/GLText.h"
 
 #include "application/geodesy/ChartTypes.h"

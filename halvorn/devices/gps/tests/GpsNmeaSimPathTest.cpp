@@ -8,8 +8,8 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
-#include "devices/gps/DeviceGps.h"
-#include "devices/gps/DeviceGpsNode.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
 
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"

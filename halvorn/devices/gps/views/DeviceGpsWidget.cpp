@@ -2,7 +2,7 @@
 
 #include "devices/base/AliveTimer.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/gps/model/DeviceGps.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"

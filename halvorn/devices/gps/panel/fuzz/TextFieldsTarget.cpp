@@ -5,7 +5,7 @@
 
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"
-#include "mainwindow/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/LatLongValidator.h"
 
 #include <QString>
 

@@ -7,9 +7,9 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
-#include "devices/gps/DeviceGps.h"
-#include "devices/gps/DeviceGpsNode.h"
-#include "devices/gps/GpsFamily.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
+#include "devices/gps/model/GpsFamily.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
 #include "devicesettings/GpsMarker.h"
 

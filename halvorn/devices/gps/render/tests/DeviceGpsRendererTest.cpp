@@ -5,10 +5,10 @@
 #include "devices/gps/render/DeviceGpsRenderer.h"
 
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/chart/DeviceChart.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/gps/model/DeviceGps.h"
 #include "devicesettings/GpsMarker.h"
-#include "opengl/positioning/TrailFile.h"
+#include "devices/positioning/render/TrailFile.h"
 
 #include "application/project/ProjectSettings.h"
 

@@ -3,7 +3,7 @@
 // GPS per view.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/tests/ManualTimers.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 
 #include "application/project/ProjectSettings.h"

@@ -1,0 +1,29 @@
+#include "devices/gps/model/GpsFamily.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
+
+namespace gui {
+
+namespace {
+constexpr int kGpsType = 34;
+}
+
+void registerGpsFamily(DeviceGps::DeviceListLookup devices)
+{
+    DeviceFamily gps;
+    gps.makeDevice = [devices](const DeviceType& record) {
+        auto model = std::make_shared<DeviceGps>(record);
+        model->setDeviceListLookup(devices);
+        return model;
+    };
+    gps.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceGps>(device))
+            return nullptr;
+        return new DeviceGpsNode(device, nodeID);
+    };
+    registerDeviceFamily({kGpsType}, gps);
+}
+
+} // namespace gui
