@@ -2,7 +2,7 @@
 // name, so that a replayed or remote sonar of the same name is drawn where
 // the operator placed it last.
 
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 
 #include <QSettings>
 

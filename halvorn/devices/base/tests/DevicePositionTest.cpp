@@ -1,6 +1,6 @@
 // A device's mounting position: its transform, its property-tree node with
 // and without a geographic coordinate, and its entry in the settings store.
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -1,4 +1,4 @@
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 
 #include <boost/property_tree/ptree.hpp>
 
