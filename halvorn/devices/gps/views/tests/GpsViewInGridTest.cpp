@@ -248,11 +248,15 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     EXPECT_EQ(ui.lineEdit_LatPos->styleSheet(), "color: white;");
     grid->grab().save(artefact(QStringLiteral("gps_view_fresh.png")));
 
-    // One record per epoch from here: the simulator sends GGA only, then falls silent.
+    // GGA only from here; the simulator falls silent after the record of its last epoch arrived,
+    // the last line on the line, so nothing else is on its way.
     sim.setSentences({nmeasim::Sentence::Gga});
-    const std::size_t before = records.size();
     ASSERT_TRUE(sim.writeEpoch());
-    ASSERT_TRUE(processUntil([&] { return records.size() == before + 1; }));
+    const std::int64_t lastTime = sim.lastEpoch().utcSeconds;
+    ASSERT_TRUE(processUntil([&] {
+        return !records.empty() && records.back().fixTime == lastTime &&
+               (records.back().flags & Rec::PositionValid) == Rec::PositionValid;
+    }));
     timers.advance(views::DeviceGpsWidget::kStaleMs - 1);
     EXPECT_EQ(ui.lineEdit_LatPos->styleSheet(), "color: white;");
     EXPECT_EQ(ui.lineEdit_LonPos->styleSheet(), "color: white;");
