@@ -65,6 +65,12 @@ void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(Device
         families()[id].makePanel = make;
 }
 
+void registerDefaultView(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeDefaultView) make)
+{
+    for (int id : typeIds)
+        families()[id].makeDefaultView = make;
+}
+
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget*)> make)
 {
     views()[name] = std::move(make);

@@ -52,6 +52,8 @@ void registerSceneRenderer(std::initializer_list<int> typeIds, decltype(DeviceFa
 // Sets the properties-panel maker of each of the type ids, keeping the rest
 // of what is registered for them (the panels build on the models).
 void registerPropertiesPanel(std::initializer_list<int> typeIds, decltype(DeviceFamily::makePanel) make);
+// The same for the view the grid opens for a new device (the views build on the models).
+void registerDefaultView(std::initializer_list<int> typeIds, decltype(DeviceFamily::makeDefaultView) make);
 void registerViewWidget(const QString& name, std::function<QWidget*(QWidget* parent)> make);
 // Forgets every registration (tests).
 void clearDeviceFamilies();

@@ -12,6 +12,9 @@
 #include "devices/global/node/DeviceGlobalNode.h"
 #include "devices/gps/model/GpsFamily.h"
 #include "devices/sensorhub/model/SensorHubFamily.h"
+#include "devices/gps/panel/DeviceGpsProps.h"
+#include "devices/gps/render/DeviceGpsRenderer.h"
+#include "devices/gps/views/DeviceGpsWidget.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/LumoraFamily.h"
 #include "mainwindow/startup/ViewTypes.h"
@@ -42,7 +45,13 @@ void registerFrameworkFamilies()
     };
     registerDeviceFamily({TypeGlobal}, global);
 
-    registerGpsFamily();
+    registerGpsFamily([] {
+        DeviceController* controller = DeviceController::instance();
+        return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
+    });
+    views::registerGpsViews();
+    gpspanel::registerGpsPanel();
+    gpsrender::registerGpsChartRenderers();
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();

@@ -16,6 +16,10 @@ namespace {
 constexpr const char* kLabelPrefix = "GPS - ";
 // The latitude source that takes the latitude from every GPS.
 constexpr const char* kAnyGps = "GPS";
+constexpr int kGpsType = 34;
+constexpr int kPositioningType = 24;
+// The sensor hub's port a lone GPS beside a positioning system takes.
+const QString kHubGpsPort = QStringLiteral("Hub D");
 
 } // namespace
 
@@ -229,8 +233,33 @@ void DeviceGps::onConnectedToNode()
 
 void DeviceGps::onPortsUpdated(QStringList ports)
 {
+    // A GPS without a port takes the first one offered, unless the hub's GPS port suits it better.
+    if (m_settings.port.empty() && !ports.isEmpty())
+        m_settings.port = ports.front().toStdString();
+    preferHubPort(ports);
     takeOfferedPorts(ports, m_settings.port);
     selectPort(m_settings.port, m_settings.baudRate);
+}
+
+void DeviceGps::preferHubPort(const QStringList& ports)
+{
+    if (!(m_settings.port.empty() || m_settings.port == "<None>") || !m_deviceList || isAttachedThroughHub())
+        return;
+    int positioning = 0;
+    int receivers = 0;
+    for (const DeviceBasePtr& device : m_deviceList()) {
+        if (!device)
+            continue;
+        positioning += device->typeId() == kPositioningType;
+        receivers += device->typeId() == typeId();
+    }
+    if (positioning < 1 || receivers != 1)
+        return;
+    for (const QString& port : ports)
+        if (port.compare(kHubGpsPort, Qt::CaseInsensitive) == 0) {
+            m_settings.port = port.toStdString();
+            return;
+        }
 }
 
 void DeviceGps::onProcessGpsRecord(VQF::GpsDataRecord gpsRecord)
@@ -256,8 +285,25 @@ void DeviceGps::handleRecord(const VQF::GpsDataRecord& record)
     if (!project || (record.flags & VQF::GpsDataRecord::PositionValid) != VQF::GpsDataRecord::PositionValid)
         return;
     app::EnvironmentSettings& environment = project->environment;
-    if (environment.latitudeGpsSource == m_settings.name || environment.latitudeGpsSource == kAnyGps)
+    const bool named = environment.latitudeGpsSource == m_settings.name;
+    if (named || (environment.latitudeGpsSource == kAnyGps && feedsAnyGpsSource()))
         environment.onSetLatitude(record.latitudeDeg);
+}
+
+bool DeviceGps::feedsAnyGpsSource() const
+{
+    // One receiver only, so that the latitude does not jump between receivers: the first listed GPS that is alive.
+    if (!m_deviceList)
+        return true;
+    for (const DeviceBasePtr& device : m_deviceList()) {
+        if (!device || device->typeId() != kGpsType)
+            continue;
+        if (device.get() == this)
+            return true;
+        if (device->getStatus().isAlive())
+            return false;
+    }
+    return true;
 }
 
 } // namespace gui

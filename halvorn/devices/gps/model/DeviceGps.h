@@ -14,14 +14,19 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace gui {
 
 class DeviceGps : public DeviceGeneric {
     Q_OBJECT
 public:
+    // A copy of the program's device list, in creation order.
+    using DeviceListLookup = std::function<std::vector<DeviceBasePtr>()>;
+
     explicit DeviceGps(const DeviceType& type, QObject* parent = nullptr);
 
     const devset::DeviceGpsSettings& settings() const { return m_settings; }
@@ -37,6 +42,11 @@ public:
     // Emits configureGps while the device is alive; else the block goes out when it is alive again.
     void sendConfiguration() override;
     void updateMarker(const std::shared_ptr<devset::GPSMarker>& marker);
+    // Where the model finds the other devices (the hub port choice, the one
+    // receiver the "GPS" latitude source takes); without it every GPS feeds that source.
+    void setDeviceListLookup(DeviceListLookup lookup) { m_deviceList = std::move(lookup); }
+    // The program's devices; empty without a lookup.
+    std::vector<DeviceBasePtr> listedDevices() const { return m_deviceList ? m_deviceList() : std::vector<DeviceBasePtr>(); }
 
 public slots:
     void onSetNMEAPosMessage(Processor::EGpsPosMsg msg);
@@ -82,9 +92,12 @@ signals:
 private:
     void handleRecord(const VQF::GpsDataRecord& record);
     void rename(const std::string& name);
+    bool feedsAnyGpsSource() const;
+    void preferHubPort(const QStringList& ports);
 
     devset::DeviceGpsSettings m_settings;
     bool m_configurationPending = false;
+    DeviceListLookup m_deviceList;
 };
 
 } // namespace gui

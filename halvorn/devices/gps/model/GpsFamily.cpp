@@ -10,10 +10,14 @@ namespace {
 constexpr int kGpsType = 34;
 }
 
-void registerGpsFamily()
+void registerGpsFamily(DeviceGps::DeviceListLookup devices)
 {
     DeviceFamily gps;
-    gps.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceGps>(record); };
+    gps.makeDevice = [devices](const DeviceType& record) {
+        auto model = std::make_shared<DeviceGps>(record);
+        model->setDeviceListLookup(devices);
+        return model;
+    };
     gps.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
         if (!std::dynamic_pointer_cast<DeviceGps>(device))
             return nullptr;

@@ -120,3 +120,95 @@ TEST_F(DeviceGpsModel, ItsSettingsComeBackFromTheProjectWithItsLabel)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int kPositioningType = 24;
+
+// A device list the models look up, as the program's device controller holds it.
+struct Listed {
+    std::vector<DeviceBasePtr> devices;
+    DeviceGps::DeviceListLookup lookup()
+    {
+        return [this] { return devices; };
+    }
+    std::shared_ptr<DeviceGps> addGps()
+    {
+        auto gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        gps->setDeviceListLookup(lookup());
+        devices.push_back(gps);
+        return gps;
+    }
+    void addOfType(int typeId)
+    {
+        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        device->setDeviceType(typeId);
+        devices.push_back(device);
+    }
+};
+
+TEST(DeviceGpsWithOthers, TheGpsLatitudeSourceTakesOneReceiverTheFirstListedThatIsAlive)
+{
+    app::ProjectSettings project;
+    app::EnvironmentSettings& environment = project.environment;
+    environment.latitudeGpsSource = "GPS";
+    Listed listed;
+    auto first = listed.addGps();
+    auto second = listed.addGps();
+    first->getStatus().onSetAlive(true);
+    second->getStatus().onSetAlive(true);
+
+    Gps fix = fixAt(10.0, Gps::PositionValid);
+    first->processGenericData(&fix);
+    EXPECT_EQ(environment.latitude, 10.0);
+    fix = fixAt(20.0, Gps::PositionValid);
+    second->processGenericData(&fix);
+    EXPECT_EQ(environment.latitude, 10.0) << "the second receiver does not move it while the first is alive";
+
+    // The first falls silent: the second takes over.
+    first->getStatus().onSetAlive(false);
+    second->processGenericData(&fix);
+    EXPECT_EQ(environment.latitude, 20.0);
+
+    // A receiver named as the source feeds it whatever its place in the list.
+    second->onSetGPSName("Bow");
+    environment.latitudeGpsSource = "Bow";
+    first->getStatus().onSetAlive(true);
+    fix = fixAt(30.0, Gps::PositionValid);
+    second->processGenericData(&fix);
+    EXPECT_EQ(environment.latitude, 30.0);
+}
+
+TEST(DeviceGpsWithOthers, ALoneGpsBesideAPositioningSystemTakesTheHubsGpsPort)
+{
+    struct Case {
+        const char* what;
+        QStringList ports;
+        bool positioning;
+        int receivers;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"hub port in lower case", {"<None>", "COM3", "hub d"}, true, 1, "hub d"},
+        {"two receivers", {"<None>", "COM3", "Hub D"}, true, 2, "<None>"},
+        {"no positioning system", {"<None>", "Hub D"}, false, 1, "<None>"},
+        {"a COM port first", {"COM3", "Hub D"}, true, 1, "COM3"},
+        {"no hub port", {"<None>", "COM3"}, true, 1, "<None>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Listed listed;
+        if (c.positioning)
+            listed.addOfType(kPositioningType);
+        auto gps = listed.addGps();
+        for (int i = 1; i < c.receivers; ++i)
+            listed.addGps();
+        QStringList offered;
+        QObject::connect(gps.get(), &DeviceGeneric::portsUpdated, [&](QStringList ports) { offered = ports; });
+        gps->onPortsUpdated(c.ports);
+        EXPECT_EQ(gps->settings().port, c.expected);
+        EXPECT_EQ(offered, c.ports);
+    }
+}
+
+} // namespace

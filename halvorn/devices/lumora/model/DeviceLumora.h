@@ -28,7 +28,7 @@
 #include <string>
 
 #include "devices/lumora/outputs/RemV4Routing.h"
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 #include "devices/lumora/navigation/NodeHookup.h"
 #include "application/geodesy/ChartTypes.h"
 

@@ -258,7 +258,7 @@ QVariant DeviceLumora::onGetProperty(gui::EPropertyType key)
     case lumorakeys::PipeGraphic: return pipeGraphic();
     case lumorakeys::TrencherMode: return m_trencherMode;
     case lumorakeys::ImageFiltering: return m_imageFilteringEnabled;
-    case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingVertical;
+    case lumorakeys::VerticalMounting: return m_position->mountingMode() == DevicePosition::MountingInverted;
     default: return QVariant();
     }
 }

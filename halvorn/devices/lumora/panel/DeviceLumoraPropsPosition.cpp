@@ -15,7 +15,7 @@
 #include "charts/records/ChartMarker.h"
 #include "devices/chart/views/MarkerSelectionPanel.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 #include "widgets/position/DevicePositionPage.h"
 #include "widgets/dialogs/LatLongValidator.h"
 

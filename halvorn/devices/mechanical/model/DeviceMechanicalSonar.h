@@ -15,7 +15,7 @@
 #include "devices/aux/model/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/firmware/DeviceFirmware.h"
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 #include "gui/ClientTypes.h"
 #include "opengl/sonar/GeoRefMarkers.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"

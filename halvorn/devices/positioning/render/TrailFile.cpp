@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QSettings>
 
@@ -18,6 +19,15 @@ bool writeTrailFile(const QString& path, const std::string& text)
     return file.commit();
 }
 
+QString trailSaveProblem(const QString& path, bool written)
+{
+    if (written)
+        return QString();
+    if (QFileInfo(path).completeSuffix() != QLatin1String("trl"))
+        return QObject::tr("The trail was not saved: the file name must end in \".trl\" (in lower case).");
+    return QObject::tr("The trail was not saved: %1 could not be written.").arg(path);
+}
+
 void saveTrailPoints(const std::string& text)
 {
     QSettings store;
@@ -27,8 +37,13 @@ void saveTrailPoints(const std::string& text)
                                                       QObject::tr("Trail Points CSV File (*.trl);"));
     if (path.isEmpty())
         return;
-    if (writeTrailFile(path, text))
-        store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+    const bool written = writeTrailFile(path, text);
+    // The folder is remembered for the next save either way.
+    store.setValue(QStringLiteral("save_directory"), QFileInfo(path).absolutePath());
+    // A name that is not written must not look like a saved trail.
+    const QString problem = trailSaveProblem(path, written);
+    if (!problem.isEmpty())
+        QMessageBox::warning(nullptr, QObject::tr("Save File"), problem);
 }
 
 } // namespace opengl

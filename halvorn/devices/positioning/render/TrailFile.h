@@ -2,7 +2,8 @@
 // Saving a trail export: a save dialog ("Save File", "Trail Points CSV File
 // (*.trl);") starting in the folder remembered under "save_directory" of the
 // settings group "trails". Only a name whose complete suffix is "trl" is
-// written, and then whole or not at all; any other file is left as it was.
+// written, and then whole or not at all; any other file is left as it was,
+// and the user is told that nothing was saved.
 
 #include <QString>
 
@@ -13,5 +14,7 @@ namespace opengl {
 void saveTrailPoints(const std::string& text);
 // The writing step on its own: false when nothing was written.
 bool writeTrailFile(const QString& path, const std::string& text);
+// Why a chosen name was not written ("" when it was): the message the save shows.
+QString trailSaveProblem(const QString& path, bool written);
 
 } // namespace opengl

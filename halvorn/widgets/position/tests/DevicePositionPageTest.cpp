@@ -4,7 +4,7 @@
 #include "widgets/position/DevicePositionPage.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 
 #include <gtest/gtest.h>
 

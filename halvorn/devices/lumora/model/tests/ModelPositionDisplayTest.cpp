@@ -102,7 +102,7 @@ TEST(LumoraModelPosition, MountingFollowsThePositionAndAnnouncesOnlyChanges)
     auto m = sonar();
     QSignalSpy modes(m.get(), &DeviceLumora::setMountingMode);
     QSignalSpy updated(m.get(), &DeviceBase::updated);
-    m->devicePosition().OnSetMountingMode(DevicePosition::MountingVertical);
+    m->devicePosition().OnSetMountingMode(DevicePosition::MountingInverted);
     ASSERT_EQ(modes.count(), 1);
     EXPECT_EQ(modes.at(0).at(0).toInt(), 1);
     EXPECT_EQ(m->onGetProperty(83), QVariant(true));
@@ -146,7 +146,7 @@ TEST(LumoraModelPosition, SnapMountingAngleWithinTolerance)
 TEST(LumoraModelPosition, ProjectKeepsPositionDisplaySwitchesAndName)
 {
     auto saved = sonar();
-    saved->devicePosition().OnSetMountingMode(DevicePosition::MountingVertical);
+    saved->devicePosition().OnSetMountingMode(DevicePosition::MountingInverted);
     saved->devicePosition().OnSetHeading(30.0);
     saved->devicePosition().OnSetPosition(QVector3D(1.0f, 2.0f, 3.0f));
     saved->onSetShowFreezeButton(true);
@@ -159,7 +159,7 @@ TEST(LumoraModelPosition, ProjectKeepsPositionDisplaySwitchesAndName)
     auto loaded = sonar();
     QSignalSpy modes(loaded.get(), &DeviceLumora::setMountingMode);
     loaded->loadSettings(tree);
-    EXPECT_EQ(loaded->devicePosition().mountingMode(), DevicePosition::MountingVertical);
+    EXPECT_EQ(loaded->devicePosition().mountingMode(), DevicePosition::MountingInverted);
     EXPECT_DOUBLE_EQ(loaded->devicePosition().heading(), 30.0);
     EXPECT_EQ(loaded->devicePosition().position(), QVector3D(1.0f, 2.0f, 3.0f));
     EXPECT_TRUE(loaded->showFreezeButton());

@@ -478,7 +478,7 @@ TEST(LumoraModelPlatformSettings, APassiveSonarComesBackWhereTheOperatorLastMoun
         auto live = sonar();
         live->devicePosition().OnSetHeading(33.0);
         live->devicePosition().OnSetPosition(QVector3D(1.5f, -2.0f, 0.25f));
-        live->devicePosition().OnSetMountingMode(DevicePosition::MountingVertical);
+        live->devicePosition().OnSetMountingMode(DevicePosition::MountingInverted);
         live->changeDrawGrid(false);
     }   // written to this computer's settings as it goes
 
@@ -487,7 +487,7 @@ TEST(LumoraModelPlatformSettings, APassiveSonarComesBackWhereTheOperatorLastMoun
     replayed->setDeviceID(12);
     EXPECT_DOUBLE_EQ(replayed->devicePosition().heading(), 33.0);
     EXPECT_EQ(replayed->devicePosition().position(), QVector3D(1.5f, -2.0f, 0.25f));
-    EXPECT_EQ(replayed->devicePosition().mountingMode(), DevicePosition::MountingVertical);
+    EXPECT_EQ(replayed->devicePosition().mountingMode(), DevicePosition::MountingInverted);
     EXPECT_FALSE(replayed->gridDrawn());
     EXPECT_TRUE(replayed->labelsDrawn());
 

@@ -327,7 +327,7 @@ TEST(LumoraModelOperations, MountingModeReachesTheIdentifiedAuxCompass)
     QSignalSpy modelModes(bench.model.get(), &DeviceLumora::setMountingMode);
 
     // A compass that has not reported is not told.
-    bench.model->devicePosition().OnSetMountingMode(DevicePosition::MountingVertical);
+    bench.model->devicePosition().OnSetMountingMode(DevicePosition::MountingInverted);
     EXPECT_EQ(modelModes.count(), 1);
     EXPECT_EQ(compassModes.count(), 0);
     EXPECT_TRUE(bench.model->onGetProperty(lumorakeys::VerticalMounting).toBool());

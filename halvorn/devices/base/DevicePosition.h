@@ -1,8 +1,8 @@
 #pragma once
 // Where a device is mounted: its geographic anchor, its origin in the view
 // or vessel frame, its heading and roll, and the mounting mode (0 normal,
-// 1 vertical). Every change that alters a value announces DevicePositionChanged.
-// GUI thread only.
+// 1 inverted, upside down). Every change that alters a value announces
+// DevicePositionChanged. GUI thread only.
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -15,20 +15,21 @@ namespace gui {
 class DevicePosition : public QObject {
     Q_OBJECT
 public:
-    enum EMountingMode : int { MountingNormal = 0, MountingVertical = 1 };
+    enum EMountingMode : int { MountingNormal = 0, MountingInverted = 1 };
 
     explicit DevicePosition(QObject* parent = nullptr);
 
     int mode() const { return m_mode; }
     int mountingMode() const { return m_mountingMode; }
-    // The geographic anchor (degrees, degrees, metres).
+    // The geographic anchor (degrees, degrees, metres); invalid until one is set.
     struct Coordinate {
         double latitude = 0.0;
         double longitude = 0.0;
         double altitude = 0.0;
+        bool valid = false;
         bool operator==(const Coordinate& o) const
         {
-            return latitude == o.latitude && longitude == o.longitude && altitude == o.altitude;
+            return latitude == o.latitude && longitude == o.longitude && altitude == o.altitude && valid == o.valid;
         }
     };
     const Coordinate& coordinate() const { return m_coordinate; }
@@ -39,11 +40,14 @@ public:
     // Identity translated by the position and rotated by minus the heading about Z.
     QMatrix4x4 getTransform() const;
 
-    // Node "position" of a device's settings.
+    // Node "position" of a device's settings; "geo_coordinate" only for a valid
+    // coordinate. Loading, a missing value reads as 0 and a missing
+    // "geo_coordinate" keeps the coordinate.
     void save(boost::property_tree::ptree& node) const;
     void load(const boost::property_tree::ptree& node);
     // The same values in the platform settings store, group "device_positions",
-    // sub-group `name`; a value never stored reads as 0.
+    // sub-group `name` ("mode", "geo_latitude" ... as the store names them); a
+    // value never stored keeps the current one (the modes read as 0).
     void saveSettings(const QString& name) const;
     void loadSettings(const QString& name);
 

@@ -1,4 +1,4 @@
-#include "devices/lumora/navigation/DevicePosition.h"
+#include "devices/base/DevicePosition.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -34,7 +34,7 @@ void DevicePosition::OnSetMountingMode(int mode)
 
 void DevicePosition::OnSetCoordinate(double latitude, double longitude, double altitude)
 {
-    const Coordinate coordinate {latitude, longitude, altitude};
+    const Coordinate coordinate {latitude, longitude, altitude, true};
     // A coordinate outside the earth's ranges keeps the one the position had.
     if (m_coordinate == coordinate || !(std::fabs(latitude) <= 90.0) || !(std::fabs(longitude) <= 180.0) ||
         !std::isfinite(altitude))
@@ -71,9 +71,11 @@ void DevicePosition::save(boost::property_tree::ptree& node) const
 {
     boost::property_tree::ptree position;
     position.put("geo_mode", m_mode);
-    position.put("geo_coordinate.latitude", m_coordinate.latitude);
-    position.put("geo_coordinate.longitude", m_coordinate.longitude);
-    position.put("geo_coordinate.altitude", m_coordinate.altitude);
+    if (m_coordinate.valid) {
+        position.put("geo_coordinate.latitude", m_coordinate.latitude);
+        position.put("geo_coordinate.longitude", m_coordinate.longitude);
+        position.put("geo_coordinate.altitude", m_coordinate.altitude);
+    }
     position.put("position_x", m_position.x());
     position.put("position_y", m_position.y());
     position.put("position_z", m_position.z());
@@ -90,15 +92,15 @@ void DevicePosition::load(const boost::property_tree::ptree& node)
         return;
     const boost::property_tree::ptree& p = *found;
     const bool blocked = blockSignals(true);
-    OnSetMode(p.get<int>("geo_mode", m_mode));
-    OnSetCoordinate(p.get<double>("geo_coordinate.latitude", m_coordinate.latitude),
-                    p.get<double>("geo_coordinate.longitude", m_coordinate.longitude),
-                    p.get<double>("geo_coordinate.altitude", m_coordinate.altitude));
-    OnSetPosition(QVector3D(p.get<float>("position_x", m_position.x()), p.get<float>("position_y", m_position.y()),
-                            p.get<float>("position_z", m_position.z())));
-    OnSetHeading(p.get<double>("heading", m_heading));
-    OnSetRoll(p.get<double>("roll", m_roll));
-    OnSetMountingMode(p.get<int>("mounting_mode", m_mountingMode));
+    OnSetMode(p.get<int>("geo_mode", 0));
+    if (p.get_child_optional("geo_coordinate"))
+        OnSetCoordinate(p.get<double>("geo_coordinate.latitude", 0.0), p.get<double>("geo_coordinate.longitude", 0.0),
+                        p.get<double>("geo_coordinate.altitude", 0.0));
+    OnSetPosition(
+        QVector3D(p.get<float>("position_x", 0.0f), p.get<float>("position_y", 0.0f), p.get<float>("position_z", 0.0f)));
+    OnSetHeading(p.get<double>("heading", 0.0));
+    OnSetRoll(p.get<double>("roll", 0.0));
+    OnSetMountingMode(p.get<int>("mounting_mode", 0));
     blockSignals(blocked);
     emit DevicePositionChanged();
 }

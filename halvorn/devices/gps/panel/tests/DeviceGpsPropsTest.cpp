@@ -1,0 +1,277 @@
+// The GPS panel made by the device framework's panel factory: typed vessel
+// numbers as the user enters them, the plan view, the custom icon, and the
+// sentence choice made by key presses reaching, through the real back end,
+// the processing that reads the NMEA simulator's sentences.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
+#include "devices/gps/model/GpsFamily.h"
+#include "devices/gps/panel/DeviceGpsProps.h"
+#include "devicesettings/GpsMarker.h"
+
+#include "application/project/AppProjects.h"
+#include "application/units/AppUnits.h"
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "NmeaSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using Rec = VQF::GpsDataRecord;
+constexpr int kGpsType = 34;
+
+std::unique_ptr<gpspanel::DeviceGpsProps> panelFor(const std::shared_ptr<gui::DeviceGps>& gps)
+{
+    gpspanel::registerGpsPanel();
+    QWidget* made = gui::createPropertiesPanel(gps, nullptr);
+    auto* panel = qobject_cast<gpspanel::DeviceGpsProps*>(made);
+    EXPECT_NE(panel, nullptr) << "the framework's panel of a GPS";
+    return std::unique_ptr<gpspanel::DeviceGpsProps>(panel);
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+class GpsPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        panel = panelFor(gps);
+        ASSERT_TRUE(panel);
+        panel->show();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        gui::AppUnits::instance()->onSetUnitSystem(units::metric);
+        gui::clearDeviceFamilies();
+    }
+    devset::GPSMarker& marker() { return *gps->settings().marker; }
+    const gpspanel::GpsPropsForm& ui() const { return panel->form(); }
+
+    std::shared_ptr<gui::DeviceGps> gps =
+        std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kGpsType));
+    std::unique_ptr<gpspanel::DeviceGpsProps> panel;
+};
+
+TEST_F(GpsPanel, TypedVesselNumbersAreStoredConvertedAndHeldToTheirRanges)
+{
+    int dimensionsSignals = 0;
+    QObject::connect(gps.get(), &gui::DeviceGps::setVesselDims, [&] { ++dimensionsSignals; });
+    struct Case {
+        QLineEdit* edit;
+        const char* typed;
+        std::function<double()> stored;
+        double expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ui().lineEdit_VesselLength, "0.5", [&] { return double(marker().vesselLengthDm); }, 10, "1"},
+        {ui().lineEdit_VesselLength, "200", [&] { return double(marker().vesselLengthDm); }, 1500, "150"},
+        {ui().lineEdit_VesselBeam, "60", [&] { return double(marker().vesselBeamDm); }, 500, "50"},
+        {ui().lineEdit_VesselBowAngle, "44.5", [&] { return double(marker().vesselBowAngle); }, 45, "44.5"},
+        {ui().lineEdit_VesselBowAngle, "1e3", [&] { return double(marker().vesselBowAngle); }, 45, "45"},
+        {ui().lineEdit_AntennaX, "600", [&] { return marker().antennaOffset[0]; }, 500, "500"},
+        {ui().lineEdit_AntennaX, "1.2.3", [&] { return marker().antennaOffset[0]; }, 500, "500"},
+        {ui().lineEdit_AntennaY, "-", [&] { return marker().antennaOffset[1]; }, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(c.edit, QString::fromLatin1(c.typed));
+        EXPECT_DOUBLE_EQ(c.stored(), c.expected);
+        EXPECT_EQ(c.edit->text(), c.shown);
+    }
+    EXPECT_EQ(dimensionsSignals, 4);
+
+    // In feet: 10 ft is 3.0 m in tenths, the text stays; back in metres the edit shows 3.
+    gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(ui().label_Length->text(), "Length(ft)");
+    type(ui().lineEdit_VesselLength, QStringLiteral("10"));
+    EXPECT_EQ(marker().vesselLengthDm, 30);
+    EXPECT_EQ(ui().lineEdit_VesselLength->text(), "10");
+    gui::AppUnits::instance()->onSetUnitSystem(units::metric);
+    EXPECT_EQ(ui().lineEdit_VesselLength->text(), "3");
+}
+
+TEST_F(GpsPanel, ThePlanViewDrawsTheOutlineWithTheAntennaAtTheHullsMiddle)
+{
+    const QPolygonF expected({{60, 12}, {84, 70}, {84, 108}, {36, 108}, {36, 70}});
+    EXPECT_EQ(panel->outline(), expected);
+    type(ui().lineEdit_VesselBowAngle, QStringLiteral("10"));
+    const QPolygonF triangle = panel->outline();
+    EXPECT_EQ(triangle[1], triangle[2]);
+    EXPECT_EQ(triangle[3], triangle[4]);
+}
+
+TEST_F(GpsPanel, ACustomIconIsCopiedIntoTheChartsFolderUnderAFreeName)
+{
+    QTemporaryDir elsewhere;
+    const QString chosen = elsewhere.path() + "/flag.png";
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    const QString charts = QDir::cleanPath(app::getDataLocation() + "Charts") + "/";
+    QDir(charts).removeRecursively();
+    QDir().mkpath(charts);
+    QFile::copy(chosen, charts + "flag.png");
+
+    panel->setIconPicker([&] { return chosen; });
+    ui().comboBox_DisplayType->setCurrentIndex(3);
+    ui().comboBox_DisplayIcon->setCurrentIndex(ui().comboBox_DisplayIcon->count() - 1);
+    ASSERT_TRUE(ui().pushButton_CustomIconBrowse->isEnabled());
+    QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+    EXPECT_EQ(marker().customIconPath, charts + "flag_0.png");
+    QTest::mouseClick(ui().pushButton_CustomIconBrowse, Qt::LeftButton);
+    EXPECT_EQ(marker().customIconPath, charts + "flag_1.png");
+    EXPECT_EQ(ui().lineEdit_CustomIcon->text(), charts + "flag_1.png");
+    EXPECT_EQ(ui().comboBox_DisplayIcon->count(), 15);
+    QDir(charts).removeRecursively();
+}
+
+TEST_F(GpsPanel, AClosedPanelsTabIsWhereTheNextOneOpens)
+{
+    ui().tabWidget->setCurrentIndex(2);
+    panel.reset();
+    panel = panelFor(gps);
+    EXPECT_EQ(panel->form().tabWidget->currentIndex(), 2);
+    panel->form().tabWidget->setCurrentIndex(0);
+}
+
+// The panel over the real back end with the NMEA simulator on the receiver's line.
+class GpsPanelToReceiver : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        const std::string portName = devicestest::offerSerialSensorPort(7);
+        gps = std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kGpsType));
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(0, portName, gps->getDeviceID(), 25);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<gui::DeviceGpsNode>(gps, backEndNode);
+        addNode(backEndNode, node);
+        QObject::connect(gps.get(), &gui::DeviceGps::processGpsRec, [this](Rec r) { records.push_back(r); });
+        QObject::connect(node.get(), &gui::ClientNode::setProperty, node.get(),
+                         [this](rdx::UInt16, rdx::UInt32 property, rdx::UInt32 size, void* value) {
+                             std::lock_guard<std::mutex> lock(blocksMutex);
+                             if (property == 3 && value)
+                                 blocks.emplace_back(static_cast<const char*>(value),
+                                                     static_cast<const char*>(value) + size);
+                         },
+                         Qt::DirectConnection);
+        panel = panelFor(gps);
+        panel->show();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        sim.stop();
+        removeNode(node);
+        gui::clearDeviceFamilies();
+        ClientFixture::TearDown();
+    }
+    template <typename Wanted>
+    bool playUntil(Wanted wanted)
+    {
+        std::size_t seen = records.size();
+        for (int i = 0; i < 40; ++i) {
+            if (!sim.writeEpoch())
+                return false;
+            const std::size_t before = records.size();
+            testsupport::eventually(
+                [&] {
+                    QCoreApplication::processEvents();
+                    return records.size() > before;
+                },
+                std::chrono::milliseconds(1500));
+            for (; seen < records.size(); ++seen)
+                if (wanted(records[seen]))
+                    return true;
+        }
+        return false;
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{7, line.slavePath()};
+    nmeasim::NmeaSim sim{line.masterFd(), [] {
+                             nmeasim::Options options;
+                             options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};
+                             options.rmcLatitudeOffsetDeg = 0.01;
+                             return options;
+                         }()};
+    std::shared_ptr<gui::DeviceGps> gps;
+    std::shared_ptr<gui::DeviceGpsNode> node;
+    std::unique_ptr<gpspanel::DeviceGpsProps> panel;
+    std::vector<Rec> records;
+    std::mutex blocksMutex;   // the node hands the blocks over on the console thread
+    std::vector<std::vector<char>> blocks;
+};
+
+TEST_F(GpsPanelToReceiver, ChoosingGgaByKeysStopsTheRmcFromMovingTheFix)
+{
+    auto fromRmc = [](const Rec& r) { return (r.flags & Rec::SpeedValid) != 0; };
+    auto positioned = [](const Rec& r) { return (r.flags & Rec::PositionValid) == Rec::PositionValid; };
+    ASSERT_TRUE(playUntil([&](const Rec& r) { return fromRmc(r) && positioned(r); }));
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return gps->getStatus().isAlive();
+    }));
+    EXPECT_TRUE(panel->form().gpsFixText->toPlainText().startsWith("GPS Fix (Lat = 57.1"));
+
+    QComboBox* position = panel->form().comboBox_PositionSel;
+    panel->form().tabWidget->setCurrentWidget(panel->form().tabConfiguration);
+    position->setFocus();
+    QTest::keyClicks(position, QStringLiteral("GGA"));
+    ASSERT_EQ(position->currentText(), "GGA");
+
+    // The node hands the back end the 72-byte block with the GGA choice (3) at offset 4.
+    EXPECT_TRUE(testsupport::eventually([&] {
+        std::lock_guard<std::mutex> lock(blocksMutex);
+        std::int32_t choice = 0;
+        if (blocks.empty() || blocks.back().size() != 72u)
+            return false;
+        std::memcpy(&choice, blocks.back().data() + 4, sizeof choice);
+        return choice == 3;
+    }));
+
+    // The processing took it: RMC records lose their position, and the fix stays on the GGA's track.
+    ASSERT_TRUE(playUntil([&](const Rec& r) { return fromRmc(r) && !positioned(r); }));
+    const std::size_t from = records.size();
+    ASSERT_TRUE(playUntil(positioned));
+    for (std::size_t i = from; i < records.size(); ++i)
+        if (positioned(records[i]))
+            EXPECT_LT(std::fabs(records[i].latitudeDeg - sim.lastEpoch().latitudeDeg), 0.005);
+}
+
+} // namespace
