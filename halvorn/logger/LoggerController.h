@@ -20,6 +20,7 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <opencv2/core/mat.hpp>
 
 #include <QDateTime>
 #include <QString>
@@ -129,6 +130,8 @@ signals:
     // only during the (direct) delivery.
     void sendImage(ushort nodeID, CTgtImg image);
     void sendGenericData(uint deviceID, int typeId, const void* data);
+    // A recorded camera frame for the camera of that device ID.
+    void sendVideoFrame(uint deviceID, cv::Mat image);
     void sendASCIIString(uint deviceID, int typeId, QString text);
     void sendZephalNavCompassData(VQF::CompassDataRecord record);
     void sendZephalNavGpsData(VQF::GpsDataRecord record);
@@ -182,6 +185,7 @@ public slots:
     void onReplayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
     void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
+    void onReplayVideoFrame(uint deviceID, cv::Mat image);
     void onReplayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
     void onReplayASCIIString(uint nodeID, uint deviceID, QString text);
     void onReplayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);

@@ -24,6 +24,9 @@
 #include <string>
 
 class CTgtImg;
+namespace cv {
+class Mat;
+}
 
 namespace VQF {
 struct AHRSRawDataRecord;
@@ -80,6 +83,8 @@ public:
     // Also outside replay.
     void OnSetASCIIString(uint deviceID, int typeId, const QString& text);
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
+    // A recorded camera frame, for the camera of that device ID.
+    void OnSetVideoFrame(uint deviceID, const cv::Mat& image);
     // A serial sensor's reply goes to the model whose node it came from, as text.
     void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
     // A raw attitude sample: of the positioning system's own sensor (ID 90), or

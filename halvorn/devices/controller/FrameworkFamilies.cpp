@@ -5,6 +5,8 @@
 #include "devices/annotate/DeviceAnnotateNode.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
+#include "devices/camera/CameraFamily.h"
+#include "gui/ClientNode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/global/DeviceGlobal.h"
 #include "devices/compass/CompassFamily.h"
@@ -23,6 +25,30 @@
 #include "widgets/LumoraAcousticZoomWidget.h"
 
 namespace gui {
+
+namespace {
+
+CameraSurroundings cameraSurroundings()
+{
+    CameraSurroundings surroundings;
+    surroundings.listedDevices = [] {
+        std::vector<CameraSurroundings::ListedDevice> listed;
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return listed;
+        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+            CameraSurroundings::ListedDevice entry;
+            entry.device = device;
+            if (const ClientNodePtr node = controller->getClientNode(device))
+                entry.nodeId = node->nodeID();
+            listed.push_back(entry);
+        }
+        return listed;
+    };
+    return surroundings;
+}
+
+} // namespace
 
 void registerFrameworkFamilies()
 {
@@ -45,6 +71,15 @@ void registerFrameworkFamilies()
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
+    registerCameraFamily(cameraSurroundings(), [](const std::shared_ptr<DeviceCamera>& camera) {
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return;
+        DeviceCamera* c = camera.get();
+        QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, c, &DeviceCamera::onDeviceAdded);
+        QObject::connect(controller, &DeviceController::clientNodeAdded, c, &DeviceCamera::onNodeAdded);
+        QObject::connect(controller, &DeviceController::genericNodeConnected, c, &DeviceCamera::onGenericNodeAdded);
+    });
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();

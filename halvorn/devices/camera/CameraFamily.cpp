@@ -1,0 +1,26 @@
+#include "devices/camera/CameraFamily.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/camera/node/DeviceCameraNode.h"
+
+namespace gui {
+
+void registerCameraFamily(CameraSurroundings surroundings,
+                          std::function<void(const std::shared_ptr<DeviceCamera>&)> made)
+{
+    DeviceFamily camera;
+    camera.makeDevice = [surroundings, made](const DeviceType& record) {
+        auto device = std::make_shared<DeviceCamera>(record, surroundings);
+        if (made)
+            made(device);
+        return device;
+    };
+    camera.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceCamera>(device))
+            return nullptr;
+        return new DeviceCameraNode(device, nodeID);
+    };
+    registerDeviceFamily({DeviceCamera::kTypeId}, camera);
+}
+
+} // namespace gui
