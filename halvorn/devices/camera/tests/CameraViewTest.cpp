@@ -16,7 +16,12 @@
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
+#include <QApplication>
 #include <QDir>
+#include <QGraphicsLineItem>
+#include <QGraphicsView>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
@@ -144,4 +149,51 @@ TEST(CameraCaptureBackEnds, TheIndexGivesTheCapturePreference)
         {4, cv::CAP_FFMPEG}, {5, cv::CAP_GSTREAMER}, {6, cv::CAP_ANY}, {-1, cv::CAP_ANY}};
     for (const auto& [index, preference] : cases)
         EXPECT_EQ(CameraCapture::apiPreferenceOf(index), preference) << index;
+}
+
+TEST_F(CameraView, TheCompassOverlayDrawsTheTapeAndTheHeadingOfTheHeadingSource)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.resize(640, 480);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    camera->setReplayMode(true);
+    camera->onSetHeadingSource("Compass");
+    view.addDevice(camera);
+    camera->onSetImage(cv::Mat(480, 640, CV_8UC3, cv::Scalar(90, 60, 30)));
+    EXPECT_EQ(view.overlay(), nullptr);
+    camera->onCompassOverlayChange(true);
+    ASSERT_NE(view.overlay(), nullptr);
+
+    struct Case {
+        double heading;
+        const char* readout;
+        int ticks;   // both tape ends fall on a degree at a heading of 0
+    };
+    for (const Case& c : std::vector<Case>{{355.0, "355.0\u00B0", 100}, {0.0, "0.0\u00B0", 101}}) {
+        VQF::CompassDataRecord record;
+        record.heading = c.heading;
+        record.statusFlags = VQF::CompassDataRecord::HeadingValid;
+        camera->onSetCompassRecord(record);   // an unnamed compass: the heading source "Compass" takes it
+        ASSERT_NE(view.overlay(), nullptr);
+        int lines = 0;
+        QStringList texts;
+        for (QGraphicsItem* item : view.overlay()->childItems()) {
+            if (item->type() == QGraphicsLineItem::Type)
+                ++lines;
+            else if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                texts << text->toPlainText();
+        }
+        EXPECT_EQ(lines, 1 + c.ticks) << c.heading;   // the baseline and a tick a degree
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.readout))) << c.heading << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("0\u00B0"))) << c.heading;
+    }
+    QApplication::processEvents();
+    // The frame fills the view: it is fitted to the view's own size, not to the size it had first.
+    auto* imageView = view.findChild<QGraphicsView*>(QStringLiteral("graphicsView_Image"));
+    ASSERT_NE(imageView, nullptr);
+    EXPECT_GT(imageView->transform().m11(), 0.9);
+    saveScreenshot(view, QStringLiteral("camera-compass-overlay"));
+    camera->onCompassOverlayChange(false);
+    EXPECT_EQ(view.overlay(), nullptr);
 }

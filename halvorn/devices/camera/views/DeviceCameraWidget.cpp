@@ -3,16 +3,26 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/render/CompassOverlayGeometry.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGraphicsLineItem>
 #include <QGraphicsPixmapItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QPen>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace views {
 
@@ -55,6 +65,7 @@ void DeviceCameraWidget::buildForm()
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setInteractive(false);
     imageLayout->addWidget(m_view);
+    m_view->viewport()->installEventFilter(this);
     m_scene = new QGraphicsScene(this);
     m_pixmapItem = m_scene->addPixmap(QPixmap());
     m_view->setScene(m_scene);
@@ -101,6 +112,13 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     connect(this, &DeviceCameraWidget::setCurrentImage, camera.get(), &gui::DeviceCamera::onSetCurrentImage);
     connect(camera.get(), &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(camera.get(), &gui::DeviceCamera::backendChange, this, &DeviceCameraWidget::onBackendChange);
+    connect(camera.get(), &gui::DeviceCamera::processCompassRec, this, &DeviceCameraWidget::onProcessCompassRec);
+    connect(camera.get(), &gui::DeviceCamera::compassOverlayToggle, this, &DeviceCameraWidget::onCompassOverlayToggle);
+    connect(camera.get(), &gui::DeviceCamera::overlayColourChange, this, &DeviceCameraWidget::onOverlayColourChange);
+    connect(camera.get(), &gui::DeviceCamera::overlaySizeChange, this, &DeviceCameraWidget::onOverlaySizeChange);
+    m_overlayEnabled = camera->settings().compassOverlayEnabled;
+    m_overlayLarge = camera->settings().overlayLarge;
+    m_overlayColour = camera->settings().overlayColour;
     m_apiPreference = gui::CameraCapture::apiPreferenceOf(camera->settings().backendIndex);
     onUpdate();
 }
@@ -176,10 +194,122 @@ void DeviceCameraWidget::onSetImage(cv::Mat mat)
 
 void DeviceCameraWidget::showImage(const QImage& image)
 {
+    const bool resized = m_pixmapItem->pixmap().size() != image.size();
     m_pixmapItem->setPixmap(QPixmap::fromImage(image));
+    if (resized && m_overlayEnabled)
+        drawCompassOverlay();
     m_scene->setSceneRect(m_pixmapItem->boundingRect());
-    m_view->fitInView(m_scene->itemsBoundingRect(), Qt::KeepAspectRatio);
+    fitFrame();
     m_stack->setCurrentIndex(kImagePage);
+}
+
+void DeviceCameraWidget::onProcessCompassRec(VQF::CompassDataRecord record)
+{
+    m_heading = record.heading;
+    m_headingValid = (record.statusFlags & VQF::CompassDataRecord::HeadingValid) != 0;
+    if (m_overlayEnabled)
+        drawCompassOverlay();
+}
+
+void DeviceCameraWidget::onCompassOverlayToggle(bool enabled)
+{
+    m_overlayEnabled = enabled;
+    if (enabled)
+        drawCompassOverlay();
+    else
+        removeCompassOverlay();
+}
+
+void DeviceCameraWidget::onOverlayColourChange(QColor colour)
+{
+    m_overlayColour = colour;
+    if (m_overlayEnabled)
+        drawCompassOverlay();
+}
+
+void DeviceCameraWidget::onOverlaySizeChange(bool isLarge)
+{
+    m_overlayLarge = isLarge;
+    if (m_overlayEnabled)
+        drawCompassOverlay();
+}
+
+void DeviceCameraWidget::resizeEvent(QResizeEvent* event)
+{
+    ViewWidget::resizeEvent(event);
+    if (m_overlayEnabled)
+        drawCompassOverlay();
+}
+
+bool DeviceCameraWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+        fitFrame();
+    return ViewWidget::eventFilter(watched, event);
+}
+
+void DeviceCameraWidget::fitFrame()
+{
+    if (m_pixmapItem && !m_pixmapItem->pixmap().isNull())
+        m_view->fitInView(m_pixmapItem->boundingRect(), Qt::KeepAspectRatio);
+}
+
+void DeviceCameraWidget::removeCompassOverlay()
+{
+    delete m_overlay;   // with its children
+    m_overlay = nullptr;
+}
+
+// The tape, ticks, labels and heading readout in frame pixels, so that the
+// overlay scales with the image.
+void DeviceCameraWidget::drawCompassOverlay()
+{
+    removeCompassOverlay();
+    const double width = m_pixmapItem->boundingRect().width();
+    const double height = m_pixmapItem->boundingRect().height();
+    if (width < 1.0 || height < 1.0)
+        return;
+    using namespace gui::overlay;
+    const double scaleX = width / 640.0, scaleY = height / 480.0;
+    const OverlaySize size = overlaySize(m_overlayLarge, scaleY);
+    const Tape t = tape(scaleX, width);
+    m_overlay = m_scene->addRect(0, 0, width, size.height, QPen(Qt::black));
+    m_overlay->setFlags(QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape |
+                        QGraphicsItem::ItemHasNoContents);
+    QPen pen(m_overlayColour, 0);
+    const double heading = m_headingValid ? m_heading : 0.0;
+    auto* baseline = new QGraphicsLineItem(t.left, size.baseY, baselineExtension(scaleY) - t.left + t.right, size.baseY, m_overlay);
+    baseline->setPen(pen);
+    for (const Tick& tick : ticks(t, heading, size.major)) {
+        auto* line = new QGraphicsLineItem(tick.x, size.baseY, tick.x, size.baseY + tick.length, m_overlay);
+        line->setPen(pen);
+    }
+    QFont font;
+    font.setPixelSize(size.readoutPixels);
+    const QFontMetrics metrics(font);
+    QFont labelFont = font;
+    labelFont.setPixelSize(size.labelPixels);
+    for (const Label& label : labels(t, heading)) {
+        const QString text = QString::number(label.value) + QChar(0x00B0);
+        const int w = metrics.horizontalAdvance(text);
+        const int x = label.centreX - w / 2;
+        if (x < 0 || x <= t.left + 3 - w / 2 || x >= t.right - 3 - w / 2)
+            continue;
+        auto* item = new QGraphicsTextItem(text, m_overlay);
+        item->setFont(labelFont);
+        item->setDefaultTextColor(m_overlayColour);
+        item->setPos(x, metrics.height() / 2 + size.major + size.baseY - size.lift);
+    }
+    if (!m_headingValid)
+        return;
+    const QString readout = QString::number(std::fmod(std::fmod(m_heading, 360.0) + 360.0, 360.0), 'f', 1) + QChar(0x00B0);
+    auto* text = new QGraphicsTextItem(m_overlay);
+    text->setHtml(QStringLiteral("<div style='background:rgba(0, 0, 0, 100%);'>") + readout.toHtmlEscaped() +
+                  QStringLiteral("</div>"));
+    text->setFont(font);
+    text->setDefaultTextColor(m_overlayColour);
+    text->setPos(std::floor(width * 0.5 + 0.5) - metrics.horizontalAdvance(readout) / 2.0,
+                 size.baseY * 1.5 - 2 * metrics.height() + 4);
 }
 
 bool DeviceCameraWidget::showingImage() const { return m_stack->currentIndex() == kImagePage; }

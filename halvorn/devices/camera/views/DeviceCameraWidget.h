@@ -9,13 +9,17 @@
 
 #include "devices/camera/views/CameraCapture.h"
 
+#include "vqf/SensorDataRecords.h"
+
 #include <opencv2/core/mat.hpp>
 
+#include <QColor>
 #include <QImage>
 
 #include <memory>
 
 class QGraphicsPixmapItem;
+class QGraphicsRectItem;
 class QGraphicsScene;
 class QGraphicsView;
 class QLabel;
@@ -47,12 +51,18 @@ public:
     QSize sizeHint() const override { return QSize(400, 300); }
 
     bool showingImage() const;
+    // The compass overlay's item over the frame; null while the overlay is off.
+    const QGraphicsRectItem* overlay() const { return m_overlay; }
     const gui::CameraCapture* capture() const { return m_capture.get(); }
 
 public slots:
     void onUpdate();
     void onSetImage(cv::Mat mat);
     void onBackendChange(int index);
+    void onProcessCompassRec(VQF::CompassDataRecord record);
+    void onCompassOverlayToggle(bool enabled);
+    void onOverlayColourChange(QColor colour);
+    void onOverlaySizeChange(bool isLarge);
 
 signals:
     void deviceChangedState();
@@ -63,6 +73,12 @@ private:
     void showImage(const QImage& image);
     void onFrameCaptured(cv::Mat frame, QImage image);
     void restartCapture();
+    void drawCompassOverlay();
+    void removeCompassOverlay();
+    void resizeEvent(QResizeEvent* event) override;
+    // The image view's viewport is resized after this widget: the frame is fitted again then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitFrame();
 
     QStackedWidget* m_stack = nullptr;
     QGraphicsView* m_view = nullptr;
@@ -74,6 +90,13 @@ private:
     int m_apiPreference = 0;
     gui::CameraCapture::Opener m_opener;
     std::unique_ptr<gui::CameraCapture> m_capture;
+
+    QGraphicsRectItem* m_overlay = nullptr;   // owned by the scene
+    bool m_overlayEnabled = false;
+    bool m_overlayLarge = false;
+    QColor m_overlayColour { 255, 255, 127 };
+    double m_heading = 0.0;
+    bool m_headingValid = false;   // a heading of 0 is due north, not "none"
 };
 
 void registerDeviceCameraWidget();
