@@ -10,7 +10,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
   # core libraries
-  libboost-all-dev zlib1g-dev libminizip-dev libdeflate-dev libudev-dev libftdi1-dev libfftw3-dev libfreetype-dev
+  libboost-all-dev zlib1g-dev libminizip-dev libdeflate-dev libudev-dev libftdi1-dev libfftw3-dev libeigen3-dev libfreetype-dev
   # GUI
   qtbase5-dev libqt5opengl5-dev qtdeclarative5-dev qtmultimedia5-dev qtpositioning5-dev
   libqt5svg5-dev qttools5-dev libglu1-mesa-dev
@@ -27,7 +27,11 @@ PACKAGES=(
   # fuzzing: clang and its runtime libraries, libFuzzer among them
   clang libclang-rt-14-dev
   # tests and measuring
-  libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools
+  libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools poppler-utils
+  # the navigation library's signal-processing layer is checked against SciPy
+  python3-scipy
+  # the layer checker and the tests' small readers and servers
+  python3
 )
 
 missing=()

@@ -8,7 +8,7 @@
 #include "support/Spread.h"
 
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/chart/DeviceChart.h"
+#include "devices/chart/model/DeviceChart.h"
 
 #include "charts/geodesy/MapTiles.h"
 #include "charts/geodesy/TransverseMercator.h"

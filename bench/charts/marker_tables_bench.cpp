@@ -14,9 +14,9 @@
 #include "application/project/ProjectSettings.h"
 #include "charts/records/ChartMarker.h"
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/chart/DeviceChart.h"
-#include "views/chart/TargetInfoPanel.h"
-#include "views/chart/markers/MarkersPanels.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/views/TargetInfoPanel.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -101,7 +101,7 @@ run() {
   : >"$trace"
   # The window's own project has the simulated sonar (type 14, id 100) online.
   cp "$ROOT/scripts/demo/sonar-online.nrp" "$dir/data/Vellmora/Halvorn/default.nrp"
-  "$SIM" --ids 100 --model 30 --interval-ms 500 --ping-rate "$RATE" --ping-beams "$BEAMS" --ping-lines "$LINES" \
+  "$SIM" --ids 100 --model 30 --interval-ms 500 --ping-rate "$RATE" --ping-beams "$BEAMS" --ping-lines "$LINES" --fixed-geometry \
     --ping-pattern checks --ping-transducer-bit 0 --run-time $(( DEADLINE_S + 60 )) >"$dir/sonarsim.log" 2>&1 &
   local sim=$!
   pids+=("$sim")

@@ -11,9 +11,9 @@
 // context; each frame is finished (glFinish).
 // Arguments: seconds per case (default 4).
 
-#include "opengl/lumora/chart/DeviceLumoraChartRenderer.h"
-#include "opengl/lumora/chart/LumoraChartImage.h"
-#include "opengl/lumora/tests/FakeFanSource.h"
+#include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
+#include "devices/lumora/render/chart/LumoraChartImage.h"
+#include "devices/lumora/render/tests/FakeFanSource.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 

@@ -11,8 +11,8 @@
 // nothing. Each frame is finished (glFinish) before the next, so the times
 // are drawing time and not queueing. Run with --help for the arguments.
 
-#include "opengl/lumora/LumoraFanSource.h"
-#include "opengl/lumora/LumoraRenderer.h"
+#include "devices/lumora/render/LumoraFanSource.h"
+#include "devices/lumora/render/LumoraRenderer.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/shaders/ShaderMgr.h"

@@ -13,13 +13,13 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
-#include "opengl/positioning/DeviceZephalNavUnitRenderer.h"
-#include "opengl/positioning/HeadingRenderer.h"
-#include "opengl/positioning/ZephalNavSceneCentreSupplier.h"
-#include "views/positioning/DeviceZephalNavWidget.h"
-#include "views/positioning/ZephalNavControls.h"
-#include "views/positioning/ZephalNavToolBar.h"
-#include "views/positioning/ZephalNavUnitTable.h"
+#include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
+#include "devices/positioning/render/HeadingRenderer.h"
+#include "devices/positioning/render/ZephalNavSceneCentreSupplier.h"
+#include "devices/positioning/views/DeviceZephalNavWidget.h"
+#include "devices/positioning/views/ZephalNavControls.h"
+#include "devices/positioning/views/ZephalNavToolBar.h"
+#include "devices/positioning/views/ZephalNavUnitTable.h"
 
 #include <QApplication>
 #include <QGraphicsScene>

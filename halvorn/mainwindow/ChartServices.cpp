@@ -4,9 +4,9 @@
 #include "mainwindow/MainWindowForm.h"
 #include "mainwindow/settings/AppSettingsWidget.h"
 
-#include "devicesettings/chart/DeviceChartProps.h"
-#include "views/chart/ChartShellHooks.h"
-#include "views/chart/markers/MarkersPanels.h"
+#include "devices/chart/panel/DeviceChartProps.h"
+#include "devices/chart/views/ChartShellHooks.h"
+#include "devices/chart/views/markers/MarkersPanels.h"
 
 #include <QAction>
 

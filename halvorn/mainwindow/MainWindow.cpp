@@ -60,7 +60,7 @@ namespace {
 MainWindow* g_window = nullptr;
 
 // The help manual's file name inside the program's "help" folder.
-const char* const kHelpManual = "Halvorn User Manual.pdf";
+const char* const kHelpManual = HALVORN_HELP_MANUAL;
 
 // The window as the shell's small toolbars reach it.
 class WindowRequests final : public IMainWindowRequests {

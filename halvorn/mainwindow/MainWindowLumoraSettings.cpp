@@ -3,7 +3,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/settings/AppSettingsWidget.h"
 
-#include "devicesettings/lumora/toolbar/LumoraSettingsHost.h"
+#include "devices/lumora/views/toolbar/LumoraSettingsHost.h"
 
 namespace mainwindow {
 

@@ -7,10 +7,10 @@
 #include "logger/RecordingControl.h"
 
 #include "console/devices/InstallDevices.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
-#include "devicesettings/lumora/panel/LumoraPanelRegistration.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+#include "devices/lumora/panel/LumoraPanelRegistration.h"
+#include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 #include "tracking/view/ViewTrackers.h"
 
 #include <memory>

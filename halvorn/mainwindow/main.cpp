@@ -10,7 +10,7 @@
 
 #include "application/cmdline/CommandLine.h"
 #include "application/cmdline/RunModes.h"
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/instance/SingleInstanceGuard.h"
 #include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/QtLeakSuppressions.h"

@@ -3,7 +3,7 @@
 // their lookups, and the list's changes as signals. The program's device
 // controller is one (an adapter beside it); tests bring their own.
 
-#include "views/ViewDevice.h"
+#include "devices/base/ViewDevice.h"
 
 #include <QObject>
 

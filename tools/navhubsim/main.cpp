@@ -1,5 +1,5 @@
 // navhubsim: a simulated navigation hub for Halvorn's simulator navigation
-// mode. Start it first, then the program with its -PH2 option; the program
+// mode. Start it first, then the program with its --PH2 option; the program
 // connects to the hub's two local sockets and shows the scripted units.
 
 #include "NavHubScript.h"
@@ -25,7 +25,7 @@ void usage(std::ostream& out)
 {
     out << "usage: navhubsim [--script FILE] [--directory DIR] [--seconds N]\n"
            "Serves the hub sockets PHANTRA2_HUB_HS and PHANTRA2_HUB_E in DIR (default\n"
-           "$XDG_RUNTIME_DIR/halvorn, where Halvorn -PH2 looks for them) and reports\n"
+           "$XDG_RUNTIME_DIR/halvorn, where Halvorn --PH2 looks for them) and reports\n"
            "the units of the script (default: three units and one diver alarm) for N\n"
            "seconds (default: until interrupted). Script commands: vessel LAT LON HEADING,\n"
            "ping SECONDS, unit N circle RADIUS PERIOD [DEPTH], unit N line EAST NORTH VE VN\n"

@@ -2,6 +2,7 @@
 
 #include "charts/geodesy/LatLong.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +49,17 @@ CUTMZone::CUTMZone(const std::string& text, bool flag) : m_flag(flag)
     unsigned long number = 0;
     char band = ' ';
     if (text.size() == 2 || text.size() == 3) {
-        char* end = nullptr;
-        number = std::strtoul(text.c_str(), &end, 10);
-        if (end != nullptr && std::strlen(end) == 1)
-            band = *end;
+        // Leading blanks are skipped as an unsigned conversion skips them, but
+        // the number itself is digits only: strtoul would also take a sign.
+        std::size_t start = 0;
+        while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+            ++start;
+        if (start < text.size() && std::isdigit(static_cast<unsigned char>(text[start]))) {
+            char* end = nullptr;
+            number = std::strtoul(text.c_str() + start, &end, 10);
+            if (end != nullptr && std::strlen(end) == 1)
+                band = *end;
+        }
     }
     set(static_cast<unsigned>(number), band);
 }

@@ -69,7 +69,9 @@ TEST(UTMZone, TextForms)
     EXPECT_EQ(z30U.getZoneNumber(), 30);
     EXPECT_EQ(z30U.getBand(), 'U');
     EXPECT_TRUE(CUTMZone("9U", false).isValid());
-    for (const char* bad : {"30", "30u", "U30", "30UX", "61C", "0C", "-1C", "30I", ""}) {
+    // Leading blanks are skipped; a sign is not a digit.
+    EXPECT_EQ(CUTMZone(" 9U", false).toString(), "9U");
+    for (const char* bad : {"30", "30u", "U30", "30UX", "61C", "0C", "-1C", "+9U", "+30U", "30I", ""}) {
         const CUTMZone z(bad, false);
         EXPECT_EQ(z.getZoneNumber(), 0) << bad;
         EXPECT_EQ(z.getBand(), ' ') << bad;

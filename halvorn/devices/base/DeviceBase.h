@@ -9,7 +9,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/base/DeviceType.h"
 
-#include "views/ViewDevice.h"
+#include "devices/base/ViewDevice.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 

@@ -2,7 +2,7 @@
 // nodes, removal and the switch between live data and replay.
 #include "devices/controller/DeviceController.h"
 
-#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 

@@ -11,7 +11,7 @@
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/controller/RawV4Reply.h"
-#include "devices/sensorhub/HubRecords.h"
+#include "devices/sensorhub/records/HubRecords.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"

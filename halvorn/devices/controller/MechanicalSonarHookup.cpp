@@ -4,12 +4,12 @@
 
 #include "devices/controller/DeviceController.h"
 
-#include "devices/chart/DeviceChart.h"
+#include "devices/chart/model/DeviceChart.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarReplayInput.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "gui/ClientNode.h"
-#include "views/mechanical/FocusedView.h"
+#include "devices/mechanical/views/FocusedView.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // always device ID 1, created on demand, unbound until added.
 #include "devices/controller/DeviceController.h"
 
-#include "devices/annotate/DeviceAnnotate.h"
-#include "devices/global/DeviceGlobal.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
+#include "devices/global/model/DeviceGlobal.h"
 
 namespace gui {
 

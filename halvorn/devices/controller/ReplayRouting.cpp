@@ -4,9 +4,9 @@
 
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/camera/model/DeviceCamera.h"
-#include "devices/compass/DeviceCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
-#include "devices/sensorhub/DeviceTidewell.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"

@@ -1,7 +1,7 @@
 #include "devices/manager/DeviceCarouselItem.h"
 #include "resources/ResourceImages.h"
 
-#include "devices/aux/DeviceAux.h"
+#include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/manager/DeviceDragData.h"

@@ -1,13 +1,12 @@
 #pragma once
-// Replayed records are stamped in seconds since 1980-01-01 00:00:00 UTC.
+// Replayed records carry the back end's stamps: seconds since 1970-01-01
+// 00:00:00 UTC, the time of every message's interface header.
 
 #include <QDateTime>
 
 #include <functional>
 
 namespace gui::replay {
-
-constexpr double kSecondsFrom1970To1980 = 315532800.0;
 
 // The date-time a record stamp shows: UTC for a stamp after the epoch, the
 // current local time (from `now`) for a stamp of 0 or less.

@@ -4,7 +4,7 @@
 
 #include "logger/archive/LoggerArchiverWorker.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 
 #include <gtest/gtest.h>
 

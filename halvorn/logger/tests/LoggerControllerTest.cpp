@@ -6,7 +6,7 @@
 #include "logger/SettingsSnapshot.h"
 #include "logger/LoggerController.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 

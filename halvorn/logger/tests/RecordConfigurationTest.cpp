@@ -7,8 +7,8 @@
 #include "logger/LoggerController.h"
 #include "logger/RecordConfiguration.h"
 
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "console/ConsoleMessages.h"
 #include "console/recorders/RecorderMessages.h"

@@ -14,12 +14,12 @@
 #include "logger/LoggerController.h"
 #include "mainwindow/logging/LoggerControls.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBar.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBarRegistration.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
+#include "devices/lumora/views/toolbar/LumoraToolBarRegistration.h"
 #include "gui/RunState.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"

@@ -1,14 +1,14 @@
 // The replay half of the logger controller on its own: the record dispatch
 // table row by row, the sharing of recorded device setups between files, the
-// 1980-based record times and the play commands it hands to the nodes.
+// record times (seconds since 1970, as the back end stamps them) and the play commands it hands to the nodes.
 
 #include "logger/LoggerController.h"
 #include "logger/replay/ReplayConfigurations.h"
 #include "logger/replay/ReplayDispatch.h"
 #include "logger/replay/ReplayTime.h"
 
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -156,12 +156,15 @@ TEST(ReplayConfigurationsTest, FilesWithTheSameDevicesShareOneConfiguration)
     EXPECT_FALSE(ReplayConfigurations().configurationOf(0));
 }
 
-TEST(ReplayTimeTest, StampsCountFrom1980InUtcAndZeroIsNow)
+TEST(ReplayTimeTest, StampsCountFrom1970InUtcAndZeroIsNow)
 {
     const QDateTime fixedNow(QDate(2030, 5, 6), QTime(7, 8, 9), Qt::LocalTime);
     const auto now = [&] { return fixedNow; };
-    EXPECT_EQ(replayDateTime(1.0, now), QDateTime(QDate(1980, 1, 1), QTime(0, 0, 1), Qt::UTC));
-    EXPECT_EQ(replayDateTime(86400.5, now), QDateTime(QDate(1980, 1, 2), QTime(0, 0, 0, 500), Qt::UTC));
+    EXPECT_EQ(replayDateTime(1.0, now), QDateTime(QDate(1970, 1, 1), QTime(0, 0, 1), Qt::UTC));
+    EXPECT_EQ(replayDateTime(86400.5, now), QDateTime(QDate(1970, 1, 2), QTime(0, 0, 0, 500), Qt::UTC));
+    // A recording made on 27 December 2026 at 22:18:58 UTC shows that time.
+    const QDateTime made(QDate(2026, 12, 27), QTime(22, 18, 58), Qt::UTC);
+    EXPECT_EQ(replayDateTime(double(made.toSecsSinceEpoch()), now), made);
     EXPECT_EQ(replayDateTime(0.0, now), fixedNow);
     EXPECT_EQ(replayDateTime(-5.0, now), fixedNow);
     EXPECT_EQ(replayDateTime(1.0, now).timeSpec(), Qt::UTC);
@@ -241,7 +244,7 @@ TEST_F(ReplayController, PlayAtTheLastRecordRestartsAndRepeatedFramesAreShownOnc
     EXPECT_EQ(shown.size(), 3);
     EXPECT_EQ(current.size(), 3);
     ASSERT_EQ(times.size(), 3);
-    EXPECT_EQ(times.at(2).at(0).toDateTime(), QDateTime(QDate(1980, 1, 1), QTime(0, 0, 2), Qt::UTC));
+    EXPECT_EQ(times.at(2).at(0).toDateTime(), QDateTime(QDate(1970, 1, 1), QTime(0, 0, 2), Qt::UTC));
 
     controller->onPlay(true);   // frame 9 of 10 is the last
     ASSERT_EQ(seek.size(), 1);

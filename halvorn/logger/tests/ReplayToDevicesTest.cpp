@@ -5,12 +5,12 @@
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/compass/DeviceAuxCompass.h"
+#include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
 

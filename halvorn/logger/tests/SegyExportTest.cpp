@@ -6,7 +6,7 @@
 #include "logger/segy/SegyFormat.h"
 #include "logger/segy/VQFtoSEGY.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "vqf/SensorDataRecords.h"

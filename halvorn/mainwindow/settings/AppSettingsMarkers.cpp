@@ -8,7 +8,7 @@
 
 #include "application/project/Notification.h"
 #include "application/project/ProjectSettings.h"
-#include "devices/chart/MarkerFiles.h"
+#include "devices/chart/model/MarkerFiles.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

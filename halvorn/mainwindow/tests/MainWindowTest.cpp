@@ -13,13 +13,18 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/RunState.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
 #include <QMenu>
+#include <QProcess>
+#include <QUrl>
 #include <QMenuBar>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -237,6 +242,41 @@ TEST(FileMenuOrder, TheProjectsMenuKeepsItsOrderWithSeparators)
     EXPECT_EQ(menus, QStringList({"Projects", "Tools", "View", "Help"}));
 }
 
+// Takes the URLs the desktop would be asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
+TEST(MainWindowActions, HelpManualOpensTheManualFromTheHelpFolderBesideTheProgram)
+{
+    apptest::SettingsSandbox sandbox;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    MainWindow window(nullptr);
+    QAction* help = actionAt(window.fileMenu(), QStringLiteral("Help/Help Manual..."));
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    const QString path = catcher.urls.front().toLocalFile();
+    EXPECT_EQ(path, QCoreApplication::applicationDirPath() + QStringLiteral("/help/" HALVORN_HELP_MANUAL));
+    QFile manual(path);
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(manual.read(5) == "%PDF-");
+    // Read back by poppler, not by the program that wrote it.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains(QStringLiteral("Halvorn User Manual"))) << words.left(200).toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Recording"))) << words.left(400).toStdString();
+}
+
 TEST(MainWindowActions, AlwaysOnTopCheckedAndUncheckedLeavesTheFlagsAsTheyWere)
 {
     apptest::SettingsSandbox sandbox;
@@ -403,3 +443,5 @@ TEST(SplashTime, TheWaitLastsTheMinimumAndKeepsEventsFlowingWithoutSpinning)
 }
 
 } // namespace
+
+#include "MainWindowTest.moc"

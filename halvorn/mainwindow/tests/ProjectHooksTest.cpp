@@ -12,7 +12,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"

@@ -15,7 +15,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/LumoraDevice.h"
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceCarouselItem.h"

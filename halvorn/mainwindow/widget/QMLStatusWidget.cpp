@@ -1,6 +1,6 @@
 #include "mainwindow/widget/QMLStatusWidget.h"
 
-#include "mainwindow/widget/StatusLineFormat.h"
+#include "views/StatusLineFormat.h"
 #include "mainwindow/widget/WidgetResources.h"
 
 #include "application/units/AppUnits.h"

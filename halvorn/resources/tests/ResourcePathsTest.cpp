@@ -3,9 +3,9 @@
 #include "resources/ResourceImages.h"
 
 #include "mainwindow/startup/StartupImages.h"
-#include "devices/chart/ChartResources.h"
+#include "devices/chart/model/ChartResources.h"
 #include "devices/positioning/resources/PositioningResources.h"
-#include "views/chart/ChartResources.h"
+#include "devices/chart/views/ChartResources.h"
 #include "mainwindow/widget/WidgetResources.h"
 #include "opengl/resources/GlResources.h"
 

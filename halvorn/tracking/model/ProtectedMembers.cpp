@@ -57,19 +57,28 @@ std::string extensionOf(const std::string& name)
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+// Reads the member's bytes as they come, up to the size its header claims: the
+// buffer grows with what was read, never with what was claimed, so a small
+// archive that claims a huge member costs no more than its own bytes.
 bool readRaw(unzFile zip, std::uint64_t size, std::vector<std::uint8_t>& out)
 {
-    out.resize(std::size_t(size));
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const unsigned want = static_cast<unsigned>(std::min<std::size_t>(out.size() - done, 1u << 20));
-        const int n = unzReadCurrentFile(zip, out.data() + done, want);
+    constexpr std::size_t kChunk = 1u << 20;
+    out.clear();
+    out.reserve(std::size_t(std::min<std::uint64_t>(size, kChunk)));
+    std::vector<std::uint8_t> chunk(kChunk);
+    while (out.size() < size) {
+        const unsigned want = static_cast<unsigned>(std::min<std::uint64_t>(size - out.size(), kChunk));
+        const int n = unzReadCurrentFile(zip, chunk.data(), want);
         if (n <= 0)
             return false;
-        done += std::size_t(n);
+        out.insert(out.end(), chunk.data(), chunk.data() + n);
     }
     return true;
 }
+
+// Deflate cannot expand its input by more than this factor (the format's own
+// limit), so a claimed size beyond it is a lie and nothing is allocated for it.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 // The decrypted data inflated (or stored) into `plain`; false when it does not inflate.
 bool expand(const std::vector<std::uint8_t>& data, int method, std::uint64_t expected, std::vector<std::uint8_t>& plain)
@@ -78,6 +87,8 @@ bool expand(const std::vector<std::uint8_t>& data, int method, std::uint64_t exp
         plain = data;
         return plain.size() == expected;
     }
+    if (expected > std::uint64_t(data.size()) * kMaxDeflateRatio + 64)
+        return false;
     plain.resize(std::size_t(expected));
     z_stream z {};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
@@ -117,7 +128,10 @@ bool writeNew(const std::string& path, const std::vector<std::uint8_t>& bytes)
 // alone once it has a password.
 bool readPlainMember(unzFile zip, const unz_file_info64& info, std::vector<std::uint8_t>& plain)
 {
-    if (info.uncompressed_size > kMaxMemberBytes || unzOpenCurrentFile(zip) != UNZ_OK)
+    if (info.uncompressed_size > kMaxMemberBytes
+        || (info.compression_method == Z_DEFLATED
+            && info.uncompressed_size > info.compressed_size * kMaxDeflateRatio + 64)
+        || unzOpenCurrentFile(zip) != UNZ_OK)
         return false;
     const bool read = readRaw(zip, info.uncompressed_size, plain);
     // Closing checks the CRC of everything read.

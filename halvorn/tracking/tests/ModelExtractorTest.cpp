@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -204,6 +205,57 @@ TEST_F(ModelArchive, ProtectedMembersOpenWithThePasswordAndTheWeightsWithout)
     EXPECT_FALSE(locked.extract(folder.file("locked.zip")));
     locked.cleanup();
     wrong.cleanup();
+    EXPECT_EQ(leftInTmp(), 0u);
+}
+
+// The size fields of every member's local and central header, rewritten.
+void claimMemberSize(const std::string& archive, std::uint32_t compressed, std::uint32_t plain)
+{
+    const std::string script =
+        "import struct,sys\n"
+        "b=bytearray(open(sys.argv[1],'rb').read())\n"
+        "c,u=int(sys.argv[2]),int(sys.argv[3])\n"
+        "for sig,off in ((b'PK\\x03\\x04',18),(b'PK\\x01\\x02',20)):\n"
+        "  i=b.find(sig)\n"
+        "  while i>=0:\n"
+        "    struct.pack_into('<II',b,i+off,c,u)\n"
+        "    i=b.find(sig,i+4)\n"
+        "open(sys.argv[1],'wb').write(b)\n";
+    const std::string path = archive + ".py";
+    std::ofstream(path) << script;
+    const std::string command = "python3 '" + path + "' '" + archive + "' " + std::to_string(compressed) + " "
+                                + std::to_string(plain);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+long peakResidentKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(ModelArchive, AMemberThatClaimsGigabytesCostsOnlyTheBytesTheArchiveHolds)
+{
+    member("yolo.cfg", "[net]\n");
+    member("yolo.names", "fish\n");
+    member("yolo.weights", "WEIGHTS");
+    const long before = peakResidentKiB();
+    // Encrypted members (read raw, then inflated) and plain ones (inflated by
+    // the zip library) both, each claiming up to 2 GiB.
+    for (const std::string& password : {kPassword, std::string()}) {
+        const std::string archive = folder.file(password.empty() ? "plain-huge.zip" : "huge.zip");
+        zip(password.empty() ? "plain-huge.zip" : "huge.zip", password, {"yolo.cfg", "yolo.names", "yolo.weights"});
+        claimMemberSize(archive, 0x7ffffff0u, 0x7ffffff0u);
+        tracking::ModelExtractor extractor(kPassword);
+        EXPECT_FALSE(extractor.extract(archive));
+        extractor.cleanup();
+        claimMemberSize(archive, 40, 0x7ffffff0u);
+        tracking::ModelExtractor inflating(kPassword);
+        EXPECT_FALSE(inflating.extract(archive));
+        inflating.cleanup();
+    }
+    EXPECT_LT(peakResidentKiB() - before, 256 * 1024) << "KiB of peak resident memory added";
     EXPECT_EQ(leftInTmp(), 0u);
 }
 

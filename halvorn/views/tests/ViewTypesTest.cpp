@@ -1,13 +1,13 @@
 // The view names the program registers, created through the device
 // framework's view factory, directly and through the family registration.
-#include "views/ViewTypes.h"
-#include "views/annotate/DeviceAnnotateWidget.h"
+#include "mainwindow/startup/ViewTypes.h"
+#include "devices/annotate/views/DeviceAnnotateWidget.h"
 #include "views/overlays/Lumora3DControls.h"
 #include "views/overlays/LumoraControls.h"
-#include "views/sonar/DeviceSonarWidget.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
 
 #include "devices/base/DeviceFactory.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
 

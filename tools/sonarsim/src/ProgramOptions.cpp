@@ -62,7 +62,12 @@ std::string programUsage()
            "  --ping-rate N       pings per second from every sonar, 0 to 1000 (default 0:\n"
            "                      one ping per ping configuration received)\n"
            "  --ping-beams N      beams per ping line (default 256; at most 2032, 1016 with --ping-16bit)\n"
-           "  --ping-lines N      range lines per ping, 1 to 65535 (default 512)\n"
+           "  --ping-lines N      range lines per ping, 1 to 65535 (default 512), until the\n"
+           "                      sonar receives a ping configuration: from then on its pings\n"
+           "                      have the configuration's range lines, range compression and\n"
+           "                      sample depth, as a sonar's do\n"
+           "  --fixed-geometry    keep the lines and depth given here whatever the host\n"
+           "                      configures (for measuring one geometry)\n"
            "  --ping-16bit        16-bit samples instead of 8-bit\n"
            "  --ping-rle          run-length coded 8-bit lines\n"
            "  --ping-pattern P    the samples: gradient (default; sparse with --ping-rle),\n"
@@ -92,6 +97,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--fixed-geometry") {
+            o.fixedGeometry = true;
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
         } else if (a == "--ping-rate") {

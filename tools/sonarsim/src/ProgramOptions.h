@@ -12,6 +12,7 @@ struct ProgramOptions {
     SimulatorConfig config;
     std::chrono::seconds runTime { 10 };
     bool verbose = false;
+    bool fixedGeometry = false;
     // Pings per second each sonar sends (0 = none) and what each ping looks like.
     unsigned pingRate = 0;
     PingScript ping;

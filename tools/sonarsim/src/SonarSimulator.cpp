@@ -44,6 +44,7 @@ struct SonarState {
     DeviceMemory memory;
     PingMemory pings;
     UploadResponder uploads;
+    std::optional<PingConfig> latestPingConfig;
 };
 
 struct HubState {
@@ -324,9 +325,12 @@ void SonarSimulator::Impl::answerPingCommand(SonarState& s, const ReceivedMessag
         linesResent += answer.lines;
         tailsResent += answer.tails;
         std::move(answer.datagrams.begin(), answer.datagrams.end(), std::back_inserter(replies));
-    } else if (message.type() == type::PingConfig && s.config.pingOnConfig) {
+    } else if (message.type() == type::PingConfig) {
         const auto config = decodePingConfig(message.bytes);
         if (!config)
+            return;
+        s.latestPingConfig = *config;
+        if (!s.config.pingOnConfig)
             return;
         PingScript script = applyPingConfig(*s.config.pingOnConfig, *config);
         script.otherPingWordBits ^= s.uploads.pingWordToggles();
@@ -820,6 +824,15 @@ std::vector<PingConfig> SonarSimulator::pingConfigs(uint16_t sonarId) const
         if (auto c = decodePingConfig(m.bytes))
             out.push_back(*c);
     return out;
+}
+
+std::optional<PingConfig> SonarSimulator::latestPingConfig(uint16_t sonarId) const
+{
+    std::lock_guard lock(m_impl->stateMutex);
+    const auto it = m_impl->sonars.find(sonarId);
+    if (it == m_impl->sonars.end())
+        return std::nullopt;
+    return it->second.latestPingConfig;
 }
 
 std::optional<PingConfig> SonarSimulator::waitForPingConfig(uint16_t sonarId, std::chrono::milliseconds timeout) const

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <stdexcept>
 
 using namespace sonarsim;
 
@@ -51,11 +52,20 @@ RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& opti
             return outcome;
         if (options.pingRate > 0 && now >= nextPing) {
             for (const auto& s : options.config.sonars) {
-                script.deviceId = s.id;
-                const auto r = simulator.sendPings(s.id, script, 1);
-                outcome.sent.pings += r.pings;
-                outcome.sent.datagrams += r.datagrams;
-                outcome.sent.sendFailures += r.sendFailures;
+                PingScript own = script;
+                own.deviceId = s.id;
+                // A sonar pings the range lines the host configured it for.
+                if (!options.fixedGeometry)
+                    if (const auto config = simulator.latestPingConfig(s.id))
+                        own = applyPingConfig(own, *config);
+                try {
+                    const auto r = simulator.sendPings(s.id, own, 1);
+                    outcome.sent.pings += r.pings;
+                    outcome.sent.datagrams += r.datagrams;
+                    outcome.sent.sendFailures += r.sendFailures;
+                } catch (const std::invalid_argument&) {
+                    ++outcome.sent.sendFailures;   // a configuration no ping can carry
+                }
             }
             script.pingId = nextPingId(script.pingId);
             nextPing += period;
@@ -115,7 +125,8 @@ int main(int argc, char** argv)
             std::cout << "pinging " << options.pingRate << " times a second: " << options.ping.beamCount << " beams, "
                       << options.ping.transmittedLines() << " lines, "
                       << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"
-                      << (options.ping.runLength ? ", run-length coded" : "") << std::endl;
+                      << (options.ping.runLength ? ", run-length coded" : "")
+                      << (options.fixedGeometry ? "" : ", then as configured") << std::endl;
         else
             std::cout << "pinging once per ping configuration: " << options.ping.beamCount << " beams, "
                       << (options.ping.depth == SampleDepth::Bits8 ? 8 : 16) << "-bit"

@@ -290,3 +290,46 @@ TEST(SonarsimProgramPings, SendsLivePingsAtTheChosenRate)
         << text;
     EXPECT_NE(text.find("stopped by signal"), std::string::npos) << text;
 }
+
+TEST(SonarsimProgramPings, LivePingsTakeTheRangeOfTheLastConfigurationUnlessTheGeometryIsFixed)
+{
+    for (const bool fixed : {false, true}) {
+        LoopbackPeer host(kSonarDataPort);
+        LoopbackPeer sender;
+        std::vector<std::string> args { "--ids", "500", "--interval-ms", "0", "--run-time", "3600", "--ping-rate", "20",
+                                        "--ping-beams", "64", "--ping-lines", "30", "--verbose" };
+        if (fixed)
+            args.push_back("--fixed-geometry");
+        ChildProgram program(SONARSIM_PROGRAM, args, ChildOutput::Merged);
+        const auto first = host.receiveType(type::PingHead, kEventDeadline);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(decodePingHead(first->bytes)->rangeLineCount(), 30);
+
+        // The host asks for a longer range, compressed two lines to one.
+        PingConfig config;
+        config.header.deviceId = 500;
+        config.startRange = 0;
+        config.endRange = 80;
+        config.rangeCompressionWord = 1;
+        config.extModeWord = 4;
+        sender.sendTo(0x7F000001, kSonarCommandPort, encode(config));
+        ASSERT_TRUE(program.waitForOutput("received sonar type 0x21 id 500", kEventDeadline)) << program.out();
+        // Heads sent before the configuration arrived may still be queued.
+        int configured = 0;
+        for (int i = 0; i < 10; ++i) {
+            const auto head = host.receiveType(type::PingHead, kEventDeadline);
+            ASSERT_TRUE(head);
+            const auto h = decodePingHead(head->bytes);
+            ASSERT_TRUE(h);
+            if (h->endLine == 80 && h->rangeCompression == 1)
+                ++configured;
+            else
+                EXPECT_EQ(h->rangeLineCount(), 30);
+        }
+        if (fixed)
+            EXPECT_EQ(configured, 0);
+        else
+            EXPECT_GT(configured, 0) << "no ping took the configured range";
+        ASSERT_TRUE(stopsCleanlyOnSignal(program, kEventDeadline));
+    }
+}

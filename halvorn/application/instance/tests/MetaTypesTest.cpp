@@ -1,5 +1,5 @@
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 
 #include <boost/property_tree/ptree.hpp>
 

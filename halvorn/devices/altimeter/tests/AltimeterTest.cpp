@@ -5,9 +5,9 @@
 // altitude on. The model's range and reading rules on their own.
 #include "gui/tests/ClientFixture.h"
 
-#include "devices/altimeter/DeviceAltimeter.h"
-#include "devices/altimeter/DeviceAltimeterNode.h"
-#include "devices/altimeter/DeviceAuxAltimeter.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
+#include "devices/altimeter/model/DeviceAuxAltimeter.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 

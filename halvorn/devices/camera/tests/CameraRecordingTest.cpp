@@ -18,7 +18,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/node/DeviceCameraNode.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"

@@ -1,6 +1,6 @@
 // An exchange set's cells decoded on a worker while the calling thread keeps
 // answering its events: the same area as decoding on the calling thread.
-#include "devices/chart/ChartFileDialogs.h"
+#include "devices/chart/views/ChartFileDialogs.h"
 
 #include "S57FixtureCell.h"
 

@@ -2,9 +2,9 @@
 // with, the copies of chart pictures kept with a project (only pictures are
 // copied, and only pictures are handed to a project bundle), and the survey
 // lanes' slots with what they hand to the project and the area tool.
-#include "devices/chart/ChartFileStore.h"
-#include "devices/chart/DefaultChart.h"
-#include "devices/chart/DeviceChart.h"
+#include "devices/chart/model/ChartFileStore.h"
+#include "devices/chart/model/DefaultChart.h"
+#include "devices/chart/model/DeviceChart.h"
 
 #include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"

@@ -1,10 +1,10 @@
 // The chart device: devices added to and removed from the chart with the
 // focus following a GPS, the slots that store one setting and announce it,
 // and the settings' round trip through the project's property tree.
-#include "devices/chart/DeviceChart.h"
+#include "devices/chart/model/DeviceChart.h"
 
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/chart/DisplayProjection.h"
+#include "devices/chart/model/DisplayProjection.h"
 
 #include <boost/property_tree/ptree.hpp>
 

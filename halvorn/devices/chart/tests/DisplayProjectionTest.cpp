@@ -1,6 +1,6 @@
 // The chart display's projections: web-map pixels and UTM in the origin's
 // zone, across the zone edges, the +-180 meridian and the equator.
-#include "devices/chart/DisplayProjection.h"
+#include "devices/chart/model/DisplayProjection.h"
 
 #include <gtest/gtest.h>
 

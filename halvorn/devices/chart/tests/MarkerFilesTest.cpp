@@ -1,7 +1,7 @@
 // Marker files: full and shortened files written and read back, the lines of
 // each format with their defaults, contact lists with their pictures, and
 // the time texts.
-#include "devices/chart/MarkerFiles.h"
+#include "devices/chart/model/MarkerFiles.h"
 
 #include "charts/records/ChartMarker.h"
 
@@ -357,6 +357,13 @@ TEST(MarkerTimes, TextsReadAsUtcWithShortYearsAndCarries)
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseMarkerTime(c.text), c.expected.toSecsSinceEpoch()) << c.text;
+    // Extreme numbers in any field (the three marker formats share this
+    // reader): the sanitizers of the test build catch an overflow in the carries.
+    for (const char* extreme : {"-2147483648/01/2021 00:00:00", "01/-2147483648/2021 00:00:00",
+                                "01/01/-2147483648 00:00:00", "2147483647/2147483647/2147483647 00:00:00",
+                                "01/01/2021 -2147483648:-2147483648:-2147483648"})
+        (void)parseMarkerTime(extreme);
+    EXPECT_EQ(parseMarkerTime("01/-2147483648/2021 00:00:00"), 0);
     for (const char* malformed : {"", "05/03/2021", "05/03/2021 14:07:09 extra"})
         EXPECT_EQ(parseMarkerTime(malformed), 0) << malformed;
     const std::int64_t t = QDateTime(QDate(1999, 12, 31), QTime(23, 59, 58), Qt::UTC).toSecsSinceEpoch();

@@ -1,6 +1,6 @@
 // World files read into a chart with the raster beside them; the fixture
 // files and images are made here.
-#include "devices/chart/WorldFileLoading.h"
+#include "devices/chart/model/WorldFileLoading.h"
 
 #include "charts/records/ChartData.h"
 

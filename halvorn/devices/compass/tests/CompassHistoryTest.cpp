@@ -2,9 +2,9 @@
 // time of day) and its export as a table, and the compass on another device's
 // port: what it tells its sensor on connection, by the kind of its parent.
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/compass/DeviceAuxCompass.h"
-#include "devices/compass/DeviceCompass.h"
-#include "devices/compass/DeviceCompassNode.h"
+#include "devices/compass/model/DeviceAuxCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"

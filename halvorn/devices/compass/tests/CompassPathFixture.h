@@ -4,9 +4,9 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/compass/DeviceAuxCompass.h"
-#include "devices/compass/DeviceCompass.h"
-#include "devices/compass/DeviceCompassNode.h"
+#include "devices/compass/model/DeviceAuxCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"

@@ -8,9 +8,9 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
-#include "devices/compass/DeviceAuxCompass.h"
-#include "devices/compass/DeviceCompass.h"
-#include "devices/compass/DeviceCompassNode.h"
+#include "devices/compass/model/DeviceAuxCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"

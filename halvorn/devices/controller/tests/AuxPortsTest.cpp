@@ -3,8 +3,8 @@
 // class when the controller adds it.
 #include "TestFamilies.h"
 
-#include "devices/aux/AuxPortHost.h"
-#include "devices/aux/DeviceAux.h"
+#include "devices/aux/model/AuxPortHost.h"
+#include "devices/aux/model/DeviceAux.h"
 #include "devices/controller/DeviceController.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "ShellWiring.h"
 #include "TestFamilies.h"
 
-#include "devices/annotate/DeviceAnnotate.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/CustomDeviceRequest.h"

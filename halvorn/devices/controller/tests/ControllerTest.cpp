@@ -4,7 +4,7 @@
 #include "TestFamilies.h"
 #include "ScopedRunMode.h"
 
-#include "devices/annotate/DeviceAnnotate.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/controller/DeviceController.h"
 #include "gui/ClientNode.h"
 

@@ -3,13 +3,13 @@
 #include "RequestCopy.h"
 #include "TestFamilies.h"
 
-#include "devices/annotate/DeviceAnnotate.h"
-#include "devices/annotate/DeviceAnnotateNode.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
+#include "devices/annotate/node/DeviceAnnotateNode.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatusHolder.h"
 #include "devices/generic/SensorDataMessage.h"
-#include "devices/global/DeviceGlobal.h"
-#include "devices/global/DeviceGlobalNode.h"
+#include "devices/global/model/DeviceGlobal.h"
+#include "devices/global/node/DeviceGlobalNode.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/CustomDeviceRequest.h"

@@ -6,7 +6,7 @@
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
-#include "devices/sensorhub/DeviceTidewell.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 
 #include "ECDLogDataTypes/TgtImg.h"

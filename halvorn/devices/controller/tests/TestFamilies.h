@@ -4,9 +4,9 @@
 // auxiliary-port sensors (39, 40) and a device with its own binary project
 // data (52). Registration lasts for the fixture's life.
 
-#include "devices/aux/DeviceAux.h"
+#include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/generic/DeviceGenericNode.h"
 

@@ -1,10 +1,10 @@
 // The view grid bound to the real device controller and list: devices added,
 // disabled, restored and removed there open and close the grid's frames.
-#include "devices/aux/DeviceAux.h"
+#include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListViewSource.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"

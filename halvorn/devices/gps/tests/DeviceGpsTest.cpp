@@ -2,7 +2,7 @@
 // block it sends once the receiver answers, and what it keeps in a project.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
-#include "devices/gps/DeviceGps.h"
+#include "devices/gps/model/DeviceGps.h"
 
 #include "application/project/ProjectSettings.h"
 

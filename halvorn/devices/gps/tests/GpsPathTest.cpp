@@ -5,8 +5,8 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
-#include "devices/gps/DeviceGps.h"
-#include "devices/gps/DeviceGpsNode.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/LumoraCriticalAlert.h"
+#include "devices/lumora/views/widgets/LumoraCriticalAlert.h"
 
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
@@ -12,8 +12,8 @@
 #include "application/widgets/DynamicRange.h"
 
 #include "application/cmdline/RunModes.h"
-#include "opengl/lumora/DeviceLumoraRenderer.h"
-#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
+#include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/render/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 
 namespace gui {

@@ -4,7 +4,7 @@
 
 #include "devices/base/DeviceBase.h"
 
-#include "opengl/lumora/LumoraFanSource.h"
+#include "devices/lumora/render/LumoraFanSource.h"
 
 #include <memory>
 

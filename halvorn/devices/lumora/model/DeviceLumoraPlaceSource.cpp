@@ -3,8 +3,8 @@
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include "opengl/lumora/GridImageState.h"
-#include "opengl/lumora/SectorGeometry.h"
+#include "devices/lumora/render/GridImageState.h"
+#include "devices/lumora/render/SectorGeometry.h"
 
 namespace gui {
 

@@ -3,7 +3,7 @@
 // frame to lay down, its configured sector, the GPS antenna's offset and
 // the grid and name switches. GUI thread.
 
-#include "opengl/lumora/chart/LumoraSources.h"
+#include "devices/lumora/render/chart/LumoraSources.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 
 #include "devices/lumora/imagepath/ImagePath.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
-#include "opengl/lumora/chart/RegistrationThread.h"
-#include "opengl/lumora/chart/RegistrationWorker.h"
+#include "devices/lumora/render/chart/RegistrationThread.h"
+#include "devices/lumora/render/chart/RegistrationWorker.h"
 
 namespace gui {
 

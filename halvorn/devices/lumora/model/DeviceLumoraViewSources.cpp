@@ -6,16 +6,16 @@
 #include "devices/lumora/status/LumoraStatusFields.h"
 
 #include "application/project/ProjectSettings.h"
-#include "opengl/lumora/DeviceLumoraRenderer.h"
-#include "opengl/lumora/SectorGeometry.h"
-#include "opengl/lumora/overlays/AlertMessages.h"
-#include "opengl/lumora/overlays/CompassOverlay.h"
-#include "opengl/lumora/overlays/DeviceLumoraTrackingRenderer.h"
-#include "opengl/lumora/overlays/DiagnosticsDisplay.h"
-#include "opengl/lumora/overlays/DiverModeDisplay.h"
-#include "opengl/lumora/overlays/DiverTargetRenderer.h"
-#include "opengl/lumora/overlays/LumoraStatusOverlayModel.h"
-#include "opengl/lumora/pipe/PipeDetectionRenderer.h"
+#include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/render/SectorGeometry.h"
+#include "devices/lumora/render/overlays/AlertMessages.h"
+#include "devices/lumora/render/overlays/CompassOverlay.h"
+#include "devices/lumora/render/overlays/DeviceLumoraTrackingRenderer.h"
+#include "devices/lumora/render/overlays/DiagnosticsDisplay.h"
+#include "devices/lumora/render/overlays/DiverModeDisplay.h"
+#include "devices/lumora/render/overlays/DiverTargetRenderer.h"
+#include "devices/lumora/render/overlays/LumoraStatusOverlayModel.h"
+#include "devices/lumora/render/pipe/PipeDetectionRenderer.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 
 #include "devices/lumora/model/LumoraTrackingSettings.h"
 
-#include "opengl/lumora/overlays/TrackingMarks.h"
-#include "opengl/lumora/pipe/PipeDetectionTypes.h"
+#include "devices/lumora/render/overlays/TrackingMarks.h"
+#include "devices/lumora/render/pipe/PipeDetectionTypes.h"
 
 #include <QMatrix4x4>
 

@@ -12,7 +12,7 @@
 // zoom), ...Geometry.cpp, ...Navigation.cpp, ...Persistence.cpp.
 
 #include "application/widgets/DynamicRange.h"
-#include "devices/aux/AuxPortHost.h"
+#include "devices/aux/model/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/firmware/DeviceFirmware.h"
 #include "devices/lumora/navigation/DevicePosition.h"

@@ -4,7 +4,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"

@@ -4,7 +4,7 @@
 // every replayed device is), a fix also reaches the imaging sonars that take
 // it, and nothing moves while the data is live.
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/positioning/model/DeviceZephalNav.h"

@@ -6,7 +6,7 @@
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
-#include "devices/sensorhub/DeviceTidewellProps.h"
+#include "devices/sensorhub/panel/DeviceTidewellProps.h"
 
 #include "application/project/ProjectSettings.h"
 

@@ -2,7 +2,7 @@
 // short, truncated or point at records too small for what they claim.
 #include "HubMessages.h"
 
-#include "devices/sensorhub/HubMessageDecoder.h"
+#include "devices/sensorhub/model/HubMessageDecoder.h"
 
 #include "console/ConsoleMessages.h"
 

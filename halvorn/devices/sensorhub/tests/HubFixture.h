@@ -10,8 +10,8 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/firmware/FirmwareRegistry.h"
 #include "devices/generic/DeviceGenericNode.h"
-#include "devices/sensorhub/DeviceTidewell.h"
-#include "devices/sensorhub/DeviceTidewellNode.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
+#include "devices/sensorhub/node/DeviceTidewellNode.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 // buffer of exactly its own size so that the sanitizer sees any read past it.
 
 #include "devices/generic/SensorDataMessage.h"
-#include "devices/sensorhub/HubRecords.h"
+#include "devices/sensorhub/records/HubRecords.h"
 
 #include "console/DeviceStatusMessage.h"
 

@@ -5,8 +5,8 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/FrameworkFamilies.h"
-#include "devices/sensorhub/DeviceTidewellProps.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "devices/sensorhub/panel/DeviceTidewellProps.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // kept under the build folder's test-artefacts.
 
 #include "mainwindow/dialogs/AboutDialog.h"
-#include "mainwindow/dialogs/LatLongValidator.h"
-#include "mainwindow/dialogs/MessageBoxWithDisable.h"
+#include "widgets/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "mainwindow/dialogs/SupportDialog.h"
 
 #include "application/project/ProjectSettings.h"

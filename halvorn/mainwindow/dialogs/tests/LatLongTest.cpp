@@ -1,7 +1,7 @@
 // The latitude/longitude validator and parser read from one table: every text
 // the validator calls Acceptable parses, to the value the row gives.
 
-#include "mainwindow/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/LatLongValidator.h"
 
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"

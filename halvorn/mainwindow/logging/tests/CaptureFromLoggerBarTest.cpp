@@ -8,7 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/capture/ScreenshotHandler.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/project/Notification.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"

@@ -8,8 +8,8 @@
 
 #include "logger/LoggerController.h"
 
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/project/ProjectRecords.h"
 #include "devices/base/tests/ScopedRunMode.h"

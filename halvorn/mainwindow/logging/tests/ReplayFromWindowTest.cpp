@@ -19,7 +19,7 @@
 #include "mainwindow/logging/LoggerControls.h"
 #include "mainwindow/logging/ReplayControls.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumora.h"

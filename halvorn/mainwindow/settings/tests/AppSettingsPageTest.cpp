@@ -9,8 +9,8 @@
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/cmdline/RunModes.h"
-#include "application/instance/MetaTypes.h"
-#include "application/instance/ProgramMetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
+#include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/units/AppUnits.h"
 #include "charts/records/ChartMarker.h"
 

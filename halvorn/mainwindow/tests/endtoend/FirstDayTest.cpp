@@ -18,15 +18,15 @@
 #include "devices/controller/DeviceList.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBar.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
 #include "logger/LoggerController.h"
 #include "mainwindow/MainWindowForm.h"
 #include "mainwindow/logging/LoggerControls.h"
 #include "mainwindow/logging/ReplayControls.h"
-#include "opengl/lumora/LumoraRenderer.h"
+#include "devices/lumora/render/LumoraRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "views/overlays/LumoraControls.h"
-#include "views/sonar/DeviceSonarWidget.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
 #include "gui/RunState.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -48,6 +48,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
+#include <QLocale>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -279,6 +281,7 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
                          if (success)
                              archives.push_back(name);
                      });
+    const QDateTime recordedFrom = QDateTime::currentDateTimeUtc().addSecs(-1);
     QTest::mouseClick(record, Qt::LeftButton);
     ASSERT_TRUE(processUntil([&] { return logger->recordingInProgress(); }));
     screenshot("05-recording");
@@ -356,6 +359,14 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
     EXPECT_EQ(frames.size(), recorded.size());
     EXPECT_TRUE(frames == recorded);
     std::cout << "1x pass " << oneX << " ms, " << frames.size() << " frames" << std::endl;
+    // The replay bar shows when the frames were recorded, in UTC.
+    auto* shownTime = replay->findChild<QLabel*>(QStringLiteral("label_DateTime"));
+    ASSERT_NE(shownTime, nullptr);
+    QDateTime shown = QLocale::c().toDateTime(shownTime->text(), QStringLiteral("ddd MMM d hh:mm:ss yyyy"));
+    shown.setTimeSpec(Qt::UTC);
+    EXPECT_TRUE(shown.isValid()) << shownTime->text().toStdString();
+    EXPECT_GE(shown, recordedFrom) << shownTime->text().toStdString();
+    EXPECT_LE(shown, QDateTime::currentDateTimeUtc()) << shownTime->text().toStdString();
 
     // Stop, 4x, play again: the same frames, four times as fast. Stop goes
     // back to the first frame and shows it; the pass plays on from there.

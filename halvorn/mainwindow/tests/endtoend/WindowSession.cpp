@@ -2,7 +2,7 @@
 
 #include "mainwindow/ProgramWiring.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 
 #include "devices/controller/tests/ShellWiring.h"
 
@@ -11,12 +11,12 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceCarouselItem.h"
-#include "devicesettings/lumora/toolbar/LumoraToolBar.h"
-#include "opengl/lumora/DeviceLumoraRenderer.h"
-#include "opengl/lumora/LumoraRenderer.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
+#include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/render/LumoraRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "views/overlays/LumoraControls.h"
-#include "views/sonar/DeviceSonarWidget.h"
+#include "devices/lumora/views/DeviceSonarWidget.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 

@@ -7,7 +7,7 @@
 #include "mainwindow/widget/MainWidget.h"
 #include "mainwindow/widget/OverlayDialog.h"
 #include "mainwindow/widget/QMLStatusWidget.h"
-#include "mainwindow/widget/StatusLineFormat.h"
+#include "views/StatusLineFormat.h"
 
 #include "QuickWarmUp.h"
 #include "WidgetArtefacts.h"

@@ -1,6 +1,6 @@
 // The texts of the status line for each kind of view property, in both unit
 // systems, and the clock's refresh just after each whole second.
-#include "mainwindow/widget/StatusLineFormat.h"
+#include "views/StatusLineFormat.h"
 
 #include "application/units/Units.h"
 

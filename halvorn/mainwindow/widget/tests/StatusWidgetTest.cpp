@@ -2,7 +2,7 @@
 // brings, the line handed to the QML scene, the clock restarted just after
 // every whole second, and the colours taken from the palette.
 #include "mainwindow/widget/QMLStatusWidget.h"
-#include "mainwindow/widget/StatusLineFormat.h"
+#include "views/StatusLineFormat.h"
 
 #include "QuickWarmUp.h"
 #include "WidgetArtefacts.h"

@@ -196,6 +196,9 @@ public:
     std::size_t tailsResent() const;
     // The ping configurations '!' this sonar received, decoded, in order.
     std::vector<PingConfig> pingConfigs(uint16_t sonarId) const;
+    // The last ping configuration the sonar received, if any (kept whatever
+    // clearReceived forgets, as a sonar keeps its configuration).
+    std::optional<PingConfig> latestPingConfig(uint16_t sonarId) const;
     // The first configuration recorded (clearReceived forgets them).
     std::optional<PingConfig> waitForPingConfig(uint16_t sonarId, std::chrono::milliseconds timeout) const;
 

@@ -4,7 +4,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/LumoraFamily.h"

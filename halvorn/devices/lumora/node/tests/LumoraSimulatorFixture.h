@@ -8,7 +8,7 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/controller/tests/ShellWiring.h"
-#include "devices/controller/FrameworkFamilies.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/node/LumoraFamily.h"
 

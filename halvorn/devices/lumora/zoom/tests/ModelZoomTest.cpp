@@ -5,7 +5,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
-#include "opengl/lumora/overlays/AcousticZoomOverlayRenderer.h"
+#include "devices/lumora/render/overlays/AcousticZoomOverlayRenderer.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 
 #include <boost/property_tree/ptree.hpp>

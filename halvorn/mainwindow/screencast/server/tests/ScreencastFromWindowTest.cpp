@@ -10,7 +10,7 @@
 #include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/widget/ScreencastIndicator.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 

@@ -4,7 +4,7 @@
 #include "mainwindow/screencast/ScreencastWorker.h"
 #include "mainwindow/widget/ScreencastIndicator.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 

@@ -1,0 +1,113 @@
+// The web-map service test against a stand-in server on 127.0.0.1 in the
+// test's own network namespace: a good key gets "200", "success" and the
+// picture; a refused key the HTTP status and the error; a test closed before
+// its answer reports nothing.
+#include "devices/chart/panel/WebMapServiceTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+namespace gui {
+namespace {
+
+class WebMapService : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        picture = QImage(64, 72, QImage::Format_RGB32);
+        picture.fill(QColor(40, 140, 90));
+        ASSERT_TRUE(picture.save(dir.filePath("map.png")));
+        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_SERVER), dir.filePath("map.png")});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
+        const int port = server.readLine().trimmed().toInt();
+        ASSERT_GT(port, 0);
+        endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    }
+    void TearDown() override
+    {
+        server.kill();
+        server.waitForFinished(10000);
+    }
+
+    QTemporaryDir dir;
+    QImage picture;
+    QProcess server;
+    QUrl endpoint;
+};
+
+TEST_F(WebMapService, TheRequestCarriesTheTestPlaceSizeAndKey)
+{
+    const QUrl url = WebMapServiceTest::requestUrl(QUrl("https://maps.example"), "k&y");
+    EXPECT_EQ(url.path(), "/maps/api/staticmap");
+    const QUrlQuery query(url);
+    EXPECT_EQ(query.queryItemValue("size"), "512x576");
+    EXPECT_EQ(query.queryItemValue("zoom"), "16");
+    EXPECT_EQ(query.queryItemValue("maptype"), "terrain");
+    EXPECT_EQ(query.queryItemValue("key", QUrl::FullyDecoded), "k&y") << "the key cannot add parameters";
+    EXPECT_EQ(url.scheme(), "https") << "the endpoint's scheme is kept";
+}
+
+TEST_F(WebMapService, AGoodKeyGetsThePictureAndARefusedOneTheStatus)
+{
+    struct Case {
+        const char* key;
+        QString status;
+        bool success;
+    };
+    for (const Case& c : {Case{"good", "200", true}, Case{"bad", "403", false}}) {
+        WebMapServiceTest test;
+        QSignalSpy answered(&test, &WebMapServiceTest::answered);
+        test.start(endpoint, c.key);
+        EXPECT_TRUE(test.isWaiting());
+        ASSERT_TRUE(answered.wait(30000)) << c.key;
+        ASSERT_EQ(answered.count(), 1);
+        EXPECT_EQ(answered.at(0).at(0).toString(), c.status) << c.key;
+        const QString response = answered.at(0).at(1).toString();
+        const QImage image = answered.at(0).at(2).value<QImage>();
+        if (c.success) {
+            EXPECT_EQ(response, "success");
+            EXPECT_EQ(image.size(), picture.size());
+            EXPECT_EQ(image.pixelColor(3, 3), QColor(40, 140, 90));
+        } else {
+            EXPECT_NE(response, "success");
+            EXPECT_FALSE(response.isEmpty()) << "the reply's error text";
+            EXPECT_TRUE(image.isNull());
+        }
+        EXPECT_FALSE(test.isWaiting());
+    }
+}
+
+TEST_F(WebMapService, AServerThatIsNotThereGivesStatusZero)
+{
+    server.kill();
+    server.waitForFinished(10000);
+    WebMapServiceTest test;
+    QSignalSpy answered(&test, &WebMapServiceTest::answered);
+    test.start(endpoint, "good");
+    ASSERT_TRUE(answered.wait(30000));
+    EXPECT_EQ(answered.at(0).at(0).toString(), "0");
+}
+
+TEST_F(WebMapService, ATestClosedBeforeItsAnswerReportsNothing)
+{
+    WebMapServiceTest test;
+    QSignalSpy answered(&test, &WebMapServiceTest::answered);
+    test.start(endpoint, "good");
+    test.forget();
+    EXPECT_FALSE(test.isWaiting());
+    // A second test afterwards is answered on its own.
+    test.start(endpoint, "good");
+    ASSERT_TRUE(answered.wait(30000));
+    EXPECT_EQ(answered.count(), 1);
+    EXPECT_EQ(answered.at(0).at(0).toString(), "200");
+}
+
+} // namespace
+} // namespace gui

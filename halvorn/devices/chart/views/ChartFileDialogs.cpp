@@ -1,0 +1,91 @@
+#include "devices/chart/views/ChartFileDialogs.h"
+
+#include "devices/chart/model/WorldFileLoading.h"
+
+#include "charts/records/ChartData.h"
+#include "charts/s57/S57Catalogue.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QSettings>
+
+#include <chrono>
+#include <future>
+
+namespace gui {
+
+namespace {
+
+const char* const kGroup = "charts";
+
+QString text(const char* source) { return QCoreApplication::translate("ChartFiles", source); }
+
+} // namespace
+
+QString runChartFileDialog(const QString& caption, const QString& filter)
+{
+    QSettings store;
+    store.beginGroup(QLatin1String(kGroup));
+    QFileDialog dialog(nullptr, caption, store.value(QStringLiteral("load_directory")).toString(), filter);
+    dialog.setObjectName(QStringLiteral("ChartFileDialog"));
+    // The program's own dialog: the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setViewMode(QFileDialog::Detail);
+    const QString format = store.value(QStringLiteral("default_format")).toString();
+    if (!format.isEmpty())
+        dialog.selectNameFilter(format);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    const QString path = dialog.selectedFiles().first();
+    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
+    store.setValue(QStringLiteral("default_format"), dialog.selectedNameFilter());
+    return path;
+}
+
+std::shared_ptr<QPixmap> loadRasterImage(QString& path)
+{
+    const QString chosen =
+        runChartFileDialog(text("Load Raster"), text("Image Formats (*.bmp *.png *.jpg *.jpeg *.tif)"));
+    if (chosen.isEmpty())
+        return {};
+    path = chosen;
+    return std::make_shared<QPixmap>(chosen);
+}
+
+int importWorldFileChart(WorldFileData& chart)
+{
+    const QString chosen =
+        runChartFileDialog(text("Load Chart"), text("All World Chart Formats (*.bpw *.pgw *.jgw *.tfw)"));
+    if (chosen.isEmpty())
+        return -1;
+    return loadWorldFile(chosen, chart);
+}
+
+void computeCatalogueArea(S57Catalogue& catalogue)
+{
+    // The cells decode on a worker while the window keeps painting; the
+    // catalogue is the worker's alone until the future is ready.
+    std::future<void> decoded = std::async(std::launch::async, [&catalogue] { catalogue.computeArea(); });
+    do
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    while (decoded.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
+    decoded.get();
+}
+
+std::shared_ptr<S57Catalogue> loadS57Catalogue()
+{
+    const QString chosen =
+        runChartFileDialog(text("Load Chart"), text("S-57 Electronic Navigation Chart (CATALOG.*)"));
+    if (chosen.isEmpty())
+        return {};
+    auto catalogue = std::make_shared<S57Catalogue>(QFile::encodeName(chosen).toStdString());
+    if (catalogue->isLoaded() && !catalogue->getCells().empty())
+        computeCatalogueArea(*catalogue);
+    return catalogue;
+}
+
+} // namespace gui

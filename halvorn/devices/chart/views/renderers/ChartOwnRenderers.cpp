@@ -1,0 +1,23 @@
+#include "devices/chart/views/renderers/ChartOwnRenderers.h"
+
+#include "devices/chart/views/ChartRendererMakers.h"
+#include "devices/chart/views/renderers/ChartMarkersRenderer.h"
+#include "devices/chart/views/renderers/DeviceChartCameraControl.h"
+#include "devices/chart/views/renderers/DeviceChartGridRenderer.h"
+#include "devices/chart/views/renderers/DeviceChartRasterRenderer.h"
+
+namespace views {
+
+void registerChartOwnRenderers()
+{
+    registerChartRenderer(ChartRendererKind::CameraControl,
+                          [](gui::DeviceChart& chart) { return new DeviceChartCameraControl(chart); });
+    registerChartRenderer(ChartRendererKind::RasterRenderer,
+                          [](gui::DeviceChart& chart) { return new DeviceChartRasterRenderer(chart); });
+    registerChartRenderer(ChartRendererKind::GridRenderer,
+                          [](gui::DeviceChart& chart) { return new DeviceChartGridRenderer(chart); });
+    registerChartRenderer(ChartRendererKind::MarkersRenderer,
+                          [](gui::DeviceChart& chart) { return new ChartMarkersRenderer(chart); });
+}
+
+} // namespace views

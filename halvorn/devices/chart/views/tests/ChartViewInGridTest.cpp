@@ -1,0 +1,269 @@
+// The chart from the user's side: added from the add-device table, its view
+// opens in the grid; the frame's context menu, opened and used with real
+// clicks, carries the chart's entries; its own layers draw and the wheel
+// over the window zooms it; removing the chart device closes it.
+#include "devices/chart/views/DeviceChartWidget.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+#include "devices/chart/views/markers/ChartMarkerProps.h"
+
+#include "application/project/ProjectSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace views {
+namespace {
+
+QStringList entries(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QAction* entry(const QMenu* menu, const QString& text)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QMenu* visibleMenu(const QWidget* owner)
+{
+    for (QMenu* menu : owner->findChildren<QMenu*>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+void clickEntry(QMenu* menu, QAction* action)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+class ChartInGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gui::registerFrameworkFamilies();
+        controller = std::make_unique<gui::DeviceController>();
+        source = std::make_shared<gui::DeviceListViewSource>(*controller);
+        grid = std::make_unique<ViewController>();
+        grid->connectDeviceController(source);
+        grid->resize(800, 500);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        manager = std::make_unique<gui::DeviceManagerWidget>(controller.get());
+        manager->show();
+        // Without devices the manager opens on its add-device page.
+        manager->selectFirstDevice();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        grid->disconnectDeviceController();
+        grid.reset();
+        source.reset();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    DeviceChartWidget* chartView() const
+    {
+        for (ViewFrame* frame : grid->frames())
+            if (auto* view = qobject_cast<DeviceChartWidget*>(frame->viewWidget()))
+                return view;
+        return nullptr;
+    }
+
+    void addChartFromTable()
+    {
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        ASSERT_NE(table, nullptr);
+        gui::DeviceTableItem* item = nullptr;
+        for (gui::DeviceTableItem* i : table->items())
+            if (i->deviceType().id() == gui::TypeChart)
+                item = i;
+        ASSERT_NE(item, nullptr) << "the table offers the chart";
+        QTest::mouseDClick(item->button(), Qt::LeftButton);
+    }
+
+    // Right-clicks the chart's OpenGL view through its window and waits for the menu.
+    QMenu* openMenu(DeviceChartWidget* view)
+    {
+        QWidget* gl = view->glWidget();
+        const QPoint inWindow = gl->mapTo(gl->window(), gl->rect().center());
+        QTest::mouseClick(gl->window()->windowHandle(), Qt::RightButton, {}, inWindow);
+        QMenu* menu = nullptr;
+        const bool shown = QTest::qWaitFor([&] { return (menu = visibleMenu(grid.get())) != nullptr; }, 10000);
+        return shown ? menu : nullptr;
+    }
+
+    std::unique_ptr<gui::DeviceController> controller;
+    std::shared_ptr<gui::DeviceListViewSource> source;
+    std::unique_ptr<ViewController> grid;
+    std::unique_ptr<gui::DeviceManagerWidget> manager;
+};
+
+TEST_F(ChartInGrid, AChartAddedFromTheTableOpensItsViewWithTheChartsMenuEntries)
+{
+    addChartFromTable();
+    const gui::DeviceBasePtr device = controller->deviceList().findDevice(gui::TypeChart, 1);
+    ASSERT_TRUE(device) << "the chart device is listed";
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(device);
+    ASSERT_TRUE(chart) << "built by the chart family";
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    EXPECT_EQ(view->chart(), chart);
+    EXPECT_TRUE(chart->isFocus(gui::TypeChart, static_cast<int>(chart->getDeviceID())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+
+    QMenu* menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    const QStringList texts = entries(menu);
+    const int first = texts.indexOf(QStringLiteral("Refresh Map"));
+    ASSERT_GT(first, 0) << texts.join(", ").toStdString();
+    EXPECT_EQ(texts.mid(first - 3), (QStringList{"|", "Manage Raster Charts", "|", "Refresh Map", "Reset Zoom (Chart)",
+                                                 "Focused Device", "View", "Markers", "Set Fixed Position"}))
+        << texts.join(", ").toStdString();
+    const QMenu* focused = entry(menu, "Focused Device")->menu();
+    ASSERT_EQ(entries(focused), QStringList{"Chart"});
+    EXPECT_TRUE(focused->actions().front()->isChecked());
+    EXPECT_EQ(entries(entry(menu, "View")->menu()), QStringList{"Focus Here..."})
+        << "no way back to the map origin while there is no offset";
+    EXPECT_EQ(entries(entry(menu, "Markers")->menu()),
+              (QStringList{"Add Marker", "Edit/Delete Markers", "Load Markers", "Save Markers", "|",
+                           "Show Markers Table"}))
+        << "the markers renderer's entries first";
+    EXPECT_FALSE(entry(entry(menu, "Markers")->menu(), "Save Markers")->isEnabled()) << "no markers to save";
+
+    QSignalSpy refresh(chart.get(), &gui::DeviceChart::refreshMapView);
+    clickEntry(menu, entry(menu, "Refresh Map"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refresh.count() == 1; }, 5000));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleMenu(grid.get()) == nullptr, 5000);
+
+    // With an offset from the map origin the chart says so and offers the way back.
+    chart->settings.originOffset = CLatLong(0.001, 0.002, 0);
+    menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_NE(entry(menu, "Reset Zoom (Chart, Custom Focus)"), nullptr) << entries(menu).join(", ").toStdString();
+    QMenu* viewMenu = entry(menu, "View")->menu();
+    QAction* reset = entry(viewMenu, "Reset to map origin");
+    ASSERT_NE(reset, nullptr);
+    QSignalSpy zoomReset(chart.get(), &gui::DeviceChart::resetCameraZoom);
+    clickEntry(menu, entry(menu, "View"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewMenu->isVisible(); }, 5000));
+    clickEntry(viewMenu, reset);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return zoomReset.count() == 1; }, 5000));
+    EXPECT_FALSE(chart->hasOriginOffset());
+
+    controller->OnRemoveDevice(device);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.isNull(); }, 10000)) << "the view goes with its chart";
+}
+
+TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOverTheWindow)
+{
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    QStringList labels;
+    QList<int> layers;
+    for (opengl::GLRendererBase* r : view->glWidget()->getRenderers().renderers()) {
+        labels << r->getLabel();
+        layers << r->getLayer();
+    }
+    EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_raster", "chart_grid", "chart_markers"}));
+    EXPECT_EQ(layers, (QList<int>{0, 2, 4, 7}));
+    // The first frame puts the camera over the chart.
+    const QImage first = view->glWidget()->grabFramebuffer();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    EXPECT_TRUE(first.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-in-grid.png")));
+
+    QSignalSpy texts(view.data(), &ViewWidget::propertyChanged);
+    QWidget* gl = view->glWidget();
+    QWindow* window = gl->window()->windowHandle();
+    const QPoint at = gl->mapTo(gl->window(), gl->rect().center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window, &wheel);
+    QString zoom;
+    for (const QList<QVariant>& change : texts)
+        if (change.at(0).toInt() == 38)
+            zoom = change.at(1).toString();
+    EXPECT_EQ(zoom, "Zoom: 107%");
+}
+
+TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
+{
+    app::ProjectSettings project;
+    addChartFromTable();
+    QPointer<DeviceChartWidget> view;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (view = chartView()) != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->glWidget()));
+    view->glWidget()->grabFramebuffer();   // the camera placed by the first frame
+
+    QMenu* menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    QMenu* markers = entry(menu, "Markers")->menu();
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Add Marker"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().size() == 1; }, 5000));
+    ChartMarkerProps* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if ((dialog = qobject_cast<ChartMarkerProps*>(w)) && dialog->isVisible())
+                    return true;
+            return false;
+        },
+        5000));
+    dialog->accept();
+    // At the point the menu was opened over: the view's centre.
+    const auto chart = view->chart();
+    QVector3D world;
+    ASSERT_TRUE(view->glWidget()->getWorldCoordinate(view->glWidget()->width() / 2, view->glWidget()->height() / 2, world));
+    const QPointF offset = chart->latLongToDisplay(gui::toAppLatLong(project.chartMarkers().front()->getPosition())) -
+                           chart->latLongToDisplay(view->getSceneCentre());
+    const double pixel = view->glWidget()->getViewScale();
+    EXPECT_NEAR(offset.x(), world.x(), 1.5 * pixel);
+    EXPECT_NEAR(offset.y(), world.y(), 1.5 * pixel);
+
+    // Over the marker the menu offers it for editing and deleting.
+    menu = openMenu(view);
+    ASSERT_NE(menu, nullptr);
+    markers = entry(menu, "Markers")->menu();
+    EXPECT_EQ(entries(markers), (QStringList{"Edit Marker", "Delete Marker", "Edit/Delete Markers", "Load Markers",
+                                             "Save Markers", "|", "Show Markers Table"}));
+    EXPECT_TRUE(entry(markers, "Save Markers")->isEnabled());
+    clickEntry(menu, entry(menu, "Markers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markers->isVisible(); }, 5000));
+    clickEntry(markers, entry(markers, "Delete Marker"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project.chartMarkers().empty(); }, 5000));
+}
+
+} // namespace
+} // namespace views

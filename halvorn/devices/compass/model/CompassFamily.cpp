@@ -1,0 +1,32 @@
+#include "devices/compass/model/CompassFamily.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/compass/model/DeviceAuxCompass.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
+
+namespace gui {
+
+namespace {
+constexpr int kCompassType = 33;
+}
+
+void registerCompassFamily()
+{
+    DeviceFamily compass;
+    compass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceCompass>(record); };
+    compass.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceCompass>(device))
+            return nullptr;
+        return new DeviceCompassNode(device, nodeID);
+    };
+    registerDeviceFamily({kCompassType}, compass);
+
+    // The same model and node for a compass on another device's port; the
+    // controller links it to its parent once it is made.
+    DeviceFamily auxCompass = compass;
+    auxCompass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxCompass>(record); };
+    registerDeviceFamily({DeviceAuxCompass::kTypeId}, auxCompass);
+}
+
+} // namespace gui

@@ -1,0 +1,288 @@
+#include "devices/compass/render/Compass3DRenderer.h"
+
+#include "devices/compass/model/DeviceCompass.h"
+
+#include "opengl/render/GLContext.h"
+#include "opengl/scene/Icosphere.h"
+#include "opengl/scene/MeshArrays.h"
+#include "opengl/scene/Solids.h"
+#include "opengl/shaders/ShaderMgr.h"
+
+#include <QOpenGLFunctions>
+#include <QQuaternion>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace opengl {
+
+namespace {
+
+constexpr unsigned kSphereSubdivision = 2;   // 320 faces
+constexpr float kAzimuth = float(M_PI / 2.0);
+constexpr float kElevation = 0.2f;
+constexpr float kCalibrationDistance = 2.8f;
+constexpr float kMeasurementDistance = 4.2f;
+// In the 2-D calibration view the sensor is shown nearly level.
+constexpr float kLevelLimit = 10.0f;
+
+CylinderParams ringParams()
+{
+    CylinderParams p;
+    p.orientation = MeshAxis::Y;
+    p.baseRadius = 1.0f;
+    p.topRadius = 1.0f;
+    p.height = 0.2f;
+    p.sectorCount = 48;
+    p.stackCount = 1;
+    p.smooth = false;
+    p.faceColourIndex = 0.0f;
+    p.offset = 0.0f;
+    return p;
+}
+
+CylinderParams arrowParams(MeshAxis axis, float radius, float top, float height, float offset)
+{
+    CylinderParams p;
+    p.orientation = axis;
+    p.baseRadius = radius;
+    p.topRadius = top;
+    p.height = height;
+    p.sectorCount = 16;
+    p.stackCount = 1;
+    p.smooth = true;
+    p.offset = offset;
+    return p;
+}
+
+std::vector<QVector3D> sphereNormals()
+{
+    const MeshArrays a = buildIcosphere(kSphereSubdivision);
+    std::vector<QVector3D> normals;
+    for (std::size_t face = 0; face < a.triangleCount(); ++face)
+        normals.push_back(a.normal(face * 3));
+    return normals;
+}
+
+// The ring's sectors face outwards in the horizontal plane; a flat sector has four vertices.
+std::vector<QVector3D> ringNormals()
+{
+    const CylinderParams p = ringParams();
+    const MeshArrays a = buildCylinder(p);
+    std::vector<QVector3D> normals;
+    for (std::size_t s = 0; s < p.sectorCount; ++s)
+        normals.push_back(a.normal(s * 4));
+    return normals;
+}
+
+QQuaternion attitude(double headingDeg, double pitchDeg, double rollDeg)
+{
+    const double y = qDegreesToRadians(90.0 - headingDeg) / 2.0;
+    const double p = qDegreesToRadians(pitchDeg) / 2.0;
+    const double r = qDegreesToRadians(rollDeg) / 2.0;
+    const double cy = std::cos(y), sy = std::sin(y), cp = std::cos(p), sp = std::sin(p), cr = std::cos(r),
+                 sr = std::sin(r);
+    return QQuaternion(float(cr * cp * cy + sr * sp * sy), float(sr * cp * cy - cr * sp * sy),
+                       float(cr * sp * cy + sr * cp * sy), float(cr * cp * sy - sr * sp * cy));
+}
+
+} // namespace
+
+Compass3DRenderer::Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui::DeviceCompass> compass)
+    : GLRendererBase(compassObject)
+    , m_compass(std::move(compass))
+    , m_sphereCoverage(sphereNormals())
+    , m_ringCoverage(ringNormals())
+{
+    setObjectName(QStringLiteral("Compass3DRenderer device Compass"));
+    if (!m_compass)
+        return;
+    gui::DeviceCompass* c = m_compass.get();
+    m_magneticCalibrationMode = c->configuration().magneticCalibrationMode;
+    m_calibrationInProgress = c->configuration().calibrationInProgress;
+    m_calibration3D = c->settings().calibrationMode3D;
+    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    connect(c, &gui::DeviceCompass::processCompassRec, this, &Compass3DRenderer::onProcessCompassRecord);
+    connect(c, &gui::DeviceCompass::processCalibrationAngles, this, &Compass3DRenderer::onProcessCalibrationAngles);
+    connect(c, &gui::DeviceCompass::configureCompass, this,
+            [this](Processor::CompassConfig config, QString, rdx::UInt16) { onConfigureCompass(config); });
+    connect(c, &gui::DeviceCompass::gotoConfigAHRSDevice, this, &Compass3DRenderer::onAHRSGotoConfig);
+    connect(c, &gui::DeviceCompass::setCalibrationModeIs3D, this, &Compass3DRenderer::onSetCalibrationModeIs3D);
+    connect(this, &Compass3DRenderer::showCalibrationProgress, c, &gui::DeviceCompass::onShowCalibrationProgress);
+    connect(this, &Compass3DRenderer::showCalibrationProgress2, c, &gui::DeviceCompass::onShowCalibrationProgress2);
+}
+
+Compass3DRenderer::~Compass3DRenderer() = default;
+
+void Compass3DRenderer::onConfigureCompass(Processor::CompassConfig config)
+{
+    m_magneticCalibrationMode = config.magneticCalibrationMode;
+    m_calibrationInProgress = config.calibrationInProgress;
+    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    if (!m_magneticCalibrationMode)
+        resetCoverage();
+    markPendingVectors();
+    emit update();
+}
+
+void Compass3DRenderer::onProcessCompassRecord(VQF::CompassDataRecord record)
+{
+    const QQuaternion q = attitude(record.heading, record.pitch, record.roll);
+    QVector3D angles = q.toEulerAngles();
+    if (m_magneticCalibrationMode && !m_calibration3D) {
+        angles.setX(std::clamp(angles.x(), -kLevelLimit, kLevelLimit));
+        angles.setY(std::clamp(angles.y(), -kLevelLimit, kLevelLimit));
+    }
+    m_objectModel.setToIdentity();
+    m_objectModel.rotate(angles.z(), 0.0f, 1.0f, 0.0f);
+    m_objectModel.rotate(angles.x(), 1.0f, 0.0f, 0.0f);
+    m_objectModel.rotate(angles.y(), 0.0f, 0.0f, 1.0f);
+    emit update();
+}
+
+void Compass3DRenderer::onProcessCalibrationAngles(VQF::CompassDataRecord record)
+{
+    const double* q = record.attitudeQuaternion;
+    const QQuaternion calibration{float(q[0]), float(q[2]), float(q[3]), float(q[1])};
+    m_pending.push_back(calibration.rotatedVector(QVector3D(0.0f, 0.0f, 1.0f)).normalized());
+    markPendingVectors();
+    emit update();
+}
+
+void Compass3DRenderer::onAHRSGotoConfig() { resetCoverage(); }
+
+void Compass3DRenderer::onSetCalibrationModeIs3D(bool is3D) { m_calibration3D = is3D; }
+
+void Compass3DRenderer::resetCoverage()
+{
+    m_sphereCoverage.resetCalibration();
+    m_ringCoverage.resetCalibration();
+    m_sphereCoverage.takePendingReset();
+    m_ringCoverage.takePendingReset();
+    m_toColour.clear();
+    m_colourResetPending = true;
+}
+
+void Compass3DRenderer::markPendingVectors()
+{
+    // Vectors that came while no calibration ran wait for the next one.
+    if (!m_magneticCalibrationMode || !m_calibrationInProgress || m_pending.empty())
+        return;
+    CalibrationCoverage& coverage = m_calibration3D ? m_sphereCoverage : m_ringCoverage;
+    for (const QVector3D& v : m_pending) {
+        coverage.illuminate(v);
+        m_toColour.push_back(v);
+    }
+    m_pending.clear();
+    emit showCalibrationProgress(uint(coverage.getCalibrationProgress()));
+    emit showCalibrationProgress2(uint(coverage.getCalibrationProgress2()));
+}
+
+void Compass3DRenderer::initialiseGL(GLContext& gl)
+{
+    gl->glViewport(0, 0, gl.m_width, gl.m_height);
+    m_program = ShaderMgr::getProgram(QStringLiteral("scene_wireframe"), gl);
+    if (m_program != 0) {
+        m_modelAt = gl->glGetUniformLocation(m_program, "model");
+        m_viewAt = gl->glGetUniformLocation(m_program, "view");
+        m_projectionAt = gl->glGetUniformLocation(m_program, "projection");
+        m_colourAt = gl->glGetUniformLocation(m_program, "colour");
+    }
+    m_facesProgram = ShaderMgr::getProgram(QStringLiteral("scene_objects"), gl);
+    if (m_facesProgram != 0) {
+        m_facesModelAt = gl->glGetUniformLocation(m_facesProgram, "model");
+        m_facesViewAt = gl->glGetUniformLocation(m_facesProgram, "view");
+        m_facesProjectionAt = gl->glGetUniformLocation(m_facesProgram, "projection");
+    }
+    if (!m_sphere) {
+        m_sphere = std::make_unique<Icosphere>(gl, kSphereSubdivision);
+        m_ring = std::make_unique<Cylinder>(gl, ringParams());
+        m_zArrow = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Z, 0.2f, 0.002f, 0.3f, 1.9f));
+        m_yArrow = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Y, 0.2f, 0.002f, 0.3f, 1.65f));
+        m_torus = std::make_unique<Torus>(gl);
+        m_colourResetPending = true;
+    }
+    emit update();
+}
+
+void Compass3DRenderer::resizeGL(GLContext& gl, int width, int height)
+{
+    gl->glViewport(0, 0, width, height);
+    m_projection.setToIdentity();
+    m_projection.perspective(45.0f, height > 0 ? float(width) / float(height) : 1.0f, 0.1f, 100.0f);
+}
+
+void Compass3DRenderer::paintGL(GLContext& gl)
+{
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glClearColor(0.027f, 0.149f, 0.231f, 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (m_program == 0 || !m_sphere) {
+        gl->glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    const QVector3D eye(std::sin(kAzimuth) * std::cos(kElevation) * m_distance, std::sin(kElevation) * m_distance,
+                        std::cos(kAzimuth) * std::cos(kElevation) * m_distance);
+    QMatrix4x4 view;
+    view.lookAt(eye, QVector3D(), QVector3D(0.0f, 1.0f, 0.0f));
+    gl->glUseProgram(m_program);
+    gl->glUniformMatrix4fv(m_viewAt, 1, GL_FALSE, view.constData());
+    gl->glUniformMatrix4fv(m_projectionAt, 1, GL_FALSE, m_projection.constData());
+    gl->glUniformMatrix4fv(m_modelAt, 1, GL_FALSE, m_objectModel.constData());
+    const auto colour = [&](float r, float g, float b) { gl->glUniform4f(m_colourAt, r, g, b, 1.0f); };
+    if (m_magneticCalibrationMode) {
+        // The meshes keep the colours of the faces covered, from the same vectors.
+        if (m_colourResetPending) {
+            m_sphere->resetCalibration();
+            m_ring->resetCalibration();
+            m_colourResetPending = false;
+        }
+        for (const QVector3D& v : m_toColour) {
+            if (m_calibration3D)
+                m_sphere->illuminate(gl, v);
+            else
+                m_ring->illuminate(gl, v);
+        }
+        m_toColour.clear();
+        colour(0.0f, 0.0f, 0.0f);
+        if (m_calibration3D)
+            m_sphere->draw_wireframe(gl);
+        else
+            m_ring->draw_wireframe(gl);
+        if (m_facesProgram != 0) {
+            // Unmarked faces blue, first pass yellow, covered twice green.
+            gl->glUseProgram(m_facesProgram);
+            gl->glUniformMatrix4fv(m_facesViewAt, 1, GL_FALSE, view.constData());
+            gl->glUniformMatrix4fv(m_facesProjectionAt, 1, GL_FALSE, m_projection.constData());
+            gl->glUniformMatrix4fv(m_facesModelAt, 1, GL_FALSE, m_objectModel.constData());
+        }
+        if (m_calibration3D)
+            m_sphere->draw(gl, GL_TRUE);
+        else
+            m_ring->draw(gl, GL_TRUE);
+    } else {
+        colour(0.9f, 0.9f, 0.85f);
+        m_sphere->draw_wireframe(gl);
+        colour(0.8f, 0.1f, 0.1f);
+        m_zArrow->draw(gl);
+        colour(0.1f, 0.7f, 0.3f);
+        m_yArrow->draw(gl);
+        colour(0.85f, 0.65f, 0.1f);
+        m_torus->draw(gl);
+    }
+    gl->glUseProgram(0);
+    gl->glDisable(GL_DEPTH_TEST);
+}
+
+void Compass3DRenderer::cleanup(GLContext& gl)
+{
+    for (Mesh* mesh : std::initializer_list<Mesh*>{m_sphere.get(), m_ring.get(), m_zArrow.get(), m_yArrow.get(),
+                                                   m_torus.get()})
+        if (mesh)
+            mesh->cleanup(gl);
+    m_program = 0;
+    m_facesProgram = 0;
+}
+
+} // namespace opengl

@@ -1,0 +1,146 @@
+// The user's way to the sonar on the chart: with a chart and an imaging
+// sonar in the device list, each opens its view in the window's grid; the
+// sonar's icon dropped in the middle of the chart's frame puts the sonar on
+// the chart, which then draws the sonar's frames at its fix.
+
+#include "devices/chart/views/DeviceChartWidget.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/manager/DeviceDragData.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace views {
+namespace {
+
+CTgtImg greyFrame()
+{
+    constexpr int beams = 128, lines = 200;
+    CTgtImg frame;
+    frame.setImageSize(lines, beams);
+    frame.m_header.setBearingCount(beams);
+    for (int i = 0; i < beams; ++i)
+        frame.m_header.m_bearings[std::size_t(i)] = (60.0 - i * 120.0 / (beams - 1)) * M_PI / 180.0;
+    frame.m_firstBeam = 0;
+    frame.m_lastBeam = beams;
+    frame.m_firstRange = 0;
+    frame.m_lastRange = lines;
+    frame.m_header.m_speedOfSound = 1500.0f;
+    frame.m_header.m_sampleRate = 7500;   // 20 m
+    frame.m_header.m_pingTime = 1.0e9;
+    std::fill(frame.m_pixels.begin(), frame.m_pixels.end(), 200);
+    return frame;
+}
+
+bool drop(QWidget* target, const QMimeData& data, const QPoint& point)
+{
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    return dropped.isAccepted();
+}
+
+TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheChart)
+{
+    gui::registerFrameworkFamilies();
+    auto controller = std::make_unique<gui::DeviceController>();
+    auto source = std::make_shared<gui::DeviceListViewSource>(*controller);
+    auto grid = std::make_unique<ViewController>();
+    grid->connectDeviceController(source);
+    grid->resize(1000, 600);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+
+    // The sonar first: a device added while a chart is shown goes onto the chart by itself.
+    const auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(controller->deviceList().addDevice(11, false));
+    ASSERT_TRUE(sonar);
+    sonar->changePalette(QStringLiteral("Grey Scale"));
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
+    ASSERT_TRUE(chart);
+    chart->settings.displayProjection = UTMProjection;
+    chart->settings.displayOrigin = CLatLong(57.15, -2.08, 0.0);
+
+    DeviceChartWidget* chartView = nullptr;
+    ViewFrame* chartFrame = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (ViewFrame* frame : grid->frames())
+                if (auto* view = qobject_cast<DeviceChartWidget*>(frame->viewWidget())) {
+                    chartView = view;
+                    chartFrame = frame;
+                }
+            return chartView != nullptr;
+        },
+        10000))
+        << "the chart's view did not open in the grid";
+    const auto onChart = [&]() -> opengl::DeviceLumoraChartRenderer* {
+        for (opengl::GLRendererBase* r : chartView->glWidget()->getRenderers().renderers())
+            if (auto* found = qobject_cast<opengl::DeviceLumoraChartRenderer*>(r))
+                return found;
+        return nullptr;
+    };
+    ASSERT_EQ(onChart(), nullptr) << "the sonar is on the chart before it was put there";
+
+    const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(11, int(sonar->getDeviceID()));
+    const QWidget* view = chartFrame->viewWidget();
+    ASSERT_TRUE(drop(chartFrame, *icon, view->mapTo(chartFrame, view->rect().center())));
+    ASSERT_NE(onChart(), nullptr) << "the dropped sonar has no renderer on the chart";
+    EXPECT_TRUE(chartView->devices().contains(sonar));
+
+    VQF::GpsDataRecord fix;
+    fix.latitudeDeg = 57.15;
+    fix.longitudeDeg = -2.08;
+    fix.flags = VQF::GpsDataRecord::PositionValid;
+    sonar->onSetGPSRecord(fix);
+    sonar->onSetImage(greyFrame());
+    chartView->glWidget()->setCameraFromViewWidget(QRectF(-25.0, -5.0, 50.0, 35.0));
+    QImage shot;
+    int grey = 0;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            chartView->glWidget()->update();
+            QApplication::processEvents();
+            shot = chartView->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+            grey = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c(shot.pixel(x, y));
+                    grey += std::abs(c.red() - 200) <= 3 && std::abs(c.green() - 200) <= 3 &&
+                            std::abs(c.blue() - 200) <= 3;
+                }
+            return grey > 1000;
+        },
+        20000);
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/views"));
+    shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/views/sonar_on_chart_in_grid.png"));
+    EXPECT_TRUE(drawn) << "the sonar's frame is not on the chart";
+
+    grid->disconnectDeviceController();
+    grid.reset();
+    source.reset();
+    controller.reset();
+    gui::clearDeviceFamilies();
+}
+
+} // namespace
+} // namespace views

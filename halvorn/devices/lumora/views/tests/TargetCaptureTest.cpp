@@ -1,0 +1,77 @@
+// Capturing a target into a chart marker: the picture names that follow
+// those already in the folder, and the refusals the user is told.
+
+#include "devices/lumora/views/TargetCapture.h"
+
+#include "application/project/ProjectSettings.h"
+#include "charts/records/ChartMarker.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace views {
+namespace test {
+namespace {
+
+TEST(TargetCapture, PicturesAreNumberedAfterThoseInTheFolderAndBadCapturesAreRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    int number = 0;
+    EXPECT_EQ(nextCapturePath(folder.path(), number), folder.path() + QStringLiteral("/targetCapture_1.png"));
+    EXPECT_EQ(number, 1);
+    for (const char* name : {"/targetCapture_1.png", "/targetCapture_2.png"}) {
+        QFile file(folder.path() + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(nextCapturePath(folder.path(), number), folder.path() + QStringLiteral("/targetCapture_3.png"));
+    EXPECT_EQ(number, 3);
+
+    app::ProjectSettings project;
+    QStringList told;
+    TargetCaptureContext context{&project, folder.path() + QStringLiteral("/Markers/"),
+                                 [&](const QString& text) { told << text; }};
+    EXPECT_FALSE(captureTarget(QVector3D(181.0f, 91.0f, 0.0f), QPoint(), nullptr, context));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringLiteral("Unable to add marker, world position is not a valid Lat/Long"));
+
+    const auto marker = captureTarget(QVector3D(-2.08f, 57.15f, 0.0f), QPoint(), nullptr, context);
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(marker->getComment(), QStringLiteral("Target 1"));
+    EXPECT_NEAR(marker->getPosition().latitude, 57.15, 1e-5);
+    EXPECT_NEAR(marker->getPosition().longitude, -2.08, 1e-5);
+    EXPECT_EQ(marker->getIconIndex(), CustomMarkerIconIndex);
+    EXPECT_EQ(marker->getDisplayType(), int(Icon));
+    EXPECT_EQ(marker->getTextColour(), QColor(Qt::red));
+    ASSERT_EQ(project.chartMarkers().size(), 1u);
+
+    while (project.chartMarkers().size() < std::size_t(kMaxChartMarkers))
+        project.addChartMarker(std::make_shared<ChartMarker>());
+    EXPECT_FALSE(captureTarget(QVector3D(-2.08f, 57.15f, 0.0f), QPoint(), nullptr, context));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[1], QStringLiteral("Unable to add marker, exceeded max markers"));
+    EXPECT_EQ(project.chartMarkers().size(), std::size_t(kMaxChartMarkers));
+}
+
+TEST(TargetCapture, ItsDialogOpensAtThePointerMovedLeftAndUpOnlyAsFarAsItsSizeNeeds)
+{
+    const QRect screen(0, 0, 1920, 1050);
+    const QSize dialog(400, 300);
+    struct Case {
+        QPoint pointer, expected;
+    };
+    for (const Case& c : {Case{{100, 200}, {100, 200}}, Case{{1800, 200}, {1520, 200}},
+                          Case{{100, 1000}, {100, 750}}, Case{{1919, 1049}, {1520, 750}}}) {
+        EXPECT_EQ(placeWithin(c.pointer, dialog, screen), c.expected) << c.pointer.x() << "," << c.pointer.y();
+    }
+    // A dialog larger than the screen keeps to the screen's top left, never below 0.
+    EXPECT_EQ(placeWithin({50, 50}, QSize(2500, 1200), screen), QPoint(0, 0));
+    // A second screen to the right keeps its own offsets.
+    EXPECT_EQ(placeWithin({3800, 100}, dialog, QRect(1920, 0, 1920, 1080)), QPoint(3440, 100));
+}
+
+} // namespace
+} // namespace test
+} // namespace views

@@ -1,0 +1,151 @@
+// The settings panel's Apply reaches the head: with the model and its node
+// over the GUI client and the real back end, and the simulated head on a
+// pseudo-terminal, the head's user block fills the panel; a value typed into
+// the Setup page (engineering mode) and applied arrives at the head as its
+// whole user block with that one field changed.
+// The back end's headers before the panel's Qt headers: they name a member emit.
+#include "gui/tests/ClientFixture.h"
+#include "console/CustomDeviceRequest.h"
+#include "console/DeviceController.h"
+#include "console/NodeTable.h"
+#include "console/StatusDevice.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+
+#include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
+#include "devices/mechanical/records/HeadCommands.h"
+
+#include "ScanHeadSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace devset {
+namespace {
+
+constexpr std::int32_t kLinePort = 11;
+constexpr std::uint16_t kHeadNode = 2;
+constexpr std::size_t kThreshold = 71;   // channel 1
+
+class PanelApplyPath : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {port});
+
+        // The back end's device as the node's open request makes it, and the node bound to it.
+        model = std::make_shared<gui::DeviceMechanicalSonar>(gui::DeviceCatalogue().findType(8));
+        console::CustomDeviceRequest request;
+        request.kind = 2;
+        request.baudRate = 115200;
+        request.portName = "COM" + std::to_string(kLinePort);
+        request.deviceId = kHeadNode;
+        request.familyBase = 2;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        const std::uint16_t backEndNode =
+            backEnd.nodeTable().findNode(console::ScanningSonarDevice::kDeviceType, kHeadNode);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<gui::DeviceMechanicalSonarNode>(model, backEndNode);
+        addNode(backEndNode, node);
+
+        DeviceMechanicalSonarProps::Asks asks;
+        asks.confirmation = [this](QWidget*, const QString& title, const QString&) {
+            confirmations << title;
+            return true;
+        };
+        DeviceMechanicalSonarProps::setAsks(asks);
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        DeviceMechanicalSonarProps::setAsks({});
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    scanheadsim::Command lastUserBlock() const
+    {
+        scanheadsim::Command found;
+        for (const scanheadsim::Command& c : head.received())
+            if (c.type == mechsonar::CmdUserConfig)
+                found = c;
+        return found;
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
+    std::shared_ptr<gui::DeviceMechanicalSonar> model;
+    std::shared_ptr<gui::DeviceMechanicalSonarNode> node;
+    std::unique_ptr<DeviceMechanicalSonarProps> panel;
+    QStringList confirmations;
+};
+
+} // namespace
+
+TEST_F(PanelApplyPath, AValueTypedOnTheSetupPageAndAppliedReachesTheHeadInItsWholeBlock)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    head.sendAlive();
+    ASSERT_TRUE(arrives([&] { return head.parametersReceived(); }));
+    head.sendUserBlock();
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived(); }));
+    const mechsonar::DigSonUserCfg reported = model->digSonUserConfig();
+
+    panel = std::make_unique<DeviceMechanicalSonarProps>(model);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    panel->control<QTabWidget>("tabWidget")->setCurrentWidget(panel->control<QWidget>("tabSetup"));
+    QApplication::processEvents();
+    auto* threshold = panel->control<QSpinBox>("spinBox_Threshold");
+    ASSERT_FALSE(threshold->isReadOnly()) << "editable in engineering mode";
+    EXPECT_EQ(threshold->value(), reported.bytes[kThreshold]);
+
+    threshold->setFocus();
+    QTest::keyClick(threshold, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(threshold, "42");
+    QTest::keyClick(threshold, Qt::Key_Return);
+    ASSERT_EQ(threshold->value(), 42);
+    const std::size_t before = head.received().size();
+    QTest::mouseClick(panel->control<QPushButton>("pushButton_ApplyChanges"), Qt::LeftButton);
+    ASSERT_EQ(confirmations, QStringList{"Make Changes?"});
+
+    ASSERT_TRUE(arrives([&] { return head.received().size() > before && lastUserBlock().payload.size() == 238; }));
+    const scanheadsim::Command sent = lastUserBlock();
+    EXPECT_EQ(sent.node, kHeadNode);
+    for (std::size_t i = 0; i < mechsonar::DigSonUserCfg::kSize; ++i)
+        EXPECT_EQ(int(sent.payload[i]), i == kThreshold ? 42 : int(reported.bytes[i])) << "byte " << i;
+}
+
+} // namespace devset

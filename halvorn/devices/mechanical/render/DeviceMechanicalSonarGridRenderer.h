@@ -1,0 +1,77 @@
+#pragma once
+// The range and bearing grid over a scanning sonar's scan image: sector
+// outline, range rings, bearing lines, labels and the device's label, and
+// the dragging of the two sector limits with the mouse. A component of the
+// sonar-view renderer, called with the view's context current. GUI thread only.
+
+#include "devices/mechanical/render/ScanGrid.h"
+#include "devices/mechanical/render/SectorDrag.h"
+
+#include <QObject>
+#include <QVector3D>
+
+#include <QtGui/qopengl.h>
+
+#include <memory>
+
+namespace gui {
+class DeviceMechanicalSonar;
+}
+
+namespace opengl {
+
+struct GLContext;
+class GLText;
+
+class DeviceMechanicalSonarGridRenderer : public QObject {
+    Q_OBJECT
+public:
+    DeviceMechanicalSonarGridRenderer(std::shared_ptr<gui::DeviceMechanicalSonar> device, unsigned segments);
+    ~DeviceMechanicalSonarGridRenderer() override;
+
+    virtual void initialiseGL(GLContext& gl);
+    virtual void paintGL(GLContext& gl);
+    virtual void cleanup(GLContext& gl);
+
+    void mousePressEvent(QVector3D point, Qt::CursorShape& cursor);
+    void mouseMoveEvent(QVector3D point, Qt::CursorShape& cursor);
+    void mouseReleaseEvent();
+    void mouseFocusRelease();
+
+    const ScanGrid& grid() const { return m_grid; }
+    bool isDragging() const { return m_dragging; }
+    bool isHovering() const { return m_hovering; }
+    SectorLimit target() const { return m_target; }
+    int builds() const { return m_builds; }
+
+public slots:
+    void onUnitSystemChanged() { m_rebuild = true; }
+    void onDeviceIDChanged(uint) { m_rebuild = true; }
+    void onDeviceLabelChanged() { m_rebuild = true; }
+
+private:
+    void rebuild();
+    SectorLimit hitAt(QVector3D point) const;
+    void setCursor(Qt::CursorShape& cursor) const;
+    void drawStrip(GLContext& gl, const std::vector<float>& vertices, GLenum mode);
+
+    std::shared_ptr<gui::DeviceMechanicalSonar> m_device;
+    GLuint m_program = 0;
+    int m_modelViewLocation = -1;
+    int m_projLocation = -1;
+    int m_colourLocation = -1;
+    ScanGrid m_grid;
+    unsigned m_segments;
+    double m_startBearing = 0.0;
+    double m_endBearing = 360.0;
+    double m_range = 10.0;
+    QString m_headLabel;
+    std::unique_ptr<GLText> m_text;
+    bool m_dragging = false;
+    bool m_hovering = false;
+    SectorLimit m_target = SectorLimit::None;
+    bool m_rebuild = false;
+    int m_builds = 0;
+};
+
+} // namespace opengl

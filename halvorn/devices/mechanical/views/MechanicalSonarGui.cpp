@@ -1,0 +1,71 @@
+#include "devices/mechanical/views/MechanicalSonarGui.h"
+
+#include "devices/mechanical/views/FocusedView.h"
+#include "devices/mechanical/views/GeoRefMarkersOverlay.h"
+#include "devices/mechanical/views/MechanicalSonarAcousticZoomWidget.h"
+#include "devices/mechanical/views/MechanicalSonarToolBar.h"
+#include "devices/mechanical/views/SignalIndicator.h"
+#include "devices/mechanical/views/SnapshotDialog.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/mechanical/panel/DeviceMechanicalSonarProps.h"
+#include "devices/mechanical/model/MechanicalSonarFamily.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/render/DeviceMechanicalSonarGeoRenderer.h"
+#include "devices/mechanical/render/DeviceMechanicalSonarRenderer.h"
+#include "devices/mechanical/render/MechanicalSonarGeoRefMarkers.h"
+#include "devices/mechanical/render/MechanicalSonarRenderer.h"
+#include "devices/mechanical/render/MechanicalSonarSceneCentreSupplier.h"
+#include "devices/chart/views/ChartRendererMakers.h"
+
+namespace views {
+
+void registerMechanicalSonarGui()
+{
+    gui::DeviceFamily views;
+    views.makeRenderer = [](const gui::DeviceBasePtr& device) -> QObject* {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? new opengl::DeviceMechanicalSonarRenderer(sonar, false) : nullptr;
+    };
+    // Shown in the sonar view, made by its layout name.
+    views.makeDefaultView = [](QWidget* parent) { return gui::createViewWidget(QStringLiteral("gl_widget"), parent); };
+    views.makePanel = [](const gui::DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? new devset::DeviceMechanicalSonarProps(sonar, parent) : nullptr;
+    };
+    gui::registerMechanicalSonarFamily(views);
+
+    gui::registerViewWidget(QString::fromLatin1(MechanicalSonarToolBar::kLayoutType),
+                            [](QWidget* parent) { return new MechanicalSonarToolBar(parent); });
+    gui::registerViewWidget(QString::fromLatin1(SignalIndicator::kLayoutType),
+                            [](QWidget* parent) { return new SignalIndicator(parent); });
+    gui::registerViewWidget(QString::fromLatin1(MechanicalSonarAcousticZoomWidget::kLayoutType),
+                            [](QWidget* parent) { return new MechanicalSonarAcousticZoomWidget(parent); });
+    gui::registerViewWidget(QString::fromLatin1(GeoRefMarkersOverlay::kLayoutType),
+                            [](QWidget* parent) { return new GeoRefMarkersOverlay(parent); });
+
+    // On the chart: every scanning sonar's scan; the chart follows only a type 7 head.
+    registerChartDeviceRenderers({7, 8, 10, 26}, [](const gui::DeviceBasePtr& device) {
+        std::vector<opengl::GLRendererBase*> renderers;
+        if (auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device))
+            renderers.push_back(new opengl::DeviceMechanicalSonarGeoRenderer(std::move(sonar)));
+        return renderers;
+    });
+    registerSceneCentreSupplier({7}, [](const gui::DeviceBasePtr& device, const opengl::SceneCentreSourcePtr&) {
+        auto sonar = std::dynamic_pointer_cast<gui::DeviceMechanicalSonar>(device);
+        return sonar ? std::make_shared<opengl::MechanicalSonarSceneCentreSupplier>(std::move(sonar))
+                     : opengl::SceneCentreSourcePtr();
+    });
+
+    opengl::MechanicalSonarRenderer::setViewLookup([](const gui::DeviceMechanicalSonar& sonar) {
+        // The grid's views hold the models by shared pointer; a copy of that pointer names this one.
+        const auto model = const_cast<gui::DeviceMechanicalSonar&>(sonar).weak_from_this().lock();
+        return model && gridShowsDevice(model);
+    });
+    setSnapshotTaker([](gui::DeviceMechanicalSonar& sonar) { takeSonarSnapshot(sonar); });
+    gui::DeviceMechanicalSonar::setGeoRefMarkersMaker([](std::shared_ptr<gui::DeviceMechanicalSonar> sonar) {
+        return std::unique_ptr<opengl::GeoRefMarkers>(new opengl::MechanicalSonarGeoRefMarkers(std::move(sonar)));
+    });
+}
+
+} // namespace views

@@ -1,0 +1,187 @@
+// The snapshot of a scanning sonar's scan: taken on the sonar's own
+// off-screen surface from the toolbar's button, placed at the sonar's fixed
+// position, saved from its dialog as a TIFF picture with a world file that
+// GDAL georeferences to the expected UTM corners and whose pixels hold the
+// scan's colours.
+#include "devices/mechanical/views/MechanicalSonarToolBar.h"
+#include "devices/mechanical/views/MechanicalSonarGui.h"
+#include "devices/mechanical/views/SnapshotDialog.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+
+#include "charts/geodesy/TransverseMercator.h"
+#include "charts/geodesy/UTMZone.h"
+#include "charts/records/ChartData.h"
+#include "support/ChildProgram.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QSignalSpy>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace views {
+namespace {
+
+using Sonar = gui::DeviceMechanicalSonar;
+
+std::string run(const char* program, const std::vector<std::string>& arguments)
+{
+    const QString path = QStandardPaths::findExecutable(QString::fromLatin1(program));
+    EXPECT_FALSE(path.isEmpty()) << program << " (packages gdal-bin, proj-bin and libtiff-tools) is needed";
+    if (path.isEmpty())
+        return {};
+    testsupport::ChildProgram child(path.toStdString(), arguments);
+    const auto status = child.finish(std::chrono::seconds(60));
+    EXPECT_TRUE(status && *status == 0) << program << ": " << child.err();
+    return child.out();
+}
+
+} // namespace
+
+TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorners)
+{
+    registerMechanicalSonarGui();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString world = folder.path() + "/scan.tfw";
+    SnapshotDialog::setSavePathChooser([&](QWidget*, const QString& proposed) {
+        EXPECT_TRUE(proposed.endsWith(".tfw")) << proposed.toStdString();
+        return world;
+    });
+    QString opened;
+    SnapshotDialog::setFolderOpener([&](const QString& shown) { opened = shown; });
+
+    auto sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(7));
+    sonar->getStatus().onSetEnabled(true);
+    sonar->onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg{});
+    sonar->onSetHeadingSource("None");
+    sonar->dynamicRange().setEnabled(false);
+    sonar->onSetFixedPosition(app::CLatLong(57.0, -2.0, 0.0));
+    sonar->onSetRangeDecimetres(500);
+    // A full circle of pings, every sample 200.
+    sonar->onSetContinuousScan(true);
+    for (std::uint16_t at = 0; at < 6400; at += 8) {
+        mechsonar::SonarDataReplyMsg ping;
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 15, 500);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 32, 6399);
+        ping.head[34] = 8;
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 35, at);
+        mechsonar::putAt<std::uint16_t>(ping.head.data(), 37, 100);
+        ping.samples.assign(100, 200);
+        sonar->onProcessSonarDataReplyMsg(ping);
+    }
+
+    MechanicalSonarToolBar bar;
+    bar.onDeviceAdded(sonar);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QTest::mouseClick(bar.form().toolButton_Snapshot, Qt::LeftButton);
+    SnapshotDialog* dialog = openSnapshotDialog(*sonar);
+    ASSERT_NE(dialog, nullptr) << "the off-screen surface drew the snapshot";
+    const std::shared_ptr<RasterChartData> record = dialog->record();
+    EXPECT_DOUBLE_EQ(record->scaleX, 0.09765625);
+    EXPECT_DOUBLE_EQ(record->scaleY, -0.09765625);
+    EXPECT_EQ(record->chartOrigin, BaseChartData::Centre);
+    EXPECT_EQ(record->pixelWidth(), 1024);
+    EXPECT_EQ(record->pixelHeight(), 1024);
+    EXPECT_DOUBLE_EQ(record->origin.latitude, 57.0);
+    EXPECT_FLOAT_EQ(record->transparency, 0.8f) << "the sonar's image transparency";
+    EXPECT_TRUE(record->name.contains("_snapshot_20")) << record->name.toStdString();
+    {
+        const QValidator* names = dialog->findChild<QLineEdit*>("lineEdit_SnapshotName")->validator();
+        ASSERT_NE(names, nullptr);
+        for (const char* refused : {".hidden", "a/b", "a:b", "a*b", "a?b", "a|b", "a<b"}) {
+            QString text = QString::fromLatin1(refused);
+            int at = 0;
+            EXPECT_NE(names->validate(text, at), QValidator::Acceptable) << refused;
+        }
+        QString plain = QStringLiteral("Harbour wall.tfw");
+        int at = 0;
+        EXPECT_EQ(names->validate(plain, at), QValidator::Acceptable);
+    }
+
+    QSignalSpy done(dialog, &SnapshotDialog::complete);
+    auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_NE(buttons, nullptr);
+    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    ASSERT_EQ(done.count(), 1);
+    EXPECT_FALSE(done.at(0).at(0).toBool());
+    EXPECT_EQ(opened, folder.path());
+
+    // GDAL reads the picture and takes its placement from the world file.
+    const QString picture = folder.path() + "/scan.tif";
+    const QJsonObject info =
+        QJsonDocument::fromJson(QByteArray::fromStdString(run("gdalinfo", {"-json", picture.toStdString()}))).object();
+    ASSERT_FALSE(info.isEmpty());
+    EXPECT_EQ(info["driverShortName"].toString(), "GTiff");
+    EXPECT_EQ(info["size"].toArray().at(0).toInt(), 1024);
+    // libtiff's own reader walks every directory and strip of the file and finds it whole.
+    const std::string tiff = run("tiffinfo", {"-D", picture.toStdString()});
+    EXPECT_NE(tiff.find("Image Width: 1024 Image Length: 1024"), std::string::npos) << tiff;
+    // PROJ places the sonar in UTM zone 30 on WGS 84; the picture's middle lies there.
+    const QString input = folder.path() + "/sonar.txt";
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("-2 57\n-1.99 57\n");
+    }
+    const QStringList projected = QString::fromStdString(run("cs2cs", {"+proj=longlat", "+datum=WGS84", "+to",
+                                                                       "+proj=utm", "+zone=30", "+datum=WGS84", "-f",
+                                                                       "%.3f", input.toStdString()}))
+                                      .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    ASSERT_GE(projected.size(), 6);
+    const double sonarEasting = projected[0].toDouble();
+    const double sonarNorthing = projected[1].toDouble();
+    // Due east on the ground, as the grid sees it: the zone's convergence there.
+    const double eastOnGrid =
+        std::atan2(projected[4].toDouble() - sonarNorthing, projected[3].toDouble() - sonarEasting) * 180.0 / M_PI;
+    const QJsonArray transform = info["geoTransform"].toArray();
+    ASSERT_EQ(transform.size(), 6);
+    const auto ground = [&](double column, double row) {
+        return std::make_pair(transform.at(0).toDouble() + column * transform.at(1).toDouble() + row * transform.at(2).toDouble(),
+                              transform.at(3).toDouble() + column * transform.at(4).toDouble() + row * transform.at(5).toDouble());
+    };
+    const auto middle = ground(512.0, 512.0);
+    EXPECT_NEAR(middle.first, sonarEasting, 0.15);
+    EXPECT_NEAR(middle.second, sonarNorthing, 0.15);
+    // 100 m across on the ground (to the 0.3 % the chart record places corners with), its top
+    // edge due east: turned against grid east by the zone's convergence.
+    const auto upperLeft = ground(0, 0);
+    const auto upperRight = ground(1024, 0);
+    EXPECT_NEAR(std::hypot(upperRight.first - upperLeft.first, upperRight.second - upperLeft.second), 100.0, 0.3);
+    const double turn = std::atan2(upperRight.second - upperLeft.second, upperRight.first - upperLeft.first) * 180.0 / M_PI;
+    EXPECT_NEAR(turn, eastOnGrid, 0.02);
+    EXPECT_GT(std::fabs(turn), 0.5) << "the convergence is seen";
+
+    // The scan's colour at 20 m north of the head; beyond the range, opaque black.
+    const auto pixel = [&](int x, int y) {
+        return run("gdallocationinfo", {"-valonly", picture.toStdString(), std::to_string(x), std::to_string(y)});
+    };
+    const std::string inside = pixel(512, 512 - 204);
+    const std::string outside = pixel(5, 5);
+    EXPECT_NE(inside, outside);
+    EXPECT_EQ(outside, "0\n0\n0\n255\n") << "transparent black outside the fan is written opaque black";
+
+    // The dialog goes once it is done; the sonar then takes its surface along.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openSnapshotDialog(*sonar), nullptr);
+    SnapshotDialog::setSavePathChooser({});
+    SnapshotDialog::setFolderOpener({});
+}
+
+} // namespace views

@@ -1,0 +1,105 @@
+#include "mainwindow/startup/FrameworkFamilies.h"
+
+#include "devices/altimeter/model/AltimeterFamily.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
+#include "devices/annotate/node/DeviceAnnotateNode.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/camera/CameraFamily.h"
+#include "gui/ClientNode.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/global/model/DeviceGlobal.h"
+#include "devices/compass/model/CompassFamily.h"
+#include "devices/global/node/DeviceGlobalNode.h"
+#include "devices/gps/model/GpsFamily.h"
+#include "devices/sensorhub/model/SensorHubFamily.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/LumoraFamily.h"
+#include "mainwindow/startup/ViewTypes.h"
+#include "devices/annotate/views/DeviceAnnotateWidget.h"
+#include "devices/chart/views/ChartFamily.h"
+#include "devices/mechanical/views/MechanicalSonarGui.h"
+#include "devices/positioning/views/PositioningFamily.h"
+#include "views/scene/FollowCamera.h"
+#include "devices/lumora/views/LumoraPlaces.h"
+#include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
+
+namespace gui {
+
+namespace {
+
+CameraSurroundings cameraSurroundings()
+{
+    CameraSurroundings surroundings;
+    surroundings.listedDevices = [] {
+        std::vector<CameraSurroundings::ListedDevice> listed;
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return listed;
+        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+            CameraSurroundings::ListedDevice entry;
+            entry.device = device;
+            if (const ClientNodePtr node = controller->getClientNode(device))
+                entry.nodeId = node->nodeID();
+            listed.push_back(entry);
+        }
+        return listed;
+    };
+    return surroundings;
+}
+
+} // namespace
+
+void registerFrameworkFamilies()
+{
+    DeviceFamily annotate;
+    annotate.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAnnotate>(record); };
+    annotate.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        return new DeviceAnnotateNode(device, nodeID);
+    };
+    annotate.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceAnnotateWidget(parent); };
+    registerDeviceFamily({TypeAnnotate}, annotate);
+
+    DeviceFamily global;
+    global.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceGlobal>(record); };
+    global.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        return new DeviceGlobalNode(device, nodeID);
+    };
+    registerDeviceFamily({TypeGlobal}, global);
+
+    registerGpsFamily();
+    registerChartFamily();
+    registerCompassFamily();
+    registerAltimeterFamily();
+    registerCameraFamily(cameraSurroundings(), [](const std::shared_ptr<DeviceCamera>& camera) {
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return;
+        DeviceCamera* c = camera.get();
+        QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, c, &DeviceCamera::onDeviceAdded);
+        QObject::connect(controller, &DeviceController::clientNodeAdded, c, &DeviceCamera::onNodeAdded);
+        QObject::connect(controller, &DeviceController::genericNodeConnected, c, &DeviceCamera::onGenericNodeAdded);
+    });
+
+    registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
+        const DeviceController* controller = DeviceController::instance();
+        return controller && controller->findPortNumber(name, number);
+    });
+
+    registerLumoraFamily();
+    views::registerMechanicalSonarGui();
+    registerPositioningFamily();
+    // The scene camera that follows an imaging sonar head.
+    registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
+                         [](const DeviceBasePtr& device,
+                            const DeviceBasePtr& scene) -> std::shared_ptr<views::DeviceSceneCamera> {
+                             if (!dynamic_cast<DeviceLumora*>(device.get()))
+                                 return nullptr;
+                             return std::make_shared<views::FollowCamera>(device, scene);
+                         });
+    views::registerLumoraChartAndScene();
+    views::registerViewTypes();
+    widgets::registerLumoraAcousticZoomWidget();
+}
+
+} // namespace gui

@@ -1,0 +1,88 @@
+#include "mainwindow/startup/MetaTypes.h"
+
+#include "mainwindow/startup/ProgramMetaTypes.h"
+#include "application/project/ProjectRecords.h"
+#include "devicesettings/SceneSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
+
+#include "Echowright/SensorConfigs.h"
+#include "vqf/SensorDataRecords.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <cstdint>
+
+namespace app {
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<std::uint32_t>("rdx::UInt32");
+    qRegisterMetaType<std::uint16_t>("rdx::UInt16");
+
+    // The names every queued connection and QVariant of the program may use,
+    // in the order they are listed for the program; a name whose type the
+    // program does not have yet joins when its type does.
+    qRegisterMetaType<rdx::CommPortMapping>("rdx::CommPortMapping");
+    qRegisterMetaType<std::string>("std::string");
+    qRegisterMetaType<std::vector<std::string>>("std::vector<std::string>");
+    qRegisterMetaType<std::map<std::string, std::vector<std::string>>>(
+        "std::map<std::string,std::vector<std::string>>");
+    qRegisterMetaType<std::vector<QVector3D>>("std::vector<QVector3D>");
+    qRegisterMetaType<cv::Mat>("cv::Mat");
+    qRegisterMetaType<gui::DeviceBasePtr>("DeviceBasePtr");
+    qRegisterMetaType<gui::ClientNodePtr>("gui::ClientNodePtr");
+    qRegisterMetaType<gui::EPropertyType>("gui::EPropertyType");
+    qRegisterMetaType<gui::EDeviceTypeID>("gui::EDeviceTypeID");
+    qRegisterMetaType<CTgtImg>("CTgtImg");
+    qRegisterMetaType<console::LumoraR140Config>("console::LumoraR140Config");
+    qRegisterMetaType<console::LumoraFrequencyConfig>("console::LumoraFrequencyConfig");
+    qRegisterMetaType<console::LumoraR165Config>("console::LumoraR165Config");
+    qRegisterMetaType<console::LumoraAuxConfig>("console::LumoraAuxConfig");
+    qRegisterMetaType<console::LumoraConfig>("console::LumoraConfig");
+    qRegisterMetaType<VQF::LumoraStatusRecord>("VQF::LumoraStatusRecord");
+    qRegisterMetaType<VQF::GLogTargetImage>("VQF::GLogTargetImage");
+    qRegisterMetaType<VQF::HalvornPlaybackTargetImage>("VQF::HalvornPlaybackTargetImage");
+    qRegisterMetaType<Processor::AltimeterConfig>("Processor::AltimeterConfig");
+    qRegisterMetaType<Processor::AltimeterMK2Config>("Processor::AltimeterMK2Config");
+    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");
+    qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
+    qRegisterMetaType<Processor::GpsConfig>("Processor::GpsConfig");
+    qRegisterMetaType<VQF::GpsDataRecord>("VQF::GpsDataRecord");
+    qRegisterMetaType<Processor::NavConfig>("Processor::NavConfig");
+    qRegisterMetaType<devset::SonarAuxConfig>("SonarAuxConfig");
+    qRegisterMetaType<VQF::DepthDataRecord>("VQF::DepthDataRecord");
+    qRegisterMetaType<Processor::DepthConfig>("Processor::DepthConfig");
+    qRegisterMetaType<VQF::AHRSRawDataRecord>("VQF::AHRSRawDataRecord");
+    qRegisterMetaType<gui::sensorhub::FpgaVersionMsg>("FpgaVersionMsg");
+    qRegisterMetaType<gui::sensorhub::FpgaCalibrationMsg>("FpgaCalibrationMsg");
+    qRegisterMetaType<gui::sensorhub::VersionMsg>("VersionMsg");
+    qRegisterMetaType<gui::sensorhub::TidewellBBUserMsg>("TidewellBBUserMsg");
+    qRegisterMetaType<gui::sensorhub::TidewellUserCfg>("TidewellUserCfg");
+    qRegisterMetaType<devset::ZoomParamsInfo>("ZoomParamsInfo");
+    qRegisterMetaType<ScreencastSettings>("ScreencastSettings");
+    qRegisterMetaType<devset::DeviceAltimeterSettings>("DeviceAltimeterSettings");
+    qRegisterMetaType<devset::DeviceGpsSettings>("DeviceGpsSettings");
+    qRegisterMetaType<devset::DeviceCompassSettings>("DeviceCompassSettings");
+    qRegisterMetaType<RuzI4Viz::RemV4OutputConfig>("RuzI4Viz::RemV4OutputConfig");
+    qRegisterMetaType<tracking::TargetTrackingStatus>("TargetTracking::TargetTrackingStatus");
+    tracking::settings::registerTrackingSettingsMetaTypes();
+    qRegisterMetaType<devset::Device3DSonarSettings>("Device3DSonarSettings");
+    qRegisterMetaType<devset::DeviceSceneSettings>("DeviceSceneSettings");
+    qRegisterMetaType<devset::ParamsBInfo>("ParamsBInfo");
+    qRegisterMetaType<units::UnitSystem>("units::UnitSystem");
+    qRegisterMetaType<boost::property_tree::ptree>("boost::property_tree::ptree");
+    qRegisterMetaType<std::vector<std::shared_ptr<boost::property_tree::ptree>>>(
+        "std::vector<std::shared_ptr<boost::property_tree::ptree>>");
+    qRegisterMetaType<gui::RawV4Reply>("RawV4Reply");
+    qRegisterMetaType<std::shared_ptr<QTemporaryDir>>("std::shared_ptr<QTemporaryDir>");
+    qRegisterMetaType<LoggerDataSettings::EDataFormat>("LoggerDataSettings::EDataFormat");
+    qRegisterMetaType<gui::GenericCursorRec>("GenericCursorRec");
+    // Saved with the project's area definitions.
+    qRegisterMetaType<AreaDefinitionSettings>("AreaDefinitionSettings");
+    // std::vector is a declared sequential container: the string and point vectors are iterable in QVariant.
+
+    qRegisterMetaType<void*>("void*const");
+}
+
+} // namespace app

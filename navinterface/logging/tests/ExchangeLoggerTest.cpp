@@ -1,0 +1,132 @@
+// The logger attached to a node exchange: messages logged through the
+// exchange, node records collected when logging stops, and a snapshot that
+// holds only the named sections of the settings store.
+
+#include "logging/ExchangeLogger.h"
+#include "logging/RegistryLoggerStore.h"
+
+#include "framework/ConExchange.h"
+#include "framework/ConNode.h"
+#include "settings/RegistryCtrl.h"
+#include "settings/RegistryStore.h"
+
+#include "support/ChildProgram.h"
+#include "support/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace navlog;
+using testsupport::ChildProgram;
+using testsupport::TempDir;
+
+namespace {
+
+class RecordNode : public zephalnav::ConNode {
+public:
+    void getInfoRecord(std::array<uint8_t, zephalnav::NodeInfoRecordSize>& out) const override
+    {
+        out.fill(0x11);
+        out[0] = 26, out[1] = 0, out[10] = nodeId();
+    }
+    void getSetupRecord(std::array<uint8_t, zephalnav::NodeSetupRecordSize>& out) const override
+    {
+        out.fill(0x22);
+        out[0] = 9, out[1] = 1, out[10] = nodeId();
+    }
+};
+
+std::vector<std::string> readBack(const std::string& path)
+{
+    ChildProgram reader(NAV_PYTHON3, {V4LOG_READER, path});
+    const auto status = reader.finish(std::chrono::seconds(60));
+    EXPECT_TRUE(status && *status == 0) << reader.err();
+    return testsupport::linesOf(reader.out());
+}
+
+std::string unhex(const std::string& hex)
+{
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += char(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+} // namespace
+
+TEST(ExchangeLogger, LogsThroughTheExchangeWithOnlyTheNamedSectionsInTheSnapshot)
+{
+    TempDir dir;
+    auto store = std::make_shared<zephalnav::RegistryStore>(dir.file("settings.ini"));
+    zephalnav::RegistryCtrl ctrl(store);
+    ASSERT_TRUE(ctrl.writeString("Log", "LogPath", dir.path()));
+    ASSERT_TRUE(ctrl.writeInteger("System", "VOSMin", 1400));
+    ASSERT_TRUE(ctrl.writeString("Credentials", "Password", "hunter2"));
+
+    RegistryLoggerStore settings(ctrl);
+    V4Logger logger(&settings);
+    logger.loaded();
+    EXPECT_EQ(logger.settings().logPath, dir.path());
+
+    zephalnav::BasicConExchange exchange;
+    ExchangeLogger attached(logger, exchange);
+    RecordNode node;
+    node.setNodeId(40);
+    node.setConnection(&exchange);
+    node.setActive(true);
+
+    ASSERT_TRUE(logger.setFileName("exchange.V4LOG"));
+    ASSERT_TRUE(logger.startLogging());
+    std::vector<uint8_t> msg(20, 0x44);
+    msg[0] = 20, msg[1] = 0, msg[10] = 40;
+    exchange.logMsg(zephalnav::ConMsg{msg.data(), msg.size()});
+    logger.stopLogging();
+    node.setActive(false);
+
+    const auto lines = readBack(dir.file("exchange.V4LOG"));
+    std::string snapshot, nodes;
+    size_t records = 0;
+    for (const auto& line : lines) {
+        if (line.rfind("snapshot ", 0) == 0)
+            snapshot = unhex(line.substr(9));
+        if (line.rfind("node ", 0) == 0)
+            nodes = line.substr(5);
+        if (line.rfind("record ", 0) == 0)
+            ++records;
+    }
+    EXPECT_EQ(records, 1u);
+    EXPECT_EQ(snapshot.rfind("REGEDIT4\r\n", 0), 0u);
+    EXPECT_NE(snapshot.find("[HKEY_CURRENT_USER\\SOFTWARE\\Kalverstone\\Log]"), std::string::npos);
+    EXPECT_NE(snapshot.find("\"VOSMin\"=dword:00000578"), std::string::npos);
+    EXPECT_EQ(snapshot.find("hunter2"), std::string::npos);
+    EXPECT_EQ(snapshot.find("Credentials"), std::string::npos);
+    // The node's setup record, then its info record.
+    EXPECT_EQ(nodes.substr(0, 4), "0901");
+    EXPECT_EQ(nodes.size(), size_t(2 * 265 + 1 + 2 * 26));
+    // Settings saved when logging started.
+    EXPECT_EQ(ctrl.readInteger("Log", "Version", 0), 32);
+}
+
+TEST(ExchangeLogger, TheTimerListsTickRunsTheAutomaticStart)
+{
+    TempDir dir;
+    auto store = std::make_shared<zephalnav::RegistryStore>(dir.file("settings.ini"));
+    zephalnav::RegistryCtrl ctrl(store);
+    ASSERT_TRUE(ctrl.writeString("Log", "LogPath", dir.path()));
+    ASSERT_TRUE(ctrl.writeBool("Log", "AutoLogOn", true));
+    RegistryLoggerStore settings(ctrl);
+    V4Logger logger(&settings);
+    logger.loaded();
+    zephalnav::BasicConExchange exchange;
+    zephalnav::TimerList timers;
+    {
+        ExchangeLogger attached(logger, exchange);
+        attached.setTimerList(&timers);
+        EXPECT_FALSE(logger.isLogging());
+        timers.tick();
+        EXPECT_TRUE(logger.isLogging());
+        EXPECT_EQ(logger.fileName(), "AutoLog1.V4LOG");
+        logger.stopLogging();
+    }
+    EXPECT_EQ(timers.size(), 0u);
+    EXPECT_FALSE(readBack(dir.file("AutoLog1.V4LOG")).empty());
+}

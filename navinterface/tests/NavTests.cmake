@@ -1,0 +1,31 @@
+# Tests of the navigation half and of the shared library's outer face.
+# navrawsim_core (tools/navrawsim) is defined after this folder; CMake
+# resolves the name when it generates.
+halvorn_add_gtest(NAME zephalnav_end_to_end_tests SOURCES EndToEndTest.cpp LIBS navrawsim_core ${CMAKE_DL_LIBS})
+target_compile_definitions(zephalnav_end_to_end_tests PRIVATE ZEPHALNAV_LIBRARY_PATH="$<TARGET_FILE:ZephalNavInterface>")
+add_dependencies(zephalnav_end_to_end_tests ZephalNavInterface)
+
+# The outer face: exactly the 26 names, and a C host that calls each.
+add_test(NAME ZephalNavInterface.ExportsExactlyTheFunctionList
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-exports.sh $<TARGET_FILE:ZephalNavInterface>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/expected-exports.txt)
+add_executable(zephalnav_c_host c_host/ExportsHost.c)
+target_link_libraries(zephalnav_c_host PRIVATE ${CMAKE_DL_LIBS})
+add_dependencies(zephalnav_c_host ZephalNavInterface)
+add_test(NAME ZephalNavInterface.CHostCallsEveryExport COMMAND zephalnav_c_host $<TARGET_FILE:ZephalNavInterface>)
+set_tests_properties(ZephalNavInterface.ExportsExactlyTheFunctionList ZephalNavInterface.CHostCallsEveryExport
+                     PROPERTIES TIMEOUT 60)
+
+halvorn_add_gtest(NAME zephalnav_core_tests SOURCES NavCoreTest.cpp LIBS zephalnav_nav)
+halvorn_add_gtest(NAME zephalnav_parser_tests SOURCES ParsersTest.cpp LIBS zephalnav_base)
+halvorn_add_gtest(NAME zephalnav_geodesy_tests SOURCES GeodesyTest.cpp LIBS zephalnav_nav)
+
+# The signal-processing layer against SciPy (python3-scipy).
+add_executable(zephalnav_dsp_dump DspDump.cpp)
+target_link_libraries(zephalnav_dsp_dump PRIVATE zephalnav_nav)
+# Debian's interpreter, where python3-scipy installs, not one a shell may put first.
+find_program(ZEPHALNAV_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+add_test(NAME ZephalNavDsp.MatchesScipy
+         COMMAND ${ZEPHALNAV_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/dsp_vs_scipy.py $<TARGET_FILE:zephalnav_dsp_dump>)
+set_tests_properties(ZephalNavDsp.MatchesScipy PROPERTIES TIMEOUT 120)
+halvorn_add_gtest(NAME zephalnav_usbl_tests SOURCES UsblSolverTest.cpp LIBS zephalnav_nav navrawsim_core)
