@@ -12,7 +12,7 @@
 #include "console/tests/ManualTime.h"
 #include "console/tests/TestDevice.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"

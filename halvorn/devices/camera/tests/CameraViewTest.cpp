@@ -11,7 +11,7 @@
 #include "devices/camera/views/DeviceCameraWidget.h"
 #include "devices/controller/tests/ShellWiring.h"
 
-#include "application/instance/MetaTypes.h"
+#include "mainwindow/startup/MetaTypes.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
