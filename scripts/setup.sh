@@ -19,6 +19,8 @@ PACKAGES=(
   # imaging and video
   libopencv-dev libopencv-contrib-dev libavcodec-dev libavutil-dev libavformat-dev libswscale-dev ffmpeg
   libgstrtspserver-1.0-dev
+  # camera tests and benchmarks: the test-pattern source and gst-launch-1.0
+  gstreamer1.0-plugins-base gstreamer1.0-tools
   # CAD and database
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev
   unixodbc-dev libsqliteodbc odbc-mariadb mariadb-server

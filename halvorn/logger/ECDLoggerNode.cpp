@@ -60,6 +60,9 @@ void ECDLoggerNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 size
     case console::MsgV4Data:
         decodeSensorMessage(size, value);
         break;
+    case console::MsgVideoFrame:
+        decodeVideoFrame(size, value);
+        break;
     default:
         break;
     }

@@ -21,6 +21,7 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <boost/property_tree/ptree.hpp>
+#include <opencv2/core/mat.hpp>
 
 #include <QDateTime>
 #include <QString>
@@ -131,6 +132,8 @@ signals:
     void sendImage(ushort nodeID, CTgtImg image);
     void sendGenericData(uint deviceID, int typeId, const void* data);
     void sendBathyData(uint deviceID, VQF::DuskfinBathyRec record);
+    // A recorded camera frame for the camera of that device ID.
+    void sendVideoFrame(uint deviceID, cv::Mat image);
     void sendASCIIString(uint deviceID, int typeId, QString text);
     void sendZephalNavCompassData(VQF::CompassDataRecord record);
     void sendZephalNavGpsData(VQF::GpsDataRecord record);
@@ -186,6 +189,7 @@ public slots:
     void onReplayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
     void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
+    void onReplayVideoFrame(uint deviceID, cv::Mat image);
     void onReplayDepthData(uint nodeID, uint deviceID, VQF::DepthDataRecord record);
     void onReplayBathyData(uint nodeID, uint deviceID, VQF::DuskfinBathyRec record);
     void onReplayASCIIString(uint nodeID, uint deviceID, QString text);

@@ -1,6 +1,7 @@
 #include "logger/LoggerNode.h"
 
 #include "console/recorders/RecorderMessages.h"
+#include "console/recorders/video/VideoFrameMessages.h"
 #include "logger/LoggerController.h"
 
 #include <QByteArray>
@@ -40,6 +41,7 @@ void LoggerNode::connectCommon()
     connect(this, &LoggerNode::replayAltitudeMk2Data, controller, &LoggerController::onReplayAltitudeMk2Data);
     connect(this, &LoggerNode::replayCompassData, controller, &LoggerController::onReplayCompassData);
     connect(this, &LoggerNode::replayGpsData, controller, &LoggerController::onReplayGpsData);
+    connect(this, &LoggerNode::replayVideoFrame, controller, &LoggerController::onReplayVideoFrame);
     connect(controller, &LoggerController::replayStop, this, &LoggerNode::onSetReplayStop);
     connect(controller, &LoggerController::replaySpeed, this, &LoggerNode::onSetReplaySpeed);
     connect(controller, &LoggerController::replayRepeat, this, &LoggerNode::onSetReplayRepeat);
@@ -82,6 +84,15 @@ void LoggerNode::decodeSensorMessage(rdx::UInt32 size, const char* value)
     default:
         break;
     }
+}
+
+void LoggerNode::decodeVideoFrame(rdx::UInt32 size, const char* value)
+{
+    if (!value || size != sizeof(console::ReplayedVideoFrameMessage))
+        return;
+    const auto* message = reinterpret_cast<const console::ReplayedVideoFrameMessage*>(value);
+    if (!message->image.empty())
+        emit replayVideoFrame(message->deviceId, message->image);
 }
 
 void LoggerNode::onSetRecordDirectory(QString directory)

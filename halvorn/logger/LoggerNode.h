@@ -12,6 +12,8 @@
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
 
+#include <opencv2/core/mat.hpp>
+
 #include <QString>
 
 #include <memory>
@@ -44,6 +46,8 @@ signals:
     void replayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
     void replayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void replayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
+    // A recorded camera frame: the camera's device ID and the image (its own reference to the pixels).
+    void replayVideoFrame(uint deviceID, cv::Mat image);
 
 public slots:
     void onSetRecordDirectory(QString directory);
@@ -71,6 +75,7 @@ protected:
     void reportOpenedFiles(std::vector<std::string> files);
     // A replayed sensor record (message 9) as the .ecd recorder sends it.
     void decodeSensorMessage(rdx::UInt32 size, const char* value);
+    void decodeVideoFrame(rdx::UInt32 size, const char* value);
 
     std::shared_ptr<LoggerController> m_loggerControllerPtr;
 

@@ -50,6 +50,8 @@ void connectReplayToDevices(LoggerController& logger, DeviceController& devices,
                      [target](uint deviceID, int typeId, const QString& text) {
                          target->OnSetASCIIString(deviceID, typeId, text);
                      });
+    QObject::connect(&logger, &LoggerController::sendVideoFrame, target,
+                     [target](uint deviceID, const cv::Mat& image) { target->OnSetVideoFrame(deviceID, image); });
     QObject::connect(&logger, &LoggerController::sendRawV4Reply, target, &DeviceController::OnSetRawV4Reply);
     QObject::connect(&logger, &LoggerController::sendBathyData, target,
                      [target](uint deviceID, VQF::DuskfinBathyRec record) { target->OnSetBathyData(deviceID, record); });

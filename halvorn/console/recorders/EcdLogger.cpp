@@ -3,6 +3,7 @@
 #include "console/recorders/SensorRecordMapping.h"
 #include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
+#include "console/recorders/video/VideoFrameCodec.h"
 
 #include "ECDLogData/EcdInputFileList.h"
 #include "ECDLogDataTypes/SensorRecords.h"
@@ -20,6 +21,16 @@ uint16_t deviceIdOf(const CSensorInfo& record)
 {
     return static_cast<uint16_t>(record.m_deviceNumber * 255u + record.m_port + 1u);
 }
+
+// The inverse of deviceIdOf for a device id of 1 or more.
+void setDeviceNumberAndPort(CSensorInfo& record, uint16_t deviceId)
+{
+    record.m_deviceNumber = static_cast<uint16_t>(deviceId / 255);
+    record.m_port = deviceId == 0 ? 0 : static_cast<uint8_t>(deviceId % 255 - 1);
+}
+
+const CMFC_CString kCompressedFrameType("CompressedOpenCvMat");
+const CMFC_CString kUncompressedFrameType("OpenCvMat");
 
 } // namespace
 
@@ -54,6 +65,12 @@ void EcdLogger::setWallClock(ecd::EcdOutputFile::Clock clock)
 uint32_t EcdLogger::setRecorderProperty(uint32_t id, uint32_t size, const void* data)
 {
     switch (id) {
+    case VideoFrame:
+        if (size != sizeof(VideoFrameRecord) || !data)
+            return kWrongSize;
+        // Kept until the next sonar frame is written; later offers meanwhile are dropped.
+        m_video.offer(*static_cast<const VideoFrameRecord*>(data));
+        return 0;
     case StartRecording: {
         uint16_t node = 0;
         if (!readValue(size, data, node))
@@ -280,7 +297,10 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
         if (length < sizeof(TargetImageMessage))
             return;
         attempted = true;
-        written = writer.writeSonarFrame(reinterpret_cast<const TargetImageMessage*>(data)->frame);
+        const CTgtImg& frame = reinterpret_cast<const TargetImageMessage*>(data)->frame;
+        writePendingVideoFrame(writer);
+        written = writer.writeSonarFrame(frame);
+        m_lastFrameTime = frame.m_header.m_pingTime;
         if (written)
             countRecordedImage();
     } else if (type == 32) {
@@ -299,7 +319,9 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
             frame.m_header.m_pingTime = header.time;
         }
         attempted = true;
+        writePendingVideoFrame(writer);
         written = writer.writeSonarFrame(frame);
+        m_lastFrameTime = frame.m_header.m_pingTime;
         if (written)
             countRecordedImage();
     } else if (type == 9) {
@@ -328,6 +350,27 @@ void EcdLogger::writeRecord(uint16_t node, uint32_t type, uint32_t length, const
     if (!written && !m_writeFailing)
         failure = "Failed to log data in " + (writer.currentFileName().empty() ? std::string("(no file)") : writer.currentFileName());
     m_writeFailing = !written;
+}
+
+// Called under m_writerMutex, before a sonar frame: the file holds sensor
+// records ahead of the frame they belong to.
+void EcdLogger::writePendingVideoFrame(ecd::EcdOutputFile& writer)
+{
+    VideoFrameRecord frame;
+    if (!m_video.take(frame))
+        return;
+    CSensorClientBinaryData record;
+    record.m_source = kCompressedFrameType;
+    record.m_time = m_lastFrameTime;
+    setDeviceNumberAndPort(record, static_cast<uint16_t>(frame.cameraNode - kCameraNodeBase));
+    record.m_data = compressVideoFrame(frame.image, kDefaultVideoCompression);
+    if (record.m_data.empty()) {
+        SYS_LOG(warning) << "Camera frame of " << frame.image.cols << " x " << frame.image.rows
+                         << " cannot be stored; not recorded";
+        return;
+    }
+    if (!writer.writeSensorRecord(record))
+        SYS_LOG(warning) << "Camera frame not recorded in " << writer.currentFileName();
 }
 
 void EcdLogger::sendPendingStatistics()
@@ -435,6 +478,10 @@ void EcdLogger::showFrame(uint32_t frame)
 
 void EcdLogger::replaySensorRecord(const CSensorInfo& record)
 {
+    if (record.m_kind == 19 && (record.m_source == kCompressedFrameType || record.m_source == kUncompressedFrameType)) {
+        replayVideoFrame(static_cast<const CSensorClientBinaryData&>(record));
+        return;
+    }
     std::shared_ptr<SensorRecordMapping> sensors;
     {
         std::lock_guard<std::mutex> lock(m_inputsMutex);
@@ -454,6 +501,24 @@ void EcdLogger::replaySensorRecord(const CSensorInfo& record)
     message.header.deviceId = deviceIdOf(record);
     message.header.time = record.m_time;
     sendMessage(*this, message.header, MsgV4Data, sizeof message, reinterpret_cast<const uint8_t*>(&message));
+}
+
+void EcdLogger::replayVideoFrame(const CSensorClientBinaryData& record)
+{
+    ReplayedVideoFrameMessage message;
+    const bool compressed = record.m_source == kCompressedFrameType;
+    const bool read = compressed ? decompressVideoFrame(record.m_data.data(), record.m_data.size(), message.image)
+                                 : readUncompressedVideoFrame(record.m_data.data(), record.m_data.size(), message.image);
+    if (!read) {
+        SYS_LOG(warning) << "Replayed camera frame at frame " << m_current.load() << " is damaged; not shown";
+        return;
+    }
+    message.header.deviceClass = 99;
+    message.header.deviceId = deviceIdOf(record);
+    message.header.time = record.m_time;
+    message.deviceId = message.header.deviceId;
+    message.recordIndex = m_current.load();
+    sendMessage(*this, message.header, MsgVideoFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
 }
 
 // ---- reports --------------------------------------------------------------

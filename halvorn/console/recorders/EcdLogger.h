@@ -15,6 +15,7 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/recorders/ReplayingRecorder.h"
+#include "console/recorders/video/PendingVideoFrame.h"
 
 #include "ECDLogData/EcdOutputFile.h"
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 class CSensorInfo;
+class CSensorClientBinaryData;
 
 namespace ecd {
 class EcdInputFileList;
@@ -70,6 +72,7 @@ private:
     void stopRecording(uint16_t node);
     void writeRecord(uint16_t node, uint32_t type, uint32_t length, const uint8_t* data, ecd::EcdOutputFile& writer,
                      std::string& failure);
+    void writePendingVideoFrame(ecd::EcdOutputFile& writer);
     void sendPendingStatistics();
 
     void openReplay();
@@ -78,6 +81,7 @@ private:
     void stepOnce();
     void showFrame(uint32_t frame);
     void replaySensorRecord(const CSensorInfo& record);
+    void replayVideoFrame(const CSensorClientBinaryData& record);
 
     void sendError(const std::string& text);
     void sendFileList(const ecd::InputFileListInfo& info);
@@ -97,6 +101,8 @@ private:
     std::atomic<bool> m_haveWriters { false };
     std::atomic<bool> m_filesOpen { false };
     bool m_writeFailing = false;
+    double m_lastFrameTime = 0.0;   // the newest written sonar frame's, stamps camera frames
+    PendingVideoFrame m_video;
     std::mutex m_pendingMutex;
     std::vector<ecd::SOutputFileInfo> m_pendingStatistics;
 

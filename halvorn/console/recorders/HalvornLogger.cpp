@@ -3,11 +3,13 @@
 #include "console/recorders/PropertyValues.h"
 #include "console/recorders/SonarImageInput.h"
 #include "console/recorders/TargetImageRecord.h"
+#include "console/recorders/video/VideoFrameCodec.h"
 
 #include "HalvornLogConfig.h"
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "logger/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -95,6 +97,13 @@ void HalvornLogger::setDescriptionClock(std::function<double()> clock)
 uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const void* data)
 {
     switch (id) {
+    case VideoFrame:
+        if (size != sizeof(VideoFrameRecord) || !data)
+            return kWrongSize;
+        // Only a recording takes frames, and only one at a time.
+        if (m_state.load() == Recording)
+            m_video.offer(*static_cast<const VideoFrameRecord*>(data));
+        return 0;
     case StartRecording: {
         if (size != sizeof(boost::property_tree::ptree) || !data)
             return kWrongSize;
@@ -203,6 +212,9 @@ void HalvornLogger::process()
     case StartRequested:
         if (m_state.compare_exchange_strong(state, Recording))
             startRecording(m_recordNode.load());
+        break;
+    case Recording:
+        writePendingVideoFrame();
         break;
     case StartDuringReplayRequested:
         if (m_state.compare_exchange_strong(state, ReplayingAndRecording))
@@ -393,6 +405,39 @@ void HalvornLogger::onMessage(uint32_t node, uint32_t type, int32_t length, cons
     if (writer == m_writers.end())
         return;
     logRecord(type, static_cast<uint32_t>(length), data, writer->second);
+}
+
+// A frame goes only into a recording of every node. Compressed before the
+// writer lock is taken, so other senders do not wait for it.
+void HalvornLogger::writePendingVideoFrame()
+{
+    VideoFrameRecord frame;
+    if (!m_video.take(frame) || !m_haveWriters.load())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_writerMutex);
+        if (m_writers.count(kEveryNode) == 0)
+            return;
+    }
+    VQF::GLogCompressRecord record;
+    const int level = kVideoCompression;
+    record.frame.bytes = compressVideoFrame(frame.image, level);
+    if (record.frame.bytes.empty()) {
+        SYS_LOG(warning) << "Camera frame of " << frame.image.cols << " x " << frame.image.rows
+                         << " cannot be stored; not recorded";
+        return;
+    }
+    record.frame.frameWord = static_cast<uint32_t>(level);
+    record.header.type = VQF::kTypeCompressedVideo;
+    record.header.length = 0;
+    record.header.time =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    record.header.nodeId = static_cast<uint16_t>(frame.cameraNode);
+    record.header.deviceId = static_cast<uint16_t>(frame.cameraNode - kCameraNodeBase);
+    std::lock_guard<std::mutex> lock(m_writerMutex);
+    auto writer = m_writers.find(kEveryNode);
+    if (writer != m_writers.end())
+        VQF::LogVideoData(writer->second, record);
 }
 
 // Called under m_writerMutex.
@@ -624,8 +669,24 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
                 VQF::LogV4Data(writer->second, *reply);
         }
         sendMessage(*this, busHeader(reply->header), MsgV4Reply, sizeof *reply, reinterpret_cast<const uint8_t*>(reply));
+    } else if (type == VQF::kTypeCompressedVideo) {
+        auto* video = static_cast<VQF::GLogCompressRecord*>(record.record);
+        if (m_state.load() == ReplayingAndRecording) {
+            std::lock_guard<std::mutex> lock(m_writerMutex);
+            auto writer = m_writers.find(kEveryNode);
+            if (writer != m_writers.end())
+                VQF::LogVideoData(writer->second, *video);
+        }
+        ReplayedVideoFrameMessage message;
+        copyHeader(message.header, busHeader(video->header));
+        message.deviceId = video->header.deviceId;
+        message.recordIndex = index;
+        if (!decompressVideoFrame(video->frame.bytes.data(), video->frame.bytes.size(), message.image)) {
+            SYS_LOG(warning) << "Replayed camera frame " << index << " is damaged; not shown";
+            return;
+        }
+        sendMessage(*this, message.header, MsgVideoFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
     }
-    // Video records are not replayed yet.
 }
 
 // ---- reports --------------------------------------------------------------

@@ -18,6 +18,8 @@
 
 #include "console/ConsoleMessages.h"
 #include "console/recorders/ReplayingRecorder.h"
+#include "console/recorders/video/PendingVideoFrame.h"
+#include "console/recorders/video/VideoFrameCodec.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -38,6 +40,7 @@ class HalvornLogger : public ReplayingRecorder {
 public:
     static constexpr int32_t kDeviceType = 22;
     static constexpr uint32_t kMaxReplayFiles = 255;
+    static constexpr int kVideoCompression = kDefaultVideoCompression;
 
     HalvornLogger();
     ~HalvornLogger() override;
@@ -59,6 +62,7 @@ protected:
 private:
     void startRecording(uint16_t node);
     void stopRecording(uint16_t node, bool everyNode = false);
+    void writePendingVideoFrame();
     void logRecord(uint32_t type, uint32_t length, const uint8_t* data, void* writer);
     void createRecordingDescriptionLocked(const std::string& dataPath);
     void onOutputFile(const VQF::SOutputFileInfo& info);
@@ -76,6 +80,7 @@ private:
     void sendFinished(const std::string& descriptionPath, const std::vector<std::string>& paths);
 
     std::atomic<uint32_t> m_maxFileSizeMiB { 300 };
+    PendingVideoFrame m_video;
 
     // Under m_settingsMutex.
     boost::property_tree::ptree m_settings;

@@ -56,7 +56,6 @@ uint32_t ReplayingRecorder::setProperty(uint32_t id, uint32_t size, const void* 
             m_state = CloseRequested;
         return 0;
     case VideoFrame:
-        return kUnknownId;   // camera frames are not recorded yet
     case StartRecording:
     case StopRecording:
     case ReplayFiles:

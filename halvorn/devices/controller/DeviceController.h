@@ -25,6 +25,9 @@
 #include <string>
 
 class CTgtImg;
+namespace cv {
+class Mat;
+}
 
 namespace VQF {
 struct AHRSRawDataRecord;
@@ -83,6 +86,8 @@ public:
     void OnSetGenericData(uint deviceID, int typeId, const void* data);
     // A replayed bathymetric reading, for the bathymetric sensor of that ID.
     void OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec& record);
+    // A recorded camera frame, for the camera of that device ID.
+    void OnSetVideoFrame(uint deviceID, const cv::Mat& image);
     // A serial sensor's reply goes to the model whose node it came from, as text.
     void OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply);
     // A raw attitude sample: of the positioning system's own sensor (ID 90), or

@@ -3,6 +3,7 @@
 #include "devices/controller/LumoraTypeCodes.h"
 
 #include "devices/base/DeviceIdRegistry.h"
+#include "devices/camera/model/DeviceCamera.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
@@ -157,12 +158,28 @@ void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec&
                                   QGenericArgument("VQF::DuskfinBathyRec", &record));
 }
 
+void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
+{
+    if (m_liveData || image.empty())
+        return;
+    const DeviceBasePtr d = findDevice(DeviceCamera::kTypeId, static_cast<std::uint16_t>(deviceID), true, true);
+    if (auto* camera = dynamic_cast<DeviceCamera*>(d.get()))
+        camera->onSetImage(image);
+}
+
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
 {
     const RecordKinds kinds = kindsOf(sourceType, data);
     if (!kinds.gps && !kinds.compass)
         return;
     for (const DeviceBasePtr& device : m_list.devices()) {
+        if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
+            if (kinds.gps)
+                camera->onSetGPSRecord(*kinds.gps);
+            if (kinds.compass)
+                camera->onSetCompassRecord(*kinds.compass);
+            continue;
+        }
         if (!device || device->typeId() == sourceType || !takesSensorRecords(device->typeId()))
             continue;
         auto* head = dynamic_cast<DeviceLumora*>(device.get());

@@ -183,6 +183,9 @@ void HalvornLoggerNode::decodeReplayMessage(rdx::UInt32 msgType, rdx::UInt32 siz
         if (auto* status = messageAs<VQF::LumoraSonarStatusMessage>(size, value))
             emit replayStatusMessage(nodeID(), status->replayWord, status->status, status->header.time);
         break;
+    case console::MsgVideoFrame:
+        decodeVideoFrame(size, value);
+        break;
     default:
         break;
     }

@@ -196,6 +196,8 @@ void LoggerController::onReplayGpsData(uint, uint deviceID, VQF::GpsDataRecord r
     emit sendGenericData(deviceID, gui::replay::kTypeGps, &record);
 }
 
+void LoggerController::onReplayVideoFrame(uint deviceID, cv::Mat image) { emit sendVideoFrame(deviceID, image); }
+
 void LoggerController::onReplayDepthData(uint, uint deviceID, VQF::DepthDataRecord record)
 {
     emit sendGenericData(deviceID, gui::replay::kTypeDepth, &record);

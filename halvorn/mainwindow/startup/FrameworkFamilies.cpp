@@ -6,6 +6,8 @@
 #include "devices/bathy/BathyFamily.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
+#include "devices/camera/CameraFamily.h"
+#include "gui/ClientNode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/global/model/DeviceGlobal.h"
 #include "devices/compass/model/CompassFamily.h"
@@ -27,6 +29,30 @@
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 
 namespace gui {
+
+namespace {
+
+CameraSurroundings cameraSurroundings()
+{
+    CameraSurroundings surroundings;
+    surroundings.listedDevices = [] {
+        std::vector<CameraSurroundings::ListedDevice> listed;
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return listed;
+        for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+            CameraSurroundings::ListedDevice entry;
+            entry.device = device;
+            if (const ClientNodePtr node = controller->getClientNode(device))
+                entry.nodeId = node->nodeID();
+            listed.push_back(entry);
+        }
+        return listed;
+    };
+    return surroundings;
+}
+
+} // namespace
 
 void registerFrameworkFamilies()
 {
@@ -62,6 +88,15 @@ void registerFrameworkFamilies()
                 if (device)
                     ids.push_back(device->getDeviceID());
         return ids;
+    });
+    registerCameraFamily(cameraSurroundings(), [](const std::shared_ptr<DeviceCamera>& camera) {
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return;
+        DeviceCamera* c = camera.get();
+        QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, c, &DeviceCamera::onDeviceAdded);
+        QObject::connect(controller, &DeviceController::clientNodeAdded, c, &DeviceCamera::onNodeAdded);
+        QObject::connect(controller, &DeviceController::genericNodeConnected, c, &DeviceCamera::onGenericNodeAdded);
     });
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {

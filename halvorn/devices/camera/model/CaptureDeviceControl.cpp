@@ -1,0 +1,213 @@
+#include "devices/camera/model/CaptureDeviceControl.h"
+
+#include <linux/videodev2.h>
+
+#include <algorithm>
+
+namespace gui {
+
+CaptureDeviceControl::CaptureDeviceControl(std::shared_ptr<V4l2Io> io) : m_io(io), m_list(io) {}
+
+CaptureDeviceControl::~CaptureDeviceControl()
+{
+    for (const auto& handle : m_handles)
+        m_io->close(handle.second);
+}
+
+const std::vector<std::pair<const char*, std::uint64_t>>& CaptureDeviceControl::standards()
+{
+    static const std::vector<std::pair<const char*, std::uint64_t>> table = {
+        {"NTSC_M", V4L2_STD_NTSC_M},       {"NTSC_M_J", V4L2_STD_NTSC_M_JP}, {"NTSC_433", V4L2_STD_NTSC_443},
+        {"PAL_B", V4L2_STD_PAL_B},         {"PAL_D", V4L2_STD_PAL_D},        {"PAL_G", V4L2_STD_PAL_G},
+        {"PAL_H", V4L2_STD_PAL_H},         {"PAL_I", V4L2_STD_PAL_I},        {"PAL_M", V4L2_STD_PAL_M},
+        {"PAL_N", V4L2_STD_PAL_N},         {"PAL_60", V4L2_STD_PAL_60},      {"SECAM_B", V4L2_STD_SECAM_B},
+        {"SECAM_D", V4L2_STD_SECAM_D},     {"SECAM_G", V4L2_STD_SECAM_G},    {"SECAM_H", V4L2_STD_SECAM_H},
+        {"SECAM_K", V4L2_STD_SECAM_K},     {"SECAM_K1", V4L2_STD_SECAM_K1},  {"SECAM_L", V4L2_STD_SECAM_L},
+        {"SECAM_L1", V4L2_STD_SECAM_LC},   {"PAL_N_COMBO", V4L2_STD_PAL_Nc},
+    };
+    return table;
+}
+
+CaptureDeviceControl::ControlIds CaptureDeviceControl::controlOf(int captureProperty)
+{
+    switch (captureProperty) {
+    case 10: return {V4L2_CID_BRIGHTNESS, V4L2_CID_AUTOBRIGHTNESS};
+    case 11: return {V4L2_CID_CONTRAST, 0};
+    case 12: return {V4L2_CID_SATURATION, 0};
+    case 13: return {V4L2_CID_HUE, V4L2_CID_HUE_AUTO};
+    case 14: return {V4L2_CID_GAIN, V4L2_CID_AUTOGAIN};
+    case 15: return {V4L2_CID_EXPOSURE_ABSOLUTE, V4L2_CID_EXPOSURE_AUTO, V4L2_EXPOSURE_APERTURE_PRIORITY,
+                     V4L2_EXPOSURE_MANUAL};
+    case 17: return {V4L2_CID_WHITE_BALANCE_TEMPERATURE, V4L2_CID_AUTO_WHITE_BALANCE};
+    case 19: return {V4L2_CID_COLOR_KILLER, 0};
+    case 20: return {V4L2_CID_SHARPNESS, 0};
+    case 22: return {V4L2_CID_GAMMA, 0};
+    case 27: return {V4L2_CID_ZOOM_ABSOLUTE, 0};
+    case 28: return {V4L2_CID_FOCUS_ABSOLUTE, V4L2_CID_FOCUS_AUTO};
+    case 32: return {V4L2_CID_BACKLIGHT_COMPENSATION, 0};
+    case 33: return {V4L2_CID_PAN_ABSOLUTE, 0};
+    case 34: return {V4L2_CID_TILT_ABSOLUTE, 0};
+    case 36: return {V4L2_CID_IRIS_ABSOLUTE, 0};
+    default: return {};   // roll and any other id: no V4L2 control
+    }
+}
+
+int CaptureDeviceControl::handleOf(const std::string& device)
+{
+    const auto found = m_handles.find(device);
+    if (found != m_handles.end())
+        return found->second;
+    const int index = m_list.findVideoInputDevice(device);
+    if (index < 0)
+        return -1;
+    const int fd = m_io->open(index);
+    if (fd >= 0)
+        m_handles[device] = fd;
+    return fd;
+}
+
+bool CaptureDeviceControl::queryControl(int fd, std::uint32_t id, PropertyRange& range)
+{
+    v4l2_queryctrl query {};
+    query.id = id;
+    if (m_io->ioctl(fd, VIDIOC_QUERYCTRL, &query) != 0 || (query.flags & V4L2_CTRL_FLAG_DISABLED))
+        return false;
+    range.supported = true;
+    range.min = query.minimum;
+    range.max = std::max(query.minimum, query.maximum);
+    range.step = query.step;
+    range.defaultValue = std::clamp(query.default_value, range.min, range.max);
+    range.canManual = !(query.flags & V4L2_CTRL_FLAG_READ_ONLY);
+    return true;
+}
+
+bool CaptureDeviceControl::getControl(int fd, std::uint32_t id, std::int32_t& value)
+{
+    v4l2_control control {};
+    control.id = id;
+    if (m_io->ioctl(fd, VIDIOC_G_CTRL, &control) != 0)
+        return false;
+    value = control.value;
+    return true;
+}
+
+bool CaptureDeviceControl::setControl(int fd, std::uint32_t id, std::int32_t value)
+{
+    v4l2_control control {};
+    control.id = id;
+    control.value = value;
+    return m_io->ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
+}
+
+PropertyRange CaptureDeviceControl::range(const std::string& device, int captureProperty)
+{
+    PropertyRange range;
+    const ControlIds ids = controlOf(captureProperty);
+    const int fd = ids.value ? handleOf(device) : -1;
+    if (fd < 0 || !queryControl(fd, ids.value, range))
+        return PropertyRange();
+    PropertyRange automatic;
+    range.canAuto = ids.automatic && queryControl(fd, ids.automatic, automatic);
+    return range;
+}
+
+bool CaptureDeviceControl::getPropertyAuto(const std::string& device, int captureProperty)
+{
+    const ControlIds ids = controlOf(captureProperty);
+    const int fd = ids.automatic ? handleOf(device) : -1;
+    std::int32_t value = 0;
+    return fd >= 0 && getControl(fd, ids.automatic, value) && value == ids.automaticOn;
+}
+
+bool CaptureDeviceControl::getPropertyValue(const std::string& device, int captureProperty, std::int32_t& value)
+{
+    const ControlIds ids = controlOf(captureProperty);
+    const int fd = ids.value ? handleOf(device) : -1;
+    return fd >= 0 && getControl(fd, ids.value, value);
+}
+
+void CaptureDeviceControl::setPropertyValue(const std::string& device, int captureProperty, std::int32_t value)
+{
+    const ControlIds ids = controlOf(captureProperty);
+    const int fd = ids.value ? handleOf(device) : -1;
+    PropertyRange range;
+    if (fd < 0 || !queryControl(fd, ids.value, range))
+        return;
+    // Manual first: a device in automatic mode refuses the value.
+    if (ids.automatic)
+        setControl(fd, ids.automatic, ids.automaticOff);
+    setControl(fd, ids.value, std::clamp(value, range.min, range.max));
+}
+
+void CaptureDeviceControl::setPropertyAuto(const std::string& device, int captureProperty)
+{
+    const ControlIds ids = controlOf(captureProperty);
+    const int fd = ids.automatic ? handleOf(device) : -1;
+    if (fd >= 0)
+        setControl(fd, ids.automatic, ids.automaticOn);
+}
+
+void CaptureDeviceControl::getAvailableTVFormats(const std::string& device, TVFormatList& list)
+{
+    list = TVFormatList();
+    const int fd = handleOf(device);
+    if (fd < 0)
+        return;
+    list.queried = true;
+    std::uint64_t available = 0;
+    // Bounded: a driver that never says "no more" does not hold the caller.
+    for (std::uint32_t index = 0; index < 64; ++index) {
+        v4l2_standard standard {};
+        standard.index = index;
+        if (m_io->ioctl(fd, VIDIOC_ENUMSTD, &standard) != 0)
+            break;
+        available |= standard.id;
+    }
+    for (const auto& entry : standards())
+        if (available & entry.second)
+            list.formats.push_back(entry.first);
+}
+
+void CaptureDeviceControl::getTVFormat(const std::string& device, std::string& format)
+{
+    const int fd = handleOf(device);
+    v4l2_std_id current = 0;
+    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_STD, &current) != 0)
+        return;
+    // The highest known standard that is set.
+    for (const auto& entry : standards())
+        if (current & entry.second)
+            format = entry.first;
+}
+
+void CaptureDeviceControl::setTVFormat(const std::string& device, const std::string& format)
+{
+    const int fd = handleOf(device);
+    if (fd < 0)
+        return;
+    v4l2_std_id wanted = 0;
+    for (const auto& entry : standards())
+        if (format == entry.first)
+            wanted = entry.second;
+    m_io->ioctl(fd, VIDIOC_S_STD, &wanted);
+}
+
+bool CaptureDeviceControl::getFlipSupported(const std::string& device)
+{
+    const int fd = handleOf(device);
+    std::int32_t horizontal = 0, vertical = 0;
+    if (fd < 0 || !getControl(fd, V4L2_CID_HFLIP, horizontal) || !getControl(fd, V4L2_CID_VFLIP, vertical))
+        return false;
+    if (!setControl(fd, V4L2_CID_HFLIP, 1) || !setControl(fd, V4L2_CID_VFLIP, 1))
+        return false;
+    std::int32_t h = 0, v = 0;
+    const bool kept = getControl(fd, V4L2_CID_HFLIP, h) && getControl(fd, V4L2_CID_VFLIP, v) && h == 1 && v == 1;
+    if (kept) {
+        // The mode read first goes back.
+        setControl(fd, V4L2_CID_HFLIP, horizontal);
+        setControl(fd, V4L2_CID_VFLIP, vertical);
+    }
+    return kept;
+}
+
+} // namespace gui

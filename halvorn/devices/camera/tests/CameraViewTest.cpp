@@ -1,0 +1,199 @@
+// The camera's view under the display server with a real source: a GStreamer
+// test pattern opened through OpenCV. Frames are captured on the capture's
+// thread, shown scaled in the view and handed to the camera model; a source
+// that goes away leaves "No Camera Connected" and a 5000 ms retry; during
+// replay the view shows the frames the model is given. Screenshots go to the
+// build folder.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/views/CameraCapture.h"
+#include "devices/camera/views/DeviceCameraWidget.h"
+#include "devices/controller/tests/ShellWiring.h"
+
+#include "mainwindow/startup/MetaTypes.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/core.hpp>
+
+#include <QApplication>
+#include <QDir>
+#include <QGraphicsLineItem>
+#include <QGraphicsView>
+#include <QGraphicsRectItem>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace gui;
+using devicestest::processUntil;
+
+namespace {
+
+const char* const kPattern =
+    "videotestsrc pattern=smpte ! video/x-raw,width=320,height=240,framerate=25/1 ! videoconvert ! "
+    "video/x-raw,format=BGR ! appsink";
+
+void saveScreenshot(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(HALVORN_SCREENSHOT_DIR));
+    EXPECT_TRUE(widget.grab().save(QStringLiteral(HALVORN_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+class CameraView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app::registerMetaTypes();
+        camera = std::make_shared<DeviceCamera>(DeviceCatalogue().findType(TypeCamera));
+        camera->onSetVideoInputDevice(QStringLiteral("Test Pattern"));
+        QObject::connect(camera.get(), &DeviceCamera::setCurrentImage, [this](const cv::Mat& frame) {
+            ++framesToModel;
+            lastFrame = frame;
+        });
+    }
+
+    // Opens the test pattern for "Test Pattern" while `available`.
+    CameraCapture::Opener patternOpener()
+    {
+        return [this](cv::VideoCapture& capture, const std::string& name, int) {
+            ++opens;
+            if (name != "Test Pattern" || !available.load())
+                return false;
+            return capture.open(kPattern, cv::CAP_GSTREAMER) && capture.isOpened();
+        };
+    }
+
+    std::shared_ptr<DeviceCamera> camera;
+    std::atomic<bool> available { true };
+    std::atomic<int> opens { 0 };
+    int framesToModel = 0;
+    cv::Mat lastFrame;
+};
+
+} // namespace
+
+TEST_F(CameraView, ShowsTheCapturedFramesAndHandsThemToTheModel)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.resize(480, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_FALSE(view.showingImage());
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("label_Warning"))->text(), QStringLiteral("No Camera Connected"));
+    ASSERT_TRUE(view.acceptsDevice(camera));
+    view.addDevice(camera);
+    EXPECT_FALSE(view.acceptsDevice(camera));   // one camera a view
+
+    ASSERT_TRUE(processUntil([&] { return framesToModel >= 10 && view.showingImage(); }));
+    EXPECT_EQ(lastFrame.cols, 320);
+    EXPECT_EQ(lastFrame.rows, 240);
+    EXPECT_EQ(lastFrame.type(), CV_8UC3);
+    EXPECT_EQ(view.capture()->intervalMs(), CameraCapture::kFrameIntervalMs);
+    EXPECT_TRUE(camera->getStatus().isReceiving());
+    saveScreenshot(view, QStringLiteral("camera-test-pattern"));
+
+    // A window made smaller by the window system: the frame is fitted again.
+    view.resize(240, 300);
+    const int before = framesToModel;
+    ASSERT_TRUE(processUntil([&] { return framesToModel >= before + 3; }));
+    saveScreenshot(view, QStringLiteral("camera-test-pattern-small"));
+}
+
+TEST_F(CameraView, ASourceThatGoesAwayIsRetriedEveryFiveSeconds)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    int stateChanges = 0;
+    QObject::connect(camera.get(), &DeviceCamera::deviceChangedState, [&] { ++stateChanges; });
+    view.addDevice(camera);
+    ASSERT_TRUE(processUntil([&] { return framesToModel >= 3 && view.showingImage(); }));
+
+    // The source stops delivering: the capture is released, the reopen fails.
+    available = false;
+    camera->onSetVideoInputDevice(QStringLiteral("Missing Camera"));
+    ASSERT_TRUE(processUntil([&] { return !view.showingImage() && stateChanges > 0; }));
+    EXPECT_EQ(view.capture()->intervalMs(), CameraCapture::kRetryIntervalMs);
+    saveScreenshot(view, QStringLiteral("camera-no-camera"));
+}
+
+TEST_F(CameraView, DuringReplayOnlyTheModelsFramesAreShown)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    camera->setReplayMode(true);
+    view.addDevice(camera);
+    cv::Mat recorded(120, 160, CV_8UC3, cv::Scalar(255, 0, 0));   // blue, as BGR
+    camera->onSetImage(recorded);
+    ASSERT_TRUE(view.showingImage());
+    QApplication::processEvents();
+    EXPECT_EQ(framesToModel, 0);
+    EXPECT_EQ(opens.load(), 0);
+    const QImage shown = view.grab().toImage();
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(centre.blue(), 255);
+    EXPECT_EQ(centre.red(), 0);
+    saveScreenshot(view, QStringLiteral("camera-replayed-frame"));
+}
+
+TEST(CameraCaptureBackEnds, TheIndexGivesTheCapturePreference)
+{
+    const std::vector<std::pair<int, int>> cases = {
+        {0, cv::CAP_ANY}, {1, cv::CAP_ANY}, {2, cv::CAP_ANY}, {3, cv::CAP_V4L2},
+        {4, cv::CAP_FFMPEG}, {5, cv::CAP_GSTREAMER}, {6, cv::CAP_ANY}, {-1, cv::CAP_ANY}};
+    for (const auto& [index, preference] : cases)
+        EXPECT_EQ(CameraCapture::apiPreferenceOf(index), preference) << index;
+}
+
+TEST_F(CameraView, TheCompassOverlayDrawsTheTapeAndTheHeadingOfTheHeadingSource)
+{
+    views::DeviceCameraWidget view(nullptr, patternOpener());
+    view.resize(640, 480);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    camera->setReplayMode(true);
+    camera->onSetHeadingSource("Compass");
+    view.addDevice(camera);
+    camera->onSetImage(cv::Mat(480, 640, CV_8UC3, cv::Scalar(90, 60, 30)));
+    EXPECT_EQ(view.overlay(), nullptr);
+    camera->onCompassOverlayChange(true);
+    ASSERT_NE(view.overlay(), nullptr);
+
+    struct Case {
+        double heading;
+        const char* readout;
+        int ticks;   // both tape ends fall on a degree at a heading of 0
+    };
+    for (const Case& c : std::vector<Case>{{355.0, "355.0\u00B0", 100}, {0.0, "0.0\u00B0", 101}}) {
+        VQF::CompassDataRecord record;
+        record.heading = c.heading;
+        record.statusFlags = VQF::CompassDataRecord::HeadingValid;
+        camera->onSetCompassRecord(record);   // an unnamed compass: the heading source "Compass" takes it
+        ASSERT_NE(view.overlay(), nullptr);
+        int lines = 0;
+        QStringList texts;
+        for (QGraphicsItem* item : view.overlay()->childItems()) {
+            if (item->type() == QGraphicsLineItem::Type)
+                ++lines;
+            else if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                texts << text->toPlainText();
+        }
+        EXPECT_EQ(lines, 1 + c.ticks) << c.heading;   // the baseline and a tick a degree
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.readout))) << c.heading << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("0\u00B0"))) << c.heading;
+    }
+    QApplication::processEvents();
+    // The frame fills the view: it is fitted to the view's own size, not to the size it had first.
+    auto* imageView = view.findChild<QGraphicsView*>(QStringLiteral("graphicsView_Image"));
+    ASSERT_NE(imageView, nullptr);
+    EXPECT_GT(imageView->transform().m11(), 0.9);
+    saveScreenshot(view, QStringLiteral("camera-compass-overlay"));
+    camera->onCompassOverlayChange(false);
+    EXPECT_EQ(view.overlay(), nullptr);
+}

@@ -1,0 +1,131 @@
+#include "devices/camera/views/CameraCapture.h"
+
+#include "logger/Log.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+
+namespace gui {
+
+CameraCapture::CameraCapture(Opener opener) : m_thread(std::make_unique<QThread>()), m_opener(std::move(opener))
+{
+    m_thread->setObjectName(QStringLiteral("camera capture"));
+    moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+CameraCapture::~CameraCapture()
+{
+    // The timer and the capture belong to the capture thread: they go there.
+    QMetaObject::invokeMethod(this, [this] {
+        delete m_timer;
+        m_timer = nullptr;
+        m_capture.release();
+        moveToThread(nullptr);
+    }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+int CameraCapture::apiPreferenceOf(int backendIndex)
+{
+    // DirectShow, MSMF and VFW are not here: on this platform they are any.
+    switch (backendIndex) {
+    case 3: return cv::CAP_V4L2;
+    case 4: return cv::CAP_FFMPEG;
+    case 5: return cv::CAP_GSTREAMER;
+    default: return cv::CAP_ANY;
+    }
+}
+
+CameraCapture::Opener CameraCapture::deviceOpener(std::function<int(const std::string&)> findVideoInputDevice)
+{
+    return [find = std::move(findVideoInputDevice)](cv::VideoCapture& capture, const std::string& videoInput,
+                                                    int apiPreference) {
+        const int index = find ? find(videoInput) : -1;
+        if (index < 0)
+            return false;
+        return capture.open(index, apiPreference) && capture.isOpened();
+    };
+}
+
+void CameraCapture::start(const std::string& videoInput, int apiPreference)
+{
+    QMetaObject::invokeMethod(this, [this, videoInput, apiPreference] { restart(videoInput, apiPreference); });
+}
+
+void CameraCapture::stop()
+{
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_timer)
+            m_timer->stop();
+        m_capture.release();
+        m_wasOpen = false;
+    });
+}
+
+void CameraCapture::restart(std::string videoInput, int apiPreference)
+{
+    if (!m_timer) {
+        m_timer = new QTimer(this);
+        connect(m_timer, &QTimer::timeout, this, &CameraCapture::tick);
+    }
+    m_capture.release();
+    m_videoInput = std::move(videoInput);
+    m_apiPreference = apiPreference;
+    m_wasOpen = false;
+    reopen();
+    m_timer->start(m_interval.load());
+}
+
+void CameraCapture::reopen()
+{
+    m_capture.release();
+    bool opened = false;
+    try {
+        opened = m_opener && m_opener(m_capture, m_videoInput, m_apiPreference);
+    } catch (const cv::Exception& e) {
+        SYS_LOG(warning) << "Camera " << m_videoInput << " cannot be opened: " << e.what();
+    }
+    m_interval = opened ? kFrameIntervalMs : kRetryIntervalMs;
+    if (m_timer && m_timer->interval() != m_interval.load())
+        m_timer->setInterval(m_interval.load());
+    if (opened != m_wasOpen || !opened)
+        emit deviceChangedState(opened);
+    m_wasOpen = opened;
+}
+
+void CameraCapture::tick()
+{
+    if (!m_capture.isOpened()) {
+        reopen();
+        return;
+    }
+    cv::Mat frame;
+    try {
+        m_capture.read(frame);
+    } catch (const cv::Exception& e) {
+        SYS_LOG(warning) << "Camera " << m_videoInput << " read failed: " << e.what();
+        frame.release();
+    }
+    if (frame.empty()) {
+        // Lost, or the stream ended: released and opened afresh.
+        reopen();
+        return;
+    }
+    if (m_frameInFlight.load() || frame.type() != CV_8UC3)
+        return;
+    // A frame over the back end's own buffer is copied: the recorders keep theirs.
+    if (!frame.u)
+        frame = frame.clone();
+    cv::Mat rgb;
+    cv::cvtColor(frame, rgb, cv::COLOR_BGR2RGB);
+    QImage image(rgb.data, rgb.cols, rgb.rows, static_cast<int>(rgb.step), QImage::Format_RGB888);
+    m_frameInFlight = true;
+    emit frameCaptured(frame, image.copy());
+}
+
+} // namespace gui
