@@ -28,7 +28,7 @@ void fillBase(Record& r, const TrackerParameters& p)
     r.sensitivity = std::min(p.sensitivity, 100u);
     r.detectionMethod = p.detectionMethod;
     r.setRegion(polygonOf(p.region));
-    r.applyGate = p.further.value(QStringLiteral("applyGate"), !p.region.empty()).toBool();
+    r.applyGate = p.further.value(QStringLiteral("applyGate"), false).toBool();
     r.displayGate = p.further.value(QStringLiteral("displayGate"), false).toBool();
 }
 
@@ -127,6 +127,10 @@ public:
         queue([bounded](Engine& e) { e.setMatchTemplateMethod(bounded); });
     }
     void setSelectTemplate(bool select) override { queue([select](Engine& e) { e.setSelectTemplate(select ? 1 : 0); }); }
+    void setRegionTransform(const std::array<float, 16>& matrix) override
+    {
+        queue([matrix](Engine& e) { e.setRegionTransform(matrix); });
+    }
     bool post(const CTgtImg& image, std::uint32_t frameId) override { return m_engine->post(image, frameId); }
     void stop() override { m_engine->stopProcessing(); }
 
