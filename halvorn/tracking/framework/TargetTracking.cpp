@@ -28,6 +28,39 @@ bool TargetTracking::post(const ViewImageFrame& frame)
     return postTask([this, frame] { runAndDeliver([&] { processMat(frame, 0); }); });
 }
 
+void TargetTracking::queueParameters(std::unique_ptr<ParameterRecord> parameters)
+{
+    if (!parameters)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_queuedParametersMutex);
+        const bool taskWaiting = m_queuedParameters != nullptr;
+        m_queuedParameters = std::move(parameters);
+        if (taskWaiting)
+            return;   // the task already queued applies the newer record
+    }
+    const bool queued = postTask([this] {
+        std::unique_ptr<ParameterRecord> latest;
+        {
+            std::lock_guard<std::mutex> lock(m_queuedParametersMutex);
+            latest = std::move(m_queuedParameters);
+        }
+        if (latest)
+            runAndDeliver([&] { setParameters(*latest); });
+    });
+    if (!queued) {
+        std::lock_guard<std::mutex> lock(m_queuedParametersMutex);
+        m_queuedParameters.reset();
+    }
+}
+
+bool TargetTracking::queueCall(std::function<void()> call)
+{
+    if (!call)
+        return false;
+    return postTask([this, call = std::move(call)] { runAndDeliver(call); });
+}
+
 void TargetTracking::setRegionTransform(const std::array<float, 16>& matrix)
 {
     std::lock_guard<std::recursive_mutex> lock(processorLock());

@@ -6,7 +6,8 @@
 //
 // Results leave a tracker through its status sink, called on the thread
 // that processed the frame while that thread holds the processor lock.
-// Lock order: the processor lock before the owner's hand-off mutex.
+// Lock order: the processor lock before the owner's hand-off mutex. The
+// queued-parameters mutex is taken alone: nothing is called while it is held.
 
 #include "tracking/database/TargetTrackingDatabase.h"
 #include "tracking/framework/NonBlockingProcessing.h"
@@ -18,6 +19,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,15 @@ public:
     // A view frame shares its pixels with the caller's.
     bool post(const ViewImageFrame& frame);
 
+    // Hands new parameters to the worker and returns at once: a window
+    // never waits while a frame (or a tracker's start) is in progress. Of
+    // the records queued before the worker reaches them, only the last is
+    // applied; frames posted earlier still run with the parameters before.
+    void queueParameters(std::unique_ptr<ParameterRecord> parameters);
+    // Runs a configuration call on the worker, after the frames posted
+    // before it; false when the processor has stopped.
+    bool queueCall(std::function<void()> call);
+
     // Column-major 4x4, as QMatrix4x4 stores it.
     void setRegionTransform(const std::array<float, 16>& matrix);
     void toRegionCoordinates(const CV3& position, double& x, double& y) const;
@@ -117,6 +129,8 @@ private:
     void runAndDeliver(const std::function<void()>& process);
 
     StatusSink m_statusSink;
+    std::mutex m_queuedParametersMutex;
+    std::unique_ptr<ParameterRecord> m_queuedParameters;   // waiting for the worker; null when none is
     // Touched only by the thread that processes frames.
     std::vector<TargetTrackingStatus> m_pendingStatus;
     std::array<float, 16> m_regionTransform {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

@@ -432,7 +432,7 @@ TEST_F(TrainedModelRecording, AnotherDatabaseGetsTheTargetAnewWithItsOwnAverages
     EXPECT_EQ(sql("second.db", "SELECT count(*) FROM TrackingParameters"), "1\n");
 }
 
-TEST_F(TrainedModelRecording, AnOutageClosesTheDatabaseAndItIsTriedAgainOnlyAfterTheInterval)
+TEST_F(TrainedModelRecording, AWriteFailureReopensTheDatabaseAtOnceAndAFailedReopeningWaitsForTheInterval)
 {
     make(model(movingBox(10)));
     tracker->setDatabase(true, database("targets.db"));
@@ -441,14 +441,13 @@ TEST_F(TrainedModelRecording, AnOutageClosesTheDatabaseAndItIsTriedAgainOnlyAfte
     // The sightings' table goes: each write of a sighting fails from now on.
     ASSERT_EQ(sql("targets.db", "DROP TABLE TargetDetails"), "");
     feed(5, 5);
-    EXPECT_FALSE(tracker->recordingToDatabase());   // closed, and not reopened so soon after opening
+    EXPECT_TRUE(tracker->recordingToDatabase());   // closed and reopened at once, no interval waited
     feed(6, 6);
-    EXPECT_FALSE(tracker->recordingToDatabase());
-    clock += TrainedModelTracking::kReconnectInterval;
-    feed(7, 7);   // reopened; the sighting fails again at once and closes it
-    EXPECT_FALSE(tracker->recordingToDatabase());
-    // Inserted at frame 4, updated at 5 and 7; frame 6 came while it was closed.
-    EXPECT_EQ(sql("targets.db", "SELECT NumFrames FROM Targets"), "3\n");
+    EXPECT_TRUE(tracker->recordingToDatabase());
+    feed(7, 7);
+    EXPECT_TRUE(tracker->recordingToDatabase());
+    // Inserted at frame 4, updated at 5, 6 and 7: no frame came while it was closed.
+    EXPECT_EQ(sql("targets.db", "SELECT NumFrames FROM Targets"), "4\n");
     for (const Status& s : taken()) {
         EXPECT_EQ(s.targets.size(), 1u);   // tracking went on throughout
         EXPECT_TRUE(s.messages.empty());   // no reopening failed
@@ -480,7 +479,8 @@ TEST_F(TrainedModelRecording, ATargetWhoseRowCannotBeWrittenGetsNoSightings)
     std::vector<std::string> messages;
     for (const Status& s : taken())
         messages.insert(messages.end(), s.messages.begin(), s.messages.end());
-    EXPECT_EQ(messages, std::vector<std::string> {"Unable to write target to database "});
+    // Confirmed at frame 4: the insert fails there and, the database reopened at once, again at frame 5.
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Unable to write target to database "));
     EXPECT_EQ(sql("targets.db", "SELECT count(*) FROM TargetDetails"), "0\n");
 }
 

@@ -283,11 +283,18 @@ cv::Ptr<cv::legacy::Tracker> BasicTargetTracking::createTracker(int mode, double
     }
 }
 
+void BasicTargetTracking::setTrackerMaker(TrackerMaker maker)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    m_trackerMaker = std::move(maker);
+}
+
 void BasicTargetTracking::addTracker(const Frame& frame, const cv::Rect2d& box)
 {
     if (box.width * box.height < 0.001 || frame.mat.empty() || trackedObjects.size() >= kMaxTrackedObjects)
         return;
-    const cv::Ptr<cv::legacy::Tracker> tracker = createTracker(trackingMode, parameters.kcfThreshold);
+    const cv::Ptr<cv::legacy::Tracker> tracker = m_trackerMaker ? m_trackerMaker(trackingMode, parameters.kcfThreshold)
+                                                                 : createTracker(trackingMode, parameters.kcfThreshold);
     try {
         if (!tracker || !tracker->init(frame.pixelsFor(needsColourInput(trackingMode)), box))
             return;

@@ -13,6 +13,7 @@
 #include <opencv2/tracking.hpp>
 #include <opencv2/tracking/tracking_legacy.hpp>
 
+#include <functional>
 #include <vector>
 
 namespace tracking {
@@ -75,6 +76,11 @@ public:
 
     // The OpenCV tracker of a tracking mode (5 runs as Boosting); null for an unknown mode.
     static cv::Ptr<cv::legacy::Tracker> createTracker(int mode, double kcfThreshold);
+    // Makes the OpenCV tracker each followed object runs: createTracker
+    // unless another maker is given (before the first frame is posted).
+    using TrackerMaker = std::function<cv::Ptr<cv::legacy::Tracker>(int mode, double kcfThreshold)>;
+    void setTrackerMaker(TrackerMaker maker);
+
     // Boosting converts its input from BGR to grey itself and refuses a grey frame.
     static bool needsColourInput(int mode) { return mode == 0 || mode == 5; }
 
@@ -114,6 +120,9 @@ protected:
     bool showDetectedTargets = false;
     Parameters parameters;
     int trackingMode = 2;
+
+private:
+    TrackerMaker m_trackerMaker;
 };
 
 } // namespace tracking

@@ -238,7 +238,9 @@ void ObjectTracking::processImage(const CTgtImg& frame, FrameId id)
     if (!initial.setDimensionsFromBox(frame, trackedObjects[0].initialBox)
         || !current.setDimensionsFromBox(frame, trackedObjects[0].box))
         return;
-    if (parameters.applyGate && passesGate(current)) {
+    // Tracking inside the gate: the pipe is dropped when it leaves the gate,
+    // as only candidates inside it are taken.
+    if (parameters.applyGate && !passesGate(current)) {
         reset();
         return;
     }

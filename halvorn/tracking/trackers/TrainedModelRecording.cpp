@@ -136,12 +136,9 @@ void TrainedModelTracking::writeFailed(const char* writeMessage, const char* rec
 {
     if (writeMessage)
         status.messages.push_back(writeMessage);
+    // Closed and reopened at once; only a reopening that fails waits for
+    // the interval before the next attempt.
     database.disconnect();
-    if (now() - m_lastReconnect < kReconnectInterval) {
-        // Failing again soon after a reconnection: wait before the next one.
-        m_reconnectPending = true;
-        return;
-    }
     m_lastReconnect = now();
     std::string error;
     if (!database.open(databaseSettings, false, error)) {

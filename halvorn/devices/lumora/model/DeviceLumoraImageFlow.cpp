@@ -274,6 +274,13 @@ void DeviceLumoraImageFlow::announce(int key, const QVariant& value) { m_model.a
 
 void DeviceLumoraImageFlow::setSosModeField(int mode) { m_model.m_sosMode = mode; }
 
+void DeviceLumoraImageFlow::setMountingTransform(const QMatrix4x4& transform)
+{
+    m_mounting = transform;
+    if (m_tracking)
+        m_tracking->setMountingTransform(transform);
+}
+
 void DeviceLumoraImageFlow::refreshTrackingTextSource()
 {
     lumora::LumoraTrackingControl::TextSource source;

@@ -80,7 +80,8 @@ public:
     int mountingMode() const { return m_mountingMode; }
     void setMountingMode(int mode) { m_mountingMode = mode; }
     const QMatrix4x4& mountingTransform() const { return m_mounting; }
-    void setMountingTransform(const QMatrix4x4& transform) { m_mounting = transform; }
+    // Also handed to the tracking: the pipe tracker tests its gate in the mounted frame.
+    void setMountingTransform(const QMatrix4x4& transform);
 
     // The frame the views draw: with the filters on, the image of the first
     // non-zero level (averaging, movement, persistence: the only one

@@ -50,7 +50,7 @@ bool gateDisplayed(const lumora::TrackerParameters& p)
 
 bool gateApplied(const lumora::TrackerParameters& p)
 {
-    return p.further.value(QStringLiteral("applyGate"), !p.region.empty()).toBool();
+    return p.further.value(QStringLiteral("applyGate"), false).toBool();
 }
 
 int trackingPage(int type)

@@ -28,7 +28,7 @@ void fillBase(Record& r, const TrackerParameters& p)
     r.sensitivity = std::min(p.sensitivity, 100u);
     r.detectionMethod = p.detectionMethod;
     r.setRegion(polygonOf(p.region));
-    r.applyGate = p.further.value(QStringLiteral("applyGate"), !p.region.empty()).toBool();
+    r.applyGate = p.further.value(QStringLiteral("applyGate"), false).toBool();
     r.displayGate = p.further.value(QStringLiteral("displayGate"), false).toBool();
 }
 
@@ -66,7 +66,7 @@ TargetTracking::Target toModelTarget(const tracking::TargetTracking::Target& t)
 
 class LumoraTracker : public TargetTracking {
 public:
-    LumoraTracker(int type, StatusSink sink) : m_type(type), m_sink(std::move(sink))
+    LumoraTracker(int type, StatusSink sink, Engine::TrackerMaker maker) : m_type(type), m_sink(std::move(sink))
     {
         auto forward = [this](const tracking::TargetTracking::TargetTrackingStatus& s) { forwardStatus(s); };
         if (type == KorrantTracking)
@@ -75,31 +75,37 @@ public:
             m_engine = std::make_unique<tracking::ObjectTracking>(forward, false);
         else
             m_engine = std::make_unique<tracking::BasicTargetTracking>(forward, false);
+        if (maker)
+            m_engine->setTrackerMaker(std::move(maker));
     }
     ~LumoraTracker() override { stop(); }
 
-    void reset() override { m_engine->reset(); }
+    // The engine's state is guarded by its processor lock, which its worker
+    // holds for a whole frame: every call below is queued for the worker.
+    void reset() override { queue([](Engine& e) { e.reset(); }); }
     void setParameters(const TrackerParameters& p) override
     {
         if (m_type == KorrantTracking) {
-            tracking::KorrantTargetTracking::Parameters k;
-            fillBase(k, p);
-            fillKorrant(k, p);
-            m_engine->setParameters(k);
+            auto k = std::make_unique<tracking::KorrantTargetTracking::Parameters>();
+            fillBase(*k, p);
+            fillKorrant(*k, p);
+            m_engine->queueParameters(std::move(k));
         } else if (isPipeDetection(m_type)) {
-            tracking::ObjectTracking::Parameters o;
-            fillBase(o, p);
-            o.guideSize = tracking::CV3 {p.guideWidth, p.guideHeight, 0.0};
-            m_engine->setParameters(o);
+            auto o = std::make_unique<tracking::ObjectTracking::Parameters>();
+            fillBase(*o, p);
+            o->guideSize = tracking::CV3 {p.guideWidth, p.guideHeight, 0.0};
+            m_engine->queueParameters(std::move(o));
         } else {
-            Engine::Parameters b;
-            fillBase(b, p);
-            m_engine->setParameters(b);
+            auto b = std::make_unique<Engine::Parameters>();
+            fillBase(*b, p);
+            m_engine->queueParameters(std::move(b));
         }
     }
     void selectTarget(const CTgtImg& image, const QPointF& point) override
     {
-        m_engine->selectTarget(image, tracking::CV3 {point.x(), point.y(), 0.0});
+        auto copy = std::make_shared<const CTgtImg>(image);
+        const tracking::CV3 at {point.x(), point.y(), 0.0};
+        queue([copy, at](Engine& e) { e.selectTarget(*copy, at); });
     }
     void setTemplateImage(const TemplateImage& image) override
     {
@@ -107,20 +113,35 @@ public:
         if (image.width > 0 && image.height > 0
             && image.pixels.size() >= static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
             picture = cv::Mat(image.height, image.width, CV_8UC1, const_cast<std::uint8_t*>(image.pixels.data())).clone();
-        m_engine->setTemplateImage(picture);
+        queue([picture](Engine& e) { e.setTemplateImage(picture); });
     }
-    void setShowDetectedTargets(bool show) override { m_engine->setShowDetectedTargets(show); }
-    void setTrackingMode(unsigned mode) override { m_engine->setTrackingMode(static_cast<int>(std::min(mode, 1000u))); }
+    void setShowDetectedTargets(bool show) override { queue([show](Engine& e) { e.setShowDetectedTargets(show); }); }
+    void setTrackingMode(unsigned mode) override
+    {
+        const int bounded = static_cast<int>(std::min(mode, 1000u));
+        queue([bounded](Engine& e) { e.setTrackingMode(bounded); });
+    }
     void setMatchTemplateMethod(unsigned method) override
     {
-        m_engine->setMatchTemplateMethod(static_cast<int>(std::min(method, 1000u)));
+        const int bounded = static_cast<int>(std::min(method, 1000u));
+        queue([bounded](Engine& e) { e.setMatchTemplateMethod(bounded); });
     }
-    void setSelectTemplate(bool select) override { m_engine->setSelectTemplate(select ? 1 : 0); }
+    void setSelectTemplate(bool select) override { queue([select](Engine& e) { e.setSelectTemplate(select ? 1 : 0); }); }
+    void setRegionTransform(const std::array<float, 16>& matrix) override
+    {
+        queue([matrix](Engine& e) { e.setRegionTransform(matrix); });
+    }
     bool post(const CTgtImg& image, std::uint32_t frameId) override { return m_engine->post(image, frameId); }
     void stop() override { m_engine->stopProcessing(); }
 
 private:
     // The engine's worker thread.
+    void queue(std::function<void(Engine&)> call)
+    {
+        Engine* engine = m_engine.get();
+        m_engine->queueCall([engine, call = std::move(call)] { call(*engine); });
+    }
+
     void forwardStatus(const tracking::TargetTracking::TargetTrackingStatus& s)
     {
         TargetTrackingStatus out;
@@ -145,9 +166,14 @@ TargetTrackingFactory g_default;
 
 std::unique_ptr<TargetTracking> makeLumoraTracker(int type, TargetTracking::StatusSink sink)
 {
+    return makeLumoraTrackerWith(type, std::move(sink), {});
+}
+
+std::unique_ptr<TargetTracking> makeLumoraTrackerWith(int type, TargetTracking::StatusSink sink, Engine::TrackerMaker maker)
+{
     if (type != ClickAndTrack && !isPipeDetection(type) && type != KorrantTracking)
         return nullptr;
-    return std::make_unique<LumoraTracker>(type, std::move(sink));
+    return std::make_unique<LumoraTracker>(type, std::move(sink), std::move(maker));
 }
 
 void setDefaultTargetTrackingFactory(TargetTrackingFactory factory)

@@ -8,6 +8,7 @@
 #include "devices/base/DeviceAlerts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace gui::lumora {
 
@@ -43,6 +44,25 @@ TrackerParameters* LumoraTrackingControl::blockFor(int type)
     case KorrantTracking: return &m_korrant;
     default: return nullptr;
     }
+}
+
+namespace {
+
+std::array<float, 16> columnMajor(const QMatrix4x4& m)
+{
+    std::array<float, 16> out {};
+    const float* data = m.constData();
+    std::copy(data, data + 16, out.begin());
+    return out;
+}
+
+} // namespace
+
+void LumoraTrackingControl::setMountingTransform(const QMatrix4x4& transform)
+{
+    m_mounting = transform;
+    if (m_tracker && isPipeDetection(m_trackerType))
+        m_tracker->setRegionTransform(columnMajor(m_mounting));
 }
 
 void LumoraTrackingControl::discardTracker()
@@ -97,6 +117,8 @@ void LumoraTrackingControl::onSetTargetTrackingState(bool enabled)
             m_tracker->setMatchTemplateMethod(m_matchMethod);
             m_tracker->setSelectTemplate(false);
             m_tracker->setTemplateImage(m_template);
+            if (isPipeDetection(m_type))
+                m_tracker->setRegionTransform(columnMajor(m_mounting));
             if (m_hooks.setPipeDetectionTrackingActive)
                 m_hooks.setPipeDetectionTrackingActive(isPipeDetection(m_type));
         }
@@ -148,8 +170,10 @@ void LumoraTrackingControl::onSetPipeDetectionParameters(const TrackerParameters
 {
     m_pipe = parameters;
     m_pipe.region = m_gate.points;
-    if (m_tracker && isPipeDetection(m_trackerType))
+    if (m_tracker && isPipeDetection(m_trackerType)) {
+        m_tracker->setRegionTransform(columnMajor(m_mounting));
         m_tracker->setParameters(m_pipe);
+    }
 }
 
 void LumoraTrackingControl::onSetTargetTrackingMode(unsigned index)

@@ -75,6 +75,9 @@ public:
     LumoraTrackingControl(const LumoraTrackingControl&) = delete;
     LumoraTrackingControl& operator=(const LumoraTrackingControl&) = delete;
 
+    // The sonar's mounting transform; a running pipe tracker takes it at once.
+    void setMountingTransform(const QMatrix4x4& transform);
+
     bool trackingEnabled() const { return m_enabled; }
     int trackingType() const { return m_type; }
     bool hasTracker() const { return m_tracker != nullptr; }
@@ -149,6 +152,7 @@ private:
     TemplateImage m_template;
     AreaDefinition m_trackingArea;
     AreaDefinition m_gate;
+    QMatrix4x4 m_mounting;
 
     std::mutex m_handoff;
     TargetTracking* m_current = nullptr;   // the tracker the ids belong to

@@ -82,6 +82,9 @@ public:
     virtual void setTrackingMode(unsigned mode) = 0;
     virtual void setMatchTemplateMethod(unsigned method) = 0;
     virtual void setSelectTemplate(bool select) = 0;
+    // The sonar's mounting (column-major 4x4, as QMatrix4x4 stores it): maps
+    // the tracker's coordinates into the frame the gate is drawn in.
+    virtual void setRegionTransform(const std::array<float, 16>& matrix) = 0;
     // Hands a copy of the frame to the worker (or processes it at once in a
     // synchronous tracker); false when the worker has stopped.
     virtual bool post(const CTgtImg& image, std::uint32_t frameId) = 0;

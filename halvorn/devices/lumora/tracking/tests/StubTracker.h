@@ -7,6 +7,7 @@
 
 #include "ECDLogDataTypes/TgtImg.h"
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -41,6 +42,9 @@ public:
     void setTrackingMode(unsigned) override { log("setTrackingMode"); }
     void setMatchTemplateMethod(unsigned) override { log("setMatchTemplateMethod"); }
     void setSelectTemplate(bool) override { log("setSelectTemplate"); }
+    // Kept apart from the call log: the order tests predate it.
+    void setRegionTransform(const std::array<float, 16>& matrix) override { regionTransform = matrix; }
+    std::array<float, 16> regionTransform {};
 
     bool post(const CTgtImg& image, std::uint32_t id) override
     {
