@@ -41,7 +41,7 @@ DeviceKestrelAHRSNode::DeviceKestrelAHRSNode(const DeviceBasePtr& device, rdx::U
     kestrel::registerKestrelMetaTypes();
     m_connectionKind = static_cast<std::int32_t>(kOpenKind);
     m_statusCode = kBackEndType;
-    // Bound on the delivering thread; the waiting commands go from the GUI thread.
+    // Bound on the delivering thread; the waiting commands go from the node's own thread.
     connect(this, &ClientNode::nodeIDChanged, this, &DeviceKestrelAHRSNode::sendWaiting, Qt::QueuedConnection);
 }
 

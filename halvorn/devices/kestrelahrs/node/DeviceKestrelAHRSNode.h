@@ -59,7 +59,7 @@ private:
     void sendWaiting();
     void decodeReply(const std::uint8_t* data, std::size_t length);
 
-    std::vector<GenericRequest> m_waiting;   // GUI thread only
+    std::vector<GenericRequest> m_waiting;   // the node's own thread only
 };
 
 } // namespace gui

@@ -32,9 +32,13 @@ protected:
     void SetUp() override
     {
         ClientFixture::SetUp();
-        const std::string portName = devicestest::offerSerialSensorPort(kLinePort);
+        portName = devicestest::offerSerialSensorPort(kLinePort);
         unitModel = std::make_shared<DeviceKestrelAHRS>(DeviceCatalogue().findType(DeviceKestrelAHRS::kTypeId));
         unitModel->setLabel("KA200/500 + AHRS - Skid");
+    }
+    // The unit's device made in the back end directly, as a restored project finds it.
+    void openInBackEnd()
+    {
         auto& backEnd = console::DeviceController::instance();
         console::CustomDeviceRequest request;
         request.kind = DeviceKestrelAHRSNode::kOpenKind;
@@ -76,10 +80,12 @@ protected:
     std::shared_ptr<DeviceKestrelAHRS> unitModel;
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::uint16_t backEndNode = 0;
+    std::string portName;
 };
 
 TEST_F(KestrelAhrsPath, TheUnitGoesOnlineReportsItselfAndTakesAnEditedPeriod)
 {
+    openInBackEnd();
     addNode(backEndNode, node);
     // Bound: online (16) and the parameters (23, the name in its slot) reach the unit.
     ASSERT_TRUE(unitTook(16));
@@ -111,16 +117,21 @@ TEST_F(KestrelAhrsPath, TheUnitGoesOnlineReportsItselfAndTakesAnEditedPeriod)
     ASSERT_TRUE(arrives([&] { return unitModel->reportedUserConfig().ahrsPeriodMs == 200; }));
 }
 
-// Before the node is bound nothing goes to the unit: the commands wait and go, in order, once it is.
-TEST_F(KestrelAhrsPath, CommandsAskedForWhileUnboundWaitForNode45)
+// The user's path: the port offered to an unbound unit opens it through the
+// status node; the back end makes the unit at node 45, and the commands asked
+// for meanwhile reach the unit only once the node is bound there.
+TEST_F(KestrelAhrsPath, AnOfferedPortOpensTheUnitAtNode45AndTheWaitingCommandsFollow)
 {
-    auto waiting = std::make_shared<DeviceKestrelAHRSNode>(unitModel, 255);
-    waiting->onConnected(true);
-    waiting->onRebootKestrelAHRS();
-    EXPECT_EQ(waiting->waitingCommands(), 2u);
-    EXPECT_TRUE(unit.commands().empty());
-    waiting->setNodeID(45);
-    ASSERT_TRUE(arrives([&] { return waiting->waitingCommands() == 0; }));
+    node = std::make_shared<DeviceKestrelAHRSNode>(unitModel, 255);
+    addNode(255, node);
+    unitModel->onPortsUpdated({QString::fromStdString(portName)});
+    ASSERT_TRUE(arrives([&] { return node->nodeID() == 45; }));
+    ASSERT_TRUE(unitTook(16));
+    ASSERT_TRUE(unitTook(23));
+    for (const kestrelsim::Command& c : unit.commands())
+        EXPECT_EQ(c.node, 45) << "command " << int(c.type) << " went to another node";
+    ASSERT_TRUE(arrives([&] { return unitModel->versionReceived() && unitModel->getStatus().isAlive(); }));
+    EXPECT_EQ(unitModel->versionText(), "S3");
 }
 
 } // namespace
