@@ -60,8 +60,8 @@ std::array<std::uint8_t, 61> defaultUserBlock()
     return b;
 }
 
-KestrelSim::KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod)
-    : m_fd(masterFd), m_statusPeriod(statusPeriod), m_block(defaultUserBlock())
+KestrelSim::KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod, Observer observer)
+    : m_fd(masterFd), m_statusPeriod(statusPeriod), m_observer(std::move(observer)), m_block(defaultUserBlock())
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -119,6 +119,8 @@ void KestrelSim::take(const std::vector<std::uint8_t>& packet)
         if (command.type == 4 && command.payload.size() == m_block.size())
             std::copy(command.payload.begin(), command.payload.end(), m_block.begin());
     }
+    if (m_observer)
+        m_observer(command);
     switch (command.type) {
     case 16: {
         std::vector<std::uint8_t> version(11, 0);

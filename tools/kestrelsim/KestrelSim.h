@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,7 +27,11 @@ public:
     static constexpr std::uint8_t kNode = 45;
     static constexpr std::uint8_t kVersionByte = 3;   // shown as "S3"
 
-    explicit KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod = std::chrono::milliseconds(100));
+    // Told of each command as it is taken, on the simulator's own thread.
+    using Observer = std::function<void(const Command&)>;
+
+    explicit KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod = std::chrono::milliseconds(100),
+                        Observer observer = {});
     ~KestrelSim();
     KestrelSim(const KestrelSim&) = delete;
     KestrelSim& operator=(const KestrelSim&) = delete;
@@ -41,6 +46,7 @@ private:
 
     int m_fd;
     std::chrono::milliseconds m_statusPeriod;
+    Observer m_observer;
     mutable std::mutex m_mutex;   // guards m_commands and m_block
     std::vector<Command> m_commands;
     std::array<std::uint8_t, 61> m_block {};

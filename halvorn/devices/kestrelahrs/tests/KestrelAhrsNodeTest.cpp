@@ -271,3 +271,22 @@ TEST_F(KestrelNode, AVersionReplyOfAnotherNodeIsAnnouncedButNotKept)
 }
 
 } // namespace
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
+
+namespace {
+
+// Adding type 43 makes the unit's model, and its node is the unit's own.
+TEST(KestrelFamily, Type43MakesTheUnitsModelAndNode)
+{
+    clearDeviceFamilies();
+    registerKestrelAhrsFamily();
+    const DeviceBasePtr device = createDevice(DeviceKestrelAHRS::kTypeId);
+    ASSERT_TRUE(std::dynamic_pointer_cast<DeviceKestrelAHRS>(device));
+    std::unique_ptr<ClientNode> node(createClientNode(device, 255));
+    EXPECT_TRUE(dynamic_cast<DeviceKestrelAHRSNode*>(node.get()));
+    clearDeviceFamilies();
+}
+
+} // namespace
