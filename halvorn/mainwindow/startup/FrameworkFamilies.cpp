@@ -1,6 +1,7 @@
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include "devices/altimeter/model/AltimeterFamily.h"
+#include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
 #include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/annotate/node/DeviceAnnotateNode.h"
 #include "devices/bathy/BathyFamily.h"
@@ -81,6 +82,7 @@ void registerFrameworkFamilies()
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
+    registerKestrelAhrsFamily();
     registerBathyFamily([] {
         std::vector<std::uint32_t> ids;
         if (DeviceController* controller = DeviceController::instance())
