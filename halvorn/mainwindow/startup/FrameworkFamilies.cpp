@@ -10,6 +10,7 @@
 #include "devices/global/model/DeviceGlobal.h"
 #include "devices/compass/model/CompassFamily.h"
 #include "devices/global/node/DeviceGlobalNode.h"
+#include "devices/depth/model/DepthFamily.h"
 #include "devices/gps/model/GpsFamily.h"
 #include "devices/sensorhub/model/SensorHubFamily.h"
 #include "devices/lumora/model/DeviceLumora.h"
@@ -46,6 +47,7 @@ void registerFrameworkFamilies()
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
+    registerDepthFamily();
     registerBathyFamily([] {
         std::vector<std::uint32_t> ids;
         if (DeviceController* controller = DeviceController::instance())

@@ -1,0 +1,21 @@
+#include "devices/depth/model/DepthFamily.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/depth/model/DeviceDepth.h"
+#include "devices/depth/node/DeviceDepthNode.h"
+
+namespace gui {
+
+void registerDepthFamily()
+{
+    DeviceFamily depth;
+    depth.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceDepth>(record); };
+    depth.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
+        if (!std::dynamic_pointer_cast<DeviceDepth>(device))
+            return nullptr;
+        return new DeviceDepthNode(device, nodeID);
+    };
+    registerDeviceFamily({DeviceDepth::kTypeId}, depth);
+}
+
+} // namespace gui
