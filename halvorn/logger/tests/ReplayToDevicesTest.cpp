@@ -13,6 +13,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/views/DeviceDepthWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ TEST_F(ReplayToDevices, AReplayedDepthReadingReachesAPressureDepthModelMadeByIts
     EXPECT_EQ(depthNode->connectionKind(), 7);
     EXPECT_EQ(depthNode->dataRecordKind(), 10);
     EXPECT_EQ(depthNode->statusCode(), 16);
+    // A saved layout's read-out is made by its name.
+    std::unique_ptr<QWidget> view(createViewWidget(QStringLiteral("depth_widget"), nullptr));
+    EXPECT_NE(dynamic_cast<DeviceDepthWidget*>(view.get()), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/views/DeviceDepthWidget.h"
 
 namespace gui {
 
@@ -15,7 +16,10 @@ void registerDepthFamily()
             return nullptr;
         return new DeviceDepthNode(device, nodeID);
     };
+    depth.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceDepthWidget(parent); };
     registerDeviceFamily({DeviceDepth::kTypeId}, depth);
+    registerViewWidget(QString::fromLatin1(DeviceDepthWidget::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceDepthWidget(parent); });
 }
 
 } // namespace gui

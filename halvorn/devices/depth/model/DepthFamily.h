@@ -1,5 +1,6 @@
 #pragma once
-// Registers the pressure/depth sensor's model and node for its device type (58).
+// Registers the pressure/depth sensor's model, node and read-out for its
+// device type (58), and the read-out by its layout name.
 
 namespace gui {
 

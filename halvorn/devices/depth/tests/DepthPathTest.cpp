@@ -9,6 +9,9 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/views/DeviceDepthWidget.h"
+
+#include "application/units/AppUnits.h"
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
@@ -20,6 +23,11 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <boost/property_tree/ptree.hpp>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +181,50 @@ TEST_F(DepthPath, WhilePassiveLiveReadingsAreDropped)
     ASSERT_TRUE(testsupport::eventually([&] { return delivered.load() >= 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(readings.size(), before);
+}
+
+TEST_F(DepthPath, TheReadOutShowsADbsLineInTheUnitsOfTheMomentAndGreysWhenTheReadingsStop)
+{
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    DeviceDepthWidget widget;
+    ASSERT_TRUE(widget.acceptsDevice(depth));
+    widget.addDevice(depth);
+    auto other = std::make_shared<DeviceDepth>(DeviceCatalogue().findType(DeviceDepth::kTypeId));
+    EXPECT_FALSE(widget.acceptsDevice(other)) << "one sensor per read-out";
+    EXPECT_EQ(widget.getDevice(), depth);
+    QLineEdit* shown = widget.depthEdit();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->objectName(), "lineEdit_Depth");
+
+    addNode(backEndNode, node);
+    sensor.play(depthsim::Form::Dbs, 12.345, std::chrono::milliseconds(50));
+    ASSERT_TRUE(arrives([&] { return shown->text() == "12.3m"; })) << shown->text().toStdString();
+    EXPECT_EQ(shown->styleSheet(), "color: white;");
+    EXPECT_TRUE(widget.staleTimer()->isActive());
+    EXPECT_EQ(widget.staleTimer()->interval(), DeviceDepthWidget::kStaleMs);
+
+    // A change of units redraws the last depth with two decimals and a blank.
+    sensor.silence();
+    AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(shown->text(), "40.50 ft");
+    // Three seconds after the last reading the value turns grey.
+    QSignalSpy stale(widget.staleTimer(), &QTimer::timeout);
+    ASSERT_TRUE(stale.wait(DeviceDepthWidget::kStaleMs + 2000));
+    EXPECT_EQ(shown->styleSheet(), "color: grey;");
+    EXPECT_FALSE(widget.staleTimer()->isActive());
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+
+    // An invalid reading changes nothing.
+    VQF::DepthDataRecord invalid;
+    invalid.depthM = 99.0;
+    widget.onProcessDepthRec(invalid);
+    EXPECT_EQ(shown->styleSheet(), "color: grey;");
+    EXPECT_FALSE(widget.staleTimer()->isActive());
+
+    boost::property_tree::ptree layout;
+    widget.saveSettings(layout);
+    EXPECT_EQ(layout.get<std::string>("type"), "depth_widget");
+    EXPECT_EQ(layout.get<int>("device.type"), DeviceDepth::kTypeId);
 }
 
 } // namespace
