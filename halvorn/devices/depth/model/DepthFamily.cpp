@@ -3,6 +3,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/panel/DeviceDepthProps.h"
 #include "devices/depth/views/DeviceDepthWidget.h"
 
 namespace gui {
@@ -15,6 +16,10 @@ void registerDepthFamily()
         if (!std::dynamic_pointer_cast<DeviceDepth>(device))
             return nullptr;
         return new DeviceDepthNode(device, nodeID);
+    };
+    depth.makePanel = [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceDepth>(device);
+        return model ? new DeviceDepthProps(model, parent) : nullptr;
     };
     depth.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceDepthWidget(parent); };
     registerDeviceFamily({DeviceDepth::kTypeId}, depth);

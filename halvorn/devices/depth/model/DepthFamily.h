@@ -1,5 +1,5 @@
 #pragma once
-// Registers the pressure/depth sensor's model, node and read-out for its
+// Registers the pressure/depth sensor's model, node, settings panel and read-out for its
 // device type (58), and the read-out by its layout name.
 
 namespace gui {

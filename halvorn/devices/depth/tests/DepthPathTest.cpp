@@ -9,6 +9,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/panel/DeviceDepthProps.h"
 #include "devices/depth/views/DeviceDepthWidget.h"
 
 #include "application/units/AppUnits.h"
@@ -23,7 +24,11 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -129,16 +134,28 @@ TEST_F(DepthPath, TheSentenceDqAppliedDecodesPressureWithTheProjectsSurfacePress
     sensor.play(depthsim::Form::Dbs, 12.3, std::chrono::milliseconds(50));
     ASSERT_TRUE(arrives([&] { return readingNamed("Tank"); }));
 
-    // The sentence as the panel applies it.
-    depth->onSetDepthMessage(Processor::DepthMsgDq);
-    ASSERT_FALSE(sent.empty());
+    // The sentence chosen in the panel goes straight to the model, which sends it.
+    DeviceDepthProps panel(depth, nullptr);
+    auto* sentence = panel.findChild<QComboBox*>(QStringLiteral("comboBox_MsgSel"));
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(sentence->currentText(), "Auto");
+    EXPECT_EQ(depth->displayName(false), "Depth - Tank") << "opening the panel names the device by its name";
+    const std::size_t sends = sent.size();
+    sentence->setCurrentIndex(sentence->findText(QStringLiteral("DQ")));
+    ASSERT_EQ(sent.size(), sends + 1);
     const Processor::DepthConfig dq = sent.back();
     EXPECT_EQ(dq.messageSelection, Processor::DepthMsgDq);
     EXPECT_EQ(dq.atmosphericPressureMbar, 1013.0);
     EXPECT_EQ(dq.density, 1.0290000438690186);
     EXPECT_EQ(dq.localGravity, 9.81);
-    // A second name marks the readings decoded after the DQ block was taken.
-    depth->onSetDepthName("Tank DQ");
+    // A second name, finished in the panel, marks the readings decoded after the DQ block was taken.
+    auto* name = panel.findChild<QLineEdit*>(QStringLiteral("lineEdit_Name"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("Tank DQ"));
+    emit name->editingFinished();
+    EXPECT_EQ(depth->displayName(false), "Pressure/Depth - Tank DQ");
+    EXPECT_STREQ(sent.back().name, "Tank DQ");
+    EXPECT_EQ(sent.back().messageSelection, Processor::DepthMsgDq);
 
     // Pressure lines and depth lines by turns: under DQ only the pressure is read.
     sensor.silence();
@@ -162,6 +179,18 @@ TEST_F(DepthPath, TheSentenceDqAppliedDecodesPressureWithTheProjectsSurfacePress
         EXPECT_NEAR(r.depthM, expected, 1e-9) << "only the pressure lines are read under DQ";
     // 1013.75 or a rounded 1.029 would give another depth.
     EXPECT_GT(std::abs(expected - (pressure - 1013.75) * 100.0 / (1029.0 * 9.81)), 1e-6);
+
+    // The readings' lines, the last twenty kept; "Clear" empties them, "Pause" drops new ones.
+    auto* raw = panel.findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_RawDepth"));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_GE(raw->blockCount(), 2);
+    EXPECT_LE(raw->blockCount(), DeviceDepthProps::kDiagnosticLines);
+    EXPECT_TRUE(raw->toPlainText().contains(QStringLiteral("<< Data Reply, Depth(m) = ")));
+    panel.findChild<QPushButton*>(QStringLiteral("clearButton"))->click();
+    EXPECT_TRUE(raw->toPlainText().isEmpty());
+    panel.findChild<QCheckBox*>(QStringLiteral("pauseDisplayCheckBox"))->setChecked(true);
+    panel.onDisplayDiagnosticsString(QStringLiteral("dropped"));
+    EXPECT_TRUE(raw->toPlainText().isEmpty());
 }
 
 TEST_F(DepthPath, WhilePassiveLiveReadingsAreDropped)
