@@ -13,6 +13,7 @@
 #include "devices/global/model/DeviceGlobal.h"
 #include "devices/compass/model/CompassFamily.h"
 #include "devices/global/node/DeviceGlobalNode.h"
+#include "devices/depth/model/DepthFamily.h"
 #include "devices/gps/model/GpsFamily.h"
 #include "devices/sensorhub/model/SensorHubFamily.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
@@ -83,6 +84,7 @@ void registerFrameworkFamilies()
     registerCompassFamily();
     registerAltimeterFamily();
     registerKestrelAhrsFamily();
+    registerDepthFamily();
     registerBathyFamily([] {
         std::vector<std::uint32_t> ids;
         if (DeviceController* controller = DeviceController::instance())
