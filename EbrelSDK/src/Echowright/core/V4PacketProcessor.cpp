@@ -184,6 +184,7 @@ uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vec
         return ErrBadArgument;
     std::vector<uint8_t> payload;
     switch (request->kind) {
+    case RequestNavigationConfig:
     case RequestSetUserConfig:
     case RequestDiverAlarmAck:
     case RequestAhrsResetOrientation:
