@@ -390,8 +390,11 @@ void MainWindow::openStartupFiles()
 {
     if (app::isMinifiedMode())
         return;
+    // The replay controls that take the files are installed after the window
+    // is built, so the files are handed over once the event loop turns.
     if (app::hasFilesToOpen())
-        emit replayFiles(app::getFilesToOpen());
+        QMetaObject::invokeMethod(
+            this, [this] { emit replayFiles(app::getFilesToOpen()); }, Qt::QueuedConnection);
     else if (app::hasProjectToOpen())
         projects().loadProject(app::getProjectToOpen());
     else

@@ -3,6 +3,7 @@
 // on the chart or 3-D scene view that draws a device without a view of its own.
 #include "views/ViewController.h"
 
+#include "views/AnchorWidget.h"
 #include "views/OverlayCatalogue.h"
 #include "views/ViewFrame.h"
 #include "views/ViewWidget.h"
@@ -92,7 +93,10 @@ ViewFrame* ViewController::addOverlayFrame(ViewFrame* host, const DeviceOverlayS
     frame->setOverlay(true);
     frame->onFrameEnabled(true);
     host->onAddOverlay(frame, spec.horizontal, spec.vertical, spec.edge);
-    if (hidden)
+    // A view that shows and hides itself may have hidden itself on taking
+    // the device; its frame follows it, or an empty frame covers the host.
+    const bool ownVisibility = spec.widget->property(AnchorWidget::controlsOwnVisibility).toBool();
+    if (hidden || (ownVisibility && spec.widget->isHidden()))
         frame->hide();
     connectView(spec.widget);
     return frame;

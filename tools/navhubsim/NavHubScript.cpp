@@ -144,14 +144,18 @@ void ScriptRunner::advanceTo(double t)
             const DiverEvent& e = m_script.events[m_nextEvent++];
             m_hub.sendDiverStatus(e.unit, e.status);
         } else {
-            if (!m_script.units.empty()) {
+            // Each ping interrogates the next scripted unit that the window asked for.
+            for (std::size_t tried = 0; tried < m_script.units.size(); ++tried) {
                 auto it = m_script.units.begin();
                 std::advance(it, static_cast<std::ptrdiff_t>(m_nextUnit % m_script.units.size()));
                 ++m_nextUnit;
+                if (!m_hub.interrogates(it->first))
+                    continue;
                 m_hub.sendPing(it->first);
                 m_hub.sendFix(unitFixAt(m_script, it->first, next));
                 m_hub.sendInterrogationStatus(1);
                 ++m_pings;
+                break;
             }
             m_nextPing += m_script.pingSeconds;
         }

@@ -327,6 +327,13 @@ void NavHubSim::answer(const Command& command)
     if (command.node != kHubNode)
         return;   // the attitude sensor behind the hub is not simulated
     switch (command.code) {
+    case CommandNavConfig:
+        if (command.payload.size() == 4) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_unitMask = std::uint32_t(command.payload[0]) | std::uint32_t(command.payload[1]) << 8 |
+                         std::uint32_t(command.payload[2]) << 16 | std::uint32_t(command.payload[3]) << 24;
+        }
+        return;
     case CommandQueryUserConfig:
         sendUserConfig();
         return;
@@ -463,6 +470,12 @@ std::vector<std::uint8_t> NavHubSim::acknowledgedUnits() const
     return m_acknowledged;
 }
 
+bool NavHubSim::interrogates(std::uint16_t unit) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_unitMask || (unit < 32 && (*m_unitMask >> unit & 1u));
+}
+
 void NavHubSim::sendAlive(bool asksForConfig)
 {
     Bytes p = packet(ReportAlive, 20);
@@ -577,6 +590,8 @@ void NavHubSim::sendPosition(double latitude, double longitude)
     record[312] = 0x3;                   // position valid
     write(frame(ReportPosition, record));
 }
+
+void NavHubSim::sendDiagnostics(std::size_t length) { write(frame(ReportDiagnostics, Bytes(length, 0x5A))); }
 
 void NavHubSim::sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ)
 {

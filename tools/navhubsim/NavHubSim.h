@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,10 +53,12 @@ enum Report : std::uint8_t {
     ReportAhrsRaw = 0x34,
     ReportHeading = 0x35,
     ReportPosition = 0x36,
+    ReportDiagnostics = 0x37,
 };
 
 // Command codes the hub acts on.
 enum CommandCode : std::uint8_t {
+    CommandNavConfig = 0,   // the units to interrogate: 32-bit little-endian mask, bit n for unit n
     CommandUserConfig = 4,
     CommandReboot = 6,
     CommandDiverAlarmAck = 18,
@@ -170,6 +173,8 @@ public:
     // A record of calibration angles: the sensor's Z axis turned `degrees` about the vertical.
     void sendCalibrationAngles(double degrees);
     void sendPosition(double latitude, double longitude);
+    // A diagnostics record of `length` bytes.
+    void sendDiagnostics(std::size_t length = 40);
     // The AHRS behind the hub: its block (defaultAhrsConfig until the program
     // sends another), and its reply from its own node (76) through the hub,
     // also sent when the program asks for it or sends it a new block.
@@ -178,6 +183,8 @@ public:
     void sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ);
     // The diver statuses the hub answered acknowledgements with (status 3).
     std::vector<std::uint8_t> acknowledgedUnits() const;
+    // Whether the hub interrogates `unit`: every unit until the window names its units.
+    bool interrogates(std::uint16_t unit) const;
 
 private:
     struct Listener;
@@ -199,6 +206,7 @@ private:
     Bytes m_userConfig;
     Bytes m_ahrsConfig;
     std::vector<std::uint8_t> m_acknowledged;
+    std::optional<std::uint32_t> m_unitMask;
     int m_extensionConnections = 0;
     std::mutex m_writeMutex;
     std::thread m_thread;

@@ -177,6 +177,9 @@ private:
     // Hands a replayed sensor record to the other listed devices that take
     // position, heading or attitude from such a record.
     void distributeGenericData(uint deviceID, int sourceType, const void* data);
+    // The hub's replayed fix (its 199 bytes) to the listed scanning sonars.
+    static void routeFixToScanningSonars(const std::vector<DeviceBasePtr>& devices, const std::uint8_t* fix,
+                                         std::size_t length);
     // The positioning system that replayed hub records go to (PositioningReplay.cpp).
     DeviceZephalNav* replayedPositioning(bool create);
 

@@ -10,6 +10,8 @@
 
 #include "vqf/SensorDataRecords.h"
 
+#include <algorithm>
+
 namespace gui {
 
 namespace {
@@ -41,6 +43,7 @@ void DeviceController::OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& nav
     nav->onProcessNavDataMsg(navDataMsg);
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
+    routeFixToScanningSonars(devices, navDataMsg.bytes.data(), navDataMsg.bytes.size());
     for (const DeviceBasePtr& device : devices) {
         if (!device || !takesNavigationFixes(device->typeId()))
             continue;

@@ -172,7 +172,9 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
     const RecordKinds kinds = kindsOf(sourceType, data);
     if (!kinds.gps && !kinds.compass)
         return;
-    for (const DeviceBasePtr& device : m_list.devices()) {
+    // Over a copy of the list: a receiver may change it.
+    const std::vector<DeviceBasePtr> devices = m_list.devices();
+    for (const DeviceBasePtr& device : devices) {
         if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
             if (kinds.gps)
                 camera->onSetGPSRecord(*kinds.gps);
@@ -180,7 +182,18 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
                 camera->onSetCompassRecord(*kinds.compass);
             continue;
         }
-        if (!device || device->typeId() == sourceType || !takesSensorRecords(device->typeId()))
+        if (!device || device->typeId() == sourceType)
+            continue;
+        if (isMechanicalSonarType(device->typeId())) {
+            if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get())) {
+                if (kinds.gps)
+                    sonar->onProcessGPSRecord(mechsonar::GpsRecord{*kinds.gps});
+                if (kinds.compass)
+                    sonar->onProcessCompassRecord(mechsonar::CompassRecord{*kinds.compass});
+            }
+            continue;
+        }
+        if (!takesSensorRecords(device->typeId()))
             continue;
         auto* head = dynamic_cast<DeviceLumora*>(device.get());
         if (!head)
@@ -190,6 +203,19 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
         if (kinds.compass)
             head->onSetCompassRecord(*kinds.compass);
     }
+}
+
+void DeviceController::routeFixToScanningSonars(const std::vector<DeviceBasePtr>& devices, const std::uint8_t* fix,
+                                                std::size_t length)
+{
+    mechsonar::ZeRavQXNavDataMsg message;
+    if (!fix || length != message.bytes.size())
+        return;
+    std::copy(fix, fix + length, message.bytes.begin());
+    for (const DeviceBasePtr& device : devices)
+        if (device && isMechanicalSonarType(device->typeId()))
+            if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get()))
+                sonar->onProcessNavDataMsg(message);
 }
 
 void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)

@@ -11,6 +11,9 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/controller/DeviceController.h"
+#include "devices/depth/model/DeviceDepth.h"
+#include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/depth/views/DeviceDepthWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,36 @@ TEST_F(ReplayToDevices, AReplayedSecondGenerationReadingReachesTheSecondGenerati
     EXPECT_EQ(mk2->lastRecord().altitudeM, 8.5);
     EXPECT_EQ(mk2->scanData(), (std::vector<std::uint8_t>{0, 0, 200}));
     EXPECT_FALSE(devices.findDevice(DeviceAltimeter::kTypeId, 4)) << "no first-generation model took it";
+}
+
+TEST_F(ReplayToDevices, AReplayedDepthReadingReachesAPressureDepthModelMadeByItsFamily)
+{
+    logger->onReplayFiles({"/r/data_1.dat"});
+    VQF::DepthDataRecord reading;
+    reading.tag = VQF::DepthRecordTag;
+    reading.valid = 1;
+    reading.depthM = 3.5;
+    logger->onReplayDepthData(7, 6, reading);
+    auto depth = std::dynamic_pointer_cast<DeviceDepth>(devices.findDevice(DeviceDepth::kTypeId, 6));
+    ASSERT_NE(depth, nullptr) << "the replayed record made the depth model";
+    EXPECT_TRUE(depth->getStatus().isValid());
+    std::vector<double> shown;
+    QObject::connect(depth.get(), &DeviceDepth::processDepthRec,
+                     [&](VQF::DepthDataRecord record) { shown.push_back(record.depthM); });
+    reading.depthM = 12.3;
+    logger->onReplayDepthData(7, 6, reading);
+    EXPECT_EQ(shown, (std::vector<double>{12.3}));
+
+    // The family gives the model its node, which opens the port with the depth processing.
+    std::unique_ptr<ClientNode> node(createClientNode(depth, 255));
+    auto* depthNode = dynamic_cast<DeviceDepthNode*>(node.get());
+    ASSERT_NE(depthNode, nullptr);
+    EXPECT_EQ(depthNode->connectionKind(), 7);
+    EXPECT_EQ(depthNode->dataRecordKind(), 10);
+    EXPECT_EQ(depthNode->statusCode(), 16);
+    // A saved layout's read-out is made by its name.
+    std::unique_ptr<QWidget> view(createViewWidget(QStringLiteral("depth_widget"), nullptr));
+    EXPECT_NE(dynamic_cast<DeviceDepthWidget*>(view.get()), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include "devices/altimeter/model/AltimeterFamily.h"
+#include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
 #include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/annotate/node/DeviceAnnotateNode.h"
 #include "devices/bathy/BathyFamily.h"
@@ -12,6 +13,7 @@
 #include "devices/global/model/DeviceGlobal.h"
 #include "devices/compass/model/CompassFamily.h"
 #include "devices/global/node/DeviceGlobalNode.h"
+#include "devices/depth/model/DepthFamily.h"
 #include "devices/gps/model/GpsFamily.h"
 #include "devices/sensorhub/model/SensorHubFamily.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
@@ -81,6 +83,8 @@ void registerFrameworkFamilies()
     registerChartFamily();
     registerCompassFamily();
     registerAltimeterFamily();
+    registerKestrelAhrsFamily();
+    registerDepthFamily();
     registerBathyFamily([] {
         std::vector<std::uint32_t> ids;
         if (DeviceController* controller = DeviceController::instance())

@@ -1,8 +1,9 @@
 // The real program started as a user starts it, on the test's private X
 // server: its window and title per run mode, the box of a second instance,
 // the OpenGL requirement box, and the crash warning after a run that did not
-// end cleanly, and the stop signals that close it as its close box does
-// while it records a simulated sonar.
+// end cleanly, the stop signals that close it as its close box does
+// while it records a simulated sonar, and a recording named on its command
+// line replayed.
 // Each run has a settings store and home folder of its own.
 #include "XWindows.h"
 
@@ -388,5 +389,110 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramStopSignals,
                          ::testing::Values(StopCase {"terminate", SIGTERM}, StopCase {"interrupt", SIGINT},
                                            StopCase {"hangup", SIGHUP}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.what); });
+
+struct ReplayCase {
+    const char* what;
+    int dataFormat;   // the recorder's format setting
+    const char* suffix;
+};
+
+class ProgramCommandLineReplay : public ::testing::TestWithParam<ReplayCase> {};
+
+// Total bytes of the files under a folder.
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 total = 0;
+    for (const QString& file : filesUnder(folder, ""))
+        total += QFileInfo(file).size();
+    return total;
+}
+
+// A recording made by the program of the simulated sonar, then named on the
+// command line of the next start: the window replays it at once, so what it
+// shows keeps changing as the recorded frames come.
+TEST_P(ProgramCommandLineReplay, TheNamedRecordingIsPlayedWhenTheWindowOpens)
+{
+    const ReplayCase& c = GetParam();
+    Sandbox sandbox;
+    const QString recordings = sandbox.path() + "/recordings";
+    ASSERT_TRUE(QDir().mkpath(recordings));
+    {
+        QSettings user(sandbox.userStore(), QSettings::IniFormat);
+        user.setValue("app_data/log_on_startup", true);
+        user.setValue("app_data/default_folder", recordings);
+        user.setValue("app_data/data_format", c.dataFormat);
+    }
+    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/data/Vellmora/Halvorn"));
+    {
+        QFile project(sandbox.path() + "/data/Vellmora/Halvorn/default.nrp");
+        ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+        project.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project><application><version>1</version>"
+                      "</application><devices><device><type>14</type><id>100</id><enabled>true</enabled>"
+                      "<online>true</online></device></devices></project>\n");
+    }
+    QString recording;
+    {
+        QProcess sonar;
+        sonar.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        sonar.start(SONARSIM_PROGRAM, {"--ids", "100", "--model", "30", "--interval-ms", "200", "--ping-rate", "10",
+                                       "--ping-beams", "256", "--ping-lines", "200", "--ping-transducer-bit", "0",
+                                       "--run-time", "600"});
+        ASSERT_TRUE(sonar.waitForStarted());
+        Program recorder(sandbox, {});
+        ASSERT_TRUE(waitForWindow("Halvorn", kMainWindowWidth)) << recorder.errorOutput().toStdString();
+        ASSERT_TRUE(testsupport::eventually([&] { return recorder.errorOutput().contains("Recording into "); },
+                                            kWindowWait, 20ms))
+            << recorder.errorOutput().toStdString();
+        // A few dozen pings of about 50 kB each.
+        ASSERT_TRUE(testsupport::eventually([&] { return bytesUnder(recordings) > 2'000'000; }, kWindowWait, 50ms))
+            << filesUnder(recordings, "").join(' ').toStdString();
+        recorder.signal(SIGTERM);
+        const auto code = recorder.exitCode();
+        sonar.terminate();
+        sonar.waitForFinished(30000);
+        ASSERT_TRUE(code) << recorder.errorOutput().toStdString();
+        const QStringList made = filesUnder(recordings, c.suffix);
+        ASSERT_EQ(made.size(), 1) << filesUnder(recordings, "").join(' ').toStdString();
+        recording = made.front();
+    }
+    {
+        // The replay shows its own devices: no live project in the way. It
+        // plays in a loop, so a short recording keeps changing the picture.
+        QSettings user(sandbox.userStore(), QSettings::IniFormat);
+        user.setValue("app_data/log_on_startup", false);
+        user.setValue("logger/repeat", true);
+    }
+
+    Program player(sandbox, {recording});
+    const auto window = waitForWindow("Halvorn", kMainWindowWidth);
+    ASSERT_TRUE(window) << player.errorOutput().toStdString();
+    // A window that has settled shows the same picture twice; a replay
+    // changes it with every frame, so each of several pictures in a row
+    // differs from the one before.
+    constexpr int kChangesInARow = 6;
+    QImage last;
+    int changesInARow = 0;
+    const bool playing = testsupport::eventually(
+        [&] {
+            const QImage now = xtest::grab(window->id);
+            if (now.isNull())
+                return false;
+            changesInARow = (!last.isNull() && now != last) ? changesInARow + 1 : 0;
+            last = now;
+            return changesInARow >= kChangesInARow;
+        },
+        kWindowWait, 300ms);
+    EXPECT_TRUE(playing) << "the picture changed " << changesInARow << " times in a row\n"
+                         << player.errorOutput().toStdString();
+    EXPECT_TRUE(player.errorOutput().contains("Opening: " + recording)) << player.errorOutput().toStdString();
+    ASSERT_TRUE(closeUntilGone(window->id));
+    const auto code = player.exitCode();
+    ASSERT_TRUE(code) << player.errorOutput().toStdString();
+    EXPECT_EQ(*code, 0) << player.errorOutput().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ProgramCommandLineReplay,
+                         ::testing::Values(ReplayCase {"ecd", 1, ".ecd"}, ReplayCase {"vqf", 0, ".vqf"}),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -85,4 +85,35 @@ bool requestClose(std::uint32_t window)
     return xcb_flush(x.c) > 0;
 }
 
+QImage grab(std::uint32_t window)
+{
+    Connection x;
+    if (!x.ok())
+        return {};
+    // Read from the screen where the window lies: the window's own depth may
+    // carry an alpha channel, the screen's does not.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x.c)).data;
+    auto geometry = owned(xcb_get_geometry_reply(x.c, xcb_get_geometry(x.c, window), nullptr));
+    if (!geometry || screen->root_depth != 24)
+        return {};
+    const QRect area = QRect(geometry->x, geometry->y, geometry->width, geometry->height)
+                           .intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    if (area.isEmpty())
+        return {};
+    auto image = owned(xcb_get_image_reply(x.c,
+                                           xcb_get_image(x.c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                                         std::int16_t(area.x()), std::int16_t(area.y()),
+                                                         std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u),
+                                           nullptr));
+    if (!image)
+        return {};
+    const int bytes = xcb_get_image_data_length(image.get());
+    if (bytes < area.width() * area.height() * 4)
+        return {};
+    // 24-bit depth comes as 32 bits a pixel, rows without padding.
+    return QImage(xcb_get_image_data(image.get()), area.width(), area.height(), area.width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
 } // namespace xtest

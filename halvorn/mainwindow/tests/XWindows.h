@@ -3,6 +3,7 @@
 // them: their titles and sizes, and a close request as a window manager sends
 // it. For tests that drive the real program as a child process.
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -23,5 +24,8 @@ std::vector<TopWindow> topWindows();
 
 // Sends the window the window manager's close request (WM_DELETE_WINDOW).
 bool requestClose(std::uint32_t window);
+
+// What the window shows on the screen now; a null image when it cannot be read.
+QImage grab(std::uint32_t window);
 
 } // namespace xtest

@@ -7,6 +7,7 @@ namespace echowright {
 bool isRequestKind(uint8_t kind)
 {
     switch (kind) {
+    case RequestNavigationConfig:
     case RequestSetUserConfig:
     case RequestReboot:
     case RequestUpdateFirmware:
@@ -52,7 +53,7 @@ std::optional<ProcessorRequest> readRequest(uint32_t size, const void* record)
     request.length = config.header.size;
     request.data = static_cast<const uint8_t*>(config.pointer);
     // Requests that carry data must carry as many as they announce.
-    const bool needsData = request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
+    const bool needsData = request.kind == RequestNavigationConfig || request.kind == RequestSetUserConfig || request.kind == RequestUpdateFirmware ||
                            request.kind == RequestCursorOutput || request.kind == RequestDiverAlarmAck ||
                            request.kind == RequestAhrsResetOrientation || request.kind == RequestAhrsResetHeading ||
                            request.kind == RequestAhrsGyros || request.kind == RequestAhrsMagFilterPeriod;

@@ -140,6 +140,8 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
         return ErrBadArgument;
     ConfigHeader header;
     std::memcpy(&header, record, sizeof(header));
+    if (header.node == kKestrelNode && size == sizeof(PointerConfig) && isKestrelCommand(header.kind))
+        return kestrelCommand(record, out);
     if (isRequestKind(header.kind) && header.kind != RequestCursorOutput)
         return carryOut(size, record, out);
     if (header.kind != ConfigSendToNode)
@@ -154,6 +156,27 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
     return Ok;
 }
 
+bool V4PacketProcessor::isKestrelCommand(uint8_t kind)
+{
+    return kind == KestrelOnline || kind == KestrelPassthrough || kind == KestrelParams;
+}
+
+uint32_t V4PacketProcessor::kestrelCommand(const void* record, std::vector<DecodedItem>& out)
+{
+    PointerConfig command;
+    std::memcpy(&command, record, sizeof(command));
+    const auto* data = static_cast<const uint8_t*>(command.pointer);
+    uint32_t length = 0;
+    if (command.header.kind == KestrelParams) {
+        // The parameters travel whole, their name slot as it is.
+        if (command.header.size != KestrelParamsLength || !data)
+            return ErrBadArgument;
+        length = KestrelParamsLength;
+    }
+    out.push_back({Processor::DecodedPortWrite, framedPacket(kKestrelNode, command.header.kind, data, length)});
+    return Ok;
+}
+
 uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out)
 {
     const auto request = readRequest(size, record);
@@ -161,6 +184,7 @@ uint32_t V4PacketProcessor::carryOut(uint32_t size, const void* record, std::vec
         return ErrBadArgument;
     std::vector<uint8_t> payload;
     switch (request->kind) {
+    case RequestNavigationConfig:
     case RequestSetUserConfig:
     case RequestDiverAlarmAck:
     case RequestAhrsResetOrientation:

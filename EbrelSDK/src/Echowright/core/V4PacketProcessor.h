@@ -3,6 +3,12 @@
 // packet. Each packet of a known message type becomes one item holding the
 // packet; a SendToNode configuration, and each request for a node
 // (RequestKind), makes a packet for the node (type 5 item).
+//
+// The altimeter-with-attitude unit at node 45 also takes three commands of
+// its own, each a packet of that message type for node 45: 16 online (no
+// payload), 21 pass-through (no payload), 23 altimeter parameters (their 84
+// bytes). Its replies are V4 packets too: version (1), user block (6),
+// alive status (10) and FPGA version (57).
 
 #include "core/ProcessorCore.h"
 
@@ -24,6 +30,11 @@ protected:
     }
 
 private:
+    static constexpr uint8_t kKestrelNode = 45;
+    enum KestrelCommand : uint8_t { KestrelOnline = 16, KestrelPassthrough = 21, KestrelParams = 23 };
+    static constexpr uint16_t KestrelParamsLength = 84;
+    static bool isKestrelCommand(uint8_t kind);
+    uint32_t kestrelCommand(const void* record, std::vector<DecodedItem>& out);
     void takePackets(std::vector<DecodedItem>& out);
     uint32_t carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out);
 

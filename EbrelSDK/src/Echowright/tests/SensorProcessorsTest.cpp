@@ -121,6 +121,47 @@ TEST(DepthSensorProcessor, DecodesDbsSentencesIntoDepthRecords)
     }
 }
 
+TEST(DepthSensorProcessor, DecodesThePressureAndDepthFormsAsSelected)
+{
+    // 1013.0 mbar at the surface, sea water 1.029 g/cm3 as a float, gravity 9.81.
+    Processor::DepthConfig dq = depthConfig(1, true);
+    dq.atmosphericPressureMbar = 1013.0;
+    dq.density = static_cast<double>(1.029f);
+    dq.localGravity = 9.81;
+    const double perMetre = dq.density * 1000.0 * 9.81 / 100.0;   // mbar per metre
+    Processor::DepthConfig automatic = dq;
+    automatic.messageSelection = 4;
+    Processor::DepthConfig noGravity = dq;
+    noGravity.localGravity = 0.0;
+    const DepthCase cases[] = {
+        {"DQ: pressure above the surface's", dq, sentence("PDQS,1139.5,12.5"), 126.5 / perMetre},
+        {"DQ: at the surface", dq, sentence("PDQS,1013.0,12.5"), 0.0},
+        {"DQ under Auto", automatic, sentence("PDQS,2013.0,4.0"), 1000.0 / perMetre},
+        {"DQ: no pressure", dq, sentence("PDQS,,12.5"), std::nullopt},
+        {"DQ: negative pressure", dq, sentence("PDQS,-5.0,12.5"), std::nullopt},
+        {"DQ: no gravity to work with", noGravity, sentence("PDQS,2013.0,4.0"), std::nullopt},
+        {"DQ: bad checksum, verified", dq, badChecksum("PDQS,2013.0,4.0"), std::nullopt},
+        {"DQ selected: YSI is not its format", dq, sentence("PYSI,7.25,11.0"), std::nullopt},
+        {"YSI selected", depthConfig(3, true), sentence("PYSI,7.25,11.0"), 7.25},
+        {"YSI under Auto", depthConfig(4, true), sentence("PYSI,0.5,11.0"), 0.5},
+        {"YSI: negative depth", depthConfig(3, true), sentence("PYSI,-0.5,11.0"), std::nullopt},
+        {"YSI selected: DQ is not its format", depthConfig(3, true), sentence("PDQS,2013.0,4.0"), std::nullopt},
+        {"YSI selected: DBS is not its format", depthConfig(3, true), sentence("SDDBS,,f,4.0,M,,F"), std::nullopt},
+        {"none selected", depthConfig(0, true), sentence("PYSI,7.25,11.0"), std::nullopt},
+        {"another maker's sentence", automatic, sentence("PDQX,2013.0,4.0"), std::nullopt},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto seen = decodeWith(echowright::DepthProcessorType, blockOf(*c.config), c.input);
+        ASSERT_EQ(seen.size(), c.depth ? 1u : 0u);
+        if (!c.depth)
+            continue;
+        const auto record = recordOf<VQF::DepthDataRecord>(seen[0]);
+        EXPECT_NEAR(record.depthM, *c.depth, 1e-9);
+        EXPECT_EQ(record.valid, 1);
+    }
+}
+
 TEST(DepthSensorProcessor, TheConfiguredNameIsInEveryRecordAndSentencesMaySpanChunks)
 {
     const auto config = depthConfig(4, true, "Keel gauge");

@@ -215,3 +215,48 @@ TEST(V4Packets, NavigationHubReportsBecomeItemsOfTheirRecords)
 }
 
 } // namespace
+
+// The altimeter-with-attitude unit's own commands become packets for node 45;
+// the parameters go whole and only whole, and other nodes do not take them.
+TEST(V4Packets, TheAltimeterWithAttitudeUnitsCommandsReachNode45)
+{
+    std::vector<uint8_t> params(84, 0);
+    params[5] = 1;
+    params[60] = 'S';
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        uint8_t node;
+        uint16_t length;
+        const void* data;
+        uint32_t status;
+        std::vector<uint8_t> packetStart;
+    } cases[] = {
+        {"online", 16, 45, 8, nullptr, Ok, {'@', '0', '0', '0', '8', 8, 0, 0xFF, 45, 3, 16, 0x80, 45}},
+        {"pass-through", 21, 45, 8, nullptr, Ok, {'@', '0', '0', '0', '8', 8, 0, 0xFF, 45, 3, 21, 0x80, 45}},
+        {"parameters", 23, 45, 84, params.data(), Ok, {'@', '0', '0', '5', 'C', 92, 0, 0xFF, 45, 87, 23, 0x80, 45}},
+        {"parameters cut short", 23, 45, 83, params.data(), ErrBadArgument, {}},
+        {"parameters without data", 23, 45, 84, nullptr, ErrBadArgument, {}},
+        {"online for another node", 16, 44, 8, nullptr, ErrUnknownConfig, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        V4PacketProcessor processor;
+        const PointerConfig request{{c.length, c.kind, c.node}, c.data};
+        std::vector<DecodedItem> items;
+        EXPECT_EQ(processor.configure(sizeof(request), &request, items), c.status);
+        if (c.status != Ok) {
+            EXPECT_TRUE(items.empty());
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].type, Processor::DecodedPortWrite);
+        ASSERT_GE(items[0].bytes.size(), c.packetStart.size());
+        EXPECT_EQ(std::vector<uint8_t>(items[0].bytes.begin(), items[0].bytes.begin() + c.packetStart.size()),
+                  c.packetStart);
+        if (c.kind == 23) {
+            ASSERT_EQ(items[0].bytes.size(), 5u + 8u + 84u);
+            EXPECT_EQ(std::vector<uint8_t>(items[0].bytes.begin() + 13, items[0].bytes.end()), params);
+        }
+    }
+}

@@ -14,6 +14,7 @@
 #include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "opengl/tools/DistanceMarkerTool.h"
 #include "views/scene/FollowCamera.h"
 
@@ -450,4 +451,32 @@ TEST_F(ReplayFileToTheSensors, AnAltimeterOnASonarsPortIsTheAuxAltimeterModel)
     EXPECT_EQ(aux->lockParent(), sonar);
     EXPECT_EQ(aux->portIndex(), 0u);
     EXPECT_TRUE(aux->isAttachedThroughHub());
+}
+
+TEST_F(ReplayFile, RecordedPositionAndHeadingReachAScanningSonar)
+{
+    Recorded data;
+    data.gps.flags = 0x3F;
+    data.gps.latitudeDeg = 56.75;
+    data.gps.longitudeDeg = -4.25;
+    data.compass.statusFlags = VQF::CompassDataRecord::HeadingValid;
+    data.compass.heading = 123.5;
+    const std::string file = folder.path("scanning.ecd");
+    record(file, data);
+
+    // A scanning sonar of the survey, taking its position from the GPS and its heading from the compass.
+    auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(controller.findDevice(7, 5, true, true).get());
+    ASSERT_NE(sonar, nullptr);
+    sonar->onSetGpsSource("GPS");
+    sonar->onSetHeadingSource("Compass");
+    QSignalSpy positions(sonar, &DeviceMechanicalSonar::processGPSRec);
+    QSignalSpy headings(sonar, &DeviceMechanicalSonar::processCompassRec);
+
+    EXPECT_GE(replay(file, controller), 2);
+
+    EXPECT_GE(positions.count(), 1);
+    EXPECT_GE(headings.count(), 1);
+    EXPECT_DOUBLE_EQ(sonar->lastPosition().latitude(), 56.75);
+    EXPECT_DOUBLE_EQ(sonar->lastPosition().longitude(), -4.25);
+    EXPECT_DOUBLE_EQ(sonar->lastHeading(), 123.5);
 }

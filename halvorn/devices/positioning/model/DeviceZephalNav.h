@@ -186,6 +186,8 @@ signals:
     void processNavGPSRec(const VQF::GpsDataRecord* record);
     void processNavProgStatusMsg(const positioning::ProgrammingStatus* status);
     void processNavAHRSRawData(VQF::AHRSRawDataRecord ahrsRawData);
+    // The hub's diagnostics record; its contents are not read.
+    void processNavDiagRec(positioning::USBLDiagRec record);
     void displayDiagnosticsString(QString text);
     void sendNavDataMsg(positioning::ZeRavQXNavDataMsg qxNavDataMsg);
     void sendNavCompassMsg(VQF::CompassDataRecord compassRec);
@@ -315,7 +317,7 @@ public slots:
     void onPortsUpdated(QStringList ports) override;
     void onProcessNavDataMsg(positioning::ZeRavQXNavDataMsg message);
     void onProcessNavPingID(uint pingID);
-    void onProcessNavDiagRec(positioning::USBLDiagRec) {}
+    void onProcessNavDiagRec(positioning::USBLDiagRec record) { emit processNavDiagRec(record); }
     void onProcessNavStatusRec(positioning::USBLStatusRec statusRec);
     void onProcessNavDiverRec(positioning::USBLDiverStatusRec statusRec);
     void onProcessNavAHRSRawData(VQF::AHRSRawDataRecord record);

@@ -181,7 +181,15 @@ void DeviceZephalNavNode::sendBytes(std::uint8_t code, const std::vector<std::ui
 
 void DeviceZephalNavNode::onSetNavConfig(Processor::NavConfig config)
 {
-    sendCommand(CmdNavConfig, sizeof(config), &config);
+    // The configuration holds a set, which never leaves the process as bytes: the hub
+    // is told the units it interrogates as a little-endian mask, bit n for unit n.
+    std::uint32_t mask = 0;
+    for (std::uint16_t unit : config.modemIds)
+        if (unit < positioning::kUnitCount)
+            mask |= 1u << unit;
+    const std::vector<std::uint8_t> wire{static_cast<std::uint8_t>(mask), static_cast<std::uint8_t>(mask >> 8),
+                                         static_cast<std::uint8_t>(mask >> 16), static_cast<std::uint8_t>(mask >> 24)};
+    sendBytes(CmdNavConfig, wire);
 }
 
 void DeviceZephalNavNode::onSetWayholdUserConfig(positioning::WayholdUserCfg config)

@@ -44,8 +44,8 @@ TEST_F(NavNode, CommandsGoOutAsV4CommandBlocksToTheirNodes)
     std::memcpy(scanBytes.data(), &scan, 28);
     DeviceZephalNavNode* n = node.get();
     const Case cases[] = {
-        {"navigation configuration", [&] { n->onSetNavConfig(device->navConfig()); }, 90, 0, 90,
-         sizeof(Processor::NavConfig), true, {}},
+        {"navigation configuration: the selected units as a mask", [&] { n->onSetNavConfig(device->navConfig()); },
+         90, 0, 90, 4, true, Bytes{0x02, 0, 0, 0}},
         {"hub configuration", [&] { n->onSetWayholdUserConfig(hub); }, 90, 4, 90, 153, true,
          Bytes(hub.bytes.begin(), hub.bytes.end())},
         {"AHRS configuration", [&] { n->onSetNavAHRSUserConfig(ahrs); }, 90, 4, 76, 236, true,

@@ -17,6 +17,7 @@
 #include "console/devices/hub/Wayhold.h"
 #include "console/devices/remote/DummyFactory.h"
 
+#include "NavHubScript.h"
 #include "NavHubSim.h"
 #include "support/Eventually.h"
 #include "support/ScopedEnv.h"
@@ -183,6 +184,39 @@ TEST_F(PositioningPath, TheHubConfigurationIsAskedForAndAChangedOneReachesTheHub
     EXPECT_EQ(set.node, kHubNode);
     EXPECT_EQ(set.payload, navhubsim::Bytes(changed.bytes.begin(), changed.bytes.end()));
     EXPECT_EQ(hub->userConfig(), set.payload);
+}
+
+TEST_F(PositioningPath, TheHubInterrogatesTheUnitsTheWindowSelected)
+{
+    std::set<int> fixedUnits;
+    QObject::connect(model.get(), &DeviceZephalNav::processNavDataMsg,
+                     [&](const positioning::ZeRavQXNavDataMsg* m) { fixedUnits.insert(m->trackedUnit()); });
+    QStringList lines;
+    QObject::connect(model.get(), &DeviceZephalNav::setStatus, [&](const QString& s) { lines << s; });
+
+    // The model tells the hub its units when the hub comes alive: by default T1 alone.
+    hub->sendAlive();
+    navhubsim::Command config;
+    ASSERT_TRUE(commandArrives(navhubsim::CommandNavConfig, config));
+    EXPECT_EQ(config.node, kHubNode);
+    EXPECT_EQ(config.payload, (navhubsim::Bytes{0x02, 0, 0, 0}));
+
+    // The scripted hub has units 0, 1 and 3 in the water; it pings only T1.
+    navhubsim::ScriptRunner runner(*hub, navhubsim::defaultScript());
+    runner.advanceTo(6.0);
+    ASSERT_TRUE(arrives([&] { return lines.contains("Ping T1 OK"); }));
+    EXPECT_EQ(fixedUnits, (std::set<int>{1}));
+    EXPECT_FALSE(lines.contains("Ping T3"));
+    EXPECT_FALSE(lines.contains("Ping R0"));
+
+    model->onUnitCheckBoxToggled(3, true);
+    ASSERT_TRUE(arrives([&] {
+        return hub->waitForCommand(navhubsim::CommandNavConfig, 0ms, &config) &&
+               config.payload == navhubsim::Bytes{0x0A, 0, 0, 0};
+    }));
+    runner.advanceTo(12.0);
+    ASSERT_TRUE(arrives([&] { return fixedUnits.count(3) == 1; }));
+    EXPECT_EQ(fixedUnits, (std::set<int>{1, 3}));
 }
 
 } // namespace

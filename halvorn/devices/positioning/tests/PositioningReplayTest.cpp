@@ -7,6 +7,7 @@
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavRecords.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
@@ -152,6 +153,21 @@ TEST_F(PositioningReplay, NothingMovesWhileTheDataIsLive)
     controller->OnSetAhrsRawData(kNavId, VQF::AHRSRawDataRecord());
     EXPECT_FALSE(nav());
     EXPECT_TRUE(controller->deviceList().devices().empty());
+}
+
+TEST_F(PositioningReplay, AFixOfTheChosenUnitPositionsAScanningSonar)
+{
+    auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(controller->findDevice(7, 5, true, true).get());
+    ASSERT_NE(sonar, nullptr);
+    sonar->onSetGpsSource("ZephalNav");
+    sonar->onSetModemSource(2);
+    QSignalSpy positions(sonar, &DeviceMechanicalSonar::processGPSRec);
+    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    EXPECT_EQ(positions.count(), 0) << "another unit's fix";
+    controller->OnSetNavDataMsg(fix(2, 57.3, -2.4));
+    ASSERT_EQ(positions.count(), 1);
+    EXPECT_DOUBLE_EQ(sonar->lastPosition().latitude(), 57.3);
+    EXPECT_DOUBLE_EQ(sonar->lastPosition().longitude(), -2.4);
 }
 
 } // namespace

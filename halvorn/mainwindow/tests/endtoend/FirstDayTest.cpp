@@ -25,6 +25,7 @@
 #include "mainwindow/logging/ReplayControls.h"
 #include "devices/lumora/render/LumoraRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
+#include "views/ViewFrame.h"
 #include "views/overlays/LumoraControls.h"
 #include "devices/lumora/views/DeviceSonarWidget.h"
 #include "gui/RunState.h"
@@ -427,4 +428,41 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
 }
 
 } // namespace
+// The acoustic zoom's overlay shows only while the sonar's zoom is on. With
+// the zoom off the fan's top-left corner shows the fan, not an empty frame.
+TEST_F(FirstDayInTheWindow, TheZoomOverlayLeavesTheFanUncoveredWhileTheZoomIsOff)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    startSimulatedSonar();
+    std::shared_ptr<gui::DeviceLumora> sonar;
+    QWidget* zoom = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->findDevice(kSonarType, kSonarId));
+        zoom = window->findChild<QWidget*>(QStringLiteral("LumoraAcousticZoomWidget"));
+        return sonar && sonarView(sonar) && sonarToolBar(sonar) && zoom;
+    }));
+    ASSERT_FALSE(sonar->acousticZoomEnabled());
+    views::ViewFrame* frame = nullptr;
+    for (QWidget* w = zoom->parentWidget(); w && !frame; w = w->parentWidget())
+        frame = qobject_cast<views::ViewFrame*>(w);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isOverlay());
+    // The window's picture where the frame lies, drawn now, against the
+    // picture once the frame is surely hidden.
+    QCoreApplication::processEvents();
+    const QRect area(frame->mapTo(window.get(), QPoint(0, 0)), frame->size());
+    const QImage shown = window->grab(area).toImage();
+    screenshot("zoom-off-live");
+    EXPECT_FALSE(frame->isVisible());
+    frame->hide();
+    QCoreApplication::processEvents();
+    const QImage uncovered = window->grab(area).toImage();
+    shown.save(artefacts() + "/zoom-off-area-shown.png");
+    uncovered.save(artefacts() + "/zoom-off-area-uncovered.png");
+    EXPECT_EQ(shown, uncovered) << "an empty frame covers " << area.x() << "," << area.y() << " " << area.width()
+                                << "x" << area.height();
+}
+
 } // namespace endtoend

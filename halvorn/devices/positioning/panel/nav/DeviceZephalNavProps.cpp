@@ -128,6 +128,9 @@ DeviceZephalNavProps::DeviceZephalNavProps(std::shared_ptr<DeviceZephalNav> devi
     connect(d, &M::processNavFpgaCalibrationMsg, this, &P::setNavFpgaCalibrationMsg);
     connect(d, &M::processNavProgStatusMsg, this, &P::onProcessNavProgStatusMsg);
     connect(d, &M::displayDiagnosticsString, this, &P::onDisplayDiagnosticsString);
+    // The hub's heading, pitch and roll record is its attitude data.
+    connect(d, &M::processCompassRec, this, &P::setAttitudeRecord);
+    connect(d, &M::processNavDiagRec, this, &P::setNavDiagRecord);
     connect(d, &M::portsUpdated, this, &P::onPortsUpdated);
     connect(d, &M::setNavConfig, this, &P::onSetNavConfig);
     connect(d, &M::unitsSelectedChanged, this, &P::updateUnitsSelected);
@@ -616,10 +619,24 @@ void DeviceZephalNavProps::onProcessNavProgStatusMsg(const positioning::Programm
 
 void DeviceZephalNavProps::onDisplayDiagnosticsString(QString text)
 {
+    appendDiagnosticsLine(' ' + text.simplified());
+}
+
+void DeviceZephalNavProps::setAttitudeRecord(const VQF::CompassDataRecord&)
+{
+    appendDiagnosticsLine(QStringLiteral(" << Attitude Data Reply"));
+}
+
+void DeviceZephalNavProps::setNavDiagRecord(const positioning::USBLDiagRec&)
+{
+    appendDiagnosticsLine(QStringLiteral(" << Diagnostic Record Reply"));
+}
+
+void DeviceZephalNavProps::appendDiagnosticsLine(const QString& afterTime)
+{
     if (ui<QCheckBox>("pauseDisplayCheckBox")->isChecked())
         return;
-    ui<QPlainTextEdit>("plainTextEdit_RawData")
-        ->appendPlainText(QTime::currentTime().toString(Qt::TextDate) + ' ' + text.simplified());
+    ui<QPlainTextEdit>("plainTextEdit_RawData")->appendPlainText(QTime::currentTime().toString(Qt::TextDate) + afterTime);
 }
 
 // ---- Sources.

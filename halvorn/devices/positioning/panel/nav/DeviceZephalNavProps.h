@@ -105,6 +105,8 @@ public slots:
     void setNavFpgaVersionInfo() { showHubVersionInfo(); }
     void onProcessNavProgStatusMsg(const positioning::ProgrammingStatus* status);
     void onDisplayDiagnosticsString(QString text);
+    void setAttitudeRecord(const VQF::CompassDataRecord& record);
+    void setNavDiagRecord(const positioning::USBLDiagRec& record);
     void onPortsUpdated(QStringList ports);
     void onSetNavConfig(Processor::NavConfig config);
     void updateUnitsSelected();
@@ -293,6 +295,7 @@ private:
     void buildEngineeringTab();
     void retranslateEngineering();
     void refreshEngineeringTables();
+    void appendDiagnosticsLine(const QString& afterTime);
     void retranslate();
     void connectUnitBoxes();
 

@@ -69,6 +69,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTableWidget>
@@ -678,7 +681,8 @@ TEST_F(PositioningInWindow, ItsAhrsToolboxesCalibrateZeroAndEstimateTheBiasThrou
     std::vector<int> codes;
     const std::vector<navhubsim::Command> received = hub->received();
     for (std::size_t i = first; i < received.size(); ++i)
-        if (received[i].node == kHubNode && received[i].code != navhubsim::CommandQueryUserConfig)
+        if (received[i].node == kHubNode && received[i].code != navhubsim::CommandQueryUserConfig &&
+            received[i].code != navhubsim::CommandNavConfig)   // re-sent whenever the hub comes back
             codes.push_back(received[i].code);
     EXPECT_EQ(codes, (std::vector<int>{navhubsim::CommandAhrsConfigMode, navhubsim::CommandResetMfm,
                                        navhubsim::CommandStopAhrsCalibration,
@@ -737,4 +741,39 @@ TEST_F(PositioningInWindow, ItsAhrsToolboxesCalibrateZeroAndEstimateTheBiasThrou
 }
 
 } // namespace
-} // namespace views
+
+TEST_F(PositioningInWindow, ItsDiagnosticsTabLogsTheHubsAttitudeAndDiagnosticRecords)
+{
+    std::shared_ptr<gui::DeviceZephalNav> nav;
+    gui::DeviceZephalNavProps* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openLivePanel(nav, panel));
+    auto* raw = panel->findChild<QPlainTextEdit*>(QStringLiteral("plainTextEdit_RawData"));
+    ASSERT_NE(raw, nullptr);
+    const auto hasLine = [&](const QString& tail) {
+        const QRegularExpression line(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d") + QRegularExpression::escape(tail) + '$');
+        for (const QString& text : raw->toPlainText().split('\n'))
+            if (line.match(text).hasMatch())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(reportUntil([&] { hub->sendDiagnostics(); },
+                            [&] { return hasLine(QStringLiteral(" << Diagnostic Record Reply")); }))
+        << raw->toPlainText().toStdString();
+    ASSERT_TRUE(reportUntil([&] { hub->sendHeading(41.5, 2.0, -1.0); },
+                            [&] { return hasLine(QStringLiteral(" << Attitude Data Reply")); }))
+        << raw->toPlainText().toStdString();
+
+    // Paused, the records still arrive but add nothing.
+    auto* pause = panel->findChild<QCheckBox*>(QStringLiteral("pauseDisplayCheckBox"));
+    ASSERT_NE(pause, nullptr);
+    pause->setChecked(true);
+    int headings = 0;
+    QObject scope;
+    QObject::connect(nav.get(), &gui::DeviceZephalNav::processCompassRec, &scope,
+                     [&](VQF::CompassDataRecord) { ++headings; });
+    const QString before = raw->toPlainText();
+    ASSERT_TRUE(reportUntil([&] { hub->sendHeading(42.5, 2.0, -1.0); }, [&] { return headings > 0; }));
+    EXPECT_EQ(raw->toPlainText(), before);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+
+#include "devices/base/DeviceStatus.h"
+
+#include <cstring>
+
+namespace gui {
+
+namespace {
+const std::string kNoPort = "<None>";
+} // namespace
+
+DeviceKestrelAHRS::DeviceKestrelAHRS(const DeviceType& type, QObject* parent) : DeviceGeneric(type, parent)
+{
+    kestrel::registerKestrelMetaTypes();
+}
+
+DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
+
+QString DeviceKestrelAHRS::versionText() const
+{
+    return QStringLiteral("S") + QString::number(m_versionData[0]);
+}
+
+void DeviceKestrelAHRS::onConnectedToNode()
+{
+    emit connectedToNode();
+    if (m_port != kNoPort && !m_port.empty() && !m_ports.isEmpty())
+        emit openDevice(m_port, m_baudRate);
+    emit connectedState(true);
+    const QString label = this->label();
+    const int dash = label.indexOf(QLatin1Char('-'));
+    if (dash >= 0)
+        m_params.setName(label.mid(dash + 1).trimmed().toStdString());
+    emit sendParams(m_params);
+    emit sendParams(m_params);
+}
+
+void DeviceKestrelAHRS::onDisconnectedFromNode() { emit disconnectedFromNode(); }
+
+void DeviceKestrelAHRS::onSetSerialPort(const std::string& port)
+{
+    if (port == m_port)
+        return;
+    m_port = port;
+    if (getStatus().isEnabled() && !port.empty())
+        emit openDevice(port, m_baudRate);
+}
+
+void DeviceKestrelAHRS::onSetBaudRate(int baudRate)
+{
+    m_baudRate = baudRate;
+    emit setBaudRate(baudRate);
+}
+
+void DeviceKestrelAHRS::onPortsUpdated(QStringList ports)
+{
+    const bool firstList = m_ports.isEmpty() && !ports.isEmpty();
+    m_ports.clear();
+    for (const QString& port : ports) {
+        if (m_port.empty())
+            m_port = port.toStdString();
+        m_ports.append(port);
+    }
+    emit portsUpdated(m_ports);
+    if (firstList && m_port != kNoPort)
+        emit openDevice(m_port, m_baudRate);
+}
+
+void DeviceKestrelAHRS::onSetKestrelName(const QString& name)
+{
+    m_params.setName(name.toStdString());
+    emit sendParams(m_params);
+}
+
+void DeviceKestrelAHRS::onSetKestrelAHRSParams(const KESTRELAHRSParams& params)
+{
+    if (params == m_params)
+        return;
+    m_params = params;
+    emit sendParams(m_params);
+}
+
+void DeviceKestrelAHRS::onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config) { emit sendConfig(config); }
+
+void DeviceKestrelAHRS::onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params) { emit sendParams(params); }
+
+void DeviceKestrelAHRS::onProcessKestrelAHRSVersionMsg(const VersionMsg& message)
+{
+    getStatus().setReceiving(true);
+    const std::uint8_t node = message.bytes[18];
+    if (node == kestrel::kNode) {
+        std::memcpy(m_versionData, message.bytes + 8, sizeof m_versionData);
+        std::memcpy(&m_versionWord, message.bytes + 16, sizeof m_versionWord);
+        m_versionNode = node;
+        m_versionValid = true;
+    }
+    emit processKestrelAHRSVersionInfo();
+    emit displayDiagnosticsString(QStringLiteral("<< Version Reply, Node = ") + QString::number(node));
+}
+
+void DeviceKestrelAHRS::onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg& message)
+{
+    getStatus().setReceiving(true);
+    m_reportedCfg = message.config;
+    m_userCfgValid = true;
+    getStatus().setBusy(false);
+    emit processKestrelAHRSUserConfig();
+    emit displayDiagnosticsString(QStringLiteral("<< KESTREL-AHRS User BB Reply"));
+}
+
+void DeviceKestrelAHRS::onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg& message)
+{
+    getStatus().setReceiving(true);
+    emit displayDiagnosticsString(QStringLiteral("<< FPGA Version Message"));
+    std::memcpy(m_fpgaData, message.bytes + 8, sizeof m_fpgaData);
+    std::memcpy(&m_fpgaWord, message.bytes + 16, sizeof m_fpgaWord);
+    std::memcpy(&m_fpgaShort, message.bytes + 20, sizeof m_fpgaShort);
+    m_fpgaValid = true;
+    emit processKestrelAHRSFpgaVersionInfo();
+}
+
+void DeviceKestrelAHRS::onSetV4Status(const KestrelV4Status& status)
+{
+    emit displayDiagnosticsString(QStringLiteral(" << V4 Alive Status Message"));
+    getStatus().onSetAlive(true);
+    emit kestrelahrsStatusChanged();
+    const bool hasBlock = (status.bytes[kestrel::kStatusFlagsAt] & 0x80) != 0;
+    if (hasBlock && (!m_userCfgValid || m_reportedCfg.first != 0xFF))
+        emit queryUserCfg(status.bytes[2]);
+}
+
+void DeviceKestrelAHRS::onReboot()
+{
+    emit reboot();
+    getStatus().setBusy(true);
+}
+
+void DeviceKestrelAHRS::onRebootKestrelAHRS()
+{
+    emit rebootKestrelAHRS();
+    getStatus().setBusy(true);
+}
+
+} // namespace gui

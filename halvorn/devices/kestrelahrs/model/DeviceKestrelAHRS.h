@@ -1,0 +1,91 @@
+#pragma once
+// The combined altimeter and attitude unit (type 43) as the GUI holds it:
+// its settings, the user block and parameters it is sent, and what it last
+// reported (version, user block, FPGA version). Panel actions become
+// signals its node turns into commands for the unit at node 45.
+
+#include "devices/generic/DeviceGeneric.h"
+#include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
+
+#include <QString>
+
+#include <string>
+
+namespace gui {
+
+class DeviceKestrelAHRS : public DeviceGeneric {
+    Q_OBJECT
+public:
+    static constexpr int kTypeId = 43;
+
+    explicit DeviceKestrelAHRS(const DeviceType& type, QObject* parent = nullptr);
+    ~DeviceKestrelAHRS() override;
+
+    void processGenericData(const void*) override {}
+    void setDeviceConfig(const void*) override {}
+    void sendConfiguration() override {}
+
+    const std::string& port() const { return m_port; }
+    int baudRate() const { return m_baudRate; }
+    const KESTRELAHRSUserCfg& userConfig() const { return m_userCfg; }
+    const KESTRELAHRSUserCfg& reportedUserConfig() const { return m_reportedCfg; }
+    bool userConfigReceived() const { return m_userCfgValid; }
+    const KESTRELAHRSParams& params() const { return m_params; }
+    bool versionReceived() const { return m_versionValid; }
+    bool fpgaVersionReceived() const { return m_fpgaValid; }
+    std::uint8_t versionNode() const { return m_versionNode; }
+    // "S" and the first byte of the unit's version data.
+    QString versionText() const;
+
+public slots:
+    void onConnectedToNode() override;
+    void onDisconnectedFromNode();
+    void onSetSerialPort(const std::string& port);
+    void onSetBaudRate(int baudRate);
+    void onPortsUpdated(QStringList ports);
+    void onSetKestrelName(const QString& name);
+    void onSetKestrelAHRSParams(const KESTRELAHRSParams& params);
+    void onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config);
+    void onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params);
+    void onProcessKestrelAHRSVersionMsg(const VersionMsg& message);
+    void onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg& message);
+    void onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg& message);
+    void onSetV4Status(const KestrelV4Status& status);
+    void onReboot();
+    void onRebootKestrelAHRS();
+
+signals:
+    void sendConfig(KESTRELAHRSUserCfg config);
+    void sendParams(KESTRELAHRSParams params);
+    void queryUserCfg(uchar node);
+    void reboot();
+    void rebootKestrelAHRS();
+    void connectedState(bool isOnline);
+    void findDevice(std::string portName, int baudRate);
+    void passthroughDevice(std::string portName, int baudRate);
+    void connectedToNode();
+    void disconnectedFromNode();
+    void processKestrelAHRSVersionInfo();
+    void processKestrelAHRSUserConfig();
+    void processKestrelAHRSFpgaVersionInfo();
+    void kestrelahrsStatusChanged();
+    void displayDiagnosticsString(QString text);
+
+private:
+    std::string m_port;
+    int m_baudRate = 9600;
+    KESTRELAHRSUserCfg m_userCfg;
+    KESTRELAHRSParams m_params;
+    std::uint8_t m_versionData[8] = {};
+    std::uint16_t m_versionWord = 0;
+    std::uint8_t m_versionNode = 0;
+    bool m_versionValid = false;
+    KESTRELAHRSUserCfg m_reportedCfg;
+    bool m_userCfgValid = false;
+    std::uint8_t m_fpgaData[8] = {};
+    std::uint32_t m_fpgaWord = 0;
+    std::uint16_t m_fpgaShort = 0;
+    bool m_fpgaValid = false;
+};
+
+} // namespace gui

@@ -1,0 +1,189 @@
+#include "KestrelSim.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+
+namespace kestrelsim {
+
+namespace {
+
+void put16(std::uint8_t* at, std::uint16_t v)
+{
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void put32(std::uint8_t* at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+int hexValue(std::uint8_t c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+constexpr std::size_t kMaxPacket = 4096;
+
+} // namespace
+
+std::array<std::uint8_t, 61> defaultUserBlock()
+{
+    std::array<std::uint8_t, 61> b {};
+    b[0] = 0xFF;
+    put16(&b[2], 0x1234);
+    b[6] = 15;
+    put16(&b[12], 5);
+    put16(&b[14], 4);
+    put16(&b[16], 2);
+    put16(&b[18], 2);
+    put16(&b[20], 3);
+    put16(&b[22], 3);
+    put16(&b[24], 7);
+    put16(&b[34], 3);
+    put16(&b[36], 3);
+    b[46] = 45;
+    put32(&b[49], 1);
+    b[57] = 7;
+    put16(&b[58], 100);
+    return b;
+}
+
+KestrelSim::KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod, Observer observer)
+    : m_fd(masterFd), m_statusPeriod(statusPeriod), m_observer(std::move(observer)), m_block(defaultUserBlock())
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+KestrelSim::~KestrelSim()
+{
+    m_stop = true;
+    m_thread.join();
+}
+
+std::vector<Command> KestrelSim::commands() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_commands;
+}
+
+std::array<std::uint8_t, 61> KestrelSim::userBlock() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_block;
+}
+
+void KestrelSim::send(std::uint8_t type, const std::vector<std::uint8_t>& payload)
+{
+    const std::size_t length = 8 + payload.size();
+    std::vector<std::uint8_t> frame(5 + length);
+    std::snprintf(reinterpret_cast<char*>(frame.data()), 6, "@%04X", static_cast<unsigned>(length));
+    std::uint8_t* p = frame.data() + 5;
+    put16(p, static_cast<std::uint16_t>(length));
+    p[2] = kNode;
+    p[3] = 0xFF;
+    p[4] = static_cast<std::uint8_t>(length - 5);
+    p[5] = type;
+    p[6] = 0x80;
+    p[7] = kNode;
+    std::copy(payload.begin(), payload.end(), p + 8);
+    std::size_t done = 0;
+    while (done < frame.size()) {
+        const ssize_t n = ::write(m_fd, frame.data() + done, frame.size() - done);
+        if (n <= 0)
+            return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void KestrelSim::take(const std::vector<std::uint8_t>& packet)
+{
+    Command command;
+    command.type = packet[5];
+    command.node = packet[3];
+    command.payload.assign(packet.begin() + 8, packet.end());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_commands.push_back(command);
+        if (command.type == 4 && command.payload.size() == m_block.size())
+            std::copy(command.payload.begin(), command.payload.end(), m_block.begin());
+    }
+    if (m_observer)
+        m_observer(command);
+    switch (command.type) {
+    case 16: {
+        std::vector<std::uint8_t> version(11, 0);
+        version[0] = kVersionByte;
+        version[10] = kNode;   // byte 18 of the reply
+        send(1, version);
+        std::vector<std::uint8_t> fpga(14, 0);
+        fpga[0] = 2;
+        send(57, fpga);
+        return;
+    }
+    case 4:
+    case 19: {
+        const auto block = userBlock();
+        send(6, std::vector<std::uint8_t>(block.begin(), block.end()));
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void KestrelSim::run()
+{
+    auto nextStatus = std::chrono::steady_clock::now();
+    while (!m_stop) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextStatus) {
+            std::vector<std::uint8_t> status(20, 0);
+            status[7] = 0x80;   // byte 15 of the packet
+            send(10, status);
+            nextStatus = now + m_statusPeriod;
+        }
+        pollfd pfd {m_fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN))
+            continue;
+        std::uint8_t buffer[512];
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        m_pending.insert(m_pending.end(), buffer, buffer + n);
+        while (true) {
+            const auto start = std::find(m_pending.begin(), m_pending.end(), '@');
+            m_pending.erase(m_pending.begin(), start);
+            if (m_pending.size() < 5)
+                break;
+            std::size_t length = 0;
+            bool hex = true;
+            for (int i = 1; i < 5; ++i) {
+                const int d = hexValue(m_pending[static_cast<std::size_t>(i)]);
+                hex = hex && d >= 0;
+                length = length * 16 + static_cast<std::size_t>(d < 0 ? 0 : d);
+            }
+            if (!hex || length < 8 || length > kMaxPacket) {
+                m_pending.erase(m_pending.begin());
+                continue;
+            }
+            if (m_pending.size() < 5 + length)
+                break;
+            take(std::vector<std::uint8_t>(m_pending.begin() + 5, m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length)));
+            m_pending.erase(m_pending.begin(), m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length));
+        }
+    }
+}
+
+} // namespace kestrelsim

@@ -1,0 +1,61 @@
+#pragma once
+// The combined altimeter and attitude unit at node 45 on the master side of
+// a pseudo-terminal, written from its packet and record layouts: it answers
+// online with its version and FPGA version, reports its user block on a
+// query, takes a new block, and sends its alive status (byte 15 bit 7: a
+// block to report) every status period. Every command it takes is logged.
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kestrelsim {
+
+struct Command {
+    std::uint8_t type = 0;
+    std::uint8_t node = 0;
+    std::vector<std::uint8_t> payload;
+};
+
+class KestrelSim {
+public:
+    static constexpr std::uint8_t kNode = 45;
+    static constexpr std::uint8_t kVersionByte = 3;   // shown as "S3"
+
+    // Told of each command as it is taken, on the simulator's own thread.
+    using Observer = std::function<void(const Command&)>;
+
+    explicit KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod = std::chrono::milliseconds(100),
+                        Observer observer = {});
+    ~KestrelSim();
+    KestrelSim(const KestrelSim&) = delete;
+    KestrelSim& operator=(const KestrelSim&) = delete;
+
+    std::vector<Command> commands() const;
+    std::array<std::uint8_t, 61> userBlock() const;
+
+private:
+    void run();
+    void take(const std::vector<std::uint8_t>& packet);
+    void send(std::uint8_t type, const std::vector<std::uint8_t>& payload);
+
+    int m_fd;
+    std::chrono::milliseconds m_statusPeriod;
+    Observer m_observer;
+    mutable std::mutex m_mutex;   // guards m_commands and m_block
+    std::vector<Command> m_commands;
+    std::array<std::uint8_t, 61> m_block {};
+    std::vector<std::uint8_t> m_pending;   // reader thread only
+    std::atomic<bool> m_stop { false };
+    std::thread m_thread;
+};
+
+// The unit's default user block, byte for byte.
+std::array<std::uint8_t, 61> defaultUserBlock();
+
+} // namespace kestrelsim
