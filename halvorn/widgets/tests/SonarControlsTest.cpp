@@ -5,6 +5,7 @@
 #include "application/cmdline/RunModes.h"
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "widgets/ControlKeys.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -139,17 +140,17 @@ TEST(SonarControls, TypedValuesAreSent)
 {
     Panel p;
     p.controls.setDevice(std::make_shared<FakePropertyDevice>(11));
-    p.rangeField()->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(p.rangeField()));
     p.rangeField()->selectAll();
-    QTest::keyClicks(p.rangeField(), "45.5");
+    EXPECT_TRUE(apptest::typeInto(p.rangeField(), "45.5"));
     QTest::keyClick(p.rangeField(), Qt::Key_Return);
     EXPECT_EQ(p.sent(), (Sent{{keyRange, 45.5}}));
     EXPECT_EQ(p.rangeSlider()->value(), 45500);
 
     p.spy.clear();
-    p.gainField()->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(p.gainField()));
     p.gainField()->selectAll();
-    QTest::keyClicks(p.gainField(), "33");
+    EXPECT_TRUE(apptest::typeInto(p.gainField(), "33"));
     QTest::keyClick(p.gainField(), Qt::Key_Return);
     EXPECT_EQ(p.sent(), (Sent{{keyGain, 33}}));
     EXPECT_EQ(p.gainSlider()->value(), 33);

@@ -1,5 +1,6 @@
 #include "application/units/AppUnits.h"
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -38,8 +39,10 @@ TEST_F(SpinBoxUnits, ShowsTheValueInTheCurrentSystemWithItsUnit)
 TEST_F(SpinBoxUnits, TypedImperialValueIsStoredMetric)
 {
     gui::AppUnits::instance()->onSetUnitSystem(units::imperial);
+    box.show();   // keys reach a shown box with the focus, as a user's do
+    ASSERT_TRUE(apptest::focusForKeys(edit()));
     edit()->selectAll();
-    QTest::keyClicks(edit(), "10");
+    EXPECT_TRUE(apptest::typeInto(edit(), "10"));
     EXPECT_TRUE(box.isBeingEdited());
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_FALSE(box.isBeingEdited());

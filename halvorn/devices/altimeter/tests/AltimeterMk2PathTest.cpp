@@ -29,6 +29,7 @@
 #include <QTest>
 
 #include "application/units/DoubleSpinBoxUnits.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -262,9 +263,9 @@ TEST_F(AltimeterMk2Path, TheControlsRangeTypedAsFiftyMetresReachesTheUnit)
     auto* range = controls.sonarControls()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Range"));
     ASSERT_NE(range, nullptr);
     EXPECT_EQ(range->maximum(), 100.0) << "the altimeter's largest range";
-    range->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(range));
     range->selectAll();
-    QTest::keyClicks(range, QStringLiteral("50"));
+    EXPECT_TRUE(apptest::typeInto(range, QStringLiteral("50")));
     QTest::keyClick(range, Qt::Key_Return);
     ASSERT_TRUE(unitTook("HVRNG,50000"));
     ASSERT_TRUE(arrives([&] { return unit.endRangeMm() == 50000u; }));

@@ -20,6 +20,7 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -143,8 +144,9 @@ TEST_F(BathyPanel, ATypedCoefficientIsSentWholeAfterItsConfirmation)
     auto* tabs = child<QTabWidget>("tabWidget");
     tabs->setCurrentWidget(child<QWidget>("tabSetup"));
     QTest::mouseClick(u0->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(apptest::focusForKeys(u0));
     QTest::keyClick(u0, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(u0, "27.125");
+    EXPECT_TRUE(apptest::typeInto(u0, "27.125"));
     EXPECT_EQ(panel->editV7Copy().f64(96), 27.125);
     ASSERT_TRUE(apply->isEnabled()) << "the copy differs from the sensor's block";
     QTest::keyClick(child<QTextEdit>("textEdit_Y1"), Qt::Key_End);
@@ -175,8 +177,9 @@ TEST_F(BathyPanel, DecliningTheQuestionPutsTheSensorsBlockBack)
     openPanel();
     auto* u0 = child<QTextEdit>("textEdit_U0");
     QTest::mouseClick(u0->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(apptest::focusForKeys(u0));
     QTest::keyClick(u0, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(u0, "1.5");
+    EXPECT_TRUE(apptest::typeInto(u0, "1.5"));
     BoxAnswer answer;
     answerNextBox(answer, QMessageBox::No);
     QTest::mouseClick(child<QPushButton>("pushButton_ApplyChanges"), Qt::LeftButton);

@@ -4,6 +4,7 @@
 
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,9 +99,9 @@ TEST_F(CaptureSettings, TheIntervalBoxSwitchesBetweenRateAndInterval)
     EXPECT_TRUE(settings->dataFolders.video.useFrameInterval);
     EXPECT_FALSE(rate->isEnabled());
     EXPECT_TRUE(seconds->isEnabled());
-    seconds->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(seconds));
     seconds->selectAll();
-    QTest::keyClicks(seconds, "5");
+    EXPECT_TRUE(apptest::typeInto(seconds, "5"));
     EXPECT_EQ(settings->dataFolders.video.frameIntervalSecs, 5u);
     QTest::mouseClick(interval, Qt::LeftButton, {}, interval->rect().center());
     EXPECT_FALSE(settings->dataFolders.video.useFrameInterval);

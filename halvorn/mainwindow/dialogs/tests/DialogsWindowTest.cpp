@@ -10,6 +10,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
 #include "opengl/format/OpenGLFormat.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -184,7 +185,7 @@ TEST(LatLongEntry, TypedSpacesBecomeTheMarksAndTheValueApplies)
     });
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit, 30000));
-    QTest::keyClicks(&edit, "12 30 15 ");
+    EXPECT_TRUE(apptest::typeInto(&edit, "12 30 15 "));
     EXPECT_EQ(edit.text(), QString::fromUtf8("12°30'15\""));
     EXPECT_TRUE(edit.hasAcceptableInput());
     QTest::keyClick(&edit, Qt::Key_Return);
@@ -193,8 +194,9 @@ TEST(LatLongEntry, TypedSpacesBecomeTheMarksAndTheValueApplies)
     keepScreenshot(edit, "latitude-entry");
 
     // What used to look valid and silently not apply now applies.
+    EXPECT_TRUE(apptest::focusForKeys(&edit));
     edit.clear();
-    QTest::keyClicks(&edit, "-45 ");
+    EXPECT_TRUE(apptest::typeInto(&edit, "-45 "));
     EXPECT_EQ(edit.text(), QString::fromUtf8("-45°"));
     QTest::keyClick(&edit, Qt::Key_Return);
     EXPECT_EQ(applications, 2);
@@ -203,8 +205,9 @@ TEST(LatLongEntry, TypedSpacesBecomeTheMarksAndTheValueApplies)
     // The form is read at the next keystroke: in degrees and minutes a
     // second mark is refused.
     settings.coordinates.onSetLatLongDisplay(app::degreesDecimalMinutes);
+    EXPECT_TRUE(apptest::focusForKeys(&edit));
     edit.clear();
-    QTest::keyClicks(&edit, "12  ");
+    EXPECT_TRUE(apptest::typeInto(&edit, "12  "));
     EXPECT_EQ(edit.text(), QString::fromUtf8("12°"));
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/units/AppUnits.h"
 #include "charts/records/ChartMarker.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -122,16 +123,16 @@ protected:
 
     static void typeInto(QAbstractSpinBox* box, const QString& text)
     {
-        box->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(box));
         box->selectAll();
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(apptest::typeInto(box, text));
     }
 
     static void typeInto(QLineEdit* line, const QString& text)
     {
-        line->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(line));
         line->selectAll();
-        QTest::keyClicks(line, text);
+        EXPECT_TRUE(apptest::typeInto(line, text));
         QTest::keyClick(line, Qt::Key_Return);
     }
 

@@ -21,6 +21,7 @@
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -216,9 +217,9 @@ TEST_F(SettingsFromWindow, TheImageFilterChosenOnThePageFiltersTheSonarsFrames)
                       list->visualRect(list->model()->index(devset::ImageFilteringSettings::eMedian, 0)).center());
     auto* kernel = page->findChild<QSpinBox*>("spinBox_smoothingFilterKernelSize");
     ASSERT_TRUE(QTest::qWaitFor([&] { return kernel->isVisible(); }, 30000));
-    kernel->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(kernel));
     kernel->selectAll();
-    QTest::keyClicks(kernel, "7");
+    EXPECT_TRUE(apptest::typeInto(kernel, "7"));
     const devset::ImageFilteringSettings& chosen = window->getProjectSettings()->imageFiltering;
     ASSERT_EQ(chosen.type, devset::ImageFilteringSettings::eMedian);
     ASSERT_EQ(chosen.median.kernelSize, 7u);
@@ -277,9 +278,9 @@ TEST_F(SettingsFromWindow, ImagesExtractionSwitchedOnInTheLogReplayGroupMakesThe
     ASSERT_TRUE(QTest::qWaitFor([&] { return extract->isVisible(); }, 30000)) << "the Log Replay group shows";
     QTest::mouseClick(extract, Qt::LeftButton, {}, QPoint(8, extract->height() / 2));
     auto* size = page->findChild<QSpinBox*>("spinBox_extractImageFrameSize");
-    size->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(size));
     size->selectAll();
-    QTest::keyClicks(size, "240");
+    EXPECT_TRUE(apptest::typeInto(size, "240"));
     auto* browse = page->findChild<QPushButton*>("pushButton_extractImagesFolderBrowse");
     QTest::mouseClick(browse, Qt::LeftButton, {}, browse->rect().center());
     const app::AppDisplaySettings& display = window->getProjectSettings()->display;

@@ -31,6 +31,7 @@
 #include "gui/RunState.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +244,9 @@ TEST_F(FirstDayInTheWindow, ALiveSonarIsSeenRecordedAndReplayedFromTheWindow)
     ASSERT_NE(rangeField, nullptr);
     const double rangeBefore = rangeField->value();
     QTest::mouseDClick(rangeField, Qt::LeftButton);
+    EXPECT_TRUE(apptest::focusForKeys(rangeField));
     rangeField->selectAll();
-    QTest::keyClicks(rangeField, "8");
+    EXPECT_TRUE(apptest::typeInto(rangeField, "8"));
     QTest::keyClick(rangeField, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(sonar->range(), 8.0);
     ASSERT_TRUE(processUntil([&] { return simulator->pingConfigs(kSonarId).back().endRange < before.endRange; }))

@@ -18,6 +18,7 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "gui/RunState.h"
 #include "sonarsim/SonarSimulator.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +165,9 @@ TEST_F(OverlayOverRealSonar, RangeAndGainSetOnTheOverlayReachTheBackEndSonar)
 
     // A range typed into the field.
     QDoubleSpinBox* field = rangeField(controls.get());
-    field->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(field));
     field->selectAll();
-    QTest::keyClicks(field, "35");
+    EXPECT_TRUE(apptest::typeInto(field, "35"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_DOUBLE_EQ(head->range(), 35.0);
     EXPECT_TRUE(processUntil([&] { return backEndProperty<double>(kBackEndRange) == 35.0; }))

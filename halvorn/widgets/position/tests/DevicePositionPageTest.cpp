@@ -5,6 +5,7 @@
 
 #include "application/units/AppUnits.h"
 #include "devices/base/DevicePosition.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,9 @@ struct Page {
     }
     void type(QAbstractSpinBox* box, const QString& text)
     {
-        box->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(box));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(apptest::typeInto(box, text));
         QTest::keyClick(box, Qt::Key_Return);
     }
 

@@ -9,6 +9,7 @@
 #include "application/units/AppUnits.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -30,13 +31,9 @@ using ImportDialogs = ChartPanelFixture;
 // active: a file dialog that has just closed may still hold the activation.
 void enterValue(QAbstractSpinBox* spin, const QString& text)
 {
-    QWidget* window = spin->window();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the dialog never became active again";
-    spin->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([spin] { return spin->hasFocus(); }, 10000)) << "the box never took the focus";
+    ASSERT_TRUE(apptest::focusForKeys(spin));
     spin->selectAll();
-    QTest::keyClicks(spin, text);
+    EXPECT_TRUE(apptest::typeInto(spin, text));
     QTest::keyClick(spin, Qt::Key_Tab);
 }
 
@@ -75,9 +72,9 @@ TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotatio
     EXPECT_EQ(dialog.doubleSpinBox_Northing->value(), 5000000.0);
 
     // A typed latitude fills the grid fields; a southern band selects South.
-    dialog.lineEdit_Latitude->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(dialog.lineEdit_Latitude));
     dialog.lineEdit_Latitude->selectAll();
-    QTest::keyClicks(dialog.lineEdit_Latitude, "-33.5");
+    EXPECT_TRUE(apptest::typeInto(dialog.lineEdit_Latitude, "-33.5"));
     QTest::keyClick(dialog.lineEdit_Latitude, Qt::Key_Tab);
     EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), 1);
     EXPECT_EQ(dialog.lineEdit_MGRSZone->text(), "H");

@@ -14,6 +14,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,9 @@ inline void answerFileDialog(const QString& path)
         }
         // As a user would: into the file's folder, then its name typed.
         dialog->setDirectory(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(apptest::focusForKeys(name));
         name->clear();
-        QTest::keyClicks(name, QFileInfo(path).fileName());
+        EXPECT_TRUE(apptest::typeInto(name, QFileInfo(path).fileName()));
         // The completer's list would take the Return key for itself.
         if (name->completer() && name->completer()->popup())
             name->completer()->popup()->hide();

@@ -13,6 +13,7 @@
 #include "charts/s57/S57Catalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "widgets/TreeWidget.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,10 +38,10 @@ namespace {
 
 void typeInto(QLineEdit* edit, const QString& text)
 {
-    edit->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(edit));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    EXPECT_TRUE(apptest::typeInto(edit, text));
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -85,14 +86,14 @@ TEST_F(ChartPanel, TheOriginIsEnteredInEitherFormAndStaysInStepInTheOther)
     EXPECT_NEAR(ui().doubleSpinBox_Northing->value(), grid.northing, 0.005);
 
     // Easting 500000, northing 0 in zone 31 north is the equator at 3 degrees east.
-    ui().spinBox_UTMZone->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(ui().spinBox_UTMZone));
     ui().spinBox_UTMZone->selectAll();
-    QTest::keyClicks(ui().spinBox_UTMZone, "31");
+    EXPECT_TRUE(apptest::typeInto(ui().spinBox_UTMZone, "31"));
     QTest::keyClick(ui().spinBox_UTMZone, Qt::Key_Return);
     for (QDoubleSpinBox* spin : {ui().doubleSpinBox_Easting, ui().doubleSpinBox_Northing}) {
-        spin->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(spin));
         spin->selectAll();
-        QTest::keyClicks(spin, spin == ui().doubleSpinBox_Easting ? "500000" : "0");
+        EXPECT_TRUE(apptest::typeInto(spin, spin == ui().doubleSpinBox_Easting ? "500000" : "0"));
         QTest::keyClick(spin, Qt::Key_Return);
     }
     EXPECT_NEAR(chart->settings.displayOrigin.latitude, 0.0, 1e-9);
@@ -234,9 +235,9 @@ TEST_F(ChartPanel, TheLanesPageStartsA50MetreSquareAndSendsEditedCornersWithThei
     EXPECT_DOUBLE_EQ(x0->value(), std::round(square[0].x * 1e6) / 1e6);
 
     const int before = points.count();
-    x0->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(x0));
     x0->selectAll();
-    QTest::keyClicks(x0, "-2.010000");
+    EXPECT_TRUE(apptest::typeInto(x0, "-2.010000"));
     QTest::keyClick(x0, Qt::Key_Return);
     ASSERT_GT(points.count(), before);
     const devset::CV3List sent = points.last().at(0).value<devset::CV3List>();
@@ -251,9 +252,9 @@ TEST_F(ChartPanel, TheLanesPageStartsA50MetreSquareAndSendsEditedCornersWithThei
     // Corners are positions: a latitude beyond the pole is not taken.
     auto* y1 = qobject_cast<QDoubleSpinBox*>(table->cellWidget(1, 1));
     ASSERT_NE(y1, nullptr);
-    y1->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(y1));
     y1->selectAll();
-    QTest::keyClicks(y1, "95");
+    EXPECT_TRUE(apptest::typeInto(y1, "95"));
     QTest::keyClick(y1, Qt::Key_Return);
     EXPECT_LE(y1->value(), 90.0);
     for (const devset::CV3& p : chart->settings.lanesMatrix.area.points) {
@@ -335,9 +336,9 @@ TEST_F(ChartPanel, RasterChartsAreImportedNestedRemovedAndSaved)
     QPushButton* ok = dialog->buttonBox->button(QDialogButtonBox::Ok);
     EXPECT_FALSE(ok->isEnabled()) << "nothing to place yet";
     for (auto [edit, text] : {std::pair{dialog->lineEdit_Latitude, "57.2"}, {dialog->lineEdit_Longitude, "-2.1"}}) {
-        edit->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(edit));
         edit->selectAll();
-        QTest::keyClicks(edit, text);
+        EXPECT_TRUE(apptest::typeInto(edit, text));
         QTest::keyClick(edit, Qt::Key_Tab);   // Return would press the dialog's OK
     }
     answerFileDialog(picture);
@@ -359,9 +360,9 @@ TEST_F(ChartPanel, RasterChartsAreImportedNestedRemovedAndSaved)
 
     // Transparency 0.25 is stored and shown again when the chart is selected again.
     QDoubleSpinBox* transparency = ui().doubleSpinBox_Transparency;
-    transparency->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(transparency));
     transparency->selectAll();
-    QTest::keyClicks(transparency, "0.25");
+    EXPECT_TRUE(apptest::typeInto(transparency, "0.25"));
     QTest::keyClick(transparency, Qt::Key_Return);
     EXPECT_FLOAT_EQ(added->transparency, 0.25f);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->topLevelItem(0)).center());

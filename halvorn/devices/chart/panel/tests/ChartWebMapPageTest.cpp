@@ -11,6 +11,7 @@
 #include "devices/chart/panel/WebMapTestDialog.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,8 +100,8 @@ TEST_F(WebMapPage, TheSwitchInsertsThePageAndTheKeyDecidesTheQuotaAndTheCache)
     EXPECT_FALSE(ui().checkBox_GoogleDiskCachingOn->isEnabled());
 
     tabs->setCurrentWidget(ui().tabChart);
-    ui().lineEdit_GoogleAPIKey->setFocus();
-    QTest::keyClicks(ui().lineEdit_GoogleAPIKey, "good");
+    EXPECT_TRUE(apptest::focusForKeys(ui().lineEdit_GoogleAPIKey));
+    EXPECT_TRUE(apptest::typeInto(ui().lineEdit_GoogleAPIKey, "good"));
     QTest::keyClick(ui().lineEdit_GoogleAPIKey, Qt::Key_Return);
     tabs->setCurrentWidget(ui().tabGoogleMaps);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui().checkBox_GoogleDiskCachingOn->isVisible(); }, 5000));
@@ -166,9 +167,9 @@ TEST_F(WebMapPage, TheServiceTestShowsThePictureOrTheRefusal)
     QTest::mouseClick(ui().checkBox_EnableGoogleMaps, Qt::LeftButton, {}, QPoint(6, 8));
 
     for (const char* key : {"good", "bad"}) {
-        ui().lineEdit_GoogleAPIKey->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(ui().lineEdit_GoogleAPIKey));
         ui().lineEdit_GoogleAPIKey->selectAll();
-        QTest::keyClicks(ui().lineEdit_GoogleAPIKey, key);
+        EXPECT_TRUE(apptest::typeInto(ui().lineEdit_GoogleAPIKey, key));
         QTest::keyClick(ui().lineEdit_GoogleAPIKey, Qt::Key_Return);
         QTest::mouseClick(ui().pushButton_TestGoogleMaps, Qt::LeftButton);
         gui::WebMapTestDialog* dialog = waitForTestDialog();

@@ -9,6 +9,7 @@
 #include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"
 #include "widgets/ColourButton.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,9 @@ std::shared_ptr<ChartMarker> marker(double lat, double lon, const QString& comme
 
 void typeLine(QLineEdit* edit, const QString& text)
 {
-    edit->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(edit));
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    EXPECT_TRUE(apptest::typeInto(edit, text));
     // Tab to the next field: Return would press the dialog's OK.
     QTest::keyClick(edit, Qt::Key_Tab);
 }
@@ -93,9 +94,9 @@ TEST_F(MarkerWindows, CancelOnAnExistingMarkerPutsBackEveryEdit)
     EXPECT_TRUE(dialog.pushButton_CustomIconBrowse->isEnabled()) << "Icon with Custom offers the browser";
     emit dialog.widget_DrawColour->colourChanged(Qt::cyan);
     EXPECT_EQ(m->getDrawColour(), QColor(Qt::cyan));
-    dialog.plainTextEdit_Comment->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(dialog.plainTextEdit_Comment));
     QTest::keyClick(dialog.plainTextEdit_Comment, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(dialog.plainTextEdit_Comment, " ahead");
+    EXPECT_TRUE(apptest::typeInto(dialog.plainTextEdit_Comment, " ahead"));
     EXPECT_EQ(m->getComment(), "wreck ahead");
     EXPECT_GT(updated.count(), 4) << "every change is announced";
 
@@ -176,9 +177,9 @@ TEST_F(MarkerWindows, TheDialogShowsTheProjectsCoordinateForm)
     EXPECT_EQ(dialog.lineEdit_MGRSZone->text(), "34H");
     EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), 1);
     // Easting entered moves the marker on its own grid.
-    dialog.doubleSpinBox_Easting->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(dialog.doubleSpinBox_Easting));
     dialog.doubleSpinBox_Easting->selectAll();
-    QTest::keyClicks(dialog.doubleSpinBox_Easting, "300000");
+    EXPECT_TRUE(apptest::typeInto(dialog.doubleSpinBox_Easting, "300000"));
     QTest::keyClick(dialog.doubleSpinBox_Easting, Qt::Key_Tab);   // Return would press OK
     ASSERT_TRUE(dialog.isVisible());
     EXPECT_NEAR(m->getPosition().latitude, -33.9, 0.05);

@@ -21,6 +21,7 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -56,10 +57,10 @@ std::unique_ptr<gpspanel::DeviceGpsProps> panelFor(const std::shared_ptr<gui::De
 
 void type(QLineEdit* edit, const QString& text)
 {
-    edit->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(edit));
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QTest::keyClicks(edit, text);
+    EXPECT_TRUE(apptest::typeInto(edit, text));
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
@@ -251,8 +252,8 @@ TEST_F(GpsPanelToReceiver, ChoosingGgaByKeysStopsTheRmcFromMovingTheFix)
 
     QComboBox* position = panel->form().comboBox_PositionSel;
     panel->form().tabWidget->setCurrentWidget(panel->form().tabConfiguration);
-    position->setFocus();
-    QTest::keyClicks(position, QStringLiteral("GGA"));
+    EXPECT_TRUE(apptest::focusForKeys(position));
+    EXPECT_TRUE(apptest::typeInto(position, QStringLiteral("GGA")));
     ASSERT_EQ(position->currentText(), "GGA");
 
     // The node hands the back end the 72-byte block with the GGA choice (3) at offset 4.

@@ -35,6 +35,7 @@
 #include "NmeaSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,8 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     // A new GPS waits on "<None>" until its port is chosen in its panel.
     EXPECT_EQ(gps->settings().port, "<None>");
     QComboBox* port = panel->form().comboBox_ConnPort;
-    port->setFocus();
-    QTest::keyClicks(port, QStringLiteral("COM"));
+    EXPECT_TRUE(apptest::focusForKeys(port));
+    EXPECT_TRUE(apptest::typeInto(port, QStringLiteral("COM")));
     ASSERT_EQ(port->currentText(), "COM7");
     EXPECT_EQ(gps->settings().port, "COM7");
     ASSERT_TRUE(processUntil([&] {

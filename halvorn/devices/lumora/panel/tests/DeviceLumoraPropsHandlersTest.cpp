@@ -8,6 +8,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "widgets/IpAddressWidget.h"
 #include "devices/lumora/panel/tests/PanelDriver.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -332,7 +333,7 @@ TEST(DeviceLumoraPropsHandlers, AnEmptyNameLabelsTheSonarWithItsId)
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "3");
     EXPECT_TRUE(p.model->displayName(false).startsWith(prefix));
     EXPECT_EQ(p.model->lumoraName(), "3") << "the sonar's name is kept too";
-    QTest::keyClicks(name, "Bow");
+    EXPECT_TRUE(apptest::typeInto(name, "Bow"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(p.model->labelSuffix(p.model->displayName(false)), "Bow");
     EXPECT_EQ(p.model->lumoraName(), "Bow");

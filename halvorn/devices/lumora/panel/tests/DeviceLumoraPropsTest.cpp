@@ -8,6 +8,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/lumora/views/widgets/GainCurveWidget.h"
 #include "devices/base/tests/ScopedRunMode.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,9 @@ struct Panel {
     // Types into a spin box as an operator does and ends the edit with Enter.
     void type(QAbstractSpinBox* box, const QString& text)
     {
-        box->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(box));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(apptest::typeInto(box, text));
         QTest::keyClick(box, Qt::Key_Return);
     }
     void choose(QComboBox* combo, const QString& text)

@@ -9,6 +9,7 @@
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/status/HostAdapters.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +141,9 @@ struct Panel {
     void type(QAbstractSpinBox* box, const QString& text)
     {
         showTabOf(box);
-        box->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(box));
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
+        EXPECT_TRUE(apptest::typeInto(box, text));
         QTest::keyClick(box, Qt::Key_Return);
     }
 
@@ -150,10 +151,10 @@ struct Panel {
     void typeLine(QLineEdit* edit, const QString& text)
     {
         showTabOf(edit);
-        edit->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(edit));
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        EXPECT_TRUE(apptest::typeInto(edit, text));
         QTest::keyClick(edit, Qt::Key_Return);
     }
     // Clicks a colour button and picks `colour` in the colour dialog it opens.

@@ -15,6 +15,7 @@
 #include "application/units/DoubleSpinBoxUnits.h"
 #include "sonarsim/DeviceMessages.h"
 #include "widgets/IpAddressWidget.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,9 @@ TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
     mode->setCurrentIndex(mode->findData(0));   // "Use Fixed Value"
     ASSERT_TRUE(panel.form().doubleSpinBox_Sos->isEnabled());
     QDoubleSpinBox* sos = panel.form().doubleSpinBox_Sos;
+    EXPECT_TRUE(apptest::focusForKeys(sos));
     QTest::keyClick(sos, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(sos, "1480");
+    EXPECT_TRUE(apptest::typeInto(sos, "1480"));
     QTest::keyClick(sos, Qt::Key_Return);
     EXPECT_FLOAT_EQ(model->fixedSos(), 1480.0f);
 
@@ -156,9 +158,9 @@ TEST_F(PanelToSonar, AnAddressTypedInTheGeneralTabReachesTheSonar)
             auto* box = editor->findChild<QSpinBox*>(QStringLiteral("spinBoxIP%1").arg(i + 1));
             if (!box->isEnabled())
                 continue;
-            box->setFocus();
+            EXPECT_TRUE(apptest::focusForKeys(box));
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(box, QString::fromLatin1(octets[std::size_t(i)]));
+            EXPECT_TRUE(apptest::typeInto(box, QString::fromLatin1(octets[std::size_t(i)])));
         }
         QToolButton* ok = editor->findChild<QToolButton*>("toolButtonOk");
         ASSERT_TRUE(ok->isEnabled()) << editor->toolTip().toStdString();

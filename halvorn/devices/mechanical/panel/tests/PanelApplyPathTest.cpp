@@ -25,6 +25,7 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -132,9 +133,9 @@ TEST_F(PanelApplyPath, AValueTypedOnTheSetupPageAndAppliedReachesTheHeadInItsWho
     ASSERT_FALSE(threshold->isReadOnly()) << "editable in engineering mode";
     EXPECT_EQ(threshold->value(), reported.bytes[kThreshold]);
 
-    threshold->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(threshold));
     QTest::keyClick(threshold, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(threshold, "42");
+    EXPECT_TRUE(apptest::typeInto(threshold, "42"));
     QTest::keyClick(threshold, Qt::Key_Return);
     ASSERT_EQ(threshold->value(), 42);
     const std::size_t before = head.received().size();

@@ -14,6 +14,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "charts/records/ChartMarker.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -93,10 +94,10 @@ protected:
     void type(const char* name, const QString& text, bool pressReturn = true)
     {
         auto* field = w<QLineEdit>(name);
-        field->setFocus();
+        EXPECT_TRUE(apptest::focusForKeys(field));
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
+        EXPECT_TRUE(apptest::typeInto(field, text));
         if (pressReturn)
             QTest::keyClick(field, Qt::Key_Return);
         else

@@ -49,6 +49,7 @@
 #include "NavHubScript.h"
 #include "NavHubSim.h"
 #include "support/ScopedEnv.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <QApplication>
 #include <QDir>
@@ -497,9 +498,9 @@ TEST_F(PositioningInWindow, ItsPanelShowsTheHubAndItsAhrsAndAppliedEditsReachThe
     // The rate typed as 20 Hz and applied with a click: the AHRS receives its
     // block with only the prescaler changed (4; the divider stays 1152).
     const navhubsim::Bytes ahrsBefore = navhubsim::defaultAhrsConfig();
-    rate->setFocus();
+    EXPECT_TRUE(apptest::focusForKeys(rate));
     QTest::keyClick(rate, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(rate, "20");
+    EXPECT_TRUE(apptest::typeInto(rate, "20"));
     auto* applyAhrs = panel->findChild<QPushButton*>(QStringLiteral("pushButton_ApplyChanges_3"));
     ASSERT_TRUE(applyAhrs->isEnabled());
     QTest::mouseClick(applyAhrs, Qt::LeftButton);

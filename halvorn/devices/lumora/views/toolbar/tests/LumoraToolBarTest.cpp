@@ -7,6 +7,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "devices/base/tests/ScopedRunMode.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -163,8 +164,8 @@ TEST(LumoraToolBar, MinifiedSurfaceModeControls)
         EXPECT_FALSE(b.shown(name)) << name;
     // Keys do not change the brightness; the arrows do.
     auto* brightness = b.toolbar->findChild<QSpinBox*>("spinButton_Brightness");
-    brightness->setFocus();
-    QTest::keyClicks(brightness, "9");
+    EXPECT_TRUE(apptest::focusForKeys(brightness));
+    EXPECT_TRUE(apptest::typeInto(brightness, "9"));
     QTest::keyClick(brightness, Qt::Key_Up);
     EXPECT_EQ(brightness->value(), 50);
     EXPECT_EQ(brightness->suffix(), "%");

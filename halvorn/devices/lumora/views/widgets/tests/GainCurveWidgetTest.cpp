@@ -1,4 +1,5 @@
 #include "devices/lumora/views/widgets/GainCurveWidget.h"
+#include "application/testsupport/TypeInto.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,9 @@ struct GainForm {
     {
         QDoubleSpinBox* field = box(name);
         QTest::mouseClick(field->findChild<QLineEdit*>(), Qt::LeftButton);
+        EXPECT_TRUE(apptest::focusForKeys(field));
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(field, text);
+        EXPECT_TRUE(apptest::typeInto(field, text));
         QTest::keyClick(field, Qt::Key_Return);
     }
 
