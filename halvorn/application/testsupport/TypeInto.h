@@ -23,20 +23,23 @@ namespace apptest {
 constexpr int kFocusWaitMs = 30000;
 
 // Makes `widget`'s window the active one and gives `widget` the keyboard
-// focus, waiting for both. The widget must be shown.
+// focus, waiting for both. Its window must be shown. A control the form keeps
+// hidden (on a tab page not in front, or hidden for this model) cannot take
+// the focus; the keys then go straight to it, as QTest sends them, and only
+// the window is waited for.
 inline ::testing::AssertionResult focusForKeys(QWidget* widget)
 {
     if (!widget)
         return ::testing::AssertionFailure() << "no widget to type into";
-    if (!widget->isVisible())
-        return ::testing::AssertionFailure() << "the widget to type into is not shown";
     QWidget* window = widget->window();
+    if (!window->isVisible())
+        return ::testing::AssertionFailure() << "the window of the widget to type into is not shown";
     if (!window->isActiveWindow()) {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window, kFocusWaitMs))
             return ::testing::AssertionFailure() << "the window never became active";
     }
-    if (!widget->hasFocus()) {
+    if (widget->isVisible() && !widget->hasFocus()) {
         widget->setFocus(Qt::OtherFocusReason);
         if (!QTest::qWaitFor([widget] { return widget->hasFocus(); }, kFocusWaitMs))
             return ::testing::AssertionFailure() << "the widget never took the focus";

@@ -67,7 +67,8 @@ TEST_F(PanelToSonar, AFixedSpeedOfSoundTypedInThePanelReachesTheSonar)
     mode->setCurrentIndex(mode->findData(0));   // "Use Fixed Value"
     ASSERT_TRUE(panel.form().doubleSpinBox_Sos->isEnabled());
     QDoubleSpinBox* sos = panel.form().doubleSpinBox_Sos;
-    EXPECT_TRUE(apptest::focusForKeys(sos));
+    panel.show();   // typed into as the operator does, in the shown panel
+    ASSERT_TRUE(apptest::focusForKeys(sos));
     QTest::keyClick(sos, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(apptest::typeInto(sos, "1480"));
     QTest::keyClick(sos, Qt::Key_Return);
