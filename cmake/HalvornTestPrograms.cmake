@@ -5,16 +5,17 @@
 # libraries the tests exercise keep the flavour's -O1, and the sanitizers
 # check the test code at -O0 as closely as at -O1.
 #
-# The files of one test program are also compiled together, a few to a
-# compiler run (a unity build): each of them would otherwise parse
-# GoogleTest's and Qt's headers on its own, and most test programs have two
-# to nine files. A file that does not compile beside its neighbours (two
-# helpers of one name in anonymous namespaces, a macro left defined, a
-# `using namespace` that makes a call ambiguous) is named in
-# HALVORN_UNITY_OPT_OUT, path from the top of the tree, and is then compiled
-# alone; HALVORN_UNITY_OPT_OUT_TARGETS names whole programs kept apart.
-# -DHALVORN_UNITY_TESTS=OFF compiles every test file alone, to find the file
-# a merged compile error comes from.
+# The files of one test program are also compiled together, up to eight to
+# a compiler run (a unity build): each of them would otherwise parse
+# GoogleTest's and Qt's headers on its own, and about half the test programs
+# have two to seventeen files. A file that does not compile beside its
+# neighbours (two helpers of one name in anonymous namespaces, a `using
+# namespace` that makes a name ambiguous, a macro left defined) is named in
+# HALVORN_UNITY_OPT_OUT, path from the top of the tree, and is compiled
+# alone; so is one whose helper would quietly overload a neighbour's.
+# HALVORN_UNITY_OPT_OUT_TARGETS names whole programs kept apart, and
+# -DHALVORN_UNITY_TESTS=OFF compiles every test file alone, to find the
+# file a merged compile error comes from.
 option(HALVORN_UNITY_TESTS "Compile a test program's files a few to a compiler run" ON)
 set(HALVORN_UNITY_BATCH 8)
 set(HALVORN_UNITY_OPT_OUT
@@ -76,8 +77,7 @@ set(HALVORN_UNITY_OPT_OUT
 set(HALVORN_UNITY_OPT_OUT_TARGETS
 )
 
-# The unity build applies to every flavour that builds tests, so a file that
-# does not merge fails in the release build too, not first in CI.
+# Both apply to the two sanitizer flavours, the ones CI builds.
 #
 # halvorn_tune_test_programs() runs once at the end of the top-level list, so
 # a test program added anywhere in the tree is found without asking: an
@@ -107,6 +107,9 @@ function(_halvorn_unity_test_program t)
 endfunction()
 
 function(halvorn_tune_test_programs)
+  if(NOT HALVORN_SANITIZE AND NOT HALVORN_TSAN)
+    return()
+  endif()
   _halvorn_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
@@ -124,10 +127,8 @@ function(halvorn_tune_test_programs)
       endif()
     endforeach()
     if(links_gtest)
-      if(HALVORN_SANITIZE OR HALVORN_TSAN)
-        # After the flavour's -O1 on the command line, so it is the one in force.
-        target_compile_options(${t} PRIVATE -O0)
-      endif()
+      # After the flavour's -O1 on the command line, so it is the one in force.
+      target_compile_options(${t} PRIVATE -O0)
       if(HALVORN_UNITY_TESTS AND NOT t IN_LIST HALVORN_UNITY_OPT_OUT_TARGETS)
         _halvorn_unity_test_program(${t})
       endif()
