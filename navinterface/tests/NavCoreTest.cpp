@@ -332,6 +332,37 @@ TEST_F(NavCore, ExternalHeadingCarriesTheHeadingOffset)
     EXPECT_EQ(g_kinds[0], 1);
 }
 
+TEST_F(NavCore, EachNewDatumReachesTheGlobalsCurrentPosition)
+{
+    const NavCoord& before = lib->globals().currentPosition();
+    EXPECT_EQ(before.geo.latitude, 0.0);
+    EXPECT_EQ(before.placed.grid.x, 0.0);
+    struct Case {
+        const char* what;
+        int32_t datumType;
+        double latitude, longitude;
+    } const cases[] = {
+        {"GPS position with datum type 1", 1, 50.25, -1.5},
+        {"fixed datum with datum type 0", 0, -33.75, 151.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(lib->setDatumType(c.datumType), 1);
+        if (c.datumType == 1)
+            lib->setGpsPosition(c.latitude, c.longitude, 4.0);
+        else
+            ASSERT_EQ(lib->setFixedDatum(c.latitude, c.longitude, 4.0), 1);
+        const NavCoord& datum = lib->core().calc().datum();
+        const NavCoord& globals = lib->globals().currentPosition();
+        EXPECT_NEAR(globals.geo.latitude, c.latitude, 1e-6);
+        EXPECT_NEAR(globals.geo.longitude, c.longitude, 1e-6);
+        EXPECT_EQ(globals.placed.grid.x, datum.placed.grid.x);
+        EXPECT_EQ(globals.placed.grid.y, datum.placed.grid.y);
+        EXPECT_EQ(globals.placed.grid.zone, datum.placed.grid.zone);
+        EXPECT_NE(globals.placed.grid.x, 0.0);
+    }
+}
+
 TEST_F(NavCore, TerminateRefusesEveryLaterCall)
 {
     EXPECT_EQ(lib->terminate(), 1);
