@@ -116,6 +116,10 @@ private:
     int m_part = 1;
     uint64_t m_sizeLimit = 0;   // 0: none
 
+    // The files' stdio buffers; they outlive every file that uses them.
+    static constexpr size_t LogBufferBytes = 1 << 20;
+    static constexpr size_t IndexBufferBytes = 1 << 16;
+    std::vector<char> m_logBuffer, m_indexBuffer;
     std::FILE* m_log = nullptr;
     std::FILE* m_index = nullptr;
     uint64_t m_position = 0;
