@@ -185,7 +185,7 @@ int main()
     };
     feed();
     const int before = fixes;
-    const auto best = bestOfRounds<3>(60, {[&] { usbl.processPing(fix, 0, 100000, s, reference); }, alone, feed});
+    const auto best = bestOfRounds<3>(200, {[&] { usbl.processPing(fix, 0, 100000, s, reference); }, alone, feed});
     const double ping = best[0], fftwAlone = best[1], packets = best[2];
     if (fixes == before) {
         std::printf("no fix came out of the packets\n");

@@ -349,7 +349,7 @@ TEST_F(NavCore, EachNewDatumReachesTheGlobalsCurrentPosition)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(lib->setDatumType(c.datumType), 1);
         if (c.datumType == 1)
-            lib->setGpsPosition(c.latitude, c.longitude, 4.0);
+            ASSERT_EQ(lib->setGpsPosition(c.latitude, c.longitude, 4.0), 1);
         else
             ASSERT_EQ(lib->setFixedDatum(c.latitude, c.longitude, 4.0), 1);
         const NavCoord& datum = lib->core().calc().datum();
@@ -361,6 +361,14 @@ TEST_F(NavCore, EachNewDatumReachesTheGlobalsCurrentPosition)
         EXPECT_EQ(globals.placed.grid.zone, datum.placed.grid.zone);
         EXPECT_NE(globals.placed.grid.x, 0.0);
     }
+    // With the fixed datum in use, or out of range, a GPS position is refused
+    // and the datum stays.
+    const double latitude = lib->globals().currentPosition().geo.latitude;
+    EXPECT_EQ(lib->setGpsPosition(10.0, 10.0, 0.0), 0);
+    ASSERT_EQ(lib->setDatumType(1), 1);
+    EXPECT_EQ(lib->setGpsPosition(91.0, 10.0, 0.0), 0);
+    EXPECT_EQ(lib->setGpsPosition(10.0, 181.0, 0.0), 0);
+    EXPECT_NEAR(lib->globals().currentPosition().geo.latitude, latitude, 1e-6);
 }
 
 TEST_F(NavCore, TerminateRefusesEveryLaterCall)
