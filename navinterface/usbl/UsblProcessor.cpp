@@ -98,7 +98,7 @@ bool UsblProcessor::checkCalcMemory(std::size_t count, double rate)
         const std::size_t filteredLength = count + m_l - 1;
         for (auto& f : m_filtered)
             f.assign(filteredLength, 0);
-        m_work.assign(count, 0);
+        m_work.assign(4 * count, 0);
         m_signs.assign(filteredLength, 0);
         m_correlation.assign(filteredLength + m_n - 1, 0);
         m_aligned.assign(count, 0);
@@ -144,11 +144,13 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
     const std::size_t filteredLength = s + m_l - 1;
     double runningNoise = 0;
     int detecting = 0;
+    // The channels taken apart in one pass over the interleaved samples.
+    for (std::size_t i = 0; i < s; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            m_work[ch * s + i] = m_samples[i][ch];
     for (int ch = 0; ch < 4; ++ch) {
         UsblChannelDetection& det = r.channels[ch];
-        for (std::size_t i = 0; i < s; ++i)
-            m_work[i] = m_samples[i][ch];
-        if (!m_bandpass.run(m_work.data(), m_filtered[ch].data()))
+        if (!m_bandpass.run(m_work.data() + ch * s, m_filtered[ch].data()))
             return false;
         for (std::size_t j = 0; j < filteredLength; ++j)
             m_signs[j] = m_filtered[ch][j] > 0 ? 1.0 : -1.0;
