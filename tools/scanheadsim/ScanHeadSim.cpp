@@ -88,13 +88,15 @@ Bytes defaultUserBlock()
     return block;
 }
 
-// A profiler head's user block: 0xFF, 0x1234 at 2, 15 at 6, then the
+// A profiler head's user block: 0xFF, 0x1234 at 2, its length at 4, 15 at 6, then the
 // head's baud and port pairs; an analog block carries its frequencies.
 Bytes profilerUserBlock(HeadKind kind)
 {
     Bytes block(kind == HeadKind::ProfilerAnalog ? kAnalogUserBlock : kProfilerDigitalUserBlock, 0);
     block[0] = 0xFF;
-    putLong(block, 2, 0x1234);
+    // The word at 4 is the block's own length, by which the two kinds are told apart.
+    putWord(block, 2, 0x1234);
+    putWord(block, 4, static_cast<std::uint16_t>(block.size()));
     putLong(block, 6, 15);
     const std::uint16_t pairs[][2] = {{0, 5}, {4, 2}, {2, 3}, {3, 7}};
     for (std::size_t i = 0; i < 4; ++i) {
@@ -331,7 +333,11 @@ void ScanHeadSim::sendAliveFlags(std::uint8_t flags)
 {
     Bytes status(8, 0);
     status[15 - kPacketHead] = flags;
-    write(frame(m_node, kAliveType, status));
+    Bytes packet = frame(m_node, kAliveType, status);
+    // A profiler head names itself in byte 2, the node the host asks for its user block.
+    if (isProfiler(m_kind))
+        packet[5 + 2] = m_node;
+    write(packet);
 }
 
 Bytes ScanHeadSim::userBlock() const
