@@ -3,10 +3,17 @@
 
 #include "devices/base/DeviceFactory.h"
 
+#include <functional>
+#include <memory>
+
 namespace gui {
 
-// `views`: its renderer, default view and panel makers are kept; the model
-// and node makers are this family's.
-void registerSubBottomProfilerFamily(DeviceFamily views = {});
+class DeviceSubBottomProfiler;
+
+// `hookUp` connects each new model to the program's device list and node
+// events; `views`: its renderer, default view and panel makers are kept, the
+// model, node and replay makers are this family's.
+void registerSubBottomProfilerFamily(std::function<void(const std::shared_ptr<DeviceSubBottomProfiler>&)> hookUp = {},
+                                     DeviceFamily views = {});
 
 } // namespace gui
