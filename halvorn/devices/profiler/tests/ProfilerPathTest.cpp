@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace gui;
@@ -122,8 +124,18 @@ TEST_P(ProfilerPath, ChangesWhileTheHeadIsSilentReachItAsOneParameterBlockWhenIt
     EXPECT_EQ(queries.front().node, kHeadNode);
     EXPECT_TRUE(queries.front().payload.empty());
 
-    // The last block the head was sent: with an analog head the one its user block completed.
-    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdParams).size() == (analog ? 2u : 1u); }));
+    // One block when the head came alive, with all five changes; one more once its user block told its kind.
+    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdParams).size() == 2u; }));
+    const std::vector<std::uint8_t> first = commandsOf(mechsonar::CmdParams).front().payload;
+    ASSERT_EQ(first.size(), 67u);
+    const auto word = [&](std::size_t at) { return first[at] | (first[at + 1] << 8); };
+    EXPECT_EQ(word(21), 200);
+    EXPECT_EQ(first[29], 84) << "gain 40 %";
+    EXPECT_EQ(word(37), 104);
+    EXPECT_EQ(word(39), 400);
+    const double sos = DeviceSubBottomProfiler::environmentSpeedOfSound();
+    EXPECT_EQ(word(43), static_cast<int>(std::floor(500.0 / sos * 2000.0 + 0.5))) << "0.5 m lockout, two-way";
+    EXPECT_TRUE(word(0) & devset::ParamsBInfo::kEightBitSamples);
     const scanheadsim::HeadParameters p = head.parameters();
     EXPECT_EQ(p.rangeDm, 200);
     EXPECT_EQ(p.adInterval, 104);
