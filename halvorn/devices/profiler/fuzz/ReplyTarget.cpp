@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (type == console::MsgDeviceStatus) {
         // A status message is the payload itself, cut or padded to the record.
         console::DeviceStatusMessage status;
-        std::memcpy(&status, payload.data(), std::min(payload.size(), sizeof status));
+        if (!payload.empty())
+            std::memcpy(&status, payload.data(), std::min(payload.size(), sizeof status));
         node.onMessage(node.nodeID(), type, static_cast<rdx::UInt32>(std::min(payload.size(), sizeof status)),
                        reinterpret_cast<const char*>(&status));
         return 0;
