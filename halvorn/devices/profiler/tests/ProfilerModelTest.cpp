@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace gui;
 
 namespace {
@@ -298,4 +300,62 @@ TEST(ProfilerModel, AFixedPositionIsNotOverriddenByPositioningFixes)
     ASSERT_EQ(fixes.size(), 2u);
     EXPECT_DOUBLE_EQ(fixes[1].latitudeDeg, 50.0);
     EXPECT_DOUBLE_EQ(model->lastGpsPosition().latitude(), 50.0);
+}
+
+TEST(ProfilerModel, TheFirstPortListOpensTheConfiguredPortOnlyWhenListed)
+{
+    struct Case {
+        const char* what;
+        std::string port;
+        QStringList listed;
+        int opens;
+    };
+    const Case cases[] = {
+        {"listed", "COM4", {"COM3", "COM4"}, 1},
+        {"not listed", "COM9", {"COM3", "COM4"}, 0},
+        {"none", "<None>", {"<None>", "COM4"}, 0},
+        {"empty takes the first", "", {"COM3", "COM4"}, 1},
+    };
+    for (const Case& c : cases) {
+        auto model = profiler();
+        model->onSetSerialPort(c.port);
+        std::vector<std::string> opened;
+        QObject::connect(model.get(), &DeviceSubBottomProfiler::openDevice,
+                         [&](std::string port, int, uint) { opened.push_back(port); });
+        model->onPortsUpdated(c.listed);
+        EXPECT_EQ(int(opened.size()), c.opens) << c.what;
+        if (!opened.empty())
+            EXPECT_EQ(opened[0], c.port.empty() ? "COM3" : c.port) << c.what;
+        model->onPortsUpdated(c.listed);
+        EXPECT_EQ(int(opened.size()), c.opens) << c.what << ": only the first list opens";
+    }
+}
+
+TEST(ProfilerModel, GpsRecordsOfTheNamedSourceMoveTheLastPositionAndARelabelFollows)
+{
+    auto model = profiler();
+    model->getStatus().onSetAlive(true);
+    model->onSetGpsSource("Bow");
+    std::vector<double> latitudes;
+    QObject::connect(model.get(), &DeviceSubBottomProfiler::processGPSRec,
+                     [&](VQF::GpsDataRecord fix, mechsonar::TP3S) { latitudes.push_back(fix.latitudeDeg); });
+    mechsonar::GpsRecord record;
+    record.record.latitudeDeg = 57.25;
+    record.record.longitudeDeg = -2.5;
+    std::strcpy(record.record.sourceName, "Stern");
+    model->onProcessGPSRecord(record);
+    EXPECT_TRUE(latitudes.empty()) << "another source";
+    std::strcpy(record.record.sourceName, "Bow");
+    model->onProcessGPSRecord(record);
+    ASSERT_EQ(latitudes.size(), 1u);
+    EXPECT_DOUBLE_EQ(model->lastGpsPosition().latitude(), 57.25);
+    EXPECT_DOUBLE_EQ(model->lastGpsPosition().longitude(), -2.5);
+
+    QSignalSpy config(model.get(), &DeviceSubBottomProfiler::setSonarConfig);
+    model->onDeviceLabelChanged("GPS - Mast", "GPS - Bow");
+    EXPECT_EQ(model->settings().gpsSource, "Mast");
+    ASSERT_EQ(config.count(), 1);
+    EXPECT_STREQ(argumentOf<mechsonar::SonarConfigBlock>(config).gpsSource, "Mast");
+    model->onDeviceLabelChanged("GPS - Keel", "GPS - Other");
+    EXPECT_EQ(model->settings().gpsSource, "Mast");
 }
