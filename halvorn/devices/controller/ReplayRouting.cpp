@@ -2,6 +2,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/LumoraTypeCodes.h"
 
+#include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/compass/model/DeviceCompass.h"
@@ -233,7 +234,27 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
                                                             static_cast<int>(v4reply.bytes.size())));
         return;
     }
-    routeMechanicalSonarReply(deviceID, v4reply);
+    if (!routeMechanicalSonarReply(deviceID, v4reply))
+        routeFamilyV4Reply(deviceID, v4reply);
+}
+
+bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply)
+{
+    // Over a copy of the list: a receiver may change it.
+    const std::vector<DeviceBasePtr> devices = m_list.devices();
+    DeviceBasePtr target;
+    for (const DeviceBasePtr& device : devices) {
+        if (!device || !takesReplayedV4Replies(device->typeId()))
+            continue;
+        const ClientNodePtr node = getClientNode(device);
+        if (node && node->nodeID() == reply.nodeId) {
+            target = device;
+            break;
+        }
+        if (!target && device->getDeviceID() == deviceID)
+            target = device;
+    }
+    return target && takeReplayedV4Reply(target, reply.bytes.data(), reply.bytes.size());
 }
 
 void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)

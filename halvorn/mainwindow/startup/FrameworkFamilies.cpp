@@ -26,6 +26,8 @@
 #include "devices/chart/views/ChartFamily.h"
 #include "devices/mechanical/views/MechanicalSonarGui.h"
 #include "devices/positioning/views/PositioningFamily.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/model/SubBottomProfilerFamily.h"
 #include "views/scene/FollowCamera.h"
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
@@ -110,6 +112,16 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     views::registerMechanicalSonarGui();
+    registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return;
+        DeviceSubBottomProfiler* p = profiler.get();
+        QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, p, &DeviceSubBottomProfiler::onDeviceAdded);
+        QObject::connect(controller, &DeviceController::clientNodeAdded, p, &DeviceSubBottomProfiler::onNodeAdded);
+        QObject::connect(controller, &DeviceController::genericNodeConnected, p,
+                         &DeviceSubBottomProfiler::onGenericNodeAdded);
+    });
     registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
