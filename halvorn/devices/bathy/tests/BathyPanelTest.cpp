@@ -24,7 +24,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -247,6 +249,46 @@ TEST_F(BathyPanel, DiagnosticsKeepTwentyLinesUnlessPausedAndTheProfileFolderIsCh
     QTest::mouseClick(child<QPushButton>("pushButton_BPBrowser"), Qt::LeftButton);
     EXPECT_EQ(bathy->settings().profileFolder, folder.path().toStdString());
     EXPECT_EQ(child<QLineEdit>("lineEdit_BPBrowser")->text(), folder.path());
+}
+
+TEST_F(BathyPanel, ProgrammingProgressShowsBesideEachApplyButton)
+{
+    openPanel();
+    const char* const pairs[][2] = {{"progressBar_ProgramStatus", "label_ProgramStatus"},
+                                    {"progressBar_ProgramStatus_2", "label_ProgramStatus_2"},
+                                    {"progressBar_ProgramStatus_3", "label_ProgramStatus_3"}};
+    for (const auto& pair : pairs)
+        EXPECT_TRUE(child<QProgressBar>(pair[0])->isHidden()) << pair[0] << " hidden until programming starts";
+    struct Case {
+        std::int32_t state;
+        std::uint32_t percentage;
+        const char* label;   // the text after the status, as it stands
+        bool barShown;
+        int barValue;
+    };
+    const Case cases[] = {{1, 10, "Programming...", true, 10}, {9, 30, "Programming...", true, 30},
+                          {4, 100, "Rebooting...", true, 100},  {5, 40, "Programming...", true, 40},
+                          {3, 60, "Failed!", false, 60},        {2, 100, "Success", false, 0}};
+    for (const Case& c : cases) {
+        console::FirmwareUpgradeStatus status;
+        status.set<std::uint32_t>(48, c.percentage);
+        status.set<std::int32_t>(52, c.state);
+        // As the node hands it over: a copy queued to the model's slot.
+        bathy->onProcessBatProgStatusMsg(status);
+        for (const auto& pair : pairs) {
+            const auto* bar = child<QProgressBar>(pair[0]);
+            const auto* label = child<QLabel>(pair[1]);
+            EXPECT_EQ(!bar->isHidden(), c.barShown) << pair[0] << " state " << c.state;
+            EXPECT_EQ(bar->value(), c.barValue) << pair[0] << " state " << c.state;
+            EXPECT_FALSE(label->isHidden()) << pair[1];
+            EXPECT_EQ(label->text().toStdString(), c.label) << pair[1] << " state " << c.state;
+        }
+    }
+
+    auto* raw = child<QPlainTextEdit>("plainTextEdit_RawData");
+    raw->clear();
+    panel->setBatDiagRecord(nullptr);
+    EXPECT_TRUE(raw->toPlainText().endsWith(" << Diagnostic Record Reply"));
 }
 
 TEST(BathyUserConfigFile, AV7FileIntoAComBoardCopyKeepsTheCopysIdentity)
