@@ -7,11 +7,14 @@
 // whose samples follow patternSample(). Written from the byte layouts of the
 // head's blocks and replies; a test fixture and demonstration tool only.
 
+#include "V4CommandReader.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -41,11 +44,7 @@ struct HeadParameters {
     std::uint16_t bins = 0;
 };
 
-struct Command {
-    std::uint8_t type = 0;   // the command code
-    std::uint8_t node = 0;
-    Bytes payload;
-};
+using Command = v4peer::Command;
 
 class ScanHeadSim {
 public:
@@ -85,15 +84,11 @@ public:
     static std::vector<std::uint16_t> sectorSteps(std::uint16_t left, std::uint16_t right, std::uint8_t step);
 
 private:
-    void readLoop();
-    void takeBytes(const std::uint8_t* bytes, std::size_t count);
     void answer(const Command& command);
     void write(const Bytes& bytes);
 
     const int m_master;
     const std::uint8_t m_node;
-    int m_stop[2] = {-1, -1};
-    Bytes m_pending;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<Command> m_received;
@@ -103,7 +98,7 @@ private:
     std::mutex m_writeMutex;
     std::atomic<bool> m_rotating { false };
     std::thread m_rotation;
-    std::thread m_reader;
+    std::unique_ptr<v4peer::V4CommandReader> m_reader;
 };
 
 } // namespace scanheadsim
