@@ -12,6 +12,7 @@
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/controller/DeviceControllerNode.h"
 
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -289,6 +291,43 @@ TEST_F(BathyPanel, ProgrammingProgressShowsBesideEachApplyButton)
     raw->clear();
     panel->setBatDiagRecord(nullptr);
     EXPECT_TRUE(raw->toPlainText().endsWith(" << Diagnostic Record Reply"));
+}
+
+TEST_F(BathyPanel, ANodeTypedAndAppliedIsProgrammedIntoTheSensorWhichTheModelFollows)
+{
+    // The device controller's node hears the back end's notice of the move; the
+    // controller hands it to the device with the old ID (tested with the controller).
+    auto controllerNode = std::make_shared<DeviceControllerNode>(nullptr);
+    QObject::connect(controllerNode.get(), &DeviceControllerNode::setV4DeviceNodeChange, bathy.get(),
+                     [this](ushort deviceID, rdx::UInt16 newNode) {
+                         if (deviceID == bathy->getDeviceID())
+                             bathy->onNodeChangeRequest(newNode);
+                     });
+    addNode(kUnboundNode, controllerNode);
+    openPanel();
+    child<QTabWidget>("tabWidget")->setCurrentIndex(0);
+    auto* spin = child<QSpinBox>("spinBox_DeviceNode");
+    auto* apply = child<QPushButton>("pushButton_ApplyChanges_4");
+    ASSERT_TRUE(arrives([&] { return spin->isEnabled() && spin->value() == 40; }));
+    EXPECT_FALSE(apply->isEnabled());
+
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin, "42");
+    ASSERT_EQ(spin->value(), 42);
+    ASSERT_TRUE(apply->isEnabled()) << "a node other than the sensor's";
+    BoxAnswer answer;
+    answerNextBox(answer, QMessageBox::Yes);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_TRUE(answer.text.startsWith("This will program a new node number into the Bathy."));
+    EXPECT_FALSE(apply->isEnabled());
+
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kNodeChangeCommand); }));
+    EXPECT_EQ(sensor->node(), 42);
+    ASSERT_TRUE(arrives([&] { return node->nodeID() == 42 && bathy->getDeviceID() == 42; }));
+    ASSERT_TRUE(arrives([&] { return bathy->versionNodeId() == 42; }));
+    removeNode(controllerNode);
 }
 
 TEST(BathyUserConfigFile, AV7FileIntoAComBoardCopyKeepsTheCopysIdentity)
