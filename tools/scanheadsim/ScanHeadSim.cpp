@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace scanheadsim {
@@ -54,17 +52,6 @@ void putWord(Bytes& b, std::size_t at, std::uint16_t value)
 {
     b[at] = static_cast<std::uint8_t>(value);
     b[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-int hexValue(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // A digital head's user block: the common first bytes, head type 39, serial main port.
@@ -133,19 +120,13 @@ ScanHeadSim::ScanHeadSim(int masterFd, std::uint8_t node, HeadKind kind)
     : m_master(masterFd), m_node(node), m_kind(kind)
 {
     m_userBlock = isProfiler(kind) ? profilerUserBlock(kind) : defaultUserBlock();
-    if (::pipe(m_stop) != 0)
-        throw std::runtime_error("no stop pipe for the scanning-head simulator");
-    m_reader = std::thread([this] { readLoop(); });
+    m_reader = std::make_unique<v4peer::V4CommandReader>(m_master, [this](const Command& c) { answer(c); });
 }
 
 ScanHeadSim::~ScanHeadSim()
 {
     stopRotating();
-    const std::uint8_t stop = 1;
-    (void)!::write(m_stop[1], &stop, 1);
-    m_reader.join();
-    ::close(m_stop[0]);
-    ::close(m_stop[1]);
+    m_reader.reset();
 }
 
 Bytes ScanHeadSim::frame(std::uint8_t node, std::uint8_t type, const Bytes& payload)
@@ -179,66 +160,6 @@ std::vector<std::uint16_t> ScanHeadSim::sectorSteps(std::uint16_t left, std::uin
     for (std::uint32_t s = left; s <= end; s += step)
         steps.push_back(static_cast<std::uint16_t>(s % 6400u));
     return steps;
-}
-
-void ScanHeadSim::readLoop()
-{
-    std::uint8_t buffer[4096];
-    for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0)
-                takeBytes(buffer, static_cast<std::size_t>(n));
-        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-            pollfd stop{m_stop[0], POLLIN, 0};
-            if (::poll(&stop, 1, 5) > 0)
-                return;
-        }
-    }
-}
-
-void ScanHeadSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
-{
-    m_pending.insert(m_pending.end(), bytes, bytes + count);
-    std::vector<Command> commands;
-    std::size_t at = 0;
-    while (true) {
-        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
-        at = static_cast<std::size_t>(start - m_pending.begin());
-        if (m_pending.size() - at < 5)
-            break;
-        std::size_t length = 0;
-        bool hex = true;
-        for (std::size_t i = 1; i < 5; ++i) {
-            const int digit = hexValue(m_pending[at + i]);
-            hex = hex && digit >= 0;
-            length = length * 16 + static_cast<std::size_t>(std::max(digit, 0));
-        }
-        if (!hex || length < kPacketHead) {
-            at += 1;
-            continue;
-        }
-        if (m_pending.size() - at < 5 + length)
-            break;
-        const std::uint8_t* packet = m_pending.data() + at + 5;
-        Command command;
-        command.type = packet[5];
-        command.node = packet[7];
-        command.payload.assign(packet + kPacketHead, packet + length);
-        commands.push_back(std::move(command));
-        at += 5 + length;
-    }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
-    for (const Command& command : commands)
-        answer(command);
 }
 
 void ScanHeadSim::answer(const Command& command)
@@ -467,9 +388,7 @@ void ScanHeadSim::startRotating(std::chrono::milliseconds period)
         std::uint16_t pings = 0;
         while (m_rotating.load() && isProfiler(m_kind)) {
             sendPing(pings++);
-            pollfd stop{m_stop[0], POLLIN, 0};
-            if (::poll(&stop, 1, static_cast<int>(period.count())) > 0)
-                return;
+            std::this_thread::sleep_for(period);
         }
         while (m_rotating.load()) {
             const HeadParameters p = parameters();
@@ -477,9 +396,7 @@ void ScanHeadSim::startRotating(std::chrono::milliseconds period)
                 if (!m_rotating.load())
                     return;
                 sendPing(step);
-                pollfd stop{m_stop[0], POLLIN, 0};
-                if (::poll(&stop, 1, static_cast<int>(period.count())) > 0)
-                    return;
+                std::this_thread::sleep_for(period);
             }
         }
     });

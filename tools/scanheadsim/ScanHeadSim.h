@@ -13,11 +13,14 @@
 // at a time: data replies of the 43-byte head, the samples (two bytes each
 // with head-status bit 6) and any appended 91-byte records.
 
+#include "V4CommandReader.h"
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -74,11 +77,7 @@ struct ProfilerPing {
 // A 91-byte appended record: its type, the value count at +9, the 32-bit values from +11.
 Bytes appendedRecord(std::uint8_t type, const std::vector<std::uint32_t>& values);
 
-struct Command {
-    std::uint8_t type = 0;   // the command code
-    std::uint8_t node = 0;
-    Bytes payload;
-};
+using Command = v4peer::Command;
 
 class ScanHeadSim {
 public:
@@ -126,16 +125,12 @@ public:
     static std::vector<std::uint16_t> sectorSteps(std::uint16_t left, std::uint16_t right, std::uint8_t step);
 
 private:
-    void readLoop();
-    void takeBytes(const std::uint8_t* bytes, std::size_t count);
     void answer(const Command& command);
     void write(const Bytes& bytes);
 
     const int m_master;
     const std::uint8_t m_node;
     const HeadKind m_kind;
-    int m_stop[2] = {-1, -1};
-    Bytes m_pending;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<Command> m_received;
@@ -145,7 +140,7 @@ private:
     std::mutex m_writeMutex;
     std::atomic<bool> m_rotating { false };
     std::thread m_rotation;
-    std::thread m_reader;
+    std::unique_ptr<v4peer::V4CommandReader> m_reader;
 };
 
 } // namespace scanheadsim

@@ -26,6 +26,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedVersionRequest = 15,
     DecodedDiverStatus = 16,  // a navigation hub's 5-byte diver status, padded to 8 with the node at byte 7
     DecodedAddressRequest = 17,
+    DecodedNodeChange = 18,   // uint16: the node a sensor answers from after a node change
     DecodedCompassRecord = 21,  // VQF::CompassDataRecord
     DecodedBathyProfile = 22, // a copy of the bathymetric processor's BathyProfile
     DecodedBarometerRecord = 23, // VQF::BarometerDataRecord (the bathymetric processor)
@@ -37,6 +38,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedRawWrite = 29,     // bytes to write to the port as they are
     DecodedAltimeterMk2Record = 30, // VQF::AltimeterDataRecordMk2
     DecodedAltimeterConfig = 31,    // Processor::AltimeterConfig, as the unit reports it
+    DecodedDataOutput1 = 501,       // a line for data output 1 (502-504: outputs 2-4)
 };
 
 } // namespace Processor
