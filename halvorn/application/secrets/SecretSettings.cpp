@@ -1,0 +1,122 @@
+#include "application/secrets/SecretSettings.h"
+
+#include "application/secrets/SecretStore.h"
+
+#include <logger/Log.h>
+
+#include <QHash>
+#include <QSettings>
+
+#include <mutex>
+
+namespace appsecrets {
+
+namespace {
+
+// The passwords already read or given during this run, so that the store is
+// asked (and the user prompted) once per key. Guards `prompt` too; the lock
+// is never held while the store or the user is asked.
+struct SessionSecrets {
+    std::mutex mutex;
+    QHash<QString, QString> values;
+    SecretPrompt prompt;
+};
+
+SessionSecrets& session()
+{
+    static SessionSecrets s;
+    return s;
+}
+
+std::optional<QString> remembered(const QString& key)
+{
+    std::lock_guard<std::mutex> lock(session().mutex);
+    const auto it = session().values.constFind(key);
+    if (it == session().values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void remember(const QString& key, const QString& value)
+{
+    std::lock_guard<std::mutex> lock(session().mutex);
+    session().values.insert(key, value);
+}
+
+std::optional<QString> askUser(const QString& description)
+{
+    SecretPrompt prompt;
+    {
+        std::lock_guard<std::mutex> lock(session().mutex);
+        prompt = session().prompt;
+    }
+    if (!prompt)
+        return std::nullopt;
+    return prompt(description);
+}
+
+void writeReference(const QString& key)
+{
+    QSettings settings;
+    settings.setValue(key, secretReference(key));
+    settings.sync();
+}
+
+// Moves a clear value out of the settings file: to the store when one runs,
+// else only into this run's memory; the file keeps the reference either way,
+// so a later run without a store asks the user instead of reading an empty password.
+void moveOutOfSettings(const QString& key, const QString& description, const QString& value)
+{
+    remember(key, value);
+    if (storeSecret(key.toStdString(), description.toStdString(), value.toStdString()))
+        SYS_LOG(info) << "The password of setting " << key.toStdString() << " moved to the secret store";
+    else
+        SYS_LOG(warning) << "No secret store: the password of setting " << key.toStdString()
+                         << " is kept until the program ends and asked for at the next start";
+    writeReference(key);
+}
+
+} // namespace
+
+QString secretReference(const QString& key) { return QStringLiteral("secret-service:") + key; }
+
+QString readSecretSetting(const QString& key, const QString& description)
+{
+    if (const auto value = remembered(key))
+        return *value;
+    const QString stored = QSettings().value(key).toString();
+    if (stored.isEmpty())
+        return {};
+    if (stored != secretReference(key)) {
+        moveOutOfSettings(key, description, stored);
+        return stored;
+    }
+    const SecretLookup found = lookupStoredSecret(key.toStdString());
+    if (found.answer == SecretAnswer::Found) {
+        const QString value = QString::fromStdString(found.value);
+        remember(key, value);
+        return value;
+    }
+    const auto given = askUser(description);
+    if (!given)
+        return {};
+    remember(key, *given);
+    // A store that runs but lost the item takes the answer back.
+    if (found.answer == SecretAnswer::Missing)
+        storeSecret(key.toStdString(), description.toStdString(), given->toStdString());
+    return *given;
+}
+
+void setSecretPrompt(SecretPrompt prompt)
+{
+    std::lock_guard<std::mutex> lock(session().mutex);
+    session().prompt = std::move(prompt);
+}
+
+void forgetSessionSecrets()
+{
+    std::lock_guard<std::mutex> lock(session().mutex);
+    session().values.clear();
+}
+
+} // namespace appsecrets
