@@ -34,6 +34,10 @@ function(halvorn_add_gtest)
     set(T_LABELS threads)
     set_property(GLOBAL APPEND PROPERTY HALVORN_THREAD_TEST_TARGETS ${T_NAME})
   endif()
+  # A session bus that fails at once: no test reaches the user's own (and its
+  # keyring); SECRETS tests get a bus of their own from their runner.
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+                       PROPERTIES TIMEOUT ${T_TIMEOUT}
+                                  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-session-bus"
+                                  LABELS "${T_LABELS}")
 endfunction()

@@ -107,6 +107,27 @@ QString readSecretSetting(const QString& key, const QString& description)
     return *given;
 }
 
+void writeSecretSetting(const QString& key, const QString& description, const QString& value)
+{
+    // Saving an unchanged password asks the store nothing.
+    const QString inFile = QSettings().value(key).toString();
+    if (!value.isEmpty()) {
+        if (remembered(key) != value || inFile != secretReference(key))
+            moveOutOfSettings(key, description, value);
+        return;
+    }
+    if (inFile.isEmpty() && !remembered(key))
+        return;
+    {
+        std::lock_guard<std::mutex> lock(session().mutex);
+        session().values.remove(key);
+    }
+    clearStoredSecret(key.toStdString());
+    QSettings settings;
+    settings.remove(key);
+    settings.sync();
+}
+
 void setSecretPrompt(SecretPrompt prompt)
 {
     std::lock_guard<std::mutex> lock(session().mutex);

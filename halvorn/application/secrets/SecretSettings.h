@@ -19,6 +19,10 @@ QString secretReference(const QString& key);
 // empty setting means no password. `description` names it to the user.
 QString readSecretSetting(const QString& key, const QString& description);
 
+// Keeps `value` as the password of the setting `key`: in the store, else for
+// this run only; the file gets the reference. An empty value removes both.
+void writeSecretSetting(const QString& key, const QString& description, const QString& value);
+
 // Asks the user for the password described; nothing when the user declines.
 using SecretPrompt = std::function<std::optional<QString>(const QString& description)>;
 

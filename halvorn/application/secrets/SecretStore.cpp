@@ -60,4 +60,15 @@ bool storeSecret(const std::string& key, const std::string& label, const std::st
     return true;
 }
 
+bool clearStoredSecret(const std::string& key)
+{
+    GError* error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "setting", key.c_str(), nullptr);
+    if (error) {
+        logFailure("clearing", key, error);
+        return false;
+    }
+    return true;
+}
+
 } // namespace appsecrets

@@ -22,4 +22,7 @@ SecretLookup lookupStoredSecret(const std::string& key);
 // desktop's password manager shows. False when no store took it.
 bool storeSecret(const std::string& key, const std::string& label, const std::string& value);
 
+// Removes the password kept for `key`; false when the store could not be asked.
+bool clearStoredSecret(const std::string& key);
+
 } // namespace appsecrets

@@ -4,6 +4,7 @@
 #include "SecretTestTools.h"
 
 #include "application/secrets/SecretSettings.h"
+#include "application/settings/GoogleMapsAppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,32 @@ TEST_F(SecretSettings, APasswordTheUserDeclinesIsEmptyAndAskedForAgain)
     EXPECT_EQ(readSecretSetting(key, QStringLiteral("declined")), QString());
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(serviceSecret(key), QString());
+}
+
+TEST_F(SecretSettings, TheWebMapKeyTypedByTheUserIsKeptInTheStoreAndRemovedFromItWhenCleared)
+{
+    {
+        app::GoogleMapsAppSettings maps;
+        maps.load();
+        maps.setApiKey(QStringLiteral("map-key-4"));
+        maps.save();
+    }
+    const QString key = QStringLiteral("google_maps/api_key");
+    EXPECT_EQ(serviceSecret(key), QStringLiteral("map-key-4"));
+    EXPECT_FALSE(settingsFileText().contains(QStringLiteral("map-key-4")));
+
+    forgetSessionSecrets();   // the next run
+    app::GoogleMapsAppSettings next;
+    next.load();
+    EXPECT_EQ(next.apiKey(), QStringLiteral("map-key-4"));
+    next.setApiKey(QString());
+    next.save();
+    EXPECT_EQ(serviceSecret(key), QString());
+    forgetSessionSecrets();
+    app::GoogleMapsAppSettings cleared;
+    cleared.load();
+    EXPECT_EQ(cleared.apiKey(), QString());
+    EXPECT_TRUE(asked.empty());
 }
 
 } // namespace
