@@ -62,23 +62,52 @@ void writeReference(const QString& key)
     settings.sync();
 }
 
-// Moves a clear value out of the settings file: to the store when one runs,
-// else only into this run's memory; the file keeps the reference either way,
-// so a later run without a store asks the user instead of reading an empty password.
+// Keeps a value in the store when one runs, else only in this run's memory.
+void keep(const QString& name, const QString& description, const QString& value)
+{
+    remember(name, value);
+    if (storeSecret(name.toStdString(), description.toStdString(), value.toStdString()))
+        SYS_LOG(info) << "The password " << name.toStdString() << " is kept in the secret store";
+    else
+        SYS_LOG(warning) << "No secret store: the password " << name.toStdString()
+                         << " is kept until the program ends and asked for at the next start";
+}
+
+// Moves a clear value out of the settings file; the file keeps the reference
+// either way, so a later run without a store asks the user instead of
+// reading an empty password.
 void moveOutOfSettings(const QString& key, const QString& description, const QString& value)
 {
-    remember(key, value);
-    if (storeSecret(key.toStdString(), description.toStdString(), value.toStdString()))
-        SYS_LOG(info) << "The password of setting " << key.toStdString() << " moved to the secret store";
-    else
-        SYS_LOG(warning) << "No secret store: the password of setting " << key.toStdString()
-                         << " is kept until the program ends and asked for at the next start";
+    keep(key, description, value);
     writeReference(key);
 }
 
+// The value kept under `name`: from this run's memory, the store, or the user.
+QString resolve(const QString& name, const QString& description)
+{
+    if (const auto value = remembered(name))
+        return *value;
+    const SecretLookup found = lookupStoredSecret(name.toStdString());
+    if (found.answer == SecretAnswer::Found) {
+        const QString value = QString::fromStdString(found.value);
+        remember(name, value);
+        return value;
+    }
+    const auto given = askUser(description);
+    if (!given)
+        return {};
+    remember(name, *given);
+    // A store that runs but lost the item takes the answer back.
+    if (found.answer == SecretAnswer::Missing)
+        storeSecret(name.toStdString(), description.toStdString(), given->toStdString());
+    return *given;
+}
+
+const QString kReferencePrefix = QStringLiteral("secret-service:");
+
 } // namespace
 
-QString secretReference(const QString& key) { return QStringLiteral("secret-service:") + key; }
+QString secretReference(const QString& key) { return kReferencePrefix + key; }
 
 QString readSecretSetting(const QString& key, const QString& description)
 {
@@ -91,20 +120,21 @@ QString readSecretSetting(const QString& key, const QString& description)
         moveOutOfSettings(key, description, stored);
         return stored;
     }
-    const SecretLookup found = lookupStoredSecret(key.toStdString());
-    if (found.answer == SecretAnswer::Found) {
-        const QString value = QString::fromStdString(found.value);
-        remember(key, value);
-        return value;
-    }
-    const auto given = askUser(description);
-    if (!given)
-        return {};
-    remember(key, *given);
-    // A store that runs but lost the item takes the answer back.
-    if (found.answer == SecretAnswer::Missing)
-        storeSecret(key.toStdString(), description.toStdString(), given->toStdString());
-    return *given;
+    return resolve(key, description);
+}
+
+QString keepSecret(const QString& name, const QString& description, const QString& value)
+{
+    if (remembered(name) != value)
+        keep(name, description, value);
+    return secretReference(name);
+}
+
+std::optional<QString> resolveSecretReference(const QString& text, const QString& description)
+{
+    if (!text.startsWith(kReferencePrefix) || text.size() == kReferencePrefix.size())
+        return std::nullopt;
+    return resolve(text.mid(kReferencePrefix.size()), description);
 }
 
 void writeSecretSetting(const QString& key, const QString& description, const QString& value)

@@ -23,6 +23,14 @@ QString readSecretSetting(const QString& key, const QString& description);
 // this run only; the file gets the reference. An empty value removes both.
 void writeSecretSetting(const QString& key, const QString& description, const QString& value);
 
+// Passwords kept with a file (a project) rather than a setting: the file
+// holds the reference `keepSecret` gives, which only this user's secret store
+// (or, without one, this run's memory or the user) turns back into the password.
+QString keepSecret(const QString& name, const QString& description, const QString& value);
+// The password a reference names; nothing when `text` is not a reference (a
+// clear value of an older file).
+std::optional<QString> resolveSecretReference(const QString& text, const QString& description);
+
 // Asks the user for the password described; nothing when the user declines.
 using SecretPrompt = std::function<std::optional<QString>(const QString& description)>;
 

@@ -2,16 +2,21 @@
 // secret service (the test runner's gnome-keyring-daemon with a fresh,
 // unlocked keyring): the target database's password opens a MariaDB server
 // of the test's own from the store, the model archive's password opens a
-// protected archive, and the settings file never holds either.
+// protected archive, a project saved with the database's password holds only
+// its reference and opens the database again when read back, and neither the
+// settings file nor the project file ever holds a password.
 
 #include "MariaDbServer.h"
 #include "OdbcTestSources.h"
 
 #include "support/ScopedEnv.h"
 
+#include "application/project/ProjectSettings.h"
+#include "application/project/ProjectTree.h"
 #include "application/secrets/SecretSettings.h"
 #include "tracking/model/ModelExtractor.h"
 #include "tracking/view/ViewTrackers.h"
+#include "tracking/view/ViewTrackingSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -107,12 +112,12 @@ QVariantMap targetDatabase()
 }
 
 // Connects a trained-model tracker to the database; the messages of its connection report.
-QStringList connectTracker()
+QStringList connectTracker(const QVariantMap& database = targetDatabase())
 {
     Statuses statuses;
     const auto tracker = makeTrainedModelViewTracker([&](const TargetTrackingStatus& s) { statuses.add(s); },
                                                      libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), "");
-    tracker->setDatabaseOutput(true, targetDatabase());
+    tracker->setDatabaseOutput(true, database);
     if (!statuses.waitFor(1))
         return {QStringLiteral("no connection report")};
     return statuses.messages(0);
@@ -147,6 +152,44 @@ TEST_F(TrackingSecrets, TheDatabasePasswordLeavesTheSettingsFileAndStillOpensThe
     const QStringList refused = connectTracker();
     ASSERT_EQ(refused.size(), 1);
     EXPECT_TRUE(refused[0].contains(QStringLiteral("Access denied"))) << refused[0].toStdString();
+}
+
+TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensTheDatabaseAgain)
+{
+    const std::string password = "pw-project-" + std::to_string(::getpid());
+    trackingtest::MariaDbServer server("tracker", password);
+    trackingtest::OdbcTestSources sources("[Targets]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort="
+                                          + std::to_string(server.port()) + "\n");
+    app::ProjectSettings saved;
+    auto& database = saved.targetTracking.trained_model_tracking_settings.database;
+    database.dsnName = "Targets";
+    database.databaseName = "survey targets";
+    database.userName = "tracker";
+    database.password = password;
+    saved.targetTracking.trained_model_tracking_settings.writeToDatabase = true;
+    boost::property_tree::ptree tree = app::newProjectTree();
+    saved.save(app::getProjectNode(tree));
+    const std::string file = dir.file("survey.nrp");
+    ASSERT_TRUE(app::writeProjectFile(tree, file));
+
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find(password), std::string::npos);
+    EXPECT_NE(text.find("secret-service:"), std::string::npos);
+    EXPECT_EQ(serviceSecret("tracking/odbc/Targets/survey targets/tracker"), password);
+
+    // The next run reads the project back: the password comes from the store.
+    appsecrets::forgetSessionSecrets();
+    const app::ProjectFileData data = app::readProjectFile(file);
+    const boost::property_tree::ptree* project = app::findProjectNode(data.tree);
+    ASSERT_NE(project, nullptr);
+    app::ProjectSettings loaded;
+    loaded.load(*project);
+    EXPECT_EQ(loaded.targetTracking.trained_model_tracking_settings.database.password, password);
+    const TargetTrackingSettings view = toViewTrackingSettings(loaded.targetTracking);
+    const QStringList messages = connectTracker(view.databaseSettings);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpensTheArchive)
