@@ -3,6 +3,7 @@
 #include "mainwindow/ChartServices.h"
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PasswordPrompt.h"
 #include "mainwindow/logging/LoggerControlsInstall.h"
 #include "logger/RecordingControl.h"
 
@@ -46,10 +47,12 @@ void installWindowServices(MainWindow& window)
     installLoggerControls(window, gui::installRecordingControl(window));
     gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
     g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
+    mainwindow::installPasswordPrompt(window);
 }
 
 void removeWindowServices()
 {
+    mainwindow::removePasswordPrompt();
     g_chartServices.reset();
     gui::setLumoraRecorderSource({});
 }

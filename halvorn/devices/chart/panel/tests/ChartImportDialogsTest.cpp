@@ -16,6 +16,8 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -242,6 +244,68 @@ TEST_F(ImportDialogs, WorldFilesInDegreesAreToldApartFromGridOnes)
             EXPECT_EQ(dialog.doubleSpinBox_Northing->value(), c.northing) << c.file;
         }
     }
+}
+
+// Closes the first message box shown, keeping its text and the window it
+// was shown over, as a user reads and closes it.
+struct MessageBoxAnswer {
+    QString text;
+    QWidget* over = nullptr;
+};
+std::shared_ptr<MessageBoxAnswer> answerMessageBox()
+{
+    auto answer = std::make_shared<MessageBoxAnswer>();
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            answer->text = box->text();
+            answer->over = box->parentWidget();
+            box->accept();
+            return;
+        }
+    });
+    timer->start();
+    return answer;
+}
+
+// An electronic chart cell typed into the world file's file dialog: refused
+// with a message over the dialog, which stays shown, modal and as it was,
+// and takes a world file next.
+TEST_F(ImportDialogs, ARefusedFileGetsAMessageAndTheDialogStaysUsable)
+{
+    QTemporaryDir dir;
+    const QString cell = writeText(dir, "GB5X01SW.000", QByteArray("001243LE1 0900073   5504"));
+    writePicture(dir, "quay.png", 201, 101);
+    const QString world = writeText(dir, "quay.pgw", "0.5\n0\n0\n-0.5\n452311.25\n6335412.75\n");
+    gui::WorldFileImport dialog(chart, nullptr);
+    dialog.setModal(true);
+    ASSERT_TRUE(showActive(dialog));
+    QPushButton* ok = dialog.buttonBox->button(QDialogButtonBox::Ok);
+
+    answerFileDialog(cell);
+    const auto message = answerMessageBox();
+    QTest::mouseClick(dialog.pushButton_ImportWorldFile, Qt::LeftButton);
+    EXPECT_TRUE(message->text.contains(QStringLiteral("GB5X01SW.000"))) << message->text.toStdString();
+    EXPECT_EQ(message->over, &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the dialog takes input again";
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.workingCopy().worldFile.empty()) << "the refused file left the working copy as it was";
+    EXPECT_EQ(dialog.workingCopy().F, WorldFileData().F);
+    EXPECT_TRUE(dialog.lineEdit_WorldFile->text().isEmpty());
+
+    answerFileDialog(world);
+    QTest::mouseClick(dialog.pushButton_ImportWorldFile, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+    EXPECT_EQ(dialog.lineEdit_WorldFile->text(), world);
+    EXPECT_DOUBLE_EQ(dialog.doubleSpinBox_ChartLength->value(), 100.0);
 }
 
 TEST_F(ImportDialogs, InImperialUnitsTheLengthsReadInFeet)
