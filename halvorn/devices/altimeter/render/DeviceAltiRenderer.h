@@ -3,15 +3,22 @@
 // newest at the right (or left, flipped), the range axis vertical. The
 // second generation's scans are drawn as a colour-mapped echo waterfall with
 // the model's dynamic range, the altitude as a line (or points) over it, with
-// range grid lines. The data side (histories, intake, layout) is
-// AltimeterPlotData; this class only draws it. GUI thread only.
+// range and time grid lines. The plot is drawn into an off-screen target of
+// the plot's size, then put into the view as a quad, framed, with the time
+// labels below it and the range labels (in the program's unit of length)
+// beside it. The data side (histories, intake, layout) is AltimeterPlotData;
+// this class only draws it. GUI thread only.
 
 #include "devices/altimeter/render/AltimeterPlotData.h"
+#include "devices/altimeter/render/AltimeterScreen.h"
+#include "devices/altimeter/render/AltimeterTimeLabels.h"
 
 #include "opengl/render/GLRendererBase.h"
+#include "opengl/text/GLText.h"
 
 #include <QColor>
 #include <QMatrix4x4>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -42,6 +49,10 @@ public:
     std::int32_t rangeMm() const { return m_rangeMm; }
     // The plot rectangle in view pixels, y up from the bottom edge.
     QRect plotRect() const;
+    const gui::altimeter::AltimeterTimeLabels& timeLabels() const { return m_timeLabels; }
+    const AltimetersObjects::Screen& screen() const { return m_screen; }
+    // The texts of the last paint's labels, time labels first.
+    const QStringList& drawnLabels() const { return m_drawnLabels; }
 
 private:
     void take(bool repaint);
@@ -49,6 +60,9 @@ private:
     void drawWaterfall(GLContext& gl, const QMatrix4x4& projection);
     void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
     void drawGrid(GLContext& gl, const QMatrix4x4& projection);
+    void drawPlot(GLContext& gl);
+    void drawLabels(GLContext& gl);
+    void measureText();
     int visibleColumns() const;
 
     std::shared_ptr<gui::DeviceAltimeter> m_device;
@@ -68,6 +82,19 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_divisions = 4;
+    bool m_displayUtc = false;
+    float m_lineWidth = 1.1f;
+    bool m_resized = true;
+    bool m_traceWidthChanged = false;
+    int m_labelColumnWidth = 60;
+    int m_bottomMargin = 24;
+    int m_textHeight = 15;
+    int m_timeLabelSpacing = 150;
+    AltimetersObjects::Screen m_screen;
+    GLText m_text;
+    gui::altimeter::AltimeterTimeLabels m_timeLabels;
+    QStringList m_drawnLabels;
+    unsigned m_screenProgram = 0;
     unsigned m_lineProgram = 0;
     unsigned m_waterfallProgram = 0;
     unsigned m_paletteTexture = 0;

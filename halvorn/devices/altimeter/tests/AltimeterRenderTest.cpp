@@ -2,7 +2,9 @@
 // with scans whose echo lies at a known range draws its palette's echo
 // colour there and its background elsewhere, with the altitude line in the
 // plot colour; columns of one sample or an empty window draw nothing and do
-// not fail. The picture is kept beside the test results.
+// not fail. The plot goes through a target of the plot's size; the range
+// labels stand in the label column and the time labels below the plot. The
+// picture is kept beside the test results.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
@@ -109,6 +111,49 @@ TEST_F(AltimeterRender, DegenerateColumnsDrawNothingAndDoNotFail)
     const QImage image = paint(renderer);
     EXPECT_LE(distance(QColor(image.pixel(at(renderer, 3, 10000))), Qt::black), 2);
     renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, ThePlotGoesThroughItsOwnTargetAndIsLabelled)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->displayUTC(true);
+    for (int i = 0; i < 121; ++i) {
+        now = now.addMSecs(100);
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    }
+    const QImage image = paint(renderer);
+    const QRect plot = renderer.plotRect();
+    EXPECT_EQ(renderer.screen().width(), plot.width());
+    EXPECT_EQ(renderer.screen().height(), plot.height());
+    EXPECT_NE(renderer.screen().framebuffer(), 0u);
+
+    const QStringList& labels = renderer.drawnLabels();
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels.last(), "20.0m") << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels.contains("0.0m")) << labels.join(' ').toStdString();
+    // The newest column holds the 121st record, 12 s after 10:00 (the first only set the time base).
+    EXPECT_EQ(labels.first(), "10:00:12.000") << labels.join(' ').toStdString();
+    ASSERT_FALSE(renderer.timeLabels().labels().empty());
+    EXPECT_EQ(renderer.timeLabels().labels().front(), renderer.data().latestSequence());
+
+    // White text in the label column and in the bottom margin, none in the left margin.
+    auto whiteIn = [&image](QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += distance(QColor(image.pixel(x, y)), Qt::white) < 60;
+        return n;
+    };
+    const int plotRight = plot.x() + plot.width();
+    EXPECT_GT(whiteIn(QRect(plotRight + 2, 0, kWidth - plotRight - 2, kHeight)), 20);
+    EXPECT_GT(whiteIn(QRect(plot.x(), kHeight - plot.y() + 2, plot.width(), plot.y() - 2)), 20);
+    EXPECT_EQ(whiteIn(QRect(0, 0, plot.x() - 2, kHeight)), 0);
+    // The frame round the plot in the grid's grey.
+    EXPECT_LE(distance(QColor(image.pixel(plot.x(), kHeight - 1 - (plot.y() + plot.height() / 2))), Qt::gray), 40);
+    renderer.cleanup(offscreen.gl());
+    EXPECT_EQ(renderer.screen().framebuffer(), 0u);
 }
 
 } // namespace
