@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -118,6 +119,12 @@ struct DeviceAltimeterPropsForm {
     QPushButton* clearButton = nullptr;
 
     // Engineering
+    QGroupBox* groupBox_AltimeterMk2Settings = nullptr;
+    QRadioButton* radioButton_ActiveCh0 = nullptr;
+    QRadioButton* radioButton_ActiveCh1 = nullptr;
+    QGroupBox* groupBox_Calibration = nullptr;
+    QTableWidget* tableWidget_Calibration = nullptr;
+    QCheckBox* checkBox_isCalibrated = nullptr;
     QPushButton* pushButton_Reboot = nullptr;
     QPushButton* pushButton_RestoreFactory = nullptr;
 };
