@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -391,6 +392,9 @@ void DeviceAltimeterProps::fillConfigurationPage()
 void DeviceAltimeterProps::fillSetupPage()
 {
     auto& f = m_form;
+    // The altimeter keeps its configuration itself; there are no configuration files to load or save.
+    f.toolButton_LoadConfig->hide();
+    f.toolButton_SaveConfig->hide();
     const devset::DeviceAltimeterSettings s = m_device->settings();
     const auto& mk2 = s.config.mk2;
     const bool engineering = app::getEngineeringMode();

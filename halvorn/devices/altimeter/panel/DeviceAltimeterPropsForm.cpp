@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -214,6 +216,20 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     spinBox_PulseLen = row(groupBox_TransmitterDDS, "Pulse Length", spin("spinBox_PulseLen", 10, 500));
     groupBox_Receiver = group(tabSetup, "groupBox_Receiver", "Receiver");
     spinBox_Threshold = row(groupBox_Receiver, "Threshold", spin("spinBox_Threshold", 0, 255));
+    toolButton_LoadConfig = named(new QToolButton, "toolButton_LoadConfig");
+    toolButton_LoadConfig->setText(tr("Load Config"));
+    toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+    toolButton_SaveConfig = named(new QToolButton, "toolButton_SaveConfig");
+    toolButton_SaveConfig->setText(tr("Save Config"));
+    toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+    auto* loadSave = new QHBoxLayout;
+    for (QToolButton* button : {toolButton_LoadConfig, toolButton_SaveConfig}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setEnabled(false);
+        loadSave->addWidget(button);
+    }
+    loadSave->addStretch(1);
+    formOf(tabSetup)->addRow(loadSave);
     widget_Programming = applyRow(tabSetup, "widget_Programming", "label_ProgramStatus", "progressBar_ProgramStatus",
                                   "pushButton_ApplyChanges", label_ProgramStatus, progressBar_ProgramStatus,
                                   pushButton_ApplyChanges);

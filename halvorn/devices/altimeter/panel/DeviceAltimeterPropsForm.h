@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class QToolButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -84,6 +85,8 @@ struct DeviceAltimeterPropsForm {
     QSpinBox* spinBox_PulseLen = nullptr;
     QGroupBox* groupBox_Receiver = nullptr;
     QSpinBox* spinBox_Threshold = nullptr;
+    QToolButton* toolButton_LoadConfig = nullptr;
+    QToolButton* toolButton_SaveConfig = nullptr;
     QWidget* widget_Programming = nullptr;
     QLabel* label_ProgramStatus = nullptr;
     QProgressBar* progressBar_ProgramStatus = nullptr;

@@ -51,6 +51,8 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
     const auto& s = m_device->settings();
     m_displayUtc = s.displayTimeUtc;
     m_lineWidth = static_cast<float>(s.lineWidthIndex) * 0.2f + 0.5f;
+    m_displayArea = s.displayMk1Area;
+    m_areaAboveCurve = s.areaAboveCurve;
     m_rangeMm = m_isMk2 ? m_device->endRangeMm() : s.rangeMm;
     m_originMm = s.originMm;
     m_flipHorizontal = s.flipHorizontalRange;
@@ -71,6 +73,15 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
     connect(model, &Model::resetData, this, [this] {
         m_data.reset();
         m_timeLabels.clear();
+        emit update();
+    });
+    connect(model, &Model::displayArea, this, [this](bool on) {
+        m_displayArea = on;
+        emit update();
+    });
+    connect(model, &Model::setAreaAboveCurve, this, [this](bool above) {
+        m_areaAboveCurve = above;
+        m_rebuildStrip = true;
         emit update();
     });
     connect(model, &Model::setPlotLineWidth, this, [this](int index) {
@@ -111,6 +122,8 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
         if (mm == m_originMm)
             return;
         m_originMm = mm;
+        // The second generation's strip follows each record's own scan window.
+        m_rebuildStrip = m_rebuildStrip || !m_isMk2;
         emit update();
     });
     connect(model, &Model::setTraceWidthInPixels, this, [this](int pixels) {
@@ -141,6 +154,7 @@ void DeviceAltiRenderer::onPropertyChanged(int key, QVariant value)
         const auto rangeMm = static_cast<std::int32_t>(std::clamp(mm, 0.0, 2.0e9));
         if (rangeMm != m_rangeMm) {
             m_rangeMm = rangeMm;
+            m_rebuildStrip = m_rebuildStrip || !m_isMk2;
             emit update();
         }
     } else if (key == gui::DeviceAltimeter::PaletteName) {
@@ -157,6 +171,15 @@ void DeviceAltiRenderer::onPropertyChanged(int key, QVariant value)
             emit update();
         }
     }
+}
+
+std::size_t DeviceAltiRenderer::bytesHeld() const
+{
+    using namespace gui::altimeter;
+    return sizeof(*this) + static_cast<std::size_t>(m_data.mk1().capacity()) * sizeof(Mk1Sample) +
+           static_cast<std::size_t>(m_data.mk2().capacity()) * sizeof(Mk2Sample) +
+           (AltimetersObjects::WaterfallMk2::kColumns * 2) * sizeof(std::int32_t) +
+           AltimetersObjects::WaterfallMk2::kColumnVertices * (2 * sizeof(float) + 1);
 }
 
 QRect DeviceAltiRenderer::plotRect() const
@@ -180,10 +203,18 @@ void DeviceAltiRenderer::initialiseGL(GLContext& gl)
     m_lineProgram = ShaderMgr::getProgram(QStringLiteral("scene_line2D"), gl);
     m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("waterfall2"), gl);
     m_screenProgram = ShaderMgr::getProgram(QStringLiteral("scene_screen"), gl);
+    m_areaProgram = ShaderMgr::getProgram(QStringLiteral("waterfall1"), gl);
+    gl->glGenBuffers(1, &m_stripBuffer);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_stripBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, gui::altimeter::kStripVertices * 3 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    m_rebuildStrip = true;
     gl->glGenBuffers(1, &m_buffer);
     m_text.initialiseGL(gl);
     measureText();
     m_screen.createBuffers(gl);
+    if (m_isMk2)
+        m_waterfall.createBuffers(gl);
     m_resized = true;
     Palettes::ensureLoaded();
     m_paletteChanged = true;
@@ -232,10 +263,11 @@ void DeviceAltiRenderer::cleanup(GLContext& gl)
     m_screen.cleanup(gl);
     m_text.cleanup(gl);
     m_lineProgram = m_waterfallProgram = m_screenProgram = 0;
-    m_positions.clear();
-    m_positions.shrink_to_fit();
-    m_intensities.clear();
-    m_intensities.shrink_to_fit();
+    m_waterfall.cleanup(gl);
+    if (m_stripBuffer)
+        gl->glDeleteBuffers(1, &m_stripBuffer);
+    m_stripBuffer = 0;
+    m_areaProgram = 0;
 }
 
 void DeviceAltiRenderer::loadPalette(GLContext& gl)
@@ -297,6 +329,7 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
     gl->glViewport(0, 0, m_screen.width(), m_screen.height());
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
+    drawArea(gl, projection);
     if (m_displayScanData)
         drawWaterfall(gl, projection);
     drawGrid(gl, projection);
@@ -307,6 +340,53 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
     drawPlot(gl);
     drawLabels(gl);
     m_data.samplesTaken();
+}
+
+void DeviceAltiRenderer::drawArea(GLContext& gl, const QMatrix4x4& projection)
+{
+    // The strip is kept up to date whether or not it is shown, so that showing it needs no rebuild.
+    // A history that started again leaves no column of the old one in the strip.
+    const int entries = m_isMk2 ? m_data.mk2().count() : m_data.mk1().count();
+    const bool rebuild = m_rebuildStrip || entries == 0 || m_data.latestSequence() < m_stripLatest;
+    m_strip.build(m_data, rebuild, {m_rangeMm, m_originMm, m_areaAboveCurve});
+    m_rebuildStrip = false;
+    m_stripLatest = m_data.latestSequence();
+    if (!m_stripBuffer)
+        return;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_stripBuffer);
+    const int batchStart = rebuild ? 0 : m_strip.offset();
+    const int batchEnd = m_strip.offset() + m_strip.batch();
+    if (batchEnd > batchStart)
+        gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchStart * 3 * sizeof(float)),
+                            static_cast<GLsizeiptr>((batchEnd - batchStart) * 3 * sizeof(float)),
+                            m_strip.vertex(batchStart));
+    if (m_displayArea && !(m_isMk2 && m_displayScanData) && m_areaProgram) {
+        gl->glUseProgram(m_areaProgram);
+        // A pair stands at its column's left edge; the area reaches to the newest column's right edge.
+        QMatrix4x4 shifted = projection;
+        shifted.translate(1.0f, 0.0f);
+        gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_areaProgram, "uModelViewProjection"), 1, GL_FALSE,
+                               shifted.constData());
+        gl->glUniform3f(glutils::glUniformLocation(gl, m_areaProgram, "uColour"), m_plotColour.redF(),
+                        m_plotColour.greenF(), m_plotColour.blueF());
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glEnableVertexAttribArray(0);
+        gl->glEnableVertexAttribArray(1);
+        gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 12, nullptr);
+        gl->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 12, reinterpret_cast<const void*>(8));
+        const int first = batchEnd;
+        const int second = m_strip.highWater() - first;
+        if (first > 0)
+            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, first);
+        if (second > 0)
+            gl->glDrawArrays(GL_TRIANGLE_STRIP, first, second);
+        gl->glDisableVertexAttribArray(1);
+        gl->glDisableVertexAttribArray(0);
+        gl->glDisable(GL_BLEND);
+        gl->glUseProgram(0);
+    }
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void DeviceAltiRenderer::drawPlot(GLContext& gl)
@@ -377,34 +457,10 @@ void DeviceAltiRenderer::drawLabels(GLContext& gl)
 
 void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projection)
 {
-    const auto& history = m_data.mk2();
-    const int columns = std::min(visibleColumns(), history.count());
-    m_positions.clear();
-    m_intensities.clear();
-    std::vector<std::pair<int, int>> strips;
-    for (int d = 0; d < columns; ++d) {
-        const gui::altimeter::Mk2Sample& e = history.back(d);
-        if (e.sampleCount < 2)
-            continue;
-        const float step = gui::altimeter::sampleStep(e.startMm, e.endMm, e.sampleCount);
-        const int first = static_cast<int>(m_intensities.size());
-        for (int j = 0; j < e.sampleCount; ++j) {
-            const float y = static_cast<float>(e.startMm) + static_cast<float>(j) * step;
-            const float level = e.samples[static_cast<std::size_t>(j)];
-            m_positions.insert(m_positions.end(), {static_cast<float>(e.sequence), y,
-                                                   static_cast<float>(e.sequence) + 1.0f, y});
-            m_intensities.insert(m_intensities.end(), {level, level});
-        }
-        strips.emplace_back(first, 2 * e.sampleCount);
-    }
-    if (strips.empty() || !m_waterfallProgram)
+    // Only the columns recorded since the last paint go to the GPU.
+    m_waterfall.update(gl, m_data);
+    if (!m_waterfallProgram || !m_waterfall.hasStorage())
         return;
-    const auto positionBytes = static_cast<GLsizeiptr>(m_positions.size() * sizeof(float));
-    const auto intensityBytes = static_cast<GLsizeiptr>(m_intensities.size() * sizeof(float));
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, positionBytes + intensityBytes, nullptr, GL_STREAM_DRAW);
-    gl->glBufferSubData(GL_ARRAY_BUFFER, 0, positionBytes, m_positions.data());
-    gl->glBufferSubData(GL_ARRAY_BUFFER, positionBytes, intensityBytes, m_intensities.data());
     gl->glUseProgram(m_waterfallProgram);
     gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_waterfallProgram, "modelViewProjection"), 1, GL_FALSE,
                            projection.constData());
@@ -416,17 +472,10 @@ void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projecti
     gl->glActiveTexture(GL_TEXTURE0 + 10);
     gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
     gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
-    gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl->glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 0, reinterpret_cast<const void*>(positionBytes));
-    for (const auto& [first, count] : strips)
-        gl->glDrawArrays(GL_TRIANGLE_STRIP, first, count);
-    gl->glDisableVertexAttribArray(1);
-    gl->glDisableVertexAttribArray(0);
+    const std::int32_t latest = m_data.latestSequence();
+    m_waterfall.draw(gl, latest - visibleColumns(), latest);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl->glUseProgram(0);
 }
 

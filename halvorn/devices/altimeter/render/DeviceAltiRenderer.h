@@ -12,6 +12,7 @@
 #include "devices/altimeter/render/AltimeterPlotData.h"
 #include "devices/altimeter/render/AltimeterScreen.h"
 #include "devices/altimeter/render/AltimeterTimeLabels.h"
+#include "devices/altimeter/render/AltimeterWaterfallMesh.h"
 
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/text/GLText.h"
@@ -47,6 +48,12 @@ public:
     const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
     int traceWidth() const { return m_traceWidth; }
     std::int32_t rangeMm() const { return m_rangeMm; }
+    // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
+    std::size_t bytesHeld() const;
+    // The echo waterfall's buffer on the GPU (second generation only).
+    std::size_t gpuBytesHeld() const { return m_waterfall.gpuBytes(); }
+    const AltimetersObjects::WaterfallMk2& waterfall() const { return m_waterfall; }
+    const gui::altimeter::AltitudeStrip& strip() const { return m_strip; }
     // The plot rectangle in view pixels, y up from the bottom edge.
     QRect plotRect() const;
     const gui::altimeter::AltimeterTimeLabels& timeLabels() const { return m_timeLabels; }
@@ -60,6 +67,7 @@ private:
     void drawWaterfall(GLContext& gl, const QMatrix4x4& projection);
     void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
     void drawGrid(GLContext& gl, const QMatrix4x4& projection);
+    void drawArea(GLContext& gl, const QMatrix4x4& projection);
     void drawPlot(GLContext& gl);
     void drawLabels(GLContext& gl);
     void measureText();
@@ -99,8 +107,14 @@ private:
     unsigned m_waterfallProgram = 0;
     unsigned m_paletteTexture = 0;
     unsigned m_buffer = 0;
-    std::vector<float> m_positions;
-    std::vector<float> m_intensities;
+    AltimetersObjects::WaterfallMk2 m_waterfall;
+    gui::altimeter::AltitudeStrip m_strip;
+    bool m_displayArea = false;
+    bool m_areaAboveCurve = true;
+    bool m_rebuildStrip = true;
+    std::int32_t m_stripLatest = 0;
+    unsigned m_areaProgram = 0;
+    unsigned m_stripBuffer = 0;
 };
 
 } // namespace opengl

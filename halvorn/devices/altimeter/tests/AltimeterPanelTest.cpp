@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,13 @@ TEST_F(AltimeterPanel, EachGenerationAndModeShowsItsPages)
     altimeter->setReplayMode(true);
     DeviceAltimeterProps passive(altimeter, nullptr);
     EXPECT_EQ(passive.pageTitles(), (QStringList{"Display", "Diagnostics"}));
+
+    // The Setup page's configuration-file buttons are never offered.
+    open(DeviceAltimeter::kMk2TypeId);
+    ASSERT_NE(f().toolButton_LoadConfig, nullptr);
+    EXPECT_FALSE(f().toolButton_LoadConfig->isVisibleTo(panel.get()));
+    EXPECT_FALSE(f().toolButton_SaveConfig->isVisibleTo(panel.get()));
+    EXPECT_FALSE(f().toolButton_LoadConfig->isEnabled());
 }
 
 TEST_F(AltimeterPanel, ApplyLightsWhileAnEditIsPendingAndSendsTheWholeRecord)

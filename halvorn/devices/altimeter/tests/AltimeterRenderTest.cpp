@@ -156,4 +156,77 @@ TEST_F(AltimeterRender, ThePlotGoesThroughItsOwnTargetAndIsLabelled)
     EXPECT_EQ(renderer.screen().framebuffer(), 0u);
 }
 
+TEST_F(AltimeterRender, EachPaintWritesOnlyTheNewColumnsAndAFlipWritesNone)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    EXPECT_EQ(renderer.gpuBytesHeld(), 70963200u) << "the waterfall's buffer, allocated once";
+    int i = 0;
+    for (; i < 41; ++i)
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 40);
+    for (; i < 46; ++i)
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 5);
+    emit altimeter->flipHorizontalRange(true);
+    const QImage flipped = paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 0);
+    // Flipped, the newest column is at the left: the echo shows there.
+    const QRect plot = renderer.plotRect();
+    const int x = plot.x() + renderer.traceWidth() / 2 + 1;
+    const int y = kHeight - 1 - (plot.y() + plot.height() / 2);   // 10 m of 20, downward
+    EXPECT_GT(distance(QColor(flipped.pixel(x, y)), QColor(flipped.pixel(x, y + plot.height() / 4))), 40);
+
+    // A record older than the last empties the plot: the next paint writes from an empty history.
+    VQF::AltimeterDataRecordMk2 back = ping(0);
+    altimeter->onProcessAltimeterRecordMk2(back);
+    altimeter->onProcessAltimeterRecordMk2(ping(1));
+    altimeter->onProcessAltimeterRecordMk2(ping(2));
+    paint(renderer);
+    EXPECT_EQ(renderer.data().mk2().count(), 2);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 2) << "sequence 0 and 1 after the restart, written as new";
+    renderer.cleanup(offscreen.gl());
+    EXPECT_EQ(renderer.gpuBytesHeld(), 0u);
+}
+
+TEST_F(AltimeterRender, TheFirstGenerationsAreaIsShadedBetweenTheAltitudeAndTheRangeEnd)
+{
+    auto mk1 = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kTypeId));
+    mk1->getStatus().onSetEnabled(true);
+    opengl::DeviceAltiRenderer renderer(mk1, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit mk1->setOriginAltiInMm(0);
+    emit mk1->setAreaAboveCurve(true);
+    emit mk1->displayArea(true);
+    emit mk1->setAltitudeColour(QColor(0, 255, 0));
+    for (int i = 0; i < 61; ++i) {
+        VQF::AltimeterDataRecord r;
+        r.valid = 1;
+        r.altitudeM = 40.0;
+        r.timeOfDayMs = 36000000u + static_cast<std::uint32_t>(i) * 100u;
+        mk1->onProcessAltimeterRecord(r);
+    }
+    const QImage image = paint(renderer);
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk1-area.png"));
+    // Range upward (no scan data): 40 m of 100 at 40 % of the plot, the area above it up to 100 m.
+    const QRect plot = renderer.plotRect();
+    const int x = plot.x() + plot.width() - 10 * renderer.traceWidth();
+    auto rowAt = [&](double mm) { return kHeight - 1 - (plot.y() + static_cast<int>(mm / 100000.0 * plot.height())); };
+    const QColor above(image.pixel(x, rowAt(70000)));
+    const QColor below(image.pixel(x, rowAt(20000)));
+    EXPECT_GT(above.green(), 40) << above.name().toStdString();
+    EXPECT_LE(distance(below, Qt::black), 2) << below.name().toStdString();
+    EXPECT_EQ(renderer.strip().highWater(), 120) << "a pair of vertices a column";
+
+    // Off again, the area goes; the strip is kept.
+    emit mk1->displayArea(false);
+    const QImage plain = paint(renderer);
+    EXPECT_LE(distance(QColor(plain.pixel(x, rowAt(70000))), Qt::black), 2);
+    renderer.cleanup(offscreen.gl());
+}
+
 } // namespace
