@@ -17,8 +17,10 @@ void AltimeterTimeLabels::place(std::int32_t latestSequence, int entries, int pl
     const int fit = timeLabelCount(plotWidth, entries, traceWidth, spacing);
     if (placeAll) {
         m_labels.resize(static_cast<std::size_t>(fit));
-        for (std::size_t i = 0; i < m_labels.size(); ++i)
-            m_labels[i] = latestSequence - static_cast<std::int32_t>((static_cast<std::int64_t>(spacing) * static_cast<std::int64_t>(i)) / traceWidth);
+        for (std::size_t i = 0; i < m_labels.size(); ++i) {
+            const std::int64_t back = static_cast<std::int64_t>(spacing) * static_cast<std::int64_t>(i) / traceWidth;
+            m_labels[i] = latestSequence - static_cast<std::int32_t>(back);
+        }
         return;
     }
     if (m_labels.empty() || static_cast<std::int64_t>(latestSequence - m_labels.front()) * traceWidth > spacing)
