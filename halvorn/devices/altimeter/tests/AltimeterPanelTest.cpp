@@ -6,6 +6,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 
@@ -89,11 +90,22 @@ TEST_F(AltimeterPanel, EachGenerationAndModeShowsItsPages)
     DeviceAltimeterProps passive(altimeter, nullptr);
     EXPECT_EQ(passive.pageTitles(), (QStringList{"Display", "Diagnostics"}));
 
+    // In engineering mode the second generation shows its Engineering page and both channels.
+    {
+        devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+        open(DeviceAltimeter::kMk2TypeId);
+        EXPECT_EQ(panel->pageTitles(), (QStringList{"General", "Configuration", "Setup", "IO", "Display", "Standalone",
+                                                    "Diagnostics", "Engineering"}));
+        EXPECT_FALSE(f().radioButton_ch2->isHidden()) << "both channels can be edited";
+        open(DeviceAltimeter::kTypeId);
+        EXPECT_EQ(panel->pageTitles(), (QStringList{"General", "Configuration", "Display", "Diagnostics"}));
+    }
+
     // The Setup page's configuration-file buttons are never offered.
     open(DeviceAltimeter::kMk2TypeId);
     ASSERT_NE(f().toolButton_LoadConfig, nullptr);
-    EXPECT_FALSE(f().toolButton_LoadConfig->isVisibleTo(panel.get()));
-    EXPECT_FALSE(f().toolButton_SaveConfig->isVisibleTo(panel.get()));
+    EXPECT_TRUE(f().toolButton_LoadConfig->isHidden());
+    EXPECT_TRUE(f().toolButton_SaveConfig->isHidden());
     EXPECT_FALSE(f().toolButton_LoadConfig->isEnabled());
 }
 
