@@ -23,6 +23,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -236,6 +238,15 @@ void DeviceAltimeterProps::connectEdits()
     connect(f.checkBox_AltitudeLineAsPoints, toggled, model, &DeviceAltimeter::setViewAltiLineAsPoints);
     connect(f.pushButton_resetAltiData, &QPushButton::clicked, model, &DeviceAltimeter::resetData);
     connect(f.clearButton, &QPushButton::clicked, f.plainTextEdit_RawAltimeter, &QPlainTextEdit::clear);
+    // Both buttons toggle on a choice; only the one that becomes checked sends.
+    connect(f.radioButton_ActiveCh0, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onActiveChannelChosen(0);
+    });
+    connect(f.radioButton_ActiveCh1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onActiveChannelChosen(1);
+    });
     connect(f.pushButton_Reboot, &QPushButton::clicked, model, &DeviceAltimeter::onMk2Reboot);
     connect(f.pushButton_RestoreFactory, &QPushButton::clicked, model, &DeviceAltimeter::onMk2RestoreFactoryDef);
     for (QPushButton* apply : {f.pushButton_ApplyChanges, f.pushButton_ApplyChanges_2, f.pushButton_ApplyChanges_3,
@@ -288,6 +299,36 @@ void DeviceAltimeterProps::fillPages()
     fillConfigurationPage();
     fillSetupPage();
     fillIoPage();
+    if (m_isMk2)
+        fillEngineeringPage();
+}
+
+void DeviceAltimeterProps::fillEngineeringPage()
+{
+    auto& f = m_form;
+    const bool received = m_device->configReceived();
+    const auto& mk2 = m_device->configuration().mk2;
+    f.groupBox_AltimeterMk2Settings->setEnabled(received);
+    f.groupBox_Calibration->setEnabled(received);
+    f.tableWidget_Calibration->setEnabled(received);
+    // The buttons are exclusive: checking one unchecks the other, which sends nothing.
+    app::setCheckedNoSignals(mk2.activeChannel == 1 ? f.radioButton_ActiveCh1 : f.radioButton_ActiveCh0, true);
+    for (int row = 0; row < 2; ++row) {
+        f.tableWidget_Calibration->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+        f.tableWidget_Calibration->setItem(row, 1, new QTableWidgetItem(QString::number(mk2.calValue[row])));
+        f.tableWidget_Calibration->setItem(row, 2, new QTableWidgetItem(QString::number(mk2.calQuality[row])));
+    }
+    // Shown, never edited: the box stays disabled.
+    f.checkBox_isCalibrated->setCheckable(true);
+    app::setCheckedNoSignals(f.checkBox_isCalibrated, mk2.isCalibrated);
+    f.pushButton_Reboot->setEnabled(true);
+    f.pushButton_RestoreFactory->setEnabled(true);
+}
+
+void DeviceAltimeterProps::onActiveChannelChosen(std::uint32_t channel)
+{
+    m_pendingConfig.mk2.activeChannel = channel;
+    emit altimeterCfgUpdate(m_pendingConfig);
 }
 
 void DeviceAltimeterProps::fillGeneralPage()
@@ -351,6 +392,9 @@ void DeviceAltimeterProps::fillConfigurationPage()
 void DeviceAltimeterProps::fillSetupPage()
 {
     auto& f = m_form;
+    // The altimeter keeps its configuration itself; there are no configuration files to load or save.
+    f.toolButton_LoadConfig->hide();
+    f.toolButton_SaveConfig->hide();
     const devset::DeviceAltimeterSettings s = m_device->settings();
     const auto& mk2 = s.config.mk2;
     const bool engineering = app::getEngineeringMode();

@@ -80,6 +80,9 @@ private:
     void fillSetupPage();
     void fillIoPage();
     void fillDisplayPage();
+    void fillEngineeringPage();
+    // The active channel goes to the altimeter at once, once for each choice.
+    void onActiveChannelChosen(std::uint32_t channel);
     void fillPages();
     void updateApplyButtons();
     void updateFirmwareButton();

@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +20,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -211,6 +216,20 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     spinBox_PulseLen = row(groupBox_TransmitterDDS, "Pulse Length", spin("spinBox_PulseLen", 10, 500));
     groupBox_Receiver = group(tabSetup, "groupBox_Receiver", "Receiver");
     spinBox_Threshold = row(groupBox_Receiver, "Threshold", spin("spinBox_Threshold", 0, 255));
+    toolButton_LoadConfig = named(new QToolButton, "toolButton_LoadConfig");
+    toolButton_LoadConfig->setText(tr("Load Config"));
+    toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+    toolButton_SaveConfig = named(new QToolButton, "toolButton_SaveConfig");
+    toolButton_SaveConfig->setText(tr("Save Config"));
+    toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+    auto* loadSave = new QHBoxLayout;
+    for (QToolButton* button : {toolButton_LoadConfig, toolButton_SaveConfig}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setEnabled(false);
+        loadSave->addWidget(button);
+    }
+    loadSave->addStretch(1);
+    formOf(tabSetup)->addRow(loadSave);
     widget_Programming = applyRow(tabSetup, "widget_Programming", "label_ProgramStatus", "progressBar_ProgramStatus",
                                   "pushButton_ApplyChanges", label_ProgramStatus, progressBar_ProgramStatus,
                                   pushButton_ApplyChanges);
@@ -253,6 +272,44 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     formOf(tabDiagnostics)->addRow(pauseDisplayCheckBox, clearButton);
 
     // Engineering
+    groupBox_AltimeterMk2Settings = named(new QGroupBox(tr("Altimeter MK2 Settings")), "groupBox_AltimeterMk2Settings");
+    groupBox_AltimeterMk2Settings->setEnabled(false);
+    auto* activeRow = new QGridLayout(groupBox_AltimeterMk2Settings);
+    auto* activeLabel = named(new QLabel(tr("Set Active Channel")), "label_ActiveCh");
+    activeLabel->setMinimumWidth(80);
+    activeLabel->setMaximumWidth(100);
+    radioButton_ActiveCh0 = named(new QRadioButton(tr("Ch0")), "radioButton_ActiveCh0");
+    radioButton_ActiveCh1 = named(new QRadioButton(tr("Ch1")), "radioButton_ActiveCh1");
+    radioButton_ActiveCh0->setChecked(true);
+    activeRow->addWidget(activeLabel, 0, 0);
+    activeRow->addWidget(radioButton_ActiveCh0, 0, 1);
+    activeRow->addWidget(radioButton_ActiveCh1, 0, 2);
+    activeRow->setColumnStretch(3, 1);
+    formOf(tabEngineering)->addRow(groupBox_AltimeterMk2Settings);
+    groupBox_Calibration = named(new QGroupBox(tr("Calibration Data")), "groupBox_Calibration");
+    groupBox_Calibration->setEnabled(false);
+    groupBox_Calibration->setMinimumHeight(100);
+    auto* calibration = new QVBoxLayout(groupBox_Calibration);
+    calibration->setContentsMargins(calibration->contentsMargins().left(), 6, calibration->contentsMargins().right(),
+                                    calibration->contentsMargins().bottom());
+    tableWidget_Calibration = named(new QTableWidget(2, 3), "tableWidget_Calibration");
+    tableWidget_Calibration->setEnabled(false);
+    tableWidget_Calibration->setHorizontalHeaderLabels({tr("Adc Channel"), tr("Value"), tr("Quality")});
+    tableWidget_Calibration->setItem(0, 1, new QTableWidgetItem);
+    tableWidget_Calibration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    tableWidget_Calibration->horizontalHeader()->setMinimumSectionSize(31);
+    tableWidget_Calibration->horizontalHeader()->setDefaultSectionSize(130);
+    tableWidget_Calibration->horizontalHeader()->setStretchLastSection(true);
+    tableWidget_Calibration->verticalHeader()->setMinimumSectionSize(22);
+    tableWidget_Calibration->verticalHeader()->setDefaultSectionSize(27);
+    checkBox_isCalibrated = named(new QCheckBox(tr("Is Calibrated")), "checkBox_isCalibrated");
+    checkBox_isCalibrated->setEnabled(false);
+    checkBox_isCalibrated->setCheckable(false);
+    calibration->addWidget(tableWidget_Calibration);
+    calibration->addWidget(checkBox_isCalibrated);
+    formOf(tabEngineering)->addRow(groupBox_Calibration);
     pushButton_Reboot = named(new QPushButton(tr("Reboot")), "pushButton_Reboot");
     pushButton_RestoreFactory = named(new QPushButton(tr("Restore Factory Defaults")), "pushButton_RestoreFactory");
     formOf(tabEngineering)->addRow(pushButton_Reboot, pushButton_RestoreFactory);

@@ -12,6 +12,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
+class QToolButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
@@ -83,6 +85,8 @@ struct DeviceAltimeterPropsForm {
     QSpinBox* spinBox_PulseLen = nullptr;
     QGroupBox* groupBox_Receiver = nullptr;
     QSpinBox* spinBox_Threshold = nullptr;
+    QToolButton* toolButton_LoadConfig = nullptr;
+    QToolButton* toolButton_SaveConfig = nullptr;
     QWidget* widget_Programming = nullptr;
     QLabel* label_ProgramStatus = nullptr;
     QProgressBar* progressBar_ProgramStatus = nullptr;
@@ -118,6 +122,12 @@ struct DeviceAltimeterPropsForm {
     QPushButton* clearButton = nullptr;
 
     // Engineering
+    QGroupBox* groupBox_AltimeterMk2Settings = nullptr;
+    QRadioButton* radioButton_ActiveCh0 = nullptr;
+    QRadioButton* radioButton_ActiveCh1 = nullptr;
+    QGroupBox* groupBox_Calibration = nullptr;
+    QTableWidget* tableWidget_Calibration = nullptr;
+    QCheckBox* checkBox_isCalibrated = nullptr;
     QPushButton* pushButton_Reboot = nullptr;
     QPushButton* pushButton_RestoreFactory = nullptr;
 };
