@@ -75,10 +75,20 @@ void registerFrameworkFamilies()
     };
     registerDeviceFamily({TypeGlobal}, global);
 
-    registerGpsFamily([] {
-        DeviceController* controller = DeviceController::instance();
-        return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
-    });
+    registerGpsFamily(
+        [] {
+            DeviceController* controller = DeviceController::instance();
+            return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
+        },
+        [](const DeviceBasePtr& device) {
+            const DeviceController* controller = DeviceController::instance();
+            const ClientNodePtr node = controller ? controller->getClientNode(device) : ClientNodePtr();
+            return node ? node->nodeID() : kUnboundNode;
+        },
+        [](const std::shared_ptr<DeviceGps>& gps) {
+            if (DeviceController* controller = DeviceController::instance())
+                QObject::connect(controller, &DeviceController::clientNodeAdded, gps.get(), &DeviceGps::onNodeAdded);
+        });
     views::registerGpsViews();
     gpspanel::registerGpsPanel();
     gpsrender::registerGpsChartRenderers();
