@@ -24,9 +24,9 @@ namespace gui {
 
 namespace {
 
-// Where a new vehicle is until a position source reports.
-constexpr double kDefaultLatitude = 50.3700;
-constexpr double kDefaultLongitude = -4.1420;
+// Where a new vehicle is until a position source reports: the scene's own default place.
+constexpr double kDefaultLatitude = 57.15;
+constexpr double kDefaultLongitude = -2.08;
 
 constexpr int kPropertyDepth = 85;
 constexpr int kPropertyShowDepthAsText = 93;

@@ -133,8 +133,17 @@ signals:
     void modelDisplayUpdated();
     void showDepthGauge(bool show);
 
-private:
+public:
+    // The devices of the device list with their nodes, in list order.
     std::vector<VehicleSurroundings::ListedDevice> listedDevices() const;
+    bool userChoseHeading() const { return m_headingChosen; }
+    bool userChosePitchRoll() const { return m_pitchRollChosen; }
+    bool userChoseDepth() const { return m_depthChosen; }
+    bool userChoseAltitude() const { return m_altitudeChosen; }
+    bool userChoseGps() const { return m_gpsChosen; }
+    bool userChoseLumora() const { return m_lumoraChosen; }
+
+private:
     void connectListedDevices();
     bool outlandMode() const;
     void selectVehiclePort();

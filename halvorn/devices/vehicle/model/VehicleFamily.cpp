@@ -2,6 +2,7 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
 
 namespace gui {
 
@@ -19,6 +20,10 @@ void registerVehicleFamily(VehicleSurroundings surroundings, std::function<bool(
         if (!std::dynamic_pointer_cast<DeviceVehicle>(device))
             return nullptr;
         return new DeviceVehicleNode(device, nodeID, liveData);
+    };
+    vehicle.makePanel = [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceVehicle>(device);
+        return model ? new DeviceVehicleProps(model, parent) : nullptr;
     };
     registerDeviceFamily({DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}, vehicle);
 }

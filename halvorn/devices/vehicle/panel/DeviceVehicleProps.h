@@ -1,0 +1,65 @@
+#pragma once
+// The settings panel of a vehicle: its data port and the vehicle's readouts
+// (General), and the devices it takes each quantity from with the altimeter's
+// mounting (Configuration). Every change goes straight to the vehicle.
+// GUI thread only.
+
+#include "devices/vehicle/records/VehicleRecords.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace gui {
+
+class DeviceVehicle;
+
+class DeviceVehicleProps : public QWidget {
+    Q_OBJECT
+public:
+    explicit DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent = nullptr);
+    ~DeviceVehicleProps() override;
+
+public slots:
+    void on_comboBox_ConnPort_currentIndexChanged(const QString& text);
+    void on_comboBox_ConnBaudRate_currentIndexChanged(int index);
+    void on_comboBox_HeadingSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_PitchRollSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_DepthSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_AltitudeSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_GPSSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_LumoraSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_UseModem_currentIndexChanged(int index);
+    void on_doubleSpinBox_AltimeterVerticalOffset_valueChanged(double arg1);
+    void onPortsUpdated(QStringList ports);
+    void onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord record);
+    void onProcessSRCAltitude(float altitude);
+    void onDeviceLabelChanged();
+
+private:
+    void setupUi();
+    QStringList deviceNames() const;
+    void refreshSources();
+    void selectStoredSources();
+
+    std::shared_ptr<DeviceVehicle> m_device;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_port = nullptr;
+    QComboBox* m_baudRate = nullptr;
+    QDoubleSpinBox* m_heading = nullptr;
+    QDoubleSpinBox* m_pitch = nullptr;
+    QDoubleSpinBox* m_roll = nullptr;
+    QLineEdit* m_depth = nullptr;
+    QLineEdit* m_altitude = nullptr;
+    QComboBox* m_sources[6] = {};   // heading, pitch/roll, depth, altitude, GPS, imaging sonar
+    QComboBox* m_modem = nullptr;
+    QDoubleSpinBox* m_altimeterOffset = nullptr;
+};
+
+} // namespace gui
