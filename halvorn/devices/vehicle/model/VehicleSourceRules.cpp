@@ -11,7 +11,7 @@ constexpr std::size_t kMatchLength = 16;
 constexpr double kNoPressureReading = 65535.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
-bool isVehicleTypeCodeNarrowing(std::uint32_t code) { return code == 4 || code == 8 || code == 9 || code == 10; }
+bool hasNarrowVerticalBeam(std::uint32_t code) { return code == 4 || code == 8 || code == 9 || code == 10; }
 
 } // namespace
 
@@ -49,6 +49,9 @@ bool isNearAltitude(double reading, double current, int percent)
 
 AltitudeSpikeFilter::Result AltitudeSpikeFilter::apply(double reading, double current)
 {
+    // A reading that is no number is no reading: it neither counts nor resets.
+    if (!std::isfinite(reading))
+        return {current, false};
     if (reading < 0.0)
         return {0.0, false};
     if (isNearAltitude(reading, current, kPercent)) {
@@ -104,7 +107,7 @@ FovGeometry fovGeometry(const VehicleSonarFields& fields)
         }
     }
     fov.verticalAperture = 20.0;
-    if (isVehicleTypeCodeNarrowing(fields.sonarTypeCode) && (fields.modeWord & 0x0100))
+    if (hasNarrowVerticalBeam(fields.sonarTypeCode) && (fields.modeWord & 0x0100))
         fov.verticalAperture = 12.0;
     fov.tilt = fields.sonarTypeCode == 1 ? 10 : 0;
     return fov;
