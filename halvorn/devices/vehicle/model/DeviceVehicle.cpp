@@ -1,8 +1,10 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 
 #include "devices/base/DeviceStatus.h"
+#include "devices/vehicle/model/VehicleModelFiles.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/project/AppProjects.h"
 #include "application/project/ProjectSettings.h"
 #include "devicesettings/ModelConfigFormat.h"
 
@@ -120,6 +122,7 @@ void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceGeneric::loadSettings(node);
     m_settings.load(node);
+    vehicle::refuseBadParents(models());
     if (const auto state = node.get_child_optional("vehicle_state")) {
         app::CLatLong at;
         if (!at.set(state->get("lat", 0.0), state->get("lng", 0.0), 0.0))
@@ -144,8 +147,17 @@ void DeviceVehicle::loadBinary(std::istream& in)
     std::vector<devset::VellmoraModelPtr> read;
     if (!devset::readModelConfig(in, read) || read.empty())
         return;
-    for (devset::VellmoraModelPtr& model : read)
+    // The block's parents count within the block; appended, they count from its first model.
+    const auto first = static_cast<std::int32_t>(models().size());
+    for (devset::VellmoraModelPtr& model : read) {
+        if (model && model->parent >= 0)
+            model->parent += first;
         models().push_back(std::move(model));
+    }
+    vehicle::refuseBadParents(models());
+    const QString folder =
+        m_surroundings.modelsFolder ? m_surroundings.modelsFolder() : app::getDataLocation() + QStringLiteral("Models");
+    vehicle::writeEmbeddedModels(models(), folder);
     emit modelListUpdated();
 }
 

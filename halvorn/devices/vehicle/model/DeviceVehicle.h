@@ -33,6 +33,8 @@ struct VehicleSurroundings {
         rdx::UInt16 nodeId = 255;   // 255: no node, or not bound
     };
     std::function<std::vector<ListedDevice>()> listedDevices;
+    // The folder embedded models are written to (the data folder's "Models" when empty).
+    std::function<QString()> modelsFolder;
     // Surface pressure (mbar), water density and local gravity of the project.
     std::function<void(double& pressure, double& density, double& gravity)> environment;
 };
