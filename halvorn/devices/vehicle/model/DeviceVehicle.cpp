@@ -2,6 +2,7 @@
 
 #include "devices/base/DeviceStatus.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/step/StepConversionWindow.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/AppProjects.h"
@@ -10,6 +11,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstring>
@@ -55,7 +57,34 @@ DeviceVehicle::DeviceVehicle(const DeviceType& type, VehicleSurroundings surroun
     connectListedDevices();
 }
 
-DeviceVehicle::~DeviceVehicle() = default;
+DeviceVehicle::~DeviceVehicle()
+{
+    delete m_conversionWindow.data();
+}
+
+StepConversionWindow* DeviceVehicle::conversionWindow() const { return m_conversionWindow.data(); }
+
+bool DeviceVehicle::convertStepFile(const QString& path)
+{
+    if (!m_conversionWindow) {
+        StepConversionWindow::Settings settings;
+        settings.converter = m_surroundings.stepConverter.isEmpty()
+                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/Meshforge/Meshforge")
+                                 : m_surroundings.stepConverter;
+        if (m_surroundings.stepTimeLimitMs > 0)
+            settings.timeLimitMs = m_surroundings.stepTimeLimitMs;
+        settings.openFolder = m_surroundings.openFolder;
+        m_conversionWindow = new StepConversionWindow(std::move(settings));
+        m_conversionWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    return m_conversionWindow->convert(path);
+}
+
+void DeviceVehicle::onClosing()
+{
+    if (m_conversionWindow && m_conversionWindow->isWindow())
+        m_conversionWindow->close();
+}
 
 Processor::VLBVConfig DeviceVehicle::configuration() const
 {

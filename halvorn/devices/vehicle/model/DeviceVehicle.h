@@ -18,6 +18,8 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <QMatrix4x4>
+#include <QPointer>
+#include <QUrl>
 #include <QString>
 
 #include <functional>
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace gui {
+
+class StepConversionWindow;
 
 // What a vehicle asks of the devices around it.
 struct VehicleSurroundings {
@@ -35,6 +39,11 @@ struct VehicleSurroundings {
     std::function<std::vector<ListedDevice>()> listedDevices;
     // The folder embedded models are written to (the data folder's "Models" when empty).
     std::function<QString()> modelsFolder;
+    // The STEP converter program (the Meshforge folder beside the program when empty).
+    QString stepConverter;
+    int stepTimeLimitMs = 0;   // 0: the converter's default limit
+    // Opens a folder in the desktop's file browser (the desktop's own when empty).
+    std::function<void(const QUrl&)> openFolder;
     // Surface pressure (mbar), water density and local gravity of the project.
     std::function<void(double& pressure, double& density, double& gravity)> environment;
 };
@@ -81,6 +90,10 @@ public:
     void collectAuxiliaryFiles(std::map<std::string, std::string>& files, const std::string& prefix) const override;
     // A .vlm file is appended to the model list; anything else changes nothing.
     bool importModel(const QString& path);
+    // Starts converting a STEP file into a model file beside it, shown in the
+    // conversion window; false while another conversion runs.
+    bool convertStepFile(const QString& path);
+    StepConversionWindow* conversionWindow() const;
     // Writes the model list as a configuration file; false when it cannot be written.
     bool saveModelConfigFile(const QString& path) const;
 
@@ -108,6 +121,8 @@ public slots:
     void onDeviceLabelChanged(QString label, QString oldLabel);
     void onNodeAdded();
     void onGenericNodeAdded(ushort nodeID);
+    // The main window closes: so does the conversion window.
+    void onClosing();
 
     void onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord vLBVRecord);
     void onProcessCompassRecord(VQF::CompassDataRecord compassRecord);
@@ -180,6 +195,7 @@ private:
     bool m_lumoraChosen = false;
     bool m_altimeterMk2 = false;
     std::vector<QMetaObject::Connection> m_labelConnections;
+    QPointer<StepConversionWindow> m_conversionWindow;
 };
 
 } // namespace gui

@@ -1,11 +1,15 @@
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/model/VehicleModelFiles.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -58,9 +62,13 @@ QString metres(double value) { return QString::number(value, 'f', 2) + QStringLi
 
 } // namespace
 
-DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent)
-    : QWidget(parent), m_device(std::move(device))
+DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent, FileChooser chooseFile)
+    : QWidget(parent), m_device(std::move(device)), m_chooseFile(std::move(chooseFile))
 {
+    if (!m_chooseFile)
+        m_chooseFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        };
     setupUi();
     if (!m_device)
         return;
@@ -77,6 +85,8 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
             &DeviceVehicleProps::onProcessSeabotixVlbvRecord);
     connect(m_device.get(), &DeviceVehicle::processSRCAltitude, this, &DeviceVehicleProps::onProcessSRCAltitude);
     connect(m_device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceVehicleProps::onDeviceLabelChanged);
+    connect(m_device.get(), &DeviceVehicle::modelListUpdated, this, &DeviceVehicleProps::onModelListUpdated);
+    onModelListUpdated();
 }
 
 DeviceVehicleProps::~DeviceVehicleProps() = default;
@@ -183,6 +193,21 @@ void DeviceVehicleProps::setupUi()
                          m_altimeterOffset);
     configurationLayout->addWidget(mounting);
     configurationLayout->addStretch();
+
+    QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
+    auto* modelsLayout = new QVBoxLayout(modelsTab);
+    m_modelTree = new QTreeWidget(modelsTab);
+    m_modelTree->setObjectName(QStringLiteral("treeWidget_Models"));
+    m_modelTree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Triangles")});
+    modelsLayout->addWidget(m_modelTree);
+    auto* fileButtons = new QHBoxLayout();
+    auto* importModel = new QPushButton(QStringLiteral("Import .vlm"), modelsTab);
+    importModel->setObjectName(QStringLiteral("pushButton_importModel"));
+    fileButtons->addWidget(importModel);
+    auto* convertModel = new QPushButton(QStringLiteral("STEP => .vlm"), modelsTab);
+    convertModel->setObjectName(QStringLiteral("pushButton_convertModel"));
+    fileButtons->addWidget(convertModel);
+    modelsLayout->addLayout(fileButtons);
 
     m_tabs->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);
@@ -333,6 +358,44 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
     }
     if (record.presence & VQF::VLBVControlsRecord::DepthPresent)
         m_depth->setText(metres(m_device->depth()));
+}
+
+void DeviceVehicleProps::on_pushButton_importModel_clicked()
+{
+    const QString path = m_chooseFile(this, QStringLiteral("Import Model"), QStringLiteral("Models (*.vlm)"));
+    if (!path.isEmpty())
+        m_device->importModel(path);
+}
+
+void DeviceVehicleProps::on_pushButton_convertModel_clicked()
+{
+    const QString path =
+        m_chooseFile(this, QStringLiteral("Convert STEP File"), QStringLiteral("STEP files (*.stp *.step)"));
+    if (!path.isEmpty())
+        m_device->convertStepFile(path);
+}
+
+void DeviceVehicleProps::onModelListUpdated()
+{
+    // Children under their parents: a parent that closes a cycle is refused first.
+    m_modelTree->clear();
+    std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    vehicle::refuseBadParents(models);
+    std::vector<QTreeWidgetItem*> items(models.size(), nullptr);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        items[i] = new QTreeWidgetItem({QString::fromStdString(models[i]->name),
+                                        QString::number(models[i]->indices.size() / 3)});
+        items[i]->setData(0, Qt::UserRole, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const std::int32_t parent = models[i]->parent;
+        if (parent >= 0 && static_cast<std::size_t>(parent) < items.size() && static_cast<std::size_t>(parent) != i)
+            items[static_cast<std::size_t>(parent)]->addChild(items[i]);
+    }
+    for (std::size_t i = 0; i < models.size(); ++i)
+        if (!items[i]->parent())
+            m_modelTree->addTopLevelItem(items[i]);
+    m_modelTree->expandAll();
 }
 
 void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { m_altitude->setText(metres(altitude)); }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings panel of a vehicle: its data port and the vehicle's readouts
-// (General), and the devices it takes each quantity from with the altimeter's
-// mounting (Configuration). Every change goes straight to the vehicle.
+// (General), the devices it takes each quantity from with the altimeter's
+// mounting (Configuration), and its 3-D models with their import from model
+// and STEP files (Models). Every change goes straight to the vehicle.
 // GUI thread only.
 
 #include "devices/vehicle/records/VehicleRecords.h"
@@ -9,12 +10,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
+class QTreeWidget;
 
 namespace gui {
 
@@ -23,7 +26,11 @@ class DeviceVehicle;
 class DeviceVehicleProps : public QWidget {
     Q_OBJECT
 public:
-    explicit DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent = nullptr);
+    // Asks the user for a file to open (caption, filter); an empty text when none was chosen.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+
+    explicit DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent = nullptr,
+                                FileChooser chooseFile = {});
     ~DeviceVehicleProps() override;
 
 public slots:
@@ -41,6 +48,9 @@ public slots:
     void onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord record);
     void onProcessSRCAltitude(float altitude);
     void onDeviceLabelChanged();
+    void on_pushButton_importModel_clicked();
+    void on_pushButton_convertModel_clicked();
+    void onModelListUpdated();
 
 private:
     void setupUi();
@@ -60,6 +70,8 @@ private:
     QComboBox* m_sources[6] = {};   // heading, pitch/roll, depth, altitude, GPS, imaging sonar
     QComboBox* m_modem = nullptr;
     QDoubleSpinBox* m_altimeterOffset = nullptr;
+    QTreeWidget* m_modelTree = nullptr;
+    FileChooser m_chooseFile;
 };
 
 } // namespace gui
