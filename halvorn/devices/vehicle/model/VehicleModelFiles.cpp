@@ -97,4 +97,34 @@ int writeEmbeddedModels(std::vector<devset::VellmoraModelPtr>& models, const QSt
     return written;
 }
 
+bool deleteModelAt(devset::VehicleGuiConfig& config, std::size_t d)
+{
+    std::vector<devset::VellmoraModelPtr>& models = config.models;
+    if (d >= models.size())
+        return false;
+    const auto removed = static_cast<std::int32_t>(d);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        if (i == d || !models[i])
+            continue;
+        if (models[i]->parent == removed)
+            models[i]->parent = -1;
+        else if (models[i]->parent > removed)
+            --models[i]->parent;
+    }
+    models.erase(models.begin() + static_cast<std::ptrdiff_t>(d));
+    const auto follow = [d](std::uint32_t& index, bool& shown, std::string& name) {
+        if (index == d) {
+            shown = false;
+            index = 0;
+            name.clear();
+        } else if (index > d) {
+            --index;
+        }
+    };
+    follow(config.linkedLumoraIndex, config.displayLumoraFov, config.lumoraDisplayName);
+    follow(config.linkedAltimeterIndex, config.display3DSonar, config.beamDisplayName);
+    follow(config.cameraIndex, config.cameraFrustum, config.cameraDisplayName);
+    return true;
+}
+
 } // namespace gui::vehicle

@@ -4,6 +4,7 @@
 // a root), and models embedded in an old project are written out as files,
 // each under a plain file name inside the models folder and nowhere else.
 
+#include "devicesettings/VehicleSettings.h"
 #include "devicesettings/VellmoraModel.h"
 
 #include <QString>
@@ -28,5 +29,11 @@ QString plainFileName(const QString& name);
 // cannot be written keeps its arrays and its empty path. Returns how many
 // models were given a file.
 int writeEmbeddedModels(std::vector<devset::VellmoraModelPtr>& models, const QString& folder);
+
+// Removes model d from the configuration: its children become roots, later
+// parents and the field-of-view, beam and camera links follow the models
+// moving up; a link to d itself is switched off and cleared. False when
+// there is no model d.
+bool deleteModelAt(devset::VehicleGuiConfig& config, std::size_t d);
 
 } // namespace gui::vehicle

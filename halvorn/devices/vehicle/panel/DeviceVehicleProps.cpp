@@ -8,6 +8,9 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QToolButton>
+#include <fstream>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QDoubleSpinBox>
@@ -62,12 +65,21 @@ QString metres(double value) { return QString::number(value, 'f', 2) + QStringLi
 
 } // namespace
 
-DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent, FileChooser chooseFile)
-    : QWidget(parent), m_device(std::move(device)), m_chooseFile(std::move(chooseFile))
+DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent, Dialogs dialogs)
+    : QWidget(parent), m_device(std::move(device)), m_dialogs(std::move(dialogs))
 {
-    if (!m_chooseFile)
-        m_chooseFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+    if (!m_dialogs.openFile)
+        m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
             return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        };
+    if (!m_dialogs.saveFile)
+        m_dialogs.saveFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+        };
+    if (!m_dialogs.confirm)
+        m_dialogs.confirm = [](QWidget* parent, const QString& title, const QString& text) {
+            return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::NoButton) == QMessageBox::Yes;
         };
     setupUi();
     if (!m_device)
@@ -207,7 +219,21 @@ void DeviceVehicleProps::setupUi()
     auto* convertModel = new QPushButton(QStringLiteral("STEP => .vlm"), modelsTab);
     convertModel->setObjectName(QStringLiteral("pushButton_convertModel"));
     fileButtons->addWidget(convertModel);
+    auto* deleteModel = new QPushButton(QStringLiteral("Delete"), modelsTab);
+    deleteModel->setObjectName(QStringLiteral("pushButton_deleteModel"));
+    fileButtons->addWidget(deleteModel);
     modelsLayout->addLayout(fileButtons);
+    auto* configButtons = new QHBoxLayout();
+    auto* saveConfig = new QToolButton(modelsTab);
+    saveConfig->setObjectName(QStringLiteral("toolButton_SaveConfig"));
+    saveConfig->setText(QStringLiteral("Save Config"));
+    configButtons->addWidget(saveConfig);
+    auto* loadConfig = new QToolButton(modelsTab);
+    loadConfig->setObjectName(QStringLiteral("toolButton_LoadConfig"));
+    loadConfig->setText(QStringLiteral("Load Config"));
+    configButtons->addWidget(loadConfig);
+    configButtons->addStretch();
+    modelsLayout->addLayout(configButtons);
 
     m_tabs->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);
@@ -362,7 +388,7 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
 
 void DeviceVehicleProps::on_pushButton_importModel_clicked()
 {
-    const QString path = m_chooseFile(this, QStringLiteral("Import Model"), QStringLiteral("Models (*.vlm)"));
+    const QString path = m_dialogs.openFile(this, QStringLiteral("Import Model"), QStringLiteral("Models (*.vlm)"));
     if (!path.isEmpty())
         m_device->importModel(path);
 }
@@ -370,9 +396,48 @@ void DeviceVehicleProps::on_pushButton_importModel_clicked()
 void DeviceVehicleProps::on_pushButton_convertModel_clicked()
 {
     const QString path =
-        m_chooseFile(this, QStringLiteral("Convert STEP File"), QStringLiteral("STEP files (*.stp *.step)"));
+        m_dialogs.openFile(this, QStringLiteral("Convert STEP File"), QStringLiteral("STEP files (*.stp *.step)"));
     if (!path.isEmpty())
         m_device->convertStepFile(path);
+}
+
+void DeviceVehicleProps::on_pushButton_deleteModel_clicked()
+{
+    QTreeWidgetItem* item = m_modelTree->currentItem();
+    if (!item)
+        return;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    if (index < 0 || static_cast<std::size_t>(index) >= models.size())
+        return;
+    const QString text = QStringLiteral("Are you sure you want to delete model '") +
+                         QString::fromStdString(models[static_cast<std::size_t>(index)]->name) +
+                         QStringLiteral("'?\nThis change cannot be undone.");
+    if (!m_dialogs.confirm(this, QStringLiteral("Delete Model?"), text))
+        return;
+    devset::VehicleGuiConfig config = m_device->settings().guiConfig;
+    vehicle::deleteModelAt(config, static_cast<std::size_t>(index));
+    m_device->onConfigureVehicleGui(config);
+    emit m_device->modelListUpdated();
+}
+
+void DeviceVehicleProps::on_toolButton_SaveConfig_clicked()
+{
+    const QString path = m_dialogs.saveFile(nullptr, QStringLiteral("Save Vehicle Config File"),
+                                            QStringLiteral("Vehicle Config File (*.VehCfg)"));
+    if (!path.isEmpty())
+        m_device->saveModelConfigFile(path);
+}
+
+void DeviceVehicleProps::on_toolButton_LoadConfig_clicked()
+{
+    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Open Vehicle Config File"),
+                                            QStringLiteral("Vehicle Config File (*.VehCfg)"));
+    if (path.isEmpty())
+        return;
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (in)
+        m_device->loadBinary(in);
 }
 
 void DeviceVehicleProps::onModelListUpdated()

@@ -26,11 +26,17 @@ class DeviceVehicle;
 class DeviceVehicleProps : public QWidget {
     Q_OBJECT
 public:
-    // Asks the user for a file to open (caption, filter); an empty text when none was chosen.
-    using FileChooser = std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>;
+    // What the panel asks the user; the platform's dialogs for those left empty.
+    struct Dialogs {
+        // A file to open or to save (caption, filter); an empty text when none was chosen.
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFile;
+        // A yes-or-no question (title, text).
+        std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirm;
+    };
 
     explicit DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent = nullptr,
-                                FileChooser chooseFile = {});
+                                Dialogs dialogs = {});
     ~DeviceVehicleProps() override;
 
 public slots:
@@ -50,6 +56,9 @@ public slots:
     void onDeviceLabelChanged();
     void on_pushButton_importModel_clicked();
     void on_pushButton_convertModel_clicked();
+    void on_pushButton_deleteModel_clicked();
+    void on_toolButton_SaveConfig_clicked();
+    void on_toolButton_LoadConfig_clicked();
     void onModelListUpdated();
 
 private:
@@ -71,7 +80,7 @@ private:
     QComboBox* m_modem = nullptr;
     QDoubleSpinBox* m_altimeterOffset = nullptr;
     QTreeWidget* m_modelTree = nullptr;
-    FileChooser m_chooseFile;
+    Dialogs m_dialogs;
 };
 
 } // namespace gui

@@ -46,8 +46,9 @@ protected:
     void makeVehicle()
     {
         vehicle = std::make_shared<DeviceVehicle>(DeviceCatalogue().findType(DeviceVehicle::kTypeVehicle), surroundings);
-        panel = std::make_unique<DeviceVehicleProps>(vehicle, nullptr,
-                                                     [this](QWidget*, const QString&, const QString&) { return chosen; });
+        DeviceVehicleProps::Dialogs dialogs;
+        dialogs.openFile = [this](QWidget*, const QString&, const QString&) { return chosen; };
+        panel = std::make_unique<DeviceVehicleProps>(vehicle, nullptr, dialogs);
     }
 
     void clickConvert(const QString& stepFile)
