@@ -53,7 +53,27 @@ bool takesSensorRecords(int type) { return in(type, {11, 14, 15, 16, 17, 41, 50,
 struct RecordKinds {
     const VQF::GpsDataRecord* gps = nullptr;
     const VQF::CompassDataRecord* compass = nullptr;
+    const VQF::AltimeterDataRecord* altimeter = nullptr;
+    const VQF::AltimeterDataRecordMk2* altimeterMk2 = nullptr;
+    const VQF::DepthDataRecord* depth = nullptr;
 };
+
+bool isVehicleType(int type) { return type == TypeVlbv || type == TypeVehicle; }
+
+// A vehicle takes every source's records and decides itself which are its
+// sources'; its slots are reached by name, as the framework knows no family's class.
+void routeToVehicle(DeviceBase* vehicle, const RecordKinds& kinds)
+{
+    const auto hand = [vehicle](const char* slot, const char* type, const void* record) {
+        if (record)
+            QMetaObject::invokeMethod(vehicle, slot, Qt::DirectConnection, QGenericArgument(type, record));
+    };
+    hand("onProcessGPSRecord", "VQF::GpsDataRecord", kinds.gps);
+    hand("onProcessCompassRecord", "VQF::CompassDataRecord", kinds.compass);
+    hand("onProcessAltimeterRecord", "VQF::AltimeterDataRecord", kinds.altimeter);
+    hand("onProcessAltimeterRecordMk2", "VQF::AltimeterDataRecordMk2", kinds.altimeterMk2);
+    hand("onProcessDepthRecord", "VQF::DepthDataRecord", kinds.depth);
+}
 
 RecordKinds kindsOf(int sourceType, const void* data)
 {
@@ -72,6 +92,16 @@ RecordKinds kindsOf(int sourceType, const void* data)
             kinds.compass = static_cast<const VQF::CompassDataRecord*>(data);
         break;
     }
+    case 28:
+    case 40:
+        kinds.altimeter = static_cast<const VQF::AltimeterDataRecord*>(data);
+        break;
+    case 61:
+        kinds.altimeterMk2 = static_cast<const VQF::AltimeterDataRecordMk2*>(data);
+        break;
+    case 58:
+        kinds.depth = static_cast<const VQF::DepthDataRecord*>(data);
+        break;
     default:
         break;
     }
@@ -157,6 +187,10 @@ void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec&
     if (d)
         QMetaObject::invokeMethod(d.get(), "onProcessBathyDataRec", Qt::DirectConnection,
                                   QGenericArgument("VQF::DuskfinBathyRec", &record));
+    for (const DeviceBasePtr& device : m_list.devices())
+        if (device && isVehicleType(device->typeId()))
+            QMetaObject::invokeMethod(device.get(), "onProcessBathyRecord", Qt::DirectConnection,
+                                      QGenericArgument("VQF::DuskfinBathyRec", &record));
 }
 
 void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
@@ -171,11 +205,17 @@ void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
 {
     const RecordKinds kinds = kindsOf(sourceType, data);
-    if (!kinds.gps && !kinds.compass)
+    if (!kinds.gps && !kinds.compass && !kinds.altimeter && !kinds.altimeterMk2 && !kinds.depth)
         return;
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
     for (const DeviceBasePtr& device : devices) {
+        if (device && isVehicleType(device->typeId())) {
+            routeToVehicle(device.get(), kinds);
+            continue;
+        }
+        if (!kinds.gps && !kinds.compass)
+            continue;
         if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
             if (kinds.gps)
                 camera->onSetGPSRecord(*kinds.gps);

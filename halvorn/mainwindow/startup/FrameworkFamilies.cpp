@@ -31,6 +31,7 @@
 #include "views/scene/FollowCamera.h"
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
+#include "devices/vehicle/model/VehicleFamily.h"
 
 namespace gui {
 
@@ -54,6 +55,63 @@ CameraSurroundings cameraSurroundings()
         return listed;
     };
     return surroundings;
+}
+
+VehicleSurroundings vehicleSurroundings()
+{
+    VehicleSurroundings surroundings;
+    surroundings.listedDevices = [] {
+        std::vector<VehicleSurroundings::ListedDevice> listed;
+        for (const CameraSurroundings::ListedDevice& entry : cameraSurroundings().listedDevices())
+            listed.push_back({entry.device, entry.nodeId});
+        return listed;
+    };
+    return surroundings;
+}
+
+void registerVehicles()
+{
+    registerVehicleFamily(
+        vehicleSurroundings(),
+        [] {
+            const DeviceController* controller = DeviceController::instance();
+            return !controller || controller->liveData();
+        },
+        [](const std::shared_ptr<DeviceVehicle>& vehicle) {
+            DeviceController* controller = DeviceController::instance();
+            if (!controller)
+                return;
+            DeviceVehicle* v = vehicle.get();
+            QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, v, &DeviceVehicle::onDeviceAdded);
+            QObject::connect(controller, &DeviceController::clientNodeAdded, v, &DeviceVehicle::onNodeAdded);
+            QObject::connect(controller, &DeviceController::genericNodeConnected, v,
+                             &DeviceVehicle::onGenericNodeAdded);
+        });
+}
+
+// The vehicle in the device list whose imaging-sonar source names the sonar.
+std::optional<opengl::CarrierPose> sonarCarrier(const QString& key)
+{
+    DeviceController* controller = DeviceController::instance();
+    if (!controller)
+        return std::nullopt;
+    for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+        auto* vehicle = dynamic_cast<DeviceVehicle*>(device.get());
+        if (!vehicle)
+            continue;
+        const QString source = QString::fromStdString(vehicle->settings().lumoraSource);
+        if (source.isEmpty() || source == QLatin1String("None"))
+            continue;
+        if (key != source && !key.endsWith(QStringLiteral(" - ") + source))
+            continue;
+        opengl::CarrierPose pose;
+        pose.scenePosition = vehicle->getScenePosition().xyz();
+        pose.heading = vehicle->heading();
+        pose.pitch = vehicle->pitch();
+        pose.roll = vehicle->roll();
+        return pose;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -121,6 +179,7 @@ void registerFrameworkFamilies()
     });
 
     registerLumoraFamily();
+    registerVehicles();
     views::registerMechanicalSonarGui();
     registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
         DeviceController* controller = DeviceController::instance();
@@ -141,7 +200,7 @@ void registerFrameworkFamilies()
                                  return nullptr;
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });
-    views::registerLumoraChartAndScene();
+    views::registerLumoraChartAndScene(&sonarCarrier);
     views::registerViewTypes();
     widgets::registerLumoraAcousticZoomWidget();
 }
