@@ -3,6 +3,9 @@
 // sentence with a slowly turning heading ten times a second, and prints each
 // command it takes as "took <code> node <node> bytes <count>". "quit" on
 // standard input (or its end) quits.
+//
+// "--print N [--bad-checksums]" instead writes N rounds of its HDG, HDT and
+// HDM sentences to standard output and ends (the fuzz seeds are made so).
 
 #include "AhrsSim.h"
 
@@ -18,8 +21,24 @@
 #include <string>
 #include <thread>
 
-int main()
+namespace {
+
+int printSentences(int rounds, bool badChecksums)
 {
+    const ahrssim::Sentence sentences[] = {ahrssim::Sentence::Hdg, ahrssim::Sentence::Hdt, ahrssim::Sentence::Hdm};
+    for (int i = 0; i < rounds; ++i)
+        for (const auto sentence : sentences)
+            std::fputs(ahrssim::framed(ahrssim::headingBody(sentence, 359.5 - 47.3 * i), badChecksums && i % 2).c_str(),
+                       stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--print")
+        return printSentences(std::atoi(argv[2]), argc >= 4 && std::string(argv[3]) == "--bad-checksums");
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         std::perror("pseudo-terminal");
