@@ -2,14 +2,17 @@
 // the node and the real back end: the sensor's heading sentences come back as
 // headings corrected as configured, a sentence with a wrong checksum is
 // dropped once checksums are verified, and the calibration commands of the
-// model reach the sensor in the order they were given.
+// model reach the sensor in the order they were given; and each text line
+// and heading record the node takes reaches the model once.
 #include "CompassPathFixture.h"
 
 #include "AhrsSim.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace compasstest;
 
@@ -81,6 +84,52 @@ TEST_F(CompassAgainstSimulator, TheCalibrationCommandsReachTheSensorInOrder)
         EXPECT_EQ(commands[i].node, static_cast<std::uint8_t>(backEndNode & 0xFF));
         EXPECT_TRUE(commands[i].payload.empty());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The node's generic handling and its compass handling both see text lines
+// and heading records; each reaches the model once, so an acknowledgement
+// cannot advance a calibration twice.
+TEST_F(CompassPath, EachTextLineAndHeadingRecordReachesTheModelOnce)
+{
+    addNode(backEndNode, node);
+    std::vector<QString> lines;
+    int hprFromRawSends = 0;
+    QObject::connect(compass.get(), &DeviceGeneric::processAsciiString, [&](QString text) { lines.push_back(text); });
+    QObject::connect(compass.get(), &DeviceCompass::setCalculateHPRFromRaw, [&](bool) { ++hprFromRawSends; });
+    int acks = 0;
+    QObject::connect(compass.get(), &DeviceCompass::receivedConfigAck, [&] { ++acks; });
+
+    const std::string info = "ahrs_info,Wrenlet,SN1234,2.1.0,511";
+    std::vector<std::uint8_t> text(info.begin(), info.end());
+    text.push_back(0);
+    deliver(0, text);
+    ASSERT_TRUE(arrives([&] { return !lines.empty(); }));
+    Compass ack;
+    ack.statusFlags = DeviceCompass::ConfigAck | DeviceCompass::FromAhrs;
+    std::vector<std::uint8_t> ackBytes(sizeof ack);
+    std::memcpy(ackBytes.data(), &ack, sizeof ack);
+    deliver(2, ackBytes);
+    Compass heading;
+    heading.heading = 42.0;
+    heading.statusFlags = Compass::HeadingValid;
+    std::vector<std::uint8_t> headingBytes(sizeof heading);
+    std::memcpy(headingBytes.data(), &heading, sizeof heading);
+    deliver(2, headingBytes);
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    // Anything delivered twice would be queued behind the heading by now.
+    onConsole([] {});
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lines, std::vector<QString>{QString::fromStdString(info)});
+    EXPECT_EQ(compass->productInfo(), QString::fromStdString(info));
+    EXPECT_EQ(hprFromRawSends, 1) << "the first information line makes it an AHRS once";
+    EXPECT_EQ(acks, 1);
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].heading, 42.0);
 }
 
 } // namespace
