@@ -9,6 +9,7 @@
 #include "application/units/AppUnits.h"
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
+#include "widgets/dialogs/LatLongValidator.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -119,6 +120,54 @@ TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotatio
     EXPECT_EQ(stored->rotation, 90.0);
     EXPECT_EQ(stored->name, "survey") << "updated when stored";
     EXPECT_NE(stored->corners[0].latitude, 0.0);
+}
+
+TEST_F(ImportDialogs, TheRasterOriginKeepsItsHemisphereInEveryQuadrantAndForm)
+{
+    struct Case {
+        app::ELatLongDisplay form;
+        int zone;
+        int hemisphere;   // 0 north, 1 south
+        double northing;
+    };
+    // Easting 400000 puts the origin west of the zone's meridian: zone 30 is
+    // west of Greenwich, zone 56 east of it.
+    const Case cases[] = {
+        {app::decimalDegrees, 30, 0, 6330000.0},        {app::decimalDegrees, 30, 1, 6250000.0},
+        {app::decimalDegrees, 56, 0, 6330000.0},        {app::decimalDegrees, 56, 1, 6250000.0},
+        {app::degreesDecimalMinutes, 30, 1, 6250000.0}, {app::degreesDecimalMinutes, 56, 0, 6330000.0},
+        {app::degreesMinutesSeconds, 30, 1, 6250000.0}, {app::degreesMinutesSeconds, 56, 0, 6330000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zone " + std::to_string(c.zone) + " hemisphere " + std::to_string(c.hemisphere) + " form " +
+                     std::to_string(c.form));
+        project.coordinates.onSetLatLongDisplay(c.form);
+        gui::RasterChartImport dialog(chart, nullptr);
+        ASSERT_TRUE(showActive(dialog));
+        enterValue(dialog.spinBox_UTMZone, QString::number(c.zone));
+        dialog.comboBox_UTMZoneHemisphere->setCurrentIndex(c.hemisphere);
+        enterValue(dialog.doubleSpinBox_Easting, "400000");
+        enterValue(dialog.doubleSpinBox_Northing, QString::number(c.northing, 'f', 0));
+        const CLatLong origin = dialog.workingCopy().origin;
+        ASSERT_EQ(origin.latitude < 0, c.hemisphere == 1) << origin.latitude;
+        ASSERT_EQ(origin.longitude < 0, c.zone == 30) << origin.longitude;
+        // The fields show the origin in the project's form, in its hemisphere.
+        for (const auto& [edit, value] : {std::pair{dialog.lineEdit_Latitude, origin.latitude},
+                                           std::pair{dialog.lineEdit_Longitude, origin.longitude}}) {
+            double shown = 0.0;
+            ASSERT_TRUE(parseLatLongString(shown, edit->text(), c.form)) << edit->text().toStdString();
+            EXPECT_NEAR(shown, value, 1e-3) << edit->text().toStdString();
+        }
+        // Passing through both fields without typing keeps the origin as it was.
+        dialog.lineEdit_Latitude->setFocus();
+        QTest::keyClick(dialog.lineEdit_Latitude, Qt::Key_Tab);
+        dialog.lineEdit_Longitude->setFocus();
+        QTest::keyClick(dialog.lineEdit_Longitude, Qt::Key_Tab);
+        EXPECT_EQ(dialog.workingCopy().origin.latitude, origin.latitude);
+        EXPECT_EQ(dialog.workingCopy().origin.longitude, origin.longitude);
+        EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), c.hemisphere);
+        EXPECT_EQ(dialog.spinBox_UTMZone->value(), c.zone);
+    }
 }
 
 TEST_F(ImportDialogs, EditingARasterChartThenCancellingLeavesItUntouched)
