@@ -5,6 +5,7 @@
 #include "devices/chart/views/renderers/DeviceChartCameraControl.h"
 #include "devices/chart/views/renderers/DeviceChartGridRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartRasterRenderer.h"
+#include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 
 namespace views {
 
@@ -14,6 +15,8 @@ void registerChartOwnRenderers()
                           [](gui::DeviceChart& chart) { return new DeviceChartCameraControl(chart); });
     registerChartRenderer(ChartRendererKind::RasterRenderer,
                           [](gui::DeviceChart& chart) { return new DeviceChartRasterRenderer(chart); });
+    registerChartRenderer(ChartRendererKind::S57Renderer,
+                          [](gui::DeviceChart& chart) { return new DeviceChartS57Renderer(chart); });
     registerChartRenderer(ChartRendererKind::GridRenderer,
                           [](gui::DeviceChart& chart) { return new DeviceChartGridRenderer(chart); });
     registerChartRenderer(ChartRendererKind::MarkersRenderer,
