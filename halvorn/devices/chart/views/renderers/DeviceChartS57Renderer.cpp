@@ -2,7 +2,6 @@
 
 #include "devices/chart/views/markers/MarkerCells.h"
 #include "devices/chart/views/renderers/S57FeatureColours.h"
-#include "devices/chart/views/renderers/S57Tessellation.h"
 
 #include "devices/chart/model/DeviceChart.h"
 
@@ -10,6 +9,7 @@
 #include "charts/s57/S57Catalogue.h"
 #include "charts/s57/S57Cell.h"
 #include "charts/s57/S57Feature.h"
+#include "charts/s57/S57Triangulation.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 
@@ -168,10 +168,10 @@ const std::vector<float>& DeviceChartS57Renderer::meshOf(const S57::Feature& fea
             }
         }
     } else if (const std::vector<GeoPolyline>* rings = feature.getAreaGeometry()) {
-        std::vector<std::vector<QPointF>> local;
+        std::vector<std::vector<GeoPoint>> local;
         local.reserve(rings->size());
         for (const GeoPolyline& ring : *rings) {
-            std::vector<QPointF> points;
+            std::vector<GeoPoint> points;
             points.reserve(ring.size());
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 // Compared as the floats that are drawn, so that points which
@@ -181,7 +181,7 @@ const std::vector<float>& DeviceChartS57Renderer::meshOf(const S57::Feature& fea
             }
             local.push_back(std::move(points));
         }
-        mesh = s57Triangulate(local);
+        mesh = S57::triangulate(local);
     }
     return mesh;
 }

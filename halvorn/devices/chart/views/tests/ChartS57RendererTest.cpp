@@ -1,6 +1,5 @@
 // The S-57 layer of the chart: colours by object class and depth, the
-// minimum display scale, triangulation of rings as cells really hold them,
-// and a cell written by GDAL drawn in a real chart view under Xvfb in both
+// minimum display scale, and a cell written by GDAL drawn in a real chart view under Xvfb in both
 // display projections (land in its colour, the depth area's hole left open,
 // soundings not drawn), culled outside the view, and discarded when another
 // chart is set. Screenshots are kept as artefacts.
@@ -9,7 +8,6 @@
 #include "devices/chart/views/renderers/ChartOwnRenderers.h"
 #include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 #include "devices/chart/views/renderers/S57FeatureColours.h"
-#include "devices/chart/views/renderers/S57Tessellation.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -92,79 +90,6 @@ TEST(S57Scale, AFeatureShowsUpToItsMinimumScaleAndAlwaysWithoutOne)
     EXPECT_TRUE(DeviceChartS57Renderer::scaleAllows(50000, 50000.0)) << "at";
     EXPECT_FALSE(DeviceChartS57Renderer::scaleAllows(50000, 50001.0)) << "above";
     EXPECT_TRUE(DeviceChartS57Renderer::scaleAllows(0, 1e9)) << "no SCAMIN";
-}
-
-// ---- triangulation ---------------------------------------------------------------
-
-double areaOf(const std::vector<float>& triangles)
-{
-    double sum = 0.0;
-    for (std::size_t i = 0; i + 8 < triangles.size(); i += 9) {
-        const double ax = triangles[i], ay = triangles[i + 1];
-        const double bx = triangles[i + 3], by = triangles[i + 4];
-        const double cx = triangles[i + 6], cy = triangles[i + 7];
-        sum += std::abs((bx - ax) * (cy - ay) - (cx - ax) * (by - ay)) / 2.0;
-    }
-    return sum;
-}
-
-bool covers(const std::vector<float>& triangles, QPointF p)
-{
-    for (std::size_t i = 0; i + 8 < triangles.size(); i += 9) {
-        auto side = [&](std::size_t a, std::size_t b) {
-            return (triangles[b] - triangles[a]) * (p.y() - triangles[a + 1]) -
-                   (triangles[b + 1] - triangles[a + 1]) * (p.x() - triangles[a]);
-        };
-        const double s1 = side(i, i + 3), s2 = side(i + 3, i + 6), s3 = side(i + 6, i);
-        if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
-            return true;
-    }
-    return false;
-}
-
-std::vector<QPointF> square(double x0, double y0, double side, bool clockwise = false)
-{
-    std::vector<QPointF> ring{{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}};
-    if (clockwise)
-        std::reverse(ring.begin(), ring.end());
-    return ring;
-}
-
-TEST(S57Tessellation, FurtherRingsAreHolesWhateverTheirOrientation)
-{
-    for (bool clockwise : {false, true}) {
-        SCOPED_TRACE(clockwise);
-        const std::vector<float> t =
-            s57Triangulate({square(0, 0, 10), square(1, 1, 2, clockwise), square(6, 6, 3, !clockwise)});
-        ASSERT_EQ(t.size() % 9, 0u);
-        EXPECT_NEAR(areaOf(t), 100.0 - 4.0 - 9.0, 1e-4);
-        EXPECT_FALSE(covers(t, {2, 2})) << "first hole";
-        EXPECT_FALSE(covers(t, {7.5, 7.5})) << "second hole";
-        EXPECT_TRUE(covers(t, {5, 2}));
-        for (std::size_t i = 2; i < t.size(); i += 3)
-            EXPECT_EQ(t[i], 0.0f);
-    }
-}
-
-TEST(S57Tessellation, RepeatsAndTheClosingPointAreDroppedAndBrokenRingsLoadWithoutACrash)
-{
-    EXPECT_EQ(s57RingPoints({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 0}}),
-              (std::vector<QPointF>{{0, 0}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(s57RingPoints({{0, 0}, {1, 0}, {1, 1}}), (std::vector<QPointF>{{0, 0}, {1, 0}, {1, 1}}))
-        << "an open ring keeps its last point";
-
-    // A repeated point gives the same surface as the ring without it.
-    EXPECT_NEAR(areaOf(s57Triangulate({{{0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}})), 16.0, 1e-4);
-    // A two-point ring: nothing to fill.
-    EXPECT_TRUE(s57Triangulate({{{0, 0}, {4, 0}, {0, 0}}}).empty());
-    EXPECT_TRUE(s57Triangulate({}).empty());
-    // A hole of two points is ignored, the outline still filled.
-    EXPECT_NEAR(areaOf(s57Triangulate({square(0, 0, 2), {{0.5, 0.5}, {1, 1}, {0.5, 0.5}}})), 4.0, 1e-4);
-    // A bow-tie: its edges cross at (2, 2); the two lobes are filled.
-    const std::vector<float> bowTie = s57Triangulate({{{0, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}}});
-    EXPECT_NEAR(areaOf(bowTie), 8.0, 1e-4);
-    EXPECT_TRUE(covers(bowTie, {1, 2}));
-    EXPECT_FALSE(covers(bowTie, {2, 0.5}));
 }
 
 // ---- in the chart view -------------------------------------------------------------

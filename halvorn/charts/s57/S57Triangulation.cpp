@@ -1,4 +1,4 @@
-#include "devices/chart/views/renderers/S57Tessellation.h"
+#include "charts/s57/S57Triangulation.h"
 
 #include <GL/glu.h>
 
@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-namespace views {
+namespace S57 {
 
 namespace {
 
@@ -85,29 +85,31 @@ struct TessDeleter {
 
 using Callback = void(GLAPIENTRY*)();
 
+bool same(const GeoPoint& a, const GeoPoint& b) { return a.x == b.x && a.y == b.y; }
+
 } // namespace
 
-std::vector<QPointF> s57RingPoints(const std::vector<QPointF>& ring)
+std::vector<GeoPoint> ringPoints(const std::vector<GeoPoint>& ring)
 {
-    std::vector<QPointF> points;
+    std::vector<GeoPoint> points;
     points.reserve(ring.size());
     std::size_t count = ring.size();
     // The closing repeat of the first point; an open ring keeps its last point.
-    if (count > 1 && ring.back() == ring.front())
+    if (count > 1 && same(ring.back(), ring.front()))
         --count;
     for (std::size_t i = 0; i < count; ++i)
-        if (points.empty() || ring[i] != points.back())
+        if (points.empty() || !same(ring[i], points.back()))
             points.push_back(ring[i]);
     return points;
 }
 
-std::vector<float> s57Triangulate(const std::vector<std::vector<QPointF>>& rings)
+std::vector<float> triangulate(const std::vector<std::vector<GeoPoint>>& rings)
 {
     if (rings.empty())
         return {};
-    std::vector<std::vector<QPointF>> cleaned;
+    std::vector<std::vector<GeoPoint>> cleaned;
     for (std::size_t i = 0; i < rings.size(); ++i) {
-        std::vector<QPointF> ring = s57RingPoints(rings[i]);
+        std::vector<GeoPoint> ring = ringPoints(rings[i]);
         if (ring.size() >= 3)
             cleaned.push_back(std::move(ring));
         else if (i == 0)
@@ -126,10 +128,10 @@ std::vector<float> s57Triangulate(const std::vector<std::vector<QPointF>>& rings
     gluTessCallback(tess.get(), GLU_TESS_COMBINE_DATA, reinterpret_cast<Callback>(&onCombine));
     gluTessCallback(tess.get(), GLU_TESS_ERROR_DATA, reinterpret_cast<Callback>(&onError));
     gluTessBeginPolygon(tess.get(), &t);
-    for (const std::vector<QPointF>& ring : cleaned) {
+    for (const std::vector<GeoPoint>& ring : cleaned) {
         gluTessBeginContour(tess.get());
-        for (const QPointF& p : ring) {
-            t.vertices.push_back({p.x(), p.y(), 0.0});
+        for (const GeoPoint& p : ring) {
+            t.vertices.push_back({p.x, p.y, 0.0});
             gluTessVertex(tess.get(), t.vertices.back().data(), &t.vertices.back());
         }
         gluTessEndContour(tess.get());
@@ -140,4 +142,4 @@ std::vector<float> s57Triangulate(const std::vector<std::vector<QPointF>>& rings
     return std::move(t.triangles);
 }
 
-} // namespace views
+} // namespace S57
