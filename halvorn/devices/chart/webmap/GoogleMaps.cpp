@@ -1,6 +1,7 @@
 #include "devices/chart/webmap/GoogleMaps.h"
 
 #include "devices/chart/webmap/WebMapCacheIndex.h"
+#include "devices/chart/webmap/WebMapSettings.h"
 #include "devices/chart/webmap/WebMapTiles.h"
 
 #include "devices/chart/model/DeviceChart.h"
@@ -38,18 +39,6 @@ constexpr int kMaxImageSide = 2048;   // a block is 512 x 576
 constexpr int kFinestZoom = 21;
 constexpr int kCoarsestZoom = 11;
 
-app::GoogleMapsAppSettings* programSettings()
-{
-    if (const std::shared_ptr<app::AppSettings> settings = app::getAppSettings())
-        return &settings->googleMaps;
-    static app::GoogleMapsAppSettings* fallback = [] {
-        auto* stored = new app::GoogleMapsAppSettings;
-        stored->load();
-        return stored;
-    }();
-    return fallback;
-}
-
 bool validTile(int x, int y, int zoom)
 {
     const int count = 1 << zoom;
@@ -57,6 +46,18 @@ bool validTile(int x, int y, int zoom)
 }
 
 } // namespace
+
+app::GoogleMapsAppSettings& webMapAppSettings()
+{
+    if (const std::shared_ptr<app::AppSettings> settings = app::getAppSettings())
+        return settings->googleMaps;
+    static app::GoogleMapsAppSettings* stored = [] {
+        auto* read = new app::GoogleMapsAppSettings;
+        read->load();
+        return read;
+    }();
+    return *stored;
+}
 
 GoogleMaps::Options GoogleMaps::defaultOptions()
 {
@@ -70,7 +71,7 @@ GoogleMaps::Options GoogleMaps::defaultOptions()
 }
 
 GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSettings* settings, Options options)
-    : m_chart(std::move(chart)), m_settings(settings ? settings : programSettings()), m_options(std::move(options)),
+    : m_chart(std::move(chart)), m_settings(settings ? settings : &webMapAppSettings()), m_options(std::move(options)),
       m_quota(m_options.clock)
 {
     qRegisterMetaType<std::shared_ptr<QImage>>();

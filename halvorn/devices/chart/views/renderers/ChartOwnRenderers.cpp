@@ -4,6 +4,7 @@
 #include "devices/chart/views/renderers/ChartMarkersRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartCameraControl.h"
 #include "devices/chart/views/renderers/DeviceChartGridRenderer.h"
+#include "devices/chart/views/renderers/DeviceChartMapRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartRasterRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
 
@@ -13,6 +14,8 @@ void registerChartOwnRenderers()
 {
     registerChartRenderer(ChartRendererKind::CameraControl,
                           [](gui::DeviceChart& chart) { return new DeviceChartCameraControl(chart); });
+    registerChartRenderer(ChartRendererKind::MapRenderer,
+                          [](gui::DeviceChart& chart) { return new DeviceChartMapRenderer(chart); });
     registerChartRenderer(ChartRendererKind::RasterRenderer,
                           [](gui::DeviceChart& chart) { return new DeviceChartRasterRenderer(chart); });
     registerChartRenderer(ChartRendererKind::S57Renderer,
