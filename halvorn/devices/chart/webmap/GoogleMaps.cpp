@@ -2,6 +2,7 @@
 
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 #include "devices/chart/webmap/WebMapSettings.h"
+#include "devices/chart/webmap/WebMapTileImages.h"
 #include "devices/chart/webmap/WebMapTiles.h"
 
 #include "devices/chart/model/DeviceChart.h"
@@ -13,13 +14,10 @@
 
 #include <logger/Log.h>
 
-#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -35,7 +33,6 @@ namespace gui {
 
 namespace {
 
-constexpr int kMaxImageSide = 2048;   // a block is 512 x 576
 constexpr int kFinestZoom = 21;
 constexpr int kCoarsestZoom = 11;
 
@@ -334,24 +331,14 @@ void GoogleMaps::answerReply(QNetworkReply* reply, const RequestList& list)
         return;
     }
     m_quota.add(1);
-    const QByteArray bytes = reply->read(m_options.maxReplyBytes + 1);
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    QImage image;
-    if (bytes.size() <= m_options.maxReplyBytes && size.width() >= 512 && size.height() >= 512 &&
-        size.width() <= kMaxImageSide && size.height() <= kMaxImageSide)
-        image = reader.read();
-    if (image.isNull() || image.width() < 512 || image.height() < 512) {
+    const QImage image = readBlockImage(reply->read(m_options.maxReplyBytes + 1), m_options.maxReplyBytes);
+    if (image.isNull()) {
         for (const MapRequestPtr& r : *list)
             r->setResult(MapRequest::kUnreadable, nullptr);
         return;
     }
     for (const MapRequestPtr& r : *list) {
-        auto tile = std::make_shared<QImage>(
-            image.copy(tileInBlock(r->x(), r->y(), image.height())).convertToFormat(QImage::Format_ARGB32));
+        auto tile = std::make_shared<QImage>(cutTile(image, r->x(), r->y()));
         if (m_settings && m_settings->cacheEnabled && makeCacheSpace(tile->size())) {
             const QString path = tileCachePath(m_folder, r->x(), r->y(), r->zoom(), r->mapType());
             m_heldForSave[path] += qint64(tile->width()) * tile->height() * 4;
@@ -387,21 +374,11 @@ void GoogleMaps::fileLoadComplete(QString path, std::shared_ptr<QImage> imgPtr)
     request->setResult(MapRequest::kUnreadable, nullptr);
 }
 
-std::shared_ptr<QImage> GoogleMaps::loadTileImage(const QString& path)
-{
-    QImageReader reader(path, "png");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxImageSide || size.height() > kMaxImageSide)
-        return nullptr;
-    QImage image = reader.read();
-    if (image.isNull())
-        return nullptr;
-    return std::make_shared<QImage>(image.convertToFormat(QImage::Format_ARGB32));
-}
+std::shared_ptr<QImage> GoogleMaps::loadTileImage(const QString& path) { return readTileFile(path); }
 
 bool GoogleMaps::saveTileImage(const QString& path, const std::shared_ptr<QImage>& image)
 {
-    return image && !image->isNull() && image->save(path);
+    return image && writeTileFile(path, *image);
 }
 
 } // namespace gui
