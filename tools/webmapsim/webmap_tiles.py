@@ -64,7 +64,8 @@ def block_png(x0, y0, z):
                         for dy in range(4):
                             row = rows[top + 256 * qy + 16 + gy * 4 + dy]
                             px = 256 * qx + 16 + i * 16 + gx * 4
-                            row[3 * px:3 * (px + 4)] = b"\x00" * 12
+                            if px + 4 <= 256 * (qx + 1):   # long numbers are cut at the tile's edge
+                                row[3 * px:3 * (px + 4)] = b"\x00" * 12
     return png(width, height, rows)
 
 

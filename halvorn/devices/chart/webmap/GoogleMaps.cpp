@@ -101,6 +101,7 @@ GoogleMaps::GoogleMaps(std::shared_ptr<DeviceChart> chart, app::GoogleMapsAppSet
 
 GoogleMaps::~GoogleMaps()
 {
+    endOfflineDownload();
     // Replies aborted by the manager's end must not reach this half-destroyed object.
     disconnect(m_network, nullptr, this, nullptr);
     m_fileIO.reset();   // quits and joins the file thread; queued items are dropped
@@ -313,6 +314,11 @@ void GoogleMaps::requestComplete(QNetworkReply* reply)
     m_inFlight.erase(found);
     answerReply(reply, list);
     m_oversized.erase(reply);
+    for (const MapRequestPtr& r : *list) {
+        const auto offline = std::find(m_offline.begin(), m_offline.end(), r);
+        if (offline != m_offline.end())
+            m_offline.erase(offline);
+    }
 }
 
 void GoogleMaps::answerReply(QNetworkReply* reply, const RequestList& list)

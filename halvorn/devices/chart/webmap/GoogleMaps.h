@@ -28,6 +28,8 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QProgressDialog;
+class QTimer;
 
 namespace app {
 class GoogleMapsAppSettings;
@@ -68,6 +70,23 @@ public:
     QString mapTypeName() const;
     int mapType() const;
 
+    // The offline download of an area: the tiles of every zoom from the one
+    // that shows the area at the view's resolution down to finer ones, while
+    // they stay under 2048 tiles and 524,288,000 bytes, behind a "Downloading"
+    // dialog that closes when the last reply has been handled or is cancelled.
+    void downloadOfflineMap(const app::CLatLong& centre, const QSizeF& areaMetres, const QSize& viewPixels);
+    struct OfflinePlan {
+        std::vector<std::pair<QPoint, int>> tiles;   // tile, zoom
+        int count = 0;
+        qint64 bytes = 0;
+    };
+    OfflinePlan planOfflineDownload(const app::CLatLong& centre, const QSizeF& areaMetres, const QSize& viewPixels) const;
+    static int zoomForGroundSpan(double spanMetres, double latitude);
+    // How a refusal is shown (a critical message box by default); tests capture it.
+    void setRefusalShown(std::function<void(const QString&)> show) { m_showRefusal = std::move(show); }
+    QProgressDialog* offlineDialog() const { return m_dialog; }
+    std::size_t offlineOutstanding() const { return m_offline.size(); }
+
     bool withinDailyQuota(int count) const;
     std::size_t outstandingReplies() const { return m_inFlight.size(); }
     // The shared index of the cache folder in use; null when the folder is refused.
@@ -88,6 +107,8 @@ private slots:
     void requestComplete(QNetworkReply* reply);
     void fileSaveComplete(QString path, QFile::FileError result);
     void fileLoadComplete(QString path, std::shared_ptr<QImage> imgPtr);
+    void offlineDownloadTimeout();
+    void cancelOfflineDownload();
 
 private:
     using RequestList = std::shared_ptr<std::vector<MapRequestPtr>>;
@@ -100,6 +121,8 @@ private:
     void answerReply(QNetworkReply* reply, const RequestList& list);
     QString apiKey() const;
     bool cacheEnabled() const;
+    bool checkDownloadAllowed(int count, qint64 bytes);
+    void endOfflineDownload();
     qint64 cacheLimit() const;
 
     std::shared_ptr<DeviceChart> m_chart;
@@ -115,6 +138,10 @@ private:
     QHash<QString, MapRequestPtr> m_fileOps;
     QHash<QString, qint64> m_heldForSave;   // bytes the index holds for each save under way
     std::vector<MapRequestPtr> m_active;
+    std::vector<MapRequestPtr> m_offline;
+    QProgressDialog* m_dialog = nullptr;   // owned while a download runs
+    QTimer* m_progressTimer = nullptr;
+    std::function<void(const QString&)> m_showRefusal;
 };
 
 } // namespace gui

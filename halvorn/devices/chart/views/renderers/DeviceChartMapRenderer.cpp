@@ -65,6 +65,7 @@ DeviceChartMapRenderer::DeviceChartMapRenderer(gui::DeviceChart& chart, QObject*
     connect(&gui::webMapAppSettings(), &app::GoogleMapsAppSettings::apiKeyChanged, this,
             &DeviceChartMapRenderer::onGoogleMapsSettingsUpdated);
     connect(&chart, &DeviceChart::refreshMapView, this, &DeviceChartMapRenderer::onRefreshMapRequests);
+    connect(&chart, &DeviceChart::downloadOfflineMap, this, &DeviceChartMapRenderer::onDownloadOfflineMap);
 }
 
 DeviceChartMapRenderer::~DeviceChartMapRenderer()
@@ -136,6 +137,24 @@ void DeviceChartMapRenderer::onRefreshMapRequests()
     if (m_webMaps)
         m_webMaps->cancelAllRequests();
     updateView();
+}
+
+void DeviceChartMapRenderer::onDownloadOfflineMap()
+{
+    const gui::DeviceChart* chart = chartDevice();
+    if (!chart || !m_webMaps)
+        return;
+    QPointF middle;
+    app::CLatLong centre;
+    getSceneCentre(centre);
+    middle = chart->latLongToDisplay(centre);
+    if (m_view) {
+        const QVector3D t = m_view->getCamera().translation();
+        middle += QPointF(t.x(), t.y());
+    }
+    const app::CLatLong viewCentre = chart->displayToLatLong(middle);
+    m_webMaps->downloadOfflineMap(viewCentre, getViewSize() * chart->getScaleAt(viewCentre.latitude(), kDisplayZoom),
+                                  m_viewSize);
 }
 
 void DeviceChartMapRenderer::resizeGL(opengl::GLContext&, int width, int height) { m_viewSize = QSize(width, height); }

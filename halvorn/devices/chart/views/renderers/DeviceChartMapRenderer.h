@@ -63,6 +63,7 @@ public slots:
     void onMapRequestDestroyed(const gui::MapRequest* request);
     void onGoogleMapsSettingsUpdated();
     void onRefreshMapRequests();
+    void onDownloadOfflineMap();
 
 private:
     void fileRequests(const std::vector<gui::MapRequestPtr>& requests);

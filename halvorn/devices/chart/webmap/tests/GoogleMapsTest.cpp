@@ -5,7 +5,9 @@
 // service of the folder; the daily quota and its roll-over on an injected
 // clock; error statuses, a body that is no picture, a reply that never ends
 // and one too large; a request cancelled while its reply is outstanding; a
-// corrupt cache file fetched again; and the cache folders that are refused.
+// corrupt cache file fetched again; the cache folders that are refused; and
+// the offline download: its three refusals, its dialog closing when the
+// tiles are in, when a reply never ends, and on Cancel.
 #include "devices/chart/webmap/GoogleMaps.h"
 #include "devices/chart/webmap/WebMapCacheIndex.h"
 #include "devices/chart/webmap/WebMapTiles.h"
@@ -25,6 +27,9 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -354,6 +359,107 @@ TEST_F(WebMaps, OnlyPlainCacheFoldersAreUsedAndTheStartUpPurgeKeepsToOldTilesIns
     EXPECT_TRUE(QFileInfo::exists(folder + "/notes.txt"));
     EXPECT_TRUE(QFileInfo::exists(outside)) << "a link is not followed";
     EXPECT_EQ(maps->cacheIndex()->fileCount(), 1u);
+}
+
+// ---- offline download --------------------------------------------------------
+
+const app::CLatLong kHarbour(57.15, -2.09, 0.0);
+const QSizeF kArea(60.0, 40.0);
+const QSize kView(480, 320);
+
+TEST_F(WebMaps, AnOfflineDownloadIsRefusedForTheQuotaTheCacheLimitOrTheSpaceLeft)
+{
+    const GoogleMaps::OfflinePlan plan = service()->planOfflineDownload(kHarbour, kArea, kView);
+    ASSERT_GT(plan.count, 0);
+    EXPECT_EQ(plan.bytes, 153600 * qint64(plan.count));
+    EXPECT_EQ(GoogleMaps::zoomForGroundSpan(kArea.width() * 256 / kView.width(), kHarbour.latitude()), 19);
+    struct Case {
+        const char* name;
+        QString message;
+    } cases[] = {
+        {"quota", "Download request will exceed daily quota"},
+        {"limit", QStringLiteral("'Cache Limit' is too small: At least %1 bytes is required")
+                      .arg(QLocale::system().toString(plan.bytes))},
+        {"space", QStringLiteral("Not enough space remaining in cache: %1 bytes is required")
+                      .arg(QLocale::system().toString(plan.bytes))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoogleMaps::Options o = options();
+        settings.cacheSize = app::GoogleMapsAppSettings::defaultCacheSize;
+        if (std::string(c.name) == "quota") {
+            o.defaultKey = "good";
+            QSettings().setValue("google_maps_quota/quota_start", now / 86400000 * 86400000);
+            QSettings().setValue("google_maps_quota/requests", 4096);
+        } else {
+            QSettings().setValue("google_maps_quota/requests", 0);
+        }
+        if (std::string(c.name) == "limit")
+            settings.cacheSize = 0;
+        if (std::string(c.name) == "space") {
+            settings.cacheSize = plan.bytes + 10;
+            ASSERT_TRUE(QDir().mkpath(settings.cacheFolder));
+            QFile filler(settings.cacheFolder + "/filler.bin");
+            ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+            filler.write(QByteArray(100000, 'x'));
+        }
+        auto maps = service(o);
+        QStringList shown;
+        maps->setRefusalShown([&](const QString& message) { shown << message; });
+        maps->downloadOfflineMap(kHarbour, kArea, kView);
+        EXPECT_EQ(shown, QStringList{c.message});
+        EXPECT_EQ(maps->offlineDialog(), nullptr);
+        EXPECT_EQ(maps->outstandingReplies(), 0u) << "nothing requested";
+    }
+    EXPECT_EQ(served(), 0);
+}
+
+TEST_F(WebMaps, AnOfflineDownloadFillsTheCacheBehindItsDialogWhichThenCloses)
+{
+    auto maps = service();
+    const GoogleMaps::OfflinePlan plan = maps->planOfflineDownload(kHarbour, kArea, kView);
+    maps->downloadOfflineMap(kHarbour, kArea, kView);
+    QPointer<QProgressDialog> dialog = maps->offlineDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), "Downloading");
+    EXPECT_EQ(dialog->labelText(), "Saving To Cache...");
+    EXPECT_EQ(dialog->maximum(), int(maps->offlineOutstanding()));
+    EXPECT_GT(maps->offlineOutstanding(), 0u);
+    EXPECT_GT(maps->outstandingReplies(), 0u);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->offlineDialog() == nullptr; }, 60000)) << "it closes";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->cacheIndex()->fileCount() >= std::size_t(plan.count); }, 20000))
+        << maps->cacheIndex()->fileCount() << " of " << plan.count;
+    for (const auto& [tile, zoom] : plan.tiles)
+        EXPECT_TRUE(QFileInfo::exists(tilePath(tile.x(), tile.y(), zoom))) << tile.x() << "," << tile.y() << "/" << zoom;
+    EXPECT_GT(served(), 0);
+    // Everything cached: nothing more to fetch, and a plan of no tiles.
+    EXPECT_EQ(maps->planOfflineDownload(kHarbour, kArea, kView).count, 0);
+}
+
+TEST_F(WebMaps, TheDownloadDialogClosesWhenRepliesNeverEndOrOnCancel)
+{
+    settings.setApiKey("hang");
+    {
+        auto maps = service(options(4 * 1024 * 1024, 1000));
+        maps->downloadOfflineMap(kHarbour, kArea, kView);
+        ASSERT_TRUE(maps->offlineDialog());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return maps->offlineDialog() == nullptr; }, 30000))
+            << "the replies time out and the dialog closes";
+        EXPECT_EQ(maps->outstandingReplies(), 0u);
+    }
+    auto maps = service(options(4 * 1024 * 1024, 600000));
+    maps->downloadOfflineMap(kHarbour, kArea, kView);
+    QPointer<QProgressDialog> dialog = maps->offlineDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QPushButton* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(maps->offlineDialog(), nullptr);
+    EXPECT_EQ(maps->offlineOutstanding(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return maps->outstandingReplies() == 0; }, 10000)) << "its replies are stopped";
 }
 
 } // namespace
