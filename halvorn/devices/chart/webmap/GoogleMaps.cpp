@@ -64,6 +64,7 @@ GoogleMaps::Options GoogleMaps::defaultOptions()
     options.endpoint =
         QUrl(store.value(QStringLiteral("static_map_endpoint"), QStringLiteral("https://maps.googleapis.com")).toString());
     options.defaultKey = store.value(QStringLiteral("default_api_key")).toString();
+    options.followStore = true;
     return options;
 }
 
@@ -129,6 +130,11 @@ bool GoogleMaps::withinDailyQuota(int count) const { return m_quota.within(count
 
 void GoogleMaps::onSettingsUpdated()
 {
+    if (m_options.followStore) {
+        const Options stored = defaultOptions();
+        m_options.endpoint = stored.endpoint;
+        m_options.defaultKey = stored.defaultKey;
+    }
     const QString folder = m_settings ? QDir::cleanPath(m_settings->cacheFolder) : QString();
     if (folder == m_folder && (m_index || folder.isEmpty()))
         return;

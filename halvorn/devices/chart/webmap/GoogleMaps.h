@@ -51,6 +51,7 @@ public:
         int replyTimeoutMs = 30000;
         qint64 maxReplyBytes = 4 * 1024 * 1024;   // a block is some 100 KB
         WebMapDailyQuota::Clock clock;            // ms since 1970 UTC; the system's when empty
+        bool followStore = false;                 // endpoint and default key re-read on a settings change
     };
     static Options defaultOptions();
 
