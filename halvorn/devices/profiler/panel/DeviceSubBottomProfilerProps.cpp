@@ -5,7 +5,9 @@
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 #include "widgets/ComboFillers.h"
 #include "widgets/FirmwareProgress.h"
+#include "widgets/HighlightButton.h"
 #include "widgets/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/MessageBoxWithDisable.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/geodesy/AngleText.h"
@@ -48,6 +50,28 @@ constexpr int kProfilerTypeId = 25;
 constexpr std::uint8_t kPortRs232 = 0;
 constexpr std::uint8_t kPortRs485 = 1;
 constexpr int kFirmwareBaudIndex = 2;   // 38400 in the main port's rate list
+constexpr std::uint8_t kPortArcNet = 2;
+// Fields of the digital block: the ArcNet rate code, the main serial rate code,
+// the aux serial rate code, the aux port mode and the AutoComms switch (0 = on).
+constexpr std::size_t kArcNetBaudCode = 14;
+constexpr std::size_t kMainBaudCode = 24;
+constexpr std::size_t kAuxMode = 154;
+constexpr std::size_t kAutoComms = 214;
+constexpr const char* kSerialRates = "9600,19200,38400,57600,115200";
+constexpr const char* kAuxSerialRates = "4800,9600,19200,38400,57600,115200";
+
+bool confirmationsDisabled()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project && project->display.disableChangeConfirmations;
+}
+
+void showUnsupportedCombination()
+{
+    QMessageBox::critical(nullptr, QObject::tr("Unsupported combination"),
+                          QObject::tr("ArcNet mode on Aux not supported with this change. Reconfigure Aux mode to a "
+                                      "supported setting before applying..."));
+}
 
 DeviceSubBottomProfilerProps::Asks& asks()
 {
@@ -97,7 +121,8 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
 {
     auto& f = m_form;
     f.setupUi(this);
-    m_sonUserCfg = sbp::defaultAnalogUserBlock();
+    m_sonUserCfg = m_model->sonUserConfig();
+    m_digSonUserCfg = m_model->digSonUserConfig();
     m_refreshing = false;
     if (!app::getEngineeringMode()) {
         f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabEngineering));
@@ -241,18 +266,157 @@ void DeviceSubBottomProfilerProps::setDigSonUserConfig()
     m_digSonUserCfg = m_model->digSonUserConfig();
     auto& f = m_form;
     m_refreshing = true;
-    // The main port's rate code sits at 24 (serial, codes 3-7 for 9600-115200).
-    const std::uint16_t code = mechsonar::getAt<std::uint16_t>(m_digSonUserCfg.bytes.data(), 24);
-    if (code >= 3 && code <= 7)
-        app::setCurrentIndexNoSignals(f.comboBox_MainBaudRate, code - 3);
-    const std::uint16_t aux = m_digSonUserCfg.auxBaudCode();
-    if (aux >= 2 && aux <= 7)
-        app::setCurrentIndexNoSignals(f.comboBox_AuxBaudRate, aux - 2);
+    app::setCurrentIndexNoSignals(f.comboBox_MainPortMode, std::min<int>(m_digSonUserCfg.mainPortMode(), 2));
+    app::setCurrentIndexNoSignals(f.comboBox_AuxMode, std::min<int>(m_digSonUserCfg.bytes[kAuxMode], 2));
+    showMainPortRates();
+    showAuxPortRates();
     f.groupBox_MainPort->setEnabled(true);
     f.groupBox_AuxPorts->setEnabled(true);
     m_refreshing = false;
     setSonarVersionInfo();
     onSonarStatusChanged();
+    updateApplyButtons();
+}
+
+std::uint16_t DeviceSubBottomProfilerProps::digitalWord(std::size_t at) const
+{
+    return mechsonar::getAt<std::uint16_t>(m_digSonUserCfg.bytes.data(), at);
+}
+
+void DeviceSubBottomProfilerProps::putDigitalWord(std::size_t at, std::uint16_t value)
+{
+    mechsonar::putAt<std::uint16_t>(m_digSonUserCfg.bytes.data(), at, value);
+}
+
+// A rate code outside the list shows no rate rather than another one.
+void DeviceSubBottomProfilerProps::showMainPortRates()
+{
+    QComboBox* box = m_form.comboBox_MainBaudRate;
+    const QSignalBlocker block(box);
+    if (m_form.comboBox_MainPortMode->currentIndex() == kPortArcNet) {
+        fillBaudRateCombo(box, false, false);
+        box->setCurrentIndex(digitalWord(kArcNetBaudCode) - 3);
+    } else {
+        fillComboFromList(box, QString::fromLatin1(kSerialRates));
+        box->setCurrentIndex(digitalWord(kMainBaudCode) - 3);
+    }
+}
+
+void DeviceSubBottomProfilerProps::showAuxPortRates()
+{
+    QComboBox* box = m_form.comboBox_AuxBaudRate;
+    const QSignalBlocker block(box);
+    const bool arcNet = m_form.comboBox_AuxMode->currentIndex() == kPortArcNet;
+    if (arcNet) {
+        fillBaudRateCombo(box, false, false);
+        box->setCurrentIndex(digitalWord(kArcNetBaudCode) - 3);
+    } else {
+        fillComboFromList(box, QString::fromLatin1(kAuxSerialRates));
+        box->setCurrentIndex(digitalWord(sbp::DigSonPsbpUserCfg::kAuxBaudCode) - 2);
+    }
+    box->setEnabled(!arcNet);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_MainPortMode_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_digSonUserCfg.bytes[sbp::DigSonPsbpUserCfg::kMainPortMode] = static_cast<std::uint8_t>(index);
+    updateApplyButtons();
+    if (index != kPortArcNet && m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
+        showUnsupportedCombination();
+    showMainPortRates();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_MainBaudRate_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    if (m_form.comboBox_MainPortMode->currentIndex() == kPortArcNet) {
+        putDigitalWord(kArcNetBaudCode, static_cast<std::uint16_t>(index + 3));
+        if (m_digSonUserCfg.bytes[kAuxMode] == kPortArcNet)
+            showAuxPortRates();
+    } else {
+        putDigitalWord(kMainBaudCode, static_cast<std::uint16_t>(index + 3));
+    }
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_AuxMode_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_digSonUserCfg.bytes[kAuxMode] = static_cast<std::uint8_t>(index);
+    showAuxPortRates();
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_AuxBaudRate_currentIndexChanged(int index)
+{
+    if (index < 0 || m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
+        return;
+    putDigitalWord(sbp::DigSonPsbpUserCfg::kAuxBaudCode, static_cast<std::uint16_t>(index + 2));
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::updateApplyButtons()
+{
+    if (m_refreshing)
+        return;
+    const bool changed = m_digSonUserCfg != m_model->digSonUserConfig()
+                         || m_sonUserCfg.bytes != m_model->sonUserConfig().bytes;
+    for (QPushButton* b : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
+                           m_form.pushButton_ApplyChanges_3})
+        if (b->isVisible())
+            widgets::highlightButton(b, changed);
+}
+
+void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_clicked() { applyDigitalBlock(); }
+void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_2_clicked() { applyDigitalBlock(); }
+
+void DeviceSubBottomProfilerProps::applyDigitalBlock()
+{
+    auto& f = m_form;
+    widgets::highlightButton(f.pushButton_ApplyChanges, false);
+    widgets::highlightButton(f.pushButton_ApplyChanges_2, false);
+    // A serial main port with an ArcNet aux port would leave the head in a
+    // state it does not support; such a block is not sent.
+    if (!m_analogHead && m_digSonUserCfg.mainPortMode() != kPortArcNet
+        && m_digSonUserCfg.bytes[kAuxMode] == kPortArcNet) {
+        showUnsupportedCombination();
+        updateApplyButtons();
+        return;
+    }
+    const QString name = m_model->displayName(false);
+    QString text = tr("Are you sure you want to make these changes to %1?").arg(name);
+    bool note = false;
+    if (!m_analogHead) {
+        const std::uint8_t before = m_model->digSonUserConfig().mainPortMode();
+        const std::uint8_t after = m_digSonUserCfg.mainPortMode();
+        if (before != after && m_model->digSonUserConfig().bytes[kAutoComms] == 0) {
+            text = tr("Note: The Main Port Mode change will be overriden as AutoComms is Enabled. Do you want to make "
+                      "these changes to %1?")
+                       .arg(name);
+            note = true;
+        } else if ((before == kPortArcNet) != (after == kPortArcNet)) {
+            text = tr("Note: This Main Port Mode change may require an Application restart. Do you want to continue?");
+            note = true;
+        }
+    }
+    bool yes = true;
+    if (note) {
+        yes = QMessageBox::question(this, tr("Make Changes?"), text, QMessageBox::Yes | QMessageBox::No)
+              == QMessageBox::Yes;
+    } else if (!confirmationsDisabled()) {
+        MessageBoxWithDisable box(this, tr("Make Changes?"), text, QMessageBox::Question);
+        yes = box.exec() == QMessageBox::Yes;
+    }
+    if (!yes) {
+        if (!m_analogHead)
+            setDigSonUserConfig();
+        return;
+    }
+    m_model->onSetDigSonUserConfig(m_digSonUserCfg);
 }
 
 void DeviceSubBottomProfilerProps::onSonarStatusChanged()

@@ -85,6 +85,12 @@ private slots:
     void on_pushButton_UpdateFirmware_clicked();
     void on_toolButton_LoadDigConfig_clicked();
     void on_toolButton_SaveDigConfig_clicked();
+    void on_comboBox_MainPortMode_currentIndexChanged(int index);
+    void on_comboBox_MainBaudRate_currentIndexChanged(int index);
+    void on_comboBox_AuxMode_currentIndexChanged(int index);
+    void on_comboBox_AuxBaudRate_currentIndexChanged(int index);
+    void on_pushButton_ApplyChanges_clicked();
+    void on_pushButton_ApplyChanges_2_clicked();
 
 private:
     void loadFromModel();
@@ -97,6 +103,12 @@ private:
     void updatePortPage();
     void updatePositionReferenceControls();
     int unitSystem() const;
+    void updateApplyButtons();
+    void applyDigitalBlock();
+    std::uint16_t digitalWord(std::size_t at) const;
+    void putDigitalWord(std::size_t at, std::uint16_t value);
+    void showMainPortRates();
+    void showAuxPortRates();
 
     std::shared_ptr<DeviceSubBottomProfiler> m_model;
     ProfilerPanelForm m_form;

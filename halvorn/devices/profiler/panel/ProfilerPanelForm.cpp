@@ -246,12 +246,16 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         auto* v = new QVBoxLayout(tabIO);
         groupBox_MainPort = named<QGroupBox>(tabIO, "groupBox_MainPort", QObject::tr("Main Port"));
         auto* m = formOf(groupBox_MainPort);
+        comboBox_MainPortMode = combo(groupBox_MainPort, "comboBox_MainPortMode", {"RS232", "RS485", "ArcNet"});
+        m->addRow(QObject::tr("Mode"), comboBox_MainPortMode);
         comboBox_MainBaudRate = combo(groupBox_MainPort, "comboBox_MainBaudRate",
                                       {"9600", "19200", "38400", "57600", "115200"});
         m->addRow(QObject::tr("Baud Rate"), comboBox_MainBaudRate);
         v->addWidget(groupBox_MainPort);
         groupBox_AuxPorts = named<QGroupBox>(tabIO, "groupBox_AuxPorts", QObject::tr("Aux Port"));
         auto* a = formOf(groupBox_AuxPorts);
+        comboBox_AuxMode = combo(groupBox_AuxPorts, "comboBox_AuxMode", {"RS232", "RS485", "ArcNet"});
+        a->addRow(QObject::tr("Mode"), comboBox_AuxMode);
         comboBox_AuxBaudRate = combo(groupBox_AuxPorts, "comboBox_AuxBaudRate");
         a->addRow(QObject::tr("Baud Rate"), comboBox_AuxBaudRate);
         v->addWidget(groupBox_AuxPorts);

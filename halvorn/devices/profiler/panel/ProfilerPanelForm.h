@@ -89,7 +89,9 @@ struct ProfilerPanelForm {
 
     // IO
     QGroupBox* groupBox_MainPort = nullptr;
+    QComboBox* comboBox_MainPortMode = nullptr;
     QComboBox* comboBox_MainBaudRate = nullptr;
+    QComboBox* comboBox_AuxMode = nullptr;
     QGroupBox* groupBox_AuxPorts = nullptr;
     QComboBox* comboBox_AuxBaudRate = nullptr;
     QPushButton* pushButton_ApplyChanges_2 = nullptr;

@@ -423,4 +423,57 @@ TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
     EXPECT_EQ(panel->digitalWorkingCopy(), model->digSonUserConfig());
 }
 
+TEST_F(ProfilerPanel, AnUnsupportedPortCombinationStaysUnappliedAndASupportedOneReachesTheHead)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
+    showTab(f.tabIO);
+    ASSERT_EQ(f.comboBox_MainPortMode->currentIndex(), head->userBlock()[153]);
+    ASSERT_EQ(f.comboBox_AuxMode->currentIndex(), 0);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_2->isEnabled());
+
+    // An ArcNet aux port runs at the main port's ArcNet rate and cannot be chosen apart.
+    f.comboBox_AuxMode->setFocus();
+    QTest::keyClick(f.comboBox_AuxMode, Qt::Key_End);
+    ASSERT_EQ(f.comboBox_AuxMode->currentText(), "ArcNet");
+    EXPECT_FALSE(f.comboBox_AuxBaudRate->isEnabled());
+    EXPECT_EQ(panel->digitalWorkingCopy().bytes[154], 2);
+    EXPECT_TRUE(f.pushButton_ApplyChanges_2->isEnabled()) << "an unapplied change lights Apply";
+
+    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
+    BoxAnswer refused;
+    answerNextBox(refused, QMessageBox::Ok);
+    QTest::mouseClick(f.pushButton_ApplyChanges_2, Qt::LeftButton);
+    ASSERT_TRUE(refused.answered);
+    EXPECT_EQ(refused.title, "Unsupported combination");
+    EXPECT_TRUE(refused.text.startsWith("ArcNet mode on Aux not supported with this change."));
+    EXPECT_EQ(model->digSonUserConfig().bytes[154], head->userBlock()[154]) << "the model keeps the head's block";
+
+    // Back to a serial aux port at 38400: asked, then sent whole.
+    f.comboBox_AuxMode->setFocus();
+    QTest::keyClick(f.comboBox_AuxMode, Qt::Key_Home);
+    ASSERT_TRUE(f.comboBox_AuxBaudRate->isEnabled());
+    f.comboBox_AuxBaudRate->setFocus();
+    QTest::keyClick(f.comboBox_AuxBaudRate, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f.comboBox_AuxBaudRate, Qt::Key_Down);
+    ASSERT_EQ(f.comboBox_AuxBaudRate->currentText(), "38400");
+    ASSERT_TRUE(f.pushButton_ApplyChanges_2->isEnabled());
+    BoxAnswer asked;
+    answerNextBox(asked, QMessageBox::Yes);
+    QTest::mouseClick(f.pushButton_ApplyChanges_2, Qt::LeftButton);
+    ASSERT_TRUE(asked.answered);
+    EXPECT_EQ(asked.title, "Make Changes?");
+    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
+    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
+    ASSERT_EQ(sent.size(), 216u) << "the digital head's block";
+    EXPECT_EQ(sent[36] | (sent[37] << 8), 5) << "38400 is the aux code 5";
+    EXPECT_EQ(sent[154], 0);
+    EXPECT_EQ(model->auxPort().baudRate, 38400);
+}
+
 } // namespace
