@@ -40,6 +40,7 @@
 namespace gui {
 
 int DeviceSubBottomProfilerProps::s_lastTabIndex = 0;
+QString DeviceSubBottomProfilerProps::s_lastTabPage;
 
 namespace {
 
@@ -169,11 +170,19 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
                 [this](app::ELatLongDisplay) { showFixedPosition(); });
     showFixedPosition();
     updatePositionReferenceControls();
-    f.tabWidget->setCurrentIndex(s_lastTabIndex);
+    // The page last open, found by name: the tab sets of two panels may differ
+    // (a passive device has no Setup tab), so its index may name another page.
+    QWidget* last = s_lastTabPage.isEmpty() ? nullptr : f.tabWidget->findChild<QWidget*>(s_lastTabPage);
+    f.tabWidget->setCurrentIndex(last && f.tabWidget->indexOf(last) >= 0 ? f.tabWidget->indexOf(last) : s_lastTabIndex);
     QMetaObject::connectSlotsByName(this);
 }
 
-DeviceSubBottomProfilerProps::~DeviceSubBottomProfilerProps() { s_lastTabIndex = m_form.tabWidget->currentIndex(); }
+DeviceSubBottomProfilerProps::~DeviceSubBottomProfilerProps()
+{
+    s_lastTabIndex = m_form.tabWidget->currentIndex();
+    QWidget* current = m_form.tabWidget->currentWidget();
+    s_lastTabPage = current ? current->objectName() : QString();
+}
 
 int DeviceSubBottomProfilerProps::unitSystem() const { return AppUnits::instance()->system(); }
 
@@ -183,7 +192,12 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     const devset::DeviceSubBottomProfilerSettings& s = m_model->settings();
     writeOffsets();
     onPortsUpdated(m_model->portList());
-    app::setCurrentIndexNoSignals(f.comboBox_UseGPS, 0);
+    {
+        const QSignalBlocker block(f.comboBox_UseGPS);
+        f.comboBox_UseGPS->clear();
+        f.comboBox_UseGPS->addItems({QStringLiteral("None"), QStringLiteral("Default")});
+    }
+    app::setCurrentTextNoSignals(f.comboBox_UseGPS, s.gpsSource);
     const bool nav = f.comboBox_UseGPS->currentText().contains(QLatin1String("ZephalNav"));
     f.label_Transponder->setVisible(nav);
     f.comboBox_UseModem->setVisible(nav);
@@ -365,10 +379,10 @@ void DeviceSubBottomProfilerProps::updateApplyButtons()
         return;
     const bool changed = m_digSonUserCfg != m_model->digSonUserConfig()
                          || m_sonUserCfg.bytes != m_model->sonUserConfig().bytes;
+    // Every page's button, so that a page shown later does not offer a stale state.
     for (QPushButton* b : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
                            m_form.pushButton_ApplyChanges_3})
-        if (b->isVisible())
-            widgets::highlightButton(b, changed);
+        widgets::highlightButton(b, changed);
 }
 
 void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_clicked() { applyDigitalBlock(); }
@@ -416,7 +430,11 @@ void DeviceSubBottomProfilerProps::applyDigitalBlock()
             setDigSonUserConfig();
         return;
     }
-    m_model->onSetDigSonUserConfig(m_digSonUserCfg);
+    // The block of the head's own kind: an analog head is not sent a digital block.
+    if (m_analogHead)
+        m_model->onSetSonUserConfig(m_sonUserCfg);
+    else
+        m_model->onSetDigSonUserConfig(m_digSonUserCfg);
 }
 
 void DeviceSubBottomProfilerProps::onSonarStatusChanged()
@@ -521,6 +539,19 @@ void DeviceSubBottomProfilerProps::on_comboBox_SerBaud_currentIndexChanged(const
 }
 
 void DeviceSubBottomProfilerProps::on_comboBox_UseModem_currentIndexChanged(int index) { m_model->onSetModemSource(index); }
+
+void DeviceSubBottomProfilerProps::on_comboBox_UseGPS_currentIndexChanged(const QString& text)
+{
+    const bool navigation = text.contains(QLatin1String("ZephalNav"));
+    QString source = m_model->labelSuffix(text);
+    if (source.isEmpty())
+        source = text;
+    else if (navigation)
+        source = QStringLiteral("ZephalNav");
+    m_model->onSetGpsSource(source.toStdString());
+    m_form.comboBox_UseModem->setVisible(navigation);
+    m_form.label_Transponder->setVisible(navigation);
+}
 
 void DeviceSubBottomProfilerProps::updatePortPage()
 {

@@ -58,6 +58,7 @@ private slots:
     void on_comboBox_SerPort_currentIndexChanged(const QString& value);
     void on_comboBox_SerBaud_currentIndexChanged(const QString& value);
     void on_comboBox_UseModem_currentIndexChanged(int index);
+    void on_comboBox_UseGPS_currentIndexChanged(const QString& text);
     void on_lineEdit_GpsX_editingFinished();
     void on_lineEdit_GpsY_editingFinished();
     void on_lineEdit_GpsZ_editingFinished();
@@ -118,6 +119,7 @@ private:
     bool m_refreshing = false;
 
     static int s_lastTabIndex;
+    static QString s_lastTabPage;
 };
 
 } // namespace gui

@@ -131,7 +131,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         auto* s = formOf(page_Serial);
         comboBox_SerPort = combo(page_Serial, "comboBox_SerPort");
         comboBox_SerBaud = combo(page_Serial, "comboBox_SerBaud",
-                                 {"4800", "9600", "19200", "38400", "57600", "115200"});
+                                 {"9600", "19200", "38400", "57600", "115200"});
         s->addRow(QObject::tr("Serial Port"), comboBox_SerPort);
         s->addRow(QObject::tr("Baud Rate"), comboBox_SerBaud);
         page_ArcNet = page("page_ArcNet");

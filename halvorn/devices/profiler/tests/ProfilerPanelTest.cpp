@@ -274,6 +274,12 @@ TEST_F(ProfilerPanel, GpsOffsetsAreClampedToFiveHundredMetresInBothUnitSystems)
     EXPECT_FLOAT_EQ(model->gpsOffsets().z, 0.0f);
     EXPECT_EQ(f.lineEdit_GpsZ->text(), "0") << "a text that is no number shows the stored offset again";
 
+    ASSERT_EQ(f.comboBox_UseGPS->currentText(), "None");
+    f.comboBox_UseGPS->setFocus();
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    EXPECT_EQ(model->settings().gpsSource, "Default");
+    EXPECT_TRUE(f.comboBox_UseModem->isHidden());
+
     AppUnits::instance()->onSetUnitSystem(units::imperial);
     EXPECT_EQ(f.label_GPSOffsets->text(), "GPS Offsets (ft)");
     const QString clampedFeet = QString::number(units::convertFromMetric(units::imperial, units::length, 500.0), 'g', 6);
@@ -364,8 +370,8 @@ TEST_F(ProfilerPanel, TabSetsWithoutEngineeringModeForPassiveDevicesAndTheRememb
     EXPECT_EQ(f.tabWidget->indexOf(f.tabSetup), -1);
     EXPECT_FALSE(f.groupBox_Connection->isEnabled());
     EXPECT_EQ(f.tabWidget->count(), 6);
-    EXPECT_EQ(f.tabWidget->currentIndex(), display) << "the same index, though the pages moved";
-    EXPECT_EQ(f.tabWidget->currentWidget(), f.tabDiagnostics);
+    EXPECT_EQ(f.tabWidget->currentWidget(), f.tabDisplay) << "the same page, though it moved";
+    EXPECT_EQ(f.tabWidget->currentIndex(), display - 1);
 }
 
 TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
