@@ -28,6 +28,7 @@
 #include "devices/positioning/views/PositioningFamily.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/model/SubBottomProfilerFamily.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "views/scene/FollowCamera.h"
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
@@ -190,6 +191,10 @@ void registerFrameworkFamilies()
         QObject::connect(controller, &DeviceController::clientNodeAdded, p, &DeviceSubBottomProfiler::onNodeAdded);
         QObject::connect(controller, &DeviceController::genericNodeConnected, p,
                          &DeviceSubBottomProfiler::onGenericNodeAdded);
+    });
+    registerPropertiesPanel({DeviceSubBottomProfiler::kTypeId}, [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
+        return model ? new DeviceSubBottomProfilerProps(model, parent) : nullptr;
     });
     registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.

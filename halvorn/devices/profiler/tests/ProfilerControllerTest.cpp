@@ -6,11 +6,13 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace gui;
@@ -60,6 +62,15 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProfilerController, TheDeviceManagerOpensTheProfilersOwnSettingsPanel)
+{
+    const auto model = add();
+    ASSERT_TRUE(model);
+    std::unique_ptr<QWidget> panel(createPropertiesPanel(model, nullptr));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(dynamic_cast<DeviceSubBottomProfilerProps*>(panel.get()));
+}
 
 TEST_F(ProfilerController, TheProfilerIsOfferedAndAddedWithAnUnboundNodeOfItsFamily)
 {
