@@ -7,12 +7,12 @@
 #include "mainwindow/logging/LoggerControlsInstall.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
+#include "logger/replay/ReplayedHeadingsLink.h"
 
 #include "console/devices/InstallDevices.h"
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/bathy/views/DeviceBathyWidget.h"
-#include "devices/gps/render/ReplayedHeadings.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
@@ -48,9 +48,7 @@ void installWindowServices(MainWindow& window)
 {
     const std::shared_ptr<LoggerController> recorder = gui::installRecordingControl(window);
     installLoggerControls(window, recorder);
-    // A replay's positioning-system headings turn the vessel outlines of the GPS receivers on the chart.
-    QObject::connect(recorder.get(), &LoggerController::sendZephalNavCompassData,
-                     &gpsrender::ReplayedHeadings::instance(), &gpsrender::ReplayedHeadings::onHeading);
+    gui::connectReplayedHeadings(*recorder);
     gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
     g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
     mainwindow::installPasswordPrompt(window);
