@@ -2,6 +2,7 @@
 
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/panel/VehicleDisplayTab.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
@@ -205,6 +206,9 @@ void DeviceVehicleProps::setupUi()
                          m_altimeterOffset);
     configurationLayout->addWidget(mounting);
     configurationLayout->addStretch();
+
+    m_display = new VehicleDisplayTab(m_device, m_tabs);
+    m_tabs->addTab(m_display, QStringLiteral("Display"));
 
     QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
     auto* modelsLayout = new QVBoxLayout(modelsTab);
@@ -461,7 +465,10 @@ void DeviceVehicleProps::onModelListUpdated()
         if (!items[i]->parent())
             m_modelTree->addTopLevelItem(items[i]);
     m_modelTree->expandAll();
+    m_display->refreshDisplaySettings();
 }
+
+void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }
 
 void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { m_altitude->setText(metres(altitude)); }
 
