@@ -151,6 +151,8 @@ signals:
     // The 3-D view's camera: 0 follow, 1 marker, 2 free; the marker camera looking back.
     void setCameraType(int cameraType);
     void setInvertMarkerCamera(bool invert);
+    // A device joined or left the device list.
+    void deviceListChanged();
     void showDepthGauge(bool show);
 
 public:

@@ -2,6 +2,7 @@
 
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
 #include "devices/vehicle/panel/VehicleDisplayTab.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
@@ -99,6 +100,10 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
     connect(m_device.get(), &DeviceVehicle::processSRCAltitude, this, &DeviceVehicleProps::onProcessSRCAltitude);
     connect(m_device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceVehicleProps::onDeviceLabelChanged);
     connect(m_device.get(), &DeviceVehicle::modelListUpdated, this, &DeviceVehicleProps::onModelListUpdated);
+    connect(m_device.get(), &DeviceVehicle::displayDiagnosticsString, m_diagnostics,
+            &VehicleDiagnosticsTab::onDisplayDiagnosticsString);
+    connect(m_device.get(), &DeviceVehicle::deviceListChanged, this, &DeviceVehicleProps::onDeviceListChanged);
+    m_diagnostics->showAlertsOf(m_device->getStatus());
     onModelListUpdated();
 }
 
@@ -238,6 +243,9 @@ void DeviceVehicleProps::setupUi()
     configButtons->addWidget(loadConfig);
     configButtons->addStretch();
     modelsLayout->addLayout(configButtons);
+
+    m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
+    m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
 
     m_tabs->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);

@@ -2,7 +2,8 @@
 // The settings panel of a vehicle: its data port and the vehicle's readouts
 // (General), the devices it takes each quantity from with the altimeter's
 // mounting (Configuration), what the 3-D scene shows (Display), and its 3-D
-// models with their import from model and STEP files (Models). Every change goes straight to the vehicle.
+// models with their import from model and STEP files (Models), and its
+// diagnostic lines and alerts (Diagnostics). Every change goes straight to the vehicle.
 // GUI thread only.
 
 #include "devices/vehicle/records/VehicleRecords.h"
@@ -22,6 +23,7 @@ class QTreeWidget;
 namespace gui {
 
 class DeviceVehicle;
+class VehicleDiagnosticsTab;
 class VehicleDisplayTab;
 
 class DeviceVehicleProps : public QWidget {
@@ -84,6 +86,7 @@ private:
     QDoubleSpinBox* m_altimeterOffset = nullptr;
     QTreeWidget* m_modelTree = nullptr;
     VehicleDisplayTab* m_display = nullptr;
+    VehicleDiagnosticsTab* m_diagnostics = nullptr;
     Dialogs m_dialogs;
 };
 

@@ -1,9 +1,10 @@
-// The Display tab of the vehicle's panel on the test's own X server: the user's
-// clicks and typing reach the vehicle's configuration; charts, links to models
-// and the rounding of typed values.
+// The Display and Diagnostics tabs of the vehicle's panel on the test's own X
+// server: the user's clicks and typing reach the vehicle's configuration;
+// charts, links to models, the rounding of typed values; the diagnostic lines.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
 #include "devices/vehicle/panel/VehicleDisplayTab.h"
 
 #include "support/Eventually.h"
@@ -16,12 +17,15 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -65,7 +69,9 @@ protected:
     }
 
     // The panel shown on its Display tab, reached by a click on the tab.
-    std::unique_ptr<DeviceVehicleProps> openDisplay()
+    std::unique_ptr<DeviceVehicleProps> openDisplay() { return openTab(2, "tabDisplay"); }
+
+    std::unique_ptr<DeviceVehicleProps> openTab(int index, const char* name)
     {
         auto panel = std::make_unique<DeviceVehicleProps>(vehicle);
         panel->move(0, 0);
@@ -74,8 +80,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
         auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
         QTabBar* bar = tabs->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        EXPECT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabDisplay"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        EXPECT_EQ(tabs->currentWidget()->objectName(), QString::fromLatin1(name));
         return panel;
     }
 
@@ -247,6 +253,14 @@ TEST_F(VehicleDisplay, AnUnsetChartAdoptsTheFirstListedAndNoneStaysApartFromChar
     DeviceVehicleProps again(vehicle);
     EXPECT_EQ(find<QComboBox>(again, "comboBox_chartSelect")->currentIndex(), 0);
     EXPECT_LT(vehicle->settings().guiConfig.chartDevice, 0);
+
+    // A chart added while the panel is open is listed; "None" stays chosen.
+    chart(3, QStringLiteral("Approach"));
+    vehicle->onDeviceAdded();
+    ASSERT_EQ(charts->count(), 4);
+    EXPECT_EQ(charts->itemData(3).toInt(), 3);
+    EXPECT_EQ(charts->currentIndex(), 0);
+    EXPECT_LT(vehicle->settings().guiConfig.chartDevice, 0);
 }
 
 TEST_F(VehicleDisplay, LinksTakeThePlacementOfTheFirstMatchingModel)
@@ -324,6 +338,41 @@ TEST_F(VehicleDisplay, WithoutMatchingModelsTheLinkRowsAreHiddenAndTheCameraDisa
     model("Lumora R160 head");
     emit vehicle->modelListUpdated();
     EXPECT_TRUE(find<QCheckBox>(*panel, "checkBox_linkFOV")->isVisible());
+}
+
+TEST_F(VehicleDisplay, DiagnosticLinesArePausedDroppedAndClearedAtTheUsersClick)
+{
+    auto panel = openTab(4, "tabDiagnostics");
+    auto* raw = find<QPlainTextEdit>(*panel, "plainTextEdit_RawVlbv");
+    auto* pause = find<QCheckBox>(*panel, "pauseDisplayCheckBox");
+    const auto lines = [raw] { return raw->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+    emit vehicle->displayDiagnosticsString(QStringLiteral("<< Data Reply, Heading value = 12"));
+    ASSERT_EQ(lines().size(), 1);
+    // The time of day, a blank and the text.
+    EXPECT_TRUE(QTime::fromString(lines()[0].section(QLatin1Char(' '), 0, 0), Qt::TextDate).isValid()) << lines()[0].toStdString();
+    EXPECT_TRUE(lines()[0].endsWith(QStringLiteral(" << Data Reply, Heading value = 12")));
+
+    // The box sits to the right of its text.
+    QTest::mouseClick(pause, Qt::LeftButton, {}, QPoint(pause->width() - 8, pause->height() / 2));
+    ASSERT_TRUE(pause->isChecked());
+    emit vehicle->displayDiagnosticsString(QStringLiteral("while paused"));
+    QTest::mouseClick(pause, Qt::LeftButton, {}, QPoint(pause->width() - 8, pause->height() / 2));
+    ASSERT_FALSE(pause->isChecked());
+    emit vehicle->displayDiagnosticsString(QStringLiteral("after"));
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_FALSE(raw->toPlainText().contains(QStringLiteral("while paused")));
+    EXPECT_TRUE(lines()[1].endsWith(QStringLiteral(" after")));
+
+    for (int i = 0; i < 25; ++i)
+        emit vehicle->displayDiagnosticsString(QStringLiteral("line %1").arg(i));
+    ASSERT_EQ(lines().size(), VehicleDiagnosticsTab::kLinesKept);
+    EXPECT_TRUE(lines().last().endsWith(QStringLiteral(" line 24")));
+    EXPECT_TRUE(lines().first().endsWith(QStringLiteral(" line 5")));
+    panel->grab().save(artefacts() + "/diagnostics.png");
+
+    auto* clear = find<QPushButton>(*panel, "clearButton");
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_TRUE(raw->toPlainText().isEmpty());
 }
 
 } // namespace
