@@ -84,6 +84,7 @@ void registerVehicles()
                 return;
             DeviceVehicle* v = vehicle.get();
             QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, v, &DeviceVehicle::onDeviceAdded);
+            QObject::connect(&controller->deviceList(), &DeviceList::DeviceRemoved, v, &DeviceVehicle::deviceListChanged);
             QObject::connect(controller, &DeviceController::clientNodeAdded, v, &DeviceVehicle::onNodeAdded);
             QObject::connect(controller, &DeviceController::genericNodeConnected, v,
                              &DeviceVehicle::onGenericNodeAdded);

@@ -321,7 +321,11 @@ void DeviceVehicle::onSetShowDepthTextOnly(bool enabled)
 
 void DeviceVehicle::onSetAttachToNode(rdx::UInt16 nodeID) { emit attachToNode(nodeID); }
 
-void DeviceVehicle::onDeviceAdded() { connectListedDevices(); }
+void DeviceVehicle::onDeviceAdded()
+{
+    connectListedDevices();
+    emit deviceListChanged();
+}
 
 void DeviceVehicle::onDeviceLabelChanged(QString label, QString oldLabel)
 {

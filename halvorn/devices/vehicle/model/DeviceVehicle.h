@@ -148,6 +148,11 @@ signals:
     void attachToNode(rdx::UInt16 nodeID);
     void modelListUpdated();
     void modelDisplayUpdated();
+    // The 3-D view's camera: 0 follow, 1 marker, 2 free; the marker camera looking back.
+    void setCameraType(int cameraType);
+    void setInvertMarkerCamera(bool invert);
+    // A device joined or left the device list.
+    void deviceListChanged();
     void showDepthGauge(bool show);
 
 public:

@@ -2,6 +2,8 @@
 
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
+#include "devices/vehicle/panel/VehicleDisplayTab.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
@@ -98,6 +100,10 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
     connect(m_device.get(), &DeviceVehicle::processSRCAltitude, this, &DeviceVehicleProps::onProcessSRCAltitude);
     connect(m_device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceVehicleProps::onDeviceLabelChanged);
     connect(m_device.get(), &DeviceVehicle::modelListUpdated, this, &DeviceVehicleProps::onModelListUpdated);
+    connect(m_device.get(), &DeviceVehicle::displayDiagnosticsString, m_diagnostics,
+            &VehicleDiagnosticsTab::onDisplayDiagnosticsString);
+    connect(m_device.get(), &DeviceVehicle::deviceListChanged, this, &DeviceVehicleProps::onDeviceListChanged);
+    m_diagnostics->showAlertsOf(m_device->getStatus());
     onModelListUpdated();
 }
 
@@ -206,6 +212,9 @@ void DeviceVehicleProps::setupUi()
     configurationLayout->addWidget(mounting);
     configurationLayout->addStretch();
 
+    m_display = new VehicleDisplayTab(m_device, m_tabs);
+    m_tabs->addTab(m_display, QStringLiteral("Display"));
+
     QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
     auto* modelsLayout = new QVBoxLayout(modelsTab);
     m_modelTree = new QTreeWidget(modelsTab);
@@ -234,6 +243,9 @@ void DeviceVehicleProps::setupUi()
     configButtons->addWidget(loadConfig);
     configButtons->addStretch();
     modelsLayout->addLayout(configButtons);
+
+    m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
+    m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
 
     m_tabs->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);
@@ -461,7 +473,10 @@ void DeviceVehicleProps::onModelListUpdated()
         if (!items[i]->parent())
             m_modelTree->addTopLevelItem(items[i]);
     m_modelTree->expandAll();
+    m_display->refreshDisplaySettings();
 }
+
+void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }
 
 void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { m_altitude->setText(metres(altitude)); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The settings panel of a vehicle: its data port and the vehicle's readouts
 // (General), the devices it takes each quantity from with the altimeter's
-// mounting (Configuration), and its 3-D models with their import from model
-// and STEP files (Models). Every change goes straight to the vehicle.
+// mounting (Configuration), what the 3-D scene shows (Display), and its 3-D
+// models with their import from model and STEP files (Models), and its
+// diagnostic lines and alerts (Diagnostics). Every change goes straight to the vehicle.
 // GUI thread only.
 
 #include "devices/vehicle/records/VehicleRecords.h"
@@ -22,6 +23,8 @@ class QTreeWidget;
 namespace gui {
 
 class DeviceVehicle;
+class VehicleDiagnosticsTab;
+class VehicleDisplayTab;
 
 class DeviceVehicleProps : public QWidget {
     Q_OBJECT
@@ -60,6 +63,8 @@ public slots:
     void on_toolButton_SaveConfig_clicked();
     void on_toolButton_LoadConfig_clicked();
     void onModelListUpdated();
+    // Devices came or went: the chart list follows.
+    void onDeviceListChanged();
 
 private:
     void setupUi();
@@ -80,6 +85,8 @@ private:
     QComboBox* m_modem = nullptr;
     QDoubleSpinBox* m_altimeterOffset = nullptr;
     QTreeWidget* m_modelTree = nullptr;
+    VehicleDisplayTab* m_display = nullptr;
+    VehicleDiagnosticsTab* m_diagnostics = nullptr;
     Dialogs m_dialogs;
 };
 
