@@ -511,6 +511,8 @@ void DeviceAltimeterProps::on_pushButton_UpdateFirmware_clicked()
     FirmwareUpdateDialog dialog(m_device->firmware(), m_device->displayName(false), this, 15000, 5000);
     // The unit's next status notice after programming ends the update.
     connect(m_device.get(), &DeviceAltimeter::altimeterStatusChanged, &dialog, &FirmwareUpdateDialog::onRebootComplete);
+    // A programmed unit runs its new image once told to reboot.
+    connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_device.get(), &DeviceAltimeter::onMk2Reboot);
     DeviceStatus& status = m_device->getStatus();
     const bool wasTransmitting = status.isTransmitting();
     status.setTransmitting(false);

@@ -7,6 +7,8 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/altimeter/panel/DeviceAltimeterPropsForm.h"
+#include "devices/firmware/DeviceFirmware.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "widgets/SonarControls.h"
@@ -26,6 +28,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "application/units/DoubleSpinBoxUnits.h"
@@ -34,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <vector>
 
 using namespace gui;
@@ -271,6 +277,110 @@ TEST_F(AltimeterMk2Path, TheControlsRangeTypedAsFiftyMetresReachesTheUnit)
     // Readings sent before the unit took the range may show the old one for a moment.
     EXPECT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
     EXPECT_TRUE(arrives([&] { return altimeter->endRangeMm() == 50000; }));
+}
+
+} // namespace
+
+namespace {
+
+// A firmware image as the update dialog hands it on: the file's name and the
+// firmware type reach the model's firmware object, which the node sends on.
+class AltimeterFirmwarePath : public AltimeterMk2Path {
+protected:
+    void SetUp() override
+    {
+        AltimeterMk2Path::SetUp();
+        QObject::connect(&altimeter->firmware(), &DeviceFirmware::firmwareStatus,
+                         [this](std::string text, unsigned percent, int state) {
+                             statuses.push_back({text, percent, state});
+                         });
+        addNode(backEndNode, node);
+        ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    }
+    std::string writeImage(std::size_t length)
+    {
+        image.resize(length);
+        std::uint32_t x = 0x1234567u;
+        for (auto& b : image) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(x >> 16);
+        }
+        const std::string path = folder.path().toStdString() + "/altimeter.bin";
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        return path;
+    }
+    bool reached(int state)
+    {
+        return arrives([&] {
+            return std::any_of(statuses.begin(), statuses.end(), [&](const Status& s) { return s.state == state; });
+        });
+    }
+    struct Status {
+        std::string text;
+        unsigned percent;
+        int state;
+    };
+    QTemporaryDir folder;
+    std::vector<std::uint8_t> image;
+    std::vector<Status> statuses;
+};
+
+TEST_F(AltimeterFirmwarePath, AnImageReachesTheUnitWhoseProgressTheDialogAndEveryPanelPageFollow)
+{
+    DeviceAltimeterProps panel(altimeter, nullptr);
+    panel.show();
+    std::vector<std::pair<QString, int>> shown;   // the Setup page's label and bar at each report
+    QObject::connect(altimeter.get(), &DeviceAltimeter::processAltMk2ProgStatusMsg, &panel, [&] {
+        shown.emplace_back(panel.form().label_ProgramStatus->text(), panel.form().progressBar_ProgramStatus->value());
+    });
+    const std::string path = writeImage(5000);   // 20 data lines
+    int statusNotices = 0;
+    QObject::connect(altimeter.get(), &DeviceAltimeter::altimeterStatusChanged, &panel, [&] { ++statusNotices; });
+    altimeter->setFirmwareUpdating(true);
+    emit altimeter->firmware().updateFirmware(path, 4);
+
+    ASSERT_TRUE(reached(2));
+    EXPECT_EQ(unit.flashed(4), image);
+    ASSERT_GE(statuses.size(), 3u);
+    EXPECT_EQ(statuses.front().state, 1);
+    EXPECT_EQ(statuses.front().text, "Programming");
+    EXPECT_EQ(statuses.back().text, "Programmed");
+    EXPECT_EQ(statuses.back().percent, 100u);
+    EXPECT_EQ(statuses.back().state, 2);
+    for (std::size_t i = 1; i < statuses.size(); ++i)
+        EXPECT_GE(statuses[i].percent, statuses[i - 1].percent);
+    // Every page with an Apply row shows the programming, then the success.
+    ASSERT_TRUE(arrives([&] { return shown.size() == statuses.size(); }));
+    const auto midway = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.second > 0 && s.second < 100; });
+    ASSERT_NE(midway, shown.end());
+    EXPECT_EQ(midway->first, "Programming...");
+    EXPECT_EQ(shown.back().first, "Success");
+    for (QLabel* label : {panel.form().label_ProgramStatus_3, panel.form().label_ProgramStatus_4,
+                          panel.form().label_ProgramStatus_5})
+        EXPECT_EQ(label->text(), "Success");
+    // Told to reboot, the unit says so, then reports its configuration; the notice of it ends the dialog's wait.
+    const std::size_t reportsBefore = reports.size();
+    altimeter->onMk2Reboot();
+    ASSERT_TRUE(reached(4));
+    ASSERT_TRUE(arrives([&] { return shown.size() == statuses.size(); }));
+    EXPECT_EQ(shown.back().first, "Rebooting...");
+    ASSERT_TRUE(arrives([&] { return reports.size() > reportsBefore && statusNotices > 0; }));
+    altimeter->setFirmwareUpdating(false);
+    EXPECT_FALSE(unit.programming());
+}
+
+TEST_F(AltimeterFirmwarePath, ACancelReachesTheUnitAndAnUnreadableFileEndsAsFailedFlashingNothing)
+{
+    emit altimeter->firmware().cancelUpdate();
+    ASSERT_TRUE(unitTook("HVCMD,FWCANCEL"));
+
+    emit altimeter->firmware().updateFirmware(folder.path().toStdString() + "/missing.bin", 4);
+    ASSERT_TRUE(reached(3));
+    EXPECT_EQ(statuses.back().text, "File not readable");
+    EXPECT_EQ(statuses.back().percent, 0u);
+    EXPECT_TRUE(unit.flashed(4).empty());
+    EXPECT_FALSE(unit.programming());
 }
 
 } // namespace
