@@ -15,6 +15,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 
+#include "devices/base/tests/ScopedRunMode.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
 #include "AltimeterSim.h"
@@ -28,7 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QLabel>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -381,6 +386,76 @@ TEST_F(AltimeterFirmwarePath, ACancelReachesTheUnitAndAnUnreadableFileEndsAsFail
     EXPECT_EQ(statuses.back().percent, 0u);
     EXPECT_TRUE(unit.flashed(4).empty());
     EXPECT_FALSE(unit.programming());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AltimeterMk2Path, EverySetupGroupOfTheShownChannelReachesTheUnitOnApply)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    // A unit whose channels hold their settings (a never-filled channel shows nothing to edit).
+    Processor::AltimeterConfig filled = altimeter->configuration();
+    for (auto& channel : filled.mk2.channel) {
+        channel.filterStartFreq = 150000;
+        channel.filterEndFreq = 250000;
+    }
+    altimeter->onAltimeterCfgUpdated(filled);
+    ASSERT_TRUE(arrives([&] { return !reports.empty() && reports.back().mk2.channel[1].filterEndFreq == 250000; }));
+
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    DeviceAltimeterProps panel(altimeter, nullptr);
+    panel.setQuestion([](const QString&, const QString&, bool) { return true; });
+    panel.show();
+    auto& f = panel.form();
+    f.tabWidget->setCurrentWidget(f.tabSetup);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(f.radioButton_ch2->isVisible());
+    QTest::mouseClick(f.radioButton_ch2, Qt::LeftButton, {}, QPoint(4, f.radioButton_ch2->height() / 2));   // the second channel
+    ASSERT_TRUE(f.radioButton_ch2->isChecked());
+    for (QGroupBox* g : {f.groupBox_TransmitterDDS, f.groupBox_ReceiverFilter, f.groupBox_Transmitter, f.groupBox_TVG,
+                         f.groupBox_Gain, f.groupBox_Receiver, f.groupBox_MatchFilter})
+        EXPECT_TRUE(g->isEnabled()) << g->objectName().toStdString();
+    EXPECT_TRUE(f.spinBox_MACBlocks->isReadOnly());
+    EXPECT_EQ(f.spinBox_MACBlocks->value(), 3);   // as the unit reports it
+    EXPECT_EQ(f.label_RSSIOffsetA->text(), "RSSI Offset A");   // the unit runs firmware 8
+    EXPECT_TRUE(f.spinBox_RSSIGainB->isVisible());
+
+    const struct {
+        QSpinBox* box;
+        int value;
+        const char* key;
+    } spins[] = {
+        {f.spinBox_StartFreq, 180000, "sf"},      {f.spinBox_DutyCycle, 7, "dc"},
+        {f.spinBox_FiltStartFreq, 160000, "fsf"}, {f.spinBox_FiltLength, 123, "fl"},
+        {f.spinBox_FiltAlphaShading, 456, "fas"}, {f.spinBox_TVGSlope, 42, "tvg"},
+        {f.spinBox_AGCMin, 11, "agcmin"},         {f.spinBox_AGCMax, 222, "agcmax"},
+        {f.spinBox_AGCSetpoint, 99, "agcsp"},     {f.spinBox_AGCGain, 33, "agcg"},
+        {f.spinBox_AGCMinTxDuty, 5, "agcmtd"},    {f.spinBox_Threshold, 77, "thr"},
+        {f.spinBox_RxDetWidth, 250, "rdw"},       {f.spinBox_RxDetOffset, -120, "rdo"},
+        {f.spinBox_RxDetTimeout, 200, "rdt"},     {f.spinBox_RSSIOffsetB, 12, "rob"},
+        {f.spinBox_RSSIGainA, 13, "rga"},         {f.spinBox_RSSIGainB, 14, "rgb"},
+    };
+    for (const auto& s : spins) {
+        ASSERT_FALSE(s.box->isReadOnly()) << s.key;
+        s.box->setValue(s.value);
+    }
+    for (QCheckBox* box : {f.checkBox_AutoDutyCycle, f.checkBox_AutoTVG, f.checkBox_AGCEnabled}) {
+        ASSERT_TRUE(box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        ASSERT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    }
+    ASSERT_TRUE(f.pushButton_ApplyChanges->isEnabled());
+    const std::size_t from = unit.received().size();
+    QTest::mouseClick(f.pushButton_ApplyChanges, Qt::LeftButton);
+    ASSERT_TRUE(unitTakes([](const std::string& l) { return l.rfind("HVSET,", 0) == 0 && l.find(",c1.sf=180000,") != std::string::npos; }, from));
+    for (const auto& s : spins)
+        EXPECT_EQ(unit.setting(std::string("c1.") + s.key), std::to_string(s.value)) << s.key;
+    for (const char* key : {"c1.adc", "c1.atvg", "c1.agc"})
+        EXPECT_EQ(unit.setting(key), "1") << key;
+    EXPECT_NE(unit.setting("c0.sf"), "180000") << "the first channel keeps its settings";
 }
 
 } // namespace
