@@ -40,6 +40,7 @@
 
 #include "application/units/DoubleSpinBoxUnits.h"
 
+#include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,6 +283,42 @@ TEST_F(AltimeterMk2Path, TheControlsRangeTypedAsFiftyMetresReachesTheUnit)
     // Readings sent before the unit took the range may show the old one for a moment.
     EXPECT_TRUE(arrives([&] { return !readings.empty() && readings.back().endMm == 50000; }));
     EXPECT_TRUE(arrives([&] { return altimeter->endRangeMm() == 50000; }));
+}
+
+struct NoDevices : views::ViewDeviceList {
+    views::ViewDevicePtr findDevice(int, unsigned) const override { return {}; }
+};
+
+TEST_F(AltimeterMk2Path, TheControlsTakeGainAndRangeFromASavedLayoutAndKeepThemWhenItNamesNone)
+{
+    DeviceAltimeterControls controls;
+    controls.addDevice(altimeter);
+    auto* range = controls.sonarControls()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Range"));
+    ASSERT_NE(range, nullptr);
+    const struct {
+        const char* gain;
+        const char* range;
+        double wantGain;
+        double wantRange;
+    } cases[] = {
+        {"40", "35", 40, 35},
+        {nullptr, nullptr, 40, 35},     // a layout of the overlay's own writes neither
+        {"x", "far", 40, 35},           // unreadable values count as none
+        {"12", "250", 12, 100},         // the altimeter's largest range holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.range ? c.range : "none");
+        boost::property_tree::ptree layout;
+        layout.put("type", "altimeterMK2_controls");
+        if (c.gain)
+            layout.put("gain", c.gain);
+        if (c.range)
+            layout.put("range", c.range);
+        controls.loadSettings(layout, NoDevices());
+        EXPECT_DOUBLE_EQ(controls.sonarControls()->getGain(), c.wantGain);
+        EXPECT_DOUBLE_EQ(controls.sonarControls()->getRange(), c.wantRange);
+        EXPECT_DOUBLE_EQ(range->value(), c.wantRange);
+    }
 }
 
 } // namespace
