@@ -76,6 +76,9 @@ void DeviceAltimeterControls::loadSettings(const boost::property_tree::ptree& no
     loadDevices(node, devices);
     QString name = QString::fromStdString(node.get<std::string>("palette", ""));
     m_palette->onSetPalette(name);
+    // A layout that names no gain or range (or an unreadable one) leaves the sliders as they are.
+    m_controls->onSetGain(node.get<double>("gain", m_controls->getGain()));
+    m_controls->onSetRange(node.get<double>("range", m_controls->getRange()));
 }
 
 void DeviceAltimeterControls::onPropertyChanged(int key, QVariant value)
