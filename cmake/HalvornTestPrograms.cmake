@@ -16,7 +16,11 @@
 # HALVORN_UNITY_OPT_OUT_TARGETS names whole programs kept apart, and
 # -DHALVORN_UNITY_TESTS=OFF compiles every test file alone, to find the
 # file a merged compile error comes from.
-option(HALVORN_UNITY_TESTS "Compile a test program's files a few to a compiler run" ON)
+# Off unless asked for: CMake's merged sources include each file by its
+# absolute path, so a clone at another path misses the compiler cache for
+# every test file, and a warm run then costs far more than the fifth of a
+# cold build's test compiles the merging saves.
+option(HALVORN_UNITY_TESTS "Compile a test program's files a few to a compiler run" OFF)
 set(HALVORN_UNITY_BATCH 8)
 set(HALVORN_UNITY_OPT_OUT
   EbrelSDK/src/Echowright/tests/GpsSentencesTest.cpp

@@ -27,7 +27,7 @@ esac
 if [ "$MODE" = console ]; then SECONDS_TO_RUN="${1:-10}"; else SECONDS_TO_RUN="${1:-30}"; fi
 bash "$ROOT/scripts/setup.sh"
 # Only the programs the main job runs: the tests build with the test command.
-bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program halvorn-console
+bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program halvorn-console nmeasim-run
 BIN="$ROOT/build/release"
 STAMP="$(date -u +%Y-%m-%d-%H%M%S)"
 RECORDING="$ROOT/build/demo-recordings/$STAMP"

@@ -24,6 +24,8 @@ PACKAGES=(
   # CAD and database
   libocct-data-exchange-dev libocct-modeling-algorithms-dev libocct-modeling-data-dev libocct-foundation-dev
   unixodbc-dev libsqliteodbc odbc-mariadb mariadb-server
+  # passwords in the desktop's secret store; its tests run their own keyring daemon
+  libsecret-1-dev gnome-keyring libsecret-tools dbus-daemon dbus-bin
   # fuzzing: clang and its runtime libraries, libFuzzer among them
   clang libclang-rt-14-dev
   # tests and measuring

@@ -10,10 +10,12 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 using namespace zephalnav;
@@ -24,14 +26,26 @@ namespace {
 volatile double g_sink = 0;
 
 template <typename F>
-double bestSeconds(int repeats, F&& f)
+double seconds(F&& f)
 {
-    double best = 1e9;
-    for (int r = 0; r < repeats; ++r) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The best time of each job over many rounds; the jobs take turns inside
+// every round, in an order that rotates, so a burst of load from other
+// programs on the machine meets all of them alike.
+template <std::size_t N>
+std::array<double, N> bestOfRounds(int rounds, const std::array<std::function<void()>, N>& jobs)
+{
+    std::array<double, N> best;
+    best.fill(1e9);
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t j = (i + static_cast<std::size_t>(r)) % N;
+            best[j] = std::min(best[j], seconds(jobs[j]));
+        }
     return best;
 }
 
@@ -127,7 +141,6 @@ int main()
         }
     TUSBLFixRec fix;
     usbl.processPing(fix, 0, 100000, s, reference);   // replicas and buffers made once
-    const double ping = bestSeconds(20, [&] { usbl.processPing(fix, 0, 100000, s, reference); });
 
     std::vector<double> replica(usbl.replicaLength());
     for (int i = 0; i < usbl.replicaLength(); ++i) {
@@ -136,10 +149,10 @@ int main()
     }
     FftwOnly fftw(usbl.taps(), replica, static_cast<int>(s));
     const int filteredLength = static_cast<int>(s) + usbl.filterLength() - 1;
-    const double alone = bestSeconds(20, [&] {
+    auto alone = [&] {
         for (int ch = 0; ch < 4; ++ch)
             fftw.channel(channels[ch], filteredLength);
-    });
+    };
 
     // Packets in to fixes out: the recording's chunks through the library.
     NavLibrary lib;
@@ -172,7 +185,8 @@ int main()
     };
     feed();
     const int before = fixes;
-    const double packets = bestSeconds(20, feed);
+    const auto best = bestOfRounds<3>(200, {[&] { usbl.processPing(fix, 0, 100000, s, reference); }, alone, feed});
+    const double ping = best[0], fftwAlone = best[1], packets = best[2];
     if (fixes == before) {
         std::printf("no fix came out of the packets\n");
         return 1;
@@ -180,8 +194,8 @@ int main()
 
     std::printf("ProcessPing (4 x %u samples, %d-sample replica, %d taps): %.3f ms\n", s, usbl.replicaLength(),
                 usbl.filterLength(), ping * 1e3);
-    std::printf("the same correlations by FFTW alone:                     %.3f ms\n", alone * 1e3);
-    std::printf("ratio ProcessPing / FFTW alone: %.2f (goal <= 1.5)\n", ping / alone);
+    std::printf("the same correlations by FFTW alone:                     %.3f ms\n", fftwAlone * 1e3);
+    std::printf("ratio ProcessPing / FFTW alone: %.2f (goal <= 1.5)\n", ping / fftwAlone);
     std::printf("share of the 0.5 s ping period: %.3f (goal <= 0.1)\n", ping / 0.5);
     std::printf("packets in to fix out: %.3f ms, overhead over ProcessPing %.1f %% (goal <= 10 %%)\n", packets * 1e3,
                 (packets / ping - 1) * 100);

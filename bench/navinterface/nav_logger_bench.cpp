@@ -7,6 +7,7 @@
 
 #include "logging/V4Logger.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     }
     const double mb = double(messages) * double(size) / 1e6;
     std::printf("%zu messages of %zu bytes (%.0f MB), %d rounds, into %s\n", messages, size, mb, rounds, folder.c_str());
+    double bestLogged = 1e9, bestCopied = 1e9;
     for (int round = 0; round < rounds; ++round) {
         // Which goes first alternates, so that neither always meets the
         // other's dirty pages being written back.
@@ -92,9 +94,13 @@ int main(int argc, char** argv)
         std::printf("round %d: logger %.0f messages/s %.1f MB/s | dd %.1f MB/s | ratio %.2f\n", round + 1,
                     double(messages) / logged, mb / logged, mb / copied, copied / logged);
         std::fflush(stdout);
+        bestLogged = std::min(bestLogged, logged);
+        bestCopied = std::min(bestCopied, copied);
         unlink((folder + "/bench.V4LOG").c_str());
         unlink((folder + "/dd-target.bin").c_str());
     }
     unlink(source.c_str());
+    std::printf("best of %d rounds: logger %.0f messages/s %.1f MB/s | dd %.1f MB/s | ratio %.2f (goal >= 0.7)\n",
+                rounds, double(messages) / bestLogged, mb / bestLogged, mb / bestCopied, bestCopied / bestLogged);
     return 0;
 }

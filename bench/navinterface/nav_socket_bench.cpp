@@ -12,6 +12,7 @@
 #include "net/PacketRing.h"
 #include "net/ServerSocket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -219,6 +220,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("%zu packets of %zu-byte records, %d rounds\n", packets, size, rounds);
+    double bestRaw = 1e9, bestNode = 1e9;
     for (int round = 0; round < rounds; ++round) {
         const int listener = listenOn(RawPort);
         const pid_t child = fork();
@@ -242,6 +244,11 @@ int main(int argc, char** argv)
         std::printf("round %d: raw %.0f packets/s %.1f MB/s | processors %.0f packets/s %.1f MB/s | ratio %.2f\n",
                     round + 1, double(packets) / raw, mb / raw, double(packets) / node, mb / node, raw / node);
         std::fflush(stdout);
+        bestRaw = std::min(bestRaw, raw);
+        bestNode = std::min(bestNode, node);
     }
+    const double mb = double(packets) * double(size + 5) / 1e6;
+    std::printf("best of %d rounds: raw %.1f MB/s | processors %.1f MB/s | ratio %.2f (goal >= 0.5)\n", rounds,
+                mb / bestRaw, mb / bestNode, bestRaw / bestNode);
     return 0;
 }

@@ -3,8 +3,11 @@
 #include "mainwindow/ChartServices.h"
 #include "mainwindow/LoggerControllerInterface.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PasswordPrompt.h"
 #include "mainwindow/logging/LoggerControlsInstall.h"
+#include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
+#include "logger/replay/ReplayedHeadingsLink.h"
 
 #include "console/devices/InstallDevices.h"
 #include "devices/bathy/panel/DeviceBathyProps.h"
@@ -43,13 +46,17 @@ void installDeviceFamilies()
 
 void installWindowServices(MainWindow& window)
 {
-    installLoggerControls(window, gui::installRecordingControl(window));
+    const std::shared_ptr<LoggerController> recorder = gui::installRecordingControl(window);
+    installLoggerControls(window, recorder);
+    gui::connectReplayedHeadings(*recorder);
     gui::setLumoraRecorderSource([&window]() -> QObject* { return window.loggerController().get(); });
     g_chartServices = std::make_unique<mainwindow::ChartServices>(window);
+    mainwindow::installPasswordPrompt(window);
 }
 
 void removeWindowServices()
 {
+    mainwindow::removePasswordPrompt();
     g_chartServices.reset();
     gui::setLumoraRecorderSource({});
 }

@@ -3,8 +3,8 @@
 // tests that run the whole window in their own process: the device families
 // of the back end and of the GUI with the imaging sonar's panel, toolbar and
 // trackers, the window's recording control with its record and replay
-// tool bar, which the sonar toolbars' record button asks, and the charts'
-// services.
+// tool bar, which the sonar toolbars' record button asks, the charts'
+// services, and the box that asks for a password the secret store cannot give.
 
 class MainWindow;
 

@@ -42,6 +42,9 @@ ViewController::~ViewController()
     for (const auto& [id, frame] : m_frames)
         if (frame)
             disconnect(frame, nullptr, this, nullptr);
+    // Frames already removed from the grid but not yet deleted are children too.
+    for (ViewFrame* frame : findChildren<ViewFrame*>())
+        disconnect(frame, nullptr, this, nullptr);
     for (ViewWidget* view : findChildren<ViewWidget*>())
         disconnect(view, nullptr, this, nullptr);
     if (m_controls && !m_controls->parent())

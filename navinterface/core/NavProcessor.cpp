@@ -20,7 +20,10 @@ constexpr std::size_t NavMessageSize = 199;   // 15-byte header + 184-byte recor
 double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 } // namespace
 
-NavProcessor::NavProcessor(NavLibrary& library) : m_library(library), m_handler(library) {}
+NavProcessor::NavProcessor(NavLibrary& library) : m_library(library), m_handler(library)
+{
+    m_calc.setGlobals(&library.globals());
+}
 
 uint8_t NavProcessor::statusForReply(uint8_t code, uint8_t previous)
 {

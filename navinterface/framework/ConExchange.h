@@ -65,6 +65,10 @@ public:
     virtual void dispatchToSockets(ConNode* sender, NodeId nd, bool firstOnly, const ConMsg& msg);
     virtual void signalNode(NodeId nd);
     virtual void shutdown() {}
+    // The exchanges this one keeps for nodes whose peers are on other
+    // computers (a local exchange keeps none).
+    virtual std::size_t remoteExchangeCount() const { return 0; }
+    virtual BasicConExchange* remoteExchangeAt(std::size_t) const { return nullptr; }
 
     void logMsg(const ConMsg& msg);
     void storeNodeInfo(const ConMsg& record);

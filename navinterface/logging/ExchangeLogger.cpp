@@ -3,6 +3,7 @@
 #include "framework/ConExchange.h"
 #include "framework/ConNode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace navlog {
@@ -66,6 +67,37 @@ void ExchangeLogger::logStateChanged(int state)
     }
     if (state == 2)
         collectNodeRecords();
+    else if (state == 4)
+        sendStoredRecords();
+}
+
+void ExchangeLogger::sendStoredRecords()
+{
+    for (int id = 0; id < 256; ++id) {
+        const auto& setup = m_logger.nodeSetup(uint8_t(id));
+        const auto& info = m_logger.nodeInfo(uint8_t(id));
+        const size_t setupLength = std::min<size_t>(zephalnav::readU16(setup.data()), setup.size());
+        const size_t infoLength = std::min<size_t>(zephalnav::readU16(info.data()), info.size());
+        if (setupLength <= zephalnav::conmsg::SourceOffset || infoLength <= zephalnav::conmsg::SourceOffset)
+            continue;
+        // Byte 10 names the node the records belong to; 0 would reach every channel.
+        const zephalnav::NodeId target = setup[zephalnav::conmsg::SourceOffset];
+        if (target == 0)
+            continue;
+        m_exchange.dispatch(nullptr, target, false, zephalnav::ConMsg{info.data(), infoLength});
+        m_exchange.dispatch(nullptr, target, false, zephalnav::ConMsg{setup.data(), setupLength});
+    }
+}
+
+bool ExchangeLogger::takeRecordsOf(const zephalnav::ConNode& node, zephalnav::NodeId nd)
+{
+    std::array<uint8_t, zephalnav::NodeInfoRecordSize> info{};
+    std::array<uint8_t, zephalnav::NodeSetupRecordSize> setup{};
+    node.getInfoRecord(info);
+    node.getSetupRecord(setup);
+    m_logger.setNodeInfo(nd, info.data(), info.size());
+    m_logger.setNodeSetup(nd, setup.data(), setup.size());
+    return zephalnav::readU16(info.data()) != 0;
 }
 
 void ExchangeLogger::collectNodeRecords()
@@ -76,16 +108,22 @@ void ExchangeLogger::collectNodeRecords()
         auto* list = m_exchange.nodeList(zephalnav::NodeId(nd));
         if (!list)
             continue;
-        for (std::size_t i = 0; i < list->count(); ++i) {
-            std::array<uint8_t, zephalnav::NodeInfoRecordSize> info{};
-            std::array<uint8_t, zephalnav::NodeSetupRecordSize> setup{};
-            list->at(i)->getInfoRecord(info);
-            list->at(i)->getSetupRecord(setup);
-            m_logger.setNodeInfo(uint8_t(nd), info.data(), info.size());
-            m_logger.setNodeSetup(uint8_t(nd), setup.data(), setup.size());
-            if (zephalnav::readU16(info.data()) != 0)
+        for (std::size_t i = 0; i < list->count(); ++i)
+            if (takeRecordsOf(*list->at(i), zephalnav::NodeId(nd)))
                 break;
-        }
+    }
+    // A node whose peers are on another computer sits in a remote exchange
+    // of its own, beside the socket node under 255: the first node of ids
+    // 1 to 254 there is that node.
+    for (std::size_t r = 0; r < m_exchange.remoteExchangeCount(); ++r) {
+        const zephalnav::BasicConExchange* remote = m_exchange.remoteExchangeAt(r);
+        if (!remote)
+            continue;
+        for (int nd = 1; nd <= 254; ++nd)
+            if (const zephalnav::ConNode* node = remote->firstNode(zephalnav::NodeId(nd))) {
+                takeRecordsOf(*node, zephalnav::NodeId(nd));
+                break;
+            }
     }
 }
 

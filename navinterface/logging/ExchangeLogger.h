@@ -9,6 +9,7 @@
 
 namespace zephalnav {
 class BasicConExchange;
+class ConNode;
 }
 
 namespace navlog {
@@ -35,6 +36,9 @@ public:
 private:
     void logStateChanged(int state);
     void collectNodeRecords();
+    void sendStoredRecords();
+    // Stores the node's records under nd; true when its info record is not empty.
+    bool takeRecordsOf(const zephalnav::ConNode& node, zephalnav::NodeId nd);
 
     V4Logger& m_logger;
     zephalnav::BasicConExchange& m_exchange;

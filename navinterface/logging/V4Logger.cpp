@@ -200,8 +200,12 @@ bool V4Logger::openFiles()
     m_log = std::fopen(logPath.c_str(), "wb");
     m_index = m_log ? std::fopen(indexPath.c_str(), "w+b") : nullptr;
     if (m_log && m_index) {
-        std::setvbuf(m_log, nullptr, _IOFBF, 1 << 20);
-        std::setvbuf(m_index, nullptr, _IOFBF, 1 << 16);
+        // glibc keeps its own block-sized buffer when given no buffer,
+        // whatever size is asked for: the buffers are the logger's.
+        m_logBuffer.resize(LogBufferBytes);
+        m_indexBuffer.resize(IndexBufferBytes);
+        std::setvbuf(m_log, m_logBuffer.data(), _IOFBF, m_logBuffer.size());
+        std::setvbuf(m_index, m_indexBuffer.data(), _IOFBF, m_indexBuffer.size());
     }
     if (!m_log || !m_index) {
         if (m_log)

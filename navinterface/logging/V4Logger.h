@@ -42,7 +42,8 @@ struct LoggerEnvironment {
 };
 
 // Log states told to the nodes: 0 before opening, 1 open, 2 closing (the
-// moment nodes hand in their records), 3 closed.
+// moment nodes hand in their records), 3 closed, 4 a replay starts (the
+// stored node records go back to their nodes).
 using LogStateHandler = std::function<void(int state)>;
 
 class V4Logger {
@@ -76,6 +77,10 @@ public:
     void writeRecord(const uint8_t* message, size_t available);
     void setNodeInfo(uint8_t id, const uint8_t* record, size_t size);
     void setNodeSetup(uint8_t id, const uint8_t* record, size_t size);
+    const std::array<uint8_t, NodeInfoSize>& nodeInfo(uint8_t id) const { return m_info[id]; }
+    const std::array<uint8_t, NodeSetupSize>& nodeSetup(uint8_t id) const { return m_setup[id]; }
+    // The start of a replay: log state 4 to every node.
+    void announceReplayStart() { tellNodes(4); }
 
     std::string nextFileName() const;
     // The timer's tick: rollover at the size limit, automatic start.
@@ -111,6 +116,10 @@ private:
     int m_part = 1;
     uint64_t m_sizeLimit = 0;   // 0: none
 
+    // The files' stdio buffers; they outlive every file that uses them.
+    static constexpr size_t LogBufferBytes = 1 << 20;
+    static constexpr size_t IndexBufferBytes = 1 << 16;
+    std::vector<char> m_logBuffer, m_indexBuffer;
     std::FILE* m_log = nullptr;
     std::FILE* m_index = nullptr;
     uint64_t m_position = 0;

@@ -37,6 +37,8 @@ RemoteConExchange* NetExchange::remoteExchange(size_t index) const
     return index < m_remotes.size() ? m_remotes[index].get() : nullptr;
 }
 
+zephalnav::BasicConExchange* NetExchange::remoteExchangeAt(size_t index) const { return remoteExchange(index); }
+
 void NetExchange::releaseRemote(RemoteConExchange* remote)
 {
     for (auto it = m_remotes.begin(); it != m_remotes.end(); ++it) {

@@ -48,7 +48,8 @@ public:
     // Nodes whose peers are on another computer go to a remote exchange of
     // their own; the others register here.
     void registerNode(zephalnav::ConNode* node, zephalnav::NodeId nd) override;
-    size_t remoteExchangeCount() const { return m_remotes.size(); }
+    size_t remoteExchangeCount() const override { return m_remotes.size(); }
+    zephalnav::BasicConExchange* remoteExchangeAt(size_t index) const override;
     RemoteConExchange* remoteExchange(size_t index) const;
     // A remote exchange whose node left it; freed by queued work.
     void releaseRemote(RemoteConExchange* remote);

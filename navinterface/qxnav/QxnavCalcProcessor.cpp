@@ -109,6 +109,8 @@ void QxnavCalcProcessor::setDatumPosition(const GeoPoint& position)
     m_datum.geo.height = m_datum.placed.grid.z;
     gridToLl(m_datum.geo, m_datum.placed.grid);
     m_datum.geo.height = m_datum.placed.grid.z;
+    if (m_globals)
+        m_globals->setCurrentPosition(m_datum);
 }
 
 void QxnavCalcProcessor::setDatumTime(uint32_t low, uint32_t high)

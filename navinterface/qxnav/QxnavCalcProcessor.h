@@ -5,6 +5,7 @@
 // per-beacon filter.
 
 #include "geodesy/Geodesy.h"
+#include "geodesy/NavCoord.h"
 #include "solvers/NavFiltLsqProcessor.h"
 
 #include <array>
@@ -12,12 +13,6 @@
 #include <string>
 
 namespace zephalnav {
-
-struct NavCoord {
-    double time = 0;
-    GeoPoint geo;
-    PlacedPoint placed;
-};
 
 struct VesselAttitude {
     double heading = 0, roll = 0, pitch = 0;   // degrees
@@ -38,6 +33,8 @@ struct VesselRelative {
 
 constexpr int FilterCount = 256;
 
+class ConGlobals;
+
 class QxnavCalcProcessor {
 public:
     QxnavCalcProcessor();
@@ -51,6 +48,9 @@ public:
     void setUserDatum(bool on);
     void setDatumFlag2(bool on);
     void resetWorkingValues();
+    // Each new datum is copied into these globals' current position (none:
+    // kept here only). Not owned.
+    void setGlobals(ConGlobals* globals) { m_globals = globals; }
 
     bool llToGrid(GridPoint& out, const GeoPoint& in) const;
     bool gridToLl(GeoPoint& out, const GridPoint& in) const;
@@ -80,6 +80,7 @@ private:
     int m_datumIndex = 0;
     bool m_userDatum = false, m_flag2 = false;
     int m_mode = 1;
+    ConGlobals* m_globals = nullptr;
 };
 
 } // namespace zephalnav

@@ -4,6 +4,7 @@
 // lists, published on its channel when an exchange is attached.
 
 #include "framework/ConNode.h"
+#include "geodesy/NavCoord.h"
 #include "timers/NotifyList.h"
 
 #include <array>
@@ -80,6 +81,10 @@ public:
     int32_t numSerInputs() const { return m_numSerInputs; }
     const std::array<uint16_t, 10>& lumoraIds() const { return m_lumoraIds; }
     const std::string& lastAuxText() const { return m_lastAuxText; }
+    // The vessel's datum as the navigation placement last derived it (zero
+    // until the first GPS or fixed datum).
+    const NavCoord& currentPosition() const { return m_currentPosition; }
+    void setCurrentPosition(const NavCoord& position) { m_currentPosition = position; }
 
     void setVos(double v);
     void setLatitude(double v);
@@ -157,6 +162,7 @@ private:
     std::array<uint16_t, 10> m_lumoraIds{};
     std::vector<uint8_t> m_navPositions;
     std::string m_lastAuxText;
+    NavCoord m_currentPosition;
     std::array<uint8_t, GlobalsMessageSize> m_message{};
     NodeId m_constructionId = 0;
     NotifyList m_gravityList, m_baroHeightList, m_baroOffsetList, m_rollOffsetList, m_gpsBytesList, m_auxList,

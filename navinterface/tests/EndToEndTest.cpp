@@ -237,9 +237,20 @@ TEST_F(EndToEnd, HubVersionOneProcessesNoRecording)
     navrawsim::SimOptions options;
     options.hubVersion = 1;
     navrawsim::NavRawHubSim sim(options);
+    // The library instance outlives each test: until the version request is
+    // answered it still knows the hub of an earlier test, so the count starts
+    // once the library has learnt version 1.
+    char version[16] = {};
+    for (int i = 0; i < 12 && std::strcmp(version, "001") != 0; ++i) {
+        period(sim);
+        api.GetHubBinaryVersion(version, sizeof version);
+    }
+    ASSERT_STREQ(version, "001");
+    g_delivered.fixes.clear();
+    const int pingsBefore = sim.pingsReceived();
     for (int i = 0; i < 12; ++i)
         period(sim);
-    EXPECT_GT(sim.pingsReceived(), 2);
+    EXPECT_GT(sim.pingsReceived() - pingsBefore, 2);
     EXPECT_TRUE(g_delivered.fixes.empty());
 }
 

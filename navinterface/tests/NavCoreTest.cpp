@@ -332,6 +332,58 @@ TEST_F(NavCore, ExternalHeadingCarriesTheHeadingOffset)
     EXPECT_EQ(g_kinds[0], 1);
 }
 
+TEST_F(NavCore, EachNewDatumReachesTheGlobalsCurrentPosition)
+{
+    const NavCoord& before = lib->globals().currentPosition();
+    EXPECT_EQ(before.geo.latitude, 0.0);
+    EXPECT_EQ(before.placed.grid.x, 0.0);
+    struct Case {
+        const char* what;
+        int32_t datumType;
+        const char* sentence;   // relayed by the hub, else set through the exports
+        double latitude, longitude;
+    } const cases[] = {
+        {"GPS position with datum type 1", 1, nullptr, 50.25, -1.5},
+        {"fixed datum with datum type 0", 0, nullptr, -33.75, 151.25},
+        {"GLL sentence from the hub with datum type 1", 1, "$GPGLL,4916.45,N,12311.12,W,225444,A", 49.2741667,
+         -123.1853333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(lib->setDatumType(c.datumType), 1);
+        if (c.sentence) {
+            const std::string text = c.sentence;
+            std::vector<uint8_t> generic(4 + text.size());
+            writeU16(generic.data(), static_cast<uint16_t>(text.size()));
+            writeU16(generic.data() + 2, 5);
+            std::memcpy(generic.data() + 4, text.data(), text.size());
+            send(hubPacket(90, 36, generic));
+        } else if (c.datumType == 1) {
+            ASSERT_EQ(lib->setGpsPosition(c.latitude, c.longitude, 4.0), 1);
+        } else {
+            ASSERT_EQ(lib->setFixedDatum(c.latitude, c.longitude, 4.0), 1);
+        }
+        const NavCoord& datum = lib->core().calc().datum();
+        const NavCoord& globals = lib->globals().currentPosition();
+        EXPECT_NEAR(globals.geo.latitude, c.latitude, 1e-6);
+        EXPECT_NEAR(globals.geo.longitude, c.longitude, 1e-6);
+        EXPECT_EQ(globals.placed.grid.x, datum.placed.grid.x);
+        EXPECT_EQ(globals.placed.grid.y, datum.placed.grid.y);
+        EXPECT_EQ(globals.placed.grid.zone, datum.placed.grid.zone);
+        EXPECT_NE(globals.placed.grid.x, 0.0);
+    }
+    // With the fixed datum in use, or out of range, a GPS position is refused
+    // and the datum stays (changing the type re-applies the fixed datum).
+    ASSERT_EQ(lib->setDatumType(0), 1);
+    const double latitude = lib->globals().currentPosition().geo.latitude;
+    EXPECT_NEAR(latitude, -33.75, 1e-6);
+    EXPECT_EQ(lib->setGpsPosition(10.0, 10.0, 0.0), 0);
+    ASSERT_EQ(lib->setDatumType(1), 1);
+    EXPECT_EQ(lib->setGpsPosition(91.0, 10.0, 0.0), 0);
+    EXPECT_EQ(lib->setGpsPosition(10.0, 181.0, 0.0), 0);
+    EXPECT_NEAR(lib->globals().currentPosition().geo.latitude, latitude, 1e-6);
+}
+
 TEST_F(NavCore, TerminateRefusesEveryLaterCall)
 {
     EXPECT_EQ(lib->terminate(), 1);

@@ -237,6 +237,23 @@ TEST(CtdProcessor, PracticalSalinityOfTheStandardSeawaterIs35)
     EXPECT_NEAR(eos80Density(35, 15, 0), 1025.97, 0.02);
 }
 
+TEST(CtdProcessor, ConductivityOf42914MilliSiemensPerCmAt15DegreesAtTheSurfaceGivesSalinity35)
+{
+    testsupport::TempDir dir;
+    {
+        // Pressure 0; conductivity 42.914 mS/cm and temperature 15 degrees
+        // whatever the counts.
+        std::ofstream f(dir.file("ZuvUda.txt"));
+        f << "standard seawater\n0\n0\n0\n42.914\n0\n0\n0\n15\n0\n";
+    }
+    CtdProcessor ctd(dir.file("ZuvUda.txt"));
+    ctd.processRawLine("7", "8", "9");
+    EXPECT_DOUBLE_EQ(ctd.Conductivity, 42.914);
+    EXPECT_DOUBLE_EQ(ctd.Temperature, 15.0);
+    EXPECT_NEAR(ctd.SeaPressure, 0.0, 1e-12);
+    EXPECT_NEAR(ctd.Salinity, 35.000, 5e-4);
+}
+
 TEST(CtdProcessor, CoefficientFileAndDensityProfile)
 {
     testsupport::TempDir dir;

@@ -129,26 +129,39 @@ TEST(Usbl, TwoWayAndOneWayRanges)
     EXPECT_NEAR(oneWay.slantRange, (t - 0.0015) * 1475, 1e-9);
 }
 
-TEST(Usbl, AnArrivalAtTheEndOfTheBlockStaysInsideTheBuffers)
+TEST(Usbl, AnArrivalNearTheEndOfTheBlockIsMeasuredInsideTheBuffers)
 {
     Ping p = simulatedPing({20, 30, 15});
-    // Move the pulse so that it starts 40 samples before the block ends.
     const uint32_t s = p.samples;
-    std::vector<uint8_t> moved(p.block.size(), 0);
-    std::copy(p.block.begin(), p.block.begin() + 113, moved.begin());
-    for (int ch = 0; ch < 4; ++ch)
-        for (uint32_t i = 0; i + (s - 1540) < s; ++i) {
-            const std::size_t from = 113 + 2 * (ch * s + i), to = 113 + 2 * (ch * s + i + (s - 1540));
-            moved[to] = p.block[from];
-            moved[to + 1] = p.block[from + 1];
-        }
-    p.block = moved;
     UsblProcessor u;
     configure(u);
     load(u, p);
     TUSBLFixRec fix;
+    ASSERT_TRUE(u.processPing(fix, 0, 100000, p.samples, p.reference));
+    // Delay the recording so that the pulse arrives 2500 samples before the
+    // block ends: half the 5000-sample pulse is cut off, enough to detect,
+    // and every replica window after the arrival runs past the block's end.
+    const int32_t target = static_cast<int32_t>(s) - 2500;
+    const uint32_t delay = static_cast<uint32_t>(target - fix.earliest);
+    ASSERT_GT(target, fix.earliest);
+    std::vector<uint8_t> moved(p.block.size(), 0);
+    std::copy(p.block.begin(), p.block.begin() + 113, moved.begin());
+    for (int ch = 0; ch < 4; ++ch)
+        for (uint32_t i = 0; i + delay < s; ++i) {
+            const std::size_t from = 113 + 2 * (ch * s + i), to = 113 + 2 * (ch * s + i + delay);
+            moved[to] = p.block[from];
+            moved[to + 1] = p.block[from + 1];
+        }
+    p.block = moved;
+    load(u, p);
     u.processPing(fix, 0, 100000, p.samples, p.reference);
-    SUCCEED() << "no read outside the buffers under AddressSanitizer";
+    // Under AddressSanitizer: no read outside the buffers. The envelope is
+    // found only in the part of the window around the arrival.
+    ASSERT_GE(fix.detecting, 2);
+    EXPECT_NEAR(fix.earliest, target, 3);
+    ASSERT_GT(fix.strongestEnvelope, 0.0);
+    EXPECT_GE(fix.strongestIndex, fix.earliest - 10);
+    EXPECT_LT(fix.strongestIndex, fix.earliest + 10);
 }
 
 TEST(Rotations, TheArrayRotationMapsTheBaselinesOntoTheAxes)

@@ -11,6 +11,8 @@ namespace zephalnav {
 namespace {
 constexpr double EnvelopeHigh = 1e6;
 constexpr double EnvelopeLow = 1e-6;
+// The envelope is searched this many samples around the earliest arrival.
+constexpr int EnvelopeLags = 20;
 } // namespace
 
 const std::array<Eigen::Vector3d, 4>& UsblProcessor::elements()
@@ -96,7 +98,7 @@ bool UsblProcessor::checkCalcMemory(std::size_t count, double rate)
         const std::size_t filteredLength = count + m_l - 1;
         for (auto& f : m_filtered)
             f.assign(filteredLength, 0);
-        m_work.assign(count, 0);
+        m_work.assign(4 * count, 0);
         m_signs.assign(filteredLength, 0);
         m_correlation.assign(filteredLength + m_n - 1, 0);
         m_aligned.assign(count, 0);
@@ -142,11 +144,13 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
     const std::size_t filteredLength = s + m_l - 1;
     double runningNoise = 0;
     int detecting = 0;
+    // The channels taken apart in one pass over the interleaved samples.
+    for (std::size_t i = 0; i < s; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            m_work[ch * s + i] = m_samples[i][ch];
     for (int ch = 0; ch < 4; ++ch) {
         UsblChannelDetection& det = r.channels[ch];
-        for (std::size_t i = 0; i < s; ++i)
-            m_work[i] = m_samples[i][ch];
-        if (!m_bandpass.run(m_work.data(), m_filtered[ch].data()))
+        if (!m_bandpass.run(m_work.data() + ch * s, m_filtered[ch].data()))
             return false;
         for (std::size_t j = 0; j < filteredLength; ++j)
             m_signs[j] = m_filtered[ch][j] > 0 ? 1.0 : -1.0;
@@ -220,40 +224,41 @@ bool UsblProcessor::detectArrivals(double referenceIndex)
         det.envelopePeak = 0;
         const long from = std::max<long>(0, e - 10);
         const long to = std::min<long>(static_cast<long>(m_sampleCount), static_cast<long>(e) + 10);
+        // I[j] = conv(reversed cos, filtered)[j + D] = sum cos[k] * f[j + D - n + 1 + k], for the
+        // (at most 20) lags of the window at once: the lags are independent sums,
+        // so the inner loop over them runs in vector registers. Samples outside
+        // the block are zeros in the window copy, which clips each sum at the
+        // block's ends.
+        const long lags = std::max<long>(0, to - from);
+        const long base = from + m_d - m_n + 1;
+        const long span = lags + m_n - 1;
+        m_window.assign(static_cast<std::size_t>(std::max<long>(0, span)) + EnvelopeLags, 0.0);
+        {
+            const long lo = std::max<long>(0, -base);
+            const long hi = std::min<long>(span, static_cast<long>(f.size()) - base);
+            for (long t = lo; t < hi; ++t)
+                m_window[t] = f[base + t];
+        }
+        double iSum[EnvelopeLags] = {}, qSum[EnvelopeLags] = {};
+        const double* cr = m_cos.data();
+        const double* sr = m_sin.data();
+        for (long k = 0; k < m_n; ++k) {
+            const double c = cr[k], sn = sr[k];
+            const double* w = m_window.data() + k;
+            for (int l = 0; l < EnvelopeLags; ++l) {
+                iSum[l] += c * w[l];
+                qSum[l] += sn * w[l];
+            }
+        }
+        auto clampMag = [](double v) {
+            const double a = std::fabs(v);
+            if (a > EnvelopeHigh) return std::copysign(EnvelopeHigh, v);
+            if (v != 0 && a < EnvelopeLow) return std::copysign(EnvelopeLow, v);
+            return v;
+        };
         for (long j = from; j < to; ++j) {
-            // I[j] = conv(reversed cos, filtered)[j + D] = sum cos[k] * f[j + D - n + 1 + k].
-            const long start = j + m_d - m_n + 1;
-            const long first = std::max<long>(0, -start);
-            const long last = std::min<long>(m_n, static_cast<long>(f.size()) - start);
-            // Four partial sums each: the additions do not wait on one another.
-            const double* fs = f.data() + start;
-            const double* cr = m_cos.data();
-            const double* sr = m_sin.data();
-            double i0 = 0, i1 = 0, i2 = 0, i3 = 0, q0 = 0, q1 = 0, q2 = 0, q3 = 0;
-            long k = first;
-            for (; k + 4 <= last; k += 4) {
-                const double f0 = fs[k], f1 = fs[k + 1], f2 = fs[k + 2], f3 = fs[k + 3];
-                i0 += cr[k] * f0;
-                i1 += cr[k + 1] * f1;
-                i2 += cr[k + 2] * f2;
-                i3 += cr[k + 3] * f3;
-                q0 += sr[k] * f0;
-                q1 += sr[k + 1] * f1;
-                q2 += sr[k + 2] * f2;
-                q3 += sr[k + 3] * f3;
-            }
-            for (; k < last; ++k) {
-                i0 += cr[k] * fs[k];
-                q0 += sr[k] * fs[k];
-            }
-            double iv = (i0 + i1) + (i2 + i3);
-            double qv = (q0 + q1) + (q2 + q3);
-            auto clampMag = [](double v) {
-                const double a = std::fabs(v);
-                if (a > EnvelopeHigh) return std::copysign(EnvelopeHigh, v);
-                if (v != 0 && a < EnvelopeLow) return std::copysign(EnvelopeLow, v);
-                return v;
-            };
+            double iv = iSum[j - from];
+            double qv = qSum[j - from];
             iv = clampMag(iv);
             qv = clampMag(qv);
             const double env = std::sqrt(iv * iv + qv * qv);

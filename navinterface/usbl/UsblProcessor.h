@@ -118,7 +118,7 @@ private:
     std::vector<double> m_taps, m_cos, m_cosReversed, m_sin, m_sinReversed, m_sign;
     TChanReals m_samples;
     std::array<std::vector<double>, 4> m_filtered;
-    std::vector<double> m_work, m_signs, m_correlation, m_aligned;
+    std::vector<double> m_work, m_signs, m_correlation, m_aligned, m_window;
     dsp::KernelConvolver m_bandpass;
     dsp::KernelConvolver m_detector;
     TUSBLFixRec m_result;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window part of the main job, run inside the private network namespace
-# by run-demo.sh: the simulated sonar, the Halvorn window (on the display, or
+# by run-demo.sh: the simulated sonar and GPS receiver, the Halvorn window (on the display, or
 # on a private Xvfb server with screenshots every few seconds), the close
 # after the run time, and the summary line.
 #   window-run.sh BUILD RUN-FOLDER SECONDS RECORDING-FOLDER
@@ -42,8 +42,15 @@ fi
   --ping-lines 500 --ping-pattern checks --ping-transducer-bit 0 --run-time "$(( SECONDS_TO_RUN + 120 ))" --verbose >"$RUN/sonarsim.log" 2>&1 &
 sim=$!
 pids+=($sim)
+# A GPS receiver on a pseudo-terminal, reached as COM5 through the run's COM
+# port table: it sails a scripted track past the sonar's position.
+"$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$(( SECONDS_TO_RUN + 120 ))" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
+gps=$!
+pids+=($gps)
+for _ in $(seq 100); do [ -L "$RUN/gps-tty" ] && break; sleep 0.1; done
+echo "COM5=$RUN/gps-tty" >"$RUN/comports.conf"
 
-env HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" \
+env HALVORN_COMPORT_MAP="$RUN/comports.conf" HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" \
   XDG_RUNTIME_DIR="$RUN/runtime" TMPDIR="$RUN/tmp" QT_QPA_PLATFORM=xcb \
   "$BIN/halvorn/mainwindow/Halvorn" >"$RUN/halvorn.log" 2>&1 &
 halvorn=$!
@@ -83,8 +90,8 @@ fi
 wait "$halvorn"
 code=$?
 [ "$code" -eq 0 ] || status=1
-kill -TERM "$sim" 2>/dev/null
-wait "$sim" 2>/dev/null
+kill -TERM "$sim" "$gps" 2>/dev/null
+wait "$sim" "$gps" 2>/dev/null
 
 configs=$(grep -c "received sonar type 0x21" "$RUN/sonarsim.log")
 pinged=$(sed -n 's/.*status messages, \([0-9]*\) pings.*/\1/p' "$RUN/sonarsim.log")
@@ -96,5 +103,6 @@ else
   status=1
 fi
 [ "$configs" -gt 0 ] || status=1
-echo "window run: ${SECONDS_TO_RUN} s, exit code $code, sonar 100 pinged ${pinged:-0} pings, online (${configs} ping configurations from the window), recorded $recorded in $RECORDING, $shots screenshots$( [ "$PRIVATE_X" = 1 ] && echo " in $SHOTS")"
+epochs=$(sed -n 's/^nmeasim: \([0-9]*\) epochs written.*/\1/p' "$RUN/nmeasim.log")
+echo "window run: ${SECONDS_TO_RUN} s, exit code $code, sonar 100 pinged ${pinged:-0} pings, online (${configs} ping configurations from the window), GPS on COM5 sent ${epochs:-0} NMEA epochs, recorded $recorded in $RECORDING, $shots screenshots$( [ "$PRIVATE_X" = 1 ] && echo " in $SHOTS")"
 exit $status

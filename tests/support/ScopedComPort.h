@@ -3,7 +3,8 @@
 //
 // LumoraHal reads its port table once per process, so the table names one
 // fixed link for the port number; each ScopedComPort points that link at
-// its target while it lives. One port number per test program.
+// its target while it lives. A test program's port numbers lie within four
+// of the first one it uses.
 
 #include "support/ScopedEnv.h"
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace altimetersim {
 
@@ -268,7 +269,8 @@ void AltimeterSim::pingLoop()
         m_changed.wait_for(lock, interval, [this] { return m_stopping; });
         if (m_stopping)
             break;
-        if (m_paused)
+        // A unit taking an image is busy with it: no pings, no notices.
+        if (m_paused || m_programming)
             continue;
         lock.unlock();
         if (std::chrono::steady_clock::now() >= nextAlive) {
@@ -365,8 +367,14 @@ void AltimeterSim::answer(const std::string& body)
     } else if (verb == "HVPKD" && fields.size() == 2) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_settings["peak"] = fields[1] == "1" ? "1" : "0";
+    } else if (verb == "HVFWU" || verb == "HVFWD") {
+        takeFirmwareLine(fields, silent);
     } else if (verb == "HVCMD" && fields.size() == 2) {
         const std::string& command = fields[1];
+        if (command == "FWEND" || command == "FWCANCEL") {
+            takeFirmwareLine(fields, silent);
+            return;
+        }
         if (command == "ONLINE") {
             m_online = true;
         } else if (command == "OFFLINE") {
@@ -377,11 +385,134 @@ void AltimeterSim::answer(const std::string& body)
         }
         if (silent)
             return;
+        if (command == "REBOOT") {
+            bool newImage = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                newImage = std::exchange(m_awaitingReboot, false);
+            }
+            if (newImage)
+                write(framed("HVFWP,100,4,Rebooting"));
+        }
         if (command == "REBOOT" || command == "RESET")
             sendAlive();
         if (command == "QUERY" || command == "RESTORE" || command == "REBOOT" || command == "RESET")
             sendConfiguration();
     }
+}
+
+namespace {
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool decimal(const std::string& text, std::uint64_t max, std::uint64_t& value)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value <= max;
+}
+
+} // namespace
+
+void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool silent)
+{
+    std::string progress;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const std::string& verb = fields[0];
+        const auto percent = [this] {
+            return m_imageSize == 0 ? 0u : static_cast<unsigned>(m_image.size() * 100 / m_imageSize);
+        };
+        const auto fail = [&](const char* why) {
+            progress = "HVFWP," + std::to_string(percent()) + ",3," + why;
+            m_programming = false;
+            m_image.clear();
+        };
+        if (verb == "HVFWU") {
+            std::uint64_t type = 0;
+            std::uint64_t size = 0;
+            std::uint64_t sum = 0;
+            if (fields.size() != 4 || !decimal(fields[1], 255, type) || !decimal(fields[2], kMaxImage, size) ||
+                size == 0 || fields[3].size() != 4) {
+                fail("Bad image header");
+            } else {
+                for (char c : fields[3])
+                    sum = sum * 16 + static_cast<std::uint64_t>(std::max(hexDigit(c), 0));
+                m_programming = true;
+                m_image.clear();
+                m_imageType = static_cast<int>(type);
+                m_imageSize = static_cast<std::size_t>(size);
+                m_imageSum = static_cast<std::uint16_t>(sum);
+                progress = "HVFWP,0,1,Programming";
+            }
+        } else if (verb == "HVFWD") {
+            std::uint64_t offset = 0;
+            if (!m_programming)
+                return;
+            if (fields.size() != 3 || !decimal(fields[1], kMaxImage, offset) || offset != m_image.size() ||
+                fields[2].size() % 2 != 0 || m_image.size() + fields[2].size() / 2 > m_imageSize) {
+                fail("Bad image data");
+            } else {
+                const unsigned before = percent();
+                for (std::size_t i = 0; i < fields[2].size(); i += 2) {
+                    const int hi = hexDigit(fields[2][i]);
+                    const int lo = hexDigit(fields[2][i + 1]);
+                    if (hi < 0 || lo < 0) {
+                        fail("Bad image data");
+                        break;
+                    }
+                    m_image.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+                }
+                if (m_programming && percent() != before)
+                    progress = "HVFWP," + std::to_string(percent()) + ",1,Programming";
+            }
+        } else if (fields[1] == "FWCANCEL") {
+            if (m_programming)
+                fail("Cancelled");
+        } else if (m_programming) {   // FWEND
+            std::uint16_t sum = 0;
+            for (std::uint8_t b : m_image)
+                sum = static_cast<std::uint16_t>(sum + b);
+            if (m_image.size() != m_imageSize || sum != m_imageSum) {
+                fail("Image check failed");
+            } else {
+                m_flashed[m_imageType] = m_image;
+                m_image.clear();
+                m_programming = false;
+                progress = "HVFWP,100,2,Programmed";
+                m_awaitingReboot = true;
+            }
+        }
+    }
+    if (silent || progress.empty())
+        return;
+    write(framed(progress));
+}
+
+std::vector<std::uint8_t> AltimeterSim::flashed(int firmwareType) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_flashed.find(firmwareType);
+    return it == m_flashed.end() ? std::vector<std::uint8_t>() : it->second;
+}
+
+bool AltimeterSim::programming() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_programming;
 }
 
 void AltimeterSim::write(const std::string& bytes)

@@ -3,7 +3,9 @@
 // side of a pseudo-terminal), written from the altimeters' line dialect: it
 // takes $HVSET configurations, $HVCMD commands (query, reboot, reset,
 // restore, online, offline), $HVRNG end ranges and $HVPKD detections, answers
-// with its configuration ($HVCFG) and "ALIVE", and while on line sends one
+// with its configuration ($HVCFG) and "ALIVE", takes firmware images
+// ($HVFWU, $HVFWD, FWEND, FWCANCEL) with $HVFWP progress, a good one
+// waiting for the reboot command, which it reports as rebooting, and while on line sends one
 // ping per interrogate interval: $HVINC, a $HVSCN scan of up to 1024 bins
 // when scan data are on, and the $HVALT reading with its window, over a
 // scripted seabed.
@@ -52,6 +54,10 @@ public:
     bool online() const { return m_online.load(); }
     std::uint64_t pingsSent() const { return m_pings.load(); }
 
+    // The image last programmed for a firmware type (empty when none).
+    std::vector<std::uint8_t> flashed(int firmwareType) const;
+    bool programming() const;
+
     // A paused unit stays silent (no pings, no answers) until resumed.
     void pause();
     void resume();
@@ -70,6 +76,7 @@ private:
     void pingLoop();
     void takeLine(const std::string& line);
     void answer(const std::string& body);
+    void takeFirmwareLine(const std::vector<std::string>& fields, bool silent);
     void write(const std::string& bytes);
     std::string configurationBody() const;
     static std::map<std::string, std::string> factorySettings();
@@ -86,6 +93,14 @@ private:
     std::map<std::string, std::string> m_settings;
     std::function<void(const std::string&)> m_observer;
     bool m_stopping = false;
+    static constexpr std::uint64_t kMaxImage = 16u << 20;
+    bool m_programming = false;
+    bool m_awaitingReboot = false;   // a new image runs after the next reboot
+    int m_imageType = 0;
+    std::size_t m_imageSize = 0;
+    std::uint16_t m_imageSum = 0;
+    std::vector<std::uint8_t> m_image;
+    std::map<int, std::vector<std::uint8_t>> m_flashed;
     std::atomic<bool> m_online { true };
     std::atomic<bool> m_paused { false };
     std::atomic<std::uint64_t> m_pings { 0 };

@@ -1,15 +1,12 @@
 #include "BathySim.h"
 
 #include "core/V4Frame.h"
-#include "v4utils/HexText.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace bathysim {
@@ -17,7 +14,6 @@ namespace bathysim {
 namespace {
 
 constexpr std::size_t kPacketHead = 8;
-constexpr std::size_t kFrameHead = 5;
 constexpr std::size_t kV3Block = 250;
 constexpr std::size_t kV7Block = 219;
 constexpr std::size_t kV3Reply = 78;
@@ -113,79 +109,18 @@ std::string barometerLine(double mbar)
 BathySim::BathySim(int masterFd, std::uint8_t node, Generation generation)
     : m_master(masterFd), m_node(node), m_generation(generation), m_userBlock(defaultUserBlock(generation))
 {
-    if (::pipe(m_stop) != 0)
-        throw std::runtime_error("no stop pipe for the bathymetric sensor simulator");
-    m_reader = std::thread([this] { readLoop(); });
+    m_reader = std::make_unique<v4peer::V4CommandReader>(m_master, [this](const Command& c) { answer(c); });
 }
 
 BathySim::~BathySim()
 {
     stopCast();
-    const std::uint8_t stop = 1;
-    (void)!::write(m_stop[1], &stop, 1);
-    m_reader.join();
-    ::close(m_stop[0]);
-    ::close(m_stop[1]);
+    m_reader.reset();
 }
 
 Bytes BathySim::frame(std::uint8_t node, std::uint8_t type, const Bytes& payload)
 {
     return echowright::framedPacket(node, type, payload.data(), static_cast<std::uint32_t>(payload.size()));
-}
-
-void BathySim::readLoop()
-{
-    std::uint8_t buffer[4096];
-    for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0)
-                takeBytes(buffer, static_cast<std::size_t>(n));
-        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-            pollfd stop{m_stop[0], POLLIN, 0};
-            if (::poll(&stop, 1, 5) > 0)
-                return;
-        }
-    }
-}
-
-void BathySim::takeBytes(const std::uint8_t* bytes, std::size_t count)
-{
-    m_pending.insert(m_pending.end(), bytes, bytes + count);
-    std::vector<Command> commands;
-    std::size_t at = 0;
-    while (true) {
-        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
-        at = static_cast<std::size_t>(start - m_pending.begin());
-        if (m_pending.size() - at < kFrameHead)
-            break;
-        const std::string digits(reinterpret_cast<const char*>(m_pending.data() + at + 1), 4);
-        const auto length = v4utils::hexTo(digits);
-        if (!length || *length < kPacketHead) {
-            at += 1;
-            continue;
-        }
-        if (m_pending.size() - at < kFrameHead + *length)
-            break;
-        const std::uint8_t* packet = m_pending.data() + at + kFrameHead;
-        Command command;
-        command.type = packet[5];
-        command.node = packet[7];
-        command.payload.assign(packet + kPacketHead, packet + *length);
-        commands.push_back(std::move(command));
-        at += kFrameHead + *length;
-    }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
-    for (const Command& command : commands)
-        answer(command);
 }
 
 void BathySim::answer(const Command& command)

@@ -8,10 +8,13 @@
 // line come from barometerLine(). Written from the byte layouts of the
 // sensor's replies; a test fixture and demonstration tool only.
 
+#include "V4CommandReader.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,11 +26,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 enum class Generation { V3, V7 };
 
-struct Command {
-    std::uint8_t type = 0;
-    std::uint8_t node = 0;
-    Bytes payload;
-};
+using Command = v4peer::Command;
 
 // One step of a cast: absolute pressure, temperature, conductivity, altitude.
 struct CastSample {
@@ -91,16 +90,12 @@ public:
     static Bytes frame(std::uint8_t node, std::uint8_t type, const Bytes& payload);
 
 private:
-    void readLoop();
-    void takeBytes(const std::uint8_t* bytes, std::size_t count);
     void answer(const Command& command);
     void write(const Bytes& bytes);
 
     const int m_master;
     std::atomic<std::uint8_t> m_node;
     const Generation m_generation;
-    int m_stop[2] = {-1, -1};
-    Bytes m_pending;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<Command> m_received;
@@ -110,7 +105,7 @@ private:
     std::mutex m_writeMutex;
     std::atomic<bool> m_casting { false };
     std::thread m_cast;
-    std::thread m_reader;
+    std::unique_ptr<v4peer::V4CommandReader> m_reader;
 };
 
 } // namespace bathysim

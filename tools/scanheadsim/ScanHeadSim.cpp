@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace scanheadsim {
@@ -29,24 +27,31 @@ constexpr std::size_t kPacketHead = 8;
 constexpr std::size_t kParamsBlock = 67;
 constexpr std::size_t kDigitalUserBlock = 238;
 constexpr std::size_t kScanReplyHead = 43;
+constexpr std::uint8_t kQueryUserConfigCommand = 19;
+constexpr std::size_t kAnalogUserBlock = 186;
+constexpr std::size_t kProfilerDigitalUserBlock = 216;
+constexpr std::size_t kAppendedRecord = 91;
+constexpr std::size_t kAppendedValues = 20;
+// The data reply's total length at +8 counts from byte 12 on.
+constexpr std::size_t kTotalLengthBase = kScanReplyHead - 12;
+
+void putLong(Bytes& b, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
 
 std::uint16_t word(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+std::uint32_t longAt(const Bytes& b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(word(b, at)) | (static_cast<std::uint32_t>(word(b, at + 2)) << 16);
+}
 
 void putWord(Bytes& b, std::size_t at, std::uint16_t value)
 {
     b[at] = static_cast<std::uint8_t>(value);
     b[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-int hexValue(std::uint8_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 // A digital head's user block: the common first bytes, head type 39, serial main port.
@@ -70,24 +75,58 @@ Bytes defaultUserBlock()
     return block;
 }
 
+// A profiler head's user block: 0xFF, 0x1234 at 2, its length at 4, 15 at 6, then the
+// head's baud and port pairs; an analog block carries its frequencies.
+Bytes profilerUserBlock(HeadKind kind)
+{
+    Bytes block(kind == HeadKind::ProfilerAnalog ? kAnalogUserBlock : kProfilerDigitalUserBlock, 0);
+    block[0] = 0xFF;
+    // The word at 4 is the block's own length, by which the two kinds are told apart.
+    putWord(block, 2, 0x1234);
+    putWord(block, 4, static_cast<std::uint16_t>(block.size()));
+    putLong(block, 6, 15);
+    const std::uint16_t pairs[][2] = {{0, 5}, {4, 2}, {2, 3}, {3, 7}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        putWord(block, 10 + 4 * i, pairs[i][0]);
+        putWord(block, 12 + 4 * i, pairs[i][1]);
+    }
+    putWord(block, 34, 3);
+    putWord(block, 36, 3);
+    if (kind == HeadKind::ProfilerAnalog) {
+        putWord(block, 88, kProfilerLfTxKHz);
+        putWord(block, 90, kProfilerHfTxKHz);
+        putWord(block, 92, kProfilerLfRxKHz);
+        putWord(block, 94, kProfilerHfRxKHz);
+    }
+    return block;
+}
+
+bool isProfiler(HeadKind kind) { return kind != HeadKind::ScanningSonar; }
+
 } // namespace
 
-ScanHeadSim::ScanHeadSim(int masterFd, std::uint8_t node) : m_master(masterFd), m_node(node)
+Bytes appendedRecord(std::uint8_t type, const std::vector<std::uint32_t>& values)
 {
-    m_userBlock = defaultUserBlock();
-    if (::pipe(m_stop) != 0)
-        throw std::runtime_error("no stop pipe for the scanning-head simulator");
-    m_reader = std::thread([this] { readLoop(); });
+    Bytes record(kAppendedRecord, 0);
+    record[0] = type;
+    const std::size_t count = std::min(values.size(), kAppendedValues);
+    putWord(record, 9, static_cast<std::uint16_t>(values.size()));
+    for (std::size_t i = 0; i < count; ++i)
+        putLong(record, 11 + 4 * i, values[i]);
+    return record;
+}
+
+ScanHeadSim::ScanHeadSim(int masterFd, std::uint8_t node, HeadKind kind)
+    : m_master(masterFd), m_node(node), m_kind(kind)
+{
+    m_userBlock = isProfiler(kind) ? profilerUserBlock(kind) : defaultUserBlock();
+    m_reader = std::make_unique<v4peer::V4CommandReader>(m_master, [this](const Command& c) { answer(c); });
 }
 
 ScanHeadSim::~ScanHeadSim()
 {
     stopRotating();
-    const std::uint8_t stop = 1;
-    (void)!::write(m_stop[1], &stop, 1);
-    m_reader.join();
-    ::close(m_stop[0]);
-    ::close(m_stop[1]);
+    m_reader.reset();
 }
 
 Bytes ScanHeadSim::frame(std::uint8_t node, std::uint8_t type, const Bytes& payload)
@@ -123,66 +162,6 @@ std::vector<std::uint16_t> ScanHeadSim::sectorSteps(std::uint16_t left, std::uin
     return steps;
 }
 
-void ScanHeadSim::readLoop()
-{
-    std::uint8_t buffer[4096];
-    for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (fds[1].revents)
-            return;
-        if (fds[0].revents & POLLIN) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n > 0)
-                takeBytes(buffer, static_cast<std::size_t>(n));
-        } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-            pollfd stop{m_stop[0], POLLIN, 0};
-            if (::poll(&stop, 1, 5) > 0)
-                return;
-        }
-    }
-}
-
-void ScanHeadSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
-{
-    m_pending.insert(m_pending.end(), bytes, bytes + count);
-    std::vector<Command> commands;
-    std::size_t at = 0;
-    while (true) {
-        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
-        at = static_cast<std::size_t>(start - m_pending.begin());
-        if (m_pending.size() - at < 5)
-            break;
-        std::size_t length = 0;
-        bool hex = true;
-        for (std::size_t i = 1; i < 5; ++i) {
-            const int digit = hexValue(m_pending[at + i]);
-            hex = hex && digit >= 0;
-            length = length * 16 + static_cast<std::size_t>(std::max(digit, 0));
-        }
-        if (!hex || length < kPacketHead) {
-            at += 1;
-            continue;
-        }
-        if (m_pending.size() - at < 5 + length)
-            break;
-        const std::uint8_t* packet = m_pending.data() + at + 5;
-        Command command;
-        command.type = packet[5];
-        command.node = packet[7];
-        command.payload.assign(packet + kPacketHead, packet + length);
-        commands.push_back(std::move(command));
-        at += 5 + length;
-    }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
-    for (const Command& command : commands)
-        answer(command);
-}
-
 void ScanHeadSim::answer(const Command& command)
 {
     {
@@ -196,8 +175,17 @@ void ScanHeadSim::answer(const Command& command)
             m_params.gain = p[29];
             m_params.stepSize = p[36];
             m_params.bins = word(p, 39);
+            for (int c = 0; c < 2; ++c) {
+                m_params.txFreq[c] = longAt(p, 3 + 4 * c);
+                m_params.rxFreq[c] = longAt(p, 11 + 4 * c);
+                m_params.slope[c] = word(p, 31 + 2 * c);
+            }
+            m_params.txLen = word(p, 19);
+            m_params.gainHf = p[30];
+            m_params.adInterval = word(p, 37);
+            m_params.lockout = word(p, 43);
             m_paramsReceived = true;
-        } else if (command.type == kUserConfigCommand && command.payload.size() == kDigitalUserBlock) {
+        } else if (command.type == kUserConfigCommand && command.payload.size() == m_userBlock.size()) {
             m_userBlock = command.payload;
         }
         m_received.push_back(command);
@@ -208,7 +196,7 @@ void ScanHeadSim::answer(const Command& command)
         sendVersion();
         sendFpgaVersion();
         sendUserBlock();
-    } else if (command.type == kUserConfigCommand) {
+    } else if (command.type == kUserConfigCommand || (isProfiler(m_kind) && command.type == kQueryUserConfigCommand)) {
         sendUserBlock();
     }
 }
@@ -259,9 +247,24 @@ void ScanHeadSim::write(const Bytes& bytes)
 void ScanHeadSim::sendAlive()
 {
     // Bytes 8.. of the status: byte 15 of the packet says the head is ready (bit 7).
+    sendAliveFlags(0x80);
+}
+
+void ScanHeadSim::sendAliveFlags(std::uint8_t flags)
+{
     Bytes status(8, 0);
-    status[15 - kPacketHead] = 0x80;
-    write(frame(m_node, kAliveType, status));
+    status[15 - kPacketHead] = flags;
+    Bytes packet = frame(m_node, kAliveType, status);
+    // A profiler head names itself in byte 2, the node the host asks for its user block.
+    if (isProfiler(m_kind))
+        packet[5 + 2] = m_node;
+    write(packet);
+}
+
+Bytes ScanHeadSim::userBlock() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_userBlock;
 }
 
 void ScanHeadSim::sendVersion()
@@ -317,9 +320,42 @@ void ScanHeadSim::sendRemoteControl(std::uint16_t buttons, const std::array<std:
     write(frame(m_node, kRemoteControlReply, reply));
 }
 
+void ScanHeadSim::sendProfilerPing(const ProfilerPing& ping)
+{
+    const HeadParameters p = parameters();
+    std::size_t records = 0;
+    for (const Bytes& r : ping.appended)
+        records += r.size();
+    Bytes reply(kScanReplyHead - kPacketHead, 0);
+    const auto at = [](std::size_t packetOffset) { return packetOffset - kPacketHead; };
+    putWord(reply, at(8), static_cast<std::uint16_t>(kTotalLengthBase + ping.samples.size() + records));
+    reply[at(11)] = ping.appended.empty() ? 0 : 0x80;
+    std::uint16_t status = static_cast<std::uint16_t>(p.headControls & ~0x00C0u);
+    if (ping.twoByteSamples)
+        status |= 0x0040;
+    if (ping.channel2)
+        status |= 0x0080;
+    putWord(reply, at(13), status);
+    putWord(reply, at(15), p.rangeDm);
+    reply[at(21)] = ping.channel2 ? p.gainHf : p.gain;
+    putWord(reply, at(37), static_cast<std::uint16_t>(ping.samples.size()));
+    reply.insert(reply.end(), ping.samples.begin(), ping.samples.end());
+    for (const Bytes& r : ping.appended)
+        reply.insert(reply.end(), r.begin(), r.end());
+    write(frame(m_node, kScanReply, reply));
+}
+
 void ScanHeadSim::sendPing(std::uint16_t step)
 {
     const HeadParameters p = parameters();
+    if (isProfiler(m_kind)) {
+        ProfilerPing ping;
+        ping.channel2 = (p.headControls & 0x0080) != 0;
+        for (std::uint16_t bin = 0; bin < p.bins; ++bin)
+            ping.samples.push_back(patternSample(step, bin));
+        sendProfilerPing(ping);
+        return;
+    }
     Bytes reply(kScanReplyHead - kPacketHead + p.bins, 0);
     const auto at = [](std::size_t packetOffset) { return packetOffset - kPacketHead; };
     putWord(reply, at(13), p.headControls);
@@ -349,15 +385,18 @@ void ScanHeadSim::startRotating(std::chrono::milliseconds period)
     if (m_rotating.exchange(true))
         return;
     m_rotation = std::thread([this, period] {
+        std::uint16_t pings = 0;
+        while (m_rotating.load() && isProfiler(m_kind)) {
+            sendPing(pings++);
+            std::this_thread::sleep_for(period);
+        }
         while (m_rotating.load()) {
             const HeadParameters p = parameters();
             for (std::uint16_t step : sectorSteps(p.leftLimit, p.rightLimit, p.stepSize)) {
                 if (!m_rotating.load())
                     return;
                 sendPing(step);
-                pollfd stop{m_stop[0], POLLIN, 0};
-                if (::poll(&stop, 1, static_cast<int>(period.count())) > 0)
-                    return;
+                std::this_thread::sleep_for(period);
             }
         }
     });

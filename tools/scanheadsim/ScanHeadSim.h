@@ -6,12 +6,21 @@
 // block and FPGA identification, and sweeps its sector sending one scan reply per step position
 // whose samples follow patternSample(). Written from the byte layouts of the
 // head's blocks and replies; a test fixture and demonstration tool only.
+//
+// As a sub-bottom profiler head (HeadKind::ProfilerAnalog or
+// ProfilerDigital) it reports a 186-byte analog or a 216-byte digital user
+// block, answers the user-block query (command 19), and pings one channel
+// at a time: data replies of the 43-byte head, the samples (two bytes each
+// with head-status bit 6) and any appended 91-byte records.
+
+#include "V4CommandReader.h"
 
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +39,8 @@ inline std::uint8_t patternSample(std::uint16_t step, std::uint16_t bin)
 inline std::uint8_t fpgaVersionByte(std::size_t i) { return static_cast<std::uint8_t>(0x40 + i); }
 inline std::uint8_t fpgaCalibrationByte(std::size_t i) { return static_cast<std::uint8_t>(0x90 + i); }
 
+enum class HeadKind { ScanningSonar, ProfilerAnalog, ProfilerDigital };
+
 // What the head took from the last parameter block (command 10).
 struct HeadParameters {
     std::uint16_t headControls = 0;
@@ -39,17 +50,38 @@ struct HeadParameters {
     std::uint8_t gain = 0;
     std::uint8_t stepSize = 16;
     std::uint16_t bins = 0;
+    // The fields a profiler head is given besides.
+    std::uint32_t txFreq[2] = {0, 0};
+    std::uint32_t rxFreq[2] = {0, 0};
+    std::uint16_t txLen = 0;
+    std::uint8_t gainHf = 0;
+    std::uint16_t slope[2] = {0, 0};
+    std::uint16_t adInterval = 0;
+    std::uint16_t lockout = 0;
 };
 
-struct Command {
-    std::uint8_t type = 0;   // the command code
-    std::uint8_t node = 0;
-    Bytes payload;
+// The analog profiler head's frequencies (kHz) in its user block.
+constexpr std::uint16_t kProfilerLfTxKHz = 200;
+constexpr std::uint16_t kProfilerHfTxKHz = 325;
+constexpr std::uint16_t kProfilerLfRxKHz = 200;
+constexpr std::uint16_t kProfilerHfRxKHz = 325;
+
+// One data reply of a profiler head.
+struct ProfilerPing {
+    bool channel2 = false;        // head status bit 7
+    bool twoByteSamples = false;  // head status bit 6: every sample is two bytes
+    Bytes samples;                // the sample bytes as sent
+    std::vector<Bytes> appended;  // 91-byte records after the samples
 };
+
+// A 91-byte appended record: its type, the value count at +9, the 32-bit values from +11.
+Bytes appendedRecord(std::uint8_t type, const std::vector<std::uint32_t>& values);
+
+using Command = v4peer::Command;
 
 class ScanHeadSim {
 public:
-    ScanHeadSim(int masterFd, std::uint8_t node);
+    ScanHeadSim(int masterFd, std::uint8_t node, HeadKind kind = HeadKind::ScanningSonar);
     ~ScanHeadSim();
     ScanHeadSim(const ScanHeadSim&) = delete;
     ScanHeadSim& operator=(const ScanHeadSim&) = delete;
@@ -71,8 +103,16 @@ public:
     void sendAuxText(const std::string& text);
     // A hand controller's reply: the button bits at byte 12, five knob values from byte 16.
     void sendRemoteControl(std::uint16_t buttons, const std::array<std::int16_t, 5>& knobs);
-    // One ping at `step` with the current parameters.
+    // One ping at `step` with the current parameters; a profiler head's
+    // ping has num_bins samples patternSample(step, bin) on the channel its
+    // head control bit 7 selects.
     void sendPing(std::uint16_t step);
+    void sendProfilerPing(const ProfilerPing& ping);
+    // The V4 alive status with the flag byte (packet byte 15) given.
+    void sendAliveFlags(std::uint8_t flags);
+    // The raw bytes of the last user block the head holds.
+    Bytes userBlock() const;
+    HeadKind kind() const { return m_kind; }
     // Pings at every step position of the sector, in order; returns the positions.
     std::vector<std::uint16_t> sweep();
     // Sweeps again and again on a thread of its own, one ping per period.
@@ -85,15 +125,12 @@ public:
     static std::vector<std::uint16_t> sectorSteps(std::uint16_t left, std::uint16_t right, std::uint8_t step);
 
 private:
-    void readLoop();
-    void takeBytes(const std::uint8_t* bytes, std::size_t count);
     void answer(const Command& command);
     void write(const Bytes& bytes);
 
     const int m_master;
     const std::uint8_t m_node;
-    int m_stop[2] = {-1, -1};
-    Bytes m_pending;
+    const HeadKind m_kind;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<Command> m_received;
@@ -103,7 +140,7 @@ private:
     std::mutex m_writeMutex;
     std::atomic<bool> m_rotating { false };
     std::thread m_rotation;
-    std::thread m_reader;
+    std::unique_ptr<v4peer::V4CommandReader> m_reader;
 };
 
 } // namespace scanheadsim

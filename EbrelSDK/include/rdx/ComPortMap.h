@@ -30,6 +30,9 @@ public:
 
     // Re-reads the table from the configured file (or the built-in one).
     void reload();
+    // Re-reads the table as reload does, unless a host set it: called each
+    // time the port list is probed, so an edited file counts without a restart.
+    void refresh();
     // Replaces the table; used by hosts that keep the table elsewhere.
     void setTable(std::map<int, std::string> table);
     std::map<int, std::string> table() const;
@@ -39,8 +42,11 @@ public:
 
 private:
     ComPortMap();
+    void assign(std::map<int, std::string> table, bool byHost);
+
     mutable std::mutex m_mutex;
     std::map<int, std::string> m_table;
+    bool m_setByHost = false;
 };
 
 } // namespace rdx

@@ -79,13 +79,26 @@ void ComPortMap::reload()
 {
     const std::string path = configuredTablePath();
     auto fromFile = path.empty() ? std::nullopt : readTableFile(path);
-    setTable(fromFile ? *fromFile : builtInTable());
+    assign(fromFile ? *fromFile : builtInTable(), false);
 }
 
-void ComPortMap::setTable(std::map<int, std::string> table)
+void ComPortMap::refresh()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_setByHost)
+            return;
+    }
+    reload();
+}
+
+void ComPortMap::setTable(std::map<int, std::string> table) { assign(std::move(table), true); }
+
+void ComPortMap::assign(std::map<int, std::string> table, bool byHost)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_table = std::move(table);
+    m_setByHost = byHost;
 }
 
 std::map<int, std::string> ComPortMap::table() const

@@ -1,6 +1,7 @@
 #include "application/settings/GoogleMapsAppSettings.h"
 
 #include "application/settings/CacheFolder.h"
+#include "application/secrets/SecretSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,11 @@
 #include <QStandardPaths>
 
 namespace app {
+
+namespace {
+const char* const kApiKeySetting = "google_maps/api_key";
+QString apiKeyDescription() { return QStringLiteral("Key of the web map service"); }
+} // namespace
 
 GoogleMapsAppSettings::GoogleMapsAppSettings(QObject* parent)
     : QObject(parent),
@@ -40,8 +46,8 @@ void GoogleMapsAppSettings::load()
     const uint size = store.value("cache_size").toUInt(&isNumber);
     if (isNumber)
         cacheSize = size;
-    m_apiKey = store.value("api_key", m_apiKey).toString();
     store.endGroup();
+    m_apiKey = appsecrets::readSecretSetting(QLatin1String(kApiKeySetting), apiKeyDescription());
 }
 
 void GoogleMapsAppSettings::save() const
@@ -51,11 +57,11 @@ void GoogleMapsAppSettings::save() const
     store.setValue("cache_enabled", cacheEnabled);
     store.setValue("cache_folder", cacheFolder);
     store.setValue("cache_size", static_cast<qlonglong>(cacheSize));
-    store.setValue("api_key", m_apiKey);
     store.endGroup();
     store.sync();
-    // The store holds the service key: only its owner may read it. Later
-    // rewrites of the store keep the file's permissions.
+    appsecrets::writeSecretSetting(QLatin1String(kApiKeySetting), apiKeyDescription(), m_apiKey);
+    // The key itself is in the secret store; the file stays its owner's
+    // alone all the same. Later rewrites of the store keep its permissions.
     if (QFile::exists(store.fileName()))
         QFile::setPermissions(store.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

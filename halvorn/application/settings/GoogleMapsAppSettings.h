@@ -2,8 +2,8 @@
 // Settings of the web-map tile service, in the settings-store group
 // "google_maps": the tile cache and the service key. The key is the user's
 // own: the build carries none, so it is empty until the user enters one. It
-// is kept only in the settings store, whose file is readable by its owner
-// alone, and is never written to the log.
+// is kept in the desktop's secret store (the settings file holds a reference
+// only) and is never written to the log.
 
 #include <QObject>
 #include <QString>

@@ -41,6 +41,10 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", qPrintable(sandbox.path() + "/data"), 1);
     setenv("XDG_CACHE_HOME", qPrintable(sandbox.path() + "/cache"), 1);
     setenv("XDG_RUNTIME_DIR", qPrintable(sandbox.path() + "/runtime"), 1);
+    // A secret service only where the test runner started one of its own: the
+    // user's session bus (and keyring) is never reached.
+    if (!getenv("HALVORN_TEST_KEYRING"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", qPrintable("unix:path=" + sandbox.path() + "/runtime/no-session-bus"), 1);
     // Real windows only under the private X server of run-in-xvfb.sh.
     if (!getenv("HALVORN_XVFB_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "minimal:enable_fonts", 1);

@@ -10,6 +10,9 @@
 set -euo pipefail
 # A bench may ask for another screen (HALVORN_XVFB_SCREEN=1920x1080x24).
 screen="${HALVORN_XVFB_SCREEN:-1280x1024x24}"
+# The private session bus of in-secret-service.sh, when that runner started
+# one: its keyring daemon is the test's own.
+secret_bus="${HALVORN_TEST_KEYRING:+${DBUS_SESSION_BUS_ADDRESS:-}}"
 
 while IFS='=' read -r name _; do
   case "$name" in
@@ -25,7 +28,7 @@ fifo_dir="$(mktemp -d)"
 # and with no address libdbus forks the test to launch a bus: a child forked
 # from a sanitised, multi-threaded program can inherit a held allocator lock
 # and never get to its exec, and the test then waits for it for good.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$fifo_dir/no-session-bus"
+export DBUS_SESSION_BUS_ADDRESS="${secret_bus:-unix:path=$fifo_dir/no-session-bus}"
 # intercept_tls_get_addr=0: the runtime of GCC 12 takes a dynamic TLS block
 # that happens to start 16 bytes past a page for an old-glibc header and
 # reads a bogus range from it, and LeakSanitizer's tracer then dies on that

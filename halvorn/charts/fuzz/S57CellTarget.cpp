@@ -1,9 +1,13 @@
 // Fuzz target: any bytes decoded as an S-57 cell, its geometry built and put
-// in drawing order, and every built geometry walked.
+// in drawing order, every built geometry walked and every area triangulated
+// as the chart draws it.
 
 #include "MemoryFile.h"
 
 #include "charts/s57/S57Cell.h"
+#include "charts/s57/S57Triangulation.h"
+
+#include <cmath>
 
 #include <cstdlib>
 
@@ -23,8 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (const auto* rings = f->getAreaGeometry()) {
             if (rings->empty())
                 std::abort();
-            for (const GeoPolyline& ring : *rings)
+            std::vector<std::vector<GeoPoint>> points;
+            for (const GeoPolyline& ring : *rings) {
                 sum += ring.size();
+                points.emplace_back();
+                for (size_t i = 0; i < ring.size(); ++i)
+                    points.back().push_back(ring.point(i));
+            }
+            const std::vector<float> triangles = S57::triangulate(points);
+            if (triangles.size() % 9 != 0)
+                std::abort();
+            for (float v : triangles)
+                sum += std::isfinite(v) ? 0.0 : 1.0;
         }
         if (const auto* soundings = f->getSoundings())
             sum += soundings->size();

@@ -38,6 +38,35 @@ std::string chainNodeCell(int dstr)
     return c.bytes();
 }
 
+// Rings as real cells hold them: a ring of two points, a ring with a
+// repeated point, and a bow-tie whose edges cross.
+std::string malformedRingCell(int ring)
+{
+    S57FixtureCell c(2);
+    c.connectedNode(10, 10.0, 50.0);
+    c.connectedNode(11, 10.1, 50.1);
+    c.connectedNode(12, 10.1, 50.0);
+    c.connectedNode(13, 10.0, 50.1);
+    if (ring == 0) {
+        c.edge(20, {node(10, 1), node(11, 2)}, {});
+        c.edge(21, {node(11, 1), node(10, 2)}, {});
+        c.feature(1, 3, 42, {Pointer{130, 20}, Pointer{130, 21}}, {{87, "0"}, {88, "5"}});
+    } else if (ring == 1) {
+        c.edge(20, {node(10, 1), node(12, 2)}, {{10.05, 50.0}, {10.05, 50.0}});
+        c.edge(21, {node(12, 1), node(11, 2)}, {});
+        c.edge(22, {node(11, 1), node(10, 2)}, {{10.05, 50.05}, {10.05, 50.05}});
+        c.feature(1, 3, 71, {Pointer{130, 20}, Pointer{130, 21}, Pointer{130, 22}});
+    } else {
+        c.edge(20, {node(10, 1), node(11, 2)}, {});
+        c.edge(21, {node(11, 1), node(12, 2)}, {});
+        c.edge(22, {node(12, 1), node(13, 2)}, {});
+        c.edge(23, {node(13, 1), node(10, 2)}, {});
+        c.feature(1, 3, 42, {Pointer{130, 20}, Pointer{130, 21}, Pointer{130, 22}, Pointer{130, 23}},
+                  {{87, "0"}, {88, "20"}});
+    }
+    return c.bytes();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +80,9 @@ int main(int argc, char** argv)
     write(s57, "chain-node-cell", chainNodeCell(2));
     write(s57, "planar-graph-cell", chainNodeCell(3));
     write(s57, "spaghetti-cell", chainNodeCell(1));
+    write(s57, "two-point-ring-cell", malformedRingCell(0));
+    write(s57, "repeated-point-ring-cell", malformedRingCell(1));
+    write(s57, "bow-tie-ring-cell", malformedRingCell(2));
     write(iso, "chain-node-cell", chainNodeCell(2));
     write(iso, "repeating-groups",
           ddrBytes({{"SG2D", "*YCOO!XCOO", "(2b24)"}, {"ATTF", "*ATTL!ATVL", "(b12,A)"},

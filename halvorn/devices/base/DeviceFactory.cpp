@@ -116,6 +116,20 @@ QObject* createDeviceRenderer(const DeviceBasePtr& device)
     return family && family->makeRenderer ? family->makeRenderer(device) : nullptr;
 }
 
+bool takeReplayedV4Reply(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
+{
+    if (!device)
+        return false;
+    const DeviceFamily* family = familyOf(device->typeId());
+    return family && family->takeReplayedV4Reply && family->takeReplayedV4Reply(device, bytes, length);
+}
+
+bool takesReplayedV4Replies(int typeId)
+{
+    const DeviceFamily* family = familyOf(typeId);
+    return family && family->takeReplayedV4Reply;
+}
+
 std::shared_ptr<views::DeviceSceneRendererBase> createSceneRenderer(const DeviceBasePtr& device)
 {
     if (!device)

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class CTgtImg;
 namespace cv {
@@ -170,6 +171,8 @@ private:
     void removeMechanicalSonarHookup();
     // A replayed reply of a listed scanning sonar, found by its bound node or its device ID.
     bool routeMechanicalSonarReply(uint deviceID, const gui::RawV4Reply& reply);
+    // A replayed reply of a listed device whose family takes replayed V4 replies, found the same way.
+    bool routeFamilyV4Reply(uint deviceID, const gui::RawV4Reply& reply);
     void addPseudoDevice(int typeId, const std::string& port, int baudRate);
     void connectByClass(const DeviceBasePtr& device);
     void connectImagingSonarAux(ushort nodeID, ushort deviceID);

@@ -2,6 +2,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/LumoraTypeCodes.h"
 
+#include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/compass/model/DeviceCompass.h"
@@ -52,7 +53,27 @@ bool takesSensorRecords(int type) { return in(type, {11, 14, 15, 16, 17, 41, 50,
 struct RecordKinds {
     const VQF::GpsDataRecord* gps = nullptr;
     const VQF::CompassDataRecord* compass = nullptr;
+    const VQF::AltimeterDataRecord* altimeter = nullptr;
+    const VQF::AltimeterDataRecordMk2* altimeterMk2 = nullptr;
+    const VQF::DepthDataRecord* depth = nullptr;
 };
+
+bool isVehicleType(int type) { return type == TypeVlbv || type == TypeVehicle; }
+
+// A vehicle takes every source's records and decides itself which are its
+// sources'; its slots are reached by name, as the framework knows no family's class.
+void routeToVehicle(DeviceBase* vehicle, const RecordKinds& kinds)
+{
+    const auto hand = [vehicle](const char* slot, const char* type, const void* record) {
+        if (record)
+            QMetaObject::invokeMethod(vehicle, slot, Qt::DirectConnection, QGenericArgument(type, record));
+    };
+    hand("onProcessGPSRecord", "VQF::GpsDataRecord", kinds.gps);
+    hand("onProcessCompassRecord", "VQF::CompassDataRecord", kinds.compass);
+    hand("onProcessAltimeterRecord", "VQF::AltimeterDataRecord", kinds.altimeter);
+    hand("onProcessAltimeterRecordMk2", "VQF::AltimeterDataRecordMk2", kinds.altimeterMk2);
+    hand("onProcessDepthRecord", "VQF::DepthDataRecord", kinds.depth);
+}
 
 RecordKinds kindsOf(int sourceType, const void* data)
 {
@@ -71,6 +92,16 @@ RecordKinds kindsOf(int sourceType, const void* data)
             kinds.compass = static_cast<const VQF::CompassDataRecord*>(data);
         break;
     }
+    case 28:
+    case 40:
+        kinds.altimeter = static_cast<const VQF::AltimeterDataRecord*>(data);
+        break;
+    case 61:
+        kinds.altimeterMk2 = static_cast<const VQF::AltimeterDataRecordMk2*>(data);
+        break;
+    case 58:
+        kinds.depth = static_cast<const VQF::DepthDataRecord*>(data);
+        break;
     default:
         break;
     }
@@ -156,6 +187,10 @@ void DeviceController::OnSetBathyData(uint deviceID, const VQF::DuskfinBathyRec&
     if (d)
         QMetaObject::invokeMethod(d.get(), "onProcessBathyDataRec", Qt::DirectConnection,
                                   QGenericArgument("VQF::DuskfinBathyRec", &record));
+    for (const DeviceBasePtr& device : m_list.devices())
+        if (device && isVehicleType(device->typeId()))
+            QMetaObject::invokeMethod(device.get(), "onProcessBathyRecord", Qt::DirectConnection,
+                                      QGenericArgument("VQF::DuskfinBathyRec", &record));
 }
 
 void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
@@ -170,11 +205,17 @@ void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
 {
     const RecordKinds kinds = kindsOf(sourceType, data);
-    if (!kinds.gps && !kinds.compass)
+    if (!kinds.gps && !kinds.compass && !kinds.altimeter && !kinds.altimeterMk2 && !kinds.depth)
         return;
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
     for (const DeviceBasePtr& device : devices) {
+        if (device && isVehicleType(device->typeId())) {
+            routeToVehicle(device.get(), kinds);
+            continue;
+        }
+        if (!kinds.gps && !kinds.compass)
+            continue;
         if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
             if (kinds.gps)
                 camera->onSetGPSRecord(*kinds.gps);
@@ -233,7 +274,27 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
                                                             static_cast<int>(v4reply.bytes.size())));
         return;
     }
-    routeMechanicalSonarReply(deviceID, v4reply);
+    if (!routeMechanicalSonarReply(deviceID, v4reply))
+        routeFamilyV4Reply(deviceID, v4reply);
+}
+
+bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply)
+{
+    // Over a copy of the list: a receiver may change it.
+    const std::vector<DeviceBasePtr> devices = m_list.devices();
+    DeviceBasePtr target;
+    for (const DeviceBasePtr& device : devices) {
+        if (!device || !takesReplayedV4Replies(device->typeId()))
+            continue;
+        const ClientNodePtr node = getClientNode(device);
+        if (node && node->nodeID() == reply.nodeId) {
+            target = device;
+            break;
+        }
+        if (!target && device->getDeviceID() == deviceID)
+            target = device;
+    }
+    return target && takeReplayedV4Reply(target, reply.bytes.data(), reply.bytes.size());
 }
 
 void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)

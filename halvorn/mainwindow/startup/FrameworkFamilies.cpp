@@ -26,9 +26,13 @@
 #include "devices/chart/views/ChartFamily.h"
 #include "devices/mechanical/views/MechanicalSonarGui.h"
 #include "devices/positioning/views/PositioningFamily.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/model/SubBottomProfilerFamily.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "views/scene/FollowCamera.h"
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
+#include "devices/vehicle/model/VehicleFamily.h"
 
 namespace gui {
 
@@ -54,6 +58,64 @@ CameraSurroundings cameraSurroundings()
     return surroundings;
 }
 
+VehicleSurroundings vehicleSurroundings()
+{
+    VehicleSurroundings surroundings;
+    surroundings.listedDevices = [] {
+        std::vector<VehicleSurroundings::ListedDevice> listed;
+        for (const CameraSurroundings::ListedDevice& entry : cameraSurroundings().listedDevices())
+            listed.push_back({entry.device, entry.nodeId});
+        return listed;
+    };
+    return surroundings;
+}
+
+void registerVehicles()
+{
+    registerVehicleFamily(
+        vehicleSurroundings(),
+        [] {
+            const DeviceController* controller = DeviceController::instance();
+            return !controller || controller->liveData();
+        },
+        [](const std::shared_ptr<DeviceVehicle>& vehicle) {
+            DeviceController* controller = DeviceController::instance();
+            if (!controller)
+                return;
+            DeviceVehicle* v = vehicle.get();
+            QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, v, &DeviceVehicle::onDeviceAdded);
+            QObject::connect(&controller->deviceList(), &DeviceList::DeviceRemoved, v, &DeviceVehicle::deviceListChanged);
+            QObject::connect(controller, &DeviceController::clientNodeAdded, v, &DeviceVehicle::onNodeAdded);
+            QObject::connect(controller, &DeviceController::genericNodeConnected, v,
+                             &DeviceVehicle::onGenericNodeAdded);
+        });
+}
+
+// The vehicle in the device list whose imaging-sonar source names the sonar.
+std::optional<opengl::CarrierPose> sonarCarrier(const QString& key)
+{
+    DeviceController* controller = DeviceController::instance();
+    if (!controller)
+        return std::nullopt;
+    for (const DeviceBasePtr& device : controller->deviceList().devices()) {
+        auto* vehicle = dynamic_cast<DeviceVehicle*>(device.get());
+        if (!vehicle)
+            continue;
+        const QString source = QString::fromStdString(vehicle->settings().lumoraSource);
+        if (source.isEmpty() || source == QLatin1String("None"))
+            continue;
+        if (key != source && !key.endsWith(QStringLiteral(" - ") + source))
+            continue;
+        opengl::CarrierPose pose;
+        pose.scenePosition = vehicle->getScenePosition().xyz();
+        pose.heading = vehicle->heading();
+        pose.pitch = vehicle->pitch();
+        pose.roll = vehicle->roll();
+        return pose;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void registerFrameworkFamilies()
@@ -73,10 +135,20 @@ void registerFrameworkFamilies()
     };
     registerDeviceFamily({TypeGlobal}, global);
 
-    registerGpsFamily([] {
-        DeviceController* controller = DeviceController::instance();
-        return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
-    });
+    registerGpsFamily(
+        [] {
+            DeviceController* controller = DeviceController::instance();
+            return controller ? controller->deviceList().devices() : std::vector<DeviceBasePtr>();
+        },
+        [](const DeviceBasePtr& device) {
+            const DeviceController* controller = DeviceController::instance();
+            const ClientNodePtr node = controller ? controller->getClientNode(device) : ClientNodePtr();
+            return node ? node->nodeID() : kUnboundNode;
+        },
+        [](const std::shared_ptr<DeviceGps>& gps) {
+            if (DeviceController* controller = DeviceController::instance())
+                QObject::connect(controller, &DeviceController::clientNodeAdded, gps.get(), &DeviceGps::onNodeAdded);
+        });
     views::registerGpsViews();
     gpspanel::registerGpsPanel();
     gpsrender::registerGpsChartRenderers();
@@ -109,7 +181,22 @@ void registerFrameworkFamilies()
     });
 
     registerLumoraFamily();
+    registerVehicles();
     views::registerMechanicalSonarGui();
+    registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
+        DeviceController* controller = DeviceController::instance();
+        if (!controller)
+            return;
+        DeviceSubBottomProfiler* p = profiler.get();
+        QObject::connect(&controller->deviceList(), &DeviceList::DeviceAdded, p, &DeviceSubBottomProfiler::onDeviceAdded);
+        QObject::connect(controller, &DeviceController::clientNodeAdded, p, &DeviceSubBottomProfiler::onNodeAdded);
+        QObject::connect(controller, &DeviceController::genericNodeConnected, p,
+                         &DeviceSubBottomProfiler::onGenericNodeAdded);
+    });
+    registerPropertiesPanel({DeviceSubBottomProfiler::kTypeId}, [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
+        auto model = std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
+        return model ? new DeviceSubBottomProfilerProps(model, parent) : nullptr;
+    });
     registerPositioningFamily();
     // The scene camera that follows an imaging sonar head.
     registerFollowCamera({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 50, 56, 60, 64, 65},
@@ -119,7 +206,7 @@ void registerFrameworkFamilies()
                                  return nullptr;
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });
-    views::registerLumoraChartAndScene();
+    views::registerLumoraChartAndScene(&sonarCarrier);
     views::registerViewTypes();
     widgets::registerLumoraAcousticZoomWidget();
 }

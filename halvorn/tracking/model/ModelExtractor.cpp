@@ -4,7 +4,7 @@
 
 #include "logger/Log.h"
 
-#include <QSettings>
+#include "application/secrets/SecretSettings.h"
 
 #include <boost/filesystem.hpp>
 
@@ -33,7 +33,9 @@ bool isFile(const std::string& path)
 
 std::string modelArchivePassword()
 {
-    return QSettings().value("tracking/modelArchivePassword").toString().toStdString();
+    return appsecrets::readSecretSetting(QStringLiteral("tracking/modelArchivePassword"),
+                                         QStringLiteral("Password of the trained model archives"))
+        .toStdString();
 }
 
 ModelExtractor::ModelExtractor(const std::string& password)

@@ -1,8 +1,26 @@
 #include "tracking/odbc/OdbcSettings.h"
 
+#include "application/secrets/SecretSettings.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 namespace tracking::odbc {
+
+namespace {
+
+// One secret-store item per data source, database and account.
+QString secretName(const OdbcSettings& s)
+{
+    return QStringLiteral("tracking/odbc/") + QString::fromStdString(s.dsnName) + QLatin1Char('/')
+        + QString::fromStdString(s.databaseName) + QLatin1Char('/') + QString::fromStdString(s.userName);
+}
+
+QString secretDescription(const OdbcSettings& s)
+{
+    return QStringLiteral("Password of the target database ") + QString::fromStdString(s.dsnName);
+}
+
+} // namespace
 
 bool OdbcSettings::operator==(const OdbcSettings& other) const
 {
@@ -16,6 +34,10 @@ void OdbcSettings::save(boost::property_tree::ptree& node) const
     child.put("odbc_dsn_name", dsnName);
     child.put("odbc_database_or_file_name", databaseName);
     child.put("odbc_user_name", userName);
+    if (!password.empty())
+        child.put("odbc_password",
+                  appsecrets::keepSecret(secretName(*this), secretDescription(*this), QString::fromStdString(password))
+                      .toStdString());
     child.put("odbc_hostname", hostName);
     child.put("odbc_port", port);
     child.put("odbc_version", version);
@@ -29,7 +51,9 @@ void OdbcSettings::load(const boost::property_tree::ptree& node)
     dsnName = child->get("odbc_dsn_name", dsnName);
     databaseName = child->get("odbc_database_or_file_name", databaseName);
     userName = child->get("odbc_user_name", userName);
-    password = child->get("odbc_password", password);
+    const std::string storedPassword = child->get("odbc_password", password);
+    const auto kept = appsecrets::resolveSecretReference(QString::fromStdString(storedPassword), secretDescription(*this));
+    password = kept ? kept->toStdString() : storedPassword;
     hostName = child->get("odbc_hostname", hostName);
     port = child->get("odbc_port", port);
     version = child->get("odbc_version", version);

@@ -1,7 +1,7 @@
 #pragma once
 // The connection settings of a target database: which data source, which
-// database (or file), and the account. The password is a setting the user
-// supplies; saving never writes it.
+// database (or file), and the account. Saving writes the password only as a
+// reference to the user's secret store (see application/secrets).
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -21,11 +21,12 @@ struct OdbcSettings {
     bool operator==(const OdbcSettings& other) const;
     bool operator!=(const OdbcSettings& other) const { return !(*this == other); }
 
-    // Adds a child "odbc_settings" holding every field but the password.
+    // Adds a child "odbc_settings" holding every field, the password as its
+    // secret-store reference (and none when it is empty).
     void save(boost::property_tree::ptree& node) const;
     // Without a child "odbc_settings" nothing changes; a missing or
-    // unreadable key keeps its field. A password stored in the clear by
-    // an older file is taken as it stands.
+    // unreadable key keeps its field. A password reference is turned back
+    // into the password; one stored in the clear by an older file is taken as it stands.
     void load(const boost::property_tree::ptree& node);
 };
 

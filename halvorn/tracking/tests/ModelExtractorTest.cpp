@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 #include <sys/resource.h>
@@ -262,6 +263,9 @@ TEST_F(ModelArchive, AMemberThatClaimsGigabytesCostsOnlyTheBytesTheArchiveHolds)
 TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
 {
     testsupport::ScopedEnv config("XDG_CONFIG_HOME", folder.file("config"));
+    // No secret service (never the user's): the clear value is used for this
+    // run and only a reference stays in the file.
+    testsupport::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + folder.file("no-session-bus"));
     int argc = 1;
     char name[] = "test";
     char* argv[] = {name, nullptr};
@@ -272,6 +276,10 @@ TEST_F(ModelArchive, ThePasswordComesFromTheSettingsAndIsEmptyWhenUnset)
     QSettings().setValue("tracking/modelArchivePassword", QString::fromStdString(kPassword));
     QSettings().sync();
     EXPECT_EQ(tracking::modelArchivePassword(), kPassword);
+    QSettings().sync();
+    QFile file(QSettings().fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(kPassword.c_str()));
 }
 
 } // namespace

@@ -63,22 +63,45 @@ TEST(OdbcText, Utf16RoundTripAndInvalidInputIsRefused)
     EXPECT_THROW(fromWide(lone, 2), OdbcConversionError);
 }
 
-TEST(OdbcText, SettingsNeverSaveThePasswordAndLoadKeepsWhatIsMissing)
+// This test has no secret store (its session bus is a dead address): the
+// reference resolves from the run's memory, as it would from the store.
+TEST(OdbcText, SettingsSaveThePasswordOnlyAsAReferenceAndLoadKeepsWhatIsMissing)
 {
     OdbcSettings s;
     s.dsnName = "Targets";
-    s.password = "secret";
+    s.databaseName = "survey";
+    s.userName = "tracker";
+    s.password = "secret-pw-9";
     s.port = 3306;
     boost::property_tree::ptree tree;
     s.save(tree);
-    EXPECT_FALSE(tree.get_child("odbc_settings").get_child_optional("odbc_password"));
+    const std::string stored = tree.get<std::string>("odbc_settings.odbc_password");
+    EXPECT_EQ(stored.find("secret-pw-9"), std::string::npos) << stored;
+    EXPECT_EQ(stored.rfind("secret-service:", 0), 0u) << stored;
     OdbcSettings loaded;
-    loaded.password = "typed";
     loaded.load(tree);
-    EXPECT_EQ(loaded.dsnName, "Targets");
-    EXPECT_EQ(loaded.port, 3306);
-    EXPECT_EQ(loaded.password, "typed");
-    EXPECT_EQ(loaded.hostName, "localhost");
+    EXPECT_EQ(loaded, s);
+    EXPECT_EQ(loaded.password, "secret-pw-9");
+
+    // Without a password none is written, and loading keeps the one it has.
+    s.password.clear();
+    boost::property_tree::ptree bare;
+    s.save(bare);
+    EXPECT_FALSE(bare.get_child("odbc_settings").get_child_optional("odbc_password"));
+    OdbcSettings typed;
+    typed.password = "typed";
+    typed.load(bare);
+    EXPECT_EQ(typed.dsnName, "Targets");
+    EXPECT_EQ(typed.port, 3306);
+    EXPECT_EQ(typed.password, "typed");
+    EXPECT_EQ(typed.hostName, "localhost");
+
+    // An older file's clear password is taken as it stands.
+    boost::property_tree::ptree old;
+    old.put("odbc_settings.odbc_password", "clear-pw");
+    OdbcSettings fromOld;
+    fromOld.load(old);
+    EXPECT_EQ(fromOld.password, "clear-pw");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "tracking/view/ViewTrackers.h"
 
-#include <QSettings>
+#include "application/secrets/SecretSettings.h"
 
 namespace tracking {
 
@@ -12,7 +12,11 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 
-QString databasePasswordSetting() { return QSettings().value(QStringLiteral("tracking/databasePassword")).toString(); }
+QString databasePasswordSetting()
+{
+    return appsecrets::readSecretSetting(QStringLiteral("tracking/databasePassword"),
+                                         QStringLiteral("Password of the target database"));
+}
 
 TargetTrackingSettings toViewTrackingSettings(const settings::TargetTrackingSettings& record)
 {

@@ -12,7 +12,8 @@ namespace tracking {
 TargetTrackingSettings toViewTrackingSettings(const settings::TargetTrackingSettings& record);
 
 // The target database's password when the project holds none (it never
-// stores one): the user's own setting "tracking/databasePassword".
+// stores one): the one the user's setting "tracking/databasePassword" refers
+// to in the desktop's secret store.
 QString databasePasswordSetting();
 
 } // namespace tracking

@@ -35,6 +35,30 @@ public:
     }
 };
 
+// Keeps what it is written and the log states it hears.
+class ListeningNode : public RecordNode {
+public:
+    void write(const zephalnav::ConMsg& msg) override { written.emplace_back(msg.data, msg.data + msg.size); }
+    void logStateChanged(int state) override
+    {
+        states.push_back(state);
+        RecordNode::logStateChanged(state);
+    }
+    std::vector<std::vector<uint8_t>> written;
+    std::vector<int> states;
+};
+
+// An exchange that keeps remote exchanges, as the network layer's does.
+class ExchangeWithRemotes : public zephalnav::BasicConExchange {
+public:
+    std::size_t remoteExchangeCount() const override { return remotes.size(); }
+    zephalnav::BasicConExchange* remoteExchangeAt(std::size_t i) const override
+    {
+        return i < remotes.size() ? remotes[i] : nullptr;
+    }
+    std::vector<zephalnav::BasicConExchange*> remotes;
+};
+
 std::vector<std::string> readBack(const std::string& path)
 {
     ChildProgram reader(NAV_PYTHON3, {V4LOG_READER, path});
@@ -129,4 +153,100 @@ TEST(ExchangeLogger, TheTimerListsTickRunsTheAutomaticStart)
     }
     EXPECT_EQ(timers.size(), 0u);
     EXPECT_FALSE(readBack(dir.file("AutoLog1.V4LOG")).empty());
+}
+
+namespace {
+
+// A logger whose settings live in a settings file of a temporary folder,
+// which is also its "LogPath".
+struct LoggerInTempDir {
+    LoggerInTempDir()
+        : store(std::make_shared<zephalnav::RegistryStore>(dir.file("settings.ini"))), ctrl(store), settings(ctrl),
+          logger(&settings)
+    {
+        EXPECT_TRUE(ctrl.writeString("Log", "LogPath", dir.path()));
+        logger.loaded();
+    }
+    TempDir dir;
+    std::shared_ptr<zephalnav::RegistryStore> store;
+    zephalnav::RegistryCtrl ctrl;
+    RegistryLoggerStore settings;
+    V4Logger logger;
+};
+
+// The ids byte 10 of the logged setup records carry, in file order.
+std::vector<int> loggedNodeIds(const std::vector<std::string>& lines)
+{
+    std::vector<int> ids;
+    for (const auto& line : lines)
+        if (line.rfind("node ", 0) == 0)
+            ids.push_back(std::stoi(line.substr(5 + 2 * 10, 2), nullptr, 16));
+    return ids;
+}
+
+} // namespace
+
+TEST(ExchangeLogger, StoppingAlsoTakesTheRecordsOfTheFirstNodeOfEachRemoteExchange)
+{
+    LoggerInTempDir setup;
+    V4Logger& logger = setup.logger;
+    ExchangeWithRemotes exchange;
+    zephalnav::BasicConExchange remoteA, remoteB;
+    exchange.remotes = {&remoteA, &remoteB};
+    ExchangeLogger attached(logger, exchange);
+    RecordNode local, awayA, awayB, socketA, socketB;
+    const struct { RecordNode* node; zephalnav::BasicConExchange* on; zephalnav::NodeId id; } nodes[] = {
+        {&local, &exchange, 40}, {&awayA, &remoteA, 60}, {&socketA, &remoteA, 255},
+        {&awayB, &remoteB, 254}, {&socketB, &remoteB, 255}};
+    for (const auto& n : nodes) {
+        n.node->setNodeId(n.id);
+        n.node->setConnection(n.on);
+        n.node->setActive(true);
+    }
+    ASSERT_TRUE(logger.setFileName("remote.V4LOG"));
+    ASSERT_TRUE(logger.startLogging());
+    logger.stopLogging();
+    for (const auto& n : nodes)
+        n.node->setActive(false);
+    // Local channel 40, then remote node 60 and 254; never the socket nodes under 255.
+    EXPECT_EQ(loggedNodeIds(readBack(setup.dir.file("remote.V4LOG"))), (std::vector<int>{40, 60, 254}));
+}
+
+TEST(ExchangeLogger, LogStateFourSendsEachStoredPairInfoFirstToItsNode)
+{
+    LoggerInTempDir setup;
+    V4Logger& logger = setup.logger;
+    zephalnav::BasicConExchange exchange;
+    ExchangeLogger attached(logger, exchange);
+    ListeningNode first, second, other;
+    const struct { ListeningNode* node; zephalnav::NodeId id; } nodes[] = {{&first, 40}, {&second, 41}, {&other, 42}};
+    for (const auto& n : nodes) {
+        n.node->setNodeId(n.id);
+        n.node->setConnection(&exchange);
+        n.node->setActive(true);
+    }
+    ASSERT_TRUE(logger.setFileName("replay.V4LOG"));
+    ASSERT_TRUE(logger.startLogging());
+    logger.stopLogging();
+    // Node 42 forgets its records: nothing is stored for it.
+    const std::array<uint8_t, zephalnav::NodeSetupRecordSize> none{};
+    logger.setNodeSetup(42, none.data(), none.size());
+    for (const auto& n : nodes)
+        n.node->written.clear();
+
+    logger.announceReplayStart();
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(int(n.id));
+        EXPECT_EQ(n.node->states.back(), 4);
+    }
+    for (ListeningNode* n : {&first, &second}) {
+        ASSERT_EQ(n->written.size(), 2u);
+        EXPECT_EQ(n->written[0].size(), zephalnav::NodeInfoRecordSize);
+        EXPECT_EQ(n->written[0][10], n->nodeId());
+        EXPECT_EQ(n->written[1].size(), zephalnav::NodeSetupRecordSize);
+        EXPECT_EQ(n->written[1][10], n->nodeId());
+    }
+    EXPECT_TRUE(other.written.empty());
+    for (const auto& n : nodes)
+        n.node->setActive(false);
 }

@@ -403,6 +403,15 @@ TEST_F(NodeSocketTest, NodeOfAnotherComputerReachesItsPeersThroughARemoteExchang
         remotes = other->remoteExchangeCount();
     });
     ASSERT_EQ(remotes, 1u);
+    // Seen through the framework's exchange, as the logger sees it: the
+    // remote exchange holds the node under its own id.
+    bool seenFromTheBase = false;
+    loop.call([&] {
+        const zephalnav::BasicConExchange& base = *other;
+        seenFromTheBase = base.remoteExchangeCount() == 1 && base.remoteExchangeAt(0) == other->remoteExchange(0) &&
+                          base.remoteExchangeAt(0)->firstNode(20) == &away && base.remoteExchangeAt(1) == nullptr;
+    });
+    EXPECT_TRUE(seenFromTheBase);
     // Accepted and master on the listening side.
     ASSERT_TRUE(eventually([&] {
         bool master = false;

@@ -279,6 +279,24 @@ std::string endRangeLine(uint32_t endRangeMm) { return frameLine("HVRNG," + std:
 
 std::string peakDetectLine(bool peakDetect) { return frameLine(peakDetect ? "HVPKD,1" : "HVPKD,0"); }
 
+std::string firmwareStartLine(uint8_t type, uint32_t size, uint16_t sum)
+{
+    char sumText[8];
+    std::snprintf(sumText, sizeof sumText, "%04X", static_cast<unsigned>(sum));
+    return frameLine("HVFWU," + std::to_string(type) + "," + std::to_string(size) + "," + sumText);
+}
+
+std::string firmwareDataLine(uint32_t offset, const uint8_t* bytes, size_t count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string body = "HVFWD," + std::to_string(offset) + ",";
+    for (size_t i = 0; i < count; ++i) {
+        body += digits[bytes[i] >> 4];
+        body += digits[bytes[i] & 0xF];
+    }
+    return frameLine(body);
+}
+
 std::string configurationLine(const Processor::AltimeterConfig& config)
 {
     return frameLine("HVSET," + encodeConfiguration(config));

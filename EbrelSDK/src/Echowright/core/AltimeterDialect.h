@@ -32,6 +32,11 @@ std::vector<std::string_view> splitFields(std::string_view body);
 std::string commandLine(std::string_view verb);              // $HVCMD,<verb>
 std::string endRangeLine(uint32_t endRangeMm);                // $HVRNG,<mm>
 std::string peakDetectLine(bool peakDetect);                  // $HVPKD,<0|1>
+// Firmware image lines: the start ($HVFWU) and one data line ($HVFWD) of at
+// most FirmwareChunk bytes.
+constexpr size_t FirmwareChunk = 256;
+std::string firmwareStartLine(uint8_t type, uint32_t size, uint16_t sum);
+std::string firmwareDataLine(uint32_t offset, const uint8_t* bytes, size_t count);
 std::string configurationLine(const Processor::AltimeterConfig& config);   // $HVSET,<k=v>,...
 
 // The key=value fields of a configuration, in table order.

@@ -5,7 +5,10 @@
 #include "core/RecordText.h"
 #include "logger/Log.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 namespace echowright {
 
@@ -17,6 +20,8 @@ using namespace altimeter;
 enum Command : uint8_t {
     Configure = 5,
     Reboot = 6,
+    UpdateFirmware = 7,
+    CancelFirmwareUpdate = 8,
     Online = 16,
     Offline = 17,
     Query = 19,
@@ -29,6 +34,37 @@ enum Command : uint8_t {
 DecodedItem portWrite(const std::string& line)
 {
     return {Processor::DecodedRawWrite, std::vector<uint8_t>(line.begin(), line.end())};
+}
+
+// The unit's programming progress, as the back end publishes it.
+DecodedItem firmwareStatus(std::string_view text, uint32_t percent, int32_t state)
+{
+    FirmwareStatusItem item{};
+    const size_t n = std::min(text.size(), sizeof(item.text) - 1);
+    std::memcpy(item.text, text.data(), n);
+    item.percent = percent;
+    item.state = state;
+    return toDecoded(Processor::DecodedFirmwareStatus, item);
+}
+
+// The image file's bytes; nothing when it cannot be read, is empty or is
+// larger than any image a unit takes.
+std::optional<std::vector<uint8_t>> readImage(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::vector<uint8_t> image;
+    char chunk[4096];
+    while (file.read(chunk, sizeof(chunk)) || file.gcount() > 0) {
+        const auto got = static_cast<size_t>(file.gcount());
+        if (got > MaxFirmwareImage - image.size())
+            return std::nullopt;
+        image.insert(image.end(), chunk, chunk + got);
+    }
+    if (file.bad() || image.empty())
+        return std::nullopt;
+    return image;
 }
 
 // Longest text line passed on; the rest of a longer one is cut.
@@ -89,6 +125,8 @@ bool AltimeterMk2Processor::takeFramed(std::string_view body, std::vector<Decode
         return takeScan(fields);
     if (name == "HVCFG")
         return takeConfiguration(fields, out);
+    if (name == "HVFWP")
+        return takeProgress(fields, out);
     if (name == "HVINC") {
         double degrees = 0.0;
         if (fields.size() != 2 || !parseDecimal(fields[1], degrees)) {
@@ -177,6 +215,46 @@ bool AltimeterMk2Processor::takeConfiguration(const std::vector<std::string_view
     return true;
 }
 
+bool AltimeterMk2Processor::takeProgress(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out)
+{
+    uint64_t percent = 0;
+    int64_t state = 0;
+    if (fields.size() != 4 || !parseUnsigned(fields[1], 100, percent) ||
+        !parseSigned(fields[2], INT32_MIN, INT32_MAX, state) || fields[3].size() >= sizeof(FirmwareStatusItem::text)) {
+        refuse("malformed programming progress");
+        return false;
+    }
+    out.push_back(firmwareStatus(fields[3], static_cast<uint32_t>(percent), static_cast<int32_t>(state)));
+    return true;
+}
+
+uint32_t AltimeterMk2Processor::sendFirmware(const uint8_t* data, uint32_t size, std::vector<DecodedItem>& out)
+{
+    // The image file's name, then one byte of firmware type.
+    if (!data || size < 2) {
+        out.push_back(firmwareStatus("No firmware file", 0, 3));
+        return ErrBadArgument;
+    }
+    const std::string path(reinterpret_cast<const char*>(data), size - 1u);
+    const uint8_t type = data[size - 1u];
+    const auto image = path.find('\0') == std::string::npos ? readImage(path) : std::nullopt;
+    if (!image) {
+        SYS_LOG(warning) << "Altimeter firmware image not readable: " << path;
+        out.push_back(firmwareStatus("File not readable", 0, 3));
+        return ErrBadArgument;
+    }
+    uint16_t sum = 0;
+    for (uint8_t b : *image)
+        sum = static_cast<uint16_t>(sum + b);
+    out.push_back(portWrite(firmwareStartLine(type, static_cast<uint32_t>(image->size()), sum)));
+    for (size_t offset = 0; offset < image->size(); offset += FirmwareChunk) {
+        const size_t n = std::min(FirmwareChunk, image->size() - offset);
+        out.push_back(portWrite(firmwareDataLine(static_cast<uint32_t>(offset), image->data() + offset, n)));
+    }
+    out.push_back(portWrite(commandLine("FWEND")));
+    return Ok;
+}
+
 void AltimeterMk2Processor::refuse(const char* why)
 {
     ++m_counts.refused;
@@ -211,6 +289,8 @@ uint32_t AltimeterMk2Processor::configure(uint32_t size, const void* record, std
         return Ok;
     }
     case Reboot: out.push_back(portWrite(commandLine("REBOOT"))); return Ok;
+    case UpdateFirmware: return sendFirmware(data, command.header.size, out);
+    case CancelFirmwareUpdate: out.push_back(portWrite(commandLine("FWCANCEL"))); return Ok;
     case Online: out.push_back(portWrite(commandLine("ONLINE"))); return Ok;
     case Offline: out.push_back(portWrite(commandLine("OFFLINE"))); return Ok;
     case Query: out.push_back(portWrite(commandLine("QUERY"))); return Ok;

@@ -23,6 +23,9 @@
 //                                            (decoded type 31, the whole
 //                                            Processor::AltimeterConfig); keys it leaves
 //                                            out keep their last known values
+//   $HVFWP,<percent>,<state>,<text>        programming progress (decoded type 33): percent
+//                                            0-100, state 1 programming, 2 success, 3 failed,
+//                                            text shorter than 24 characters
 //   any line not starting with '$' (the unit's "ALIVE" notice among them)
 //                                            passes on as text (decoded type 0)
 //
@@ -35,6 +38,10 @@
 //   $HVCMD,RESET                command 58
 //   $HVRNG,<end range mm>       command 60 (also taken by the first generation)
 //   $HVPKD,<0|1>                command 61, peak echo (1) or first return (0)
+//   $HVFWU,<type>,<size>,<sum>  command 7: a firmware image of <size> bytes whose 16-bit
+//   $HVFWD,<offset>,<hex>         byte sum is <sum> (4 hex digits) follows in data lines of
+//   $HVCMD,FWEND                  at most 256 bytes, in order; the end line closes it
+//   $HVCMD,FWCANCEL             command 8: the image so far is discarded
 
 #include "core/ProcessorCore.h"
 
@@ -57,6 +64,8 @@ private:
     bool takeReading(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
     bool takeScan(const std::vector<std::string_view>& fields);
     bool takeConfiguration(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
+    bool takeProgress(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
+    uint32_t sendFirmware(const uint8_t* data, uint32_t size, std::vector<DecodedItem>& out);
     void refuse(const char* why);
 
     std::string m_line;

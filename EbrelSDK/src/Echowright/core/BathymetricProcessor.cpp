@@ -2,6 +2,7 @@
 
 #include "Echowright/Echowright.h"
 
+#include "core/BathyOutputSentences.h"
 #include "core/ProcessorRequest.h"
 #include "core/SeawaterFormulas.h"
 #include "core/V4Frame.h"
@@ -91,12 +92,42 @@ void BathymetricProcessor::process(const uint8_t* bytes, size_t length, uint32_t
     V4PacketProcessor::process(bytes, length, stringKind, out);
     const size_t last = out.size();
     for (size_t i = first; i < last; ++i) {
-        const DecodedItem& item = out[i];
-        if (item.type != Processor::DecodedNodeReply || item.bytes.size() <= V4MessageTypeOffset ||
-            item.bytes[V4MessageTypeOffset] != kBathyDataReplyType)
+        if (out[i].type != Processor::DecodedNodeReply || out[i].bytes.size() <= V4NodeOffset)
             continue;
-        if (const auto reading = takeDataReply(item.bytes.data(), item.bytes.size()))
+        if (out[i].bytes[V4MessageTypeOffset] == kBathyVersionReplyType) {
+            takeVersionReply(out[i], out);
+            continue;
+        }
+        if (out[i].bytes[V4MessageTypeOffset] != kBathyDataReplyType)
+            continue;
+        if (const auto reading = takeDataReply(out[i].bytes.data(), out[i].bytes.size())) {
             out.push_back(itemOf(Processor::DecodedBathyRecord, *reading));
+            writeOutputs(*reading, out);
+        }
+    }
+}
+
+void BathymetricProcessor::takeVersionReply(const DecodedItem& item, std::vector<DecodedItem>& out)
+{
+    if (!m_nodeChangeTo || item.bytes[V4NodeOffset] != *m_nodeChangeTo)
+        return;
+    const uint16_t node = *m_nodeChangeTo;
+    m_nodeChangeTo.reset();
+    const uint8_t bytes[2] = {static_cast<uint8_t>(node), static_cast<uint8_t>(node >> 8)};
+    out.push_back({Processor::DecodedNodeChange, std::vector<uint8_t>(bytes, bytes + sizeof(bytes))});
+}
+
+void BathymetricProcessor::writeOutputs(const VQF::DuskfinBathyRec& reading, std::vector<DecodedItem>& out) const
+{
+    if (!m_routing)
+        return;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const BathyOutputEntry& entry = m_routing->entries[i];
+        if (entry.enabled == 0)
+            continue;
+        if (auto line = bathyOutputLine(entry.format, entry.mode, reading, m_lastAbsoluteMbar))
+            out.push_back({static_cast<Processor::EProcessorDecodedType>(Processor::DecodedDataOutput1 + i),
+                           std::move(*line)});
     }
 }
 
@@ -157,6 +188,7 @@ std::optional<VQF::DuskfinBathyRec> BathymetricProcessor::takeDataReply(const ui
         return std::nullopt;
     }
     const bool hasCt = (flags & kBathyReplyHasCt) != 0;
+    m_lastAbsoluteMbar = absoluteMbar;
 
     VQF::DuskfinBathyRec reading;
     reading.nodeId = packet[V4NodeOffset];
@@ -265,12 +297,21 @@ uint32_t BathymetricProcessor::configure(uint32_t size, const void* record, std:
         out.push_back({Processor::DecodedBathyProfile, std::vector<uint8_t>(bytes, bytes + sizeof(BathyProfile))});
         return Ok;
     }
-    case BathyRequestRouting:
-        return data ? Ok : ErrBadArgument;
+    case BathyRequestRouting: {
+        BathyOutputRouting routing;
+        if (!data || request.header.size != sizeof(routing))
+            return ErrBadArgument;
+        std::memcpy(&routing, data, sizeof(routing));
+        if (routing.size != sizeof(routing))
+            return ErrBadArgument;
+        m_routing = routing;
+        return Ok;
+    }
     case BathyRequestNodeChange: {
         if (!data || request.header.size < sizeof(uint16_t))
             return ErrBadArgument;
         const uint8_t payload[2] = {data[0], data[1]};
+        m_nodeChangeTo = static_cast<uint16_t>(data[0] | data[1] << 8);
         out.push_back({Processor::DecodedPortWrite, framedPacket(request.header.node, BathyRequestNodeChange,
                                                                  payload, sizeof(payload))});
         return Ok;

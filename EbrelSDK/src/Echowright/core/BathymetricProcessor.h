@@ -6,7 +6,10 @@
 // barometer samples. It takes its configuration, the barometer input's and
 // the profile requests (clear, load, query: answered with a copy of the
 // table, DecodedBathyProfile); user blocks, reboots, firmware and node
-// changes go on to the sensor as packets.
+// changes go on to the sensor as packets. Each reading also becomes a line
+// for every enabled data output of the routing it was given (decoded types
+// 501-504), and the sensor's first version reply from the node it was told
+// to move to confirms the node change (DecodedNodeChange).
 
 #include "core/V4PacketProcessor.h"
 
@@ -44,6 +47,8 @@ protected:
 
 private:
     void takeBarometerBytes(const uint8_t* bytes, size_t length, std::vector<DecodedItem>& out);
+    void takeVersionReply(const DecodedItem& item, std::vector<DecodedItem>& out);
+    void writeOutputs(const VQF::DuskfinBathyRec& reading, std::vector<DecodedItem>& out) const;
     void fillProfileRow(int row, const VQF::DuskfinBathyRec& reading, double pressurePsi);
     double atmosphericMbar() const;
 
@@ -53,6 +58,9 @@ private:
     std::optional<double> m_lastBarometerMbar;
     std::string m_barometerLine;
     std::unique_ptr<BathyProfile> m_profile;
+    std::optional<BathyOutputRouting> m_routing;
+    double m_lastAbsoluteMbar = 0.0;
+    std::optional<uint16_t> m_nodeChangeTo;
 };
 
 // The first decimal number of a barometer line (hPa = mbar), when it has one.

@@ -1,7 +1,8 @@
 // Received bytes in chunks of any size through the second-generation
 // altimeter's processor. The first byte picks commands to mix in: each chunk
 // whose length byte has its top bit set is preceded by one command of the
-// node (end range, detection or a plain command) built from the chunk's first
+// node (end range, detection, a firmware cancel or a plain command; never a
+// firmware image, which names a file) built from the chunk's first
 // bytes. Every byte of every item is read, records must have their layout's
 // size, a scan never claims more bytes than a record holds, and text items
 // end in their terminator.
@@ -31,6 +32,14 @@ void readAll(const std::vector<echowright::DecodedItem>& items)
         }
         if (item.type == Processor::DecodedAltimeterConfig && item.bytes.size() != sizeof(Processor::AltimeterConfig))
             std::abort();
+        if (item.type == Processor::DecodedFirmwareStatus) {
+            echowright::FirmwareStatusItem status;
+            if (item.bytes.size() != sizeof status)
+                std::abort();
+            std::memcpy(&status, item.bytes.data(), sizeof status);
+            if (status.percent > 100 || !std::memchr(status.text, 0, sizeof status.text))
+                std::abort();
+        }
         if (item.type == Processor::DecodedText && (item.bytes.empty() || item.bytes.back() != 0))
             std::abort();
         for (uint8_t byte : item.bytes)
@@ -41,7 +50,7 @@ void readAll(const std::vector<echowright::DecodedItem>& items)
 void command(echowright::AltimeterMk2Processor& core, const std::vector<uint8_t>& chunk,
              std::vector<echowright::DecodedItem>& items)
 {
-    static const uint8_t kinds[] = {6, 16, 17, 19, 56, 58, 60, 61};
+    static const uint8_t kinds[] = {6, 8, 16, 17, 19, 56, 58, 60, 61};
     if (chunk.size() < 5)
         return;
     echowright::PointerConfig block;

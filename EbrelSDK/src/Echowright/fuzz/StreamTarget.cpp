@@ -2,6 +2,8 @@
 // processor (first byte, bit 0), or a compass, altimeter or depth sensor
 // processor (bits 2-3: 1, 2, 3), with configurations mixed in (bit 1).
 // Every byte of every item is read, and item sizes must match their layouts.
+// A configuration chunk the size of a pointer record is not configured:
+// such a record carries an address, which only the calling program makes.
 
 #include "vqf/SensorDataRecords.h"
 #include "core/AltimeterProcessor.h"
@@ -57,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // An exact-size copy, so that a read past the chunk is caught.
         std::vector<uint8_t> chunk(data + at, data + at + length);
         std::vector<echowright::DecodedItem> items;
-        // Commands that carry an address cannot come from raw bytes: the
-        // altimeter's configuration command is one.
-        const bool carriesAddress = sensor == &altimeter && chunk.size() == sizeof(echowright::PointerConfig);
+        // Records that carry an address (commands, requests, the compass's
+        // and altimeter's configurations, the cursor record) cannot come from
+        // raw bytes, whichever processor takes them.
+        const bool carriesAddress = chunk.size() == sizeof(echowright::PointerConfig);
         if ((data[0] & 2) && chunk.size() >= sizeof(echowright::ConfigHeader) && !carriesAddress)
             core.configure(static_cast<uint32_t>(chunk.size()), chunk.data(), items);
         else

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 using namespace echowrighttest;
 using altimetersim::framed;
@@ -255,6 +257,127 @@ TEST(AltimeterCommands, TheFirstGenerationTakesEndRangeAndDetectionToo)
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writtenText(writes[0]), framed("HVRNG,12345"));
     EXPECT_EQ(writtenText(writes[1]), framed("HVPKD,0"));
+}
+
+// Command 7's data: the image file's name, then the firmware type.
+std::vector<uint8_t> firmwareRequest(const std::string& path, uint8_t type)
+{
+    std::vector<uint8_t> data(path.begin(), path.end());
+    data.push_back(type);
+    return data;
+}
+
+echowright::FirmwareStatusItem statusOf(const Seen& seen)
+{
+    echowright::FirmwareStatusItem item{};
+    EXPECT_EQ(seen.data.size(), sizeof item);
+    std::memcpy(&item, seen.data.data(), std::min(sizeof item, seen.data.size()));
+    return item;
+}
+
+TEST(AltimeterFirmware, AnImageIsWrittenWithItsSizeAndSumInOrderedDataLinesThenClosed)
+{
+    Collector collector;
+    ScopedProcessor processor(kMk2, collector.callback());
+    std::vector<uint8_t> image(600);
+    uint16_t sum = 0;
+    for (size_t i = 0; i < image.size(); ++i) {
+        image[i] = static_cast<uint8_t>(i * 7 + 3);
+        sum = static_cast<uint16_t>(sum + image[i]);
+    }
+    const std::string path = ::testing::TempDir() + "/altimeter_image.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), 600);
+    const std::vector<uint8_t> request = firmwareRequest(path, 4);
+    ASSERT_EQ(command(processor.handle(), 7, static_cast<uint16_t>(request.size()), request.data()), echowright::Ok);
+
+    const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+    ASSERT_EQ(writes.size(), 5u);   // start, 256 + 256 + 88 bytes, end
+    char start[32];
+    std::snprintf(start, sizeof start, "HVFWU,4,600,%04X", sum);
+    EXPECT_EQ(writtenText(writes[0]), framed(start));
+    std::vector<uint8_t> taken;
+    for (size_t k = 1; k <= 3; ++k) {
+        const std::string line = writtenText(writes[k]);
+        const std::string prefix = "$HVFWD," + std::to_string(taken.size()) + ",";
+        ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+        ASSERT_EQ(line, framed(line.substr(1, line.size() - 6)));   // its checksum is right
+        const std::string hex = line.substr(prefix.size(), line.size() - prefix.size() - 5);
+        EXPECT_LE(hex.size(), 512u);
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            taken.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+    }
+    EXPECT_EQ(taken, image);
+    EXPECT_EQ(writtenText(writes[4]), framed("HVCMD,FWEND"));
+    EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedFirmwareStatus).empty());
+
+    collector.clear();
+    ASSERT_EQ(command(processor.handle(), 8, 8, nullptr), echowright::Ok);
+    const auto cancel = ofType(collector.seen(), Processor::DecodedRawWrite);
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(writtenText(cancel[0]), framed("HVCMD,FWCANCEL"));
+    std::remove(path.c_str());
+}
+
+TEST(AltimeterFirmware, AnImageThatCannotBeSentIsReportedFailedAndWritesNothing)
+{
+    Collector collector;
+    ScopedProcessor processor(kMk2, collector.callback());
+    const std::string empty = ::testing::TempDir() + "/altimeter_empty.bin";
+    std::ofstream(empty, std::ios::binary).close();
+    const std::string withNul = std::string("/tmp/a") + '\0' + "b";
+    for (const std::string& path : {::testing::TempDir() + "/no_such_image.bin", empty, withNul}) {
+        SCOPED_TRACE(path);
+        collector.clear();
+        const std::vector<uint8_t> request = firmwareRequest(path, 4);
+        EXPECT_EQ(command(processor.handle(), 7, static_cast<uint16_t>(request.size()), request.data()),
+                  echowright::ErrBadArgument);
+        EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedRawWrite).empty());
+        const auto statuses = ofType(collector.seen(), Processor::DecodedFirmwareStatus);
+        ASSERT_EQ(statuses.size(), 1u);
+        EXPECT_EQ(statusOf(statuses[0]).state, 3);
+        EXPECT_STREQ(statusOf(statuses[0]).text, "File not readable");
+    }
+    collector.clear();
+    const uint8_t typeOnly = 4;
+    EXPECT_EQ(command(processor.handle(), 7, 1, &typeOnly), echowright::ErrBadArgument);
+    EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedRawWrite).empty());
+    std::remove(empty.c_str());
+}
+
+TEST(AltimeterFirmware, ProgressLinesBecomeStatusItemsAndMalformedOnesAreDropped)
+{
+    struct Case {
+        std::string body;
+        bool taken;
+        uint32_t percent;
+        int32_t state;
+        std::string text;
+    } cases[] = {
+        {"HVFWP,42,1,Programming", true, 42, 1, "Programming"},
+        {"HVFWP,100,2,Programmed", true, 100, 2, "Programmed"},
+        {"HVFWP,7,3,", true, 7, 3, ""},
+        {"HVFWP,0,-1,Odd", true, 0, -1, "Odd"},
+        {"HVFWP,101,1,Programming", false, 0, 0, ""},
+        {"HVFWP,5,1", false, 0, 0, ""},
+        {"HVFWP,5,1,a,b", false, 0, 0, ""},
+        {"HVFWP,5,x,Programming", false, 0, 0, ""},
+        {"HVFWP,5,1," + std::string(24, 'T'), false, 0, 0, ""},
+        {"HVFWP,5,1," + std::string(23, 'T'), true, 5, 1, std::string(23, 'T')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Collector collector;
+        ScopedProcessor processor(kMk2, collector.callback());
+        feed(processor.handle(), framed(c.body), 1);
+        const auto statuses = ofType(collector.seen(), Processor::DecodedFirmwareStatus);
+        ASSERT_EQ(statuses.size(), c.taken ? 1u : 0u);
+        if (!c.taken)
+            continue;
+        const echowright::FirmwareStatusItem item = statusOf(statuses[0]);
+        EXPECT_EQ(item.percent, c.percent);
+        EXPECT_EQ(item.state, c.state);
+        EXPECT_EQ(std::string(item.text), c.text);
+    }
 }
 
 } // namespace

@@ -3,13 +3,17 @@
 // lines, the profile requests and refused configurations.
 
 #include "core/BathymetricProcessor.h"
+#include "core/BathyOutputSentences.h"
 #include "core/SeawaterFormulas.h"
 
 #include "Echowright/Echowright.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -202,6 +206,139 @@ TEST(BathymetricProcessor, UserBlocksRebootsAndNodeChangesGoOnToTheSensor)
     EXPECT_EQ(out[1].bytes[5 + 5], BathyRequestReboot);
     EXPECT_EQ(out[2].bytes[5 + 5], BathyRequestNodeChange);
     EXPECT_EQ(out[2].bytes[5 + 8], 43);
+}
+
+BathyOutputRouting routingWith(std::initializer_list<std::array<uint32_t, 3>> entries)
+{
+    BathyOutputRouting routing {};
+    routing.size = sizeof(routing);
+    size_t i = 0;
+    for (const auto& e : entries) {
+        routing.entries[i].enabled = e[0];
+        routing.entries[i].mode = e[1];
+        routing.entries[i].format = e[2];
+        ++i;
+    }
+    return routing;
+}
+
+std::string textOf(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(BathyOutputLines, EachFormatAndModeWritesItsFields)
+{
+    VQF::DuskfinBathyRec r;
+    r.depthM = 152.4;
+    r.altitudeM = 19.9996;
+    r.temperatureC = 5.25;
+    r.conductivityMsCm = 33.5;
+    r.salinityPpt = 34.125;
+    r.densityGcm3 = 1.02754;
+    r.localSosMs = 1471.256;
+    r.meanSosMs = 1480.5;
+    r.timeOfDayMs = 45296789;
+    r.depthValid = r.altitudeValid = r.conductivityValid = r.salinityValid = r.densityValid = r.sosValid = 1;
+    struct Case {
+        uint32_t format;
+        uint32_t mode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {OutputCorvaleProc, OutputAscii, "$CVP 152.400 20.000 5.250 33.500 34.125 1.02754 1471.26\r\n"},
+        {OutputCorvaleRaw, OutputCsv, "CVR,16424.75,5.250,33.500\r\n"},
+        {OutputDuskfinShort, OutputAscii, "$DFS 152.400 20.000\r\n"},
+        {OutputDuskfinLong, OutputCsv, "DFL,152.400,20.000,5.250,33.500,34.125,1.02754,1471.26,1480.50,45296.789\r\n"},
+        {OutputUk90Std, OutputAscii, "$UKS 152.400\r\n"},
+        {OutputUk90Alt, OutputCsv, "UKA,152.400,20.000\r\n"},
+        {OutputMb1000Hb200, OutputAscii, "$MBH 152.400 1471.26\r\n"},
+        {OutputAlt1, OutputAscii, "$AL1 20.000\r\n"},
+        {OutputAlt2, OutputCsv, "AL2,20.000,152.400\r\n"},
+        {OutputUk90Std, OutputHex, "554B5301CDCCCCCCCC0C6340\r\n"},
+    };
+    for (const Case& c : cases) {
+        const auto line = bathyOutputLine(c.format, c.mode, r, 16424.75);
+        ASSERT_TRUE(line) << c.format;
+        EXPECT_EQ(textOf(*line), c.line) << c.format << " " << c.mode;
+    }
+    const auto binary = bathyOutputLine(OutputDuskfinShort, OutputBinary, r, 0.0);
+    ASSERT_TRUE(binary);
+    ASSERT_EQ(binary->size(), 4u + 16u) << "tag, count, two little-endian doubles, no line end";
+    EXPECT_EQ(textOf({binary->begin(), binary->begin() + 3}), "DFS");
+    EXPECT_EQ((*binary)[3], 2);
+    double altitude = 0.0;
+    std::memcpy(&altitude, binary->data() + 12, sizeof altitude);
+    EXPECT_EQ(altitude, r.altitudeM);
+
+    // A field the reading has no value for is marked, never a made-up number.
+    r.altitudeValid = 0;
+    EXPECT_EQ(textOf(*bathyOutputLine(OutputDuskfinShort, OutputAscii, r, 0.0)), "$DFS 152.400 -\r\n");
+    EXPECT_EQ(textOf(*bathyOutputLine(OutputDuskfinShort, OutputCsv, r, 0.0)), "DFS,152.400,\r\n");
+    EXPECT_FALSE(bathyOutputLine(kBathyOutputFormats, OutputAscii, r, 0.0));
+    EXPECT_FALSE(bathyOutputLine(OutputAlt1, kBathyOutputModes, r, 0.0));
+}
+
+TEST(BathymetricProcessor, EveryReadingGoesToTheEnabledDataOutputsOfTheRouting)
+{
+    BathymetricProcessor processor([] { return kNoon; });
+    std::vector<DecodedItem> out;
+    const auto reply = framed(dataReply(kBathyV7Mark, 75, 2013.0, 10.0, 40.0, 5.5));
+    processor.process(reply.data(), reply.size(), 0, out);
+    EXPECT_EQ(out.size(), 2u) << "no routing, no output lines";
+
+    const BathyOutputRouting routing =
+        routingWith({{1, OutputAscii, OutputUk90Std}, {0, OutputAscii, OutputAlt1}, {1, OutputCsv, OutputAlt1},
+                     {1, OutputAscii, 99}});
+    ASSERT_EQ(configure(processor, BathyRequestRouting, &routing, sizeof routing, out), Ok);
+    out.clear();
+    processor.process(reply.data(), reply.size(), 0, out);
+    ASSERT_EQ(out.size(), 4u) << "outputs 1 and 3; 2 is off, 4 has no such format";
+    VQF::DuskfinBathyRec r;
+    std::memcpy(&r, out[1].bytes.data(), sizeof r);
+    EXPECT_EQ(out[2].type, 501u);
+    EXPECT_EQ(out[2].bytes, *bathyOutputLine(OutputUk90Std, OutputAscii, r, 2013.0));
+    EXPECT_EQ(textOf(out[2].bytes).substr(0, 5), "$UKS ");
+    EXPECT_EQ(out[3].type, 503u);
+    EXPECT_EQ(textOf(out[3].bytes), "AL1,5.500\r\n");
+
+    // A block of another size, or one that does not announce its size, leaves the routing as it was.
+    BathyOutputRouting unannounced = routingWith({});
+    unannounced.size = 0;
+    EXPECT_EQ(configure(processor, BathyRequestRouting, &unannounced, sizeof unannounced, out), ErrBadArgument);
+    EXPECT_EQ(configure(processor, BathyRequestRouting, &routing, sizeof routing - 4, out), ErrBadArgument);
+    out.clear();
+    processor.process(reply.data(), reply.size(), 0, out);
+    EXPECT_EQ(out.size(), 4u);
+}
+
+TEST(BathymetricProcessor, TheSensorsVersionFromItsNewNodeConfirmsANodeChange)
+{
+    BathymetricProcessor processor;
+    std::vector<DecodedItem> out;
+    const auto version = [](uint8_t node) {
+        std::vector<uint8_t> p(19, 0);
+        p[0] = 19;
+        p[5] = kBathyVersionReplyType;
+        p[7] = node;
+        p[18] = node;
+        return framed(p);
+    };
+    const auto fromOld = version(41);
+    processor.process(fromOld.data(), fromOld.size(), 0, out);
+    ASSERT_EQ(out.size(), 1u) << "no node change asked for";
+
+    const uint16_t node = 43;
+    ASSERT_EQ(configure(processor, BathyRequestNodeChange, &node, sizeof node, out), Ok);
+    out.clear();
+    processor.process(fromOld.data(), fromOld.size(), 0, out);
+    EXPECT_EQ(out.size(), 1u) << "the old node still answering confirms nothing";
+    const auto fromNew = version(43);
+    out.clear();
+    processor.process(fromNew.data(), fromNew.size(), 0, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].type, Processor::DecodedNodeChange);
+    EXPECT_EQ(out[1].bytes, (std::vector<uint8_t> {43, 0}));
+    out.clear();
+    processor.process(fromNew.data(), fromNew.size(), 0, out);
+    EXPECT_EQ(out.size(), 1u) << "confirmed once";
 }
 
 } // namespace

@@ -38,7 +38,8 @@ UsbPortList probeComPorts(const DevicePathResolver& resolve, const std::function
 
 UsbPortList probeMappedComPorts(const std::function<bool()>& keepProbing)
 {
-    const ComPortMap& map = ComPortMap::instance();
+    ComPortMap& map = ComPortMap::instance();
+    map.refresh();
     return probeComPorts([&map](const std::string& name) { return map.devicePath(name); }, keepProbing);
 }
 

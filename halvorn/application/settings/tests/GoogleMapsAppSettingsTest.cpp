@@ -65,6 +65,9 @@ TEST(GoogleMapsAppSettings, TheStoreKeepsEveryFieldAndOnlyItsOwnerMayReadIt)
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                             QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     EXPECT_EQ(QFile::permissions(store.fileName()) & others, 0) << store.fileName().toStdString();
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("user-key-2"));   // kept in memory: this test has no secret store
 
     GoogleMapsAppSettings loaded;
     QSignalSpy changed(&loaded, &GoogleMapsAppSettings::apiKeyChanged);

@@ -27,6 +27,7 @@ uint8_t dataKindOf(uint32_t decodedType)
     case 28: return 0x11;
     case 30: return 0x12;
     case 31: return 0x13;
+    case 33: return 0x67;
     case 501: return 0x6A;
     case 502: return 0x6B;
     case 503: return 0x6C;

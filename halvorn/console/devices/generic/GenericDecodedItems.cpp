@@ -171,6 +171,19 @@ void GenericDevice::handleDecoded(uint32_t type, int32_t signedLength, const uin
     case 12:
         reply(kind, MsgFirmwareStatus);
         return;
+    case 33: {
+        // A serial unit's own programming progress, for the unit's node.
+        if (!sized(sizeof(echowright::FirmwareStatusItem)))
+            return;
+        V4DataMessage answer = replyBlock();
+        answer.header.deviceId = static_cast<uint16_t>(id);
+        answer.header.nodeId = ownNodeId;
+        answer.dataLength = block.dataLength;
+        answer.dataKind = kind;
+        answer.data = data;
+        sendBlock(*this, answer, MsgFirmwareStatus);
+        return;
+    }
     case 15:
         // Nothing decoded to publish: only the request is remembered.
         m_versionRequest = true;

@@ -20,7 +20,11 @@ constexpr uint8_t kRemoteControlKind = 8;
 
 } // namespace
 
-ScanningSonarDevice::ScanningSonarDevice(uint32_t deviceId) : GenericDevice(deviceId, kDeviceType) {}
+ScanningSonarDevice::ScanningSonarDevice(uint32_t deviceId, int32_t deviceType)
+    : GenericDevice(deviceId, deviceType == kProfilerDeviceType ? kProfilerDeviceType : kDeviceType)
+    , m_profiler(deviceType == kProfilerDeviceType)
+{
+}
 
 ScanningSonarDevice::~ScanningSonarDevice() { shutdown(); }
 
@@ -52,10 +56,13 @@ uint32_t ScanningSonarDevice::sendCommand(const void* data)
 {
     mechsonar::ProcessorCommand command;
     std::memcpy(&command, data, sizeof(command));
-    const bool carriesBlock = mechsonar::commandCarriesBlock(command.code);
-    if (!mechsonar::commandLengthFits(command.code, command.length) || (carriesBlock && !command.data)) {
-        SYS_LOG(warning) << "Scanning sonar " << getDeviceId() << ": command " << int(command.code) << " of "
-                         << command.length << " bytes refused";
+    const bool carriesBlock = m_profiler ? mechsonar::profilerCommandCarriesBlock(command.code)
+                                         : mechsonar::commandCarriesBlock(command.code);
+    const bool fits = m_profiler ? mechsonar::profilerCommandLengthFits(command.code, command.length)
+                                 : mechsonar::commandLengthFits(command.code, command.length);
+    if (!fits || (carriesBlock && !command.data)) {
+        SYS_LOG(warning) << (m_profiler ? "Sub-bottom profiler " : "Scanning sonar ") << getDeviceId()
+                         << ": command " << int(command.code) << " of " << command.length << " bytes refused";
         return status::UnusableData;
     }
     auto request = std::make_unique<echowright::SendToNodeConfig>();

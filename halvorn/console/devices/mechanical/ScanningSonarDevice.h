@@ -7,6 +7,10 @@
 // head's replies reach the bus as the generic device publishes node replies;
 // the replies of a hand controller plugged into the head go out as
 // remote-control data (message type 31, kind 8).
+//
+// A sub-bottom profiler head (back-end type 5, opened as device kind 15)
+// speaks the same V4 protocol; the device made for it checks the commands
+// against the profiler's block lengths instead.
 
 #include "console/devices/generic/GenericDevice.h"
 
@@ -15,8 +19,10 @@ namespace console {
 class ScanningSonarDevice : public GenericDevice {
 public:
     static constexpr int32_t kDeviceType = 3;
+    static constexpr int32_t kProfilerDeviceType = 5;
 
-    explicit ScanningSonarDevice(uint32_t deviceId);
+    // `deviceType` is kDeviceType or kProfilerDeviceType.
+    explicit ScanningSonarDevice(uint32_t deviceId, int32_t deviceType = kDeviceType);
     ~ScanningSonarDevice() override;
 
     uint32_t setProperty(uint32_t id, uint32_t size, const void* data) override;
@@ -24,6 +30,8 @@ public:
 
 private:
     uint32_t sendCommand(const void* data);
+
+    const bool m_profiler;
 };
 
 } // namespace console

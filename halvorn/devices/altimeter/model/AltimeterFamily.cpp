@@ -8,6 +8,7 @@
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterToolBar.h"
+#include "devices/altimeter/views/DeviceAltimeterWidget.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {
@@ -29,10 +30,11 @@ void registerAltimeterFamily()
         auto model = std::dynamic_pointer_cast<DeviceAltimeter>(device);
         return model ? new opengl::DeviceAltiRenderer(model) : nullptr;
     };
-    // Shown in an OpenGL view of the grid, made by its layout name.
-    altimeter.makeDefaultView = [](QWidget* parent) { return createViewWidget(QStringLiteral("gl_widget"), parent); };
+    altimeter.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceAltimeterWidget(parent); };
     registerDeviceFamily({DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}, altimeter);
 
+    registerViewWidget(QString::fromLatin1(DeviceAltimeterWidget::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceAltimeterWidget(parent); });
     registerViewWidget(QString::fromLatin1(DeviceAltimeterToolBar::kLayoutType),
                        [](QWidget* parent) -> QWidget* { return new DeviceAltimeterToolBar(parent); });
     registerViewWidget(QString::fromLatin1(DeviceAltimeterControls::kLayoutType),

@@ -22,7 +22,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -145,6 +148,32 @@ void DeviceAltimeterProps::edit(Edit change)
     updateApplyButtons();
 }
 
+std::vector<DeviceAltimeterProps::ChannelSpin> DeviceAltimeterProps::channelSpins() const
+{
+    using C = Processor::AltimeterChannelConfig;
+    const auto& f = m_form;
+    return {{f.spinBox_StartFreq, &C::startFreq},         {f.spinBox_EndFreq, &C::endFreq},
+            {f.spinBox_PulseLen, &C::pulseLength},        {f.spinBox_DutyCycle, &C::dutyCycle},
+            {f.spinBox_FiltStartFreq, &C::filterStartFreq}, {f.spinBox_FiltEndFreq, &C::filterEndFreq},
+            {f.spinBox_FiltLength, &C::filterLength},     {f.spinBox_FiltAlphaShading, &C::filterAlphaShading},
+            {f.spinBox_Threshold, &C::threshold},         {f.spinBox_RxDetWidth, &C::rxDetWidth},
+            {f.spinBox_RxDetOffset, &C::rxDetOffset},     {f.spinBox_RxDetTimeout, &C::rxDetTimeout},
+            {f.spinBox_RSSIOffsetA, &C::rssiOffsetA},     {f.spinBox_RSSIOffsetB, &C::rssiOffsetB},
+            {f.spinBox_RSSIGainA, &C::rssiGainA},         {f.spinBox_RSSIGainB, &C::rssiGainB},
+            {f.spinBox_TVGSlope, &C::tvgSlope},           {f.spinBox_MACBlocks, &C::macBlocks},
+            {f.spinBox_AGCMin, &C::agcMin},               {f.spinBox_AGCMax, &C::agcMax},
+            {f.spinBox_AGCSetpoint, &C::agcSetpoint},     {f.spinBox_AGCGain, &C::agcGain},
+            {f.spinBox_AGCMinTxDuty, &C::agcMinTxDuty}};
+}
+
+std::vector<DeviceAltimeterProps::ChannelCheck> DeviceAltimeterProps::channelChecks() const
+{
+    using C = Processor::AltimeterChannelConfig;
+    const auto& f = m_form;
+    return {{f.checkBox_AutoDutyCycle, &C::autoDutyCycle}, {f.checkBox_AutoTVG, &C::autoTvg},
+            {f.checkBox_AGCEnabled, &C::agcEnabled}};
+}
+
 Processor::AltimeterChannelConfig& DeviceAltimeterProps::shownChannel()
 {
     const unsigned channel = app::getEngineeringMode() ? (m_form.radioButton_ch2->isChecked() ? 1u : 0u)
@@ -192,10 +221,17 @@ void DeviceAltimeterProps::connectEdits()
         model->onSetMK2Resolution(static_cast<uint>(index));
         m_pendingConfig.mk2.binCount = static_cast<std::uint32_t>(model->settings().binCount);
     });
-    connect(f.spinBox_StartFreq, intChanged, this, [this](int v) { edit([this, v](Config&) { shownChannel().startFreq = v; }); });
-    connect(f.spinBox_EndFreq, intChanged, this, [this](int v) { edit([this, v](Config&) { shownChannel().endFreq = v; }); });
-    connect(f.spinBox_PulseLen, intChanged, this, [this](int v) { edit([this, v](Config&) { shownChannel().pulseLength = v; }); });
-    connect(f.spinBox_Threshold, intChanged, this, [this](int v) { edit([this, v](Config&) { shownChannel().threshold = v; }); });
+    // The shown channel's settings; MAC blocks are only ever reported by the unit.
+    for (const ChannelSpin& c : channelSpins()) {
+        if (c.box == f.spinBox_MACBlocks)
+            continue;
+        const auto field = c.field;
+        connect(c.box, intChanged, this, [this, field](int v) { edit([this, field, v](Config&) { shownChannel().*field = v; }); });
+    }
+    for (const ChannelCheck& c : channelChecks()) {
+        const auto field = c.field;
+        connect(c.box, toggled, this, [this, field](bool on) { edit([this, field, on](Config&) { shownChannel().*field = on; }); });
+    }
     connect(f.radioButton_ch1, &QRadioButton::toggled, this, [this](bool) { fillSetupPage(); });
     connect(f.radioButton_ch2, &QRadioButton::toggled, this, [this](bool) { fillSetupPage(); });
     connect(f.comboBox_PhyMode, indexChanged, this, [this](int i) {
@@ -236,6 +272,15 @@ void DeviceAltimeterProps::connectEdits()
     connect(f.checkBox_AltitudeLineAsPoints, toggled, model, &DeviceAltimeter::setViewAltiLineAsPoints);
     connect(f.pushButton_resetAltiData, &QPushButton::clicked, model, &DeviceAltimeter::resetData);
     connect(f.clearButton, &QPushButton::clicked, f.plainTextEdit_RawAltimeter, &QPlainTextEdit::clear);
+    // Both buttons toggle on a choice; only the one that becomes checked sends.
+    connect(f.radioButton_ActiveCh0, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onActiveChannelChosen(0);
+    });
+    connect(f.radioButton_ActiveCh1, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            onActiveChannelChosen(1);
+    });
     connect(f.pushButton_Reboot, &QPushButton::clicked, model, &DeviceAltimeter::onMk2Reboot);
     connect(f.pushButton_RestoreFactory, &QPushButton::clicked, model, &DeviceAltimeter::onMk2RestoreFactoryDef);
     for (QPushButton* apply : {f.pushButton_ApplyChanges, f.pushButton_ApplyChanges_2, f.pushButton_ApplyChanges_3,
@@ -288,6 +333,36 @@ void DeviceAltimeterProps::fillPages()
     fillConfigurationPage();
     fillSetupPage();
     fillIoPage();
+    if (m_isMk2)
+        fillEngineeringPage();
+}
+
+void DeviceAltimeterProps::fillEngineeringPage()
+{
+    auto& f = m_form;
+    const bool received = m_device->configReceived();
+    const auto& mk2 = m_device->configuration().mk2;
+    f.groupBox_AltimeterMk2Settings->setEnabled(received);
+    f.groupBox_Calibration->setEnabled(received);
+    f.tableWidget_Calibration->setEnabled(received);
+    // The buttons are exclusive: checking one unchecks the other, which sends nothing.
+    app::setCheckedNoSignals(mk2.activeChannel == 1 ? f.radioButton_ActiveCh1 : f.radioButton_ActiveCh0, true);
+    for (int row = 0; row < 2; ++row) {
+        f.tableWidget_Calibration->setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+        f.tableWidget_Calibration->setItem(row, 1, new QTableWidgetItem(QString::number(mk2.calValue[row])));
+        f.tableWidget_Calibration->setItem(row, 2, new QTableWidgetItem(QString::number(mk2.calQuality[row])));
+    }
+    // Shown, never edited: the box stays disabled.
+    f.checkBox_isCalibrated->setCheckable(true);
+    app::setCheckedNoSignals(f.checkBox_isCalibrated, mk2.isCalibrated);
+    f.pushButton_Reboot->setEnabled(true);
+    f.pushButton_RestoreFactory->setEnabled(true);
+}
+
+void DeviceAltimeterProps::onActiveChannelChosen(std::uint32_t channel)
+{
+    m_pendingConfig.mk2.activeChannel = channel;
+    emit altimeterCfgUpdate(m_pendingConfig);
 }
 
 void DeviceAltimeterProps::fillGeneralPage()
@@ -351,6 +426,9 @@ void DeviceAltimeterProps::fillConfigurationPage()
 void DeviceAltimeterProps::fillSetupPage()
 {
     auto& f = m_form;
+    // The altimeter keeps its configuration itself; there are no configuration files to load or save.
+    f.toolButton_LoadConfig->hide();
+    f.toolButton_SaveConfig->hide();
     const devset::DeviceAltimeterSettings s = m_device->settings();
     const auto& mk2 = s.config.mk2;
     const bool engineering = app::getEngineeringMode();
@@ -358,14 +436,26 @@ void DeviceAltimeterProps::fillSetupPage()
     const Processor::AltimeterChannelConfig& channel = mk2.channel[index];
     // 100 is what a record the unit never filled holds.
     const bool valid = channel.filterStartFreq != 100 && channel.filterEndFreq != 100 && m_device->configReceived();
-    f.groupBox_TransmitterDDS->setEnabled(valid);
-    f.groupBox_Receiver->setEnabled(valid);
+    const bool peakFirmware = mk2.firmwareVersion[0] > 7;
+    f.label_RSSIOffsetA->setText(peakFirmware ? tr("RSSI Offset A") : tr("RSSI Offset"));
+    for (QWidget* w : std::initializer_list<QWidget*>{f.label_RSSIOffsetB, f.spinBox_RSSIOffsetB, f.label_RSSIGainA,
+                                                      f.spinBox_RSSIGainA, f.label_RSSIGainB, f.spinBox_RSSIGainB})
+        w->setVisible(peakFirmware);
+    for (QGroupBox* g : {f.groupBox_Gain, f.groupBox_ReceiverFilter, f.groupBox_TVG, f.groupBox_Receiver,
+                         f.groupBox_MatchFilter, f.groupBox_TransmitterDDS, f.groupBox_Transmitter})
+        g->setEnabled(valid);
     f.radioButton_ch1->setVisible(engineering);
     f.radioButton_ch2->setVisible(engineering);
-    app::setIntValueNoSignals(f.spinBox_StartFreq, channel.startFreq);
-    app::setIntValueNoSignals(f.spinBox_EndFreq, channel.endFreq);
-    app::setIntValueNoSignals(f.spinBox_PulseLen, channel.pulseLength);
-    app::setIntValueNoSignals(f.spinBox_Threshold, channel.threshold);
+    const bool editable = engineering && valid;
+    for (const ChannelSpin& c : channelSpins()) {
+        app::setIntValueNoSignals(c.box, channel.*c.field);
+        c.box->setReadOnly(!editable || c.box == f.spinBox_MACBlocks);
+    }
+    for (const ChannelCheck& c : channelChecks()) {
+        const QSignalBlocker quiet(c.box);
+        c.box->setChecked(channel.*c.field);
+        c.box->setEnabled(editable);
+    }
     f.lineEdit_SerialNo->setText(QString::fromLatin1(mk2.serialNumber, static_cast<int>(strnlen(mk2.serialNumber, 24))));
 }
 
@@ -467,6 +557,8 @@ void DeviceAltimeterProps::on_pushButton_UpdateFirmware_clicked()
     FirmwareUpdateDialog dialog(m_device->firmware(), m_device->displayName(false), this, 15000, 5000);
     // The unit's next status notice after programming ends the update.
     connect(m_device.get(), &DeviceAltimeter::altimeterStatusChanged, &dialog, &FirmwareUpdateDialog::onRebootComplete);
+    // A programmed unit runs its new image once told to reboot.
+    connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_device.get(), &DeviceAltimeter::onMk2Reboot);
     DeviceStatus& status = m_device->getStatus();
     const bool wasTransmitting = status.isTransmitting();
     status.setTransmitting(false);

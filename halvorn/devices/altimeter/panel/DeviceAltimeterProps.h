@@ -17,11 +17,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QCheckBox;
 class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace gui {
 
@@ -80,6 +83,9 @@ private:
     void fillSetupPage();
     void fillIoPage();
     void fillDisplayPage();
+    void fillEngineeringPage();
+    // The active channel goes to the altimeter at once, once for each choice.
+    void onActiveChannelChosen(std::uint32_t channel);
     void fillPages();
     void updateApplyButtons();
     void updateFirmwareButton();
@@ -87,6 +93,17 @@ private:
     template <typename Edit>
     void edit(Edit change);
     Processor::AltimeterChannelConfig& shownChannel();
+    // The Setup page's controls and the channel fields they show and edit.
+    struct ChannelSpin {
+        QSpinBox* box;
+        std::int32_t Processor::AltimeterChannelConfig::*field;
+    };
+    struct ChannelCheck {
+        QCheckBox* box;
+        bool Processor::AltimeterChannelConfig::*field;
+    };
+    std::vector<ChannelSpin> channelSpins() const;
+    std::vector<ChannelCheck> channelChecks() const;
     bool ask(const QString& text, bool routine);
 
     DeviceAltimeterPropsForm m_form;

@@ -7,8 +7,11 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +20,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace gui {
@@ -205,12 +210,74 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     lineEdit_SerialNo = named(new QLineEdit, "lineEdit_SerialNo");
     lineEdit_SerialNo->setReadOnly(true);
     formOf(tabSetup)->addRow(channels, lineEdit_SerialNo);
+    // A channel's settings: every spin box starts read-only, the panel opens them.
+    const auto channelSpin = [](const char* name, int minimum, int maximum, int value, int step = 1) {
+        QSpinBox* box = spin(name, minimum, maximum, step);
+        box->setValue(value);
+        box->setMinimumWidth(87);
+        box->setReadOnly(true);
+        return box;
+    };
+    const auto labelled = [](QGroupBox* box, QLabel*& label, const char* labelName, const char* text, QSpinBox* field) {
+        label = named(new QLabel(tr(text)), labelName);
+        formOf(box)->addRow(label, field);
+        return field;
+    };
     groupBox_TransmitterDDS = group(tabSetup, "groupBox_TransmitterDDS", "Transmitter DDS");
-    spinBox_StartFreq = row(groupBox_TransmitterDDS, "Start Frequency", spin("spinBox_StartFreq", 100, 2000000, 100));
-    spinBox_EndFreq = row(groupBox_TransmitterDDS, "End Frequency", spin("spinBox_EndFreq", 100, 2000000, 100));
-    spinBox_PulseLen = row(groupBox_TransmitterDDS, "Pulse Length", spin("spinBox_PulseLen", 10, 500));
+    spinBox_StartFreq = row(groupBox_TransmitterDDS, "Start Frequency", channelSpin("spinBox_StartFreq", 100, 2000000, 100, 100));
+    spinBox_EndFreq = row(groupBox_TransmitterDDS, "End Frequency", channelSpin("spinBox_EndFreq", 100, 2000000, 100, 100));
+    spinBox_PulseLen = row(groupBox_TransmitterDDS, "Pulse Length", channelSpin("spinBox_PulseLen", 10, 500, 500));
+    groupBox_ReceiverFilter = group(tabSetup, "groupBox_ReceiverFilter", "Receiver Filter");
+    spinBox_FiltStartFreq =
+        row(groupBox_ReceiverFilter, "Start Frequency", channelSpin("spinBox_FiltStartFreq", 100, 2000000, 100, 100));
+    spinBox_FiltEndFreq = row(groupBox_ReceiverFilter, "End Frequency", channelSpin("spinBox_FiltEndFreq", 100, 2000000, 10000, 100));
+    spinBox_FiltLength = row(groupBox_ReceiverFilter, "Filter Length", channelSpin("spinBox_FiltLength", 1, 500, 500));
+    spinBox_FiltAlphaShading =
+        row(groupBox_ReceiverFilter, "Alpha Shading", channelSpin("spinBox_FiltAlphaShading", 0, 1000, 100));
+    groupBox_Transmitter = group(tabSetup, "groupBox_Transmitter", "Transmitter Pulse");
+    checkBox_AutoDutyCycle = row(groupBox_Transmitter, "Auto Duty Cycle", named(new QCheckBox, "checkBox_AutoDutyCycle"));
+    spinBox_DutyCycle = row(groupBox_Transmitter, "Duty Cycle", channelSpin("spinBox_DutyCycle", 1, 16, 10));
+    groupBox_TVG = group(tabSetup, "groupBox_TVG", "TVG");
+    checkBox_AutoTVG = row(groupBox_TVG, "Auto TVG", named(new QCheckBox, "checkBox_AutoTVG"));
+    spinBox_TVGSlope = row(groupBox_TVG, "Slope %", channelSpin("spinBox_TVGSlope", 0, 100, 80));
+    groupBox_Gain = group(tabSetup, "groupBox_Gain", "Gain ");
+    checkBox_AGCEnabled = row(groupBox_Gain, "AGC Enabled", named(new QCheckBox, "checkBox_AGCEnabled"));
+    spinBox_AGCMin = row(groupBox_Gain, "AGC Min", channelSpin("spinBox_AGCMin", 0, 255, 80));
+    spinBox_AGCMax = row(groupBox_Gain, "AGC Max", channelSpin("spinBox_AGCMax", 0, 255, 80));
+    spinBox_AGCSetpoint = row(groupBox_Gain, "AGC Setpoint", channelSpin("spinBox_AGCSetpoint", 0, 255, 80));
+    spinBox_AGCGain = row(groupBox_Gain, "AGC Gain", channelSpin("spinBox_AGCGain", 0, 255, 80));
+    spinBox_AGCMinTxDuty = row(groupBox_Gain, "AGC Min Tx Duty", channelSpin("spinBox_AGCMinTxDuty", 1, 16, 8));
+    groupBox_MatchFilter = group(tabSetup, "groupBox_MatchFilter", "Match Filter");
+    groupBox_MatchFilter->setAlignment(Qt::AlignLeft);
+    spinBox_MACBlocks = row(groupBox_MatchFilter, "MAC Blocks", channelSpin("spinBox_MACBlocks", 1, 32, 32));
+    spinBox_MACBlocks->setButtonSymbols(QAbstractSpinBox::NoButtons);
     groupBox_Receiver = group(tabSetup, "groupBox_Receiver", "Receiver");
-    spinBox_Threshold = row(groupBox_Receiver, "Threshold", spin("spinBox_Threshold", 0, 255));
+    spinBox_Threshold = row(groupBox_Receiver, "Threshold", channelSpin("spinBox_Threshold", 0, 255, 80));
+    spinBox_RxDetWidth = row(groupBox_Receiver, "Rx Det Width", channelSpin("spinBox_RxDetWidth", 1, 500, 80));
+    spinBox_RxDetOffset = row(groupBox_Receiver, "Rx Det Offset", channelSpin("spinBox_RxDetOffset", -500, 500, 80));
+    spinBox_RxDetTimeout = row(groupBox_Receiver, "Rx Det Timeout", channelSpin("spinBox_RxDetTimeout", 0, 250, 80));
+    spinBox_RSSIOffsetA = labelled(groupBox_Receiver, label_RSSIOffsetA, "label_RSSIOffsetA", "RSSI Offset A",
+                                   channelSpin("spinBox_RSSIOffsetA", 0, 255, 80));
+    spinBox_RSSIOffsetB = labelled(groupBox_Receiver, label_RSSIOffsetB, "label_RSSIOffsetB", "RSSI Offset B",
+                                   channelSpin("spinBox_RSSIOffsetB", 0, 255, 80));
+    spinBox_RSSIGainA = labelled(groupBox_Receiver, label_RSSIGainA, "label_RSSIGainA", "RSSI Gain A",
+                                 channelSpin("spinBox_RSSIGainA", 0, 255, 80));
+    spinBox_RSSIGainB = labelled(groupBox_Receiver, label_RSSIGainB, "label_RSSIGainB", "RSSI Gain B",
+                                 channelSpin("spinBox_RSSIGainB", 0, 255, 80));
+    toolButton_LoadConfig = named(new QToolButton, "toolButton_LoadConfig");
+    toolButton_LoadConfig->setText(tr("Load Config"));
+    toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+    toolButton_SaveConfig = named(new QToolButton, "toolButton_SaveConfig");
+    toolButton_SaveConfig->setText(tr("Save Config"));
+    toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+    auto* loadSave = new QHBoxLayout;
+    for (QToolButton* button : {toolButton_LoadConfig, toolButton_SaveConfig}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setEnabled(false);
+        loadSave->addWidget(button);
+    }
+    loadSave->addStretch(1);
+    formOf(tabSetup)->addRow(loadSave);
     widget_Programming = applyRow(tabSetup, "widget_Programming", "label_ProgramStatus", "progressBar_ProgramStatus",
                                   "pushButton_ApplyChanges", label_ProgramStatus, progressBar_ProgramStatus,
                                   pushButton_ApplyChanges);
@@ -253,6 +320,44 @@ void DeviceAltimeterPropsForm::build(QWidget* panel)
     formOf(tabDiagnostics)->addRow(pauseDisplayCheckBox, clearButton);
 
     // Engineering
+    groupBox_AltimeterMk2Settings = named(new QGroupBox(tr("Altimeter MK2 Settings")), "groupBox_AltimeterMk2Settings");
+    groupBox_AltimeterMk2Settings->setEnabled(false);
+    auto* activeRow = new QGridLayout(groupBox_AltimeterMk2Settings);
+    auto* activeLabel = named(new QLabel(tr("Set Active Channel")), "label_ActiveCh");
+    activeLabel->setMinimumWidth(80);
+    activeLabel->setMaximumWidth(100);
+    radioButton_ActiveCh0 = named(new QRadioButton(tr("Ch0")), "radioButton_ActiveCh0");
+    radioButton_ActiveCh1 = named(new QRadioButton(tr("Ch1")), "radioButton_ActiveCh1");
+    radioButton_ActiveCh0->setChecked(true);
+    activeRow->addWidget(activeLabel, 0, 0);
+    activeRow->addWidget(radioButton_ActiveCh0, 0, 1);
+    activeRow->addWidget(radioButton_ActiveCh1, 0, 2);
+    activeRow->setColumnStretch(3, 1);
+    formOf(tabEngineering)->addRow(groupBox_AltimeterMk2Settings);
+    groupBox_Calibration = named(new QGroupBox(tr("Calibration Data")), "groupBox_Calibration");
+    groupBox_Calibration->setEnabled(false);
+    groupBox_Calibration->setMinimumHeight(100);
+    auto* calibration = new QVBoxLayout(groupBox_Calibration);
+    calibration->setContentsMargins(calibration->contentsMargins().left(), 6, calibration->contentsMargins().right(),
+                                    calibration->contentsMargins().bottom());
+    tableWidget_Calibration = named(new QTableWidget(2, 3), "tableWidget_Calibration");
+    tableWidget_Calibration->setEnabled(false);
+    tableWidget_Calibration->setHorizontalHeaderLabels({tr("Adc Channel"), tr("Value"), tr("Quality")});
+    tableWidget_Calibration->setItem(0, 1, new QTableWidgetItem);
+    tableWidget_Calibration->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidget_Calibration->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    tableWidget_Calibration->horizontalHeader()->setMinimumSectionSize(31);
+    tableWidget_Calibration->horizontalHeader()->setDefaultSectionSize(130);
+    tableWidget_Calibration->horizontalHeader()->setStretchLastSection(true);
+    tableWidget_Calibration->verticalHeader()->setMinimumSectionSize(22);
+    tableWidget_Calibration->verticalHeader()->setDefaultSectionSize(27);
+    checkBox_isCalibrated = named(new QCheckBox(tr("Is Calibrated")), "checkBox_isCalibrated");
+    checkBox_isCalibrated->setEnabled(false);
+    checkBox_isCalibrated->setCheckable(false);
+    calibration->addWidget(tableWidget_Calibration);
+    calibration->addWidget(checkBox_isCalibrated);
+    formOf(tabEngineering)->addRow(groupBox_Calibration);
     pushButton_Reboot = named(new QPushButton(tr("Reboot")), "pushButton_Reboot");
     pushButton_RestoreFactory = named(new QPushButton(tr("Restore Factory Defaults")), "pushButton_RestoreFactory");
     formOf(tabEngineering)->addRow(pushButton_Reboot, pushButton_RestoreFactory);

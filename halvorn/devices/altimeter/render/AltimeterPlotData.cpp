@@ -205,7 +205,7 @@ float sampleStep(std::int32_t startMm, std::int32_t endMm, std::int32_t sampleCo
 {
     if (sampleCount < 2)
         return 0.0f;
-    return static_cast<float>(endMm - startMm) / static_cast<float>(sampleCount - 1);
+    return static_cast<float>((static_cast<double>(endMm) - static_cast<double>(startMm)) / (sampleCount - 1));
 }
 
 float scanWindowAlpha(std::int32_t altitudeMm, std::int32_t startMm, std::int32_t endMm)

@@ -3,15 +3,23 @@
 // newest at the right (or left, flipped), the range axis vertical. The
 // second generation's scans are drawn as a colour-mapped echo waterfall with
 // the model's dynamic range, the altitude as a line (or points) over it, with
-// range grid lines. The data side (histories, intake, layout) is
-// AltimeterPlotData; this class only draws it. GUI thread only.
+// range and time grid lines. The plot is drawn into an off-screen target of
+// the plot's size, then put into the view as a quad, framed, with the time
+// labels below it and the range labels (in the program's unit of length)
+// beside it. The data side (histories, intake, layout) is AltimeterPlotData;
+// this class only draws it. GUI thread only.
 
 #include "devices/altimeter/render/AltimeterPlotData.h"
+#include "devices/altimeter/render/AltimeterScreen.h"
+#include "devices/altimeter/render/AltimeterTimeLabels.h"
+#include "devices/altimeter/render/AltimeterWaterfallMesh.h"
 
 #include "opengl/render/GLRendererBase.h"
+#include "opengl/text/GLText.h"
 
 #include <QColor>
 #include <QMatrix4x4>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -40,8 +48,18 @@ public:
     const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
     int traceWidth() const { return m_traceWidth; }
     std::int32_t rangeMm() const { return m_rangeMm; }
+    // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
+    std::size_t bytesHeld() const;
+    // The echo waterfall's buffer on the GPU (second generation only).
+    std::size_t gpuBytesHeld() const { return m_waterfall.gpuBytes(); }
+    const AltimetersObjects::WaterfallMk2& waterfall() const { return m_waterfall; }
+    const gui::altimeter::AltitudeStrip& strip() const { return m_strip; }
     // The plot rectangle in view pixels, y up from the bottom edge.
     QRect plotRect() const;
+    const gui::altimeter::AltimeterTimeLabels& timeLabels() const { return m_timeLabels; }
+    const AltimetersObjects::Screen& screen() const { return m_screen; }
+    // The texts of the last paint's labels, time labels first.
+    const QStringList& drawnLabels() const { return m_drawnLabels; }
 
 private:
     void take(bool repaint);
@@ -49,6 +67,10 @@ private:
     void drawWaterfall(GLContext& gl, const QMatrix4x4& projection);
     void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
     void drawGrid(GLContext& gl, const QMatrix4x4& projection);
+    void drawArea(GLContext& gl, const QMatrix4x4& projection);
+    void drawPlot(GLContext& gl);
+    void drawLabels(GLContext& gl);
+    void measureText();
     int visibleColumns() const;
 
     std::shared_ptr<gui::DeviceAltimeter> m_device;
@@ -68,12 +90,31 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_divisions = 4;
+    bool m_displayUtc = false;
+    float m_lineWidth = 1.1f;
+    bool m_resized = true;
+    bool m_traceWidthChanged = false;
+    int m_labelColumnWidth = 60;
+    int m_bottomMargin = 24;
+    int m_textHeight = 15;
+    int m_timeLabelSpacing = 150;
+    AltimetersObjects::Screen m_screen;
+    GLText m_text;
+    gui::altimeter::AltimeterTimeLabels m_timeLabels;
+    QStringList m_drawnLabels;
+    unsigned m_screenProgram = 0;
     unsigned m_lineProgram = 0;
     unsigned m_waterfallProgram = 0;
     unsigned m_paletteTexture = 0;
     unsigned m_buffer = 0;
-    std::vector<float> m_positions;
-    std::vector<float> m_intensities;
+    AltimetersObjects::WaterfallMk2 m_waterfall;
+    gui::altimeter::AltitudeStrip m_strip;
+    bool m_displayArea = false;
+    bool m_areaAboveCurve = true;
+    bool m_rebuildStrip = true;
+    std::int32_t m_stripLatest = 0;
+    unsigned m_areaProgram = 0;
+    unsigned m_stripBuffer = 0;
 };
 
 } // namespace opengl

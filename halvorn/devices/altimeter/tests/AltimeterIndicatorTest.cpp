@@ -1,11 +1,18 @@
 // The signal indicator's handle: a dynamic-range window placed on the slider
 // and read back from it, its band within its limits, a slider without room,
-// and the window written into the altimeter when the handle moves.
+// and the window written into the altimeter when the handle moves; the handle
+// painted in the altimeter's palette; a Ctrl drag by real mouse events
+// stretching the window.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/base/DeviceCatalogue.h"
 
+#include "opengl/palettes/Palettes.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QTest>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -66,6 +73,71 @@ TEST(AltimeterSignalIndicator, ShowsTheScanAndMovesTheAltimetersWindow)
     EXPECT_EQ(altimeter->dynamicRange().minimum(), 6);
     EXPECT_EQ(altimeter->dynamicRange().maximum(), 79);
     EXPECT_EQ(updated.count(), 1);
+}
+
+TEST(AltimeterSignalIndicator, TheHandleIsPaintedInThePaletteOrBlackToWhite)
+{
+    opengl::Palettes::ensureLoaded();
+    const opengl::Palettes palettes;
+    ASSERT_TRUE(palettes.hasPalette("Bronze"));
+    EXPECT_EQ(indicatorStyleSheet("No such palette", 42),
+              ".QSlider::groove:vertical { width: 8px; background: #00000000; }.QSlider::handle:vertical { width: 8px; "
+              "height: 42; background: qlineargradient(x1:1 y1:1, x2:1 y2:0, stop:0 rgba(0, 0, 0, 255), "
+              "stop:1 rgba(255, 255, 255, 255)); }");
+    const QString sheet = indicatorStyleSheet("Bronze", 42);
+    const opengl::PaletteTable& table = palettes.getPalette("Bronze");
+    EXPECT_TRUE(sheet.startsWith(".QSlider::groove:vertical { width: 8px; background: #00000000; }"
+                                 ".QSlider::handle:vertical { margin: 5px 0px 5px 0px; width: 8px; height: 42; "
+                                 "background: qlineargradient(x1:1 y1:1, x2:1 y2:0, stop:0.00 rgba("))
+        << sheet.left(200).toStdString();
+    EXPECT_EQ(sheet.count("stop:"), 256);
+    EXPECT_TRUE(sheet.endsWith(QStringLiteral(", stop:1.00 rgba(%1, %2, %3, 255));}")
+                                   .arg(table[765]).arg(table[766]).arg(table[767])))
+        << sheet.right(80).toStdString();
+
+    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    AltimeterSignalIndicator indicator;
+    indicator.addDevice(altimeter);
+    altimeter->setPaletteName("Bronze");
+    EXPECT_EQ(indicator.slider()->styleSheet(), indicatorStyleSheet("Bronze", indicator.band()));
+}
+
+TEST(AltimeterSignalIndicator, ACtrlDragStretchesTheWindowAndAPlainMoveAfterwardsDoesNot)
+{
+    auto altimeter = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+    AltimeterSignalIndicator indicator;
+    indicator.setFixedHeight(255);
+    indicator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator, 10000));
+    indicator.addDevice(altimeter);
+    altimeter->onSetDynamicRangeOn(true);
+    ASSERT_EQ(indicator.slider()->height(), 255);
+    indicator.setLevels(7, 80);
+    ASSERT_EQ(indicator.band(), 73);
+    ASSERT_EQ(indicator.slider()->value(), 9);
+    QSignalSpy updated(altimeter.get(), &DeviceBase::updated);
+
+    QSlider* slider = indicator.slider();
+    // Moves with the button held, sent to the slider as the window system would.
+    auto drag = [slider](QPoint to, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, buttons, modifiers);
+        QApplication::sendEvent(slider, &move);
+    };
+    QTest::mousePress(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, 150));
+    EXPECT_EQ(slider->value(), 9) << "a Ctrl press does not move the handle";
+    drag(QPoint(8, 130), Qt::LeftButton, Qt::ControlModifier);
+    // 20 pixels up widen the band to 93; the window starts where it did.
+    EXPECT_EQ(indicator.band(), 93);
+    EXPECT_EQ(altimeter->dynamicRange().minimum(), 5);
+    EXPECT_EQ(altimeter->dynamicRange().maximum(), 98);
+    EXPECT_GE(updated.count(), 1);
+    EXPECT_TRUE(slider->styleSheet().contains("height: 93;"));
+    drag(QPoint(8, -200), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(indicator.band(), 127) << "at most half the height";
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, -200));
+    drag(QPoint(8, 240), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(indicator.band(), 127) << "the gesture ended with the button";
+    EXPECT_EQ(slider->value(), 9);
 }
 
 } // namespace

@@ -1,18 +1,24 @@
 // The altimeter's properties panel on its model: the pages each generation
 // and mode shows, the Apply buttons that light while an edit is pending, the
 // serial-line questions of Apply, the firmware guard and the programming
-// feedback on every Apply row.
+// feedback on every Apply row; the Engineering page's active channel, sent at
+// once and once a choice, and its calibration data.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/base/tests/ScopedRunMode.h"
 
 #include "application/units/DoubleSpinBoxUnits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -83,6 +89,24 @@ TEST_F(AltimeterPanel, EachGenerationAndModeShowsItsPages)
     altimeter->setReplayMode(true);
     DeviceAltimeterProps passive(altimeter, nullptr);
     EXPECT_EQ(passive.pageTitles(), (QStringList{"Display", "Diagnostics"}));
+
+    // In engineering mode the second generation shows its Engineering page and both channels.
+    {
+        devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+        open(DeviceAltimeter::kMk2TypeId);
+        EXPECT_EQ(panel->pageTitles(), (QStringList{"General", "Configuration", "Setup", "IO", "Display", "Standalone",
+                                                    "Diagnostics", "Engineering"}));
+        EXPECT_FALSE(f().radioButton_ch2->isHidden()) << "both channels can be edited";
+        open(DeviceAltimeter::kTypeId);
+        EXPECT_EQ(panel->pageTitles(), (QStringList{"General", "Configuration", "Display", "Diagnostics"}));
+    }
+
+    // The Setup page's configuration-file buttons are never offered.
+    open(DeviceAltimeter::kMk2TypeId);
+    ASSERT_NE(f().toolButton_LoadConfig, nullptr);
+    EXPECT_TRUE(f().toolButton_LoadConfig->isHidden());
+    EXPECT_TRUE(f().toolButton_SaveConfig->isHidden());
+    EXPECT_FALSE(f().toolButton_LoadConfig->isEnabled());
 }
 
 TEST_F(AltimeterPanel, ApplyLightsWhileAnEditIsPendingAndSendsTheWholeRecord)
@@ -190,6 +214,55 @@ TEST_F(AltimeterPanel, FirmwareNeeds115200AndProgressShowsOnEveryApplyRow)
         EXPECT_EQ(label->text(), "Programming...");
         EXPECT_EQ(bar->value(), 40);
     }
+}
+
+TEST_F(AltimeterPanel, TheActiveChannelIsSentAtOnceOnceAChoiceWithTheCalibrationShown)
+{
+    open(DeviceAltimeter::kMk2TypeId);
+    EXPECT_FALSE(f().groupBox_AltimeterMk2Settings->isEnabled()) << "nothing reported yet";
+    Processor::AltimeterConfig report = altimeter->configuration();
+    report.mk2.activeChannel = 0;
+    report.mk2.calValue[0] = 1234;
+    report.mk2.calValue[1] = 5678;
+    report.mk2.calQuality[0] = 7;
+    report.mk2.calQuality[1] = 9;
+    report.mk2.isCalibrated = true;
+    report.mk2.firmwareVersion[0] = 8;
+    QSignalSpy configured(altimeter.get(), &DeviceAltimeter::configureAltimeter);
+    altimeter->onProcessAltimeterCfg(report);
+    const int before = configured.count();
+    EXPECT_TRUE(f().groupBox_AltimeterMk2Settings->isEnabled());
+    EXPECT_TRUE(f().groupBox_Calibration->isEnabled());
+    EXPECT_TRUE(f().radioButton_ActiveCh0->isChecked());
+    QTableWidget* table = f().tableWidget_Calibration;
+    ASSERT_NE(table->item(1, 2), nullptr);
+    EXPECT_EQ(table->item(0, 0)->text(), "1");
+    EXPECT_EQ(table->item(1, 0)->text(), "2");
+    EXPECT_EQ(table->item(0, 1)->text(), "1234");
+    EXPECT_EQ(table->item(1, 1)->text(), "5678");
+    EXPECT_EQ(table->item(1, 2)->text(), "9");
+    EXPECT_TRUE(f().checkBox_isCalibrated->isChecked());
+    EXPECT_FALSE(f().checkBox_isCalibrated->isEnabled());
+
+    // A pending edit goes with the choice: the buttons bypass Apply.
+    f().doubleSpinBox_EndRange->setValue(42.5);
+    f().radioButton_ActiveCh1->click();
+    ASSERT_EQ(configured.count(), before + 1) << "one send for the two buttons that toggled";
+    auto sent = [&] { return *static_cast<const Processor::AltimeterConfig*>(configured.last().at(0).constData()); };
+    EXPECT_EQ(sent().mk2.activeChannel, 1u);
+    EXPECT_EQ(sent().mk2.endRange, 42500u);
+    EXPECT_TRUE(asked.empty()) << "without confirmation";
+    f().radioButton_ActiveCh0->click();
+    ASSERT_EQ(configured.count(), before + 2);
+    EXPECT_EQ(sent().mk2.activeChannel, 0u);
+    f().radioButton_ActiveCh0->click();
+    EXPECT_EQ(configured.count(), before + 2) << "choosing the chosen channel again sends nothing";
+
+    // The altimeter's own report fills the buttons without sending.
+    report.mk2.activeChannel = 1;
+    altimeter->onProcessAltimeterCfg(report);
+    EXPECT_TRUE(f().radioButton_ActiveCh1->isChecked());
+    EXPECT_EQ(configured.count(), before + 2);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The waterfall's data side on an injected clock: the histories and their
 // wrap, the intake's time rules and repaint throttle, the caps on a column,
-// the altitude strip's wrap, and the axis layout with its guards.
+// the altitude strip's wrap, the axis layout with its guards, and where the
+// time labels stand as records come and after a change of trace width.
 #include "devices/altimeter/render/AltimeterPlotData.h"
+#include "devices/altimeter/render/AltimeterTimeLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,50 @@ TEST(PlotLayout, LabelsDivisionsAndGuards)
     EXPECT_EQ(sampleStep(0, 1000, 1), 0.0f);
     EXPECT_EQ(sampleStep(0, 1000, 5), 250.0f);
     EXPECT_EQ(scanWindowAlpha(500, 700, 700), 0.2f);
+}
+
+TEST(PlotTimeLabels, ALabelEverySpacingNewestFirstAndNoMoreThanFit)
+{
+    AltimeterTimeLabels labels;
+    // Trace width 3, spacing 150: a new label once the front one is more than 50 records back.
+    for (std::int32_t latest = 0; latest <= 200; ++latest)
+        labels.place(latest, latest + 1, 600, 3, 150, false);
+    EXPECT_EQ(std::vector<std::int32_t>(labels.labels().begin(), labels.labels().end()),
+              (std::vector<std::int32_t>{153, 102, 51, 0}));
+    // 600 pixels hold 600 / 150 + 1 = 5 labels: the oldest go.
+    for (std::int32_t latest = 201; latest <= 400; ++latest)
+        labels.place(latest, latest + 1, 600, 3, 150, false);
+    ASSERT_EQ(labels.labels().size(), 5u);
+    EXPECT_EQ(labels.labels().front(), 357);
+    EXPECT_EQ(labels.labels().back(), 153);
+
+    struct Case {
+        int traceWidth;
+        std::vector<std::int32_t> expected;
+    };
+    for (const Case& c : {Case{1, {400, 250, 100}}, Case{2, {400, 325, 250, 175, 100}},
+                          Case{4, {400, 363, 325, 288, 250}}}) {
+        AltimeterTimeLabels anew = labels;
+        anew.place(400, 401, 600, c.traceWidth, 150, true);
+        EXPECT_EQ(std::vector<std::int32_t>(anew.labels().begin(), anew.labels().end()), c.expected)
+            << "trace width " << c.traceWidth;
+    }
+}
+
+TEST(PlotTimeLabels, ARestartedHistoryAndAMissingFontLeaveNoStaleOrDividingLabels)
+{
+    AltimeterTimeLabels labels;
+    for (std::int32_t latest = 0; latest <= 120; ++latest)
+        labels.place(latest, latest + 1, 600, 3, 150, false);
+    ASSERT_FALSE(labels.labels().empty());
+    labels.place(0, 1, 600, 3, 150, false);   // sequence 0 again after a reset
+    EXPECT_EQ(std::vector<std::int32_t>(labels.labels().begin(), labels.labels().end()),
+              (std::vector<std::int32_t>{0}));
+    AltimeterTimeLabels none;
+    none.place(50, 51, 600, 3, 0, false);
+    none.place(50, 51, 600, 3, 0, true);
+    none.place(50, 0, 600, 3, 150, false);
+    EXPECT_TRUE(none.labels().empty());
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // with scans whose echo lies at a known range draws its palette's echo
 // colour there and its background elsewhere, with the altitude line in the
 // plot colour; columns of one sample or an empty window draw nothing and do
-// not fail. The picture is kept beside the test results.
+// not fail. The plot goes through a target of the plot's size; the range
+// labels stand in the label column and the time labels below the plot. The
+// picture is kept beside the test results.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
@@ -108,6 +110,122 @@ TEST_F(AltimeterRender, DegenerateColumnsDrawNothingAndDoNotFail)
     }
     const QImage image = paint(renderer);
     EXPECT_LE(distance(QColor(image.pixel(at(renderer, 3, 10000))), Qt::black), 2);
+    renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, ThePlotGoesThroughItsOwnTargetAndIsLabelled)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->displayUTC(true);
+    for (int i = 0; i < 121; ++i) {
+        now = now.addMSecs(100);
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    }
+    const QImage image = paint(renderer);
+    const QRect plot = renderer.plotRect();
+    EXPECT_EQ(renderer.screen().width(), plot.width());
+    EXPECT_EQ(renderer.screen().height(), plot.height());
+    EXPECT_NE(renderer.screen().framebuffer(), 0u);
+
+    const QStringList& labels = renderer.drawnLabels();
+    ASSERT_GE(labels.size(), 3);
+    EXPECT_EQ(labels.last(), "20.0m") << labels.join(' ').toStdString();
+    EXPECT_TRUE(labels.contains("0.0m")) << labels.join(' ').toStdString();
+    // The newest column holds the 121st record, 12 s after 10:00 (the first only set the time base).
+    EXPECT_EQ(labels.first(), "10:00:12.000") << labels.join(' ').toStdString();
+    ASSERT_FALSE(renderer.timeLabels().labels().empty());
+    EXPECT_EQ(renderer.timeLabels().labels().front(), renderer.data().latestSequence());
+
+    // White text in the label column and in the bottom margin, none in the left margin.
+    auto whiteIn = [&image](QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += distance(QColor(image.pixel(x, y)), Qt::white) < 60;
+        return n;
+    };
+    const int plotRight = plot.x() + plot.width();
+    EXPECT_GT(whiteIn(QRect(plotRight + 2, 0, kWidth - plotRight - 2, kHeight)), 20);
+    EXPECT_GT(whiteIn(QRect(plot.x(), kHeight - plot.y() + 2, plot.width(), plot.y() - 2)), 20);
+    EXPECT_EQ(whiteIn(QRect(0, 0, plot.x() - 2, kHeight)), 0);
+    // The frame round the plot in the grid's grey.
+    EXPECT_LE(distance(QColor(image.pixel(plot.x(), kHeight - 1 - (plot.y() + plot.height() / 2))), Qt::gray), 40);
+    renderer.cleanup(offscreen.gl());
+    EXPECT_EQ(renderer.screen().framebuffer(), 0u);
+}
+
+TEST_F(AltimeterRender, EachPaintWritesOnlyTheNewColumnsAndAFlipWritesNone)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    EXPECT_EQ(renderer.gpuBytesHeld(), 70963200u) << "the waterfall's buffer, allocated once";
+    int i = 0;
+    for (; i < 41; ++i)
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 40);
+    for (; i < 46; ++i)
+        altimeter->onProcessAltimeterRecordMk2(ping(i));
+    paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 5);
+    emit altimeter->flipHorizontalRange(true);
+    const QImage flipped = paint(renderer);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 0);
+    // Flipped, the newest column is at the left: the echo shows there.
+    const QRect plot = renderer.plotRect();
+    const int x = plot.x() + renderer.traceWidth() / 2 + 1;
+    const int y = kHeight - 1 - (plot.y() + plot.height() / 2);   // 10 m of 20, downward
+    EXPECT_GT(distance(QColor(flipped.pixel(x, y)), QColor(flipped.pixel(x, y + plot.height() / 4))), 40);
+
+    // A record older than the last empties the plot: the next paint writes from an empty history.
+    VQF::AltimeterDataRecordMk2 back = ping(0);
+    altimeter->onProcessAltimeterRecordMk2(back);
+    altimeter->onProcessAltimeterRecordMk2(ping(1));
+    altimeter->onProcessAltimeterRecordMk2(ping(2));
+    paint(renderer);
+    EXPECT_EQ(renderer.data().mk2().count(), 2);
+    EXPECT_EQ(renderer.waterfall().lastWritten(), 2) << "sequence 0 and 1 after the restart, written as new";
+    renderer.cleanup(offscreen.gl());
+    EXPECT_EQ(renderer.gpuBytesHeld(), 0u);
+}
+
+TEST_F(AltimeterRender, TheFirstGenerationsAreaIsShadedBetweenTheAltitudeAndTheRangeEnd)
+{
+    auto mk1 = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kTypeId));
+    mk1->getStatus().onSetEnabled(true);
+    opengl::DeviceAltiRenderer renderer(mk1, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit mk1->setOriginAltiInMm(0);
+    emit mk1->setAreaAboveCurve(true);
+    emit mk1->displayArea(true);
+    emit mk1->setAltitudeColour(QColor(0, 255, 0));
+    for (int i = 0; i < 61; ++i) {
+        VQF::AltimeterDataRecord r;
+        r.valid = 1;
+        r.altitudeM = 40.0;
+        r.timeOfDayMs = 36000000u + static_cast<std::uint32_t>(i) * 100u;
+        mk1->onProcessAltimeterRecord(r);
+    }
+    const QImage image = paint(renderer);
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk1-area.png"));
+    // Range upward (no scan data): 40 m of 100 at 40 % of the plot, the area above it up to 100 m.
+    const QRect plot = renderer.plotRect();
+    const int x = plot.x() + plot.width() - 10 * renderer.traceWidth();
+    auto rowAt = [&](double mm) { return kHeight - 1 - (plot.y() + static_cast<int>(mm / 100000.0 * plot.height())); };
+    const QColor above(image.pixel(x, rowAt(70000)));
+    const QColor below(image.pixel(x, rowAt(20000)));
+    EXPECT_GT(above.green(), 40) << above.name().toStdString();
+    EXPECT_LE(distance(below, Qt::black), 2) << below.name().toStdString();
+    EXPECT_EQ(renderer.strip().highWater(), 120) << "a pair of vertices a column";
+
+    // Off again, the area goes; the strip is kept.
+    emit mk1->displayArea(false);
+    const QImage plain = paint(renderer);
+    EXPECT_LE(distance(QColor(plain.pixel(x, rowAt(70000))), Qt::black), 2);
     renderer.cleanup(offscreen.gl());
 }
 

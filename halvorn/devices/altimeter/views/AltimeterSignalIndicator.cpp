@@ -2,7 +2,13 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
+#include "opengl/palettes/Palettes.h"
+
+#include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -53,6 +59,28 @@ IndicatorWindow windowForHandle(int value, int band, double height)
     return window;
 }
 
+QString indicatorStyleSheet(const QString& paletteName, int band)
+{
+    const QString groove = QStringLiteral(".QSlider::groove:vertical { width: 8px; background: #00000000; }");
+    const QString height = QStringLiteral("height: %1;").arg(band);
+    const opengl::Palettes palettes;
+    if (!palettes.hasPalette(paletteName))
+        return groove + QStringLiteral(".QSlider::handle:vertical { width: 8px; ") + height +
+               QStringLiteral(" background: qlineargradient(x1:1 y1:1, x2:1 y2:0, stop:0 rgba(0, 0, 0, 255), "
+                              "stop:1 rgba(255, 255, 255, 255)); }");
+    const opengl::PaletteTable& table = palettes.getPalette(paletteName);
+    QString gradient = QStringLiteral("background: qlineargradient(x1:1 y1:1, x2:1 y2:0");
+    for (int i = 0; i < 256; ++i)
+        gradient += QStringLiteral(", stop:%1 rgba(%2, %3, %4, 255)")
+                        .arg(i / 256.0, 0, 'f', 2)
+                        .arg(table[static_cast<std::size_t>(i) * 3])
+                        .arg(table[static_cast<std::size_t>(i) * 3 + 1])
+                        .arg(table[static_cast<std::size_t>(i) * 3 + 2]);
+    gradient += QStringLiteral(");");
+    return groove + QStringLiteral(".QSlider::handle:vertical { margin: 5px 0px 5px 0px; width: 8px; ") + height +
+           QStringLiteral(" ") + gradient + QStringLiteral("}");
+}
+
 AltimeterSignalIndicator::AltimeterSignalIndicator(QWidget* parent) : ViewWidget(parent)
 {
     setObjectName(QStringLiteral("AltimeterSignalIndicator"));
@@ -86,8 +114,11 @@ AltimeterSignalIndicator::AltimeterSignalIndicator(QWidget* parent) : ViewWidget
     layout->addWidget(m_average);
     layout->addWidget(m_peak);
     m_band = height() / 4;
+    opengl::Palettes::ensureLoaded();
+    updateStyleSheets(QStringLiteral("Spectrum"));
+    m_slider->installEventFilter(this);
     m_slider->hide();
-    setToolTip(QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+    setIndicatorToolTip(false);
     connect(m_slider, &QSlider::valueChanged, this, [this](int) { applyLevels(); });
 }
 
@@ -108,6 +139,7 @@ void AltimeterSignalIndicator::addDevice(const views::ViewDevicePtr& device)
         if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(device).get())) {
             altimeter->dynamicRange().setContrast(0);
             setLevels(altimeter->dynamicRange().minimum(), altimeter->dynamicRange().maximum());
+            updateStyleSheets(altimeter->paletteName());
         }
     }
     DeviceBase* model = modelOf(device).get();
@@ -133,8 +165,104 @@ void AltimeterSignalIndicator::setLevels(double lower, double upper)
     if (m_slider->height() <= 0)
         return;   // before layout: nothing to place
     m_band = handle.band;
-    const QSignalBlocker quiet(m_slider);
-    m_slider->setValue(handle.value);
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(handle.value);
+    }
+    if (!m_devices.isEmpty() && dynamic_cast<DeviceAltimeter*>(modelOf(m_devices.first()).get()))
+        updateStyleSheets(firstPalette());
+}
+
+void AltimeterSignalIndicator::updateStyleSheets(const QString& paletteName)
+{
+    m_slider->setStyleSheet(indicatorStyleSheet(paletteName, m_band));
+}
+
+void AltimeterSignalIndicator::setIndicatorToolTip(bool gestures)
+{
+    setToolTip(gestures ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
+                        : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+}
+
+QString AltimeterSignalIndicator::firstPalette() const
+{
+    if (m_devices.isEmpty())
+        return {};
+    auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(m_devices.first()).get());
+    return altimeter ? altimeter->paletteName() : QString();
+}
+
+void AltimeterSignalIndicator::clampBand()
+{
+    const double height = m_slider->height();
+    if (m_band > height * 0.5)
+        m_band = static_cast<int>(height * 0.5);
+    if (height / 6.0 > m_band)
+        m_band = static_cast<int>(height / 6.0);
+}
+
+bool AltimeterSignalIndicator::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_slider && filterSlider(event))
+        return true;
+    return ViewWidget::eventFilter(watched, event);
+}
+
+// A left drag moves the window (the slider's own handling); with Ctrl held it
+// stretches the window upward or shrinks it downward instead.
+bool AltimeterSignalIndicator::filterSlider(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !(press->modifiers() & Qt::ControlModifier))
+            return false;
+        m_lastPosition = press->pos();
+        m_pressed = m_contrastMode = true;
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* release = static_cast<QMouseEvent*>(event);
+        if (!m_pressed || release->button() != Qt::LeftButton)
+            return false;
+        m_pressed = m_contrastMode = false;
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_pressed)
+            return false;
+        if (!m_contrastMode)
+            return true;   // Ctrl let go before the button: the handle stays
+        auto* move = static_cast<QMouseEvent*>(event);
+        m_band += m_lastPosition.y() - move->pos().y();
+        clampBand();
+        m_lastPosition = move->pos();
+        if (!m_devices.isEmpty()) {
+            updateStyleSheets(firstPalette());
+            applyLevels();
+        }
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (m_pressed || !(key->modifiers() & Qt::ControlModifier) ||
+            !(QApplication::mouseButtons() & Qt::LeftButton))
+            return false;
+        m_lastPosition = m_slider->mapFromGlobal(QCursor::pos());
+        m_pressed = m_contrastMode = true;
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The release of Ctrl itself may still carry Ctrl among its modifiers.
+        const bool ctrlGone = key->key() == Qt::Key_Control || !(key->modifiers() & Qt::ControlModifier);
+        if (!m_contrastMode || !(QApplication::mouseButtons() & Qt::LeftButton) || !ctrlGone)
+            return false;
+        m_contrastMode = false;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void AltimeterSignalIndicator::applyLevels()
@@ -166,9 +294,10 @@ void AltimeterSignalIndicator::onPropertyChanged(int key, QVariant value)
     case DeviceAltimeter::DynamicRangeOn:
         m_slider->setVisible(value.toBool());
         m_slider->setEnabled(value.toBool());
-        setToolTip(value.toBool()
-                       ? QStringLiteral("<html><head/><body><p>Sensitivity (LMB) / Contrast (Ctrl+LMB)</p></body></html>")
-                       : QStringLiteral("<html><head/><body><p>Yellow = Average Intensity, Red = Peak Intensity</p></body></html>"));
+        setIndicatorToolTip(value.toBool());
+        return;
+    case DeviceAltimeter::PaletteName:
+        updateStyleSheets(value.toString());
         return;
     case DeviceAltimeter::DynamicRangeAuto:
         m_slider->setEnabled(!value.toBool());

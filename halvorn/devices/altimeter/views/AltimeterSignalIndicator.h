@@ -3,9 +3,13 @@
 // the latest scan's average (yellow) and peak (red) intensity, and while the
 // dynamic range is on, a slider whose handle is the dynamic-range window
 // (its position the lower limit, its height the width) on the 0-255 scale.
-// Moving the handle writes the window into the altimeters. GUI thread only.
+// Moving the handle writes the window into the altimeters; dragging it with
+// Ctrl held stretches or shrinks the window. The handle is painted with the
+// altimeter's palette. GUI thread only.
 
 #include "views/ViewWidget.h"
+
+#include <QPoint>
 
 class QProgressBar;
 class QSlider;
@@ -27,6 +31,9 @@ struct IndicatorWindow {
     unsigned upper = 0;
 };
 IndicatorWindow windowForHandle(int value, int band, double height);
+// The slider's style sheet: a handle `band` pixels high in the palette's 256
+// colours (entry 0 at the bottom), black to white for a palette not known.
+QString indicatorStyleSheet(const QString& paletteName, int band);
 
 class AltimeterSignalIndicator : public views::ViewWidget {
     Q_OBJECT
@@ -46,16 +53,31 @@ public:
 
     void setLevels(double lower, double upper);
     void applyLevels();
+    void updateStyleSheets(const QString& paletteName);
+    void setIndicatorToolTip(bool gestures);
     QSlider* slider() const { return m_slider; }
     QProgressBar* average() const { return m_average; }
     QProgressBar* peak() const { return m_peak; }
     int band() const { return m_band; }
 
+public slots:
+    void onSetPalette(const QString& name) { updateStyleSheets(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool filterSlider(QEvent* event);
+    QString firstPalette() const;
+    void clampBand();
+
     QSlider* m_slider = nullptr;
     QProgressBar* m_average = nullptr;
     QProgressBar* m_peak = nullptr;
     int m_band = 0;
+    bool m_pressed = false;
+    bool m_contrastMode = false;
+    QPoint m_lastPosition;
 };
 
 } // namespace gui

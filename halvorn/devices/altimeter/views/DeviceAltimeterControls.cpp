@@ -2,6 +2,9 @@
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
+#include "application/units/AppUnits.h"
+
+#include "widgets/ControlKeys.h"
 #include "widgets/PaletteWidget.h"
 #include "widgets/SonarControls.h"
 
@@ -29,6 +32,7 @@ DeviceAltimeterControls::DeviceAltimeterControls(QWidget* parent) : ViewWidget(p
     grid->addWidget(m_controls, 0, 1);
     connect(m_controls, &widgets::SonarControls::propertyChanged, this, &ViewWidget::propertyChanged);
     connect(m_palette, &widgets::PaletteWidget::propertyChanged, this, &ViewWidget::propertyChanged);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceAltimeterControls::onUnitSystemChanged);
 }
 
 DeviceAltimeterControls::~DeviceAltimeterControls() = default;
@@ -45,13 +49,16 @@ void DeviceAltimeterControls::addDevice(const views::ViewDevicePtr& device)
     if (!altimeter)
         return;
     m_device = altimeter;
+    if (!acceptsDevice(device) || m_devices.contains(device))
+        return;
+    m_devices.append(device);
     DeviceAltimeter* model = m_device.get();
     connect(model, &DeviceBase::deviceRemoved, this, &QObject::deleteLater);
     connect(model, &DeviceBase::propertyChanged, this, &DeviceAltimeterControls::onPropertyChanged);
     connect(model, &DeviceAltimeter::adjustSize4Display, this, &DeviceAltimeterControls::onAdjustSize4Display);
     connect(this, &ViewWidget::propertyChanged, model, &DeviceBase::onSetProperty, Qt::UniqueConnection);
     m_controls->setDevice(device);
-    m_controls->updateRangeLimits({device});
+    m_controls->updateRangeLimits(devices());
     m_controls->onSetRange(static_cast<double>(model->endRangeMm() / 1000));
     QString name = model->paletteName();
     m_palette->onSetPalette(name);
@@ -69,13 +76,20 @@ void DeviceAltimeterControls::loadSettings(const boost::property_tree::ptree& no
     loadDevices(node, devices);
     QString name = QString::fromStdString(node.get<std::string>("palette", ""));
     m_palette->onSetPalette(name);
+    // A layout that names no gain or range (or an unreadable one) leaves the sliders as they are.
+    m_controls->onSetGain(node.get<double>("gain", m_controls->getGain()));
+    m_controls->onSetRange(node.get<double>("range", m_controls->getRange()));
 }
 
 void DeviceAltimeterControls::onPropertyChanged(int key, QVariant value)
 {
     m_controls->onPropertyChanged(key, value);
     m_palette->onPropertyChanged(key, value);
+    if (key == widgets::keyMaximumRange)
+        m_controls->updateRangeLimits(devices());
 }
+
+void DeviceAltimeterControls::onUnitSystemChanged() { m_controls->updateRangeLimits(devices()); }
 
 void DeviceAltimeterControls::onAdjustSize4Display(bool compact)
 {

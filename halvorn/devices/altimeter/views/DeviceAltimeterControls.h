@@ -38,6 +38,8 @@ public:
 
 public slots:
     void onAdjustSize4Display(bool compact);
+    // The range limits again, so that the range field follows the new unit.
+    void onUnitSystemChanged();
 
 private:
     std::shared_ptr<DeviceAltimeter> m_device;

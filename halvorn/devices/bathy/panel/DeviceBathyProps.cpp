@@ -161,6 +161,9 @@ DeviceBathyProps::DeviceBathyProps(const gui::DeviceBasePtr& device, QWidget* pa
     connect(model, &DeviceBathy::processBathyDataRec, this, &DeviceBathyProps::onProcessBathyDataRecord);
     connect(model, &DeviceBathy::processBarometerRec, this, &DeviceBathyProps::onProcessBarometerRec);
     connect(model, &DeviceBathy::displayDiagnosticsString, this, &DeviceBathyProps::onDisplayDiagnosticsString);
+    // Both live in the GUI thread: the status the signal points at is valid during the call.
+    connect(model, &DeviceBathy::processBatProgStatusMsg, this, &DeviceBathyProps::onProcessBatProgStatusMsg,
+            Qt::DirectConnection);
     connect(model, &DeviceBathy::portsUpdated, this, &DeviceBathyProps::onPortsUpdated);
     connect(ui.colourButton_Depth, &widgets::ColourButton::colourChanged, this, &DeviceBathyProps::onSetDepthColour);
     connect(ui.colourButton_Altitude, &widgets::ColourButton::colourChanged, this,

@@ -50,6 +50,10 @@ public slots:
     void onProcessBathyDataRecord(VQF::DuskfinBathyRec bathyDataRecord);
     void onProcessBarometerRec(VQF::BarometerDataRecord) {}
     void onDisplayDiagnosticsString(QString text);
+    // Firmware or node programming progress, shown beside each of the three Apply buttons.
+    void onProcessBatProgStatusMsg(const console::FirmwareUpgradeStatus* status);
+    // A diagnostic record from the sensor is only noted in the diagnostics.
+    void setBatDiagRecord(void* diagRec);
     void onPortsUpdated(QStringList ports);
     void onSetUnitSystem();
     void onBathyIpEditChanged(uint address);
@@ -118,6 +122,8 @@ public slots:
     void on_toolButton_DeleteRow_clicked();
 
 private:
+    static void showProgramStatus(QProgressBar* bar, QLabel* label, int state, int percentage);
+
     void initPanel();
     void showConnectionSettings();
     void showConnectionKinds();

@@ -12,6 +12,7 @@
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/controller/DeviceControllerNode.h"
 
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
@@ -25,11 +26,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,6 +254,83 @@ TEST_F(BathyPanel, DiagnosticsKeepTwentyLinesUnlessPausedAndTheProfileFolderIsCh
     QTest::mouseClick(child<QPushButton>("pushButton_BPBrowser"), Qt::LeftButton);
     EXPECT_EQ(bathy->settings().profileFolder, folder.path().toStdString());
     EXPECT_EQ(child<QLineEdit>("lineEdit_BPBrowser")->text(), folder.path());
+}
+
+TEST_F(BathyPanel, ProgrammingProgressShowsBesideEachApplyButton)
+{
+    openPanel();
+    const char* const pairs[][2] = {{"progressBar_ProgramStatus", "label_ProgramStatus"},
+                                    {"progressBar_ProgramStatus_2", "label_ProgramStatus_2"},
+                                    {"progressBar_ProgramStatus_3", "label_ProgramStatus_3"}};
+    for (const auto& pair : pairs)
+        EXPECT_TRUE(child<QProgressBar>(pair[0])->isHidden()) << pair[0] << " hidden until programming starts";
+    struct Case {
+        std::int32_t state;
+        std::uint32_t percentage;
+        const char* label;   // the text after the status, as it stands
+        bool barShown;
+        int barValue;
+    };
+    const Case cases[] = {{1, 10, "Programming...", true, 10}, {9, 30, "Programming...", true, 30},
+                          {4, 100, "Rebooting...", true, 100},  {5, 40, "Programming...", true, 40},
+                          {3, 60, "Failed!", false, 60},        {2, 100, "Success", false, 0}};
+    for (const Case& c : cases) {
+        console::FirmwareUpgradeStatus status;
+        status.set<std::uint32_t>(48, c.percentage);
+        status.set<std::int32_t>(52, c.state);
+        // As the node hands it over: a copy queued to the model's slot.
+        bathy->onProcessBatProgStatusMsg(status);
+        for (const auto& pair : pairs) {
+            const auto* bar = child<QProgressBar>(pair[0]);
+            const auto* label = child<QLabel>(pair[1]);
+            EXPECT_EQ(!bar->isHidden(), c.barShown) << pair[0] << " state " << c.state;
+            EXPECT_EQ(bar->value(), c.barValue) << pair[0] << " state " << c.state;
+            EXPECT_FALSE(label->isHidden()) << pair[1];
+            EXPECT_EQ(label->text().toStdString(), c.label) << pair[1] << " state " << c.state;
+        }
+    }
+
+    auto* raw = child<QPlainTextEdit>("plainTextEdit_RawData");
+    raw->clear();
+    panel->setBatDiagRecord(nullptr);
+    EXPECT_TRUE(raw->toPlainText().endsWith(" << Diagnostic Record Reply"));
+}
+
+TEST_F(BathyPanel, ANodeTypedAndAppliedIsProgrammedIntoTheSensorWhichTheModelFollows)
+{
+    // The device controller's node hears the back end's notice of the move; the
+    // controller hands it to the device with the old ID (tested with the controller).
+    auto controllerNode = std::make_shared<DeviceControllerNode>(nullptr);
+    QObject::connect(controllerNode.get(), &DeviceControllerNode::setV4DeviceNodeChange, bathy.get(),
+                     [this](ushort deviceID, rdx::UInt16 newNode) {
+                         if (deviceID == bathy->getDeviceID())
+                             bathy->onNodeChangeRequest(newNode);
+                     });
+    addNode(kUnboundNode, controllerNode);
+    openPanel();
+    child<QTabWidget>("tabWidget")->setCurrentIndex(0);
+    auto* spin = child<QSpinBox>("spinBox_DeviceNode");
+    auto* apply = child<QPushButton>("pushButton_ApplyChanges_4");
+    ASSERT_TRUE(arrives([&] { return spin->isEnabled() && spin->value() == 40; }));
+    EXPECT_FALSE(apply->isEnabled());
+
+    spin->setFocus();
+    QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(apptest::typeInto(spin, "42"));
+    ASSERT_EQ(spin->value(), 42);
+    ASSERT_TRUE(apply->isEnabled()) << "a node other than the sensor's";
+    BoxAnswer answer;
+    answerNextBox(answer, QMessageBox::Yes);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered);
+    EXPECT_TRUE(answer.text.startsWith("This will program a new node number into the Bathy."));
+    EXPECT_FALSE(apply->isEnabled());
+
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kNodeChangeCommand); }));
+    EXPECT_EQ(sensor->node(), 42);
+    ASSERT_TRUE(arrives([&] { return node->nodeID() == 42 && bathy->getDeviceID() == 42; }));
+    ASSERT_TRUE(arrives([&] { return bathy->versionNodeId() == 42; }));
+    removeNode(controllerNode);
 }
 
 TEST(BathyUserConfigFile, AV7FileIntoAComBoardCopyKeepsTheCopysIdentity)

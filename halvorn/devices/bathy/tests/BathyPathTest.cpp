@@ -4,13 +4,16 @@
 // its start-up blocks reach the model, the configuration reaches the
 // processing, readings of a cast come back processed, a user block edited
 // on the model arrives at the sensor whole, and the profile of the cast is
-// handed to the model as a copy.
+// handed to the model as a copy; the enabled data outputs get a line of
+// every reading, and a node change the sensor takes moves the model and its
+// node to the new node.
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/node/DeviceBathyNode.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/controller/DeviceControllerNode.h"
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
@@ -31,6 +34,7 @@ using namespace gui;
 namespace {
 
 constexpr std::int32_t kLinePort = 11;
+constexpr std::int32_t kOutputPort = 12;
 
 class BathyPath : public guitest::ClientFixture {
 protected:
@@ -42,6 +46,8 @@ protected:
         QObject::connect(bathy.get(), &DeviceBathy::processBathyDataRec,
                          [this](VQF::DuskfinBathyRec r) { readings.push_back(r); });
         QObject::connect(bathy.get(), &DeviceBathy::rebootBathy, [this] { ++reboots; });
+        QObject::connect(bathy.get(), &DeviceBathy::displayDiagnosticsString,
+                         [this](const QString& line) { diagnostics << line; });
         node = std::make_shared<DeviceBathyNode>(bathy, kUnboundNode);
     }
     void TearDown() override
@@ -79,6 +85,7 @@ protected:
     std::shared_ptr<DeviceBathy> bathy;
     std::shared_ptr<DeviceBathyNode> node;
     std::vector<VQF::DuskfinBathyRec> readings;
+    QStringList diagnostics;
     int reboots = 0;
 };
 
@@ -150,6 +157,92 @@ TEST_F(BathyPath, TheOlderSensorsBlockAndReadingsToo)
     ASSERT_TRUE(arrives([&] { return !readings.empty(); }));
     EXPECT_NEAR(+readings.back().depthM, 5.0, 0.2);
     EXPECT_EQ(+readings.back().altitudeM, 8.0);
+}
+
+TEST_F(BathyPath, AnEnabledDataOutputGetsALineOfEveryReadingOnItsPort)
+{
+    testsupport::PseudoTerminal outputLine;
+    testsupport::ScopedComPort outputPort {kOutputPort, outputLine.slavePath()};
+    rdx::CommPortEntry line;
+    line.name = portName;
+    line.portNumber = kLinePort;
+    rdx::CommPortEntry output;
+    output.name = "COM" + std::to_string(kOutputPort);
+    output.portNumber = kOutputPort;
+    console::DeviceController::instance().handleLumoraStatus(0, {line, output});
+
+    connectSensor(bathysim::Generation::V7);
+    bathy->onPortsUpdated({QString::fromStdString(portName), QString::fromStdString(output.name)});
+    sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived(); }));
+
+    bathy::RemV4Routing routing = bathy->outputRouting();
+    routing.entries[1].enabled = true;
+    routing.entries[1].port = output.name;
+    routing.entries[1].baudRate = 9600;
+    routing.entries[1].outputMode = 3;     // CSV
+    routing.entries[1].outputFormat = 5;   // UK90 ALT
+    bathy->onSetRemV4Output(routing);
+    onConsole([] {});
+
+    // The port opens asynchronously: readings are sent until lines arrive on it.
+    std::string received;
+    const bool got = testsupport::eventually([&] {
+        sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+        QCoreApplication::processEvents();
+        const std::vector<std::uint8_t> bytes = outputLine.readFromSlave(64, std::chrono::milliseconds(50));
+        received.append(bytes.begin(), bytes.end());
+        return received.find("\r\nUKA,") != std::string::npos;
+    });
+    ASSERT_TRUE(got) << received;
+    const std::size_t at = received.find("\r\nUKA,") + 2;
+    const std::size_t end = received.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    const QStringList fields = QString::fromStdString(received.substr(at, end - at)).split(',');
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_NEAR(fields[1].toDouble(), 5.0, 0.2) << "depth";
+    EXPECT_EQ(fields[2], "8.000") << "altitude";
+    ASSERT_TRUE(arrives([&] { return !diagnostics.filter(" >> Output: UKA,").isEmpty(); }))
+        << "the line is also shown in the diagnostics";
+
+    // Turned off, the output is closed and gets nothing more.
+    routing.entries[1].enabled = false;
+    bathy->onSetRemV4Output(routing);
+    onConsole([] {});
+    const int shown = diagnostics.filter(" >> Output: ").size();
+    sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+    const std::size_t before = readings.size();
+    ASSERT_TRUE(arrives([&] { return readings.size() > before; }));
+    EXPECT_EQ(diagnostics.filter(" >> Output: ").size(), shown);
+}
+
+TEST_F(BathyPath, ANodeChangeTheSensorTakesMovesTheModelAndItsNode)
+{
+    // The device controller's node hears the back end's notice of the move; the
+    // controller hands it to the device with the old ID (its routing is tested with the controller).
+    auto controllerNode = std::make_shared<DeviceControllerNode>(nullptr);
+    QObject::connect(controllerNode.get(), &DeviceControllerNode::setV4DeviceNodeChange, bathy.get(),
+                     [this](ushort deviceID, rdx::UInt16 newNode) {
+                         if (deviceID == bathy->getDeviceID())
+                             bathy->onNodeChangeRequest(newNode);
+                     });
+    addNode(kUnboundNode, controllerNode);
+    connectSensor(bathysim::Generation::V7);
+    sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived(); }));
+
+    bathy->onSetNodeChange(42);
+    ASSERT_TRUE(arrives([&] { return sensorGot(bathysim::BathySim::kNodeChangeCommand); }));
+    EXPECT_EQ(sensor->node(), 42);
+    ASSERT_TRUE(arrives([&] { return node->nodeID() == 42 && bathy->getDeviceID() == 42; }));
+    EXPECT_EQ(bathy->versionNodeId(), 42);
+
+    // Readings from the new node reach the model.
+    const std::size_t before = readings.size();
+    sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+    ASSERT_TRUE(arrives([&] { return readings.size() > before; }));
+    EXPECT_EQ(+readings.back().nodeId, 42);
+    removeNode(controllerNode);
 }
 
 } // namespace

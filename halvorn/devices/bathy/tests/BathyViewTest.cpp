@@ -1,13 +1,16 @@
 // The bathymetric sensor's view under Xvfb: readings of a descent drawn as
 // the depth line over the shaded seabed, kept as a screenshot; the view's
-// binding, its OpenGL widget at its own size and its layout name.
+// binding, its OpenGL widget at its own size and its layout name; added as an
+// overlay through the view frame, it turns the host sensor's CT display off.
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/bathy/views/DeviceBathyWidget.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceCatalogue.h"
 
 #include "opengl/widget/GLWidget.h"
+#include "views/ViewFrame.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -107,6 +110,43 @@ TEST(BathyView, TheToolbarShowsTheNewestReadingAndFitsItsSize)
             toolbar.onDisplayCTData(ct);
             EXPECT_EQ(toolbar.size(), sizes[i++]) << smallDisplay << ct;
         }
+}
+
+// A view of any one device, as the frame's host.
+class HostView : public views::ViewWidget {
+public:
+    bool acceptsDevice(const views::ViewDevicePtr&) override { return true; }
+    void addDevice(const views::ViewDevicePtr& device) override { m_devices.append(device); }
+    void saveSettings(boost::property_tree::ptree&) override {}
+    void loadSettings(const boost::property_tree::ptree&, const views::ViewDeviceList&) override {}
+};
+
+TEST(BathyView, AsAnOverlayOnABathymetricSensorsViewItTurnsThatSensorsCtDisplayOff)
+{
+    const DeviceCatalogue catalogue;
+    auto shown = std::make_shared<DeviceBathy>(catalogue.findType(DeviceBathy::kTypeId));
+    auto host = std::make_shared<DeviceBathy>(catalogue.findType(DeviceBathy::kTypeId));
+    auto altimeter = std::make_shared<DeviceAltimeter>(catalogue.findType(DeviceAltimeter::kTypeId));
+    host->onSetDisplayCTData(true);
+    shown->onSetDisplayCTData(true);
+
+    struct Case {
+        std::shared_ptr<DeviceBase> hostDevice;
+        bool hostCtAfter;
+    };
+    for (const Case& c : {Case {altimeter, true}, Case {host, false}}) {
+        auto* hostView = new HostView;
+        hostView->addDevice(c.hostDevice);
+        views::ViewFrame hostFrame(hostView, nullptr);
+        auto* overlayView = new bathy::DeviceBathyWidget;
+        overlayView->addDevice(shown);
+        auto* overlayFrame = new views::ViewFrame(overlayView, nullptr);
+        QSignalSpy hostCt(host.get(), &DeviceBathy::displayCTData);
+        hostFrame.onAddOverlay(overlayFrame, 0, 0);
+        EXPECT_EQ(host->settings().displayCt, c.hostCtAfter);
+        EXPECT_EQ(hostCt.size(), c.hostCtAfter ? 0 : 1);
+        EXPECT_TRUE(shown->settings().displayCt) << "the overlay's own sensor is left alone";
+    }
 }
 
 } // namespace

@@ -31,8 +31,10 @@ int loadWorldFile(const QString& path, WorldFileData& chart)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
-    chart.worldFile = path.toStdString();
-    const std::array<double*, 6> parameters = {&chart.A, &chart.D, &chart.B, &chart.E, &chart.C, &chart.F};
+    // Read into a copy: a file refused half-way leaves the caller's record as it was.
+    WorldFileData read = chart;
+    read.worldFile = path.toStdString();
+    const std::array<double*, 6> parameters = {&read.A, &read.D, &read.B, &read.E, &read.C, &read.F};
     std::size_t next = 0;
     QTextStream in(&file);
     while (!in.atEnd()) {
@@ -41,7 +43,10 @@ int loadWorldFile(const QString& path, WorldFileData& chart)
             continue;
         *parameters[next++] = line.toDouble();   // not a number: 0
     }
-    return loadWorldFileImage(path, chart);
+    if (loadWorldFileImage(path, read) != 0)
+        return -1;
+    chart = std::move(read);
+    return 0;
 }
 
 int loadWorldFileImage(const QString& path, BaseChartData& chart)

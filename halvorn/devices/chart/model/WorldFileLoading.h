@@ -14,7 +14,7 @@ namespace gui {
 // empty when there is none.
 QString rasterSuffixFor(const QString& worldFileSuffix);
 // 0 when loaded, -1 when the file does not open or its suffix is unknown
-// (the numbers read before stay in the chart).
+// (the chart is then unchanged).
 int loadWorldFile(const QString& path, WorldFileData& chart);
 // Sets the chart's raster path and pixmap (null when it does not load); -1
 // for an unknown suffix, changing nothing.

@@ -12,6 +12,7 @@
 #include "application/settings/AppSettings.h"
 #include "application/shell/MainWindowAccess.h"
 #include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/webmap/WebMapSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,15 +46,8 @@ const QString kDefaultKey;
 
 app::GoogleMapsAppSettings* DeviceChartProps::webMapSettings()
 {
-    const std::shared_ptr<app::AppSettings> settings = app::getAppSettings();
-    if (settings)
-        return &settings->googleMaps;
-    static app::GoogleMapsAppSettings* fallback = [] {
-        auto* stored = new app::GoogleMapsAppSettings;
-        stored->load();
-        return stored;
-    }();
-    return fallback;
+    // The same object the chart's map renderers hand their services.
+    return &webMapAppSettings();
 }
 
 namespace {

@@ -262,9 +262,7 @@ CUTMZone RasterChartImport::currentGridZone(double northing) const
 void RasterChartImport::setOriginFromGrid(const CUTMEastingNorthing& grid)
 {
     m_work.origin = utmToLatLong(grid, comboBox_Ellipsoid->currentIndex());
-    const QSignalBlocker b1(lineEdit_Latitude), b2(lineEdit_Longitude);
-    lineEdit_Latitude->setText(QString::number(m_work.origin.latitude, 'g', 6));
-    lineEdit_Longitude->setText(QString::number(m_work.origin.longitude, 'g', 6));
+    onLatLongDisplayChanged();
 }
 
 void RasterChartImport::onLatLongDisplayChanged()
@@ -285,7 +283,14 @@ void RasterChartImport::editLatOrLong(bool latitude)
         onLatLongDisplayChanged();
         return;
     }
-    (latitude ? m_work.origin.latitude : m_work.origin.longitude) = value;
+    double& stored = latitude ? m_work.origin.latitude : m_work.origin.longitude;
+    // The field shows the origin rounded to the display form: a field left as
+    // shown keeps the origin the grid fields made.
+    QString shown;
+    app::formatAngle(shown, stored, projectDisplayForm());
+    if (edit->text() == shown)
+        return;
+    stored = value;
     setOriginGridFields(m_work.origin);
 }
 

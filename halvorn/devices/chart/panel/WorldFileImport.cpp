@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGraphicsPixmapItem>
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -233,8 +235,19 @@ void WorldFileImport::buildForm()
 
 void WorldFileImport::on_pushButton_ImportWorldFile_clicked()
 {
-    if (importWorldFileChart(m_work) == 0)
+    QString refused;
+    const int result = importWorldFileChart(m_work, &refused);
+    if (result == 0) {
         refreshImportedValues();
+        return;
+    }
+    if (result < 0) {
+        // The dialog stays as it was, ready for another file.
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 is not a world file with a picture this program reads.")
+                                 .arg(QDir::toNativeSeparators(refused)));
+        activateWindow();
+    }
 }
 
 void WorldFileImport::showOriginLatLong()

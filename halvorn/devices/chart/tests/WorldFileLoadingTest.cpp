@@ -46,7 +46,8 @@ TEST(WorldFiles, TheWorldFilesSuffixNamesTheRasterBesideIt)
         if (*c.raster == '\0') {
             EXPECT_EQ(result, -1) << c.world;
             EXPECT_EQ(chart.rasterFile, "before") << c.world;
-            EXPECT_EQ(chart.F, 6300000.0) << "numbers read before stay: " << c.world;
+            EXPECT_EQ(chart.F, WorldFileData().F) << "a refused file changes nothing: " << c.world;
+            EXPECT_TRUE(chart.worldFile.empty()) << c.world;
         } else {
             EXPECT_EQ(result, 0) << c.world;
             EXPECT_EQ(QString::fromStdString(chart.rasterFile), QFileInfo(dir.filePath(c.raster)).absoluteFilePath())

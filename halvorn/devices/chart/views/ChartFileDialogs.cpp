@@ -56,13 +56,17 @@ std::shared_ptr<QPixmap> loadRasterImage(QString& path)
     return std::make_shared<QPixmap>(chosen);
 }
 
-int importWorldFileChart(WorldFileData& chart)
+int importWorldFileChart(WorldFileData& chart, QString* refused)
 {
     const QString chosen =
         runChartFileDialog(text("Load Chart"), text("All World Chart Formats (*.bpw *.pgw *.jgw *.tfw)"));
     if (chosen.isEmpty())
-        return -1;
-    return loadWorldFile(chosen, chart);
+        return 1;
+    if (loadWorldFile(chosen, chart) == 0)
+        return 0;
+    if (refused)
+        *refused = chosen;
+    return -1;
 }
 
 void computeCatalogueArea(S57Catalogue& catalogue)

@@ -23,8 +23,9 @@ QString runChartFileDialog(const QString& caption, const QString& filter);
 // The picture of the chosen file (null when it does not load), empty when
 // cancelled; path: the chosen file.
 std::shared_ptr<QPixmap> loadRasterImage(QString& path);
-// 0 when a world file was chosen and loaded, -1 when cancelled or failed.
-int importWorldFileChart(WorldFileData& chart);
+// 0 when a world file was chosen and loaded, 1 when cancelled, -1 when the
+// chosen file was refused (`chart` is then unchanged and `refused` names it).
+int importWorldFileChart(WorldFileData& chart, QString* refused = nullptr);
 // The catalogue of the chosen exchange set with its cells decoded and its
 // area computed; returned even when it did not load. Empty when cancelled.
 std::shared_ptr<S57Catalogue> loadS57Catalogue();

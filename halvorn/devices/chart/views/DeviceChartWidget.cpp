@@ -214,6 +214,7 @@ void DeviceChartWidget::removeDevice(const ViewDevicePtr& device)
     }
     m_devices.removeAll(device);
     removeDeviceRenderers(model);
+    removeOverlaysHere(model);
 }
 
 void DeviceChartWidget::removeDeviceRenderers(const gui::DeviceBasePtr& device)

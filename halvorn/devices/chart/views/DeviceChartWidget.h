@@ -134,6 +134,7 @@ private:
     int projectMarkerCount() const;
     void connectToApplication();
     void addOverlaysHere(const gui::DeviceBasePtr& device);
+    void removeOverlaysHere(const gui::DeviceBasePtr& device);
     void fillOverlayMenu(QMenu* menu);
     void fillFixedPositionMenu(QMenu* menu, const QPoint& pos);
     void showDeviceOverlay(bool show, const std::function<bool(int type)>& kind);

@@ -140,6 +140,17 @@ void DeviceChartWidget::addOverlaysHere(const gui::DeviceBasePtr& device)
         }
 }
 
+void DeviceChartWidget::removeOverlaysHere(const gui::DeviceBasePtr& device)
+{
+    // A device the chart no longer draws takes its toolbar and controls off the chart's frame.
+    ViewFrame* frame = ViewWidget::getViewFrame(this);
+    for (QObject* p = parent(); p && frame; p = p->parent())
+        if (auto* grid = qobject_cast<ViewController*>(p)) {
+            grid->removeDeviceOverlays(frame, device);
+            return;
+        }
+}
+
 void DeviceChartWidget::onDeviceListChanged(gui::DeviceBasePtr devicePtr)
 {
     if (!app::getMainWindowStateFlag() && acceptsDevice(devicePtr))

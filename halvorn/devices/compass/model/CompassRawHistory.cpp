@@ -10,16 +10,11 @@ QString value3(double value) { return QLatin1Char(',') + QString::number(value, 
 
 } // namespace
 
-void CompassRawHistory::add(const QTime& now, const VQF::AHRSRawDataRecord& record)
+void CompassRawHistory::add(const QTime& timeOfDay, std::int64_t monotonicMs, const VQF::AHRSRawDataRecord& record)
 {
-    m_entries.push_front({now, record});
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        const int age = it->time.msecsTo(now);
-        if (age < -kFutureToleranceMs || age > kKeptMs) {
-            m_entries.erase(it, m_entries.end());
-            break;
-        }
-    }
+    m_entries.push_front({timeOfDay, monotonicMs, record});
+    while (m_entries.size() > kMaxEntries || monotonicMs - m_entries.back().arrivalMs > kKeptMs)
+        m_entries.pop_back();
 }
 
 QString CompassRawHistory::toCsv(bool magneticCalibration) const

@@ -1,31 +1,36 @@
 #pragma once
 // The raw samples of an attitude sensor from the last 20 minutes, newest
 // first, each with the local time of day it arrived at, and their text as a
-// comma-separated table for export.
+// comma-separated table for export. Ages are measured on a monotonic clock,
+// so midnight or a clock set back keeps the samples, and the count is bounded
+// so a fast sensor cannot grow it without limit.
 
 #include "vqf/SensorDataRecords.h"
 
 #include <QString>
 #include <QTime>
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 
 namespace gui {
 
 class CompassRawHistory {
 public:
-    static constexpr int kKeptMs = 20 * 60 * 1000;
-    // An entry stamped more than this after "now" is from before midnight.
-    static constexpr int kFutureToleranceMs = 1000;
+    static constexpr std::int64_t kKeptMs = 20 * 60 * 1000;
+    // Twenty minutes of a sensor sending 400 samples a second.
+    static constexpr std::size_t kMaxEntries = 20 * 60 * 400;
 
     struct Entry {
         QTime time;
+        std::int64_t arrivalMs;   // on the monotonic clock
         VQF::AHRSRawDataRecord record;
     };
 
-    // Puts the sample in front, then drops the first entry too old (or from
-    // before midnight) and everything older behind it.
-    void add(const QTime& now, const VQF::AHRSRawDataRecord& record);
+    // Puts the sample in front, then drops from the old end whatever is older
+    // than 20 minutes or beyond the count bound.
+    void add(const QTime& timeOfDay, std::int64_t monotonicMs, const VQF::AHRSRawDataRecord& record);
     const std::deque<Entry>& entries() const { return m_entries; }
     bool empty() const { return m_entries.empty(); }
 

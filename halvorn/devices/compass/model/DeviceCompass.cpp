@@ -14,6 +14,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -40,6 +41,10 @@ DeviceCompass::DeviceCompass(const DeviceType& type, QObject* parent) : DeviceGe
     storeConfiguration();
     connect(this, &DeviceGeneric::processAsciiString, this, &DeviceCompass::takeTextLine);
     m_timeOfDay = [] { return QTime::currentTime(); };
+    m_monotonicMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     m_chooseSaveFile = [](const QString& folder) {
         return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save File"), folder,
                                             QStringLiteral("CSV File (*.csv);"));
@@ -313,7 +318,7 @@ void DeviceCompass::onProcessNavAHRSRawData(VQF::AHRSRawDataRecord raw)
     m_settings.resetOrientation = raw.inclinationZeroOffsetA != 0.0 || raw.inclinationZeroOffsetB != 0.0;
     m_config.resetHeading = m_settings.resetHeading;
     m_config.resetOrientation = m_settings.resetOrientation;
-    m_rawHistory.add(m_timeOfDay(), raw);
+    m_rawHistory.add(m_timeOfDay(), m_monotonicMs(), raw);
     emit processNavAHRSRawData(raw);
     const double norm = std::sqrt(double(raw.magX) * raw.magX + double(raw.magY) * raw.magY + double(raw.magZ) * raw.magZ);
     emit displayDiagnosticsString(QStringLiteral("<< MagX = %1, MagY = %2, MagZ = %3, Norm = %4")

@@ -55,6 +55,8 @@ public:
 
     // The local time of day; the program's clock unless a test sets another.
     using TimeOfDaySource = std::function<QTime()>;
+    // Milliseconds on a clock that never goes back; ages in the raw history.
+    using MonotonicClock = std::function<std::int64_t()>;
     // Asks where to save the exported table, starting in a folder; empty: nowhere.
     using SaveFileChooser = std::function<QString(const QString& folder)>;
     static constexpr const char* kExportSettingsGroup = "AHRS Raw Data";
@@ -63,6 +65,7 @@ public:
     explicit DeviceCompass(const DeviceType& type, QObject* parent = nullptr);
 
     void setTimeOfDaySource(TimeOfDaySource source) { m_timeOfDay = std::move(source); }
+    void setMonotonicClock(MonotonicClock clock) { m_monotonicMs = std::move(clock); }
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
     const CompassRawHistory& rawHistory() const { return m_rawHistory; }
     bool integratedAhrs() const { return m_integratedAhrs; }
@@ -204,6 +207,7 @@ private:
     std::uint16_t m_parentSonarId = 0;
     CompassRawHistory m_rawHistory;
     TimeOfDaySource m_timeOfDay;
+    MonotonicClock m_monotonicMs;
     SaveFileChooser m_chooseSaveFile;
     PortNumberLookup m_portNumberOf;
     bool m_lastVerticalMount = false;

@@ -37,8 +37,10 @@ void copyRecord(const SensorDataMessage& message, Record& out)
 bool DeviceCompassNode::fromOwnSensor(rdx::UInt32 node) const
 {
     // An imaging sonar's own attitude sensor reports under the sonar's nodes
-    // 100 and 101 in the diver, surface and untethered programs.
-    return node == nodeID() || ((node == kSonarAhrsNodeA || node == kSonarAhrsNodeB) && app::isMinifiedMode());
+    // 100 and 101 in the diver, surface and untethered programs; only the
+    // compass standing for that sensor takes them, not every compass.
+    return node == nodeID() ||
+           ((node == kSonarAhrsNodeA || node == kSonarAhrsNodeB) && m_sonarOwnAhrs && app::isMinifiedMode());
 }
 
 DeviceCompassNode::DeviceCompassNode(const DeviceBasePtr& device, rdx::UInt16 nodeID) : DeviceGenericNode(device, nodeID)
@@ -46,6 +48,7 @@ DeviceCompassNode::DeviceCompassNode(const DeviceBasePtr& device, rdx::UInt16 no
     m_connectionKind = 1;
     m_dataRecordKind = kHeadingKind;
     m_statusCode = kCompassStatusCode;
+    m_sonarOwnAhrs = device && device->typeId() == DeviceAuxCompass::kTypeId && nodeID == kSonarAhrsNode;
     if (device && device->typeId() == DeviceAuxCompass::kTypeId)
         m_statusCode = nodeID == kSonarAhrsNode && app::isMinifiedMode() ? kSonarAhrsStatusCode : kAuxCompassStatusCode;
 }

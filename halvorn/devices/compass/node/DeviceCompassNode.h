@@ -78,6 +78,9 @@ public slots:
 
 private:
     bool fromOwnSensor(rdx::UInt32 node) const;
+    // Set for the compass that is an imaging sonar's own attitude sensor; fixed
+    // at construction, read on the thread that delivers the messages.
+    bool m_sonarOwnAhrs = false;
     // A command for the node's own sensor: `count` is the byte count the
     // command carries, also when it has no argument bytes.
     void sendCommand(std::uint8_t code, std::uint16_t count, std::vector<std::uint8_t> argument = {});

@@ -1,5 +1,5 @@
-// The compass model's raw attitude history (the last 20 minutes, by the local
-// time of day) and its export as a table, and the compass on another device's
+// The compass model's raw attitude history (the last 20 minutes on a monotonic
+// clock, bounded in count) and its export as a table, and the compass on another device's
 // port: what it tells its sensor on connection, by the kind of its parent.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
@@ -35,10 +35,15 @@ VQF::AHRSRawDataRecord sample(float magX)
     return r;
 }
 
+struct Arrival {
+    const char* timeOfDay;   // "hh:mm:ss.zzz"
+    std::int64_t monotonicMs;
+};
+
 struct HistoryCase {
     const char* what;
-    std::vector<const char*> arrivals;   // "hh:mm:ss.zzz", in order
-    std::vector<float> kept;             // magX of the kept samples, newest first
+    std::vector<Arrival> arrivals;   // in order
+    std::vector<float> kept;         // magX of the kept samples, newest first
 };
 
 class RawHistory : public ::testing::TestWithParam<HistoryCase> {};
@@ -47,28 +52,62 @@ TEST_P(RawHistory, KeepsTheLastTwentyMinutesNewestFirst)
 {
     DeviceCompass compass{DeviceCatalogue().findType(kCompassType)};
     QTime now;
+    std::int64_t monotonic = 0;
     compass.setTimeOfDaySource([&now] { return now; });
+    compass.setMonotonicClock([&monotonic] { return monotonic; });
     float magX = 0.0f;
-    for (const char* arrival : GetParam().arrivals) {
-        now = QTime::fromString(QLatin1String(arrival), QStringLiteral("hh:mm:ss.zzz"));
-        ASSERT_TRUE(now.isValid()) << arrival;
+    for (const Arrival& arrival : GetParam().arrivals) {
+        now = QTime::fromString(QLatin1String(arrival.timeOfDay), QStringLiteral("hh:mm:ss.zzz"));
+        ASSERT_TRUE(now.isValid()) << arrival.timeOfDay;
+        monotonic = arrival.monotonicMs;
         compass.onProcessNavAHRSRawData(sample(magX += 1.0f));
     }
     std::vector<float> kept;
-    for (const auto& entry : compass.rawHistory().entries())
+    std::vector<QString> times;
+    for (const auto& entry : compass.rawHistory().entries()) {
         kept.push_back(entry.record.magX);
+        times.push_back(entry.time.toString(QStringLiteral("hh:mm:ss.zzz")));
+    }
     EXPECT_EQ(kept, GetParam().kept) << GetParam().what;
+    // Each entry keeps the local time it arrived at, for the export.
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.front(), QLatin1String(GetParam().arrivals.back().timeOfDay)) << GetParam().what;
 }
 
+// Ages come from the monotonic clock: neither midnight nor a clock set back
+// loses samples.
 INSTANTIATE_TEST_SUITE_P(
     Ages, RawHistory,
     ::testing::Values(
-        HistoryCase{"all within 20 minutes", {"10:00:00.000", "10:10:00.000", "10:19:59.000"}, {3, 2, 1}},
-        HistoryCase{"the oldest beyond 20 minutes goes", {"10:00:00.000", "10:10:00.000", "10:20:00.001"}, {3, 2}},
-        HistoryCase{"everything before midnight goes", {"23:59:50.000", "23:59:59.000", "00:00:05.000"}, {3}},
-        HistoryCase{"a clock set back under a second keeps it", {"10:00:00.900", "10:00:00.000"}, {2, 1}},
-        HistoryCase{"a clock set back further drops it", {"10:00:01.500", "10:00:00.000"}, {2}}),
+        HistoryCase{"all within 20 minutes",
+                    {{"10:00:00.000", 0}, {"10:10:00.000", 600000}, {"10:19:59.000", 1199000}},
+                    {3, 2, 1}},
+        HistoryCase{"the oldest beyond 20 minutes goes",
+                    {{"10:00:00.000", 0}, {"10:10:00.000", 600000}, {"10:20:00.001", 1200001}},
+                    {3, 2}},
+        HistoryCase{"everything older than 20 minutes goes at once",
+                    {{"10:00:00.000", 0}, {"10:00:01.000", 1000}, {"10:30:00.000", 1800000}},
+                    {3}},
+        HistoryCase{"samples before midnight stay",
+                    {{"23:59:50.000", 0}, {"23:59:59.000", 9000}, {"00:00:05.000", 15000}},
+                    {3, 2, 1}},
+        HistoryCase{"a clock set back keeps them",
+                    {{"10:00:01.500", 0}, {"09:00:00.000", 10}},
+                    {2, 1}}),
     [](const ::testing::TestParamInfo<HistoryCase>& info) { return "case" + std::to_string(info.index); });
+
+// A fast sensor fills the history up to its bound; beyond it the oldest go.
+TEST(RawHistoryBound, DropsTheOldestBeyondTheCount)
+{
+    CompassRawHistory history;
+    const QTime time(12, 0);
+    const std::size_t extra = 5;
+    for (std::size_t i = 0; i < CompassRawHistory::kMaxEntries + extra; ++i)
+        history.add(time, 0, sample(static_cast<float>(i)));
+    ASSERT_EQ(history.entries().size(), CompassRawHistory::kMaxEntries);
+    EXPECT_EQ(history.entries().front().record.magX, static_cast<float>(CompassRawHistory::kMaxEntries + extra - 1));
+    EXPECT_EQ(history.entries().back().record.magX, static_cast<float>(extra));
+}
 
 class RawExport : public ::testing::Test {
 protected:
@@ -248,11 +287,26 @@ TEST(AuxCompass, KeepsItsParentPortAndSettingsInTheProject)
 }
 
 // An imaging sonar's own attitude sensor reports under the sonar's nodes 100
-// and 101: taken from there only in the diver, surface and untethered programs.
-TEST(AuxCompassNode, TakesRawSamplesFromTheSonarsNodesOnlyInTheMinifiedPrograms)
+// and 101: taken from there only in the diver, surface and untethered
+// programs, and only by the compass standing for that sensor (the compass on
+// the sonar's port, bound to node 111), not by any other compass.
+struct SonarNodeCase {
+    int type;
+    rdx::UInt16 nodeId;
+    std::size_t takenFromSonarNodes;   // of the two sent from 100 and 101 in the diver program
+};
+
+class SonarAhrsNodes : public ::testing::TestWithParam<SonarNodeCase> {};
+
+TEST_P(SonarAhrsNodes, TakenOnlyByTheSonarsOwnCompassInTheMinifiedPrograms)
 {
-    const auto compass = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(DeviceAuxCompass::kTypeId));
-    DeviceCompassNode node(compass, 111);
+    const SonarNodeCase& c = GetParam();
+    std::shared_ptr<DeviceCompass> compass;
+    if (c.type == DeviceAuxCompass::kTypeId)
+        compass = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(c.type));
+    else
+        compass = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(c.type));
+    DeviceCompassNode node(compass, c.nodeId);
     node.attach();
     VQF::AHRSRawDataRecord raw;
     raw.magX = 2.5f;
@@ -264,15 +318,27 @@ TEST(AuxCompassNode, TakesRawSamplesFromTheSonarsNodesOnlyInTheMinifiedPrograms)
         message.record = &raw;
         node.onMessage(from, console::MsgV4Data, sizeof message, reinterpret_cast<const char*>(&message));
     };
-    for (const bool diver : {false, true}) {
-        devicestest::ScopedRunMode mode(app::RunMode::diver, diver);
+    for (const rdx::UInt32 from : {100u, 101u, 102u})
+        deliverFrom(from);
+    EXPECT_EQ(compass->rawHistory().entries().size(), 0u) << "never outside the minified programs";
+    {
+        devicestest::ScopedRunMode mode(app::RunMode::diver, true);
         for (const rdx::UInt32 from : {100u, 101u, 102u})
             deliverFrom(from);
     }
-    // Two from the diver program's sonar nodes; none from another node or outside it.
-    EXPECT_EQ(compass->rawHistory().entries().size(), 2u);
-    deliverFrom(111);
-    EXPECT_EQ(compass->rawHistory().entries().size(), 3u) << "its own node always";
+    EXPECT_EQ(compass->rawHistory().entries().size(), c.takenFromSonarNodes);
+    deliverFrom(c.nodeId);
+    EXPECT_EQ(compass->rawHistory().entries().size(), c.takenFromSonarNodes + 1) << "its own node always";
 }
+
+INSTANTIATE_TEST_SUITE_P(Compasses, SonarAhrsNodes,
+                         ::testing::Values(SonarNodeCase{DeviceAuxCompass::kTypeId, 111, 2},
+                                           SonarNodeCase{DeviceAuxCompass::kTypeId, 112, 0},
+                                           SonarNodeCase{kCompassType, 111, 0},
+                                           SonarNodeCase{kCompassType, 40, 0}),
+                         [](const ::testing::TestParamInfo<SonarNodeCase>& info) {
+                             return "type" + std::to_string(info.param.type) + "node" +
+                                    std::to_string(info.param.nodeId);
+                         });
 
 } // namespace

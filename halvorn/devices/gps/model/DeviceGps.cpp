@@ -20,6 +20,8 @@ constexpr int kGpsType = 34;
 constexpr int kPositioningType = 24;
 // The sensor hub's port a lone GPS beside a positioning system takes.
 const QString kHubGpsPort = QStringLiteral("Hub D");
+// The display name of the acoustic positioning system's navigation unit holds this.
+const QString kNavigationUnit = QStringLiteral("ZephalNav");
 
 } // namespace
 
@@ -224,11 +226,25 @@ void DeviceGps::rename(const std::string& name)
 
 void DeviceGps::onSetAttachToNode(rdx::UInt16 nodeID) { emit attachToNode(nodeID); }
 
+void DeviceGps::onNodeAdded()
+{
+    if (!m_deviceList || !m_nodeId)
+        return;
+    for (const DeviceBasePtr& device : m_deviceList()) {
+        if (!device || !device->displayName(false).contains(kNavigationUnit))
+            continue;
+        const rdx::UInt16 node = m_nodeId(device);
+        if (node != kUnboundNode)
+            emit attachToNode(node);
+    }
+}
+
 void DeviceGps::onConnectedToNode()
 {
     selectPort(m_settings.port, m_settings.baudRate);
     // "GPS - Ship" is named Ship.
     rename(labelSuffix(displayName(false)).toStdString());
+    onNodeAdded();
 }
 
 void DeviceGps::onPortsUpdated(QStringList ports)
@@ -266,6 +282,10 @@ void DeviceGps::onProcessGpsRecord(VQF::GpsDataRecord gpsRecord)
 {
     if (isPassive())
         return;
+    if (!m_firstRecord) {
+        m_firstRecord = true;
+        onNodeAdded();
+    }
     handleRecord(gpsRecord);
 }
 

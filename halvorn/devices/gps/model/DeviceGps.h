@@ -26,6 +26,8 @@ class DeviceGps : public DeviceGeneric {
 public:
     // A copy of the program's device list, in creation order.
     using DeviceListLookup = std::function<std::vector<DeviceBasePtr>()>;
+    // The id of the client node bound to a listed device; kUnboundNode when none.
+    using NodeIdLookup = std::function<rdx::UInt16(const DeviceBasePtr&)>;
 
     explicit DeviceGps(const DeviceType& type, QObject* parent = nullptr);
 
@@ -45,6 +47,7 @@ public:
     // Where the model finds the other devices (the hub port choice, the one
     // receiver the "GPS" latitude source takes); without it every GPS feeds that source.
     void setDeviceListLookup(DeviceListLookup lookup) { m_deviceList = std::move(lookup); }
+    void setNodeIdLookup(NodeIdLookup lookup) { m_nodeId = std::move(lookup); }
     // The program's devices; empty without a lookup.
     std::vector<DeviceBasePtr> listedDevices() const { return m_deviceList ? m_deviceList() : std::vector<DeviceBasePtr>(); }
 
@@ -70,6 +73,8 @@ public slots:
     void onSetBaudRate(int rate);
     void onSetGPSName(QString gpsName);
     void onSetAttachToNode(rdx::UInt16 nodeID);
+    // Asks for the messages of every bound navigation unit, which relays the GPS data it takes in.
+    void onNodeAdded();
     void onConnectedToNode() override;
     void onPortsUpdated(QStringList ports) override;
 
@@ -97,7 +102,9 @@ private:
 
     devset::DeviceGpsSettings m_settings;
     bool m_configurationPending = false;
+    bool m_firstRecord = false;
     DeviceListLookup m_deviceList;
+    NodeIdLookup m_nodeId;
 };
 
 } // namespace gui

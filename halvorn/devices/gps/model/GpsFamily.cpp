@@ -10,12 +10,16 @@ namespace {
 constexpr int kGpsType = 34;
 }
 
-void registerGpsFamily(DeviceGps::DeviceListLookup devices)
+void registerGpsFamily(DeviceGps::DeviceListLookup devices, DeviceGps::NodeIdLookup nodes,
+                       std::function<void(const std::shared_ptr<DeviceGps>&)> hookup)
 {
     DeviceFamily gps;
-    gps.makeDevice = [devices](const DeviceType& record) {
+    gps.makeDevice = [devices, nodes, hookup](const DeviceType& record) {
         auto model = std::make_shared<DeviceGps>(record);
         model->setDeviceListLookup(devices);
+        model->setNodeIdLookup(nodes);
+        if (hookup)
+            hookup(model);
         return model;
     };
     gps.makeNode = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {

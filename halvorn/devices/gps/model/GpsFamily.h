@@ -5,7 +5,9 @@
 
 namespace gui {
 
-// Each model made finds the program's other devices through `devices`.
-void registerGpsFamily(DeviceGps::DeviceListLookup devices = {});
+// Each model made finds the program's other devices through `devices` and their
+// nodes through `nodes`; `hookup`, when given, connects each new model to the program.
+void registerGpsFamily(DeviceGps::DeviceListLookup devices = {}, DeviceGps::NodeIdLookup nodes = {},
+                       std::function<void(const std::shared_ptr<DeviceGps>&)> hookup = {});
 
 } // namespace gui

@@ -2,6 +2,7 @@
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/panel/GpsIconStore.h"
 #include "devices/gps/panel/GpsPanelNumbers.h"
@@ -104,9 +105,12 @@ void DeviceGpsProps::showGeneralSettings()
 
 void DeviceGpsProps::fillPortList(const QStringList& ports)
 {
-    // The ports other devices use are the device controller's to grey out; this panel is given none.
-    app::fillComboBoxNoSignals(ui.comboBox_ConnPort, ports, QStringList(),
-                               QString::fromStdString(m_device->settings().port));
+    // The ports the back end reports busy are greyed out, except this receiver's own, which stays choosable.
+    const gui::DeviceController* controller = gui::DeviceController::instance();
+    QStringList inUse = controller ? controller->secondPorts() : QStringList();
+    const QString own = QString::fromStdString(m_device->settings().port);
+    inUse.removeAll(own);
+    app::fillComboBoxNoSignals(ui.comboBox_ConnPort, ports, inUse, own);
 }
 
 void DeviceGpsProps::showConfiguration()

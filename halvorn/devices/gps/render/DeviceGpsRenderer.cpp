@@ -1,4 +1,5 @@
 #include "devices/gps/render/DeviceGpsRenderer.h"
+#include "devices/gps/render/ReplayedHeadings.h"
 
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
@@ -46,6 +47,7 @@ DeviceGpsRenderer::DeviceGpsRenderer(std::shared_ptr<gui::DeviceGps> gps, opengl
     if (!m_gps)
         return;
     using R = DeviceGpsRenderer;
+    connect(&ReplayedHeadings::instance(), &ReplayedHeadings::heading, this, &R::onSetZephalNavCompassData);
     connect(m_gps.get(), &gui::DeviceGps::processGpsRec, this, &R::onProcessGpsRec);
     connect(m_gps.get(), &gui::DeviceGps::processCompassRec, this, &R::onProcessCompassRec);
     connect(m_gps.get(), &gui::DeviceGps::setVesselDims, this, &R::onSetVesselDims);

@@ -3,6 +3,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
 
 #include "application/project/ProjectSettings.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 using namespace gui;
@@ -208,6 +210,72 @@ TEST(DeviceGpsWithOthers, ALoneGpsBesideAPositioningSystemTakesTheHubsGpsPort)
         gps->onPortsUpdated(c.ports);
         EXPECT_EQ(gps->settings().port, c.expected);
         EXPECT_EQ(offered, c.ports);
+    }
+}
+
+TEST(DeviceGpsWithOthers, ItAsksForTheMessagesOfEveryBoundNavigationUnit)
+{
+    // The navigation unit relays the GPS data it takes in; its node is found by its label.
+    Listed listed;
+    std::map<const DeviceBase*, rdx::UInt16> nodes;
+    const auto addLabelled = [&](const char* label, rdx::UInt16 node) {
+        auto device = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        device->setDeviceType(kPositioningType);
+        device->setLabel(QString::fromLatin1(label));
+        nodes[device.get()] = node;
+        listed.devices.push_back(device);
+    };
+    addLabelled("ZephalNav - Ship", 40);
+    addLabelled("ZephalNav - Spare", kUnboundNode);
+    addLabelled("Compass - ZephalNa", 41);
+    addLabelled("zephalnav - lower", 42);
+    auto gps = listed.addGps();
+    gps->setNodeIdLookup([&](const DeviceBasePtr& device) {
+        const auto found = nodes.find(device.get());
+        return found == nodes.end() ? kUnboundNode : found->second;
+    });
+    std::vector<rdx::UInt16> asked;
+    QObject::connect(gps.get(), &DeviceGps::attachToNode, [&](rdx::UInt16 node) { asked.push_back(node); });
+
+    gps->onNodeAdded();
+    EXPECT_EQ(asked, std::vector<rdx::UInt16>({40})) << "only a bound node of a label holding ZephalNav";
+
+    // The first live fix asks again, once; a recorded one never does.
+    asked.clear();
+    Gps fix = fixAt(1.0, Gps::PositionValid);
+    gps->processGenericData(&fix);
+    EXPECT_TRUE(asked.empty());
+    gps->onProcessGpsRecord(fix);
+    gps->onProcessGpsRecord(fix);
+    EXPECT_EQ(asked, std::vector<rdx::UInt16>({40}));
+
+    // So does the connection of its own node.
+    asked.clear();
+    gps->onConnectedToNode();
+    EXPECT_EQ(asked, std::vector<rdx::UInt16>({40}));
+}
+
+TEST(DeviceGpsWithOthers, ItsNodeJoinsTheNavigationUnitsNodeOnlyOnceBound)
+{
+    Listed listed;
+    auto unit = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+    unit->setDeviceType(kPositioningType);
+    unit->setLabel(QStringLiteral("ZephalNav"));
+    listed.devices.push_back(unit);
+    auto gps = listed.addGps();
+    gps->setNodeIdLookup([&](const DeviceBasePtr& device) { return device == unit ? 40 : kUnboundNode; });
+    for (const rdx::UInt16 own : {rdx::UInt16(61), kUnboundNode}) {
+        SCOPED_TRACE(own);
+        DeviceGpsNode node(gps, own);
+        node.attach();
+        std::vector<rdx::UInt16> joined;
+        QObject::connect(&node, &ClientNode::addClientToNode,
+                         [&](rdx::UInt16 id, ClientNode* client) {
+                             EXPECT_EQ(client, &node);
+                             joined.push_back(id);
+                         });
+        gps->onNodeAdded();
+        EXPECT_EQ(joined, own == kUnboundNode ? std::vector<rdx::UInt16>() : std::vector<rdx::UInt16>({40}));
     }
 }
 

@@ -66,14 +66,20 @@ opengl::SceneCentreSourcePtr makeSceneCentre(const gui::DeviceBasePtr& device, c
     return supplier;
 }
 
+opengl::DeviceLumoraSceneRenderer::CarrierLookup& carrierLookup()
+{
+    static opengl::DeviceLumoraSceneRenderer::CarrierLookup lookup;
+    return lookup;
+}
+
 std::shared_ptr<DeviceSceneRendererBase> makeSceneRenderer(const gui::DeviceBasePtr& device)
 {
     auto model = std::dynamic_pointer_cast<gui::DeviceLumora>(device);
     if (!model)
         return {};
-    // No family puts vehicles in the scene yet: the fan stays at the sonar's own fix.
+    // On a vehicle that carries it the fan follows the vehicle, else the sonar's own fix.
     auto renderer = std::make_shared<opengl::DeviceLumoraSceneRenderer>(
-        device, std::make_shared<gui::DeviceLumoraPlaceSource>(model), imageOf(model), &ringSpacing);
+        device, std::make_shared<gui::DeviceLumoraPlaceSource>(model), imageOf(model), &ringSpacing, carrierLookup());
     opengl::DeviceLumoraSceneRenderer* r = renderer.get();
     QObject::connect(model.get(), &gui::DeviceLumora::processGPSRec, r,
                      [r](VQF::GpsDataRecord record, TP3S) { r->onProcessGPSRec(record); });
@@ -86,8 +92,9 @@ std::shared_ptr<DeviceSceneRendererBase> makeSceneRenderer(const gui::DeviceBase
 
 } // namespace
 
-void registerLumoraChartAndScene()
+void registerLumoraChartAndScene(opengl::DeviceLumoraSceneRenderer::CarrierLookup carrier)
 {
+    carrierLookup() = std::move(carrier);
     registerChartDeviceRenderers(kImagingHeads, &makeChartRenderers);
     registerSceneCentreSupplier(kImagingHeads, &makeSceneCentre);
     gui::registerSceneRenderer(kImagingHeads, &makeSceneRenderer);

@@ -42,4 +42,30 @@ bool commandLengthFits(std::uint8_t command, std::uint16_t length)
     }
 }
 
+bool profilerCommandCarriesBlock(std::uint8_t command)
+{
+    return command != CmdQueryUserConfig && commandCarriesBlock(command);
+}
+
+bool profilerCommandLengthFits(std::uint8_t command, std::uint16_t length)
+{
+    switch (command) {
+    case CmdUserConfig: return length == SonUserCfg::kSize || length == kProfilerDigitalUserBlockSize;
+    case CmdUpdateFirmware: return length == sizeof(FirmwareRequestBlock);
+    case CmdParams: return length == kParamsBInfoSize;
+    case CmdGain: return length == kGainBInfoSize;
+    case CmdAuxPort: return length == sizeof(SonarAuxConfigBlock);
+    case CmdNodeChange: return length == sizeof(NodeChangeBlock);
+    case CmdSonarConfig: return length == sizeof(SonarConfigBlock);
+    case CmdQueryUserConfig: return length == kQueryUserConfigLength;
+    case CmdReboot:
+    case CmdCancelFirmware:
+    case CmdOnline:
+    case CmdOffline:
+        return length == kNoBlockLength;
+    default:
+        return false;
+    }
+}
+
 } // namespace mechsonar

@@ -23,6 +23,7 @@ enum ECommand : std::uint8_t {
     CmdZoomOff = 13,
     CmdOnline = 16,
     CmdOffline = 17,
+    CmdQueryUserConfig = 19,
     CmdAuxPort = 22,
     CmdNodeChange = 24,
     CmdSonarConfig = 38,
@@ -36,5 +37,14 @@ constexpr std::uint16_t kNoBlockLength = 8;
 // for the commands without a block); false for unknown commands.
 bool commandLengthFits(std::uint8_t command, std::uint16_t length);
 bool commandCarriesBlock(std::uint8_t command);
+
+// The sub-bottom profiler head takes the same V4 commands with its own
+// blocks: an analog (186) or digital (216) user block, and the user-block
+// query (command 19), which carries nothing (length 0) and names in its node
+// byte the node to query.
+constexpr std::uint16_t kProfilerDigitalUserBlockSize = 216;
+constexpr std::uint16_t kQueryUserConfigLength = 0;
+bool profilerCommandLengthFits(std::uint8_t command, std::uint16_t length);
+bool profilerCommandCarriesBlock(std::uint8_t command);
 
 } // namespace mechsonar

@@ -274,9 +274,20 @@ void SnapshotDialog::onLatLongDisplayChanged()
     m_longitude->setText(longitude);
 }
 
+bool SnapshotDialog::leftAsShown(const QLineEdit* edit, double stored) const
+{
+    // The field shows the origin rounded to the display form: a field left
+    // as shown keeps the origin (and its hemisphere) as it was.
+    QString shown;
+    app::formatAngle(shown, stored, latLongForm());
+    return edit->text() == shown;
+}
+
 void SnapshotDialog::on_lineEdit_Latitude_editingFinished()
 {
     double value = 0.0;
+    if (leftAsShown(m_latitude, m_record->origin.latitude))
+        return;
     if (parseLatLongString(value, m_latitude->text())) {
         m_record->origin.latitude = value;
         showGrid();
@@ -288,6 +299,8 @@ void SnapshotDialog::on_lineEdit_Latitude_editingFinished()
 void SnapshotDialog::on_lineEdit_Longitude_editingFinished()
 {
     double value = 0.0;
+    if (leftAsShown(m_longitude, m_record->origin.longitude))
+        return;
     if (parseLatLongString(value, m_longitude->text())) {
         m_record->origin.longitude = value;
         showGrid();
@@ -308,8 +321,7 @@ void SnapshotDialog::gridChanged(double easting, double northing)
     m_record->origin.latitude = position.latitude;
     m_record->origin.longitude = position.longitude;
     const QSignalBlocker a(m_latitude), b(m_longitude);
-    m_latitude->setText(QString::number(position.latitude, 'g', 6));
-    m_longitude->setText(QString::number(position.longitude, 'g', 6));
+    onLatLongDisplayChanged();
 }
 
 void SnapshotDialog::on_doubleSpinBox_Easting_valueChanged(double value) { gridChanged(value, m_northing->value()); }

@@ -69,6 +69,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool leftAsShown(const QLineEdit* edit, double stored) const;
     void buildForm();
     void showGrid();
     void gridChanged(double easting, double northing);

@@ -109,6 +109,41 @@ enum BathyRequest : uint8_t {
     BathyRequestBarometer = 37,     // Processor::BarometerConfig
 };
 
+// The data output routing of request 9, as the GUI's node sends it (296
+// bytes): uint16 size (296), 2 spare bytes, four 72-byte entries, uint32
+// entry index. Of an entry the processor reads the enabled flag, the mode
+// and the format; the port is the back end's concern.
+struct BathyOutputEntry {
+    uint32_t enabled;
+    uint32_t mode;             // BathyOutputMode
+    uint32_t format;           // BathyOutputFormat
+    uint8_t rest[60];
+};
+struct BathyOutputRouting {
+    uint16_t size;
+    uint16_t spare;
+    BathyOutputEntry entries[4];
+    uint32_t entryIndex;
+};
+static_assert(sizeof(BathyOutputEntry) == 72 && offsetof(BathyOutputEntry, format) == 8, "routing entry layout");
+static_assert(sizeof(BathyOutputRouting) == 296 && offsetof(BathyOutputRouting, entries) == 4,
+              "data output routing layout");
+
+enum BathyOutputMode : uint32_t { OutputAscii = 0, OutputHex = 1, OutputBinary = 2, OutputCsv = 3 };
+enum BathyOutputFormat : uint32_t {
+    OutputCorvaleProc = 0,
+    OutputCorvaleRaw = 1,
+    OutputDuskfinShort = 2,
+    OutputDuskfinLong = 3,
+    OutputUk90Std = 4,
+    OutputUk90Alt = 5,
+    OutputMb1000Hb200 = 6,
+    OutputAlt1 = 7,
+    OutputAlt2 = 8,
+};
+constexpr uint32_t kBathyOutputFormats = 9;
+constexpr uint32_t kBathyOutputModes = 4;
+
 // The sensor's data reply (V4 message type 32) after the 8-byte packet
 // prefix: byte 10 tells the generations apart (7: 78 bytes, 26: 75 bytes).
 // Both carry, little-endian: uint16 sequence at 8, the mark at 10, flags at 11
@@ -116,6 +151,7 @@ enum BathyRequest : uint8_t {
 // at 12, float64 absolute pressure in millibars at 16, float64 temperature
 // in degrees Celsius at 24, float64 conductivity in mS/cm at 32, float64
 // altitude in metres at 40.
+constexpr uint8_t kBathyVersionReplyType = 1;
 constexpr uint8_t kBathyDataReplyType = 32;
 constexpr uint8_t kBathyV3Mark = 7;
 constexpr uint8_t kBathyV7Mark = 26;

@@ -26,6 +26,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedVersionRequest = 15,
     DecodedDiverStatus = 16,  // a navigation hub's 5-byte diver status, padded to 8 with the node at byte 7
     DecodedAddressRequest = 17,
+    DecodedNodeChange = 18,   // uint16: the node a sensor answers from after a node change
     DecodedCompassRecord = 21,  // VQF::CompassDataRecord
     DecodedBathyProfile = 22, // a copy of the bathymetric processor's BathyProfile
     DecodedBarometerRecord = 23, // VQF::BarometerDataRecord (the bathymetric processor)
@@ -37,6 +38,8 @@ enum EProcessorDecodedType : uint32_t {
     DecodedRawWrite = 29,     // bytes to write to the port as they are
     DecodedAltimeterMk2Record = 30, // VQF::AltimeterDataRecordMk2
     DecodedAltimeterConfig = 31,    // Processor::AltimeterConfig, as the unit reports it
+    DecodedFirmwareStatus = 33,     // echowright::FirmwareStatusItem, a unit's programming progress
+    DecodedDataOutput1 = 501,       // a line for data output 1 (502-504: outputs 2-4)
 };
 
 } // namespace Processor
@@ -166,6 +169,19 @@ enum RequestKind : uint8_t {
 constexpr size_t FirmwareRequestPayload = 7;
 // Images larger than this are refused.
 constexpr uint32_t MaxFirmwareImage = 16u << 20;
+
+// A unit's firmware programming progress as the back end publishes it
+// (message 17): a 24-byte prefix left zero, the status text, the percentage
+// and the state (0 idle, 1 programming, 2 success, 3 failed, 4 rebooting).
+struct FirmwareStatusItem {
+    uint8_t prefix[24];
+    char text[24];             // NUL-terminated
+    uint32_t percent;
+    int32_t state;
+};
+static_assert(sizeof(FirmwareStatusItem) == 56 && offsetof(FirmwareStatusItem, text) == 24 &&
+                  offsetof(FirmwareStatusItem, percent) == 48 && offsetof(FirmwareStatusItem, state) == 52,
+              "firmware status layout");
 
 // Asks a V4 packet processor for a packet to `node`: it answers with a
 // DecodedPortWrite item, '@', the packet length in 4 hex digits, then the

@@ -1,11 +1,13 @@
 #include "ReportRecorder.h"
 #include "rdx/ComPortMap.h"
 #include "support/PseudoTerminal.h"
+#include "support/ScopedEnv.h"
 #include "transport/LumoraHal.h"
 #include "usb/PortInUse.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -51,6 +53,32 @@ TEST(UsbMonitorExportsTest, ReportsTheMappedPortsAtTheDefaultPaceAndStopsCleanly
     EXPECT_EQ(again[1].ports, (UsbPortList { { 5, false } }));
     HAL_StopMonitorUsbDevice();
     EXPECT_EQ(first.count(), 2u);
+}
+
+// The COM table a user edits while the program runs: the next probe of the
+// port list reads it again and reports the port it now names.
+TEST(UsbMonitorExportsTest, AnEditedComTableCountsAtTheNextProbe)
+{
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv mapFile("HALVORN_COMPORT_MAP", dir.file("comports.conf"));
+    testsupport::PseudoTerminal first;
+    testsupport::PseudoTerminal added;
+    std::ofstream(dir.file("comports.conf")) << "COM5=" << first.slavePath() << "\n";
+    rdx::ComPortMap::instance().reload();   // as the program reads it at start
+
+    ReportRecorder before(ReportRecorder::Answer([](std::size_t) { return true; }));
+    HAL_StartMonitorUsbDevice(before.callback());
+    ASSERT_TRUE(before.waitForReports(1, 10s));
+    EXPECT_EQ(before.reports()[0].ports, (UsbPortList { { 5, false } }));
+    HAL_StopMonitorUsbDevice();
+
+    std::ofstream(dir.file("comports.conf")) << "COM5=" << first.slavePath() << "\nCOM6=" << added.slavePath() << "\n";
+    ReportRecorder after(ReportRecorder::Answer([](std::size_t) { return true; }));
+    HAL_StartMonitorUsbDevice(after.callback());
+    ASSERT_TRUE(after.waitForReports(1, 10s));
+    EXPECT_EQ(after.reports()[0].ports, (UsbPortList { { 5, false }, { 6, false } }));
+    EXPECT_EQ(rdx::ComPortMap::instance().devicePath("COM6"), added.slavePath());
+    HAL_StopMonitorUsbDevice();
 }
 
 TEST(UsbMonitorExportsTest, StopBeforeAStartAndStopTwiceAreHarmless)

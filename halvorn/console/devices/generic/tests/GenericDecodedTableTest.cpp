@@ -68,6 +68,8 @@ TEST_F(GenericDecoded, PublishingTypesGiveTheirBlock)
         {30, 50, MsgV4Data, 0x12, 50, kOwnNode, 99},
         {10, 20, MsgDecodedReply, 4, 20, kOwnNode, 1},
         {12, 20, MsgFirmwareStatus, 0x67, 20, kOwnNode, 1},
+        {33, 56, MsgFirmwareStatus, 0x67, 56, kOwnNode, 1},
+        {33, 60, MsgFirmwareStatus, 0x67, 56, kOwnNode, 1},    // a serial unit's progress: its 56 bytes
         {21, 112, MsgV4Data, 2, 112, kOwnNode, 99},
         {24, 192, MsgV4Data, 6, 192, kOwnNode, 99},
         {27, 96, MsgV4Data, 0x0A, 96, 227, 99},
@@ -113,7 +115,8 @@ TEST_F(GenericDecoded, ShortUnknownAndPortOnlyTypesPublishNothing)
         uint32_t decoded;
         size_t size;
     } cases[] = {{1, 335}, {2, 111}, {9, 71}, {21, 84}, {24, 191}, {27, 95}, {28, 63}, {31, 479},
-                 {5, 20},  {29, 20}, {19, 20}, {32, 20}, {17, 4},  {505, 20}, {506, 20}, {6, 20}, {18, 1}};
+                 {5, 20},  {29, 20}, {19, 20}, {32, 20}, {17, 4},  {505, 20}, {506, 20}, {6, 20}, {18, 1},
+                 {33, 55}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.decoded);
         log.clear();

@@ -10,6 +10,7 @@
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/records/ChartData.h"
 #include "application/testsupport/TypeInto.h"
+#include "widgets/dialogs/LatLongValidator.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,6 +18,8 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -114,6 +117,54 @@ TEST_F(ImportDialogs, TheRasterDialogPlacesANewChartFromItsOriginScaleAndRotatio
     EXPECT_EQ(stored->rotation, 90.0);
     EXPECT_EQ(stored->name, "survey") << "updated when stored";
     EXPECT_NE(stored->corners[0].latitude, 0.0);
+}
+
+TEST_F(ImportDialogs, TheRasterOriginKeepsItsHemisphereInEveryQuadrantAndForm)
+{
+    struct Case {
+        app::ELatLongDisplay form;
+        int zone;
+        int hemisphere;   // 0 north, 1 south
+        double northing;
+    };
+    // Easting 400000 puts the origin west of the zone's meridian: zone 30 is
+    // west of Greenwich, zone 56 east of it.
+    const Case cases[] = {
+        {app::decimalDegrees, 30, 0, 6330000.0},        {app::decimalDegrees, 30, 1, 6250000.0},
+        {app::decimalDegrees, 56, 0, 6330000.0},        {app::decimalDegrees, 56, 1, 6250000.0},
+        {app::degreesDecimalMinutes, 30, 1, 6250000.0}, {app::degreesDecimalMinutes, 56, 0, 6330000.0},
+        {app::degreesMinutesSeconds, 30, 1, 6250000.0}, {app::degreesMinutesSeconds, 56, 0, 6330000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("zone " + std::to_string(c.zone) + " hemisphere " + std::to_string(c.hemisphere) + " form " +
+                     std::to_string(c.form));
+        project.coordinates.onSetLatLongDisplay(c.form);
+        gui::RasterChartImport dialog(chart, nullptr);
+        ASSERT_TRUE(showActive(dialog));
+        enterValue(dialog.spinBox_UTMZone, QString::number(c.zone));
+        dialog.comboBox_UTMZoneHemisphere->setCurrentIndex(c.hemisphere);
+        enterValue(dialog.doubleSpinBox_Easting, "400000");
+        enterValue(dialog.doubleSpinBox_Northing, QString::number(c.northing, 'f', 0));
+        const CLatLong origin = dialog.workingCopy().origin;
+        ASSERT_EQ(origin.latitude < 0, c.hemisphere == 1) << origin.latitude;
+        ASSERT_EQ(origin.longitude < 0, c.zone == 30) << origin.longitude;
+        // The fields show the origin in the project's form, in its hemisphere.
+        for (const auto& [edit, value] : {std::pair{dialog.lineEdit_Latitude, origin.latitude},
+                                           std::pair{dialog.lineEdit_Longitude, origin.longitude}}) {
+            double shown = 0.0;
+            ASSERT_TRUE(parseLatLongString(shown, edit->text(), c.form)) << edit->text().toStdString();
+            EXPECT_NEAR(shown, value, 1e-3) << edit->text().toStdString();
+        }
+        // Passing through both fields without typing keeps the origin as it was.
+        dialog.lineEdit_Latitude->setFocus();
+        QTest::keyClick(dialog.lineEdit_Latitude, Qt::Key_Tab);
+        dialog.lineEdit_Longitude->setFocus();
+        QTest::keyClick(dialog.lineEdit_Longitude, Qt::Key_Tab);
+        EXPECT_EQ(dialog.workingCopy().origin.latitude, origin.latitude);
+        EXPECT_EQ(dialog.workingCopy().origin.longitude, origin.longitude);
+        EXPECT_EQ(dialog.comboBox_UTMZoneHemisphere->currentIndex(), c.hemisphere);
+        EXPECT_EQ(dialog.spinBox_UTMZone->value(), c.zone);
+    }
 }
 
 TEST_F(ImportDialogs, EditingARasterChartThenCancellingLeavesItUntouched)
@@ -239,6 +290,68 @@ TEST_F(ImportDialogs, WorldFilesInDegreesAreToldApartFromGridOnes)
             EXPECT_EQ(dialog.doubleSpinBox_Northing->value(), c.northing) << c.file;
         }
     }
+}
+
+// Closes the first message box shown, keeping its text and the window it
+// was shown over, as a user reads and closes it.
+struct MessageBoxAnswer {
+    QString text;
+    QWidget* over = nullptr;
+};
+std::shared_ptr<MessageBoxAnswer> answerMessageBox()
+{
+    auto answer = std::make_shared<MessageBoxAnswer>();
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(top);
+            if (!box || !box->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            answer->text = box->text();
+            answer->over = box->parentWidget();
+            box->accept();
+            return;
+        }
+    });
+    timer->start();
+    return answer;
+}
+
+// An electronic chart cell typed into the world file's file dialog: refused
+// with a message over the dialog, which stays shown, modal and as it was,
+// and takes a world file next.
+TEST_F(ImportDialogs, ARefusedFileGetsAMessageAndTheDialogStaysUsable)
+{
+    QTemporaryDir dir;
+    const QString cell = writeText(dir, "GB5X01SW.000", QByteArray("001243LE1 0900073   5504"));
+    writePicture(dir, "quay.png", 201, 101);
+    const QString world = writeText(dir, "quay.pgw", "0.5\n0\n0\n-0.5\n452311.25\n6335412.75\n");
+    gui::WorldFileImport dialog(chart, nullptr);
+    dialog.setModal(true);
+    ASSERT_TRUE(showActive(dialog));
+    QPushButton* ok = dialog.buttonBox->button(QDialogButtonBox::Ok);
+
+    answerFileDialog(cell);
+    const auto message = answerMessageBox();
+    QTest::mouseClick(dialog.pushButton_ImportWorldFile, Qt::LeftButton);
+    EXPECT_TRUE(message->text.contains(QStringLiteral("GB5X01SW.000"))) << message->text.toStdString();
+    EXPECT_EQ(message->over, &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.isModal());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the dialog takes input again";
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_TRUE(dialog.workingCopy().worldFile.empty()) << "the refused file left the working copy as it was";
+    EXPECT_EQ(dialog.workingCopy().F, WorldFileData().F);
+    EXPECT_TRUE(dialog.lineEdit_WorldFile->text().isEmpty());
+
+    answerFileDialog(world);
+    QTest::mouseClick(dialog.pushButton_ImportWorldFile, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 10000));
+    EXPECT_EQ(dialog.lineEdit_WorldFile->text(), world);
+    EXPECT_DOUBLE_EQ(dialog.doubleSpinBox_ChartLength->value(), 100.0);
 }
 
 TEST_F(ImportDialogs, InImperialUnitsTheLengthsReadInFeet)

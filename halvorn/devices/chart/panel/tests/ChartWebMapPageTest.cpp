@@ -7,6 +7,9 @@
 // the picture, or the refusal).
 #include "ChartPanelFixture.h"
 
+#include "application/settings/GoogleMapsAppSettings.h"
+#include "devices/chart/webmap/WebMapSettings.h"
+
 #include "devices/chart/panel/WebMapCache.h"
 #include "devices/chart/panel/WebMapTestDialog.h"
 
@@ -135,13 +138,14 @@ TEST_F(WebMapPage, TheCacheIsMeasuredOffTheWindowsThreadAndClearedOnlyInsideItsF
 
     QSettings store;
     store.setValue("google_maps/cache_folder", cache);
+    // The program's web-map settings, already made for the chart's map layer, read the store again.
+    gui::webMapAppSettings().load();
     openPanel();
     gui::GoogleMapsCacheCheck* check = panel->cacheCheck();
     ASSERT_NE(check, nullptr);
     QSignalSpy measured(check, &gui::GoogleMapsCacheCheck::cacheCheckComplete);
     chart->settings.googleMaps.enabled = true;
     panel->refreshAll();
-    // The panel's fallback settings read the store now.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !measured.isEmpty(); }, 20000)) << "the worker reports";
     EXPECT_EQ(measured.last().at(0).toLongLong(), reference);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui().lineEdit_GoogleCacheSize->text() ==

@@ -195,8 +195,9 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
         labels << r->getLabel();
         layers << r->getLayer();
     }
-    EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_raster", "chart_grid", "chart_markers"}));
-    EXPECT_EQ(layers, (QList<int>{0, 2, 4, 7}));
+    EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_webmap", "chart_raster", "chart_s57", "chart_grid",
+                                   "chart_markers"}));
+    EXPECT_EQ(layers, (QList<int>{0, 1, 2, 3, 4, 7}));
     // The first frame puts the camera over the chart.
     const QImage first = view->glWidget()->grabFramebuffer();
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));

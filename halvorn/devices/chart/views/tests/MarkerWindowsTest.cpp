@@ -7,6 +7,8 @@
 #include "devices/chart/views/markers/MarkersPanels.h"
 
 #include "application/project/AppProjects.h"
+#include "devices/chart/model/MarkerFiles.h"
+#include "widgets/dialogs/LatLongValidator.h"
 #include "application/project/ProjectSettings.h"
 #include "widgets/ColourButton.h"
 #include "application/testsupport/TypeInto.h"
@@ -186,6 +188,67 @@ TEST_F(MarkerWindows, TheDialogShowsTheProjectsCoordinateForm)
     EXPECT_GT(m->getPosition().longitude, 18.4) << "further east on zone 34";
     project.coordinates.onSetCoordType(app::coordLatLong);
     EXPECT_TRUE(dialog.groupBox_Coordinates->isVisible()) << "changing the type swaps the groups";
+}
+
+TEST_F(MarkerWindows, APositionTypedInEachQuadrantIsShownAndSavedInItsHemisphere)
+{
+    struct Case {
+        app::ELatLongDisplay form;
+        const char* latitude;
+        const char* longitude;
+        double lat;
+        double lon;
+    };
+    const Case cases[] = {
+        {app::decimalDegrees, "-33.5", "-70.25", -33.5, -70.25},
+        {app::decimalDegrees, "-33.5", "70.25", -33.5, 70.25},
+        {app::decimalDegrees, "33.5", "-70.25", 33.5, -70.25},
+        {app::decimalDegrees, "33.5", "70.25", 33.5, 70.25},
+        {app::degreesDecimalMinutes, "-33\u00b030", "-70\u00b015", -33.5, -70.25},
+        {app::degreesDecimalMinutes, "33\u00b030", "-70\u00b015", 33.5, -70.25},
+        {app::degreesMinutesSeconds, "-33\u00b030'0", "-70\u00b015'0", -33.5, -70.25},
+        {app::degreesMinutesSeconds, "-33\u00b030'0", "70\u00b015'0", -33.5, 70.25},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " " + c.longitude + " form " + std::to_string(c.form));
+        project.coordinates.onSetLatLongDisplay(c.form);
+        auto m = marker(10.0, 10.0);
+        {
+            ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
+            ASSERT_TRUE(showActive(dialog));
+            typeLine(dialog.lineEdit_Latitude, QString::fromUtf8(c.latitude));
+            typeLine(dialog.lineEdit_Longitude, QString::fromUtf8(c.longitude));
+            ASSERT_TRUE(dialog.isVisible());
+            EXPECT_NEAR(m->getPosition().latitude, c.lat, 1e-9);
+            EXPECT_NEAR(m->getPosition().longitude, c.lon, 1e-9);
+            dialog.hide();
+        }
+        // Shown again in a new dialog: the texts read back to the same hemispheres.
+        {
+            ChartMarkerProps dialog(m, ChartMarkerProps::ExistingMarker);
+            ASSERT_TRUE(showActive(dialog));
+            double shownLat = 0.0, shownLon = 0.0;
+            ASSERT_TRUE(parseLatLongString(shownLat, dialog.lineEdit_Latitude->text(), c.form))
+                << dialog.lineEdit_Latitude->text().toStdString();
+            ASSERT_TRUE(parseLatLongString(shownLon, dialog.lineEdit_Longitude->text(), c.form))
+                << dialog.lineEdit_Longitude->text().toStdString();
+            EXPECT_NEAR(shownLat, c.lat, 1e-4) << dialog.lineEdit_Latitude->text().toStdString();
+            EXPECT_NEAR(shownLon, c.lon, 1e-4) << dialog.lineEdit_Longitude->text().toStdString();
+            dialog.hide();
+        }
+        // Saved in both marker file formats and read back.
+        for (const char* name : {"q.mrk", "q.csv"}) {
+            const QString path = folder.filePath(QLatin1String(name));
+            ASSERT_TRUE(gui::saveMarkersFile(path, {m}, 9));
+            gui::MarkerList read;
+            ASSERT_TRUE(gui::loadMarkersFile(path, read));
+            ASSERT_EQ(read.size(), 1u) << name;
+            EXPECT_NEAR(read[0]->getPosition().latitude, c.lat, 1e-6) << name;
+            EXPECT_NEAR(read[0]->getPosition().longitude, c.lon, 1e-6) << name;
+        }
+    }
 }
 
 TEST_F(MarkerWindows, TheMarkersWindowEditsDeletesAndClearsTheProjectsMarkers)

@@ -7,6 +7,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/gps/model/GpsFamily.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -123,6 +125,48 @@ TEST_F(GpsPanel, TypedVesselNumbersAreStoredConvertedAndHeldToTheirRanges)
     EXPECT_EQ(ui().lineEdit_VesselLength->text(), "10");
     gui::AppUnits::instance()->onSetUnitSystem(units::metric);
     EXPECT_EQ(ui().lineEdit_VesselLength->text(), "3");
+}
+
+TEST_F(GpsPanel, PortsAnotherDeviceHoldsAreGreyedAndTheReceiversOwnStaysChoosable)
+{
+    // The window's controller keeps the back end's port table; a port it marks busy is held.
+    gui::DeviceController controller;
+    const auto entry = [](const char* name, std::uint16_t number, std::uint8_t busy) {
+        rdx::CommPortEntry e;
+        e.name = name;
+        e.portNumber = number;
+        e.busy = busy;
+        return e;
+    };
+    gps->onSetConnectionPort("/dev/ttyS5");
+    controller.onUpdateComPortsOnDevices(
+        {entry("/dev/ttyS3", 3, 1), entry("/dev/ttyS4", 4, 0), entry("/dev/ttyS5", 5, 1)});
+    gps->onPortsUpdated(controller.comPorts());   // as the controller hands them to its devices
+
+    QComboBox* ports = ui().comboBox_ConnPort;
+    auto* items = qobject_cast<QStandardItemModel*>(ports->model());
+    ASSERT_NE(items, nullptr);
+    const auto state = [&](const char* name) {
+        const int at = ports->findText(QString::fromLatin1(name));
+        EXPECT_GE(at, 0) << name;
+        return at < 0 ? std::make_pair(false, false)
+                      : std::make_pair(items->item(at)->isEnabled(), items->item(at)->isSelectable());
+    };
+    EXPECT_EQ(state("/dev/ttyS3"), std::make_pair(false, false)) << "held by another device";
+    EXPECT_EQ(state("/dev/ttyS4"), std::make_pair(true, true));
+    EXPECT_EQ(state("/dev/ttyS5"), std::make_pair(true, true)) << "the receiver's own port";
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS5");
+    EXPECT_EQ(gps->settings().port, "/dev/ttyS5") << "filling the list chose nothing";
+
+    // The held port cannot be reached from the keyboard either.
+    ports->setFocus();
+    QTest::keyClick(ports, Qt::Key_Up);
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS4");
+    EXPECT_EQ(gps->settings().port, "/dev/ttyS4");
+    ASSERT_EQ(ports->findText("/dev/ttyS3"), ports->currentIndex() - 1);
+    QTest::keyClick(ports, Qt::Key_Up);
+    EXPECT_NE(ports->currentText(), "/dev/ttyS3") << "the key steps past it";
+    EXPECT_NE(gps->settings().port, "/dev/ttyS3");
 }
 
 TEST_F(GpsPanel, ThePlanViewDrawsTheOutlineWithTheAntennaAtTheHullsMiddle)

@@ -3,6 +3,7 @@
 // it moves, the trail menu, and the .trl export read back by a Python reader
 // written from the file's line layout.
 #include "devices/gps/render/DeviceGpsRenderer.h"
+#include "devices/gps/render/ReplayedHeadings.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -76,6 +77,28 @@ TEST_F(GpsRenderer, OnlyFixesWithBothPositionBitsAreTakenAndAZeroHeadingKeepsThe
     c.statusFlags = 1;
     renderer.onProcessCompassRec(c);
     EXPECT_EQ(renderer.currentHeading(), 120.0);
+}
+
+TEST_F(GpsRenderer, ReplayedPositioningHeadingsTurnTheOutlineOfEveryGpsThatFollowsThePositioningSystem)
+{
+    auto other = std::make_shared<gui::DeviceGps>(gui::DeviceCatalogue().findType(kGpsType));
+    gpsrender::DeviceGpsRenderer second{other, nullptr, nullptr};
+    marker().setRotateOverlayFromUsbl(true);
+    VQF::CompassDataRecord c;
+    c.heading = 200.0;
+    c.statusFlags = 1;
+    // What the program's recorder hands over in a replay.
+    gpsrender::ReplayedHeadings::instance().onHeading(c);
+    EXPECT_EQ(renderer.currentHeading(), 200.0);
+    EXPECT_EQ(second.currentHeading(), 0.0) << "its GPS takes its own headings";
+    other->settings().marker->setRotateOverlayFromUsbl(true);
+    c.heading = 0.0;
+    gpsrender::ReplayedHeadings::instance().onHeading(c);
+    EXPECT_EQ(renderer.currentHeading(), 200.0) << "a heading of 0 never turns it";
+    c.heading = 15.5;
+    gpsrender::ReplayedHeadings::instance().onHeading(c);
+    EXPECT_EQ(renderer.currentHeading(), 15.5);
+    EXPECT_EQ(second.currentHeading(), 15.5);
 }
 
 TEST_F(GpsRenderer, PausedTheTrailAndTheCentreStayWhileThePositionFollows)

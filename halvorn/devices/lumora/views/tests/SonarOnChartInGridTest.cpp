@@ -142,5 +142,65 @@ TEST(SonarOnChartInGrid, TheSonarsIconDroppedOnTheChartsFramePutsItsImageOnTheCh
     gui::clearDeviceFamilies();
 }
 
+// The overlays of the frame that list the device.
+std::vector<ViewWidget*> overlaysOf(const ViewFrame* frame, const gui::DeviceBasePtr& device)
+{
+    std::vector<ViewWidget*> found;
+    for (ViewWidget* overlay : frame->getOverlays())
+        if (overlay && overlay->devices().contains(device))
+            found.push_back(overlay);
+    return found;
+}
+
+// A sonar without a view of its own shows its toolbar and controls on the
+// chart that draws it; disabled in the device list, it takes them off again.
+TEST(SonarOnChartInGrid, ADisabledSonarTakesItsOverlaysOffTheChartsFrame)
+{
+    gui::registerFrameworkFamilies();
+    auto controller = std::make_unique<gui::DeviceController>();
+    auto source = std::make_shared<gui::DeviceListViewSource>(*controller);
+    auto grid = std::make_unique<ViewController>();
+    grid->connectDeviceController(source);
+    grid->resize(1000, 600);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const auto sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(controller->deviceList().addDevice(11, false));
+    ASSERT_TRUE(sonar);
+    const auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(controller->deviceList().addDevice(gui::TypeChart, false));
+    ASSERT_TRUE(chart);
+    DeviceChartWidget* chartView = nullptr;
+    ViewFrame* chartFrame = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (ViewFrame* frame : grid->frames())
+                if (auto* view = qobject_cast<DeviceChartWidget*>(frame->viewWidget())) {
+                    chartView = view;
+                    chartFrame = frame;
+                }
+            return chartView != nullptr;
+        },
+        10000));
+    const std::unique_ptr<QMimeData> icon = gui::makeDeviceDragData(11, int(sonar->getDeviceID()));
+    const QWidget* view = chartFrame->viewWidget();
+    ASSERT_TRUE(drop(chartFrame, *icon, view->mapTo(chartFrame, view->rect().center())));
+    ASSERT_TRUE(chartView->devices().contains(sonar));
+
+    // Its own view closed, the chart hosts its overlays.
+    grid->onRemoveDevicePtrView(sonar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !overlaysOf(chartFrame, sonar).empty(); }, 10000))
+        << "the chart shows none of the sonar's overlays";
+
+    controller->deviceList().OnDisableDevice(sonar);
+    EXPECT_FALSE(chartView->devices().contains(sonar));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return overlaysOf(chartFrame, sonar).empty(); }, 10000))
+        << "the disabled sonar's overlays stay on the chart's frame";
+
+    grid->disconnectDeviceController();
+    grid.reset();
+    source.reset();
+    controller.reset();
+    gui::clearDeviceFamilies();
+}
+
 } // namespace
 } // namespace views

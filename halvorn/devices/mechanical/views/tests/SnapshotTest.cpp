@@ -3,6 +3,7 @@
 // position, saved from its dialog as a TIFF picture with a world file that
 // GDAL georeferences to the expected UTM corners and whose pixels hold the
 // scan's colours.
+#include "application/testsupport/TypeInto.h"
 #include "devices/mechanical/views/MechanicalSonarToolBar.h"
 #include "devices/mechanical/views/MechanicalSonarGui.h"
 #include "devices/mechanical/views/SnapshotDialog.h"
@@ -13,9 +14,13 @@
 #include "charts/geodesy/TransverseMercator.h"
 #include "charts/geodesy/UTMZone.h"
 #include "charts/records/ChartData.h"
+#include "application/project/ProjectSettings.h"
+#include "widgets/dialogs/LatLongValidator.h"
 #include "support/ChildProgram.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QRegularExpression>
 #include <QValidator>
@@ -52,6 +57,54 @@ std::string run(const char* program, const std::vector<std::string>& arguments)
 }
 
 } // namespace
+
+TEST(SonarSnapshot, TheOriginKeepsItsHemisphereInEveryQuadrantAndForm)
+{
+    app::ProjectSettings project;
+    auto sonar = std::make_shared<Sonar>(gui::DeviceCatalogue().findType(7));
+    // More decimals than any form shows.
+    const std::pair<double, double> places[] = {
+        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}};
+    for (const app::ELatLongDisplay form :
+         {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        project.coordinates.onSetLatLongDisplay(form);
+        for (const auto& [lat, lon] : places) {
+            SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon) + " form " + std::to_string(form));
+            auto record = std::make_shared<RasterChartData>();
+            record->origin = ::CLatLong(lat, lon, 0.0);
+            SnapshotDialog dialog(sonar, record);
+            dialog.show();
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* latitude = dialog.findChild<QLineEdit*>("lineEdit_Latitude");
+            auto* longitude = dialog.findChild<QLineEdit*>("lineEdit_Longitude");
+            auto* easting = dialog.findChild<QDoubleSpinBox*>("doubleSpinBox_Easting");
+            ASSERT_TRUE(latitude && longitude && easting);
+            // Passing through both fields without typing keeps the origin.
+            for (QLineEdit* edit : {latitude, longitude}) {
+                edit->setFocus();
+                QTest::keyClick(edit, Qt::Key_Tab);
+            }
+            EXPECT_EQ(record->origin.latitude, lat);
+            EXPECT_EQ(record->origin.longitude, lon);
+            // An easting typed moves the origin on its grid; the fields show it in the project's form.
+            easting->setFocus();
+            easting->selectAll();
+            EXPECT_TRUE(apptest::typeInto(easting, QString::number(easting->value() + 1000.0, 'f', 2)));
+            QTest::keyClick(easting, Qt::Key_Tab);
+            ASSERT_NE(record->origin.longitude, lon) << "the easting moved the origin";
+            for (const auto& [edit, value] : {std::pair{latitude, record->origin.latitude},
+                                               std::pair{longitude, record->origin.longitude}}) {
+                double shown = 0.0;
+                ASSERT_TRUE(parseLatLongString(shown, edit->text(), form)) << edit->text().toStdString();
+                EXPECT_NEAR(shown, value, 1e-3) << edit->text().toStdString();
+            }
+            EXPECT_EQ(record->origin.latitude < 0, lat < 0);
+            EXPECT_EQ(record->origin.longitude < 0, lon < 0);
+            dialog.hide();
+        }
+    }
+}
 
 TEST(SonarSnapshot, At50MetresItBecomesATiffWithAWorldFileOnTheExpectedUtmCorners)
 {

@@ -1,0 +1,234 @@
+// The second-generation altimeter's waterfall, in one run:
+//  - intake: 1024-sample records through the model into the renderer, and
+//    building and uploading one such column, each beside memcpy of the same
+//    sample bytes;
+//  - intake with drawing: records at 10, 50 and 100 Hz, painted at the next
+//    16.7 ms frame whenever the renderer asks for a repaint (it asks at most
+//    once per 62 ms of record time; a paint builds, uploads and draws its
+//    columns), per second of records, beside memcpy of that second's bytes
+//    and beside the 1000 ms the second lasts;
+//  - a full history (3840 columns) drawn again after a horizontal flip,
+//    beside the 16.7 ms frame;
+//  - the bytes one renderer holds, beside the ~205 MB its design budget
+//    names (70,963,200 bytes of vertices and 31,570,000 of indices, in
+//    memory and again on the GPU).
+// Off-screen context, view 1200 x 600; each paint is finished (glFinish).
+// Arguments: seconds of records per rate (default 5).
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/render/AltimeterWaterfallMesh.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+#include "opengl/render/GLContext.h"
+#include "opengl/shaders/ShaderMgr.h"
+
+#include "support/Spread.h"
+
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 600;
+constexpr int kSamples = 1024;
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+using Clock = std::chrono::steady_clock;
+
+VQF::AltimeterDataRecordMk2 record(std::uint32_t i, std::uint32_t timeOfDayMs)
+{
+    VQF::AltimeterDataRecordMk2 r;
+    r.reading.valid = 1;
+    r.reading.altitudeM = 30.0 + (i % 200) * 0.05;
+    r.reading.timeOfDayMs = timeOfDayMs;
+    r.scanLength = kSamples;
+    r.startMm = 0;
+    r.endMm = 50000;
+    for (std::uint32_t b = 0; b < kSamples; ++b)
+        r.scan[b] = static_cast<std::uint8_t>((b * 7 + i * 13) & 0xff);
+    return r;
+}
+
+// Median milliseconds of copying `bytes` from a rotating source.
+double memcpyMs(std::size_t bytes, int repeats)
+{
+    std::vector<std::uint8_t> source(bytes + 4096, 7);
+    std::vector<std::uint8_t> target(bytes);
+    std::vector<double> times;
+    for (int k = 0; k < repeats; ++k) {
+        const auto t = Clock::now();
+        std::memcpy(target.data(), source.data() + (k % 4096), bytes);
+        times.push_back(bench::secondsSince(t) * 1000.0);
+        source[k % source.size()] = target[(k * 31) % bytes];
+    }
+    return bench::spreadOf(times).median;
+}
+
+struct Rig {
+    explicit Rig(QOpenGLContext& context)
+        : gl(&context),
+          altimeter(std::make_shared<gui::DeviceAltimeter>(
+              gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId)))
+    {
+        gl.m_width = kWidth;
+        gl.m_height = kHeight;
+        altimeter->getStatus().onSetEnabled(true);
+        altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 50.0);
+        renderer = std::make_unique<opengl::DeviceAltiRenderer>(altimeter, [this] { return now; });
+        renderer->initialiseGL(gl);
+        renderer->resizeGL(gl, kWidth, kHeight);
+        QObject::connect(renderer.get(), &opengl::GLRendererBase::update, [this] { asked = true; });
+    }
+    ~Rig() { renderer->cleanup(gl); }
+    void feed(std::uint32_t i, std::uint32_t timeOfDayMs)
+    {
+        now = QDateTime(QDate(2026, 12, 27), QTime(0, 0), Qt::UTC).addMSecs(timeOfDayMs);
+        altimeter->onProcessAltimeterRecordMk2(record(i, timeOfDayMs));
+    }
+    double paintMs(QOpenGLFramebufferObject& fbo)
+    {
+        const auto t = Clock::now();
+        fbo.bind();
+        gl->glViewport(0, 0, kWidth, kHeight);
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        renderer->paintGL(gl);
+        gl->glFinish();
+        return bench::secondsSince(t) * 1000.0;
+    }
+
+    opengl::GLContext gl;
+    QDateTime now{QDate(2026, 12, 27), QTime(10, 0), Qt::UTC};
+    std::shared_ptr<gui::DeviceAltimeter> altimeter;
+    std::unique_ptr<opengl::DeviceAltiRenderer> renderer;
+    bool asked = false;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("altimeter_waterfall_bench [seconds of records per rate]\n"
+                    "Intake, drawing at 10/50/100 Hz, a full redraw after a flip and the bytes held by the\n"
+                    "second-generation altimeter's waterfall; ratios to memcpy, to the record time and to a frame.\n");
+        return 0;
+    }
+    QGuiApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    if (!context.create() || !context.makeCurrent(&surface)) {
+        std::fprintf(stderr, "no OpenGL context\n");
+        return 1;
+    }
+    QOpenGLFramebufferObject fbo(QSize(kWidth, kHeight));
+    opengl::ShaderMgr::loadShaders(&context);
+    std::printf("view %dx%d, records of %d samples, range 50 m\n", kWidth, kHeight, kSamples);
+
+    {
+        // Intake alone: the model's copy and cap, the renderer's ring.
+        Rig rig(context);
+        std::vector<double> times;
+        std::uint32_t timeOfDay = 36000000;
+        for (std::uint32_t i = 0; i < 20000; ++i) {
+            const auto t = Clock::now();
+            rig.feed(i, timeOfDay += 100);
+            times.push_back(bench::secondsSince(t) * 1000.0);
+        }
+        const double intake = bench::spreadOf(times).median;
+        const double copy = memcpyMs(kSamples, 20000);
+        std::printf("intake per record      %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", intake, kSamples,
+                    copy, intake / copy);
+    }
+
+    {
+        // Mesh build and upload alone: one new column into the GPU buffer.
+        Rig rig(context);
+        gui::altimeter::AltimeterPlotIntake data(true, [&rig] { return rig.now; });
+        AltimetersObjects::WaterfallMk2 mesh;
+        mesh.createBuffers(rig.gl);
+        std::vector<double> times;
+        std::uint32_t timeOfDay = 36000000;
+        for (std::uint32_t i = 0; i < 5000; ++i) {
+            data.takeMk2(record(i, timeOfDay += 100));
+            const auto t = Clock::now();
+            mesh.update(rig.gl, data);
+            rig.gl->glFinish();
+            if (i > 10)
+                times.push_back(bench::secondsSince(t) * 1000.0);
+        }
+        mesh.cleanup(rig.gl);
+        const double build = bench::spreadOf(times).median;
+        const double copy = memcpyMs(kSamples, 20000);
+        std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", build, kSamples,
+                    copy, build / copy);
+    }
+
+    for (const int rate : {10, 50, 100}) {
+        Rig rig(context);
+        std::vector<double> perSecond;
+        std::uint32_t timeOfDay = 36000000;
+        const int step = 1000 / rate;
+        std::uint32_t i = 0;
+        int paints = 0;
+        for (int s = 0; s < seconds; ++s) {
+            double ms = 0;
+            double nextPaint = kFrameMs;
+            for (int t = step; t <= 1000; t += step) {
+                const auto start = Clock::now();
+                rig.feed(i++, timeOfDay += static_cast<std::uint32_t>(step));
+                ms += bench::secondsSince(start) * 1000.0;
+                while (nextPaint <= t) {
+                    if (rig.asked) {
+                        rig.asked = false;
+                        ms += rig.paintMs(fbo);
+                        ++paints;
+                    }
+                    nextPaint += kFrameMs;
+                }
+            }
+            perSecond.push_back(ms);
+        }
+        const double work = bench::spreadOf(perSecond).median;
+        const double copy = memcpyMs(static_cast<std::size_t>(rate) * kSamples, 2000);
+        std::printf("%3d Hz, %4.1f paints/s  %9.2f ms per second of records   memcpy %8.4f ms   ratio %9.1f   "
+                    "share of the second %5.1f%%\n",
+                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0);
+    }
+
+    {
+        Rig rig(context);
+        std::uint32_t timeOfDay = 36000000;
+        for (std::uint32_t i = 0; i < 3841; ++i)
+            rig.feed(i, timeOfDay += 100);
+        rig.paintMs(fbo);
+        std::vector<double> times;
+        for (int k = 0; k < 30; ++k) {
+            emit rig.altimeter->flipHorizontalRange(k % 2 == 0);
+            times.push_back(rig.paintMs(fbo));
+        }
+        const auto flip = bench::spreadOf(times);
+        std::printf("redraw after a flip    %9.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f\n", flip.median, flip.minimum,
+                    kFrameMs, flip.median / kFrameMs);
+        const double cpu = static_cast<double>(rig.renderer->bytesHeld());
+        const double gpu = static_cast<double>(rig.renderer->gpuBytesHeld());
+        const double budget = 2.0 * (70963200.0 + 31570000.0);
+        std::printf("bytes held             %9.1f MB CPU + %.1f MB GPU   design %.1f MB (as much on each side)   "
+                    "ratio %5.2f\n",
+                    cpu / 1e6, gpu / 1e6, budget / 1e6, (cpu + gpu) / budget);
+    }
+    return 0;
+}

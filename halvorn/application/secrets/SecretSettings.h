@@ -1,0 +1,43 @@
+#pragma once
+// Passwords the user's settings refer to. The settings file keeps only a
+// reference; the value lives in the desktop's secret store. A value left in
+// the clear (by an older version, or typed into the file) is moved to the
+// store the first time it is read. Where no secret store runs, the user is
+// asked once per program run and the answer is kept in memory only.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace appsecrets {
+
+// What a settings key holds once its password has moved to the secret store.
+QString secretReference(const QString& key);
+
+// The password the setting `key` of the default settings store refers to; an
+// empty setting means no password. `description` names it to the user.
+QString readSecretSetting(const QString& key, const QString& description);
+
+// Keeps `value` as the password of the setting `key`: in the store, else for
+// this run only; the file gets the reference. An empty value removes both.
+void writeSecretSetting(const QString& key, const QString& description, const QString& value);
+
+// Passwords kept with a file (a project) rather than a setting: the file
+// holds the reference `keepSecret` gives, which only this user's secret store
+// (or, without one, this run's memory or the user) turns back into the password.
+QString keepSecret(const QString& name, const QString& description, const QString& value);
+// The password a reference names; nothing when `text` is not a reference (a
+// clear value of an older file).
+std::optional<QString> resolveSecretReference(const QString& text, const QString& description);
+
+// Asks the user for the password described; nothing when the user declines.
+using SecretPrompt = std::function<std::optional<QString>(const QString& description)>;
+
+// Installed by the window; without one a password the store cannot give is empty.
+void setSecretPrompt(SecretPrompt prompt);
+
+// Forgets the passwords kept in memory during this run.
+void forgetSessionSecrets();
+
+} // namespace appsecrets

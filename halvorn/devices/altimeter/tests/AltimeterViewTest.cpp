@@ -1,0 +1,134 @@
+// The altimeter's view under Xvfb: made by its layout name and as the
+// default view of both generations, it takes one altimeter, keeps its OpenGL
+// widget at its own size, draws the second generation's waterfall (kept as a
+// screenshot), saves its layout name with the device, and goes with its
+// device. The second generation's controls bind their altimeter once and
+// keep the altimeter's range limits through a change of unit system.
+#include "devices/altimeter/model/AltimeterFamily.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/model/DeviceAuxAltimeter.h"
+#include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/DeviceAltimeterControls.h"
+#include "devices/altimeter/views/DeviceAltimeterWidget.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "application/units/AppUnits.h"
+#include "opengl/widget/GLWidget.h"
+#include "widgets/ControlKeys.h"
+#include "widgets/SonarControls.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QSignalSpy>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+std::shared_ptr<DeviceAltimeter> makeAltimeter(int type)
+{
+    if (type == DeviceAuxAltimeter::kTypeId)
+        return std::make_shared<DeviceAuxAltimeter>(DeviceCatalogue().findType(type));
+    return std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(type));
+}
+
+TEST(AltimeterView, MadeByNameAndAsTheDefaultViewItTakesOneAltimeter)
+{
+    registerAltimeterFamily();
+    std::unique_ptr<QWidget> named(createViewWidget(QStringLiteral("altimeter_widget"), nullptr));
+    ASSERT_NE(dynamic_cast<DeviceAltimeterWidget*>(named.get()), nullptr);
+    for (const int type : {DeviceAltimeter::kTypeId, DeviceAuxAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}) {
+        auto altimeter = makeAltimeter(type);
+        std::unique_ptr<QWidget> made(createDeviceWidget(type, nullptr));
+        auto* view = dynamic_cast<DeviceAltimeterWidget*>(made.get());
+        ASSERT_NE(view, nullptr) << type;
+        EXPECT_TRUE(view->acceptsDevice(altimeter)) << type;
+        view->addDevice(altimeter);
+        ASSERT_NE(view->glWidget(), nullptr);
+        EXPECT_EQ(view->glWidget()->objectName(), "altimeter_glWidget");
+        EXPECT_FALSE(view->acceptsDevice(makeAltimeter(type))) << "one altimeter a view";
+    }
+}
+
+TEST(AltimeterView, DrawsTheWaterfallSavesItsLayoutAndGoesWithItsDevice)
+{
+    auto altimeter = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    altimeter->getStatus().onSetEnabled(true);
+    altimeter->onSetProperty(DeviceAltimeter::RangeMetres, 20.0);
+    QPointer<DeviceAltimeterWidget> view = new DeviceAltimeterWidget;
+    view->addDevice(altimeter);
+    view->resize(900, 400);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view, 10000));
+    EXPECT_EQ(view->glWidget()->size(), QSize(900, 400));
+    EXPECT_EQ(view->property("controlsOwnVisibility").toBool(), true);
+
+    for (int i = 0; i < 200; ++i) {
+        VQF::AltimeterDataRecordMk2 r;
+        r.reading.valid = 1;
+        r.reading.altitudeM = 8.0 + (i % 40) / 20.0;
+        r.reading.timeOfDayMs = 36000000u + static_cast<std::uint32_t>(i) * 100u;
+        r.scanLength = 400;
+        r.startMm = 0;
+        r.endMm = 20000;
+        for (std::uint32_t b = 0; b < r.scanLength; ++b)
+            r.scan[b] = static_cast<std::uint8_t>(b * 20000 / 400 > r.reading.altitudeM * 1000 ? 220 - b / 4 : 8 + b % 5);
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    ASSERT_EQ(view->renderer()->data().mk2().count(), 199);
+    const QImage image = view->glWidget()->grabFramebuffer();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter"));
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-view.png"));
+    EXPECT_TRUE(view->renderer()->drawnLabels().contains("20.0m"));
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            coloured += c.red() + c.green() + c.blue() > 120;
+        }
+    EXPECT_GT(coloured, 199 * 3 * 50) << "the echoes below the seabed are drawn";
+
+    boost::property_tree::ptree saved;
+    view->saveSettings(saved);
+    EXPECT_EQ(saved.get<std::string>("type"), "altimeter_widget");
+    EXPECT_EQ(saved.get<int>("device.type"), DeviceAltimeter::kMk2TypeId);
+
+    altimeter->emitDeviceRemoved();
+    QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+}
+
+TEST(AltimeterView, TheControlsBindOnceAndKeepTheRangeLimitsThroughAUnitChange)
+{
+    auto altimeter = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    altimeter->onSetProperty(DeviceAltimeter::RangeMetres, 30.0);
+    DeviceAltimeterControls controls;
+    EXPECT_FALSE(controls.acceptsDevice(makeAltimeter(DeviceAltimeter::kTypeId)));
+    controls.addDevice(altimeter);
+    controls.addDevice(altimeter);
+    EXPECT_EQ(controls.devices().size(), 1);
+    QSignalSpy sent(&controls, &views::ViewWidget::propertyChanged);
+    auto* field = controls.sonarControls()->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Range"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_DOUBLE_EQ(field->maximum(), 100.0);
+    EXPECT_DOUBLE_EQ(field->value(), 30.0);
+    const QString metric = field->text();
+
+    AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_DOUBLE_EQ(field->maximum(), 100.0) << "limits stay the altimeter's, in metres";
+    EXPECT_DOUBLE_EQ(field->minimum(), altimeter->onGetProperty(widgets::keyMinimumRange).toDouble());
+    EXPECT_DOUBLE_EQ(field->value(), 30.0);
+    EXPECT_TRUE(field->text().startsWith("98.4")) << field->text().toStdString();
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    EXPECT_EQ(field->text(), metric);
+    EXPECT_EQ(sent.count(), 0) << "a change of unit sends nothing to the altimeter";
+}
+
+} // namespace

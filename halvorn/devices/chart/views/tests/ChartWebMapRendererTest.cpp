@@ -1,0 +1,242 @@
+// Web-map tiles on the chart view under Xvfb, fetched from the stand-in
+// static-map server (tools/webmapsim) on 127.0.0.1 inside the test's own
+// network namespace: each tile in its place at two zooms (the server paints
+// every tile in a colour of its own numbers, with "x/y/z" written on it),
+// the "Request Failed" and "Daily quota exceeded" pictures, nothing while
+// the web map is off, and the textures freed when the map type changes or
+// the view is refreshed. Screenshots are kept as artefacts.
+#include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/chart/views/ChartRendererMakers.h"
+#include "devices/chart/views/renderers/ChartOwnRenderers.h"
+#include "devices/chart/views/renderers/DeviceChartMapRenderer.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/webmap/GoogleMaps.h"
+#include "devices/chart/webmap/WebMapSettings.h"
+#include "devices/chart/webmap/WebMapTiles.h"
+
+#include "application/project/ProjectSettings.h"
+#include "application/settings/GoogleMapsAppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "charts/geodesy/MapTiles.h"
+#include "opengl/widget/RefreshTick.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace views {
+namespace {
+
+constexpr double kLat = 57.15;
+constexpr double kLon = -2.09;
+
+QColor tileColour(int x, int y, int z) { return QColor((97 * x) % 256, (89 * y) % 256, (64 + 8 * z) % 256); }
+
+TEST(ChartWebMapTree, ATileFilesDownItsPathFromTheRoot)
+{
+    EXPECT_EQ(DeviceChartMapRenderer::quadTreePath(5, 3, 3), (std::vector<int>{2, 1, 3}));
+    EXPECT_EQ(DeviceChartMapRenderer::quadTreePath(0, 1, 1), (std::vector<int>{1}));
+    EXPECT_TRUE(DeviceChartMapRenderer::quadTreePath(0, 0, 0).empty());
+}
+
+class ChartWebMap : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
+        const int port = server.readLine().trimmed().toInt();
+        ASSERT_GT(port, 0);
+        QSettings().setValue("googleMaps/static_map_endpoint", QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QSettings().setValue("googleMaps/default_api_key", "the program's own");
+        app::GoogleMapsAppSettings& maps = gui::webMapAppSettings();
+        maps.cacheFolder = dir.path() + "/Google";
+        maps.cacheEnabled = true;
+        maps.cacheSize = app::GoogleMapsAppSettings::defaultCacheSize;
+        maps.setApiKey("good");
+
+        registerChartOwnRenderers();
+        chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
+        chart->setDeviceID(1);
+        chart->settings.charts.clear();
+        chart->settings.displayOrigin = CLatLong(kLat, kLon, 0.0);
+        chart->settings.displayProjection = WebMercatorProjection;
+        chart->settings.gridLinesOn = false;
+        chart->settings.googleMaps.enabled = true;
+        chart->settings.googleMaps.terrainType = GoogleMapsChartSettings::ETerrainType(1);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        clearChartRendererMakers();
+        server.kill();
+        server.waitForFinished(10000);
+    }
+
+    void open()
+    {
+        view = std::make_unique<DeviceChartWidget>(nullptr, &tick);
+        view->addDevice(chart);
+        view->resize(480, 360);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), 10000));
+        grab();
+        ASSERT_TRUE(renderer());
+    }
+    QImage grab() { return view->glWidget()->grabFramebuffer(); }
+    void keep(const QImage& image, const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+        EXPECT_TRUE(image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + name + QStringLiteral(".png")));
+    }
+    DeviceChartMapRenderer* renderer() const
+    {
+        for (opengl::GLRendererBase* r : view->renderersOf(chart))
+            if (auto* found = qobject_cast<DeviceChartMapRenderer*>(r))
+                return found;
+        return nullptr;
+    }
+    QPoint pixelOf(double lon, double lat) const
+    {
+        const QPointF d = chart->latLongToDisplay(app::CLatLong(lat, lon, 0.0)) -
+                          chart->latLongToDisplay(app::CLatLong(kLat, kLon, 0.0));
+        const QVector3D c = view->glWidget()->getCamera().translation();
+        const double scale = view->glWidget()->getViewScale();
+        const QSize size = view->glWidget()->size();
+        return QPoint(int(std::lround(size.width() / 2.0 + (d.x() - c.x()) / scale)),
+                      int(std::lround(size.height() / 2.0 - (d.y() - c.y()) / scale)));
+    }
+    // The zoom and tile the service picks for the view centre, as it does.
+    void centreTile(int& x, int& y, int& z) const
+    {
+        const QSizeF area = view->glWidget()->getVisibleExtents() * chart->getScaleAt(kLat, 17);
+        int nx = 0, ny = 0;
+        z = gui::zoomForArea(area / metresPerMapPixel(kLat, 17), nx, ny);
+        x = longitudeToMapTileX(kLon, z);
+        y = latitudeToMapTileY(kLat, z);
+    }
+    QPoint tileCentrePixel(int x, int y, int z) const
+    {
+        return pixelOf(mapTileXToLongitude(x + 0.5, z), mapTileYToLatitude(y + 0.5, z));
+    }
+    // Frames until the pixel has the colour (the tiles arrive over the network).
+    bool showsSoon(const QPoint& at, const QColor& colour, QImage& image)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                image = grab();
+                return image.rect().contains(at) && image.pixelColor(at) == colour;
+            },
+            20000);
+    }
+    void wheel(int delta)
+    {
+        QWidget* gl = view->glWidget();
+        const QPoint at = gl->mapTo(gl->window(), gl->rect().center());
+        QWheelEvent event(at, gl->window()->windowHandle()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(gl->window()->windowHandle(), &event);
+    }
+
+    apptest::SettingsSandbox sandbox;
+    app::ProjectSettings project;
+    QTemporaryDir dir;
+    QProcess server;
+    opengl::RefreshTick tick;
+    std::shared_ptr<gui::DeviceChart> chart;
+    std::unique_ptr<DeviceChartWidget> view;
+};
+
+TEST_F(ChartWebMap, TilesLieInTheirPlacesAtTwoZooms)
+{
+    open();
+    int x = 0, y = 0, z = 0;
+    centreTile(x, y, z);
+    QImage image;
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image))
+        << x << "," << y << " at " << z << ": " << image.pixelColor(tileCentrePixel(x, y, z)).name().toStdString();
+    // Its neighbours to the east and south too.
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x + 1, y, z), tileColour(x + 1, y, z), image) ||
+                !image.rect().contains(tileCentrePixel(x + 1, y, z)));
+    keep(image, QStringLiteral("chart-webmap-zoom-%1").arg(z));
+    EXPECT_GT(renderer()->drawnInLastFrame(), 0u);
+
+    // Out by some notches: a coarser zoom.
+    for (int i = 0; i < 12; ++i)
+        wheel(-120);
+    int x2 = 0, y2 = 0, z2 = 0;
+    centreTile(x2, y2, z2);
+    ASSERT_LT(z2, z);
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, z2), tileColour(x2, y2, z2), image))
+        << image.pixelColor(tileCentrePixel(x2, y2, z2)).name().toStdString();
+    keep(image, QStringLiteral("chart-webmap-zoom-%1").arg(z2));
+}
+
+TEST_F(ChartWebMap, FailedAndRefusedTilesShowTheirPicturesAndNothingIsDrawnWhileTheMapIsOff)
+{
+    struct Case {
+        const char* key;
+        QColor colour;   // the picture's background
+        const char* name;
+    } cases[] = {{"status-403", QColor(0xd8, 0xd8, 0xd8), "failed"}, {"the program's own", QColor(0xe0, 0xd0, 0xb0), "quota"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui::webMapAppSettings().setApiKey(c.key);
+        QSettings().setValue("google_maps_quota/quota_start", QDateTime::currentMSecsSinceEpoch() / 86400000 * 86400000);
+        QSettings().setValue("google_maps_quota/requests", 4096);
+        open();
+        int x = 0, y = 0, z = 0;
+        centreTile(x, y, z);
+        // Near the tile's north-west corner: the picture's background.
+        const QPoint corner = pixelOf(mapTileXToLongitude(x + 0.05, z), mapTileYToLatitude(y + 0.05, z));
+        QImage image;
+        ASSERT_TRUE(showsSoon(corner, c.colour, image)) << image.pixelColor(corner).name().toStdString();
+        keep(image, QStringLiteral("chart-webmap-%1").arg(c.name));
+        view.reset();
+    }
+
+    gui::webMapAppSettings().setApiKey("good");
+    chart->settings.googleMaps.enabled = false;
+    open();
+    const QImage off = grab();
+    EXPECT_EQ(renderer()->drawnInLastFrame(), 0u);
+    EXPECT_EQ(renderer()->webMaps()->outstandingReplies(), 0u) << "nothing asked";
+    (void)off;
+}
+
+TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
+{
+    open();
+    int x = 0, y = 0, z = 0;
+    centreTile(x, y, z);
+    QImage image;
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    ASSERT_GT(renderer()->textureCount(), 0u);
+
+    chart->settings.googleMaps.terrainType = GoogleMapsChartSettings::ETerrainType(2);
+    emit chart->updateGoogleMapsSettings();
+    grab();
+    EXPECT_EQ(renderer()->textureCount(), 0u) << "the satellite tiles' textures are gone";
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "terrain tiles arrive";
+    EXPECT_TRUE(QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)));
+
+    emit chart->refreshMapView();
+    grab();
+    EXPECT_EQ(renderer()->textureCount(), 0u) << "every request cancelled, its texture freed";
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "read back from the cache";
+}
+
+} // namespace
+} // namespace views

@@ -1,0 +1,135 @@
+// The compass model against the attitude sensor simulator on its line, over
+// the node and the real back end: the sensor's heading sentences come back as
+// headings corrected as configured, a sentence with a wrong checksum is
+// dropped once checksums are verified, and the calibration commands of the
+// model reach the sensor in the order they were given; and each text line
+// and heading record the node takes reaches the model once.
+#include "CompassPathFixture.h"
+
+#include "AhrsSim.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace compasstest;
+
+namespace {
+
+class CompassAgainstSimulator : public CompassPath {
+protected:
+    void SetUp() override
+    {
+        CompassPath::SetUp();
+        sensor = std::make_unique<ahrssim::AhrsSim>(line.masterFd());
+    }
+    void TearDown() override
+    {
+        sensor.reset();
+        CompassPath::TearDown();
+    }
+
+    std::unique_ptr<ahrssim::AhrsSim> sensor;
+};
+
+TEST_F(CompassAgainstSimulator, MagneticHeadingsComeBackCorrectedByTheVariationAndTrueOnesAsTheyAre)
+{
+    addNode(backEndNode, node);
+    compass->onSetVariation(15.0);
+    ASSERT_TRUE(arrives([&] { return compass->configuration().variation == 15.0; }));
+    onConsole([] {});
+
+    sensor->sendHeading(ahrssim::Sentence::Hdg, 350.0);
+    ASSERT_TRUE(arrives([&] { return headings.size() == 1; }));
+    EXPECT_DOUBLE_EQ(headings[0].heading, 5.0) << "350 magnetic + 15 variation, past north";
+    sensor->sendHeading(ahrssim::Sentence::Hdt, 271.5);
+    ASSERT_TRUE(arrives([&] { return headings.size() == 2; }));
+    EXPECT_DOUBLE_EQ(headings[1].heading, 271.5);
+    EXPECT_EQ(headings[1].statusFlags, Compass::HeadingValid);
+}
+
+TEST_F(CompassAgainstSimulator, AWrongChecksumIsDroppedOnceChecksumsAreVerified)
+{
+    addNode(backEndNode, node);
+    compass->onSetVerifyCheckSum(true);
+    onConsole([] {});
+
+    sensor->sendHeading(ahrssim::Sentence::Hdt, 200.0, true);
+    sensor->sendHeading(ahrssim::Sentence::Hdt, 201.0);
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    // The lines travel in order: the good one behind the bad one arrived, the bad one did not.
+    sensor->sendHeading(ahrssim::Sentence::Hdt, 202.0);
+    ASSERT_TRUE(arrives([&] { return headings.size() == 2; }));
+    EXPECT_DOUBLE_EQ(headings[0].heading, 201.0);
+    EXPECT_DOUBLE_EQ(headings[1].heading, 202.0);
+}
+
+TEST_F(CompassAgainstSimulator, TheCalibrationCommandsReachTheSensorInOrder)
+{
+    addNode(backEndNode, node);
+    onConsole([] {});
+    compass->onAHRSGotoConfig();
+    compass->onAHRSStopCalibration();
+    compass->onAHRSWriteResults();
+    compass->onAHRSAbortCalibration();
+    ASSERT_TRUE(arrives([&] { return sensor->commands().size() >= 4; }));
+    const auto commands = sensor->commands();
+    ASSERT_EQ(commands.size(), 4u);
+    const std::uint8_t expectedCodes[] = {29, 27, 31, 28};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(commands[i].type, expectedCodes[i]);
+        EXPECT_EQ(commands[i].node, static_cast<std::uint8_t>(backEndNode & 0xFF));
+        EXPECT_TRUE(commands[i].payload.empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The node's generic handling and its compass handling both see text lines
+// and heading records; each reaches the model once, so an acknowledgement
+// cannot advance a calibration twice.
+TEST_F(CompassPath, EachTextLineAndHeadingRecordReachesTheModelOnce)
+{
+    addNode(backEndNode, node);
+    std::vector<QString> lines;
+    int hprFromRawSends = 0;
+    QObject::connect(compass.get(), &DeviceGeneric::processAsciiString, [&](QString text) { lines.push_back(text); });
+    QObject::connect(compass.get(), &DeviceCompass::setCalculateHPRFromRaw, [&](bool) { ++hprFromRawSends; });
+    int acks = 0;
+    QObject::connect(compass.get(), &DeviceCompass::receivedConfigAck, [&] { ++acks; });
+
+    const std::string info = "ahrs_info,Wrenlet,SN1234,2.1.0,511";
+    std::vector<std::uint8_t> text(info.begin(), info.end());
+    text.push_back(0);
+    deliver(0, text);
+    ASSERT_TRUE(arrives([&] { return !lines.empty(); }));
+    Compass ack;
+    ack.statusFlags = DeviceCompass::ConfigAck | DeviceCompass::FromAhrs;
+    std::vector<std::uint8_t> ackBytes(sizeof ack);
+    std::memcpy(ackBytes.data(), &ack, sizeof ack);
+    deliver(2, ackBytes);
+    Compass heading;
+    heading.heading = 42.0;
+    heading.statusFlags = Compass::HeadingValid;
+    std::vector<std::uint8_t> headingBytes(sizeof heading);
+    std::memcpy(headingBytes.data(), &heading, sizeof heading);
+    deliver(2, headingBytes);
+    ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+    // Anything delivered twice would be queued behind the heading by now.
+    onConsole([] {});
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(lines, std::vector<QString>{QString::fromStdString(info)});
+    EXPECT_EQ(compass->productInfo(), QString::fromStdString(info));
+    EXPECT_EQ(hprFromRawSends, 1) << "the first information line makes it an AHRS once";
+    EXPECT_EQ(acks, 1);
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].heading, 42.0);
+}
+
+} // namespace

@@ -1,0 +1,800 @@
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+
+#include "devices/base/DeviceStatus.h"
+#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "devices/profiler/records/ProfilerUserConfigFile.h"
+#include "widgets/ComboFillers.h"
+#include "widgets/FirmwareProgress.h"
+#include "widgets/HighlightButton.h"
+#include "widgets/dialogs/LatLongValidator.h"
+#include "widgets/dialogs/MessageBoxWithDisable.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/geodesy/AngleText.h"
+#include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
+#include "application/widgets/NoSignals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gui {
+
+int DeviceSubBottomProfilerProps::s_lastTabIndex = 0;
+QString DeviceSubBottomProfilerProps::s_lastTabPage;
+
+namespace {
+
+constexpr double kMaxGpsOffsetM = 500.0;
+constexpr std::uint16_t kHeadStatusBit0 = 1u << 0;
+constexpr std::uint16_t kHeadStatusTwoByte = 1u << 6;
+constexpr int kProfilerTypeId = 25;
+constexpr std::uint8_t kPortRs232 = 0;
+constexpr std::uint8_t kPortRs485 = 1;
+constexpr int kFirmwareBaudIndex = 2;   // 38400 in the main port's rate list
+constexpr std::uint8_t kPortArcNet = 2;
+// Fields of the digital block: the ArcNet rate code, the main serial rate code,
+// the aux serial rate code, the aux port mode and the AutoComms switch (0 = on).
+constexpr std::size_t kArcNetBaudCode = 14;
+constexpr std::size_t kMainBaudCode = 24;
+constexpr std::size_t kAuxMode = 154;
+constexpr std::size_t kAutoComms = 214;
+constexpr const char* kSerialRates = "9600,19200,38400,57600,115200";
+constexpr const char* kAuxSerialRates = "4800,9600,19200,38400,57600,115200";
+
+bool confirmationsDisabled()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project && project->display.disableChangeConfirmations;
+}
+
+void showUnsupportedCombination()
+{
+    QMessageBox::critical(nullptr, QObject::tr("Unsupported combination"),
+                          QObject::tr("ArcNet mode on Aux not supported with this change. Reconfigure Aux mode to a "
+                                      "supported setting before applying..."));
+}
+
+DeviceSubBottomProfilerProps::Asks& asks()
+{
+    static DeviceSubBottomProfilerProps::Asks current;
+    return current;
+}
+
+QString offsetText(double displayValue) { return QString::number(displayValue, 'g', 6); }
+
+bool isNumericString(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() || c == '.' || c == '-'; });
+}
+
+int latLongForm()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project ? int(project->coordinates.latLongDisplay) : int(app::decimalDegrees);
+}
+
+int coordType()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project ? int(project->coordinates.coordType) : int(app::coordLatLong);
+}
+
+} // namespace
+
+void DeviceSubBottomProfilerProps::setAsks(Asks a) { asks() = std::move(a); }
+
+int DeviceSubBottomProfilerProps::actualBins(std::uint16_t headStatus, std::uint16_t sampleBytes)
+{
+    const bool bit0 = (headStatus & kHeadStatusBit0) != 0;
+    const bool bit6 = (headStatus & kHeadStatusTwoByte) != 0;
+    if (bit0 && bit6)
+        return sampleBytes / 2;
+    if (bit0 || bit6)
+        return sampleBytes;
+    return 2 * sampleBytes;
+}
+
+DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<DeviceSubBottomProfiler> model,
+                                                           QWidget* parent)
+    : QWidget(parent), m_model(std::move(model))
+{
+    auto& f = m_form;
+    f.setupUi(this);
+    m_sonUserCfg = m_model->sonUserConfig();
+    m_digSonUserCfg = m_model->digSonUserConfig();
+    m_refreshing = false;
+    if (!app::getEngineeringMode()) {
+        f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabEngineering));
+        f.checkBox_HasMotor->setEnabled(false);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{f.label_ProgramStatus, f.progressBar_ProgramStatus,
+                                                      f.label_ProgramStatus_3, f.progressBar_ProgramStatus_3})
+        w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{f.groupBox_MainPort, f.groupBox_AuxPorts,
+                                                      f.toolButton_LoadDigConfig, f.toolButton_SaveDigConfig})
+        w->setEnabled(false);
+    f.pushButton_ApplyChanges_4->hide();
+
+    DeviceSubBottomProfiler* m = m_model.get();
+    connect(m, &DeviceBase::propertyChanged, this,
+            [this](int key, QVariant value) { onPropertyChanged(static_cast<gui::EPropertyType>(key), value); });
+    connect(m, &DeviceSubBottomProfiler::processSonarVersionInfo, this, &DeviceSubBottomProfilerProps::setSonarVersionInfo);
+    connect(m, &DeviceSubBottomProfiler::processSonUserConfig, this, &DeviceSubBottomProfilerProps::setSonUserConfig);
+    connect(m, &DeviceSubBottomProfiler::processDigSonUserConfig, this, &DeviceSubBottomProfilerProps::setDigSonUserConfig);
+    connect(m, &DeviceSubBottomProfiler::processSonarDataReplyMsg, this, &DeviceSubBottomProfilerProps::onSonarDataReplyMsg);
+    connect(m, &DeviceSubBottomProfiler::processSonarProgStatusMsg, this,
+            &DeviceSubBottomProfilerProps::onProcessSonarProgStatusMsg);
+    connect(m, &DeviceSubBottomProfiler::displayDiagnosticsString, this,
+            &DeviceSubBottomProfilerProps::onDisplayDiagnosticsString);
+    connect(m, &DeviceSubBottomProfiler::portsUpdated, this, &DeviceSubBottomProfilerProps::onPortsUpdated);
+    connect(m, &DeviceSubBottomProfiler::sonarStatusChanged, this, &DeviceSubBottomProfilerProps::onSonarStatusChanged);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceSubBottomProfilerProps::onSetUnitSystem);
+
+    f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabSetupV5));
+    m_analogHead = m_model->sonUserReceived();
+    if (m_model->isPassive()) {
+        f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabSetup));
+        f.groupBox_Connection->setEnabled(false);
+    }
+    fillComboFromList(f.comboBox_ConnPort, QStringLiteral("Serial,Hub ArcNet"));
+    app::setCurrentIndexNoSignals(f.comboBox_ConnPort, static_cast<int>(m_model->settings().connectionType) - 1);
+    updatePortPage();
+    loadFromModel();
+    if (m_model->digSonUserReceived())
+        setDigSonUserConfig();
+    onSonarStatusChanged();
+    if (app::ProjectSettings* project = app::ProjectSettings::instance())
+        connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,
+                [this](app::ELatLongDisplay) { showFixedPosition(); });
+    showFixedPosition();
+    updatePositionReferenceControls();
+    // The page last open, found by name: the tab sets of two panels may differ
+    // (a passive device has no Setup tab), so its index may name another page.
+    QWidget* last = s_lastTabPage.isEmpty() ? nullptr : f.tabWidget->findChild<QWidget*>(s_lastTabPage);
+    f.tabWidget->setCurrentIndex(last && f.tabWidget->indexOf(last) >= 0 ? f.tabWidget->indexOf(last) : s_lastTabIndex);
+    QMetaObject::connectSlotsByName(this);
+}
+
+DeviceSubBottomProfilerProps::~DeviceSubBottomProfilerProps()
+{
+    s_lastTabIndex = m_form.tabWidget->currentIndex();
+    QWidget* current = m_form.tabWidget->currentWidget();
+    s_lastTabPage = current ? current->objectName() : QString();
+}
+
+int DeviceSubBottomProfilerProps::unitSystem() const { return AppUnits::instance()->system(); }
+
+void DeviceSubBottomProfilerProps::loadFromModel()
+{
+    auto& f = m_form;
+    const devset::DeviceSubBottomProfilerSettings& s = m_model->settings();
+    writeOffsets();
+    onPortsUpdated(m_model->portList());
+    {
+        const QSignalBlocker block(f.comboBox_UseGPS);
+        f.comboBox_UseGPS->clear();
+        f.comboBox_UseGPS->addItems({QStringLiteral("None"), QStringLiteral("Default")});
+    }
+    app::setCurrentTextNoSignals(f.comboBox_UseGPS, s.gpsSource);
+    const bool nav = f.comboBox_UseGPS->currentText().contains(QLatin1String("ZephalNav"));
+    f.label_Transponder->setVisible(nav);
+    f.comboBox_UseModem->setVisible(nav);
+    app::setCurrentIndexNoSignals(f.comboBox_UseModem, static_cast<int>(s.modemSource));
+    setSonarVersionInfo();
+    app::setTextNoSignals(f.lineEdit_Name, QString::fromStdString(s.name));
+    app::setCurrentIndexNoSignals(f.comboBox_PlatformType, static_cast<int>(s.positionReference));
+    f.lineEdit_Lat->setValidator(new LatLongValidator(90, f.lineEdit_Lat));
+    f.lineEdit_Lon->setValidator(new LatLongValidator(180, f.lineEdit_Lon));
+
+    const double sos = DeviceSubBottomProfiler::environmentSpeedOfSound();
+    app::setCheckedNoSignals(f.checkBox_8Bit, (s.head.headControl & devset::ParamsBInfo::kEightBitSamples) != 0);
+    app::setCheckedNoSignals(f.checkBox_Detects, (s.head.controlFlags2 & devset::ParamsBInfo::kSendDetects) != 0);
+    app::setDoubleValueNoSignals(f.doubleSpinBox_Lockout, s.head.lockoutMm * sos / 2000.0 / 1000.0);
+    app::setCheckedNoSignals(f.checkBox_NoSense, (s.head.headControl & (1u << 15)) != 0);
+    app::setCheckedNoSignals(f.checkBox_ScreenLock, s.screenLock);
+    f.checkBox_ScreenLock->setVisible(true);
+    f.checkBox_Detects->setVisible(app::getEngineeringMode());
+    f.checkBox_8Bit->setEnabled(false);
+    fillComboFromList(f.comboBox_MainBaudRate, QStringLiteral("9600,19200,38400,57600,115200"));
+    fillComboFromList(f.comboBox_AuxBaudRate, QStringLiteral("4800,9600,19200,38400,57600,115200"));
+
+    app::setCheckedNoSignals(f.checkBox_DrawGrid, m_model->drawGrid());
+    app::setCheckedNoSignals(f.checkBox_DrawLabels, m_model->drawLabels());
+    app::setCheckedNoSignals(f.checkBox_flip_horizontal, s.flipTimeRange);
+    app::setCheckedNoSignals(f.radioButton_time, s.useVerticalTimeScale);
+    app::setCheckedNoSignals(f.radioButton_distance, !s.useVerticalTimeScale);
+    showVerticalUnit(s.useVerticalTimeScale);
+    f.doubleSpinBox_vert_origin_dist->setSuffix(QLatin1Char(' ') + AppUnits::unitSuffixFor(unitSystem(), units::length));
+    app::setDoubleValueNoSignals(f.doubleSpinBox_vert_origin_time, s.verticalOrigin / 1000.0);
+    app::setDoubleValueNoSignals(f.doubleSpinBox_vert_origin_dist,
+                                 units::convertFromMetric(unitSystem(), units::length,
+                                                          sos * s.verticalOrigin / 2000000.0));
+    app::setCheckedNoSignals(f.radioButton_Local, !s.utc);
+    app::setCheckedNoSignals(f.radioButton_UTC, s.utc);
+}
+
+void DeviceSubBottomProfilerProps::onPropertyChanged(gui::EPropertyType key, QVariant value)
+{
+    if (!value.isValid())
+        return;
+    QCheckBox* box = nullptr;
+    switch (static_cast<int>(key)) {
+    case 18: box = m_form.checkBox_DrawGrid; break;
+    case 19: box = m_form.checkBox_DrawLabels; break;
+    case 49: box = m_form.checkBox_ScreenLock; break;
+    default: return;
+    }
+    app::setCheckedNoSignals(box, value.toBool());
+}
+
+void DeviceSubBottomProfilerProps::setSonarVersionInfo()
+{
+    auto& f = m_form;
+    if (!m_model->versionReceived() || !(m_model->sonUserReceived() || m_model->digSonUserReceived()))
+        return;
+    const bool kvt = m_model->digSonUserReceived() && m_digSonUserCfg.bytes[46] == 1;
+    f.groupBox_SubBottomProfiler->setTitle(kvt ? tr("Sub Bottom Profiler (KVT)") : tr("Sub Bottom Profiler"));
+    if (!f.pushButton_ApplyChanges_4->isEnabled())
+        app::setIntValueNoSignals(f.spinBox_DeviceNode, m_model->versionNode());
+}
+
+void DeviceSubBottomProfilerProps::setSonUserConfig()
+{
+    m_sonUserCfg = m_model->sonUserConfig();
+    auto& f = m_form;
+    if (f.tabWidget->indexOf(f.tabSetupV5) < 0) {
+        const int at = f.tabWidget->indexOf(f.tabSetup);
+        if (at >= 0) {
+            f.tabWidget->removeTab(at);
+            f.tabWidget->insertTab(at, f.tabSetupV5, tr("Setup"));
+        }
+        m_analogHead = true;
+    }
+    setSonarVersionInfo();
+}
+
+void DeviceSubBottomProfilerProps::setDigSonUserConfig()
+{
+    m_digSonUserCfg = m_model->digSonUserConfig();
+    auto& f = m_form;
+    m_refreshing = true;
+    app::setCurrentIndexNoSignals(f.comboBox_MainPortMode, std::min<int>(m_digSonUserCfg.mainPortMode(), 2));
+    app::setCurrentIndexNoSignals(f.comboBox_AuxMode, std::min<int>(m_digSonUserCfg.bytes[kAuxMode], 2));
+    showMainPortRates();
+    showAuxPortRates();
+    f.groupBox_MainPort->setEnabled(true);
+    f.groupBox_AuxPorts->setEnabled(true);
+    m_refreshing = false;
+    setSonarVersionInfo();
+    onSonarStatusChanged();
+    updateApplyButtons();
+}
+
+std::uint16_t DeviceSubBottomProfilerProps::digitalWord(std::size_t at) const
+{
+    return mechsonar::getAt<std::uint16_t>(m_digSonUserCfg.bytes.data(), at);
+}
+
+void DeviceSubBottomProfilerProps::putDigitalWord(std::size_t at, std::uint16_t value)
+{
+    mechsonar::putAt<std::uint16_t>(m_digSonUserCfg.bytes.data(), at, value);
+}
+
+// A rate code outside the list shows no rate rather than another one.
+void DeviceSubBottomProfilerProps::showMainPortRates()
+{
+    QComboBox* box = m_form.comboBox_MainBaudRate;
+    const QSignalBlocker block(box);
+    if (m_form.comboBox_MainPortMode->currentIndex() == kPortArcNet) {
+        fillBaudRateCombo(box, false, false);
+        box->setCurrentIndex(digitalWord(kArcNetBaudCode) - 3);
+    } else {
+        fillComboFromList(box, QString::fromLatin1(kSerialRates));
+        box->setCurrentIndex(digitalWord(kMainBaudCode) - 3);
+    }
+}
+
+void DeviceSubBottomProfilerProps::showAuxPortRates()
+{
+    QComboBox* box = m_form.comboBox_AuxBaudRate;
+    const QSignalBlocker block(box);
+    const bool arcNet = m_form.comboBox_AuxMode->currentIndex() == kPortArcNet;
+    if (arcNet) {
+        fillBaudRateCombo(box, false, false);
+        box->setCurrentIndex(digitalWord(kArcNetBaudCode) - 3);
+    } else {
+        fillComboFromList(box, QString::fromLatin1(kAuxSerialRates));
+        box->setCurrentIndex(digitalWord(sbp::DigSonPsbpUserCfg::kAuxBaudCode) - 2);
+    }
+    box->setEnabled(!arcNet);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_MainPortMode_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_digSonUserCfg.bytes[sbp::DigSonPsbpUserCfg::kMainPortMode] = static_cast<std::uint8_t>(index);
+    updateApplyButtons();
+    if (index != kPortArcNet && m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
+        showUnsupportedCombination();
+    showMainPortRates();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_MainBaudRate_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    if (m_form.comboBox_MainPortMode->currentIndex() == kPortArcNet) {
+        putDigitalWord(kArcNetBaudCode, static_cast<std::uint16_t>(index + 3));
+        if (m_digSonUserCfg.bytes[kAuxMode] == kPortArcNet)
+            showAuxPortRates();
+    } else {
+        putDigitalWord(kMainBaudCode, static_cast<std::uint16_t>(index + 3));
+    }
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_AuxMode_currentIndexChanged(int index)
+{
+    if (index < 0)
+        return;
+    m_digSonUserCfg.bytes[kAuxMode] = static_cast<std::uint8_t>(index);
+    showAuxPortRates();
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_AuxBaudRate_currentIndexChanged(int index)
+{
+    if (index < 0 || m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
+        return;
+    putDigitalWord(sbp::DigSonPsbpUserCfg::kAuxBaudCode, static_cast<std::uint16_t>(index + 2));
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::updateApplyButtons()
+{
+    if (m_refreshing)
+        return;
+    const bool changed = m_digSonUserCfg != m_model->digSonUserConfig()
+                         || m_sonUserCfg.bytes != m_model->sonUserConfig().bytes;
+    // Every page's button, so that a page shown later does not offer a stale state.
+    for (QPushButton* b : {m_form.pushButton_ApplyChanges, m_form.pushButton_ApplyChanges_2,
+                           m_form.pushButton_ApplyChanges_3})
+        widgets::highlightButton(b, changed);
+}
+
+void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_clicked() { applyDigitalBlock(); }
+void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_2_clicked() { applyDigitalBlock(); }
+
+void DeviceSubBottomProfilerProps::applyDigitalBlock()
+{
+    auto& f = m_form;
+    widgets::highlightButton(f.pushButton_ApplyChanges, false);
+    widgets::highlightButton(f.pushButton_ApplyChanges_2, false);
+    // A serial main port with an ArcNet aux port would leave the head in a
+    // state it does not support; such a block is not sent.
+    if (!m_analogHead && m_digSonUserCfg.mainPortMode() != kPortArcNet
+        && m_digSonUserCfg.bytes[kAuxMode] == kPortArcNet) {
+        showUnsupportedCombination();
+        updateApplyButtons();
+        return;
+    }
+    const QString name = m_model->displayName(false);
+    QString text = tr("Are you sure you want to make these changes to %1?").arg(name);
+    bool note = false;
+    if (!m_analogHead) {
+        const std::uint8_t before = m_model->digSonUserConfig().mainPortMode();
+        const std::uint8_t after = m_digSonUserCfg.mainPortMode();
+        if (before != after && m_model->digSonUserConfig().bytes[kAutoComms] == 0) {
+            text = tr("Note: The Main Port Mode change will be overriden as AutoComms is Enabled. Do you want to make "
+                      "these changes to %1?")
+                       .arg(name);
+            note = true;
+        } else if ((before == kPortArcNet) != (after == kPortArcNet)) {
+            text = tr("Note: This Main Port Mode change may require an Application restart. Do you want to continue?");
+            note = true;
+        }
+    }
+    bool yes = true;
+    if (note) {
+        yes = QMessageBox::question(this, tr("Make Changes?"), text, QMessageBox::Yes | QMessageBox::No)
+              == QMessageBox::Yes;
+    } else if (!confirmationsDisabled()) {
+        MessageBoxWithDisable box(this, tr("Make Changes?"), text, QMessageBox::Question);
+        yes = box.exec() == QMessageBox::Yes;
+    }
+    if (!yes) {
+        if (!m_analogHead)
+            setDigSonUserConfig();
+        return;
+    }
+    // The block of the head's own kind: an analog head is not sent a digital block.
+    if (m_analogHead)
+        m_model->onSetSonUserConfig(m_sonUserCfg);
+    else
+        m_model->onSetDigSonUserConfig(m_digSonUserCfg);
+}
+
+void DeviceSubBottomProfilerProps::onSonarStatusChanged()
+{
+    auto& f = m_form;
+    const bool alive = m_model->getStatus().isAlive();
+    f.spinBox_DeviceNode->setEnabled(alive);
+    if (alive) {
+        widgets::showFirmwareProgress(f.progressBar_ProgramStatus, f.label_ProgramStatus, 0, 0);
+        widgets::showFirmwareProgress(f.progressBar_ProgramStatus_3, f.label_ProgramStatus_3, 0, 0);
+    }
+    f.lineEdit_Status->setText(alive ? tr("Online") : tr("Offline"));
+    const bool files = alive && m_model->digSonUserReceived();
+    f.toolButton_LoadDigConfig->setEnabled(files);
+    f.toolButton_SaveDigConfig->setEnabled(files);
+    if (m_model->digSonUserReceived()) {
+        const bool update = m_model->firmware().isUpdateNeeded();
+        f.pushButton_UpdateFirmware->setVisible(m_model->deviceType() == kProfilerTypeId && m_digSonUserCfg.bytes[46] == 1
+                                                && (update || app::getEngineeringMode()));
+    } else {
+        f.pushButton_UpdateFirmware->setVisible(false);
+    }
+}
+
+void DeviceSubBottomProfilerProps::onSonarDataReplyMsg(sbp::SonarDataReplyMsg reply)
+{
+    if (!m_form.spinBox_DeviceNode->isEnabled())
+        onSonarStatusChanged();
+    app::setIntValueNoSignals(m_form.spinBox_RequestedBins, m_model->settings().head.numBins);
+    app::setIntValueNoSignals(m_form.spinBox_ActualBins, actualBins(reply.headStatus(), reply.sampleBytes()));
+}
+
+void DeviceSubBottomProfilerProps::onProcessSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status)
+{
+    if (!status)
+        return;
+    const int percent = static_cast<int>(std::min<std::uint32_t>(status->percent(), 100));
+    widgets::showFirmwareProgress(m_form.progressBar_ProgramStatus, m_form.label_ProgramStatus, status->state(), percent);
+    widgets::showFirmwareProgress(m_form.progressBar_ProgramStatus_3, m_form.label_ProgramStatus_3, status->state(), percent);
+}
+
+void DeviceSubBottomProfilerProps::onDisplayDiagnosticsString(QString text)
+{
+    if (m_form.pauseDisplayCheckBox->isChecked())
+        return;
+    m_form.plainTextEdit_RawData->appendPlainText(QTime::currentTime().toString(Qt::TextDate) + ' ' + text);
+}
+
+void DeviceSubBottomProfilerProps::onPortsUpdated(QStringList ports)
+{
+    QComboBox* box = m_form.comboBox_SerPort;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(ports);
+    const int at = box->findText(QString::fromStdString(m_model->settings().port), Qt::MatchFixedString);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+}
+
+void DeviceSubBottomProfilerProps::onSetUnitSystem(units::UnitSystem system)
+{
+    QString text = m_form.label_GPSOffsets->text();
+    const QString metric = QStringLiteral("(") + units::unitSuffixFor(units::metric, units::length) + ')';
+    const QString imperial = QStringLiteral("(") + units::unitSuffixFor(units::imperial, units::length) + ')';
+    if (system == units::imperial)
+        text.replace(metric, imperial);
+    else
+        text.replace(imperial, metric);
+    m_form.label_GPSOffsets->setText(text);
+    writeOffsets();
+    const double sos = DeviceSubBottomProfiler::environmentSpeedOfSound();
+    m_form.doubleSpinBox_vert_origin_dist->setSuffix(QLatin1Char(' ') + units::unitSuffixFor(system, units::length));
+    app::setDoubleValueNoSignals(m_form.doubleSpinBox_vert_origin_dist,
+                                 units::convertFromMetric(system, units::length,
+                                                          sos * m_model->settings().verticalOrigin / 2000000.0));
+}
+
+// General
+
+void DeviceSubBottomProfilerProps::on_lineEdit_Name_editingFinished()
+{
+    const QString name = m_form.lineEdit_Name->text();
+    const QString family = m_model->familyName(m_model->displayName(false));
+    m_model->setLabel(name.isEmpty() ? family : family + QStringLiteral(" - ") + name);
+    m_model->onSetSonarName(name);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_ConnPort_currentIndexChanged(int index)
+{
+    updatePortPage();
+    m_model->onSetConnectionPort(index + 1);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_SerPort_currentIndexChanged(const QString& value)
+{
+    m_model->onSetSerialPort(value.toStdString());
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_SerBaud_currentIndexChanged(const QString& value)
+{
+    m_model->onSetBaudRate(value.toInt());
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_UseModem_currentIndexChanged(int index) { m_model->onSetModemSource(index); }
+
+void DeviceSubBottomProfilerProps::on_comboBox_UseGPS_currentIndexChanged(const QString& text)
+{
+    const bool navigation = text.contains(QLatin1String("ZephalNav"));
+    QString source = m_model->labelSuffix(text);
+    if (source.isEmpty())
+        source = text;
+    else if (navigation)
+        source = QStringLiteral("ZephalNav");
+    m_model->onSetGpsSource(source.toStdString());
+    m_form.comboBox_UseModem->setVisible(navigation);
+    m_form.label_Transponder->setVisible(navigation);
+}
+
+void DeviceSubBottomProfilerProps::updatePortPage()
+{
+    auto& f = m_form;
+    const bool arcNet = f.comboBox_ConnPort->count() > 0
+                        && f.comboBox_ConnPort->currentIndex() == f.comboBox_ConnPort->count() - 1;
+    f.stackedWidget_Port->setCurrentIndex(arcNet ? 1 : 0);
+    f.page_Serial->setSizePolicy(arcNet ? QSizePolicy::Ignored : QSizePolicy::Maximum,
+                                 arcNet ? QSizePolicy::Ignored : QSizePolicy::Maximum);
+    f.page_ArcNet->setSizePolicy(arcNet ? QSizePolicy::Maximum : QSizePolicy::Ignored,
+                                 arcNet ? QSizePolicy::Maximum : QSizePolicy::Ignored);
+}
+
+// Position
+
+void DeviceSubBottomProfilerProps::writeOffsets()
+{
+    const mechsonar::TP3S o = m_model->gpsOffsets();
+    const int system = unitSystem();
+    app::setTextNoSignals(m_form.lineEdit_GpsX, offsetText(units::convertFromMetric(system, units::length, o.x)));
+    app::setTextNoSignals(m_form.lineEdit_GpsY, offsetText(units::convertFromMetric(system, units::length, o.y)));
+    app::setTextNoSignals(m_form.lineEdit_GpsZ, offsetText(units::convertFromMetric(system, units::length, o.z)));
+}
+
+void DeviceSubBottomProfilerProps::takeOffset(QLineEdit* edit, double stored, void (DeviceSubBottomProfiler::*set)(double))
+{
+    const int system = unitSystem();
+    const QString text = edit->text();
+    if (!isNumericString(text)) {
+        app::setTextNoSignals(edit, offsetText(units::convertFromMetric(system, units::length, stored)));
+        return;
+    }
+    const double metres = std::clamp(units::metricFromDisplay(system, units::length, text.toDouble()),
+                                     -kMaxGpsOffsetM, kMaxGpsOffsetM);
+    (m_model.get()->*set)(metres);
+    if (metres == kMaxGpsOffsetM || metres == -kMaxGpsOffsetM)
+        app::setTextNoSignals(edit, offsetText(units::convertFromMetric(system, units::length, metres)));
+}
+
+void DeviceSubBottomProfilerProps::on_lineEdit_GpsX_editingFinished()
+{
+    takeOffset(m_form.lineEdit_GpsX, m_model->gpsOffsets().x, &DeviceSubBottomProfiler::onSetGpsOffsetX);
+}
+
+void DeviceSubBottomProfilerProps::on_lineEdit_GpsY_editingFinished()
+{
+    takeOffset(m_form.lineEdit_GpsY, m_model->gpsOffsets().y, &DeviceSubBottomProfiler::onSetGpsOffsetY);
+}
+
+void DeviceSubBottomProfilerProps::on_lineEdit_GpsZ_editingFinished()
+{
+    takeOffset(m_form.lineEdit_GpsZ, m_model->gpsOffsets().z, &DeviceSubBottomProfiler::onSetGpsOffsetZ);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_PlatformType_currentIndexChanged(int index)
+{
+    m_model->onSetPositionReference(index);
+    updatePositionReferenceControls();
+    update();
+}
+
+void DeviceSubBottomProfilerProps::updatePositionReferenceControls()
+{
+    auto& f = m_form;
+    const bool fixed = m_model->settings().positionReference == devset::DeviceSubBottomProfilerSettings::eFixed;
+    f.groupBox_FixedCoords->setVisible(!fixed || coordType() != app::coordUtm);
+    f.groupBox_FixedCoords->setEnabled(fixed && coordType() == app::coordLatLong);
+    f.label_Transponder->setEnabled(!fixed);
+    f.comboBox_UseModem->setEnabled(!fixed);
+    updateGeometry();
+}
+
+// The fields show magnitudes; the hemisphere combo boxes carry the sign.
+void DeviceSubBottomProfilerProps::showFixedPosition()
+{
+    const app::CLatLong p = m_model->settings().fixedPosition;
+    const int form = latLongForm();
+    QString lat, lon;
+    app::formatAngle(lat, std::fabs(p.latitude()), form);
+    app::formatAngle(lon, std::fabs(p.longitude()), form);
+    app::setTextNoSignals(m_form.lineEdit_Lat, lat);
+    app::setTextNoSignals(m_form.lineEdit_Lon, lon);
+    app::setCurrentIndexNoSignals(m_form.comboBox_NS, p.latitude() < 0.0 ? 1 : 0);
+    app::setCurrentIndexNoSignals(m_form.comboBox_EW, p.longitude() < 0.0 ? 1 : 0);
+}
+
+void DeviceSubBottomProfilerProps::storeHemisphere(bool latitude, int index)
+{
+    const app::CLatLong p = m_model->settings().fixedPosition;
+    const double magnitude = std::fabs(latitude ? p.latitude() : p.longitude());
+    const double value = index == 1 ? -magnitude : magnitude;
+    if (latitude)
+        m_model->onSetFixedLatitude(value);
+    else
+        m_model->onSetFixedLongitude(value);
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_NS_currentIndexChanged(int index) { storeHemisphere(true, index); }
+void DeviceSubBottomProfilerProps::on_comboBox_EW_currentIndexChanged(int index) { storeHemisphere(false, index); }
+
+// A magnitude typed into the field keeps the hemisphere the selector shows,
+// so that a southern or western position does not turn north or east when
+// its digits are edited; a text with its own sign gives that sign.
+void DeviceSubBottomProfilerProps::takeAngle(QLineEdit* edit, bool latitude)
+{
+    const app::CLatLong p = m_model->settings().fixedPosition;
+    const double stored = latitude ? p.latitude() : p.longitude();
+    double parsed = 0.0;
+    if (!parseLatLongString(parsed, edit->text())) {
+        QString text;
+        app::formatAngle(text, stored, latLongForm());
+        app::setTextNoSignals(edit, text);
+        return;
+    }
+    const bool southOrWest = (latitude ? m_form.comboBox_NS : m_form.comboBox_EW)->currentIndex() == 1;
+    const double value = parsed < 0.0 ? parsed : (southOrWest ? -parsed : parsed);
+    if (value != stored) {
+        if (latitude)
+            m_model->onSetFixedLatitude(value);
+        else
+            m_model->onSetFixedLongitude(value);
+    }
+    showFixedPosition();
+}
+
+void DeviceSubBottomProfilerProps::on_lineEdit_Lat_editingFinished() { takeAngle(m_form.lineEdit_Lat, true); }
+void DeviceSubBottomProfilerProps::on_lineEdit_Lon_editingFinished() { takeAngle(m_form.lineEdit_Lon, false); }
+
+// Sonar
+
+void DeviceSubBottomProfilerProps::on_checkBox_8Bit_toggled(bool checked) { m_model->onSet8BitOn(checked); }
+void DeviceSubBottomProfilerProps::on_checkBox_Detects_toggled(bool checked) { m_model->onSetDetectsOn(checked); }
+void DeviceSubBottomProfilerProps::on_checkBox_ScreenLock_toggled(bool checked) { m_model->onSetScreenLockOn(checked); }
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_Lockout_valueChanged(double value)
+{
+    m_model->onSetLockoutChanged(value);
+}
+void DeviceSubBottomProfilerProps::on_checkBox_NoSense_toggled(bool checked) { m_model->onSetNoSenseOn(checked); }
+void DeviceSubBottomProfilerProps::on_checkBox_TransmitOff_toggled(bool checked) { m_model->onSetTransmitOff(checked); }
+
+// Display
+
+void DeviceSubBottomProfilerProps::on_checkBox_DrawGrid_toggled(bool checked) { m_model->setDrawGrid(checked); }
+void DeviceSubBottomProfilerProps::on_checkBox_DrawLabels_toggled(bool checked) { m_model->setDrawLabels(checked); }
+void DeviceSubBottomProfilerProps::on_checkBox_flip_horizontal_clicked(bool checked) { m_model->onSetFlipHorizontal(checked); }
+
+void DeviceSubBottomProfilerProps::showVerticalUnit(bool time)
+{
+    m_form.label_origin_time->setVisible(time);
+    m_form.doubleSpinBox_vert_origin_time->setVisible(time);
+    m_form.label_origin_dist->setVisible(!time);
+    m_form.doubleSpinBox_vert_origin_dist->setVisible(!time);
+}
+
+void DeviceSubBottomProfilerProps::on_radioButton_time_clicked(bool checked)
+{
+    showVerticalUnit(checked);
+    m_model->onSetTimeVerticalUnit(checked);
+}
+
+void DeviceSubBottomProfilerProps::on_radioButton_distance_clicked(bool checked)
+{
+    showVerticalUnit(!checked);
+    m_model->onSetTimeVerticalUnit(!checked);
+}
+
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_vert_origin_time_valueChanged(double ms)
+{
+    const double metres = DeviceSubBottomProfiler::environmentSpeedOfSound() * ms / 2000.0;
+    app::setDoubleValueNoSignals(m_form.doubleSpinBox_vert_origin_dist,
+                                 units::convertFromMetric(unitSystem(), units::length, metres));
+    m_model->onSetVerticalOrigin(static_cast<int>(ms * 1000.0));
+}
+
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_vert_origin_dist_valueChanged(double distance)
+{
+    const double metres = units::metricFromDisplay(unitSystem(), units::length, distance);
+    const double ms = metres * 2000.0 / DeviceSubBottomProfiler::environmentSpeedOfSound();
+    app::setDoubleValueNoSignals(m_form.doubleSpinBox_vert_origin_time, ms);
+    // Rounded rather than cut: 7.5 m at 1500 m/s is 10 ms, which the division may give as 9.999...
+    m_model->onSetVerticalOrigin(static_cast<int>(std::lround(ms * 1000.0)));
+}
+
+void DeviceSubBottomProfilerProps::on_radioButton_Local_clicked(bool checked) { m_model->onSetUTCtime(!checked); }
+void DeviceSubBottomProfilerProps::on_radioButton_UTC_clicked(bool checked) { m_model->onSetUTCtime(checked); }
+
+void DeviceSubBottomProfilerProps::on_clearButton_clicked() { m_form.plainTextEdit_RawData->clear(); }
+
+// Firmware and configuration files
+
+void DeviceSubBottomProfilerProps::on_pushButton_UpdateFirmware_clicked()
+{
+    const std::uint8_t mode = m_digSonUserCfg.mainPortMode();
+    const bool serial = mode == kPortRs232 || mode == kPortRs485;
+    if (serial && m_form.comboBox_MainBaudRate->currentIndex() < kFirmwareBaudIndex) {
+        QMessageBox::information(this, tr("Programming Information"),
+                                 tr("The device serial baud rate is too low. Set a baud rate of 38400 or above to "
+                                    "update the firmware."));
+        return;
+    }
+    FirmwareUpdateDialog dialog(m_model->firmware(), m_model->displayName(false), this, 15000, 5000);
+    connect(m_model.get(), &DeviceSubBottomProfiler::sonarStatusChanged, &dialog, &FirmwareUpdateDialog::onRebootComplete);
+    connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_model.get(), &DeviceSubBottomProfiler::onRebootSonar);
+    if (asks().runDialog)
+        asks().runDialog(dialog);
+    else
+        dialog.exec();
+}
+
+void DeviceSubBottomProfilerProps::on_toolButton_LoadDigConfig_clicked()
+{
+    const QString caption = tr("Open UserBB Config File");
+    const QString name = asks().openName ? asks().openName(caption)
+                                         : QFileDialog::getOpenFileName(nullptr, caption, QString(),
+                                                                        tr("UserBB Config File (*.UserBBCfg)"));
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(nullptr, tr("Config Load Failed"), tr("Unexpected file size"));
+        return;
+    }
+    const QByteArray bytes = file.read(sbp::kUserConfigFileSize + 1);
+    const sbp::UserConfigLoad result = sbp::loadUserConfigFile(bytes, m_digSonUserCfg);
+    if (result == sbp::UserConfigLoad::WrongSize || result == sbp::UserConfigLoad::WrongFormat) {
+        QMessageBox::critical(nullptr, tr("Config Load Failed"), sbp::userConfigLoadText(result));
+        return;
+    }
+    setSonarVersionInfo();
+    onSonarStatusChanged();
+}
+
+void DeviceSubBottomProfilerProps::on_toolButton_SaveDigConfig_clicked()
+{
+    const QString caption = tr("Save UserBB Config File");
+    const QString name = asks().saveName ? asks().saveName(caption)
+                                         : QFileDialog::getSaveFileName(nullptr, caption, QString(),
+                                                                        tr("UserBB Config File (*.UserBBCfg)"));
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(sbp::encodeUserConfigFile(m_digSonUserCfg));
+}
+
+} // namespace gui

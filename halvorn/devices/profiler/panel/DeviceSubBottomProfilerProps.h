@@ -1,0 +1,125 @@
+#pragma once
+// The settings panel of one sub-bottom profiler: a thin view over the model.
+// Each control writes into the model; each change the model announces is
+// written back with the control's signals blocked. Besides the working copies
+// of the head's user blocks it keeps no settings of its own. GUI thread only.
+
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/panel/ProfilerPanelForm.h"
+
+#include "application/units/Units.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace gui {
+
+class DeviceSubBottomProfilerProps : public QWidget {
+    Q_OBJECT
+public:
+    DeviceSubBottomProfilerProps(std::shared_ptr<DeviceSubBottomProfiler> model, QWidget* parent = nullptr);
+    ~DeviceSubBottomProfilerProps() override;
+
+    const ProfilerPanelForm& form() const { return m_form; }
+    const sbp::DigSonPsbpUserCfg& digitalWorkingCopy() const { return m_digSonUserCfg; }
+    bool analogHead() const { return m_analogHead; }
+
+    // The file dialogs and the firmware dialog the panel runs; tests may answer them.
+    struct Asks {
+        std::function<QString(const QString& caption)> openName;
+        std::function<QString(const QString& caption)> saveName;
+        std::function<int(QDialog& dialog)> runDialog;
+    };
+    static void setAsks(Asks asks);
+
+    // The bins the head sends for a data reply's status word and sample byte count.
+    static int actualBins(std::uint16_t headStatus, std::uint16_t sampleBytes);
+
+public slots:
+    void onPropertyChanged(gui::EPropertyType key, QVariant value);
+    void setSonarVersionInfo();
+    void setSonUserConfig();
+    void setDigSonUserConfig();
+    void onSonarDataReplyMsg(sbp::SonarDataReplyMsg reply);
+    void onProcessSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status);
+    void onDisplayDiagnosticsString(QString text);
+    void onPortsUpdated(QStringList ports);
+
+private slots:
+    void onSonarStatusChanged();
+    void onSetUnitSystem(units::UnitSystem system);
+
+    void on_lineEdit_Name_editingFinished();
+    void on_comboBox_ConnPort_currentIndexChanged(int index);
+    void on_comboBox_SerPort_currentIndexChanged(const QString& value);
+    void on_comboBox_SerBaud_currentIndexChanged(const QString& value);
+    void on_comboBox_UseModem_currentIndexChanged(int index);
+    void on_comboBox_UseGPS_currentIndexChanged(const QString& text);
+    void on_lineEdit_GpsX_editingFinished();
+    void on_lineEdit_GpsY_editingFinished();
+    void on_lineEdit_GpsZ_editingFinished();
+    void on_comboBox_PlatformType_currentIndexChanged(int index);
+    void on_lineEdit_Lat_editingFinished();
+    void on_lineEdit_Lon_editingFinished();
+    void on_comboBox_NS_currentIndexChanged(int index);
+    void on_comboBox_EW_currentIndexChanged(int index);
+    void on_checkBox_8Bit_toggled(bool checked);
+    void on_checkBox_Detects_toggled(bool checked);
+    void on_checkBox_ScreenLock_toggled(bool checked);
+    void on_doubleSpinBox_Lockout_valueChanged(double value);
+    void on_checkBox_NoSense_toggled(bool checked);
+    void on_checkBox_TransmitOff_toggled(bool checked);
+    void on_checkBox_DrawGrid_toggled(bool checked);
+    void on_checkBox_DrawLabels_toggled(bool checked);
+    void on_checkBox_flip_horizontal_clicked(bool checked);
+    void on_radioButton_time_clicked(bool checked);
+    void on_radioButton_distance_clicked(bool checked);
+    void on_doubleSpinBox_vert_origin_time_valueChanged(double ms);
+    void on_doubleSpinBox_vert_origin_dist_valueChanged(double distance);
+    void on_radioButton_Local_clicked(bool checked);
+    void on_radioButton_UTC_clicked(bool checked);
+    void on_clearButton_clicked();
+    void on_pushButton_UpdateFirmware_clicked();
+    void on_toolButton_LoadDigConfig_clicked();
+    void on_toolButton_SaveDigConfig_clicked();
+    void on_comboBox_MainPortMode_currentIndexChanged(int index);
+    void on_comboBox_MainBaudRate_currentIndexChanged(int index);
+    void on_comboBox_AuxMode_currentIndexChanged(int index);
+    void on_comboBox_AuxBaudRate_currentIndexChanged(int index);
+    void on_pushButton_ApplyChanges_clicked();
+    void on_pushButton_ApplyChanges_2_clicked();
+
+private:
+    void loadFromModel();
+    void showVerticalUnit(bool time);
+    void writeOffsets();
+    void takeOffset(QLineEdit* edit, double stored, void (DeviceSubBottomProfiler::*set)(double));
+    void showFixedPosition();
+    void storeHemisphere(bool latitude, int index);
+    void takeAngle(QLineEdit* edit, bool latitude);
+    void updatePortPage();
+    void updatePositionReferenceControls();
+    int unitSystem() const;
+    void updateApplyButtons();
+    void applyDigitalBlock();
+    std::uint16_t digitalWord(std::size_t at) const;
+    void putDigitalWord(std::size_t at, std::uint16_t value);
+    void showMainPortRates();
+    void showAuxPortRates();
+
+    std::shared_ptr<DeviceSubBottomProfiler> m_model;
+    ProfilerPanelForm m_form;
+    mechsonar::SonUserCfg m_sonUserCfg;
+    sbp::DigSonPsbpUserCfg m_digSonUserCfg;
+    bool m_analogHead = false;
+    bool m_refreshing = false;
+
+    static int s_lastTabIndex;
+    static QString s_lastTabPage;
+};
+
+} // namespace gui

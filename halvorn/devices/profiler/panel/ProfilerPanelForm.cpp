@@ -1,0 +1,340 @@
+#include "devices/profiler/panel/ProfilerPanelForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace gui {
+
+namespace {
+
+template <typename W>
+W* named(QWidget* parent, const char* name)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+template <typename W>
+W* named(QWidget* parent, const char* name, const QString& text)
+{
+    auto* w = new W(text, parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QWidget* page(const char* name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QFormLayout* formOf(QWidget* w)
+{
+    auto* f = new QFormLayout(w);
+    return f;
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int lo, int hi, bool arrows = true)
+{
+    auto* s = named<QSpinBox>(parent, name);
+    s->setRange(lo, hi);
+    if (!arrows)
+        s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return s;
+}
+
+QDoubleSpinBox* dspin(QWidget* parent, const char* name, double lo, double hi, double step, int decimals)
+{
+    auto* s = named<QDoubleSpinBox>(parent, name);
+    s->setDecimals(decimals);
+    s->setRange(lo, hi);
+    s->setSingleStep(step);
+    return s;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items = {})
+{
+    auto* c = named<QComboBox>(parent, name);
+    c->addItems(items);
+    return c;
+}
+
+} // namespace
+
+void ProfilerPanelForm::setupUi(QWidget* panel)
+{
+    verticalLayout = new QVBoxLayout(panel);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    tabWidget = named<QTabWidget>(panel, "tabWidget");
+    tabWidget->setIconSize(QSize(12, 12));
+    verticalLayout->addWidget(tabWidget);
+
+    // General
+    tabGeneral = page("tabGeneral");
+    {
+        auto* v = new QVBoxLayout(tabGeneral);
+        groupBox_SubBottomProfiler = named<QGroupBox>(tabGeneral, "groupBox_SubBottomProfiler", QObject::tr("Sub Bottom Profiler"));
+        auto* f = formOf(groupBox_SubBottomProfiler);
+        lineEdit_Name = named<QLineEdit>(groupBox_SubBottomProfiler, "lineEdit_Name");
+        f->addRow(QObject::tr("Name"), lineEdit_Name);
+        lineEdit_Status = named<QLineEdit>(groupBox_SubBottomProfiler, "lineEdit_Status");
+        lineEdit_Status->setReadOnly(true);
+        lineEdit_Status->setEnabled(false);
+        lineEdit_Status->setText(QObject::tr("Offline"));
+        f->addRow(QObject::tr("Status"), lineEdit_Status);
+        auto* fw = new QHBoxLayout;
+        lineEdit_FirmwareVersionSonar = named<QLineEdit>(groupBox_SubBottomProfiler, "lineEdit_FirmwareVersionSonar");
+        lineEdit_FirmwareVersionSonar->setReadOnly(true);
+        lineEdit_FirmwareVersionSonar->setEnabled(false);
+        pushButton_UpdateFirmware = named<QPushButton>(groupBox_SubBottomProfiler, "pushButton_UpdateFirmware", QObject::tr("Update..."));
+        fw->addWidget(lineEdit_FirmwareVersionSonar);
+        fw->addWidget(pushButton_UpdateFirmware);
+        f->addRow(QObject::tr("Firmware"), fw);
+        auto* node = new QHBoxLayout;
+        spinBox_DeviceNode = spin(groupBox_SubBottomProfiler, "spinBox_DeviceNode", 15, 17);
+        spinBox_DeviceNode->setEnabled(false);
+        pushButton_ApplyChanges_4 = named<QPushButton>(groupBox_SubBottomProfiler, "pushButton_ApplyChanges_4", QObject::tr("Apply"));
+        pushButton_ApplyChanges_4->setEnabled(false);
+        node->addWidget(spinBox_DeviceNode);
+        node->addWidget(pushButton_ApplyChanges_4);
+        f->addRow(QObject::tr("Node"), node);
+        label_ProgramStatus = named<QLabel>(groupBox_SubBottomProfiler, "label_ProgramStatus");
+        progressBar_ProgramStatus = named<QProgressBar>(groupBox_SubBottomProfiler, "progressBar_ProgramStatus");
+        progressBar_ProgramStatus->setValue(0);
+        f->addRow(label_ProgramStatus, progressBar_ProgramStatus);
+        v->addWidget(groupBox_SubBottomProfiler);
+
+        groupBox_Connection = named<QGroupBox>(tabGeneral, "groupBox_Connection", QObject::tr("Connection"));
+        auto* c = formOf(groupBox_Connection);
+        comboBox_ConnPort = combo(groupBox_Connection, "comboBox_ConnPort");
+        c->addRow(QObject::tr("Port"), comboBox_ConnPort);
+        stackedWidget_Port = named<QStackedWidget>(groupBox_Connection, "stackedWidget_Port");
+        page_Serial = page("page_Serial");
+        auto* s = formOf(page_Serial);
+        comboBox_SerPort = combo(page_Serial, "comboBox_SerPort");
+        comboBox_SerBaud = combo(page_Serial, "comboBox_SerBaud",
+                                 {"9600", "19200", "38400", "57600", "115200"});
+        s->addRow(QObject::tr("Serial Port"), comboBox_SerPort);
+        s->addRow(QObject::tr("Baud Rate"), comboBox_SerBaud);
+        page_ArcNet = page("page_ArcNet");
+        stackedWidget_Port->addWidget(page_Serial);
+        stackedWidget_Port->addWidget(page_ArcNet);
+        c->addRow(stackedWidget_Port);
+        checkBox_HasMotor = named<QCheckBox>(groupBox_Connection, "checkBox_HasMotor", QObject::tr("Has Motor"));
+        c->addRow(checkBox_HasMotor);
+        v->addWidget(groupBox_Connection);
+        v->addStretch();
+    }
+
+    // Position
+    tabPosition = page("tabPosition");
+    {
+        auto* f = formOf(tabPosition);
+        comboBox_UseGPS = combo(tabPosition, "comboBox_UseGPS");
+        f->addRow(QObject::tr("GPS"), comboBox_UseGPS);
+        label_Transponder = named<QLabel>(tabPosition, "label_Transponder", QObject::tr("Transponder"));
+        QStringList modems{"R0"};
+        for (int i = 1; i <= 16; ++i)
+            modems << QStringLiteral("T%1").arg(i);
+        comboBox_UseModem = combo(tabPosition, "comboBox_UseModem", modems);
+        f->addRow(label_Transponder, comboBox_UseModem);
+        label_GPSOffsets = named<QLabel>(tabPosition, "label_GPSOffsets", QObject::tr("GPS Offsets (m)"));
+        f->addRow(label_GPSOffsets);
+        lineEdit_GpsX = named<QLineEdit>(tabPosition, "lineEdit_GpsX");
+        lineEdit_GpsY = named<QLineEdit>(tabPosition, "lineEdit_GpsY");
+        lineEdit_GpsZ = named<QLineEdit>(tabPosition, "lineEdit_GpsZ");
+        f->addRow(QStringLiteral("X"), lineEdit_GpsX);
+        f->addRow(QStringLiteral("Y"), lineEdit_GpsY);
+        f->addRow(QStringLiteral("Z"), lineEdit_GpsZ);
+        comboBox_PlatformType = combo(tabPosition, "comboBox_PlatformType", {"GPS", "Fixed"});
+        f->addRow(QObject::tr("Position Reference"), comboBox_PlatformType);
+        groupBox_FixedCoords = named<QGroupBox>(tabPosition, "groupBox_FixedCoords", QObject::tr("Fixed Position"));
+        auto* g = formOf(groupBox_FixedCoords);
+        auto* lat = new QHBoxLayout;
+        lineEdit_Lat = named<QLineEdit>(groupBox_FixedCoords, "lineEdit_Lat");
+        lineEdit_Lat->setText(QStringLiteral("0"));
+        comboBox_NS = combo(groupBox_FixedCoords, "comboBox_NS", {"N", "S"});
+        lat->addWidget(lineEdit_Lat);
+        lat->addWidget(comboBox_NS);
+        g->addRow(QObject::tr("Latitude"), lat);
+        auto* lon = new QHBoxLayout;
+        lineEdit_Lon = named<QLineEdit>(groupBox_FixedCoords, "lineEdit_Lon");
+        lineEdit_Lon->setText(QStringLiteral("0"));
+        comboBox_EW = combo(groupBox_FixedCoords, "comboBox_EW", {"E", "W"});
+        lon->addWidget(lineEdit_Lon);
+        lon->addWidget(comboBox_EW);
+        g->addRow(QObject::tr("Longitude"), lon);
+        f->addRow(groupBox_FixedCoords);
+    }
+
+    // Sonar
+    tabConfiguration = page("tabConfiguration");
+    {
+        auto* f = formOf(tabConfiguration);
+        checkBox_8Bit = named<QCheckBox>(tabConfiguration, "checkBox_8Bit", QObject::tr("8 Bit"));
+        checkBox_Detects = named<QCheckBox>(tabConfiguration, "checkBox_Detects", QObject::tr("Detects"));
+        checkBox_ScreenLock = named<QCheckBox>(tabConfiguration, "checkBox_ScreenLock", QObject::tr("Screen Lock"));
+        checkBox_NoSense = named<QCheckBox>(tabConfiguration, "checkBox_NoSense", QObject::tr("No Sense"));
+        checkBox_TransmitOff = named<QCheckBox>(tabConfiguration, "checkBox_TransmitOff", QObject::tr("Transmit Off"));
+        for (QCheckBox* b : {checkBox_8Bit, checkBox_Detects, checkBox_ScreenLock, checkBox_NoSense, checkBox_TransmitOff})
+            f->addRow(b);
+        doubleSpinBox_Lockout = dspin(tabConfiguration, "doubleSpinBox_Lockout", 0.0, 100.0, 0.1, 2);
+        doubleSpinBox_Lockout->setSuffix(QStringLiteral(" m"));
+        f->addRow(QObject::tr("Lockout"), doubleSpinBox_Lockout);
+        auto* bins = new QHBoxLayout;
+        spinBox_RequestedBins = spin(tabConfiguration, "spinBox_RequestedBins", 0, 1000000, false);
+        spinBox_RequestedBins->setToolTip(QObject::tr("Requested Bins"));
+        spinBox_RequestedBins->setEnabled(false);
+        spinBox_ActualBins = spin(tabConfiguration, "spinBox_ActualBins", 0, 100000000, false);
+        spinBox_ActualBins->setToolTip(QObject::tr("Actual Bins"));
+        spinBox_ActualBins->setEnabled(false);
+        bins->addWidget(spinBox_RequestedBins);
+        bins->addWidget(spinBox_ActualBins);
+        f->addRow(QObject::tr("Bins"), bins);
+    }
+
+    // Setup, digital head
+    tabSetup = page("tabSetup");
+    {
+        auto* f = formOf(tabSetup);
+        auto* files = new QHBoxLayout;
+        toolButton_LoadDigConfig = named<QToolButton>(tabSetup, "toolButton_LoadDigConfig");
+        toolButton_LoadDigConfig->setText(QObject::tr("Load..."));
+        toolButton_SaveDigConfig = named<QToolButton>(tabSetup, "toolButton_SaveDigConfig");
+        toolButton_SaveDigConfig->setText(QObject::tr("Save..."));
+        files->addWidget(toolButton_LoadDigConfig);
+        files->addWidget(toolButton_SaveDigConfig);
+        f->addRow(QObject::tr("Config File"), files);
+        pushButton_ApplyChanges = named<QPushButton>(tabSetup, "pushButton_ApplyChanges", QObject::tr("Apply"));
+        pushButton_ApplyChanges->setEnabled(false);
+        f->addRow(pushButton_ApplyChanges);
+        label_ProgramStatus_3 = named<QLabel>(tabSetup, "label_ProgramStatus_3");
+        progressBar_ProgramStatus_3 = named<QProgressBar>(tabSetup, "progressBar_ProgramStatus_3");
+        progressBar_ProgramStatus_3->setValue(0);
+        f->addRow(label_ProgramStatus_3, progressBar_ProgramStatus_3);
+    }
+    // Setup, analog head
+    tabSetupV5 = page("tabSetupV5");
+    {
+        auto* f = formOf(tabSetupV5);
+        pushButton_ApplyChanges_3 = named<QPushButton>(tabSetupV5, "pushButton_ApplyChanges_3", QObject::tr("Apply"));
+        pushButton_ApplyChanges_3->setEnabled(false);
+        f->addRow(pushButton_ApplyChanges_3);
+    }
+
+    // IO
+    tabIO = page("tabIO");
+    {
+        auto* v = new QVBoxLayout(tabIO);
+        groupBox_MainPort = named<QGroupBox>(tabIO, "groupBox_MainPort", QObject::tr("Main Port"));
+        auto* m = formOf(groupBox_MainPort);
+        comboBox_MainPortMode = combo(groupBox_MainPort, "comboBox_MainPortMode", {"RS232", "RS485", "ArcNet"});
+        m->addRow(QObject::tr("Mode"), comboBox_MainPortMode);
+        comboBox_MainBaudRate = combo(groupBox_MainPort, "comboBox_MainBaudRate",
+                                      {"9600", "19200", "38400", "57600", "115200"});
+        m->addRow(QObject::tr("Baud Rate"), comboBox_MainBaudRate);
+        v->addWidget(groupBox_MainPort);
+        groupBox_AuxPorts = named<QGroupBox>(tabIO, "groupBox_AuxPorts", QObject::tr("Aux Port"));
+        auto* a = formOf(groupBox_AuxPorts);
+        comboBox_AuxMode = combo(groupBox_AuxPorts, "comboBox_AuxMode", {"RS232", "RS485", "ArcNet"});
+        a->addRow(QObject::tr("Mode"), comboBox_AuxMode);
+        comboBox_AuxBaudRate = combo(groupBox_AuxPorts, "comboBox_AuxBaudRate");
+        a->addRow(QObject::tr("Baud Rate"), comboBox_AuxBaudRate);
+        v->addWidget(groupBox_AuxPorts);
+        pushButton_ApplyChanges_2 = named<QPushButton>(tabIO, "pushButton_ApplyChanges_2", QObject::tr("Apply"));
+        pushButton_ApplyChanges_2->setEnabled(false);
+        v->addWidget(pushButton_ApplyChanges_2);
+        v->addStretch();
+    }
+
+    // Display
+    tabDisplay = page("tabDisplay");
+    {
+        auto* f = formOf(tabDisplay);
+        checkBox_DrawGrid = named<QCheckBox>(tabDisplay, "checkBox_DrawGrid", QObject::tr("Draw Grid"));
+        checkBox_DrawLabels = named<QCheckBox>(tabDisplay, "checkBox_DrawLabels", QObject::tr("Draw Labels"));
+        checkBox_flip_horizontal = named<QCheckBox>(tabDisplay, "checkBox_flip_horizontal", QObject::tr("Flip Horizontal Range"));
+        f->addRow(checkBox_DrawGrid);
+        f->addRow(checkBox_DrawLabels);
+        f->addRow(checkBox_flip_horizontal);
+        auto* units = new QWidget(tabDisplay);
+        units->setObjectName(QStringLiteral("widget_vert_units"));
+        auto* uh = new QHBoxLayout(units);
+        radioButton_time = named<QRadioButton>(units, "radioButton_time", QObject::tr("Time"));
+        radioButton_distance = named<QRadioButton>(units, "radioButton_distance", QObject::tr("Distance"));
+        radioButton_time->setChecked(true);
+        uh->addWidget(radioButton_time);
+        uh->addWidget(radioButton_distance);
+        f->addRow(QObject::tr("Vertical Units"), units);
+        label_origin_time = named<QLabel>(tabDisplay, "label_origin_time", QObject::tr("Origin"));
+        doubleSpinBox_vert_origin_time = dspin(tabDisplay, "doubleSpinBox_vert_origin_time", 0.0, 99.99, 1.0, 2);
+        doubleSpinBox_vert_origin_time->setSuffix(QStringLiteral(" ms"));
+        f->addRow(label_origin_time, doubleSpinBox_vert_origin_time);
+        label_origin_dist = named<QLabel>(tabDisplay, "label_origin_dist", QObject::tr("Origin"));
+        doubleSpinBox_vert_origin_dist = dspin(tabDisplay, "doubleSpinBox_vert_origin_dist", 0.0, 99.99, 1.0, 2);
+        f->addRow(label_origin_dist, doubleSpinBox_vert_origin_dist);
+        auto* clock = new QWidget(tabDisplay);
+        clock->setObjectName(QStringLiteral("widget_local_utc"));
+        auto* ch = new QHBoxLayout(clock);
+        radioButton_Local = named<QRadioButton>(clock, "radioButton_Local", QObject::tr("Local"));
+        radioButton_UTC = named<QRadioButton>(clock, "radioButton_UTC", QObject::tr("UTC"));
+        radioButton_Local->setChecked(true);
+        ch->addWidget(radioButton_Local);
+        ch->addWidget(radioButton_UTC);
+        f->addRow(QObject::tr("Time"), clock);
+    }
+
+    // Diagnostics
+    tabDiagnostics = page("tabDiagnostics");
+    {
+        auto* v = new QVBoxLayout(tabDiagnostics);
+        plainTextEdit_RawData = named<QPlainTextEdit>(tabDiagnostics, "plainTextEdit_RawData");
+        plainTextEdit_RawData->setReadOnly(true);
+        plainTextEdit_RawData->setMaximumBlockCount(20);
+        v->addWidget(plainTextEdit_RawData);
+        auto* h = new QHBoxLayout;
+        pauseDisplayCheckBox = named<QCheckBox>(tabDiagnostics, "pauseDisplayCheckBox", QObject::tr("Pause"));
+        clearButton = named<QPushButton>(tabDiagnostics, "clearButton", QObject::tr("Clear"));
+        h->addWidget(pauseDisplayCheckBox);
+        h->addWidget(clearButton);
+        v->addLayout(h);
+    }
+
+    tabEngineering = page("tabEngineering");
+    new QVBoxLayout(tabEngineering);
+
+    const std::pair<QWidget*, QString> pages[] = {
+        {tabGeneral, QObject::tr("General")}, {tabPosition, QObject::tr("Position")},
+        {tabConfiguration, QObject::tr("Sonar")}, {tabSetup, QObject::tr("Setup")},
+        {tabSetupV5, QObject::tr("Setup")}, {tabIO, QObject::tr("IO")},
+        {tabDisplay, QObject::tr("Display")}, {tabDiagnostics, QObject::tr("Diagnostics")},
+        {tabEngineering, QObject::tr("Engineering")}};
+    for (const auto& p : pages)
+        tabWidget->addTab(p.first, p.second);
+    tabWidget->setCurrentIndex(0);
+    comboBox_ConnPort->setCurrentIndex(-1);
+    stackedWidget_Port->setCurrentIndex(0);
+    comboBox_SerBaud->setCurrentIndex(4);
+    comboBox_PlatformType->setCurrentIndex(0);
+    comboBox_MainBaudRate->setCurrentIndex(0);
+}
+
+} // namespace gui

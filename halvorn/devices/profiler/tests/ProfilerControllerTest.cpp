@@ -1,0 +1,111 @@
+// The sub-bottom profiler in the GUI's device controller: added as the
+// add-device table adds it, with its own unbound node, and its replies
+// replayed from a log set reaching its model.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace gui;
+
+namespace {
+
+class ProfilerController : public ::testing::Test {
+protected:
+    void SetUp() override { registerFrameworkFamilies(); }
+    void TearDown() override { clearDeviceFamilies(); }
+
+    std::shared_ptr<DeviceSubBottomProfiler> add()
+    {
+        const auto before = controller.deviceList().devices();
+        controller.OnAddDevice(static_cast<EDeviceTypeID>(25));
+        for (const DeviceBasePtr& device : controller.deviceList().devices())
+            if (std::find(before.begin(), before.end(), device) == before.end())
+                return std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
+        return nullptr;
+    }
+    static RawV4Reply recorded(std::uint16_t node, std::vector<std::uint8_t> bytes)
+    {
+        RawV4Reply reply;
+        reply.nodeId = node;
+        reply.bytes = std::move(bytes);
+        return reply;
+    }
+    static std::vector<std::uint8_t> userBlock(std::uint8_t headNode)
+    {
+        std::vector<std::uint8_t> record(sbp::DigSonarPsbpBBUserMsg::kSize, 0);
+        record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyUserBlock;
+        record[mechsonar::kReplyNodeOffset] = headNode;
+        record[12] = 216;
+        return record;
+    }
+    static std::vector<std::uint8_t> ping(std::uint16_t rangeDm, std::vector<std::uint8_t> samples)
+    {
+        std::vector<std::uint8_t> record(sbp::kDataReplyHeadSize, 0);
+        record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
+        mechsonar::putAt<std::uint16_t>(record.data(), 15, rangeDm);
+        mechsonar::putAt<std::uint16_t>(record.data(), 37, static_cast<std::uint16_t>(samples.size()));
+        record.insert(record.end(), samples.begin(), samples.end());
+        return record;
+    }
+
+    DeviceController controller;
+};
+
+} // namespace
+
+TEST_F(ProfilerController, TheDeviceManagerOpensTheProfilersOwnSettingsPanel)
+{
+    const auto model = add();
+    ASSERT_TRUE(model);
+    std::unique_ptr<QWidget> panel(createPropertiesPanel(model, nullptr));
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(dynamic_cast<DeviceSubBottomProfilerProps*>(panel.get()));
+}
+
+TEST_F(ProfilerController, TheProfilerIsOfferedAndAddedWithAnUnboundNodeOfItsFamily)
+{
+    const DeviceType record = DeviceCatalogue().findType(25);
+    EXPECT_EQ(record.id(), 25);
+    EXPECT_EQ(record.name(), "Sub Bottom Profiler");
+    const auto profiler = add();
+    ASSERT_TRUE(profiler);
+    const ClientNodePtr node = controller.getClientNode(profiler);
+    ASSERT_TRUE(node);
+    EXPECT_TRUE(dynamic_cast<DeviceSubBottomProfilerNode*>(node.get()));
+    EXPECT_EQ(node->nodeID(), kUnboundNode);
+}
+
+TEST_F(ProfilerController, ReplayedRepliesOfItsNodeReachTheListedProfiler)
+{
+    const auto profiler = add();
+    ASSERT_TRUE(profiler);
+    profiler->setDeviceID(16);
+    controller.setKeepDevicesForPlaybackSource([] { return true; });
+    controller.OnReplayModeChanged(true);
+    ASSERT_TRUE(profiler->isPassive());
+
+    controller.OnSetRawV4Reply(16, recorded(16, userBlock(16)));
+    ASSERT_TRUE(profiler->digSonUserReceived());
+    controller.OnSetRawV4Reply(16, recorded(16, ping(450, {1, 2, 3, 4, 5, 6, 7, 8})));
+    EXPECT_EQ(profiler->trace(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(profiler->rangeDm(), 450) << "a replayed profiler follows the head's range";
+
+    std::vector<std::uint8_t> cut = ping(500, {9, 9, 9});
+    cut.pop_back();
+    controller.OnSetRawV4Reply(16, recorded(16, cut));   // fewer samples than it announces: dropped
+    EXPECT_EQ(profiler->rangeDm(), 450);
+
+    // Another profiler's replies take nothing of it.
+    controller.OnSetRawV4Reply(18, recorded(18, ping(600, {5, 5, 5, 5})));
+    EXPECT_EQ(profiler->rangeDm(), 450);
+}

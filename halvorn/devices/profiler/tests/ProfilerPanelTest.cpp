@@ -1,0 +1,486 @@
+// The sub-bottom profiler's settings panel under Xvfb: real clicks and keys
+// in the panel reach the real back end and the simulated head on a
+// pseudo-terminal; the panel's own rules (bins, vertical origin, GPS
+// offsets, fixed position, firmware guard, tab sets) checked at the model.
+#include "application/testsupport/TypeInto.h"
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/firmware/FirmwareUpdateDialog.h"
+#include "devices/mechanical/records/HeadCommands.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "devices/profiler/records/ProfilerUserConfigFile.h"
+
+#include "application/units/AppUnits.h"
+
+#include "console/DeviceController.h"
+#include "console/NodeTable.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+
+#include "ScanHeadSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 13;
+constexpr std::uint16_t kHeadNode = 15;
+
+// Answers the next modal message box with `button`, noting its title and text.
+struct BoxAnswer {
+    QString title;
+    QString text;
+    bool answered = false;
+};
+
+void answerNextBox(BoxAnswer& answer, QMessageBox::StandardButton button)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, &answer, button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.title = box->windowTitle();
+        answer.text = box->text();
+        answer.answered = true;
+        timer->stop();
+        timer->deleteLater();
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    timer->start();
+}
+
+class ProfilerPanel : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {port});
+        model = std::make_shared<DeviceSubBottomProfiler>(DeviceCatalogue().findType(25));
+        model->setDeviceID(kHeadNode);
+    }
+    void TearDown() override
+    {
+        DeviceSubBottomProfilerProps::setAsks({});
+        AppUnits::instance()->onSetUnitSystem(units::metric);
+        panel.reset();
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+    template <typename Condition>
+    bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+    void openPanel()
+    {
+        panel = std::make_unique<DeviceSubBottomProfilerProps>(model);
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    }
+    void showTab(QWidget* page)
+    {
+        panel->form().tabWidget->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+    }
+    // Selects the text of a field and types over it, ending with Enter.
+    static void typeInto(QWidget* field, const QString& text)
+    {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_TRUE(apptest::typeInto(field, text));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    // On the box itself: a check box takes clicks on its indicator and text only.
+    static void clickBox(QAbstractButton* box)
+    {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    void startHead()
+    {
+        head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                           scanheadsim::HeadKind::ProfilerDigital);
+    }
+    void openThroughTheNode()
+    {
+        node = std::make_shared<DeviceSubBottomProfilerNode>(model, kUnboundNode);
+        addNode(kUnboundNode, node);
+        model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+        ASSERT_TRUE(arrives([&] { return node->isBound(); }));
+    }
+    std::vector<scanheadsim::Command> commandsOf(std::uint8_t code) const
+    {
+        std::vector<scanheadsim::Command> found;
+        for (const scanheadsim::Command& c : head->received())
+            if (c.type == code)
+                found.push_back(c);
+        return found;
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::unique_ptr<scanheadsim::ScanHeadSim> head;
+    std::shared_ptr<DeviceSubBottomProfiler> model;
+    std::shared_ptr<DeviceSubBottomProfilerNode> node;
+    std::unique_ptr<DeviceSubBottomProfilerProps> panel;
+};
+
+TEST_F(ProfilerPanel, ChangesMadeWhileTheHeadIsOffReachItAsOneParameterBlockWhenItComesAlive)
+{
+    startHead();
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    EXPECT_EQ(f.lineEdit_Status->text(), "Offline");
+    // Range and gain come from the profiler's toolbar; the rest from the panel's Sonar page.
+    model->onSetRangeDecimetres(200);
+    model->onSetGainPercent(40);
+    showTab(f.tabConfiguration);
+    ASSERT_TRUE(f.checkBox_ScreenLock->isChecked());
+    clickBox(f.checkBox_ScreenLock);
+    EXPECT_FALSE(model->screenLock());
+    clickBox(f.checkBox_ScreenLock);
+    EXPECT_TRUE(model->screenLock());
+    typeInto(f.doubleSpinBox_Lockout, "0.5");
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    ASSERT_TRUE(model->parametersPending());
+    // A command the head does not answer marks the line: anything sent before it has arrived.
+    node->onOnline(false);
+    ASSERT_TRUE(head->waitForCommand(mechsonar::CmdOffline, std::chrono::seconds(5)));
+    EXPECT_TRUE(commandsOf(mechsonar::CmdParams).empty());
+
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived() && !model->parametersPending(); }));
+    ASSERT_TRUE(arrives([&] { return f.lineEdit_Status->text() == "Online"; }));
+    ASSERT_TRUE(arrives([&] { return !commandsOf(mechsonar::CmdParams).empty(); }));
+    const std::vector<std::uint8_t> first = commandsOf(mechsonar::CmdParams).front().payload;
+    ASSERT_EQ(first.size(), 67u);
+    const auto word = [&](std::size_t at) { return first[at] | (first[at + 1] << 8); };
+    EXPECT_EQ(word(21), 200);
+    EXPECT_EQ(first[29], 84) << "gain 40 %";
+    EXPECT_EQ(word(37), 104) << "ad_interval of 20 m at 1500 m/s with the screen lock";
+    EXPECT_EQ(word(39), 400);
+    EXPECT_EQ(word(43), 667) << "0.5 m lockout, two-way microseconds";
+    EXPECT_TRUE(f.toolButton_LoadDigConfig->isEnabled());
+    EXPECT_TRUE(f.groupBox_MainPort->isEnabled());
+
+    // Unlocking the screen from the panel reaches the head.
+    clickBox(f.checkBox_ScreenLock);
+    ASSERT_TRUE(arrives([&] { return head->parameters().bins == 801; }));
+    EXPECT_EQ(head->parameters().adInterval, 52);
+}
+
+TEST_F(ProfilerPanel, TheActualBinsFollowTheHeadsStatusBitsAndSampleCount)
+{
+    struct Case {
+        std::uint16_t status;
+        int bins;
+    };
+    for (const Case c : {Case{0x0041, 250}, Case{0x0001, 501}, Case{0x0040, 501}, Case{0x0000, 1002}})
+        EXPECT_EQ(DeviceSubBottomProfilerProps::actualBins(c.status, 501), c.bins) << c.status;
+
+    // From the head: eight-bit samples in two bytes each, then neither.
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived() && head->parametersReceived(); }));
+    ASSERT_TRUE(arrives([&] { return (head->parameters().headControls & 1u) != 0; }));
+    scanheadsim::ProfilerPing ping;
+    ping.twoByteSamples = true;
+    ping.samples.assign(501, 7);
+    head->sendProfilerPing(ping);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.spinBox_ActualBins->value() == 250; })) << f.spinBox_ActualBins->value();
+    EXPECT_EQ(f.spinBox_RequestedBins->value(), model->settings().head.numBins);
+    model->onSet8BitOn(false);
+    ASSERT_TRUE(arrives([&] { return (head->parameters().headControls & 1u) == 0; }));
+    ping.twoByteSamples = false;
+    head->sendProfilerPing(ping);
+    ASSERT_TRUE(arrives([&] { return f.spinBox_ActualBins->value() == 1002; })) << f.spinBox_ActualBins->value();
+}
+
+TEST_F(ProfilerPanel, AVerticalOriginOfSevenAndAHalfMetresIsTenMillisecondsAt1500)
+{
+    ASSERT_DOUBLE_EQ(DeviceSubBottomProfiler::environmentSpeedOfSound(), 1500.0);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabDisplay);
+    clickBox(f.radioButton_distance);
+    EXPECT_FALSE(model->settings().useVerticalTimeScale);
+    ASSERT_TRUE(f.doubleSpinBox_vert_origin_dist->isVisible());
+    EXPECT_FALSE(f.doubleSpinBox_vert_origin_time->isVisible());
+    typeInto(f.doubleSpinBox_vert_origin_dist, "7.5");
+    EXPECT_EQ(model->settings().verticalOrigin, 10000);
+    EXPECT_DOUBLE_EQ(f.doubleSpinBox_vert_origin_time->value(), 10.0);
+
+    clickBox(f.radioButton_time);
+    typeInto(f.doubleSpinBox_vert_origin_time, "4");
+    EXPECT_EQ(model->settings().verticalOrigin, 4000);
+    EXPECT_DOUBLE_EQ(f.doubleSpinBox_vert_origin_dist->value(), 3.0);
+}
+
+TEST_F(ProfilerPanel, GpsOffsetsAreClampedToFiveHundredMetresInBothUnitSystems)
+{
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    typeInto(f.lineEdit_GpsX, "600");
+    EXPECT_FLOAT_EQ(model->gpsOffsets().x, 500.0f);
+    EXPECT_EQ(f.lineEdit_GpsX->text(), "500");
+    typeInto(f.lineEdit_GpsY, "-12.5");
+    EXPECT_FLOAT_EQ(model->gpsOffsets().y, -12.5f);
+    EXPECT_EQ(f.lineEdit_GpsY->text(), "-12.5");
+    typeInto(f.lineEdit_GpsZ, "abc");
+    EXPECT_FLOAT_EQ(model->gpsOffsets().z, 0.0f);
+    EXPECT_EQ(f.lineEdit_GpsZ->text(), "0") << "a text that is no number shows the stored offset again";
+
+    ASSERT_EQ(f.comboBox_UseGPS->currentText(), "None");
+    f.comboBox_UseGPS->setFocus();
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    EXPECT_EQ(model->settings().gpsSource, "Default");
+    EXPECT_TRUE(f.comboBox_UseModem->isHidden());
+
+    AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(f.label_GPSOffsets->text(), "GPS Offsets (ft)");
+    const QString clampedFeet = QString::number(units::convertFromMetric(units::imperial, units::length, 500.0), 'g', 6);
+    EXPECT_EQ(f.lineEdit_GpsX->text(), clampedFeet);
+    typeInto(f.lineEdit_GpsY, "-2000");
+    EXPECT_FLOAT_EQ(model->gpsOffsets().y, -500.0f);
+    EXPECT_EQ(f.lineEdit_GpsY->text(), '-' + clampedFeet);
+    typeInto(f.lineEdit_GpsZ, "10");
+    EXPECT_NEAR(model->gpsOffsets().z, units::metricFromDisplay(units::imperial, units::length, 10.0), 1e-5);
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    EXPECT_EQ(f.label_GPSOffsets->text(), "GPS Offsets (m)");
+    EXPECT_EQ(f.lineEdit_GpsY->text(), "-500");
+}
+
+TEST_F(ProfilerPanel, ASouthernAndWesternFixedPositionStaysSoWhenItsDigitsAreEdited)
+{
+    model->onSetPositionReference(devset::DeviceSubBottomProfilerSettings::eFixed);
+    model->onSetFixedLatitude(-12.5);
+    model->onSetFixedLongitude(-45.25);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    EXPECT_EQ(f.comboBox_NS->currentText(), "S");
+    EXPECT_EQ(f.comboBox_EW->currentText(), "W");
+    EXPECT_FALSE(f.lineEdit_Lat->text().startsWith('-')) << f.lineEdit_Lat->text().toStdString();
+    ASSERT_TRUE(f.groupBox_FixedCoords->isEnabled());
+
+    typeInto(f.lineEdit_Lat, "13");
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.latitude(), -13.0);
+    EXPECT_EQ(f.comboBox_NS->currentText(), "S");
+    typeInto(f.lineEdit_Lon, "46");
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.longitude(), -46.0);
+    EXPECT_EQ(f.comboBox_EW->currentText(), "W");
+
+    // The hemisphere selector alone turns the position north.
+    f.comboBox_NS->setFocus();
+    QTest::keyClick(f.comboBox_NS, Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.latitude(), 13.0);
+}
+
+TEST_F(ProfilerPanel, TheFirmwareUpdateNeeds38400BaudOnASerialMainPort)
+{
+    int dialogs = 0;
+    DeviceSubBottomProfilerProps::Asks asks;
+    asks.runDialog = [&](QDialog& dialog) {
+        dialogs += qobject_cast<FirmwareUpdateDialog*>(&dialog) ? 1 : 0;
+        return 0;
+    };
+    DeviceSubBottomProfilerProps::setAsks(asks);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_EQ(panel->digitalWorkingCopy().mainPortMode(), 0) << "RS232";
+    f.comboBox_MainBaudRate->setCurrentIndex(1);
+    ASSERT_EQ(f.comboBox_MainBaudRate->currentText(), "19200");
+    BoxAnswer box;
+    answerNextBox(box, QMessageBox::Ok);
+    f.pushButton_UpdateFirmware->click();
+    ASSERT_TRUE(box.answered);
+    EXPECT_EQ(box.title, "Programming Information");
+    EXPECT_EQ(box.text, "The device serial baud rate is too low. Set a baud rate of 38400 or above to update the firmware.");
+    EXPECT_EQ(dialogs, 0);
+
+    f.comboBox_MainBaudRate->setCurrentIndex(2);
+    ASSERT_EQ(f.comboBox_MainBaudRate->currentText(), "38400");
+    f.pushButton_UpdateFirmware->click();
+    EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(ProfilerPanel, TabSetsWithoutEngineeringModeForPassiveDevicesAndTheRememberedTab)
+{
+    openPanel();
+    {
+        const ProfilerPanelForm& f = panel->form();
+        EXPECT_EQ(f.tabWidget->indexOf(f.tabEngineering), -1);
+        EXPECT_EQ(f.tabWidget->indexOf(f.tabSetupV5), -1);
+        EXPECT_EQ(f.tabWidget->indexOf(f.tabSetup), 3);
+        EXPECT_FALSE(f.checkBox_HasMotor->isEnabled());
+        EXPECT_TRUE(f.checkBox_Detects->isHidden());
+        EXPECT_TRUE(f.groupBox_Connection->isEnabled());
+        showTab(f.tabDisplay);
+    }
+    const int display = panel->form().tabWidget->currentIndex();
+    panel.reset();
+
+    model->setReplayMode(true);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    EXPECT_EQ(f.tabWidget->indexOf(f.tabSetup), -1);
+    EXPECT_FALSE(f.groupBox_Connection->isEnabled());
+    EXPECT_EQ(f.tabWidget->count(), 6);
+    EXPECT_EQ(f.tabWidget->currentWidget(), f.tabDisplay) << "the same page, though it moved";
+    EXPECT_EQ(f.tabWidget->currentIndex(), display - 1);
+}
+
+TEST_F(ProfilerPanel, UserBlockFilesAreSavedWholeAndRefusedWithTheirReason)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.toolButton_SaveDigConfig->isEnabled(); }));
+    showTab(f.tabSetup);
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath("head.UserBBCfg");
+    DeviceSubBottomProfilerProps::Asks asks;
+    QString openName;
+    asks.saveName = [&](const QString&) { return saved; };
+    asks.openName = [&](const QString&) { return openName; };
+    DeviceSubBottomProfilerProps::setAsks(asks);
+    QTest::mouseClick(f.toolButton_SaveDigConfig, Qt::LeftButton);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 250);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), 0xFF);
+    EXPECT_EQ(bytes.left(216), QByteArray(reinterpret_cast<const char*>(model->digSonUserConfig().bytes.data()), 216));
+    EXPECT_EQ(bytes.mid(216), QByteArray(34, '\0'));
+
+    const QString shortFile = dir.filePath("short.UserBBCfg");
+    QFile s(shortFile);
+    ASSERT_TRUE(s.open(QIODevice::WriteOnly));
+    s.write(bytes.left(100));
+    s.close();
+    openName = shortFile;
+    BoxAnswer box;
+    answerNextBox(box, QMessageBox::Ok);
+    QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    ASSERT_TRUE(box.answered);
+    EXPECT_EQ(box.title, "Config Load Failed");
+    EXPECT_EQ(box.text, "Unexpected file size");
+
+    QByteArray wrong = bytes;
+    wrong[0] = 0x00;
+    const QString badFile = dir.filePath("bad.UserBBCfg");
+    QFile b(badFile);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write(wrong);
+    b.close();
+    openName = badFile;
+    BoxAnswer bad;
+    answerNextBox(bad, QMessageBox::Ok);
+    QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    ASSERT_TRUE(bad.answered);
+    EXPECT_EQ(bad.text, "Invalid UserBBCfg format");
+    EXPECT_EQ(panel->digitalWorkingCopy(), model->digSonUserConfig());
+}
+
+TEST_F(ProfilerPanel, AnUnsupportedPortCombinationStaysUnappliedAndASupportedOneReachesTheHead)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
+    showTab(f.tabIO);
+    ASSERT_EQ(f.comboBox_MainPortMode->currentIndex(), head->userBlock()[153]);
+    ASSERT_EQ(f.comboBox_AuxMode->currentIndex(), 0);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_2->isEnabled());
+
+    // An ArcNet aux port runs at the main port's ArcNet rate and cannot be chosen apart.
+    f.comboBox_AuxMode->setFocus();
+    QTest::keyClick(f.comboBox_AuxMode, Qt::Key_End);
+    ASSERT_EQ(f.comboBox_AuxMode->currentText(), "ArcNet");
+    EXPECT_FALSE(f.comboBox_AuxBaudRate->isEnabled());
+    EXPECT_EQ(panel->digitalWorkingCopy().bytes[154], 2);
+    EXPECT_TRUE(f.pushButton_ApplyChanges_2->isEnabled()) << "an unapplied change lights Apply";
+
+    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
+    BoxAnswer refused;
+    answerNextBox(refused, QMessageBox::Ok);
+    QTest::mouseClick(f.pushButton_ApplyChanges_2, Qt::LeftButton);
+    ASSERT_TRUE(refused.answered);
+    EXPECT_EQ(refused.title, "Unsupported combination");
+    EXPECT_TRUE(refused.text.startsWith("ArcNet mode on Aux not supported with this change."));
+    EXPECT_EQ(model->digSonUserConfig().bytes[154], head->userBlock()[154]) << "the model keeps the head's block";
+
+    // Back to a serial aux port at 38400: asked, then sent whole.
+    f.comboBox_AuxMode->setFocus();
+    QTest::keyClick(f.comboBox_AuxMode, Qt::Key_Home);
+    ASSERT_TRUE(f.comboBox_AuxBaudRate->isEnabled());
+    f.comboBox_AuxBaudRate->setFocus();
+    QTest::keyClick(f.comboBox_AuxBaudRate, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(f.comboBox_AuxBaudRate, Qt::Key_Down);
+    ASSERT_EQ(f.comboBox_AuxBaudRate->currentText(), "38400");
+    ASSERT_TRUE(f.pushButton_ApplyChanges_2->isEnabled());
+    BoxAnswer asked;
+    answerNextBox(asked, QMessageBox::Yes);
+    QTest::mouseClick(f.pushButton_ApplyChanges_2, Qt::LeftButton);
+    ASSERT_TRUE(asked.answered);
+    EXPECT_EQ(asked.title, "Make Changes?");
+    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
+    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
+    ASSERT_EQ(sent.size(), 216u) << "the digital head's block";
+    EXPECT_EQ(sent[36] | (sent[37] << 8), 5) << "38400 is the aux code 5";
+    EXPECT_EQ(sent[154], 0);
+    EXPECT_EQ(model->auxPort().baudRate, 38400);
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+#include "devices/vehicle/model/DeviceVehicle.h"
+
+#include "devices/base/DeviceStatus.h"
+#include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/step/StepConversionWindow.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/project/AppProjects.h"
+#include "application/project/ProjectSettings.h"
+#include "devicesettings/ModelConfigFormat.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+void Processor::setConfigName(char (&slot)[VLBVConfig::kNameBytes], const std::string& text)
+{
+    std::memset(slot, 0, sizeof slot);
+    std::memcpy(slot, text.data(), std::min(text.size(), sizeof slot - 1));
+}
+
+namespace gui {
+
+namespace {
+
+// Where a new vehicle is until a position source reports: the scene's own default place.
+constexpr double kDefaultLatitude = 57.15;
+constexpr double kDefaultLongitude = -2.08;
+
+constexpr int kPropertyDepth = 85;
+constexpr int kPropertyShowDepthAsText = 93;
+
+} // namespace
+
+DeviceVehicle::DeviceVehicle(const DeviceType& type, VehicleSurroundings surroundings, QObject* parent)
+    : DeviceGeneric(type, parent), m_surroundings(std::move(surroundings))
+{
+    qRegisterMetaType<rdx::UInt16>("rdx::UInt16");
+    qRegisterMetaType<VQF::VLBVControlsRecord>("VQF::VLBVControlsRecord");
+    qRegisterMetaType<Processor::VLBVConfig>("Processor::VLBVConfig");
+    qRegisterMetaType<gui::VehicleSonarFields>("gui::VehicleSonarFields");
+    qRegisterMetaType<gui::VehicleSonarStatus>("gui::VehicleSonarStatus");
+    qRegisterMetaType<gui::VehicleNavFix>("gui::VehicleNavFix");
+    qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
+    qRegisterMetaType<VQF::GpsDataRecord>("VQF::GpsDataRecord");
+    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<VQF::AltimeterDataRecordMk2>("VQF::AltimeterDataRecordMk2");
+    qRegisterMetaType<VQF::DepthDataRecord>("VQF::DepthDataRecord");
+    qRegisterMetaType<VQF::DuskfinBathyRec>("VQF::DuskfinBathyRec");
+    qRegisterMetaType<devset::VehicleGuiConfig>("devset::VehicleGuiConfig");
+    m_position.setLatLong(app::CLatLong(kDefaultLatitude, kDefaultLongitude, 0.0));
+    connectListedDevices();
+}
+
+DeviceVehicle::~DeviceVehicle()
+{
+    delete m_conversionWindow.data();
+}
+
+StepConversionWindow* DeviceVehicle::conversionWindow() const { return m_conversionWindow.data(); }
+
+bool DeviceVehicle::convertStepFile(const QString& path)
+{
+    if (!m_conversionWindow) {
+        StepConversionWindow::Settings settings;
+        settings.converter = m_surroundings.stepConverter.isEmpty()
+                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/Meshforge/Meshforge")
+                                 : m_surroundings.stepConverter;
+        if (m_surroundings.stepTimeLimitMs > 0)
+            settings.timeLimitMs = m_surroundings.stepTimeLimitMs;
+        settings.openFolder = m_surroundings.openFolder;
+        m_conversionWindow = new StepConversionWindow(std::move(settings));
+        m_conversionWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    return m_conversionWindow->convert(path);
+}
+
+void DeviceVehicle::onClosing()
+{
+    if (m_conversionWindow && m_conversionWindow->isWindow())
+        m_conversionWindow->close();
+}
+
+Processor::VLBVConfig DeviceVehicle::configuration() const
+{
+    Processor::VLBVConfig config;
+    for (std::size_t i = 0; i < m_settings.flags.size(); ++i)
+        config.flags[i] = m_settings.flags[i];
+    Processor::setConfigName(config.headingSource, m_settings.headingSource);
+    Processor::setConfigName(config.pitchRollSource, m_settings.pitchRollSource);
+    Processor::setConfigName(config.depthSource, m_settings.depthSource);
+    Processor::setConfigName(config.altitudeSource, m_settings.altitudeSource);
+    Processor::setConfigName(config.lumoraSource, m_settings.lumoraSource);
+    Processor::setConfigName(config.gpsSource, m_settings.gpsSource);
+    config.modemSource = static_cast<std::int32_t>(m_settings.modemSource);
+    return config;
+}
+
+std::vector<VehicleSurroundings::ListedDevice> DeviceVehicle::listedDevices() const
+{
+    return m_surroundings.listedDevices ? m_surroundings.listedDevices()
+                                        : std::vector<VehicleSurroundings::ListedDevice>();
+}
+
+void DeviceVehicle::connectListedDevices()
+{
+    for (const QMetaObject::Connection& connection : m_labelConnections)
+        disconnect(connection);
+    m_labelConnections.clear();
+    for (const VehicleSurroundings::ListedDevice& listed : listedDevices())
+        if (listed.device && listed.device.get() != this)
+            m_labelConnections.push_back(connect(listed.device.get(), &DeviceBase::deviceLabelChanged, this,
+                                                 &DeviceVehicle::onDeviceLabelChanged, Qt::UniqueConnection));
+}
+
+bool DeviceVehicle::outlandMode() const { return app::getOutlandMode(); }
+
+const app::GeoPosition& DeviceVehicle::getScenePosition()
+{
+    const double z = vehicle::sceneHeight(m_depth, m_altitude);
+    const app::CLatLong& at = m_position.position();
+    if (z != at.altitude())
+        m_position.setLatLong(app::CLatLong(at.latitude(), at.longitude(), z));
+    return m_position;
+}
+
+// ---- settings ------------------------------------------------------------------
+
+void DeviceVehicle::saveSettings(boost::property_tree::ptree& node) const
+{
+    DeviceGeneric::saveSettings(node);
+    m_settings.save(node);
+    boost::property_tree::ptree state;
+    state.put("lat", m_position.position().latitude());
+    state.put("lng", m_position.position().longitude());
+    state.put("xrot", m_pitch);
+    state.put("yrot", m_heading);
+    state.put("zrot", m_roll);
+    state.put("depth", m_depth);
+    state.put("alt", m_altitude);
+    node.put_child("vehicle_state", state);
+    node.put("alt_mk2_selected", m_altimeterMk2);
+}
+
+void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
+{
+    DeviceGeneric::loadSettings(node);
+    m_settings.load(node);
+    vehicle::refuseBadParents(models());
+    if (const auto state = node.get_child_optional("vehicle_state")) {
+        app::CLatLong at;
+        if (!at.set(state->get("lat", 0.0), state->get("lng", 0.0), 0.0))
+            at = app::CLatLong(kDefaultLatitude, kDefaultLongitude, 0.0);
+        m_position.setLatLong(at);
+        m_depth = state->get("depth", m_depth);
+        m_altitude = state->get("alt", m_altitude);
+    }
+    if (const auto mk2 = node.get_optional<bool>("alt_mk2_selected"))
+        m_altimeterMk2 = *mk2;
+    sendConfiguration();
+}
+
+void DeviceVehicle::saveBinary(std::ostream& out) const
+{
+    const char header[4] = {4, 0, 0, 0};
+    out.write(header, sizeof header);
+}
+
+void DeviceVehicle::loadBinary(std::istream& in)
+{
+    std::vector<devset::VellmoraModelPtr> read;
+    if (!devset::readModelConfig(in, read) || read.empty())
+        return;
+    // The block's parents count within the block; appended, they count from its first model.
+    const auto first = static_cast<std::int32_t>(models().size());
+    for (devset::VellmoraModelPtr& model : read) {
+        if (model && model->parent >= 0)
+            model->parent += first;
+        models().push_back(std::move(model));
+    }
+    vehicle::refuseBadParents(models());
+    const QString folder =
+        m_surroundings.modelsFolder ? m_surroundings.modelsFolder() : app::getDataLocation() + QStringLiteral("Models");
+    vehicle::writeEmbeddedModels(models(), folder);
+    emit modelListUpdated();
+}
+
+void DeviceVehicle::collectAuxiliaryFiles(std::map<std::string, std::string>& files, const std::string& prefix) const
+{
+    m_settings.guiConfig.collectModelFiles(files, prefix);
+}
+
+bool DeviceVehicle::importModel(const QString& path)
+{
+    if (QFileInfo(path).suffix().toLower() != QLatin1String("vlm"))
+        return false;
+    auto model = std::make_shared<devset::VellmoraModel>();
+    if (!model->loadFile(path.toStdString()))
+        return false;
+    model->file = path.toStdString();
+    models().push_back(std::move(model));
+    emit modelListUpdated();
+    return true;
+}
+
+bool DeviceVehicle::saveModelConfigFile(const QString& path) const
+{
+    std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+    return devset::writeModelConfig(out, m_settings.guiConfig.models) && static_cast<bool>(out.flush());
+}
+
+// ---- connection ------------------------------------------------------------------
+
+void DeviceVehicle::selectVehiclePort()
+{
+    selectPort(m_settings.port, m_settings.baudRate);
+    if (outlandMode() && m_settings.port == "<None>")
+        selectPort("N/A", m_settings.baudRate);
+}
+
+void DeviceVehicle::onConnectedToNode()
+{
+    emit propertyChanged(kPropertyShowDepthAsText, m_settings.guiConfig.showDepthAsText);
+    if (typeId() == kTypeVlbv) {
+        selectPort(m_settings.port, m_settings.baudRate);
+    } else {
+        if (m_settings.depthSource == kDataManager)
+            m_settings.depthSource = "None";
+        if (outlandMode())
+            selectVehiclePort();
+        else
+            selectPort("N/A", m_settings.baudRate);
+    }
+    onNodeAdded();
+}
+
+void DeviceVehicle::onSetConnectionPort(std::string connectionPort)
+{
+    if (connectionPort == m_settings.port)
+        return;
+    m_settings.port = connectionPort;
+    if (outlandMode())
+        selectVehiclePort();
+    else if (typeId() == kTypeVehicle)
+        selectPort("N/A", m_settings.baudRate);
+    else
+        selectPort(m_settings.port, m_settings.baudRate);
+}
+
+void DeviceVehicle::onPortsUpdated(QStringList ports)
+{
+    if (typeId() != kTypeVlbv && !outlandMode())
+        return;
+    takeOfferedPorts(ports, m_settings.port);
+    emit portsUpdated(ports);
+    selectVehiclePort();
+}
+
+void DeviceVehicle::onSetBaudRate(int baudRate)
+{
+    m_settings.baudRate = baudRate;
+    emit setBaudRate(baudRate);
+}
+
+void DeviceVehicle::sendConfiguration()
+{
+    if (getStatus().isAlive())
+        emit configureSeabotixVLBV(configuration());
+}
+
+void DeviceVehicle::onConfigureVehicleGui(devset::VehicleGuiConfig vehicleGuiConfig)
+{
+    m_settings.guiConfig = std::move(vehicleGuiConfig);
+    emit configureVehicleGui(m_settings.guiConfig);
+}
+
+// ---- sources ------------------------------------------------------------------
+
+void DeviceVehicle::setSource(std::string& slot, bool& chosen, const std::string& source)
+{
+    slot = source;
+    chosen = true;
+    sendConfiguration();
+}
+
+void DeviceVehicle::onSetHeadingSource(std::string source) { setSource(m_settings.headingSource, m_headingChosen, source); }
+
+void DeviceVehicle::onSetPitchRollSource(std::string source)
+{
+    setSource(m_settings.pitchRollSource, m_pitchRollChosen, source);
+}
+
+void DeviceVehicle::onSetDepthSource(std::string source) { setSource(m_settings.depthSource, m_depthChosen, source); }
+
+void DeviceVehicle::onSetAltitudeSource(std::string source)
+{
+    setSource(m_settings.altitudeSource, m_altitudeChosen, source);
+}
+
+void DeviceVehicle::onSetGPSSource(std::string source) { setSource(m_settings.gpsSource, m_gpsChosen, source); }
+
+void DeviceVehicle::onSetLumoraSource(std::string lumoraSource)
+{
+    setSource(m_settings.lumoraSource, m_lumoraChosen, lumoraSource);
+}
+
+void DeviceVehicle::onSetModemSource(int index) { m_settings.modemSource = static_cast<std::uint32_t>(index); }
+
+void DeviceVehicle::onSetShowDepthTextOnly(bool enabled)
+{
+    m_settings.guiConfig.showDepthAsText = enabled;
+    emit propertyChanged(kPropertyShowDepthAsText, enabled);
+}
+
+void DeviceVehicle::onSetAttachToNode(rdx::UInt16 nodeID) { emit attachToNode(nodeID); }
+
+void DeviceVehicle::onDeviceAdded()
+{
+    connectListedDevices();
+    emit deviceListChanged();
+}
+
+void DeviceVehicle::onDeviceLabelChanged(QString label, QString oldLabel)
+{
+    if (oldLabel.isEmpty())
+        return;
+    const std::string oldSuffix = labelSuffix(oldLabel).toStdString();
+    const std::string oldWhole = oldLabel.toStdString();
+    const QString newSuffix = labelSuffix(label);
+    const std::string renamed = (newSuffix.isEmpty() ? label : newSuffix).toStdString();
+    for (std::string* source : {&m_settings.headingSource, &m_settings.pitchRollSource, &m_settings.depthSource,
+                                &m_settings.altitudeSource, &m_settings.lumoraSource, &m_settings.gpsSource}) {
+        if (*source != oldSuffix && *source != oldWhole)
+            continue;
+        *source = renamed;
+        sendConfiguration();
+    }
+}
+
+void DeviceVehicle::onNodeAdded()
+{
+    static const char* const kCandidates[] = {"GPS",   "Compass", "ZephalNav", "Bathy",
+                                              "Depth", "Lumora",  "Altimeter", "KA200/500 + AHRS"};
+    for (const VehicleSurroundings::ListedDevice& listed : listedDevices()) {
+        if (!listed.device || listed.device.get() == this || listed.nodeId == 255)
+            continue;
+        const QString name = listed.device->displayName(false);
+        for (const char* candidate : kCandidates) {
+            if (name.contains(QLatin1String(candidate))) {
+                emit attachToNode(listed.nodeId);
+                break;
+            }
+        }
+    }
+}
+
+void DeviceVehicle::onGenericNodeAdded(ushort nodeID)
+{
+    if (nodeID != 255)
+        emit attachToNode(nodeID);
+}
+
+bool DeviceVehicle::sourceNamesDevice(const std::string& source, const DeviceBasePtr& device) const
+{
+    const QString name = device->displayName(false);
+    return source == name.toStdString() || source == device->labelSuffix(name).toStdString();
+}
+
+} // namespace gui

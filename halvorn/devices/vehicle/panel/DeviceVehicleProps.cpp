@@ -1,0 +1,483 @@
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
+
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/model/VehicleModelFiles.h"
+#include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
+#include "devices/vehicle/panel/VehicleDisplayTab.h"
+#include "devices/vehicle/panel/VehicleSourceLists.h"
+
+#include "application/cmdline/RunModes.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QToolButton>
+#include <fstream>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace gui {
+
+namespace {
+
+using vehiclepanel::SourceKind;
+
+constexpr SourceKind kKinds[6] = {SourceKind::Heading, SourceKind::PitchRoll, SourceKind::Depth,
+                                  SourceKind::Altitude, SourceKind::Gps,       SourceKind::Lumora};
+
+QWidget* tab(QTabWidget* tabs, const char* name, const QString& title)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(page, title);
+    return page;
+}
+
+QLabel* label(const char* name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QDoubleSpinBox* readout(const char* name, double range, int decimals, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setRange(-range, range);
+    box->setDecimals(decimals);
+    box->setSuffix(QStringLiteral("°"));
+    return box;
+}
+
+QString metres(double value) { return QString::number(value, 'f', 2) + QStringLiteral("m"); }
+
+} // namespace
+
+DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent, Dialogs dialogs)
+    : QWidget(parent), m_device(std::move(device)), m_dialogs(std::move(dialogs))
+{
+    if (!m_dialogs.openFile)
+        m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+            return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+        };
+    if (!m_dialogs.saveFile)
+        m_dialogs.saveFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+            return QFileDialog::getSaveFileName(parent, caption, QString(), filter);
+        };
+    if (!m_dialogs.confirm)
+        m_dialogs.confirm = [](QWidget* parent, const QString& title, const QString& text) {
+            return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                         QMessageBox::NoButton) == QMessageBox::Yes;
+        };
+    setupUi();
+    if (!m_device)
+        return;
+    {
+        const QSignalBlocker quiet(m_baudRate);
+        const int rate = m_baudRate->findText(QString::number(m_device->settings().baudRate));
+        if (rate >= 0)
+            m_baudRate->setCurrentIndex(rate);
+    }
+    onPortsUpdated(m_device->portList());
+    selectStoredSources();
+    connect(m_device.get(), &DeviceGeneric::portsUpdated, this, &DeviceVehicleProps::onPortsUpdated);
+    connect(m_device.get(), &DeviceVehicle::processSeabotixVlbvRecord, this,
+            &DeviceVehicleProps::onProcessSeabotixVlbvRecord);
+    connect(m_device.get(), &DeviceVehicle::processSRCAltitude, this, &DeviceVehicleProps::onProcessSRCAltitude);
+    connect(m_device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceVehicleProps::onDeviceLabelChanged);
+    connect(m_device.get(), &DeviceVehicle::modelListUpdated, this, &DeviceVehicleProps::onModelListUpdated);
+    connect(m_device.get(), &DeviceVehicle::displayDiagnosticsString, m_diagnostics,
+            &VehicleDiagnosticsTab::onDisplayDiagnosticsString);
+    connect(m_device.get(), &DeviceVehicle::deviceListChanged, this, &DeviceVehicleProps::onDeviceListChanged);
+    m_diagnostics->showAlertsOf(m_device->getStatus());
+    onModelListUpdated();
+}
+
+DeviceVehicleProps::~DeviceVehicleProps() = default;
+
+void DeviceVehicleProps::setupUi()
+{
+    setObjectName(QStringLiteral("DeviceVehicleProps"));
+    setWindowTitle(QStringLiteral("Form"));
+    auto* outer = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    outer->addWidget(m_tabs);
+
+    QWidget* general = tab(m_tabs, "tabGeneral", QStringLiteral("General"));
+    auto* generalLayout = new QVBoxLayout(general);
+    auto* connection = new QGroupBox(QStringLiteral("Connection"), general);
+    connection->setObjectName(QStringLiteral("groupBox_Connection"));
+    auto* connectionForm = new QFormLayout(connection);
+    m_port = new QComboBox(connection);
+    m_port->setObjectName(QStringLiteral("comboBox_ConnPort"));
+    m_port->setMaxVisibleItems(20);
+    for (const char* port : {"Tidewell Port A", "Tidewell Port B", "Tidewell Port C", "Tidewell Port D"})
+        m_port->addItem(QString::fromLatin1(port));
+    m_port->setCurrentIndex(2);
+    connectionForm->addRow(label("label_ConnPort", QStringLiteral("Data Port"), connection), m_port);
+    m_baudRate = new QComboBox(connection);
+    m_baudRate->setObjectName(QStringLiteral("comboBox_ConnBaudRate"));
+    for (const char* rate : {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200",
+                             "230400", "460800", "921600"})
+        m_baudRate->addItem(QString::fromLatin1(rate));
+    m_baudRate->setCurrentIndex(5);
+    connectionForm->addRow(label("label_ConnBaudRate", QStringLiteral("Baud Rate"), connection), m_baudRate);
+    generalLayout->addWidget(connection);
+    auto* data = new QGroupBox(QStringLiteral("Vehicle Data"), general);
+    data->setObjectName(QStringLiteral("groupBox_Compass"));
+    auto* dataForm = new QFormLayout(data);
+    m_heading = readout("doubleSpinBox_Heading", 360.0, 2, data);
+    dataForm->addRow(label("label_Heading", QStringLiteral("Heading"), data), m_heading);
+    m_pitch = readout("doubleSpinBox_Pitch", 180.0, 2, data);
+    dataForm->addRow(label("label_Pitch", QStringLiteral("Pitch"), data), m_pitch);
+    m_roll = readout("doubleSpinBox_Roll", 180.0, 2, data);
+    dataForm->addRow(label("label_Roll", QStringLiteral("Roll"), data), m_roll);
+    m_depth = new QLineEdit(QStringLiteral("0m"), data);
+    m_depth->setObjectName(QStringLiteral("lineEdit_Depth"));
+    m_depth->setReadOnly(true);
+    dataForm->addRow(label("label_depth", QStringLiteral("Depth"), data), m_depth);
+    m_altitude = new QLineEdit(QStringLiteral("0m"), data);
+    m_altitude->setObjectName(QStringLiteral("lineEdit_Altitude"));
+    m_altitude->setReadOnly(true);
+    dataForm->addRow(label("label_altitude", QStringLiteral("Altitude"), data), m_altitude);
+    generalLayout->addWidget(data);
+    generalLayout->addStretch();
+
+    QWidget* configuration = tab(m_tabs, "tabConfiguration", QStringLiteral("Configuration"));
+    auto* configurationLayout = new QVBoxLayout(configuration);
+    auto* selection = new QGroupBox(QStringLiteral("Input Data Source"), configuration);
+    selection->setObjectName(QStringLiteral("groupBox_CfgMsgSelect"));
+    auto* selectionForm = new QFormLayout(selection);
+    const struct {
+        int slot;
+        const char* combo;
+        const char* labelName;
+        const char* text;
+    } rows[] = {{5, "comboBox_LumoraSel", "label_Lumora", "Lumora"},
+                {0, "comboBox_HeadingSel", "label_CfgHeading", "Heading"},
+                {1, "comboBox_PitchRollSel", "label_CfgPitchRoll", "Pitch/Roll"},
+                {2, "comboBox_DepthSel", "label_Depth", "Depth"},
+                {3, "comboBox_AltitudeSel", "label_Altitude", "Altitude"},
+                {4, "comboBox_GPSSel", "label_CfgHeading_3", "GPS"}};
+    for (const auto& row : rows) {
+        auto* combo = new QComboBox(selection);
+        combo->setObjectName(QString::fromLatin1(row.combo));
+        combo->addItem(QStringLiteral("None"));
+        combo->setMaxVisibleItems(5);
+        combo->setMinimumContentsLength(0);
+        m_sources[row.slot] = combo;
+        if (row.slot != 4) {
+            selectionForm->addRow(label(row.labelName, QString::fromLatin1(row.text), selection), combo);
+            continue;
+        }
+        auto* gpsRow = new QHBoxLayout();
+        gpsRow->addWidget(combo);
+        m_modem = new QComboBox(selection);
+        m_modem->setObjectName(QStringLiteral("comboBox_UseModem"));
+        m_modem->addItem(QStringLiteral("R0"));
+        for (int t = 1; t <= 16; ++t)
+            m_modem->addItem(QStringLiteral("T%1").arg(t));
+        gpsRow->addWidget(m_modem);
+        selectionForm->addRow(label(row.labelName, QString::fromLatin1(row.text), selection), gpsRow);
+    }
+    configurationLayout->addWidget(selection);
+    auto* mounting = new QGroupBox(QStringLiteral("Altimeter Mounting"), configuration);
+    mounting->setObjectName(QStringLiteral("groupBox_AltimeterOffset"));
+    auto* mountingForm = new QFormLayout(mounting);
+    m_altimeterOffset = new QDoubleSpinBox(mounting);
+    m_altimeterOffset->setObjectName(QStringLiteral("doubleSpinBox_AltimeterVerticalOffset"));
+    m_altimeterOffset->setRange(-99.999, 99.999);
+    m_altimeterOffset->setSingleStep(0.001);
+    m_altimeterOffset->setDecimals(3);
+    m_altimeterOffset->setSuffix(QStringLiteral("m"));
+    m_altimeterOffset->setToolTip(
+        QStringLiteral("Distance from Vehicle Base to Transducer Face (-ve = Face above Base)"));
+    mountingForm->addRow(label("label_AltimeterVerticalOffset", QStringLiteral("Vertical Offset"), mounting),
+                         m_altimeterOffset);
+    configurationLayout->addWidget(mounting);
+    configurationLayout->addStretch();
+
+    m_display = new VehicleDisplayTab(m_device, m_tabs);
+    m_tabs->addTab(m_display, QStringLiteral("Display"));
+
+    QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
+    auto* modelsLayout = new QVBoxLayout(modelsTab);
+    m_modelTree = new QTreeWidget(modelsTab);
+    m_modelTree->setObjectName(QStringLiteral("treeWidget_Models"));
+    m_modelTree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Triangles")});
+    modelsLayout->addWidget(m_modelTree);
+    auto* fileButtons = new QHBoxLayout();
+    auto* importModel = new QPushButton(QStringLiteral("Import .vlm"), modelsTab);
+    importModel->setObjectName(QStringLiteral("pushButton_importModel"));
+    fileButtons->addWidget(importModel);
+    auto* convertModel = new QPushButton(QStringLiteral("STEP => .vlm"), modelsTab);
+    convertModel->setObjectName(QStringLiteral("pushButton_convertModel"));
+    fileButtons->addWidget(convertModel);
+    auto* deleteModel = new QPushButton(QStringLiteral("Delete"), modelsTab);
+    deleteModel->setObjectName(QStringLiteral("pushButton_deleteModel"));
+    fileButtons->addWidget(deleteModel);
+    modelsLayout->addLayout(fileButtons);
+    auto* configButtons = new QHBoxLayout();
+    auto* saveConfig = new QToolButton(modelsTab);
+    saveConfig->setObjectName(QStringLiteral("toolButton_SaveConfig"));
+    saveConfig->setText(QStringLiteral("Save Config"));
+    configButtons->addWidget(saveConfig);
+    auto* loadConfig = new QToolButton(modelsTab);
+    loadConfig->setObjectName(QStringLiteral("toolButton_LoadConfig"));
+    loadConfig->setText(QStringLiteral("Load Config"));
+    configButtons->addWidget(loadConfig);
+    configButtons->addStretch();
+    modelsLayout->addLayout(configButtons);
+
+    m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
+    m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
+
+    m_tabs->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(this);
+}
+
+QStringList DeviceVehicleProps::deviceNames() const
+{
+    QStringList names;
+    for (const VehicleSurroundings::ListedDevice& listed : m_device->listedDevices())
+        if (listed.device && listed.device != m_device)
+            names << listed.device->displayName(false);
+    return names;
+}
+
+void DeviceVehicleProps::refreshSources()
+{
+    const QStringList names = deviceNames();
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker quiet(m_sources[i]);
+        m_sources[i]->clear();
+        m_sources[i]->addItems(vehiclepanel::sourceEntries(kKinds[i], *m_device, names));
+    }
+}
+
+void DeviceVehicleProps::selectStoredSources()
+{
+    refreshSources();
+    for (int i = 0; i < 6; ++i) {
+        const QString chosen = vehiclepanel::selectStoredSource(kKinds[i], m_sources[i], *m_device);
+        if (chosen.isEmpty())
+            continue;
+        const std::string source = chosen.toStdString();
+        switch (kKinds[i]) {
+        case SourceKind::Heading: m_device->onSetHeadingSource(source); break;
+        case SourceKind::PitchRoll: m_device->onSetPitchRollSource(source); break;
+        case SourceKind::Depth: m_device->onSetDepthSource(source); break;
+        case SourceKind::Altitude: m_device->onSetAltitudeSource(source); break;
+        case SourceKind::Gps:
+            m_device->onSetGPSSource(source);
+            m_device->onSetModemSource(static_cast<int>(m_device->settings().modemSource));
+            break;
+        case SourceKind::Lumora: m_device->onSetLumoraSource(source); break;
+        }
+    }
+    QComboBox* gps = m_sources[4];
+    m_modem->setVisible(gps->currentText().contains(QLatin1String("ZephalNav")));
+    {
+        const QSignalBlocker quiet(m_modem);
+        m_modem->setCurrentIndex(static_cast<int>(m_device->settings().modemSource));
+    }
+    const QSignalBlocker quiet(m_altimeterOffset);
+    m_altimeterOffset->setValue(m_device->settings().guiConfig.altimeterVerticalOffsetMm / 1000.0);
+}
+
+void DeviceVehicleProps::onDeviceLabelChanged()
+{
+    const QStringList names = deviceNames();
+    for (int i = 0; i < 6; ++i) {
+        const QSignalBlocker quiet(m_sources[i]);
+        const int index = m_sources[i]->currentIndex();
+        m_sources[i]->clear();
+        m_sources[i]->addItems(vehiclepanel::sourceEntries(kKinds[i], *m_device, names));
+        m_sources[i]->setCurrentIndex(index);
+    }
+}
+
+void DeviceVehicleProps::onPortsUpdated(QStringList ports)
+{
+    // Only a vehicle with a data port of its own lists the machine's ports.
+    if (m_device->typeId() != DeviceVehicle::kTypeVlbv && !app::getOutlandMode())
+        return;
+    const QSignalBlocker quiet(m_port);
+    m_port->clear();
+    m_port->addItems(ports);
+    const int current = m_port->findText(QString::fromStdString(m_device->settings().port));
+    if (current >= 0)
+        m_port->setCurrentIndex(current);
+}
+
+void DeviceVehicleProps::on_comboBox_ConnPort_currentIndexChanged(const QString& text)
+{
+    if (m_device)
+        m_device->onSetConnectionPort(text.toStdString());
+}
+
+void DeviceVehicleProps::on_comboBox_ConnBaudRate_currentIndexChanged(int index)
+{
+    if (m_device && index >= 0)
+        m_device->onSetBaudRate(m_baudRate->itemText(index).toInt());
+}
+
+void DeviceVehicleProps::on_comboBox_HeadingSel_currentIndexChanged(const QString& arg1)
+{
+    m_device->onSetHeadingSource(vehiclepanel::sourceOfEntry(arg1).toStdString());
+}
+
+void DeviceVehicleProps::on_comboBox_PitchRollSel_currentIndexChanged(const QString& arg1)
+{
+    m_device->onSetPitchRollSource(vehiclepanel::sourceOfEntry(arg1).toStdString());
+}
+
+void DeviceVehicleProps::on_comboBox_DepthSel_currentIndexChanged(const QString& arg1)
+{
+    m_device->onSetDepthSource(vehiclepanel::sourceOfEntry(arg1).toStdString());
+}
+
+void DeviceVehicleProps::on_comboBox_AltitudeSel_currentIndexChanged(const QString& arg1)
+{
+    m_device->setAltimeterMk2Selected(arg1.contains(QLatin1String("MKII")));
+    m_device->onSetAltitudeSource(vehiclepanel::sourceOfEntry(arg1).toStdString());
+}
+
+void DeviceVehicleProps::on_comboBox_GPSSel_currentIndexChanged(const QString& arg1)
+{
+    const bool navigation = arg1.contains(QLatin1String("ZephalNav"));
+    QString source = vehiclepanel::sourceOfEntry(arg1);
+    if (navigation && source != arg1)
+        source = QStringLiteral("ZephalNav");
+    m_device->onSetGPSSource(source.toStdString());
+    m_modem->setVisible(navigation);
+}
+
+void DeviceVehicleProps::on_comboBox_LumoraSel_currentIndexChanged(const QString& arg1)
+{
+    m_device->onSetLumoraSource(vehiclepanel::sourceOfEntry(arg1).toStdString());
+    m_device->onNodeAdded();
+}
+
+void DeviceVehicleProps::on_comboBox_UseModem_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_device->onSetModemSource(index);
+}
+
+void DeviceVehicleProps::on_doubleSpinBox_AltimeterVerticalOffset_valueChanged(double arg1)
+{
+    // Kept in whole millimetres, rounded half away from zero.
+    m_device->guiConfig().altimeterVerticalOffsetMm = static_cast<std::int32_t>(std::lround(arg1 * 1000.0));
+}
+
+void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord record)
+{
+    if (record.presence & VQF::VLBVControlsRecord::HeadingPresent)
+        m_heading->setValue(record.heading);
+    if (record.presence & VQF::VLBVControlsRecord::AttitudePresent) {
+        m_pitch->setValue(record.pitch);
+        m_roll->setValue(record.roll);
+    }
+    if (record.presence & VQF::VLBVControlsRecord::DepthPresent)
+        m_depth->setText(metres(m_device->depth()));
+}
+
+void DeviceVehicleProps::on_pushButton_importModel_clicked()
+{
+    const QString path = m_dialogs.openFile(this, QStringLiteral("Import Model"), QStringLiteral("Models (*.vlm)"));
+    if (!path.isEmpty())
+        m_device->importModel(path);
+}
+
+void DeviceVehicleProps::on_pushButton_convertModel_clicked()
+{
+    const QString path =
+        m_dialogs.openFile(this, QStringLiteral("Convert STEP File"), QStringLiteral("STEP files (*.stp *.step)"));
+    if (!path.isEmpty())
+        m_device->convertStepFile(path);
+}
+
+void DeviceVehicleProps::on_pushButton_deleteModel_clicked()
+{
+    QTreeWidgetItem* item = m_modelTree->currentItem();
+    if (!item)
+        return;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    if (index < 0 || static_cast<std::size_t>(index) >= models.size())
+        return;
+    const QString text = QStringLiteral("Are you sure you want to delete model '") +
+                         QString::fromStdString(models[static_cast<std::size_t>(index)]->name) +
+                         QStringLiteral("'?\nThis change cannot be undone.");
+    if (!m_dialogs.confirm(this, QStringLiteral("Delete Model?"), text))
+        return;
+    devset::VehicleGuiConfig config = m_device->settings().guiConfig;
+    vehicle::deleteModelAt(config, static_cast<std::size_t>(index));
+    m_device->onConfigureVehicleGui(config);
+    emit m_device->modelListUpdated();
+}
+
+void DeviceVehicleProps::on_toolButton_SaveConfig_clicked()
+{
+    const QString path = m_dialogs.saveFile(nullptr, QStringLiteral("Save Vehicle Config File"),
+                                            QStringLiteral("Vehicle Config File (*.VehCfg)"));
+    if (!path.isEmpty())
+        m_device->saveModelConfigFile(path);
+}
+
+void DeviceVehicleProps::on_toolButton_LoadConfig_clicked()
+{
+    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Open Vehicle Config File"),
+                                            QStringLiteral("Vehicle Config File (*.VehCfg)"));
+    if (path.isEmpty())
+        return;
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    if (in)
+        m_device->loadBinary(in);
+}
+
+void DeviceVehicleProps::onModelListUpdated()
+{
+    // Children under their parents: a parent that closes a cycle is refused first.
+    m_modelTree->clear();
+    std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    vehicle::refuseBadParents(models);
+    std::vector<QTreeWidgetItem*> items(models.size(), nullptr);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        items[i] = new QTreeWidgetItem({QString::fromStdString(models[i]->name),
+                                        QString::number(models[i]->indices.size() / 3)});
+        items[i]->setData(0, Qt::UserRole, static_cast<int>(i));
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const std::int32_t parent = models[i]->parent;
+        if (parent >= 0 && static_cast<std::size_t>(parent) < items.size() && static_cast<std::size_t>(parent) != i)
+            items[static_cast<std::size_t>(parent)]->addChild(items[i]);
+    }
+    for (std::size_t i = 0; i < models.size(); ++i)
+        if (!items[i]->parent())
+            m_modelTree->addTopLevelItem(items[i]);
+    m_modelTree->expandAll();
+    m_display->refreshDisplaySettings();
+}
+
+void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }
+
+void DeviceVehicleProps::onProcessSRCAltitude(float altitude) { m_altitude->setText(metres(altitude)); }
+
+} // namespace gui

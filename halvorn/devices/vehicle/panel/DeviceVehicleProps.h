@@ -1,0 +1,93 @@
+#pragma once
+// The settings panel of a vehicle: its data port and the vehicle's readouts
+// (General), the devices it takes each quantity from with the altimeter's
+// mounting (Configuration), what the 3-D scene shows (Display), and its 3-D
+// models with their import from model and STEP files (Models), and its
+// diagnostic lines and alerts (Diagnostics). Every change goes straight to the vehicle.
+// GUI thread only.
+
+#include "devices/vehicle/records/VehicleRecords.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTabWidget;
+class QTreeWidget;
+
+namespace gui {
+
+class DeviceVehicle;
+class VehicleDiagnosticsTab;
+class VehicleDisplayTab;
+
+class DeviceVehicleProps : public QWidget {
+    Q_OBJECT
+public:
+    // What the panel asks the user; the platform's dialogs for those left empty.
+    struct Dialogs {
+        // A file to open or to save (caption, filter); an empty text when none was chosen.
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> openFile;
+        std::function<QString(QWidget* parent, const QString& caption, const QString& filter)> saveFile;
+        // A yes-or-no question (title, text).
+        std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirm;
+    };
+
+    explicit DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent = nullptr,
+                                Dialogs dialogs = {});
+    ~DeviceVehicleProps() override;
+
+public slots:
+    void on_comboBox_ConnPort_currentIndexChanged(const QString& text);
+    void on_comboBox_ConnBaudRate_currentIndexChanged(int index);
+    void on_comboBox_HeadingSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_PitchRollSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_DepthSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_AltitudeSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_GPSSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_LumoraSel_currentIndexChanged(const QString& arg1);
+    void on_comboBox_UseModem_currentIndexChanged(int index);
+    void on_doubleSpinBox_AltimeterVerticalOffset_valueChanged(double arg1);
+    void onPortsUpdated(QStringList ports);
+    void onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord record);
+    void onProcessSRCAltitude(float altitude);
+    void onDeviceLabelChanged();
+    void on_pushButton_importModel_clicked();
+    void on_pushButton_convertModel_clicked();
+    void on_pushButton_deleteModel_clicked();
+    void on_toolButton_SaveConfig_clicked();
+    void on_toolButton_LoadConfig_clicked();
+    void onModelListUpdated();
+    // Devices came or went: the chart list follows.
+    void onDeviceListChanged();
+
+private:
+    void setupUi();
+    QStringList deviceNames() const;
+    void refreshSources();
+    void selectStoredSources();
+
+    std::shared_ptr<DeviceVehicle> m_device;
+    QTabWidget* m_tabs = nullptr;
+    QComboBox* m_port = nullptr;
+    QComboBox* m_baudRate = nullptr;
+    QDoubleSpinBox* m_heading = nullptr;
+    QDoubleSpinBox* m_pitch = nullptr;
+    QDoubleSpinBox* m_roll = nullptr;
+    QLineEdit* m_depth = nullptr;
+    QLineEdit* m_altitude = nullptr;
+    QComboBox* m_sources[6] = {};   // heading, pitch/roll, depth, altitude, GPS, imaging sonar
+    QComboBox* m_modem = nullptr;
+    QDoubleSpinBox* m_altimeterOffset = nullptr;
+    QTreeWidget* m_modelTree = nullptr;
+    VehicleDisplayTab* m_display = nullptr;
+    VehicleDiagnosticsTab* m_diagnostics = nullptr;
+    Dialogs m_dialogs;
+};
+
+} // namespace gui

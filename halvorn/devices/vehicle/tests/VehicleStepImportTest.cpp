@@ -1,0 +1,188 @@
+// STEP import from the vehicle's panel: the real converter turns a cube into
+// a model file beside it, which the panel then imports; converters that fail,
+// never end or cannot be started show why, and the window stays responsive.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/step/StepConversionWindow.h"
+
+#include "support/Eventually.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+class StepImport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        surroundings.openFolder = [this](const QUrl& url) { opened.push_back(url); };
+    }
+
+    // A converter of our own: a shell script with the given body.
+    QString stub(const char* name, const QString& body)
+    {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    void makeVehicle()
+    {
+        vehicle = std::make_shared<DeviceVehicle>(DeviceCatalogue().findType(DeviceVehicle::kTypeVehicle), surroundings);
+        DeviceVehicleProps::Dialogs dialogs;
+        dialogs.openFile = [this](QWidget*, const QString&, const QString&) { return chosen; };
+        panel = std::make_unique<DeviceVehicleProps>(vehicle, nullptr, dialogs);
+    }
+
+    void clickConvert(const QString& stepFile)
+    {
+        chosen = stepFile;
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_convertModel")), Qt::LeftButton);
+        ASSERT_NE(vehicle->conversionWindow(), nullptr);
+    }
+
+    bool ends(QSignalSpy& spy)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return spy.count() > 0;
+        });
+    }
+
+    QStringList lines() const
+    {
+        QStringList texts;
+        QListWidget* list = vehicle->conversionWindow()->list();
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    VehicleSurroundings surroundings;
+    std::vector<QUrl> opened;
+    QString chosen;
+    std::shared_ptr<DeviceVehicle> vehicle;
+    std::unique_ptr<DeviceVehicleProps> panel;
+};
+
+TEST_F(StepImport, TheRealConverterMakesACubeThatThePanelImports)
+{
+    surroundings.stepConverter = QStringLiteral(MESHFORGE_PROGRAM);
+    makeVehicle();
+    const QString step = folder.filePath(QStringLiteral("cube.stp"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CUBE_STEP_FILE), step));
+    clickConvert(step);
+    QSignalSpy ended(vehicle->conversionWindow(), &StepConversionWindow::conversionEnded);
+    ASSERT_TRUE(ends(ended));
+    EXPECT_TRUE(ended.at(0).at(0).toBool()) << lines().join('\n').toStdString();
+    EXPECT_EQ(lines().first(), QStringLiteral("Processing '") + step + QStringLiteral("'"));
+    EXPECT_EQ(lines().last(), QStringLiteral("...complete"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(folder.path()));
+    EXPECT_EQ(vehicle->conversionWindow()->windowTitle(), QStringLiteral("STEP file conversion... "));
+
+    // The model is not added by itself: the user imports the file the converter wrote.
+    EXPECT_TRUE(vehicle->models().empty());
+    chosen = folder.filePath(QStringLiteral("cube.vlm"));
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_importModel")), Qt::LeftButton);
+    ASSERT_EQ(vehicle->models().size(), 1u);
+    EXPECT_EQ(vehicle->models()[0]->indices.size(), 36u);
+    auto* tree = panel->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Models"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("12"));
+}
+
+TEST_F(StepImport, AFailureShowsItsExitCodeAndOutputAndOpensNothing)
+{
+    surroundings.stepConverter = stub("failing", QStringLiteral("echo 'no solid in file' >&2\nexit 1"));
+    makeVehicle();
+    clickConvert(folder.filePath(QStringLiteral("broken.stp")));
+    QSignalSpy ended(vehicle->conversionWindow(), &StepConversionWindow::conversionEnded);
+    ASSERT_TRUE(ends(ended));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(lines().contains(QStringLiteral("no solid in file"))) << lines().join('|').toStdString();
+    EXPECT_EQ(lines().last(), QStringLiteral("...failed with exit code 1"));
+    EXPECT_FALSE(lines().contains(QStringLiteral("...complete")));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(StepImport, AConverterThatNeverEndsIsCancelledWhileTheWindowSpins)
+{
+    surroundings.stepConverter = stub("hanging", QStringLiteral("echo started\nexec sleep 3600"));
+    makeVehicle();
+    clickConvert(folder.filePath(QStringLiteral("big.stp")));
+    StepConversionWindow* window = vehicle->conversionWindow();
+    QSignalSpy ended(window, &StepConversionWindow::conversionEnded);
+    // The GUI goes on: the converter's first words arrive and the title spins.
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return lines().contains(QStringLiteral("started")) &&
+               window->windowTitle().endsWith(StepConversionWindow::spinnerFrame(1));
+    }));
+    EXPECT_FALSE(vehicle->convertStepFile(folder.filePath(QStringLiteral("other.stp"))));
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(ends(ended));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(lines().last(), QStringLiteral("...cancelled"));
+    EXPECT_TRUE(opened.empty());
+    // The window takes the next conversion, its list cleared.
+    EXPECT_TRUE(vehicle->convertStepFile(folder.filePath(QStringLiteral("other.stp"))));
+    EXPECT_EQ(lines().size(), 1);
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return ended.count() == 2;
+    }));
+}
+
+TEST_F(StepImport, AConverterThatNeverEndsHitsTheTimeLimit)
+{
+    surroundings.stepConverter = stub("hanging", QStringLiteral("exec sleep 3600"));
+    surroundings.stepTimeLimitMs = 300;
+    makeVehicle();
+    clickConvert(folder.filePath(QStringLiteral("big.stp")));
+    QSignalSpy ended(vehicle->conversionWindow(), &StepConversionWindow::conversionEnded);
+    ASSERT_TRUE(ends(ended));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(lines().last().startsWith(QStringLiteral("...failed: the converter did not finish")))
+        << lines().last().toStdString();
+}
+
+TEST_F(StepImport, AMissingConverterCannotStart)
+{
+    surroundings.stepConverter = folder.filePath(QStringLiteral("no-such-converter"));
+    makeVehicle();
+    clickConvert(folder.filePath(QStringLiteral("cube.stp")));
+    QSignalSpy ended(vehicle->conversionWindow(), &StepConversionWindow::conversionEnded);
+    ASSERT_TRUE(ends(ended));
+    EXPECT_EQ(lines().last(), QStringLiteral("...failed: the converter could not be started"));
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST(StepSpinner, TenBrailleFrames)
+{
+    const char16_t frames[] = {0x280B, 0x2819, 0x2839, 0x2838, 0x283C, 0x2834, 0x2826, 0x2827, 0x2807, 0x280F};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(StepConversionWindow::spinnerFrame(i), QChar(frames[i]));
+    EXPECT_EQ(StepConversionWindow::spinnerFrame(10), QChar(frames[0]));
+}
+
+} // namespace

@@ -1,0 +1,7 @@
+#version 110
+uniform vec4 color;
+
+void main()
+{
+    gl_FragColor = color;
+}

@@ -1,0 +1,223 @@
+// The tracker's passwords through the program's own path, against a real
+// secret service (the test runner's gnome-keyring-daemon with a fresh,
+// unlocked keyring): the target database's password opens a MariaDB server
+// of the test's own from the store, the model archive's password opens a
+// protected archive, a project saved with the database's password holds only
+// its reference and opens the database again when read back, and neither the
+// settings file nor the project file ever holds a password.
+
+#include "MariaDbServer.h"
+#include "OdbcTestSources.h"
+
+#include "support/ScopedEnv.h"
+
+#include "application/project/ProjectSettings.h"
+#include "application/project/ProjectTree.h"
+#include "application/secrets/SecretSettings.h"
+#include "tracking/model/ModelExtractor.h"
+#include "tracking/view/ViewTrackers.h"
+#include "tracking/view/ViewTrackingSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace {
+
+using namespace tracking;
+
+struct Statuses {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<TargetTrackingStatus> all;
+    void add(const TargetTrackingStatus& s)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        all.push_back(s);
+        changed.notify_all();
+    }
+    bool waitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(120), [&] { return all.size() >= count; });
+    }
+    QStringList messages(std::size_t i)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return all.at(i).messages;
+    }
+};
+
+QString settingsFileText()
+{
+    QSettings settings;
+    settings.sync();
+    QFile file(settings.fileName());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Read back by the secret service's own command-line client.
+std::string serviceSecret(const char* key)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("lookup"), QStringLiteral("setting"), QString::fromLatin1(key)});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+        return {};
+    return tool.readAllStandardOutput().toStdString();
+}
+
+class TrackingSecrets : public ::testing::Test {
+protected:
+    TrackingSecrets() : config("XDG_CONFIG_HOME", dir.file("config")), tmp("TMPDIR", dir.file("tmp"))
+    {
+        std::filesystem::create_directories(dir.file("tmp"));
+        QCoreApplication::setOrganizationName("halvorn-test");
+        QCoreApplication::setApplicationName("tracking-secrets");
+        appsecrets::forgetSessionSecrets();
+        appsecrets::setSecretPrompt([this](const QString&) -> std::optional<QString> {
+            ++asked;
+            return std::nullopt;
+        });
+    }
+    ~TrackingSecrets() override { appsecrets::setSecretPrompt({}); }
+    void SetUp() override { ASSERT_NE(std::getenv("HALVORN_TEST_KEYRING"), nullptr) << "runs only in its own secret session"; }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedEnv config;
+    testsupport::ScopedEnv tmp;
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+    int asked = 0;
+};
+
+// The project's database choice without a password, as the sonar view hands it to its tracker.
+QVariantMap targetDatabase()
+{
+    QVariantMap map;
+    map.insert(QLatin1String(viewkeys::kDsnName), QStringLiteral("Targets"));
+    map.insert(QLatin1String(viewkeys::kDatabaseName), QStringLiteral("survey targets"));
+    map.insert(QLatin1String(viewkeys::kUserName), QStringLiteral("tracker"));
+    return map;
+}
+
+// Connects a trained-model tracker to the database; the messages of its connection report.
+QStringList connectTracker(const QVariantMap& database = targetDatabase())
+{
+    Statuses statuses;
+    const auto tracker = makeTrainedModelViewTracker([&](const TargetTrackingStatus& s) { statuses.add(s); },
+                                                     libraryDetectorFactory(SCRIPTED_DETECTOR_PATH), "");
+    tracker->setDatabaseOutput(true, database);
+    if (!statuses.waitFor(1))
+        return {QStringLiteral("no connection report")};
+    return statuses.messages(0);
+}
+
+TEST_F(TrackingSecrets, TheDatabasePasswordLeavesTheSettingsFileAndStillOpensTheDatabase)
+{
+    const std::string password = "pw-db-" + std::to_string(::getpid());
+    trackingtest::MariaDbServer server("tracker", password);
+    trackingtest::OdbcTestSources sources("[Targets]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort="
+                                          + std::to_string(server.port()) + "\n");
+    // As an older version left it: in the clear.
+    QSettings().setValue("tracking/databasePassword", QString::fromStdString(password));
+    QSettings().sync();
+
+    EXPECT_TRUE(connectTracker().isEmpty()) << connectTracker().join('\n').toStdString();
+    const QString file = settingsFileText();
+    EXPECT_FALSE(file.contains(QString::fromStdString(password))) << file.toStdString();
+    EXPECT_EQ(serviceSecret("tracking/databasePassword"), password);
+
+    // The next run finds only the reference in the file and the password in the store.
+    appsecrets::forgetSessionSecrets();
+    const QStringList next = connectTracker();
+    EXPECT_TRUE(next.isEmpty()) << next.join('\n').toStdString();
+    EXPECT_EQ(asked, 0);
+
+    // A wrong password in the store is the one used: the server refuses it.
+    ASSERT_EQ(std::system("printf wrong | secret-tool store --label=x setting tracking/databasePassword "
+                          "xdg:schema com.vellmora.Halvorn.Setting"),
+              0);
+    appsecrets::forgetSessionSecrets();
+    const QStringList refused = connectTracker();
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(QStringLiteral("Access denied"))) << refused[0].toStdString();
+}
+
+TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensTheDatabaseAgain)
+{
+    const std::string password = "pw-project-" + std::to_string(::getpid());
+    trackingtest::MariaDbServer server("tracker", password);
+    trackingtest::OdbcTestSources sources("[Targets]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort="
+                                          + std::to_string(server.port()) + "\n");
+    app::ProjectSettings saved;
+    auto& database = saved.targetTracking.trained_model_tracking_settings.database;
+    database.dsnName = "Targets";
+    database.databaseName = "survey targets";
+    database.userName = "tracker";
+    database.password = password;
+    saved.targetTracking.trained_model_tracking_settings.writeToDatabase = true;
+    boost::property_tree::ptree tree = app::newProjectTree();
+    saved.save(app::getProjectNode(tree));
+    const std::string file = dir.file("survey.nrp");
+    ASSERT_TRUE(app::writeProjectFile(tree, file));
+
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text.find(password), std::string::npos);
+    EXPECT_NE(text.find("secret-service:"), std::string::npos);
+    EXPECT_EQ(serviceSecret("tracking/odbc/Targets/survey targets/tracker"), password);
+
+    // The next run reads the project back: the password comes from the store.
+    appsecrets::forgetSessionSecrets();
+    const app::ProjectFileData data = app::readProjectFile(file);
+    const boost::property_tree::ptree* project = app::findProjectNode(data.tree);
+    ASSERT_NE(project, nullptr);
+    app::ProjectSettings loaded;
+    loaded.load(*project);
+    EXPECT_EQ(loaded.targetTracking.trained_model_tracking_settings.database.password, password);
+    const TargetTrackingSettings view = toViewTrackingSettings(loaded.targetTracking);
+    const QStringList messages = connectTracker(view.databaseSettings);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(TrackingSecrets, TheModelArchivePasswordLeavesTheSettingsFileAndStillOpensTheArchive)
+{
+    const std::string password = "zip-pw-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir.file("m"));
+    std::ofstream(dir.file("m/diver.cfg")) << "[net]\n";
+    std::ofstream(dir.file("m/diver.weights")) << "W";
+    const std::string zip = "cd '" + dir.file("m") + "' && zip -q ";
+    ASSERT_EQ(std::system((zip + "-P '" + password + "' ../diver.zip diver.cfg").c_str()), 0);
+    ASSERT_EQ(std::system((zip + "../diver.zip diver.weights").c_str()), 0);
+    QSettings().setValue("tracking/modelArchivePassword", QString::fromStdString(password));
+    QSettings().sync();
+
+    for (int run = 0; run < 2; ++run) {   // the second as the next run: from the store
+        appsecrets::forgetSessionSecrets();
+        ModelExtractor extractor(modelArchivePassword());
+        ASSERT_TRUE(extractor.extract(dir.file("diver.zip"))) << "run " << run;
+        std::string cfg, weights, names;
+        ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+        std::ifstream in(cfg);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[net]\n");
+        extractor.cleanup();
+        const QString file = settingsFileText();
+        EXPECT_FALSE(file.contains(QString::fromStdString(password))) << file.toStdString();
+    }
+    EXPECT_EQ(serviceSecret("tracking/modelArchivePassword"), password);
+    EXPECT_EQ(asked, 0);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Runs the attitude and heading sensor on a new pseudo-terminal: prints the
+// slave's path (the program's serial port list can name it), sends an HDG
+// sentence with a slowly turning heading ten times a second, and prints each
+// command it takes as "took <code> node <node> bytes <count>". "quit" on
+// standard input (or its end) quits.
+//
+// "--print N [--bad-checksums]" instead writes N rounds of its HDG, HDT and
+// HDM sentences to standard output and ends (the fuzz seeds are made so).
+
+#include "AhrsSim.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+
+int printSentences(int rounds, bool badChecksums)
+{
+    const ahrssim::Sentence sentences[] = {ahrssim::Sentence::Hdg, ahrssim::Sentence::Hdt, ahrssim::Sentence::Hdm};
+    for (int i = 0; i < rounds; ++i)
+        for (const auto sentence : sentences)
+            std::fputs(ahrssim::framed(ahrssim::headingBody(sentence, 359.5 - 47.3 * i), badChecksums && i % 2).c_str(),
+                       stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--print")
+        return printSentences(std::atoi(argv[2]), argc >= 4 && std::string(argv[3]) == "--bad-checksums");
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        std::perror("pseudo-terminal");
+        return 1;
+    }
+    termios raw{};
+    if (::tcgetattr(master, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(master, TCSANOW, &raw);
+    }
+    // Kept open so that the line does not hang up between the program's opens.
+    const int keepAlive = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    std::printf("%s\n", ::ptsname(master));
+    std::fflush(stdout);
+    {
+        ahrssim::AhrsSim sensor(master, [](const ahrssim::Command& c) {
+            std::printf("took %d node %d bytes %zu\n", c.type, c.node, c.payload.size());
+            std::fflush(stdout);
+        });
+        std::atomic<bool> stop{false};
+        std::thread player([&] {
+            double heading = 0.0;
+            while (!stop) {
+                sensor.sendHeading(ahrssim::Sentence::Hdg, heading);
+                heading = heading >= 359.0 ? 0.0 : heading + 1.0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+        std::string command;
+        while (std::getline(std::cin, command) && command != "quit") {
+        }
+        stop = true;
+        player.join();
+    }
+    if (keepAlive >= 0)
+        ::close(keepAlive);
+    ::close(master);
+    return 0;
+}

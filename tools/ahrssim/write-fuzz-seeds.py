@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Writes compass seed inputs for the NMEA stream fuzz target from ahrssim's sentences.
+
+usage: write-fuzz-seeds.py AHRSSIM-RUN CORPUS_DIR
+
+Each seed is the stream target's input: a mode byte (4: the compass
+processor, no configuration blocks) and chunks of one length byte and that
+many bytes. Besides the simulator's own heading sentences (good and with bad
+checksums), the seeds hold the damage a line can carry: headings out of range
+or not numbers, missing fields and lines of 1000 characters.
+"""
+import hashlib
+import os
+import subprocess
+import sys
+
+COMPASS_MODE = 4
+
+
+def sentences(ahrssim, *options, rounds=3):
+    return subprocess.run([ahrssim, '--print', str(rounds), *options], check=True,
+                          capture_output=True).stdout
+
+
+def framed(body):
+    checksum = 0
+    for c in body.encode():
+        checksum ^= c
+    return ('$%s*%02X\r\n' % (body, checksum)).encode()
+
+
+def seed(stream, chunk=61):
+    out = bytearray([COMPASS_MODE])
+    for at in range(0, len(stream), chunk):
+        piece = stream[at:at + chunk]
+        out.append(len(piece))
+        out += piece
+    return bytes(out)
+
+
+def main():
+    ahrssim, corpus = sys.argv[1], sys.argv[2]
+    os.makedirs(corpus, exist_ok=True)
+    good = sentences(ahrssim)
+    first = good.split(b'\r\n')[0]
+    streams = [
+        good,
+        sentences(ahrssim, '--bad-checksums', rounds=4),
+        # Headings beyond a turn, negative, not numbers, overlong.
+        framed('HCHDG,720.5,3.0,E,2.0,W') + framed('HEHDT,-10.0,T') + framed('HCHDM,abc,M') +
+        framed('HCHDG,' + '9' * 300 + ',,,,'),
+        # Missing fields and commas.
+        framed('HCHDG') + framed('HEHDT271.5T') + framed('HCHDG,10.0,,E'),
+        # A 1000-character line, then a good one.
+        b'$HCHDG,' + b'7' * 993 + b'\r\n' + first + b'\r\n',
+    ]
+    for stream in streams:
+        data = seed(stream)
+        name = hashlib.sha1(data).hexdigest()
+        with open(os.path.join(corpus, name), 'wb') as f:
+            f.write(data)
+        print(name)
+
+
+if __name__ == '__main__':
+    main()
