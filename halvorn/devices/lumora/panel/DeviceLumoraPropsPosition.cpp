@@ -240,6 +240,10 @@ void DeviceLumoraProps::on_comboBox_PlatformType_currentIndexChanged(int index)
 void DeviceLumoraProps::on_lineEdit_Lat_editingFinished()
 {
     const double stored = m_device->fixedPosition().isSet() ? m_device->fixedPosition().latitude() : 0.0;
+    // The field shows the stored angle rounded to the display form: a field
+    // left as shown keeps the stored position and its hemisphere.
+    if (m_ui->lineEdit_Lat->text() == angleText(std::fabs(stored)))
+        return;
     double typed = 0.0;
     if (!parseLatLongString(typed, m_ui->lineEdit_Lat->text(), latLongForm())) {
         m_ui->lineEdit_Lat->setText(angleText(std::fabs(stored)));
@@ -256,6 +260,10 @@ void DeviceLumoraProps::on_lineEdit_Lat_editingFinished()
 void DeviceLumoraProps::on_lineEdit_Lon_editingFinished()
 {
     const double stored = m_device->fixedPosition().isSet() ? m_device->fixedPosition().longitude() : 0.0;
+    // The field shows the stored angle rounded to the display form: a field
+    // left as shown keeps the stored position and its hemisphere.
+    if (m_ui->lineEdit_Lon->text() == angleText(std::fabs(stored)))
+        return;
     double typed = 0.0;
     if (!parseLatLongString(typed, m_ui->lineEdit_Lon->text(), latLongForm())) {
         m_ui->lineEdit_Lon->setText(angleText(std::fabs(stored)));

@@ -281,6 +281,10 @@ void MechanicalSonarPositionTab::onLatLongDisplayChanged()
 void MechanicalSonarPositionTab::fixedCoordinateEdited(QLineEdit* field, bool latitude)
 {
     const double stored = latitude ? fixedLatitude() : fixedLongitude();
+    // The field shows the stored angle rounded to the display form: a field
+    // left as shown keeps the stored position and its hemisphere.
+    if (field->displayText() == angleText(std::fabs(stored), latLongForm()))
+        return;
     double v = 0.0;
     if (!parseLatLongString(v, field->displayText()) || v < 0.0) {
         const QSignalBlocker block(field);

@@ -7,6 +7,8 @@
 #include "devices/lumora/panel/LumoraPanelRules.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/geodesy/AngleText.h"
+#include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/DynamicRange.h"
 #include "devices/lumora/model/DeviceLumoraImageFlow.h"
@@ -315,6 +317,43 @@ TEST(DeviceLumoraPropsTabs, AFixedPlatformsPositionIsEnteredAsMagnitudeAndHemisp
     p.choose(ui.comboBox_PlatformType, "Mobile (GPS)");
     EXPECT_FALSE(p.model->useFixedReference());
     EXPECT_FALSE(ui.lineEdit_Lat->isEnabled());
+}
+
+TEST(DeviceLumoraPropsTabs, AFixedPositionLeftAsShownKeepsItsPlaceAndHemisphereInEveryQuadrantAndForm)
+{
+    app::ProjectSettings project;
+    // More decimals than any form shows.
+    const std::pair<double, double> places[] = {
+        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}};
+    for (const app::ELatLongDisplay form :
+         {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        for (const auto& [lat, lon] : places) {
+            SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon) + " form " + std::to_string(form));
+            project.coordinates.latLongDisplay = form;
+            auto model = modelOfType(16);
+            model->onSetFixedLatitude(lat);
+            model->onSetFixedLongitude(lon);
+            Panel p(model);
+            const LumoraPanelForm& ui = p.panel.form();
+            p.choose(ui.comboBox_PlatformType, "Fixed");
+            p.panel.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&p.panel)) << "focus changes need the active window";
+            for (QLineEdit* field : {ui.lineEdit_Lat, ui.lineEdit_Lon}) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_Tab);
+            }
+            EXPECT_EQ(model->fixedPosition().latitude(), lat);
+            EXPECT_EQ(model->fixedPosition().longitude(), lon);
+            EXPECT_EQ(ui.comboBox_NS->currentIndex(), lat < 0 ? 1 : 0);
+            EXPECT_EQ(ui.comboBox_EW->currentIndex(), lon < 0 ? 1 : 0);
+            // A value typed in the shown form is still taken, in the hemisphere shown.
+            QString typed;
+            app::formatAngle(typed, 12.5, form);
+            p.typeLine(ui.lineEdit_Lon, typed);
+            EXPECT_NEAR(model->fixedPosition().longitude(), lon < 0 ? -12.5 : 12.5, 1e-6) << typed.toStdString();
+            EXPECT_EQ(model->fixedPosition().latitude(), lat);
+        }
+    }
 }
 
 struct ZoneCase {

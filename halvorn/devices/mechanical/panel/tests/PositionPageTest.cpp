@@ -11,6 +11,7 @@
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 
 #include "application/geodesy/Geodesy.h"
+#include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "charts/records/ChartMarker.h"
@@ -259,6 +260,41 @@ TEST_F(PositionPage, TheFixedPositionKeepsItsSignAndShowsAsEastingAndNorthing)
     EXPECT_EQ(w<QLineEdit>("lineEdit_MGRSZone")->text().left(2), "30") << "an invalid zone shows the stored one";
     EXPECT_NE(w<QLineEdit>("lineEdit_MGRSZone")->text(), "30O");
     panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/mechanical/panel-position-fixed-en.png"));
+}
+
+TEST_F(PositionPage, AFixedPositionLeftAsShownKeepsItsPlaceAndHemisphereInEveryQuadrantAndForm)
+{
+    // More decimals than any form shows.
+    const std::pair<double, double> places[] = {
+        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}};
+    for (const app::ELatLongDisplay form :
+         {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        for (const auto& [lat, lon] : places) {
+            SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon) + " form " + std::to_string(form));
+            project.coordinates.latLongDisplay = form;
+            sonar->onSetFixedPosition(app::CLatLong(lat, lon, 0.0));
+            open();
+            choose("comboBox_PlatformType", "Fixed");
+            for (const char* name : {"lineEdit_Lat", "lineEdit_Lon"}) {
+                auto* field = w<QLineEdit>(name);
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(sonar->settings().fixedPosition.latitude(), lat);
+            EXPECT_EQ(sonar->settings().fixedPosition.longitude(), lon);
+            EXPECT_EQ(w<QComboBox>("comboBox_NS")->currentIndex(), lat < 0 ? 1 : 0);
+            EXPECT_EQ(w<QComboBox>("comboBox_EW")->currentIndex(), lon < 0 ? 1 : 0);
+            // A value typed in the shown form is still taken, in the hemisphere shown.
+            QString typed;
+            app::formatAngle(typed, 12.5, form);
+            type("lineEdit_Lon", typed, false);
+            EXPECT_NEAR(sonar->settings().fixedPosition.longitude(), lon < 0 ? -12.5 : 12.5, 1e-6)
+                << typed.toStdString();
+            EXPECT_EQ(sonar->settings().fixedPosition.latitude(), lat);
+            panel.reset();
+        }
+    }
 }
 
 TEST_F(PositionPage, SetFromChartMarkerTakesTheChosenMarkersPositionAndHidesWithThePanel)

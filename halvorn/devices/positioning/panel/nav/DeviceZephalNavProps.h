@@ -309,6 +309,7 @@ private:
     void refreshSosValue();
     void refreshSosList();
     void refreshLatLong();
+    bool leftAsShown(const QLineEdit* field, double stored) const;
     void refreshGridPosition();
     void gridPositionEntered();
     void enableFixedControls(bool fixed);

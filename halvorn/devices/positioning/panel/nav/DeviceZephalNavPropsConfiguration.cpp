@@ -284,10 +284,21 @@ void DeviceZephalNavProps::onCoordTypeChanged(int type)
         ui<QWidget>(name)->setVisible(type == 2);
 }
 
+bool DeviceZephalNavProps::leftAsShown(const QLineEdit* field, double stored) const
+{
+    // The field shows the stored angle rounded to the display form: a field
+    // left as shown keeps the stored position and its hemisphere.
+    QString shown;
+    app::formatAngle(shown, std::fabs(stored), latLongForm());
+    return field->text() == shown;
+}
+
 void DeviceZephalNavProps::on_lineEdit_Lat_editingFinished()
 {
     double value = 0.0;
     const double current = m_device->settings().fixedPosition.latitude();
+    if (leftAsShown(ui<QLineEdit>("lineEdit_Lat"), current))
+        return;
     if (!parseLatLongString(value, ui<QLineEdit>("lineEdit_Lat")->text())) {
         refreshLatLong();
         return;
@@ -303,6 +314,8 @@ void DeviceZephalNavProps::on_lineEdit_Lon_editingFinished()
 {
     double value = 0.0;
     const double current = m_device->settings().fixedPosition.longitude();
+    if (leftAsShown(ui<QLineEdit>("lineEdit_Lon"), current))
+        return;
     if (!parseLatLongString(value, ui<QLineEdit>("lineEdit_Lon")->text())) {
         refreshLatLong();
         return;

@@ -18,6 +18,7 @@
 #include "devices/base/tests/ScopedRunMode.h"
 
 #include "application/cmdline/RunModes.h"
+#include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "charts/geodesy/UTMZone.h"
@@ -406,6 +407,48 @@ TEST_F(NavPanel, AnInvalidZoneIsReplacedByTheCurrentOne)
     EXPECT_NEAR(model->settings().fixedPosition.latitude(), 57.1, 0.01);
     EXPECT_GT(model->settings().fixedPosition.longitude(), -2.1) << "moved east";
     EXPECT_NEAR(northing->value(), n, 1e-6);
+}
+
+TEST_F(NavPanel, AFixedPositionLeftAsShownKeepsItsPlaceAndHemisphereInEveryQuadrantAndForm)
+{
+    // More decimals than any form shows.
+    const std::pair<double, double> places[] = {
+        {57.1234567, -2.0968864}, {57.1234567, 2.0968864}, {-33.8765432, -70.6543219}, {-33.8765432, 151.2098765}};
+    model->onSetIsFixedPlatform(true);
+    for (const app::ELatLongDisplay form :
+         {app::decimalDegrees, app::degreesDecimalMinutes, app::degreesMinutesSeconds}) {
+        for (const auto& [lat, lon] : places) {
+            SCOPED_TRACE(std::to_string(lat) + " " + std::to_string(lon) + " form " + std::to_string(form));
+            project.coordinates.latLongDisplay = form;
+            model->onSetFixedPosition(app::CLatLong(lat, lon, 0.0));
+            makePanel();
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get())) << "focus changes need the active window";
+            auto* latitude = child<QLineEdit>("lineEdit_Lat");
+            auto* longitude = child<QLineEdit>("lineEdit_Lon");
+            ASSERT_TRUE(latitude && longitude);
+            for (QLineEdit* field : {latitude, longitude}) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_Tab);
+            }
+            EXPECT_EQ(model->settings().fixedPosition.latitude(), lat);
+            EXPECT_EQ(model->settings().fixedPosition.longitude(), lon);
+            EXPECT_EQ(child<QComboBox>("comboBox_NS")->currentIndex(), lat < 0 ? 1 : 0);
+            EXPECT_EQ(child<QComboBox>("comboBox_EW")->currentIndex(), lon < 0 ? 1 : 0);
+            // A value typed in the shown form is still taken, in the hemisphere shown.
+            QString typed;
+            app::formatAngle(typed, 12.5, form);
+            longitude->setFocus();
+            longitude->selectAll();
+            QTest::keyClick(longitude, Qt::Key_Backspace);
+            QTest::keyClicks(longitude, typed);
+            QTest::keyClick(longitude, Qt::Key_Return);
+            EXPECT_NEAR(model->settings().fixedPosition.longitude(), lon < 0 ? -12.5 : 12.5, 1e-6)
+                << typed.toStdString();
+            EXPECT_EQ(model->settings().fixedPosition.latitude(), lat);
+            panel.reset();
+        }
+    }
 }
 
 TEST_F(NavPanel, TheOutputTableFollowsFormatsRowsAndUdp)
