@@ -1,12 +1,15 @@
 // Decoding an S-57 cell written by GDAL (ogr2ogr from GeoJSON layers made
 // here), beside `cat` of the same file and beside GDAL's
 // `ogrinfo -ro -al -so` on it. Ratios ogrinfo / ours and ours / cat are
-// printed; the goal is ogrinfo / ours >= 1.
+// printed; the goal is ogrinfo / ours >= 1. Then the cell loaded and every
+// area triangulated as the chart's S-57 layer does on its first draw, beside
+// the full `ogrinfo -ro -al` listing of the cell; the goal is within 2 x.
 
 #include "Programs.h"
 #include "support/Spread.h"
 
 #include "charts/s57/S57Cell.h"
+#include "charts/s57/S57Triangulation.h"
 #include "logger/Log.h"
 
 #include <cstdio>
@@ -150,10 +153,34 @@ int main()
         ours.push_back(bench::secondsSince(start));
         features = decoded.getFeatureList().size();
     }
-    std::vector<double> cat, gdal;
+    std::vector<double> meshed;
+    size_t triangles = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        S57Cell decoded(cell, GeoBounds(), "BENCH");
+        if (!decoded.decode())
+            return 1;
+        decoded.buildFeatures();
+        triangles = 0;
+        for (const S57::Feature* f : decoded.getFeatureList()) {
+            const auto* rings = f->getAreaGeometry();
+            if (!rings)
+                continue;
+            std::vector<std::vector<GeoPoint>> points;
+            for (const GeoPolyline& ring : *rings) {
+                points.emplace_back();
+                for (size_t k = 0; k < ring.size(); ++k)
+                    points.back().push_back(ring.point(k));
+            }
+            triangles += S57::triangulate(points).size() / 9;
+        }
+        meshed.push_back(bench::secondsSince(start));
+    }
+    std::vector<double> cat, gdal, gdalFull;
     for (int i = 0; i < 5; ++i) {
         cat.push_back(chartsbench::timedRun("cat", {cell}));
         gdal.push_back(chartsbench::timedRun("ogrinfo", {"-ro", "-al", "-so", cell}));
+        gdalFull.push_back(chartsbench::timedRun("sh", {"-c", "ogrinfo -ro -al " + cell + " > /dev/null"}));
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -166,5 +193,10 @@ int main()
     std::printf("  cat of the file                           %8.3f s median\n", c);
     std::printf("  ogrinfo -ro -al -so                       %8.3f s median\n", g);
     std::printf("ratio ogrinfo / ours %.1f (goal >= 1), ours / cat %.1f\n", g / o, o / c);
+    const double m = bench::spreadOf(meshed).median, full = bench::spreadOf(gdalFull).median;
+    std::printf("  load + triangulation, %zu triangles (ours) %8.3f s median, %8.3f s minimum\n", triangles, m,
+                bench::spreadOf(meshed).minimum);
+    std::printf("  ogrinfo -ro -al                           %8.3f s median\n", full);
+    std::printf("ratio ours / ogrinfo -ro -al %.2f (goal <= 2)\n", m / full);
     return 0;
 }

@@ -4,12 +4,15 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 #include <map>
 
 namespace gui {
@@ -67,23 +70,33 @@ WebMapCacheIndex::WebMapCacheIndex(QString folder, Clock clock) : m_folder(std::
 
 void WebMapCacheIndex::scan(const QString& folder, qint64 oldest)
 {
-    // Links are neither followed nor deleted: only plain files and folders below the cache.
-    QDirIterator it(folder, {QStringLiteral("*.png")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isSymLink())
+    // Links are neither followed nor deleted: only plain files and folders
+    // below the cache. The walk's own entry types and one lstat a file keep
+    // the start-up of a large cache near a plain directory listing (QFileInfo's
+    // local-time stamps cost several times that).
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::recursive_directory_iterator it(QFile::encodeName(folder).toStdString(),
+                                        fs::directory_options::skip_permission_denied, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code ignored;
+        if (entry.is_symlink(ignored) || !entry.is_regular_file(ignored))
             continue;
-        const QDateTime modified = info.lastModified();
-        if (!modified.isValid())
+        const std::string native = entry.path().native();
+        if (native.size() < 4 || QString::fromLatin1(native.c_str() + native.size() - 4).compare(
+                                     QLatin1String(".png"), Qt::CaseInsensitive) != 0)
             continue;
-        const QString path = QDir::cleanPath(info.filePath());
-        if (modified.toMSecsSinceEpoch() > oldest) {
+        struct stat status {};
+        if (::lstat(native.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
+        const QString path = QDir::cleanPath(QFile::decodeName(QByteArray::fromStdString(native)));
+        if (modified > oldest) {
             if (!m_paths.contains(path)) {
                 m_paths.insert(path);
-                m_recency.emplace_back(modified.toMSecsSinceEpoch(), path);
-                m_total += info.size();
+                m_recency.emplace_back(modified, path);
+                m_total += status.st_size;
             }
         } else {
             QFile::remove(path);
