@@ -6,6 +6,8 @@
 
 #include "AhrsSim.h"
 
+#include "devices/base/DeviceFactory.h"
+#include "devices/compass/model/CompassFamily.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -189,6 +191,31 @@ TEST(CompassView, ARecordUpdatesOnlyTheValuesItCarriesAndTheSmallHorizonRestores
     EXPECT_EQ(sizes.count(), 2);
     view.onSetDisplayType(7);
     EXPECT_EQ(sizes.count(), 2) << "an unknown type changes nothing";
+}
+
+TEST(CompassView, MadeByItsLayoutNameAndAsTheDefaultViewOfBothCompassKinds)
+{
+    warmUpQuick();
+    registerCompassFamily();
+    compass::registerDeviceCompassWidget();
+    std::unique_ptr<QWidget> named(createViewWidget(QStringLiteral("compass_widget"), nullptr));
+    EXPECT_NE(dynamic_cast<compass::DeviceCompassWidget*>(named.get()), nullptr);
+    for (const int type : {kCompassType, DeviceAuxCompass::kTypeId}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<QWidget> made(createDeviceWidget(type, nullptr));
+        auto* view = dynamic_cast<compass::DeviceCompassWidget*>(made.get());
+        ASSERT_NE(view, nullptr);
+        std::shared_ptr<DeviceCompass> device;
+        if (type == kCompassType)
+            device = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(type));
+        else
+            device = std::make_shared<DeviceAuxCompass>(DeviceCatalogue().findType(type));
+        device->onSetDisplayType(2);
+        view->addDevice(device);
+        EXPECT_EQ(view->size(), QSize(160, 146)) << "the device's display type";
+        emit device->processCompassRec(attitude(42.0, 0, 0, Compass::HeadingValid));
+        EXPECT_EQ(edit(*view, "lineEdit_Heading"), "42.0" + kDeg);
+    }
 }
 
 class CompassViewOnLine : public CompassPath {
