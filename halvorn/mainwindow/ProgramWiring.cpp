@@ -13,6 +13,7 @@
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/bathy/views/DeviceBathyWidget.h"
+#include "devices/compass/views/DeviceCompassWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
 #include "devices/lumora/panel/LumoraPanelRegistration.h"
@@ -39,6 +40,7 @@ void installDeviceFamilies()
     bathy::registerBathyPanel();
     bathy::registerDeviceBathyToolbar();
     bathy::registerDeviceBathyWidget();
+    compass::registerDeviceCompassWidget();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);

@@ -1,6 +1,6 @@
 #include "devices/positioning/model/AhrsHistory.h"
 
-
+#include <chrono>
 #include <cmath>
 
 namespace positioning {
@@ -11,16 +11,21 @@ QString fixed3(double value) { return QString::number(value, 'f', 3); }
 
 } // namespace
 
+AhrsHistory::AhrsHistory()
+    : m_monotonicMs([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
+{
+}
+
 void AhrsHistory::add(const QTime& now, const VQF::AHRSRawDataRecord& raw, const VQF::GpsDataRecord& gps)
 {
-    m_samples.push_front({now, raw, gps});
-    for (auto it = m_samples.begin(); it != m_samples.end(); ++it) {
-        const int age = it->time.msecsTo(now);
-        if (age < -kFutureToleranceMs || age > kKeptMs) {
-            m_samples.erase(it, m_samples.end());
-            break;
-        }
-    }
+    const std::int64_t arrival = m_monotonicMs();
+    m_samples.push_front({now, arrival, raw, gps});
+    while (m_samples.size() > kMaxEntries || arrival - m_samples.back().arrivalMs > kKeptMs)
+        m_samples.pop_back();
 }
 
 QString AhrsHistory::toCsv(bool calibrationMode) const
