@@ -12,6 +12,7 @@
 
 #include "logger/Log.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace gui {
@@ -29,6 +30,18 @@ constexpr std::uint32_t kSerialConnectionKind = 2;
 // The back end gives a profiler outside its ids the first of them.
 constexpr std::uint32_t kFirstProfilerId = 15;
 const char* const kNoPort = "<None>";
+
+// Command 24 as the profiler head reads it: the firmware file name, then the
+// new node number as a byte.
+#pragma pack(push, 1)
+struct ProfilerNodeChangeBlock {
+    char fileName[mechsonar::kTextSlot] = {};
+    std::uint8_t node = 0;
+    std::uint8_t reserved[3] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(ProfilerNodeChangeBlock) == 28, "the head reads 28 bytes");
+static_assert(offsetof(ProfilerNodeChangeBlock, node) == 24, "the node number follows the file name");
 
 // The record a V4 data message refers to, with its length; null when the
 // message is too short to hold the block or refers to nothing.
@@ -118,9 +131,9 @@ void DeviceSubBottomProfilerNode::onSetSonarConfig(mechsonar::SonarConfigBlock c
 
 void DeviceSubBottomProfilerNode::onSetNodeChange(rdx::UInt16 newNode, QString fileName)
 {
-    mechsonar::NodeChangeBlock block;
-    block.node = newNode & 0xFF;
+    ProfilerNodeChangeBlock block;
     mechsonar::putText(block.fileName, fileName.toStdString());
+    block.node = static_cast<std::uint8_t>(newNode & 0xFF);
     sendCommand(commandTarget(), mechsonar::CmdNodeChange, &block, sizeof(block));
 }
 

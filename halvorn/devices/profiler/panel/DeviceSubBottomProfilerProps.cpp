@@ -437,6 +437,28 @@ void DeviceSubBottomProfilerProps::applyDigitalBlock()
         m_model->onSetDigSonUserConfig(m_digSonUserCfg);
 }
 
+// A new node number is offered only against a node the head has reported.
+void DeviceSubBottomProfilerProps::on_spinBox_DeviceNode_valueChanged(int value)
+{
+    const int current = m_model->versionNode();
+    widgets::highlightButton(m_form.pushButton_ApplyChanges_4, current != 0 && value != 0 && value != current);
+}
+
+void DeviceSubBottomProfilerProps::on_pushButton_ApplyChanges_4_clicked()
+{
+    auto& f = m_form;
+    if (!confirmationsDisabled()) {
+        const QString text = tr("This will program a new node number into the Sonar. Are you sure you want to make "
+                                "this change to the %1?")
+                                 .arg(m_model->displayName(false));
+        MessageBoxWithDisable box(this, tr("Make Changes?"), text, QMessageBox::Question);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+    }
+    widgets::highlightButton(f.pushButton_ApplyChanges_4, false);
+    m_model->onSetNodeChange(static_cast<rdx::UInt16>(f.spinBox_DeviceNode->value()));
+}
+
 void DeviceSubBottomProfilerProps::onSonarStatusChanged()
 {
     auto& f = m_form;

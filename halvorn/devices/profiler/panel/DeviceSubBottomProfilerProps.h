@@ -92,6 +92,8 @@ private slots:
     void on_comboBox_AuxBaudRate_currentIndexChanged(int index);
     void on_pushButton_ApplyChanges_clicked();
     void on_pushButton_ApplyChanges_2_clicked();
+    void on_spinBox_DeviceNode_valueChanged(int value);
+    void on_pushButton_ApplyChanges_4_clicked();
 
 private:
     void loadFromModel();

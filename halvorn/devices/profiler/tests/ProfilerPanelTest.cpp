@@ -483,4 +483,50 @@ TEST_F(ProfilerPanel, AnUnsupportedPortCombinationStaysUnappliedAndASupportedOne
     EXPECT_EQ(model->auxPort().baudRate, 38400);
 }
 
+TEST_F(ProfilerPanel, ANewNodeNumberIsOfferedAgainstTheReportedOneAndProgrammedOnlyWhenConfirmed)
+{
+    startHead();
+    openPanel();
+    // A transmitting head is brought online and reports its version with its node.
+    model->getStatus().setTransmitting(true);
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.spinBox_DeviceNode->isEnabled() && model->versionNode() == kHeadNode; }));
+    EXPECT_EQ(f.spinBox_DeviceNode->value(), kHeadNode);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_4->isEnabled());
+
+    typeInto(f.spinBox_DeviceNode, "16");
+    ASSERT_EQ(f.spinBox_DeviceNode->value(), 16);
+    EXPECT_TRUE(f.pushButton_ApplyChanges_4->isEnabled());
+    EXPECT_EQ(f.pushButton_ApplyChanges_4->styleSheet(), "QPushButton{border:2px solid #00ff00;}");
+    typeInto(f.spinBox_DeviceNode, "15");
+    EXPECT_FALSE(f.pushButton_ApplyChanges_4->isEnabled()) << "the head's own node is no change";
+    EXPECT_TRUE(f.pushButton_ApplyChanges_4->styleSheet().isEmpty());
+    typeInto(f.spinBox_DeviceNode, "17");
+    ASSERT_TRUE(f.pushButton_ApplyChanges_4->isEnabled());
+
+    // The button stays hidden on the page; it is pressed as the program does.
+    BoxAnswer declined;
+    answerNextBox(declined, QMessageBox::No);
+    f.pushButton_ApplyChanges_4->click();
+    ASSERT_TRUE(declined.answered);
+    EXPECT_EQ(declined.title, "Make Changes?");
+    EXPECT_TRUE(declined.text.startsWith("This will program a new node number into the Sonar."));
+    EXPECT_TRUE(f.pushButton_ApplyChanges_4->isEnabled()) << "declined: still unapplied";
+
+    BoxAnswer confirmed;
+    answerNextBox(confirmed, QMessageBox::Yes);
+    f.pushButton_ApplyChanges_4->click();
+    ASSERT_TRUE(confirmed.answered);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_4->isEnabled());
+    ASSERT_TRUE(head->waitForCommand(mechsonar::CmdNodeChange, std::chrono::seconds(5)));
+    const std::vector<scanheadsim::Command> changes = commandsOf(mechsonar::CmdNodeChange);
+    ASSERT_EQ(changes.size(), 1u) << "the declined press sent nothing";
+    const std::vector<std::uint8_t>& block = changes.front().payload;
+    ASSERT_EQ(block.size(), 28u);
+    EXPECT_EQ(block[24], 17) << "the new node follows the 24-byte file name";
+    EXPECT_EQ(block[25] | block[26] | block[27], 0);
+}
+
 } // namespace
