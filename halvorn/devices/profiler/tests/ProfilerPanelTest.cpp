@@ -2,7 +2,6 @@
 // in the panel reach the real back end and the simulated head on a
 // pseudo-terminal; the panel's own rules (bins, vertical origin, GPS
 // offsets, fixed position, firmware guard, tab sets) checked at the model.
-#include "application/testsupport/TypeInto.h"
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
@@ -46,6 +45,7 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include "application/testsupport/TypeInto.h"
 
 using namespace gui;
 

@@ -1,7 +1,6 @@
 // The Display and Diagnostics tabs of the vehicle's panel on the test's own X
 // server: the user's clicks and typing reach the vehicle's configuration;
 // charts, links to models, the rounding of typed values; the diagnostic lines.
-#include "application/testsupport/TypeInto.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
@@ -31,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include "application/testsupport/TypeInto.h"
 
 using namespace gui;
 

@@ -2,7 +2,6 @@
 // user's own typed in: the chart's view in the grid then draws the tiles of
 // the stand-in static-map server (tools/webmapsim) on 127.0.0.1 inside the
 // test's private network namespace. The screenshot is kept.
-#include "application/testsupport/TypeInto.h"
 #include "ChartPanelFixture.h"
 
 #include "application/settings/GoogleMapsAppSettings.h"
@@ -18,6 +17,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include "application/testsupport/TypeInto.h"
 
 namespace charttest {
 namespace {

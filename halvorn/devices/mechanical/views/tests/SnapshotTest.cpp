@@ -3,7 +3,6 @@
 // position, saved from its dialog as a TIFF picture with a world file that
 // GDAL georeferences to the expected UTM corners and whose pixels hold the
 // scan's colours.
-#include "application/testsupport/TypeInto.h"
 #include "devices/mechanical/views/MechanicalSonarToolBar.h"
 #include "devices/mechanical/views/MechanicalSonarGui.h"
 #include "devices/mechanical/views/SnapshotDialog.h"
@@ -38,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "application/testsupport/TypeInto.h"
 
 namespace views {
 namespace {

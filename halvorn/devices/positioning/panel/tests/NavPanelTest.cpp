@@ -50,6 +50,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include "application/testsupport/TypeInto.h"
 
 namespace {
 
@@ -441,7 +442,7 @@ TEST_F(NavPanel, AFixedPositionLeftAsShownKeepsItsPlaceAndHemisphereInEveryQuadr
             longitude->setFocus();
             longitude->selectAll();
             QTest::keyClick(longitude, Qt::Key_Backspace);
-            QTest::keyClicks(longitude, typed);
+            EXPECT_TRUE(apptest::typeInto(longitude, typed));
             QTest::keyClick(longitude, Qt::Key_Return);
             EXPECT_NEAR(model->settings().fixedPosition.longitude(), lon < 0 ? -12.5 : 12.5, 1e-6)
                 << typed.toStdString();
