@@ -502,9 +502,21 @@ bool DeviceVehicleProps::dropWouldCloseCycle(const QTreeWidgetItem* dragged, con
 {
     // Dropped on itself or on one of its own descendants, the dragged branch
     // would hang below itself: the tree would lose it and the parents loop.
+    // Both the tree's chain and the models' chain are walked: a drop between
+    // items moves the tree's item as a sibling while the model takes the item
+    // as parent, so the two may differ until the next rebuild.
     for (const QTreeWidgetItem* item = target; item; item = item->parent())
         if (item == dragged)
             return true;
+    const int draggedIndex = modelIndexOf(dragged);
+    const std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    int index = modelIndexOf(target);
+    for (std::size_t steps = 0; index >= 0 && steps <= models.size(); ++steps) {
+        if (index == draggedIndex)
+            return true;
+        const std::int32_t parent = models[static_cast<std::size_t>(index)]->parent;
+        index = (parent >= 0 && static_cast<std::size_t>(parent) < models.size()) ? parent : -1;
+    }
     return false;
 }
 

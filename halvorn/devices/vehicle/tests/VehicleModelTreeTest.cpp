@@ -130,6 +130,16 @@ TEST_F(VehicleModelTree, DropOntoItselfOrItsDescendantIsRefused)
     EXPECT_EQ(parentOf(2), 1);
 }
 
+TEST_F(VehicleModelTree, DropOntoADescendantByTheModelsIsRefusedWhereTheTreeDiffers)
+{
+    // A drop between items leaves "light" shown as a root while its model hangs below "gripper".
+    vehicle->models()[3]->parent = 2;
+    ASSERT_EQ(item(QStringLiteral("light"))->parent(), nullptr);
+    pick(QStringLiteral("hull"));
+    dropAt(centreOf(item(QStringLiteral("light"))));
+    EXPECT_EQ(parentOf(0), -1);
+}
+
 TEST_F(VehicleModelTree, PressOnEmptySpaceClearsTheSelection)
 {
     pick(QStringLiteral("arm"));
