@@ -7,8 +7,11 @@
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
+#include "widgets/TreeWidget.h"
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMouseEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QToolButton>
@@ -217,9 +220,17 @@ void DeviceVehicleProps::setupUi()
 
     QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
     auto* modelsLayout = new QVBoxLayout(modelsTab);
-    m_modelTree = new QTreeWidget(modelsTab);
+    auto* modelTree = new widgets::TreeWidget(modelsTab);
+    m_modelTree = modelTree;
     m_modelTree->setObjectName(QStringLiteral("treeWidget_Models"));
     m_modelTree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Triangles")});
+    m_modelTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_modelTree->setDragEnabled(true);
+    m_modelTree->viewport()->setAcceptDrops(true);
+    m_modelTree->setDropIndicatorShown(true);
+    m_modelTree->setDragDropMode(QAbstractItemView::InternalMove);
+    m_modelTree->viewport()->installEventFilter(this);
+    connect(modelTree, &widgets::TreeWidget::itemDropped, this, &DeviceVehicleProps::onModelTreeDrop);
     modelsLayout->addWidget(m_modelTree);
     auto* fileButtons = new QHBoxLayout();
     auto* importModel = new QPushButton(QStringLiteral("Import .vlm"), modelsTab);
@@ -474,6 +485,72 @@ void DeviceVehicleProps::onModelListUpdated()
             m_modelTree->addTopLevelItem(items[i]);
     m_modelTree->expandAll();
     m_display->refreshDisplaySettings();
+}
+
+int DeviceVehicleProps::modelIndexOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return -1;
+    bool ok = false;
+    const int index = item->data(0, Qt::UserRole).toInt(&ok);
+    if (!ok || index < 0 || static_cast<std::size_t>(index) >= m_device->models().size())
+        return -1;
+    return index;
+}
+
+bool DeviceVehicleProps::dropWouldCloseCycle(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target) const
+{
+    // Dropped on itself or on one of its own descendants, the dragged branch
+    // would hang below itself: the tree would lose it and the parents loop.
+    // Both the tree's chain and the models' chain are walked: a drop between
+    // items moves the tree's item as a sibling while the model takes the item
+    // as parent, so the two may differ until the next rebuild.
+    for (const QTreeWidgetItem* item = target; item; item = item->parent())
+        if (item == dragged)
+            return true;
+    const int draggedIndex = modelIndexOf(dragged);
+    const std::vector<devset::VellmoraModelPtr>& models = m_device->models();
+    int index = modelIndexOf(target);
+    for (std::size_t steps = 0; index >= 0 && steps <= models.size(); ++steps) {
+        if (index == draggedIndex)
+            return true;
+        const std::int32_t parent = models[static_cast<std::size_t>(index)]->parent;
+        index = (parent >= 0 && static_cast<std::size_t>(parent) < models.size()) ? parent : -1;
+    }
+    return false;
+}
+
+void DeviceVehicleProps::onModelTreeDrop(QTreeWidgetItem* pDropItem, QTreeWidgetItem* pDropTarget)
+{
+    const int dragged = modelIndexOf(pDropItem);
+    if (dragged < 0 || dropWouldCloseCycle(pDropItem, pDropTarget))
+        return;
+    m_device->models()[static_cast<std::size_t>(dragged)]->parent = modelIndexOf(pDropTarget);
+    if (pDropTarget)
+        pDropTarget->setExpanded(true);
+    emit m_device->modelDisplayUpdated();
+}
+
+bool DeviceVehicleProps::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_modelTree && watched == m_modelTree->viewport()) {
+        if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QList<QTreeWidgetItem*> selected = m_modelTree->selectedItems();
+            if (!selected.isEmpty() && dropWouldCloseCycle(selected.first(), m_modelTree->itemAt(drop->pos()))) {
+                drop->setDropAction(Qt::IgnoreAction);
+                drop->ignore();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A press on empty space leaves no model selected.
+            auto* press = static_cast<QMouseEvent*>(event);
+            if (press->buttons() == Qt::LeftButton && !m_modelTree->selectedItems().isEmpty() &&
+                !m_modelTree->itemAt(press->pos()))
+                m_modelTree->setCurrentItem(nullptr);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceVehicleProps::onDeviceListChanged() { m_display->refreshChartList(); }

@@ -19,6 +19,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace gui {
 
@@ -63,11 +64,18 @@ public slots:
     void on_toolButton_SaveConfig_clicked();
     void on_toolButton_LoadConfig_clicked();
     void onModelListUpdated();
+    // A dragged model becomes a child of the model it was dropped on, or a root.
+    void onModelTreeDrop(QTreeWidgetItem* pDropItem, QTreeWidgetItem* pDropTarget);
     // Devices came or went: the chart list follows.
     void onDeviceListChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void setupUi();
+    int modelIndexOf(const QTreeWidgetItem* item) const;
+    bool dropWouldCloseCycle(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target) const;
     QStringList deviceNames() const;
     void refreshSources();
     void selectStoredSources();
