@@ -158,7 +158,12 @@ TEST_F(ClientTest, ANodeAdoptingItsRealIdWhileHandlingAMessageMovesToIt)
 
     // Delivered on this (the publishing) thread, not the node's.
     peer->publishStatus(1, 0, 34, 1);
-    ASSERT_TRUE(eventually([&] { return client->listenerCount(12) == 1; }));
+    // The client takes the node at its new id while the node is still
+    // storing it on its own thread: wait for both sides of the move.
+    ASSERT_TRUE(eventually([&] {
+        return client->listenerCount(12) == 1 && node->nodeID() == 12 && node->attached.load() == 1
+            && node->detached.load() == 1;
+    }));
     EXPECT_EQ(node->nodeID(), 12);
     EXPECT_EQ(client->listenerCount(gui::kUnboundNode), 0u);
     EXPECT_TRUE(client->hasRegistrationHandle(12));

@@ -602,8 +602,13 @@ void DeviceSubBottomProfilerProps::takeOffset(QLineEdit* edit, double stored, vo
 {
     const int system = unitSystem();
     const QString text = edit->text();
+    const QString shown = offsetText(units::convertFromMetric(system, units::length, stored));
+    // A field left as shown keeps the stored offset: the text is rounded
+    // (and in feet a converted figure), so reading it back would move it.
+    if (text == shown)
+        return;
     if (!isNumericString(text)) {
-        app::setTextNoSignals(edit, offsetText(units::convertFromMetric(system, units::length, stored)));
+        app::setTextNoSignals(edit, shown);
         return;
     }
     const double metres = std::clamp(units::metricFromDisplay(system, units::length, text.toDouble()),

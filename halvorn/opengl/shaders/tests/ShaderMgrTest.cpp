@@ -27,7 +27,7 @@ bool linked(GLContext& gl, GLuint program)
 // The common set the views ask the manager for by name.
 const std::set<QString> kCommonPrograms = {
     "3Dsonar_live", "background_texture", "basic_texture", "basic_texture_3d", "combined_freq_sonar",
-    "compass_masked", "default_sonar", "default_text", "greyscale_3d", "linear_gradient", "lines_smooth",
+    "compass_masked", "default", "default_sonar", "default_text", "greyscale_3d", "linear_gradient", "lines_smooth",
     "mechanical_sonar", "zephalnav_trail", "points_round", "sbp_waterfall", "sbp_wiggle", "scene_basic_lit",
     "scene_basic_texture", "scene_chart_texture", "scene_directional_shadow_map", "scene_geogrid", "scene_line2D",
     "scene_marker", "scene_material_objects", "scene_material_spotlight", "scene_model", "scene_objects",
