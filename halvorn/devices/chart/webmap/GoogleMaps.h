@@ -90,6 +90,8 @@ public:
 
     bool withinDailyQuota(int count) const;
     std::size_t outstandingReplies() const { return m_inFlight.size(); }
+    // Tile files being read or written on the file worker.
+    std::size_t pendingFileOperations() const { return std::size_t(m_fileOps.size()); }
     // The shared index of the cache folder in use; null when the folder is refused.
     const std::shared_ptr<WebMapCacheIndex>& cacheIndex() const { return m_index; }
 

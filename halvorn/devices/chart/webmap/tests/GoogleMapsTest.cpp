@@ -174,7 +174,7 @@ TEST_F(WebMaps, EvictionKeepsTheFolderUnderItsLimitForEveryServiceOfTheFolder)
     auto second = service();
     ASSERT_TRUE(finishes(second->requestFromService(QPoint(300, 200), 12, 1)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(tilePath(300, 201, 12)); }, 20000));
-    QTest::qWait(3 * MapRequestFileIO::kDrainMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->pendingFileOperations() == 0; }, 20000));
     int onDisk = 0, known = 0;
     for (int x : {100, 101})
         for (int y : {200, 201}) {
@@ -190,7 +190,7 @@ TEST_F(WebMaps, EvictionKeepsTheFolderUnderItsLimitForEveryServiceOfTheFolder)
     const MapRequestPtr unsaved = second->requestFromService(QPoint(500, 500), 12, 1);
     ASSERT_TRUE(finishes(unsaved));
     EXPECT_TRUE(unsaved->takeResult());
-    QTest::qWait(3 * MapRequestFileIO::kDrainMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->pendingFileOperations() == 0; }, 20000));
     EXPECT_FALSE(QFileInfo::exists(tilePath(500, 500, 12)));
 }
 
@@ -275,7 +275,7 @@ TEST_F(WebMaps, FailedRepliesEndTheirBlocksRequestsAndNoneHangs)
             EXPECT_EQ(r->errorText(), "refused with 403");
         }
         EXPECT_EQ(maps->outstandingReplies(), 0u);
-        QTest::qWait(3 * MapRequestFileIO::kDrainMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return maps->pendingFileOperations() == 0; }, 20000));
         EXPECT_EQ(maps->cacheIndex()->fileCount(), 0u) << "nothing cached";
     }
 }
