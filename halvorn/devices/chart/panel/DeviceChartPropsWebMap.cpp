@@ -5,13 +5,13 @@
 #include "devices/chart/panel/DeviceChartProps.h"
 
 #include "devices/chart/panel/WebMapCache.h"
-#include "devices/chart/panel/WebMapQuota.h"
 #include "devices/chart/panel/WebMapServiceTest.h"
 #include "devices/chart/panel/WebMapTestDialog.h"
 
 #include "application/settings/AppSettings.h"
 #include "application/shell/MainWindowAccess.h"
 #include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/webmap/WebMapDailyQuota.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 
 #include <QCheckBox>
@@ -212,7 +212,7 @@ void DeviceChartProps::onCacheCheckComplete(qlonglong cacheSize)
     showCacheSize(cacheSize, true);
     if (!m_ui.lineEdit_GoogleDailyQuota->isHidden())
         m_ui.lineEdit_GoogleDailyQuota->setText(
-            QString::number(remainingDailyQuota(webMapSettings()->apiKey(), kDefaultKey)));
+            QString::number(WebMapDailyQuota().remaining(webMapSettings()->apiKey(), kDefaultKey)));
     m_cacheTimer.start();
 }
 
@@ -222,7 +222,10 @@ void DeviceChartProps::on_pushButton_TestGoogleMaps_clicked()
         m_serviceTest = new WebMapServiceTest(this);
         connect(m_serviceTest, &WebMapServiceTest::answered, this, &DeviceChartProps::onGoogleMapsTestAnswered);
     }
-    addQuotaRequests(1);
+    // The panel counts against the same day as the map service.
+    const WebMapDailyQuota quota;
+    quota.ensureStarted();
+    quota.add(1);
     app::setMainWindowBusy();
     m_testDialog = new WebMapTestDialog;
     m_testDialog->setAttribute(Qt::WA_DeleteOnClose);

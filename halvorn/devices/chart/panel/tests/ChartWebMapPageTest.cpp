@@ -8,6 +8,7 @@
 #include "ChartPanelFixture.h"
 
 #include "application/settings/GoogleMapsAppSettings.h"
+#include "devices/chart/webmap/WebMapDailyQuota.h"
 #include "devices/chart/webmap/WebMapSettings.h"
 
 #include "devices/chart/panel/WebMapCache.h"
@@ -30,6 +31,8 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
+
+#include <ctime>
 
 namespace charttest {
 namespace {
@@ -206,6 +209,35 @@ TEST_F(WebMapPage, TheServiceTestShowsThePictureOrTheRefusal)
     QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Cancel), Qt::LeftButton);
     EXPECT_EQ(panel->mapTestDialog(), nullptr);
     app::runmodes_detail::setFlag(app::RunMode::engineering, false);
+}
+
+// The panel's service test counts against the same day as the map service,
+// which begins at midnight UTC, whatever the local time zone.
+TEST_F(WebMapPage, TheServiceTestCountsAgainstTheMapServicesDay)
+{
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC-05:30");
+    tzset();
+    QSettings store;
+    store.remove("google_maps_quota");
+    app::runmodes_detail::setFlag(app::RunMode::engineering, true);
+    openPanel();
+    QTest::mouseClick(ui().checkBox_EnableGoogleMaps, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseClick(ui().pushButton_TestGoogleMaps, Qt::LeftButton);
+    gui::WebMapTestDialog* dialog = waitForTestDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->lineEdit_StatusCode->text().isEmpty(); }, 30000));
+    QTest::mouseClick(dialog->buttonBox->button(QDialogButtonBox::Ok), Qt::LeftButton);
+
+    const qint64 start = store.value("google_maps_quota/quota_start").toLongLong();
+    EXPECT_EQ(start % gui::WebMapDailyQuota::kDayMs, 0) << "the day starts at midnight UTC, not local midnight";
+    EXPECT_EQ(gui::WebMapDailyQuota().remaining(QString(), QString()), gui::WebMapDailyQuota::kRequestsPerDay - 1);
+    app::runmodes_detail::setFlag(app::RunMode::engineering, false);
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
 }
 
 } // namespace
