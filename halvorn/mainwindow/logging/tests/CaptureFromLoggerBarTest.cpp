@@ -93,6 +93,26 @@ TEST_F(CaptureFromLoggerBar, TheToolBarAndMenuHoldTheWindowsCaptureActionsInThei
     ASSERT_NE(entries.front()->menu(), nullptr);
     EXPECT_EQ(entries.front()->menu()->title(), menu->title());
     EXPECT_EQ(entries.back(), window->screencastAction());
+
+    // Each capture action shows its picture; Screenshot and Video change theirs when on.
+    auto drawn = [](QAction* action, QIcon::State state) {
+        return action->icon().pixmap(QSize(28, 28), QIcon::Normal, state).toImage();
+    };
+    auto opaquePixels = [](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += qAlpha(image.pixel(x, y)) > 128;
+        return n;
+    };
+    for (QAction* action : {controls->screenshotAction(), controls->videoAction(), controls->printAction()}) {
+        ASSERT_NE(action, nullptr);
+        EXPECT_GT(opaquePixels(drawn(action, QIcon::Off)), 20) << action->objectName().toStdString();
+    }
+    for (QAction* action : {controls->screenshotAction(), controls->videoAction()})
+        EXPECT_NE(drawn(action, QIcon::Off), drawn(action, QIcon::On)) << action->objectName().toStdString();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    bar->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/logger-bar-capture-icons.png"));
 }
 
 TEST_F(CaptureFromLoggerBar, AScreenshotClickGoesThroughTheControllerToAnImageFile)
