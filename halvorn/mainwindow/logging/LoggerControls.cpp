@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -358,6 +359,8 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
     const std::string root = folder->path().toStdString();
     QThread* thread = QThread::create([this, logSets, root, forConversion] {
         std::map<std::string, std::vector<std::string>> result;
+        QElapsedTimer timer;
+        timer.start();
         for (std::size_t i = 0; i < logSets.size(); ++i) {
             // Each log set in its own folder, so that equal entry names do not meet.
             const std::string into = root + "/" + std::to_string(i);
@@ -368,6 +371,7 @@ void LoggerControls::startExtraction(const std::vector<std::string>& logSets, bo
             }
             result[logSets[i]] = std::move(extraction.replayFiles);
         }
+        SYS_LOG(debug) << "Completed extraction operation in " << timer.elapsed() / 1000.0 << "(s)";
         QMetaObject::invokeMethod(
             this,
             [this, result, forConversion] {
