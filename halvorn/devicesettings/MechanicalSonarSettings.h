@@ -3,7 +3,7 @@
 // position is referenced, its geo-reference markers, the head parameter block,
 // reference sources and offsets, the acoustic-zoom window and display flags.
 
-#include "devicesettings/HeadParameters.h"
+#include "devicesettings/V4HeadSettings.h"
 
 #include "application/geodesy/ChartTypes.h"
 
@@ -26,7 +26,7 @@ struct GeoRefMarkerSettings {
     void load(const boost::property_tree::ptree& markerNode);
 };
 
-struct DeviceMechanicalSonarSettings {
+struct DeviceMechanicalSonarSettings : V4HeadSettings {
     static constexpr const char* kNodeName = "device_mechanical_sonar_settings";
     static constexpr const char* kMarkerPrefix = "georef_marker_";
     // A project asking for more markers than this is not believed.
@@ -34,25 +34,12 @@ struct DeviceMechanicalSonarSettings {
 
     enum EPositionReference : std::int32_t { eMobile = 0, eFixed = 1, eMarkers = 2 };
 
-    std::uint32_t connectionType = 1;   // 0 localhost, 1 serial, 2 hub
-    std::string port;
-    std::int32_t baudRate = 115200;
-    bool screenLock = true;
+    // connectionType: 0 localhost, 1 serial, 2 hub
     bool zoomOn = false;
     EPositionReference positionReference = eMobile;
-    std::int32_t resolution = 2;
-    app::CLatLong fixedPosition;
     std::vector<GeoRefMarkerSettings> markers{2};
     app::CLatLong markersFixedPosition;
-    ParamsBInfo head;
     std::string headingSource;
-    std::string gpsSource = "None";
-    std::string sosSource = "Environmental";
-    std::uint32_t modemSource = 0;
-    float xOffset = 0.0f;
-    float yOffset = 0.0f;
-    float zOffset = 0.0f;
-    std::string name;
     ZoomParamsInfo zoom;
     bool northUp = false;
 

@@ -4,7 +4,7 @@
 // reference sources, offsets and the trace display options. It is written under
 // the mechanical sonar's node name; each reads only its own keys.
 
-#include "devicesettings/HeadParameters.h"
+#include "devicesettings/V4HeadSettings.h"
 
 #include "application/geodesy/ChartTypes.h"
 
@@ -17,28 +17,15 @@
 
 namespace devset {
 
-struct DeviceSubBottomProfilerSettings {
+struct DeviceSubBottomProfilerSettings : V4HeadSettings {
     static constexpr const char* kNodeName = "device_mechanical_sonar_settings";
 
     enum EPositionReference : std::int32_t { eGps = 0, eFixed = 1 };
 
     DeviceSubBottomProfilerSettings();
 
-    std::uint32_t connectionType = 1;   // 0 serial, 1 hub
-    std::string port;
-    std::int32_t baudRate = 115200;
-    bool screenLock = true;
+    // connectionType: 0 serial, 1 hub
     EPositionReference positionReference = eGps;
-    std::int32_t resolution = 2;
-    app::CLatLong fixedPosition;
-    ParamsBInfo head;
-    std::string gpsSource = "None";
-    std::string sosSource = "Environmental";
-    std::uint32_t modemSource = 0;
-    float xOffset = 0.0f;
-    float yOffset = 0.0f;
-    float zOffset = 0.0f;
-    std::string name;
     bool viewWiggle = true;
     bool useVerticalTimeScale = true;
     bool flipTimeRange = false;

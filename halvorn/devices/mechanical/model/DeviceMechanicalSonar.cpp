@@ -10,7 +10,11 @@
 
 namespace gui {
 
-DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
+static_assert(DeviceMechanicalSonar::KeyDrawGrid == 18 && DeviceMechanicalSonar::KeyDrawLabels == 19 && DeviceMechanicalSonar::KeyDynamicRangeOn == 25 &&
+                  DeviceMechanicalSonar::KeyDynamicRangeAuto == 84 && DeviceMechanicalSonar::KeyUserBlock == 100,
+              "the keys the V4 head's model announces for the family");
+
+DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* parent) : V4HeadDevice(type, parent)
 {
     mechsonar::registerMechanicalMetaTypes();
     m_settings.head.headControl |= devset::ParamsBInfo::kContinuousScan;
@@ -32,8 +36,6 @@ DeviceMechanicalSonar::DeviceMechanicalSonar(const DeviceType& type, QObject* pa
 }
 
 DeviceMechanicalSonar::~DeviceMechanicalSonar() { emit closeDevice(); }
-
-bool DeviceMechanicalSonar::maySend() { return getStatus().isAlive() || isPassive(); }
 
 void DeviceMechanicalSonar::applySonarParams()
 {
@@ -60,27 +62,6 @@ mechsonar::SonarConfigBlock DeviceMechanicalSonar::configBlock() const
     sources.zOffset = m_settings.zOffset;
     sources.name = m_settings.name;
     return mechsonar::makeSonarConfigBlock(sources);
-}
-
-bool DeviceMechanicalSonar::sendSonarConfig()
-{
-    if (maySend()) {
-        emit setSonarConfig(configBlock());
-        m_configPending = false;
-    } else {
-        m_configPending = true;
-    }
-    return m_configPending;
-}
-
-void DeviceMechanicalSonar::sendGain()
-{
-    if (maySend()) {
-        emit setSonarGain(mechsonar::GainBInfo{mechsonar::encodeGain(m_settings.head)});
-        m_paramsPending = false;
-    } else {
-        m_paramsPending = true;
-    }
 }
 
 void DeviceMechanicalSonar::updateScanTiming()
@@ -319,7 +300,7 @@ void DeviceMechanicalSonar::onSetDigSonUserConfig(mechsonar::DigSonUserCfg confi
     if (config == m_digSonUser)
         return;
     m_digSonUser = config;
-    updateFirmwareInfo();
+    updateFirmwareVersions();
     m_settings.connectionType = config.mainPortMode() <= 1 ? 1u : config.lanMode() == 1 ? 0u : 2u;
     m_aux.baudRate = mechsonar::auxBaudOfCode(config.auxBaud());
     emit setDigSonUserConfig(config);
@@ -369,33 +350,6 @@ void DeviceMechanicalSonar::onSetIsNorthUp(bool northUp)
 {
     m_settings.northUp = northUp;
     emit setIsNorthUp(northUp);
-}
-
-void DeviceMechanicalSonar::onSetDynamicRangeOn(bool on)
-{
-    announce(KeyDynamicRangeOn, on);
-    if (on)
-        announce(KeyDynamicRangeAuto, m_dynamicRange.automatic());
-}
-
-void DeviceMechanicalSonar::onSetDynamicRangeAuto(bool) { announce(KeyDynamicRangeAuto, m_dynamicRange.automatic()); }
-
-void DeviceMechanicalSonar::setDrawGrid(bool on)
-{
-    if (on == m_drawGrid)
-        return;
-    m_drawGrid = on;
-    announce(KeyDrawGrid, on);
-    emit updated();
-}
-
-void DeviceMechanicalSonar::setDrawLabels(bool on)
-{
-    if (on == m_drawLabels)
-        return;
-    m_drawLabels = on;
-    announce(KeyDrawLabels, on);
-    emit updated();
 }
 
 void DeviceMechanicalSonar::setDrawSweep(bool on)

@@ -13,15 +13,13 @@
 
 #include "application/widgets/DynamicRange.h"
 #include "devices/aux/model/AuxPortHost.h"
-#include "devices/base/DeviceBase.h"
-#include "devices/firmware/DeviceFirmware.h"
-#include "devices/base/DevicePosition.h"
 #include "gui/ClientTypes.h"
 #include "opengl/sonar/GeoRefMarkers.h"
 #include "devices/mechanical/records/MechanicalMetaTypes.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 #include "devices/mechanical/scan/ScanLineProcessor.h"
 #include "devices/mechanical/scan/ZoomImage.h"
+#include "devices/mechanical/v4head/V4HeadDevice.h"
 
 #include "devicesettings/AuxPortLists.h"
 #include "devicesettings/MechanicalSonarSettings.h"
@@ -41,7 +39,7 @@
 
 namespace gui {
 
-class DeviceMechanicalSonar : public DeviceBase,
+class DeviceMechanicalSonar : public V4HeadDevice,
                               public AuxPortHost,
                               public opengl::GeoRefSource,
                               public std::enable_shared_from_this<DeviceMechanicalSonar> {
@@ -98,53 +96,21 @@ public:
 
     // Settings and the head's blocks.
     const devset::DeviceMechanicalSonarSettings& settings() const { return m_settings; }
-    const mechsonar::SonUserCfg& sonUserConfig() const { return m_sonUser; }
     const mechsonar::DigSonUserCfg& digSonUserConfig() const { return m_digSonUser; }
-    bool sonUserReceived() const { return m_sonUserReceived; }
-    bool digSonUserReceived() const { return m_digSonUserReceived; }
-    bool versionReceived() const { return m_versionReceived; }
-    const std::array<std::uint8_t, 8>& versionBytes() const { return m_versionBytes; }
-    std::uint16_t versionBuild() const { return m_versionBuild; }
-    std::uint8_t versionNode() const { return m_versionNode; }
-    bool fpgaVersionReceived() const { return m_fpgaVersionReceived; }
-    const std::array<std::uint8_t, 14>& fpgaVersion() const { return m_fpgaVersion; }
-    bool fpgaCalibrationReceived() const { return m_fpgaCalibrationReceived; }
-    const std::array<std::uint8_t, 66>& fpgaCalibration() const { return m_fpgaCalibration; }
     bool hasAttitude() const { return m_hasAttitude; }
-    bool parametersPending() const { return m_paramsPending; }
-    bool configurationPending() const { return m_configPending; }
-    bool openPending() const { return m_openPending; }
-    bool positionPending() const { return m_positionPending; }
-    DeviceFirmware& firmware() { return m_firmware; }
-    const devset::SonarAuxConfig& auxPort() const { return m_aux; }
-    const QStringList& portList() const { return m_ports; }
 
     // Head parameters as the model holds them.
-    std::uint16_t rangeDm() const { return m_rangeDm; }
-    int resolution() const { return m_resolution; }
-    float speedOfSound() const { return m_speedOfSound; }
     int soundSpeedSource() const { return m_sosSource; }
-    unsigned gainPercent(int channel) const { return m_gainPercent[channel == 2 ? 1 : 0]; }
-    bool usesChannel2() const { return (m_settings.head.headControl & devset::ParamsBInfo::kUseChannel2) != 0; }
     bool isContinuous() const { return (m_settings.head.headControl & devset::ParamsBInfo::kContinuousScan) != 0; }
     bool isClockwise() const { return (m_settings.head.headControl & devset::ParamsBInfo::kScanRight) != 0; }
     int displayRadius() const { return m_displayRadius; }
-    // May the model talk to the head now: alive or passive.
-    bool maySend();
 
     // Display.
-    bool drawGrid() const { return m_drawGrid; }
-    bool drawLabels() const { return m_drawLabels; }
     bool drawSweep() const { return m_drawSweep; }
-    bool drawInvertX() const { return m_drawInvertX; }
     bool drawSmooth() const { return m_drawSmooth; }
     QString paletteName() const { return QString::fromStdString(m_palette); }
     float imageTransparency() const { return m_imageTransparency; }
     bool isNorthUp() const { return m_settings.northUp; }
-    const app::DynamicRange& dynamicRange() const { return m_dynamicRange; }
-    app::DynamicRange& dynamicRange() { return m_dynamicRange; }
-    DevicePosition& position() { return m_position; }
-    const DevicePosition& position() const { return m_position; }
 
     // The scan (DeviceMechanicalSonarScan.cpp).
     const mechsonar::ScanLineProcessor& scan() const { return m_scan; }
@@ -182,7 +148,6 @@ public:
     app::CLatLong getReferencePosition() const;
     app::CLatLong getChartOrigin() const;
     void setGpsPosition(const app::CLatLong& position, bool force);
-    mechsonar::TP3S gpsOffsets() const { return {m_settings.xOffset, m_settings.yOffset, m_settings.zOffset}; }
 
     // The geo-reference markers (two: A and B) in the view's world plane.
     const std::vector<devset::GeoRefMarkerSettings>& geoRefMarkers() const { return m_settings.markers; }
@@ -230,36 +195,20 @@ public slots:
     void onSetSonarIpAddress(uint address);
     // Connection (DeviceMechanicalSonarConnection.cpp).
     void onSetConnectionPort(int type);
-    void onSetSerialPort(std::string port);
-    void onSetBaudRate(int baud);
-    void onPortsUpdated(QStringList ports) override;
     void onOnline(bool online);
     void onConnectedToNode();
     void onStatusChanged(int status);
     void onNodeChangeRequest(rdx::UInt16 node);
     void onSetNodeChange(rdx::UInt16 node);
-    void onSetAttachToNode(rdx::UInt16 node);
-    void onGenericNodeAdded(ushort node);
-    void onNodeAdded();
-    void onDeviceAdded();
-    void onRebootSonar();
     // Replies (DeviceMechanicalSonarReplies.cpp).
     void onProcessSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
-    void onProcessSonarVersionMsg(mechsonar::VersionMsg reply);
     void onProcessSonarBBUserMsg(mechsonar::SonarBBUserMsg reply);
     void onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply);
-    void onProcessSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply);
-    void onProcessSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply);
     void onProcessSonarAuxMsg(std::string text);
-    void onProcessSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status);
     void onSetV4Status(QByteArray status);
     // Display.
     void onSetIsNorthUp(bool northUp);
-    void onSetDynamicRangeOn(bool on);
-    void onSetDynamicRangeAuto(bool on);
     void onDevicePositionChanged() { emit updated(); }
-    void setDrawGrid(bool on);
-    void setDrawLabels(bool on);
     void setDrawSweep(bool on);
     void setDrawInvertX(bool on);
     void setDrawSmooth(bool on);
@@ -278,13 +227,7 @@ public slots:
     void onZoomPan(QVector3D world) { emit zoomPan(world); }
     // Navigation, heading and position sources and the hand controller.
     void onSetHeadingSource(std::string source);
-    void onSetGpsSource(std::string source);
-    void onSetModemSource(int unit);
-    void onSetGpsOffsetX(double metres);
-    void onSetGpsOffsetY(double metres);
-    void onSetGpsOffsetZ(double metres);
-    void onSetSonarName(QString name);
-    void onDeviceLabelChanged(QString label, QString oldLabel);
+    void onDeviceLabelChanged(QString label, QString oldLabel) override;
     void onSetPositionReference(int reference);
     void onSetFixedLatitude(double latitude);
     void onSetFixedLongitude(double longitude);
@@ -297,103 +240,49 @@ public slots:
     void onProcessRatDataMsg(mechsonar::RatDataMsg reply);
 
 signals:
-    void closeDevice();
-    void rebootSonar();
     void zoomOff();
     void zoomOn(devset::ZoomParamsInfo zoom);
     void zoomScroll(QVector3D world, int delta);
     void zoomPan(QVector3D world);
-    void setSonarParams(devset::ParamsBInfo params);
-    void setSonarGain(mechsonar::GainBInfo gain);
-    void setSonUserConfig(mechsonar::SonUserCfg config);
     void setDigSonUserConfig(mechsonar::DigSonUserCfg config);
-    void setSonarConfig(mechsonar::SonarConfigBlock config);
-    void openDevice(std::string portName, int baudRate, uint instance);
-    void setBaudRate(int baudRate);
-    void nodeChangeRequested(rdx::UInt16 newNode);
-    void setNodeChange(rdx::UInt16 nodeID, QString fileName);
-    void sonarStatusChanged();
-    void connectedState(bool isOnline);
-    void configureAuxPort(mechsonar::SonarAuxConfigBlock entry);
     void updateAuxPortDevice(uint deviceID, uint auxPortIndex);
     void processSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
-    void processSonarVersionInfo();
-    void processSonUserConfig();
-    void processDigSonUserConfig();
-    void processSonarFpgaVersionInfo();
-    void processSonarFpgaCalibrationMsg();
-    void processSonarProgStatusMsg(const mechsonar::FirmwareUpgradeStatus* status);
     void processCompassRec(VQF::CompassDataRecord record);
-    void processGPSRec(VQF::GpsDataRecord record, mechsonar::TP3S offsets);
-    void displayDiagnosticsString(QString text);
-    void portsUpdated(QStringList ports);
-    void attachToNode(rdx::UInt16 nodeID);
-    // The node commands go to while the head is reached through a hub.
-    void hubNodeChanged(rdx::UInt16 nodeID);
-    void rangeChanged(ushort rangeDm);
-    void gpsOffsetChanged(double x, double y, double z);
     void apertureChanged(double startBearing, double endBearing);
     void enableGeoRefMarkers(bool enable);
     void geoRefMarkersUpdated();
     void setIsNorthUp(bool isNorthUp);
 
+protected:
+    devset::V4HeadSettings& headSettings() override { return m_settings; }
+    const devset::V4HeadSettings& headSettings() const override { return m_settings; }
+    mechsonar::SonarConfigBlock configBlock() const override;
+    bool isHeadNode(unsigned node) const override { return node >= 2 && node <= 9; }
+    bool isSourceName(const QString& name) const override;
+    void updateFirmwareVersions() override;
+
 private:
     void applySonarParams();
-    bool sendSonarConfig();
-    void sendGain();
     void updateScanTiming();
     void refreshGeometry();
     void clearImages();
     void setHeadControl(std::uint16_t bit, bool on);
     void setControl2(std::uint8_t bit, bool on);
     void setLimitFromBearing(bool start, double degrees);
-    void requestOpenDevice(const std::string& port, int baud, std::uint32_t id);
-    void requestOpenOwnPort();
-    void updateFirmwareInfo();
     void processZoomPart(const mechsonar::SonarDataReplyMsg& reply);
     void noteRelabelledSource(std::string& source, const QString& label, const QString& oldLabel);
     void takeFixedReference();
-    void diagnose(const QString& text) { emit displayDiagnosticsString(text); }
-    mechsonar::SonarConfigBlock configBlock() const;
-    void announce(int key, const QVariant& value) { emit propertyChanged(key, value); }
     void setDynamicRangeWindowForResolution();
     int coordinateEllipsoid() const;
 
     devset::DeviceMechanicalSonarSettings m_settings;
-    devset::SonarAuxConfig m_aux;
-    std::array<std::uint8_t, 66> m_fpgaCalibration{};
-    bool m_fpgaCalibrationReceived = false;
-    std::array<std::uint8_t, 14> m_fpgaVersion{};
-    bool m_fpgaVersionReceived = false;
-    std::array<std::uint8_t, 8> m_versionBytes{};
-    std::uint16_t m_versionBuild = 0;
-    std::uint8_t m_versionNode = 0;
-    bool m_versionReceived = false;
-    mechsonar::SonUserCfg m_sonUser;
-    bool m_sonUserReceived = false;
     mechsonar::DigSonUserCfg m_digSonUser;
-    bool m_digSonUserReceived = false;
-    bool m_paramsPending = false;
-    bool m_openPending = false;
-    bool m_configPending = false;
-    bool m_positionPending = false;
     bool m_hasAttitude = false;
     int m_sosSource = 3;
-    float m_speedOfSound = 1500.0f;
-    DevicePosition m_position;
-    DeviceFirmware m_firmware;
-    QStringList m_ports;
-    bool m_drawGrid = true;
-    bool m_drawLabels = true;
     bool m_drawSweep = true;
-    bool m_drawInvertX = false;
     bool m_drawSmooth = false;
-    app::DynamicRange m_dynamicRange{400};
     std::string m_palette;
     float m_imageTransparency = 0.8f;
-    std::uint16_t m_rangeDm = 200;
-    int m_resolution = 2;
-    std::array<unsigned, 2> m_gainPercent{{40, 40}};
     int m_displayRadius = 400;
     mechsonar::ScanLineProcessor m_scan;
     mechsonar::Rect m_scanRect;

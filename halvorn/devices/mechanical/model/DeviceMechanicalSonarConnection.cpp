@@ -3,40 +3,14 @@
 // listens to.
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 
-#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
-
 namespace gui {
 
-namespace {
-
-const char* const kNoPort = "<None>";
-constexpr rdx::UInt16 kUnbound = 255;
-constexpr rdx::UInt16 kSensorHubNode = 252;
-constexpr rdx::UInt16 kPositioningHubNode = 90;
-
-bool isSourceName(const QString& name)
+bool DeviceMechanicalSonar::isSourceName(const QString& name) const
 {
     for (const char* word : {"GPS", "Compass", "ZephalNav", "Tidewell", "VCX5"})
         if (name.contains(QLatin1String(word)))
             return true;
     return false;
-}
-
-} // namespace
-
-void DeviceMechanicalSonar::requestOpenDevice(const std::string& port, int baud, std::uint32_t id)
-{
-    if (!getStatus().isEnabled() || port.empty())
-        return;
-    for (const QString& listed : m_ports)
-        if (listed.toStdString() == port)
-            emit openDevice(port, baud, id);
-}
-
-void DeviceMechanicalSonar::requestOpenOwnPort()
-{
-    if (m_settings.port != kNoPort)
-        requestOpenDevice(m_settings.port, m_settings.baudRate, getDeviceID());
 }
 
 void DeviceMechanicalSonar::onSetConnectionPort(int type)
@@ -50,31 +24,6 @@ void DeviceMechanicalSonar::onSetConnectionPort(int type)
         requestOpenOwnPort();
 }
 
-void DeviceMechanicalSonar::onSetSerialPort(std::string port)
-{
-    if (port == m_settings.port)
-        return;
-    m_settings.port = port;
-    requestOpenDevice(port, m_settings.baudRate, getDeviceID());
-}
-
-void DeviceMechanicalSonar::onSetBaudRate(int baud)
-{
-    m_settings.baudRate = baud;
-    emit setBaudRate(baud);
-}
-
-void DeviceMechanicalSonar::onPortsUpdated(QStringList ports)
-{
-    const bool wasEmpty = m_ports.isEmpty();
-    m_ports = ports;
-    if (m_settings.port.empty() && !m_ports.isEmpty())
-        m_settings.port = m_ports.front().toStdString();
-    if (wasEmpty && m_settings.connectionType == 1)
-        requestOpenOwnPort();
-    emit portsUpdated(m_ports);
-}
-
 void DeviceMechanicalSonar::onOnline(bool online)
 {
     if (online)
@@ -84,12 +33,7 @@ void DeviceMechanicalSonar::onOnline(bool online)
 void DeviceMechanicalSonar::onConnectedToNode()
 {
     applySonarParams();
-    if (maySend()) {
-        emit setSonarConfig(configBlock());
-        m_configPending = false;
-    } else {
-        m_configPending = true;
-    }
+    sendSonarConfig();
     if (maySend()) {
         if (getStatus().isTransmitting()) {
             emit connectedState(true);
@@ -136,49 +80,6 @@ void DeviceMechanicalSonar::onSetNodeChange(rdx::UInt16 node)
     const bool newest = m_digSonUserReceived && m_digSonUser.headType() == kNewestHeadType;
     const std::string file = m_firmware.firmwareFileName(newest ? kFirmwareDigitalHead : kFirmwareHead);
     emit setNodeChange(node, QString::fromStdString(file));
-}
-
-void DeviceMechanicalSonar::onSetAttachToNode(rdx::UInt16 node)
-{
-    emit attachToNode(node);
-    if (m_openPending && (node == kSensorHubNode || node == kPositioningHubNode))
-        requestOpenOwnPort();
-}
-
-void DeviceMechanicalSonar::onGenericNodeAdded(ushort node)
-{
-    if (node != kUnbound)
-        onSetAttachToNode(node);
-}
-
-void DeviceMechanicalSonar::onNodeAdded()
-{
-    const auto listed = mechanicalSonarSurroundings().listedDevices;
-    if (!listed)
-        return;
-    for (const ListedDevice& entry : listed()) {
-        if (!entry.device || !isSourceName(entry.device->displayName(true)))
-            continue;
-        if (entry.nodeId != kUnbound)
-            onSetAttachToNode(entry.nodeId);
-    }
-}
-
-void DeviceMechanicalSonar::onDeviceAdded()
-{
-    const auto listed = mechanicalSonarSurroundings().listedDevices;
-    if (!listed)
-        return;
-    for (const ListedDevice& entry : listed())
-        if (entry.device)
-            connect(entry.device.get(), &DeviceBase::deviceLabelChanged, this,
-                    &DeviceMechanicalSonar::onDeviceLabelChanged, Qt::UniqueConnection);
-}
-
-void DeviceMechanicalSonar::onRebootSonar()
-{
-    emit rebootSonar();
-    getStatus().setBusy(true);
 }
 
 void DeviceMechanicalSonar::onSetV4Status(QByteArray status)

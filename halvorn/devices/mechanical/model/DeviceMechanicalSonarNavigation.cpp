@@ -48,41 +48,6 @@ void DeviceMechanicalSonar::onSetHeadingSource(std::string source)
         emit updated();
 }
 
-void DeviceMechanicalSonar::onSetGpsSource(std::string source)
-{
-    m_settings.gpsSource = source;
-    sendSonarConfig();
-}
-
-void DeviceMechanicalSonar::onSetModemSource(int unit) { m_settings.modemSource = static_cast<std::uint32_t>(unit); }
-
-void DeviceMechanicalSonar::onSetGpsOffsetX(double metres)
-{
-    m_settings.xOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceMechanicalSonar::onSetGpsOffsetY(double metres)
-{
-    m_settings.yOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceMechanicalSonar::onSetGpsOffsetZ(double metres)
-{
-    m_settings.zOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceMechanicalSonar::onSetSonarName(QString name)
-{
-    m_settings.name = name.toStdString();
-    sendSonarConfig();
-}
-
 void DeviceMechanicalSonar::noteRelabelledSource(std::string& source, const QString& label, const QString& oldLabel)
 {
     if (const auto renamed = mechsonar::followRelabel(source, label.toStdString(), oldLabel.toStdString())) {

@@ -9,41 +9,9 @@
 
 namespace gui {
 
-namespace {
-
-bool isHeadNode(unsigned node) { return node >= 2 && node <= 9; }
-
-} // namespace
-
-void DeviceMechanicalSonar::onProcessSonarVersionMsg(mechsonar::VersionMsg reply)
-{
-    getStatus().setReceiving(true);
-    const std::uint8_t node = reply.headNode();
-    if (isHeadNode(node)) {
-        std::copy_n(reply.bytes.begin() + 8, 8, m_versionBytes.begin());
-        m_versionBuild = reply.build();
-        m_versionNode = node;
-        m_versionReceived = true;
-    }
-    emit processSonarVersionInfo();
-    diagnose(QString("<< Version Reply, Node = %1").arg(node));
-}
-
 void DeviceMechanicalSonar::onProcessSonarBBUserMsg(mechsonar::SonarBBUserMsg reply)
 {
-    getStatus().setReceiving(true);
-    m_sonUser = reply.config;
-    m_sonUserReceived = true;
-    m_digSonUserReceived = false;
-    getStatus().setBusy(false);
-    announce(KeyUserBlock, true);
-    auto& head = m_settings.head;
-    head.txLoFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(0));
-    head.txHiFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(1));
-    head.rxLoFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(0));
-    head.rxHiFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(1));
-    head.word14 = head.slopeLo = mechsonar::channel1Slope(m_sonUser.txFreq(0));
-    head.word15 = head.slopeHi = 100;
+    takeAnalogUserBlock(reply);
     emit processSonUserConfig();
     diagnose("<< Sonar User BB Reply");
     applySonarParams();
@@ -70,26 +38,7 @@ void DeviceMechanicalSonar::onProcessDigSonarBBUserMsg(mechsonar::DigSonarBBUser
     diagnose("<< Sonar User BB Reply");
     applySonarParams();
     // Also when the version came first: only now is the head's kind known.
-    updateFirmwareInfo();
-}
-
-void DeviceMechanicalSonar::onProcessSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply)
-{
-    getStatus().setReceiving(true);
-    diagnose("<< FPGA Version Message");
-    std::copy_n(reply.bytes.begin() + 8, m_fpgaVersion.size(), m_fpgaVersion.begin());
-    m_fpgaVersionReceived = true;
-    updateFirmwareInfo();
-    emit processSonarFpgaVersionInfo();
-}
-
-void DeviceMechanicalSonar::onProcessSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply)
-{
-    getStatus().setReceiving(true);
-    diagnose("<< FPGA Calibration Message");
-    std::copy_n(reply.bytes.begin() + 8, m_fpgaCalibration.size(), m_fpgaCalibration.begin());
-    m_fpgaCalibrationReceived = true;
-    emit processSonarFpgaCalibrationMsg();
+    updateFirmwareVersions();
 }
 
 void DeviceMechanicalSonar::onProcessSonarAuxMsg(std::string text)
@@ -102,13 +51,7 @@ void DeviceMechanicalSonar::onProcessSonarAuxMsg(std::string text)
     }
 }
 
-void DeviceMechanicalSonar::onProcessSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status)
-{
-    getStatus().setReceiving(true);
-    emit processSonarProgStatusMsg(&status);
-}
-
-void DeviceMechanicalSonar::updateFirmwareInfo()
+void DeviceMechanicalSonar::updateFirmwareVersions()
 {
     if (!m_digSonUserReceived)
         return;

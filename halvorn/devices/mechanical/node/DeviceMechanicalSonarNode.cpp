@@ -1,14 +1,10 @@
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 
-#include "devices/base/TextChecks.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/records/HeadReplyDispatch.h"
 
-#include "console/ConsoleMessages.h"
-#include "console/CustomDeviceRequest.h"
 #include "console/DeviceStatusMessage.h"
-#include "console/devices/generic/V4DataMessage.h"
 
 #include <cstring>
 
@@ -16,92 +12,21 @@ namespace gui {
 
 namespace {
 
-constexpr rdx::UInt32 kRemoteControlMessage = 31;
-constexpr rdx::UInt32 kSensorMessage = 9;
-constexpr std::uint8_t kHeadReplyKind = 3;
-constexpr std::uint8_t kNodeChangeKind = 105;
-constexpr std::uint8_t kNavigationKind = 4;
-constexpr std::uint8_t kGpsKind = 1;
-constexpr std::uint8_t kCompassKind = 2;
-constexpr std::uint8_t kRemoteControlKind = 8;
-constexpr std::uint32_t kSonarConnectionKind = 2;
 constexpr std::uint32_t kSonarFamily = 2;
-const char* const kNoPort = "<None>";
 
 bool isHeadNode(std::uint32_t id) { return id >= 2 && id <= 9; }
-
-// The record a V4 data message refers to, with its length; null when the
-// message is too short to hold the block or refers to nothing.
-const std::uint8_t* recordOf(rdx::UInt32 size, const char* value, std::size_t& length, std::uint8_t& kind)
-{
-    if (!value || size < sizeof(console::V4DataMessage))
-        return nullptr;
-    console::V4DataMessage block;
-    std::memcpy(&block, value, sizeof(block));
-    kind = block.dataKind;
-    length = block.dataLength;
-    return block.data;
-}
 
 } // namespace
 
 DeviceMechanicalSonarNode::DeviceMechanicalSonarNode(const DeviceBasePtr& model, rdx::UInt16 nodeID)
-    : ClientNode(nodeID), m_model(model)
+    : V4HeadNode(model, nodeID, Rules{kStatusCode, kSonarFamily, false, true, true})
 {
     mechsonar::registerMechanicalMetaTypes();
-    if (m_model) {
-        m_deviceID = m_model->getDeviceID();
-        connect(m_model.get(), &DeviceBase::deviceIDChanged, this, [this](uint id) { m_deviceID = id; },
-                Qt::DirectConnection);
-    }
-}
-
-bool DeviceMechanicalSonarNode::isBound() const
-{
-    const rdx::UInt16 id = nodeID();
-    return id != kUnboundNode && id != 0xFFFF;
-}
-
-rdx::UInt16 DeviceMechanicalSonarNode::commandTarget() const { return m_hub.load() ? m_hubNode.load() : nodeID(); }
-
-void DeviceMechanicalSonarNode::sendCommand(rdx::UInt16 target, std::uint8_t code, const void* block,
-                                            std::uint16_t length)
-{
-    // The block is a copy owned by the calling slot; the back end reads it during this emission.
-    mechsonar::ProcessorCommand command;
-    command.length = block ? length : mechsonar::kNoBlockLength;
-    command.code = code;
-    command.nodeLow = static_cast<std::uint8_t>(nodeID() & 0xFF);
-    command.data = block;
-    emit setProperty(target, mechprop::Command, sizeof(command), &command);
-}
-
-void DeviceMechanicalSonarNode::onRebootSonar() { sendCommand(commandTarget(), mechsonar::CmdReboot, nullptr, 0); }
-
-void DeviceMechanicalSonarNode::onSetSonUserConfig(mechsonar::SonUserCfg config)
-{
-    sendCommand(nodeID(), mechsonar::CmdUserConfig, config.bytes.data(), mechsonar::SonUserCfg::kSize);
 }
 
 void DeviceMechanicalSonarNode::onSetDigSonUserConfig(mechsonar::DigSonUserCfg config)
 {
     sendCommand(commandTarget(), mechsonar::CmdUserConfig, config.bytes.data(), mechsonar::DigSonUserCfg::kSize);
-}
-
-void DeviceMechanicalSonarNode::onSetSonarParams(devset::ParamsBInfo params)
-{
-    const mechsonar::ParamsBytes bytes = mechsonar::encodeParams(params);
-    sendCommand(commandTarget(), mechsonar::CmdParams, bytes.data(), mechsonar::kParamsBInfoSize);
-}
-
-void DeviceMechanicalSonarNode::onSetSonarGain(mechsonar::GainBInfo gain)
-{
-    sendCommand(commandTarget(), mechsonar::CmdGain, gain.bytes.data(), mechsonar::kGainBInfoSize);
-}
-
-void DeviceMechanicalSonarNode::onSetSonarConfig(mechsonar::SonarConfigBlock config)
-{
-    sendCommand(commandTarget(), mechsonar::CmdSonarConfig, &config, sizeof(config));
 }
 
 void DeviceMechanicalSonarNode::onZoomOn(devset::ZoomParamsInfo zoom)
@@ -120,92 +45,14 @@ void DeviceMechanicalSonarNode::onSetNodeChange(rdx::UInt16 newNode, QString fil
     sendCommand(commandTarget(), mechsonar::CmdNodeChange, &block, sizeof(block));
 }
 
-void DeviceMechanicalSonarNode::onConnected(bool isOnline)
+bool DeviceMechanicalSonarNode::ownsStatus(const console::DeviceStatusMessage& status) const
 {
-    if (isOnline)
-        sendCommand(commandTarget(), mechsonar::CmdOnline, nullptr, 0);
-}
-
-void DeviceMechanicalSonarNode::onOnline(bool isOnline)
-{
-    if (isBound())
-        sendCommand(commandTarget(), isOnline ? mechsonar::CmdOnline : mechsonar::CmdOffline, nullptr, 0);
-}
-
-void DeviceMechanicalSonarNode::onConfigureAuxPort(mechsonar::SonarAuxConfigBlock entry)
-{
-    if (isBound())
-        sendCommand(commandTarget(), mechsonar::CmdAuxPort, &entry, sizeof(entry));
-}
-
-void DeviceMechanicalSonarNode::onUpdateFirmware(std::string fileName, int firmwareType)
-{
-    if (!isBound())
-        return;
-    mechsonar::FirmwareRequestBlock block;
-    mechsonar::putText(block.fileName, fileName);
-    block.kind = static_cast<std::uint32_t>(firmwareType);
-    sendCommand(commandTarget(), mechsonar::CmdUpdateFirmware, &block, sizeof(block));
-}
-
-void DeviceMechanicalSonarNode::onCancelFirmwareUpdate()
-{
-    if (isBound())
-        sendCommand(commandTarget(), mechsonar::CmdCancelFirmware, nullptr, 0);
-}
-
-void DeviceMechanicalSonarNode::onSetBaudRate(int baudRate)
-{
-    std::uint32_t rate = static_cast<std::uint32_t>(validBaudRate(baudRate));
-    emit setProperty(nodeID(), mechprop::BaudRate, sizeof(rate), &rate);
-}
-
-void DeviceMechanicalSonarNode::onOpenDevice(std::string portName, int baudRate, uint instance)
-{
-    if (portName.empty())
-        return;
-    if (nodeID() == kUnboundNode) {
-        console::CustomDeviceRequest request;
-        request.kind = kSonarConnectionKind;
-        request.baudRate = static_cast<std::uint32_t>(validBaudRate(baudRate));
-        request.portName = portName;
-        request.deviceId = instance;
-        request.familyBase = kSonarFamily;
-        emit setProperty(kUnboundNode, mechprop::Open, sizeof(request), &request);
-    } else if (portName == kNoPort) {
-        std::uint8_t open = 1;
-        emit setProperty(nodeID(), mechprop::Open, sizeof(open), &open);
-    } else {
-        emit setProperty(nodeID(), mechprop::PortName, sizeof(portName), &portName);
-    }
-}
-
-void DeviceMechanicalSonarNode::onNodeChangeRequested(rdx::UInt16 newNode) { setNodeID(newNode); }
-
-void DeviceMechanicalSonarNode::onAttachToNode(rdx::UInt16 otherNode)
-{
-    if (isBound())
-        emit addClientToNode(otherNode, this);
-}
-
-void DeviceMechanicalSonarNode::onStatus(rdx::UInt32 size, const char* value)
-{
-    if (!value || size < sizeof(console::DeviceStatusMessage))
-        return;
-    console::DeviceStatusMessage status;
-    std::memcpy(&status, value, sizeof(status));
-    if (status.deviceType != kStatusCode)
-        return;
     // This back end places a head on a node of its own choosing: the head is
     // known by the device ID the status names, and found at the node it names.
-    const rdx::UInt16 headerNode = status.header.nodeId;
-    if (nodeID() == kUnboundNode) {
-        const std::uint32_t deviceID = m_deviceID.load();
-        if (deviceID != status.header.deviceId && isHeadNode(deviceID))
-            return;   // another head's status
-    }
-    setNodeID(headerNode);
-    emit setAlive(status.state == 1);
+    if (nodeID() != kUnboundNode)
+        return true;
+    const std::uint32_t deviceID = m_deviceID.load();
+    return deviceID == status.header.deviceId || !isHeadNode(deviceID);
 }
 
 void DeviceMechanicalSonarNode::onHeadReply(const std::uint8_t* record, std::size_t length)
@@ -245,89 +92,13 @@ void DeviceMechanicalSonarNode::onHeadReply(const std::uint8_t* record, std::siz
     mechsonar::dispatchHeadReply(record, length, emitter);
 }
 
-void DeviceMechanicalSonarNode::onSensorRecord(rdx::UInt32 size, const char* value)
+void DeviceMechanicalSonarNode::onCompassData(const std::uint8_t* data, std::size_t length)
 {
-    if (!value || size < sizeof(console::V4DataMessage))
+    if (length < sizeof(VQF::CompassDataRecord))
         return;
-    console::V4DataMessage block;
-    std::memcpy(&block, value, sizeof(block));
-    if (size != block.header.length || !block.data)
-        return;
-    if (block.dataKind == kCompassKind && block.dataLength >= sizeof(VQF::CompassDataRecord)) {
-        mechsonar::CompassRecord record;
-        std::memcpy(static_cast<void*>(&record.record), block.data, sizeof(record.record));
-        emit processCompassRecord(record);
-    } else if (block.dataKind == kGpsKind && block.dataLength >= sizeof(VQF::GpsDataRecord)) {
-        mechsonar::GpsRecord record;
-        std::memcpy(static_cast<void*>(&record.record), block.data, sizeof(record.record));
-        emit processGPSRecord(record);
-    }
-}
-
-void DeviceMechanicalSonarNode::onProgrammingStatus(rdx::UInt32 size, const char* value)
-{
-    std::size_t length = 0;
-    std::uint8_t kind = 0;
-    const std::uint8_t* record = recordOf(size, value, length, kind);
-    const auto status = mechsonar::decodeRecord<mechsonar::FirmwareUpgradeStatus>(record, length);
-    if (!status)
-        return;
-    emit processSonarProgStatusMsg(*status);
-    emit firmwareUpdateStatus(status->text(), status->percent(), status->state());
-}
-
-void DeviceMechanicalSonarNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value)
-{
-    // An unbound node learns its node from a status published on that node.
-    const bool binding = nodeID() == kUnboundNode && msgType == console::MsgDeviceStatus;
-    const bool ownNode = node == nodeID() || node == kUnboundNode || binding;
-    if (!ownNode && msgType != kSensorMessage && msgType != kRemoteControlMessage)
-        return;
-    std::size_t length = 0;
-    std::uint8_t kind = 0;
-    switch (msgType) {
-    case console::MsgDeviceStatus:
-        onStatus(size, value);
-        return;
-    case console::MsgV4Reply: {
-        const std::uint8_t* record = recordOf(size, value, length, kind);
-        if (!record)
-            return;
-        if (kind == kHeadReplyKind) {
-            onHeadReply(record, length);
-        } else if (kind == kNavigationKind) {
-            if (const auto message = mechsonar::decodeRecord<mechsonar::ZeRavQXNavDataMsg>(record, length))
-                emit processNavDataMsg(*message);
-        } else if (kind == kNodeChangeKind && nodeID() != kUnboundNode && length >= 2) {
-            std::uint16_t newNode = 0;
-            std::memcpy(&newNode, record, sizeof(newNode));
-            setNodeID(newNode);
-        }
-        return;
-    }
-    case console::MsgDecodedReply: {
-        const std::uint8_t* record = recordOf(size, value, length, kind);
-        if (record)
-            emit setV4Status(QByteArray(reinterpret_cast<const char*>(record), static_cast<int>(length)));
-        return;
-    }
-    case kSensorMessage:
-        onSensorRecord(size, value);
-        return;
-    case console::MsgFirmwareStatus:
-        onProgrammingStatus(size, value);
-        return;
-    case kRemoteControlMessage: {
-        const std::uint8_t* record = recordOf(size, value, length, kind);
-        if (record && kind == kRemoteControlKind && length > mechsonar::kReplyTypeOffset &&
-            record[mechsonar::kReplyTypeOffset] == mechsonar::ReplyRemoteControl)
-            if (const auto reply = mechsonar::decodeFixed<mechsonar::RatDataMsg>(record, length))
-                emit processRatDataMsg(*reply);
-        return;
-    }
-    default:
-        return;
-    }
+    mechsonar::CompassRecord record;
+    std::memcpy(static_cast<void*>(&record.record), data, sizeof(record.record));
+    emit processCompassRecord(record);
 }
 
 void DeviceMechanicalSonarNode::attach()
@@ -336,48 +107,22 @@ void DeviceMechanicalSonarNode::attach()
     if (model) {
         using Model = DeviceMechanicalSonar;
         using Node = DeviceMechanicalSonarNode;
-        connect(&model->getStatus(), &DeviceStatus::transmitChanged, this, &Node::onOnline);
-        connect(model, &Model::closeDevice, this, &Node::onCloseDevice);
-        connect(model, &Model::setBaudRate, this, &Node::onSetBaudRate);
-        connect(model, &Model::openDevice, this, &Node::onOpenDevice);
-        connect(model, &Model::rebootSonar, this, &Node::onRebootSonar);
+        connectModel(model);
         connect(model, &Model::zoomOn, this, &Node::onZoomOn);
         connect(model, &Model::zoomOff, this, &Node::onZoomOff);
-        connect(model, &Model::setSonUserConfig, this, &Node::onSetSonUserConfig);
         connect(model, &Model::setDigSonUserConfig, this, &Node::onSetDigSonUserConfig);
-        connect(model, &Model::setSonarParams, this, &Node::onSetSonarParams);
-        connect(model, &Model::setSonarGain, this, &Node::onSetSonarGain);
-        connect(model, &Model::setSonarConfig, this, &Node::onSetSonarConfig);
-        connect(model, &Model::configureAuxPort, this, &Node::onConfigureAuxPort);
-        connect(model, &Model::connectedState, this, &Node::onConnected);
-        connect(model, &Model::nodeChangeRequested, this, &Node::onNodeChangeRequested);
         connect(model, &Model::setNodeChange, this, &Node::onSetNodeChange);
-        connect(model, &Model::attachToNode, this, &Node::onAttachToNode);
-        connect(model, &Model::hubNodeChanged, this, &Node::onHubNodeChanged, Qt::DirectConnection);
 
         connect(this, &Node::processSonarDataReplyMsg, model, &Model::onProcessSonarDataReplyMsg);
-        connect(this, &Node::processSonarVersionMsg, model, &Model::onProcessSonarVersionMsg);
         connect(this, &Node::processSonarBBUserMsg, model, &Model::onProcessSonarBBUserMsg);
         connect(this, &Node::processDigSonarBBUserMsg, model, &Model::onProcessDigSonarBBUserMsg);
-        connect(this, &Node::processSonarFpgaVersionMsg, model, &Model::onProcessSonarFpgaVersionMsg);
-        connect(this, &Node::processSonarFpgaCalibrationMsg, model, &Model::onProcessSonarFpgaCalibrationMsg);
         connect(this, &Node::processSonarAuxMsg, model, &Model::onProcessSonarAuxMsg);
         connect(this, &Node::processCompassRecord, model, &Model::onProcessCompassRecord);
         connect(this, &Node::processGPSRecord, model, &Model::onProcessGPSRecord);
         connect(this, &Node::processNavDataMsg, model, &Model::onProcessNavDataMsg);
         connect(this, &Node::processRatDataMsg, model, &Model::onProcessRatDataMsg);
-        connect(this, &Node::processSonarProgStatusMsg, model, &Model::onProcessSonarProgStatusMsg);
         connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
-        connect(this, &Node::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
         connect(this, &ClientNode::nodeConnected, model, &Model::onConnectedToNode);
-
-        DeviceFirmware* firmware = &model->firmware();
-        connect(firmware, &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
-        connect(firmware, &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
-        connect(this, &Node::firmwareUpdateStatus, firmware,
-                [firmware](std::string status, uint percent, int state) {
-                    firmware->onFirmwareUpdateStatus(std::move(status), percent, state);
-                });
     }
     emit nodeConnected();
     if (model && model->getStatus().isTransmitting() && isBound())

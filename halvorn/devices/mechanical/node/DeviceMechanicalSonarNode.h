@@ -1,101 +1,43 @@
 #pragma once
-// The GUI-side proxy of one scanning sonar's node: the model's parameter
-// signals become property requests to the back end (commands on property 3
-// whose block is a copy local to the sending call, which the back end reads
-// during the call), and the messages published for its node, and for the
-// sensor nodes it attached itself to, become typed signals carrying copies.
+// The GUI-side proxy of one scanning sonar's node: the V4 head's node with
+// the scanning sonar's binding rule (the back end places a head on a node of
+// its own choosing), its digital user block, the acoustic zoom, the node
+// change block and the compass records of the sensor nodes it listens to.
 //
-// Threads: lives on the console thread; onMessage runs on the publishing
-// thread, so the hub target is kept in atomics. The hub's node is found by
-// the model (the device list is the GUI thread's) and handed in.
+// Threads: as the V4 head's node; lives on the console thread.
 
-#include "devices/base/DeviceBase.h"
-#include "devices/mechanical/records/MechanicalMetaTypes.h"
-
-#include "gui/ClientNode.h"
-
-#include <QString>
-
-#include <atomic>
-#include <cstdint>
-#include <string>
+#include "devices/mechanical/v4head/V4HeadNode.h"
 
 namespace gui {
 
 class DeviceMechanicalSonar;
 
-namespace mechprop {
-constexpr rdx::UInt32 Open = 1;
-constexpr rdx::UInt32 BaudRate = 2;
-constexpr rdx::UInt32 Command = 3;
-constexpr rdx::UInt32 PortName = 4;
-} // namespace mechprop
+namespace mechprop = v4prop;
 
-class DeviceMechanicalSonarNode : public ClientNode {
+class DeviceMechanicalSonarNode : public V4HeadNode {
     Q_OBJECT
 public:
     static constexpr std::int32_t kStatusCode = 3;   // the back end's type of a scanning sonar
-    static constexpr std::uint16_t kDefaultHub = 252;
 
     DeviceMechanicalSonarNode(const DeviceBasePtr& model, rdx::UInt16 nodeID);
 
     void attach() override;
-    bool isBound() const;
-    bool throughHub() const { return m_hub.load(); }
-    rdx::UInt16 hubNode() const { return m_hubNode.load(); }
 
 public slots:
-    void onRebootSonar();
-    void onSetSonUserConfig(mechsonar::SonUserCfg config);
     void onSetDigSonUserConfig(mechsonar::DigSonUserCfg config);
-    void onSetSonarParams(devset::ParamsBInfo params);
-    void onSetSonarGain(mechsonar::GainBInfo gain);
-    void onSetSonarConfig(mechsonar::SonarConfigBlock config);
     void onZoomOn(devset::ZoomParamsInfo zoom);
     void onZoomOff();
     void onSetNodeChange(rdx::UInt16 nodeID, QString fileName);
-    void onConnected(bool isOnline);
-    void onOnline(bool isOnline);
-    void onConfigureAuxPort(mechsonar::SonarAuxConfigBlock entry);
-    void onSetBaudRate(int baudRate);
-    void onOpenDevice(std::string portName, int baudRate, uint instance);
-    void onCloseDevice() {}
-    void onNodeChangeRequested(rdx::UInt16 newNode);
-    void onAttachToNode(rdx::UInt16 nodeID);
-    void onUpdateFirmware(std::string fileName, int firmwareType);
-    void onCancelFirmwareUpdate();
-    void onHubNodeChanged(rdx::UInt16 nodeID) { m_hubNode = nodeID; }
-    void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
 signals:
     void processSonarDataReplyMsg(mechsonar::SonarDataReplyMsg reply);
-    void processSonarVersionMsg(mechsonar::VersionMsg reply);
-    void processSonarBBUserMsg(mechsonar::SonarBBUserMsg reply);
     void processDigSonarBBUserMsg(mechsonar::DigSonarBBUserMsg reply);
-    void processSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply);
-    void processSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply);
-    void processRatDataMsg(mechsonar::RatDataMsg reply);
-    void processSonarAuxMsg(std::string text);
-    void processSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status);
     void processCompassRecord(mechsonar::CompassRecord record);
-    void processGPSRecord(mechsonar::GpsRecord record);
-    void processNavDataMsg(mechsonar::ZeRavQXNavDataMsg message);
-    void setV4Status(QByteArray status);
-    void setAlive(bool alive);
-    void firmwareUpdateStatus(std::string status, uint percent, int state);
 
-private:
-    rdx::UInt16 commandTarget() const;
-    void sendCommand(rdx::UInt16 target, std::uint8_t code, const void* block, std::uint16_t length);
-    void onStatus(rdx::UInt32 size, const char* value);
-    void onHeadReply(const std::uint8_t* record, std::size_t length);
-    void onSensorRecord(rdx::UInt32 size, const char* value);
-    void onProgrammingStatus(rdx::UInt32 size, const char* value);
-
-    DeviceBasePtr m_model;
-    std::atomic<std::uint32_t> m_deviceID { 0 };
-    std::atomic<bool> m_hub { false };
-    std::atomic<rdx::UInt16> m_hubNode { kDefaultHub };
+protected:
+    bool ownsStatus(const console::DeviceStatusMessage& status) const override;
+    void onHeadReply(const std::uint8_t* record, std::size_t length) override;
+    void onCompassData(const std::uint8_t* data, std::size_t length) override;
 };
 
 } // namespace gui

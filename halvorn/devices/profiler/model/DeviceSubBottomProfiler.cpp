@@ -11,6 +11,10 @@
 
 namespace gui {
 
+static_assert(DeviceSubBottomProfiler::KeyDrawGrid == 18 && DeviceSubBottomProfiler::KeyDrawLabels == 19 && DeviceSubBottomProfiler::KeyDynamicRangeOn == 25 &&
+                  DeviceSubBottomProfiler::KeyDynamicRangeAuto == 84 && DeviceSubBottomProfiler::KeyAnalogUserBlock == 100,
+              "the keys the V4 head's model announces for the family");
+
 namespace {
 
 constexpr double kMaxRangeMetres = 200.0;
@@ -26,7 +30,8 @@ unsigned windowForResolution(int resolution)
 
 } // namespace
 
-DeviceSubBottomProfiler::DeviceSubBottomProfiler(const DeviceType& type, QObject* parent) : DeviceBase(type, parent)
+DeviceSubBottomProfiler::DeviceSubBottomProfiler(const DeviceType& type, QObject* parent)
+    : V4HeadDevice(type, parent)
 {
     sbp::registerProfilerMetaTypes();
     m_settings.head.headControl |= devset::ParamsBInfo::kContinuousScan;
@@ -63,22 +68,10 @@ DeviceSubBottomProfiler::HeadKind DeviceSubBottomProfiler::headKind() const
     return m_digSonUserReceived ? HeadKind::Digital : HeadKind::None;
 }
 
-bool DeviceSubBottomProfiler::maySend() { return getStatus().isAlive() || isPassive(); }
-
 void DeviceSubBottomProfiler::applySonarParams()
 {
     if (maySend()) {
         emit setSonarParams(m_settings.head);
-        m_paramsPending = false;
-    } else {
-        m_paramsPending = true;
-    }
-}
-
-void DeviceSubBottomProfiler::sendGain()
-{
-    if (maySend()) {
-        emit setSonarGain(mechsonar::GainBInfo{mechsonar::encodeGain(m_settings.head)});
         m_paramsPending = false;
     } else {
         m_paramsPending = true;
@@ -96,17 +89,6 @@ mechsonar::SonarConfigBlock DeviceSubBottomProfiler::configBlock() const
     sources.zOffset = m_settings.zOffset;
     sources.name = m_settings.name;
     return mechsonar::makeSonarConfigBlock(sources);
-}
-
-bool DeviceSubBottomProfiler::sendSonarConfig()
-{
-    if (maySend()) {
-        emit setSonarConfig(configBlock());
-        m_configPending = false;
-    } else {
-        m_configPending = true;
-    }
-    return m_configPending;
 }
 
 void DeviceSubBottomProfiler::updatePingTiming()
@@ -246,15 +228,6 @@ void DeviceSubBottomProfiler::onEnvironmentalSosChanged(double sos)
     emit updated();
 }
 
-void DeviceSubBottomProfiler::onSetDynamicRangeOn(bool on)
-{
-    announce(KeyDynamicRangeOn, on);
-    if (on)
-        announce(KeyDynamicRangeAuto, m_dynamicRange.automatic());
-}
-
-void DeviceSubBottomProfiler::onSetDynamicRangeAuto(bool) { announce(KeyDynamicRangeAuto, m_dynamicRange.automatic()); }
-
 void DeviceSubBottomProfiler::onSetSonUserConfig(mechsonar::SonUserCfg config)
 {
     if (config == m_sonUser)
@@ -272,24 +245,6 @@ void DeviceSubBottomProfiler::onSetDigSonUserConfig(sbp::DigSonPsbpUserCfg confi
     m_settings.connectionType = m_digSonUser.mainPortMode() > 1 ? 2 : 1;
     m_aux.baudRate = sbp::auxBaudOfProfilerCode(m_digSonUser.auxBaudCode());
     emit setDigSonUserConfig(m_digSonUser);
-}
-
-void DeviceSubBottomProfiler::setDrawGrid(bool on)
-{
-    if (on == m_drawGrid)
-        return;
-    m_drawGrid = on;
-    announce(KeyDrawGrid, on);
-    emit updated();
-}
-
-void DeviceSubBottomProfiler::setDrawLabels(bool on)
-{
-    if (on == m_drawLabels)
-        return;
-    m_drawLabels = on;
-    announce(KeyDrawLabels, on);
-    emit updated();
 }
 
 void DeviceSubBottomProfiler::setAuxPortEnabled(unsigned port, bool enabled)

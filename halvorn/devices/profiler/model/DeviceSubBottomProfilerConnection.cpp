@@ -3,40 +3,14 @@
 // profiler listens to.
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
-#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
-
 namespace gui {
 
-namespace {
-
-const char* const kNoPort = "<None>";
-constexpr rdx::UInt16 kUnbound = 255;
-constexpr rdx::UInt16 kSensorHubNode = 252;
-constexpr rdx::UInt16 kPositioningHubNode = 90;
-
-bool isSourceName(const QString& name)
+bool DeviceSubBottomProfiler::isSourceName(const QString& name) const
 {
     for (const char* word : {"GPS", "ZephalNav", "Tidewell", "VCX5"})
         if (name.contains(QLatin1String(word)))
             return true;
     return false;
-}
-
-} // namespace
-
-void DeviceSubBottomProfiler::requestOpenDevice(const std::string& port, int baud, std::uint32_t id)
-{
-    if (!getStatus().isEnabled() || port.empty())
-        return;
-    for (const QString& listed : m_ports)
-        if (listed.toStdString() == port)
-            emit openDevice(port, baud, id);
-}
-
-void DeviceSubBottomProfiler::requestOpenOwnPort()
-{
-    if (m_settings.port != kNoPort)
-        requestOpenDevice(m_settings.port, m_settings.baudRate, getDeviceID());
 }
 
 void DeviceSubBottomProfiler::onSetConnectionPort(int type)
@@ -46,31 +20,6 @@ void DeviceSubBottomProfiler::onSetConnectionPort(int type)
         requestOpenOwnPort();
     else if (type == 2)
         requestOpenDevice("ArcNet", 0, getDeviceID());
-}
-
-void DeviceSubBottomProfiler::onSetSerialPort(std::string port)
-{
-    if (port == m_settings.port)
-        return;
-    m_settings.port = port;
-    requestOpenDevice(port, m_settings.baudRate, getDeviceID());
-}
-
-void DeviceSubBottomProfiler::onSetBaudRate(int baud)
-{
-    m_settings.baudRate = baud;
-    emit setBaudRate(baud);
-}
-
-void DeviceSubBottomProfiler::onPortsUpdated(QStringList ports)
-{
-    const bool wasEmpty = m_ports.isEmpty();
-    m_ports = ports;
-    if (m_settings.port.empty() && !m_ports.isEmpty())
-        m_settings.port = m_ports.front().toStdString();
-    if (wasEmpty && m_settings.connectionType == 1)
-        requestOpenOwnPort();
-    emit portsUpdated(m_ports);
 }
 
 void DeviceSubBottomProfiler::onOnline(bool online)
@@ -142,49 +91,6 @@ void DeviceSubBottomProfiler::onNodeChangeRequest(rdx::UInt16 node)
 void DeviceSubBottomProfiler::onSetNodeChange(rdx::UInt16 node)
 {
     emit setNodeChange(node, QString::fromStdString(m_firmware.firmwareFileName(kFirmwareHead)));
-}
-
-void DeviceSubBottomProfiler::onSetAttachToNode(rdx::UInt16 node)
-{
-    emit attachToNode(node);
-    if (m_openPending && (node == kSensorHubNode || node == kPositioningHubNode) && m_settings.port != kNoPort)
-        requestOpenOwnPort();
-}
-
-void DeviceSubBottomProfiler::onGenericNodeAdded(ushort node)
-{
-    if (node != kUnbound)
-        onSetAttachToNode(node);
-}
-
-void DeviceSubBottomProfiler::onNodeAdded()
-{
-    const auto listed = mechanicalSonarSurroundings().listedDevices;
-    if (!listed)
-        return;
-    for (const ListedDevice& entry : listed()) {
-        if (!entry.device || !isSourceName(entry.device->displayName(true)))
-            continue;
-        if (entry.nodeId != kUnbound)
-            onSetAttachToNode(entry.nodeId);
-    }
-}
-
-void DeviceSubBottomProfiler::onDeviceAdded()
-{
-    const auto listed = mechanicalSonarSurroundings().listedDevices;
-    if (!listed)
-        return;
-    for (const ListedDevice& entry : listed())
-        if (entry.device)
-            connect(entry.device.get(), &DeviceBase::deviceLabelChanged, this,
-                    &DeviceSubBottomProfiler::onDeviceLabelChanged, Qt::UniqueConnection);
-}
-
-void DeviceSubBottomProfiler::onRebootSonar()
-{
-    emit rebootSonar();
-    getStatus().setBusy(true);
 }
 
 } // namespace gui

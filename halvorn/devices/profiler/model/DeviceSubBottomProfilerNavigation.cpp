@@ -44,41 +44,6 @@ int DeviceSubBottomProfiler::coordinateEllipsoid() const
     return project ? int(project->coordinates.ellipsoid) : int(app::CEllipsoid::WGS84);
 }
 
-void DeviceSubBottomProfiler::onSetGpsSource(std::string source)
-{
-    m_settings.gpsSource = source;
-    sendSonarConfig();
-}
-
-void DeviceSubBottomProfiler::onSetGpsOffsetX(double metres)
-{
-    m_settings.xOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceSubBottomProfiler::onSetGpsOffsetY(double metres)
-{
-    m_settings.yOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceSubBottomProfiler::onSetGpsOffsetZ(double metres)
-{
-    m_settings.zOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(m_settings.xOffset, m_settings.yOffset, m_settings.zOffset);
-    sendSonarConfig();
-}
-
-void DeviceSubBottomProfiler::onSetModemSource(int unit) { m_settings.modemSource = static_cast<std::uint32_t>(unit); }
-
-void DeviceSubBottomProfiler::onSetSonarName(QString name)
-{
-    m_settings.name = name.toStdString();
-    sendSonarConfig();
-}
-
 void DeviceSubBottomProfiler::onDeviceLabelChanged(QString label, QString oldLabel)
 {
     if (oldLabel.isEmpty())

@@ -26,19 +26,7 @@ QVariant pair(unsigned a, unsigned b) { return QVariant::fromValue(QList<QVarian
 
 void DeviceSubBottomProfiler::onProcessSonarBBUserMsg(mechsonar::SonarBBUserMsg reply)
 {
-    getStatus().setReceiving(true);
-    m_sonUser = reply.config;
-    m_sonUserReceived = true;
-    m_digSonUserReceived = false;
-    getStatus().setBusy(false);
-    announce(KeyAnalogUserBlock, true);
-    auto& head = m_settings.head;
-    head.txLoFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(0));
-    head.txHiFrequency = mechsonar::transmitTuningWord(m_sonUser.txFreq(1));
-    head.rxLoFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(0));
-    head.rxHiFrequency = mechsonar::receiveTuningWord(m_sonUser.rxFreq(1));
-    head.word14 = head.slopeLo = mechsonar::channel1Slope(m_sonUser.txFreq(0));
-    head.word15 = head.slopeHi = 100;
+    takeAnalogUserBlock(reply);
     // Only now is the head known to take a transmit length.
     updatePingTiming();
     emit processSonUserConfig();
@@ -119,45 +107,6 @@ void DeviceSubBottomProfiler::onProcessSonarDataReplyMsg(sbp::SonarDataReplyMsg 
     sbp::readAppendedBlocks(reply, m_appended[0], m_appended[1]);
     emit processSonarDataReplyMsg(reply);
     emit updated();
-}
-
-void DeviceSubBottomProfiler::onProcessSonarVersionMsg(mechsonar::VersionMsg reply)
-{
-    getStatus().setReceiving(true);
-    const std::uint8_t node = reply.headNode();
-    if (sbp::isProfilerNode(node)) {
-        std::copy_n(reply.bytes.begin() + 8, 8, m_versionBytes.begin());
-        m_versionBuild = reply.build();
-        m_versionNode = node;
-        m_versionReceived = true;
-    }
-    emit processSonarVersionInfo();
-    diagnose(QString("<< Version Reply, Node = %1").arg(node));
-}
-
-void DeviceSubBottomProfiler::onProcessSonarFpgaVersionMsg(mechsonar::FpgaVersionMsg reply)
-{
-    getStatus().setReceiving(true);
-    diagnose("<< FPGA Version Message");
-    std::copy_n(reply.bytes.begin() + 8, m_fpgaVersion.size(), m_fpgaVersion.begin());
-    m_fpgaVersionReceived = true;
-    updateFirmwareVersions();
-    emit processSonarFpgaVersionInfo();
-}
-
-void DeviceSubBottomProfiler::onProcessSonarFpgaCalibrationMsg(mechsonar::FpgaCalibrationMsg reply)
-{
-    getStatus().setReceiving(true);
-    diagnose("<< FPGA Calibration Message");
-    std::copy_n(reply.bytes.begin() + 8, m_fpgaCalibration.size(), m_fpgaCalibration.begin());
-    m_fpgaCalibrationReceived = true;
-    emit processSonarFpgaCalibrationMsg();
-}
-
-void DeviceSubBottomProfiler::onProcessSonarProgStatusMsg(mechsonar::FirmwareUpgradeStatus status)
-{
-    getStatus().setReceiving(true);
-    emit processSonarProgStatusMsg(&status);
 }
 
 void DeviceSubBottomProfiler::onProcessSonarAuxMsg(std::string text)
