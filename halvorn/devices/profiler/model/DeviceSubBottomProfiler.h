@@ -194,14 +194,14 @@ public slots:
     void onProcessGPSRecord(mechsonar::GpsRecord record);
     void onProcessNavDataMsg(mechsonar::ZeRavQXNavDataMsg message);
     // View options kept for the profiler's views.
-    void onSetViewWiggle(bool on) { m_settings.viewWiggle = on; }
-    void onSetTimeRangeIndex(int index) { m_settings.timeRangeIndex = index; }
-    void onSetVerticalOrigin(int originUs) { m_settings.verticalOrigin = originUs; }
-    void onSetTimeVerticalUnit(bool useTime) { m_settings.useVerticalTimeScale = useTime; }
-    void onSetFlipHorizontal(bool flip) { m_settings.flipTimeRange = flip; }
-    void onSetUTCtime(bool utc) { m_settings.utc = utc; }
-    void onSetLineWidthIndex(int index) { m_settings.wiggleLineWidth = index; }
-    void onSetLineColour(QColor colour) { m_settings.wiggleLineColour = colour; }
+    void onSetViewWiggle(bool on) { m_settings.viewWiggle = on; emit setViewWiggle(on); }
+    void onSetTimeRangeIndex(int index) { m_settings.timeRangeIndex = index; emit setTimeRangeIndex(index); }
+    void onSetVerticalOrigin(int originUs) { m_settings.verticalOrigin = originUs; emit setVerticalOrigin(originUs); }
+    void onSetTimeVerticalUnit(bool useTime) { m_settings.useVerticalTimeScale = useTime; emit setTimeVerticalUnit(useTime); }
+    void onSetFlipHorizontal(bool flip) { m_settings.flipTimeRange = flip; emit setFlipHorizontal(flip); }
+    void onSetUTCtime(bool utc) { m_settings.utc = utc; emit setUTCtime(utc); }
+    void onSetLineWidthIndex(int index) { m_settings.wiggleLineWidth = index; emit setLineWidthIndex(index); }
+    void onSetLineColour(QColor colour) { m_settings.wiggleLineColour = colour; emit setLineColour(colour); }
     void onDevicePositionChanged() { emit updated(); }
     void setDrawGrid(bool on);
     void setDrawLabels(bool on);
@@ -241,6 +241,15 @@ signals:
     void hubNodeChanged(rdx::UInt16 nodeID);
     void rangeChanged(ushort rangeDm);
     void gpsOffsetChanged(double x, double y, double z);
+    // The view options, announced to the profiler's views as they change.
+    void setViewWiggle(bool on);
+    void setTimeRangeIndex(int index);
+    void setVerticalOrigin(int originUs);
+    void setTimeVerticalUnit(bool useTime);
+    void setFlipHorizontal(bool flip);
+    void setUTCtime(bool utc);
+    void setLineWidthIndex(int index);
+    void setLineColour(QColor colour);
 
 private:
     void applySonarParams();
