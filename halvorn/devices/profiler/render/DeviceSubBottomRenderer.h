@@ -17,6 +17,7 @@
 #include "devices/profiler/render/SubBottomWaterfallGeometry.h"
 
 #include "opengl/render/GLRendererBase.h"
+#include "opengl/render/ViewZoomHandler.h"
 #include "opengl/text/GLText.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ class DeviceSubBottomProfiler;
 
 namespace opengl {
 
-class DeviceSubBottomRenderer : public GLRendererBase {
+class DeviceSubBottomRenderer : public GLRendererBase, public ViewZoomHandler {
     Q_OBJECT
 public:
     // Wall-clock milliseconds since 1970.
@@ -56,9 +57,10 @@ public:
     void onPropertyChanged(int key, QVariant value) override;
     void onRendererListUpdated(QList<opengl::GLRendererBase*>) override {}
 
-    void zoomIn();
-    void zoomOut();
-    void zoomReset();
+    // The view's zoom buttons narrow the echo-time window, not the camera.
+    void zoomIn() override;
+    void zoomOut() override;
+    void zoomReset() override;
 
     // What the view shows, for its owner and for checks.
     const sbp::TraceRing& ring() const { return m_ring; }
