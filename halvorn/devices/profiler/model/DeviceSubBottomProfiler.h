@@ -87,6 +87,8 @@ public:
     HeadKind headKind() const;
     bool versionReceived() const { return m_versionReceived; }
     std::uint8_t versionNode() const { return m_versionNode; }
+    // Byte 8 of the head's version reply: its two channel frequencies as codes, low nibble first.
+    std::uint8_t versionFrequencyCodes() const { return m_versionBytes[0]; }
     bool fpgaVersionReceived() const { return m_fpgaVersionReceived; }
     bool fpgaCalibrationReceived() const { return m_fpgaCalibrationReceived; }
     bool parametersPending() const { return m_paramsPending; }

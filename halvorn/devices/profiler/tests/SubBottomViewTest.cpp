@@ -9,11 +9,13 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
+#include "devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
 #include "devices/profiler/views/PSBPSignalIndicator.h"
+#include "devices/profiler/views/SubBottomProfilerToolBar.h"
 #include "devices/profiler/views/SubBottomProfilerViews.h"
 
 #include "console/DeviceController.h"
@@ -27,7 +29,10 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -81,6 +86,8 @@ TEST(ProfilerViews, TheGridMakesThemByNameAndTheViewTakesOneProfiler)
     auto* indicator = dynamic_cast<PSBPSignalIndicator*>(overlay.get());
     ASSERT_NE(indicator, nullptr);
     EXPECT_EQ(indicator->size(), QSize(22, 368));
+    std::unique_ptr<QWidget> bar(createViewWidget(QStringLiteral("sub_bottom_profiler_toolbar"), nullptr));
+    ASSERT_NE(dynamic_cast<SubBottomProfilerToolBar*>(bar.get()), nullptr);
     std::unique_ptr<QWidget> byType(createDeviceWidget(DeviceSubBottomProfiler::kTypeId, nullptr));
     auto* view = dynamic_cast<DeviceSubBottomProfilerWidget*>(byType.get());
     ASSERT_NE(view, nullptr);
@@ -154,6 +161,81 @@ TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretches
     emit profiler->propertyChanged(DeviceSubBottomProfiler::KeyMeanPeak, QVariantList{51u, 204u});
     EXPECT_EQ(indicator.average()->value(), 20);
     EXPECT_EQ(indicator.peak()->value(), 80);
+}
+
+TEST(ProfilerToolBar, TheFrequencyCodesOfTheHeadName)
+{
+    struct Case {
+        std::uint8_t codes;
+        std::vector<int> kHz;
+    };
+    const Case cases[] = {
+        {0x71, {325, 200}}, {0xB8, {1700, 1500}}, {0xC0, {0, 295}},
+        {0xD7, {200, 200}},   // a code above 12 repeats the entry before it
+        {0x0E, {0, 0}},       // ... which is 0 for the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(profilerFrequenciesKHz(c.codes), c.kHz) << int(c.codes);
+}
+
+TEST(ProfilerToolBar, FollowsAndDrivesTheModelByClicksAndKeys)
+{
+    const auto profiler = newProfiler();
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(profiler);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    // Before the head's user block the hidden selector offers the two default frequencies.
+    EXPECT_FALSE(bar.frequency()->isVisible());
+    ASSERT_EQ(bar.frequency()->count(), 2);
+    EXPECT_EQ(bar.frequency()->itemText(0), "20kHz");
+    EXPECT_EQ(bar.frequency()->itemText(1), "200kHz");
+    EXPECT_EQ(bar.resolution()->currentText(), "High");
+    EXPECT_TRUE(bar.gridAction(true, true)->isChecked());
+    EXPECT_TRUE(bar.frequencyButton()->isChecked());
+
+    QTest::mouseClick(bar.frequencyButton(), Qt::LeftButton);
+    EXPECT_FALSE(profiler->settings().displayBothFrequencies);
+    QTest::mouseClick(bar.screenLockButton(), Qt::LeftButton);
+    EXPECT_EQ(profiler->screenLock(), bar.screenLockButton()->isChecked());
+    bar.resolution()->setFocus();
+    QTest::keyClick(bar.resolution(), Qt::Key_Down);
+    EXPECT_EQ(bar.resolution()->currentText(), "Ultra");
+    EXPECT_EQ(profiler->resolution(), 3);
+    // The next-resolution property wraps Ultra to Low.
+    emit profiler->propertyChanged(DeviceSubBottomProfiler::KeyRatFlag7, true);
+    EXPECT_EQ(bar.resolution()->currentText(), "Low");
+    EXPECT_EQ(profiler->resolution(), 0);
+
+    bar.gridAction(false, true)->trigger();
+    EXPECT_FALSE(profiler->drawGrid());
+    EXPECT_TRUE(profiler->drawLabels());
+    EXPECT_EQ(bar.gridButton()->icon().cacheKey(), bar.gridAction(false, true)->icon().cacheKey());
+    profiler->setDrawLabels(false);
+    EXPECT_TRUE(bar.gridAction(false, false)->isChecked());
+
+    QTest::mouseClick(bar.onlineButton(), Qt::LeftButton);
+    EXPECT_TRUE(profiler->getStatus().isTransmitting());
+
+    // A second profiler with the grid on shows the grid on.
+    const auto other = newProfiler();
+    other->setDrawGrid(true);
+    bar.addDevice(other);
+    EXPECT_TRUE(bar.gridAction(true, true)->isChecked() || bar.gridAction(true, false)->isChecked());
+}
+
+TEST(ProfilerToolBar, AReplayedProfilerShowsNoOnlineOrScreenLockButton)
+{
+    const auto profiler = newProfiler();
+    profiler->setReplayMode(true);
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(profiler);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    EXPECT_FALSE(bar.onlineButton()->isVisible());
+    EXPECT_FALSE(bar.screenLockButton()->isVisible());
+    EXPECT_FALSE(bar.resolution()->isEnabled());
+    EXPECT_FALSE(bar.frequency()->isEnabled());
 }
 
 namespace {
@@ -269,4 +351,22 @@ TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwn
     view.glWidget()->onZoomIn();
     EXPECT_EQ(renderer->zoomSteps(), 1);
     EXPECT_NEAR(renderer->window().span, span - 0.02 * renderer->rangeMs(), 1e-9);
+
+    // Choosing "Ultra" on the toolbar sends the head a new parameter block.
+    const auto paramsSent = [&] {
+        std::size_t n = 0;
+        for (const scanheadsim::Command& c : head->received())
+            n += c.type == mechsonar::CmdParams;
+        return n;
+    };
+    const std::size_t before = paramsSent();
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(model);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    ASSERT_EQ(bar.resolution()->currentText(), "High");
+    bar.resolution()->setFocus();
+    QTest::keyClick(bar.resolution(), Qt::Key_Down);
+    EXPECT_EQ(model->resolution(), 3);
+    EXPECT_TRUE(arrives([&] { return paramsSent() > before; }));
 }

@@ -4,6 +4,7 @@
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
 #include "devices/profiler/views/PSBPSignalIndicator.h"
+#include "devices/profiler/views/SubBottomProfilerToolBar.h"
 
 namespace gui {
 
@@ -13,6 +14,8 @@ DeviceFamily registerSubBottomProfilerViews()
                        [](QWidget* parent) -> QWidget* { return new DeviceSubBottomProfilerWidget(parent); });
     registerViewWidget(QString::fromLatin1(PSBPSignalIndicator::kLayoutType),
                        [](QWidget* parent) -> QWidget* { return new PSBPSignalIndicator(parent); });
+    registerViewWidget(QString::fromLatin1(SubBottomProfilerToolBar::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new SubBottomProfilerToolBar(parent); });
     DeviceFamily views;
     views.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceSubBottomProfilerWidget(parent); };
     views.makeRenderer = [](const DeviceBasePtr& device) -> QObject* {
