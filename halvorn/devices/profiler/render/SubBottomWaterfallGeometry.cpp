@@ -21,6 +21,13 @@ void SubBottomWaterfallGeometry::reset()
     m_stagedIndices = 0;
 }
 
+void SubBottomWaterfallGeometry::uploaded()
+{
+    for (Staged& batch : m_staged)
+        m_spare.push_back(std::move(batch));
+    m_staged.clear();
+}
+
 const SubBottomWaterfallGeometry::Staged& SubBottomWaterfallGeometry::last() const
 {
     static const Staged none;
@@ -62,15 +69,22 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
         append = false;
     }
     Staged batch;
-    std::vector<float>& positions = batch.positions;
-    std::vector<std::uint8_t>& intensities = batch.intensities;
-    std::vector<std::uint32_t>& indices = batch.indices;
+    if (!m_spare.empty()) {
+        batch = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    std::size_t vertices = 0;
+    for (int p = pairs; p >= 1; --p)
+        vertices += 2u * ring.back(p).sampleCount;
+    batch.positions.resize(vertices * 2);
+    batch.intensities.resize(vertices * 2);
+    batch.indices.resize(needed + (append ? 1 : 0));
+    float* position = batch.positions.data();
+    std::uint8_t* intensity = batch.intensities.data();
+    std::uint32_t* index = batch.indices.data();
     if (append)
-        indices.push_back(m_lastIndex + 1);   // the previous batch's end now links to this one
+        *index++ = m_lastIndex + 1;   // the previous batch's end now links to this one
 
-    positions.reserve(needed * 2);
-    intensities.reserve(needed);
-    indices.reserve(needed + 1);
     for (int p = pairs; p >= 1; --p) {
         const ProfilerTrace& older = ring.back(p);
         const ProfilerTrace& newer = ring.back(p - 1);
@@ -79,20 +93,33 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
         const float left = static_cast<float>(older.time);
         const std::uint32_t dt = newer.time - older.time;
         const float right = dt > kMaxColumnMs ? static_cast<float>(older.time + kMaxColumnMs) : static_cast<float>(newer.time);
+        const std::uint8_t* one = older.channel1.data();
+        const std::uint8_t* two = older.channel2.data();
+        const float step = older.sampleInterval;
         for (std::uint32_t j = 0; j < older.sampleCount; ++j) {
-            const float y = static_cast<float>(j + 1) * older.sampleInterval;
-            const std::uint8_t a = older.channel1[j];
-            const std::uint8_t b = older.dual ? older.channel2[j] : 0;
-            positions.insert(positions.end(), {left, y, right, y});
-            intensities.insert(intensities.end(), {a, b, a, b});
-            indices.push_back(vertex);
-            indices.push_back(vertex + 1);
+            const float y = static_cast<float>(j + 1) * step;
+            const std::uint8_t a = one[j];
+            const std::uint8_t b = older.dual ? two[j] : 0;
+            position[0] = left;
+            position[1] = y;
+            position[2] = right;
+            position[3] = y;
+            position += 4;
+            intensity[0] = intensity[2] = a;
+            intensity[1] = intensity[3] = b;
+            intensity += 4;
+            index[0] = vertex;
+            index[1] = vertex + 1;
+            index += 2;
             vertex += 2;
         }
         // A link to the next column's first vertex; the newest column ends on itself.
-        indices.push_back(vertex - 1);
-        indices.push_back(vertex);
+        index[0] = vertex - 1;
+        index[1] = vertex;
+        index += 2;
     }
+    std::vector<float>& positions = batch.positions;
+    std::vector<std::uint32_t>& indices = batch.indices;
     indices.back() = vertex - 1;
     m_lastIndex = vertex - 1;
 

@@ -55,7 +55,7 @@ public:
     // view did not paint between builds).
     const std::vector<Staged>& staged() const { return m_staged; }
     bool uploadPending() const { return !m_staged.empty(); }
-    void uploaded() { m_staged.clear(); }
+    void uploaded();
     // The last batch built.
     const std::vector<float>& positions() const { return last().positions; }
     const std::vector<std::uint8_t>& intensities() const { return last().intensities; }
@@ -74,6 +74,7 @@ private:
     std::uint32_t m_lastIndex = 0;   // the value of the last index written
     std::size_t m_stagedIndices = 0;
     std::vector<Staged> m_staged;
+    std::vector<Staged> m_spare;   // uploaded batches, kept for their storage
     const Staged& last() const;
 };
 
