@@ -1,7 +1,5 @@
 #include "devices/profiler/views/SubBottomProfilerViews.h"
 
-#include "devices/profiler/model/DeviceSubBottomProfiler.h"
-#include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
 #include "devices/profiler/views/PSBPSignalIndicator.h"
 #include "devices/profiler/views/SubBottomProfilerToolBar.h"
@@ -18,10 +16,8 @@ DeviceFamily registerSubBottomProfilerViews()
                        [](QWidget* parent) -> QWidget* { return new SubBottomProfilerToolBar(parent); });
     DeviceFamily views;
     views.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceSubBottomProfilerWidget(parent); };
-    views.makeRenderer = [](const DeviceBasePtr& device) -> QObject* {
-        auto model = std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
-        return model ? new opengl::DeviceSubBottomRenderer(model) : nullptr;
-    };
+    // No renderer maker: the profiler is drawn only in its own view, whose
+    // renderer holds the waterfall's large GPU buffers.
     return views;
 }
 

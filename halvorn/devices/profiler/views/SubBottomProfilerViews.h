@@ -1,6 +1,6 @@
 #pragma once
-// The profiler's view, its overlays and renderer, as the view framework
-// makes them by name; the returned makers go with the profiler's family.
+// The profiler's view and its overlays, as the view framework makes them by
+// name; the returned default-view maker goes with the profiler's family.
 
 #include "devices/base/DeviceFactory.h"
 
