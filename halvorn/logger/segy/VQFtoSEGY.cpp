@@ -1,176 +1,25 @@
 #include "logger/segy/VQFtoSEGY.h"
 
 #include "logger/segy/PositionOffsets.h"
-
 #include "logger/segy/ProfilerScan.h"
 #include "logger/segy/SegyFormat.h"
+#include "logger/segy/SegyLogRecords.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "vqf/SensorDataRecords.h"
 
 #include <logger/Log.h>
 
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
-
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kProfilerType = 25;
-constexpr std::uint16_t kHighestProfilerNode = 19;
-constexpr std::uint8_t kScanDataKind = 3;
-constexpr std::uint8_t kGpsKind = 1;
-constexpr std::uint8_t kNavigationKind = 4;
-constexpr std::size_t kGpsSourceAt = 313;
-constexpr std::size_t kGpsSourceBytes = 16;
-constexpr std::size_t kNavUnitAt = 85;
-constexpr std::size_t kNavLongitudeAt = 167;
-constexpr std::size_t kNavLatitudeAt = 175;
-constexpr std::size_t kNavHeightAt = 183;
-constexpr std::size_t kGpsHeightAt = 16;
-constexpr std::size_t kNavBytes = 199;
-
-// What the export reads of the profiler's recorded settings.
-struct ProfilerSettings {
-    int positionReference = 0;
-    double fixedLatitude = 0.0;
-    double fixedLongitude = 0.0;
-    std::string gpsSource;
-    int modemSource = -1;
-    segy::GridOffsets offsets;
-};
-
-using Position = segy::GeoPosition;
-
-struct Trace {
-    segy::ProfilerScan scan;
-    double time = 0.0;
-    Position position;
-};
-
-// The first value of a key anywhere below a node.
-boost::optional<std::string> findValue(const boost::property_tree::ptree& node, const std::string& key)
-{
-    for (const auto& [name, child] : node) {
-        if (name == key)
-            return child.get_value<std::string>();
-        if (auto found = findValue(child, key))
-            return found;
-    }
-    return boost::none;
-}
-
-ProfilerSettings loadProfilerSettings(const std::string& configurationFile)
-{
-    ProfilerSettings settings;
-    boost::property_tree::ptree tree;
-    try {
-        boost::property_tree::read_xml(configurationFile, tree);
-    } catch (const std::exception&) {
-        return settings;   // the defaults
-    }
-    const auto log = tree.get_child_optional("halvornLog");
-    if (!log)
-        return settings;
-    const boost::property_tree::ptree* node = &*log;
-    if (const auto gui = node->get_child_optional("GuiCurrentSettings"))
-        node = &*gui;
-    if (const auto devices = node->get_child_optional("devices"))
-        node = &*devices;
-    for (const auto& [name, device] : *node) {
-        if (name != "device" || device.get("type", 0) != kProfilerType)
-            continue;
-        const auto number = [&](const char* key, double fallback) {
-            const auto text = findValue(device, key);
-            try {
-                return text ? std::stod(*text) : fallback;
-            } catch (const std::exception&) {
-                return fallback;
-            }
-        };
-        settings.positionReference = static_cast<int>(number("position_reference", 0));
-        settings.fixedLatitude = number("fixedLatDegrees", 0.0);
-        settings.fixedLongitude = number("fixedLonDegrees", 0.0);
-        settings.gpsSource = findValue(device, "gps_source").value_or(std::string());
-        settings.modemSource = static_cast<int>(number("modem_source", -1));
-        settings.offsets = {number("x_offset", 0.0), number("y_offset", 0.0), number("z_offset", 0.0)};
-        break;
-    }
-    return settings;
-}
-
-double readDouble(const std::uint8_t* p)
-{
-    double v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-struct Scanned {
-    std::vector<Trace> traces;
-    std::size_t mostSamples = 0;
-    double maxRange = 0.0;
-    double maxBinsPerMetre = 0.0;
-    double sampleInterval = 0.0;
-};
-
-Scanned scanTraces(void* reader, const ProfilerSettings& settings)
-{
-    Scanned result;
-    Position current;
-    if (settings.positionReference == 1)
-        current = segy::applyPositionOffsets({settings.fixedLatitude, settings.fixedLongitude, 0.0}, settings.offsets);
-    VQF::VqfRecord record;
-    while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
-        const std::uint8_t type = record.header()->type;
-        if (type != VQF::kTypeV4Reply && type != VQF::kTypeV4ReplyAlt99)
-            continue;
-        const auto* reply = static_cast<const VQF::GLogV4ReplyMessage*>(record.record);
-        const std::vector<std::uint8_t>& data = reply->data.payload;
-        if (type == VQF::kTypeV4Reply) {
-            if (reply->header.nodeId > kHighestProfilerNode || reply->data.payloadKind != kScanDataKind)
-                continue;
-            auto scan = segy::readProfilerScan(data.data(), data.size());
-            if (!scan)
-                continue;
-            const double a = static_cast<double>(scan->samples.size());
-            const double r = scan->rangeMetres;
-            result.mostSamples = std::max(result.mostSamples, scan->samples.size());
-            if (result.sampleInterval == 0.0)
-                result.sampleInterval = scan->intervalMicroseconds;
-            result.maxRange = std::max(result.maxRange, r);
-            if (r > 0.0 && a / r > result.maxBinsPerMetre) {
-                result.maxBinsPerMetre = a / r;
-                result.sampleInterval = scan->intervalMicroseconds;
-            }
-            result.traces.push_back({std::move(*scan), reply->header.time, current});
-        } else if (reply->data.payloadKind == kGpsKind && data.size() >= sizeof(VQF::GpsDataRecord)) {
-            std::string source(reinterpret_cast<const char*>(data.data() + kGpsSourceAt),
-                               strnlen(reinterpret_cast<const char*>(data.data() + kGpsSourceAt), kGpsSourceBytes));
-            if (source.empty())
-                source = "GPS";
-            if (source == settings.gpsSource)
-                current = segy::applyPositionOffsets(
-                    {readDouble(data.data()), readDouble(data.data() + 8), readDouble(data.data() + kGpsHeightAt)},
-                    settings.offsets);
-        } else if (reply->data.payloadKind == kNavigationKind && data.size() >= kNavBytes) {
-            const bool navSource = settings.gpsSource == "ZephalNav" || settings.gpsSource == "ZephalNav 200";
-            std::uint16_t unit = 0;
-            std::memcpy(&unit, data.data() + kNavUnitAt, sizeof unit);
-            const double longitude = readDouble(data.data() + kNavLongitudeAt);
-            const double latitude = readDouble(data.data() + kNavLatitudeAt);
-            if (navSource && unit == settings.modemSource && !(longitude == 0.0 && latitude == 0.0))
-                current = segy::applyPositionOffsets({latitude, longitude, readDouble(data.data() + kNavHeightAt)},
-                                                     settings.offsets);
-        }
-    }
-    return result;
-}
+constexpr long long kMaxSegySamples = 32767;
 
 void writeBigEndian16(QFile& file, std::int16_t value)
 {
@@ -205,15 +54,29 @@ void VQFtoSEGY::convertFile(const QString& outputFile, const std::string& logFil
 void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const std::string& configurationFile,
                     const QString& logName)
 {
-    const ProfilerSettings settings = loadProfilerSettings(configurationFile);
+    const segy::ProfilerSettings settings = segy::loadProfilerSettings(configurationFile);
     void* reader = nullptr;
     // The single-file reader leaves a running replay's reader alone.
     if (VQF::CreateSingleFileLogReader(&reader, logFile.c_str()) != VQF::kOk || !reader) {
         emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
         return;
     }
-    const Scanned scanned = scanTraces(reader, settings);
+    segy::LogRecordScanner scanner(settings);
+    VQF::VqfRecord record;
+    while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
+        const std::uint8_t type = record.header()->type;
+        if (type != VQF::kTypeV4Reply && type != VQF::kTypeV4ReplyAlt99)
+            continue;
+        const auto* reply = static_cast<const VQF::GLogV4ReplyMessage*>(record.record);
+        const std::vector<std::uint8_t>& data = reply->data.payload;
+        scanner.take(type == VQF::kTypeV4Reply, reply->header.nodeId, reply->data.payloadKind, data.data(), data.size(),
+                     reply->header.time);
+    }
     VQF::CloseLogFileHandler(reader);
+    const segy::Scanned& scanned = scanner.result();
+    if (scanned.shortScans > 0)
+        SYS_LOG(warning) << scanned.shortScans << " scans in '" << logName.toStdString()
+                         << "' claim more sample bytes than were recorded; they are left out";
     if (scanned.traces.empty()) {
         emit complete(-1, QStringLiteral("No sub-bottom profiler data found in '") + logName + QStringLiteral("'\n"));
         return;
@@ -221,7 +84,16 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     long long samples = static_cast<long long>(scanned.mostSamples);
     if (m_fixedRangeOutput)
         samples = segy::roundHalfEven(scanned.maxBinsPerMetre * scanned.maxRange);
-    const auto n = static_cast<std::int16_t>(samples);
+    // The file gives the count in 16 bits: a larger count would be written as
+    // another one and every trace read back misaligned, so it is refused.
+    if (samples > kMaxSegySamples) {
+        emit complete(-1, QStringLiteral("Too many samples per trace (%1) for SEG-Y in '%2': at most %3 can be written\n")
+                              .arg(samples)
+                              .arg(logName)
+                              .arg(kMaxSegySamples));
+        return;
+    }
+    const auto n = static_cast<std::int16_t>(std::max(samples, 0LL));
     const std::size_t count = static_cast<std::uint16_t>(n);
     SYS_LOG(debug) << "Max range=" << scanned.maxRange << ", Max bins /m=" << scanned.maxBinsPerMetre
                    << ", NSamp=" << n << ", Sample interval=" << scanned.sampleInterval;
@@ -238,7 +110,7 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     const auto binary = segy::binaryHeader(si, n);
     file.write(reinterpret_cast<const char*>(binary.data()), binary.size());
     std::int32_t index = 0;
-    for (const Trace& trace : scanned.traces) {
+    for (const segy::Trace& trace : scanned.traces) {
         segy::TraceFields fields;
         fields.index = index++;
         fields.latitude = trace.position.latitude;

@@ -207,6 +207,24 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
         EXPECT_EQ(done.at(0).at(1).toString(), "No sub-bottom profiler data found in 'log_B.vqf'\n");
         EXPECT_FALSE(QFile::exists(other.path() + "/x.sgy"));
     }
+    // With fixed-range output the finest scan over the longest range needs more samples than the file can count.
+    {
+        QTemporaryDir wide;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, wide.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const std::string log2 = current;
+        log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(400, 1, 100, 50), kTime);        // 4000 samples a metre
+        log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(100, 16383, 100, 50), kTime + 1);   // over 1638.3 m
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        VQFtoSEGY exporter(false, true);
+        QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+        exporter.convertFile(wide.path() + "/wide.sgy", log2, "", "log_C.vqf");
+        ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+        EXPECT_EQ(done.at(0).at(0).toInt(), -1);
+        EXPECT_EQ(done.at(0).at(1).toString(),
+                  "Too many samples per trace (6553200) for SEG-Y in 'log_C.vqf': at most 32767 can be written\n");
+        EXPECT_FALSE(QFile::exists(wide.path() + "/wide.sgy"));
+    }
     // An output that cannot be opened.
     const auto [code, message] = convert(false, false, folder.path() + "/missing/folder/out.sgy");
     EXPECT_EQ(code, -1);

@@ -29,6 +29,7 @@
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/model/SubBottomProfilerFamily.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "devices/profiler/views/SubBottomProfilerViews.h"
 #include "views/scene/FollowCamera.h"
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
@@ -192,7 +193,7 @@ void registerFrameworkFamilies()
         QObject::connect(controller, &DeviceController::clientNodeAdded, p, &DeviceSubBottomProfiler::onNodeAdded);
         QObject::connect(controller, &DeviceController::genericNodeConnected, p,
                          &DeviceSubBottomProfiler::onGenericNodeAdded);
-    });
+    }, registerSubBottomProfilerViews());
     registerPropertiesPanel({DeviceSubBottomProfiler::kTypeId}, [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
         auto model = std::dynamic_pointer_cast<DeviceSubBottomProfiler>(device);
         return model ? new DeviceSubBottomProfilerProps(model, parent) : nullptr;

@@ -81,6 +81,8 @@ public:
     const devset::DeviceSubBottomProfilerSettings& settings() const { return m_settings; }
     const sbp::DigSonPsbpUserCfg& digSonUserConfig() const { return m_digSonUser; }
     HeadKind headKind() const;
+    // Byte 8 of the head's version reply: its two channel frequencies as codes, low nibble first.
+    std::uint8_t versionFrequencyCodes() const { return versionBytes()[0]; }
 
     // Head parameters as the model holds them.
     bool screenLock() const { return m_settings.screenLock; }
@@ -144,14 +146,14 @@ public slots:
     void onProcessGPSRecord(mechsonar::GpsRecord record);
     void onProcessNavDataMsg(mechsonar::ZeRavQXNavDataMsg message);
     // View options kept for the profiler's views.
-    void onSetViewWiggle(bool on) { m_settings.viewWiggle = on; }
-    void onSetTimeRangeIndex(int index) { m_settings.timeRangeIndex = index; }
-    void onSetVerticalOrigin(int originUs) { m_settings.verticalOrigin = originUs; }
-    void onSetTimeVerticalUnit(bool useTime) { m_settings.useVerticalTimeScale = useTime; }
-    void onSetFlipHorizontal(bool flip) { m_settings.flipTimeRange = flip; }
-    void onSetUTCtime(bool utc) { m_settings.utc = utc; }
-    void onSetLineWidthIndex(int index) { m_settings.wiggleLineWidth = index; }
-    void onSetLineColour(QColor colour) { m_settings.wiggleLineColour = colour; }
+    void onSetViewWiggle(bool on) { m_settings.viewWiggle = on; emit setViewWiggle(on); }
+    void onSetTimeRangeIndex(int index) { m_settings.timeRangeIndex = index; emit setTimeRangeIndex(index); }
+    void onSetVerticalOrigin(int originUs) { m_settings.verticalOrigin = originUs; emit setVerticalOrigin(originUs); }
+    void onSetTimeVerticalUnit(bool useTime) { m_settings.useVerticalTimeScale = useTime; emit setTimeVerticalUnit(useTime); }
+    void onSetFlipHorizontal(bool flip) { m_settings.flipTimeRange = flip; emit setFlipHorizontal(flip); }
+    void onSetUTCtime(bool utc) { m_settings.utc = utc; emit setUTCtime(utc); }
+    void onSetLineWidthIndex(int index) { m_settings.wiggleLineWidth = index; emit setLineWidthIndex(index); }
+    void onSetLineColour(QColor colour) { m_settings.wiggleLineColour = colour; emit setLineColour(colour); }
     void onDevicePositionChanged() { emit updated(); }
     void setAuxPortEnabled(unsigned port, bool enabled);
     // Properties.
@@ -162,6 +164,15 @@ signals:
     void queryUserCfg(uchar node);
     void setDigSonUserConfig(sbp::DigSonPsbpUserCfg config);
     void processSonarDataReplyMsg(sbp::SonarDataReplyMsg reply);
+    // The view options, announced to the profiler's views as they change.
+    void setViewWiggle(bool on);
+    void setTimeRangeIndex(int index);
+    void setVerticalOrigin(int originUs);
+    void setTimeVerticalUnit(bool useTime);
+    void setFlipHorizontal(bool flip);
+    void setUTCtime(bool utc);
+    void setLineWidthIndex(int index);
+    void setLineColour(QColor colour);
 
 protected:
     devset::V4HeadSettings& headSettings() override { return m_settings; }

@@ -1,17 +1,23 @@
 // The sub-bottom profiler in the GUI's device controller: added as the
 // add-device table adds it, with its own unbound node, and its replies
-// replayed from a log set reaching its model.
+// replayed from a log set reaching its model; the view the grid opens for it
+// and the overlays it places over that view.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
+#include "devices/profiler/views/PSBPSignalIndicator.h"
+#include "devices/profiler/views/SubBottomProfilerToolBar.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
+#include "views/OverlayCatalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <memory>
 #include <vector>
 
@@ -108,4 +114,32 @@ TEST_F(ProfilerController, ReplayedRepliesOfItsNodeReachTheListedProfiler)
     // Another profiler's replies take nothing of it.
     controller.OnSetRawV4Reply(18, recorded(18, ping(600, {5, 5, 5, 5})));
     EXPECT_EQ(profiler->rangeDm(), 450);
+}
+
+TEST_F(ProfilerController, TheGridOpensTheProfilersViewWithItsIndicatorAndToolbar)
+{
+    const auto profiler = add();
+    ASSERT_NE(profiler, nullptr);
+    std::unique_ptr<QWidget> made(createDeviceWidget(DeviceSubBottomProfiler::kTypeId, nullptr));
+    auto* view = dynamic_cast<DeviceSubBottomProfilerWidget*>(made.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->acceptsDevice(profiler));
+    std::vector<views::DeviceOverlaySpec> specs;
+    ASSERT_TRUE(views::createDeviceOverlays(DeviceSubBottomProfiler::kTypeId, specs, views::OverlayConditions{}));
+    bool indicator = false;
+    bool toolbar = false;
+    for (const views::DeviceOverlaySpec& spec : specs) {
+        std::unique_ptr<QWidget> owned(spec.widget);
+        if (dynamic_cast<PSBPSignalIndicator*>(spec.widget)) {
+            indicator = true;
+            EXPECT_EQ(std::make_tuple(spec.horizontal, spec.vertical, spec.edge), std::make_tuple(2, 3, 2));
+            EXPECT_TRUE(spec.widget->acceptsDevice(profiler));
+        }
+        if (dynamic_cast<SubBottomProfilerToolBar*>(spec.widget)) {
+            toolbar = true;
+            EXPECT_EQ(std::make_tuple(spec.horizontal, spec.vertical, spec.edge), std::make_tuple(0, 3, 5));
+        }
+    }
+    EXPECT_TRUE(indicator);
+    EXPECT_TRUE(toolbar);
 }

@@ -1,0 +1,168 @@
+#pragma once
+// The sub-bottom profiler's view: per displayed channel a waterfall pane
+// (time across, newest at the right unless flipped; echo time downwards)
+// and optionally a wiggle pane with the newest trace as an amplitude line,
+// with grid, frames and labels. Every accepted trace of the model is kept
+// (the last 6000); the waterfall geometry is built from new traces only, at
+// most once per 125 ms, and each pane is drawn into its own texture before
+// the textures are put into the view.
+//
+// Lock order: the renderer's mutex, then the trace ring's lock. Both are held
+// only around work on this object's own state; signals are sent after they
+// are released. GUI thread only.
+
+#include "devices/profiler/render/ProfilerTraceRing.h"
+#include "devices/profiler/render/SubBottomGLObjects.h"
+#include "devices/profiler/render/SubBottomLayout.h"
+#include "devices/profiler/render/SubBottomWaterfallGeometry.h"
+
+#include "opengl/render/GLRendererBase.h"
+#include "opengl/render/ViewZoomHandler.h"
+#include "opengl/text/GLText.h"
+
+#include <QColor>
+#include <QMatrix4x4>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace gui {
+class DeviceSubBottomProfiler;
+}
+
+namespace opengl {
+
+class DeviceSubBottomRenderer : public GLRendererBase, public ViewZoomHandler {
+    Q_OBJECT
+public:
+    // Wall-clock milliseconds since 1970.
+    using Clock = std::function<std::int64_t()>;
+    static constexpr int kMaxZoomSteps = 20;
+    static constexpr std::int64_t kMinBuildIntervalMs = 125;
+
+    explicit DeviceSubBottomRenderer(std::shared_ptr<gui::DeviceSubBottomProfiler> model, Clock clock = {});
+    ~DeviceSubBottomRenderer() override;
+
+    void initialiseGL(GLContext& gl) override;
+    void paintGL(GLContext& gl) override;
+    void resizeGL(GLContext& gl, int width, int height) override;
+    void cleanup(GLContext& gl) override;
+    QRectF boundingBox() override;
+    bool hitTest(QVector3D point, QVector3D cameraPos, double hitRadius, double& distance) override;
+    void mouseWheelEvent(QWheelEvent* event, QVector3D world, double hitRadius) override;
+    QString getLabel() override { return QStringLiteral("sub_bottom_renderer"); }
+    void onPropertyChanged(int key, QVariant value) override;
+    void onRendererListUpdated(QList<opengl::GLRendererBase*>) override {}
+
+    // The view's zoom buttons narrow the echo-time window, not the camera.
+    void zoomIn() override;
+    void zoomOut() override;
+    void zoomReset() override;
+
+    // What the view shows, for its owner and for checks.
+    const sbp::TraceRing& ring() const { return m_ring; }
+    const sbp::SubBottomWaterfallGeometry& geometry() const { return m_geometry; }
+    int pending() const { return m_pending; }
+    const sbp::PaneLayout& layout() const { return m_layout; }
+    sbp::EchoWindow window() const;
+    double rangeMs() const { return m_rangeMs; }
+    double timeRangeMs() const { return m_timeRangeMs; }
+    int zoomSteps() const { return m_zoomSteps; }
+    double topZoomMs() const { return m_topZoom; }
+    double bottomZoomMs() const { return m_bottomZoom; }
+    int verticalLineCount() const { return m_verticalLines; }
+    int horizontalLineCount() const { return m_horizontalLines; }
+    float labelMargin() const { return m_labelMargin; }
+    bool viewWiggle() const { return m_viewWiggle; }
+    bool bothChannels() const { return m_both; }
+    bool flipped() const { return m_flip; }
+    // The texts of the last paint's labels.
+    const QStringList& drawnLabels() const { return m_drawnLabels; }
+
+public slots:
+    void onProcessSonarDataReplyMsg(sbp::SonarDataReplyMsg reply);
+    void onSetViewWiggle(bool on);
+    void onSetTimeRangeIndex(int timeRangeIndex);
+    void onSetVerticalOrigin(int originInMicroSec);
+    void onSetVerticalRange(int verticalRangeInMs);
+    void onSetTimeVerticalUnit(bool useTime);
+    void onSetFlipHorizontal(bool flip);
+    void onSetUTCtime(bool utc);
+    void onResetData();
+    void onUnitSystemChanged();
+    void onSetLineWidthIndex(int index);
+    void onSetLineColour(QColor colour);
+
+private:
+    double newestTime() const;
+    void loadPalette(GLContext& gl);
+    void relayout(GLContext& gl);
+    void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency);
+    void drawWigglePane(GLContext& gl, SBP_Objects::Screen& screen, bool secondChannel);
+    void compose(GLContext& gl);
+    void drawLabels(GLContext& gl);
+    void setLines(GLContext& gl, const QMatrix4x4& projection, const QColor& colour, float width);
+
+    std::shared_ptr<gui::DeviceSubBottomProfiler> m_model;
+    Clock m_clock;
+    std::mutex m_mutex;
+    sbp::TraceRing m_ring;
+    sbp::SubBottomWaterfallGeometry m_geometry;
+
+    bool m_started = false;
+    std::int64_t m_firstReply = 0;
+    std::int64_t m_lastBuild = 0;
+    std::int64_t m_lastElapsed = 0;
+    int m_pending = 0;
+
+    bool m_viewWiggle = true;
+    bool m_timeUnit = true;
+    bool m_flip = false;
+    bool m_utc = false;
+    double m_timeRangeMs = 120000.0;
+    double m_originMs = 0.0;
+    double m_rangeMs = 0.0;
+    double m_topZoom = 0.0;
+    double m_bottomZoom = 0.0;
+    int m_zoomSteps = 0;
+    bool m_both = true;
+    QColor m_lineColour{Qt::yellow};
+    float m_lineWidth = 1.0f;
+    QString m_paletteName;
+    QColor m_gridColour{Qt::gray};
+    int m_horizontalLines = 4;
+    int m_verticalLines = 6;
+    float m_labelMargin = 0.06f;
+    int m_width = 0;
+    int m_height = 0;
+
+    bool m_relayout = true;
+    bool m_gridCountsChanged = true;
+    bool m_resized = true;
+    bool m_newData = false;
+    bool m_dirty = true;
+    bool m_paletteChanged = true;
+
+    sbp::PaneLayout m_layout;
+    sbp::WaterfallGrid m_grid;
+    QMatrix4x4 m_paneProjection;
+    QMatrix4x4 m_waterfallProjection;
+    QMatrix4x4 m_wiggleProjection;
+    SBP_Objects::Lines m_gridLines{48};
+    SBP_Objects::Lines m_wiggleGridLines{24};
+    SBP_Objects::Screen m_lfWaterfall, m_lfWiggle, m_hfWaterfall, m_hfWiggle;
+    SBP_Objects::SBP_Trace m_trace;
+    SBP_Objects::WaterfallSBP m_waterfall;
+    GLText m_text;
+    QStringList m_drawnLabels;
+    unsigned m_screenProgram = 0;
+    unsigned m_lineProgram = 0;
+    unsigned m_waterfallProgram = 0;
+    unsigned m_wiggleProgram = 0;
+    unsigned m_paletteTexture = 0;
+};
+
+} // namespace opengl

@@ -1,0 +1,91 @@
+#pragma once
+// The GL objects of the profiler view: a pane's off-screen target and its
+// quad, the waterfall's fixed vertex and index buffers fed batch by batch,
+// and the newest trace as wiggle lines. Used with the view's context current.
+
+#include "devices/profiler/render/ProfilerTraceRing.h"
+#include "devices/profiler/render/SubBottomLayout.h"
+#include "devices/profiler/render/SubBottomWaterfallGeometry.h"
+
+#include <QtGui/qopengl.h>
+
+#include <array>
+#include <cstddef>
+
+namespace opengl {
+struct GLContext;
+}
+
+namespace SBP_Objects {
+
+class Screen {
+public:
+    void createBuffers(opengl::GLContext& gl);
+    // Corners at the pane rectangle (0..1 view space).
+    void setRect(opengl::GLContext& gl, const sbp::PaneRect& rect);
+    // A target of ⌊(view width − 30) × pane width⌋ × ⌊view height × pane height⌋ pixels.
+    void resize(opengl::GLContext& gl, int viewWidth, int viewHeight, const sbp::PaneRect& rect);
+    GLuint bind(opengl::GLContext& gl) const;   // returns the framebuffer bound before
+    void draw(opengl::GLContext& gl, bool drawLines);
+    void cleanup(opengl::GLContext& gl);
+
+    GLuint texture() const { return m_texture; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+private:
+    GLuint m_framebuffer = 0;
+    GLuint m_texture = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::array<float, 16> m_vertices{0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1};
+};
+
+class WaterfallSBP {
+public:
+    // Creates the two buffers once (a second call after cleanup creates them again).
+    void allocate(opengl::GLContext& gl);
+    // Uploads the staged batch, if any.
+    void upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry& geometry);
+    void drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& geometry) const;
+    void cleanup(opengl::GLContext& gl);
+    bool allocated() const { return m_vertexBuffer != 0; }
+
+private:
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+};
+
+class SBP_Trace {
+public:
+    static constexpr std::size_t kVertices = 2 * sbp::kMaxTraceSamples;
+    void createBuffers(opengl::GLContext& gl);
+    void setTrace(opengl::GLContext& gl, const sbp::ProfilerTrace& trace);
+    // The first channel from vertex 0, the second from vertex 1500.
+    void draw(opengl::GLContext& gl, bool secondChannel) const;
+    void cleanup(opengl::GLContext& gl);
+
+private:
+    GLuint m_buffer = 0;
+    std::uint32_t m_samples = 0;
+    bool m_dual = false;
+    std::array<float, kVertices * 2> m_vertices{};
+};
+
+// A short list of 2-D line vertices in a dynamic buffer of fixed size.
+class Lines {
+public:
+    explicit Lines(std::size_t maxVertices) : m_maxVertices(maxVertices) {}
+    void set(opengl::GLContext& gl, const std::vector<float>& lines);
+    void draw(opengl::GLContext& gl) const;
+    void cleanup(opengl::GLContext& gl);
+
+private:
+    std::size_t m_maxVertices;
+    GLuint m_buffer = 0;
+    int m_vertices = 0;
+};
+
+} // namespace SBP_Objects

@@ -1,0 +1,51 @@
+#pragma once
+// Where the profiler view's panes stand (in the 0..1 view space, y up), the
+// echo-time window they show, and the grid lines and label positions of the
+// waterfall and wiggle panes in data coordinates.
+
+#include <vector>
+
+namespace sbp {
+
+struct PaneRect {
+    bool shown = false;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    float width() const { return right - left; }
+    float height() const { return top - bottom; }
+};
+
+struct PaneMargins {
+    float top, left, right, gap, bottom;
+};
+
+struct PaneLayout {
+    PaneMargins margins{};
+    PaneRect lfWaterfall, lfWiggle, hfWaterfall, hfWiggle;
+};
+
+constexpr float kWigglePaneWidth = 0.14f;
+
+PaneLayout layoutPanes(bool labels, bool wiggle, bool both, float labelMargin);
+
+// The echo-time window in ms: the configured origin and range narrowed by the zoom offsets.
+struct EchoWindow {
+    double top = 0.0;
+    double span = 0.0;
+    double bottom() const { return top + span; }
+};
+EchoWindow echoWindow(double originMs, double rangeMs, double topZoomMs, double bottomZoomMs);
+
+struct WaterfallGrid {
+    std::vector<float> lines;          // x0, y0, x1, y1 per line
+    std::vector<double> times;         // x of every labelled time line
+    std::vector<double> echoTimes;     // every labelled echo time
+};
+// `now` is the newest trace's time (the time range before any trace).
+WaterfallGrid buildWaterfallGrid(double now, double timeRangeMs, int verticalLines, int horizontalLines,
+                                 const EchoWindow& window);
+std::vector<float> buildWiggleGrid(double maxIntensity, int horizontalLines, const EchoWindow& window);
+
+} // namespace sbp

@@ -1,0 +1,173 @@
+// The profiler's panes drawn off-screen: dual-channel traces with a
+// reflector at one depth in the first channel and another in the second
+// show each reflector in its own pane's waterfall and nowhere else, the
+// wiggle pane shows the newest trace's amplitude at the reflector, the
+// flipped view puts the newest traces at the left, and a view without
+// labels draws no text. The pictures are kept beside the test results.
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/render/DeviceSubBottomRenderer.h"
+
+#include "devices/mechanical/records/Replies.h"
+
+#include "opengl/testsupport/OffscreenGL.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kWidth = 468;
+constexpr int kHeight = 433;
+constexpr int kSamples = 400;
+constexpr std::uint16_t kInterval = 104;   // 0.06656 ms a sample
+constexpr int kLfEcho = 100;               // first channel's reflector, samples 100..110
+constexpr int kHfEcho = 250;               // second channel's, samples 250..260
+constexpr std::uint8_t kEchoLevel = 200;
+constexpr std::uint8_t kFloor = 10;
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+sbp::SonarDataReplyMsg dualTrace()
+{
+    sbp::SonarDataReplyMsg r;
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 13, sbp::kDualChannelBit);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 28, kInterval);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 37, 2 * kSamples);
+    r.data.assign(2 * kSamples, kFloor);
+    for (int j = 0; j <= 10; ++j) {
+        r.data[2 * (kLfEcho + j)] = kEchoLevel;
+        r.data[2 * (kHfEcho + j) + 1] = kEchoLevel;
+    }
+    return r;
+}
+
+void keep(const QImage& image, const char* name)
+{
+    QDir().mkpath(HALVORN_TEST_ARTEFACTS);
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/%1.png").arg(name));
+}
+
+class ProfilerRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(offscreen.valid());
+        model->getStatus().onSetEnabled(true);
+        model->dynamicRange().setEnabled(false);
+        model->onSetTimeRangeIndex(0);   // one minute
+    }
+    // Forty traces a second apart, so that the columns fill two thirds of the window.
+    void feed(opengl::DeviceSubBottomRenderer& renderer, int traces = 41)
+    {
+        for (int i = 0; i < traces; ++i) {
+            renderer.onProcessSonarDataReplyMsg(dualTrace());
+            now += 1000;
+        }
+    }
+    QImage paint(opengl::DeviceSubBottomRenderer& renderer)
+    {
+        offscreen.begin(Qt::black);
+        renderer.paintGL(offscreen.gl());
+        return offscreen.read().convertToFormat(QImage::Format_RGB32);
+    }
+    // The image pixel of a pane at a fraction across (0 left) and an echo time.
+    QPoint at(const opengl::DeviceSubBottomRenderer& r, const sbp::PaneRect& pane, double across, double echoMs) const
+    {
+        const sbp::EchoWindow w = r.window();
+        const double drawable = kWidth - 30;
+        const int x = static_cast<int>((pane.left + across * pane.width()) * drawable);
+        const double down = (echoMs - w.top) / w.span;
+        const double yUp = (pane.top - down * pane.height()) * kHeight;
+        return QPoint(x, kHeight - 1 - static_cast<int>(yUp));
+    }
+    static double echoOf(int sample) { return (sample + 1 + 5) * kInterval * 640.0 / 1e6; }   // mid-reflector
+
+    opengl::test::OffscreenGL offscreen{QSize(kWidth, kHeight)};
+    std::shared_ptr<gui::DeviceSubBottomProfiler> model =
+        std::make_shared<gui::DeviceSubBottomProfiler>(gui::DeviceCatalogue().findType(25));
+    std::int64_t now = 1'800'000'000'000;
+};
+
+} // namespace
+
+TEST_F(ProfilerRender, EachChannelsReflectorStandsInItsOwnPane)
+{
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    feed(renderer);
+    ASSERT_TRUE(renderer.bothChannels());
+    ASSERT_TRUE(renderer.viewWiggle());
+    const QImage image = paint(renderer);
+    keep(image, "profiler_two_channels");
+    const auto& l = renderer.layout();
+    ASSERT_TRUE(l.hfWaterfall.shown);
+
+    for (const double across : {0.55, 0.75, 0.95}) {
+        SCOPED_TRACE(across);
+        const QColor lfEcho = image.pixelColor(at(renderer, l.lfWaterfall, across, echoOf(kLfEcho)));
+        const QColor lfAtHf = image.pixelColor(at(renderer, l.lfWaterfall, across, echoOf(kHfEcho)));
+        const QColor hfEcho = image.pixelColor(at(renderer, l.hfWaterfall, across, echoOf(kHfEcho)));
+        const QColor hfAtLf = image.pixelColor(at(renderer, l.hfWaterfall, across, echoOf(kLfEcho)));
+        EXPECT_GT(distance(lfEcho, lfAtHf), 60) << lfEcho.name().toStdString() << " " << lfAtHf.name().toStdString();
+        EXPECT_GT(distance(hfEcho, hfAtLf), 60) << hfEcho.name().toStdString() << " " << hfAtLf.name().toStdString();
+        EXPECT_LE(distance(lfEcho, hfEcho), 8);   // the same level in both panes
+        EXPECT_LE(distance(lfAtHf, hfAtLf), 8);
+    }
+    // Before the first trace the window is empty: the oldest third is the background.
+    const QColor empty = image.pixelColor(at(renderer, l.lfWaterfall, 0.1, echoOf(kLfEcho)));
+    EXPECT_LE(distance(empty, Qt::black), 8) << empty.name().toStdString();
+
+    // The wiggle line of the newest trace reaches 200/255 of its pane at the reflector.
+    const QPoint row = at(renderer, l.lfWiggle, 0.0, echoOf(kLfEcho));
+    int rightmost = -1;
+    for (int x = row.x(); x < static_cast<int>(l.lfWiggle.right * (kWidth - 30)); ++x)
+        if (distance(image.pixelColor(x, row.y()), QColor(Qt::yellow)) < 60)
+            rightmost = x;
+    const double reach = (rightmost - l.lfWiggle.left * (kWidth - 30)) / (l.lfWiggle.width() * (kWidth - 30));
+    EXPECT_NEAR(reach, 200.0 / 255.0, 0.06);
+    EXPECT_TRUE(renderer.drawnLabels().contains(QStringLiteral("Low Frequency")));
+    EXPECT_TRUE(renderer.drawnLabels().contains(QStringLiteral("High Frequency")));
+    EXPECT_TRUE(renderer.drawnLabels().contains(QStringLiteral("Intensity")));
+}
+
+TEST_F(ProfilerRender, FlippedTheNewestTracesStandAtTheLeft)
+{
+    model->onSetFlipHorizontal(true);
+    model->onSetDisplayLFandHF(false);
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    feed(renderer);
+    const QImage image = paint(renderer);
+    keep(image, "profiler_flipped");
+    const auto& l = renderer.layout();
+    EXPECT_FALSE(l.hfWaterfall.shown);
+    const QColor nearNewest = image.pixelColor(at(renderer, l.lfWaterfall, 0.1, echoOf(kLfEcho)));
+    const QColor oldest = image.pixelColor(at(renderer, l.lfWaterfall, 0.9, echoOf(kLfEcho)));
+    const QColor floor = image.pixelColor(at(renderer, l.lfWaterfall, 0.1, echoOf(kHfEcho)));
+    EXPECT_GT(distance(nearNewest, floor), 60);
+    EXPECT_LE(distance(oldest, Qt::black), 8);
+}
+
+TEST_F(ProfilerRender, WithoutLabelsNoTextIsDrawnAndThePanesReachTheEdges)
+{
+    model->setDrawLabels(false);
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    feed(renderer, 5);
+    const QImage image = paint(renderer);
+    EXPECT_TRUE(renderer.drawnLabels().isEmpty());
+    EXPECT_NEAR(renderer.layout().lfWaterfall.top, 0.99f, 1e-6);
+    EXPECT_NEAR(renderer.layout().margins.left, 0.01f, 1e-6);
+}

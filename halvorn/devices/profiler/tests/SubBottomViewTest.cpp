@@ -1,0 +1,372 @@
+// The profiler's view and signal indicator under Xvfb. Made by their names
+// as the view grid makes them; the view binds one profiler, the indicator
+// any number. Over the real back end, the simulated digital head on a
+// pseudo-terminal pings two channels with a reflector at a known depth in
+// each: the view's pixels show each in its own pane, the view's zoom button
+// narrows the echo-time window. A Ctrl drag on the indicator by mouse events
+// changes the dynamic range the model holds. Screenshots are kept.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/mechanical/records/HeadCommands.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
+#include "devices/profiler/render/DeviceSubBottomRenderer.h"
+#include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
+#include "devices/profiler/views/PSBPSignalIndicator.h"
+#include "devices/profiler/views/SubBottomProfilerToolBar.h"
+#include "devices/profiler/views/SubBottomProfilerViews.h"
+
+#include "console/DeviceController.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+
+#include "opengl/widget/GLWidget.h"
+
+#include "ScanHeadSim.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QDir>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 13;
+constexpr std::uint16_t kHeadNode = 15;
+constexpr int kLfEcho = 100;   // samples 100..110 of the first channel
+constexpr int kHfEcho = 250;   // samples 250..260 of the second
+
+int distance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+std::shared_ptr<DeviceSubBottomProfiler> newProfiler()
+{
+    return std::make_shared<DeviceSubBottomProfiler>(DeviceCatalogue().findType(DeviceSubBottomProfiler::kTypeId));
+}
+
+template <typename Condition>
+bool arrives(Condition condition)
+{
+    return testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return condition();
+    });
+}
+
+} // namespace
+
+TEST(ProfilerViews, TheGridMakesThemByNameAndTheViewTakesOneProfiler)
+{
+    clearDeviceFamilies();
+    const DeviceFamily views = registerSubBottomProfilerViews();
+    registerDeviceFamily({DeviceSubBottomProfiler::kTypeId}, views);
+    std::unique_ptr<QWidget> named(createViewWidget(QStringLiteral("subbottomprofiler_widget"), nullptr));
+    ASSERT_NE(dynamic_cast<DeviceSubBottomProfilerWidget*>(named.get()), nullptr);
+    EXPECT_EQ(named->size(), QSize(468, 433));
+    std::unique_ptr<QWidget> overlay(createViewWidget(QStringLiteral("sub_bottom_profiler_signal_indicator"), nullptr));
+    auto* indicator = dynamic_cast<PSBPSignalIndicator*>(overlay.get());
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->size(), QSize(22, 368));
+    std::unique_ptr<QWidget> bar(createViewWidget(QStringLiteral("sub_bottom_profiler_toolbar"), nullptr));
+    ASSERT_NE(dynamic_cast<SubBottomProfilerToolBar*>(bar.get()), nullptr);
+    std::unique_ptr<QWidget> byType(createDeviceWidget(DeviceSubBottomProfiler::kTypeId, nullptr));
+    auto* view = dynamic_cast<DeviceSubBottomProfilerWidget*>(byType.get());
+    ASSERT_NE(view, nullptr);
+
+    const auto first = newProfiler();
+    const auto second = newProfiler();
+    ASSERT_TRUE(view->acceptsDevice(first));
+    view->addDevice(first);
+    EXPECT_FALSE(view->acceptsDevice(second)) << "one profiler a view";
+    ASSERT_NE(view->glWidget(), nullptr);
+    EXPECT_EQ(view->glWidget()->objectName(), "subbottomprofiler_glWidget");
+    EXPECT_TRUE(view->supportsZoomActions());
+    indicator->addDevice(first);
+    EXPECT_TRUE(indicator->acceptsDevice(second));
+    indicator->addDevice(second);
+    EXPECT_EQ(indicator->devices().size(), 2);
+    boost::property_tree::ptree saved;
+    view->saveSettings(saved);
+    EXPECT_EQ(saved.get<std::string>("type"), "subbottomprofiler_widget");
+    clearDeviceFamilies();
+}
+
+TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretchesIt)
+{
+    const auto profiler = newProfiler();
+    PSBPSignalIndicator indicator;
+    indicator.setFixedHeight(300);
+    indicator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&indicator, 10000));
+    indicator.addDevice(profiler);
+    QSlider* slider = indicator.slider();
+    profiler->onSetDynamicRangeOn(false);
+    EXPECT_FALSE(slider->isVisible());
+    EXPECT_TRUE(indicator.toolTip().contains("Yellow = Average Intensity"));
+    profiler->onSetDynamicRangeOn(true);
+    profiler->onSetDynamicRangeAuto(false);
+    ASSERT_TRUE(arrives([&] { return slider->isVisible() && slider->height() == 300; }));
+    EXPECT_TRUE(indicator.toolTip().contains("Sensitivity (LMB) / Contrast (Ctrl+LMB)"));
+    EXPECT_TRUE(slider->isEnabled());
+
+    // The whole scale gives the tallest handle, at the bottom.
+    indicator.setDynamicRange(0, 255);
+    EXPECT_EQ(indicator.handleHeight(), 150);
+    EXPECT_EQ(slider->value(), 0);
+    indicator.setDynamicRange(30, 100);
+    ASSERT_EQ(indicator.handleHeight(), 82);
+    const int value = slider->value();
+
+    auto drag = [slider](QPoint to, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, buttons, modifiers);
+        QApplication::sendEvent(slider, &move);
+    };
+    QTest::mousePress(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, 150));
+    EXPECT_EQ(slider->value(), value) << "a Ctrl press does not move the handle";
+    drag(QPoint(8, 120), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(indicator.handleHeight(), 112);
+    const app::DynamicRange& range = profiler->dynamicRange();
+    // Handle value 41 of 255 over the 188 pixels beside the band: 30.2 px up, then 112 px of band.
+    EXPECT_EQ(slider->value(), 41);
+    EXPECT_EQ(range.minimum(), 25);
+    EXPECT_EQ(range.maximum(), 120);
+    drag(QPoint(8, -400), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(indicator.handleHeight(), 150) << "at most half the slider";
+    drag(QPoint(8, 600), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(indicator.handleHeight(), 50) << "at least a sixth";
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::ControlModifier, QPoint(8, 600));
+    drag(QPoint(8, 10), Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(indicator.handleHeight(), 50) << "the gesture ended with the button";
+
+    // The head's running mean and peak fill the two bars.
+    emit profiler->propertyChanged(DeviceSubBottomProfiler::KeyMeanPeak, QVariantList{51u, 204u});
+    EXPECT_EQ(indicator.average()->value(), 20);
+    EXPECT_EQ(indicator.peak()->value(), 80);
+}
+
+TEST(ProfilerToolBar, TheFrequencyCodesOfTheHeadName)
+{
+    struct Case {
+        std::uint8_t codes;
+        std::vector<int> kHz;
+    };
+    const Case cases[] = {
+        {0x71, {325, 200}}, {0xB8, {1700, 1500}}, {0xC0, {0, 295}},
+        {0xD7, {200, 200}},   // a code above 12 repeats the entry before it
+        {0x0E, {0, 0}},       // ... which is 0 for the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(profilerFrequenciesKHz(c.codes), c.kHz) << int(c.codes);
+}
+
+TEST(ProfilerToolBar, FollowsAndDrivesTheModelByClicksAndKeys)
+{
+    const auto profiler = newProfiler();
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(profiler);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    // Before the head's user block the hidden selector offers the two default frequencies.
+    EXPECT_FALSE(bar.frequency()->isVisible());
+    ASSERT_EQ(bar.frequency()->count(), 2);
+    EXPECT_EQ(bar.frequency()->itemText(0), "20kHz");
+    EXPECT_EQ(bar.frequency()->itemText(1), "200kHz");
+    EXPECT_EQ(bar.resolution()->currentText(), "High");
+    EXPECT_TRUE(bar.gridAction(true, true)->isChecked());
+    EXPECT_TRUE(bar.frequencyButton()->isChecked());
+
+    QTest::mouseClick(bar.frequencyButton(), Qt::LeftButton);
+    EXPECT_FALSE(profiler->settings().displayBothFrequencies);
+    QTest::mouseClick(bar.screenLockButton(), Qt::LeftButton);
+    EXPECT_EQ(profiler->screenLock(), bar.screenLockButton()->isChecked());
+    bar.resolution()->setFocus();
+    QTest::keyClick(bar.resolution(), Qt::Key_Down);
+    EXPECT_EQ(bar.resolution()->currentText(), "Ultra");
+    EXPECT_EQ(profiler->resolution(), 3);
+    // The next-resolution property wraps Ultra to Low.
+    emit profiler->propertyChanged(DeviceSubBottomProfiler::KeyRatFlag7, true);
+    EXPECT_EQ(bar.resolution()->currentText(), "Low");
+    EXPECT_EQ(profiler->resolution(), 0);
+
+    bar.gridAction(false, true)->trigger();
+    EXPECT_FALSE(profiler->drawGrid());
+    EXPECT_TRUE(profiler->drawLabels());
+    EXPECT_EQ(bar.gridButton()->icon().cacheKey(), bar.gridAction(false, true)->icon().cacheKey());
+    profiler->setDrawLabels(false);
+    EXPECT_TRUE(bar.gridAction(false, false)->isChecked());
+
+    QTest::mouseClick(bar.onlineButton(), Qt::LeftButton);
+    EXPECT_TRUE(profiler->getStatus().isTransmitting());
+
+    // A second profiler with the grid on shows the grid on.
+    const auto other = newProfiler();
+    other->setDrawGrid(true);
+    bar.addDevice(other);
+    EXPECT_TRUE(bar.gridAction(true, true)->isChecked() || bar.gridAction(true, false)->isChecked());
+}
+
+TEST(ProfilerToolBar, AReplayedProfilerShowsNoOnlineOrScreenLockButton)
+{
+    const auto profiler = newProfiler();
+    profiler->setReplayMode(true);
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(profiler);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    EXPECT_FALSE(bar.onlineButton()->isVisible());
+    EXPECT_FALSE(bar.screenLockButton()->isVisible());
+    EXPECT_FALSE(bar.resolution()->isEnabled());
+    EXPECT_FALSE(bar.frequency()->isEnabled());
+}
+
+namespace {
+
+class ProfilerViewOverBackEnd : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry port;
+        port.name = "COM" + std::to_string(kLinePort);
+        port.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {port});
+        model = newProfiler();
+        model->setDeviceID(kHeadNode);
+        model->getStatus().onSetEnabled(true);
+        head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                          scanheadsim::HeadKind::ProfilerDigital);
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+    scanheadsim::ProfilerPing dualPing(std::uint16_t samples) const
+    {
+        scanheadsim::ProfilerPing ping;
+        ping.twoByteSamples = true;   // both channels interleaved
+        ping.samples.assign(2u * samples, 12);
+        for (int j = 0; j <= 10; ++j) {
+            ping.samples[2 * (kLfEcho + j)] = 230;
+            ping.samples[2 * (kHfEcho + j) + 1] = 230;
+        }
+        return ping;
+    }
+
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::unique_ptr<scanheadsim::ScanHeadSim> head;
+    std::shared_ptr<DeviceSubBottomProfiler> model;
+    std::shared_ptr<DeviceSubBottomProfilerNode> node;
+};
+
+} // namespace
+
+TEST_F(ProfilerViewOverBackEnd, TheHeadsTwoChannelsShowTheirReflectorsInTheirOwnPanes)
+{
+    model->onSetTimeRangeIndex(0);
+    model->dynamicRange().setEnabled(false);
+    DeviceSubBottomProfilerWidget view;
+    view.addDevice(model);
+    view.resize(468, 433);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    opengl::DeviceSubBottomRenderer* renderer = view.renderer();
+    ASSERT_NE(renderer, nullptr);
+
+    node = std::make_shared<DeviceSubBottomProfilerNode>(model, kUnboundNode);
+    addNode(kUnboundNode, node);
+    model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+    ASSERT_TRUE(arrives([&] { return node->isBound(); }));
+    head->sendAliveFlags(0x80);
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived() && head->parametersReceived(); }));
+    ASSERT_TRUE(arrives([&] { return head->parameters().adInterval != 0 && head->parameters().bins != 0; }));
+    const std::uint16_t samples = head->parameters().bins;
+    ASSERT_GT(samples, kHfEcho + 20);
+
+    // Pings until three seconds of them are drawn: each waits for the one before to arrive.
+    QSignalSpy received(model.get(), &DeviceSubBottomProfiler::processSonarDataReplyMsg);
+    int sent = 0;
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            if (received.count() == sent) {
+                head->sendProfilerPing(dualPing(samples));
+                ++sent;
+            }
+            QCoreApplication::processEvents();
+            const auto ring = renderer->ring().read();
+            return renderer->geometry().highWater() > 0 && ring.count() > 2 && ring.back(0).time > 3000;
+        },
+        std::chrono::seconds(60)));
+    const auto newest = renderer->ring().read().back(0);
+    EXPECT_EQ(newest.dual, 1);
+    EXPECT_EQ(newest.sampleCount, samples);
+    EXPECT_EQ(newest.channel2[kHfEcho + 5], 230);
+    EXPECT_FLOAT_EQ(newest.sampleInterval, static_cast<float>(head->parameters().adInterval * 640.0 / 1e6));
+
+    const QImage image = view.glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/profiler-view-two-channels.png"));
+    const auto& l = renderer->layout();
+    ASSERT_TRUE(l.hfWaterfall.shown);
+    const sbp::EchoWindow w = renderer->window();
+    const double drawable = image.width() - 30;
+    const auto pixel = [&](const sbp::PaneRect& pane, int sample) {
+        const double echo = (sample + 6) * newest.sampleInterval;
+        const double yUp = (pane.top - (echo - w.top) / w.span * pane.height()) * image.height();
+        const int x = static_cast<int>(pane.right * drawable) - 4;   // just inside the newest columns
+        return image.pixelColor(x, image.height() - 1 - static_cast<int>(yUp));
+    };
+    EXPECT_GT(distance(pixel(l.lfWaterfall, kLfEcho), pixel(l.lfWaterfall, kHfEcho)), 60);
+    EXPECT_GT(distance(pixel(l.hfWaterfall, kHfEcho), pixel(l.hfWaterfall, kLfEcho)), 60);
+    EXPECT_LE(distance(pixel(l.lfWaterfall, kLfEcho), pixel(l.hfWaterfall, kHfEcho)), 8);
+
+    // The view's zoom button narrows the echo-time window of the renderer, not the camera.
+    const double span = renderer->window().span;
+    view.glWidget()->onZoomIn();
+    EXPECT_EQ(renderer->zoomSteps(), 1);
+    EXPECT_NEAR(renderer->window().span, span - 0.02 * renderer->rangeMs(), 1e-9);
+
+    // Choosing "Ultra" on the toolbar sends the head a new parameter block.
+    const auto paramsSent = [&] {
+        std::size_t n = 0;
+        for (const scanheadsim::Command& c : head->received())
+            n += c.type == mechsonar::CmdParams;
+        return n;
+    };
+    const std::size_t before = paramsSent();
+    SubBottomProfilerToolBar bar;
+    bar.addDevice(model);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, 10000));
+    ASSERT_EQ(bar.resolution()->currentText(), "High");
+    bar.resolution()->setFocus();
+    QTest::keyClick(bar.resolution(), Qt::Key_Down);
+    EXPECT_EQ(model->resolution(), 3);
+    EXPECT_TRUE(arrives([&] { return paramsSent() > before; }));
+}

@@ -1,0 +1,152 @@
+#include "logger/segy/SegyLogRecords.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <boost/property_tree/xml_parser.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+namespace segy {
+
+namespace {
+
+constexpr int kProfilerType = 25;
+constexpr std::uint16_t kHighestProfilerNode = 19;
+constexpr std::uint8_t kScanReplyKind = 2;
+constexpr std::size_t kScanKindAt = 5;
+constexpr std::size_t kGpsRecordBytes = 336;
+constexpr std::uint8_t kScanDataKind = 3;
+constexpr std::uint8_t kGpsKind = 1;
+constexpr std::uint8_t kNavigationKind = 4;
+constexpr std::size_t kGpsSourceAt = 313;
+constexpr std::size_t kGpsSourceBytes = 16;
+constexpr std::size_t kNavUnitAt = 85;
+constexpr std::size_t kNavLongitudeAt = 167;
+constexpr std::size_t kNavLatitudeAt = 175;
+constexpr std::size_t kNavHeightAt = 183;
+constexpr std::size_t kGpsHeightAt = 16;
+constexpr std::size_t kNavBytes = 199;
+
+// The first value of a key anywhere below a node.
+boost::optional<std::string> findValue(const boost::property_tree::ptree& node, const std::string& key)
+{
+    for (const auto& [name, child] : node) {
+        if (name == key)
+            return child.get_value<std::string>();
+        if (auto found = findValue(child, key))
+            return found;
+    }
+    return boost::none;
+}
+
+ProfilerSettings settingsOf(const boost::property_tree::ptree& tree)
+{
+    ProfilerSettings settings;
+    const auto log = tree.get_child_optional("halvornLog");
+    if (!log)
+        return settings;
+    const boost::property_tree::ptree* node = &*log;
+    if (const auto gui = node->get_child_optional("GuiCurrentSettings"))
+        node = &*gui;
+    if (const auto devices = node->get_child_optional("devices"))
+        node = &*devices;
+    for (const auto& [name, device] : *node) {
+        if (name != "device" || device.get("type", 0) != kProfilerType)
+            continue;
+        const auto number = [&](const char* key, double fallback) {
+            const auto text = findValue(device, key);
+            try {
+                return text ? std::stod(*text) : fallback;
+            } catch (const std::exception&) {
+                return fallback;
+            }
+        };
+        settings.positionReference = static_cast<int>(number("position_reference", 0));
+        settings.fixedLatitude = number("fixedLatDegrees", 0.0);
+        settings.fixedLongitude = number("fixedLonDegrees", 0.0);
+        settings.gpsSource = findValue(device, "gps_source").value_or(std::string());
+        settings.modemSource = static_cast<int>(number("modem_source", -1));
+        settings.offsets = {number("x_offset", 0.0), number("y_offset", 0.0), number("z_offset", 0.0)};
+        break;
+    }
+    return settings;
+}
+
+double readDouble(const std::uint8_t* p)
+{
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+ProfilerSettings readProfilerSettings(std::istream& xml)
+{
+    boost::property_tree::ptree tree;
+    try {
+        boost::property_tree::read_xml(xml, tree);
+    } catch (const std::exception&) {
+        return {};   // the defaults
+    }
+    return settingsOf(tree);
+}
+
+ProfilerSettings loadProfilerSettings(const std::string& configurationFile)
+{
+    std::ifstream file(configurationFile);
+    if (!file)
+        return {};
+    return readProfilerSettings(file);
+}
+
+LogRecordScanner::LogRecordScanner(const ProfilerSettings& settings) : m_settings(settings)
+{
+    if (m_settings.positionReference == 1)
+        m_current = applyPositionOffsets({m_settings.fixedLatitude, m_settings.fixedLongitude, 0.0}, m_settings.offsets);
+}
+
+void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data,
+                            std::size_t size, double time)
+{
+    if (deviceReply) {
+        if (node > kHighestProfilerNode || kind != kScanDataKind)
+            return;
+        auto scan = readProfilerScan(data, size);
+        if (!scan) {
+            if (size >= kScanHeaderBytes && data[kScanKindAt] == kScanReplyKind)
+                ++m_result.shortScans;
+            return;
+        }
+        const double a = static_cast<double>(scan->samples.size());
+        const double r = scan->rangeMetres;
+        m_result.mostSamples = std::max(m_result.mostSamples, scan->samples.size());
+        if (m_result.sampleInterval == 0.0)
+            m_result.sampleInterval = scan->intervalMicroseconds;
+        m_result.maxRange = std::max(m_result.maxRange, r);
+        if (r > 0.0 && a / r > m_result.maxBinsPerMetre) {
+            m_result.maxBinsPerMetre = a / r;
+            m_result.sampleInterval = scan->intervalMicroseconds;
+        }
+        m_result.traces.push_back({std::move(*scan), time, m_current});
+    } else if (kind == kGpsKind && size >= kGpsRecordBytes) {
+        std::string source(reinterpret_cast<const char*>(data + kGpsSourceAt),
+                           strnlen(reinterpret_cast<const char*>(data + kGpsSourceAt), kGpsSourceBytes));
+        if (source.empty())
+            source = "GPS";
+        if (source == m_settings.gpsSource)
+            m_current = applyPositionOffsets({readDouble(data), readDouble(data + 8), readDouble(data + kGpsHeightAt)},
+                                             m_settings.offsets);
+    } else if (kind == kNavigationKind && size >= kNavBytes) {
+        const bool navSource = m_settings.gpsSource == "ZephalNav" || m_settings.gpsSource == "ZephalNav 200";
+        std::uint16_t unit = 0;
+        std::memcpy(&unit, data + kNavUnitAt, sizeof unit);
+        const double longitude = readDouble(data + kNavLongitudeAt);
+        const double latitude = readDouble(data + kNavLatitudeAt);
+        if (navSource && unit == m_settings.modemSource && !(longitude == 0.0 && latitude == 0.0))
+            m_current = applyPositionOffsets({latitude, longitude, readDouble(data + kNavHeightAt)}, m_settings.offsets);
+    }
+}
+
+} // namespace segy

@@ -1,0 +1,63 @@
+#pragma once
+// What the SEG-Y export reads of a recorded profiler log: the profiler's
+// settings from the log set's configuration, and, record by record, the
+// scans with the position current when each was recorded (from the chosen
+// GPS fix or navigation unit, moved by the mounting offsets). Every record is
+// checked against the bytes it holds before it is read; a scan that claims
+// more sample bytes than it carries is left out and counted.
+
+#include "logger/segy/PositionOffsets.h"
+#include "logger/segy/ProfilerScan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace segy {
+
+struct ProfilerSettings {
+    int positionReference = 0;
+    double fixedLatitude = 0.0;
+    double fixedLongitude = 0.0;
+    std::string gpsSource;
+    int modemSource = -1;
+    GridOffsets offsets;
+};
+
+// The first profiler device (type 25) of the configuration; the defaults when
+// the file cannot be read or is no well-formed XML.
+ProfilerSettings loadProfilerSettings(const std::string& configurationFile);
+ProfilerSettings readProfilerSettings(std::istream& xml);
+
+struct Trace {
+    ProfilerScan scan;
+    double time = 0.0;
+    GeoPosition position;
+};
+
+struct Scanned {
+    std::vector<Trace> traces;
+    std::size_t mostSamples = 0;
+    double maxRange = 0.0;
+    double maxBinsPerMetre = 0.0;
+    double sampleInterval = 0.0;   // of the scan with the most samples per metre
+    std::size_t shortScans = 0;    // scans left out: fewer sample bytes than counted
+};
+
+class LogRecordScanner {
+public:
+    explicit LogRecordScanner(const ProfilerSettings& settings);
+    // One log record: a device reply (else a position record), its node, data kind and bytes.
+    void take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data, std::size_t size,
+              double time);
+    const Scanned& result() const { return m_result; }
+
+private:
+    ProfilerSettings m_settings;
+    GeoPosition m_current;
+    Scanned m_result;
+};
+
+} // namespace segy
