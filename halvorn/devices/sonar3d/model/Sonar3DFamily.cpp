@@ -4,6 +4,7 @@
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/node/Device3DSonarNode.h"
 #include "devices/sonar3d/panel/Device3DSonarProps.h"
+#include "devices/sonar3d/views/Device3DSonarWidget.h"
 
 namespace gui {
 
@@ -20,7 +21,9 @@ void registerSonar3DFamily()
         auto model = std::dynamic_pointer_cast<Device3DSonar>(device);
         return model ? new Device3DSonarProps(model, parent) : nullptr;
     };
+    sonar.makeDefaultView = [](QWidget* parent) -> QWidget* { return new sonar3d::Device3DSonarWidget(parent); };
     registerDeviceFamily({Device3DSonar::kTypeId}, sonar);
+    sonar3d::registerDevice3DSonarWidget();
 }
 
 } // namespace gui
