@@ -130,7 +130,10 @@ std::shared_ptr<SpriteCloud> Device3DSonarRenderer::addSpriteCloud(int key, cons
     auto cloud = std::make_shared<SpriteCloud>(centre, origin, capacity);
     if (!cloud->ring.valid())
         return nullptr;
-    m_clouds[key] = cloud; // a replaced cloud's GPU objects go at the next cleanup of its last owner's frame
+    std::shared_ptr<SpriteCloud>& slot = m_clouds[key];
+    if (slot)
+        m_retired.push_back(slot->gpu); // its GPU objects go at the next frame
+    slot = cloud;
     return cloud;
 }
 
@@ -401,6 +404,9 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
         f.glDepthMask(GL_TRUE);
         f.glEnable(GL_BLEND);
         f.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (GLPointRing& old : m_retired)
+            old.release(f);
+        m_retired.clear();
         for (const auto& chunk : m_chunks)
             chunk->gpu.upload(f, chunk->ring);
         for (const auto& cloud : m_clouds)
@@ -553,6 +559,9 @@ void Device3DSonarRenderer::cleanup(opengl::GLContext& gl)
         chunk->gpu.release(f);
     for (auto& cloud : m_clouds)
         cloud.second->gpu.release(f);
+    for (GLPointRing& old : m_retired)
+        old.release(f);
+    m_retired.clear();
     if (m_liveFramebuffer)
         f.glDeleteFramebuffers(1, &m_liveFramebuffer);
     if (m_liveColour)

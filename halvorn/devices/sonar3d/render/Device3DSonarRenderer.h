@@ -71,6 +71,7 @@ public:
     // Where points enter. A chunk or cloud refuses a capacity of 0 or above
     // PointRing::kMaxCapacity (empty pointer); its ring may be appended to from any thread.
     std::shared_ptr<PointCloudChunk> addPointCloudChunk(const app::Vec3& origin, std::size_t capacity);
+    // A cloud under an existing key replaces it.
     std::shared_ptr<SpriteCloud> addSpriteCloud(int key, const app::Vec3& centre, const app::GeoPosition& origin,
                                                 std::size_t capacity);
     std::size_t appendLivePoints(const GpuPoint* points, std::size_t count) { return m_live.append(points, count); }
@@ -119,6 +120,7 @@ private:
     LiveStream m_live;
     std::vector<std::shared_ptr<PointCloudChunk>> m_chunks;
     std::map<int, std::shared_ptr<SpriteCloud>> m_clouds;
+    std::vector<GLPointRing> m_retired; // GPU objects of replaced clouds, released at the next frame
     VoxelStore m_voxels;
     bool m_rebuildPending = false;
 

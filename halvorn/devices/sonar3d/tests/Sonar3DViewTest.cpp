@@ -153,6 +153,23 @@ TEST_F(Sonar3DView, AKnownPointSetShowsInEveryDisplayModeAndNothingShowsWithoutI
     EXPECT_TRUE(near(blended.pixelColor(centre), expected, 4)) << blended.pixelColor(centre).name().toStdString();
 
     EXPECT_EQ(renderer->frameTargetBuilds(), 1) << "the frame target is kept across frames";
+
+    // The live inset: a 320 x 240 panel 20 pixels from the top left, drawn once live points came.
+    const QPoint corner(30, 30);
+    EXPECT_TRUE(near(raw.pixelColor(corner), background));
+    const GpuPoint live{0.0f, 0.0f, 2.0f, kIntensity};
+    EXPECT_EQ(renderer->appendLivePoints(&live, 1), 1u);
+    const QImage withInset = frameWith(0);
+    keepScreenshot(withInset, "live_inset");
+    EXPECT_EQ(renderer->liveCount(), 1);
+    EXPECT_FALSE(near(withInset.pixelColor(corner), background, 10));
+    int shown = 0;
+    for (int y = 20; y < 260; ++y)
+        for (int x = 20; x < 340; ++x)
+            if (qMax(withInset.pixelColor(x, y).red(), withInset.pixelColor(x, y).green()) > 20)
+                ++shown;
+    EXPECT_GT(shown, 0) << "the live point shows in the panel";
+    EXPECT_LT(shown, 100);
 }
 
 TEST_F(Sonar3DView, TheMeasuringToolPicksTwoPointsWithTheMouseAndShowsTheirDistance)
