@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <limits>
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 using namespace sonar3d;
@@ -118,6 +120,36 @@ TEST(Sonar3DPointRing, PointsWithNonFiniteValuesAreRefused)
     EXPECT_EQ(upload.points[0].intensity, 0.0f);
     EXPECT_EQ(upload.points[1].intensity, 3.0f);
     EXPECT_FALSE(ring.takeUpload(upload)) << "the staging list is emptied by the upload";
+}
+
+TEST(Sonar3DPointRing, AnotherThreadAppendsWhileTheUploadsTakeEveryPointOnceInOrder)
+{
+    PointRing ring(100000);
+    constexpr int kBatches = 200;
+    constexpr int kBatch = 50;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int b = 0; b < kBatches; ++b) {
+            const auto points = numbered(b * kBatch, kBatch);
+            ring.append(points.data(), points.size());
+        }
+        done = true;
+    });
+    std::vector<float> seen;
+    RingUpload upload;
+    for (;;) {
+        const bool finished = done.load();
+        if (ring.takeUpload(upload))
+            for (const GpuPoint& p : upload.points)
+                seen.push_back(p.intensity);
+        else if (finished)
+            break;
+    }
+    writer.join();
+    ASSERT_EQ(seen.size(), std::size_t(kBatches * kBatch));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(seen[i], float(i));
+    EXPECT_EQ(ring.drawnCount(), std::size_t(kBatches * kBatch));
 }
 
 TEST(Sonar3DLiveStream, ABatchLargerThanTheBufferIsShownInBufferSizedFrames)
