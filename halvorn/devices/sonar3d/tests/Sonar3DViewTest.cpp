@@ -14,8 +14,10 @@
 #include "opengl/palettes/Palettes.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
+#include "views/StatusLineFormat.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
@@ -236,6 +238,24 @@ TEST_F(Sonar3DView, TheContextMenuSwitchesToTheFreeCameraAtThePreviousCamerasPos
     tick.advance(4);
     EXPECT_FLOAT_EQ(fly->forwardSpeed(), 0.009f) << "5 ms and 4 ms make one step of 0.009 s";
     QTest::keyRelease(view->glWidget(), Qt::Key_Up);
+
+    // With the mouse over the view the status texts follow the camera; leaving clears them.
+    QSignalSpy texts(view.get(), &views::ViewWidget::propertyChanged);
+    tick.advance(20);
+    EXPECT_EQ(texts.count(), 0) << "the mouse is not over the view";
+    view->setAttribute(Qt::WA_UnderMouse, true);
+    tick.advance(20);
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_EQ(texts.at(0).at(0).toInt(), Device3DSonarWidget::kStatusTextsKey);
+    const auto shown = texts.at(0).at(1).value<std::vector<QString>>();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Camera @ "))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[1].isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->glWidget(), &leave);
+    ASSERT_EQ(texts.count(), 2);
+    EXPECT_EQ(texts.at(1).at(1).value<std::vector<QString>>(), (std::vector<QString>{QString(), QString()}));
+    view->setAttribute(Qt::WA_UnderMouse, false);
 
     boost::property_tree::ptree node;
     view->saveSettings(node);
