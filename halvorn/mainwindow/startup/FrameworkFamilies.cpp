@@ -16,6 +16,7 @@
 #include "devices/depth/model/DepthFamily.h"
 #include "devices/gps/model/GpsFamily.h"
 #include "devices/sensorhub/model/SensorHubFamily.h"
+#include "devices/sonar3d/model/Sonar3DFamily.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
 #include "devices/gps/render/DeviceGpsRenderer.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
@@ -158,6 +159,7 @@ void registerFrameworkFamilies()
     registerAltimeterFamily();
     registerKestrelAhrsFamily();
     registerDepthFamily();
+    registerSonar3DFamily();
     registerBathyFamily([] {
         std::vector<std::uint32_t> ids;
         if (DeviceController* controller = DeviceController::instance())

@@ -1,0 +1,266 @@
+// The 3-D sonar view on a real X server (software OpenGL): a known point set
+// fed through the store's append calls is drawn in each display mode, the
+// measuring tool picks two points with real mouse events, and the camera
+// entries of the grid's context menu switch the renderer's camera.
+#include "devices/sonar3d/model/Device3DSonar.h"
+#include "devices/sonar3d/model/Sonar3DFamily.h"
+#include "devices/sonar3d/render/Device3DSonarRenderer.h"
+#include "devices/sonar3d/render/LocalFrame.h"
+#include "devices/sonar3d/render/camera/BaseCamera.h"
+#include "devices/sonar3d/render/camera/FlyCamera.h"
+#include "devices/sonar3d/views/Device3DSonarWidget.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "opengl/palettes/Palettes.h"
+#include "opengl/widget/GLWidget.h"
+#include "opengl/widget/RefreshTick.h"
+#include "views/StatusLineFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace sonar3d;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+// The middle of palette entry 200, so the nearest texel is that entry.
+constexpr float kIntensity = (200.0f + 0.5f) / 256.0f;
+
+QColor paletteColour(const QString& name, int entry)
+{
+    const opengl::PaletteTable& table = opengl::Palettes().getPalette(name);
+    return QColor(table[std::size_t(entry) * 3], table[std::size_t(entry) * 3 + 1], table[std::size_t(entry) * 3 + 2]);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance = 3)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+void keepScreenshot(const QImage& image, const char* name)
+{
+    const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/sonar3d");
+    QDir().mkpath(folder);
+    image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+class Sonar3DView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gui::registerSonar3DFamily();
+        sonar = std::dynamic_pointer_cast<gui::Device3DSonar>(gui::createDevice(gui::Device3DSonar::kTypeId));
+        ASSERT_TRUE(sonar);
+        QWidget* made = gui::createViewWidget(QStringLiteral("3D_sonar_widget"), nullptr);
+        ASSERT_TRUE(dynamic_cast<Device3DSonarWidget*>(made)) << "the layout name makes the view";
+        delete made;
+        view = std::make_unique<Device3DSonarWidget>(nullptr, &tick);
+        view->resize(kWidth, kHeight);
+        view->addDevice(sonar);
+        ASSERT_TRUE(view->renderer());
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        renderer = view->renderer();
+        frame = LocalFrame::at(sonar->origin().position());
+    }
+
+    // Earth-centred offset of a local (east, up, north) point from the origin.
+    app::Vec3 local(double east, double up, double north) const
+    {
+        return frame.toEarthCentred({east, up, north});
+    }
+
+    // The points of a raw-point chunk and a sprite cloud, 2 m ahead of the eye camera.
+    void feedAhead()
+    {
+        auto chunk = renderer->addPointCloudChunk(sonar->origin().xyz(), 64);
+        ASSERT_TRUE(chunk);
+        const app::Vec3 p = local(0.0, 0.0, 2.0);
+        const GpuPoint point{float(p.x), float(p.y), float(p.z), kIntensity};
+        EXPECT_EQ(chunk->ring.append(&point, 1), 1u);
+        auto cloud = renderer->addSpriteCloud(1, sonar->origin().xyz() + p, sonar->origin(), 64);
+        ASSERT_TRUE(cloud);
+        EXPECT_EQ(cloud->ring.append(&point, 1), 1u);
+        SourcePoint source;
+        source.value = kIntensity;
+        source.z = 2.0f;
+        EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
+        source.y = 0.5f;
+        EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
+    }
+
+    QImage frameWith(int displayType, bool transparent = false)
+    {
+        sonar->settings().pointDisplayType = displayType;
+        sonar->settings().pointSpriteTransparencies = transparent;
+        return view->glWidget()->grabFramebuffer();
+    }
+
+    opengl::RefreshTick tick;
+    std::shared_ptr<gui::Device3DSonar> sonar;
+    std::unique_ptr<Device3DSonarWidget> view;
+    Device3DSonarRenderer* renderer = nullptr;
+    LocalFrame frame;
+};
+
+TEST_F(Sonar3DView, AKnownPointSetShowsInEveryDisplayModeAndNothingShowsWithoutIt)
+{
+    const QColor expected = paletteColour(QStringLiteral("Spectrum"), 200);
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    const QImage empty = frameWith(0);
+    const QColor background = empty.pixelColor(centre);
+    EXPECT_FALSE(near(background, expected, 10));
+
+    feedAhead();
+    const QImage raw = frameWith(0);
+    keepScreenshot(raw, "raw_points");
+    EXPECT_TRUE(near(raw.pixelColor(centre), expected)) << raw.pixelColor(centre).name().toStdString();
+    EXPECT_TRUE(near(raw.pixelColor(centre + QPoint(40, 0)), background)) << "a raw point is a few pixels wide";
+
+    const QImage voxels = frameWith(1);
+    keepScreenshot(voxels, "voxels");
+    ASSERT_TRUE(renderer->advancedDisplay());
+    const QColor lit = voxels.pixelColor(centre);
+    EXPECT_FALSE(near(lit, background, 10));
+    // Lit, the cube keeps the palette colour's hue: each channel the same share of it.
+    const double share = lit.redF() / expected.redF();
+    EXPECT_GT(share, 0.15);
+    EXPECT_LT(share, 1.0);
+    EXPECT_NEAR(lit.greenF(), expected.greenF() * share, 0.03);
+    EXPECT_NEAR(lit.blueF(), expected.blueF() * share, 0.03);
+    EXPECT_FALSE(near(voxels.pixelColor(centre - QPoint(0, 85)), background, 10)) << "the cell 0.5 m above";
+
+    const QImage sprites = frameWith(2);
+    keepScreenshot(sprites, "sprites");
+    EXPECT_TRUE(near(sprites.pixelColor(centre), expected)) << sprites.pixelColor(centre).name().toStdString();
+    EXPECT_TRUE(near(sprites.pixelColor(centre + QPoint(4, 0)), expected)) << "a sprite is a 0.1 m disc";
+
+    const QImage blended = frameWith(2, true);
+    keepScreenshot(blended, "sprites_weighted");
+    EXPECT_TRUE(near(blended.pixelColor(centre), expected, 4)) << blended.pixelColor(centre).name().toStdString();
+
+    EXPECT_EQ(renderer->frameTargetBuilds(), 1) << "the frame target is kept across frames";
+
+    // The live inset: a 320 x 240 panel 20 pixels from the top left, drawn once live points came.
+    const QPoint corner(30, 30);
+    EXPECT_TRUE(near(raw.pixelColor(corner), background));
+    const GpuPoint live{0.0f, 0.0f, 2.0f, kIntensity};
+    EXPECT_EQ(renderer->appendLivePoints(&live, 1), 1u);
+    const QImage withInset = frameWith(0);
+    keepScreenshot(withInset, "live_inset");
+    EXPECT_EQ(renderer->liveCount(), 1);
+    EXPECT_FALSE(near(withInset.pixelColor(corner), background, 10));
+    int shown = 0;
+    for (int y = 20; y < 260; ++y)
+        for (int x = 20; x < 340; ++x)
+            if (qMax(withInset.pixelColor(x, y).red(), withInset.pixelColor(x, y).green()) > 20)
+                ++shown;
+    EXPECT_GT(shown, 0) << "the live point shows in the panel";
+    EXPECT_LT(shown, 100);
+}
+
+TEST_F(Sonar3DView, TheMeasuringToolPicksTwoPointsWithTheMouseAndShowsTheirDistance)
+{
+    feedAhead();
+    frameWith(1);
+    sonar->onSetProperty(gui::Device3DSonar::kPropertyToolType, Device3DSonarRenderer::kMeasuringTool);
+    EXPECT_EQ(renderer->tool(), Device3DSonarRenderer::kMeasuringTool);
+    opengl::GLWidget* gl = view->glWidget();
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    QTest::mousePress(gl, Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_EQ(renderer->pickPoints().size(), 1u);
+    const app::Vec3 ahead = local(0.0, 0.0, 2.0 - 0.0625);
+    EXPECT_NEAR(renderer->pickPoints()[0].distanceToPoint(QVector3D(float(ahead.x), float(ahead.y), float(ahead.z))),
+                0.0f, 0.03f);
+    QTest::mouseMove(gl, centre - QPoint(0, 85));
+    ASSERT_EQ(renderer->pickPoints().size(), 2u);
+    const QString label = renderer->measurementText();
+    ASSERT_TRUE(label.endsWith(QLatin1String("m")));
+    EXPECT_EQ(label.indexOf(QLatin1Char('.')), label.size() - 4) << label.toStdString() << ": two decimals";
+    EXPECT_NEAR(label.chopped(1).toDouble(), 0.5, 0.03) << label.toStdString();
+    const QImage measured = gl->grabFramebuffer();
+    keepScreenshot(measured, "measurement");
+
+    QTest::mouseMove(gl, QPoint(5, 5));
+    EXPECT_EQ(renderer->pickPoints().size(), 2u) << "empty background changes no pick point";
+    QTest::mouseRelease(gl, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_TRUE(renderer->pickPoints().empty());
+
+    QTest::mousePress(gl, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(renderer->pickPoints().size(), 1u);
+    sonar->onSetProperty(gui::Device3DSonar::kPropertyToolType, 0);
+    EXPECT_TRUE(renderer->pickPoints().empty()) << "another tool drops the picks";
+    QTest::mouseRelease(gl, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+TEST_F(Sonar3DView, TheContextMenuSwitchesToTheFreeCameraAtThePreviousCamerasPosition)
+{
+    QMenu menu;
+    view->onContextMenuRequested(&menu, view->glWidget()->mapToGlobal(QPoint(10, 10)));
+    QMenu* cameras = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->menu() && a->text() == QStringLiteral("Camera Type"))
+            cameras = a->menu();
+    ASSERT_TRUE(cameras);
+    ASSERT_EQ(cameras->actions().size(), 3);
+    EXPECT_TRUE(cameras->actions()[0]->isChecked());
+    QSignalSpy switched(sonar.get(), &gui::Device3DSonar::cameraTypeUpdated);
+    cameras->actions()[2]->trigger();
+    EXPECT_EQ(switched.count(), 1);
+    EXPECT_EQ(sonar->settings().cameraType, devset::Device3DSonarSettings::eFreeCamera);
+    auto* fly = dynamic_cast<Device3DSonarCamera::FlyCamera*>(renderer->currentCamera());
+    ASSERT_TRUE(fly);
+    EXPECT_DOUBLE_EQ(fly->home().latitude(), 1e-10);
+
+    QMenu outside;
+    view->onContextMenuRequested(&outside, view->glWidget()->mapToGlobal(QPoint(-50, -50)));
+    EXPECT_TRUE(outside.actions().isEmpty());
+
+    // The free camera flies with the arrow keys on the refresh tick.
+    view->glWidget()->setFocus();
+    QTest::keyPress(view->glWidget(), Qt::Key_Up);
+    tick.advance(5);
+    tick.advance(4);
+    EXPECT_FLOAT_EQ(fly->forwardSpeed(), 0.009f) << "5 ms and 4 ms make one step of 0.009 s";
+    QTest::keyRelease(view->glWidget(), Qt::Key_Up);
+
+    // With the mouse over the view the status texts follow the camera; leaving clears them.
+    QSignalSpy texts(view.get(), &views::ViewWidget::propertyChanged);
+    tick.advance(20);
+    EXPECT_EQ(texts.count(), 0) << "the mouse is not over the view";
+    view->setAttribute(Qt::WA_UnderMouse, true);
+    tick.advance(20);
+    ASSERT_EQ(texts.count(), 1);
+    EXPECT_EQ(texts.at(0).at(0).toInt(), Device3DSonarWidget::kStatusTextsKey);
+    const auto shown = texts.at(0).at(1).value<std::vector<QString>>();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Camera @ "))) << shown[0].toStdString();
+    EXPECT_FALSE(shown[1].isEmpty());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->glWidget(), &leave);
+    ASSERT_EQ(texts.count(), 2);
+    EXPECT_EQ(texts.at(1).at(1).value<std::vector<QString>>(), (std::vector<QString>{QString(), QString()}));
+    view->setAttribute(Qt::WA_UnderMouse, false);
+
+    boost::property_tree::ptree node;
+    view->saveSettings(node);
+    EXPECT_EQ(node.get<std::string>("type"), "3D_sonar_widget");
+    EXPECT_TRUE(node.get_child_optional("3dsonar_fly_camera"));
+}
+
+} // namespace
