@@ -273,4 +273,13 @@ void DeviceCamera::onDeviceLabelChanged(QString label, QString oldLabel)
             *source = renamed.toStdString();
 }
 
+std::vector<DeviceBasePtr> DeviceCamera::listedDevices() const
+{
+    std::vector<DeviceBasePtr> devices;
+    if (m_surroundings.listedDevices)
+        for (const CameraSurroundings::ListedDevice& entry : m_surroundings.listedDevices())
+            devices.push_back(entry.device);
+    return devices;
+}
+
 } // namespace gui

@@ -48,6 +48,8 @@ public:
 
     const DeviceCameraSettings& settings() const { return m_settings; }
     bool applyPending() const { return m_applyPending; }
+    // The devices of the device list, for the view to find the charts it takes positions from.
+    std::vector<DeviceBasePtr> listedDevices() const;
 
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
