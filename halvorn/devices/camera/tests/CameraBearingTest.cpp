@@ -18,6 +18,7 @@
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/controller/tests/ShellWiring.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
 #include "mainwindow/startup/MetaTypes.h"
@@ -203,9 +204,56 @@ TEST_F(CameraBearing, ADueNorthWaypointOnADueNorthHeadingIsDrawnFromTheGpsOnTheC
     EXPECT_NEAR(view->bearingBar()->rect().width(), 0.0, 6.0);
     saveScreenshot(*view, QStringLiteral("camera-bearing-due-north"));
 
+    // A record without a fix (satellites only) leaves the position standing.
+    VQF::GpsDataRecord status;
+    status.satellitesUsed = 7;
+    emit gps->processGpsRec(status);
+    ASSERT_NE(bearingMarkOf(*view), nullptr);
+    EXPECT_NEAR(bearingMarkOf(*view)->line().x1(), 320.0, 1.0);
+
     // Off the chart, the GPS no longer moves the own position.
     chart->removeDeviceFromChart(gps);
     emit gps->processGpsRec(fix(10.1, 3.0));   // would put the waypoint behind
+    camera->onSetCompassRecord(compass(0.0));
+    ASSERT_NE(bearingMarkOf(*view), nullptr);
+    EXPECT_NEAR(bearingMarkOf(*view)->line().x1(), 320.0, 1.0);
+}
+
+TEST_F(CameraBearing, ANamedNavigationUnitOnTheChartIsTheOwnPosition)
+{
+    auto nav = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(TypeZephalNav));
+    nav->onSetSubName(16, "ROV");
+    auto view = makeView();
+    chart->addDeviceToChart(nav);   // shown after the view bound the chart
+    showFrame();
+    camera->onCompassOverlayChange(true);
+    camera->onSetGpsSource("ROV");
+    devset::AreaDefinitionSettings lanes;
+    lanes.displayed = true;
+    lanes.lanePoints = {point(10.0, 3.0), point(10.0, 3.01), point(10.01, 3.01)};
+    lanes.word = 1;
+    project.setLanesMatrix(lanes);
+    emit gps->processGpsRec(fix(10.0, 3.02));   // not the source now: the waypoint would lie to the west
+
+    positioning::ZeRavQXNavDataMsg message;
+    message.setReplyOk(true);
+    message.setTrackedUnit(17);   // beyond the unit ids: ignored
+    message.setPosition(10.0, 3.02, 5.0);
+    emit nav->processNavDataMsg(&message);
+    camera->onSetCompassRecord(compass(0.0));
+    EXPECT_EQ(view->bearingBar(), nullptr);
+
+    // Unit 16 (the last id) south of the waypoint: due north, on the tape's centre.
+    message.setTrackedUnit(16);
+    message.setPosition(9.99, 3.01, 5.0);
+    emit nav->processNavDataMsg(&message);
+    camera->onSetCompassRecord(compass(0.0));
+    ASSERT_NE(bearingMarkOf(*view), nullptr);
+    EXPECT_NEAR(bearingMarkOf(*view)->line().x1(), 320.0, 1.0);
+    // An invalid fix is not taken.
+    message.setReplyOk(false);
+    message.setPosition(10.0, 3.02, 5.0);
+    emit nav->processNavDataMsg(&message);
     camera->onSetCompassRecord(compass(0.0));
     ASSERT_NE(bearingMarkOf(*view), nullptr);
     EXPECT_NEAR(bearingMarkOf(*view)->line().x1(), 320.0, 1.0);
