@@ -257,6 +257,7 @@ void DeviceCamera::onDeviceAdded()
         if (entry.device && entry.device.get() != this)
             connect(entry.device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceCamera::onDeviceLabelChanged,
                     Qt::UniqueConnection);
+    emit listedDevicesChanged();
 }
 
 void DeviceCamera::onDeviceLabelChanged(QString label, QString oldLabel)

@@ -115,6 +115,8 @@ signals:
     void overlaySizeChange(bool isLarge);
     void frameResolutionChange(bool isMax);
     void backendChange(int index);
+    // A device joined the device list: the view binds a new chart's position sources.
+    void listedDevicesChanged();
 
 private:
     void setVideoProperty(std::size_t index, int value, bool isAuto);

@@ -104,7 +104,10 @@ protected:
         CameraSurroundings surroundings;
         surroundings.listVideoInputs = [](std::vector<std::string>&) { return false; };
         surroundings.listedDevices = [this] {
-            return std::vector<CameraSurroundings::ListedDevice>{{chart, 255}, {gps, 255}};
+            std::vector<CameraSurroundings::ListedDevice> listed{{chart, 255}, {gps, 255}};
+            if (laterChart)
+                listed.push_back({laterChart, 255});
+            return listed;
         };
         camera = std::make_shared<DeviceCamera>(DeviceCatalogue().findType(TypeCamera), surroundings);
         camera->setReplayMode(true);   // frames only from the test
@@ -127,6 +130,7 @@ protected:
     app::ProjectSettings project;
     std::shared_ptr<DeviceChart> chart;
     std::shared_ptr<DeviceGps> gps;
+    std::shared_ptr<DeviceChart> laterChart;
     std::shared_ptr<DeviceCamera> camera;
 };
 
@@ -210,6 +214,16 @@ TEST_F(CameraBearing, ADueNorthWaypointOnADueNorthHeadingIsDrawnFromTheGpsOnTheC
     emit gps->processGpsRec(status);
     ASSERT_NE(bearingMarkOf(*view), nullptr);
     EXPECT_NEAR(bearingMarkOf(*view)->line().x1(), 320.0, 1.0);
+
+    // A chart added to the program later is bound too: its GPS gives the position.
+    auto laterGps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(TypeGps));
+    laterChart = std::make_shared<DeviceChart>(DeviceCatalogue().findType(TypeChart));
+    laterChart->addDeviceToChart(laterGps);
+    camera->onDeviceAdded();   // as the device list's DeviceAdded does
+    emit laterGps->processGpsRec(fix(10.0, 3.01));   // the waypoint now to the north-west
+    ASSERT_NE(view->bearingBar(), nullptr);
+    EXPECT_LT(view->bearingBar()->rect().width(), -5.0);
+    emit gps->processGpsRec(fix(10.0, 3.0));
 
     // Off the chart, the GPS no longer moves the own position.
     chart->removeDeviceFromChart(gps);

@@ -133,11 +133,19 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     m_overlayLarge = camera->settings().overlayLarge;
     m_overlayColour = camera->settings().overlayColour;
     m_apiPreference = gui::CameraCapture::apiPreferenceOf(camera->settings().backendIndex);
-    // The charts already listed give the own position's sources.
-    for (const gui::DeviceBasePtr& listed : camera->listedDevices())
+    // The charts listed, then and later, give the own position's sources.
+    bindListedCharts();
+    connect(camera.get(), &gui::DeviceCamera::listedDevicesChanged, this, &DeviceCameraWidget::bindListedCharts);
+    onUpdate();
+}
+
+void DeviceCameraWidget::bindListedCharts()
+{
+    if (!m_camera)
+        return;
+    for (const gui::DeviceBasePtr& listed : m_camera->listedDevices())
         if (auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(listed))
             bindChart(chart);
-    onUpdate();
 }
 
 void DeviceCameraWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart)

@@ -97,6 +97,7 @@ private:
     void removeCompassOverlay();
     void drawBearingIndicator(const gui::overlay::Tape& tape, int baseY, int major);
     void bindChart(const std::shared_ptr<gui::DeviceChart>& chart);
+    void bindListedCharts();
     int findNavUnitIndex() const;
     void resizeEvent(QResizeEvent* event) override;
     // The image view's viewport is resized after this widget: the frame is fitted again then.
