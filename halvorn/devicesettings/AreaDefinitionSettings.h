@@ -33,7 +33,7 @@ struct AreaDefinitionSettings {
     bool active = false;   // not stored
     std::uint32_t laneNumber = 4;
     std::uint32_t startPoint = 0;
-    std::uint32_t word = 0;   // not stored
+    std::uint32_t word = 0;   // not stored: the lane point being steered to
     bool lanesNorthSouth = false;
 
     void save(boost::property_tree::ptree& ownerNode) const;

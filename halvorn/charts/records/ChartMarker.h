@@ -60,6 +60,9 @@ public:
     void setCustomIconPath(const QString& path);
     void setCreationTime(int64_t seconds);
     void setBearing(double degrees) { bearing = degrees; }
+    // The bearing a camera's helmsman aid steers to; 0 (the default) leaves the marker out. Not stored.
+    double getTargetBearing() const { return targetBearing; }
+    void setTargetBearing(double degrees) { targetBearing = degrees; }
 
     void setUTMPosition(double easting, double northing, double height, int ellipsoid, const QString& zone);
     CUTMEastingNorthing getUTMPosition(int ellipsoid);
@@ -85,6 +88,7 @@ private:
     QString id;
     CLatLong position;
     double bearing = 0.0;
+    double targetBearing = 0.0;
     int utmEllipsoid = 9;
     CUTMEastingNorthing utmPosition;
     QString comment;

@@ -257,6 +257,7 @@ void DeviceCamera::onDeviceAdded()
         if (entry.device && entry.device.get() != this)
             connect(entry.device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceCamera::onDeviceLabelChanged,
                     Qt::UniqueConnection);
+    emit listedDevicesChanged();
 }
 
 void DeviceCamera::onDeviceLabelChanged(QString label, QString oldLabel)
@@ -271,6 +272,15 @@ void DeviceCamera::onDeviceLabelChanged(QString label, QString oldLabel)
     for (std::string* source : {&m_settings.headingSource, &m_settings.gpsSource})
         if ((!oldSuffix.empty() && *source == oldSuffix) || *source == old)
             *source = renamed.toStdString();
+}
+
+std::vector<DeviceBasePtr> DeviceCamera::listedDevices() const
+{
+    std::vector<DeviceBasePtr> devices;
+    if (m_surroundings.listedDevices)
+        for (const CameraSurroundings::ListedDevice& entry : m_surroundings.listedDevices())
+            devices.push_back(entry.device);
+    return devices;
 }
 
 } // namespace gui

@@ -48,6 +48,8 @@ public:
 
     const DeviceCameraSettings& settings() const { return m_settings; }
     bool applyPending() const { return m_applyPending; }
+    // The devices of the device list, for the view to find the charts it takes positions from.
+    std::vector<DeviceBasePtr> listedDevices() const;
 
     void saveSettings(boost::property_tree::ptree& node) const override;
     void loadSettings(const boost::property_tree::ptree& node) override;
@@ -113,6 +115,8 @@ signals:
     void overlaySizeChange(bool isLarge);
     void frameResolutionChange(bool isMax);
     void backendChange(int index);
+    // A device joined the device list: the view binds a new chart's position sources.
+    void listedDevicesChanged();
 
 private:
     void setVideoProperty(std::size_t index, int value, bool isAuto);

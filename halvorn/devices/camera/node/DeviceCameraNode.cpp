@@ -1,6 +1,9 @@
 #include "devices/camera/node/DeviceCameraNode.h"
 
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/node/VehicleHeading.h"
+
+#include "application/cmdline/RunModes.h"
 #include "devices/generic/SensorDataMessage.h"
 
 #include "console/ConsoleMessages.h"
@@ -67,6 +70,16 @@ void DeviceCameraNode::onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32 s
     } else if (message.kind == kCompassKind && message.recordLength >= sizeof(VQF::CompassDataRecord)) {
         VQF::CompassDataRecord record;
         std::memcpy(&record, message.record, sizeof record);
+        QMetaObject::invokeMethod(camera, [camera, record] {
+            if (!camera->isPassive())
+                camera->onSetCompassRecord(record);
+        });
+    } else if (message.kind == kVehicleKind && message.recordLength >= sizeof(VQF::VLBVControlsRecord)) {
+        VQF::VLBVControlsRecord vehicle;
+        std::memcpy(&vehicle, message.record, sizeof vehicle);
+        VQF::CompassDataRecord record;
+        if (!compassFromVehicle(vehicle, app::getOutlandMode(), record))
+            return;
         QMetaObject::invokeMethod(camera, [camera, record] {
             if (!camera->isPassive())
                 camera->onSetCompassRecord(record);

@@ -29,6 +29,7 @@ public:
     static constexpr rdx::UInt32 kVideoFrameProperty = 11;
     static constexpr std::uint8_t kGpsKind = 1;
     static constexpr std::uint8_t kCompassKind = 2;
+    static constexpr std::uint8_t kVehicleKind = 6;
 
     DeviceCameraNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 

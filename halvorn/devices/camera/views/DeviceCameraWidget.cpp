@@ -3,7 +3,14 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/render/BearingTarget.h"
 #include "devices/camera/render/CompassOverlayGeometry.h"
+#include "devices/camera/render/LaneGuide.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+
+#include "application/project/ProjectSettings.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <opencv2/imgproc.hpp>
@@ -22,7 +29,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace views {
 
@@ -100,6 +109,10 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     if (!device)
         return;
     m_devices.append(device);
+    if (auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(gui::modelOf(device))) {
+        bindChart(chart);
+        return;
+    }
     auto camera = std::dynamic_pointer_cast<gui::DeviceCamera>(gui::modelOf(device));
     if (!camera)
         return;
@@ -120,7 +133,108 @@ void DeviceCameraWidget::addDevice(const ViewDevicePtr& device)
     m_overlayLarge = camera->settings().overlayLarge;
     m_overlayColour = camera->settings().overlayColour;
     m_apiPreference = gui::CameraCapture::apiPreferenceOf(camera->settings().backendIndex);
+    // The charts listed, then and later, give the own position's sources.
+    bindListedCharts();
+    connect(camera.get(), &gui::DeviceCamera::listedDevicesChanged, this, &DeviceCameraWidget::bindListedCharts);
     onUpdate();
+}
+
+void DeviceCameraWidget::bindListedCharts()
+{
+    if (!m_camera)
+        return;
+    for (const gui::DeviceBasePtr& listed : m_camera->listedDevices())
+        if (auto chart = std::dynamic_pointer_cast<gui::DeviceChart>(listed))
+            bindChart(chart);
+}
+
+void DeviceCameraWidget::bindChart(const std::shared_ptr<gui::DeviceChart>& chart)
+{
+    if (!chart || std::any_of(m_charts.begin(), m_charts.end(), [&](const auto& bound) { return bound.lock() == chart; }))
+        return;
+    m_charts.push_back(chart);
+    connect(chart.get(), &gui::DeviceChart::deviceAddedToChart, this, &DeviceCameraWidget::onDeviceAddedToChart);
+    connect(chart.get(), &gui::DeviceChart::deviceRemovedFromChart, this,
+            &DeviceCameraWidget::onDeviceRemovedFromChart);
+    for (const gui::DeviceBasePtr& onChart : chart->chartDevices())
+        onDeviceAddedToChart(onChart);
+}
+
+void DeviceCameraWidget::onDeviceAddedToChart(gui::DeviceBasePtr devicePtr)
+{
+    if (!devicePtr || std::any_of(m_positionSources.begin(), m_positionSources.end(),
+                                  [&](const auto& source) { return source.lock() == devicePtr; }))
+        return;
+    if (auto* nav = dynamic_cast<gui::DeviceZephalNav*>(devicePtr.get())) {
+        m_positionSources.push_back(devicePtr);
+        connect(nav, &gui::DeviceZephalNav::processNavDataMsg, this, &DeviceCameraWidget::onProcessNavDataMsg);
+    } else if (auto* gps = dynamic_cast<gui::DeviceGps*>(devicePtr.get())) {
+        m_positionSources.push_back(devicePtr);
+        connect(gps, &gui::DeviceGps::processGpsRec, this, &DeviceCameraWidget::onProcessGpsRec);
+    }
+}
+
+void DeviceCameraWidget::onDeviceRemovedFromChart(gui::DeviceBasePtr devicePtr)
+{
+    const auto found = std::find_if(m_positionSources.begin(), m_positionSources.end(),
+                                    [&](const auto& source) { return source.lock() == devicePtr; });
+    if (!devicePtr || found == m_positionSources.end())
+        return;
+    if (auto* nav = dynamic_cast<gui::DeviceZephalNav*>(devicePtr.get()))
+        disconnect(nav, &gui::DeviceZephalNav::processNavDataMsg, this, &DeviceCameraWidget::onProcessNavDataMsg);
+    else if (auto* gps = dynamic_cast<gui::DeviceGps*>(devicePtr.get()))
+        disconnect(gps, &gui::DeviceGps::processGpsRec, this, &DeviceCameraWidget::onProcessGpsRec);
+    m_positionSources.erase(found);
+}
+
+void DeviceCameraWidget::onProcessGpsRec(VQF::GpsDataRecord gpsRec)
+{
+    if (!m_camera)
+        return;
+    const std::string name(gpsRec.sourceName, strnlen(gpsRec.sourceName, sizeof gpsRec.sourceName));
+    const std::string source = m_camera->settings().gpsSource;
+    if (source == "None") {
+        m_camera->onSetGpsSource(name);
+        return;
+    }
+    // A record without a fix (satellites, time) leaves the last position standing.
+    const bool hasPosition = (gpsRec.flags & VQF::GpsDataRecord::PositionValid) == VQF::GpsDataRecord::PositionValid;
+    if (hasPosition && (source == name || (source == "GPS" && name.empty()))) {
+        m_position = CLatLong(gpsRec.latitudeDeg, gpsRec.longitudeDeg, gpsRec.heightM);
+        if (m_overlayEnabled)
+            drawCompassOverlay();
+    }
+}
+
+void DeviceCameraWidget::onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg* message)
+{
+    if (!message || !message->replyOk() || message->trackedUnit() >= m_navUnitPositions.size())
+        return;
+    m_navUnitPositions[message->trackedUnit()] = CLatLong(message->latitude(), message->longitude(), message->depth());
+}
+
+int DeviceCameraWidget::findNavUnitIndex() const
+{
+    if (!m_camera)
+        return -1;
+    const std::string source = m_camera->settings().gpsSource;
+    for (const std::weak_ptr<gui::DeviceBase>& listed : m_positionSources) {
+        const gui::DeviceBasePtr device = listed.lock();
+        const auto* nav = dynamic_cast<const gui::DeviceZephalNav*>(device.get());
+        if (!nav)
+            continue;
+        const auto& names = nav->guiConfig().unitNames;
+        for (std::size_t k = 0; k < names.size() && k < m_navUnitPositions.size(); ++k)
+            if (names[k] == source)
+                return static_cast<int>(k);
+    }
+    return -1;
+}
+
+CLatLong DeviceCameraWidget::ownPosition() const
+{
+    const int unit = findNavUnitIndex();
+    return unit >= 0 ? m_navUnitPositions[std::size_t(unit)] : m_position;
 }
 
 void DeviceCameraWidget::removeDevice(const ViewDevicePtr& device)
@@ -258,6 +372,41 @@ void DeviceCameraWidget::removeCompassOverlay()
 {
     delete m_overlay;   // with its children
     m_overlay = nullptr;
+    delete m_bearingBar;
+    m_bearingBar = nullptr;
+}
+
+// The mark at the target's bearing and the translucent bar from the tape's
+// centre to it: red with the target to port, green to starboard.
+void DeviceCameraWidget::drawBearingIndicator(const gui::overlay::Tape& t, int baseY, int major)
+{
+    using namespace gui::overlay;
+    app::ProjectSettings* project = app::ProjectSettings::instance();
+    if (!m_headingValid || !project || !m_overlay)
+        return;
+    const double width = m_pixmapItem->boundingRect().width();
+    const int ellipsoid = static_cast<int>(project->coordinates.ellipsoid);
+    const devset::AreaDefinitionSettings& lanes = project->lanesMatrix();
+    BearingTarget target;
+    if (lanes.displayed) {
+        target = laneTarget(lanes, ownPosition(), ellipsoid);
+        if (!target.valid)
+            return;
+        const double relative = bearingMark(t, width, m_heading, target.bearing).relative;
+        if (LaneGuide::of(*project).report(target.laneIndex, target.distance, relative, m_heading, ellipsoid))
+            return;   // drawn to the next waypoint at the next redraw
+    } else {
+        target = markerTarget(project->chartMarkers());
+    }
+    if (!target.valid)
+        return;
+    const BearingMark mark = bearingMark(t, width, m_heading, target.bearing);
+    if (mark.onTape) {
+        auto* line = new QGraphicsLineItem(mark.x, baseY, mark.x, baseY + major, m_overlay);
+        line->setPen(QPen(target.colour, 10));
+    }
+    const QColor bar = mark.port ? QColor::fromRgbF(1, 0, 0, 0.5) : QColor::fromRgbF(0, 1, 0, 0.5);
+    m_bearingBar = m_scene->addRect(QRectF(width * 0.5, baseY, mark.barOffset, major), QPen(bar), QBrush(bar));
 }
 
 // The tape, ticks, labels and heading readout in frame pixels, so that the
@@ -300,6 +449,7 @@ void DeviceCameraWidget::drawCompassOverlay()
         item->setDefaultTextColor(m_overlayColour);
         item->setPos(x, metrics.height() / 2 + size.major + size.baseY - size.lift);
     }
+    drawBearingIndicator(t, size.baseY, size.major);
     if (!m_headingValid)
         return;
     const QString readout = QString::number(std::fmod(std::fmod(m_heading, 360.0) + 360.0, 360.0), 'f', 1) + QChar(0x00B0);

@@ -7,15 +7,20 @@
 
 #include "views/ViewWidget.h"
 
+#include "devices/camera/render/CompassOverlayGeometry.h"
 #include "devices/camera/views/CameraCapture.h"
 
 #include "vqf/SensorDataRecords.h"
 
 #include <opencv2/core/mat.hpp>
 
+#include "charts/geodesy/LatLong.h"
+#include "devices/base/DeviceBase.h"
+
 #include <QColor>
 #include <QImage>
 
+#include <array>
 #include <memory>
 
 class QGraphicsPixmapItem;
@@ -27,6 +32,10 @@ class QStackedWidget;
 
 namespace gui {
 class DeviceCamera;
+class DeviceChart;
+}
+namespace positioning {
+struct ZeRavQXNavDataMsg;
 }
 
 namespace views {
@@ -54,6 +63,11 @@ public:
     // The compass overlay's item over the frame; null while the overlay is off.
     const QGraphicsRectItem* overlay() const { return m_overlay; }
     const gui::CameraCapture* capture() const { return m_capture.get(); }
+    // The target bearing's bar over the frame; null while none is drawn.
+    const QGraphicsRectItem* bearingBar() const { return m_bearingBar; }
+    // The own position the bearing is worked out from: the camera's position
+    // source, a GPS or a navigation unit on a chart.
+    CLatLong ownPosition() const;
 
 public slots:
     void onUpdate();
@@ -63,6 +77,12 @@ public slots:
     void onCompassOverlayToggle(bool enabled);
     void onOverlayColourChange(QColor colour);
     void onOverlaySizeChange(bool isLarge);
+
+private slots:
+    void onDeviceAddedToChart(gui::DeviceBasePtr devicePtr);
+    void onDeviceRemovedFromChart(gui::DeviceBasePtr devicePtr);
+    void onProcessNavDataMsg(const positioning::ZeRavQXNavDataMsg* message);
+    void onProcessGpsRec(VQF::GpsDataRecord gpsRec);
 
 signals:
     void deviceChangedState();
@@ -75,6 +95,10 @@ private:
     void restartCapture();
     void drawCompassOverlay();
     void removeCompassOverlay();
+    void drawBearingIndicator(const gui::overlay::Tape& tape, int baseY, int major);
+    void bindChart(const std::shared_ptr<gui::DeviceChart>& chart);
+    void bindListedCharts();
+    int findNavUnitIndex() const;
     void resizeEvent(QResizeEvent* event) override;
     // The image view's viewport is resized after this widget: the frame is fitted again then.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +121,13 @@ private:
     QColor m_overlayColour { 255, 255, 127 };
     double m_heading = 0.0;
     bool m_headingValid = false;   // a heading of 0 is due north, not "none"
+    QGraphicsRectItem* m_bearingBar = nullptr;   // owned by the scene
+
+    // Not kept alive by the view: a device removed from the program goes.
+    std::vector<std::weak_ptr<gui::DeviceChart>> m_charts;
+    std::vector<std::weak_ptr<gui::DeviceBase>> m_positionSources;   // the GPS and navigation devices on those charts
+    std::array<CLatLong, 17> m_navUnitPositions;
+    CLatLong m_position;
 };
 
 void registerDeviceCameraWidget();
