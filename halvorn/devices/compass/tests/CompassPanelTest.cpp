@@ -12,6 +12,7 @@
 #include "application/testsupport/TypeInto.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/tests/ManualTimers.h"
+#include "devices/base/tests/ScopedRunMode.h"
 #include "devices/compass/model/CompassFamily.h"
 #include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/compass/records/AhrsInfoLine.h"
@@ -49,7 +50,9 @@ namespace {
 
 constexpr std::uint8_t kCalibrationCodes[] = {27, 28, 29, 31, 51};
 constexpr std::uint8_t kResetOrientation = 32;
+constexpr std::uint8_t kUndoResetOrientation = 33;
 constexpr std::uint8_t kSetNoRotation = 40;
+constexpr std::uint8_t kResetHeading = 41;
 
 struct Box {
     QMessageBox::Icon icon;
@@ -361,6 +364,42 @@ TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSeconds
     ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 2; }));
     EXPECT_EQ(commandsOf(kResetOrientation)[1].payload, (v4peer::Bytes{1})) << "stored";
     EXPECT_FALSE(panel->timerActive());
+}
+
+// In the engineering program Zero Heading is offered; an orientation zero
+// asked for during a heading zero's delay still gets its stored reset.
+TEST_F(CompassPanelOnLine, ZeroHeadingThenZeroInclinationKeepBothStoredResets)
+{
+    const devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    devicestest::ManualTimers timers;
+    openPanel();
+    showPage("AHRS");
+    click("pushButton_ZeroMode");
+    click("pushButton_ZeroHeading");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetHeading).size() == 1; }));
+    timers.advance(1000);
+    click("pushButton_ApplyZero");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 1; }));
+    EXPECT_TRUE(compass->configuration().resetHeading);
+    EXPECT_TRUE(compass->configuration().resetOrientation);
+    timers.advance(2000);
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetHeading).size() == 2; }));
+    EXPECT_EQ(commandsOf(kResetHeading)[1].payload, (v4peer::Bytes{1})) << "the stored heading reset";
+    onConsole([] {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandsOf(kResetOrientation).size(), 1u) << "one stored reset a run of the delay";
+    timers.advance(2000);
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 2; }));
+    EXPECT_EQ(commandsOf(kResetOrientation)[1].payload, (v4peer::Bytes{1})) << "the stored orientation reset";
+    EXPECT_FALSE(panel->timerActive());
+
+    // Reset gives both zeros back and undoes the sensor's.
+    click("pushButton_UndoZero");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kUndoResetOrientation).size() == 1; }));
+    EXPECT_FALSE(compass->configuration().resetHeading);
+    EXPECT_FALSE(compass->configuration().resetOrientation);
+    EXPECT_TRUE(child<QPushButton>("pushButton_ApplyZero")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("pushButton_ZeroHeading")->isEnabled());
 }
 
 TEST_F(CompassPanelOnLine, BiasEstimationEndsSilentlyAfterTenStillTicksAndWarnsWithoutFreshRecords)
