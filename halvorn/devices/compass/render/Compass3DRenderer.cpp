@@ -8,11 +8,13 @@
 #include "opengl/scene/Solids.h"
 #include "opengl/shaders/ShaderMgr.h"
 
+#include <QMouseEvent>
 #include <QOpenGLFunctions>
 #include <QQuaternion>
 #include <QtMath>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace opengl {
@@ -20,10 +22,8 @@ namespace opengl {
 namespace {
 
 constexpr unsigned kSphereSubdivision = 2;   // 320 faces
-constexpr float kAzimuth = float(M_PI / 2.0);
-constexpr float kElevation = 0.2f;
-constexpr float kCalibrationDistance = 2.8f;
-constexpr float kMeasurementDistance = 4.2f;
+constexpr double kCalibrationDistance = 2.8;
+constexpr double kMeasurementDistance = 4.2;
 // In the 2-D calibration view the sensor is shown nearly level.
 constexpr float kLevelLimit = 10.0f;
 
@@ -95,6 +95,11 @@ Compass3DRenderer::Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui
     , m_sphereCoverage(sphereNormals())
     , m_ringCoverage(ringNormals())
 {
+    m_clock = [] {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+    };
     setObjectName(QStringLiteral("Compass3DRenderer device Compass"));
     if (!m_compass)
         return;
@@ -102,7 +107,7 @@ Compass3DRenderer::Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui
     m_magneticCalibrationMode = c->configuration().magneticCalibrationMode;
     m_calibrationInProgress = c->configuration().calibrationInProgress;
     m_calibration3D = c->settings().calibrationMode3D;
-    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    m_orbit.setDistance(m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance);
     connect(c, &gui::DeviceCompass::processCompassRec, this, &Compass3DRenderer::onProcessCompassRecord);
     connect(c, &gui::DeviceCompass::processCalibrationAngles, this, &Compass3DRenderer::onProcessCalibrationAngles);
     connect(c, &gui::DeviceCompass::configureCompass, this,
@@ -119,7 +124,8 @@ void Compass3DRenderer::onConfigureCompass(Processor::CompassConfig config)
 {
     m_magneticCalibrationMode = config.magneticCalibrationMode;
     m_calibrationInProgress = config.calibrationInProgress;
-    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    m_orbit.setDistance(m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance);
+    m_firstMove = true;
     if (!m_magneticCalibrationMode)
         resetCoverage();
     markPendingVectors();
@@ -222,8 +228,8 @@ void Compass3DRenderer::paintGL(GLContext& gl)
         gl->glDisable(GL_DEPTH_TEST);
         return;
     }
-    const QVector3D eye(std::sin(kAzimuth) * std::cos(kElevation) * m_distance, std::sin(kElevation) * m_distance,
-                        std::cos(kAzimuth) * std::cos(kElevation) * m_distance);
+    notePaint();
+    const QVector3D eye = m_orbit.eye();
     QMatrix4x4 view;
     view.lookAt(eye, QVector3D(), QVector3D(0.0f, 1.0f, 0.0f));
     gl->glUseProgram(m_program);
@@ -273,6 +279,40 @@ void Compass3DRenderer::paintGL(GLContext& gl)
     }
     gl->glUseProgram(0);
     gl->glDisable(GL_DEPTH_TEST);
+}
+
+void Compass3DRenderer::notePaint()
+{
+    const std::int64_t now = m_clock();
+    if (m_lastPaintMs >= 0)
+        m_paintIntervalMs = double(now - m_lastPaintMs);
+    m_lastPaintMs = now;
+}
+
+void Compass3DRenderer::mousePressEvent(QMouseEvent*, QVector3D, QVector3D, double, Qt::CursorShape& cursor)
+{
+    cursor = Qt::ClosedHandCursor;
+}
+
+void Compass3DRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D, QVector3D, double, Qt::CursorShape&)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->pos();
+    if (m_firstMove) {
+        m_anchor = at;
+        m_firstMove = false;
+    }
+    const QPoint step = m_anchor - at;
+    m_anchor = at;
+    m_orbit.drag(step.x(), step.y(), m_paintIntervalMs);
+    emit update();
+}
+
+void Compass3DRenderer::mouseReleaseEvent(QMouseEvent*, Qt::CursorShape& cursor)
+{
+    m_firstMove = true;
+    cursor = Qt::ArrowCursor;
 }
 
 void Compass3DRenderer::cleanup(GLContext& gl)
