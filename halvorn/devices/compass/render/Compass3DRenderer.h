@@ -30,6 +30,7 @@ class DeviceCompass;
 namespace opengl {
 
 class Cylinder;
+class DirectionalLight;
 class Icosphere;
 class Torus;
 
@@ -80,6 +81,8 @@ public slots:
 
 private:
     void markPendingVectors();
+    // Measurement mode: the sensor lit by the light and shadowing the ground.
+    bool drawLitScene(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye);
     void resetCoverage();
 
     std::shared_ptr<gui::DeviceCompass> m_compass;
@@ -111,6 +114,21 @@ private:
     std::unique_ptr<Cylinder> m_zArrow;
     std::unique_ptr<Cylinder> m_yArrow;
     std::unique_ptr<Torus> m_torus;
+    // The lit measurement scene.
+    GLuint m_materialProgram = 0;
+    GLuint m_shadowProgram = 0;
+    struct MaterialUniforms {
+        GLint model = -1, view = -1, projection = -1, lightSpace = -1, ambient = -1, diffuse = -1, specular = -1,
+              shininess = -1, lightAmbient = -1, lightDiffuse = -1, lightSpecular = -1, lightDirection = -1,
+              eye = -1, shadowMap = -1;
+    } m_lit;
+    GLint m_shadowModelAt = -1, m_shadowLightSpaceAt = -1;
+    std::unique_ptr<Icosphere> m_displaySphere;
+    std::unique_ptr<Cylinder> m_zShaft;
+    std::unique_ptr<Cylinder> m_yShaft;
+    std::unique_ptr<Cylinder> m_ground;
+    std::unique_ptr<DirectionalLight> m_light;
+    QMatrix4x4 m_fixedModel;
 };
 
 } // namespace opengl

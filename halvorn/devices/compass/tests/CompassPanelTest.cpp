@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -251,6 +252,18 @@ TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTy
     EXPECT_EQ(child<QLabel>("label_MagQuality")->text(), "Clipped");
     EXPECT_EQ(child<QLabel>("label_GyroQuality")->text(), "Okay");
     EXPECT_EQ(child<QLabel>("label_AHRSFilter")->text(), "Invalid");
+    showPage("AHRS");
+    saveScreenshot("compass-panel-measurement-3d.png");
+    // The sensor lit from above casts its shadow on the ground straight below it.
+    const QImage frame = child<QOpenGLWidget>("openGLWidget")->grabFramebuffer();
+    ASSERT_FALSE(frame.isNull());
+    const auto lightness = [&](double x, double y) {
+        return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))).lightness();
+    };
+    const int shadow = lightness(0.5, 0.8);
+    const int litGround = lightness(0.05, 0.95);
+    EXPECT_GT(litGround, 40) << "the ground is lit";
+    EXPECT_LT(shadow * 2, litGround) << "shadow " << shadow << ", lit ground " << litGround;
 
     // The compass's attitude view follows the type the user picks.
     compass::registerDeviceCompassWidget();
