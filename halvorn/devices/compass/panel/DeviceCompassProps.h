@@ -150,6 +150,7 @@ private:
     bool m_abortRequested = false;
     bool m_resetOnly = false;
     bool m_recordSinceBiasTick = false;
+    bool m_portClosedForCalibration = false;
 
     static int s_lastTabIndex;
 };

@@ -79,6 +79,7 @@ void DeviceCompassProps::onReceivedConfigAck()
     if (!m_model->configuration().magneticCalibrationMode || isAuxiliary())
         return;
     m_model->onSetConnectionPort("<None>");
+    m_portClosedForCalibration = true;
     // The port needs a moment closed before the sensor is looked for on it again.
     m_rescanTimer->start(kRescanWaitMs);
 }
@@ -272,8 +273,12 @@ void DeviceCompassProps::onReceivedMeasurementAck()
         m_form.pushButton_MagneticCalibration->setEnabled(true);
         on_pushButton_MagneticCalibration_clicked();
     }
-    if (modeWasOn && portClosed)
+    // The mode is usually already off when the sensor answers "Return to
+    // Measurement mode", so the port closed for the calibration is reopened too.
+    if ((modeWasOn || m_portClosedForCalibration) && portClosed) {
+        m_portClosedForCalibration = false;
         m_model->onSetConnectionPort(m_form.comboBox_ConnPort->currentText().toUtf8().toStdString());
+    }
 }
 
 void DeviceCompassProps::leaveCalibrationMode()

@@ -32,6 +32,7 @@
 #include <QQuickWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -355,6 +356,36 @@ TEST_F(CompassPanelOnLine, ACalibrationFailureTheSensorReportsGivesItsBoxAndLeav
         sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
         ASSERT_TRUE(arrives([&] { return compass->getStatus().statusCode() == 0; }));
     }
+}
+
+// A directly connected AHRS acknowledging calibration mode has its port
+// closed and, 1.2 s later on the panel's timer (not a sleep of the GUI
+// thread), looked for again on the chosen port; back in measurement mode the
+// port is opened again.
+TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTheSensorAfterTheWait)
+{
+    devicestest::ManualTimers timers;
+    const std::string port = compass->settings().port;
+    compass->onPortsUpdated({QString::fromStdString(port)});
+    openPanel();
+    ASSERT_EQ(child<QComboBox>("comboBox_ConnPort")->currentText().toStdString(), port);
+    showPage("AHRS");
+    click("pushButton_MagneticCalibration");
+    QSignalSpy scans(compass.get(), &DeviceCompass::scanForAHRSDevice);
+    sensor->sendStatus(0x10);
+    ASSERT_TRUE(arrives([&] { return compass->settings().port == "<None>"; }));
+    timers.advance(1199);
+    EXPECT_EQ(scans.count(), 0);
+    timers.advance(1);
+    ASSERT_EQ(scans.count(), 1);
+    EXPECT_EQ(scans.at(0).at(1).toInt(), compass->settings().baudRate);
+
+    // The sensor found again reports measurement mode (its port is closed here, so the record is handed in).
+    click("pushButton_MagneticCalibration");
+    VQF::CompassDataRecord back;
+    back.statusFlags = 0x20 | 0x800000;
+    compass->onProcessCompassRecord(back);
+    EXPECT_EQ(compass->settings().port, port) << "the port opened again";
 }
 
 TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSecondsLater)
