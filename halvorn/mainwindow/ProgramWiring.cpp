@@ -13,6 +13,7 @@
 #include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/bathy/views/DeviceBathyToolbar.h"
 #include "devices/bathy/views/DeviceBathyWidget.h"
+#include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/lumora/tracking/LumoraTrackers.h"
@@ -41,6 +42,7 @@ void installDeviceFamilies()
     bathy::registerDeviceBathyToolbar();
     bathy::registerDeviceBathyWidget();
     compass::registerDeviceCompassWidget();
+    gui::registerDeviceCompassPanel();
     gui::registerLumoraToolBar();
     gui::lumora::setDefaultTargetTrackingFactory(&gui::lumora::makeLumoraTracker);
     tracking::setDefaultTrackerFactory(&tracking::makeViewTracker);

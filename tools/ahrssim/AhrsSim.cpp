@@ -16,7 +16,26 @@ std::string degrees1(double value)
     return text;
 }
 
+std::string number(double value, const char* format)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 } // namespace
+
+std::string statusBody(std::uint32_t status, const Attitude& attitude, const Quaternion* turn)
+{
+    char word[16];
+    std::snprintf(word, sizeof word, "%08X", static_cast<unsigned>(status));
+    std::string body = std::string("PHVAS,") + word + "," + number(attitude.heading, "%.2f") + "," +
+                       number(attitude.pitch, "%.2f") + "," + number(attitude.roll, "%.2f");
+    if (turn)
+        for (const double q : *turn)
+            body += "," + number(q, "%.6f");
+    return body;
+}
 
 std::string framed(const std::string& body, bool corrupt)
 {
@@ -58,6 +77,28 @@ void AhrsSim::sendHeading(Sentence sentence, double degrees, bool corruptChecksu
 
 void AhrsSim::sendRaw(const std::string& bytes) { write(bytes); }
 
+void AhrsSim::sendStatus(std::uint32_t status, const Attitude& attitude)
+{
+    write(framed(statusBody(status | FromAhrs, attitude)));
+}
+
+void AhrsSim::sendCalibrationTurn(const Quaternion& turn, const Attitude& attitude)
+{
+    write(framed(statusBody(CalibrationAngles | FromAhrs, attitude, &turn)));
+}
+
+void AhrsSim::sendInfo(const std::string& name, const std::string& serial, const std::string& firmware,
+                       unsigned selfTest)
+{
+    write(framed("PHVAI," + name + "," + serial + "," + firmware + "," + std::to_string(selfTest)));
+}
+
+void AhrsSim::answerCalibration(std::uint32_t failureState)
+{
+    m_failureState = failureState;
+    m_answering = true;
+}
+
 std::vector<Command> AhrsSim::commands() const
 {
     std::lock_guard<std::mutex> lock(m_commandsMutex);
@@ -86,6 +127,16 @@ void AhrsSim::take(const Command& command)
     }
     if (m_observer)
         m_observer(command);
+    if (!m_answering)
+        return;
+    switch (command.type) {
+    case ResetMfmResults: sendStatus(ResetMfmAck); break;
+    case GotoConfig: sendCalibrationTurn({1.0, 0.0, 0.0, 0.0}); break;
+    case StopCalibration: sendStatus(m_failureState ? m_failureState.load() : std::uint32_t(Stopped)); break;
+    case WriteResults: sendStatus(MfmSuccess); break;
+    case AbortCalibration: sendStatus(MeasurementAck); break;
+    default: break;
+    }
 }
 
 } // namespace ahrssim

@@ -8,9 +8,22 @@
 // packets the processing sends it (the command code as the message type, the
 // command's argument after the packet head). Every command it takes is
 // logged in order. A test fixture and demonstration tool only.
+//
+// As an AHRS it also sends the processing's status sentence
+// ("$PHVAS,<status hex>,<heading>,<pitch>,<roll>[,<q0>,<q1>,<q2>,<q3>]") and
+// information sentence ("$PHVAI,<name>,<serial>,<firmware>,<self test>"), and,
+// once asked to, answers the magnetic calibration's commands as a sensor
+// does: the field-mapping reset (51) acknowledged, configuration mode (29)
+// answered with the running state 0x80, stop (27) with the stopped state 0x100
+// (or the chosen failure state), writing the results (31) with the success
+// notice and the abort (28) with the measurement-mode acknowledgement. Every
+// status word carries the AHRS bit 0x800000.
 
 #include "V4CommandReader.h"
 
+#include <array>
+#include <cstdint>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +35,31 @@ namespace ahrssim {
 enum class Sentence { Hdg, Hdt, Hdm };
 
 using Command = v4peer::Command;
+
+// Status bits of the compass record the sensor sets.
+enum StatusBit : std::uint32_t {
+    MeasurementAck = 0x20,
+    MfmSuccess = 0x40,
+    CalibrationAngles = 0x80,
+    Stopped = 0x100,
+    ResetMfmAck = 0x200000,
+    FromAhrs = 0x800000,
+};
+// The calibration commands it answers.
+enum CommandCode : std::uint8_t {
+    StopCalibration = 27,
+    AbortCalibration = 28,
+    GotoConfig = 29,
+    WriteResults = 31,
+    ResetMfmResults = 51,
+};
+
+struct Attitude {
+    double heading = 0, pitch = 0, roll = 0;
+};
+using Quaternion = std::array<double, 4>;
+
+std::string statusBody(std::uint32_t status, const Attitude& attitude, const Quaternion* turn = nullptr);
 
 // "$" body "*hh" CR LF; with `corrupt` the checksum is off by one.
 std::string framed(const std::string& body, bool corrupt = false);
@@ -41,6 +79,14 @@ public:
     void sendHeading(Sentence sentence, double degrees, bool corruptChecksum = false);
     // Any bytes as they are, for lines the sensor should not send.
     void sendRaw(const std::string& bytes);
+    // A status sentence; the AHRS bit is added.
+    void sendStatus(std::uint32_t status, const Attitude& attitude = {});
+    // A calibration sample: the running state with the sensor's turn.
+    void sendCalibrationTurn(const Quaternion& turn, const Attitude& attitude = {});
+    void sendInfo(const std::string& name, const std::string& serial, const std::string& firmware, unsigned selfTest);
+    // From now on answers the calibration's commands; a nonzero failure
+    // (0x200 to 0x1000) answers Stop instead of the stopped state.
+    void answerCalibration(std::uint32_t failureState = 0);
     std::vector<Command> commands() const;
 
 private:
@@ -52,6 +98,8 @@ private:
     mutable std::mutex m_commandsMutex;   // guards m_commands; never held with m_writeMutex
     std::vector<Command> m_commands;
     std::mutex m_writeMutex;              // one line at a time on the wire
+    std::atomic<bool> m_answering{false};
+    std::atomic<std::uint32_t> m_failureState{0};
     std::unique_ptr<v4peer::V4CommandReader> m_reader;   // last: stopped first
 };
 

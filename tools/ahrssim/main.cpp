@@ -5,7 +5,9 @@
 // standard input (or its end) quits.
 //
 // "--print N [--bad-checksums]" instead writes N rounds of its HDG, HDT and
-// HDM sentences to standard output and ends (the fuzz seeds are made so).
+// HDM sentences to standard output and ends (the fuzz seeds are made so);
+// "--print-ahrs" writes its information sentence and one status sentence of
+// each kind it sends (attitude, calibration turn, each answer).
 
 #include "AhrsSim.h"
 
@@ -33,10 +35,25 @@ int printSentences(int rounds, bool badChecksums)
     return 0;
 }
 
+int printAhrsSentences()
+{
+    using namespace ahrssim;
+    std::fputs(framed("PHVAI,Wrenlet,SN1234,2.1.0,511").c_str(), stdout);
+    std::fputs(framed(statusBody(0x820007 | FromAhrs, {271.5, -3.25, 4.0})).c_str(), stdout);
+    const Quaternion turn{0.707107, 0.0, 0.0, 0.707107};
+    std::fputs(framed(statusBody(CalibrationAngles | FromAhrs, {}, &turn)).c_str(), stdout);
+    for (const std::uint32_t answer : {std::uint32_t(ResetMfmAck), std::uint32_t(Stopped), std::uint32_t(MfmSuccess),
+                                       std::uint32_t(MeasurementAck), 0x200u, 0x400u, 0x800u, 0x1000u, 0x2000u})
+        std::fputs(framed(statusBody(answer | FromAhrs, {})).c_str(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--print-ahrs")
+        return printAhrsSentences();
     if (argc >= 3 && std::string(argv[1]) == "--print")
         return printSentences(std::atoi(argv[2]), argc >= 4 && std::string(argv[3]) == "--bad-checksums");
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);

@@ -7,7 +7,8 @@ Each seed is the stream target's input: a mode byte (4: the compass
 processor, no configuration blocks) and chunks of one length byte and that
 many bytes. Besides the simulator's own heading sentences (good and with bad
 checksums), the seeds hold the damage a line can carry: headings out of range
-or not numbers, missing fields and lines of 1000 characters.
+or not numbers, missing fields and lines of 1000 characters. The AHRS's own
+status and information sentences come in the same way, good and damaged.
 """
 import hashlib
 import os
@@ -53,6 +54,14 @@ def main():
         framed('HCHDG') + framed('HEHDT271.5T') + framed('HCHDG,10.0,,E'),
         # A 1000-character line, then a good one.
         b'$HCHDG,' + b'7' * 993 + b'\r\n' + first + b'\r\n',
+        # The AHRS's information and status sentences, each answer among them.
+        subprocess.run([ahrssim, '--print-ahrs'], check=True, capture_output=True).stdout,
+        # Status words too long or not hex, values out of range, a turn cut short, an information line short.
+        framed('PHVAS,123456789,1,2,3') + framed('PHVAS,12G4,1,2,3') + framed('PHVAS,1,361,0,0') +
+        framed('PHVAS,80,0,0,0,1.5,0,0,0') + framed('PHVAS,80,0,0,0,1,0') + framed('PHVAI,W,S,F') +
+        framed('PHVAS,,,,'),
+        # A bad checksum and a 1000-character information line.
+        framed('PHVAS,800007,10,0,0')[:-4] + b'00\r\n' + b'$PHVAI,' + b'N' * 993 + b'\r\n',
     ]
     for stream in streams:
         data = seed(stream)

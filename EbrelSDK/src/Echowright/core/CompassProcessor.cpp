@@ -2,6 +2,7 @@
 
 #include "Echowright/Echowright.h"
 #include "vqf/SensorDataRecords.h"
+#include "core/NmeaFields.h"
 #include "core/RecordText.h"
 #include "core/V4Frame.h"
 
@@ -41,6 +42,45 @@ bool isSensorCommand(uint8_t code)
 
 // No command has more than a 32-bit argument.
 constexpr uint16_t kMaxCommandArgument = 4;
+
+constexpr std::string_view kInfoTag = "ahrs_info";
+constexpr size_t kInfoFields = 4;
+constexpr size_t kStatusFields = 4;
+constexpr size_t kStatusFieldsWithTurn = 8;
+
+// Up to eight hexadecimal digits.
+std::optional<uint32_t> readStatusWord(std::string_view text)
+{
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
+    uint32_t word = 0;
+    for (const char c : text) {
+        uint32_t digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = uint32_t(c - '0');
+        else if (c >= 'A' && c <= 'F')
+            digit = uint32_t(c - 'A' + 10);
+        else if (c >= 'a' && c <= 'f')
+            digit = uint32_t(c - 'a' + 10);
+        else
+            return std::nullopt;
+        word = word << 4 | digit;
+    }
+    return word;
+}
+
+// A number within [low, high]; an empty field reads 0.
+std::optional<double> readBounded(std::string_view text, double low, double high)
+{
+    FieldValue value;
+    if (!readNumber(text, value))
+        return std::nullopt;
+    if (!value.present)
+        return 0.0;
+    if (!std::isfinite(value.value) || value.value < low || value.value > high)
+        return std::nullopt;
+    return value.value;
+}
 
 } // namespace
 
@@ -91,6 +131,10 @@ ChecksumRule CompassProcessor::checksumRule() const
 
 std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& sentence) const
 {
+    if (sentence.talker == "PHVA" && sentence.formatter == "S")
+        return decodeStatus(sentence);
+    if (sentence.talker == "PHVA" && sentence.formatter == "I")
+        return decodeInfo(sentence);
     const auto selection = selectionOf(sentence.formatter);
     if (!selection || (m_config.headingMsgType != *selection && m_config.headingMsgType != Processor::HeadingMsgAuto))
         return std::nullopt;
@@ -107,6 +151,46 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
     record.statusFlags = VQF::CompassDataRecord::HeadingValid;
     copySlotText(record.sourceName, m_config.name);
     return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+std::optional<DecodedItem> CompassProcessor::decodeStatus(const NmeaSentence& sentence) const
+{
+    const size_t count = sentence.fields.size();
+    if (count != kStatusFields && count != kStatusFieldsWithTurn)
+        return std::nullopt;
+    const auto status = readStatusWord(sentence.field(0));
+    const auto heading = readBounded(sentence.field(1), 0.0, 360.0);
+    const auto pitch = readBounded(sentence.field(2), -180.0, 180.0);
+    const auto roll = readBounded(sentence.field(3), -180.0, 180.0);
+    if (!status || !heading || !pitch || !roll)
+        return std::nullopt;
+    VQF::CompassDataRecord record;
+    record.statusFlags = *status;
+    record.heading = *heading;
+    record.pitch = *pitch;
+    record.roll = *roll;
+    if (count == kStatusFieldsWithTurn) {
+        for (size_t i = 0; i < 4; ++i) {
+            const auto q = readBounded(sentence.field(4 + i), -1.0, 1.0);
+            if (!q)
+                return std::nullopt;
+            record.attitudeQuaternion[i] = *q;
+        }
+    }
+    copySlotText(record.sourceName, m_config.name);
+    return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+std::optional<DecodedItem> CompassProcessor::decodeInfo(const NmeaSentence& sentence)
+{
+    if (sentence.fields.size() != kInfoFields)
+        return std::nullopt;
+    std::string text(kInfoTag);
+    for (const std::string& field : sentence.fields)
+        text += ',' + field;
+    DecodedItem item{Processor::DecodedText, std::vector<uint8_t>(text.begin(), text.end())};
+    item.bytes.push_back(0);
+    return item;
 }
 
 uint32_t CompassProcessor::sendSensorCommand(const PointerConfig& command, std::vector<DecodedItem>& out) const

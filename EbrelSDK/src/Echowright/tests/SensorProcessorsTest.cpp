@@ -261,6 +261,59 @@ TEST(CompassProcessor, DecodesHeadingSentencesIntoCompassRecords)
     }
 }
 
+// An attitude sensor's status sentence becomes a record with its status word
+// and attitude whatever the heading selection; its information sentence the
+// "ahrs_info" text line.
+TEST(CompassProcessor, AnAttitudeSensorsStatusAndInformationSentences)
+{
+    struct StatusCase {
+        const char* what;
+        std::string input;
+        bool taken;
+        uint32_t status;
+        double heading, pitch, roll, q0;
+    };
+    const StatusCase cases[] = {
+        {"attitude", sentence("PHVAS,00820007,12.50,-3.25,4.00"), true, 0x820007, 12.5, -3.25, 4.0, 0.0},
+        {"calibration turn", sentence("PHVAS,00800080,0,0,0,0.707107,0,0,0.707107"), true, 0x800080, 0, 0, 0, 0.707107},
+        {"acknowledgement, empty attitude", sentence("PHVAS,200000,,,"), true, 0x200000, 0, 0, 0, 0},
+        {"lower-case word", sentence("PHVAS,a0,1,2,3"), true, 0xA0, 1, 2, 3, 0},
+        {"nine digits", sentence("PHVAS,123456789,1,2,3"), false, 0, 0, 0, 0, 0},
+        {"word not hex", sentence("PHVAS,12G4,1,2,3"), false, 0, 0, 0, 0, 0},
+        {"no word", sentence("PHVAS,,1,2,3"), false, 0, 0, 0, 0, 0},
+        {"heading out of range", sentence("PHVAS,1,361,0,0"), false, 0, 0, 0, 0, 0},
+        {"pitch out of range", sentence("PHVAS,1,0,-180.5,0"), false, 0, 0, 0, 0, 0},
+        {"quaternion out of range", sentence("PHVAS,80,0,0,0,1.5,0,0,0"), false, 0, 0, 0, 0, 0},
+        {"five fields", sentence("PHVAS,1,0,0,0,1"), false, 0, 0, 0, 0, 0},
+        {"bad checksum, not verified", badChecksum("PHVAS,1,10,0,0"), true, 1, 10, 0, 0, 0},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The heading selection "none" does not stop the sensor's own form.
+        const auto seen = decodeWith(echowright::CompassProcessorType, blockOf(compassConfig(0, false, 5.0, false)), c.input);
+        ASSERT_EQ(seen.size(), c.taken ? 1u : 0u);
+        if (!c.taken)
+            continue;
+        ASSERT_EQ(seen[0].type, Processor::DecodedCompassRecord);
+        const auto record = recordOf<VQF::CompassDataRecord>(seen[0]);
+        EXPECT_EQ(record.statusFlags, c.status);
+        EXPECT_DOUBLE_EQ(record.heading, c.heading) << "no variation on the sensor's own attitude";
+        EXPECT_DOUBLE_EQ(record.pitch, c.pitch);
+        EXPECT_DOUBLE_EQ(record.roll, c.roll);
+        EXPECT_DOUBLE_EQ(record.attitudeQuaternion[0], c.q0);
+    }
+    const auto verified = decodeWith(echowright::CompassProcessorType, blockOf(compassConfig(14, false, 0, true)),
+                                     badChecksum("PHVAS,1,10,0,0"));
+    EXPECT_TRUE(verified.empty()) << "a bad checksum once verified";
+
+    const auto info = decodeWith(echowright::CompassProcessorType, {}, sentence("PHVAI,Wrenlet,SN1,2.1.0,511"));
+    ASSERT_EQ(info.size(), 1u);
+    ASSERT_EQ(info[0].type, Processor::DecodedText);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(info[0].data.data())), "ahrs_info,Wrenlet,SN1,2.1.0,511");
+    EXPECT_EQ(info[0].data.back(), 0) << "NUL-terminated";
+    EXPECT_EQ(decodeWith(echowright::CompassProcessorType, {}, sentence("PHVAI,Wrenlet,SN1,2.1.0")).size(), 0u);
+}
+
 TEST(CompassProcessor, TheRecordCarriesTheConfiguredNameAndHeadingAtItsOffsets)
 {
     const auto config = compassConfig(14, false, 0, true, "Bow compass");

@@ -4,15 +4,19 @@
 
 #include "opengl/render/GLContext.h"
 #include "opengl/scene/Icosphere.h"
+#include "opengl/scene/Lights.h"
+#include "opengl/scene/Material.h"
 #include "opengl/scene/MeshArrays.h"
 #include "opengl/scene/Solids.h"
 #include "opengl/shaders/ShaderMgr.h"
 
+#include <QMouseEvent>
 #include <QOpenGLFunctions>
 #include <QQuaternion>
 #include <QtMath>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace opengl {
@@ -20,10 +24,12 @@ namespace opengl {
 namespace {
 
 constexpr unsigned kSphereSubdivision = 2;   // 320 faces
-constexpr float kAzimuth = float(M_PI / 2.0);
-constexpr float kElevation = 0.2f;
-constexpr float kCalibrationDistance = 2.8f;
-constexpr float kMeasurementDistance = 4.2f;
+constexpr unsigned kDisplaySubdivision = 5;
+// The ground lies below the sensor, wide enough to catch its shadow.
+constexpr float kGroundLevel = -1.2f;
+constexpr float kGroundRadius = 6.0f;
+constexpr double kCalibrationDistance = 2.8;
+constexpr double kMeasurementDistance = 4.2;
 // In the 2-D calibration view the sensor is shown nearly level.
 constexpr float kLevelLimit = 10.0f;
 
@@ -95,6 +101,11 @@ Compass3DRenderer::Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui
     , m_sphereCoverage(sphereNormals())
     , m_ringCoverage(ringNormals())
 {
+    m_clock = [] {
+        return std::int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+    };
     setObjectName(QStringLiteral("Compass3DRenderer device Compass"));
     if (!m_compass)
         return;
@@ -102,7 +113,7 @@ Compass3DRenderer::Compass3DRenderer(QObject* compassObject, std::shared_ptr<gui
     m_magneticCalibrationMode = c->configuration().magneticCalibrationMode;
     m_calibrationInProgress = c->configuration().calibrationInProgress;
     m_calibration3D = c->settings().calibrationMode3D;
-    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    m_orbit.setDistance(m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance);
     connect(c, &gui::DeviceCompass::processCompassRec, this, &Compass3DRenderer::onProcessCompassRecord);
     connect(c, &gui::DeviceCompass::processCalibrationAngles, this, &Compass3DRenderer::onProcessCalibrationAngles);
     connect(c, &gui::DeviceCompass::configureCompass, this,
@@ -119,7 +130,8 @@ void Compass3DRenderer::onConfigureCompass(Processor::CompassConfig config)
 {
     m_magneticCalibrationMode = config.magneticCalibrationMode;
     m_calibrationInProgress = config.calibrationInProgress;
-    m_distance = m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance;
+    m_orbit.setDistance(m_magneticCalibrationMode ? kCalibrationDistance : kMeasurementDistance);
+    m_firstMove = true;
     if (!m_magneticCalibrationMode)
         resetCoverage();
     markPendingVectors();
@@ -203,6 +215,39 @@ void Compass3DRenderer::initialiseGL(GLContext& gl)
         m_torus = std::make_unique<Torus>(gl);
         m_colourResetPending = true;
     }
+    if (!m_displaySphere) {
+        m_displaySphere = std::make_unique<Icosphere>(gl, kDisplaySubdivision);
+        m_zShaft = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Z, 0.06f, 0.06f, 0.6f, 1.4f));
+        m_yShaft = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Y, 0.06f, 0.06f, 0.3f, 1.25f));
+        CylinderParams ground = arrowParams(MeshAxis::Y, kGroundRadius, kGroundRadius, 0.02f, kGroundLevel);
+        ground.sectorCount = 64;
+        ground.smooth = false;
+        m_ground = std::make_unique<Cylinder>(gl, ground);
+        m_light = std::make_unique<DirectionalLight>(gl);
+    }
+    m_materialProgram = ShaderMgr::getProgram(QStringLiteral("scene_material_objects"), gl);
+    if (m_materialProgram != 0) {
+        const auto at = [&](const char* name) { return gl->glGetUniformLocation(m_materialProgram, name); };
+        m_lit.model = at("model");
+        m_lit.view = at("view");
+        m_lit.projection = at("projection");
+        m_lit.lightSpace = at("dirLightSpaceMatrix");
+        m_lit.ambient = at("material1.ambient");
+        m_lit.diffuse = at("material1.diffuse");
+        m_lit.specular = at("material1.specular");
+        m_lit.shininess = at("material1.shininess");
+        m_lit.lightAmbient = at("directionalLight.base.ambient");
+        m_lit.lightDiffuse = at("directionalLight.base.diffuse");
+        m_lit.lightSpecular = at("directionalLight.base.specular");
+        m_lit.lightDirection = at("directionalLight.direction");
+        m_lit.eye = at("eyePosition");
+        m_lit.shadowMap = at("directionalShadowMap");
+    }
+    m_shadowProgram = ShaderMgr::getProgram(QStringLiteral("scene_directional_shadow_map"), gl);
+    if (m_shadowProgram != 0) {
+        m_shadowModelAt = gl->glGetUniformLocation(m_shadowProgram, "model");
+        m_shadowLightSpaceAt = gl->glGetUniformLocation(m_shadowProgram, "dirLightSpaceMatrix");
+    }
     emit update();
 }
 
@@ -222,8 +267,8 @@ void Compass3DRenderer::paintGL(GLContext& gl)
         gl->glDisable(GL_DEPTH_TEST);
         return;
     }
-    const QVector3D eye(std::sin(kAzimuth) * std::cos(kElevation) * m_distance, std::sin(kElevation) * m_distance,
-                        std::cos(kAzimuth) * std::cos(kElevation) * m_distance);
+    notePaint();
+    const QVector3D eye = m_orbit.eye();
     QMatrix4x4 view;
     view.lookAt(eye, QVector3D(), QVector3D(0.0f, 1.0f, 0.0f));
     gl->glUseProgram(m_program);
@@ -261,7 +306,7 @@ void Compass3DRenderer::paintGL(GLContext& gl)
             m_sphere->draw(gl, GL_TRUE);
         else
             m_ring->draw(gl, GL_TRUE);
-    } else {
+    } else if (!drawLitScene(gl, view, eye)) {
         colour(0.9f, 0.9f, 0.85f);
         m_sphere->draw_wireframe(gl);
         colour(0.8f, 0.1f, 0.1f);
@@ -275,9 +320,110 @@ void Compass3DRenderer::paintGL(GLContext& gl)
     gl->glDisable(GL_DEPTH_TEST);
 }
 
+bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye)
+{
+    if (m_materialProgram == 0 || m_shadowProgram == 0 || !m_light || !m_light->getShadowMapPtr() ||
+        !m_light->getShadowMapPtr()->complete())
+        return false;
+    ShadowMap& shadowMap = *m_light->getShadowMapPtr();
+    const QMatrix4x4 lightSpace = m_light->getLightSpaceMatrix();
+    struct Part {
+        Mesh* mesh;
+        bool fixed;
+        int material;
+    };
+    const Part parts[] = {{m_displaySphere.get(), false, pearl}, {m_zArrow.get(), false, ruby},
+                          {m_zShaft.get(), false, ruby},         {m_yArrow.get(), false, jade},
+                          {m_yShaft.get(), false, jade},         {m_torus.get(), false, gold},
+                          {m_ground.get(), true, white_plastic}};
+
+    // The depth of everything as the light sees it.
+    gl->glUseProgram(m_shadowProgram);
+    gl->glUniformMatrix4fv(m_shadowLightSpaceAt, 1, GL_FALSE, lightSpace.constData());
+    gl->glViewport(0, 0, shadowMap.getShadowWidth(), shadowMap.getShadowHeight());
+    shadowMap.Write(gl);
+    for (const Part& part : parts) {
+        const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
+        gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, model.constData());
+        part.mesh->draw(gl);
+    }
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, gl.m_context->defaultFramebufferObject());
+    gl->glViewport(0, 0, gl.m_width, gl.m_height);
+    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // Lit, with the shadow map read on its unit.
+    gl->glUseProgram(m_materialProgram);
+    gl->glUniformMatrix4fv(m_lit.view, 1, GL_FALSE, view.constData());
+    gl->glUniformMatrix4fv(m_lit.projection, 1, GL_FALSE, m_projection.constData());
+    gl->glUniformMatrix4fv(m_lit.lightSpace, 1, GL_FALSE, lightSpace.constData());
+    const auto vec3 = [&](GLint at, const QVector3D& v) { gl->glUniform3f(at, v.x(), v.y(), v.z()); };
+    vec3(m_lit.lightAmbient, m_light->getAmbient());
+    vec3(m_lit.lightDiffuse, m_light->getDiffuse());
+    vec3(m_lit.lightSpecular, m_light->getSpecular());
+    vec3(m_lit.lightDirection, m_light->getDirection());
+    vec3(m_lit.eye, eye);
+    shadowMap.Read(gl);
+    gl->glUniform1i(m_lit.shadowMap, GLint(DirectionalShadowMap::DIRECTIONAL_SHADOW_MAP_TEXTURE_UNIT));
+    for (const Part& part : parts) {
+        Material material;
+        material.setMaterial(part.material);
+        const Material::Properties p = material.getMaterial();
+        vec3(m_lit.ambient, p.ambient);
+        vec3(m_lit.diffuse, p.diffuse);
+        vec3(m_lit.specular, p.specular);
+        gl->glUniform1f(m_lit.shininess, p.shininess);
+        const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
+        gl->glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, model.constData());
+        part.mesh->draw(gl);
+    }
+    gl->glActiveTexture(GL_TEXTURE0 + DirectionalShadowMap::DIRECTIONAL_SHADOW_MAP_TEXTURE_UNIT);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void Compass3DRenderer::notePaint()
+{
+    const std::int64_t now = m_clock();
+    if (m_lastPaintMs >= 0)
+        m_paintIntervalMs = double(now - m_lastPaintMs);
+    m_lastPaintMs = now;
+}
+
+void Compass3DRenderer::mousePressEvent(QMouseEvent*, QVector3D, QVector3D, double, Qt::CursorShape& cursor)
+{
+    cursor = Qt::ClosedHandCursor;
+}
+
+void Compass3DRenderer::mouseMoveEvent(QMouseEvent* event, QVector3D, QVector3D, double, Qt::CursorShape&)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->pos();
+    if (m_firstMove) {
+        m_anchor = at;
+        m_firstMove = false;
+    }
+    const QPoint step = m_anchor - at;
+    m_anchor = at;
+    m_orbit.drag(step.x(), step.y(), m_paintIntervalMs);
+    emit update();
+}
+
+void Compass3DRenderer::mouseReleaseEvent(QMouseEvent*, Qt::CursorShape& cursor)
+{
+    m_firstMove = true;
+    cursor = Qt::ArrowCursor;
+}
+
 void Compass3DRenderer::cleanup(GLContext& gl)
 {
-    for (Mesh* mesh : std::initializer_list<Mesh*>{m_sphere.get(), m_ring.get(), m_zArrow.get(), m_yArrow.get(),
+    if (m_light)
+        m_light->cleanup(gl);
+    m_materialProgram = 0;
+    m_shadowProgram = 0;
+    for (Mesh* mesh : std::initializer_list<Mesh*>{m_displaySphere.get(), m_zShaft.get(), m_yShaft.get(), m_ground.get(),
+                                                   m_sphere.get(), m_ring.get(), m_zArrow.get(), m_yArrow.get(),
                                                    m_torus.get()})
         if (mesh)
             mesh->cleanup(gl);

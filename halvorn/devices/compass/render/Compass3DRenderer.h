@@ -6,6 +6,7 @@
 // worked out as the calibration angles arrive, so the percentages reach the
 // model whether or not the view is painted. GUI thread only.
 
+#include "devices/compass/render/CompassOrbit.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/scene/CalibrationCoverage.h"
 
@@ -13,9 +14,12 @@
 #include "vqf/SensorDataRecords.h"
 
 #include <QMatrix4x4>
+#include <QPoint>
 
 #include <QtGui/qopengl.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +30,7 @@ class DeviceCompass;
 namespace opengl {
 
 class Cylinder;
+class DirectionalLight;
 class Icosphere;
 class Torus;
 
@@ -41,6 +46,20 @@ public:
     void cleanup(GLContext& gl) override;
     QRectF boundingBox() override { return {}; }
     bool hitTest(QVector3D, QVector3D, double, double&) override { return true; }
+    // A drag with the left button turns the camera round the sensor.
+    void mousePressEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                         Qt::CursorShape& cursor) override;
+    void mouseMoveEvent(QMouseEvent* event, QVector3D world, QVector3D cameraPos, double hitRadius,
+                        Qt::CursorShape& cursor) override;
+    void mouseReleaseEvent(QMouseEvent* event, Qt::CursorShape& cursor) override;
+
+    // Milliseconds on a clock that never goes back; the paint interval is
+    // measured on it. Tests set their own.
+    using MonotonicClock = std::function<std::int64_t()>;
+    void setMonotonicClock(MonotonicClock clock) { m_clock = std::move(clock); }
+    const CompassOrbit& orbit() const { return m_orbit; }
+    // Notes a paint's time; paintGL does it for each frame.
+    void notePaint();
 
     bool magneticCalibrationView() const { return m_magneticCalibrationMode; }
     bool calibrationRunning() const { return m_calibrationInProgress; }
@@ -62,6 +81,8 @@ public slots:
 
 private:
     void markPendingVectors();
+    // Measurement mode: the sensor lit by the light and shadowing the ground.
+    bool drawLitScene(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye);
     void resetCoverage();
 
     std::shared_ptr<gui::DeviceCompass> m_compass;
@@ -76,7 +97,12 @@ private:
     bool m_colourResetPending = false;
     QMatrix4x4 m_objectModel;
     QMatrix4x4 m_projection;
-    float m_distance = 4.2f;
+    CompassOrbit m_orbit;
+    bool m_firstMove = true;
+    QPoint m_anchor;
+    MonotonicClock m_clock;
+    std::int64_t m_lastPaintMs = -1;
+    double m_paintIntervalMs = 0.0;
 
     GLuint m_program = 0;
     GLint m_modelAt = -1, m_viewAt = -1, m_projectionAt = -1, m_colourAt = -1;
@@ -88,6 +114,21 @@ private:
     std::unique_ptr<Cylinder> m_zArrow;
     std::unique_ptr<Cylinder> m_yArrow;
     std::unique_ptr<Torus> m_torus;
+    // The lit measurement scene.
+    GLuint m_materialProgram = 0;
+    GLuint m_shadowProgram = 0;
+    struct MaterialUniforms {
+        GLint model = -1, view = -1, projection = -1, lightSpace = -1, ambient = -1, diffuse = -1, specular = -1,
+              shininess = -1, lightAmbient = -1, lightDiffuse = -1, lightSpecular = -1, lightDirection = -1,
+              eye = -1, shadowMap = -1;
+    } m_lit;
+    GLint m_shadowModelAt = -1, m_shadowLightSpaceAt = -1;
+    std::unique_ptr<Icosphere> m_displaySphere;
+    std::unique_ptr<Cylinder> m_zShaft;
+    std::unique_ptr<Cylinder> m_yShaft;
+    std::unique_ptr<Cylinder> m_ground;
+    std::unique_ptr<DirectionalLight> m_light;
+    QMatrix4x4 m_fixedModel;
 };
 
 } // namespace opengl

@@ -8,6 +8,8 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/compass/model/DeviceCompass.h"
 
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,6 +110,74 @@ TEST_F(CompassView, InThe2DCalibrationViewTheSensorIsDrawnNearlyLevel)
         EXPECT_EQ(qFuzzyCompare(steep, drawnFor(10.0)), c.limited) << c.calibrationView << c.threeD;
         EXPECT_FALSE(qFuzzyCompare(drawnFor(5.0), drawnFor(0.0))) << "small tilts are drawn as they are";
     }
+}
+
+// The camera starts a quarter turn round at 0.2 rad up, 4.2 away (2.8 in the
+// calibration view); a drag turns it by 0.25 rad a pixel per millisecond
+// between the last two paints, two paints in one millisecond counting as 1.
+TEST(CompassOrbit, StepsByTheDragOverThePaintIntervalWithinItsLimits)
+{
+    opengl::CompassOrbit start;
+    const QVector3D eye = start.eye();
+    EXPECT_NEAR(eye.x(), std::cos(0.2) * 4.2, 1e-5);
+    EXPECT_NEAR(eye.y(), std::sin(0.2) * 4.2, 1e-5);
+    EXPECT_NEAR(eye.z(), 0.0, 1e-5);
+    struct Case {
+        const char* what;
+        double dx, dy, intervalMs;
+        double azimuth, elevation;
+    };
+    const double a0 = opengl::CompassOrbit::kStartAzimuth;
+    const double e0 = opengl::CompassOrbit::kStartElevation;
+    const double limit = opengl::CompassOrbit::kElevationLimit;
+    for (const Case c : {Case{"ten pixels over 20 ms", 10, 4, 20, a0 + 0.125, e0 + 0.05},
+                         Case{"two paints in one millisecond", 2, 0, 0, a0 + 0.5, e0},
+                         Case{"no paint yet", 0, -1, 0, a0, e0 - 0.25},
+                         Case{"up past 89 degrees", 0, 100, 1, a0, limit},
+                         Case{"down past 89 degrees", 0, -100, 1, a0, -limit},
+                         Case{"round past a full turn", 40, 0, 1, std::fmod(a0 + 10.0, 2 * M_PI), e0},
+                         Case{"back past a full turn", -40, 0, 1, std::fmod(a0 - 10.0, 2 * M_PI), e0}}) {
+        SCOPED_TRACE(c.what);
+        opengl::CompassOrbit orbit;
+        orbit.drag(c.dx, c.dy, c.intervalMs);
+        EXPECT_NEAR(orbit.azimuth(), c.azimuth, 1e-9);
+        EXPECT_NEAR(orbit.elevation(), c.elevation, 1e-9);
+        EXPECT_LE(std::abs(orbit.azimuth()), 2 * M_PI);
+    }
+}
+
+TEST_F(CompassView, ALeftDragTurnsTheCameraAndARightDragDoesNot)
+{
+    std::int64_t now = 1000;
+    view->setMonotonicClock([&] { return now; });
+    view->notePaint();
+    now += 10;
+    view->notePaint();
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const auto move = [&](QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(QEvent::MouseMove, at, Qt::NoButton, held, Qt::NoModifier);
+        view->mouseMoveEvent(&e, {}, {}, 0.0, cursor);
+    };
+    QMouseEvent press(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    view->mousePressEvent(&press, {}, {}, 0.0, cursor);
+    EXPECT_EQ(cursor, Qt::ClosedHandCursor);
+    move(QPoint(50, 50), Qt::LeftButton);   // the first move only anchors
+    EXPECT_DOUBLE_EQ(view->orbit().azimuth(), opengl::CompassOrbit::kStartAzimuth);
+    move(QPoint(30, 50), Qt::LeftButton);   // 20 pixels left over 10 ms
+    EXPECT_NEAR(view->orbit().azimuth(), opengl::CompassOrbit::kStartAzimuth + 0.5, 1e-9);
+    move(QPoint(0, 0), Qt::RightButton);
+    EXPECT_NEAR(view->orbit().azimuth(), opengl::CompassOrbit::kStartAzimuth + 0.5, 1e-9);
+    EXPECT_NEAR(view->orbit().elevation(), opengl::CompassOrbit::kStartElevation, 1e-9);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPoint(0, 0), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    view->mouseReleaseEvent(&release, cursor);
+    EXPECT_EQ(cursor, Qt::ArrowCursor);
+    move(QPoint(500, 500), Qt::LeftButton);   // a new drag anchors again
+    EXPECT_NEAR(view->orbit().azimuth(), opengl::CompassOrbit::kStartAzimuth + 0.5, 1e-9);
+
+    configure(true, false);
+    EXPECT_NEAR(view->orbit().distance(), 2.8, 1e-9) << "closer in the calibration view";
+    configure(false, false);
+    EXPECT_NEAR(view->orbit().distance(), 4.2, 1e-9);
 }
 
 } // namespace

@@ -1,0 +1,491 @@
+// The compass's settings panel under Xvfb, opened as the device manager opens
+// it, driven by mouse clicks and keys, over the real back end to the attitude
+// sensor simulator on a pseudo-terminal: the display type chosen reaches the
+// model and its attitude view, the magnetic calibration runs from its buttons
+// to the sensor and back (checked in the sensor's command log), failures give
+// their boxes, and the zeroing and the bias estimation send their commands on
+// the panel's timer; screenshots kept.
+#include "CompassPathFixture.h"
+
+#include "AhrsSim.h"
+
+#include "application/testsupport/TypeInto.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/tests/ManualTimers.h"
+#include "devices/base/tests/ScopedRunMode.h"
+#include "devices/compass/model/CompassFamily.h"
+#include "devices/compass/panel/DeviceCompassProps.h"
+#include "devices/compass/records/AhrsInfoLine.h"
+#include "devices/compass/views/DeviceCompassWidget.h"
+#include "widgets/ColourButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QOpenGLWidget>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace compasstest;
+
+namespace {
+
+constexpr std::uint8_t kCalibrationCodes[] = {27, 28, 29, 31, 51};
+constexpr std::uint8_t kResetOrientation = 32;
+constexpr std::uint8_t kUndoResetOrientation = 33;
+constexpr std::uint8_t kSetNoRotation = 40;
+constexpr std::uint8_t kResetHeading = 41;
+
+struct Box {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+class CompassPanelOnLine : public CompassPath {
+protected:
+    void SetUp() override
+    {
+        CompassPath::SetUp();
+        sensor = std::make_unique<ahrssim::AhrsSim>(line.masterFd());
+        registerCompassFamily();
+        registerDeviceCompassPanel();
+        addNode(backEndNode, node);
+        onConsole([] {});
+        if (!announceFirst)
+            return;
+        // The sensor tells what it is, then reports.
+        sensor->sendInfo("Wrenlet", "SN77", "2.1.0", 511);
+        ASSERT_TRUE(arrives([&] { return !compass->productInfo().isEmpty(); }));
+        sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
+        ASSERT_TRUE(arrives([&] { return !headings.empty(); }));
+        ASSERT_TRUE(arrives([&] { return compass->getStatus().statusCode() == 0; }))
+            << "status " << compass->getStatus().statusCode();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        sensor.reset();
+        CompassPath::TearDown();
+    }
+
+    void openPanel()
+    {
+        QWidget* made = createPropertiesPanel(compass, nullptr);
+        panel.reset(dynamic_cast<DeviceCompassProps*>(made));
+        ASSERT_NE(panel, nullptr);
+        panel->setMessageBoxRunner([this](QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                          QMessageBox::StandardButtons) {
+            boxes.push_back({icon, title, text});
+            return QMessageBox::Ok;
+        });
+        panel->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 10000));
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* found = panel->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void click(const char* name)
+    {
+        auto* button = child<QAbstractButton>(name);
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    void showPage(const char* title)
+    {
+        auto* tabs = child<QTabWidget>("tabWidget");
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QLatin1String(title)) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                ASSERT_EQ(tabs->currentIndex(), i);
+                return;
+            }
+        FAIL() << "no page " << title;
+    }
+    // The calibration's commands the sensor took, in order.
+    std::vector<int> calibrationCommands() const
+    {
+        std::vector<int> codes;
+        const std::vector<ahrssim::Command> all = sensor->commands();
+        for (std::size_t i = commandsFrom; i < all.size(); ++i)
+            for (const std::uint8_t code : kCalibrationCodes)
+                if (all[i].type == code)
+                    codes.push_back(code);
+        return codes;
+    }
+    std::vector<ahrssim::Command> commandsOf(std::uint8_t code) const
+    {
+        std::vector<ahrssim::Command> found;
+        for (const ahrssim::Command& c : sensor->commands())
+            if (c.type == code)
+                found.push_back(c);
+        return found;
+    }
+    // The sensor turned once round in the level plane, one calibration sample every `stepDeg`.
+    void turnSensorLevel(double stepDeg)
+    {
+        for (double a = 0.0; a < 360.0; a += stepDeg) {
+            const double half = a * M_PI / 360.0;
+            sensor->sendCalibrationTurn({std::cos(half), 0.0, 0.0, std::sin(half)});
+        }
+    }
+    // From measurement mode to a running 2-D calibration.
+    void startCalibration2D()
+    {
+        showPage("AHRS");
+        click("pushButton_MagneticCalibration");
+        ASSERT_TRUE(compass->configuration().magneticCalibrationMode);
+        ASSERT_TRUE(child<QGroupBox>("groupBox_MagneticCalibration")->isVisible());
+        auto* mode = child<QComboBox>("comboBox_calMode");
+        if (mode->currentIndex() != 0)
+            ASSERT_TRUE(apptest::pressKey(mode, Qt::Key_Up));
+        ASSERT_EQ(mode->currentText(), "2D Calibration");
+        ASSERT_FALSE(compass->settings().calibrationMode3D);
+        sensor->answerCalibration(failure);
+        click("pushButton_StartCalibration");
+        ASSERT_TRUE(arrives([&] { return child<QPushButton>("pushButton_StartCalibration")->text() == "Abort Calibration"; }));
+        ASSERT_TRUE(arrives([&] { return calibrationCommands() == std::vector<int>{51, 29}; }));
+        EXPECT_FALSE(child<QPushButton>("pushButton_StopCalibration")->isEnabled());
+    }
+    void saveScreenshot(const char* name)
+    {
+        QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+        panel->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/") + QLatin1String(name));
+    }
+
+    std::unique_ptr<ahrssim::AhrsSim> sensor;
+    std::unique_ptr<DeviceCompassProps> panel;
+    std::vector<Box> boxes;
+    std::uint32_t failure = 0;
+    // Commands before this one in the sensor's log belong to an earlier run.
+    std::size_t commandsFrom = 0;
+    bool announceFirst = true;
+};
+
+class CompassPanelBeforeInfo : public CompassPanelOnLine {
+protected:
+    CompassPanelBeforeInfo() { announceFirst = false; }
+};
+
+TEST(CompassPanelLines, TheInformationLinesFieldsAndTheRawLinesShownForm)
+{
+    struct Case {
+        const char* line;
+        bool parsed;
+        const char* name;
+        unsigned selfTest;
+    };
+    for (const Case c : {Case{"ahrs_info,Wrenlet,SN1,2.0,511", true, "Wrenlet", 511},
+                         Case{"ahrs_info,W,S,F,7", true, "W", 7},
+                         Case{"ahrs_info,W,S,F,x", true, "W", 0},
+                         Case{"ahrs_info,W,S,F,70000", true, "W", 0},
+                         Case{"ahrs_info,,,,", true, "", 0},
+                         Case{"ahrs_info,W,S,F", false, "", 0}}) {
+        SCOPED_TRACE(c.line);
+        const auto info = parseAhrsInfo(QString::fromLatin1(c.line));
+        ASSERT_EQ(info.has_value(), c.parsed);
+        if (!info)
+            continue;
+        EXPECT_EQ(info->sensorName, c.name);
+        EXPECT_EQ(info->selfTest, c.selfTest);
+    }
+    EXPECT_EQ(rawLineForDisplay(QStringLiteral("$HEHDT,1.0,T*00\r\n")), "$HEHDT,1.0,T*00");
+    EXPECT_EQ(rawLineForDisplay(QString()), QString());
+    EXPECT_EQ(rawLineForDisplay(QStringLiteral("a\tb\rc\n")), "abc");
+    EXPECT_EQ(rawLineForDisplay(QString::fromUtf8("heading 12\u00b0")), "< Non-ASCII input string received >");
+}
+
+TEST_F(CompassPanelBeforeInfo, TheFirstInformationLineAddsTheAhrsPageAndLightsTheSelfTestLamps)
+{
+    openPanel();
+    auto* tabs = child<QTabWidget>("tabWidget");
+    ASSERT_EQ(tabs->count(), 3) << "no AHRS page for a plain compass";
+    EXPECT_EQ(tabs->indexOf(child<QWidget>("tabAHRS")), -1);
+    sensor->sendInfo("Wrenlet", "SN1", "1.0", 7);
+    ASSERT_TRUE(arrives([&] { return tabs->count() == 4; }));
+    EXPECT_EQ(tabs->tabText(2), "AHRS");
+    EXPECT_EQ(child<QGroupBox>("groupBox_Info")->title(), "Sensor Info <Wrenlet>");
+    for (const char* lamp : {"widget_AccelX", "widget_AccelY", "widget_AccelZ"})
+        EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(0, 143, 0)) << lamp;
+    for (const char* lamp : {"widget_GyroX", "widget_GyroZ", "widget_MagX", "widget_MagZ"})
+        EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(143, 0, 0)) << lamp;
+}
+
+TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTypeToTheModelAndItsView)
+{
+    openPanel();
+    auto* tabs = child<QTabWidget>("tabWidget");
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(1), "AHRS") << "an AHRS keeps its page";
+    EXPECT_EQ(child<QGroupBox>("groupBox_Info")->title(), "Sensor Info <Wrenlet>");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_SerialNumber")->text(), "SN77");
+    EXPECT_EQ(child<QLineEdit>("lineEdit_FirmwareRev")->text(), "2.1.0");
+    for (const char* lamp : {"widget_MagX", "widget_GyroY", "widget_AccelZ"})
+        EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(0, 143, 0)) << lamp;
+    sensor->sendStatus(0x10007, {33.5, 4.0, -3.0});
+    ASSERT_TRUE(arrives([&] { return child<QDoubleSpinBox>("doubleSpinBox_Heading")->value() == 33.5; }));
+    EXPECT_EQ(child<QLabel>("label_MagQuality")->text(), "Clipped");
+    EXPECT_EQ(child<QLabel>("label_GyroQuality")->text(), "Okay");
+    EXPECT_EQ(child<QLabel>("label_AHRSFilter")->text(), "Invalid");
+    showPage("AHRS");
+    saveScreenshot("compass-panel-measurement-3d.png");
+    // The sensor lit from above casts its shadow on the ground straight below it.
+    const QImage frame = child<QOpenGLWidget>("openGLWidget")->grabFramebuffer();
+    ASSERT_FALSE(frame.isNull());
+    const auto lightness = [&](double x, double y) {
+        return QColor(frame.pixel(int(x * frame.width()), int(y * frame.height()))).lightness();
+    };
+    const int shadow = lightness(0.5, 0.8);
+    const int litGround = lightness(0.05, 0.95);
+    EXPECT_GT(litGround, 40) << "the ground is lit";
+    EXPECT_LT(shadow * 2, litGround) << "shadow " << shadow << ", lit ground " << litGround;
+
+    // The compass's attitude view follows the type the user picks.
+    compass::registerDeviceCompassWidget();
+    std::unique_ptr<QWidget> made;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        // The GL driver's one-time set-up of offscreen rendering.
+        __lsan::ScopedDisabler untracked;
+#endif
+        made.reset(createDeviceWidget(kCompassType, nullptr));
+        if (auto* v = dynamic_cast<compass::DeviceCompassWidget*>(made.get()))
+            v->addDevice(compass);
+    }
+    auto* view = dynamic_cast<compass::DeviceCompassWidget*>(made.get());
+    ASSERT_NE(view, nullptr);
+    showPage("General");
+    auto* type = child<QComboBox>("comboBox_displayType");
+    ASSERT_EQ(type->currentIndex(), 0);
+    ASSERT_TRUE(apptest::pressKey(type, Qt::Key_Down));
+    EXPECT_EQ(type->currentText(), "Spirit Level");
+    EXPECT_EQ(compass->settings().displayType, 1);
+    EXPECT_TRUE(view->quickWidget()->source().toString().endsWith("spiritlevel.qml"))
+        << view->quickWidget()->source().toString().toStdString();
+    saveScreenshot("compass-panel-general.png");
+}
+
+TEST_F(CompassPanelOnLine, A2DCalibrationRunsFromTheButtonsToTheSensorAndEndsWithTheSuccessBox)
+{
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(startCalibration2D());
+    auto* stop = child<QPushButton>("pushButton_StopCalibration");
+    // Each progress value with whether Stop is offered after the panel took it.
+    std::vector<std::pair<int, bool>> seen;
+    QObject::connect(compass.get(), &DeviceCompass::showCalibrationProgress,
+                     [&](int value) { seen.emplace_back(value, stop->isEnabled()); });
+    turnSensorLevel(5.0);
+    ASSERT_TRUE(arrives([&] { return stop->isEnabled(); }));
+    // Stop is offered by the first update after the bar has shown 80 % of the ring.
+    std::size_t first = 0;
+    while (first < seen.size() && !seen[first].second)
+        ++first;
+    ASSERT_GE(first, 1u);
+    ASSERT_LT(first, seen.size());
+    EXPECT_GE(seen[first - 1].first, 80);
+    for (std::size_t i = 0; i + 1 < first; ++i)
+        EXPECT_LT(seen[i].first, 80) << i;
+    saveScreenshot("compass-panel-calibration-2d.png");
+
+    click("pushButton_StopCalibration");
+    ASSERT_TRUE(arrives([&] { return !boxes.empty(); }));
+    EXPECT_EQ(boxes[0].title, "Successful Calibration");
+    EXPECT_EQ(boxes[0].text, "Results of successful calibration have been written to device.");
+    EXPECT_FALSE(compass->configuration().magneticCalibrationMode) << "back in measurement mode";
+    ASSERT_TRUE(arrives([&] { return calibrationCommands().size() >= 5; }));
+    EXPECT_EQ(calibrationCommands(), (std::vector<int>{51, 29, 27, 31, 28}));
+    EXPECT_EQ(child<QPushButton>("pushButton_MagneticCalibration")->text(), "Go to Magnetic Calibration mode");
+}
+
+TEST_F(CompassPanelOnLine, ACalibrationFailureTheSensorReportsGivesItsBoxAndLeavesCalibrationMode)
+{
+    struct Case {
+        std::uint32_t state;
+        const char* text;
+    };
+    const Case cases[] = {{0x200, "Sensor not found"},
+                          {0x400, "Failed to create calibration log data"},
+                          {0x800, "Failed to process calibration data"},
+                          {0x1000, "Failed to write calibration data on the target device"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        failure = c.state;
+        boxes.clear();
+        commandsFrom = sensor->commands().size();
+        openPanel();
+        ASSERT_NO_FATAL_FAILURE(startCalibration2D());
+        turnSensorLevel(5.0);
+        ASSERT_TRUE(arrives([&] { return child<QPushButton>("pushButton_StopCalibration")->isEnabled(); }));
+        click("pushButton_StopCalibration");
+        ASSERT_TRUE(arrives([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes[0].title, "Calibration Failed");
+        EXPECT_EQ(boxes[0].text, c.text);
+        EXPECT_FALSE(compass->configuration().magneticCalibrationMode);
+        EXPECT_TRUE(child<QGroupBox>("groupBox_MagneticCalibration")->isHidden());
+        EXPECT_EQ(child<QPushButton>("pushButton_StartCalibration")->text(), "Start Calibration");
+        EXPECT_TRUE(commandsOf(31).empty()) << "no results written after a failure";
+        panel.reset();
+        // The next run starts from a sensor in measurement mode.
+        sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
+        ASSERT_TRUE(arrives([&] { return compass->getStatus().statusCode() == 0; }));
+    }
+}
+
+// A directly connected AHRS acknowledging calibration mode has its port
+// closed and, 1.2 s later on the panel's timer (not a sleep of the GUI
+// thread), looked for again on the chosen port; back in measurement mode the
+// port is opened again.
+TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTheSensorAfterTheWait)
+{
+    devicestest::ManualTimers timers;
+    const std::string port = compass->settings().port;
+    compass->onPortsUpdated({QString::fromStdString(port)});
+    openPanel();
+    ASSERT_EQ(child<QComboBox>("comboBox_ConnPort")->currentText().toStdString(), port);
+    showPage("AHRS");
+    click("pushButton_MagneticCalibration");
+    QSignalSpy scans(compass.get(), &DeviceCompass::scanForAHRSDevice);
+    sensor->sendStatus(0x10);
+    ASSERT_TRUE(arrives([&] { return compass->settings().port == "<None>"; }));
+    timers.advance(1199);
+    EXPECT_EQ(scans.count(), 0);
+    timers.advance(1);
+    ASSERT_EQ(scans.count(), 1);
+    EXPECT_EQ(scans.at(0).at(1).toInt(), compass->settings().baudRate);
+
+    // The sensor found again reports measurement mode (its port is closed here, so the record is handed in).
+    click("pushButton_MagneticCalibration");
+    VQF::CompassDataRecord back;
+    back.statusFlags = 0x20 | 0x800000;
+    compass->onProcessCompassRecord(back);
+    EXPECT_EQ(compass->settings().port, port) << "the port opened again";
+}
+
+TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSecondsLater)
+{
+    devicestest::ManualTimers timers;
+    openPanel();
+    showPage("AHRS");
+    click("pushButton_ZeroMode");
+    ASSERT_TRUE(child<QGroupBox>("groupBox_Zero")->isVisible());
+    click("pushButton_ApplyZero");
+    EXPECT_TRUE(compass->configuration().resetOrientation);
+    EXPECT_FALSE(child<QPushButton>("pushButton_ApplyZero")->isEnabled());
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 1; }));
+    EXPECT_EQ(commandsOf(kResetOrientation)[0].payload, (v4peer::Bytes{0})) << "not stored";
+    timers.advance(1999);
+    onConsole([] {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandsOf(kResetOrientation).size(), 1u);
+    timers.advance(1);
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 2; }));
+    EXPECT_EQ(commandsOf(kResetOrientation)[1].payload, (v4peer::Bytes{1})) << "stored";
+    EXPECT_FALSE(panel->timerActive());
+}
+
+// In the engineering program Zero Heading is offered; an orientation zero
+// asked for during a heading zero's delay still gets its stored reset.
+TEST_F(CompassPanelOnLine, ZeroHeadingThenZeroInclinationKeepBothStoredResets)
+{
+    const devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    devicestest::ManualTimers timers;
+    openPanel();
+    showPage("AHRS");
+    click("pushButton_ZeroMode");
+    click("pushButton_ZeroHeading");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetHeading).size() == 1; }));
+    timers.advance(1000);
+    click("pushButton_ApplyZero");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 1; }));
+    EXPECT_TRUE(compass->configuration().resetHeading);
+    EXPECT_TRUE(compass->configuration().resetOrientation);
+    timers.advance(2000);
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetHeading).size() == 2; }));
+    EXPECT_EQ(commandsOf(kResetHeading)[1].payload, (v4peer::Bytes{1})) << "the stored heading reset";
+    onConsole([] {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(commandsOf(kResetOrientation).size(), 1u) << "one stored reset a run of the delay";
+    timers.advance(2000);
+    ASSERT_TRUE(arrives([&] { return commandsOf(kResetOrientation).size() == 2; }));
+    EXPECT_EQ(commandsOf(kResetOrientation)[1].payload, (v4peer::Bytes{1})) << "the stored orientation reset";
+    EXPECT_FALSE(panel->timerActive());
+
+    // Reset gives both zeros back and undoes the sensor's.
+    click("pushButton_UndoZero");
+    ASSERT_TRUE(arrives([&] { return commandsOf(kUndoResetOrientation).size() == 1; }));
+    EXPECT_FALSE(compass->configuration().resetHeading);
+    EXPECT_FALSE(compass->configuration().resetOrientation);
+    EXPECT_TRUE(child<QPushButton>("pushButton_ApplyZero")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("pushButton_ZeroHeading")->isEnabled());
+}
+
+TEST_F(CompassPanelOnLine, BiasEstimationEndsSilentlyAfterTenStillTicksAndWarnsWithoutFreshRecords)
+{
+    devicestest::ManualTimers timers;
+    // Attitude worked out by the sensor itself: the bias estimation is offered.
+    compass->onSetAHRSCalculateFromRaw(false);
+    openPanel();
+    showPage("AHRS");
+    click("pushButton_ZeroMode");
+    auto* start = child<QPushButton>("pushButton_NoRotation");
+    auto* heading = child<QDoubleSpinBox>("doubleSpinBox_Heading");
+    for (const bool recordsStop : {false, true}) {
+        SCOPED_TRACE(recordsStop ? "records stop" : "still sensor");
+        boxes.clear();
+        // The reference: the record shown when the estimation starts.
+        sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
+        ASSERT_TRUE(arrives([&] { return heading->value() == 12.0; }));
+        click("pushButton_NoRotation");
+        ASSERT_TRUE(start->isChecked());
+        ASSERT_TRUE(arrives([&] { return !commandsOf(kSetNoRotation).empty(); }));
+        const int ticks = recordsStop ? 4 : 10;
+        for (int tick = 0; tick < ticks; ++tick) {
+            const double value = 12.0 + 0.1 * (tick + 1);
+            if (!recordsStop || tick < 3) {
+                sensor->sendStatus(0x20007, {value, 1.0, 2.0});
+                ASSERT_TRUE(arrives([&] { return std::abs(heading->value() - value) < 1e-9; }));
+            }
+            timers.advance(1000);
+            if (recordsStop && tick < 3)
+                ASSERT_TRUE(boxes.empty()) << "a fresh record a tick";
+        }
+        EXPECT_FALSE(start->isChecked());
+        EXPECT_TRUE(child<QProgressBar>("progressBar_NoRotation")->isHidden());
+        if (recordsStop) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, "Sensor motion warning!");
+        } else {
+            EXPECT_TRUE(boxes.empty()) << "ten still ticks end without a message";
+        }
+        EXPECT_FALSE(panel->timerActive());
+    }
+}
+
+} // namespace
