@@ -2,17 +2,28 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace gui {
 
 namespace {
 const std::string kNoPort = "<None>";
+
+bool sameGui(const KESTRELAHRSGUIConfig& a, const KESTRELAHRSGUIConfig& b)
+{
+    return a.colour200kHz == b.colour200kHz && a.colour500kHz == b.colour500kHz &&
+           a.displayFlippedAltitude == b.displayFlippedAltitude && a.displayHprInToolBar == b.displayHprInToolBar &&
+           a.display3DAltitude == b.display3DAltitude && a.timeRangeDisplay == b.timeRangeDisplay;
+}
 } // namespace
 
 DeviceKestrelAHRS::DeviceKestrelAHRS(const DeviceType& type, QObject* parent) : DeviceGeneric(type, parent)
 {
     kestrel::registerKestrelMetaTypes();
+    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
+    qRegisterMetaType<KESTRELAHRSGUIConfig>("KESTRELAHRSGUIConfig");
 }
 
 DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
@@ -141,5 +152,66 @@ void DeviceKestrelAHRS::onRebootKestrelAHRS()
     emit rebootKestrelAHRS();
     getStatus().setBusy(true);
 }
+
+void DeviceKestrelAHRS::processGenericData(const void* record)
+{
+    if (!record)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(record);
+    const std::uint8_t channel = bytes[offsetof(VQF::AltimeterDataRecord, channel)];
+    if (channel == 'A' || channel == 'B') {
+        VQF::AltimeterDataRecord altitude;
+        std::memcpy(&altitude, record, sizeof altitude);
+        onProcessAltimeterRecord(altitude);
+    } else {
+        VQF::CompassDataRecord compass;
+        std::memcpy(&compass, record, sizeof compass);
+        onProcessCompassRecord(compass);
+    }
+}
+
+void DeviceKestrelAHRS::onProcessAltimeterRecord(const VQF::AltimeterDataRecord& record)
+{
+    if (!isPassive() && !getStatus().isEnabled())
+        return;
+    getStatus().onDataReceived(true, record.valid != 0);
+    getStatus().setBusy(false);
+    m_altitude = record;
+    constexpr std::uint32_t kAttitude = VQF::CompassDataRecord::PitchValid | VQF::CompassDataRecord::RollValid;
+    if ((m_compass.statusFlags & kAttitude) == kAttitude && m_altitude.valid) {
+        const auto radians = [](double degrees) { return static_cast<float>(degrees / 180.0 * M_PI); };
+        const float cosPitch = std::cos(radians(m_compass.pitch));
+        const float cosRoll = std::cos(radians(m_compass.roll));
+        m_altitude.altitudeM = std::fabs(m_altitude.rangeM * static_cast<double>(cosPitch) * static_cast<double>(cosRoll));
+    }
+    emit processAltimeterRec(m_altitude);
+    emit displayDiagnosticsString(record.channel == 'A' ? QStringLiteral("<< Altitude Record received, Freq = 200kHz")
+                                                        : QStringLiteral("<< Altitude Record received, Freq = 500kHz"));
+}
+
+void DeviceKestrelAHRS::onProcessCompassRecord(const VQF::CompassDataRecord& record)
+{
+    if (!getStatus().isEnabled())
+        return;
+    getStatus().onDataReceived(true, (record.statusFlags & 0x7) != 0);
+    getStatus().setBusy(false);
+    m_compass = record;
+    emit processCompassRec(m_compass);
+    emit displayDiagnosticsString(QStringLiteral("<< Compass Record received, Node = 45"));
+}
+
+void DeviceKestrelAHRS::onSetKestrelAHRSGuiCfg(const KESTRELAHRSGUIConfig& config)
+{
+    if (sameGui(config, m_gui))
+        return;
+    m_gui = config;
+    emit sendConfigGUI(m_gui);
+}
+
+void DeviceKestrelAHRS::onSetSoSMode(int mode) { m_sosMode = mode; }
+
+void DeviceKestrelAHRS::onSetSoSFixed(float sos) { m_sosFixed = sos; }
+
+void DeviceKestrelAHRS::onSetSoSSonar(float sos) { m_sosSonar = sos; }
 
 } // namespace gui

@@ -3,6 +3,8 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
+#include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
 
 namespace gui {
 
@@ -15,7 +17,12 @@ void registerKestrelAhrsFamily()
             return nullptr;
         return new DeviceKestrelAHRSNode(device, nodeID);
     };
+    family.makeDefaultView = [](QWidget* parent) -> QWidget* { return new DeviceKestrelAHRSWidget(parent); };
     registerDeviceFamily({DeviceKestrelAHRS::kTypeId}, family);
+    registerViewWidget(QString::fromLatin1(DeviceKestrelAHRSWidget::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceKestrelAHRSWidget(parent); });
+    registerViewWidget(QString::fromLatin1(DeviceKestrelToolbar::kLayoutType),
+                       [](QWidget* parent) -> QWidget* { return new DeviceKestrelToolbar(parent); });
 }
 
 } // namespace gui
