@@ -44,7 +44,7 @@ public:
 
     std::vector<Command> commands() const;
     std::array<std::uint8_t, 61> userBlock() const;
-    // Attitude lines sent so far, and the heading of the last one.
+    // Sets of readings (two altitude lines and an attitude line) sent so far.
     int attitudeLines() const { return m_attitudeLines.load(); }
 
 private:
