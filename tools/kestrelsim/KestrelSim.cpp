@@ -1,5 +1,7 @@
 #include "KestrelSim.h"
 
+#include "LineSpeed.h"
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -156,9 +158,26 @@ void KestrelSim::sendReadings()
     ++m_attitudeLines;
 }
 
+void KestrelSim::setProgramSide(const std::string& slavePath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_programSide = slavePath;
+}
+
+int KestrelSim::lineBaud() const
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_programSide;
+    }
+    return path.empty() ? 0 : lineSpeed(path.c_str());
+}
+
 void KestrelSim::take(const std::vector<std::uint8_t>& packet)
 {
     Command command;
+    command.baud = lineBaud();
     command.type = packet[5];
     command.node = packet[3];
     command.payload.assign(packet.begin() + 8, packet.end());

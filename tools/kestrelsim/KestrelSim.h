@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Command {
     std::uint8_t type = 0;
     std::uint8_t node = 0;
     std::vector<std::uint8_t> payload;
+    int baud = 0;   // the line's rate when the command came
 };
 
 class KestrelSim {
@@ -44,6 +46,10 @@ public:
 
     std::vector<Command> commands() const;
     std::array<std::uint8_t, 61> userBlock() const;
+    // The rate the program set its side of the line to (read there: the pseudo-terminal's
+    // two sides keep their own settings); 0 until the path of that side is given.
+    int lineBaud() const;
+    void setProgramSide(const std::string& slavePath);
     // Sets of readings (two altitude lines and an attitude line) sent so far.
     int attitudeLines() const { return m_attitudeLines.load(); }
 
@@ -57,7 +63,8 @@ private:
     int m_fd;
     std::chrono::milliseconds m_statusPeriod;
     Observer m_observer;
-    mutable std::mutex m_mutex;   // guards m_commands and m_block
+    mutable std::mutex m_mutex;   // guards m_commands, m_block and m_programSide
+    std::string m_programSide;
     std::vector<Command> m_commands;
     std::array<std::uint8_t, 61> m_block {};
     std::vector<std::uint8_t> m_pending;   // reader thread only

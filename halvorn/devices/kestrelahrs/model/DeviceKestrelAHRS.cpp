@@ -2,6 +2,8 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include <QTimer>
+
 #include <cmath>
 #include <cstring>
 
@@ -206,6 +208,29 @@ void DeviceKestrelAHRS::onSetKestrelAHRSGuiCfg(const KESTRELAHRSGUIConfig& confi
         return;
     m_gui = config;
     emit sendConfigGUI(m_gui);
+}
+
+void DeviceKestrelAHRS::onFindDevice(const std::string& portName, int baudRate)
+{
+    atNineThousandSixHundred(portName, baudRate, false);
+}
+
+void DeviceKestrelAHRS::onPassthroughDevice(const std::string& portName, int baudRate)
+{
+    atNineThousandSixHundred(portName, baudRate, true);
+}
+
+void DeviceKestrelAHRS::atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough)
+{
+    constexpr int kSettleMs = 200;
+    emit setBaudRate(9600);
+    QTimer::singleShot(kSettleMs, this, [this, portName, baudRate, passthrough] {
+        if (passthrough)
+            emit passthroughDevice(portName, baudRate);
+        else
+            emit findDevice(portName, baudRate);
+        QTimer::singleShot(kSettleMs, this, [this, baudRate] { emit setBaudRate(baudRate); });
+    });
 }
 
 void DeviceKestrelAHRS::onSetSoSMode(int mode) { m_sosMode = mode; }

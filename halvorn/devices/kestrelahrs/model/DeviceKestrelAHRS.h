@@ -73,6 +73,11 @@ public slots:
     void onSetSoSMode(int mode);
     void onSetSoSFixed(float sos);
     void onSetSoSSonar(float sos);
+    // The unit is searched for (or put into pass-through) at 9600 baud: the
+    // line goes to 9600, the request follows 200 ms later and the line goes
+    // back to the given rate after another 200 ms, on timers of the GUI thread.
+    void onFindDevice(const std::string& portName, int baudRate);
+    void onPassthroughDevice(const std::string& portName, int baudRate);
 
 signals:
     void sendConfig(KESTRELAHRSUserCfg config);
@@ -99,6 +104,8 @@ signals:
     void setSize4Display(bool compact);
 
 private:
+    void atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough);
+
     std::string m_port;
     int m_baudRate = 9600;
     KESTRELAHRSUserCfg m_userCfg;
