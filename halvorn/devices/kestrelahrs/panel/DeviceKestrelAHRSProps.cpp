@@ -1,5 +1,7 @@
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
 
+#include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
+
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/DeviceStatus.h"
 
@@ -539,8 +541,7 @@ QString DeviceKestrelAHRSProps::chooseFile(bool save)
 
 bool DeviceKestrelAHRSProps::saveUserBlock(const QString& path)
 {
-    QByteArray bytes(kUserBlockFileSize, '\0');
-    std::memcpy(bytes.data(), &m_working, sizeof m_working);
+    const QByteArray bytes = kestrel::userBlockFileBytes(m_working);
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
@@ -552,11 +553,10 @@ QString DeviceKestrelAHRSProps::loadUserBlock(const QString& path)
         return tr("Unexpected file size");
     if (!file.open(QIODevice::ReadOnly))
         return tr("Invalid UserBBCfg format");
-    const QByteArray bytes = file.read(kUserBlockFileSize + 1);
-    if (bytes.size() != kUserBlockFileSize || static_cast<std::uint8_t>(bytes[0]) != 0xFF)
-        return tr("Invalid UserBBCfg format");
-    KESTRELAHRSUserCfg block;
-    std::memcpy(&block, bytes.constData(), sizeof block);
+    KESTRELAHRSUserCfg block = m_working;
+    const QString error = kestrel::readUserBlockFile(file.read(kUserBlockFileSize + 1), block);
+    if (!error.isEmpty())
+        return error;
     // A loaded block is shown for Apply, which asks before it is sent.
     m_working = block;
     updateUserConfigControls();

@@ -19,6 +19,7 @@
 #include "devices/controller/DeviceListViewSource.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
+#include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
 #include "devices/kestrelahrs/render/DeviceKestrelAHRSRenderer.h"
 #include "devices/kestrelahrs/render/HeadingKestrelRenderer.h"
 #include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
@@ -195,6 +196,7 @@ TEST_F(KestrelAhrsInGrid, TheSimulatorsLinesMoveTheTracesAndTheHeadingTape)
     auto model = std::dynamic_pointer_cast<gui::DeviceKestrelAHRS>(device);
     ASSERT_TRUE(model);
     model->getStatus().onSetEnabled(true);
+    EXPECT_NE(manager.findChild<gui::DeviceKestrelAHRSProps*>(), nullptr) << "the unit's panel in the device manager";
     gui::DeviceKestrelAHRSWidget* view = unitView();
     ASSERT_NE(view, nullptr) << "the grid opens the unit's view";
     ASSERT_NE(view->glWidget(), nullptr);
