@@ -168,18 +168,14 @@ void DeviceKestrelAHRSRenderer::drawTraces(GLContext& gl)
     for (const Channel& channel : channels) {
         if (!channel.on)
             continue;
-        const std::vector<QPointF> points = m_chart.trace(channel.id, altitude, m_flipped, k);
-        if (points.size() < 2)
+        m_chart.traceInto(m_traceVertices, channel.id, altitude, m_flipped, k);
+        if (m_traceVertices.size() < 2 * 3)
             continue;
         gl->glEnable(GL_SCISSOR_TEST);
         gl->glScissor(GLint(c.x0), GLint(c.y0), GLsizei(c.x1 - c.x0), GLsizei(c.y1 - c.y0));
         gl->glUniform4f(m_colour, channel.colour.redF(), channel.colour.greenF(), channel.colour.blueF(),
                         channel.colour.alphaF());
-        std::vector<float> xyz;
-        xyz.reserve(points.size() * 3);
-        for (const QPointF& point : points)
-            xyz.insert(xyz.end(), {float(point.x()), float(point.y()), 0.0f});
-        drawLines(gl, xyz, GL_LINE_STRIP);
+        drawLines(gl, m_traceVertices, GL_LINE_STRIP);
     }
     gl->glDisable(GL_SCISSOR_TEST);
 }

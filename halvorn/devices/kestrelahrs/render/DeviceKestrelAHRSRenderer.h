@@ -60,6 +60,7 @@ private:
     int m_colour = -1;
     int m_position = -1;
     QStringList m_drawnLabels;
+    std::vector<float> m_traceVertices;   // reused by every paint
 };
 
 } // namespace opengl

@@ -86,24 +86,45 @@ KestrelAltitudeChart::Cells KestrelAltitudeChart::cells() const
 
 std::vector<QPointF> KestrelAltitudeChart::trace(char channel, bool plotAltitude, bool flipped, float k) const
 {
-    const History& history = this->history(channel);
+    std::vector<float> xyz;
+    traceInto(xyz, channel, plotAltitude, flipped, k);
     std::vector<QPointF> points;
-    if (history.size() < 2 || m_range <= m_origin)
-        return points;
-    const Cells c = cells();
-    const QTime oldest = history.back().time;
-    const float span = timeSpanMs();
-    points.reserve(history.size());
-    for (const KestrelAltitudeSample& s : history) {
-        const float xf = static_cast<float>(msecsBetween(oldest, s.time)) / span;
-        const float value = plotAltitude ? s.altitude : s.range;
-        const float f = (m_range - value) / (m_range - m_origin) * k;
-        const float x = static_cast<int>(c.x1 - c.x0) * xf + static_cast<int>(c.x0);
-        const float y = flipped ? static_cast<int>(c.y1) - static_cast<int>(c.y1 - c.y0) * f
-                                : static_cast<int>(c.y1 - c.y0) * f + static_cast<int>(c.y0);
-        points.emplace_back(x, y);
-    }
+    points.reserve(xyz.size() / 3);
+    for (std::size_t i = 0; i + 2 < xyz.size(); i += 3)
+        points.emplace_back(xyz[i], xyz[i + 1]);
     return points;
+}
+
+void KestrelAltitudeChart::traceInto(std::vector<float>& xyz, char channel, bool plotAltitude, bool flipped,
+                                     float k) const
+{
+    xyz.clear();
+    const History& history = this->history(channel);
+    if (history.size() < 2 || m_range <= m_origin)
+        return;
+    const Cells c = cells();
+    const int oldest = history.back().time.msecsSinceStartOfDay();
+    const float span = timeSpanMs();
+    const float width = static_cast<float>(static_cast<int>(c.x1 - c.x0));
+    const float height = static_cast<float>(static_cast<int>(c.y1 - c.y0));
+    const float left = static_cast<float>(static_cast<int>(c.x0));
+    const float bottom = static_cast<float>(static_cast<int>(c.y0));
+    const float top = static_cast<float>(static_cast<int>(c.y1));
+    const float window = m_range - m_origin;
+    xyz.resize(history.size() * 3);
+    float* out = xyz.data();
+    for (const KestrelAltitudeSample& s : history) {
+        int ms = s.time.msecsSinceStartOfDay() - oldest;
+        if (ms <= -kHalfDayMs)
+            ms += kDayMs;
+        else if (ms > kHalfDayMs)
+            ms -= kDayMs;
+        const float xf = static_cast<float>(ms) / span;
+        const float f = (m_range - (plotAltitude ? s.altitude : s.range)) / window * k;
+        *out++ = width * xf + left;
+        *out++ = flipped ? top - height * f : height * f + bottom;
+        *out++ = 0.0f;
+    }
 }
 
 } // namespace gui

@@ -60,6 +60,8 @@ public:
     static int msecsBetween(const QTime& older, const QTime& newer);
     // The trace of one channel in view pixels, newest first; k scales the share of the window.
     std::vector<QPointF> trace(char channel, bool plotAltitude, bool flipped, float k) const;
+    // The same as x, y, 0 triples into `xyz`, whose storage is kept from paint to paint.
+    void traceInto(std::vector<float>& xyz, char channel, bool plotAltitude, bool flipped, float k) const;
     // The value of distance label v (0 ... rows - 1), in metres.
     float distanceLabelValue(int v) const { return m_range - v * (m_range - m_origin) / rows(); }
 
