@@ -2,6 +2,8 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QTimer>
 
 #include <cmath>
@@ -33,6 +35,49 @@ DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
 QString DeviceKestrelAHRS::versionText() const
 {
     return QStringLiteral("S") + QString::number(m_versionData[0]);
+}
+
+void DeviceKestrelAHRS::saveSettings(boost::property_tree::ptree& node) const
+{
+    DeviceGeneric::saveSettings(node);
+    devset::DeviceKestrelAHRSSettings settings;
+    settings.port = m_port;
+    settings.baudRate = m_baudRate;
+    settings.unit.forceV4Mode = m_userCfg.forceV4Mode != 0;
+    settings.unit.forceDefaults = m_userCfg.forceDefaults != 0;
+    settings.unit.interrogateKa200 = m_params.interrogateKa200 != 0;
+    settings.unit.interrogateKa500 = m_params.interrogateKa500 != 0;
+    settings.unit.asAltitudeKa200 = m_params.asAltitudeKa200 != 0;
+    settings.unit.asAltitudeKa500 = m_params.asAltitudeKa500 != 0;
+    settings.name = m_params.nameText();
+    settings.gui = m_gui;
+    settings.sosMode = m_sosMode;
+    settings.sosFixed = m_sosFixed;
+    settings.sosSonar = m_sosSonar;
+    settings.save(node);
+}
+
+void DeviceKestrelAHRS::loadSettings(const boost::property_tree::ptree& node)
+{
+    DeviceGeneric::loadSettings(node);
+    devset::DeviceKestrelAHRSSettings settings;
+    settings.load(node);
+    m_port = settings.port;
+    m_baudRate = settings.baudRate;
+    m_userCfg.forceV4Mode = settings.unit.forceV4Mode ? 1 : 0;
+    m_userCfg.forceDefaults = settings.unit.forceDefaults ? 1 : 0;
+    m_params.interrogateKa200 = settings.unit.interrogateKa200 ? 1 : 0;
+    m_params.interrogateKa500 = settings.unit.interrogateKa500 ? 1 : 0;
+    m_params.asAltitudeKa200 = settings.unit.asAltitudeKa200 ? 1 : 0;
+    m_params.asAltitudeKa500 = settings.unit.asAltitudeKa500 ? 1 : 0;
+    m_params.setName(settings.name);
+    m_gui = settings.gui;
+    m_sosMode = settings.sosMode;
+    m_sosFixed = settings.sosFixed;
+    m_sosSonar = settings.sosSonar;
+    if (!settings.name.empty())
+        setLabel(QStringLiteral("KA200/500 + AHRS - ") + QString::fromStdString(m_params.nameText()));
+    emit sendConfigGUI(m_gui);
 }
 
 void DeviceKestrelAHRS::onConnectedToNode()

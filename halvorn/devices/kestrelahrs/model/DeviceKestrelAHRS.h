@@ -30,6 +30,11 @@ public:
 
     // A replayed record of node 45: an altitude record by its channel byte at 40, else a compass record.
     void processGenericData(const void* record) override;
+    // Saved as the device's settings node: connection, the two V4 flags of
+    // the user block, the channel and output flags and name of the
+    // parameters, the display configuration and the speed-of-sound choice.
+    void saveSettings(boost::property_tree::ptree& node) const override;
+    void loadSettings(const boost::property_tree::ptree& node) override;
     void setDeviceConfig(const void*) override {}
     void sendConfiguration() override {}
 
