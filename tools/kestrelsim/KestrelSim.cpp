@@ -1,11 +1,16 @@
 #include "KestrelSim.h"
 
+#include "LineSpeed.h"
+
 #include <poll.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 namespace kestrelsim {
 
@@ -35,6 +40,26 @@ int hexValue(std::uint8_t c)
 }
 
 constexpr std::size_t kMaxPacket = 4096;
+
+std::string withChecksum(const std::string& body)
+{
+    unsigned sum = 0;
+    for (char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+    return "$" + body + tail;
+}
+
+std::uint32_t localTimeOfDayMs()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return static_cast<std::uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+}
 
 } // namespace
 
@@ -98,18 +123,61 @@ void KestrelSim::send(std::uint8_t type, const std::vector<std::uint8_t>& payloa
     p[6] = 0x80;
     p[7] = kNode;
     std::copy(payload.begin(), payload.end(), p + 8);
+    writeAll(frame.data(), frame.size());
+}
+
+void KestrelSim::writeAll(const std::uint8_t* bytes, std::size_t length)
+{
     std::size_t done = 0;
-    while (done < frame.size()) {
-        const ssize_t n = ::write(m_fd, frame.data() + done, frame.size() - done);
+    while (done < length) {
+        const ssize_t n = ::write(m_fd, bytes + done, length - done);
         if (n <= 0)
             return;
         done += static_cast<std::size_t>(n);
     }
 }
 
+void KestrelSim::sendReadings()
+{
+    const int k = m_reading++;
+    const double range = 20.0 + 8.0 * std::sin(k / 8.0);
+    const double pitch = 10.0 * std::sin(k / 5.0);
+    const double roll = 5.0 * std::cos(k / 7.0);
+    const double heading = std::fmod(3.0 * k, 360.0);
+    const std::uint32_t time = localTimeOfDayMs();
+    char body[96];
+    std::string out;
+    std::snprintf(body, sizeof body, "PKAHA,A,%.2f,%.2f,1,%u", range, range * 0.95, static_cast<unsigned>(time));
+    out += withChecksum(body);
+    std::snprintf(body, sizeof body, "PKAHA,B,%.2f,%.2f,1,%u", range - 4.0, (range - 4.0) * 0.95,
+                  static_cast<unsigned>(time));
+    out += withChecksum(body);
+    std::snprintf(body, sizeof body, "PKAHH,%.2f,%.2f,%.2f,7", heading, pitch, roll);
+    out += withChecksum(body);
+    writeAll(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
+    ++m_attitudeLines;
+}
+
+void KestrelSim::setProgramSide(const std::string& slavePath)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_programSide = slavePath;
+}
+
+int KestrelSim::lineBaud() const
+{
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        path = m_programSide;
+    }
+    return path.empty() ? 0 : lineSpeed(path.c_str());
+}
+
 void KestrelSim::take(const std::vector<std::uint8_t>& packet)
 {
     Command command;
+    command.baud = lineBaud();
     command.type = packet[5];
     command.node = packet[3];
     command.payload.assign(packet.begin() + 8, packet.end());
@@ -146,6 +214,7 @@ void KestrelSim::take(const std::vector<std::uint8_t>& packet)
 void KestrelSim::run()
 {
     auto nextStatus = std::chrono::steady_clock::now();
+    auto nextReading = nextStatus;
     while (!m_stop) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= nextStatus) {
@@ -153,6 +222,12 @@ void KestrelSim::run()
             status[7] = 0x80;   // byte 15 of the packet
             send(10, status);
             nextStatus = now + m_statusPeriod;
+        }
+        const auto block = userBlock();
+        const int period = block[58] | (block[59] << 8);
+        if (period > 0 && now >= nextReading) {
+            sendReadings();
+            nextReading = now + std::chrono::milliseconds(period);
         }
         pollfd pfd {m_fd, POLLIN, 0};
         if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN))

@@ -4,6 +4,12 @@
 // online with its version and FPGA version, reports its user block on a
 // query, takes a new block, and sends its alive status (byte 15 bit 7: a
 // block to report) every status period. Every command it takes is logged.
+// At the block's AHRS period (bytes 58-59, 0: none) it sends one altitude
+// line per channel and one attitude line, as text between its packets:
+//   $PKAHA,<A|B>,<range m>,<altitude m>,<valid 0|1>,<time of day ms>*hh
+//   $PKAHH,<heading deg>,<pitch deg>,<roll deg>,<flags 0-7>*hh
+// each with its NMEA checksum and CR LF. The readings change at every line,
+// the heading by 3 degrees.
 
 #include <array>
 #include <atomic>
@@ -11,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +27,7 @@ struct Command {
     std::uint8_t type = 0;
     std::uint8_t node = 0;
     std::vector<std::uint8_t> payload;
+    int baud = 0;   // the line's rate when the command came
 };
 
 class KestrelSim {
@@ -38,20 +46,31 @@ public:
 
     std::vector<Command> commands() const;
     std::array<std::uint8_t, 61> userBlock() const;
+    // The rate the program set its side of the line to (read there: the pseudo-terminal's
+    // two sides keep their own settings); 0 until the path of that side is given.
+    int lineBaud() const;
+    void setProgramSide(const std::string& slavePath);
+    // Sets of readings (two altitude lines and an attitude line) sent so far.
+    int attitudeLines() const { return m_attitudeLines.load(); }
 
 private:
     void run();
     void take(const std::vector<std::uint8_t>& packet);
     void send(std::uint8_t type, const std::vector<std::uint8_t>& payload);
+    void sendReadings();
+    void writeAll(const std::uint8_t* bytes, std::size_t length);
 
     int m_fd;
     std::chrono::milliseconds m_statusPeriod;
     Observer m_observer;
-    mutable std::mutex m_mutex;   // guards m_commands and m_block
+    mutable std::mutex m_mutex;   // guards m_commands, m_block and m_programSide
+    std::string m_programSide;
     std::vector<Command> m_commands;
     std::array<std::uint8_t, 61> m_block {};
     std::vector<std::uint8_t> m_pending;   // reader thread only
     std::atomic<bool> m_stop { false };
+    std::atomic<int> m_attitudeLines { 0 };
+    int m_reading = 0;   // reader thread only
     std::thread m_thread;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Echowright/Echowright.h"
 
+#include "core/KestrelLines.h"
 #include "core/NavHubReports.h"
 #include "core/ProcessorRequest.h"
 #include "core/V4Frame.h"
@@ -97,10 +98,17 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
 {
     size_t at = 0;
     while (true) {
-        const auto start = std::find(m_pending.begin() + static_cast<std::ptrdiff_t>(at), m_pending.end(), '@');
-        if (start != m_pending.begin() + static_cast<std::ptrdiff_t>(at))
+        const auto from = m_pending.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto start = std::find_if(from, m_pending.end(), [](uint8_t c) { return c == '@' || c == '$'; });
+        if (start != from)
             ++m_counts.refused;   // bytes outside any frame
         at = static_cast<size_t>(start - m_pending.begin());
+        if (at < m_pending.size() && m_pending[at] == '$') {
+            const LineTake taken = takeLine(at, out);
+            if (taken == LineTake::Incomplete)
+                break;
+            continue;
+        }
         if (m_pending.size() - at < kV4FrameHeader)
             break;
         uint32_t packetLength = 0;
@@ -132,6 +140,33 @@ void V4PacketProcessor::takePackets(std::vector<DecodedItem>& out)
         at += kV4FrameHeader + packetLength;
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+V4PacketProcessor::LineTake V4PacketProcessor::takeLine(size_t& at, std::vector<DecodedItem>& out)
+{
+    // A line runs to its CR or LF; a frame start inside it, or a line too
+    // long for the unit, gives up only the '$', so no frame is lost.
+    const auto begin = m_pending.begin() + static_cast<std::ptrdiff_t>(at);
+    const size_t available = std::min(m_pending.size() - at, MaxKestrelLine + 1);
+    const auto end = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(available),
+                                  [](uint8_t c) { return c == '\r' || c == '\n' || c == '@'; });
+    if (end == begin + static_cast<std::ptrdiff_t>(available) && available <= MaxKestrelLine)
+        return LineTake::Incomplete;
+    if (end == begin + static_cast<std::ptrdiff_t>(available) || *end == '@') {
+        ++m_counts.refused;
+        at += 1;
+        return LineTake::Refused;
+    }
+    const std::string_view line(reinterpret_cast<const char*>(&*begin), static_cast<size_t>(end - begin));
+    at += line.size() + 1;
+    if (auto item = decodeKestrelLine(line)) {
+        ++m_counts.items;
+        out.push_back(std::move(*item));
+        return LineTake::Taken;
+    }
+    ++m_counts.refused;
+    SYS_LOG(trace) << "Text line outside the V4 frames refused";
+    return LineTake::Refused;
 }
 
 uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)

@@ -8,7 +8,9 @@
 // its own, each a packet of that message type for node 45: 16 online (no
 // payload), 21 pass-through (no payload), 23 altimeter parameters (their 84
 // bytes). Its replies are V4 packets too: version (1), user block (6),
-// alive status (10) and FPGA version (57).
+// alive status (10) and FPGA version (57). Its altitude and attitude come
+// as text lines between the packets (core/KestrelLines.h), which any V4 line
+// may carry: every other text outside the frames is refused.
 
 #include "core/ProcessorCore.h"
 
@@ -36,6 +38,8 @@ private:
     static bool isKestrelCommand(uint8_t kind);
     uint32_t kestrelCommand(const void* record, std::vector<DecodedItem>& out);
     void takePackets(std::vector<DecodedItem>& out);
+    enum class LineTake { Taken, Refused, Incomplete };
+    LineTake takeLine(size_t& at, std::vector<DecodedItem>& out);
     uint32_t carryOut(uint32_t size, const void* record, std::vector<DecodedItem>& out);
 
     std::vector<uint8_t> m_pending;

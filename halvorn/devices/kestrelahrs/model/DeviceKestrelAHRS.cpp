@@ -2,17 +2,32 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include <boost/property_tree/ptree.hpp>
+
+#include <QTimer>
+
+#include <cmath>
 #include <cstring>
 
 namespace gui {
 
 namespace {
 const std::string kNoPort = "<None>";
+
+bool sameGui(const KESTRELAHRSGUIConfig& a, const KESTRELAHRSGUIConfig& b)
+{
+    return a.colour200kHz == b.colour200kHz && a.colour500kHz == b.colour500kHz &&
+           a.displayFlippedAltitude == b.displayFlippedAltitude && a.displayHprInToolBar == b.displayHprInToolBar &&
+           a.display3DAltitude == b.display3DAltitude && a.timeRangeDisplay == b.timeRangeDisplay;
+}
 } // namespace
 
 DeviceKestrelAHRS::DeviceKestrelAHRS(const DeviceType& type, QObject* parent) : DeviceGeneric(type, parent)
 {
     kestrel::registerKestrelMetaTypes();
+    qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
+    qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
+    qRegisterMetaType<KESTRELAHRSGUIConfig>("KESTRELAHRSGUIConfig");
 }
 
 DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
@@ -20,6 +35,49 @@ DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
 QString DeviceKestrelAHRS::versionText() const
 {
     return QStringLiteral("S") + QString::number(m_versionData[0]);
+}
+
+void DeviceKestrelAHRS::saveSettings(boost::property_tree::ptree& node) const
+{
+    DeviceGeneric::saveSettings(node);
+    devset::DeviceKestrelAHRSSettings settings;
+    settings.port = m_port;
+    settings.baudRate = m_baudRate;
+    settings.unit.forceV4Mode = m_userCfg.forceV4Mode != 0;
+    settings.unit.forceDefaults = m_userCfg.forceDefaults != 0;
+    settings.unit.interrogateKa200 = m_params.interrogateKa200 != 0;
+    settings.unit.interrogateKa500 = m_params.interrogateKa500 != 0;
+    settings.unit.asAltitudeKa200 = m_params.asAltitudeKa200 != 0;
+    settings.unit.asAltitudeKa500 = m_params.asAltitudeKa500 != 0;
+    settings.name = m_params.nameText();
+    settings.gui = m_gui;
+    settings.sosMode = m_sosMode;
+    settings.sosFixed = m_sosFixed;
+    settings.sosSonar = m_sosSonar;
+    settings.save(node);
+}
+
+void DeviceKestrelAHRS::loadSettings(const boost::property_tree::ptree& node)
+{
+    DeviceGeneric::loadSettings(node);
+    devset::DeviceKestrelAHRSSettings settings;
+    settings.load(node);
+    m_port = settings.port;
+    m_baudRate = settings.baudRate;
+    m_userCfg.forceV4Mode = settings.unit.forceV4Mode ? 1 : 0;
+    m_userCfg.forceDefaults = settings.unit.forceDefaults ? 1 : 0;
+    m_params.interrogateKa200 = settings.unit.interrogateKa200 ? 1 : 0;
+    m_params.interrogateKa500 = settings.unit.interrogateKa500 ? 1 : 0;
+    m_params.asAltitudeKa200 = settings.unit.asAltitudeKa200 ? 1 : 0;
+    m_params.asAltitudeKa500 = settings.unit.asAltitudeKa500 ? 1 : 0;
+    m_params.setName(settings.name);
+    m_gui = settings.gui;
+    m_sosMode = settings.sosMode;
+    m_sosFixed = settings.sosFixed;
+    m_sosSonar = settings.sosSonar;
+    if (!settings.name.empty())
+        setLabel(QStringLiteral("KA200/500 + AHRS - ") + QString::fromStdString(m_params.nameText()));
+    emit sendConfigGUI(m_gui);
 }
 
 void DeviceKestrelAHRS::onConnectedToNode()
@@ -141,5 +199,89 @@ void DeviceKestrelAHRS::onRebootKestrelAHRS()
     emit rebootKestrelAHRS();
     getStatus().setBusy(true);
 }
+
+void DeviceKestrelAHRS::processGenericData(const void* record)
+{
+    if (!record)
+        return;
+    const auto* bytes = static_cast<const std::uint8_t*>(record);
+    const std::uint8_t channel = bytes[offsetof(VQF::AltimeterDataRecord, channel)];
+    if (channel == 'A' || channel == 'B') {
+        VQF::AltimeterDataRecord altitude;
+        std::memcpy(&altitude, record, sizeof altitude);
+        onProcessAltimeterRecord(altitude);
+    } else {
+        VQF::CompassDataRecord compass;
+        std::memcpy(&compass, record, sizeof compass);
+        onProcessCompassRecord(compass);
+    }
+}
+
+void DeviceKestrelAHRS::onProcessAltimeterRecord(const VQF::AltimeterDataRecord& record)
+{
+    if (!isPassive() && !getStatus().isEnabled())
+        return;
+    getStatus().onDataReceived(true, record.valid != 0);
+    getStatus().setBusy(false);
+    m_altitude = record;
+    constexpr std::uint32_t kAttitude = VQF::CompassDataRecord::PitchValid | VQF::CompassDataRecord::RollValid;
+    if ((m_compass.statusFlags & kAttitude) == kAttitude && m_altitude.valid) {
+        const auto radians = [](double degrees) { return static_cast<float>(degrees / 180.0 * M_PI); };
+        const float cosPitch = std::cos(radians(m_compass.pitch));
+        const float cosRoll = std::cos(radians(m_compass.roll));
+        m_altitude.altitudeM = std::fabs(m_altitude.rangeM * static_cast<double>(cosPitch) * static_cast<double>(cosRoll));
+    }
+    emit processAltimeterRec(m_altitude);
+    emit displayDiagnosticsString(record.channel == 'A' ? QStringLiteral("<< Altitude Record received, Freq = 200kHz")
+                                                        : QStringLiteral("<< Altitude Record received, Freq = 500kHz"));
+}
+
+void DeviceKestrelAHRS::onProcessCompassRecord(const VQF::CompassDataRecord& record)
+{
+    if (!getStatus().isEnabled())
+        return;
+    getStatus().onDataReceived(true, (record.statusFlags & 0x7) != 0);
+    getStatus().setBusy(false);
+    m_compass = record;
+    emit processCompassRec(m_compass);
+    emit displayDiagnosticsString(QStringLiteral("<< Compass Record received, Node = 45"));
+}
+
+void DeviceKestrelAHRS::onSetKestrelAHRSGuiCfg(const KESTRELAHRSGUIConfig& config)
+{
+    if (sameGui(config, m_gui))
+        return;
+    m_gui = config;
+    emit sendConfigGUI(m_gui);
+}
+
+void DeviceKestrelAHRS::onFindDevice(const std::string& portName, int baudRate)
+{
+    atNineThousandSixHundred(portName, baudRate, false);
+}
+
+void DeviceKestrelAHRS::onPassthroughDevice(const std::string& portName, int baudRate)
+{
+    atNineThousandSixHundred(portName, baudRate, true);
+}
+
+void DeviceKestrelAHRS::atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough)
+{
+    constexpr int kSettleMs = 200;
+    emit setBaudRate(9600);
+    QTimer::singleShot(kSettleMs, this, [this, portName, baudRate, passthrough] {
+        if (passthrough)
+            emit passthroughDevice(portName, baudRate);
+        else
+            emit findDevice(portName, baudRate);
+        QTimer::singleShot(kSettleMs, this, [this, baudRate] { emit setBaudRate(baudRate); });
+    });
+}
+
+void DeviceKestrelAHRS::onSetSoSMode(int mode) { m_sosMode = mode; }
+
+void DeviceKestrelAHRS::onSetSoSFixed(float sos) { m_sosFixed = sos; }
+
+void DeviceKestrelAHRS::onSetSoSSonar(float sos) { m_sosSonar = sos; }
 
 } // namespace gui

@@ -6,12 +6,19 @@
 
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
+#include "devicesettings/KestrelAhrsSettings.h"
+
+#include "vqf/SensorDataRecords.h"
 
 #include <QString>
 
 #include <string>
 
+Q_DECLARE_METATYPE(devset::KESTRELAHRSGUIConfig)
+
 namespace gui {
+
+using KESTRELAHRSGUIConfig = devset::KESTRELAHRSGUIConfig;
 
 class DeviceKestrelAHRS : public DeviceGeneric {
     Q_OBJECT
@@ -21,7 +28,13 @@ public:
     explicit DeviceKestrelAHRS(const DeviceType& type, QObject* parent = nullptr);
     ~DeviceKestrelAHRS() override;
 
-    void processGenericData(const void*) override {}
+    // A replayed record of node 45: an altitude record by its channel byte at 40, else a compass record.
+    void processGenericData(const void* record) override;
+    // Saved as the device's settings node: connection, the two V4 flags of
+    // the user block, the channel and output flags and name of the
+    // parameters, the display configuration and the speed-of-sound choice.
+    void saveSettings(boost::property_tree::ptree& node) const override;
+    void loadSettings(const boost::property_tree::ptree& node) override;
     void setDeviceConfig(const void*) override {}
     void sendConfiguration() override {}
 
@@ -36,6 +49,12 @@ public:
     std::uint8_t versionNode() const { return m_versionNode; }
     // "S" and the first byte of the unit's version data.
     QString versionText() const;
+    const VQF::AltimeterDataRecord& altitudeRecord() const { return m_altitude; }
+    const VQF::CompassDataRecord& compassRecord() const { return m_compass; }
+    const KESTRELAHRSGUIConfig& guiConfig() const { return m_gui; }
+    int sosMode() const { return m_sosMode; }
+    float sosFixed() const { return m_sosFixed; }
+    float sosSonar() const { return m_sosSonar; }
 
 public slots:
     void onConnectedToNode() override;
@@ -53,6 +72,17 @@ public slots:
     void onSetV4Status(const KestrelV4Status& status);
     void onReboot();
     void onRebootKestrelAHRS();
+    void onProcessAltimeterRecord(const VQF::AltimeterDataRecord& record);
+    void onProcessCompassRecord(const VQF::CompassDataRecord& record);
+    void onSetKestrelAHRSGuiCfg(const KESTRELAHRSGUIConfig& config);
+    void onSetSoSMode(int mode);
+    void onSetSoSFixed(float sos);
+    void onSetSoSSonar(float sos);
+    // The unit is searched for (or put into pass-through) at 9600 baud: the
+    // line goes to 9600, the request follows 200 ms later and the line goes
+    // back to the given rate after another 200 ms, on timers of the GUI thread.
+    void onFindDevice(const std::string& portName, int baudRate);
+    void onPassthroughDevice(const std::string& portName, int baudRate);
 
 signals:
     void sendConfig(KESTRELAHRSUserCfg config);
@@ -70,8 +100,17 @@ signals:
     void processKestrelAHRSFpgaVersionInfo();
     void kestrelahrsStatusChanged();
     void displayDiagnosticsString(QString text);
+    void processAltimeterRec(VQF::AltimeterDataRecord record);
+    void processCompassRec(VQF::CompassDataRecord record);
+    void sendConfigGUI(KESTRELAHRSGUIConfig config);
+    // View commands: the chart window in steps of 5 m (the view emits them), the compact layout (the chart).
+    void setVerticalRange(int steps);
+    void setOriginOfRange(int steps);
+    void setSize4Display(bool compact);
 
 private:
+    void atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough);
+
     std::string m_port;
     int m_baudRate = 9600;
     KESTRELAHRSUserCfg m_userCfg;
@@ -86,6 +125,12 @@ private:
     std::uint32_t m_fpgaWord = 0;
     std::uint16_t m_fpgaShort = 0;
     bool m_fpgaValid = false;
+    VQF::AltimeterDataRecord m_altitude;
+    VQF::CompassDataRecord m_compass;
+    KESTRELAHRSGUIConfig m_gui;
+    int m_sosMode = 3;
+    float m_sosFixed = 1473.0f;
+    float m_sosSonar = 1473.0f;
 };
 
 } // namespace gui

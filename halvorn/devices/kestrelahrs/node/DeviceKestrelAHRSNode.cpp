@@ -16,6 +16,8 @@ namespace {
 
 constexpr rdx::UInt16 kUnbound = 255;
 constexpr std::uint8_t kRawReplyKind = 3;
+constexpr std::uint8_t kAltimeterKind = 9;
+constexpr std::uint8_t kCompassKind = 2;
 const std::string kNoPort = "<None>";
 
 template <typename T>
@@ -64,6 +66,8 @@ void DeviceKestrelAHRSNode::attach()
         connect(this, &ClientNode::nodeConnected, model, &Model::onConnectedToNode);
         connect(this, &DeviceGenericNode::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
         connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
+        connect(this, &Node::processAltimeterRecord, model, &Model::onProcessAltimeterRecord);
+        connect(this, &Node::processCompassRecord, model, &Model::onProcessCompassRecord);
         connect(this, &Node::processKestrelAHRSVersionMsg, model, &Model::onProcessKestrelAHRSVersionMsg);
         connect(this, &Node::processKestrelAHRSBBUserMsg, model, &Model::onProcessKestrelAHRSBBUserMsg);
         connect(this, &Node::processKestrelAHRSFpgaVersionMsg, model, &Model::onProcessKestrelAHRSFpgaVersionMsg);
@@ -187,12 +191,20 @@ void DeviceKestrelAHRSNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx
         emit setAlive(status.state == 1);
         return;
     }
-    if (node != nodeID() || (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply) ||
+    if (node != nodeID() ||
+        (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply && msgType != console::MsgV4Data) ||
         size < sizeof(console::V4DataMessage))
         return;
     const auto message = copyOf<console::V4DataMessage>(reinterpret_cast<const std::uint8_t*>(value));
     if (message.header.length != size || !message.data)
         return;
+    if (msgType == console::MsgV4Data) {
+        if (message.dataKind == kAltimeterKind && message.dataLength >= sizeof(VQF::AltimeterDataRecord))
+            emit processAltimeterRecord(copyOf<VQF::AltimeterDataRecord>(message.data));
+        else if (message.dataKind == kCompassKind && message.dataLength >= sizeof(VQF::CompassDataRecord))
+            emit processCompassRecord(copyOf<VQF::CompassDataRecord>(message.data));
+        return;
+    }
     if (msgType == console::MsgV4Reply) {
         if (message.dataKind == kRawReplyKind)
             decodeReply(message.data, message.dataLength);

@@ -8,6 +8,8 @@
 #include "devices/generic/DeviceGenericNode.h"
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 
+#include "vqf/SensorDataRecords.h"
+
 #include <string>
 #include <vector>
 
@@ -52,6 +54,8 @@ signals:
     void processKestrelAHRSBBUserMsg(KESTRELAHRSBBUserMsg message);
     void processKestrelAHRSFpgaVersionMsg(FpgaVersionMsg message);
     void setV4Status(KestrelV4Status status);
+    void processAltimeterRecord(VQF::AltimeterDataRecord record);
+    void processCompassRecord(VQF::CompassDataRecord record);
 
 private:
     void command(std::uint8_t code, std::vector<std::uint8_t> data = {}, std::uint16_t length = 8,

@@ -10,6 +10,8 @@
 #include "console/GenericRequestBlock.h"
 #include "console/devices/generic/V4DataMessage.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -278,6 +280,86 @@ TEST_F(KestrelNode, AVersionReplyOfAnotherNodeIsAnnouncedButNotKept)
 namespace {
 
 // Adding type 43 makes the unit's model, and its node is the unit's own.
+TEST_F(KestrelNode, DataRecordsReachTheModelOnlyWhenWholeAndTheAltitudeIsCorrectedForAttitude)
+{
+    node->attach();
+    model->getStatus().onSetEnabled(true);
+    std::vector<VQF::AltimeterDataRecord> altitudes;
+    std::vector<VQF::CompassDataRecord> compasses;
+    QObject::connect(model.get(), &DeviceKestrelAHRS::processAltimeterRec,
+                     [&](VQF::AltimeterDataRecord r) { altitudes.push_back(r); });
+    QObject::connect(model.get(), &DeviceKestrelAHRS::processCompassRec,
+                     [&](VQF::CompassDataRecord r) { compasses.push_back(r); });
+    VQF::CompassDataRecord compass;
+    compass.pitch = 60.0;
+    compass.roll = 0.0;
+    compass.heading = 12.0;
+    compass.statusFlags = VQF::CompassDataRecord::PitchValid | VQF::CompassDataRecord::RollValid;
+    VQF::AltimeterDataRecord altitude;
+    altitude.channel = 'A';
+    altitude.valid = 1;
+    altitude.rangeM = 10.0;
+    altitude.altitudeM = 10.0;
+    const auto bytes = [](const auto& record) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&record);
+        return std::vector<std::uint8_t>(b, b + sizeof record);
+    };
+    deliver(console::MsgV4Data, 2, bytes(compass));
+    deliver(console::MsgV4Data, 9, bytes(altitude));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(compasses.size(), 1u);
+    ASSERT_EQ(altitudes.size(), 1u);
+    EXPECT_NEAR(altitudes[0].altitudeM, 5.0, 1e-5) << "10 m at a pitch of 60 degrees";
+    // Short records and other kinds are dropped.
+    auto shortAltitude = bytes(altitude);
+    shortAltitude.pop_back();
+    deliver(console::MsgV4Data, 9, shortAltitude);
+    auto shortCompass = bytes(compass);
+    shortCompass.pop_back();
+    deliver(console::MsgV4Data, 2, shortCompass);
+    deliver(console::MsgV4Data, 10, bytes(altitude));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(altitudes.size(), 1u);
+    EXPECT_EQ(compasses.size(), 1u);
+}
+
+TEST(KestrelModel, SettingsSavedAreLoadedBack)
+{
+    DeviceKestrelAHRS saved(DeviceCatalogue().findType(DeviceKestrelAHRS::kTypeId));
+    KESTRELAHRSParams params = saved.params();
+    params.interrogateKa200 = 0;
+    params.asAltitudeKa500 = 1;
+    params.setName("Skid");
+    saved.onSetKestrelAHRSParams(params);
+    KESTRELAHRSGUIConfig gui = saved.guiConfig();
+    gui.timeRangeDisplay = 10;
+    gui.displayHprInToolBar = true;
+    saved.onSetKestrelAHRSGuiCfg(gui);
+    saved.onSetSoSMode(0);
+    saved.onSetSoSFixed(1500.0f);
+    saved.onSetSerialPort("COM4");
+    saved.onSetBaudRate(19200);
+    boost::property_tree::ptree node;
+    saved.saveSettings(node);
+
+    DeviceKestrelAHRS loaded(DeviceCatalogue().findType(DeviceKestrelAHRS::kTypeId));
+    int guiSent = 0;
+    QObject::connect(&loaded, &DeviceKestrelAHRS::sendConfigGUI, [&](KESTRELAHRSGUIConfig) { ++guiSent; });
+    loaded.loadSettings(node);
+    EXPECT_EQ(loaded.params().interrogateKa200, 0);
+    EXPECT_EQ(loaded.params().interrogateKa500, 1);
+    EXPECT_EQ(loaded.params().asAltitudeKa500, 1);
+    EXPECT_EQ(loaded.params().nameText(), "Skid");
+    EXPECT_EQ(loaded.label(), "KA200/500 + AHRS - Skid");
+    EXPECT_EQ(loaded.guiConfig().timeRangeDisplay, 10);
+    EXPECT_TRUE(loaded.guiConfig().displayHprInToolBar);
+    EXPECT_EQ(loaded.sosMode(), 0);
+    EXPECT_FLOAT_EQ(loaded.sosFixed(), 1500.0f);
+    EXPECT_EQ(loaded.port(), "COM4");
+    EXPECT_EQ(loaded.baudRate(), 19200);
+    EXPECT_EQ(guiSent, 1);
+}
+
 TEST(KestrelFamily, Type43MakesTheUnitsModelAndNode)
 {
     clearDeviceFamilies();

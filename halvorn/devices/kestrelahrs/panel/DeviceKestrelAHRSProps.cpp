@@ -1,0 +1,811 @@
+#include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
+
+#include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
+
+#include "devices/alerts/DeviceAlertsWidget.h"
+#include "devices/base/DeviceStatus.h"
+
+#include "application/cmdline/RunModes.h"
+#include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
+#include "application/widgets/ComboFill.h"
+#include "application/widgets/NoSignals.h"
+#include "widgets/HighlightButton.h"
+#include "widgets/dialogs/MessageBoxWithDisable.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTime>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cstring>
+
+namespace gui {
+
+namespace {
+
+int g_rememberedTab = 0;
+const QString kTypeName = QStringLiteral("KA200/500 + AHRS");
+const QStringList kUnitBauds = {"4800", "9600", "19200", "38400", "57600", "115200"};
+
+template <typename W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QWidget* tab(QTabWidget* tabs, const char* name, const QString& title)
+{
+    auto* page = named(new QWidget(tabs), name);
+    tabs->addTab(page, title);
+    return page;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int index)
+{
+    auto* box = named(new QComboBox(parent), name);
+    box->addItems(items);
+    box->setCurrentIndex(index);
+    return box;
+}
+
+QDoubleSpinBox* readout(QWidget* parent, const char* name)
+{
+    auto* box = named(new QDoubleSpinBox(parent), name);
+    box->setEnabled(false);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setRange(-100000, 100000);
+    box->setDecimals(2);
+    return box;
+}
+
+bool allDigits(const QString& text)
+{
+    for (const QChar c : text)
+        if (!c.isDigit())
+            return false;
+    return true;
+}
+
+void setIndexQuietly(QComboBox* box, int index)
+{
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(index);
+}
+
+QString lengthUnit() { return AppUnits::unitSuffix(units::length); }
+
+} // namespace
+
+DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS> device, QWidget* parent)
+    : QWidget(parent), m_device(std::move(device))
+{
+    setupUi();
+    if (!app::getEngineeringMode())
+        tabWidget->removeTab(tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("tabEngineering"))));
+    QMetaObject::connectSlotsByName(this);
+    connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceKestrelAHRSProps::onSetUnitSystem);
+    using Model = DeviceKestrelAHRS;
+    Model* model = m_device.get();
+    connect(this, &DeviceKestrelAHRSProps::updateConfig, model, &Model::onKestrelAHRSCfgUpdated);
+    connect(this, &DeviceKestrelAHRSProps::findDevice, model, &Model::onFindDevice);
+    connect(this, &DeviceKestrelAHRSProps::passthroughDevice, model, &Model::onPassthroughDevice);
+    connect(model, &Model::processAltimeterRec, this, &DeviceKestrelAHRSProps::onProcessAltimeterRec);
+    connect(model, &Model::processCompassRec, this, &DeviceKestrelAHRSProps::onProcessCompassRec);
+    connect(model, &Model::processKestrelAHRSVersionInfo, this, &DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo);
+    connect(model, &Model::processKestrelAHRSUserConfig, this, &DeviceKestrelAHRSProps::setKestrelAHRSUserConfig);
+    connect(model, &Model::displayDiagnosticsString, this, &DeviceKestrelAHRSProps::onDisplayDiagnosticsString);
+    connect(model, &DeviceGeneric::portsUpdated, this, &DeviceKestrelAHRSProps::onPortsUpdated);
+    connect(model, &Model::kestrelahrsStatusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
+    connect(&model->getStatus(), &DeviceStatus::statusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
+
+    pushButton_UpdateFirmware->hide();
+    toolButton_RebootDevice->show();
+    toolButton_Passthrough->show();
+    toolButton_FindDevice->setEnabled(true);
+    groupBox_KestrelAHRSData->setEnabled(true);
+    lineEdit_Period->setEnabled(app::getEngineeringMode());
+    onKestrelAHRSStatusChanged();
+    {
+        const QSignalBlocker quiet(comboBox_SosMode);
+        comboBox_SosMode->addItem(tr("Use Environmental Settings"), 3);
+        comboBox_SosMode->addItem(tr("Use Fixed Value"), 0);
+        comboBox_SosMode->addItem(tr("Use Sonar Sensor"), 1);
+        comboBox_SosMode->setCurrentIndex(std::max(0, comboBox_SosMode->findData(m_device->sosMode())));
+    }
+    updateSosControls();
+    updateUnitLabels();
+    updateConnectionControls();
+    updateUserConfigControls();
+    updateDisplayControls();
+    widget_DeviceAlerts->setTabPage(tabWidget,
+                                    tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("tabDiagnostics"))));
+    widget_DeviceAlerts->setAlerts(m_device->getStatus());
+    tabWidget->setCurrentIndex(g_rememberedTab);
+}
+
+DeviceKestrelAHRSProps::~DeviceKestrelAHRSProps() { g_rememberedTab = tabWidget->currentIndex(); }
+
+void DeviceKestrelAHRSProps::setupUi()
+{
+    setObjectName(QStringLiteral("DeviceKestrelAHRSProps"));
+    setWindowTitle(QStringLiteral("Form"));
+    auto* outer = new QVBoxLayout(this);
+    tabWidget = named(new QTabWidget(this), "tabWidget");
+    tabWidget->setIconSize(QSize(12, 12));
+    tabWidget->setMovable(true);
+    outer->addWidget(tabWidget);
+
+    // General
+    QWidget* general = tab(tabWidget, "tabGeneral", tr("General"));
+    auto* generalLayout = new QVBoxLayout(general);
+    auto* unit = named(new QGroupBox(tr("KA200/500 Echosounder c/w AHRS"), general), "groupBox_KestrelAHRS");
+    auto* unitForm = new QFormLayout(unit);
+    lineEdit_DeviceNode = named(new QLineEdit(unit), "lineEdit_DeviceNode");
+    lineEdit_DeviceNode->setReadOnly(true);
+    unitForm->addRow(named(new QLabel(tr("Device Node"), unit), "label_DevNode"), lineEdit_DeviceNode);
+    lineEdit_Status = named(new QLineEdit(tr("Offline"), unit), "lineEdit_Status");
+    lineEdit_Status->setReadOnly(true);
+    lineEdit_Status->setEnabled(false);
+    unitForm->addRow(named(new QLabel(tr("Status"), unit), "label_Status"), lineEdit_Status);
+    auto* versionRow = new QHBoxLayout();
+    lineEdit_FirmwareVersionKestrelAHRS = named(new QLineEdit(unit), "lineEdit_FirmwareVersionKestrelAHRS");
+    lineEdit_FirmwareVersionKestrelAHRS->setReadOnly(true);
+    lineEdit_FirmwareVersionKestrelAHRS->setEnabled(false);
+    pushButton_UpdateFirmware = named(new QPushButton(tr("Update..."), unit), "pushButton_UpdateFirmware");
+    versionRow->addWidget(lineEdit_FirmwareVersionKestrelAHRS);
+    versionRow->addWidget(pushButton_UpdateFirmware);
+    auto* versionLabel = named(new QLabel(tr("Firmware Version"), unit), "label_FirmwareVersionSonar");
+    versionLabel->setEnabled(false);
+    unitForm->addRow(versionLabel, versionRow);
+    generalLayout->addWidget(unit);
+    groupBox_Connection = named(new QGroupBox(tr("Connection"), general), "groupBox_Connection");
+    auto* connectionForm = new QFormLayout(groupBox_Connection);
+    auto* portRow = new QHBoxLayout();
+    comboBox_Port = named(new QComboBox(groupBox_Connection), "comboBox_Port");
+    toolButton_FindDevice = named(new QToolButton(groupBox_Connection), "toolButton_FindDevice");
+    toolButton_FindDevice->setText(tr("Find Device"));
+    toolButton_FindDevice->setIcon(QIcon(QStringLiteral(":/icons/scan.png")));
+    toolButton_FindDevice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    portRow->addWidget(comboBox_Port, 1);
+    portRow->addWidget(toolButton_FindDevice);
+    connectionForm->addRow(named(new QLabel(tr("Port"), groupBox_Connection), "label_Port"), portRow);
+    comboBox_BaudRate = combo(groupBox_Connection, "comboBox_BaudRate", {"9600", "19200", "38400", "57600", "115200"}, 0);
+    connectionForm->addRow(named(new QLabel(tr("Baud Rate"), groupBox_Connection), "label_BaudRate"), comboBox_BaudRate);
+    generalLayout->addWidget(groupBox_Connection);
+    auto* nameRow = new QHBoxLayout();
+    nameRow->addWidget(named(new QLabel(tr("Name"), general), "label_Name"));
+    lineEdit_Name = named(new QLineEdit(general), "lineEdit_Name");
+    lineEdit_Name->setMaxLength(16);
+    nameRow->addWidget(lineEdit_Name);
+    generalLayout->addLayout(nameRow);
+    generalLayout->addStretch();
+    toolButton_RebootDevice = named(new QToolButton(general), "toolButton_RebootDevice");
+    toolButton_RebootDevice->setText(tr("Reboot to Operating Mode"));
+    toolButton_RebootDevice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    generalLayout->addWidget(toolButton_RebootDevice, 0, Qt::AlignRight);
+
+    // Configuration
+    QWidget* configuration = tab(tabWidget, "tabConfiguration", tr("Configuration"));
+    auto* configurationLayout = new QVBoxLayout(configuration);
+    auto* buttons = new QHBoxLayout();
+    toolButton_SaveConfig = named(new QToolButton(configuration), "toolButton_SaveConfig");
+    toolButton_SaveConfig->setText(tr("Save Config"));
+    toolButton_SaveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+    toolButton_LoadConfig = named(new QToolButton(configuration), "toolButton_LoadConfig");
+    toolButton_LoadConfig->setText(tr("Load Config"));
+    toolButton_LoadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+    for (QToolButton* b : {toolButton_SaveConfig, toolButton_LoadConfig}) {
+        b->setEnabled(false);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        buttons->addWidget(b);
+    }
+    toolButton_Passthrough = named(new QToolButton(configuration), "toolButton_Passthrough");
+    toolButton_Passthrough->setText(tr("Passthrough"));
+    buttons->addWidget(toolButton_Passthrough);
+    buttons->addStretch();
+    pushButton_ApplyChanges = named(new QPushButton(tr("Apply"), configuration), "pushButton_ApplyChanges");
+    pushButton_ApplyChanges->setEnabled(false);
+    buttons->addWidget(pushButton_ApplyChanges);
+    configurationLayout->addLayout(buttons);
+    groupBox_Configuration = named(new QGroupBox(tr("AHRS Configuration"), configuration), "groupBox_Configuration");
+    groupBox_Configuration->setEnabled(false);
+    auto* cfg = new QFormLayout(groupBox_Configuration);
+    comboBox_AHRSString = combo(groupBox_Configuration, "comboBox_AHRSString",
+                                {"None", "$HCHDM", "$HEHDT", "$PASHR", "$PHTRH", "$PHTRO", "$PRDID", "TSS1", "TSS2"}, 7);
+    cfg->addRow(named(new QLabel(tr("String Type"), groupBox_Configuration), "label"), comboBox_AHRSString);
+    lineEdit_Period = named(new QLineEdit(groupBox_Configuration), "lineEdit_Period");
+    cfg->addRow(named(new QLabel(tr("Period (msecs)"), groupBox_Configuration), "label_2"), lineEdit_Period);
+    comboBox_ASCIINode = combo(groupBox_Configuration, "comboBox_ASCIINode", {"C", "D", "E", "F", "G", "H"}, 0);
+    cfg->addRow(named(new QLabel(tr("ASCII Node"), groupBox_Configuration), "label_3"), comboBox_ASCIINode);
+    label_SerialNo = named(new QLabel(tr("Serial No."), groupBox_Configuration), "label_SerialNo");
+    lineEdit_SerialNo = named(new QLineEdit(groupBox_Configuration), "lineEdit_SerialNo");
+    lineEdit_SerialNo->setReadOnly(true);
+    cfg->addRow(label_SerialNo, lineEdit_SerialNo);
+    lineEdit_RunTime = named(new QLineEdit(groupBox_Configuration), "lineEdit_RunTime");
+    lineEdit_RunTime->setReadOnly(true);
+    cfg->addRow(named(new QLabel(tr("Run Time"), groupBox_Configuration), "label_RunTime"), lineEdit_RunTime);
+    checkBox_ForceV4Mode = named(new QCheckBox(tr("Force V4Mode"), groupBox_Configuration), "checkBox_ForceV4Mode");
+    checkBox_ForceV4Mode->setLayoutDirection(Qt::RightToLeft);
+    cfg->addRow(checkBox_ForceV4Mode);
+    auto* bauds = named(new QGroupBox(tr("Baud Rates"), groupBox_Configuration), "groupBox_BaudRates");
+    auto* baudGrid = new QGridLayout(bauds);
+    baudGrid->addWidget(named(new QLabel(tr("Baud Low"), bauds), "label_8"), 0, 1);
+    baudGrid->addWidget(named(new QLabel(tr("Baud High"), bauds), "label_9"), 0, 2);
+    baudGrid->addWidget(named(new QLabel(tr("Main Port"), bauds), "label_6"), 1, 0);
+    label_AuxPort = named(new QLabel(tr("Aux Port"), bauds), "label_AuxPort");
+    label_AuxPort->setEnabled(false);
+    baudGrid->addWidget(label_AuxPort, 2, 0);
+    comboBox_MainBaudLow = combo(bauds, "comboBox_MainBaudLow", kUnitBauds, 1);
+    comboBox_MainBaudHigh = combo(bauds, "comboBox_MainBaudHigh", kUnitBauds, 5);
+    comboBox_AuxBaudLow = combo(bauds, "comboBox_AuxBaudLow", kUnitBauds, 5);
+    comboBox_AuxBaudHigh = combo(bauds, "comboBox_AuxBaudHigh", kUnitBauds, 5);
+    comboBox_AuxBaudLow->setEnabled(false);
+    comboBox_AuxBaudHigh->setEnabled(false);
+    baudGrid->addWidget(comboBox_MainBaudLow, 1, 1);
+    baudGrid->addWidget(comboBox_MainBaudHigh, 1, 2);
+    baudGrid->addWidget(comboBox_AuxBaudLow, 2, 1);
+    baudGrid->addWidget(comboBox_AuxBaudHigh, 2, 2);
+    cfg->addRow(bauds);
+    configurationLayout->addWidget(groupBox_Configuration);
+    configurationLayout->addStretch();
+
+    // Altimeter
+    QWidget* altimeter = tab(tabWidget, "tabAltimeter", tr("Altimeter"));
+    auto* altimeterLayout = new QFormLayout(altimeter);
+    comboBox_SosMode = named(new QComboBox(altimeter), "comboBox_SosMode");
+    altimeterLayout->addRow(named(new QLabel(tr("Speed of Sound"), altimeter), "label_SOS"), comboBox_SosMode);
+    doubleSpinBox_Sos = named(new QDoubleSpinBox(altimeter), "doubleSpinBox_Sos");
+    doubleSpinBox_Sos->setEnabled(false);
+    doubleSpinBox_Sos->setRange(1400, 1588);
+    doubleSpinBox_Sos->setValue(1473);
+    altimeterLayout->addRow(QString(), doubleSpinBox_Sos);
+
+    // Display
+    QWidget* display = tab(tabWidget, "tabDisplay", tr("Display"));
+    auto* displayLayout = new QVBoxLayout(display);
+    auto* outputs = named(new QGroupBox(tr("Altitude Outputs"), display), "groupBox_AltitudeOutputs");
+    auto* outputsLayout = new QVBoxLayout(outputs);
+    radioButton_RangeToSeabed = named(new QRadioButton(tr("Range To Seabed"), outputs), "radioButton_RangeToSeabed");
+    radioButton_RangeToSeabed->setChecked(true);
+    radioButton_Altitude = named(new QRadioButton(tr("Altitude (attitude corrected)"), outputs), "radioButton_Altitude");
+    outputsLayout->addWidget(radioButton_RangeToSeabed);
+    outputsLayout->addWidget(radioButton_Altitude);
+    displayLayout->addWidget(outputs);
+    groupBox_FrequencySelection = named(new QGroupBox(tr("Frequency Selection"), display), "groupBox_FrequencySelection");
+    auto* frequencyLayout = new QVBoxLayout(groupBox_FrequencySelection);
+    radioButton_200kHz = named(new QRadioButton(tr("200kHz"), groupBox_FrequencySelection), "radioButton_200kHz");
+    radioButton_500kHz = named(new QRadioButton(tr("500kHz"), groupBox_FrequencySelection), "radioButton_500kHz");
+    radioButton_500kHz->setChecked(true);
+    radioButton_Both = named(new QRadioButton(tr("Both"), groupBox_FrequencySelection), "radioButton_Both");
+    for (QRadioButton* b : {radioButton_200kHz, radioButton_500kHz, radioButton_Both})
+        frequencyLayout->addWidget(b);
+    displayLayout->addWidget(groupBox_FrequencySelection);
+    auto* rangeOptions = named(new QGroupBox(tr("Range Options"), display), "groupBox_Vertical_Range");
+    auto* rangeLayout = new QFormLayout(rangeOptions);
+    checkBox_flipVerticalRange = named(new QCheckBox(tr("Flip Vertical Range"), rangeOptions), "checkBox_flipVerticalRange");
+    rangeLayout->addRow(checkBox_flipVerticalRange);
+    comboBox_Time_Range = named(new QComboBox(rangeOptions), "comboBox_Time_Range");
+    rangeLayout->addRow(named(new QLabel(tr("Time Range"), rangeOptions), "label_Time_Range"), comboBox_Time_Range);
+    displayLayout->addWidget(rangeOptions);
+    auto* toolbar = named(new QGroupBox(tr("Toolbar Altimeter Options"), display), "groupBox_Toolbar_Options");
+    auto* toolbarLayout = new QVBoxLayout(toolbar);
+    checkBox_showHPR_Values = named(new QCheckBox(tr("Show Heading, Pitch and Roll values"), toolbar), "checkBox_showHPR_Values");
+    checkBox_showHPR_Values->setChecked(true);
+    toolbarLayout->addWidget(checkBox_showHPR_Values);
+    displayLayout->addWidget(toolbar);
+    displayLayout->addStretch();
+
+    // Diagnostics
+    QWidget* diagnostics = tab(tabWidget, "tabDiagnostics", tr("Diagnostics"));
+    auto* diagnosticsLayout = new QVBoxLayout(diagnostics);
+    auto* input = named(new QGroupBox(tr("Input Data"), diagnostics), "groupBox_DiagInput");
+    auto* inputLayout = new QGridLayout(input);
+    plainTextEdit_RawData = named(new QPlainTextEdit(input), "plainTextEdit_RawData");
+    plainTextEdit_RawData->setReadOnly(true);
+    plainTextEdit_RawData->setMaximumBlockCount(kDiagnosticLines);
+    inputLayout->addWidget(plainTextEdit_RawData, 0, 0, 1, 2);
+    pauseDisplayCheckBox = named(new QCheckBox(tr("Pause"), input), "pauseDisplayCheckBox");
+    clearButton = named(new QPushButton(tr("Clear"), input), "clearButton");
+    inputLayout->addWidget(pauseDisplayCheckBox, 1, 0);
+    inputLayout->addWidget(clearButton, 1, 1);
+    diagnosticsLayout->addWidget(input);
+    groupBox_KestrelAHRSData = named(new QGroupBox(tr("Sensor Data"), diagnostics), "groupBox_KestrelAHRSData");
+    auto* data = new QFormLayout(groupBox_KestrelAHRSData);
+    doubleSpinBox_Heading = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Heading");
+    doubleSpinBox_Pitch = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Pitch");
+    doubleSpinBox_Roll = readout(groupBox_KestrelAHRSData, "doubleSpinBox_Roll");
+    doubleSpinBox_AltitudeA = readout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeA");
+    doubleSpinBox_AltitudeB = readout(groupBox_KestrelAHRSData, "doubleSpinBox_AltitudeB");
+    data->addRow(named(new QLabel(tr("Heading (degs)")), "label_Heading"), doubleSpinBox_Heading);
+    data->addRow(named(new QLabel(tr("Pitch (degs)")), "label_Pitch"), doubleSpinBox_Pitch);
+    data->addRow(named(new QLabel(tr("Roll (degs)")), "label_Roll"), doubleSpinBox_Roll);
+    label_RangeA = named(new QLabel(tr("Range 200kHz (m)")), "label_RangeA");
+    label_RangeB = named(new QLabel(tr("Range 500kHz (m)")), "label_RangeB");
+    data->addRow(label_RangeA, doubleSpinBox_AltitudeA);
+    data->addRow(label_RangeB, doubleSpinBox_AltitudeB);
+    diagnosticsLayout->addWidget(groupBox_KestrelAHRSData);
+    auto* alerts = named(new QGroupBox(tr("Alerts"), diagnostics), "groupBox_Alerts");
+    auto* alertsLayout = new QVBoxLayout(alerts);
+    widget_DeviceAlerts = named(new DeviceAlertsWidget(alerts), "widget_DeviceAlerts");
+    alertsLayout->addWidget(widget_DeviceAlerts);
+    diagnosticsLayout->addWidget(alerts);
+
+    tab(tabWidget, "tabEngineering", tr("Engineering"));
+    tabWidget->setCurrentIndex(1);
+}
+
+QString DeviceKestrelAHRSProps::runTimeText(std::uint32_t s)
+{
+    const std::uint32_t h = s / 3600;
+    const std::uint32_t d = s / 86400;
+    QString text = QString::number(s) + QStringLiteral("s ");
+    if (h < 169)
+        return text + QStringLiteral("(%1d%2h)").arg(d).arg(h % 24);
+    const std::uint32_t w = d / 7;
+    return text + QStringLiteral("(%1w%2d)").arg(w).arg(d - 7 * w);
+}
+
+void DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged()
+{
+    const bool alive = m_device->getStatus().isAlive();
+    lineEdit_DeviceNode->setEnabled(!alive);
+    if (alive) {
+        lineEdit_DeviceNode->setText(QStringLiteral("45"));
+        lineEdit_Status->setText(QStringLiteral("Online"));
+        toolButton_RebootDevice->show();
+        toolButton_FindDevice->setEnabled(false);
+    } else {
+        lineEdit_DeviceNode->clear();
+        lineEdit_FirmwareVersionKestrelAHRS->clear();
+        lineEdit_Status->setText(QStringLiteral("Offline"));
+        groupBox_Configuration->setEnabled(false);
+        toolButton_LoadConfig->setEnabled(false);
+        toolButton_SaveConfig->setEnabled(false);
+        toolButton_Passthrough->show();
+        toolButton_RebootDevice->hide();
+        toolButton_FindDevice->setEnabled(true);
+        groupBox_KestrelAHRSData->setEnabled(true);
+    }
+    pushButton_UpdateFirmware->setVisible(app::getEngineeringMode());
+}
+
+void DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo()
+{
+    if (!m_device->versionReceived() || !m_device->userConfigReceived())
+        return;
+    lineEdit_FirmwareVersionKestrelAHRS->setText(m_device->versionText());
+    groupBox_Configuration->setEnabled(true);
+    toolButton_LoadConfig->setEnabled(true);
+    toolButton_SaveConfig->setEnabled(true);
+    toolButton_Passthrough->hide();
+    toolButton_RebootDevice->show();
+    toolButton_FindDevice->setEnabled(false);
+    groupBox_KestrelAHRSData->setEnabled(false);
+}
+
+void DeviceKestrelAHRSProps::setKestrelAHRSUserConfig()
+{
+    if (!m_device->userConfigReceived())
+        return;
+    m_working = m_device->reportedUserConfig();
+    setKestrelAHRSVersionInfo();
+    groupBox_Connection->setEnabled(true);
+    updateUserConfigControls();
+    checkUserConfigChanged();
+    onKestrelAHRSStatusChanged();
+}
+
+void DeviceKestrelAHRSProps::updateUserConfigControls()
+{
+    const bool engineering = app::getEngineeringMode();
+    setIndexQuietly(comboBox_AHRSString, m_working.ahrsStringType);
+    setIndexQuietly(comboBox_ASCIINode, int(m_working.asciiNode) - 67);
+    app::setTextNoSignals(lineEdit_Period, QString::number(m_working.ahrsPeriodMs));
+    app::setTextNoSignals(lineEdit_SerialNo, QString::number(m_working.serialNumber));
+    label_SerialNo->setEnabled(engineering);
+    lineEdit_SerialNo->setEnabled(engineering);
+    lineEdit_SerialNo->setReadOnly(!engineering);
+    lineEdit_RunTime->setText(runTimeText(m_working.runTimeS));
+    app::setCheckedNoSignals(checkBox_ForceV4Mode, m_working.forceV4Mode != 0);
+    setIndexQuietly(comboBox_MainBaudLow, int(m_working.mainBaudLow) - 2);
+    setIndexQuietly(comboBox_MainBaudHigh, int(m_working.mainBaudHigh) - 2);
+    setIndexQuietly(comboBox_AuxBaudLow, int(m_working.auxBaudLow) - 2);
+    setIndexQuietly(comboBox_AuxBaudHigh, int(m_working.auxBaudHigh) - 2);
+    comboBox_AuxBaudLow->setEnabled(engineering);
+    comboBox_AuxBaudHigh->setEnabled(engineering);
+    label_AuxPort->setEnabled(engineering);
+}
+
+void DeviceKestrelAHRSProps::checkUserConfigChanged()
+{
+    widgets::highlightButton(pushButton_ApplyChanges, m_working != m_device->reportedUserConfig());
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_AHRSString_currentIndexChanged(int index)
+{
+    m_working.ahrsStringType = static_cast<std::uint8_t>(std::max(0, index));
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_ASCIINode_currentIndexChanged(int index)
+{
+    m_working.asciiNode = static_cast<std::uint8_t>(std::max(0, index) + 67);
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_checkBox_ForceV4Mode_clicked(bool checked)
+{
+    m_working.forceV4Mode = checked ? 1 : 0;
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_MainBaudLow_currentIndexChanged(int index)
+{
+    m_working.mainBaudLow = static_cast<std::uint16_t>(std::max(0, index) + 2);
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_MainBaudHigh_currentIndexChanged(int index)
+{
+    m_working.mainBaudHigh = static_cast<std::uint16_t>(std::max(0, index) + 2);
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_AuxBaudLow_currentIndexChanged(int index)
+{
+    m_working.auxBaudLow = static_cast<std::uint16_t>(std::max(0, index) + 2);
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_AuxBaudHigh_currentIndexChanged(int index)
+{
+    m_working.auxBaudHigh = static_cast<std::uint16_t>(std::max(0, index) + 2);
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_lineEdit_Period_returnPressed()
+{
+    const QString text = lineEdit_Period->text();
+    if (!allDigits(text))
+        return;
+    // Read whole: a value beyond the 16-bit field is refused like any other
+    // out-of-range value, rather than turning the output off.
+    bool ok = false;
+    const qulonglong value = text.isEmpty() ? 0 : text.toULongLong(&ok);
+    if (text.isEmpty() || (ok && value == 0))
+        m_working.ahrsPeriodMs = 0;
+    else if (ok && value >= 100 && value <= 10000)
+        m_working.ahrsPeriodMs = static_cast<std::uint16_t>(value);
+    else
+        app::setTextNoSignals(lineEdit_Period, QString::number(m_working.ahrsPeriodMs));
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_lineEdit_SerialNo_textChanged(const QString& text)
+{
+    if (!allDigits(text))
+        return;
+    bool ok = false;
+    const uint value = text.toUInt(&ok);
+    m_working.serialNumber = ok ? value : 0;
+    checkUserConfigChanged();
+}
+
+void DeviceKestrelAHRSProps::on_pushButton_ApplyChanges_clicked()
+{
+    widgets::highlightButton(pushButton_ApplyChanges, false);
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    if (project && project->display.disableChangeConfirmations) {
+        emit updateConfig(m_working);
+        return;
+    }
+    MessageBoxWithDisable box(nullptr, tr("Make Changes?"),
+                              tr("Are you sure you want to make these changes to %1?").arg(m_device->displayName(false)),
+                              QMessageBox::Question);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) {
+        emit updateConfig(m_working);
+        return;
+    }
+    m_working = m_device->reportedUserConfig();
+    setKestrelAHRSUserConfig();
+}
+
+QString DeviceKestrelAHRSProps::chooseFile(bool save)
+{
+    if (m_chooseFile)
+        return m_chooseFile(save);
+    const QString filter = tr("UserBB Config File (*.UserBBCfg)");
+    return save ? QFileDialog::getSaveFileName(nullptr, tr("Save UserBB Config File"), QString(), filter)
+                : QFileDialog::getOpenFileName(nullptr, tr("Open UserBB Config File"), QString(), filter);
+}
+
+bool DeviceKestrelAHRSProps::saveUserBlock(const QString& path)
+{
+    const QByteArray bytes = kestrel::userBlockFileBytes(m_working);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+QString DeviceKestrelAHRSProps::loadUserBlock(const QString& path)
+{
+    QFile file(path);
+    if (file.size() != kUserBlockFileSize)
+        return tr("Unexpected file size");
+    if (!file.open(QIODevice::ReadOnly))
+        return tr("Invalid UserBBCfg format");
+    KESTRELAHRSUserCfg block = m_working;
+    const QString error = kestrel::readUserBlockFile(file.read(kUserBlockFileSize + 1), block);
+    if (!error.isEmpty())
+        return error;
+    // A loaded block is shown for Apply, which asks before it is sent.
+    m_working = block;
+    updateUserConfigControls();
+    checkUserConfigChanged();
+    return {};
+}
+
+void DeviceKestrelAHRSProps::on_toolButton_SaveConfig_clicked()
+{
+    const QString path = chooseFile(true);
+    if (!path.isEmpty() && !saveUserBlock(path))
+        QMessageBox::critical(nullptr, tr("Config Save Failed"), tr("The file could not be written"));
+}
+
+void DeviceKestrelAHRSProps::on_toolButton_LoadConfig_clicked()
+{
+    const QString path = chooseFile(false);
+    if (path.isEmpty())
+        return;
+    const QString error = loadUserBlock(path);
+    if (!error.isEmpty())
+        QMessageBox::critical(nullptr, tr("Config Load Failed"), error);
+}
+
+void DeviceKestrelAHRSProps::updateConnectionControls()
+{
+    updatePortList(m_device->portList());
+    setKestrelAHRSVersionInfo();
+    onKestrelAHRSStatusChanged();
+    groupBox_Connection->setEnabled(!m_device->isPassive());
+    app::setTextNoSignals(lineEdit_Name, QString::fromStdString(m_device->params().nameText()));
+    if (lineEdit_Name->text().isEmpty())
+        app::setTextNoSignals(lineEdit_Name, m_device->labelSuffix(m_device->displayName(false)));
+    else
+        m_device->setLabel(kTypeName + QStringLiteral(" - ") + lineEdit_Name->text());
+}
+
+void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
+{
+    const QSignalBlocker quiet(comboBox_Port);
+    comboBox_Port->clear();
+    comboBox_Port->addItems(ports);
+    const int current = comboBox_Port->findText(QString::fromStdString(m_device->port()));
+    if (current >= 0)
+        comboBox_Port->setCurrentIndex(current);
+}
+
+void DeviceKestrelAHRSProps::onPortsUpdated(QStringList ports) { updatePortList(ports); }
+
+void DeviceKestrelAHRSProps::on_comboBox_Port_currentIndexChanged(const QString& text)
+{
+    m_device->onSetSerialPort(text.toStdString());
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_BaudRate_currentIndexChanged(const QString& text)
+{
+    m_device->onSetBaudRate(text.toInt());
+}
+
+void DeviceKestrelAHRSProps::on_toolButton_FindDevice_clicked()
+{
+    comboBox_BaudRate->setCurrentIndex(4);
+    emit findDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+}
+
+void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
+{
+    const auto answer = QMessageBox::question(
+        this, tr("Confirmation"),
+        tr("After this configuration, a power cycle on the device will be necessary to return to normal operating "
+           "mode. Continue?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    comboBox_BaudRate->setCurrentIndex(4);
+    toolButton_RebootDevice->show();
+    emit passthroughDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+}
+
+void DeviceKestrelAHRSProps::on_toolButton_RebootDevice_clicked()
+{
+    m_device->onReboot();
+    comboBox_BaudRate->setCurrentIndex(0);
+}
+
+void DeviceKestrelAHRSProps::on_lineEdit_Name_editingFinished()
+{
+    const QString text = lineEdit_Name->text();
+    m_device->setLabel(text.isEmpty() ? QString() : kTypeName + QStringLiteral(" - ") + text);
+    m_device->onSetKestrelName(m_device->labelSuffix(m_device->displayName(false)));
+}
+
+void DeviceKestrelAHRSProps::updateSosControls()
+{
+    const int mode = m_device->sosMode();
+    const double value = mode == 1 ? m_device->sosSonar() : m_device->sosFixed();
+    const QSignalBlocker quiet(doubleSpinBox_Sos);
+    doubleSpinBox_Sos->setRange(AppUnits::toDisplay(units::speed, 1400.0), AppUnits::toDisplay(units::speed, 1600.0));
+    doubleSpinBox_Sos->setSuffix(QStringLiteral(" ") + AppUnits::unitSuffix(units::speed));
+    doubleSpinBox_Sos->setValue(AppUnits::toDisplay(units::speed, value));
+    const bool editable = mode != 1 && mode != 3;
+    doubleSpinBox_Sos->setEnabled(editable);
+    doubleSpinBox_Sos->setButtonSymbols(editable ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_SosMode_currentIndexChanged(int index)
+{
+    m_device->onSetSoSMode(comboBox_SosMode->itemData(index).toInt());
+    updateSosControls();
+}
+
+void DeviceKestrelAHRSProps::on_doubleSpinBox_Sos_valueChanged(double value)
+{
+    if (comboBox_SosMode->currentData().toInt() == 0)
+        m_device->onSetSoSFixed(static_cast<float>(AppUnits::fromDisplay(units::speed, value)));
+}
+
+void DeviceKestrelAHRSProps::updateUnitLabels()
+{
+    label_RangeA->setText(tr("Range 200kHz (") + lengthUnit() + QStringLiteral(")"));
+    label_RangeB->setText(tr("Range 500kHz (") + lengthUnit() + QStringLiteral(")"));
+    // The read-outs are shown again from the metres received, so value and unit stay together.
+    doubleSpinBox_AltitudeA->setValue(AppUnits::toDisplay(units::length, m_rangeA));
+    doubleSpinBox_AltitudeB->setValue(AppUnits::toDisplay(units::length, m_rangeB));
+}
+
+void DeviceKestrelAHRSProps::onSetUnitSystem(units::UnitSystem)
+{
+    updateSosControls();
+    updateUnitLabels();
+}
+
+void DeviceKestrelAHRSProps::onProcessAltimeterRec(VQF::AltimeterDataRecord record)
+{
+    lineEdit_Status->setText(QStringLiteral("Online"));
+    if (!toolButton_FindDevice->isEnabled()) {
+        toolButton_FindDevice->setEnabled(true);
+        toolButton_Passthrough->show();
+        toolButton_RebootDevice->hide();
+    }
+    const double metres = record.valid ? record.altitudeM : 0.0;
+    if (record.channel == 'B')
+        m_rangeB = metres;
+    else
+        m_rangeA = metres;
+    updateUnitLabels();
+}
+
+void DeviceKestrelAHRSProps::onProcessCompassRec(VQF::CompassDataRecord r)
+{
+    doubleSpinBox_Heading->setValue((r.statusFlags & 1) ? r.heading : 0.0);
+    doubleSpinBox_Pitch->setValue((r.statusFlags & 2) ? r.pitch : 0.0);
+    doubleSpinBox_Roll->setValue((r.statusFlags & 4) ? r.roll : 0.0);
+}
+
+void DeviceKestrelAHRSProps::onDisplayDiagnosticsString(QString text)
+{
+    if (pauseDisplayCheckBox->isChecked())
+        return;
+    plainTextEdit_RawData->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) +
+                                           QStringLiteral(" ") + text);
+}
+
+void DeviceKestrelAHRSProps::on_clearButton_clicked() { plainTextEdit_RawData->clear(); }
+
+void DeviceKestrelAHRSProps::updateDisplayControls()
+{
+    {
+        const QSignalBlocker quiet(comboBox_Time_Range);
+        comboBox_Time_Range->clear();
+        comboBox_Time_Range->addItems({"1 min", "2 min", "5 min", "10 min", "20 min"});
+        comboBox_Time_Range->setCurrentIndex(2);
+    }
+    groupBox_FrequencySelection->setEnabled(!m_device->isPassive());
+    const KESTRELAHRSParams& p = m_device->params();
+    if (p.interrogateKa200 && p.interrogateKa500)
+        radioButton_Both->setChecked(true);
+    else if (p.interrogateKa200)
+        radioButton_200kHz->setChecked(true);
+    else if (p.interrogateKa500)
+        radioButton_500kHz->setChecked(true);
+    (p.asAltitudeKa200 || p.asAltitudeKa500 ? radioButton_Altitude : radioButton_RangeToSeabed)->setChecked(true);
+    const KESTRELAHRSGUIConfig& g = m_device->guiConfig();
+    app::setCheckedNoSignals(checkBox_flipVerticalRange, g.displayFlippedAltitude);
+    checkBox_showHPR_Values->setChecked(g.displayHprInToolBar);
+}
+
+void DeviceKestrelAHRSProps::setParams(const std::function<void(KESTRELAHRSParams&)>& change)
+{
+    KESTRELAHRSParams p = m_device->params();
+    change(p);
+    m_device->onSetKestrelAHRSParams(p);
+}
+
+void DeviceKestrelAHRSProps::setGui(const std::function<void(KESTRELAHRSGUIConfig&)>& change)
+{
+    KESTRELAHRSGUIConfig g = m_device->guiConfig();
+    change(g);
+    m_device->onSetKestrelAHRSGuiCfg(g);
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_RangeToSeabed_clicked(bool checked)
+{
+    setParams([&](KESTRELAHRSParams& p) { p.asAltitudeKa200 = p.asAltitudeKa500 = checked ? 0 : 1; });
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_Altitude_clicked(bool checked)
+{
+    setParams([&](KESTRELAHRSParams& p) { p.asAltitudeKa200 = p.asAltitudeKa500 = checked ? 1 : 0; });
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_200kHz_clicked(bool checked)
+{
+    setParams([&](KESTRELAHRSParams& p) {
+        p.interrogateKa200 = checked;
+        p.interrogateKa500 = !checked;
+    });
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_500kHz_clicked(bool checked)
+{
+    setParams([&](KESTRELAHRSParams& p) {
+        p.interrogateKa500 = checked;
+        p.interrogateKa200 = !checked;
+    });
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_Both_clicked(bool checked)
+{
+    setParams([&](KESTRELAHRSParams& p) { p.interrogateKa200 = p.interrogateKa500 = checked; });
+}
+
+void DeviceKestrelAHRSProps::on_checkBox_flipVerticalRange_clicked(bool checked)
+{
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.displayFlippedAltitude = checked; });
+}
+
+void DeviceKestrelAHRSProps::on_checkBox_showHPR_Values_toggled(bool checked)
+{
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.displayHprInToolBar = checked; });
+}
+
+void DeviceKestrelAHRSProps::on_comboBox_Time_Range_currentIndexChanged(const QString& text)
+{
+    const QRegularExpressionMatch digits = QRegularExpression(QStringLiteral("\\d+")).match(text);
+    if (!digits.hasMatch())
+        return;
+    const int minutes = digits.captured().toInt();
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.timeRangeDisplay = minutes; });
+}
+
+} // namespace gui

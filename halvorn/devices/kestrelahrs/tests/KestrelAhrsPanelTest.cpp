@@ -1,0 +1,294 @@
+// The unit's settings panel under Xvfb. Over the real back end with the
+// simulator on a pseudo-terminal: the unit's replies bring "Online", node 45
+// and its version; a period of 200 typed and applied reaches the unit only
+// once "Make Changes?" is answered Yes; Find Device reaches the unit at 9600
+// baud and the line is then asked back to its rate. On its own: the period entries,
+// the run-time texts, the .UserBBCfg file, the tabs and a change of units.
+// The back end's headers first: one of its classes has a member Qt's keywords would rename.
+#include "gui/tests/ClientFixture.h"
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/base/tests/ScopedRunMode.h"
+#include "devices/base/tests/SerialSensorBackEnd.h"
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+#include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
+
+#include "application/testsupport/TypeInto.h"
+#include "application/units/AppUnits.h"
+
+#include "KestrelSim.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace gui;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 10;
+
+template <typename Condition>
+bool processUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return condition();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+QString artefact(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/kestrelahrs"));
+    return QStringLiteral(HALVORN_TEST_ARTEFACTS "/kestrelahrs/") + name;
+}
+
+std::shared_ptr<DeviceKestrelAHRS> makeUnit()
+{
+    auto unit = std::make_shared<DeviceKestrelAHRS>(DeviceCatalogue().findType(TypeKestrelAhrs));
+    unit->getStatus().onSetEnabled(true);
+    return unit;
+}
+
+// Answers the next modal box that opens: its title is kept and the button of `answer` clicked.
+void answerNextBox(QMessageBox::StandardButton answer, QString* title, std::function<void()> before = {})
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, title, before] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        *title = box->windowTitle();
+        if (before)
+            before();
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+class KestrelAhrsPanelPath : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        unit.setProgramSide(line.slavePath());
+        portName = devicestest::offerSerialSensorPort(kLinePort);
+        model = makeUnit();
+        node = std::make_shared<DeviceKestrelAHRSNode>(model, 255);
+        addNode(255, node);
+        model->onPortsUpdated({QString::fromStdString(portName)});
+        ASSERT_TRUE(processUntil([&] { return node->nodeID() == 45; }));
+    }
+    void TearDown() override
+    {
+        if (node)
+            removeNode(node);
+        ClientFixture::TearDown();
+    }
+    std::vector<kestrelsim::Command> taken(std::uint8_t type) const
+    {
+        std::vector<kestrelsim::Command> out;
+        for (const auto& c : unit.commands())
+            if (c.type == type)
+                out.push_back(c);
+        return out;
+    }
+
+    devicestest::ScopedRunMode engineering{app::RunMode::engineering, true};
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    kestrelsim::KestrelSim unit{line.masterFd()};
+    std::shared_ptr<DeviceKestrelAHRS> model;
+    std::shared_ptr<DeviceKestrelAHRSNode> node;
+    std::string portName;
+};
+
+TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt9600)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.resize(520, 640);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(processUntil([&] {
+        return panel.lineEdit_Status->text() == "Online" && panel.lineEdit_DeviceNode->text() == "45" &&
+               panel.lineEdit_FirmwareVersionKestrelAHRS->text() == "S3" && panel.groupBox_Configuration->isEnabled();
+    }));
+    EXPECT_EQ(panel.lineEdit_Period->text(), "100");
+    EXPECT_FALSE(panel.pushButton_ApplyChanges->isEnabled());
+
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabConfiguration")));
+    panel.lineEdit_Period->selectAll();
+    ASSERT_TRUE(apptest::typeInto(panel.lineEdit_Period, QStringLiteral("200")));
+    ASSERT_TRUE(apptest::pressKey(panel.lineEdit_Period, Qt::Key_Return));
+    EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, 200);
+    ASSERT_TRUE(panel.pushButton_ApplyChanges->isEnabled());
+    EXPECT_EQ(panel.pushButton_ApplyChanges->styleSheet(), "QPushButton{border:2px solid #00ff00;}");
+    QString title;
+    std::size_t blocksWhileAsked = 99;
+    answerNextBox(QMessageBox::Yes, &title, [&] { blocksWhileAsked = taken(4).size(); });
+    QTest::mouseClick(panel.pushButton_ApplyChanges, Qt::LeftButton);
+    EXPECT_EQ(title, "Make Changes?");
+    EXPECT_EQ(blocksWhileAsked, 0u) << "nothing is sent before the question is answered";
+    ASSERT_TRUE(processUntil([&] { return !taken(4).empty(); }));
+    const auto block = taken(4).front();
+    ASSERT_EQ(block.payload.size(), 61u);
+    EXPECT_EQ(block.payload[58] | (block.payload[59] << 8), 200);
+    ASSERT_TRUE(processUntil([&] { return model->reportedUserConfig().ahrsPeriodMs == 200; }));
+    EXPECT_FALSE(panel.pushButton_ApplyChanges->isEnabled()) << "the unit's answer matches the working copy";
+    panel.grab().save(artefact(QStringLiteral("panel-configuration.png")));
+
+    // Find Device, enabled again while the unit streams: at 9600 baud, then back at the panel's 115200.
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    ASSERT_TRUE(processUntil([&] { return panel.toolButton_FindDevice->isEnabled(); }));
+    const std::size_t before = taken(20).size();
+    std::vector<int> rates;
+    QObject::connect(model.get(), &DeviceKestrelAHRS::setBaudRate, [&](int rate) { rates.push_back(rate); });
+    QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
+    ASSERT_TRUE(processUntil([&] { return taken(20).size() > before; }));
+    EXPECT_EQ(taken(20).back().baud, 9600);
+    // Then the line is asked back to the panel's rate.
+    ASSERT_TRUE(processUntil([&] { return rates.size() >= 3; }));
+    EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 115200}));
+    panel.grab().save(artefact(QStringLiteral("panel-general.png")));
+}
+
+TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);
+    auto unit = makeUnit();
+    DeviceKestrelAHRSProps panel(unit);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_EQ(panel.tabWidget->count(), 6);
+    EXPECT_EQ(panel.tabWidget->tabText(5), "Engineering");
+    panel.tabWidget->setCurrentIndex(1);
+    panel.groupBox_Configuration->setEnabled(true);   // as when the unit has reported itself
+    struct Case {
+        const char* text;
+        int period;         // the working copy's afterwards
+        const char* shown;  // the field afterwards
+    } cases[] = {{"50", 100, "100"},   {"10001", 100, "100"}, {"0", 0, "0"},        {"", 0, ""},
+                 {"250", 250, "250"}, {"2x", 250, "2x"},      {"40000", 250, "250"}, {"10000", 10000, "10000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        panel.lineEdit_Period->selectAll();
+        QTest::keyClick(panel.lineEdit_Period, Qt::Key_Backspace);
+        if (*c.text)
+            ASSERT_TRUE(apptest::typeInto(panel.lineEdit_Period, QString::fromLatin1(c.text)));
+        ASSERT_TRUE(apptest::pressKey(panel.lineEdit_Period, Qt::Key_Return));
+        EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, c.period);
+        EXPECT_EQ(panel.lineEdit_Period->text(), c.shown);
+    }
+    EXPECT_EQ(DeviceKestrelAHRSProps::runTimeText(90000), "90000s (1d1h)");
+    EXPECT_EQ(DeviceKestrelAHRSProps::runTimeText(1000000), "1000000s (1w4d)");
+    EXPECT_EQ(DeviceKestrelAHRSProps::runTimeText(0), "0s (0d0h)");
+}
+
+TEST(KestrelAhrsPanel, WithoutEngineeringModeTheEngineeringTabIsGone)
+{
+    devicestest::ScopedRunMode engineering(app::RunMode::engineering, false);
+    DeviceKestrelAHRSProps panel(makeUnit());
+    ASSERT_EQ(panel.tabWidget->count(), 5);
+    for (int i = 0; i < panel.tabWidget->count(); ++i)
+        EXPECT_NE(panel.tabWidget->tabText(i), "Engineering");
+    EXPECT_FALSE(panel.lineEdit_Period->isEnabled());
+}
+
+TEST(KestrelAhrsPanel, UserBlockFilesAreTwoHundredFiftyBytesAndBadOnesChangeNothing)
+{
+    auto unit = makeUnit();
+    DeviceKestrelAHRSProps panel(unit);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("unit.UserBBCfg"));
+    panel.setFileChooser([&](bool save) { return save ? saved : saved; });
+    QTest::mouseClick(panel.toolButton_SaveConfig, Qt::LeftButton);   // disabled until the unit reports
+    EXPECT_FALSE(QFile::exists(saved));
+    ASSERT_TRUE(panel.saveUserBlock(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 250);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[46]), 45);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[58]) | (static_cast<std::uint8_t>(bytes[59]) << 8), 100);
+    EXPECT_EQ(bytes.mid(61), QByteArray(189, '\0'));
+
+    const auto write = [&](const char* name, QByteArray content) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+        return path;
+    };
+    const KESTRELAHRSUserCfg before = panel.workingBlock();
+    EXPECT_EQ(panel.loadUserBlock(write("short.UserBBCfg", bytes.left(249))), "Unexpected file size");
+    QByteArray wrongStart = bytes;
+    wrongStart[0] = 0;
+    EXPECT_EQ(panel.loadUserBlock(write("zero.UserBBCfg", wrongStart)), "Invalid UserBBCfg format");
+    EXPECT_EQ(panel.workingBlock(), before) << "a refused file leaves the working copy";
+
+    QByteArray other = bytes;
+    other[58] = static_cast<char>(0xF4);   // 500 ms
+    other[59] = 0x01;
+    EXPECT_EQ(panel.loadUserBlock(write("other.UserBBCfg", other)), "");
+    EXPECT_EQ(panel.workingBlock().ahrsPeriodMs, 500);
+    EXPECT_TRUE(panel.pushButton_ApplyChanges->isEnabled()) << "a loaded block waits for Apply";
+}
+
+TEST(KestrelAhrsPanel, UnitsSwitchedTwiceKeepValuesAndLabelsTogether)
+{
+    auto unit = makeUnit();
+    DeviceKestrelAHRSProps panel(unit);
+    VQF::AltimeterDataRecord r;
+    r.channel = 'A';
+    r.valid = 1;
+    r.rangeM = 10.0;
+    r.altitudeM = 10.0;
+    unit->onProcessAltimeterRecord(r);
+    EXPECT_EQ(panel.label_RangeA->text(), "Range 200kHz (m)");
+    EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeA->value(), 10.0);
+    AppUnits::instance()->onSetUnitSystem(units::imperial);
+    EXPECT_EQ(panel.label_RangeA->text(), "Range 200kHz (ft)");
+    EXPECT_NEAR(panel.doubleSpinBox_AltitudeA->value(), 32.81, 0.005);
+    AppUnits::instance()->onSetUnitSystem(units::metric);
+    EXPECT_EQ(panel.label_RangeA->text(), "Range 200kHz (m)");
+    EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeA->value(), 10.0);
+    r.channel = 'B';
+    r.valid = 0;
+    unit->onProcessAltimeterRecord(r);
+    EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeB->value(), 0.0) << "an invalid reading shows 0";
+    EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeA->value(), 10.0);
+}
+
+} // namespace
