@@ -174,6 +174,35 @@ TEST_F(SceneBackdrops, TheSeafloorShowsItsSandNearAndFadesAway)
     EXPECT_EQ(renderer->seafloor().indicesDrawn(), 4LL * Seafloor::kIndexCount);
 }
 
+TEST(SceneImages, TheDrawnImagesFillTheNormalMapsAndTheSky)
+{
+    test::OffscreenGL offscreen{QSize(kSize, kSize)};
+    ASSERT_TRUE(offscreen.valid());
+    offscreen.gl().m_appPalette.setColor(QPalette::Window, kClear);
+    RefreshTick tick;
+    auto scene = scenetest::makeScene();
+    DeviceSceneRenderer::Options options;
+    options.tick = &tick;
+    options.imageFolder = QStringLiteral(SCENE_DRAWN_IMAGES);
+    DeviceSceneRenderer renderer(nullptr, scene, options);
+    renderer.initialiseGL(offscreen.gl());
+    EXPECT_EQ(renderer.ocean().normalMapCount(), 2);
+    EXPECT_TRUE(renderer.seafloor().hasNormalMap());
+    EXPECT_EQ(renderer.skybox().facesLoaded(), 6);
+    // Level at the surface, facing the sun: the sky above the horizon is
+    // brighter than the sea colour, and bluish away from the sun.
+    renderer.freeCamera()->setPosition(app::CLatLong(57.1, -2.1, 10.0));
+    renderer.freeCamera()->turn(135.0f, 10.0f);
+    offscreen.begin(Qt::black);
+    renderer.paintGL(offscreen.gl());
+    const QImage image = offscreen.read();
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/scene_drawn_images.png"));
+    const QColor sky = image.pixelColor(kSize / 2, 10);
+    EXPECT_GT(sky.lightness(), kSea.lightness()) << text(sky);
+    EXPECT_GT(sky.blue(), sky.red()) << text(sky);
+    renderer.cleanup(offscreen.gl());
+}
+
 TEST_F(SceneBackdrops, ALaterSeafloorDepthDoesNotMoveTheBuiltInSeafloor)
 {
     scene->settings().seafloorDepth = 120.0;
