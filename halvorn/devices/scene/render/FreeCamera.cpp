@@ -13,6 +13,7 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace opengl {
 
@@ -248,14 +249,20 @@ void FreeCamera::loadSettings(const boost::property_tree::ptree& node)
     const auto child = node.get_child_optional(kSettingsNode);
     if (!child)
         return;
-    m_heading = child->get("heading", m_heading);
-    m_pitch = child->get("pitch", m_pitch);
-    m_fov = child->get("fov", m_fov);
+    // A value from a file that is not a finite number keeps the camera's own;
+    // the rest is brought into the camera's ranges.
+    const auto finite = [](float v, float keep) { return std::isfinite(v) ? v : keep; };
+    const float heading = finite(child->get("heading", m_heading), m_heading);
+    m_heading = 0.0f;
+    turn(std::fmod(heading, 360.0f) + (heading < 0.0f ? 360.0f : 0.0f), 0.0f);
+    m_pitch = std::clamp(finite(child->get("pitch", m_pitch), m_pitch), -kMaxPitch, kMaxPitch);
+    m_fov = std::clamp(finite(child->get("fov", m_fov), m_fov), 1.0f, 179.0f);
     if (const auto place = child->get_child_optional("latlong")) {
         const double lat = place->get("Lat", m_position.latitude());
         const double lon = place->get("Long", m_position.longitude());
         const double alt = place->get("Alt", m_position.altitude());
-        m_position.set(lat, lon, alt);
+        if (std::isfinite(alt))
+            m_position.set(lat, lon, std::clamp(alt, kMinHeight, kMaxHeight));
     }
 }
 

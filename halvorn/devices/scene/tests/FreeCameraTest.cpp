@@ -167,6 +167,26 @@ TEST(FreeCamera, ResetReturnsHomeAndTheNodeRoundTrips)
     loaded.loadSettings(boost::property_tree::ptree());
     EXPECT_FLOAT_EQ(loaded.heading(), 45.0f);
 
+    // Values a file may hold that the camera cannot take.
+    boost::property_tree::ptree odd;
+    odd.put("freecamera_settings.heading", "nan");
+    odd.put("freecamera_settings.pitch", 500.0f);
+    odd.put("freecamera_settings.fov", -3.0f);
+    odd.put("freecamera_settings.latlong.Lat", 95.0);
+    odd.put("freecamera_settings.latlong.Long", 10.0);
+    odd.put("freecamera_settings.latlong.Alt", 0.0);
+    loaded.loadSettings(odd);
+    EXPECT_FLOAT_EQ(loaded.heading(), 45.0f);
+    EXPECT_FLOAT_EQ(loaded.pitch(), FreeCamera::kMaxPitch);
+    EXPECT_FLOAT_EQ(loaded.fov(), 1.0f);
+    EXPECT_NEAR(loaded.position().latitude(), camera.position().latitude(), 1e-9);   // 95 is no latitude
+    odd.put("freecamera_settings.heading", -90.0f);
+    odd.put("freecamera_settings.latlong.Lat", 10.0);
+    odd.put("freecamera_settings.latlong.Alt", 900.0);
+    loaded.loadSettings(odd);
+    EXPECT_FLOAT_EQ(loaded.heading(), 270.0f);
+    EXPECT_DOUBLE_EQ(loaded.position().altitude(), FreeCamera::kMaxHeight);
+
     camera.reset();
     EXPECT_DOUBLE_EQ(camera.position().latitude(), kStart.latitude());
     EXPECT_EQ(camera.heading(), 0.0f);
