@@ -35,6 +35,7 @@
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 #include "devices/vehicle/model/VehicleFamily.h"
+#include "devices/scene/SceneFamily.h"
 
 namespace gui {
 
@@ -210,6 +211,7 @@ void registerFrameworkFamilies()
                              return std::make_shared<views::FollowCamera>(device, scene);
                          });
     views::registerLumoraChartAndScene(&sonarCarrier);
+    registerSceneFamily();
     views::registerViewTypes();
     widgets::registerLumoraAcousticZoomWidget();
 }

@@ -32,7 +32,7 @@ public:
                       const QMatrix4x4& projection) = 0;
     virtual void drawOverlay(opengl::GLContext&, const app::GeoPosition&, const QMatrix4x4&, const QMatrix4x4&, int) {}
     virtual void finish(opengl::GLContext&) {}
-    // 0 objects, 1 seafloor, 2 water surface.
+    // 0 or 1 objects, 2 seafloor (it replaces the built-in one), 3 water surface.
     virtual int sceneLayer() const { return 0; }
 
 protected:

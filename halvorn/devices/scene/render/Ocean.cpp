@@ -1,0 +1,192 @@
+#include "devices/scene/render/Ocean.h"
+
+#include "devices/scene/render/SceneImages.h"
+
+#include "opengl/render/GLContext.h"
+#include "opengl/shaders/ShaderMgr.h"
+
+#include "application/geodesy/GeoPosition.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+
+#include <chrono>
+#include <cmath>
+
+namespace opengl {
+
+namespace {
+
+constexpr float kNearPlane = 0.1f;
+constexpr float kFarPlane = 500.0f;
+constexpr float kTileCentre = 64.0f;
+// Half the tile's diagonal: sqrt(64^2 + 64^2 + ...) as laid out, sqrt(32768).
+const float kTileRadius = std::sqrt(32768.0f);
+constexpr int kSkyUnit = 9;
+
+double steadySeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<float> tileMesh()
+{
+    std::vector<float> v;
+    v.reserve(std::size_t(Ocean::kVertexCount) * 5);
+    const auto put = [&v](int x, int z) {
+        v.insert(v.end(), {float(x), 0.0f, float(z), float(x) / 128.0f, float(z) / 128.0f});
+    };
+    for (int j = 0; j < 128; ++j)
+        for (int k = 0; k < 128; ++k) {
+            put(k, j);
+            put(k, j + 1);
+            put(k + 1, j + 1);
+            put(k, j);
+            put(k + 1, j + 1);
+            put(k + 1, j);
+        }
+    return v;
+}
+
+} // namespace
+
+Ocean::Ocean(const SceneLighting& lighting, QString imageFolder, Clock clock)
+    : m_lighting(lighting), m_imageFolder(std::move(imageFolder)), m_clock(std::move(clock))
+{
+    if (!m_clock)
+        m_clock = &steadySeconds;
+    m_lastTime = m_clock();
+}
+
+Ocean::~Ocean() = default;
+
+void Ocean::initialiseGL(GLContext& gl)
+{
+    if (m_vao || !gl.isValid())
+        return;
+    QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
+    const GLuint vertex = ShaderMgr::loadShader(gl, GL_VERTEX_SHADER, QStringLiteral(":/opengl/ocean/oceansimple.vert"));
+    const GLuint fragment =
+        ShaderMgr::loadShader(gl, GL_FRAGMENT_SHADER, QStringLiteral(":/opengl/ocean/oceansimple.frag"));
+    if (vertex && fragment)
+        m_program = ShaderMgr::linkShader(gl, vertex, fragment);
+    if (vertex)
+        gl->glDeleteShader(vertex);
+    if (fragment)
+        gl->glDeleteShader(fragment);
+
+    gl->glActiveTexture(GL_TEXTURE0);
+    for (const char* name : {"/images/Ocean_NormalMap0.png", "/images/Ocean_NormalMap1.png"}) {
+        const QImage image = loadSceneImage(m_imageFolder, QString::fromLatin1(name));
+        if (const GLuint texture = makeRepeatTexture(gl, image))
+            m_normalMaps.push_back(texture);
+    }
+
+    f->glGenVertexArrays(1, &m_vao);
+    f->glBindVertexArray(m_vao);
+    gl->glGenBuffers(1, &m_vbo);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+    const std::vector<float> mesh = tileMesh();
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.size() * sizeof(float)), mesh.data(), GL_STATIC_DRAW);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+    gl->glEnableVertexAttribArray(1);
+    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
+    f->glBindVertexArray(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool Ocean::tileVisible(const QVector3D& centre, const QMatrix4x4& projection)
+{
+    return sphereInFrustum(centre, kTileRadius, projection, kNearPlane, kFarPlane);
+}
+
+void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition& camera, const QMatrix4x4& view,
+                 const QMatrix4x4& projection, const QRect&)
+{
+    const double now = m_clock();
+    m_elapsed += float(now - m_lastTime);
+    m_lastTime = now;
+    m_plane.updateTiles(camera, kRange);
+    m_tilesDrawn = 0;
+    if (!m_vao || !m_program)
+        return;
+    QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
+
+    gl->glUseProgram(m_program);
+    for (std::size_t i = 0; i < m_normalMaps.size(); ++i) {
+        gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        gl->glBindTexture(GL_TEXTURE_2D, m_normalMaps[i]);
+        const QByteArray sampler = "u_normalMap" + QByteArray::number(int(i));
+        gl->glUniform1i(gl->glGetUniformLocation(m_program, sampler.constData()), int(i));
+    }
+    gl->glActiveTexture(GL_TEXTURE0 + kSkyUnit);
+    gl->glBindTexture(GL_TEXTURE_CUBE_MAP, skyCubeMap);
+    gl->glUniform1i(gl->glGetUniformLocation(m_program, "u_skybox"), kSkyUnit);
+    gl->glEnable(GL_DEPTH_TEST);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glDisable(GL_CULL_FACE);
+
+    const auto uniform = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
+    gl->glUniformMatrix4fv(uniform("u_projectionMatrix"), 1, GL_FALSE, projection.constData());
+    gl->glUniformMatrix4fv(uniform("u_viewMatrix"), 1, GL_FALSE, view.constData());
+    gl->glUniform1f(uniform("u_cameraAltitude"), float(camera.position().altitude()));
+    const QVector3D sun = m_lighting.sunDirection;
+    gl->glUniform3f(uniform("u_sunDirection"), sun.x(), sun.y(), sun.z());
+    const QVector4D sea = SceneLighting::seaColourVector();
+    gl->glUniform4f(uniform("u_seaColour"), sea.x(), sea.y(), sea.z(), sea.w());
+    gl->glUniform1f(uniform("u_elapsedTime"), m_elapsed);
+    const GLint modelLocation = uniform("u_modelMatrix");
+    const GLint tangentLocation = uniform("u_tangentMatrix");
+
+    const QMatrix4x4& r = m_plane.localToEarth();
+    const QMatrix4x4 toLocal = r.transposed();
+    const app::Vec3 eye = camera.xyz();
+    f->glBindVertexArray(m_vao);
+    for (const app::Vec3& origin : m_plane.tileOrigins()) {
+        const QVector3D d(float(origin.x - eye.x), float(origin.y - eye.y), float(origin.z - eye.z));
+        QMatrix4x4 model;
+        model.translate(d);
+        model = model * r;
+        const QVector3D centre = (view * model).map(QVector3D(kTileCentre, 0.0f, kTileCentre));
+        if (!tileVisible(centre, projection))
+            continue;
+        QMatrix4x4 tangent;
+        tangent.translate(toLocal.map(d));
+        gl->glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.constData());
+        gl->glUniformMatrix4fv(tangentLocation, 1, GL_FALSE, tangent.constData());
+        gl->glDrawArrays(GL_TRIANGLES, 0, kVertexCount);
+        ++m_tilesDrawn;
+    }
+    f->glBindVertexArray(0);
+    for (std::size_t i = 0; i < m_normalMaps.size(); ++i) {
+        gl->glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    gl->glActiveTexture(GL_TEXTURE0 + kSkyUnit);
+    gl->glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_CULL_FACE);
+    gl->glDisable(GL_BLEND);
+    gl->glUseProgram(0);
+}
+
+void Ocean::cleanup(GLContext& gl)
+{
+    if (!m_vao || !gl.isValid())
+        return;
+    QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
+    gl->glDeleteBuffers(1, &m_vbo);
+    f->glDeleteVertexArrays(1, &m_vao);
+    if (m_program)
+        gl->glDeleteProgram(m_program);
+    for (GLuint texture : m_normalMaps)
+        gl->glDeleteTextures(1, &texture);
+    m_normalMaps.clear();
+    m_vao = m_vbo = m_program = 0;
+}
+
+} // namespace opengl

@@ -1,0 +1,268 @@
+// The 3-D scene from the window, over the real back end and the simulated
+// imaging sonar on loopback: the user adds a "3D Scene" from the add-device
+// table, moves the sonar into it from the scene's panel and makes it the
+// target; the sonar's fan shows at its fix; the free camera walks on W; the
+// camera type goes out with the layout and comes back with it.
+
+#include "WindowSession.h"
+
+#include "devices/scene/model/DeviceScene.h"
+#include "devices/scene/panel/DeviceSceneProps.h"
+#include "devices/scene/render/DeviceSceneRenderer.h"
+#include "devices/scene/render/FreeCamera.h"
+#include "devices/scene/views/DeviceSceneWidget.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+
+#include "devices/controller/DeviceController.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/render/LumoraRenderer.h"
+#include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"
+#include "devices/lumora/views/toolbar/LumoraToolBar.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableItem.h"
+
+#include "application/cmdline/CommandLine.h"
+#include "application/cmdline/RunModes.h"
+#include "gui/RunState.h"
+#include "application/cmdline/DeveloperGate.h"
+#include "application/testsupport/TypeInto.h"
+
+#include "opengl/widget/GLWidget.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <iostream>
+
+namespace endtoend {
+namespace {
+
+using devicestest::processUntil;
+
+const app::DeveloperGateConfig kGate{"lab.example", {"p1", "p2", "p3", "p4", "p5", "p6", "p7"}, {"devbox", "bench"}};
+const app::HostIdentity kDeveloperHost{true, "elsewhere.example", true, "devbox-07"};
+const app::CLatLong kFix(57.14, -2.09, 0.0);
+
+QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
+{
+    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
+    if (!action)
+        return nullptr;
+    for (auto* bar : owner->findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button;
+    return nullptr;
+}
+
+// How far the colours about a point lie apart in two images: the sum of the
+// channels' differences of the mean colours.
+int colourChange(const QImage& a, const QImage& b, QPoint at)
+{
+    const auto mean = [at](const QImage& image) {
+        int r = 0, g = 0, bl = 0, n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.rect().contains(at + QPoint(dx, dy))) {
+                    const QColor c = image.pixelColor(at + QPoint(dx, dy));
+                    r += c.red();
+                    g += c.green();
+                    bl += c.blue();
+                    ++n;
+                }
+        return n ? QColor(r / n, g / n, bl / n) : QColor();
+    };
+    const QColor x = mean(a);
+    const QColor y = mean(b);
+    return std::abs(x.red() - y.red()) + std::abs(x.green() - y.green()) + std::abs(x.blue() - y.blue());
+}
+
+class SceneInTheWindow : public WindowSession {
+protected:
+    void SetUp() override
+    {
+        WindowSession::SetUp();
+        // The scene is offered in developer mode.
+        app::parseCommandLine({"Halvorn", "-d"}, kDeveloperHost, kGate);
+    }
+    void TearDown() override
+    {
+        WindowSession::TearDown();
+        app::parseCommandLine({"Halvorn"}, app::HostIdentity{}, kGate);
+    }
+
+    views::DeviceSceneWidget* sceneView() const
+    {
+        for (auto* view : window->findChildren<views::DeviceSceneWidget*>())
+            if (view->isVisible() && view->scene())
+                return view;
+        return nullptr;
+    }
+    void click(QWidget* widget, QPoint at = QPoint(-1, -1))
+    {
+        ASSERT_TRUE(widget && widget->isVisible());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+    }
+    // The window pixel of a fan point (range metres straight ahead of the sonar).
+    QPoint fanPoint(views::DeviceSceneWidget* view, const opengl::DeviceLumoraSceneRenderer& fan, float range)
+    {
+        QMatrix4x4 v;
+        QMatrix4x4 p;
+        const QSize size = view->glWidget()->size();
+        view->renderer()->currentCamera()->matrices(v, p, size);
+        const QVector4D clip = p * v * fan.modelMatrix() * QVector4D(0.0f, range, 0.0f, 1.0f);
+        const QPointF ndc(clip.x() / clip.w(), clip.y() / clip.w());
+        return QPoint(int((ndc.x() + 1.0) / 2.0 * size.width()), int((1.0 - ndc.y()) / 2.0 * size.height()));
+    }
+};
+
+TEST_F(SceneInTheWindow, TheUserBuildsASceneAroundTheSonar)
+{
+    ASSERT_TRUE(app::getDeveloperMode());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    client->setRunMode(gui::runstate::Standard);
+    startSimulatedSonar();
+    std::shared_ptr<gui::DeviceLumora> sonar;
+    ASSERT_TRUE(processUntil([&] {
+        sonar = std::dynamic_pointer_cast<gui::DeviceLumora>(window->deviceController()->findDevice(kSonarType, kSonarId));
+        return sonar && sonarView(sonar) && sonarToolBar(sonar);
+    }));
+
+    // The device manager's add table: "3D Scene" checked and added.
+    click(toolButtonOf(window.get(), "actionDevices"));
+    gui::DeviceManagerWidget* manager = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
+    click(manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")));
+    gui::DeviceTableItem* sceneItem = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (gui::DeviceTableItem* item : manager->findChild<gui::DeviceTable*>()->items())
+            if (item->deviceType().id() == gui::DeviceScene::kTypeId && item->isVisible())
+                sceneItem = item;
+        return sceneItem != nullptr;
+    }));
+    click(sceneItem->findChild<QToolButton*>(QStringLiteral("toolButton")));
+    ASSERT_TRUE(sceneItem->isChecked());
+    screenshot("scene-01-add-table");
+    click(manager->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceAdd")));
+    views::DeviceSceneWidget* view = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (view = sceneView()) != nullptr; }));
+    const std::shared_ptr<gui::DeviceScene> scene = view->scene();
+    EXPECT_EQ(view->glWidget()->objectName(), "Scene_glWidget");
+
+    // Its panel: the sonar moved to "Scene Devices:" with "->".
+    gui::DeviceSceneProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (panel = manager->findChild<gui::DeviceSceneProps*>()) && panel->isVisible(); }));
+    auto* available = panel->findChild<QListWidget*>(QStringLiteral("listWidget_AvailableDevices"));
+    auto* inScene = panel->findChild<QListWidget*>(QStringLiteral("listWidget_SceneDevices"));
+    ASSERT_EQ(available->count(), 1);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(available->item(0)).center());
+    click(panel->findChild<QPushButton*>(QStringLiteral("pushButton_AddDevice")));
+    ASSERT_TRUE(processUntil([&] { return scene->sceneDevices().size() == 1u && inScene->count() == 1; }));
+    EXPECT_EQ(scene->sceneDevices().front(), sonar);
+    EXPECT_EQ(available->count(), 0);
+    ASSERT_EQ(view->renderer()->pendingCount() + view->renderer()->layer(0).size(), 1u);
+
+    // The sonar made the target: its follow camera is current.
+    auto* target = panel->findChild<QComboBox*>(QStringLiteral("comboBox_TargetDevice"));
+    ASSERT_EQ(target->count(), 2);
+    ASSERT_TRUE(apptest::pressKey(target, Qt::Key_Down));
+    ASSERT_TRUE(processUntil([&] { return scene->settings().targetId == int(kSonarId); }));
+    EXPECT_EQ(scene->settings().targetType, kSonarType);
+    EXPECT_EQ(view->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFollowCamera);
+
+    // The sonar's fix, as a GPS delivers it, and a bright ping: the fan shows there.
+    VQF::GpsDataRecord fix;
+    fix.latitudeDeg = kFix.latitude();
+    fix.longitudeDeg = kFix.longitude();
+    fix.heightM = 0.0;
+    fix.flags = VQF::GpsDataRecord::PositionValid;
+    sonar->onSetGPSRecord(fix);
+    auto* online = sonarToolBar(sonar)->findChild<QToolButton*>(QStringLiteral("toolButton_Online"));
+    click(online);
+    ASSERT_TRUE(processUntil([&] { return sonar->getStatus().isTransmitting(); }));
+    ASSERT_TRUE(simulator->waitForPingConfig(kSonarId, std::chrono::seconds(30)));
+    opengl::DeviceLumoraSceneRenderer* fan = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        const auto& objects = view->renderer()->layer(0);
+        fan = objects.empty() ? nullptr : dynamic_cast<opengl::DeviceLumoraSceneRenderer*>(objects.front().get());
+        return fan && std::abs(fan->position().latitude() - kFix.latitude()) < 1e-9;
+    })) << "objects " << view->renderer()->layer(0).size() << " pending " << view->renderer()->pendingCount()
+        << " fan at " << (fan ? fan->position().latitude() : 0.0);
+    const QImage before = view->glWidget()->grabFramebuffer();
+    opengl::LumoraRenderer* image = fanRenderer(sonar);
+    ASSERT_NE(image, nullptr);
+    const int uploads = image->uploadCount();
+    sendPaced(pingByLatestConfig(sonarsim::samplepattern::constant(240)));
+    ASSERT_TRUE(processUntil([&] { return image->uploadCount() > uploads; }));
+    const auto& state = image->fanState();
+    const float middle = float(state.minRange + state.maxRange) / 2.0f;
+    QImage after;
+    QPoint at;
+    const bool shown = processUntil([&] {
+        after = view->glWidget()->grabFramebuffer();
+        at = fanPoint(view, *fan, middle);
+        return after.rect().contains(at) && colourChange(before, after, at) >= 40;
+    });
+    after.save(artefacts() + "/scene-02-fan-framebuffer.png");
+    before.save(artefacts() + "/scene-02-before-framebuffer.png");
+    ASSERT_TRUE(shown) << "fan point " << at.x() << "," << at.y() << " colour change " << colourChange(before, after, at)
+                       << " ranges " << state.minRange << ".." << state.maxRange;
+    // Behind the sonar, outside its fan, the view is as it was.
+    const QPoint behind = fanPoint(view, *fan, -1.5f);
+    ASSERT_TRUE(after.rect().contains(behind));
+    EXPECT_LT(colourChange(before, after, behind), 15) << behind.x() << "," << behind.y();
+    screenshot("scene-02-fan");
+
+    // The layout keeps the follow camera.
+    boost::property_tree::ptree layout;
+    window->viewController()->saveLayout(layout);
+    int savedTypes = 0;
+    std::function<void(const boost::property_tree::ptree&)> find = [&](const boost::property_tree::ptree& node) {
+        if (node.get("type", std::string()) == views::DeviceSceneWidget::kLayoutType) {
+            EXPECT_EQ(node.get<int>(opengl::DeviceSceneRenderer::kCameraTypeKey), 2);
+            ++savedTypes;
+        }
+        for (const auto& child : node)
+            find(child.second);
+    };
+    find(layout);
+    EXPECT_EQ(savedTypes, 1);
+
+    // "None (Free Camera)": the free camera, which W walks ahead.
+    ASSERT_TRUE(apptest::pressKey(target, Qt::Key_Up));
+    ASSERT_TRUE(processUntil([&] { return view->renderer()->currentCamera() == view->renderer()->freeCamera(); }));
+    click(view->glWidget());
+    ASSERT_TRUE(processUntil([&] { return window->viewController()->selectedView() == view; }));
+    ASSERT_TRUE(apptest::focusForKeys(view->glWidget()));
+    const app::CLatLong start = view->renderer()->freeCamera()->position();
+    QTest::keyPress(view->glWidget(), Qt::Key_W);
+    const bool moved = processUntil([&] {
+        const app::CLatLong now = view->renderer()->freeCamera()->position();
+        return std::abs(now.latitude() - start.latitude()) > 1e-7 || std::abs(now.longitude() - start.longitude()) > 1e-7;
+    });
+    QTest::keyRelease(view->glWidget(), Qt::Key_W);
+    EXPECT_TRUE(moved);
+    screenshot("scene-03-free-camera");
+
+    // The layout loaded back brings the follow camera with the scene's target.
+    scene->setTargetDevice(int(kSonarId), kSonarType);
+    window->viewController()->clearGrid();
+    window->viewController()->loadLayout(layout);
+    views::DeviceSceneWidget* reloaded = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (reloaded = sceneView()) != nullptr && reloaded != view; }));
+    EXPECT_EQ(reloaded->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFollowCamera);
+    screenshot("scene-04-layout-reloaded");
+}
+
+} // namespace
+} // namespace endtoend
