@@ -33,6 +33,7 @@
 #include "devices/lumora/views/LumoraPlaces.h"
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 #include "devices/vehicle/model/VehicleFamily.h"
+#include "devices/vehicle/views/DeviceVehicleWidget.h"
 
 namespace gui {
 
@@ -182,6 +183,7 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     registerVehicles();
+    vehicle::registerDeviceVehicleWidget();
     views::registerMechanicalSonarGui();
     registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
         DeviceController* controller = DeviceController::instance();
