@@ -38,12 +38,16 @@ QMatrix4x4 transformOf(const devset::VellmoraModel& record)
 QMatrix4x4 parentTransforms(const std::vector<devset::VellmoraModelPtr>& models, const devset::VellmoraModel& record)
 {
     QMatrix4x4 chain;
+    std::vector<const devset::VellmoraModel*> visited{&record};
     const devset::VellmoraModel* at = &record;
     for (std::size_t step = 0; step < models.size(); ++step) {
         const std::int32_t parent = at->parent;
         if (parent < 0 || std::size_t(parent) >= models.size() || !models[std::size_t(parent)])
             break;
         at = models[std::size_t(parent)].get();
+        if (std::find(visited.begin(), visited.end(), at) != visited.end())
+            break;
+        visited.push_back(at);
         chain = transformOf(*at) * chain;
     }
     return chain;

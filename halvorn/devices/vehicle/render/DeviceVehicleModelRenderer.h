@@ -27,9 +27,9 @@ class VellmoraMesh;
 namespace vehicle {
 
 // The record's ancestors' transforms, root first, each step by the parent
-// index into the list. A chain stops at an index outside the list and after
-// as many steps as the list has models, so parents that point back at each
-// other still end.
+// index into the list. A chain stops at an index outside the list, at a
+// record it has already passed (itself included) and after as many steps as
+// the list has models, so parents that point back at each other still end.
 QMatrix4x4 parentTransforms(const std::vector<devset::VellmoraModelPtr>& models, const devset::VellmoraModel& record);
 
 class DeviceVehicleModelRenderer : public views::DeviceSceneRendererBase {

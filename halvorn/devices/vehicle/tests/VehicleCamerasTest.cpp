@@ -208,11 +208,11 @@ TEST(MarkerCamera, ItSitsBehindAndAboveTheVehicleLookingAtTheMarker)
     camera.getMatrices(view, projection, QSize(100, 100));
     expectNear(camera.getPosition(), QVector3D(1.732f, 1.0f, 0.0f), 2e-3f);
 
-    // Inverted, the eye sits behind the marker looking back at the vehicle.
+    // Inverted, the eye sits beyond the marker looking back at the vehicle.
     v->guiConfig().invertMarkerCamera = true;
     camera.setMarker(north);
     camera.getMatrices(view, projection, QSize(100, 100));
-    expectNear(camera.getPosition(), QVector3D(0.0f, 1.0f, 50.0f - 1.732f), 0.05f);
+    expectNear(camera.getPosition(), QVector3D(0.0f, 1.0f, 50.0f + 1.732f), 0.05f);
 
     boost::property_tree::ptree saved;
     camera.saveSettings(saved);

@@ -3,6 +3,8 @@
 // both transparency paths), real mouse drags and wheel steps moving the orbit
 // camera, the camera chosen by real clicks in the context menu, the cameras
 // kept in the layout and the position readout. Screenshots kept.
+// Mouse input goes through the window system layer, as the server's would.
+#define QTEST_QPA_MOUSE_HANDLING
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
@@ -10,6 +12,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
+#include "opengl/format/OpenGLFormat.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
@@ -69,6 +72,12 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(artefacts());
+        // The program asks for the best context at start-up; so does the test.
+        static const bool probed = [] {
+            opengl::OpenGLFormat::getBestSurfaceFormat();
+            return true;
+        }();
+        (void)probed;
         vehicle = std::make_shared<gui::DeviceVehicle>(
             gui::DeviceCatalogue().findType(gui::DeviceVehicle::kTypeVehicle), gui::VehicleSurroundings{});
     }
@@ -151,7 +160,7 @@ TEST_F(VehicleView, ATranslucentModelIsDrawnThroughTheFragmentListsOrBlended)
     frame(*view);
     const QImage withLists = frame(*view);
     withLists.save(artefacts() + "/vehicle-view-translucent.png");
-    const QPoint centre = project(*view, {0.0f, 0.0f, 0.0f});
+    const QPoint centre = project(*view, {0.05f, 0.3f, 0.0f});   // the top face, off the grid's axis
     EXPECT_TRUE(view->renderer()->lastFrameUsedTransparency()) << "OpenGL 4.2 or later under Xvfb";
     EXPECT_TRUE(near(withLists, centre, 0, reddish));
     EXPECT_FALSE(near(withLists, project(*view, {0.0f, 0.195f, -0.3125f}), 1, green)) << "models replace the box";
@@ -184,12 +193,12 @@ TEST_F(VehicleView, ModelsThatAreEachOthersParentsAreDrawnOnceAndTheViewKeepsPai
     const QImage image = frame(*view);
     image.save(artefacts() + "/vehicle-view-parent-cycle.png");
     EXPECT_EQ(view->renderer()->modelRenderer()->meshCount(), 2u);
-    // Each is drawn under the other's transform once: first at -0.5 + 0.5, second at 0.5 - 0.5.
+    // Each is drawn under the other's transform once, its own not again:
+    // both land on the vehicle's origin.
     EXPECT_TRUE(near(image, project(*view, {0.0f, 0.0f, 0.0f}), 0, red));
-    EXPECT_FALSE(near(image, project(*view, {-1.0f, 0.0f, 0.0f}), 0, red));
-    const QMatrix4x4 chain = parentTransforms(vehicle->models(), *first);
-    EXPECT_TRUE(qFuzzyCompare(chain.map(QVector3D()), QVector3D(-0.5f, 0.0f, 0.0f) + QVector3D(0.5f, 0.0f, 0.0f)) ||
-                chain.map(QVector3D()).length() < 1e-6f);
+    for (float x : {-0.5f, 0.5f})
+        EXPECT_FALSE(near(image, project(*view, {x, 0.0f, 0.0f}), 0, red)) << x;
+    EXPECT_TRUE(qFuzzyIsNull(parentTransforms(vehicle->models(), *first).map(QVector3D()).x() - 0.5f));
 }
 
 TEST_F(VehicleView, RealDragsAndWheelStepsMoveTheOrbitCamera)
