@@ -3,6 +3,7 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
+#include "devices/vehicle/views/DeviceVehicleToolbar.h"
 
 #include "application/geodesy/UtmGrid.h"
 #include "application/project/ProjectSettings.h"
@@ -246,6 +247,7 @@ void registerDeviceVehicleWidget()
     const auto make = [](QWidget* parent) -> QWidget* { return new DeviceVehicleWidget(parent); };
     gui::registerDefaultView({gui::DeviceVehicle::kTypeVlbv, gui::DeviceVehicle::kTypeVehicle}, make);
     gui::registerViewWidget(QString::fromLatin1(DeviceVehicleWidget::kLayoutType), make);
+    registerDeviceVehicleToolbar();
     gui::registerSceneRenderer({gui::DeviceVehicle::kTypeVlbv, gui::DeviceVehicle::kTypeVehicle},
                                [](const gui::DeviceBasePtr& device) -> std::shared_ptr<views::DeviceSceneRendererBase> {
                                    auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(device);
