@@ -1,6 +1,7 @@
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/render/DeviceVehicleMarkerRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 
 #include "application/geodesy/Geodesy.h"
@@ -150,6 +151,7 @@ DeviceVehicleRenderer::DeviceVehicleRenderer(std::shared_ptr<gui::DeviceVehicle>
     setObjectName(QStringLiteral("Vehicle 3D Renderer"));
     m_lastFrame = m_clock();
     m_models = std::make_unique<DeviceVehicleModelRenderer>(m_device);
+    m_markerRenderer = std::make_unique<DeviceVehicleMarkerRenderer>(m_gl, m_clock);
     m_transparency = std::make_unique<opengl::OrderIndependentTransparencies>();
     m_orbit = std::make_shared<OrbitCamera>(m_device, input);
     m_marker = std::make_shared<MarkerCamera>(m_device, input);
@@ -184,6 +186,11 @@ void DeviceVehicleRenderer::requestRepaint()
 {
     if (m_gl)
         m_gl->requestUpdate();
+}
+
+void DeviceVehicleRenderer::updateMarkerAnimation()
+{
+    m_markerRenderer->setAnimating(m_showMarkers && m_gl && m_gl->isVisible());
 }
 
 void DeviceVehicleRenderer::updateGeoOrigin() { m_geoOrigin = anchoredGeoOrigin(m_geoOrigin, m_device->getScenePosition()); }
@@ -221,6 +228,8 @@ void DeviceVehicleRenderer::onConfigureVehicleGui(devset::VehicleGuiConfig confi
     m_followAltitude = config.displayAltitude;
     m_showBeam = config.display3DSonar;
     m_showSonarVolume = config.displayLumoraFov;
+    m_showMarkers = config.displayMarkers;
+    updateMarkerAnimation();
     if (m_showBeam) {
         m_beamLocal.setToIdentity();
         m_beamLocal.translate(millimetres(config.beamPositionMm));
@@ -382,6 +391,9 @@ bool DeviceVehicleRenderer::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         m_current->releaseInput();
+    } else if (watched == m_gl && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        // Hidden with its window or its frame, the widget gets its own hide event.
+        QMetaObject::invokeMethod(this, [this] { updateMarkerAnimation(); }, Qt::QueuedConnection);
     } else if (watched == m_gl) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -408,6 +420,7 @@ bool DeviceVehicleRenderer::eventFilter(QObject* watched, QEvent* event)
 void DeviceVehicleRenderer::initialiseGL(opengl::GLContext& gl)
 {
     m_models->initialiseGL(gl);
+    m_markerRenderer->initialiseGL(gl);
     m_transparency->initialiseGL(gl);
     initialiseShaders(gl);
     using opengl::MeshAxis;
@@ -489,6 +502,7 @@ void DeviceVehicleRenderer::cleanup(opengl::GLContext& gl)
         if (mesh)
             mesh->cleanup(gl);
     m_models->cleanup(gl);
+    m_markerRenderer->cleanupGL(gl);
     m_transparency->cleanup(gl);
     m_wireframe = m_unlit = m_transparentUnlit = Program();
     m_spotProgram = m_geoGridProgram = 0;
@@ -610,6 +624,8 @@ void DeviceVehicleRenderer::drawScene(opengl::GLContext& gl)
     gl->glEnable(GL_CULL_FACE);
     gl->glCullFace(GL_BACK);
     m_models->paintVehicle(gl, m_device->rotation(), view, projection);
+    if (m_showMarkers)
+        m_markerRenderer->paintMarkers(gl, m_device->getScenePosition(), view, projection);
 }
 
 void DeviceVehicleRenderer::drawSpot(opengl::GLContext& gl, const QMatrix4x4& view, const QMatrix4x4& projection)

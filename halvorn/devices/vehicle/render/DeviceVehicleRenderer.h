@@ -37,6 +37,7 @@ class SurfaceGrid;
 
 namespace vehicle {
 
+class DeviceVehicleMarkerRenderer;
 class DeviceVehicleModelRenderer;
 
 // The extra placement of a named sensor model, applied after its scale.
@@ -81,6 +82,7 @@ public:
     MarkerCamera* markerCamera() const { return m_marker.get(); }
     VehicleFreeCamera* freeCamera() const { return m_free.get(); }
     DeviceVehicleModelRenderer* modelRenderer() const { return m_models.get(); }
+    DeviceVehicleMarkerRenderer* markerRenderer() const { return m_markerRenderer.get(); }
 
     // Whether the grid's selected view shows this renderer's vehicle; input
     // reaches the camera only then. Unset: always.
@@ -121,6 +123,8 @@ protected:
 
 private:
     void requestRepaint();
+    // The markers' spin runs only while they are shown in a visible view.
+    void updateMarkerAnimation();
     void updateGeoOrigin();
     void placeSensors();
     void initialiseShaders(opengl::GLContext& gl);
@@ -135,6 +139,7 @@ private:
     opengl::GLWidget* m_gl;
     Clock m_clock;
     std::unique_ptr<DeviceVehicleModelRenderer> m_models;
+    std::unique_ptr<DeviceVehicleMarkerRenderer> m_markerRenderer;
     std::unique_ptr<opengl::OrderIndependentTransparencies> m_transparency;
     std::shared_ptr<OrbitCamera> m_orbit;
     std::shared_ptr<MarkerCamera> m_marker;
@@ -162,6 +167,7 @@ private:
     bool m_followAltitude = false;
     bool m_showBeam = false;
     bool m_showSonarVolume = false;
+    bool m_showMarkers = false;
     bool m_sonarDirty = false;
     bool m_transparencyAllowed = true;
     bool m_lastFrameTransparent = false;

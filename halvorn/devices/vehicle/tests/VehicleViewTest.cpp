@@ -6,10 +6,13 @@
 // Mouse input goes through the window system layer, as the server's would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/render/DeviceVehicleMarkerRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
 
+#include "application/geodesy/GeoPosition.h"
+#include "application/project/ProjectSettings.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "opengl/format/OpenGLFormat.h"
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector2D>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -332,6 +336,90 @@ TEST_F(VehicleView, ThePositionReadoutFollowsTheVehicleAndClearsWhenTheMouseLeav
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view->glWidget(), &leave);
     EXPECT_EQ(info.last().at(1).toStringList(), (QStringList{QString(), QString()}));
+}
+
+TEST(VehicleMarkers, TheBadgesSpinThirtyDegreesASecondByElapsedTime)
+{
+    qint64 now = 0;
+    DeviceVehicleMarkerRenderer markers(nullptr, [&now] { return now; });
+    EXPECT_FALSE(markers.animating()) << "no timer until markers are shown";
+    markers.setAnimating(true);
+    now += 13000;
+    markers.onAnimationTimeout();
+    EXPECT_NEAR(markers.spinAngle(), 30.0f, 1e-4f) << "390 reduced by 360";
+    now += 500;
+    markers.onAnimationTimeout();
+    EXPECT_NEAR(markers.spinAngle(), 45.0f, 1e-4f);
+    markers.setAnimating(false);
+    EXPECT_FALSE(markers.animating());
+}
+
+TEST(VehicleMarkers, BadgeShapesHaveTheirSidesAndHole)
+{
+    const opengl::MeshArrays square = buildBadge(1, 0.2f, 70, 0.08f, 0.2f, true);
+    EXPECT_EQ(square.vertexCount(), 16u);
+    EXPECT_EQ(square.triangles.size(), 4u * 24u);
+    EXPECT_EQ(square.lines.size(), 4u * 8u);
+    EXPECT_TRUE(square.indicesInRange());
+    const QVector3D corner = square.position(1);   // the first outer corner, at 45 degrees
+    EXPECT_NEAR(corner.x(), 0.2f * std::cos(3.14159265f / 4.0f), 1e-6f);
+    EXPECT_NEAR(corner.y(), 0.2f * std::sin(3.14159265f / 4.0f) + 0.2f, 1e-6f);
+    EXPECT_NEAR(corner.z(), 0.04f, 1e-6f);
+    EXPECT_NEAR(QVector2D(square.position(0).x(), square.position(0).y() - 0.2f).length(), 0.14f, 1e-6f);
+    const opengl::MeshArrays triangle = buildBadge(2, 0.2f, 70, 0.08f, 0.2f, false);
+    EXPECT_EQ(triangle.vertexCount(), 4u);
+    EXPECT_EQ(triangle.triangles, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3, 0, 3, 1}));
+    EXPECT_NEAR(triangle.position(1).y(), 0.14f + 0.2f, 1e-6f) << "a corner on top";
+    EXPECT_EQ(buildBadge(9, 0.2f, 70, 0.08f, 0.2f, false).vertexCount(), 65u) << "unknown shapes are circles";
+}
+
+TEST_F(VehicleView, EachMarkerTypeStandsOnItsPoleAroundTheVehicleAndSpinsOnlyWhileShown)
+{
+    app::ProjectSettings markers;
+    const app::GeoPosition here(vehicle->getScenePosition().position());
+    const QColor colours[4] = {QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255), QColor(255, 0, 255)};
+    const float across[4] = {3.0f, 1.0f, -1.0f, -3.0f};
+    for (int type = 0; type < 4; ++type) {
+        auto marker = std::make_shared<ChartMarker>();
+        // 6 m north, across[type] m west.
+        app::GeoPosition north;
+        north.setXYZ(here.pointAtBearing(0.0, 6.0));
+        app::GeoPosition place;
+        place.setXYZ(north.pointAtBearing(270.0, double(across[type])));
+        marker->setPosition(::CLatLong(place.position().latitude(), place.position().longitude(), 0.0));
+        marker->setDisplayType(type);
+        marker->setDrawColour(colours[type]);
+        marker->setIconIndex(-1);   // no picture: the tinted disc
+        markers.addChartMarker(marker);
+        const QVector3D at = DeviceVehicleMarkerRenderer::markerPlace(*marker, here);
+        EXPECT_NEAR(at.x(), across[type], 0.01f);
+        EXPECT_NEAR(at.z(), 6.0f, 0.01f);
+    }
+    auto view = open();
+    EXPECT_FALSE(view->renderer()->markerRenderer()->animating());
+    devset::VehicleGuiConfig config = vehicle->guiConfig();
+    config.displayMarkers = true;
+    emit vehicle->configureVehicleGui(config);
+    EXPECT_TRUE(view->renderer()->markerRenderer()->animating());
+    frame(*view);
+    const QImage image = frame(*view);
+    image.save(artefacts() + "/vehicle-view-markers.png");
+    for (int type = 0; type < 4; ++type) {
+        const auto same = [&](QColor c) {
+            return std::abs(c.red() - colours[type].red()) < 60 && std::abs(c.green() - colours[type].green()) < 60 &&
+                   std::abs(c.blue() - colours[type].blue()) < 60;
+        };
+        EXPECT_TRUE(near(image, project(*view, {across[type], -0.4f, 6.0f}), 3, same)) << "the pole of type " << type;
+        EXPECT_TRUE(near(image, project(*view, {across[type], 0.2f, 6.0f}), 2, same)) << "the badge of type " << type;
+    }
+    view->hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->renderer()->markerRenderer()->animating(); }, 5000))
+        << "a hidden view does not animate";
+    view->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->renderer()->markerRenderer()->animating(); }, 5000));
+    config.displayMarkers = false;
+    emit vehicle->configureVehicleGui(config);
+    EXPECT_FALSE(view->renderer()->markerRenderer()->animating());
 }
 
 TEST(VehicleViewRegistration, BothVehicleTypesOpenTheViewAndTheSceneGetsTheModelRenderer)
