@@ -1,5 +1,7 @@
 #include "devices/vehicle/render/DeviceVehicleMarkerRenderer.h"
 
+#include "devices/vehicle/render/VehicleTextures.h"
+
 #include "application/geodesy/GeoPosition.h"
 #include "application/geodesy/Geodesy.h"
 #include "application/project/ProjectSettings.h"
@@ -149,20 +151,7 @@ unsigned DeviceVehicleMarkerRenderer::loadTexture(opengl::GLContext& gl, const Q
 
 unsigned DeviceVehicleMarkerRenderer::uploadTexture(opengl::GLContext& gl, QImage image)
 {
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    GLuint id = 0;
-    gl->glGenTextures(1, &id);
-    gl->glBindTexture(GL_TEXTURE_2D, id);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    // QImage's ARGB32 words are BGRA bytes in memory on this little-endian machine.
-    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     image.constBits());
-    gl->glGenerateMipmap(GL_TEXTURE_2D);
-    gl->glBindTexture(GL_TEXTURE_2D, 0);
-    return id;
+    return vehicle::uploadTexture(gl, image, TextureFilter::Mipmapped, true);
 }
 
 void DeviceVehicleMarkerRenderer::initialiseGL(opengl::GLContext& gl)
@@ -202,7 +191,7 @@ void DeviceVehicleMarkerRenderer::initialiseGL(opengl::GLContext& gl)
     };
     load("scene_marker", m_marker, "colour", "theTexture");
     load("scene_wireframe", m_wireframe, "colour", nullptr);
-    m_defaultTexture = loadTexture(gl, QStringLiteral(":/icons/markers/circle.png"));
+    m_defaultTexture = loadTexture(gl, QStringLiteral(":/images/devices/markers/circle.png"));
     if (m_defaultTexture == 0) {
         // No circle picture among the resources: a white disc, tinted by the marker's colour.
         QImage disc(64, 64, QImage::Format_ARGB32);

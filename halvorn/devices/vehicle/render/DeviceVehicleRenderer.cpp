@@ -1,6 +1,7 @@
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 
 #include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/render/DeviceVehicleChartRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleMarkerRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 
@@ -8,6 +9,9 @@
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/MapTiles.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/webmap/GoogleMaps.h"
+#include "devices/controller/DeviceController.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/scene/MarkerMeshes.h"
 #include "opengl/scene/Solids.h"
@@ -149,8 +153,10 @@ DeviceVehicleRenderer::DeviceVehicleRenderer(std::shared_ptr<gui::DeviceVehicle>
     m_background = QGuiApplication::palette().color(QPalette::Current, QPalette::Window);
     updateGeoOrigin();
     setObjectName(QStringLiteral("Vehicle 3D Renderer"));
+    updateChartDevice();
     m_lastFrame = m_clock();
     m_models = std::make_unique<DeviceVehicleModelRenderer>(m_device);
+    m_chartRenderer = std::make_unique<DeviceVehicleChartRenderer>(m_gl);
     m_markerRenderer = std::make_unique<DeviceVehicleMarkerRenderer>(m_gl, m_clock);
     m_transparency = std::make_unique<opengl::OrderIndependentTransparencies>();
     m_orbit = std::make_shared<OrbitCamera>(m_device, input);
@@ -186,6 +192,66 @@ void DeviceVehicleRenderer::requestRepaint()
 {
     if (m_gl)
         m_gl->requestUpdate();
+}
+
+std::shared_ptr<gui::DeviceChart> DeviceVehicleRenderer::findChart(int deviceId) const
+{
+    if (deviceId < 0 || deviceId > 0xFFFF)
+        return nullptr;
+    if (m_findChart)
+        return m_findChart(deviceId);
+    gui::DeviceController* controller = gui::DeviceController::instance();
+    if (!controller)
+        return nullptr;
+    return std::dynamic_pointer_cast<gui::DeviceChart>(
+        controller->findDevice(gui::DeviceChart::kTypeId, std::uint16_t(deviceId), false));
+}
+
+void DeviceVehicleRenderer::setWebMapFactory(
+    std::function<std::unique_ptr<gui::GoogleMaps>(std::shared_ptr<gui::DeviceChart>)> make)
+{
+    m_chartRenderer = std::make_unique<DeviceVehicleChartRenderer>(m_gl, std::move(make));
+}
+
+void DeviceVehicleRenderer::updateChartDevice()
+{
+    const int id = m_device->guiConfig().chartDevice;
+    if (id < 0) {
+        m_chart.reset();
+        return;
+    }
+    std::shared_ptr<gui::DeviceChart> chart = findChart(id);
+    if (!chart || chart == m_chart)
+        return;
+    m_chart = chart;
+    connect(chart.get(), &gui::DeviceChart::setDeviceTarget, this, &DeviceVehicleRenderer::onSetChartDeviceTarget);
+    connect(chart.get(), &gui::DeviceChart::markerSelectionChanged, this,
+            &DeviceVehicleRenderer::onMarkerSelectionChanged);
+}
+
+void DeviceVehicleRenderer::onSetChartDeviceTarget()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    if (!m_chart || !project)
+        return;
+    const app::CLatLong origin = m_chart->displayOrigin();
+    for (const std::shared_ptr<ChartMarker>& marker : project->chartMarkers()) {
+        const ::CLatLong at = marker ? marker->getPosition() : ::CLatLong();
+        if (marker && at.latitude == origin.latitude() && at.longitude == origin.longitude()) {
+            m_marker->setMarker(marker);
+            requestRepaint();
+            return;
+        }
+    }
+}
+
+void DeviceVehicleRenderer::onMarkerSelectionChanged(int markerSelection)
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    if (!project || markerSelection < 1 || std::size_t(markerSelection) > project->chartMarkers().size())
+        return;
+    m_marker->setMarker(project->chartMarkers()[std::size_t(markerSelection - 1)]);
+    requestRepaint();
 }
 
 void DeviceVehicleRenderer::updateMarkerAnimation()
@@ -334,6 +400,7 @@ void DeviceVehicleRenderer::selectCamera(int type)
 {
     if (type == VehicleCamera::Marker) {
         m_current = m_marker;
+        updateChartDevice();
     } else if (type == VehicleCamera::Free) {
         if (m_current != m_free)
             m_free->reset();
@@ -420,6 +487,7 @@ bool DeviceVehicleRenderer::eventFilter(QObject* watched, QEvent* event)
 void DeviceVehicleRenderer::initialiseGL(opengl::GLContext& gl)
 {
     m_models->initialiseGL(gl);
+    m_chartRenderer->initialiseGL(gl);
     m_markerRenderer->initialiseGL(gl);
     m_transparency->initialiseGL(gl);
     initialiseShaders(gl);
@@ -502,6 +570,7 @@ void DeviceVehicleRenderer::cleanup(opengl::GLContext& gl)
         if (mesh)
             mesh->cleanup(gl);
     m_models->cleanup(gl);
+    m_chartRenderer->cleanupGL(gl);
     m_markerRenderer->cleanupGL(gl);
     m_transparency->cleanup(gl);
     m_wireframe = m_unlit = m_transparentUnlit = Program();
@@ -559,7 +628,15 @@ void DeviceVehicleRenderer::drawScene(opengl::GLContext& gl)
     gl->glClearColor(float(m_background.redF()), float(m_background.greenF()), float(m_background.blueF()), 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const bool chartShown = false;
+    // Looked up every frame, so a chart that leaves the project stops being drawn.
+    bool chartShown = false;
+    if (m_device->guiConfig().chartDevice >= 0) {
+        if (const std::shared_ptr<gui::DeviceChart> chart = findChart(m_device->guiConfig().chartDevice)) {
+            m_chartRenderer->paintChart(chart, gl, m_device->getScenePosition(), QSizeF(kChartSquare, kChartSquare),
+                                        m_seafloorMatrix, view, projection);
+            chartShown = true;
+        }
+    }
     if (m_wireframe.id != 0) {
         gl->glUseProgram(m_wireframe.id);
         gl->glEnable(GL_BLEND);

@@ -23,6 +23,8 @@
 #include <vector>
 
 namespace gui {
+class DeviceChart;
+class GoogleMaps;
 class DeviceVehicle;
 }
 namespace opengl {
@@ -37,6 +39,7 @@ class SurfaceGrid;
 
 namespace vehicle {
 
+class DeviceVehicleChartRenderer;
 class DeviceVehicleMarkerRenderer;
 class DeviceVehicleModelRenderer;
 
@@ -83,6 +86,13 @@ public:
     VehicleFreeCamera* freeCamera() const { return m_free.get(); }
     DeviceVehicleModelRenderer* modelRenderer() const { return m_models.get(); }
     DeviceVehicleMarkerRenderer* markerRenderer() const { return m_markerRenderer.get(); }
+    DeviceVehicleChartRenderer* chartRenderer() const { return m_chartRenderer.get(); }
+    // The chart device of that ID; the program's device list unless set.
+    using ChartLookup = std::function<std::shared_ptr<gui::DeviceChart>(int deviceId)>;
+    void setChartLookup(ChartLookup lookup) { m_findChart = std::move(lookup); }
+    // The chart patch's web-map service; the chart's own with the program's settings unless set.
+    void setWebMapFactory(std::function<std::unique_ptr<gui::GoogleMaps>(std::shared_ptr<gui::DeviceChart>)> make);
+    const std::shared_ptr<gui::DeviceChart>& boundChart() const { return m_chart; }
 
     // Whether the grid's selected view shows this renderer's vehicle; input
     // reaches the camera only then. Unset: always.
@@ -117,6 +127,8 @@ public slots:
     void onAppPaletteChanged(const QPalette& palette);
     void onMarkersUpdated();
     void onViewSelected(bool showsThisVehicle);
+    void onSetChartDeviceTarget();
+    void onMarkerSelectionChanged(int markerSelection);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +138,8 @@ private:
     // The markers' spin runs only while they are shown in a visible view.
     void updateMarkerAnimation();
     void updateGeoOrigin();
+    void updateChartDevice();
+    std::shared_ptr<gui::DeviceChart> findChart(int deviceId) const;
     void placeSensors();
     void initialiseShaders(opengl::GLContext& gl);
     void drawScene(opengl::GLContext& gl);
@@ -140,6 +154,9 @@ private:
     Clock m_clock;
     std::unique_ptr<DeviceVehicleModelRenderer> m_models;
     std::unique_ptr<DeviceVehicleMarkerRenderer> m_markerRenderer;
+    std::unique_ptr<DeviceVehicleChartRenderer> m_chartRenderer;
+    std::shared_ptr<gui::DeviceChart> m_chart;
+    ChartLookup m_findChart;
     std::unique_ptr<opengl::OrderIndependentTransparencies> m_transparency;
     std::shared_ptr<OrbitCamera> m_orbit;
     std::shared_ptr<MarkerCamera> m_marker;
