@@ -183,7 +183,7 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     registerVehicles();
-    vehicle::registerDeviceVehicleWidget();
+    ::vehicle::registerDeviceVehicleWidget();
     views::registerMechanicalSonarGui();
     registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
         DeviceController* controller = DeviceController::instance();
