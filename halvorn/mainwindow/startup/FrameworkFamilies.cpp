@@ -36,6 +36,7 @@
 #include "devices/lumora/views/widgets/LumoraAcousticZoomWidget.h"
 #include "devices/vehicle/model/VehicleFamily.h"
 #include "devices/scene/SceneFamily.h"
+#include "devices/vehicle/views/DeviceVehicleWidget.h"
 
 namespace gui {
 
@@ -186,6 +187,7 @@ void registerFrameworkFamilies()
 
     registerLumoraFamily();
     registerVehicles();
+    ::vehicle::registerDeviceVehicleWidget();
     views::registerMechanicalSonarGui();
     registerSubBottomProfilerFamily([](const std::shared_ptr<DeviceSubBottomProfiler>& profiler) {
         DeviceController* controller = DeviceController::instance();

@@ -15,6 +15,10 @@
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/render/DeviceVehicleRenderer.h"
+#include "devices/vehicle/views/DeviceVehicleWidget.h"
+#include "opengl/widget/GLWidget.h"
+#include "opengl/widget/RefreshTick.h"
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
@@ -23,10 +27,13 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
 
+#include "application/shell/MainWindowAccess.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -279,6 +286,78 @@ TEST_F(VehiclePath, TheUserPicksAGpsAndACompassAndTheVehicleFollowsTheirLines)
     showTab(tabs, 0);
     QApplication::processEvents();
     panel.grab().save(artefacts() + "/general.png");
+}
+
+// Where a scene point lands in the view's frame through its current camera.
+QPoint projected(::vehicle::DeviceVehicleWidget& view, const QVector3D& p)
+{
+    QMatrix4x4 v;
+    QMatrix4x4 proj;
+    const QSize size = view.glWidget()->size() * view.glWidget()->devicePixelRatioF();
+    view.renderer()->currentCamera()->getMatrices(v, proj, size);
+    const QVector3D ndc = (proj * v * QVector4D(p, 1.0f)).toVector3DAffine();
+    return QPoint(int((ndc.x() + 1.0f) / 2.0f * size.width()), int((1.0f - ndc.y()) / 2.0f * size.height()));
+}
+
+bool greenNear(const QImage& image, QPoint at)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            const QColor c = image.rect().contains(p) ? QColor(image.pixel(p)) : QColor();
+            if (c.isValid() && c.green() > 150 && c.red() < 110 && c.blue() < 110)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(VehiclePath, TheThreeDViewTurnsTheVehicleWithTheCompassAndShowsTheGpsPosition)
+{
+    vehicle->onSetGPSSource("Ship");
+    vehicle->onSetHeadingSource("Bow");
+    vehicleNode = std::make_shared<DeviceVehicleNode>(vehicle, 255);
+    addNode(255, vehicleNode);
+    ASSERT_TRUE(arrives([&] { return vehicleNode->nodeID() != 255; }));
+    vehicle->onNodeAdded();
+    onConsole([] {});
+
+    opengl::RefreshTick tick;
+    qint64 now = 5000;
+    ::vehicle::DeviceVehicleWidget view(nullptr, &tick, [&now] { return now; });
+    view.addDevice(vehicle);
+    view.resize(480, 360);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QSignalSpy info(&view, &views::ViewWidget::propertyChanged);
+    const auto frame = [&] {
+        now += 16;
+        return view.glWidget()->grabFramebuffer();
+    };
+    frame();
+    // Beyond the box's side while it points north; on its long top edge once it points east or west.
+    const QVector3D side(0.25f, 0.195f, -0.195f);
+    EXPECT_FALSE(greenNear(frame(), projected(view, side)));
+
+    gpsLine.writeToSlave(bytesOf(sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W")));
+    ASSERT_TRUE(arrives([&] { return gps->getStatus().isAlive(); }));
+    onConsole([] {});
+    gpsLine.writeToSlave(bytesOf(sentence("GPGGA,123521,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")));
+    compassLine.writeToSlave(bytesOf(sentence("HEHDT,90.0,T")));
+    ASSERT_TRUE(arrives([&] { return vehicle->heading() == 90.0f; })) << vehicle->heading();
+    ASSERT_TRUE(arrives([&] { return std::abs(vehicle->position().position().latitude() - (48 + 7.038 / 60)) < 1e-9; }));
+    const QImage turned = frame();
+    turned.save(artefacts() + "/view-heading-90.png");
+    EXPECT_TRUE(greenNear(turned, projected(view, side)));
+
+    emit vehicle->updated();
+    ASSERT_GE(info.count(), 1);
+    const QStringList texts = info.last().at(1).toStringList();
+    ASSERT_EQ(texts.size(), 2);
+    QString latitude;
+    QString longitude;
+    app::formatLatLong(latitude, longitude, vehicle->getScenePosition().position());
+    EXPECT_EQ(texts[0], "Vehicle @ " + latitude);
+    EXPECT_EQ(texts[1], longitude);
 }
 
 } // namespace

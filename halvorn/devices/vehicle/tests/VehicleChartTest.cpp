@@ -1,0 +1,176 @@
+// The chart under the vehicle's 3-D view, against the stand-in static-map
+// server (tools/webmapsim) on 127.0.0.1 in the test's own network namespace:
+// the zoom chosen for the 300 m square, the tiles asked for and drawn by the
+// server for their x/y/z each given a texture, and the error picture for
+// tiles the server refuses or answers with something that is no picture.
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/render/DeviceVehicleChartRenderer.h"
+#include "devices/vehicle/render/DeviceVehicleRenderer.h"
+#include "devices/vehicle/views/DeviceVehicleWidget.h"
+
+#include "application/geodesy/GeoPosition.h"
+#include "application/settings/GoogleMapsAppSettings.h"
+#include "application/testsupport/SettingsSandbox.h"
+#include "charts/geodesy/MapTiles.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/chart/model/DeviceChart.h"
+#include "devices/chart/webmap/GoogleMaps.h"
+#include "opengl/widget/GLWidget.h"
+#include "opengl/widget/RefreshTick.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vehicle;
+
+namespace {
+
+QString artefacts() { return QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle"); }
+
+} // namespace
+
+TEST(VehicleChartTiles, TheSquareTakesZoom19AtTheEquatorAnd18AtSixtyDegrees)
+{
+    struct Case {
+        double latitude;
+        int zoom;
+    };
+    for (const Case& c : {Case{0.0, 19}, Case{60.0, 18}, Case{-60.0, 18}}) {
+        const TileChoice choice = chooseTiles(app::GeoPosition(app::CLatLong(c.latitude, 10.0, 0.0)), QSizeF(300, 300));
+        EXPECT_EQ(choice.zoom, c.zoom) << c.latitude;
+        EXPECT_LE(choice.tiles.width() * choice.tiles.height(), 36) << c.latitude;
+        EXPECT_TRUE(choice.tiles.contains(longitudeToMapTileX(10.0, c.zoom), latitudeToMapTileY(c.latitude, c.zoom)));
+    }
+    const TileChoice wide = chooseTiles(app::GeoPosition(app::CLatLong(0.0, 10.0, 0.0)), QSizeF(1e7, 1e7));
+    EXPECT_LE(wide.tiles.width() * wide.tiles.height(), 36);
+}
+
+class VehicleChart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(artefacts());
+        ASSERT_TRUE(dir.isValid());
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start("python3", {QStringLiteral(HALVORN_WEBMAP_TILES)});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        ASSERT_TRUE(server.waitForReadyRead(30000)) << "the server names its port";
+        port = server.readLine().trimmed().toInt();
+        ASSERT_GT(port, 0);
+        chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
+        chart->settings.googleMaps.enabled = true;
+        chart->settings.googleMaps.terrainType = ::GoogleMapsChartSettings::ETerrainType(3);
+        settings.cacheFolder = dir.path() + "/Google";
+        settings.cacheEnabled = false;
+        vehicle = std::make_shared<gui::DeviceVehicle>(
+            gui::DeviceCatalogue().findType(gui::DeviceVehicle::kTypeVehicle), gui::VehicleSurroundings{});
+        vehicle->guiConfig().chartDevice = 7;
+    }
+    void TearDown() override
+    {
+        server.kill();
+        server.waitForFinished(10000);
+    }
+
+    std::unique_ptr<DeviceVehicleWidget> open(const QString& key)
+    {
+        settings.setApiKey(key);
+        auto view = std::make_unique<DeviceVehicleWidget>(nullptr, &tick, [this] { return now; });
+        view->addDevice(vehicle);
+        DeviceVehicleRenderer* renderer = view->renderer();
+        renderer->setChartLookup([this](int id) { return id == 7 ? chart : nullptr; });
+        renderer->setWebMapFactory([this](std::shared_ptr<gui::DeviceChart> c) {
+            gui::GoogleMaps::Options o;
+            o.endpoint = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
+            o.defaultKey = QStringLiteral("unused");
+            o.clock = [this] { return now; };
+            return std::make_unique<gui::GoogleMaps>(c, &settings, o);
+        });
+        view->resize(480, 360);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get(), 10000));
+        return view;
+    }
+
+    QImage frame(DeviceVehicleWidget& view)
+    {
+        now += 16;
+        return view.glWidget()->grabFramebuffer();
+    }
+
+    // Frames until every tile of the square has a texture.
+    bool tilesIn(DeviceVehicleWidget& view)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                frame(view);
+                DeviceVehicleChartRenderer* c = view.renderer()->chartRenderer();
+                const QRect t = c->lastTiles().tiles;
+                return t.width() * t.height() > 0 && c->cachedTiles() >= std::size_t(t.width() * t.height()) &&
+                       c->texturedTiles() == c->cachedTiles();
+            },
+            30000);
+    }
+
+    QPoint project(DeviceVehicleWidget& view, const QVector3D& p)
+    {
+        QMatrix4x4 v;
+        QMatrix4x4 proj;
+        const QSize size = view.glWidget()->size() * view.glWidget()->devicePixelRatioF();
+        view.renderer()->currentCamera()->getMatrices(v, proj, size);
+        const QVector3D ndc = (proj * v * QVector4D(p, 1.0f)).toVector3DAffine();
+        return QPoint(int((ndc.x() + 1.0f) / 2.0f * size.width()), int((1.0f - ndc.y()) / 2.0f * size.height()));
+    }
+
+    apptest::SettingsSandbox sandbox;
+    QTemporaryDir dir;
+    QProcess server;
+    int port = 0;
+    qint64 now = 1000000;
+    opengl::RefreshTick tick;
+    app::GoogleMapsAppSettings settings;
+    std::shared_ptr<gui::DeviceChart> chart;
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+};
+
+TEST_F(VehicleChart, TheSquaresTilesAreAskedForAtTheirZoomAndEachGetsATexture)
+{
+    auto view = open(QStringLiteral("good"));
+    ASSERT_TRUE(tilesIn(*view));
+    const QImage image = frame(*view);
+    image.save(artefacts() + "/vehicle-view-chart.png");
+    const int zoom = view->renderer()->chartRenderer()->lastTiles().zoom;
+    EXPECT_EQ(zoom, 18) << "57 degrees north";
+    // The server drew each tile in the colour of the x/y/z it was asked for:
+    // the square's tiles were asked for at the chosen zoom, the one under the
+    // vehicle among them.
+    const QRect tiles = view->renderer()->chartRenderer()->lastTiles().tiles;
+    const app::CLatLong at = vehicle->getScenePosition().position();
+    EXPECT_TRUE(tiles.contains(longitudeToMapTileX(at.longitude(), zoom), latitudeToMapTileY(at.latitude(), zoom)));
+    std::vector<gui::MapRequestPtr> live;
+    view->renderer()->chartRenderer()->webMap()->requestTilesInRect(tiles, zoom, live);
+    ASSERT_EQ(live.size(), std::size_t(tiles.width() * tiles.height()));
+    for (const gui::MapRequestPtr& r : live) {
+        ASSERT_EQ(r->state(), gui::MapRequest::Complete);
+        EXPECT_NE(view->renderer()->chartRenderer()->textureOf(r.get()), 0u);
+        const QColor want((97 * r->x()) % 256, (89 * r->y()) % 256, (64 + 8 * zoom) % 256);
+        EXPECT_EQ(r->takeResult()->pixelColor(30, 200), want) << r->x() << "/" << r->y();
+    }
+    EXPECT_NE(view->renderer()->chartRenderer()->errorTexture(), 0u);
+    EXPECT_EQ(view->renderer()->chartRenderer()->erroredTiles(), 0u);
+}
+
+TEST_F(VehicleChart, RefusedAndCorruptTilesShowTheErrorPicture)
+{
+    for (const QString& key : {QStringLiteral("status-500"), QStringLiteral("notimage")}) {
+        auto view = open(key);
+        ASSERT_TRUE(tilesIn(*view)) << key.toStdString();
+        DeviceVehicleChartRenderer* c = view->renderer()->chartRenderer();
+        EXPECT_EQ(c->erroredTiles(), c->cachedTiles()) << key.toStdString();
+        frame(*view).save(artefacts() + "/vehicle-view-chart-" + key + ".png");
+    }
+}
