@@ -20,6 +20,7 @@
 namespace {
 
 constexpr long long kMaxSegySamples = 32767;
+constexpr long long kMaxSegyInterval = 32767;   // microseconds
 
 void writeBigEndian16(QFile& file, std::int16_t value)
 {
@@ -93,6 +94,21 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                               .arg(kMaxSegySamples));
         return;
     }
+    // The interval has 16 bits too: the head's longest (65535 x 640 ns, twice
+    // that as return time) does not fit, and is refused the same way.
+    const double interval = scanned.sampleInterval * (m_sampleIntervalAsReturnTime ? 2.0 : 1.0);
+    const long long roundedInterval = segy::roundHalfEven(interval);
+    if (roundedInterval > kMaxSegyInterval) {
+        emit complete(-1, QStringLiteral("Sample interval (%1 us) too long for SEG-Y in '%2': at most %3 us can be written\n")
+                              .arg(roundedInterval)
+                              .arg(logName)
+                              .arg(kMaxSegyInterval));
+        return;
+    }
+    const auto si = static_cast<std::int16_t>(std::max(roundedInterval, 0LL));
+    if (scanned.unplacedTraces > 0)
+        SYS_LOG(warning) << "'" << logName.toStdString() << "' holds no position for the profiler; its "
+                         << scanned.unplacedTraces << " traces are written at latitude and longitude 0";
     const auto n = static_cast<std::int16_t>(std::max(samples, 0LL));
     const std::size_t count = static_cast<std::uint16_t>(n);
     SYS_LOG(debug) << "Max range=" << scanned.maxRange << ", Max bins /m=" << scanned.maxBinsPerMetre
@@ -103,8 +119,6 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
         return;
     }
-    const double interval = scanned.sampleInterval * (m_sampleIntervalAsReturnTime ? 2.0 : 1.0);
-    const auto si = static_cast<std::int16_t>(segy::roundHalfEven(interval));
     const auto text = segy::textualHeader();
     file.write(reinterpret_cast<const char*>(text.data()), text.size());
     const auto binary = segy::binaryHeader(si, n);
