@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <ctime>
+#include <tuple>
 #include <cstring>
 #include <thread>
 
@@ -130,6 +132,53 @@ TEST(SegyFormatTest, RoundingAndSampleLevels)
     EXPECT_EQ(segy::convertSample(0, 100, 0), -1);
     EXPECT_EQ(segy::convertSample(100, 100, 0), 16127);
     EXPECT_EQ(segy::convertSample(255, 100, 0), 16127);   // above span + low: clipped to the top
+    // The export's per-trace table gives the same levels, span 0 and a top above 255 included.
+    for (const auto& [span, low] : {std::pair<int, int>{100, 0}, {0, 0}, {60, 30}, {200, 120}}) {
+        const auto levels = segy::sampleLevels(static_cast<std::uint8_t>(span), static_cast<std::uint8_t>(low));
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(levels[static_cast<std::size_t>(v)],
+                      segy::convertSample(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(span),
+                                          static_cast<std::uint8_t>(low)))
+                << "level " << v << " span " << span << " low " << low;
+    }
+}
+
+// The trace clock keeps a zone's offset for a quarter hour: across summer-time
+// changes, half-hour changes and a quarter-hour zone it gives what the C
+// library gives for every instant.
+TEST(SegyFormatTest, TheTraceClockGivesLocalTimeAcrossOffsetChanges)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Case {
+        const char* zone;
+        double around;   // a change of offset in that zone, s since 1970
+    };
+    const Case cases[] = {
+        {"Europe/Oslo", 1585443600.0},          // 2020-03-29 01:00 UTC, +1 to +2
+        {"Europe/Oslo", 1603587600.0},          // 2020-10-25 01:00 UTC, back to +1
+        {"Australia/Lord_Howe", 1586012400.0},  // 2020-04-04 15:00 UTC, +11 to +10:30
+        {"Asia/Kathmandu", 1600000000.0},       // +5:45 all year
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        tzset();
+        segy::LocalClock clock;
+        for (double t = c.around - 3 * 3600.0 + 0.25; t < c.around + 3 * 3600.0; t += 97.0) {
+            const QDateTime expected = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0), Qt::LocalTime);
+            const segy::LocalClock::Fields got = clock.local(t);
+            ASSERT_EQ(std::make_tuple(got.year, got.dayOfYear, got.hour, got.minute, got.second),
+                      std::make_tuple(expected.date().year(), expected.date().dayOfYear(), expected.time().hour(),
+                                      expected.time().minute(), expected.time().second()))
+                << QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0), Qt::UTC).toString(Qt::ISODate).toStdString();
+        }
+    }
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(SegyExport, TheReaderFindsTheHeadersTracesPositionsAndSamples)
