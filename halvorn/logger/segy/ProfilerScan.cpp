@@ -25,8 +25,14 @@ std::optional<ProfilerScan> readProfilerScan(const std::uint8_t* bytes, std::siz
     scan.intervalMicroseconds = le16(bytes + 28) * 640.0 / 1000.0;
     const bool pairs = (bytes[13] & kTwoBytesPerSample) != 0;
     const std::size_t step = pairs ? 2 : 1;
-    for (std::size_t i = 0; i + step <= sampleBytes; i += step)
-        scan.samples.push_back(bytes[kScanHeaderBytes + i]);
+    const std::uint8_t* from = bytes + kScanHeaderBytes;
+    if (step == 1) {
+        scan.samples.assign(from, from + sampleBytes);
+    } else {
+        scan.samples.resize(sampleBytes / 2);
+        for (std::size_t i = 0; i < scan.samples.size(); ++i)
+            scan.samples[i] = from[2 * i];
+    }
     return scan;
 }
 

@@ -137,7 +137,7 @@ std::array<std::uint8_t, 400> binaryHeader(std::int16_t sampleInterval, std::int
     return bytes;
 }
 
-std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace)
+std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace, LocalClock& clock)
 {
     std::array<std::uint8_t, 240> bytes {};
     const std::int32_t t = trace.index;
@@ -162,14 +162,34 @@ std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace)
     put16(bytes, 133, 4);
     put16(bytes, 139, 3);
     // Local time throughout, as time basis code 1 says, with the day of the year the standard defines.
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(trace.time * 1000.0), Qt::LocalTime);
-    put16(bytes, 157, when.date().year());
-    put16(bytes, 159, when.date().dayOfYear());
-    put16(bytes, 161, when.time().hour());
-    put16(bytes, 163, when.time().minute());
-    put16(bytes, 165, when.time().second());
+    const LocalClock::Fields when = clock.local(trace.time);
+    put16(bytes, 157, when.year);
+    put16(bytes, 159, when.dayOfYear);
+    put16(bytes, 161, when.hour);
+    put16(bytes, 163, when.minute);
+    put16(bytes, 165, when.second);
     put16(bytes, 167, 1);
     return bytes;
+}
+
+std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace)
+{
+    LocalClock clock;
+    return traceHeader(trace, clock);
+}
+
+LocalClock::Fields LocalClock::local(double secondsSince1970)
+{
+    const auto ms = static_cast<qint64>(secondsSince1970 * 1000.0);
+    const long long slot = static_cast<long long>(std::floor(static_cast<double>(ms) / 900000.0));
+    if (!m_known || slot != m_slot) {
+        m_offsetSeconds = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
+        m_slot = slot;
+        m_known = true;
+    }
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(ms + qint64(m_offsetSeconds) * 1000, Qt::UTC);
+    return {when.date().year(), when.date().dayOfYear(), when.time().hour(), when.time().minute(),
+            when.time().second()};
 }
 
 std::int16_t convertSample(std::uint8_t level, std::uint8_t span, std::uint8_t low)
@@ -181,6 +201,14 @@ std::int16_t convertSample(std::uint8_t level, std::uint8_t span, std::uint8_t l
     const double e = (std::pow(10.0, std::min<int>(level, top) * 0.33 / 20.0) - 1.0) * 63.0 / d;
     const long long r = roundHalfEven(e);
     return static_cast<std::int16_t>(std::clamp<long long>(256 * r - 1, -32768, 32767));
+}
+
+std::array<std::int16_t, 256> sampleLevels(std::uint8_t span, std::uint8_t low)
+{
+    std::array<std::int16_t, 256> levels{};
+    for (int v = 0; v < 256; ++v)
+        levels[static_cast<std::size_t>(v)] = convertSample(static_cast<std::uint8_t>(v), span, low);
+    return levels;
 }
 
 } // namespace segy

@@ -25,10 +25,30 @@ struct TraceFields {
     std::int16_t samples = 0;
     std::int16_t sampleInterval = 0;   // microseconds
 };
+// Local time of a trace's stamp. Asking the C library for every trace costs a
+// look at the time-zone file each time; the offset is kept for the quarter
+// hour (UTC) it was found in, since zones change their offset only on quarter
+// hours.
+class LocalClock {
+public:
+    struct Fields {
+        int year, dayOfYear, hour, minute, second;
+    };
+    Fields local(double secondsSince1970);
+
+private:
+    long long m_slot = -1;
+    bool m_known = false;
+    int m_offsetSeconds = 0;
+};
+
+std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace, LocalClock& clock);
 std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace);
 
 // A recorded level scaled by the scan's span and low values; levels beyond
 // the 16-bit range are clamped to it.
 std::int16_t convertSample(std::uint8_t level, std::uint8_t span, std::uint8_t low);
+// convertSample for each of the 256 levels of one (span, low): a trace needs one table, not two powers a sample.
+std::array<std::int16_t, 256> sampleLevels(std::uint8_t span, std::uint8_t low);
 
 } // namespace segy

@@ -104,7 +104,21 @@ ProfilerSettings loadProfilerSettings(const std::string& configurationFile)
 LogRecordScanner::LogRecordScanner(const ProfilerSettings& settings) : m_settings(settings)
 {
     if (m_settings.positionReference == 1)
-        m_current = applyPositionOffsets({m_settings.fixedLatitude, m_settings.fixedLongitude, 0.0}, m_settings.offsets);
+        place(applyPositionOffsets({m_settings.fixedLatitude, m_settings.fixedLongitude, 0.0}, m_settings.offsets));
+}
+
+// A profiler log usually opens with a few scans before the first fix is
+// logged; the first fix is the nearest known position for them, where (0, 0)
+// would put them off the Gulf of Guinea.
+void LogRecordScanner::place(const GeoPosition& position)
+{
+    m_current = position;
+    if (!m_placed) {
+        for (Trace& trace : m_result.traces)
+            trace.position = position;
+        m_result.unplacedTraces = 0;
+        m_placed = true;
+    }
 }
 
 void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data,
@@ -130,14 +144,16 @@ void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t k
             m_result.sampleInterval = scan->intervalMicroseconds;
         }
         m_result.traces.push_back({std::move(*scan), time, m_current});
+        if (!m_placed)
+            ++m_result.unplacedTraces;
     } else if (kind == kGpsKind && size >= kGpsRecordBytes) {
         std::string source(reinterpret_cast<const char*>(data + kGpsSourceAt),
                            strnlen(reinterpret_cast<const char*>(data + kGpsSourceAt), kGpsSourceBytes));
         if (source.empty())
             source = "GPS";
         if (source == m_settings.gpsSource)
-            m_current = applyPositionOffsets({readDouble(data), readDouble(data + 8), readDouble(data + kGpsHeightAt)},
-                                             m_settings.offsets);
+            place(applyPositionOffsets({readDouble(data), readDouble(data + 8), readDouble(data + kGpsHeightAt)},
+                                       m_settings.offsets));
     } else if (kind == kNavigationKind && size >= kNavBytes) {
         const bool navSource = m_settings.gpsSource == "ZephalNav" || m_settings.gpsSource == "ZephalNav 200";
         std::uint16_t unit = 0;
@@ -145,7 +161,7 @@ void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t k
         const double longitude = readDouble(data + kNavLongitudeAt);
         const double latitude = readDouble(data + kNavLatitudeAt);
         if (navSource && unit == m_settings.modemSource && !(longitude == 0.0 && latitude == 0.0))
-            m_current = applyPositionOffsets({latitude, longitude, readDouble(data + kNavHeightAt)}, m_settings.offsets);
+            place(applyPositionOffsets({latitude, longitude, readDouble(data + kNavHeightAt)}, m_settings.offsets));
     }
 }
 

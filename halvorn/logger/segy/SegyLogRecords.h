@@ -44,6 +44,9 @@ struct Scanned {
     double maxBinsPerMetre = 0.0;
     double sampleInterval = 0.0;   // of the scan with the most samples per metre
     std::size_t shortScans = 0;    // scans left out: fewer sample bytes than counted
+    // Scans recorded before the log's first position take that position; with
+    // none in the whole log they keep latitude and longitude 0 and are counted here.
+    std::size_t unplacedTraces = 0;
 };
 
 class LogRecordScanner {
@@ -56,7 +59,10 @@ public:
 
 private:
     ProfilerSettings m_settings;
+    void place(const GeoPosition& position);
+
     GeoPosition m_current;
+    bool m_placed = false;
     Scanned m_result;
 };
 

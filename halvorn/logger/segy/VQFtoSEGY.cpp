@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,11 +21,12 @@
 namespace {
 
 constexpr long long kMaxSegySamples = 32767;
+constexpr long long kMaxSegyInterval = 32767;   // microseconds
 
-void writeBigEndian16(QFile& file, std::int16_t value)
+void putBigEndian16(char* at, std::int16_t value)
 {
-    const char bytes[2] = {static_cast<char>(static_cast<std::uint16_t>(value) >> 8), static_cast<char>(value & 0xFF)};
-    file.write(bytes, 2);
+    at[0] = static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
+    at[1] = static_cast<char>(value & 0xFF);
 }
 
 } // namespace
@@ -93,6 +95,21 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                               .arg(kMaxSegySamples));
         return;
     }
+    // The interval has 16 bits too: the head's longest (65535 x 640 ns, twice
+    // that as return time) does not fit, and is refused the same way.
+    const double interval = scanned.sampleInterval * (m_sampleIntervalAsReturnTime ? 2.0 : 1.0);
+    const long long roundedInterval = segy::roundHalfEven(interval);
+    if (roundedInterval > kMaxSegyInterval) {
+        emit complete(-1, QStringLiteral("Sample interval (%1 us) too long for SEG-Y in '%2': at most %3 us can be written\n")
+                              .arg(roundedInterval)
+                              .arg(logName)
+                              .arg(kMaxSegyInterval));
+        return;
+    }
+    const auto si = static_cast<std::int16_t>(std::max(roundedInterval, 0LL));
+    if (scanned.unplacedTraces > 0)
+        SYS_LOG(warning) << "'" << logName.toStdString() << "' holds no position for the profiler; its "
+                         << scanned.unplacedTraces << " traces are written at latitude and longitude 0";
     const auto n = static_cast<std::int16_t>(std::max(samples, 0LL));
     const std::size_t count = static_cast<std::uint16_t>(n);
     SYS_LOG(debug) << "Max range=" << scanned.maxRange << ", Max bins /m=" << scanned.maxBinsPerMetre
@@ -103,13 +120,15 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
         return;
     }
-    const double interval = scanned.sampleInterval * (m_sampleIntervalAsReturnTime ? 2.0 : 1.0);
-    const auto si = static_cast<std::int16_t>(segy::roundHalfEven(interval));
     const auto text = segy::textualHeader();
     file.write(reinterpret_cast<const char*>(text.data()), text.size());
     const auto binary = segy::binaryHeader(si, n);
     file.write(reinterpret_cast<const char*>(binary.data()), binary.size());
     std::int32_t index = 0;
+    std::array<std::int16_t, 256> levels{};
+    int levelsFor = -1;   // (span << 8) | low of the table in `levels`
+    std::vector<char> body(2 * count);
+    segy::LocalClock clock;
     for (const segy::Trace& trace : scanned.traces) {
         segy::TraceFields fields;
         fields.index = index++;
@@ -119,9 +138,14 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         // Each trace states what it holds: the written count at the common interval.
         fields.samples = n;
         fields.sampleInterval = si;
-        const auto header = segy::traceHeader(fields);
+        const auto header = segy::traceHeader(fields, clock);
         file.write(reinterpret_cast<const char*>(header.data()), header.size());
         const segy::ProfilerScan& scan = trace.scan;
+        const int key = (scan.span << 8) | scan.low;
+        if (key != levelsFor) {
+            levels = segy::sampleLevels(scan.span, scan.low);
+            levelsFor = key;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             std::size_t p = k;
             if (m_fixedRangeOutput) {
@@ -129,10 +153,10 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                 p = scan.intervalMicroseconds > 0.0 ? static_cast<std::size_t>(tau / scan.intervalMicroseconds)
                                                     : scan.samples.size();
             }
-            const std::int16_t value =
-                p < scan.samples.size() ? segy::convertSample(scan.samples[p], scan.span, scan.low) : 0;
-            writeBigEndian16(file, value);
+            const std::int16_t value = p < scan.samples.size() ? levels[scan.samples[p]] : 0;
+            putBigEndian16(body.data() + 2 * k, value);
         }
+        file.write(body.data(), static_cast<qint64>(body.size()));
     }
     const bool written = file.error() == QFileDevice::NoError;
     file.close();

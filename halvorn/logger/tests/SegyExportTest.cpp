@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <ctime>
+#include <tuple>
 #include <cstring>
 #include <thread>
 
@@ -130,6 +132,53 @@ TEST(SegyFormatTest, RoundingAndSampleLevels)
     EXPECT_EQ(segy::convertSample(0, 100, 0), -1);
     EXPECT_EQ(segy::convertSample(100, 100, 0), 16127);
     EXPECT_EQ(segy::convertSample(255, 100, 0), 16127);   // above span + low: clipped to the top
+    // The export's per-trace table gives the same levels, span 0 and a top above 255 included.
+    for (const auto& [span, low] : {std::pair<int, int>{100, 0}, {0, 0}, {60, 30}, {200, 120}}) {
+        const auto levels = segy::sampleLevels(static_cast<std::uint8_t>(span), static_cast<std::uint8_t>(low));
+        for (int v = 0; v < 256; ++v)
+            ASSERT_EQ(levels[static_cast<std::size_t>(v)],
+                      segy::convertSample(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(span),
+                                          static_cast<std::uint8_t>(low)))
+                << "level " << v << " span " << span << " low " << low;
+    }
+}
+
+// The trace clock keeps a zone's offset for a quarter hour: across summer-time
+// changes, half-hour changes and a quarter-hour zone it gives what the C
+// library gives for every instant.
+TEST(SegyFormatTest, TheTraceClockGivesLocalTimeAcrossOffsetChanges)
+{
+    const QByteArray saved = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    struct Case {
+        const char* zone;
+        double around;   // a change of offset in that zone, s since 1970
+    };
+    const Case cases[] = {
+        {"Europe/Oslo", 1585443600.0},          // 2020-03-29 01:00 UTC, +1 to +2
+        {"Europe/Oslo", 1603587600.0},          // 2020-10-25 01:00 UTC, back to +1
+        {"Australia/Lord_Howe", 1586012400.0},  // 2020-04-04 15:00 UTC, +11 to +10:30
+        {"Asia/Kathmandu", 1600000000.0},       // +5:45 all year
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        qputenv("TZ", c.zone);
+        tzset();
+        segy::LocalClock clock;
+        for (double t = c.around - 3 * 3600.0 + 0.25; t < c.around + 3 * 3600.0; t += 97.0) {
+            const QDateTime expected = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0), Qt::LocalTime);
+            const segy::LocalClock::Fields got = clock.local(t);
+            ASSERT_EQ(std::make_tuple(got.year, got.dayOfYear, got.hour, got.minute, got.second),
+                      std::make_tuple(expected.date().year(), expected.date().dayOfYear(), expected.time().hour(),
+                                      expected.time().minute(), expected.time().second()))
+                << QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(t * 1000.0), Qt::UTC).toString(Qt::ISODate).toStdString();
+        }
+    }
+    if (hadZone)
+        qputenv("TZ", saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 TEST_F(SegyExport, TheReaderFindsTheHeadersTracesPositionsAndSamples)
@@ -231,7 +280,115 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
     EXPECT_EQ(message, "Unable to open output file '" + folder.path() + "/missing/folder/out.sgy'\n");
 }
 
+// A log of its own in a folder of its own: (GPS fix or scan reply) in order.
+struct LogEntry {
+    bool fix;
+    std::uint16_t interval;
+};
+
+std::string writeLog(const QTemporaryDir& dir, const std::vector<LogEntry>& entries)
+{
+    void* writer = nullptr;
+    const char* current = nullptr;
+    EXPECT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+              VQF::kOk);
+    const std::string name = current;
+    double time = kTime;
+    for (const LogEntry& e : entries) {
+        if (e.fix) {
+            std::vector<std::uint8_t> gps(sizeof(VQF::GpsDataRecord), 0);
+            const double latitude = -33.25;
+            const double longitude = 18.5;
+            std::memcpy(gps.data(), &latitude, 8);
+            std::memcpy(gps.data() + 8, &longitude, 8);
+            log(writer, VQF::kTypeV4ReplyAlt99, 245, 1, gps, time);
+        } else {
+            log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(50, 100, e.interval, 100), time);
+        }
+        time += 1.0;
+    }
+    EXPECT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+    return name;
+}
+
+std::pair<int, QString> convertLog(const std::string& log, const QString& output, bool returnTime,
+                                   const std::string& configuration)
+{
+    VQFtoSEGY exporter(returnTime, false);
+    QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+    exporter.convertFile(output, log, configuration, "log_D.vqf");
+    EXPECT_TRUE(done.wait(60000) || done.size() == 1);
+    if (done.size() != 1)
+        return {-2, QString()};
+    return {done.at(0).at(0).toInt(), done.at(0).at(1).toString()};
+}
+
 } // namespace
+
+// The interval field has 16 bits like the count: an interval that does not
+// fit is refused with its reason, one that fits is written as it is.
+TEST_F(SegyExport, ASampleIntervalBeyondSixteenBitsIsRefused)
+{
+    struct Case {
+        std::uint16_t raw;   // in 640 ns steps
+        bool returnTime;
+        int code;
+        int interval;
+    };
+    const Case cases[] = {
+        {25000, true, 0, 32000},     // 16000 us, doubled
+        {51198, false, 0, 32767},    // 32766.72 us rounds to the largest
+        {51200, false, -1, 32768},
+        {30000, true, -1, 38400},    // fits only once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.raw << (c.returnTime ? " as return time" : ""));
+        QTemporaryDir dir;
+        const std::string name = writeLog(dir, {{true, 0}, {false, c.raw}});
+        const QString output = dir.path() + "/interval.sgy";
+        const auto [code, message] = convertLog(name, output, c.returnTime, configuration.toStdString());
+        ASSERT_EQ(code, c.code) << message.toStdString();
+        if (c.code == 0) {
+            const QJsonObject file = readSegy(output);
+            EXPECT_EQ(file["binary"].toObject()["sample_interval"].toInt(), c.interval);
+            EXPECT_EQ(file["traces"].toArray()[0].toObject()["interval"].toInt(), c.interval);
+        } else {
+            EXPECT_EQ(message, QStringLiteral("Sample interval (%1 us) too long for SEG-Y in 'log_D.vqf': at most "
+                                              "32767 us can be written\n")
+                                   .arg(c.interval));
+            EXPECT_FALSE(QFile::exists(output));
+        }
+    }
+}
+
+// Scans before the log's first fix take that fix; with no fix at all the
+// traces are written at latitude and longitude 0.
+TEST_F(SegyExport, ScansBeforeTheFirstFixTakeThatFix)
+{
+    struct Case {
+        const char* what;
+        std::vector<LogEntry> entries;
+        double latitude, longitude;
+    };
+    const Case cases[] = {
+        {"two scans before the fix, one after", {{false, 100}, {false, 100}, {true, 0}, {false, 100}}, -33.25, 18.5},
+        {"no fix in the log", {{false, 100}, {false, 100}, {false, 100}}, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const std::string name = writeLog(dir, c.entries);
+        const QString output = dir.path() + "/placed.sgy";
+        const auto [code, message] = convertLog(name, output, false, configuration.toStdString());
+        ASSERT_EQ(code, 0) << message.toStdString();
+        const QJsonArray traces = readSegy(output)["traces"].toArray();
+        ASSERT_EQ(traces.size(), 3);
+        for (const auto& t : traces) {
+            EXPECT_DOUBLE_EQ(t.toObject()["source_y"].toDouble(), c.latitude * 3600);
+            EXPECT_DOUBLE_EQ(t.toObject()["source_x"].toDouble(), c.longitude * 3600);
+        }
+    }
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
+#include "widgets/ColourButton.h"
 #include "widgets/ComboFillers.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -151,6 +153,8 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     connect(m, &DeviceSubBottomProfiler::portsUpdated, this, &DeviceSubBottomProfilerProps::onPortsUpdated);
     connect(m, &DeviceSubBottomProfiler::sonarStatusChanged, this, &DeviceSubBottomProfilerProps::onSonarStatusChanged);
     connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceSubBottomProfilerProps::onSetUnitSystem);
+    connect(f.widget_wiggle_colour, &widgets::ColourButton::colourChanged, this,
+            &DeviceSubBottomProfilerProps::onSetWiggleColourLine);
 
     f.tabWidget->removeTab(f.tabWidget->indexOf(f.tabSetupV5));
     m_analogHead = m_model->sonUserReceived();
@@ -233,6 +237,27 @@ void DeviceSubBottomProfilerProps::loadFromModel()
                                                           sos * s.verticalOrigin / 2000000.0));
     app::setCheckedNoSignals(f.radioButton_Local, !s.utc);
     app::setCheckedNoSignals(f.radioButton_UTC, s.utc);
+
+    const app::DynamicRange& range = m_model->dynamicRange();
+    app::setGroupCheckedNoSignals(f.groupBox_DynamicRange, range.enabled());
+    app::setCheckedNoSignals(f.checkBox_AutoDynamicRange, range.automatic());
+    f.comboBox_DynamicRangeContrast->setEnabled(range.automatic());
+    f.comboBox_DynamicRangeSensitivity->setEnabled(range.automatic());
+    app::setCurrentIndexNoSignals(f.comboBox_DynamicRangeContrast, range.contrast());
+    app::setCurrentIndexNoSignals(f.comboBox_DynamicRangeSensitivity, range.sensitivity());
+    {
+        const QSignalBlocker blocker(f.comboBox_time_range);
+        f.comboBox_time_range->clear();
+        for (int minutes = 1; minutes <= 5; ++minutes)
+            f.comboBox_time_range->addItem(minutes == 1 ? tr("%1 minute").arg(minutes) : tr("%1 minutes").arg(minutes));
+        f.comboBox_time_range->setCurrentIndex(s.timeRangeIndex);
+    }
+    {
+        const QSignalBlocker blocker(f.widget_wiggle_colour);
+        f.widget_wiggle_colour->setColour(s.wiggleLineColour);
+    }
+    app::setIntValueNoSignals(f.spinBox_trace_line_width, s.wiggleLineWidth);
+    app::setGroupCheckedNoSignals(f.groupBox_wiggle, s.viewWiggle);
 }
 
 void DeviceSubBottomProfilerProps::onPropertyChanged(gui::EPropertyType key, QVariant value)
@@ -764,6 +789,41 @@ void DeviceSubBottomProfilerProps::on_doubleSpinBox_vert_origin_dist_valueChange
 
 void DeviceSubBottomProfilerProps::on_radioButton_Local_clicked(bool checked) { m_model->onSetUTCtime(!checked); }
 void DeviceSubBottomProfilerProps::on_radioButton_UTC_clicked(bool checked) { m_model->onSetUTCtime(checked); }
+
+void DeviceSubBottomProfilerProps::on_groupBox_wiggle_clicked(bool checked) { m_model->onSetViewWiggle(checked); }
+void DeviceSubBottomProfilerProps::on_spinBox_trace_line_width_valueChanged(int index) { m_model->onSetLineWidthIndex(index); }
+void DeviceSubBottomProfilerProps::onSetWiggleColourLine(QColor colour) { m_model->onSetLineColour(colour); }
+void DeviceSubBottomProfilerProps::on_comboBox_time_range_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_model->onSetTimeRangeIndex(index);
+}
+
+void DeviceSubBottomProfilerProps::on_groupBox_DynamicRange_clicked(bool checked)
+{
+    m_model->dynamicRange().setEnabled(checked);
+    m_model->onSetDynamicRangeOn(checked);
+}
+
+void DeviceSubBottomProfilerProps::on_checkBox_AutoDynamicRange_clicked(bool checked)
+{
+    m_model->dynamicRange().setAuto(checked);
+    m_model->onSetDynamicRangeAuto(checked);
+    m_form.comboBox_DynamicRangeContrast->setEnabled(checked);
+    m_form.comboBox_DynamicRangeSensitivity->setEnabled(checked);
+}
+
+// The automatic range reads these two indices at its next trace; nothing else needs telling.
+void DeviceSubBottomProfilerProps::on_comboBox_DynamicRangeContrast_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_model->dynamicRange().setContrast(index);
+}
+void DeviceSubBottomProfilerProps::on_comboBox_DynamicRangeSensitivity_currentIndexChanged(int index)
+{
+    if (index >= 0)
+        m_model->dynamicRange().setSensitivity(index);
+}
 
 void DeviceSubBottomProfilerProps::on_clearButton_clicked() { m_form.plainTextEdit_RawData->clear(); }
 

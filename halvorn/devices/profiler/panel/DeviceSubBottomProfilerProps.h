@@ -82,6 +82,14 @@ private slots:
     void on_doubleSpinBox_vert_origin_dist_valueChanged(double distance);
     void on_radioButton_Local_clicked(bool checked);
     void on_radioButton_UTC_clicked(bool checked);
+    void on_groupBox_wiggle_clicked(bool checked);
+    void on_spinBox_trace_line_width_valueChanged(int index);
+    void onSetWiggleColourLine(QColor colour);
+    void on_comboBox_time_range_currentIndexChanged(int index);
+    void on_groupBox_DynamicRange_clicked(bool checked);
+    void on_checkBox_AutoDynamicRange_clicked(bool checked);
+    void on_comboBox_DynamicRangeContrast_currentIndexChanged(int index);
+    void on_comboBox_DynamicRangeSensitivity_currentIndexChanged(int index);
     void on_clearButton_clicked();
     void on_pushButton_UpdateFirmware_clicked();
     void on_toolButton_LoadDigConfig_clicked();

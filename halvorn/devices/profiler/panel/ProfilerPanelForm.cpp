@@ -1,5 +1,7 @@
 #include "devices/profiler/panel/ProfilerPanelForm.h"
 
+#include "widgets/ColourButton.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -300,6 +302,39 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         ch->addWidget(radioButton_Local);
         ch->addWidget(radioButton_UTC);
         f->addRow(QObject::tr("Time"), clock);
+        comboBox_time_range = combo(tabDisplay, "comboBox_time_range");
+        f->addRow(named<QLabel>(tabDisplay, "label_time_range", QObject::tr("Time Range")), comboBox_time_range);
+
+        groupBox_wiggle = named<QGroupBox>(tabDisplay, "groupBox_wiggle");
+        groupBox_wiggle->setTitle(QObject::tr("Wiggle Display Options"));
+        groupBox_wiggle->setCheckable(true);
+        groupBox_wiggle->setChecked(false);
+        auto* wh = new QHBoxLayout(groupBox_wiggle);
+        wh->addWidget(named<QLabel>(groupBox_wiggle, "label_Trace_Line_Width", QObject::tr("Trace Line Width")));
+        spinBox_trace_line_width = spin(groupBox_wiggle, "spinBox_trace_line_width", 0, 5);
+        wh->addWidget(spinBox_trace_line_width);
+        wh->addWidget(named<QLabel>(groupBox_wiggle, "label_wiggle_colour", QObject::tr("Trace Colour")));
+        widget_wiggle_colour = new widgets::ColourButton(groupBox_wiggle);
+        widget_wiggle_colour->setObjectName(QStringLiteral("widget_wiggle_colour"));
+        wh->addWidget(widget_wiggle_colour);
+        f->addRow(groupBox_wiggle);
+
+        groupBox_DynamicRange = named<QGroupBox>(tabDisplay, "groupBox_DynamicRange");
+        groupBox_DynamicRange->setTitle(QObject::tr(" Dynamic Range"));
+        groupBox_DynamicRange->setCheckable(true);
+        groupBox_DynamicRange->setChecked(true);
+        auto* df = new QFormLayout(groupBox_DynamicRange);
+        checkBox_AutoDynamicRange = named<QCheckBox>(groupBox_DynamicRange, "checkBox_AutoDynamicRange", QObject::tr("Auto"));
+        df->addRow(checkBox_AutoDynamicRange);
+        const QStringList levels{QObject::tr("Low"), QObject::tr("Medium"), QObject::tr("High")};
+        comboBox_DynamicRangeContrast = combo(groupBox_DynamicRange, "comboBox_DynamicRangeContrast", levels);
+        auto* contrast = named<QLabel>(groupBox_DynamicRange, "label_Contrast", QObject::tr("Contrast"));
+        contrast->setMinimumWidth(80);
+        df->addRow(contrast, comboBox_DynamicRangeContrast);
+        comboBox_DynamicRangeSensitivity = combo(groupBox_DynamicRange, "comboBox_DynamicRangeSensitivity", levels);
+        df->addRow(named<QLabel>(groupBox_DynamicRange, "label_Sensitivity", QObject::tr("Sensitivity")),
+                   comboBox_DynamicRangeSensitivity);
+        f->addRow(groupBox_DynamicRange);
     }
 
     // Diagnostics

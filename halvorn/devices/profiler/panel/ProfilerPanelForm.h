@@ -20,6 +20,10 @@ class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
+namespace widgets {
+class ColourButton;
+}
+
 namespace gui {
 
 struct ProfilerPanelForm {
@@ -108,6 +112,14 @@ struct ProfilerPanelForm {
     QDoubleSpinBox* doubleSpinBox_vert_origin_dist = nullptr;
     QRadioButton* radioButton_Local = nullptr;
     QRadioButton* radioButton_UTC = nullptr;
+    QGroupBox* groupBox_wiggle = nullptr;
+    QSpinBox* spinBox_trace_line_width = nullptr;
+    widgets::ColourButton* widget_wiggle_colour = nullptr;
+    QComboBox* comboBox_time_range = nullptr;
+    QGroupBox* groupBox_DynamicRange = nullptr;
+    QCheckBox* checkBox_AutoDynamicRange = nullptr;
+    QComboBox* comboBox_DynamicRangeContrast = nullptr;
+    QComboBox* comboBox_DynamicRangeSensitivity = nullptr;
 
     // Diagnostics
     QPlainTextEdit* plainTextEdit_RawData = nullptr;

@@ -501,22 +501,28 @@ void DeviceSubBottomRenderer::setLines(GLContext& gl, const QMatrix4x4& projecti
     gl->glLineWidth(width);
 }
 
+std::pair<float, float> DeviceSubBottomRenderer::dynamicWindow() const
+{
+    const app::DynamicRange& range = m_model->dynamicRange();
+    if (!range.enabled())
+        return {0.0f, static_cast<float>(kMaxIntensity)};
+    return {static_cast<float>(range.minimum()), static_cast<float>(range.maximum())};
+}
+
 void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency)
 {
     screen.bind(gl);
     gl->glViewport(0, 0, screen.width(), screen.height());
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    const app::DynamicRange& range = m_model->dynamicRange();
+    const auto [dynamicMin, dynamicMax] = dynamicWindow();
     if (m_waterfallProgram) {
         gl->glUseProgram(m_waterfallProgram);
         const GLuint p = m_waterfallProgram;
         gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, p, "uModelViewProjection"), 1, GL_FALSE,
                                m_waterfallProjection.constData());
-        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMin"),
-                        range.enabled() ? static_cast<float>(range.minimum()) : 0.0f);
-        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMax"),
-                        range.enabled() ? static_cast<float>(range.maximum()) : 255.0f);
+        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMin"), dynamicMin);
+        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMax"), dynamicMax);
         gl->glUniform1f(glutils::glUniformLocation(gl, p, "uMaxIntensity"), static_cast<float>(kMaxIntensity));
         gl->glUniform1i(glutils::glUniformLocation(gl, p, "uIsLowFrequency"), lowFrequency ? 1 : 0);
         gl->glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
@@ -539,17 +545,14 @@ void DeviceSubBottomRenderer::drawWigglePane(GLContext& gl, SBP_Objects::Screen&
     gl->glViewport(0, 0, screen.width(), screen.height());
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    const app::DynamicRange& range = m_model->dynamicRange();
+    const auto [dynamicMin, dynamicMax] = dynamicWindow();
     if (m_wiggleProgram) {
         gl->glUseProgram(m_wiggleProgram);
         const GLuint p = m_wiggleProgram;
         gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, p, "uModelViewProjection"), 1, GL_FALSE,
                                m_wiggleProjection.constData());
-        if (range.enabled())
-            gl->glUniform3f(glutils::glUniformLocation(gl, p, "uDynamic"), static_cast<float>(range.maximum()),
-                            static_cast<float>(range.minimum()), 255.0f);
-        else
-            gl->glUniform3f(glutils::glUniformLocation(gl, p, "uDynamic"), 255.0f, 0.0f, 255.0f);
+        gl->glUniform3f(glutils::glUniformLocation(gl, p, "uDynamic"), dynamicMax, dynamicMin,
+                        static_cast<float>(kMaxIntensity));
         gl->glUniform4f(glutils::glUniformLocation(gl, p, "uColour"), m_lineColour.redF(), m_lineColour.greenF(),
                         m_lineColour.blueF(), 1.0f);
         gl->glLineWidth(m_lineWidth);

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 // The sub-bottom profiler's view: per displayed channel a waterfall pane
 // (time across, newest at the right unless flipped; echo time downwards)
 // and optionally a wiggle pane with the newest trace as an amplitude line,
@@ -70,6 +71,9 @@ public:
     sbp::EchoWindow window() const;
     double rangeMs() const { return m_rangeMs; }
     double timeRangeMs() const { return m_timeRangeMs; }
+    // The intensity window the next paint maps to the palette: the model's
+    // dynamic range while it is on, else the whole 0-255 scale.
+    std::pair<float, float> dynamicWindow() const;
     int zoomSteps() const { return m_zoomSteps; }
     double topZoomMs() const { return m_topZoom; }
     double bottomZoomMs() const { return m_bottomZoom; }
@@ -79,6 +83,8 @@ public:
     bool viewWiggle() const { return m_viewWiggle; }
     bool bothChannels() const { return m_both; }
     bool flipped() const { return m_flip; }
+    float lineWidth() const { return m_lineWidth; }
+    QColor lineColour() const { return m_lineColour; }
     // The texts of the last paint's labels.
     const QStringList& drawnLabels() const { return m_drawnLabels; }
 

@@ -12,6 +12,7 @@
 #include "devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
+#include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
 #include "devices/profiler/views/PSBPSignalIndicator.h"
@@ -23,6 +24,7 @@
 #include "console/devices/mechanical/ScanningSonarFactory.h"
 
 #include "opengl/widget/GLWidget.h"
+#include "views/ViewFrame.h"
 
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"
@@ -30,6 +32,13 @@
 #include "support/ScopedComPort.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include "widgets/ColourButton.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QToolButton>
@@ -161,6 +170,120 @@ TEST(ProfilerViews, TheIndicatorsSliderShowsTheDynamicRangeAndACtrlDragStretches
     emit profiler->propertyChanged(DeviceSubBottomProfiler::KeyMeanPeak, QVariantList{51u, 204u});
     EXPECT_EQ(indicator.average()->value(), 20);
     EXPECT_EQ(indicator.peak()->value(), 80);
+}
+
+// Placed over the profiler's view, the indicator's frame takes the height of
+// the area that holds it and follows it, the handle placed again for the new
+// height.
+TEST(ProfilerViews, TheIndicatorsFrameTakesTheHeightOfTheViewArea)
+{
+    const auto profiler = newProfiler();
+    profiler->dynamicRange().setLimits(0, 255);
+    auto* view = new DeviceSubBottomProfilerWidget;
+    view->addDevice(profiler);
+    views::ViewFrame host(view, nullptr);
+    host.resize(600, 500);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 10000));
+    auto* indicator = new PSBPSignalIndicator;
+    indicator->addDevice(profiler);
+    profiler->onSetDynamicRangeOn(true);
+    // As the view grid places overlays: the frame made on the host, then anchored in it.
+    auto* overlay = new views::ViewFrame(&host);
+    overlay->setViewWidget(indicator);
+    overlay->setOverlay(true);
+    host.onAddOverlay(overlay, 2, 3, 2);
+    QWidget* area = overlay->parentWidget();
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(arrives([&] { return area->height() > 300 && overlay->height() == area->height(); }))
+        << "frame " << overlay->height() << ", area " << area->height();
+    EXPECT_EQ(overlay->minimumHeight(), overlay->maximumHeight()) << "the frame is fixed at that height";
+
+    const int before = area->height();
+    host.resize(600, 700);
+    ASSERT_TRUE(arrives([&] { return area->height() > before && overlay->height() == area->height(); }))
+        << "frame " << overlay->height() << ", area " << area->height();
+    // The whole scale is half the slider's new height.
+    ASSERT_TRUE(arrives([&] { return indicator->handleHeight() == indicator->slider()->height() / 2; }))
+        << indicator->handleHeight() << " of " << indicator->slider()->height();
+}
+
+// The Display page of the profiler's panel drives the view's renderer: keys
+// and clicks on the page, the renderer's state read back.
+TEST(ProfilerViews, TheDisplayPageSetsTheWiggleTraceTimeRangeAndDynamicRangeOfTheView)
+{
+    const auto profiler = newProfiler();
+    profiler->onSetViewWiggle(false);
+    DeviceSubBottomProfilerWidget view;
+    view.addDevice(profiler);
+    opengl::DeviceSubBottomRenderer* renderer = view.renderer();
+    ASSERT_NE(renderer, nullptr);
+    DeviceSubBottomProfilerProps panel(profiler, nullptr);
+    auto* tabs = panel.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentWidget(panel.findChild<QWidget*>(QStringLiteral("tabDisplay")));
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel, 10000));
+    auto* wiggle = panel.findChild<QGroupBox*>(QStringLiteral("groupBox_wiggle"));
+    auto* width = panel.findChild<QSpinBox*>(QStringLiteral("spinBox_trace_line_width"));
+    auto* timeRange = panel.findChild<QComboBox*>(QStringLiteral("comboBox_time_range"));
+    auto* dynamic = panel.findChild<QGroupBox*>(QStringLiteral("groupBox_DynamicRange"));
+    auto* automatic = panel.findChild<QCheckBox*>(QStringLiteral("checkBox_AutoDynamicRange"));
+    auto* contrast = panel.findChild<QComboBox*>(QStringLiteral("comboBox_DynamicRangeContrast"));
+    auto* colour = panel.findChild<widgets::ColourButton*>(QStringLiteral("widget_wiggle_colour"));
+    ASSERT_TRUE(wiggle && width && timeRange && dynamic && automatic && contrast && colour);
+
+    // The page opens with the model's values.
+    EXPECT_FALSE(wiggle->isChecked());
+    ASSERT_EQ(timeRange->count(), 5);
+    EXPECT_EQ(timeRange->itemText(0), "1 minute");
+    EXPECT_EQ(timeRange->itemText(4), "5 minutes");
+    EXPECT_EQ(timeRange->currentIndex(), 1);
+    EXPECT_EQ(width->value(), 1);
+    EXPECT_TRUE(dynamic->isChecked());
+    EXPECT_FALSE(contrast->isEnabled()) << "contrast is chosen only for the automatic range";
+
+    wiggle->setFocus();
+    QTest::keyClick(wiggle, Qt::Key_Space);
+    EXPECT_TRUE(renderer->viewWiggle());
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_Up);
+    QTest::keyClick(width, Qt::Key_Up);
+    EXPECT_FLOAT_EQ(renderer->lineWidth(), 1.5f + 0.5f) << "index 3 is 3 x 0.5 + 0.5 pixels";
+    timeRange->setFocus();
+    QTest::keyClick(timeRange, Qt::Key_Down);
+    QTest::keyClick(timeRange, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(renderer->timeRangeMs(), 4 * 60000.0);
+
+    // The colour dialog's choice becomes the trace colour.
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            dialog->setCurrentColor(QColor(0, 200, 255));
+            dialog->accept();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(colour, Qt::LeftButton);
+    EXPECT_EQ(renderer->lineColour(), QColor(0, 200, 255));
+
+    // Off, the whole scale is drawn; on again, the model's window.
+    profiler->dynamicRange().setLimits(40, 120);
+    dynamic->setFocus();
+    QTest::keyClick(dynamic, Qt::Key_Space);
+    EXPECT_FALSE(profiler->dynamicRange().enabled());
+    EXPECT_EQ(renderer->dynamicWindow(), std::make_pair(0.0f, 255.0f));
+    QTest::keyClick(dynamic, Qt::Key_Space);
+    EXPECT_TRUE(profiler->dynamicRange().enabled());
+    EXPECT_EQ(renderer->dynamicWindow(), std::make_pair(40.0f, 120.0f));
+    QTest::mouseClick(automatic, Qt::LeftButton, Qt::NoModifier, QPoint(8, automatic->height() / 2));
+    EXPECT_TRUE(profiler->dynamicRange().automatic());
+    EXPECT_TRUE(contrast->isEnabled());
+    contrast->setFocus();
+    QTest::keyClick(contrast, Qt::Key_Down);
+    EXPECT_EQ(profiler->dynamicRange().contrast(), 2);
 }
 
 TEST(ProfilerToolBar, TheFrequencyCodesOfTheHeadName)

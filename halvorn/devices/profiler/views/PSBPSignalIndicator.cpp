@@ -4,6 +4,7 @@
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
 #include "opengl/palettes/Palettes.h"
+#include "views/ViewFrame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -166,9 +167,64 @@ void PSBPSignalIndicator::applySlider()
 
 bool PSBPSignalIndicator::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_slider && filterSlider(event))
-        return true;
+    if (watched != nullptr && watched == m_frame && event->type() == QEvent::ParentChange) {
+        watchFrame();
+        return false;
+    }
+    if (watched != nullptr && watched == m_watched) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Drop || event->type() == QEvent::UpdateLater)
+            fitToFrame();
+        return false;
+    }
+    if (watched == m_slider) {
+        if (event->type() == QEvent::UpdateLater)
+            fitToFrame();
+        if (filterSlider(event))
+            return true;
+    }
     return ViewWidget::eventFilter(watched, event);
+}
+
+void PSBPSignalIndicator::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchFrame();
+    ViewWidget::changeEvent(event);
+}
+
+// The view grid puts the indicator into its frame before it places that
+// frame over the view, so the frame's own moves are followed as well.
+void PSBPSignalIndicator::watchFrame()
+{
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    if (m_frame)
+        m_frame->removeEventFilter(this);
+    views::ViewFrame* frame = getViewFrame(this);
+    m_frame = frame;
+    m_watched = frame ? frame->parentWidget() : nullptr;
+    if (m_frame)
+        m_frame->installEventFilter(this);
+    if (m_watched)
+        m_watched->installEventFilter(this);
+    fitToFrame();
+}
+
+void PSBPSignalIndicator::fitToFrame()
+{
+    views::ViewFrame* frame = getViewFrame(this);
+    if (frame && m_watched) {
+        frame->raise();
+        frame->setMinimumSize(0, 0);
+        frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        frame->resize(frame->width(), m_watched->height());
+        frame->setFixedSize(frame->size());
+    }
+    if (!m_devices.isEmpty())
+        if (Model* profiler = profilerOf(m_devices.front())) {
+            setDynamicRange(profiler->dynamicRange().minimum(), profiler->dynamicRange().maximum());
+            paintHandle(profiler->paletteName());
+        }
 }
 
 // A left drag moves the window (the slider's own handling); with Ctrl held it

@@ -10,6 +10,7 @@
 #include "views/ViewWidget.h"
 
 #include <QPoint>
+#include <QPointer>
 
 class QProgressBar;
 class QSlider;
@@ -47,6 +48,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool filterSlider(QEvent* event);
@@ -55,6 +57,9 @@ private:
     void setIndicatorToolTip(bool gestures);
     QString firstPalette() const;
     void clampHandle();
+    // Stretches the enclosing view frame to the height of the area holding it.
+    void fitToFrame();
+    void watchFrame();
 
     QSlider* m_slider = nullptr;
     QProgressBar* m_average = nullptr;
@@ -63,6 +68,8 @@ private:
     bool m_dragging = false;
     bool m_contrastDrag = false;
     QPoint m_lastPosition;
+    QPointer<QWidget> m_frame;     // the view frame that holds the indicator
+    QPointer<QWidget> m_watched;   // the widget that frame sits in
 };
 
 } // namespace gui
