@@ -259,7 +259,10 @@ void GenericDevice::handleDecoded(uint32_t type, int32_t signedLength, const uin
     case 503:
     case 504:
         block.dataLength = static_cast<uint16_t>(std::min<uint32_t>(length, 0xFFFF));
-        writeToPortWithId(type, data, length);
+        if (m_networkOutputs.load() & (1u << (type - 501)))
+            m_networkOutput.send(data, length);
+        else
+            writeToPortWithId(type, data, length);
         publish(block);
         return;
     case 506:

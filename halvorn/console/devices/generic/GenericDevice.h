@@ -132,8 +132,12 @@ protected:
 
 private:
     uint32_t setPortProperty(uint32_t id, const PortConfig& config);
-    // Properties 6, 8 and 12 with the port name "UDP".
+    // Properties 6, 8 and 12 with the port name "UDP", and property 0 with it
+    // for a data output (port ids 501-504).
     uint32_t setNetworkOutputProperty(uint32_t id, const PortConfig& config);
+    // The data output with this bit no longer sends on the network output,
+    // which closes when it was the last one.
+    void leaveNetworkOutput(uint32_t routedBit);
     // Under m_portsMutex: selects the first port with this id (-1 when none).
     void selectPortById(uint32_t portId);
     uint32_t configureProcessor(uint32_t size, const void* data);
@@ -173,6 +177,8 @@ private:
     std::atomic<bool> m_versionRequest { false };
     std::atomic<bool> m_itemFlag { false };
     GenericNetworkOutput m_networkOutput;
+    // Bit i set: data output 501 + i sends its lines on the network output.
+    std::atomic<uint32_t> m_networkOutputs { 0 };
 };
 
 } // namespace console

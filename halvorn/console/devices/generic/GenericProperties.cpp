@@ -20,6 +20,16 @@ namespace console {
 namespace {
 
 constexpr const char* kNetworkOutputName = "UDP";
+constexpr uint32_t kFirstRoutedOutput = 501;
+constexpr uint32_t kRoutedOutputs = 4;
+
+// The bit of a routed data output (port ids 501-504), 0 for any other port.
+uint32_t routedOutputBit(uint32_t portId)
+{
+    if (portId < kFirstRoutedOutput || portId >= kFirstRoutedOutput + kRoutedOutputs)
+        return 0;
+    return 1u << (portId - kFirstRoutedOutput);
+}
 
 thread_local uint64_t t_failedWrites = 0;
 
@@ -86,10 +96,14 @@ uint32_t GenericDevice::setProperty(uint32_t id, uint32_t size, const void* data
         return configureProcessor(size, data);
     if (!sizeFits(id, size))
         return status::UnusableData;
-    if ((id == 6 || id == 8 || id == 12) && size == sizeof(PortConfig)) {
+    if ((id == 0 || id == 6 || id == 8 || id == 12) && size == sizeof(PortConfig)) {
         const auto& config = *static_cast<const PortConfig*>(data);
-        if (config.portName == kNetworkOutputName)
+        const uint32_t routed = routedOutputBit(config.deviceId);
+        if (config.portName == kNetworkOutputName && (id != 0 || routed))
             return setNetworkOutputProperty(id, config);
+        // A data output moved from the network to a serial port.
+        if (id == 8 && routed)
+            leaveNetworkOutput(routed);
     }
 
     uint32_t result = status::Ok;
@@ -201,11 +215,30 @@ void GenericDevice::selectPortById(uint32_t portId)
         }
 }
 
+void GenericDevice::leaveNetworkOutput(uint32_t routedBit)
+{
+    const uint32_t before = m_networkOutputs.fetch_and(~routedBit);
+    // The output stays open while another data output still sends on it.
+    if ((before & routedBit) && (before & ~routedBit) == 0)
+        m_networkOutput.close();
+}
+
 uint32_t GenericDevice::setNetworkOutputProperty(uint32_t id, const PortConfig& config)
 {
+    const uint32_t routed = routedOutputBit(config.deviceId);
     if (id == 6) {
-        m_networkOutput.close();
+        if (routed)
+            leaveNetworkOutput(routed);
+        else
+            m_networkOutput.close();
         return status::Ok;
+    }
+    if (id == 0) {
+        // A data output opened on the network: its lines go out on the network output.
+        const uint32_t opened = m_networkOutput.open() == 0 ? status::Ok : generic::kPortFailed;
+        if (opened == status::Ok)
+            m_networkOutputs.fetch_or(routed);
+        return opened;
     }
     if (id == 8) {
         std::lock_guard<std::mutex> lock(m_portsMutex);
@@ -214,6 +247,8 @@ uint32_t GenericDevice::setNetworkOutputProperty(uint32_t id, const PortConfig& 
     }
     // A failed open is reported, not taken for success.
     const uint32_t opened = m_networkOutput.open() == 0 ? status::Ok : generic::kPortFailed;
+    if (opened == status::Ok)
+        m_networkOutputs.fetch_or(routed);
     if (id == 12)
         return opened;
 

@@ -132,6 +132,12 @@ void DeviceBathy::openIfListed(const std::string& portName, int baudRate, uint i
 {
     if (!getStatus().isEnabled() || portName.empty())
         return;
+    // The back end's network output is always there for the data outputs.
+    if (portName == kNetworkOutputPort.toStdString() && instance >= kFirstOutputInstance &&
+        instance < kBarometerInstance) {
+        emit openPort(portName, baudRate, instance);
+        return;
+    }
     for (const QString& port : m_ports) {
         if (port.toStdString() != portName)
             continue;

@@ -33,6 +33,8 @@ public:
     static constexpr std::uint32_t kLastSensorInstance = 500;
     static constexpr std::uint32_t kFirstOutputInstance = 501;
     static constexpr std::uint32_t kBarometerInstance = 505;
+    // The port name of the back end's network output, offered to the data outputs.
+    static inline const QString kNetworkOutputPort = QStringLiteral("UDP");
     static constexpr int kMinimumVerticalRangeMm = 5000;
     enum ConnectionType : std::uint32_t { Ethernet = 0, Serial = 1, ArcNet = 2 };
 

@@ -186,6 +186,12 @@ void DeviceBathyNode::onSetRemV4Config(bathy::RemV4Routing routing)
         slot.setting = static_cast<std::uint32_t>(entry.setting);
         slot.baudRate = static_cast<std::uint32_t>(entry.baudRate);
         slot.setName(entry.port);
+        // The first entry's network words set where the network output sends.
+        slot.udpAddress = entry.udpHost;
+        slot.mask = entry.addressMask;
+        slot.secondUdpPort = entry.secondUdpPort;
+        slot.udpDestinationPort = entry.udpPort;
+        slot.imageCompression = entry.imageCompression;
     }
     sendCommand(nodeID(), bathycmd::Routing, &request, sizeof request);
 }

@@ -27,11 +27,20 @@ QComboBox* cell(QTableWidget* table, int row, int column)
     return qobject_cast<QComboBox*>(table->cellWidget(row, column));
 }
 
+// The data outputs may also go to the back end's network output.
+QStringList outputPortsOf(QStringList ports)
+{
+    if (!ports.contains(gui::DeviceBathy::kNetworkOutputPort))
+        ports << gui::DeviceBathy::kNetworkOutputPort;
+    return ports;
+}
+
 } // namespace
 
 void DeviceBathyProps::fillRoutingRow(QTableWidget* table, int row, bool input)
 {
-    app::fillComboBoxNoSignals(cell(table, row, 0), m_model->portList(), {}, cell(table, row, 0)->currentText());
+    const QStringList ports = input ? m_model->portList() : outputPortsOf(m_model->portList());
+    app::fillComboBoxNoSignals(cell(table, row, 0), ports, {}, cell(table, row, 0)->currentText());
     {
         const QSignalBlocker blocker(cell(table, row, 1));
         cell(table, row, 1)->clear();
@@ -147,7 +156,7 @@ void takeCell(QObject* sender, int idx, RemV4Routing& routing, const QStringList
 
 void DeviceBathyProps::TableWidgetItemChanged(int idx)
 {
-    takeCell(sender(), idx, m_outputs, m_model->portList());
+    takeCell(sender(), idx, m_outputs, outputPortsOf(m_model->portList()));
     m_model->onSetRemV4Output(m_outputs);
 }
 

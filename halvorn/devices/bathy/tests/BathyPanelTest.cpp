@@ -2,7 +2,9 @@
 // V7 sensor, under Xvfb with real events: a DQ coefficient typed into its
 // field lights Apply, whose "Make Changes?" question answered Yes sends the
 // edited block to the sensor. The user-block files through the panel, their
-// refusals with their texts, and the texts the panel derives from blocks.
+// refusals with their texts, and the texts the panel derives from blocks. A
+// data output switched to "UDP" and on in the IO tab sends its lines to a
+// display host on the network.
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/bathy/model/DeviceBathy.h"
@@ -19,11 +21,13 @@
 
 #include "BathySim.h"
 #include "support/Eventually.h"
+#include "support/NetnsPeer.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
 #include "application/testsupport/TypeInto.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -43,7 +47,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <cstring>
+#include <sstream>
 
 using namespace gui;
 
@@ -386,3 +393,55 @@ TEST(BathyPanelTexts, RunTimesBoardsAndFirmware)
 }
 
 } // namespace
+
+TEST_F(BathyPanel, ADataOutputChosenAsUdpAndSwitchedOnSendsItsLinesToTheDisplay)
+{
+    constexpr unsigned kDisplayPort = 52905;   // the output sends from this port to the same port
+    testsupport::NetnsPeer display(kDisplayPort, {{"bpo0", "198.18.8.1/24", "bpp0", "198.18.8.2/24"}}, true);
+    // Where the network output sends is kept with the model's routing (its first entry).
+    bathy::RemV4Routing routing = bathy->outputRouting();
+    routing.entries[0].udpHost = inet_addr("198.18.8.2");
+    routing.entries[0].secondUdpPort = kDisplayPort;
+    routing.entries[0].outputMode = 0;     // ASCII
+    routing.entries[0].outputFormat = 2;   // Duskfin Short
+    bathy->onSetRemV4Output(routing);
+
+    openPanel();
+    child<QTabWidget>("tabWidget")->setCurrentIndex(3);
+    auto* port = child<QComboBox>("comboBoxPort1");
+    auto* enable = child<QComboBox>("comboBoxEnable1");
+    ASSERT_TRUE(port && enable);
+    EXPECT_GE(port->findText("UDP"), 0) << "the data outputs are offered the network output";
+    EXPECT_LT(child<QComboBox>("comboBoxInputPort1")->findText("UDP"), 0) << "the barometer input is not";
+    QTest::keyClick(port, Qt::Key_U);
+    ASSERT_EQ(port->currentText(), "UDP");
+    ASSERT_EQ(enable->currentText(), "Off");
+    QTest::keyClick(enable, Qt::Key_Down);
+    ASSERT_EQ(enable->currentText(), "On");
+    EXPECT_EQ(bathy->settings().outputs.entries[0].port, "UDP");
+    onConsole([] {});
+
+    std::string line;
+    const bool got = testsupport::eventually([&] {
+        sensor->sendDataReply({1013.25 + 1016.0, 11.0, 40.0, 8.0});
+        QCoreApplication::processEvents();
+        const std::string arrival = display.nextReceived(std::chrono::milliseconds(100));
+        if (arrival.empty())
+            return false;
+        std::istringstream words(arrival);   // "recv SOURCE PORT LENGTH HEX"
+        std::string recv, source, sourcePort, length, hex;
+        words >> recv >> source >> sourcePort >> length >> hex;
+        EXPECT_EQ(source, "198.18.8.1");
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            line += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        return true;
+    });
+    ASSERT_TRUE(got);
+    // A Duskfin short line: tag, depth and altitude.
+    ASSERT_EQ(line.rfind("$DFS ", 0), 0u) << line;
+    ASSERT_EQ(line.substr(line.size() - 2), "\r\n") << line;
+    const QStringList fields = QString::fromStdString(line.substr(0, line.size() - 2)).split(' ');
+    ASSERT_EQ(fields.size(), 3) << line;
+    EXPECT_NEAR(fields[1].toDouble(), 10.1, 0.4) << "depth";
+    EXPECT_EQ(fields[2], "8.000") << "altitude";
+}

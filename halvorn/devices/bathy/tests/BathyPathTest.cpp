@@ -5,7 +5,7 @@
 // processing, readings of a cast come back processed, a user block edited
 // on the model arrives at the sensor whole, and the profile of the cast is
 // handed to the model as a copy; the enabled data outputs get a line of
-// every reading, and a node change the sensor takes moves the model and its
+// every reading, on a serial port or on the network, and a node change the sensor takes moves the model and its
 // node to the new node.
 #include "gui/tests/ClientFixture.h"
 
@@ -19,14 +19,18 @@
 
 #include "BathySim.h"
 #include "support/Eventually.h"
+#include "support/NetnsPeer.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
 
+#include <arpa/inet.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 using namespace gui;
@@ -214,6 +218,82 @@ TEST_F(BathyPath, AnEnabledDataOutputGetsALineOfEveryReadingOnItsPort)
     const std::size_t before = readings.size();
     ASSERT_TRUE(arrives([&] { return readings.size() > before; }));
     EXPECT_EQ(diagnostics.filter(" >> Output: ").size(), shown);
+}
+
+namespace {
+
+std::string textOfHex(const std::string& hex)
+{
+    std::string text;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return text;
+}
+
+} // namespace
+
+TEST_F(BathyPath, AnOutputRoutedToTheNetworkSendsEachLineAsADatagramToTheDisplay)
+{
+    // The display is a host of its own, in a namespace joined to ours by a veth pair.
+    constexpr unsigned kDisplayPort = 52905;   // the output sends from this port to the same port
+    testsupport::NetnsPeer display(kDisplayPort, {{"bto0", "198.18.7.1/24", "btp0", "198.18.7.2/24"}}, true);
+
+    connectSensor(bathysim::Generation::V7);
+    sensor->sendDataReply({1020.0, 12.0, 40.0, 30.0});
+    ASSERT_TRUE(arrives([&] { return bathy->v7UserBlockReceived(); }));
+
+    bathy::RemV4Routing routing = bathy->outputRouting();
+    routing.entries[0].udpHost = inet_addr("198.18.7.2");
+    routing.entries[0].secondUdpPort = kDisplayPort;
+    routing.entries[2].enabled = true;
+    routing.entries[2].port = DeviceBathy::kNetworkOutputPort.toStdString();
+    routing.entries[2].outputMode = 3;     // CSV
+    routing.entries[2].outputFormat = 5;   // UK90 ALT
+    bathy->onSetRemV4Output(routing);
+    onConsole([] {});
+
+    std::string line;
+    int sent = 0;
+    const bool got = testsupport::eventually([&] {
+        sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+        ++sent;
+        QCoreApplication::processEvents();
+        const std::string arrival = display.nextReceived(std::chrono::milliseconds(100));
+        if (arrival.empty())
+            return false;
+        // "recv SOURCE PORT LENGTH HEX"
+        std::istringstream words(arrival);
+        std::string recv, source, port, length, hex;
+        words >> recv >> source >> port >> length >> hex;
+        EXPECT_EQ(source, "198.18.7.1");
+        EXPECT_EQ(port, std::to_string(kDisplayPort));
+        line = textOfHex(hex);
+        EXPECT_EQ(std::to_string(line.size()), length);
+        return true;
+    });
+    ASSERT_TRUE(got);
+    ASSERT_EQ(line.rfind("UKA,", 0), 0u) << line;
+    ASSERT_GE(line.size(), 2u);
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n");
+    const QStringList fields = QString::fromStdString(line.substr(0, line.size() - 2)).split(',');
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_NEAR(fields[1].toDouble(), 5.0, 0.2) << "depth";
+    EXPECT_EQ(fields[2], "8.000") << "altitude";
+
+    // Routed to "<None>", the output closes: the processing still makes the
+    // line (it is shown in the diagnostics once the back end has handled it),
+    // but nothing more reaches the display.
+    // Every reading sent so far has been handled before the output closes.
+    ASSERT_TRUE(arrives([&] { return diagnostics.filter(" >> Output: UKA,").size() >= sent; }));
+    routing.entries[2].port = "<None>";
+    bathy->onSetRemV4Output(routing);
+    onConsole([] {});
+    while (!display.nextReceived(std::chrono::milliseconds(200)).empty()) {
+    }
+    const int shown = diagnostics.filter(" >> Output: UKA,").size();
+    sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+    ASSERT_TRUE(arrives([&] { return diagnostics.filter(" >> Output: UKA,").size() > shown; }));
+    EXPECT_EQ(display.nextReceived(std::chrono::milliseconds(300)), "");
 }
 
 TEST_F(BathyPath, ANodeChangeTheSensorTakesMovesTheModelAndItsNode)

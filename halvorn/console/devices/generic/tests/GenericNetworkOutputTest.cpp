@@ -165,6 +165,46 @@ TEST_F(GenericUdpOutput, Property6ClosesTheOutputAndProperty12OpensItAgain)
     EXPECT_EQ(nextArrival(), arrival(item(20, 3)));
 }
 
+TEST_F(GenericUdpOutput, DataOutputsOpenedAsUdpSendTheirLinesAndTheOutputClosesWithTheLast)
+{
+    ASSERT_EQ(sendRouting(displayRouting()), 0u);
+    const auto feed = [&](uint32_t output, const std::vector<uint8_t>& bytes) {
+        device->onMessage(0, output, static_cast<int32_t>(bytes.size()), bytes.data());
+    };
+    const auto set = [&](uint32_t id, const std::string& name, uint32_t portId) {
+        const PortConfig record = portRecord(name, portId);
+        return device->setProperty(id, sizeof(record), &record);
+    };
+
+    // Property 0 "UDP" only opens the network output for a data output (501-504).
+    ASSERT_EQ(set(0, "UDP", 501), 0u);
+    ASSERT_TRUE(device->networkOutputOpen());
+    ASSERT_EQ(set(8, "UDP", 503), 0u) << "moved from a serial port";
+    log.clear();
+    feed(501, item(30, 1));
+    feed(502, item(30, 2));   // on no port: nowhere to go
+    feed(503, item(30, 3));
+    EXPECT_EQ(nextArrival(), arrival(item(30, 1)));
+    EXPECT_EQ(nextArrival(), arrival(item(30, 3)));
+    EXPECT_EQ(log.ofType(MsgV4Data).size(), 3u) << "each line is also published";
+
+    // Closing one leaves the other sending; moving the last to a serial port closes the output.
+    ASSERT_EQ(set(6, "UDP", 501), 0u);
+    EXPECT_TRUE(device->networkOutputOpen());
+    feed(501, item(30, 4));
+    feed(503, item(30, 5));
+    EXPECT_EQ(nextArrival(), arrival(item(30, 5)));
+    set(8, "COM99", 503);   // not a listed port: refused, but the output no longer goes to the network
+    EXPECT_FALSE(device->networkOutputOpen());
+    feed(503, item(30, 6));
+    feed506(item(30, 7));
+    // Opened again for the display alone: its next item is the first datagram since.
+    ASSERT_EQ(setUdp(12), 0u);
+    feed(503, item(30, 8));
+    feed506(item(30, 9));
+    EXPECT_EQ(nextArrival(), arrival(item(30, 9)));
+}
+
 TEST_F(GenericUdpOutput, FailuresAreReportedAndBadRoutingIsIgnored)
 {
     // Untouched settings keep their defaults; nothing is ever opened with them here.
