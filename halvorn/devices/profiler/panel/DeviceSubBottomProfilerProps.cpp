@@ -287,6 +287,7 @@ void DeviceSubBottomProfilerProps::setDigSonUserConfig()
     f.groupBox_MainPort->setEnabled(true);
     f.groupBox_AuxPorts->setEnabled(true);
     m_refreshing = false;
+    refreshDigitalSetup();
     setSonarVersionInfo();
     onSonarStatusChanged();
     updateApplyButtons();

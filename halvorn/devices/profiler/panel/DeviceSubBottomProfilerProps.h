@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,31 @@ private slots:
     void on_pushButton_ApplyChanges_2_clicked();
     void on_spinBox_DeviceNode_valueChanged(int value);
     void on_pushButton_ApplyChanges_4_clicked();
+    // The digital head's Setup page (DeviceSubBottomProfilerPropsSetup.cpp).
+    void on_radioButton_ch1_toggled(bool checked);
+    void on_radioButton_ch2_toggled(bool checked);
+    void on_spinBox_FiltStartFreq_valueChanged(int value);
+    void on_spinBox_FiltEndFreq_valueChanged(int value);
+    void on_spinBox_FiltLength_valueChanged(int value);
+    void on_spinBox_TVGSlope_valueChanged(int value);
+    void on_spinBox_RSSIOffset_valueChanged(int value);
+    void on_spinBox_Threshold_valueChanged(int value);
+    void on_spinBox_RxDetWidth_valueChanged(int value);
+    void on_spinBox_RxDetOffset_valueChanged(int value);
+    void on_doubleSpinBox_FiltAlphaShading_valueChanged(double value);
+    void on_lineEdit_SampleRate_textChanged(const QString& text);
+    void on_lineEdit_MACBlocks_textChanged(const QString& text);
+    void on_spinBox_HFFreq_valueChanged(int value);
+    void on_spinBox_LFFreqStart_valueChanged(int value);
+    void on_spinBox_LFFreqEnd_valueChanged(int value);
+    void on_spinBox_LFFreqInc_valueChanged(int value);
+    void on_spinBox_LFFreqLen_valueChanged(int value);
+    void on_comboBox_ADCGain_currentIndexChanged(int index);
+    void on_checkBox_HalfDuplex_toggled(bool checked);
+    void on_checkBox_DualFilter_toggled(bool checked);
+    void on_checkBox_DisableAutoComms_toggled(bool checked);
+    void on_checkBox_HasCOMV6_toggled(bool checked);
+    void on_lineEdit_SerialNo_textChanged(const QString& text);
 
 private:
     void loadFromModel();
@@ -112,6 +138,14 @@ private:
     void putDigitalWord(std::size_t at, std::uint16_t value);
     void showMainPortRates();
     void showAuxPortRates();
+    // The selected receive channel, 0 or 1.
+    int channel() const;
+    // Writes the Setup page from the digital working copy for the selected channel.
+    void refreshDigitalSetup();
+    // A field of the selected channel; `at` is its offset for channel 0.
+    void putChannelField(std::size_t at, int bytes, std::uint32_t value);
+    void putField(std::size_t at, int bytes, std::uint32_t value);
+    void putTransmitterField(std::size_t at, int bytes, std::uint32_t value);
 
     std::shared_ptr<DeviceSubBottomProfiler> m_model;
     ProfilerPanelForm m_form;
@@ -119,6 +153,8 @@ private:
     sbp::DigSonPsbpUserCfg m_digSonUserCfg;
     bool m_analogHead = false;
     bool m_refreshing = false;
+    std::array<std::uint32_t, 2> m_sampleRate{};
+    std::array<std::uint32_t, 2> m_macBlocks{};
 
     static int s_lastTabIndex;
     static QString s_lastTabPage;

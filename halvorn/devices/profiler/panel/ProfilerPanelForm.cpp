@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace gui {
 
 namespace {
@@ -77,6 +79,67 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items = {
 }
 
 } // namespace
+
+void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
+{
+    auto* channels = new QHBoxLayout;
+    radioButton_ch1 = named<QRadioButton>(tab, "radioButton_ch1", QObject::tr("Channel 1"));
+    radioButton_ch1->setChecked(true);
+    radioButton_ch2 = named<QRadioButton>(tab, "radioButton_ch2", QObject::tr("Channel 2"));
+    channels->addWidget(radioButton_ch1);
+    channels->addWidget(radioButton_ch2);
+    f->addRow(channels);
+
+    const auto spinRow = [&](QSpinBox*& box, const char* name, const QString& label, int lo, int hi, int step,
+                             int value, bool readOnly) {
+        box = spin(tab, name, lo, hi);
+        box->setSingleStep(step);
+        box->setValue(value);
+        box->setReadOnly(readOnly);
+        f->addRow(label, box);
+    };
+    // Transmitter
+    spinRow(spinBox_HFFreq, "spinBox_HFFreq", QObject::tr("HF Frequency"), 1, 2000000, 1000, 10000, true);
+    spinRow(spinBox_LFFreqStart, "spinBox_LFFreqStart", QObject::tr("LF Freq Start"), 1, 15, 1, 15, true);
+    spinRow(spinBox_LFFreqEnd, "spinBox_LFFreqEnd", QObject::tr("LF Freq End"), 1, 15, 1, 15, true);
+    spinRow(spinBox_LFFreqInc, "spinBox_LFFreqInc", QObject::tr("LF Freq Inc"), 1, 15, 1, 15, false);
+    spinRow(spinBox_LFFreqLen, "spinBox_LFFreqLen", QObject::tr("LF Freq Len"), 1, 255, 1, 255, false);
+    // Receiver
+    spinRow(spinBox_Threshold, "spinBox_Threshold", QObject::tr("Threshold"), 0, 100, 1, 80, true);
+    spinRow(spinBox_RxDetWidth, "spinBox_RxDetWidth", QObject::tr("Rx Det Width"), 0, 60000, 1, 80, true);
+    spinRow(spinBox_RxDetOffset, "spinBox_RxDetOffset", QObject::tr("Rx Det Offset"), -1000, 1000, 1, 80, true);
+    spinRow(spinBox_RSSIOffset, "spinBox_RSSIOffset", QObject::tr("RSSI Offset"), 0, 200, 1, 80, true);
+    spinRow(spinBox_TVGSlope, "spinBox_TVGSlope", QObject::tr("TVG Slope"), 10, 300, 1, 80, true);
+    // Receiver filter
+    spinRow(spinBox_FiltStartFreq, "spinBox_FiltStartFreq", QObject::tr("Start Frequency"), 0, 3000000, 1000, 0, true);
+    spinRow(spinBox_FiltEndFreq, "spinBox_FiltEndFreq", QObject::tr("End Frequency"), 0, 3000000, 1000, 10000, true);
+    spinRow(spinBox_FiltLength, "spinBox_FiltLength", QObject::tr("Filter Length"), 10, 100000, 10, 10000, true);
+    doubleSpinBox_FiltAlphaShading = dspin(tab, "doubleSpinBox_FiltAlphaShading", 0.0, 1.0, 0.01, 3);
+    doubleSpinBox_FiltAlphaShading->setValue(1.0);
+    doubleSpinBox_FiltAlphaShading->setReadOnly(true);
+    f->addRow(QObject::tr("Alpha Shading"), doubleSpinBox_FiltAlphaShading);
+    for (auto [edit, name, label] : {std::tuple{&lineEdit_SampleRate, "lineEdit_SampleRate", QObject::tr("Sample Rate")},
+                                     std::tuple{&lineEdit_MACBlocks, "lineEdit_MACBlocks", QObject::tr("MAC Blocks")}}) {
+        *edit = named<QLineEdit>(tab, name);
+        (*edit)->setReadOnly(true);
+        (*edit)->setEnabled(false);
+        f->addRow(label, *edit);
+    }
+    // Gain
+    comboBox_ADCGain = combo(tab, "comboBox_ADCGain", {"0", "2.9", "5.8", "11.8", "14.8", "17.5", "19.5"});
+    comboBox_ADCGain->setEnabled(false);
+    f->addRow(QObject::tr("ADC Gain"), comboBox_ADCGain);
+    // Controls
+    checkBox_DualFilter = named<QCheckBox>(tab, "checkBox_DualFilter", QObject::tr("Dual Filter"));
+    checkBox_DualFilter->setEnabled(false);
+    checkBox_HalfDuplex = named<QCheckBox>(tab, "checkBox_HalfDuplex", QObject::tr("Half Duplex"));
+    checkBox_DisableAutoComms = named<QCheckBox>(tab, "checkBox_DisableAutoComms", QObject::tr("Disable AutoComms"));
+    checkBox_DisableAutoComms->setEnabled(false);
+    checkBox_HasCOMV6 = named<QCheckBox>(tab, "checkBox_HasCOMV6", QObject::tr("Has COMV6/V7"));
+    checkBox_HasCOMV6->setEnabled(false);
+    for (QCheckBox* b : {checkBox_DualFilter, checkBox_HalfDuplex, checkBox_DisableAutoComms, checkBox_HasCOMV6})
+        f->addRow(b);
+}
 
 void ProfilerPanelForm::setupUi(QWidget* panel)
 {
@@ -209,6 +272,9 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         bins->addWidget(spinBox_RequestedBins);
         bins->addWidget(spinBox_ActualBins);
         f->addRow(QObject::tr("Bins"), bins);
+        lineEdit_SerialNo = named<QLineEdit>(tabConfiguration, "lineEdit_SerialNo");
+        lineEdit_SerialNo->setFixedWidth(80);
+        f->addRow(QObject::tr("CPU Serial No."), lineEdit_SerialNo);
     }
 
     // Setup, digital head
@@ -223,6 +289,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         files->addWidget(toolButton_LoadDigConfig);
         files->addWidget(toolButton_SaveDigConfig);
         f->addRow(QObject::tr("Config File"), files);
+        setupChannels(tabSetup, f);
         pushButton_ApplyChanges = named<QPushButton>(tabSetup, "pushButton_ApplyChanges", QObject::tr("Apply"));
         pushButton_ApplyChanges->setEnabled(false);
         f->addRow(pushButton_ApplyChanges);

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -76,10 +77,34 @@ struct ProfilerPanelForm {
     QDoubleSpinBox* doubleSpinBox_Lockout = nullptr;
     QCheckBox* checkBox_NoSense = nullptr;
     QCheckBox* checkBox_TransmitOff = nullptr;
+    QLineEdit* lineEdit_SerialNo = nullptr;
     QSpinBox* spinBox_RequestedBins = nullptr;
     QSpinBox* spinBox_ActualBins = nullptr;
 
     // Setup (the digital head's block) and the analog head's Setup page
+    QRadioButton* radioButton_ch1 = nullptr;
+    QRadioButton* radioButton_ch2 = nullptr;
+    QSpinBox* spinBox_HFFreq = nullptr;
+    QSpinBox* spinBox_LFFreqStart = nullptr;
+    QSpinBox* spinBox_LFFreqEnd = nullptr;
+    QSpinBox* spinBox_LFFreqInc = nullptr;
+    QSpinBox* spinBox_LFFreqLen = nullptr;
+    QSpinBox* spinBox_Threshold = nullptr;
+    QSpinBox* spinBox_RxDetWidth = nullptr;
+    QSpinBox* spinBox_RxDetOffset = nullptr;
+    QSpinBox* spinBox_RSSIOffset = nullptr;
+    QSpinBox* spinBox_TVGSlope = nullptr;
+    QSpinBox* spinBox_FiltStartFreq = nullptr;
+    QSpinBox* spinBox_FiltEndFreq = nullptr;
+    QSpinBox* spinBox_FiltLength = nullptr;
+    QDoubleSpinBox* doubleSpinBox_FiltAlphaShading = nullptr;
+    QLineEdit* lineEdit_SampleRate = nullptr;
+    QLineEdit* lineEdit_MACBlocks = nullptr;
+    QComboBox* comboBox_ADCGain = nullptr;
+    QCheckBox* checkBox_DualFilter = nullptr;
+    QCheckBox* checkBox_HalfDuplex = nullptr;
+    QCheckBox* checkBox_DisableAutoComms = nullptr;
+    QCheckBox* checkBox_HasCOMV6 = nullptr;
     QToolButton* toolButton_LoadDigConfig = nullptr;
     QToolButton* toolButton_SaveDigConfig = nullptr;
     QPushButton* pushButton_ApplyChanges = nullptr;
@@ -115,6 +140,10 @@ struct ProfilerPanelForm {
     QPushButton* clearButton = nullptr;
 
     void setupUi(QWidget* panel);
+
+private:
+    // The digital head's channels, transmitter and controls on the Setup page.
+    void setupChannels(QWidget* page, QFormLayout* form);
 };
 
 } // namespace gui

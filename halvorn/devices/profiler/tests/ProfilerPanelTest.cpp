@@ -530,3 +530,96 @@ TEST_F(ProfilerPanel, ANewNodeNumberIsOfferedAgainstTheReportedOneAndProgrammedO
 }
 
 } // namespace
+
+// The head's own block, shown per channel on the Setup page; what the user
+// edits there and on the Sonar page reaches the head as one whole block.
+TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeToTheHead)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
+    const std::vector<std::uint8_t> original = head->userBlock();
+    showTab(f.tabSetup);
+
+    struct Shown {
+        int threshold, filterStart, tvg, detOffset, adcGain;
+        double alpha;
+        QString sampleRate;
+    };
+    const auto expectShown = [&](const Shown& s) {
+        EXPECT_EQ(f.spinBox_Threshold->value(), s.threshold);
+        EXPECT_EQ(f.spinBox_FiltStartFreq->value(), s.filterStart);
+        EXPECT_EQ(f.spinBox_TVGSlope->value(), s.tvg);
+        EXPECT_EQ(f.spinBox_RxDetOffset->value(), s.detOffset);
+        EXPECT_EQ(f.comboBox_ADCGain->currentIndex(), s.adcGain);
+        EXPECT_DOUBLE_EQ(f.doubleSpinBox_FiltAlphaShading->value(), s.alpha);
+        EXPECT_EQ(f.lineEdit_SampleRate->text(), s.sampleRate);
+    };
+    expectShown({60, 20000, 100, -5, 2, 0.123, "400000"});
+    EXPECT_EQ(f.spinBox_HFFreq->value(), 12000);
+    EXPECT_EQ(f.spinBox_LFFreqLen->value(), 40);
+    clickBox(f.radioButton_ch2);
+    ASSERT_TRUE(f.radioButton_ch2->isChecked());
+    expectShown({75, 30000, 150, -6, 3, 0.5, "500000"});
+    EXPECT_EQ(f.spinBox_HFFreq->value(), 12000) << "one transmitter for both channels";
+    EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+
+    typeInto(f.spinBox_LFFreqInc, "7");
+    typeInto(f.spinBox_LFFreqLen, "200");
+    clickBox(f.checkBox_HalfDuplex);
+    EXPECT_TRUE(f.pushButton_ApplyChanges->isEnabled()) << "an unapplied change lights Apply";
+
+    // The serial number takes only a text of digits that fits its 32 bits.
+    showTab(f.tabConfiguration);
+    typeInto(f.lineEdit_SerialNo, "987654");
+    f.lineEdit_SerialNo->setFocus();
+    QTest::keyClick(f.lineEdit_SerialNo, Qt::Key_End);
+    QTest::keyClick(f.lineEdit_SerialNo, Qt::Key_X);
+    EXPECT_EQ(f.lineEdit_SerialNo->text(), "987654x");
+    const auto serialOf = [](const std::uint8_t* b) {
+        return std::uint32_t(b[202]) | std::uint32_t(b[203]) << 8 | std::uint32_t(b[204]) << 16 |
+               std::uint32_t(b[205]) << 24;
+    };
+    EXPECT_EQ(serialOf(panel->digitalWorkingCopy().bytes.data()), 987654u);
+
+    showTab(f.tabSetup);
+    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
+    BoxAnswer asked;
+    answerNextBox(asked, QMessageBox::Yes);
+    QTest::mouseClick(f.pushButton_ApplyChanges, Qt::LeftButton);
+    ASSERT_TRUE(asked.answered);
+    EXPECT_EQ(asked.title, "Make Changes?");
+    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
+    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
+    ASSERT_EQ(sent.size(), 216u);
+    EXPECT_EQ(sent[82], 7);
+    EXPECT_EQ(sent[83], 200);
+    EXPECT_EQ(sent[133], 1);
+    EXPECT_EQ(serialOf(sent.data()), 987654u);
+    // What was not edited goes back as the head gave it, the alpha shading's
+    // fourth digit and the other channel's fields included.
+    for (std::size_t at : {63u, 64u, 71u, 106u, 107u, 114u, 117u, 118u, 159u, 160u})
+        EXPECT_EQ(sent[at], original[at]) << "byte " << at;
+}
+
+TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
+{
+    startHead();
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
+    showTab(f.tabSetup);
+    typeInto(f.spinBox_LFFreqInc, "9");
+    ASSERT_EQ(panel->digitalWorkingCopy().bytes[82], 9);
+    ASSERT_TRUE(f.pushButton_ApplyChanges->isEnabled());
+
+    clickBox(f.radioButton_ch2);
+    EXPECT_EQ(panel->digitalWorkingCopy().bytes[82], head->userBlock()[82]);
+    EXPECT_EQ(f.spinBox_LFFreqInc->value(), head->userBlock()[82]);
+    EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+}
