@@ -121,6 +121,15 @@ Bytes profilerUserBlock(HeadKind kind)
         putLong(block, 202, 123456);
     }
     if (kind == HeadKind::ProfilerAnalog) {
+        // Pan and tilt motors (steps per revolution, speed, limits), CF cycle and motor gains.
+        const std::uint16_t motors[] = {3200, 40, 100, 6300, 1600, 20, 50, 3150};
+        for (std::size_t i = 0; i < 8; ++i)
+            putWord(block, 110 + 2 * i, motors[i]);
+        block[180] = 3;
+        block[181] = 12;
+        block[182] = 5;
+        block[184] = 70;
+        block[185] = 35;
         putWord(block, 88, kProfilerLfTxKHz);
         putWord(block, 90, kProfilerHfTxKHz);
         putWord(block, 92, kProfilerLfRxKHz);

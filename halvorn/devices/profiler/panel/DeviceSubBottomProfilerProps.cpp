@@ -272,6 +272,7 @@ void DeviceSubBottomProfilerProps::setSonUserConfig()
         }
         m_analogHead = true;
     }
+    refreshAnalogSetup();
     setSonarVersionInfo();
 }
 

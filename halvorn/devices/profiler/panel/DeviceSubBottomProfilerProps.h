@@ -120,6 +120,24 @@ private slots:
     void on_checkBox_DisableAutoComms_toggled(bool checked);
     void on_checkBox_HasCOMV6_toggled(bool checked);
     void on_lineEdit_SerialNo_textChanged(const QString& text);
+    // The analog head's Setup page.
+    void on_checkBox_HasAuxOrCompass_clicked(bool checked);
+    void on_checkBox_HalfDuplex_2_clicked(bool checked);
+    void on_checkBox_AuxComm1Sec_clicked(bool checked);
+    void on_spinBox_SpRPan_valueChanged(int value);
+    void on_spinBox_SpdPan_valueChanged(int value);
+    void on_spinBox_LLPan_valueChanged(int value);
+    void on_spinBox_RLPan_valueChanged(int value);
+    void on_spinBox_SpRTilt_valueChanged(int value);
+    void on_spinBox_SpdTilt_valueChanged(int value);
+    void on_spinBox_LLTilt_valueChanged(int value);
+    void on_spinBox_RLTilt_valueChanged(int value);
+    void on_spinBox_GainPan_valueChanged(int value);
+    void on_spinBox_GainTilt_valueChanged(int value);
+    void on_spinBox_CFStart_valueChanged(int value);
+    void on_spinBox_CFEnd_valueChanged(int value);
+    void on_spinBox_CFOpCycles_valueChanged(int value);
+    void on_pushButton_ApplyChanges_3_clicked(bool checked);
 
 private:
     void loadFromModel();
@@ -146,6 +164,9 @@ private:
     void putChannelField(std::size_t at, int bytes, std::uint32_t value);
     void putField(std::size_t at, int bytes, std::uint32_t value);
     void putTransmitterField(std::size_t at, int bytes, std::uint32_t value);
+    // Writes the analog Setup page from the analog working copy.
+    void refreshAnalogSetup();
+    void putAnalogField(std::size_t at, int bytes, std::uint32_t value);
 
     std::shared_ptr<DeviceSubBottomProfiler> m_model;
     ProfilerPanelForm m_form;

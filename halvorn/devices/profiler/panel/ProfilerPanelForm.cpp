@@ -141,6 +141,39 @@ void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
         f->addRow(b);
 }
 
+void ProfilerPanelForm::setupAnalog(QWidget* tab, QFormLayout* f)
+{
+    checkBox_HasAuxOrCompass = named<QCheckBox>(tab, "checkBox_HasAuxOrCompass", QObject::tr("Has Aux or Compass"));
+    checkBox_HalfDuplex_2 = named<QCheckBox>(tab, "checkBox_HalfDuplex_2", QObject::tr("Half Duplex"));
+    checkBox_AuxComm1Sec = named<QCheckBox>(tab, "checkBox_AuxComm1Sec", QObject::tr("Aux Comm 1 Sec Rate"));
+    for (QCheckBox* b : {checkBox_HasAuxOrCompass, checkBox_HalfDuplex_2, checkBox_AuxComm1Sec})
+        f->addRow(b);
+    // Pan and tilt side by side, as the head's two motors.
+    const auto motorRow = [&](QSpinBox*& pan, const char* panName, QSpinBox*& tilt, const char* tiltName,
+                              const QString& label, int hi) {
+        auto* row = new QHBoxLayout;
+        pan = spin(tab, panName, 0, hi);
+        tilt = spin(tab, tiltName, 0, hi);
+        for (QSpinBox* box : {pan, tilt}) {
+            box->setReadOnly(true);
+            row->addWidget(box);
+        }
+        f->addRow(label, row);
+    };
+    motorRow(spinBox_SpRPan, "spinBox_SpRPan", spinBox_SpRTilt, "spinBox_SpRTilt", QObject::tr("Steps/Rev"), 9999);
+    motorRow(spinBox_SpdPan, "spinBox_SpdPan", spinBox_SpdTilt, "spinBox_SpdTilt", QObject::tr("Speed"), 9999);
+    motorRow(spinBox_LLPan, "spinBox_LLPan", spinBox_LLTilt, "spinBox_LLTilt", QObject::tr("LL"), 6400);
+    motorRow(spinBox_RLPan, "spinBox_RLPan", spinBox_RLTilt, "spinBox_RLTilt", QObject::tr("RL"), 6400);
+    motorRow(spinBox_GainPan, "spinBox_GainPan", spinBox_GainTilt, "spinBox_GainTilt", QObject::tr("Gain"), 100);
+    for (auto [box, name, label] : {std::tuple{&spinBox_CFStart, "spinBox_CFStart", QObject::tr("CF Start")},
+                                    std::tuple{&spinBox_CFEnd, "spinBox_CFEnd", QObject::tr("CF End")},
+                                    std::tuple{&spinBox_CFOpCycles, "spinBox_CFOpCycles", QObject::tr("CF Op Cycles")}}) {
+        *box = spin(tab, name, 0, 15);
+        (*box)->setReadOnly(true);
+        f->addRow(label, *box);
+    }
+}
+
 void ProfilerPanelForm::setupUi(QWidget* panel)
 {
     verticalLayout = new QVBoxLayout(panel);
@@ -302,6 +335,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     tabSetupV5 = page("tabSetupV5");
     {
         auto* f = formOf(tabSetupV5);
+        setupAnalog(tabSetupV5, f);
         pushButton_ApplyChanges_3 = named<QPushButton>(tabSetupV5, "pushButton_ApplyChanges_3", QObject::tr("Apply"));
         pushButton_ApplyChanges_3->setEnabled(false);
         f->addRow(pushButton_ApplyChanges_3);

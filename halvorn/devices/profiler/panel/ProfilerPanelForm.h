@@ -110,6 +110,22 @@ struct ProfilerPanelForm {
     QPushButton* pushButton_ApplyChanges = nullptr;
     QLabel* label_ProgramStatus_3 = nullptr;
     QProgressBar* progressBar_ProgramStatus_3 = nullptr;
+    QCheckBox* checkBox_HasAuxOrCompass = nullptr;
+    QCheckBox* checkBox_HalfDuplex_2 = nullptr;
+    QCheckBox* checkBox_AuxComm1Sec = nullptr;
+    QSpinBox* spinBox_SpRPan = nullptr;
+    QSpinBox* spinBox_SpRTilt = nullptr;
+    QSpinBox* spinBox_SpdPan = nullptr;
+    QSpinBox* spinBox_SpdTilt = nullptr;
+    QSpinBox* spinBox_LLPan = nullptr;
+    QSpinBox* spinBox_LLTilt = nullptr;
+    QSpinBox* spinBox_RLPan = nullptr;
+    QSpinBox* spinBox_RLTilt = nullptr;
+    QSpinBox* spinBox_GainPan = nullptr;
+    QSpinBox* spinBox_GainTilt = nullptr;
+    QSpinBox* spinBox_CFStart = nullptr;
+    QSpinBox* spinBox_CFEnd = nullptr;
+    QSpinBox* spinBox_CFOpCycles = nullptr;
     QPushButton* pushButton_ApplyChanges_3 = nullptr;
 
     // IO
@@ -144,6 +160,8 @@ struct ProfilerPanelForm {
 private:
     // The digital head's channels, transmitter and controls on the Setup page.
     void setupChannels(QWidget* page, QFormLayout* form);
+    // The analog head's controls, motors and CF cycle on its Setup page.
+    void setupAnalog(QWidget* page, QFormLayout* form);
 };
 
 } // namespace gui

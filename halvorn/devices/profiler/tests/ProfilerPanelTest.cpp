@@ -623,3 +623,52 @@ TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
     EXPECT_EQ(f.spinBox_LFFreqInc->value(), head->userBlock()[82]);
     EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
 }
+
+// An analog head's block on its own Setup page; its Apply sends the analog
+// block, and declining leaves the head and the edit as they were.
+TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
+{
+    head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                       scanheadsim::HeadKind::ProfilerAnalog);
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return panel->analogHead(); }));
+    ASSERT_GE(f.tabWidget->indexOf(f.tabSetupV5), 0);
+    EXPECT_LT(f.tabWidget->indexOf(f.tabSetup), 0);
+    showTab(f.tabSetupV5);
+    const std::vector<std::uint8_t> original = head->userBlock();
+    EXPECT_EQ(f.spinBox_SpRPan->value(), 3200);
+    EXPECT_EQ(f.spinBox_RLTilt->value(), 3150);
+    EXPECT_EQ(f.spinBox_CFEnd->value(), 12);
+    EXPECT_EQ(f.spinBox_GainTilt->value(), 35);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_3->isEnabled());
+
+    clickBox(f.checkBox_HasAuxOrCompass);
+    clickBox(f.checkBox_HalfDuplex_2);
+    ASSERT_TRUE(f.pushButton_ApplyChanges_3->isEnabled());
+    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
+    BoxAnswer declined;
+    answerNextBox(declined, QMessageBox::No);
+    QTest::mouseClick(f.pushButton_ApplyChanges_3, Qt::LeftButton);
+    ASSERT_TRUE(declined.answered);
+    EXPECT_EQ(declined.title, "Make Changes?");
+    EXPECT_EQ(model->sonUserConfig().bytes[48], original[48]) << "nothing applied";
+    EXPECT_TRUE(f.checkBox_HasAuxOrCompass->isChecked()) << "the edit is kept";
+
+    clickBox(f.checkBox_AuxComm1Sec);
+    BoxAnswer confirmed;
+    answerNextBox(confirmed, QMessageBox::Yes);
+    QTest::mouseClick(f.pushButton_ApplyChanges_3, Qt::LeftButton);
+    ASSERT_TRUE(confirmed.answered);
+    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
+    EXPECT_EQ(commandsOf(mechsonar::CmdUserConfig).size(), blocksBefore + 1) << "declining sent nothing";
+    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
+    ASSERT_EQ(sent.size(), 186u) << "the analog head's block";
+    EXPECT_EQ(sent[48], 1);
+    EXPECT_EQ(sent[80], 1);
+    EXPECT_EQ(sent[86], 1);
+    for (std::size_t at : {88u, 89u, 110u, 111u, 124u, 125u, 180u, 181u, 182u, 184u, 185u})
+        EXPECT_EQ(sent[at], original[at]) << "byte " << at;
+}
