@@ -1,5 +1,7 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
+
 #include "devices/base/DeviceStatus.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
@@ -192,12 +194,8 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     const devset::DeviceSubBottomProfilerSettings& s = m_model->settings();
     writeOffsets();
     onPortsUpdated(m_model->portList());
-    {
-        const QSignalBlocker block(f.comboBox_UseGPS);
-        f.comboBox_UseGPS->clear();
-        f.comboBox_UseGPS->addItems({QStringLiteral("None"), QStringLiteral("Default")});
-    }
-    app::setCurrentTextNoSignals(f.comboBox_UseGPS, s.gpsSource);
+    fillGpsSources();
+    app::setComboTextNoSignals(f.comboBox_UseGPS, shownGpsSource(s.gpsSource));
     const bool nav = f.comboBox_UseGPS->currentText().contains(QLatin1String("ZephalNav"));
     f.label_Transponder->setVisible(nav);
     f.comboBox_UseModem->setVisible(nav);
@@ -538,9 +536,48 @@ void DeviceSubBottomProfilerProps::onSetUnitSystem(units::UnitSystem system)
 
 // General
 
+// "None", "Default", then every listed GPS or navigation unit, in list order.
+void DeviceSubBottomProfilerProps::fillGpsSources()
+{
+    QComboBox* box = m_form.comboBox_UseGPS;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems({QStringLiteral("None"), QStringLiteral("Default")});
+    if (const auto listed = mechanicalSonarSurroundings().listedDevices)
+        for (const ListedDevice& entry : listed()) {
+            if (!entry.device)
+                continue;
+            const QString name = entry.device->displayName(false);
+            if (name.contains(QLatin1String("GPS")) || name.contains(QLatin1String("ZephalNav")))
+                box->addItem(name);
+        }
+}
+
+// A stored source names a listed device by its label suffix.
+QString DeviceSubBottomProfilerProps::shownGpsSource(const std::string& stored)
+{
+    const QString source = QString::fromStdString(stored);
+    for (const char* plain : {"None", "Default", "ZephalNav", "ZephalNav 200", "GPS"})
+        if (source == QLatin1String(plain))
+            return source;
+    return QStringLiteral("GPS - ") + source;
+}
+
 void DeviceSubBottomProfilerProps::on_lineEdit_Name_editingFinished()
 {
     const QString name = m_form.lineEdit_Name->text();
+    // Another profiler of that name keeps it; a device of another family does not.
+    if (const auto listed = mechanicalSonarSurroundings().listedDevices)
+        for (const ListedDevice& entry : listed()) {
+            if (!entry.device)
+                continue;
+            const QString other = entry.device->displayName(false);
+            if (name == m_model->labelSuffix(other) && other != m_model->displayName(false)
+                && other.contains(QLatin1String("Sub Bottom"))) {
+                m_form.lineEdit_Name->clear();
+                return;
+            }
+        }
     const QString family = m_model->familyName(m_model->displayName(false));
     m_model->setLabel(name.isEmpty() ? family : family + QStringLiteral(" - ") + name);
     m_model->onSetSonarName(name);

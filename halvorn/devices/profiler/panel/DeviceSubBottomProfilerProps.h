@@ -166,6 +166,8 @@ private:
     void putTransmitterField(std::size_t at, int bytes, std::uint32_t value);
     // Writes the analog Setup page from the analog working copy.
     void refreshAnalogSetup();
+    void fillGpsSources();
+    static QString shownGpsSource(const std::string& stored);
     void putAnalogField(std::size_t at, int bytes, std::uint32_t value);
 
     std::shared_ptr<DeviceSubBottomProfiler> m_model;

@@ -6,6 +6,7 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
@@ -99,6 +100,7 @@ protected:
     void TearDown() override
     {
         DeviceSubBottomProfilerProps::setAsks({});
+        setMechanicalSonarSurroundings({});
         AppUnits::instance()->onSetUnitSystem(units::metric);
         panel.reset();
         if (node)
@@ -671,4 +673,91 @@ TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
     EXPECT_EQ(sent[86], 1);
     for (std::size_t at : {88u, 89u, 110u, 111u, 124u, 125u, 180u, 181u, 182u, 184u, 185u})
         EXPECT_EQ(sent[at], original[at]) << "byte " << at;
+}
+
+// The devices listed beside the profiler: GPS units become its GPS sources,
+// and another profiler's name is not taken twice.
+class ProfilerPanelAmongDevices : public ProfilerPanel {
+protected:
+    void SetUp() override
+    {
+        ProfilerPanel::SetUp();
+        const auto labelled = [](int type, const QString& label) {
+            auto device = std::make_shared<DeviceBase>(DeviceCatalogue().findType(type));
+            device->setLabel(label);
+            return device;
+        };
+        others = {labelled(34, "GPS - Bow"), labelled(25, "Sub Bottom Profiler - Alpha"), labelled(34, "GPS - Bravo")};
+        MechanicalSonarSurroundings surroundings;
+        surroundings.listedDevices = [this] {
+            std::vector<ListedDevice> listed;
+            for (const DeviceBasePtr& d : others)
+                listed.push_back({d, 255});
+            listed.push_back({model, 255});
+            return listed;
+        };
+        setMechanicalSonarSurroundings(surroundings);
+    }
+    // The newest processing configuration the head was given, and a text slot of it.
+    std::string configText(std::size_t at) const
+    {
+        const std::vector<scanheadsim::Command> configs = commandsOf(mechsonar::CmdSonarConfig);
+        if (configs.empty() || configs.back().payload.size() < at + mechsonar::kTextSlot)
+            return {};
+        const char* text = reinterpret_cast<const char*>(configs.back().payload.data() + at);
+        return std::string(text, strnlen(text, mechsonar::kTextSlot));
+    }
+    void bringHeadAlive()
+    {
+        startHead();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
+    }
+
+    std::vector<DeviceBasePtr> others;
+};
+
+TEST_F(ProfilerPanelAmongDevices, ListedGpsUnitsAreGpsSourcesAndTheChosenOneReachesTheHead)
+{
+    ASSERT_NO_FATAL_FAILURE(bringHeadAlive());
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    QStringList items;
+    for (int i = 0; i < f.comboBox_UseGPS->count(); ++i)
+        items << f.comboBox_UseGPS->itemText(i);
+    EXPECT_EQ(items, QStringList({"None", "Default", "GPS - Bow", "GPS - Bravo"}));
+
+    f.comboBox_UseGPS->setFocus();
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Home);
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    ASSERT_EQ(f.comboBox_UseGPS->currentText(), "GPS - Bow");
+    EXPECT_EQ(model->settings().gpsSource, "Bow") << "a listed unit is named by its label suffix";
+    constexpr std::size_t kGpsSourceAt = mechsonar::kTextSlot;
+    ASSERT_TRUE(arrives([&] { return configText(kGpsSourceAt) == "Bow"; }));
+
+    // A panel opened later shows the stored source as the listed unit.
+    panel.reset();
+    openPanel();
+    EXPECT_EQ(panel->form().comboBox_UseGPS->currentText(), "GPS - Bow");
+}
+
+TEST_F(ProfilerPanelAmongDevices, AnotherProfilersNameIsRefusedAndAnotherFamilysIsTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(bringHeadAlive());
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    const QString labelBefore = model->displayName(false);
+    typeInto(f.lineEdit_Name, "Alpha");
+    EXPECT_TRUE(f.lineEdit_Name->text().isEmpty()) << "the other profiler keeps its name";
+    EXPECT_EQ(model->displayName(false), labelBefore);
+    EXPECT_TRUE(model->settings().name.empty());
+
+    typeInto(f.lineEdit_Name, "Bravo");
+    EXPECT_EQ(model->displayName(false), "Sub Bottom Profiler - Bravo");
+    EXPECT_EQ(model->settings().name, "Bravo");
+    constexpr std::size_t kNameAt = 3 * mechsonar::kTextSlot + 16;
+    ASSERT_TRUE(arrives([&] { return configText(kNameAt) == "Bravo"; }));
 }
