@@ -1,6 +1,7 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
+#include "devices/mechanical/v4head/FixedGridPosition.h"
 
 #include "devices/base/DeviceStatus.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
@@ -97,6 +98,12 @@ int latLongForm()
     return project ? int(project->coordinates.latLongDisplay) : int(app::decimalDegrees);
 }
 
+int ellipsoidOfProject()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project ? int(project->coordinates.ellipsoid) : int(app::CEllipsoid::WGS84);
+}
+
 int coordType()
 {
     const app::ProjectSettings* project = app::ProjectSettings::instance();
@@ -171,6 +178,7 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,
                 [this](app::ELatLongDisplay) { showFixedPosition(); });
     showFixedPosition();
+    refreshFixedGridPosition();
     updatePositionReferenceControls();
     // The page last open, found by name: the tab sets of two panels may differ
     // (a passive device has no Setup tab), so its index may name another page.
@@ -683,8 +691,11 @@ void DeviceSubBottomProfilerProps::updatePositionReferenceControls()
 {
     auto& f = m_form;
     const bool fixed = m_model->settings().positionReference == devset::DeviceSubBottomProfilerSettings::eFixed;
-    f.groupBox_FixedCoords->setVisible(!fixed || coordType() != app::coordUtm);
+    const bool grid = coordType() == app::coordUtm;
+    f.groupBox_FixedCoords->setVisible(!fixed || !grid);
     f.groupBox_FixedCoords->setEnabled(fixed && coordType() == app::coordLatLong);
+    f.groupBox_FixedCoords_EN->setVisible(fixed && grid);
+    f.groupBox_FixedCoords_EN->setEnabled(fixed && grid);
     f.label_Transponder->setEnabled(!fixed);
     f.comboBox_UseModem->setEnabled(!fixed);
     updateGeometry();
@@ -715,8 +726,54 @@ void DeviceSubBottomProfilerProps::storeHemisphere(bool latitude, int index)
         m_model->onSetFixedLongitude(value);
 }
 
-void DeviceSubBottomProfilerProps::on_comboBox_NS_currentIndexChanged(int index) { storeHemisphere(true, index); }
-void DeviceSubBottomProfilerProps::on_comboBox_EW_currentIndexChanged(int index) { storeHemisphere(false, index); }
+void DeviceSubBottomProfilerProps::on_comboBox_NS_currentIndexChanged(int index)
+{
+    storeHemisphere(true, index);
+    refreshFixedGridPosition();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_EW_currentIndexChanged(int index)
+{
+    storeHemisphere(false, index);
+    refreshFixedGridPosition();
+}
+
+void DeviceSubBottomProfilerProps::refreshFixedGridPosition()
+{
+    auto& f = m_form;
+    const app::CLatLong p = m_model->settings().fixedPosition;
+    const GridPosition grid = gridOfPosition(p.latitude(), p.longitude(), ellipsoidOfProject());
+    const QSignalBlocker b1(f.doubleSpinBox_Easting), b2(f.doubleSpinBox_Northing), b3(f.lineEdit_MGRSZone);
+    if (grid.valid) {
+        f.doubleSpinBox_Easting->setValue(grid.easting);
+        f.doubleSpinBox_Northing->setValue(grid.northing);
+    }
+    f.lineEdit_MGRSZone->setText(grid.zone);
+}
+
+// A grid position outside the zone's or the earth's range leaves the stored one.
+void DeviceSubBottomProfilerProps::applyFixedGridPosition()
+{
+    auto& f = m_form;
+    const auto p = positionOfGrid(f.doubleSpinBox_Easting->value(), f.doubleSpinBox_Northing->value(),
+                                  f.lineEdit_MGRSZone->text(), ellipsoidOfProject());
+    if (!p)
+        return;
+    const app::CLatLong stored = m_model->settings().fixedPosition;
+    m_model->onSetFixedPosition(app::CLatLong(p->first, p->second, stored.altitude()));
+    showFixedPosition();
+}
+
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_Easting_valueChanged(double) { applyFixedGridPosition(); }
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_Northing_valueChanged(double) { applyFixedGridPosition(); }
+
+void DeviceSubBottomProfilerProps::on_lineEdit_MGRSZone_editingFinished()
+{
+    if (devset::isUtmZoneDesignator(m_form.lineEdit_MGRSZone->text()))
+        applyFixedGridPosition();
+    else
+        refreshFixedGridPosition();
+}
 
 // A magnitude typed into the field keeps the hemisphere the selector shows,
 // so that a southern or western position does not turn north or east when
@@ -739,6 +796,7 @@ void DeviceSubBottomProfilerProps::takeAngle(QLineEdit* edit, bool latitude)
             m_model->onSetFixedLatitude(value);
         else
             m_model->onSetFixedLongitude(value);
+        refreshFixedGridPosition();
     }
     showFixedPosition();
 }

@@ -68,6 +68,9 @@ private slots:
     void on_lineEdit_Lon_editingFinished();
     void on_comboBox_NS_currentIndexChanged(int index);
     void on_comboBox_EW_currentIndexChanged(int index);
+    void on_doubleSpinBox_Easting_valueChanged(double value);
+    void on_doubleSpinBox_Northing_valueChanged(double value);
+    void on_lineEdit_MGRSZone_editingFinished();
     void on_checkBox_8Bit_toggled(bool checked);
     void on_checkBox_Detects_toggled(bool checked);
     void on_checkBox_ScreenLock_toggled(bool checked);
@@ -145,6 +148,9 @@ private:
     void writeOffsets();
     void takeOffset(QLineEdit* edit, double stored, void (DeviceSubBottomProfiler::*set)(double));
     void showFixedPosition();
+    // The fixed position as easting, northing and zone.
+    void refreshFixedGridPosition();
+    void applyFixedGridPosition();
     void storeHemisphere(bool latitude, int index);
     void takeAngle(QLineEdit* edit, bool latitude);
     void updatePortPage();

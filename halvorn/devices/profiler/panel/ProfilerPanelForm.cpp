@@ -279,6 +279,24 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         lon->addWidget(comboBox_EW);
         g->addRow(QObject::tr("Longitude"), lon);
         f->addRow(groupBox_FixedCoords);
+        // The same position as grid coordinates, for a project in UTM.
+        groupBox_FixedCoords_EN = named<QGroupBox>(tabPosition, "groupBox_FixedCoords_EN", QObject::tr("Fixed Coords"));
+        auto* en = formOf(groupBox_FixedCoords_EN);
+        doubleSpinBox_Easting = dspin(groupBox_FixedCoords_EN, "doubleSpinBox_Easting", 166640.0, 833360.0, 500000.0, 2);
+        doubleSpinBox_Easting->setValue(500000.0);
+        doubleSpinBox_Northing = dspin(groupBox_FixedCoords_EN, "doubleSpinBox_Northing", 0.0, 10000000.0, 1.0, 2);
+        for (QDoubleSpinBox* box : {doubleSpinBox_Easting, doubleSpinBox_Northing}) {
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            box->setMinimumWidth(100);
+        }
+        en->addRow(QObject::tr("Easting"), doubleSpinBox_Easting);
+        en->addRow(QObject::tr("Northing"), doubleSpinBox_Northing);
+        lineEdit_MGRSZone = named<QLineEdit>(groupBox_FixedCoords_EN, "lineEdit_MGRSZone");
+        lineEdit_MGRSZone->setMaxLength(3);
+        lineEdit_MGRSZone->setMaximumWidth(40);
+        lineEdit_MGRSZone->setText(QStringLiteral("30V"));
+        en->addRow(QObject::tr("Zone"), lineEdit_MGRSZone);
+        f->addRow(groupBox_FixedCoords_EN);
     }
 
     // Sonar

@@ -69,6 +69,10 @@ struct ProfilerPanelForm {
     QComboBox* comboBox_NS = nullptr;
     QLineEdit* lineEdit_Lon = nullptr;
     QComboBox* comboBox_EW = nullptr;
+    QGroupBox* groupBox_FixedCoords_EN = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Easting = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Northing = nullptr;
+    QLineEdit* lineEdit_MGRSZone = nullptr;
 
     // Sonar
     QCheckBox* checkBox_8Bit = nullptr;

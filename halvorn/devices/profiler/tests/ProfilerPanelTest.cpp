@@ -13,6 +13,7 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 
+#include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 
 #include "console/DeviceController.h"
@@ -46,6 +47,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 #include "application/testsupport/TypeInto.h"
 
 using namespace gui;
@@ -760,4 +764,43 @@ TEST_F(ProfilerPanelAmongDevices, AnotherProfilersNameIsRefusedAndAnotherFamilys
     EXPECT_EQ(model->settings().name, "Bravo");
     constexpr std::size_t kNameAt = 3 * mechsonar::kTextSlot + 16;
     ASSERT_TRUE(arrives([&] { return configText(kNameAt) == "Bravo"; }));
+}
+
+// In a project that shows grid coordinates the fixed position is entered as
+// easting, northing and zone; a southern position stays southern.
+TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProject)
+{
+    app::ProjectSettings project;
+    project.coordinates.coordType = app::coordUtm;
+    model->onSetPositionReference(devset::DeviceSubBottomProfilerSettings::eFixed);
+    model->onSetFixedLatitude(-33.9);
+    model->onSetFixedLongitude(18.4);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    EXPECT_TRUE(f.groupBox_FixedCoords_EN->isVisible());
+    EXPECT_FALSE(f.groupBox_FixedCoords->isVisible());
+    EXPECT_EQ(f.lineEdit_MGRSZone->text(), "34H");
+    const double northing = f.doubleSpinBox_Northing->value();
+    EXPECT_GT(northing, 6000000.0) << "a southern northing counts from the false northing";
+
+    // 1000 m further north along the meridian is about 0.009 degrees of latitude there.
+    const int typed = int(std::lround(northing)) + 1000;
+    typeInto(f.doubleSpinBox_Northing, QString::number(typed));
+    const double moved = (typed - northing) / 110900.0;
+    EXPECT_NEAR(model->settings().fixedPosition.latitude(), -33.9 + moved, 2e-4);
+    EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4, 1e-3);
+    EXPECT_EQ(f.comboBox_NS->currentText(), "S");
+
+    // A text that names no zone is replaced by the position's own zone.
+    const app::CLatLong before = model->settings().fixedPosition;
+    typeInto(f.lineEdit_MGRSZone, "99Z");
+    EXPECT_EQ(f.lineEdit_MGRSZone->text(), "34H");
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.latitude(), before.latitude());
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.longitude(), before.longitude());
+
+    // The same easting and northing one zone west lie six degrees west.
+    typeInto(f.lineEdit_MGRSZone, "33H");
+    EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4 - 6.0, 1e-3);
+    EXPECT_NEAR(model->settings().fixedPosition.latitude(), before.latitude(), 1e-3);
 }
