@@ -155,6 +155,29 @@ protected:
         model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
         ASSERT_TRUE(arrives([&] { return node->isBound(); }));
     }
+    // A live digital head whose block the panel has shown.
+    void showDigitalBlock()
+    {
+        startHead();
+        openPanel();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        ASSERT_TRUE(arrives([&] { return panel->form().groupBox_MainPort->isEnabled(); }));
+    }
+    // Clicks an Apply button, answers its question Yes and returns the user
+    // block the head then receives (empty when none arrives).
+    std::vector<std::uint8_t> applyConfirmed(QPushButton* apply)
+    {
+        const std::size_t before = commandsOf(mechsonar::CmdUserConfig).size();
+        BoxAnswer asked;
+        answerNextBox(asked, QMessageBox::Yes);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_TRUE(asked.answered);
+        EXPECT_EQ(asked.title, "Make Changes?");
+        if (!arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > before; }))
+            return {};
+        return commandsOf(mechsonar::CmdUserConfig).back().payload;
+    }
     std::vector<scanheadsim::Command> commandsOf(std::uint8_t code) const
     {
         std::vector<scanheadsim::Command> found;
@@ -541,12 +564,8 @@ TEST_F(ProfilerPanel, ANewNodeNumberIsOfferedAgainstTheReportedOneAndProgrammedO
 // edits there and on the Sonar page reaches the head as one whole block.
 TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeToTheHead)
 {
-    startHead();
-    openPanel();
-    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
-    head->sendAliveFlags(0x80);
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
     const ProfilerPanelForm& f = panel->form();
-    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
     const std::vector<std::uint8_t> original = head->userBlock();
     showTab(f.tabSetup);
 
@@ -592,14 +611,7 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
     EXPECT_EQ(serialOf(panel->digitalWorkingCopy().bytes.data()), 987654u);
 
     showTab(f.tabSetup);
-    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
-    BoxAnswer asked;
-    answerNextBox(asked, QMessageBox::Yes);
-    QTest::mouseClick(f.pushButton_ApplyChanges, Qt::LeftButton);
-    ASSERT_TRUE(asked.answered);
-    EXPECT_EQ(asked.title, "Make Changes?");
-    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
-    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges);
     ASSERT_EQ(sent.size(), 216u);
     EXPECT_EQ(sent[82], 7);
     EXPECT_EQ(sent[83], 200);
@@ -613,12 +625,8 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
 
 TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
 {
-    startHead();
-    openPanel();
-    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
-    head->sendAliveFlags(0x80);
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
     const ProfilerPanelForm& f = panel->form();
-    ASSERT_TRUE(arrives([&] { return f.groupBox_MainPort->isEnabled(); }));
     showTab(f.tabSetup);
     typeInto(f.spinBox_LFFreqInc, "9");
     ASSERT_EQ(panel->digitalWorkingCopy().bytes[82], 9);
@@ -664,13 +672,8 @@ TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
     EXPECT_TRUE(f.checkBox_HasAuxOrCompass->isChecked()) << "the edit is kept";
 
     clickBox(f.checkBox_AuxComm1Sec);
-    BoxAnswer confirmed;
-    answerNextBox(confirmed, QMessageBox::Yes);
-    QTest::mouseClick(f.pushButton_ApplyChanges_3, Qt::LeftButton);
-    ASSERT_TRUE(confirmed.answered);
-    ASSERT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > blocksBefore; }));
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges_3);
     EXPECT_EQ(commandsOf(mechsonar::CmdUserConfig).size(), blocksBefore + 1) << "declining sent nothing";
-    const std::vector<std::uint8_t> sent = commandsOf(mechsonar::CmdUserConfig).back().payload;
     ASSERT_EQ(sent.size(), 186u) << "the analog head's block";
     EXPECT_EQ(sent[48], 1);
     EXPECT_EQ(sent[80], 1);
