@@ -92,7 +92,44 @@ Bytes profilerUserBlock(HeadKind kind)
     }
     putWord(block, 34, 3);
     putWord(block, 36, 3);
+    if (kind == HeadKind::ProfilerDigital) {
+        // Two receive channels that differ, 43 bytes apart from 47: filter start,
+        // end and length, sample rate, alpha shading x 10000, TVG slope, MAC
+        // blocks, RSSI offset, threshold, detection width and offset.
+        for (std::size_t channel = 0; channel < 2; ++channel) {
+            const std::size_t at = 47 + 43 * channel;
+            const std::uint32_t n = static_cast<std::uint32_t>(channel);
+            putLong(block, at, 20000 + 10000 * n);
+            putLong(block, at + 4, 90000 + 10000 * n);
+            putLong(block, at + 8, 1000 + 100 * n);
+            putLong(block, at + 12, 400000 + 100000 * n);
+            putWord(block, at + 16, static_cast<std::uint16_t>(1234 + 3766 * n));
+            putWord(block, at + 18, static_cast<std::uint16_t>(100 + 50 * n));
+            block[at + 20] = static_cast<std::uint8_t>(4 + n);
+            block[at + 23] = static_cast<std::uint8_t>(30 + n);
+            block[at + 24] = static_cast<std::uint8_t>(60 + 15 * n);
+            putWord(block, at + 25, static_cast<std::uint16_t>(200 + n));
+            putWord(block, at + 27, static_cast<std::uint16_t>(-5 - static_cast<int>(n)));
+            block[159 + channel] = static_cast<std::uint8_t>(2 + n);
+        }
+        // The transmitter: HF frequency, LF start, end, increment and length.
+        putLong(block, 76, 12000);
+        block[80] = 2;
+        block[81] = 9;
+        block[82] = 3;
+        block[83] = 40;
+        putLong(block, 202, 123456);
+    }
     if (kind == HeadKind::ProfilerAnalog) {
+        // Pan and tilt motors (steps per revolution, speed, limits), CF cycle and motor gains.
+        const std::uint16_t motors[] = {3200, 40, 100, 6300, 1600, 20, 50, 3150};
+        for (std::size_t i = 0; i < 8; ++i)
+            putWord(block, 110 + 2 * i, motors[i]);
+        block[180] = 3;
+        block[181] = 12;
+        block[182] = 5;
+        block[184] = 70;
+        block[185] = 35;
         putWord(block, 88, kProfilerLfTxKHz);
         putWord(block, 90, kProfilerHfTxKHz);
         putWord(block, 92, kProfilerLfRxKHz);

@@ -319,34 +319,27 @@ void MechanicalSonarPositionTab::fixedSignChosen(int index, bool latitude)
 
 void MechanicalSonarPositionTab::fixedGridEdited()
 {
-    const CUTMZone zone(find<QLineEdit>("lineEdit_MGRSZone")->text().toUpper().toStdString(), false);
-    CUTMEastingNorthing grid;
-    if (!grid.setEastingNorthingZone(find<QDoubleSpinBox>("doubleSpinBox_Easting")->value(),
-                                     find<QDoubleSpinBox>("doubleSpinBox_Northing")->value(), zone) ||
-        !zone.isValid())
+    const auto p = gui::positionOfGrid(find<QDoubleSpinBox>("doubleSpinBox_Easting")->value(),
+                                  find<QDoubleSpinBox>("doubleSpinBox_Northing")->value(),
+                                  find<QLineEdit>("lineEdit_MGRSZone")->text(), ellipsoid());
+    if (!p)
         return;
-    const ::CLatLong p = utmToLatLong(grid, ellipsoid());
-    if (!inRange(p.latitude, p.longitude))
-        return;
-    m_device->onSetFixedPosition(app::CLatLong(p.latitude, p.longitude, m_device->settings().fixedPosition.altitude()));
+    m_device->onSetFixedPosition(app::CLatLong(p->first, p->second, m_device->settings().fixedPosition.altitude()));
     onLatLongDisplayChanged();
 }
 
 void MechanicalSonarPositionTab::showFixedEastingNorthing()
 {
-    const ::CLatLong fixed(fixedLatitude(), fixedLongitude(), 0.0);
-    const CUTMZone zone = getUTMZone(fixed, true);
-    const CUTMEastingNorthing grid = latLongToUTM(fixed, ellipsoid(), zone);
+    const gui::GridPosition grid = gui::gridOfPosition(fixedLatitude(), fixedLongitude(), ellipsoid());
     auto* easting = find<QDoubleSpinBox>("doubleSpinBox_Easting");
     auto* northing = find<QDoubleSpinBox>("doubleSpinBox_Northing");
     auto* zoneField = find<QLineEdit>("lineEdit_MGRSZone");
     const QSignalBlocker b1(easting), b2(northing), b3(zoneField);
-    if (grid.isValid()) {
+    if (grid.valid) {
         easting->setValue(grid.easting);
         northing->setValue(grid.northing);
     }
-    const QString text = QString::fromStdString(zone.toString());
-    zoneField->setText(text.isEmpty() ? QStringLiteral("30N") : text);
+    zoneField->setText(grid.zone);
 }
 
 // ---- geo-reference markers -----------------------------------------------

@@ -6,21 +6,6 @@
 
 namespace devset {
 
-bool isUtmZoneDesignator(const QString& text)
-{
-    if (text.size() < 2)
-        return false;
-    int digits = 0;
-    while (digits < text.size() && text.at(digits).isDigit())
-        ++digits;
-    if (digits == 0 || digits != text.size() - 1)
-        return false;
-    const int zone = text.left(digits).toInt();
-    const QChar band = text.at(digits).toUpper();
-    return zone >= 1 && zone <= 60 && band >= QLatin1Char('C') && band <= QLatin1Char('X') &&
-           band != QLatin1Char('I') && band != QLatin1Char('O');
-}
-
 QString withLengthUnits(QString text, units::UnitSystem system)
 {
     const QString metric = QStringLiteral("(%1)").arg(units::unitSuffixFor(units::metric, units::length));

@@ -81,29 +81,17 @@ void V4HeadDevice::onSetGpsSource(std::string source)
 
 void V4HeadDevice::onSetModemSource(int unit) { headSettings().modemSource = static_cast<std::uint32_t>(unit); }
 
-void V4HeadDevice::onSetGpsOffsetX(double metres)
+void V4HeadDevice::setGpsOffset(float devset::V4HeadSettings::*offset, double metres)
 {
     devset::V4HeadSettings& s = headSettings();
-    s.xOffset = static_cast<float>(metres);
+    s.*offset = static_cast<float>(metres);
     emit gpsOffsetChanged(s.xOffset, s.yOffset, s.zOffset);
     sendSonarConfig();
 }
 
-void V4HeadDevice::onSetGpsOffsetY(double metres)
-{
-    devset::V4HeadSettings& s = headSettings();
-    s.yOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(s.xOffset, s.yOffset, s.zOffset);
-    sendSonarConfig();
-}
-
-void V4HeadDevice::onSetGpsOffsetZ(double metres)
-{
-    devset::V4HeadSettings& s = headSettings();
-    s.zOffset = static_cast<float>(metres);
-    emit gpsOffsetChanged(s.xOffset, s.yOffset, s.zOffset);
-    sendSonarConfig();
-}
+void V4HeadDevice::onSetGpsOffsetX(double metres) { setGpsOffset(&devset::V4HeadSettings::xOffset, metres); }
+void V4HeadDevice::onSetGpsOffsetY(double metres) { setGpsOffset(&devset::V4HeadSettings::yOffset, metres); }
+void V4HeadDevice::onSetGpsOffsetZ(double metres) { setGpsOffset(&devset::V4HeadSettings::zOffset, metres); }
 
 void V4HeadDevice::onSetSonarName(QString name)
 {

@@ -163,6 +163,8 @@ protected:
     // Takes an analog head's user block and the tuning it implies; the family
     // then recomputes its timing and sends its parameters.
     void takeAnalogUserBlock(const mechsonar::SonarBBUserMsg& reply);
+    // One GPS offset, announced with the other two and sent in the configuration.
+    void setGpsOffset(float devset::V4HeadSettings::*offset, double metres);
 
     devset::SonarAuxConfig m_aux;
     std::array<std::uint8_t, 66> m_fpgaCalibration{};

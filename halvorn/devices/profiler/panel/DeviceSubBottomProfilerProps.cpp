@@ -1,5 +1,8 @@
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
+#include "devices/mechanical/v4head/FixedGridPosition.h"
+
 #include "devices/base/DeviceStatus.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
@@ -97,6 +100,12 @@ int latLongForm()
     return project ? int(project->coordinates.latLongDisplay) : int(app::decimalDegrees);
 }
 
+int ellipsoidOfProject()
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project ? int(project->coordinates.ellipsoid) : int(app::CEllipsoid::WGS84);
+}
+
 int coordType()
 {
     const app::ProjectSettings* project = app::ProjectSettings::instance();
@@ -173,6 +182,7 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,
                 [this](app::ELatLongDisplay) { showFixedPosition(); });
     showFixedPosition();
+    refreshFixedGridPosition();
     updatePositionReferenceControls();
     // The page last open, found by name: the tab sets of two panels may differ
     // (a passive device has no Setup tab), so its index may name another page.
@@ -196,12 +206,8 @@ void DeviceSubBottomProfilerProps::loadFromModel()
     const devset::DeviceSubBottomProfilerSettings& s = m_model->settings();
     writeOffsets();
     onPortsUpdated(m_model->portList());
-    {
-        const QSignalBlocker block(f.comboBox_UseGPS);
-        f.comboBox_UseGPS->clear();
-        f.comboBox_UseGPS->addItems({QStringLiteral("None"), QStringLiteral("Default")});
-    }
-    app::setCurrentTextNoSignals(f.comboBox_UseGPS, s.gpsSource);
+    fillGpsSources();
+    app::setComboTextNoSignals(f.comboBox_UseGPS, shownGpsSource(s.gpsSource));
     const bool nav = f.comboBox_UseGPS->currentText().contains(QLatin1String("ZephalNav"));
     f.label_Transponder->setVisible(nav);
     f.comboBox_UseModem->setVisible(nav);
@@ -297,6 +303,7 @@ void DeviceSubBottomProfilerProps::setSonUserConfig()
         }
         m_analogHead = true;
     }
+    refreshAnalogSetup();
     setSonarVersionInfo();
 }
 
@@ -312,6 +319,7 @@ void DeviceSubBottomProfilerProps::setDigSonUserConfig()
     f.groupBox_MainPort->setEnabled(true);
     f.groupBox_AuxPorts->setEnabled(true);
     m_refreshing = false;
+    refreshDigitalSetup();
     setSonarVersionInfo();
     onSonarStatusChanged();
     updateApplyButtons();
@@ -561,9 +569,48 @@ void DeviceSubBottomProfilerProps::onSetUnitSystem(units::UnitSystem system)
 
 // General
 
+// "None", "Default", then every listed GPS or navigation unit, in list order.
+void DeviceSubBottomProfilerProps::fillGpsSources()
+{
+    QComboBox* box = m_form.comboBox_UseGPS;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems({QStringLiteral("None"), QStringLiteral("Default")});
+    if (const auto listed = mechanicalSonarSurroundings().listedDevices)
+        for (const ListedDevice& entry : listed()) {
+            if (!entry.device)
+                continue;
+            const QString name = entry.device->displayName(false);
+            if (name.contains(QLatin1String("GPS")) || name.contains(QLatin1String("ZephalNav")))
+                box->addItem(name);
+        }
+}
+
+// A stored source names a listed device by its label suffix.
+QString DeviceSubBottomProfilerProps::shownGpsSource(const std::string& stored)
+{
+    const QString source = QString::fromStdString(stored);
+    for (const char* plain : {"None", "Default", "ZephalNav", "ZephalNav 200", "GPS"})
+        if (source == QLatin1String(plain))
+            return source;
+    return QStringLiteral("GPS - ") + source;
+}
+
 void DeviceSubBottomProfilerProps::on_lineEdit_Name_editingFinished()
 {
     const QString name = m_form.lineEdit_Name->text();
+    // Another profiler of that name keeps it; a device of another family does not.
+    if (const auto listed = mechanicalSonarSurroundings().listedDevices)
+        for (const ListedDevice& entry : listed()) {
+            if (!entry.device)
+                continue;
+            const QString other = entry.device->displayName(false);
+            if (name == m_model->labelSuffix(other) && other != m_model->displayName(false)
+                && other.contains(QLatin1String("Sub Bottom"))) {
+                m_form.lineEdit_Name->clear();
+                return;
+            }
+        }
     const QString family = m_model->familyName(m_model->displayName(false));
     m_model->setLabel(name.isEmpty() ? family : family + QStringLiteral(" - ") + name);
     m_model->onSetSonarName(name);
@@ -669,8 +716,11 @@ void DeviceSubBottomProfilerProps::updatePositionReferenceControls()
 {
     auto& f = m_form;
     const bool fixed = m_model->settings().positionReference == devset::DeviceSubBottomProfilerSettings::eFixed;
-    f.groupBox_FixedCoords->setVisible(!fixed || coordType() != app::coordUtm);
+    const bool grid = coordType() == app::coordUtm;
+    f.groupBox_FixedCoords->setVisible(!fixed || !grid);
     f.groupBox_FixedCoords->setEnabled(fixed && coordType() == app::coordLatLong);
+    f.groupBox_FixedCoords_EN->setVisible(fixed && grid);
+    f.groupBox_FixedCoords_EN->setEnabled(fixed && grid);
     f.label_Transponder->setEnabled(!fixed);
     f.comboBox_UseModem->setEnabled(!fixed);
     updateGeometry();
@@ -701,8 +751,54 @@ void DeviceSubBottomProfilerProps::storeHemisphere(bool latitude, int index)
         m_model->onSetFixedLongitude(value);
 }
 
-void DeviceSubBottomProfilerProps::on_comboBox_NS_currentIndexChanged(int index) { storeHemisphere(true, index); }
-void DeviceSubBottomProfilerProps::on_comboBox_EW_currentIndexChanged(int index) { storeHemisphere(false, index); }
+void DeviceSubBottomProfilerProps::on_comboBox_NS_currentIndexChanged(int index)
+{
+    storeHemisphere(true, index);
+    refreshFixedGridPosition();
+}
+
+void DeviceSubBottomProfilerProps::on_comboBox_EW_currentIndexChanged(int index)
+{
+    storeHemisphere(false, index);
+    refreshFixedGridPosition();
+}
+
+void DeviceSubBottomProfilerProps::refreshFixedGridPosition()
+{
+    auto& f = m_form;
+    const app::CLatLong p = m_model->settings().fixedPosition;
+    const GridPosition grid = gridOfPosition(p.latitude(), p.longitude(), ellipsoidOfProject());
+    const QSignalBlocker b1(f.doubleSpinBox_Easting), b2(f.doubleSpinBox_Northing), b3(f.lineEdit_MGRSZone);
+    if (grid.valid) {
+        f.doubleSpinBox_Easting->setValue(grid.easting);
+        f.doubleSpinBox_Northing->setValue(grid.northing);
+    }
+    f.lineEdit_MGRSZone->setText(grid.zone);
+}
+
+// A grid position outside the zone's or the earth's range leaves the stored one.
+void DeviceSubBottomProfilerProps::applyFixedGridPosition()
+{
+    auto& f = m_form;
+    const auto p = positionOfGrid(f.doubleSpinBox_Easting->value(), f.doubleSpinBox_Northing->value(),
+                                  f.lineEdit_MGRSZone->text(), ellipsoidOfProject());
+    if (!p)
+        return;
+    const app::CLatLong stored = m_model->settings().fixedPosition;
+    m_model->onSetFixedPosition(app::CLatLong(p->first, p->second, stored.altitude()));
+    showFixedPosition();
+}
+
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_Easting_valueChanged(double) { applyFixedGridPosition(); }
+void DeviceSubBottomProfilerProps::on_doubleSpinBox_Northing_valueChanged(double) { applyFixedGridPosition(); }
+
+void DeviceSubBottomProfilerProps::on_lineEdit_MGRSZone_editingFinished()
+{
+    if (devset::isUtmZoneDesignator(m_form.lineEdit_MGRSZone->text()))
+        applyFixedGridPosition();
+    else
+        refreshFixedGridPosition();
+}
 
 // A magnitude typed into the field keeps the hemisphere the selector shows,
 // so that a southern or western position does not turn north or east when
@@ -725,6 +821,7 @@ void DeviceSubBottomProfilerProps::takeAngle(QLineEdit* edit, bool latitude)
             m_model->onSetFixedLatitude(value);
         else
             m_model->onSetFixedLongitude(value);
+        refreshFixedGridPosition();
     }
     showFixedPosition();
 }

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -67,6 +68,9 @@ private slots:
     void on_lineEdit_Lon_editingFinished();
     void on_comboBox_NS_currentIndexChanged(int index);
     void on_comboBox_EW_currentIndexChanged(int index);
+    void on_doubleSpinBox_Easting_valueChanged(double value);
+    void on_doubleSpinBox_Northing_valueChanged(double value);
+    void on_lineEdit_MGRSZone_editingFinished();
     void on_checkBox_8Bit_toggled(bool checked);
     void on_checkBox_Detects_toggled(bool checked);
     void on_checkBox_ScreenLock_toggled(bool checked);
@@ -102,6 +106,49 @@ private slots:
     void on_pushButton_ApplyChanges_2_clicked();
     void on_spinBox_DeviceNode_valueChanged(int value);
     void on_pushButton_ApplyChanges_4_clicked();
+    // The digital head's Setup page (DeviceSubBottomProfilerPropsSetup.cpp).
+    void on_radioButton_ch1_toggled(bool checked);
+    void on_radioButton_ch2_toggled(bool checked);
+    void on_spinBox_FiltStartFreq_valueChanged(int value);
+    void on_spinBox_FiltEndFreq_valueChanged(int value);
+    void on_spinBox_FiltLength_valueChanged(int value);
+    void on_spinBox_TVGSlope_valueChanged(int value);
+    void on_spinBox_RSSIOffset_valueChanged(int value);
+    void on_spinBox_Threshold_valueChanged(int value);
+    void on_spinBox_RxDetWidth_valueChanged(int value);
+    void on_spinBox_RxDetOffset_valueChanged(int value);
+    void on_doubleSpinBox_FiltAlphaShading_valueChanged(double value);
+    void on_lineEdit_SampleRate_textChanged(const QString& text);
+    void on_lineEdit_MACBlocks_textChanged(const QString& text);
+    void on_spinBox_HFFreq_valueChanged(int value);
+    void on_spinBox_LFFreqStart_valueChanged(int value);
+    void on_spinBox_LFFreqEnd_valueChanged(int value);
+    void on_spinBox_LFFreqInc_valueChanged(int value);
+    void on_spinBox_LFFreqLen_valueChanged(int value);
+    void on_comboBox_ADCGain_currentIndexChanged(int index);
+    void on_checkBox_HalfDuplex_toggled(bool checked);
+    void on_checkBox_DualFilter_toggled(bool checked);
+    void on_checkBox_DisableAutoComms_toggled(bool checked);
+    void on_checkBox_HasCOMV6_toggled(bool checked);
+    void on_lineEdit_SerialNo_textChanged(const QString& text);
+    // The analog head's Setup page.
+    void on_checkBox_HasAuxOrCompass_clicked(bool checked);
+    void on_checkBox_HalfDuplex_2_clicked(bool checked);
+    void on_checkBox_AuxComm1Sec_clicked(bool checked);
+    void on_spinBox_SpRPan_valueChanged(int value);
+    void on_spinBox_SpdPan_valueChanged(int value);
+    void on_spinBox_LLPan_valueChanged(int value);
+    void on_spinBox_RLPan_valueChanged(int value);
+    void on_spinBox_SpRTilt_valueChanged(int value);
+    void on_spinBox_SpdTilt_valueChanged(int value);
+    void on_spinBox_LLTilt_valueChanged(int value);
+    void on_spinBox_RLTilt_valueChanged(int value);
+    void on_spinBox_GainPan_valueChanged(int value);
+    void on_spinBox_GainTilt_valueChanged(int value);
+    void on_spinBox_CFStart_valueChanged(int value);
+    void on_spinBox_CFEnd_valueChanged(int value);
+    void on_spinBox_CFOpCycles_valueChanged(int value);
+    void on_pushButton_ApplyChanges_3_clicked(bool checked);
 
 private:
     void loadFromModel();
@@ -109,6 +156,9 @@ private:
     void writeOffsets();
     void takeOffset(QLineEdit* edit, double stored, void (DeviceSubBottomProfiler::*set)(double));
     void showFixedPosition();
+    // The fixed position as easting, northing and zone.
+    void refreshFixedGridPosition();
+    void applyFixedGridPosition();
     void storeHemisphere(bool latitude, int index);
     void takeAngle(QLineEdit* edit, bool latitude);
     void updatePortPage();
@@ -120,6 +170,19 @@ private:
     void putDigitalWord(std::size_t at, std::uint16_t value);
     void showMainPortRates();
     void showAuxPortRates();
+    // The selected receive channel, 0 or 1.
+    int channel() const;
+    // Writes the Setup page from the digital working copy for the selected channel.
+    void refreshDigitalSetup();
+    // A field of the selected channel; `at` is its offset for channel 0.
+    void putChannelField(std::size_t at, int bytes, std::uint32_t value);
+    void putField(std::size_t at, int bytes, std::uint32_t value);
+    void putTransmitterField(std::size_t at, int bytes, std::uint32_t value);
+    // Writes the analog Setup page from the analog working copy.
+    void refreshAnalogSetup();
+    void fillGpsSources();
+    static QString shownGpsSource(const std::string& stored);
+    void putAnalogField(std::size_t at, int bytes, std::uint32_t value);
 
     std::shared_ptr<DeviceSubBottomProfiler> m_model;
     ProfilerPanelForm m_form;
@@ -127,6 +190,8 @@ private:
     sbp::DigSonPsbpUserCfg m_digSonUserCfg;
     bool m_analogHead = false;
     bool m_refreshing = false;
+    std::array<std::uint32_t, 2> m_sampleRate{};
+    std::array<std::uint32_t, 2> m_macBlocks{};
 
     static int s_lastTabIndex;
     static QString s_lastTabPage;

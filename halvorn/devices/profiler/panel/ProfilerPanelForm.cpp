@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace gui {
 
 namespace {
@@ -79,6 +81,100 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items = {
 }
 
 } // namespace
+
+void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
+{
+    auto* channels = new QHBoxLayout;
+    radioButton_ch1 = named<QRadioButton>(tab, "radioButton_ch1", QObject::tr("Channel 1"));
+    radioButton_ch1->setChecked(true);
+    radioButton_ch2 = named<QRadioButton>(tab, "radioButton_ch2", QObject::tr("Channel 2"));
+    channels->addWidget(radioButton_ch1);
+    channels->addWidget(radioButton_ch2);
+    f->addRow(channels);
+
+    const auto spinRow = [&](QSpinBox*& box, const char* name, const QString& label, int lo, int hi, int step,
+                             int value, bool readOnly) {
+        box = spin(tab, name, lo, hi);
+        box->setSingleStep(step);
+        box->setValue(value);
+        box->setReadOnly(readOnly);
+        f->addRow(label, box);
+    };
+    // Transmitter
+    spinRow(spinBox_HFFreq, "spinBox_HFFreq", QObject::tr("HF Frequency"), 1, 2000000, 1000, 10000, true);
+    spinRow(spinBox_LFFreqStart, "spinBox_LFFreqStart", QObject::tr("LF Freq Start"), 1, 15, 1, 15, true);
+    spinRow(spinBox_LFFreqEnd, "spinBox_LFFreqEnd", QObject::tr("LF Freq End"), 1, 15, 1, 15, true);
+    spinRow(spinBox_LFFreqInc, "spinBox_LFFreqInc", QObject::tr("LF Freq Inc"), 1, 15, 1, 15, false);
+    spinRow(spinBox_LFFreqLen, "spinBox_LFFreqLen", QObject::tr("LF Freq Len"), 1, 255, 1, 255, false);
+    // Receiver
+    spinRow(spinBox_Threshold, "spinBox_Threshold", QObject::tr("Threshold"), 0, 100, 1, 80, true);
+    spinRow(spinBox_RxDetWidth, "spinBox_RxDetWidth", QObject::tr("Rx Det Width"), 0, 60000, 1, 80, true);
+    spinRow(spinBox_RxDetOffset, "spinBox_RxDetOffset", QObject::tr("Rx Det Offset"), -1000, 1000, 1, 80, true);
+    spinRow(spinBox_RSSIOffset, "spinBox_RSSIOffset", QObject::tr("RSSI Offset"), 0, 200, 1, 80, true);
+    spinRow(spinBox_TVGSlope, "spinBox_TVGSlope", QObject::tr("TVG Slope"), 10, 300, 1, 80, true);
+    // Receiver filter
+    spinRow(spinBox_FiltStartFreq, "spinBox_FiltStartFreq", QObject::tr("Start Frequency"), 0, 3000000, 1000, 0, true);
+    spinRow(spinBox_FiltEndFreq, "spinBox_FiltEndFreq", QObject::tr("End Frequency"), 0, 3000000, 1000, 10000, true);
+    spinRow(spinBox_FiltLength, "spinBox_FiltLength", QObject::tr("Filter Length"), 10, 100000, 10, 10000, true);
+    doubleSpinBox_FiltAlphaShading = dspin(tab, "doubleSpinBox_FiltAlphaShading", 0.0, 1.0, 0.01, 3);
+    doubleSpinBox_FiltAlphaShading->setValue(1.0);
+    doubleSpinBox_FiltAlphaShading->setReadOnly(true);
+    f->addRow(QObject::tr("Alpha Shading"), doubleSpinBox_FiltAlphaShading);
+    for (auto [edit, name, label] : {std::tuple{&lineEdit_SampleRate, "lineEdit_SampleRate", QObject::tr("Sample Rate")},
+                                     std::tuple{&lineEdit_MACBlocks, "lineEdit_MACBlocks", QObject::tr("MAC Blocks")}}) {
+        *edit = named<QLineEdit>(tab, name);
+        (*edit)->setReadOnly(true);
+        (*edit)->setEnabled(false);
+        f->addRow(label, *edit);
+    }
+    // Gain
+    comboBox_ADCGain = combo(tab, "comboBox_ADCGain", {"0", "2.9", "5.8", "11.8", "14.8", "17.5", "19.5"});
+    comboBox_ADCGain->setEnabled(false);
+    f->addRow(QObject::tr("ADC Gain"), comboBox_ADCGain);
+    // Controls
+    checkBox_DualFilter = named<QCheckBox>(tab, "checkBox_DualFilter", QObject::tr("Dual Filter"));
+    checkBox_DualFilter->setEnabled(false);
+    checkBox_HalfDuplex = named<QCheckBox>(tab, "checkBox_HalfDuplex", QObject::tr("Half Duplex"));
+    checkBox_DisableAutoComms = named<QCheckBox>(tab, "checkBox_DisableAutoComms", QObject::tr("Disable AutoComms"));
+    checkBox_DisableAutoComms->setEnabled(false);
+    checkBox_HasCOMV6 = named<QCheckBox>(tab, "checkBox_HasCOMV6", QObject::tr("Has COMV6/V7"));
+    checkBox_HasCOMV6->setEnabled(false);
+    for (QCheckBox* b : {checkBox_DualFilter, checkBox_HalfDuplex, checkBox_DisableAutoComms, checkBox_HasCOMV6})
+        f->addRow(b);
+}
+
+void ProfilerPanelForm::setupAnalog(QWidget* tab, QFormLayout* f)
+{
+    checkBox_HasAuxOrCompass = named<QCheckBox>(tab, "checkBox_HasAuxOrCompass", QObject::tr("Has Aux or Compass"));
+    checkBox_HalfDuplex_2 = named<QCheckBox>(tab, "checkBox_HalfDuplex_2", QObject::tr("Half Duplex"));
+    checkBox_AuxComm1Sec = named<QCheckBox>(tab, "checkBox_AuxComm1Sec", QObject::tr("Aux Comm 1 Sec Rate"));
+    for (QCheckBox* b : {checkBox_HasAuxOrCompass, checkBox_HalfDuplex_2, checkBox_AuxComm1Sec})
+        f->addRow(b);
+    // Pan and tilt side by side, as the head's two motors.
+    const auto motorRow = [&](QSpinBox*& pan, const char* panName, QSpinBox*& tilt, const char* tiltName,
+                              const QString& label, int hi) {
+        auto* row = new QHBoxLayout;
+        pan = spin(tab, panName, 0, hi);
+        tilt = spin(tab, tiltName, 0, hi);
+        for (QSpinBox* box : {pan, tilt}) {
+            box->setReadOnly(true);
+            row->addWidget(box);
+        }
+        f->addRow(label, row);
+    };
+    motorRow(spinBox_SpRPan, "spinBox_SpRPan", spinBox_SpRTilt, "spinBox_SpRTilt", QObject::tr("Steps/Rev"), 9999);
+    motorRow(spinBox_SpdPan, "spinBox_SpdPan", spinBox_SpdTilt, "spinBox_SpdTilt", QObject::tr("Speed"), 9999);
+    motorRow(spinBox_LLPan, "spinBox_LLPan", spinBox_LLTilt, "spinBox_LLTilt", QObject::tr("LL"), 6400);
+    motorRow(spinBox_RLPan, "spinBox_RLPan", spinBox_RLTilt, "spinBox_RLTilt", QObject::tr("RL"), 6400);
+    motorRow(spinBox_GainPan, "spinBox_GainPan", spinBox_GainTilt, "spinBox_GainTilt", QObject::tr("Gain"), 100);
+    for (auto [box, name, label] : {std::tuple{&spinBox_CFStart, "spinBox_CFStart", QObject::tr("CF Start")},
+                                    std::tuple{&spinBox_CFEnd, "spinBox_CFEnd", QObject::tr("CF End")},
+                                    std::tuple{&spinBox_CFOpCycles, "spinBox_CFOpCycles", QObject::tr("CF Op Cycles")}}) {
+        *box = spin(tab, name, 0, 15);
+        (*box)->setReadOnly(true);
+        f->addRow(label, *box);
+    }
+}
 
 void ProfilerPanelForm::setupUi(QWidget* panel)
 {
@@ -185,6 +281,24 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         lon->addWidget(comboBox_EW);
         g->addRow(QObject::tr("Longitude"), lon);
         f->addRow(groupBox_FixedCoords);
+        // The same position as grid coordinates, for a project in UTM.
+        groupBox_FixedCoords_EN = named<QGroupBox>(tabPosition, "groupBox_FixedCoords_EN", QObject::tr("Fixed Coords"));
+        auto* en = formOf(groupBox_FixedCoords_EN);
+        doubleSpinBox_Easting = dspin(groupBox_FixedCoords_EN, "doubleSpinBox_Easting", 166640.0, 833360.0, 500000.0, 2);
+        doubleSpinBox_Easting->setValue(500000.0);
+        doubleSpinBox_Northing = dspin(groupBox_FixedCoords_EN, "doubleSpinBox_Northing", 0.0, 10000000.0, 1.0, 2);
+        for (QDoubleSpinBox* box : {doubleSpinBox_Easting, doubleSpinBox_Northing}) {
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            box->setMinimumWidth(100);
+        }
+        en->addRow(QObject::tr("Easting"), doubleSpinBox_Easting);
+        en->addRow(QObject::tr("Northing"), doubleSpinBox_Northing);
+        lineEdit_MGRSZone = named<QLineEdit>(groupBox_FixedCoords_EN, "lineEdit_MGRSZone");
+        lineEdit_MGRSZone->setMaxLength(3);
+        lineEdit_MGRSZone->setMaximumWidth(40);
+        lineEdit_MGRSZone->setText(QStringLiteral("30V"));
+        en->addRow(QObject::tr("Zone"), lineEdit_MGRSZone);
+        f->addRow(groupBox_FixedCoords_EN);
     }
 
     // Sonar
@@ -211,6 +325,9 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         bins->addWidget(spinBox_RequestedBins);
         bins->addWidget(spinBox_ActualBins);
         f->addRow(QObject::tr("Bins"), bins);
+        lineEdit_SerialNo = named<QLineEdit>(tabConfiguration, "lineEdit_SerialNo");
+        lineEdit_SerialNo->setFixedWidth(80);
+        f->addRow(QObject::tr("CPU Serial No."), lineEdit_SerialNo);
     }
 
     // Setup, digital head
@@ -225,6 +342,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         files->addWidget(toolButton_LoadDigConfig);
         files->addWidget(toolButton_SaveDigConfig);
         f->addRow(QObject::tr("Config File"), files);
+        setupChannels(tabSetup, f);
         pushButton_ApplyChanges = named<QPushButton>(tabSetup, "pushButton_ApplyChanges", QObject::tr("Apply"));
         pushButton_ApplyChanges->setEnabled(false);
         f->addRow(pushButton_ApplyChanges);
@@ -237,6 +355,7 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
     tabSetupV5 = page("tabSetupV5");
     {
         auto* f = formOf(tabSetupV5);
+        setupAnalog(tabSetupV5, f);
         pushButton_ApplyChanges_3 = named<QPushButton>(tabSetupV5, "pushButton_ApplyChanges_3", QObject::tr("Apply"));
         pushButton_ApplyChanges_3->setEnabled(false);
         f->addRow(pushButton_ApplyChanges_3);

@@ -6,6 +6,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -72,6 +73,10 @@ struct ProfilerPanelForm {
     QComboBox* comboBox_NS = nullptr;
     QLineEdit* lineEdit_Lon = nullptr;
     QComboBox* comboBox_EW = nullptr;
+    QGroupBox* groupBox_FixedCoords_EN = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Easting = nullptr;
+    QDoubleSpinBox* doubleSpinBox_Northing = nullptr;
+    QLineEdit* lineEdit_MGRSZone = nullptr;
 
     // Sonar
     QCheckBox* checkBox_8Bit = nullptr;
@@ -80,15 +85,55 @@ struct ProfilerPanelForm {
     QDoubleSpinBox* doubleSpinBox_Lockout = nullptr;
     QCheckBox* checkBox_NoSense = nullptr;
     QCheckBox* checkBox_TransmitOff = nullptr;
+    QLineEdit* lineEdit_SerialNo = nullptr;
     QSpinBox* spinBox_RequestedBins = nullptr;
     QSpinBox* spinBox_ActualBins = nullptr;
 
     // Setup (the digital head's block) and the analog head's Setup page
+    QRadioButton* radioButton_ch1 = nullptr;
+    QRadioButton* radioButton_ch2 = nullptr;
+    QSpinBox* spinBox_HFFreq = nullptr;
+    QSpinBox* spinBox_LFFreqStart = nullptr;
+    QSpinBox* spinBox_LFFreqEnd = nullptr;
+    QSpinBox* spinBox_LFFreqInc = nullptr;
+    QSpinBox* spinBox_LFFreqLen = nullptr;
+    QSpinBox* spinBox_Threshold = nullptr;
+    QSpinBox* spinBox_RxDetWidth = nullptr;
+    QSpinBox* spinBox_RxDetOffset = nullptr;
+    QSpinBox* spinBox_RSSIOffset = nullptr;
+    QSpinBox* spinBox_TVGSlope = nullptr;
+    QSpinBox* spinBox_FiltStartFreq = nullptr;
+    QSpinBox* spinBox_FiltEndFreq = nullptr;
+    QSpinBox* spinBox_FiltLength = nullptr;
+    QDoubleSpinBox* doubleSpinBox_FiltAlphaShading = nullptr;
+    QLineEdit* lineEdit_SampleRate = nullptr;
+    QLineEdit* lineEdit_MACBlocks = nullptr;
+    QComboBox* comboBox_ADCGain = nullptr;
+    QCheckBox* checkBox_DualFilter = nullptr;
+    QCheckBox* checkBox_HalfDuplex = nullptr;
+    QCheckBox* checkBox_DisableAutoComms = nullptr;
+    QCheckBox* checkBox_HasCOMV6 = nullptr;
     QToolButton* toolButton_LoadDigConfig = nullptr;
     QToolButton* toolButton_SaveDigConfig = nullptr;
     QPushButton* pushButton_ApplyChanges = nullptr;
     QLabel* label_ProgramStatus_3 = nullptr;
     QProgressBar* progressBar_ProgramStatus_3 = nullptr;
+    QCheckBox* checkBox_HasAuxOrCompass = nullptr;
+    QCheckBox* checkBox_HalfDuplex_2 = nullptr;
+    QCheckBox* checkBox_AuxComm1Sec = nullptr;
+    QSpinBox* spinBox_SpRPan = nullptr;
+    QSpinBox* spinBox_SpRTilt = nullptr;
+    QSpinBox* spinBox_SpdPan = nullptr;
+    QSpinBox* spinBox_SpdTilt = nullptr;
+    QSpinBox* spinBox_LLPan = nullptr;
+    QSpinBox* spinBox_LLTilt = nullptr;
+    QSpinBox* spinBox_RLPan = nullptr;
+    QSpinBox* spinBox_RLTilt = nullptr;
+    QSpinBox* spinBox_GainPan = nullptr;
+    QSpinBox* spinBox_GainTilt = nullptr;
+    QSpinBox* spinBox_CFStart = nullptr;
+    QSpinBox* spinBox_CFEnd = nullptr;
+    QSpinBox* spinBox_CFOpCycles = nullptr;
     QPushButton* pushButton_ApplyChanges_3 = nullptr;
 
     // IO
@@ -127,6 +172,12 @@ struct ProfilerPanelForm {
     QPushButton* clearButton = nullptr;
 
     void setupUi(QWidget* panel);
+
+private:
+    // The digital head's channels, transmitter and controls on the Setup page.
+    void setupChannels(QWidget* page, QFormLayout* form);
+    // The analog head's controls, motors and CF cycle on its Setup page.
+    void setupAnalog(QWidget* page, QFormLayout* form);
 };
 
 } // namespace gui

@@ -6,12 +6,14 @@
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
+#include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 #include "devices/profiler/records/ProfilerUserConfigFile.h"
 
+#include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 
 #include "console/DeviceController.h"
@@ -45,6 +47,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
 #include "application/testsupport/TypeInto.h"
 
 using namespace gui;
@@ -99,6 +104,7 @@ protected:
     void TearDown() override
     {
         DeviceSubBottomProfilerProps::setAsks({});
+        setMechanicalSonarSurroundings({});
         AppUnits::instance()->onSetUnitSystem(units::metric);
         panel.reset();
         if (node)
@@ -148,6 +154,29 @@ protected:
         addNode(kUnboundNode, node);
         model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
         ASSERT_TRUE(arrives([&] { return node->isBound(); }));
+    }
+    // A live digital head whose block the panel has shown.
+    void showDigitalBlock()
+    {
+        startHead();
+        openPanel();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        ASSERT_TRUE(arrives([&] { return panel->form().groupBox_MainPort->isEnabled(); }));
+    }
+    // Clicks an Apply button, answers its question Yes and returns the user
+    // block the head then receives (empty when none arrives).
+    std::vector<std::uint8_t> applyConfirmed(QPushButton* apply)
+    {
+        const std::size_t before = commandsOf(mechsonar::CmdUserConfig).size();
+        BoxAnswer asked;
+        answerNextBox(asked, QMessageBox::Yes);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        EXPECT_TRUE(asked.answered);
+        EXPECT_EQ(asked.title, "Make Changes?");
+        if (!arrives([&] { return commandsOf(mechsonar::CmdUserConfig).size() > before; }))
+            return {};
+        return commandsOf(mechsonar::CmdUserConfig).back().payload;
     }
     std::vector<scanheadsim::Command> commandsOf(std::uint8_t code) const
     {
@@ -530,3 +559,251 @@ TEST_F(ProfilerPanel, ANewNodeNumberIsOfferedAgainstTheReportedOneAndProgrammedO
 }
 
 } // namespace
+
+// The head's own block, shown per channel on the Setup page; what the user
+// edits there and on the Sonar page reaches the head as one whole block.
+TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeToTheHead)
+{
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    const std::vector<std::uint8_t> original = head->userBlock();
+    showTab(f.tabSetup);
+
+    struct Shown {
+        int threshold, filterStart, tvg, detOffset, adcGain;
+        double alpha;
+        QString sampleRate;
+    };
+    const auto expectShown = [&](const Shown& s) {
+        EXPECT_EQ(f.spinBox_Threshold->value(), s.threshold);
+        EXPECT_EQ(f.spinBox_FiltStartFreq->value(), s.filterStart);
+        EXPECT_EQ(f.spinBox_TVGSlope->value(), s.tvg);
+        EXPECT_EQ(f.spinBox_RxDetOffset->value(), s.detOffset);
+        EXPECT_EQ(f.comboBox_ADCGain->currentIndex(), s.adcGain);
+        EXPECT_DOUBLE_EQ(f.doubleSpinBox_FiltAlphaShading->value(), s.alpha);
+        EXPECT_EQ(f.lineEdit_SampleRate->text(), s.sampleRate);
+    };
+    expectShown({60, 20000, 100, -5, 2, 0.123, "400000"});
+    EXPECT_EQ(f.spinBox_HFFreq->value(), 12000);
+    EXPECT_EQ(f.spinBox_LFFreqLen->value(), 40);
+    clickBox(f.radioButton_ch2);
+    ASSERT_TRUE(f.radioButton_ch2->isChecked());
+    expectShown({75, 30000, 150, -6, 3, 0.5, "500000"});
+    EXPECT_EQ(f.spinBox_HFFreq->value(), 12000) << "one transmitter for both channels";
+    EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+
+    typeInto(f.spinBox_LFFreqInc, "7");
+    typeInto(f.spinBox_LFFreqLen, "200");
+    clickBox(f.checkBox_HalfDuplex);
+    EXPECT_TRUE(f.pushButton_ApplyChanges->isEnabled()) << "an unapplied change lights Apply";
+
+    // The serial number takes only a text of digits that fits its 32 bits.
+    showTab(f.tabConfiguration);
+    typeInto(f.lineEdit_SerialNo, "987654");
+    f.lineEdit_SerialNo->setFocus();
+    QTest::keyClick(f.lineEdit_SerialNo, Qt::Key_End);
+    QTest::keyClick(f.lineEdit_SerialNo, Qt::Key_X);
+    EXPECT_EQ(f.lineEdit_SerialNo->text(), "987654x");
+    const auto serialOf = [](const std::uint8_t* b) {
+        return std::uint32_t(b[202]) | std::uint32_t(b[203]) << 8 | std::uint32_t(b[204]) << 16 |
+               std::uint32_t(b[205]) << 24;
+    };
+    EXPECT_EQ(serialOf(panel->digitalWorkingCopy().bytes.data()), 987654u);
+
+    showTab(f.tabSetup);
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges);
+    ASSERT_EQ(sent.size(), 216u);
+    EXPECT_EQ(sent[82], 7);
+    EXPECT_EQ(sent[83], 200);
+    EXPECT_EQ(sent[133], 1);
+    EXPECT_EQ(serialOf(sent.data()), 987654u);
+    // What was not edited goes back as the head gave it, the alpha shading's
+    // fourth digit and the other channel's fields included.
+    for (std::size_t at : {63u, 64u, 71u, 106u, 107u, 114u, 117u, 118u, 159u, 160u})
+        EXPECT_EQ(sent[at], original[at]) << "byte " << at;
+}
+
+TEST_F(ProfilerPanel, ChangingTheChannelDropsAnUnappliedEditOfTheSetupPage)
+{
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabSetup);
+    typeInto(f.spinBox_LFFreqInc, "9");
+    ASSERT_EQ(panel->digitalWorkingCopy().bytes[82], 9);
+    ASSERT_TRUE(f.pushButton_ApplyChanges->isEnabled());
+
+    clickBox(f.radioButton_ch2);
+    EXPECT_EQ(panel->digitalWorkingCopy().bytes[82], head->userBlock()[82]);
+    EXPECT_EQ(f.spinBox_LFFreqInc->value(), head->userBlock()[82]);
+    EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
+}
+
+// An analog head's block on its own Setup page; its Apply sends the analog
+// block, and declining leaves the head and the edit as they were.
+TEST_F(ProfilerPanel, TheAnalogSetupPageAppliesTheAnalogBlockOnlyWhenConfirmed)
+{
+    head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                       scanheadsim::HeadKind::ProfilerAnalog);
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return panel->analogHead(); }));
+    ASSERT_GE(f.tabWidget->indexOf(f.tabSetupV5), 0);
+    EXPECT_LT(f.tabWidget->indexOf(f.tabSetup), 0);
+    showTab(f.tabSetupV5);
+    const std::vector<std::uint8_t> original = head->userBlock();
+    EXPECT_EQ(f.spinBox_SpRPan->value(), 3200);
+    EXPECT_EQ(f.spinBox_RLTilt->value(), 3150);
+    EXPECT_EQ(f.spinBox_CFEnd->value(), 12);
+    EXPECT_EQ(f.spinBox_GainTilt->value(), 35);
+    EXPECT_FALSE(f.pushButton_ApplyChanges_3->isEnabled());
+
+    clickBox(f.checkBox_HasAuxOrCompass);
+    clickBox(f.checkBox_HalfDuplex_2);
+    ASSERT_TRUE(f.pushButton_ApplyChanges_3->isEnabled());
+    const std::size_t blocksBefore = commandsOf(mechsonar::CmdUserConfig).size();
+    BoxAnswer declined;
+    answerNextBox(declined, QMessageBox::No);
+    QTest::mouseClick(f.pushButton_ApplyChanges_3, Qt::LeftButton);
+    ASSERT_TRUE(declined.answered);
+    EXPECT_EQ(declined.title, "Make Changes?");
+    EXPECT_EQ(model->sonUserConfig().bytes[48], original[48]) << "nothing applied";
+    EXPECT_TRUE(f.checkBox_HasAuxOrCompass->isChecked()) << "the edit is kept";
+
+    clickBox(f.checkBox_AuxComm1Sec);
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges_3);
+    EXPECT_EQ(commandsOf(mechsonar::CmdUserConfig).size(), blocksBefore + 1) << "declining sent nothing";
+    ASSERT_EQ(sent.size(), 186u) << "the analog head's block";
+    EXPECT_EQ(sent[48], 1);
+    EXPECT_EQ(sent[80], 1);
+    EXPECT_EQ(sent[86], 1);
+    for (std::size_t at : {88u, 89u, 110u, 111u, 124u, 125u, 180u, 181u, 182u, 184u, 185u})
+        EXPECT_EQ(sent[at], original[at]) << "byte " << at;
+}
+
+// The devices listed beside the profiler: GPS units become its GPS sources,
+// and another profiler's name is not taken twice.
+class ProfilerPanelAmongDevices : public ProfilerPanel {
+protected:
+    void SetUp() override
+    {
+        ProfilerPanel::SetUp();
+        const auto labelled = [](int type, const QString& label) {
+            auto device = std::make_shared<DeviceBase>(DeviceCatalogue().findType(type));
+            device->setLabel(label);
+            return device;
+        };
+        others = {labelled(34, "GPS - Bow"), labelled(25, "Sub Bottom Profiler - Alpha"), labelled(34, "GPS - Bravo")};
+        MechanicalSonarSurroundings surroundings;
+        surroundings.listedDevices = [this] {
+            std::vector<ListedDevice> listed;
+            for (const DeviceBasePtr& d : others)
+                listed.push_back({d, 255});
+            listed.push_back({model, 255});
+            return listed;
+        };
+        setMechanicalSonarSurroundings(surroundings);
+    }
+    // The newest processing configuration the head was given, and a text slot of it.
+    std::string configText(std::size_t at) const
+    {
+        const std::vector<scanheadsim::Command> configs = commandsOf(mechsonar::CmdSonarConfig);
+        if (configs.empty() || configs.back().payload.size() < at + mechsonar::kTextSlot)
+            return {};
+        const char* text = reinterpret_cast<const char*>(configs.back().payload.data() + at);
+        return std::string(text, strnlen(text, mechsonar::kTextSlot));
+    }
+    void bringHeadAlive()
+    {
+        startHead();
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        ASSERT_TRUE(arrives([&] { return model->getStatus().isAlive(); }));
+    }
+
+    std::vector<DeviceBasePtr> others;
+};
+
+TEST_F(ProfilerPanelAmongDevices, ListedGpsUnitsAreGpsSourcesAndTheChosenOneReachesTheHead)
+{
+    ASSERT_NO_FATAL_FAILURE(bringHeadAlive());
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    QStringList items;
+    for (int i = 0; i < f.comboBox_UseGPS->count(); ++i)
+        items << f.comboBox_UseGPS->itemText(i);
+    EXPECT_EQ(items, QStringList({"None", "Default", "GPS - Bow", "GPS - Bravo"}));
+
+    f.comboBox_UseGPS->setFocus();
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Home);
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_Down);
+    ASSERT_EQ(f.comboBox_UseGPS->currentText(), "GPS - Bow");
+    EXPECT_EQ(model->settings().gpsSource, "Bow") << "a listed unit is named by its label suffix";
+    constexpr std::size_t kGpsSourceAt = mechsonar::kTextSlot;
+    ASSERT_TRUE(arrives([&] { return configText(kGpsSourceAt) == "Bow"; }));
+
+    // A panel opened later shows the stored source as the listed unit.
+    panel.reset();
+    openPanel();
+    EXPECT_EQ(panel->form().comboBox_UseGPS->currentText(), "GPS - Bow");
+}
+
+TEST_F(ProfilerPanelAmongDevices, AnotherProfilersNameIsRefusedAndAnotherFamilysIsTaken)
+{
+    ASSERT_NO_FATAL_FAILURE(bringHeadAlive());
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    const QString labelBefore = model->displayName(false);
+    typeInto(f.lineEdit_Name, "Alpha");
+    EXPECT_TRUE(f.lineEdit_Name->text().isEmpty()) << "the other profiler keeps its name";
+    EXPECT_EQ(model->displayName(false), labelBefore);
+    EXPECT_TRUE(model->settings().name.empty());
+
+    typeInto(f.lineEdit_Name, "Bravo");
+    EXPECT_EQ(model->displayName(false), "Sub Bottom Profiler - Bravo");
+    EXPECT_EQ(model->settings().name, "Bravo");
+    constexpr std::size_t kNameAt = 3 * mechsonar::kTextSlot + 16;
+    ASSERT_TRUE(arrives([&] { return configText(kNameAt) == "Bravo"; }));
+}
+
+// In a project that shows grid coordinates the fixed position is entered as
+// easting, northing and zone; a southern position stays southern.
+TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProject)
+{
+    app::ProjectSettings project;
+    project.coordinates.coordType = app::coordUtm;
+    model->onSetPositionReference(devset::DeviceSubBottomProfilerSettings::eFixed);
+    model->onSetFixedLatitude(-33.9);
+    model->onSetFixedLongitude(18.4);
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    EXPECT_TRUE(f.groupBox_FixedCoords_EN->isVisible());
+    EXPECT_FALSE(f.groupBox_FixedCoords->isVisible());
+    EXPECT_EQ(f.lineEdit_MGRSZone->text(), "34H");
+    const double northing = f.doubleSpinBox_Northing->value();
+    EXPECT_GT(northing, 6000000.0) << "a southern northing counts from the false northing";
+
+    // 1000 m further north along the meridian is about 0.009 degrees of latitude there.
+    const int typed = int(std::lround(northing)) + 1000;
+    typeInto(f.doubleSpinBox_Northing, QString::number(typed));
+    const double moved = (typed - northing) / 110900.0;
+    EXPECT_NEAR(model->settings().fixedPosition.latitude(), -33.9 + moved, 2e-4);
+    EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4, 1e-3);
+    EXPECT_EQ(f.comboBox_NS->currentText(), "S");
+
+    // A text that names no zone is replaced by the position's own zone.
+    const app::CLatLong before = model->settings().fixedPosition;
+    typeInto(f.lineEdit_MGRSZone, "99Z");
+    EXPECT_EQ(f.lineEdit_MGRSZone->text(), "34H");
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.latitude(), before.latitude());
+    EXPECT_DOUBLE_EQ(model->settings().fixedPosition.longitude(), before.longitude());
+
+    // The same easting and northing one zone west lie six degrees west.
+    typeInto(f.lineEdit_MGRSZone, "33H");
+    EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4 - 6.0, 1e-3);
+    EXPECT_NEAR(model->settings().fixedPosition.latitude(), before.latitude(), 1e-3);
+}
