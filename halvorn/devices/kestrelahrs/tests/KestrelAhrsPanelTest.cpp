@@ -2,7 +2,7 @@
 // simulator on a pseudo-terminal: the unit's replies bring "Online", node 45
 // and its version; a period of 200 typed and applied reaches the unit only
 // once "Make Changes?" is answered Yes; Find Device reaches the unit at 9600
-// baud and the line is then asked back to its rate. On its own: the period entries,
+// baud and the line is then set back to its rate. On its own: the period entries,
 // the run-time texts, the .UserBBCfg file, the tabs and a change of units.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
@@ -167,6 +167,11 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     panel.grab().save(artefact(QStringLiteral("panel-configuration.png")));
 
     // Find Device, enabled again while the unit streams: at 9600 baud, then back at the panel's 115200.
+    // A rate change reaches the line on the back end worker's turn; the fixture runs no worker, so the test
+    // takes the unit's device's turns itself.
+    const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45);
+    ASSERT_TRUE(backEnd);
+    const auto workerTurn = [&] { backEnd->process(); };
     panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
     ASSERT_TRUE(processUntil([&] { return panel.toolButton_FindDevice->isEnabled(); }));
     const std::size_t before = taken(20).size();
@@ -174,11 +179,18 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     QObject::connect(model.get(), &DeviceKestrelAHRS::setBaudRate, [&](int rate) { rates.push_back(rate); });
     QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
-    ASSERT_TRUE(processUntil([&] { return taken(20).size() > before; }));
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return taken(20).size() > before;
+    }));
     EXPECT_EQ(taken(20).back().baud, 9600);
     // Then the line is asked back to the panel's rate.
     ASSERT_TRUE(processUntil([&] { return rates.size() >= 3; }));
     EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 115200}));
+    EXPECT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.lineBaud() == 115200;
+    })) << "line at " << unit.lineBaud();
     panel.grab().save(artefact(QStringLiteral("panel-general.png")));
 }
 
