@@ -2,6 +2,8 @@
 // The scan parameter block a mechanical sonar or profiler head is sent, and the
 // acoustic-zoom window of a mechanical sonar.
 
+#include <QMetaType>
+
 #include <cstdint>
 #include <string>
 
@@ -83,3 +85,7 @@ template <typename Word>
 void readBit(const NodeReader& r, const std::string& key, Word& flags, Word bit);
 
 } // namespace devset
+
+// Both travel whole through queued connections.
+Q_DECLARE_METATYPE(devset::ParamsBInfo)
+Q_DECLARE_METATYPE(devset::ZoomParamsInfo)

@@ -2,9 +2,15 @@
 
 #include "mainwindow/startup/ProgramMetaTypes.h"
 #include "application/project/ProjectRecords.h"
+#include "devices/base/DevicePosition.h"
+#include "devices/lumora/node/LumoraNodeRecords.h"
+#include "devices/lumora/zoom/AcousticZoomConfig.h"
+#include "devices/mechanical/records/MechanicalMetaTypes.h"
+#include "devices/positioning/modem/ModemRecords.h"
 #include "devicesettings/SceneSettings.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 
+#include "Echowright/BathyConfigs.h"
 #include "Echowright/SensorConfigs.h"
 #include "vqf/SensorDataRecords.h"
 
@@ -33,12 +39,16 @@ void registerMetaTypes()
     qRegisterMetaType<gui::ClientNodePtr>("gui::ClientNodePtr");
     qRegisterMetaType<gui::EPropertyType>("gui::EPropertyType");
     qRegisterMetaType<gui::EDeviceTypeID>("gui::EDeviceTypeID");
+    qRegisterMetaType<gui::ESosMode>("gui::ESosMode");
     qRegisterMetaType<CTgtImg>("CTgtImg");
     qRegisterMetaType<console::LumoraR140Config>("console::LumoraR140Config");
     qRegisterMetaType<console::LumoraFrequencyConfig>("console::LumoraFrequencyConfig");
     qRegisterMetaType<console::LumoraR165Config>("console::LumoraR165Config");
     qRegisterMetaType<console::LumoraAuxConfig>("console::LumoraAuxConfig");
     qRegisterMetaType<console::LumoraConfig>("console::LumoraConfig");
+    qRegisterMetaType<console::PING_RUN_MODE>("console::PING_RUN_MODE");
+    qRegisterMetaType<console::LumoraGainConfig>("console::LumoraGainConfig");
+    qRegisterMetaType<lumora::AcousticZoomConfig>("AcousticZoomConfig");
     qRegisterMetaType<VQF::LumoraStatusRecord>("VQF::LumoraStatusRecord");
     qRegisterMetaType<VQF::GLogTargetImage>("VQF::GLogTargetImage");
     qRegisterMetaType<VQF::HalvornPlaybackTargetImage>("VQF::HalvornPlaybackTargetImage");
@@ -60,6 +70,14 @@ void registerMetaTypes()
     qRegisterMetaType<gui::sensorhub::VersionMsg>("VersionMsg");
     qRegisterMetaType<gui::sensorhub::TidewellBBUserMsg>("TidewellBBUserMsg");
     qRegisterMetaType<gui::sensorhub::TidewellUserCfg>("TidewellUserCfg");
+    // The scanning sonar's head records; the profiler registers its own blocks
+    // under their names with its family, and keeps its data reply under its
+    // family's name, since the scanning sonar's reply holds this one.
+    qRegisterMetaType<mechsonar::SonarBBUserMsg>("SonarBBUserMsg");
+    qRegisterMetaType<mechsonar::DigSonarBBUserMsg>("DigSonarBBUserMsg");
+    qRegisterMetaType<mechsonar::SonarDataReplyMsg>("SonarDataReplyMsg");
+    qRegisterMetaType<positioning::MurmelBBUserMsg>("MurmelBBUserMsg");
+    qRegisterMetaType<mechsonar::RatDataMsg>("RatDataMsg");
     qRegisterMetaType<devset::ZoomParamsInfo>("ZoomParamsInfo");
     qRegisterMetaType<ScreencastSettings>("ScreencastSettings");
     qRegisterMetaType<devset::DeviceAltimeterSettings>("DeviceAltimeterSettings");
@@ -67,6 +85,10 @@ void registerMetaTypes()
     qRegisterMetaType<devset::DeviceCompassSettings>("DeviceCompassSettings");
     qRegisterMetaType<RuzI4Viz::RemV4OutputConfig>("RuzI4Viz::RemV4OutputConfig");
     qRegisterMetaType<tracking::TargetTrackingStatus>("TargetTracking::TargetTrackingStatus");
+    qRegisterMetaType<mechsonar::SonUserCfg>("SonUserCfg");
+    qRegisterMetaType<mechsonar::DigSonUserCfg>("DigSonUserCfg");
+    qRegisterMetaType<mechsonar::GainBInfo>("GainBInfo");
+    qRegisterMetaType<BathyProfile>("BathyProfile");
     tracking::settings::registerTrackingSettingsMetaTypes();
     qRegisterMetaType<devset::Device3DSonarSettings>("Device3DSonarSettings");
     qRegisterMetaType<devset::DeviceSceneSettings>("DeviceSceneSettings");
@@ -78,6 +100,7 @@ void registerMetaTypes()
     qRegisterMetaType<gui::RawV4Reply>("RawV4Reply");
     qRegisterMetaType<std::shared_ptr<QTemporaryDir>>("std::shared_ptr<QTemporaryDir>");
     qRegisterMetaType<LoggerDataSettings::EDataFormat>("LoggerDataSettings::EDataFormat");
+    qRegisterMetaType<gui::DevicePosition::EMountingMode>("DevicePosition::EMountingMode");
     qRegisterMetaType<gui::GenericCursorRec>("GenericCursorRec");
     // Saved with the project's area definitions.
     qRegisterMetaType<AreaDefinitionSettings>("AreaDefinitionSettings");

@@ -1,5 +1,7 @@
 #include "mainwindow/startup/MetaTypes.h"
 #include "mainwindow/startup/ProgramMetaTypes.h"
+#include "devices/mechanical/records/MechanicalMetaTypes.h"
+#include "devices/positioning/modem/ModemRecords.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -35,7 +37,10 @@ const char* const kRegisteredNames[] = {
     "boost::property_tree::ptree", "std::vector<std::shared_ptr<boost::property_tree::ptree>>",
     "RawV4Reply", "std::shared_ptr<QTemporaryDir>", "LoggerDataSettings::EDataFormat", "GenericCursorRec", "void*const",
     "TargetTrackingSettings", "PipeDetectionSettings", "KorrantSettings", "TrainedModelSettings", "OdbcSettings",
-    "Device3DSonarSettings", "DeviceSceneSettings"};
+    "Device3DSonarSettings", "DeviceSceneSettings", "gui::ESosMode", "console::PING_RUN_MODE",
+    "console::LumoraGainConfig", "AcousticZoomConfig", "SonarBBUserMsg", "DigSonarBBUserMsg", "SonarDataReplyMsg",
+    "MurmelBBUserMsg", "RatDataMsg", "SonUserCfg", "DigSonUserCfg", "GainBInfo", "BathyProfile",
+    "DevicePosition::EMountingMode"};
 
 TEST(MetaTypes, EveryNameResolvesAndRepeatedRegistrationKeepsIt)
 {
@@ -70,6 +75,9 @@ TEST(MetaTypes, NamesMeanTheProgramsOwnTypes)
                                                  {"Processor::AltimeterMK2Config", 416}};
     for (const auto& [name, size] : sizes)
         EXPECT_EQ(QMetaType::sizeOf(QMetaType::type(name)), size) << name;
+    // The family records under the names queued connections use for them.
+    EXPECT_EQ(QMetaType::type("SonUserCfg"), qMetaTypeId<mechsonar::SonUserCfg>());
+    EXPECT_EQ(QMetaType::sizeOf(QMetaType::type("MurmelBBUserMsg")), int(sizeof(positioning::MurmelBBUserMsg)));
 }
 
 TEST(MetaTypes, StringVectorIsIterableInAVariant)

@@ -33,8 +33,6 @@ void registerMechanicalMetaTypes();
 
 } // namespace mechsonar
 
-Q_DECLARE_METATYPE(devset::ParamsBInfo)
-Q_DECLARE_METATYPE(devset::ZoomParamsInfo)
 Q_DECLARE_METATYPE(mechsonar::GainBInfo)
 Q_DECLARE_METATYPE(mechsonar::SonUserCfg)
 Q_DECLARE_METATYPE(mechsonar::DigSonUserCfg)

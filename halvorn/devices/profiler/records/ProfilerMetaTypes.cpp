@@ -9,6 +9,8 @@ void registerProfilerMetaTypes()
         qRegisterMetaType<SonarDataReplyMsg>("sbp::SonarDataReplyMsg");
         qRegisterMetaType<DigSonPsbpUserCfg>("sbp::DigSonPsbpUserCfg");
         qRegisterMetaType<DigSonarPsbpBBUserMsg>("sbp::DigSonarPsbpBBUserMsg");
+        qRegisterMetaType<DigSonPsbpUserCfg>("DigSonPsbpUserCfg");
+        qRegisterMetaType<DigSonarPsbpBBUserMsg>("DigSonarPsbpBBUserMsg");
         return true;
     }();
     (void)registered;
