@@ -279,8 +279,10 @@ void DeviceCameraProps::pictureDefaults()
         m_form.colourEnabledCheckBox->setChecked(on);
         m_device->onSetColourEnable(on);
     }
-    if (m_procAmpRanges.powerLineFrequency.supported)
-        m_form.powerLineFreqComboBox->setCurrentIndex(m_procAmpRanges.powerLineFrequency.defaultValue - 1);
+    // V4L2's default may be 0 (filter off), which the list does not offer.
+    const PropertyRange& powerLine = m_procAmpRanges.powerLineFrequency;
+    if (powerLine.supported && powerLine.defaultValue >= PowerLine50Hz && powerLine.defaultValue <= PowerLine60Hz)
+        m_form.powerLineFreqComboBox->setCurrentIndex(powerLine.defaultValue - 1);
 }
 
 void DeviceCameraProps::cameraControlDefaults()
