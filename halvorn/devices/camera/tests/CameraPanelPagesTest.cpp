@@ -8,6 +8,8 @@
 #include "devices/camera/panel/DeviceCameraProps.h"
 #include "devices/camera/tests/FakeV4l2Device.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/gps/model/DeviceGps.h"
 
 #include "mainwindow/startup/MetaTypes.h"
 
@@ -154,4 +156,57 @@ TEST_F(CameraPanelPages, StoredSettingsReachTheDeviceAndAFreshCameraLeavesItsVal
         EXPECT_EQ(table->controls[V4L2_CID_CONTRAST].value, 50);
         EXPECT_EQ(table->writes.size(), before + 1);
     }
+}
+
+TEST_F(CameraPanelPages, SourcesAreChosenByTheirShortFormAndTheStoredPositionSourceIsKept)
+{
+    DeviceList list;
+    // The heading list goes by the devices' names; two models named as compasses stand in for them.
+    auto compassOne = std::make_shared<DeviceCamera>(DeviceCatalogue().findType(TypeCompass));
+    compassOne->setLabel(QStringLiteral("Compass - 1"));
+    auto compassTwo = std::make_shared<DeviceCamera>(DeviceCatalogue().findType(TypeCompass));
+    compassTwo->setLabel(QStringLiteral("Compass - 2"));
+    auto gps = std::make_shared<DeviceGps>(DeviceCatalogue().findType(TypeGps));
+    gps->setLabel(QStringLiteral("GPS - 2"));
+    for (const DeviceBasePtr& d : {DeviceBasePtr(compassOne), DeviceBasePtr(compassTwo), DeviceBasePtr(gps)})
+        list.addDevice(d, false);
+    camera->onSetHeadingSource("2");
+    camera->onSetGpsSource("9");   // a source not listed now
+    CaptureDeviceControl control(device);
+    DeviceCameraProps panel(camera, control, &list);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+
+    auto* heading = panel.findChild<QComboBox*>(QStringLiteral("comboBox_UseHeading"));
+    QStringList entries;
+    for (int i = 0; i < heading->count(); ++i)
+        entries << heading->itemText(i);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("None"), QStringLiteral("Compass - 1"), QStringLiteral("Compass - 2"),
+                                    QStringLiteral("GPS - 2")}));
+    EXPECT_EQ(heading->currentText(), QStringLiteral("Compass - 2")) << "a compass entry wins over a GPS one";
+    EXPECT_EQ(camera->settings().headingSource, "2");
+    auto* position = panel.findChild<QComboBox*>(QStringLiteral("comboBox_UnitSelection"));
+    EXPECT_EQ(position->count(), 1);
+    EXPECT_EQ(position->currentIndex(), -1);
+    EXPECT_EQ(camera->settings().gpsSource, "9") << "opening the panel leaves the stored source";
+
+    // The user's choices store the short forms.
+    panel.findChild<QTabWidget*>(QStringLiteral("tabWidget"))
+        ->setCurrentWidget(panel.findChild<QWidget*>(QStringLiteral("tabDisplay")));
+    heading->setFocus();
+    QTest::keyClick(heading, Qt::Key_Up);
+    EXPECT_EQ(camera->settings().headingSource, "1");
+    QTest::keyClick(heading, Qt::Key_Up);
+    EXPECT_EQ(camera->settings().headingSource, "None");
+    position->setFocus();
+    QTest::keyClick(position, Qt::Key_Down);
+    EXPECT_EQ(camera->settings().gpsSource, "2");
+
+    // A GPS added later joins the position list; the chosen source stays.
+    auto second = std::make_shared<DeviceGps>(DeviceCatalogue().findType(TypeGps));
+    second->setLabel(QStringLiteral("GPS - 3"));
+    list.addDevice(second, false);
+    EXPECT_EQ(position->count(), 2);
+    EXPECT_EQ(position->currentText(), QStringLiteral("GPS - 2"));
+    EXPECT_EQ(camera->settings().gpsSource, "2");
 }
