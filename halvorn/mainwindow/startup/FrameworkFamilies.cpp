@@ -8,6 +8,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/CameraFamily.h"
+#include "devices/camera/panel/DeviceCameraProps.h"
 #include "gui/ClientNode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/global/model/DeviceGlobal.h"
@@ -179,6 +180,7 @@ void registerFrameworkFamilies()
         QObject::connect(controller, &DeviceController::clientNodeAdded, c, &DeviceCamera::onNodeAdded);
         QObject::connect(controller, &DeviceController::genericNodeConnected, c, &DeviceCamera::onGenericNodeAdded);
     });
+    registerCameraPanel();
 
     registerSensorHubFamily([](const std::string& name, std::uint16_t& number) {
         const DeviceController* controller = DeviceController::instance();

@@ -99,6 +99,108 @@ bool CaptureDeviceControl::setControl(int fd, std::uint32_t id, std::int32_t val
     return m_io->ioctl(fd, VIDIOC_S_CTRL, &control) == 0;
 }
 
+CaptureDeviceControl& CaptureDeviceControl::system()
+{
+    static CaptureDeviceControl control(V4l2Io::kernel());
+    return control;
+}
+
+bool CaptureDeviceControl::listVideoInputDevices(std::vector<std::string>& names) const
+{
+    return m_list.listVideoInputDevices(names);
+}
+
+void CaptureDeviceControl::getVideoProcAmpRanges(const std::string& device, VideoProcAmpRanges& ranges)
+{
+    ranges = VideoProcAmpRanges();
+    const int fd = handleOf(device);
+    if (fd < 0)
+        return;
+    ranges.queried = true;
+    ranges.brightness = range(device, 10);
+    ranges.contrast = range(device, 11);
+    ranges.hue = range(device, 13);
+    ranges.saturation = range(device, 12);
+    ranges.sharpness = range(device, 20);
+    ranges.gamma = range(device, 22);
+    ranges.whiteBalance = range(device, 17);
+    ranges.gain = range(device, 14);
+    ranges.colourEnable = range(device, 19);
+    ranges.backlightCompensation = range(device, 32);
+    queryControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, ranges.powerLineFrequency);
+}
+
+void CaptureDeviceControl::getCameraControlRanges(const std::string& device, CameraControlRanges& ranges)
+{
+    ranges = CameraControlRanges();
+    if (handleOf(device) < 0)
+        return;
+    ranges.queried = true;
+    ranges.zoom = range(device, 27);
+    ranges.focus = range(device, 28);
+    ranges.exposure = range(device, 15);
+    ranges.aperture = range(device, 36);
+    ranges.pan = range(device, 33);
+    ranges.tilt = range(device, 34);
+    ranges.roll = range(device, 35);
+}
+
+void CaptureDeviceControl::setFlipHorizontal(const std::string& device, bool on)
+{
+    const int fd = handleOf(device);
+    if (fd >= 0)
+        setControl(fd, V4L2_CID_HFLIP, on ? 1 : 0);
+}
+
+void CaptureDeviceControl::setFlipVertical(const std::string& device, bool on)
+{
+    const int fd = handleOf(device);
+    if (fd >= 0)
+        setControl(fd, V4L2_CID_VFLIP, on ? 1 : 0);
+}
+
+void CaptureDeviceControl::setPowerLineFrequency(const std::string& device, std::int32_t value)
+{
+    const int fd = handleOf(device);
+    PropertyRange range;
+    if (fd >= 0 && queryControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, range))
+        setControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, std::clamp(value, range.min, range.max));
+}
+
+void CaptureDeviceControl::setLowLightCompensation(const std::string& device, bool on)
+{
+    const int fd = handleOf(device);
+    PropertyRange range;
+    if (fd >= 0 && queryControl(fd, V4L2_CID_EXPOSURE_AUTO_PRIORITY, range))
+        setControl(fd, V4L2_CID_EXPOSURE_AUTO_PRIORITY, on ? 1 : 0);
+}
+
+void CaptureDeviceControl::getHorizontalLocked(const std::string& device, std::int32_t& locked)
+{
+    locked = 0;
+    const int fd = handleOf(device);
+    int index = 0;
+    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_INPUT, &index) != 0)
+        return;
+    v4l2_input input {};
+    input.index = static_cast<std::uint32_t>(index);
+    if (m_io->ioctl(fd, VIDIOC_ENUMINPUT, &input) == 0)
+        locked = (input.status & (V4L2_IN_ST_NO_POWER | V4L2_IN_ST_NO_SIGNAL | V4L2_IN_ST_NO_H_LOCK)) ? 0 : 1;
+}
+
+void CaptureDeviceControl::getNumberOfLines(const std::string& device, std::int32_t& lines)
+{
+    lines = 0;
+    const int fd = handleOf(device);
+    v4l2_std_id current = 0;
+    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_STD, &current) != 0)
+        return;
+    if (current & V4L2_STD_525_60)
+        lines = 525;
+    else if (current & V4L2_STD_625_50)
+        lines = 625;
+}
+
 PropertyRange CaptureDeviceControl::range(const std::string& device, int captureProperty)
 {
     PropertyRange range;
@@ -152,6 +254,10 @@ void CaptureDeviceControl::getAvailableTVFormats(const std::string& device, TVFo
     list = TVFormatList();
     const int fd = handleOf(device);
     if (fd < 0)
+        return;
+    // Only a device with an analog decoder enumerates standards.
+    v4l2_standard first {};
+    if (m_io->ioctl(fd, VIDIOC_ENUMSTD, &first) != 0)
         return;
     list.queried = true;
     std::uint64_t available = 0;

@@ -27,6 +27,18 @@ struct TVFormatList {
     std::vector<std::string> formats;
 };
 
+// The picture properties in the panel's order; `queried` when the device was reached.
+struct VideoProcAmpRanges {
+    bool queried = false;
+    PropertyRange brightness, contrast, hue, saturation, sharpness, gamma, whiteBalance, gain, colourEnable,
+        backlightCompensation, powerLineFrequency;
+};
+
+struct CameraControlRanges {
+    bool queried = false;
+    PropertyRange zoom, focus, exposure, aperture, pan, tilt, roll;
+};
+
 class CaptureDeviceControl {
 public:
     explicit CaptureDeviceControl(std::shared_ptr<V4l2Io> io);
@@ -43,7 +55,12 @@ public:
     };
     static ControlIds controlOf(int captureProperty);
 
+    // The capture devices by name, as CaptureDeviceList lists them.
+    bool listVideoInputDevices(std::vector<std::string>& names) const;
+
     PropertyRange range(const std::string& device, int captureProperty);
+    void getVideoProcAmpRanges(const std::string& device, VideoProcAmpRanges& ranges);
+    void getCameraControlRanges(const std::string& device, CameraControlRanges& ranges);
     bool getPropertyAuto(const std::string& device, int captureProperty);
     void setPropertyValue(const std::string& device, int captureProperty, std::int32_t value);
     void setPropertyAuto(const std::string& device, int captureProperty);
@@ -55,6 +72,20 @@ public:
 
     // Both flips can be set and read back.
     bool getFlipSupported(const std::string& device);
+    void setFlipHorizontal(const std::string& device, bool on);
+    void setFlipVertical(const std::string& device, bool on);
+
+    // Power-line filter: 1 = 50 Hz, 2 = 60 Hz (V4L2's own menu values).
+    void setPowerLineFrequency(const std::string& device, std::int32_t value);
+    void setLowLightCompensation(const std::string& device, bool on);
+
+    // The decoder's signal state on the current input: 1 when it holds horizontal lock, else 0;
+    // the lines per frame of the current standard (525 or 625), 0 when unknown.
+    void getHorizontalLocked(const std::string& device, std::int32_t& locked);
+    void getNumberOfLines(const std::string& device, std::int32_t& lines);
+
+    // The control over the kernel's devices, for the GUI thread.
+    static CaptureDeviceControl& system();
 
 private:
     int handleOf(const std::string& device);

@@ -35,8 +35,10 @@
 
 namespace views {
 
-DeviceCameraWidget::DeviceCameraWidget(QWidget* parent, gui::CameraCapture::Opener opener)
-    : ViewWidget(parent), m_opener(std::move(opener))
+DeviceCameraWidget::DeviceCameraWidget(QWidget* parent, gui::CameraCapture::Opener opener,
+                                       gui::CaptureDeviceControl* control)
+    : ViewWidget(parent), m_opener(std::move(opener)),
+      m_applier(control ? *control : gui::CaptureDeviceControl::system())
 {
     if (!m_opener)
         m_opener = gui::CameraCapture::deviceOpener([](const std::string& name) {
@@ -259,10 +261,13 @@ void DeviceCameraWidget::onUpdate()
         m_capture.reset();
         return;
     }
-    if (m_capture && m_camera->settings().videoInput == m_videoInput)
+    if (m_capture && m_camera->settings().videoInput == m_videoInput) {
+        m_applier.apply(m_camera->settings(), m_camera->applyPending());
         return;
+    }
     m_videoInput = m_camera->settings().videoInput;
     restartCapture();
+    m_applier.apply(m_camera->settings(), m_camera->applyPending());
     m_camera->onUpdateCompleted();
 }
 

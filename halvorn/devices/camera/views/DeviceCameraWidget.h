@@ -8,6 +8,7 @@
 #include "views/ViewWidget.h"
 
 #include "devices/camera/render/CompassOverlayGeometry.h"
+#include "devices/camera/model/CameraSettingsApplier.h"
 #include "devices/camera/views/CameraCapture.h"
 
 #include "vqf/SensorDataRecords.h"
@@ -47,8 +48,10 @@ public:
     static constexpr int kImagePage = 0;
     static constexpr int kTextPage = 1;
 
-    // Without an opener the system's capture devices are opened by name.
-    explicit DeviceCameraWidget(QWidget* parent = nullptr, gui::CameraCapture::Opener opener = {});
+    // Without an opener the system's capture devices are opened by name; without a control the
+    // stored settings go to the system's devices.
+    explicit DeviceCameraWidget(QWidget* parent = nullptr, gui::CameraCapture::Opener opener = {},
+                                gui::CaptureDeviceControl* control = nullptr);
     ~DeviceCameraWidget() override;
 
     bool acceptsDevice(const ViewDevicePtr& device) override;
@@ -114,6 +117,7 @@ private:
     int m_apiPreference = 0;
     gui::CameraCapture::Opener m_opener;
     std::unique_ptr<gui::CameraCapture> m_capture;
+    gui::CameraSettingsApplier m_applier;
 
     QGraphicsRectItem* m_overlay = nullptr;   // owned by the scene
     bool m_overlayEnabled = false;

@@ -1,0 +1,228 @@
+// The camera's settings panel from the user's side: a camera added from the
+// device manager's add-device table, its panel opened by clicking it in the
+// device list, the pages offered by what the capture device reports (a webcam
+// on V4L2 calls answered from a table: no decoder, so no "Video Decoder" page
+// and no decoder timer), and changes made with real keys and clicks reaching
+// the camera model and, through the view's apply step, the device's controls.
+// Opening the panel leaves the stored position source alone.
+#include "gui/tests/ClientFixture.h"
+
+#include "ShellWiring.h"
+
+#include "devices/base/DeviceFactory.h"
+#include "devices/camera/model/CaptureDeviceControl.h"
+#include "devices/camera/model/DeviceCamera.h"
+#include "devices/camera/panel/DeviceCameraProps.h"
+#include "devices/camera/tests/FakeV4l2Device.h"
+#include "devices/camera/views/DeviceCameraWidget.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceControllerNode.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "support/ScopedEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devicestest::processUntil;
+
+QStringList tabTitles(const QTabWidget* tabs)
+{
+    QStringList titles;
+    for (int i = 0; i < tabs->count(); ++i)
+        titles << tabs->tabText(i);
+    return titles;
+}
+
+class CameraPanelInWindow : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        gui::registerFrameworkFamilies();
+        // The panel over the table's device instead of the kernel's.
+        gui::registerCameraPanel(&control);
+        controller = std::make_unique<gui::DeviceController>();
+        devicestest::wireShell(*controller, *client);
+        devicestest::handNodeToClient(*client, gui::kUnboundNode,
+                                      std::make_shared<gui::DeviceControllerNode>(controller.get()));
+        manager = std::make_unique<gui::DeviceManagerWidget>(controller.get());
+        manager->show();
+        manager->selectFirstDevice();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        manager.reset();
+        client->stop();
+        ClientFixture::TearDown();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    // The camera added by a double click in the add-device table.
+    std::shared_ptr<gui::DeviceCamera> addCamera()
+    {
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        EXPECT_NE(table, nullptr);
+        if (!table)
+            return nullptr;
+        gui::DeviceTableItem* item = nullptr;
+        for (gui::DeviceTableItem* i : table->items())
+            if (i->deviceType().id() == gui::DeviceCamera::kTypeId)
+                item = i;
+        EXPECT_NE(item, nullptr) << "the camera is offered";
+        if (!item || !processUntil([&] { return item->button()->isVisible(); }))
+            return nullptr;
+        QTest::mouseDClick(item->button(), Qt::LeftButton);
+        std::shared_ptr<gui::DeviceCamera> camera;
+        processUntil([&] {
+            for (const gui::DeviceBasePtr& d : controller->deviceList().devices())
+                if (auto c = std::dynamic_pointer_cast<gui::DeviceCamera>(d))
+                    camera = c;
+            return camera != nullptr;
+        });
+        return camera;
+    }
+
+    // The camera's panel, opened by clicking the camera in the device list.
+    gui::DeviceCameraProps* openPanel(const std::shared_ptr<gui::DeviceCamera>& camera)
+    {
+        auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+        EXPECT_NE(tree, nullptr);
+        if (!tree)
+            return nullptr;
+        QTreeWidgetItem* entry = nullptr;
+        processUntil([&] {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                if (gui::DeviceManagerWidget::deviceOfItem(tree->topLevelItem(i)) == camera)
+                    entry = tree->topLevelItem(i);
+            return entry != nullptr;
+        });
+        if (!entry)
+            return nullptr;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+        gui::DeviceCameraProps* panel = nullptr;
+        processUntil([&] {
+            panel = nullptr;
+            for (auto* shown : manager->findChildren<gui::DeviceCameraProps*>())
+                if (shown->isVisible())
+                    panel = shown;
+            return panel != nullptr;
+        });
+        return panel;
+    }
+
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+    std::shared_ptr<cameratest::FakeV4l2Device> device = cameratest::FakeV4l2Device::webcam();
+    gui::CaptureDeviceControl control{device};
+    std::unique_ptr<gui::DeviceController> controller;
+    std::unique_ptr<gui::DeviceManagerWidget> manager;
+    std::unique_ptr<views::DeviceCameraWidget> view;
+};
+
+TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
+{
+    const std::shared_ptr<gui::DeviceCamera> camera = addCamera();
+    ASSERT_NE(camera, nullptr);
+    // A position source stored with the project, and the view the grid would show, applying the settings.
+    camera->onSetGpsSource("7");
+    view = std::make_unique<views::DeviceCameraWidget>(nullptr, [](cv::VideoCapture&, const std::string&, int) {
+        return false;
+    }, &control);
+    view->addDevice(camera);
+
+    gui::DeviceCameraProps* panel = openPanel(camera);
+    ASSERT_NE(panel, nullptr) << "its panel in the device manager";
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    auto* input = panel->findChild<QComboBox*>(QStringLiteral("videoInputComboBox"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(camera->settings().gpsSource, "7") << "opening the panel leaves the position source as stored";
+
+    // The input the table's device names, chosen with the keyboard.
+    if (input->currentText() != QLatin1String("Deck Camera")) {
+        EXPECT_EQ(tabTitles(tabs), QStringList{QStringLiteral("Display")}) << "no device named: the Display page only";
+        input->setFocus();
+        QTest::keyClick(input, Qt::Key_Down);
+    }
+    ASSERT_EQ(camera->settings().videoInput, "Deck Camera");
+    EXPECT_EQ(tabTitles(tabs), (QStringList{QStringLiteral("Processor Amplifier"), QStringLiteral("Camera Control"),
+                                            QStringLiteral("Video Image"), QStringLiteral("Display")}));
+    EXPECT_FALSE(panel->decoderTimerRunning());
+    EXPECT_EQ(camera->settings().gpsSource, "7");
+
+    // Rows by capability: brightness manual only, gain manual and automatic, hue not offered.
+    auto slider = [&](const char* name) { return panel->findChild<QSlider*>(QLatin1String(name)); };
+    auto box = [&](const char* name) { return panel->findChild<QCheckBox*>(QLatin1String(name)); };
+    auto edit = [&](const char* name) { return panel->findChild<QLineEdit*>(QLatin1String(name)); };
+    ASSERT_NE(slider("brightnessSlider"), nullptr);
+    EXPECT_TRUE(slider("brightnessSlider")->isEnabled());
+    EXPECT_EQ(slider("brightnessSlider")->minimum(), -64);
+    EXPECT_EQ(slider("brightnessSlider")->maximum(), 64);
+    EXPECT_FALSE(box("autoBrightnessCheckBox")->isEnabled());
+    EXPECT_TRUE(box("autoGainCheckBox")->isEnabled());
+    EXPECT_FALSE(slider("hueSlider")->isEnabled());
+    EXPECT_FALSE(box("autoHueCheckBox")->isEnabled());
+    EXPECT_TRUE(edit("hueLineEdit")->text().isEmpty());
+
+    // Brightness up one step with the keyboard: the model and then the device get it.
+    const int brightness = slider("brightnessSlider")->value();
+    slider("brightnessSlider")->setFocus();
+    QTest::keyClick(slider("brightnessSlider"), Qt::Key_Right);
+    EXPECT_EQ(camera->settings().videoProperties[0].value, brightness + 1);
+    EXPECT_FALSE(camera->settings().videoProperties[0].automatic);
+    EXPECT_EQ(edit("brightnessLineEdit")->text(), QString::number(brightness + 1));
+    EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, brightness + 1);
+
+    // Automatic gain by the space bar: the slider's value with the new state; the device switches to automatic.
+    box("autoGainCheckBox")->setFocus();
+    QTest::keyClick(box("autoGainCheckBox"), Qt::Key_Space);
+    EXPECT_TRUE(camera->settings().videoProperties[7].automatic);
+    EXPECT_EQ(camera->settings().videoProperties[7].value, slider("gainSlider")->value());
+    ASSERT_FALSE(device->writesOf(V4L2_CID_AUTOGAIN).empty());
+    EXPECT_EQ(device->writesOf(V4L2_CID_AUTOGAIN).back(), 1);
+
+    // "50 Hz", then "60 Hz" by the keyboard on the Processor Amplifier page.
+    auto* powerLine = panel->findChild<QComboBox*>(QStringLiteral("powerLineFreqComboBox"));
+    EXPECT_EQ(powerLine->currentText(), QStringLiteral("60 Hz")) << "the stored 2";
+    powerLine->setFocus();
+    QTest::keyClick(powerLine, Qt::Key_Up);
+    EXPECT_EQ(camera->settings().powerLineFrequency, 1);
+    EXPECT_EQ(device->controls[V4L2_CID_POWER_LINE_FREQUENCY].value, 1);
+    QTest::keyClick(powerLine, Qt::Key_Down);
+    EXPECT_EQ(camera->settings().powerLineFrequency, 2);
+    EXPECT_EQ(device->controls[V4L2_CID_POWER_LINE_FREQUENCY].value, 2);
+
+    // The vertical flip on its page by a click.
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabVideoImage")));
+    QTest::mouseClick(box("flipVerticalCheckBox"), Qt::LeftButton);
+    EXPECT_TRUE(camera->settings().flipVertical);
+    EXPECT_EQ(device->controls[V4L2_CID_VFLIP].value, 1);
+
+    // "Defaults": brightness goes back to the device's default.
+    tabs->setCurrentWidget(panel->findChild<QWidget*>(QStringLiteral("tabProcAmp")));
+    QTest::mouseClick(panel->findChild<QWidget*>(QStringLiteral("defaultsButton")), Qt::LeftButton);
+    EXPECT_EQ(camera->settings().videoProperties[0].value, 0);
+    EXPECT_EQ(device->controls[V4L2_CID_BRIGHTNESS].value, 0);
+    EXPECT_FALSE(panel->decoderTimerRunning());
+    EXPECT_EQ(camera->settings().gpsSource, "7");
+}
+
+} // namespace
