@@ -430,6 +430,7 @@ bool decimal(const std::string& text, std::uint64_t max, std::uint64_t& value)
 void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool silent)
 {
     std::string progress;
+    std::string request;   // the next image line asked for
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const std::string& verb = fields[0];
@@ -439,6 +440,7 @@ void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool
         const auto fail = [&](const char* why) {
             progress = "HVFWP," + std::to_string(percent()) + ",3," + why;
             m_programming = false;
+            m_holding = false;
             m_image.clear();
         };
         if (verb == "HVFWU") {
@@ -456,7 +458,9 @@ void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool
                 m_imageType = static_cast<int>(type);
                 m_imageSize = static_cast<std::size_t>(size);
                 m_imageSum = static_cast<std::uint16_t>(sum);
+                m_holding = false;
                 progress = "HVFWP,0,1,Programming";
+                request = "HVFWA,0";
             }
         } else if (verb == "HVFWD") {
             std::uint64_t offset = 0;
@@ -478,6 +482,10 @@ void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool
                 }
                 if (m_programming && percent() != before)
                     progress = "HVFWP," + std::to_string(percent()) + ",1,Programming";
+                if (m_programming && m_image.size() >= m_holdAt && m_image.size() < m_imageSize)
+                    m_holding = true;
+                else if (m_programming)
+                    request = "HVFWA," + std::to_string(m_image.size());
             }
         } else if (fields[1] == "FWCANCEL") {
             if (m_programming)
@@ -497,9 +505,12 @@ void AltimeterSim::takeFirmwareLine(const std::vector<std::string>& fields, bool
             }
         }
     }
-    if (silent || progress.empty())
+    if (silent)
         return;
-    write(framed(progress));
+    if (!progress.empty())
+        write(framed(progress));
+    if (!request.empty())
+        write(framed(request));
 }
 
 std::vector<std::uint8_t> AltimeterSim::flashed(int firmwareType) const
@@ -513,6 +524,24 @@ bool AltimeterSim::programming() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_programming;
+}
+
+void AltimeterSim::holdFirmwareAt(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holdAt = bytes;
+}
+
+bool AltimeterSim::holdingFirmware() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_holding;
+}
+
+std::size_t AltimeterSim::firmwareBytesTaken() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_image.size();
 }
 
 void AltimeterSim::write(const std::string& bytes)

@@ -4,7 +4,8 @@
 // takes $HVSET configurations, $HVCMD commands (query, reboot, reset,
 // restore, online, offline), $HVRNG end ranges and $HVPKD detections, answers
 // with its configuration ($HVCFG) and "ALIVE", takes firmware images
-// ($HVFWU, $HVFWD, FWEND, FWCANCEL) with $HVFWP progress, a good one
+// ($HVFWU, $HVFWD, FWEND, FWCANCEL) with $HVFWP progress, asking for each
+// line with $HVFWA when it has stored the one before, a good one
 // waiting for the reboot command, which it reports as rebooting, and while on line sends one
 // ping per interrogate interval: $HVINC, a $HVSCN scan of up to 1024 bins
 // when scan data are on, and the $HVALT reading with its window, over a
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -57,6 +59,12 @@ public:
     // The image last programmed for a firmware type (empty when none).
     std::vector<std::uint8_t> flashed(int firmwareType) const;
     bool programming() const;
+    // Once the image taken so far reaches `bytes`, the unit stops asking for
+    // lines (a unit busy writing its flash) and reports that it holds.
+    void holdFirmwareAt(std::size_t bytes);
+    bool holdingFirmware() const;
+    // Bytes of the image being programmed taken so far.
+    std::size_t firmwareBytesTaken() const;
 
     // A paused unit stays silent (no pings, no answers) until resumed.
     void pause();
@@ -100,6 +108,8 @@ private:
     std::size_t m_imageSize = 0;
     std::uint16_t m_imageSum = 0;
     std::vector<std::uint8_t> m_image;
+    std::size_t m_holdAt = SIZE_MAX;
+    bool m_holding = false;
     std::map<int, std::vector<std::uint8_t>> m_flashed;
     std::atomic<bool> m_online { true };
     std::atomic<bool> m_paused { false };

@@ -127,6 +127,8 @@ bool AltimeterMk2Processor::takeFramed(std::string_view body, std::vector<Decode
         return takeConfiguration(fields, out);
     if (name == "HVFWP")
         return takeProgress(fields, out);
+    if (name == "HVFWA")
+        return takeFirmwareRequest(fields, out);
     if (name == "HVINC") {
         double degrees = 0.0;
         if (fields.size() != 2 || !parseDecimal(fields[1], degrees)) {
@@ -224,12 +226,46 @@ bool AltimeterMk2Processor::takeProgress(const std::vector<std::string_view>& fi
         refuse("malformed programming progress");
         return false;
     }
+    if (state == 2 || state == 3)
+        endTransfer();
     out.push_back(firmwareStatus(fields[3], static_cast<uint32_t>(percent), static_cast<int32_t>(state)));
     return true;
 }
 
+bool AltimeterMk2Processor::takeFirmwareRequest(const std::vector<std::string_view>& fields,
+                                                std::vector<DecodedItem>& out)
+{
+    uint64_t offset = 0;
+    if (fields.size() != 2 || !parseUnsigned(fields[1], MaxFirmwareImage, offset)) {
+        refuse("malformed firmware line request");
+        return false;
+    }
+    if (!m_transferring || offset != m_imageNext) {
+        refuse("firmware line request out of turn");
+        return false;
+    }
+    if (offset == m_image.size()) {
+        out.push_back(portWrite(commandLine("FWEND")));
+        endTransfer();
+        return true;
+    }
+    const size_t n = std::min(FirmwareChunk, m_image.size() - static_cast<size_t>(offset));
+    out.push_back(portWrite(firmwareDataLine(static_cast<uint32_t>(offset), m_image.data() + offset, n)));
+    m_imageNext = static_cast<size_t>(offset) + n;
+    return true;
+}
+
+void AltimeterMk2Processor::endTransfer()
+{
+    m_transferring = false;
+    m_image.clear();
+    m_image.shrink_to_fit();
+    m_imageNext = 0;
+}
+
 uint32_t AltimeterMk2Processor::sendFirmware(const uint8_t* data, uint32_t size, std::vector<DecodedItem>& out)
 {
+    endTransfer();   // a new request replaces a transfer still running
     // The image file's name, then one byte of firmware type.
     if (!data || size < 2) {
         out.push_back(firmwareStatus("No firmware file", 0, 3));
@@ -246,12 +282,12 @@ uint32_t AltimeterMk2Processor::sendFirmware(const uint8_t* data, uint32_t size,
     uint16_t sum = 0;
     for (uint8_t b : *image)
         sum = static_cast<uint16_t>(sum + b);
+    // Only the start line now: the unit asks for each data line when it has
+    // stored the one before.
     out.push_back(portWrite(firmwareStartLine(type, static_cast<uint32_t>(image->size()), sum)));
-    for (size_t offset = 0; offset < image->size(); offset += FirmwareChunk) {
-        const size_t n = std::min(FirmwareChunk, image->size() - offset);
-        out.push_back(portWrite(firmwareDataLine(static_cast<uint32_t>(offset), image->data() + offset, n)));
-    }
-    out.push_back(portWrite(commandLine("FWEND")));
+    m_image = std::move(*image);
+    m_imageNext = 0;
+    m_transferring = true;
     return Ok;
 }
 
@@ -290,7 +326,10 @@ uint32_t AltimeterMk2Processor::configure(uint32_t size, const void* record, std
     }
     case Reboot: out.push_back(portWrite(commandLine("REBOOT"))); return Ok;
     case UpdateFirmware: return sendFirmware(data, command.header.size, out);
-    case CancelFirmwareUpdate: out.push_back(portWrite(commandLine("FWCANCEL"))); return Ok;
+    case CancelFirmwareUpdate:
+        endTransfer();
+        out.push_back(portWrite(commandLine("FWCANCEL")));
+        return Ok;
     case Online: out.push_back(portWrite(commandLine("ONLINE"))); return Ok;
     case Offline: out.push_back(portWrite(commandLine("OFFLINE"))); return Ok;
     case Query: out.push_back(portWrite(commandLine("QUERY"))); return Ok;

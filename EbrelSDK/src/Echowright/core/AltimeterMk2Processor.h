@@ -25,7 +25,14 @@
 //                                            out keep their last known values
 //   $HVFWP,<percent>,<state>,<text>        programming progress (decoded type 33): percent
 //                                            0-100, state 1 programming, 2 success, 3 failed,
-//                                            text shorter than 24 characters
+//                                            text shorter than 24 characters; success or
+//                                            failure ends a transfer
+//   $HVFWA,<offset>                          ready for the image line at <offset> (0 after the
+//                                            start line, then each line's end); at the image's
+//                                            size it asks for the end line. One line goes per
+//                                            request, so a cancel finds the unit between lines;
+//                                            a request for any other offset, or with no transfer
+//                                            running, is dropped
 //   any line not starting with '$' (the unit's "ALIVE" notice among them)
 //                                            passes on as text (decoded type 0)
 //
@@ -40,8 +47,10 @@
 //   $HVPKD,<0|1>                command 61, peak echo (1) or first return (0)
 //   $HVFWU,<type>,<size>,<sum>  command 7: a firmware image of <size> bytes whose 16-bit
 //   $HVFWD,<offset>,<hex>         byte sum is <sum> (4 hex digits) follows in data lines of
-//   $HVCMD,FWEND                  at most 256 bytes, in order; the end line closes it
-//   $HVCMD,FWCANCEL             command 8: the image so far is discarded
+//   $HVCMD,FWEND                  at most 256 bytes, in order, each when the unit asks for
+//                                 it ($HVFWA); the end line closes it
+//   $HVCMD,FWCANCEL             command 8: the transfer stops and the unit discards the image
+//                                 so far (a line already on its way may still follow)
 
 #include "core/ProcessorCore.h"
 
@@ -50,6 +59,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace echowright {
 
@@ -66,6 +76,8 @@ private:
     bool takeConfiguration(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
     bool takeProgress(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
     uint32_t sendFirmware(const uint8_t* data, uint32_t size, std::vector<DecodedItem>& out);
+    bool takeFirmwareRequest(const std::vector<std::string_view>& fields, std::vector<DecodedItem>& out);
+    void endTransfer();
     void refuse(const char* why);
 
     std::string m_line;
@@ -74,6 +86,9 @@ private:
     double m_inclinationDeg = 0.0;
     bool m_scanPending = false;
     VQF::AltimeterDataRecordMk2 m_next;       // the scan waiting for its reading
+    bool m_transferring = false;              // a firmware image is going to the unit
+    std::vector<uint8_t> m_image;             // its bytes
+    size_t m_imageNext = 0;                   // offset of the line the unit is to ask for next
 };
 
 } // namespace echowright

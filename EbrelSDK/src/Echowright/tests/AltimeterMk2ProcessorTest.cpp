@@ -275,29 +275,44 @@ echowright::FirmwareStatusItem statusOf(const Seen& seen)
     return item;
 }
 
-TEST(AltimeterFirmware, AnImageIsWrittenWithItsSizeAndSumInOrderedDataLinesThenClosed)
+// An image file of `size` bytes in the test's folder; its 16-bit byte sum in `sum`.
+std::string writeImage(const std::string& name, size_t size, std::vector<uint8_t>& image, uint16_t& sum)
 {
-    Collector collector;
-    ScopedProcessor processor(kMk2, collector.callback());
-    std::vector<uint8_t> image(600);
-    uint16_t sum = 0;
+    image.resize(size);
+    sum = 0;
     for (size_t i = 0; i < image.size(); ++i) {
         image[i] = static_cast<uint8_t>(i * 7 + 3);
         sum = static_cast<uint16_t>(sum + image[i]);
     }
-    const std::string path = ::testing::TempDir() + "/altimeter_image.bin";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), 600);
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(size));
+    return path;
+}
+
+std::string requestLine(size_t offset) { return framed("HVFWA," + std::to_string(offset)); }
+
+TEST(AltimeterFirmware, EachImageLineGoesWhenTheUnitAsksForItThenTheEndLine)
+{
+    Collector collector;
+    ScopedProcessor processor(kMk2, collector.callback());
+    std::vector<uint8_t> image;
+    uint16_t sum = 0;
+    const std::string path = writeImage("altimeter_image.bin", 600, image, sum);
     const std::vector<uint8_t> request = firmwareRequest(path, 4);
     ASSERT_EQ(command(processor.handle(), 7, static_cast<uint16_t>(request.size()), request.data()), echowright::Ok);
 
-    const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
-    ASSERT_EQ(writes.size(), 5u);   // start, 256 + 256 + 88 bytes, end
+    auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+    ASSERT_EQ(writes.size(), 1u) << "only the start line before the unit asks";
     char start[32];
     std::snprintf(start, sizeof start, "HVFWU,4,600,%04X", sum);
     EXPECT_EQ(writtenText(writes[0]), framed(start));
     std::vector<uint8_t> taken;
-    for (size_t k = 1; k <= 3; ++k) {
-        const std::string line = writtenText(writes[k]);
+    for (size_t k = 0; k < 3; ++k) {   // 256 + 256 + 88 bytes
+        collector.clear();
+        feed(processor.handle(), requestLine(taken.size()), 1);
+        writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+        ASSERT_EQ(writes.size(), 1u) << "one line per request";
+        const std::string line = writtenText(writes[0]);
         const std::string prefix = "$HVFWD," + std::to_string(taken.size()) + ",";
         ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
         ASSERT_EQ(line, framed(line.substr(1, line.size() - 6)));   // its checksum is right
@@ -307,14 +322,61 @@ TEST(AltimeterFirmware, AnImageIsWrittenWithItsSizeAndSumInOrderedDataLinesThenC
             taken.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
     }
     EXPECT_EQ(taken, image);
-    EXPECT_EQ(writtenText(writes[4]), framed("HVCMD,FWEND"));
+    collector.clear();
+    feed(processor.handle(), requestLine(600), 1);
+    writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writtenText(writes[0]), framed("HVCMD,FWEND"));
     EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedFirmwareStatus).empty());
 
     collector.clear();
+    feed(processor.handle(), requestLine(600), 1);
+    EXPECT_TRUE(ofType(collector.seen(), Processor::DecodedRawWrite).empty()) << "the transfer is over";
     ASSERT_EQ(command(processor.handle(), 8, 8, nullptr), echowright::Ok);
     const auto cancel = ofType(collector.seen(), Processor::DecodedRawWrite);
     ASSERT_EQ(cancel.size(), 1u);
     EXPECT_EQ(writtenText(cancel[0]), framed("HVCMD,FWCANCEL"));
+    std::remove(path.c_str());
+}
+
+TEST(AltimeterFirmware, ARequestOutOfTurnOrAfterTheTransferStoppedSendsNothing)
+{
+    std::vector<uint8_t> image;
+    uint16_t sum = 0;
+    const std::string path = writeImage("altimeter_turns.bin", 600, image, sum);
+    const std::vector<uint8_t> request = firmwareRequest(path, 4);
+    struct Case {
+        const char* name;
+        bool start;                       // command 7 first
+        std::vector<std::string> before;  // lines from the unit before the request for offset 256
+        bool cancel;                      // command 8 before that request
+        bool answered;                    // the line at 256 goes out
+    } cases[] = {
+        {"no transfer", false, {requestLine(0)}, false, false},
+        {"skipping ahead is dropped", true, {requestLine(0), requestLine(512)}, false, true},
+        {"cancelled", true, {requestLine(0)}, true, false},
+        {"unit failed", true, {requestLine(0), framed("HVFWP,42,3,Bad image data")}, false, false},
+        {"unit done", true, {requestLine(0), framed("HVFWP,100,2,Programmed")}, false, false},
+        {"malformed request", true, {requestLine(0), framed("HVFWA,x")}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collector collector;
+        ScopedProcessor processor(kMk2, collector.callback());
+        if (c.start)
+            ASSERT_EQ(command(processor.handle(), 7, static_cast<uint16_t>(request.size()), request.data()),
+                      echowright::Ok);
+        for (const std::string& line : c.before)
+            feed(processor.handle(), line, 1);
+        if (c.cancel)
+            ASSERT_EQ(command(processor.handle(), 8, 8, nullptr), echowright::Ok);
+        collector.clear();
+        feed(processor.handle(), requestLine(256), 1);
+        const auto writes = ofType(collector.seen(), Processor::DecodedRawWrite);
+        ASSERT_EQ(writes.size(), c.answered ? 1u : 0u);
+        if (c.answered)
+            EXPECT_EQ(writtenText(writes[0]).rfind("$HVFWD,256,", 0), 0u) << writtenText(writes[0]);
+    }
     std::remove(path.c_str());
 }
 

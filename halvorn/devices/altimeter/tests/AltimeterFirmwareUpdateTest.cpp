@@ -18,6 +18,7 @@
 #include "devices/firmware/FirmwareRegistry.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 
+#include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
 #include "AltimeterSim.h"
@@ -41,6 +42,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,7 +105,8 @@ FirmwareFolderEnvironment* const g_firmware =
     static_cast<FirmwareFolderEnvironment*>(::testing::AddGlobalTestEnvironment(new FirmwareFolderEnvironment));
 
 // Answers the modal dialog as the operator does, from a timer while it runs:
-// OK to start, then OK once it reports the end.
+// OK to start, then OK once it reports the end; `duringUpdate` runs at each
+// look between the two.
 class DialogOperator : public QObject {
 public:
     explicit DialogOperator(std::chrono::seconds limit) : m_deadline(std::chrono::steady_clock::now() + limit)
@@ -113,6 +116,7 @@ public:
     }
     QString offered;
     QString finalMessage;
+    std::function<void()> duringUpdate;
     bool startPressed = false;
     bool timedOut = false;
     int highestProgress = 0;
@@ -140,6 +144,8 @@ private:
             QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
             return;
         }
+        if (duringUpdate)
+            duringUpdate();
         const QString text = message->text();
         const bool ended = text.contains(QLatin1String("completed successfully")) ||
                            text.contains(QLatin1String("failed")) || text.contains(QLatin1String("did not reboot")) ||
@@ -220,6 +226,62 @@ TEST_F(AltimeterFirmwareUpdate, TheImageOfferedInThePanelReachesTheUnitWhichRebo
     EXPECT_EQ(setupStates.back(), 4);
     EXPECT_FALSE(altimeter->firmwareUpdating());
     EXPECT_FALSE(update->isEnabled()) << "disabled until the next status change or report";
+}
+
+// The unit stops asking for lines four lines into the image (its flash
+// stuck): the dialog's step watch, on the test's clock, cancels the update,
+// and the cancel finds the unit with only those four lines taken.
+TEST_F(AltimeterFirmwareUpdate, AUnitStuckMidImageIsCancelledAndIsSentNoMoreOfIt)
+{
+    addNode(backEndNode, node);
+    ASSERT_TRUE(arrives([&] { return altimeter->configReceived() && altimeter->getStatus().isAlive(); }));
+    constexpr std::size_t kLinesTaken = 4;
+    ASSERT_GT(g_firmware->text.size(), (kLinesTaken + 1) * 256) << "the image must outlast the stall";
+    unit.holdFirmwareAt(kLinesTaken * 256);
+
+    DeviceAltimeterProps panel(altimeter, nullptr);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QPushButton* update = panel.form().pushButton_UpdateFirmware;
+    ASSERT_TRUE(arrives([&] { return update->isVisible() && update->isEnabled(); })) << "the panel offers no update";
+
+    devicestest::ManualTimers timers;   // the dialog, made from now on, watches its steps on this clock
+    DialogOperator op(std::chrono::seconds(60));
+    bool stalled = false;
+    op.duringUpdate = [&] {
+        if (!stalled && unit.holdingFirmware()) {
+            stalled = true;
+            timers.advance(FirmwareUpdateDialog::kStepTimeoutMs);
+        }
+    };
+    QTest::mouseClick(update, Qt::LeftButton, {}, update->rect().center());   // runs the dialog until it closes
+
+    EXPECT_FALSE(op.timedOut) << op.finalMessage.toStdString();
+    ASSERT_TRUE(stalled) << "the unit never held";
+    EXPECT_TRUE(op.finalMessage.contains(QLatin1String("timed out")) ||
+                op.finalMessage.contains(QLatin1String("failed")))
+        << op.finalMessage.toStdString();
+    ASSERT_TRUE(unit.waitFor([](const std::string& line) { return line == "HVCMD,FWCANCEL"; },
+                             std::chrono::seconds(10)))
+        << "the cancel never reached the unit";
+
+    // Lines arrive in the order they were sent: everything before the cancel
+    // is what the program sent before it.
+    std::vector<std::string> dataOffsets;
+    bool ended = false;
+    for (const std::string& line : unit.received()) {
+        if (line == "HVCMD,FWCANCEL")
+            break;
+        if (line.rfind("HVFWD,", 0) == 0)
+            dataOffsets.push_back(line.substr(6, line.find(',', 6) - 6));
+        ended = ended || line == "HVCMD,FWEND";
+    }
+    EXPECT_EQ(dataOffsets, (std::vector<std::string>{"0", "256", "512", "768"}));
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(unit.programming()) << "the unit still takes the image";
+    EXPECT_TRUE(unit.flashed(4).empty());
+    EXPECT_EQ(unit.firmwareBytesTaken(), 0u) << "the unit kept part of the image";
+    EXPECT_FALSE(altimeter->firmwareUpdating());
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // widget at its own size, draws the second generation's waterfall (kept as a
 // screenshot), saves its layout name with the device, and goes with its
 // device. The second generation's controls bind their altimeter once and
-// keep the altimeter's range limits through a change of unit system.
+// keep the altimeter's range limits through a change of unit system. The
+// controls' and the signal indicator's overlay frames follow the view's size.
 #include "devices/altimeter/model/AltimeterFamily.h"
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/model/DeviceAuxAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
+#include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
 #include "devices/base/DeviceCatalogue.h"
@@ -16,12 +18,17 @@
 
 #include "application/units/AppUnits.h"
 #include "opengl/widget/GLWidget.h"
+#include "views/GridModel.h"
+#include "views/ViewFrame.h"
 #include "widgets/ControlKeys.h"
 #include "widgets/SonarControls.h"
+
+#include "support/Eventually.h"
 
 #include <boost/property_tree/ptree.hpp>
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QPointer>
@@ -129,6 +136,78 @@ TEST(AltimeterView, TheControlsBindOnceAndKeepTheRangeLimitsThroughAUnitChange)
     AppUnits::instance()->onSetUnitSystem(units::metric);
     EXPECT_EQ(field->text(), metric);
     EXPECT_EQ(sent.count(), 0) << "a change of unit sends nothing to the altimeter";
+}
+
+// An overlay frame over `host` holding `widget`, as the view grid adds a device's overlays.
+views::ViewFrame* addOverlay(views::ViewFrame& host, views::ViewWidget* widget, const DeviceBasePtr& device,
+                             int horizontal, int vertical, int edge)
+{
+    auto* frame = new views::ViewFrame(&host);
+    frame->setViewWidget(widget);
+    widget->addDevice(device);
+    frame->setOverlay(true);
+    frame->onFrameEnabled(true);
+    host.onAddOverlay(frame, horizontal, vertical, edge);
+    return frame;
+}
+
+// The second generation's view in its frame with both overlays: below 800
+// pixels the controls' frame shrinks to the compact controls plus its
+// decoration, at 800 and wider it holds the full controls; the indicator's
+// frame keeps its width and follows the height of the area it lies in.
+TEST(AltimeterView, TheControlsAndIndicatorFramesFollowTheViewsSize)
+{
+    auto altimeter = makeAltimeter(DeviceAltimeter::kMk2TypeId);
+    altimeter->getStatus().onSetEnabled(true);
+    auto* view = new DeviceAltimeterWidget;
+    views::ViewFrame host(view, nullptr);
+    view->addDevice(altimeter);
+    auto* controls = new DeviceAltimeterControls;
+    auto* indicator = new AltimeterSignalIndicator;
+    views::ViewFrame* controlsFrame =
+        addOverlay(host, controls, altimeter, views::SideLeft, views::SideBottom, views::SideTop);
+    views::ViewFrame* indicatorFrame =
+        addOverlay(host, indicator, altimeter, views::SideRight, views::SideTop, views::SideRight);
+    ASSERT_NE(indicatorFrame->parentWidget(), nullptr);
+    host.resize(1000, 520);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 10000));
+
+    struct Step {
+        QSize hostSize;
+        bool compact;
+    } steps[] = {{{1000, 520}, false}, {{700, 460}, true}, {{760, 600}, true}, {{980, 480}, false}};
+    int shortBy = -1;   // the room the layout keeps between the indicator and the area's edges
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.hostSize.width());
+        host.resize(step.hostSize);
+        const QSize own = step.compact ? QSize(178, 48) : QSize(300, 60);
+        QWidget* area = indicatorFrame->parentWidget();
+        const auto fitted = [&] {
+            return controls->isCompact() == step.compact && controls->size() == own &&
+                   indicatorFrame->maximumHeight() == area->height() &&
+                   (shortBy < 0 || area->height() - indicatorFrame->height() == shortBy);
+        };
+        EXPECT_TRUE(testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return fitted();
+        }));
+        EXPECT_EQ(controls->isCompact(), step.compact);
+        EXPECT_EQ(controls->size(), own) << "the overlay shows at its own size";
+        EXPECT_EQ(controlsFrame->minimumSize(), controlsFrame->maximumSize()) << "fixed at its size";
+        // Fixed at the height of the area it lies in; the anchor layout may keep
+        // it off the area's edges, by the same room at every size.
+        EXPECT_EQ(indicatorFrame->maximumHeight(), area->height());
+        EXPECT_EQ(indicatorFrame->minimumSize(), indicatorFrame->maximumSize()) << "fixed at its size";
+        if (shortBy < 0)
+            shortBy = area->height() - indicatorFrame->height();
+        EXPECT_EQ(area->height() - indicatorFrame->height(), shortBy) << "follows the area's height";
+        EXPECT_LT(shortBy, 40);
+        EXPECT_LE(indicatorFrame->width(), 22 + indicatorFrame->borderSize().width() + 2 * indicatorFrame->frameWidth());
+    }
+    const QImage shot = host.grab().toImage();
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter"));
+    shot.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-overlays.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "devices/altimeter/model/DeviceAltimeter.h"
 
 #include "opengl/palettes/Palettes.h"
+#include "views/ViewFrame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -205,7 +206,58 @@ bool AltimeterSignalIndicator::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_slider && filterSlider(event))
         return true;
+    if (m_watched && watched == m_watched.data() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Drop || event->type() == QEvent::UpdateLater))
+        fitToFrame();
+    else if (m_frame && watched == m_frame.data() && event->type() == QEvent::ParentChange)
+        watchFrame();
     return ViewWidget::eventFilter(watched, event);
+}
+
+void AltimeterSignalIndicator::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchFrame();
+    ViewWidget::changeEvent(event);
+}
+
+void AltimeterSignalIndicator::watchFrame()
+{
+    if (m_watched)
+        m_watched->removeEventFilter(this);
+    if (m_frame)
+        m_frame->removeEventFilter(this);
+    m_watched = nullptr;
+    m_frame = nullptr;
+    // A frame not yet placed anywhere does not end the walk.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<views::ViewFrame*>(up) && up->parentWidget()) {
+            m_frame = up;
+            m_frame->installEventFilter(this);
+            m_watched = up->parentWidget();
+            m_watched->installEventFilter(this);
+            fitToFrame();
+            return;
+        }
+    }
+}
+
+void AltimeterSignalIndicator::fitToFrame()
+{
+    views::ViewFrame* frame = getViewFrame(this);
+    if (frame && m_watched) {
+        frame->raise();
+        frame->setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        frame->setMinimumSize(0, 0);
+        frame->resize(frame->width(), m_watched->height());
+        frame->setFixedSize(frame->size());
+    }
+    if (m_devices.isEmpty())
+        return;
+    if (auto* altimeter = dynamic_cast<DeviceAltimeter*>(modelOf(m_devices.front()).get())) {
+        setLevels(altimeter->dynamicRange().minimum(), altimeter->dynamicRange().maximum());
+        updateStyleSheets(altimeter->paletteName());
+    }
 }
 
 // A left drag moves the window (the slider's own handling); with Ctrl held it

@@ -5,11 +5,13 @@
 // (its position the lower limit, its height the width) on the 0-255 scale.
 // Moving the handle writes the window into the altimeters; dragging it with
 // Ctrl held stretches or shrinks the window. The handle is painted with the
-// altimeter's palette. GUI thread only.
+// altimeter's palette. Its overlay frame keeps its own width and the height
+// of the view it lies over. GUI thread only.
 
 #include "views/ViewWidget.h"
 
 #include <QPoint>
+#include <QPointer>
 
 class QProgressBar;
 class QSlider;
@@ -59,15 +61,20 @@ public:
     QProgressBar* average() const { return m_average; }
     QProgressBar* peak() const { return m_peak; }
     int band() const { return m_band; }
+    // The enclosing overlay frame to its own width and the watched widget's
+    // height, fixed there; then the first altimeter's window and palette again.
+    void fitToFrame();
 
 public slots:
     void onSetPalette(const QString& name) { updateStyleSheets(name); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     bool filterSlider(QEvent* event);
+    void watchFrame();
     QString firstPalette() const;
     void clampBand();
 
@@ -78,6 +85,11 @@ private:
     bool m_pressed = false;
     bool m_contrastMode = false;
     QPoint m_lastPosition;
+    // The widget the overlay frame lies in (its view's frame centre), watched for resizes.
+    QPointer<QWidget> m_watched;
+    // The frame it was found through: moving that frame elsewhere (the view
+    // grid places an overlay frame after filling it) finds the widget anew.
+    QPointer<QWidget> m_frame;
 };
 
 } // namespace gui

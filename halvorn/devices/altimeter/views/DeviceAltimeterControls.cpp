@@ -4,10 +4,13 @@
 
 #include "application/units/AppUnits.h"
 
+#include "views/ViewFrame.h"
+
 #include "widgets/ControlKeys.h"
 #include "widgets/PaletteWidget.h"
 #include "widgets/SonarControls.h"
 
+#include <QEvent>
 #include <QGridLayout>
 
 #include <boost/property_tree/ptree.hpp>
@@ -19,6 +22,7 @@ DeviceAltimeterControls::DeviceAltimeterControls(QWidget* parent) : ViewWidget(p
     setObjectName(QStringLiteral("DeviceAltimeterControls"));
     setMinimumSize(178, 48);
     setMaximumSize(300, 60);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(300, 48);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -94,7 +98,74 @@ void DeviceAltimeterControls::onUnitSystemChanged() { m_controls->updateRangeLim
 void DeviceAltimeterControls::onAdjustSize4Display(bool compact)
 {
     m_compact = compact;
+    fitFrame();
     setGeometry(0, 0, compact ? minimumWidth() : maximumWidth(), compact ? minimumHeight() : maximumHeight());
+}
+
+void DeviceAltimeterControls::watch(views::ViewFrame* frame)
+{
+    if (frame)
+        frame->installEventFilter(this);
+}
+
+bool DeviceAltimeterControls::event(QEvent* event)
+{
+    // The overlay itself moved: the first frame round it is the one to fit;
+    // when that frame sits in another, the outer one's moves count too.
+    if (event->type() == QEvent::ParentChange) {
+        if (views::ViewFrame* frame = getViewFrame(this)) {
+            if (auto* outer = qobject_cast<views::ViewFrame*>(frame->parentWidget()))
+                watch(outer);
+            if (m_frame && m_frame != frame)
+                m_frame->removeEventFilter(this);
+            m_frame = frame;
+            watch(frame);
+        }
+    }
+    return ViewWidget::event(event);
+}
+
+bool DeviceAltimeterControls::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* frame = qobject_cast<views::ViewFrame*>(watched)) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            fitFrame();
+            break;
+        case QEvent::ParentChange:
+            if (m_frame && m_frame != frame)
+                m_frame->removeEventFilter(this);
+            m_frame = frame;
+            watch(frame);
+            fitFrame();
+            break;
+        case QEvent::DeferredDelete:
+            frame->removeEventFilter(this);
+            if (m_frame == frame)
+                m_frame = nullptr;
+            break;
+        default:
+            break;
+        }
+    }
+    return ViewWidget::eventFilter(watched, event);
+}
+
+void DeviceAltimeterControls::fitFrame()
+{
+    if (!m_frame)
+        return;
+    views::ViewFrame* frame = getViewFrame(this);
+    if (!frame || !frame->parentWidget())
+        return;
+    frame->setFixedSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    frame->setMinimumSize(0, 0);
+    // The frame's own line is decoration too, or the overlay ends up squeezed.
+    const int line = 2 * frame->frameWidth();
+    const QSize own = m_compact ? minimumSize() : maximumSize();
+    frame->resize(own + frame->borderSize() + QSize(line, line));
+    frame->updateGeometry();
+    frame->setFixedSize(frame->size());
 }
 
 } // namespace gui
