@@ -7,6 +7,8 @@
 
 #include "devices/chart/views/renderers/DeviceChartRenderer.h"
 
+#include "devices/base/DeviceBase.h"
+
 #include "application/geodesy/ChartTypes.h"
 
 #include <memory>

@@ -121,7 +121,7 @@ protected:
     }
 
     // Looking straight down from the position, 3 m above the default floor.
-    void frame(test::OffscreenGL& offscreen, DeviceChartSceneRenderer& renderer, const app::GeoPosition& camera)
+    void frame(opengl::test::OffscreenGL& offscreen, DeviceChartSceneRenderer& renderer, const app::GeoPosition& camera)
     {
         offscreen.begin(Qt::black);
         renderer.prepare(offscreen.gl(), camera);
@@ -135,18 +135,28 @@ protected:
         projection.perspective(20.0f, 1.0f, 0.1f, 1000.0f);
         renderer.draw(offscreen.gl(), camera, view, projection);
     }
-    bool showsSoon(test::OffscreenGL& offscreen, DeviceChartSceneRenderer& renderer, double lat, double lon,
-                   QColor& seen, int& zoom)
+    // Cells that stay in the block keep the tiles of the zoom they were built
+    // at, so the colour is right when it is the colour of the tile under the
+    // position at some zoom.
+    static bool tileUnder(const QColor& seen, double lat, double lon)
+    {
+        for (int z = 0; z <= 18; ++z) {
+            const QColor want = tileColour(longitudeToMapTileX(lon, z), latitudeToMapTileY(lat, z), z);
+            if (std::abs(seen.red() - want.red()) <= 3 && std::abs(seen.green() - want.green()) <= 3 &&
+                std::abs(seen.blue() - want.blue()) <= 3)
+                return true;
+        }
+        return false;
+    }
+    bool showsSoon(opengl::test::OffscreenGL& offscreen, DeviceChartSceneRenderer& renderer, double lat, double lon,
+                   QColor& seen)
     {
         const app::GeoPosition camera(app::CLatLong(lat, lon, -47.0));
         return QTest::qWaitFor(
             [&] {
                 frame(offscreen, renderer, camera);
-                zoom = renderer.lastZoom();
                 seen = offscreen.read().pixelColor(32, 32);
-                const QColor want = tileColour(longitudeToMapTileX(lon, zoom), latitudeToMapTileY(lat, zoom), zoom);
-                return std::abs(seen.red() - want.red()) <= 3 && std::abs(seen.green() - want.green()) <= 3 &&
-                       std::abs(seen.blue() - want.blue()) <= 3;
+                return tileUnder(seen, lat, lon);
             },
             20000);
     }
@@ -169,7 +179,7 @@ TEST_F(ChartSceneSeafloor, TheChartPlacedInTheSceneIsItsSeafloor)
 
 TEST_F(ChartSceneSeafloor, EachTileShowsUnderTheCameraAsItMoves)
 {
-    test::OffscreenGL offscreen(QSize(64, 64));
+    opengl::test::OffscreenGL offscreen(QSize(64, 64));
     ASSERT_TRUE(offscreen.valid());
     DeviceChartSceneRenderer renderer(chart);
     renderer.setScene(scene);
@@ -177,20 +187,24 @@ TEST_F(ChartSceneSeafloor, EachTileShowsUnderTheCameraAsItMoves)
     ASSERT_TRUE(renderer.hasProgram());
 
     // Over the middle of one tile, clear of its printed numbers.
-    int zoom = 18;
+    // Clear of the tiles' printed numbers and edges at zooms 17 and 18.
     const int x = longitudeToMapTileX(kLon, 17);
     const int y = latitudeToMapTileY(kLat, 17);
-    double lat = mapTileYToLatitude(y + 0.6, 17);
-    double lon = mapTileXToLongitude(x + 0.5, 17);
+    const double lat = mapTileYToLatitude(y + 0.7, 17);
+    double lon = mapTileXToLongitude(x + 0.25, 17);
     QColor seen;
-    EXPECT_TRUE(showsSoon(offscreen, renderer, lat, lon, seen, zoom)) << seen.name().toStdString() << " zoom " << zoom;
+    EXPECT_TRUE(showsSoon(offscreen, renderer, lat, lon, seen)) << seen.name().toStdString();
+    const int zoom = renderer.lastZoom();
+    EXPECT_GE(zoom, 17);
     EXPECT_EQ(renderer.activeCells().size(), 49u);
     EXPECT_EQ(renderer.freeCellCount(), 0u);
     const QPoint firstCell = renderer.centreCell();
 
     // The tile beside it to the east, some cells on: the block follows.
     lon = mapTileXToLongitude(longitudeToMapTileX(lon, zoom) + 1.5, zoom);
-    EXPECT_TRUE(showsSoon(offscreen, renderer, lat, lon, seen, zoom)) << seen.name().toStdString() << " zoom " << zoom;
+    const QColor before = seen;
+    EXPECT_TRUE(showsSoon(offscreen, renderer, lat, lon, seen)) << seen.name().toStdString();
+    EXPECT_NE(seen, before);
     EXPECT_GT(renderer.centreCell().x(), firstCell.x());
     EXPECT_EQ(renderer.centreCell().y(), firstCell.y());
     EXPECT_EQ(renderer.activeCells().size() + renderer.freeCellCount(), 49u);
@@ -208,9 +222,7 @@ TEST_F(ChartSceneSeafloor, EachTileShowsUnderTheCameraAsItMoves)
     emit scene->depthUpdated(deep);
     EXPECT_FLOAT_EQ(renderer.maxDepthRegistered(), 88.0f);
     frame(offscreen, renderer, app::GeoPosition(app::CLatLong(lat, lon, -85.0)));
-    const QColor want = tileColour(longitudeToMapTileX(lon, zoom), latitudeToMapTileY(lat, zoom), zoom);
-    EXPECT_NEAR(offscreen.read().pixelColor(32, 32).red(), want.red(), 3);
-    EXPECT_NEAR(offscreen.read().pixelColor(32, 32).green(), want.green(), 3);
+    EXPECT_TRUE(tileUnder(offscreen.read().pixelColor(32, 32), lat, lon));
 
     renderer.cleanup(offscreen.gl());
     EXPECT_FALSE(renderer.hasProgram());
