@@ -7,6 +7,9 @@
 #include "devices/chart/views/renderers/DeviceChartMapRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartRasterRenderer.h"
 #include "devices/chart/views/renderers/DeviceChartS57Renderer.h"
+#include "devices/chart/views/renderers/ScenePositionRenderer.h"
+
+#include "devices/controller/DeviceController.h"
 
 namespace views {
 
@@ -24,6 +27,10 @@ void registerChartOwnRenderers()
                           [](gui::DeviceChart& chart) { return new DeviceChartGridRenderer(chart); });
     registerChartRenderer(ChartRendererKind::MarkersRenderer,
                           [](gui::DeviceChart& chart) { return new ChartMarkersRenderer(chart); });
+    registerChartRenderer(ChartRendererKind::ScenePositionRenderer, [](gui::DeviceChart& chart) {
+        gui::DeviceController* controller = gui::DeviceController::instance();
+        return new ScenePositionRenderer(chart, controller ? &controller->deviceList() : nullptr);
+    });
 }
 
 } // namespace views

@@ -196,8 +196,8 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
         layers << r->getLayer();
     }
     EXPECT_EQ(labels, (QStringList{"chart_camera", "chart_webmap", "chart_raster", "chart_s57", "chart_grid",
-                                   "chart_markers"}));
-    EXPECT_EQ(layers, (QList<int>{0, 1, 2, 3, 4, 7}));
+                                   "scene_position", "chart_markers"}));
+    EXPECT_EQ(layers, (QList<int>{0, 1, 2, 3, 4, 5, 7}));
     // The first frame puts the camera over the chart.
     const QImage first = view->glWidget()->grabFramebuffer();
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
