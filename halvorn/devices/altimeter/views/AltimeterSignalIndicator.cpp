@@ -264,57 +264,14 @@ void AltimeterSignalIndicator::fitToFrame()
 // stretches the window upward or shrinks it downward instead.
 bool AltimeterSignalIndicator::filterSlider(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton || !(press->modifiers() & Qt::ControlModifier))
-            return false;
-        m_lastPosition = press->pos();
-        m_pressed = m_contrastMode = true;
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* release = static_cast<QMouseEvent*>(event);
-        if (!m_pressed || release->button() != Qt::LeftButton)
-            return false;
-        m_pressed = m_contrastMode = false;
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!m_pressed)
-            return false;
-        if (!m_contrastMode)
-            return true;   // Ctrl let go before the button: the handle stays
-        auto* move = static_cast<QMouseEvent*>(event);
-        m_band += m_lastPosition.y() - move->pos().y();
+    return m_bandDrag.filter(m_slider, event, [this](int upward) {
+        m_band += upward;
         clampBand();
-        m_lastPosition = move->pos();
         if (!m_devices.isEmpty()) {
             updateStyleSheets(firstPalette());
             applyLevels();
         }
-        return true;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (m_pressed || !(key->modifiers() & Qt::ControlModifier) ||
-            !(QApplication::mouseButtons() & Qt::LeftButton))
-            return false;
-        m_lastPosition = m_slider->mapFromGlobal(QCursor::pos());
-        m_pressed = m_contrastMode = true;
-        return true;
-    }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The release of Ctrl itself may still carry Ctrl among its modifiers.
-        const bool ctrlGone = key->key() == Qt::Key_Control || !(key->modifiers() & Qt::ControlModifier);
-        if (!m_contrastMode || !(QApplication::mouseButtons() & Qt::LeftButton) || !ctrlGone)
-            return false;
-        m_contrastMode = false;
-        return true;
-    }
-    default: return false;
-    }
+    });
 }
 
 void AltimeterSignalIndicator::applyLevels()

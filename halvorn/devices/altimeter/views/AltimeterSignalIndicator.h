@@ -8,6 +8,8 @@
 // altimeter's palette. Its overlay frame keeps its own width and the height
 // of the view it lies over. GUI thread only.
 
+#include "widgets/SliderBandDrag.h"
+
 #include "views/ViewWidget.h"
 
 #include <QPoint>
@@ -82,9 +84,7 @@ private:
     QProgressBar* m_average = nullptr;
     QProgressBar* m_peak = nullptr;
     int m_band = 0;
-    bool m_pressed = false;
-    bool m_contrastMode = false;
-    QPoint m_lastPosition;
+    widgets::SliderBandDrag m_bandDrag;
     // The widget the overlay frame lies in (its view's frame centre), watched for resizes.
     QPointer<QWidget> m_watched;
     // The frame it was found through: moving that frame elsewhere (the view

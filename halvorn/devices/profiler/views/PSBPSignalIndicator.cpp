@@ -231,56 +231,14 @@ void PSBPSignalIndicator::fitToFrame()
 // stretches the window upward or shrinks it downward instead.
 bool PSBPSignalIndicator::filterSlider(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() != Qt::LeftButton || !(press->modifiers() & Qt::ControlModifier))
-            return false;
-        m_lastPosition = press->pos();
-        m_dragging = m_contrastDrag = true;
-        return true;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* release = static_cast<QMouseEvent*>(event);
-        if (!m_dragging || release->button() != Qt::LeftButton)
-            return false;
-        m_dragging = m_contrastDrag = false;
-        return true;
-    }
-    case QEvent::MouseMove: {
-        if (!m_dragging)
-            return false;
-        if (!m_contrastDrag)
-            return true;   // Ctrl let go before the button: the handle stays
-        auto* move = static_cast<QMouseEvent*>(event);
-        m_handleHeight += m_lastPosition.y() - move->pos().y();
+    return m_bandDrag.filter(m_slider, event, [this](int upward) {
+        m_handleHeight += upward;
         clampHandle();
-        m_lastPosition = move->pos();
         if (!m_devices.isEmpty()) {
             paintHandle(firstPalette());
             applySlider();
         }
-        return true;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (m_dragging || !(key->modifiers() & Qt::ControlModifier) || !(QApplication::mouseButtons() & Qt::LeftButton))
-            return false;
-        m_lastPosition = m_slider->mapFromGlobal(QCursor::pos());
-        m_dragging = m_contrastDrag = true;
-        return true;
-    }
-    case QEvent::KeyRelease: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // The release of Ctrl itself may still carry Ctrl among its modifiers.
-        const bool ctrlGone = key->key() == Qt::Key_Control || !(key->modifiers() & Qt::ControlModifier);
-        if (!m_contrastDrag || !(QApplication::mouseButtons() & Qt::LeftButton) || !ctrlGone)
-            return false;
-        m_contrastDrag = false;
-        return true;
-    }
-    default: return false;
-    }
+    });
 }
 
 void PSBPSignalIndicator::onPropertyChanged(int key, QVariant value)

@@ -7,6 +7,8 @@
 // with Ctrl held stretches or shrinks the window. The handle is painted with
 // the profiler's palette, as the altimeter's indicator does. GUI thread only.
 
+#include "widgets/SliderBandDrag.h"
+
 #include "views/ViewWidget.h"
 
 #include <QPoint>
@@ -65,9 +67,7 @@ private:
     QProgressBar* m_average = nullptr;
     QProgressBar* m_peak = nullptr;
     int m_handleHeight = 0;
-    bool m_dragging = false;
-    bool m_contrastDrag = false;
-    QPoint m_lastPosition;
+    widgets::SliderBandDrag m_bandDrag;
     QPointer<QWidget> m_frame;     // the view frame that holds the indicator
     QPointer<QWidget> m_watched;   // the widget that frame sits in
 };
