@@ -1,5 +1,7 @@
 #include "AhrsSim.h"
 
+#include "NmeaSentences.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,14 +41,7 @@ std::string statusBody(std::uint32_t status, const Attitude& attitude, const Qua
 
 std::string framed(const std::string& body, bool corrupt)
 {
-    std::uint8_t sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<std::uint8_t>(c);
-    if (corrupt)
-        sum = static_cast<std::uint8_t>(sum + 1);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
+    return nmeasim::frame(body, corrupt);
 }
 
 std::string headingBody(Sentence sentence, double degrees)

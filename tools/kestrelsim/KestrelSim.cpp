@@ -1,6 +1,7 @@
 #include "KestrelSim.h"
 
 #include "LineSpeed.h"
+#include "NmeaSentences.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -40,16 +41,6 @@ int hexValue(std::uint8_t c)
 }
 
 constexpr std::size_t kMaxPacket = 4096;
-
-std::string withChecksum(const std::string& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
 
 std::uint32_t localTimeOfDayMs()
 {
@@ -148,12 +139,12 @@ void KestrelSim::sendReadings()
     char body[96];
     std::string out;
     std::snprintf(body, sizeof body, "PKAHA,A,%.2f,%.2f,1,%u", range, range * 0.95, static_cast<unsigned>(time));
-    out += withChecksum(body);
+    out += nmeasim::frame(body);
     std::snprintf(body, sizeof body, "PKAHA,B,%.2f,%.2f,1,%u", range - 4.0, (range - 4.0) * 0.95,
                   static_cast<unsigned>(time));
-    out += withChecksum(body);
+    out += nmeasim::frame(body);
     std::snprintf(body, sizeof body, "PKAHH,%.2f,%.2f,%.2f,7", heading, pitch, roll);
-    out += withChecksum(body);
+    out += nmeasim::frame(body);
     writeAll(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
     ++m_attitudeLines;
 }
