@@ -1,4 +1,5 @@
 #include "AltimeterSim.h"
+#include "NmeaSentences.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,10 +56,7 @@ bool bodyOf(const std::string& line, std::string& body)
     if (line.size() < 4 || line[0] != '$' || line[line.size() - 3] != '*')
         return false;
     body = line.substr(1, line.size() - 4);
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return hexOf(static_cast<std::uint8_t>(sum)) == line.substr(line.size() - 2);
+    return hexOf(static_cast<std::uint8_t>(nmeasim::checksumOf(body))) == line.substr(line.size() - 2);
 }
 
 std::vector<std::string> split(const std::string& body)
@@ -101,13 +99,7 @@ double altitudeAt(const std::vector<SeabedPoint>& seabed, std::uint64_t ms)
     return seabed.back().altitudeM;
 }
 
-std::string framed(const std::string& body)
-{
-    unsigned sum = 0;
-    for (char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + hexOf(static_cast<std::uint8_t>(sum)) + "\r\n";
-}
+std::string framed(const std::string& body) { return nmeasim::frame(body); }
 
 AltimeterSim::AltimeterSim(int masterFd, std::vector<SeabedPoint> seabed)
     : m_master(masterFd), m_seabed(std::move(seabed)), m_start(std::chrono::steady_clock::now()),

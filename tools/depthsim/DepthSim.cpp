@@ -1,4 +1,5 @@
 #include "DepthSim.h"
+#include "NmeaSentences.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,15 +22,7 @@ std::string number(double value, int decimals)
 
 } // namespace
 
-std::string framed(const std::string& body)
-{
-    std::uint8_t sum = 0;
-    for (char c : body)
-        sum ^= static_cast<std::uint8_t>(c);
-    char tail[8];
-    std::snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-    return "$" + body + tail;
-}
+std::string framed(const std::string& body) { return nmeasim::frame(body); }
 
 std::string bodyOf(Form form, double value, double temperatureC)
 {
