@@ -75,6 +75,8 @@ int main()
             if (!devset::readModelConfig(in, read) || read.size() != 1 ||
                 read[0]->indices.size() != model->indices.size())
                 return 1;
+            if (round == 0 && (read[0]->indices != model->indices || read[0]->vertices != model->vertices))
+                return 1;
             g_sink = g_sink + read[0]->vertices.back();
         }
         loads.push_back(bench::secondsSince(start) * 1e3);
