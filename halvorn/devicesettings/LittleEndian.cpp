@@ -14,6 +14,10 @@ constexpr std::size_t kChunkWords = 16384;
 
 bool readWords(std::istream& in, std::uint32_t* words, std::size_t count)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // The file's order is the machine's: the bytes go straight into place.
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(words), std::streamsize(4 * count)));
+#else
     unsigned char bytes[4 * kChunkWords];
     while (count > 0) {
         const std::size_t chunk = count < kChunkWords ? count : kChunkWords;
@@ -27,10 +31,15 @@ bool readWords(std::istream& in, std::uint32_t* words, std::size_t count)
         count -= chunk;
     }
     return true;
+#endif
 }
 
 bool readFloats(std::istream& in, float* values, std::size_t count)
 {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static_assert(sizeof(float) == 4);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(values), std::streamsize(4 * count)));
+#else
     std::uint32_t words[kChunkWords];
     while (count > 0) {
         const std::size_t chunk = count < kChunkWords ? count : kChunkWords;
@@ -41,6 +50,7 @@ bool readFloats(std::istream& in, float* values, std::size_t count)
         count -= chunk;
     }
     return true;
+#endif
 }
 
 bool readHalfWord(std::istream& in, std::uint16_t& value)

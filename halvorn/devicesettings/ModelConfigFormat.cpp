@@ -19,6 +19,18 @@ bool readArray(std::istream& in, std::uint32_t count, std::vector<T>& array, Rea
         return false;
     constexpr std::uint32_t step = 1u << 16;
     array.clear();
+    // When the stream tells how much it holds and the count fits, the array is
+    // allocated once; the steps below then only fill it.
+    const std::streampos here = in.tellg();
+    if (here != std::streampos(-1)) {
+        std::streampos end = std::streampos(-1);
+        if (in.seekg(0, std::ios::end))
+            end = in.tellg();
+        in.clear();
+        in.seekg(here);
+        if (end != std::streampos(-1) && end >= here && std::uint64_t(count) * sizeof(T) <= std::uint64_t(end - here))
+            array.reserve(count);
+    }
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t chunk = std::min(step, count - done);
         array.resize(done + chunk);

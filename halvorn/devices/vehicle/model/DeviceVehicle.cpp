@@ -11,7 +11,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWidget>
 #include <QFileInfo>
 
 #include <cstring>
@@ -64,12 +66,39 @@ DeviceVehicle::~DeviceVehicle()
 
 StepConversionWindow* DeviceVehicle::conversionWindow() const { return m_conversionWindow.data(); }
 
+QString DeviceVehicle::modelsFolder() const
+{
+    return m_surroundings.modelsFolder ? m_surroundings.modelsFolder()
+                                       : app::getDataLocation() + QStringLiteral("Models");
+}
+
+QString DeviceVehicle::programFolder() const
+{
+    return m_surroundings.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                  : m_surroundings.programFolder;
+}
+
+QString DeviceVehicle::shippedModelsFolder() const { return programFolder() + QStringLiteral("/models"); }
+
+namespace {
+
+// The program's main window, which announces its closing with closing().
+QWidget* closingMainWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QMainWindow") && top->metaObject()->indexOfSignal("closing()") >= 0)
+            return top;
+    return nullptr;
+}
+
+} // namespace
+
 bool DeviceVehicle::convertStepFile(const QString& path)
 {
     if (!m_conversionWindow) {
         StepConversionWindow::Settings settings;
         settings.converter = m_surroundings.stepConverter.isEmpty()
-                                 ? QCoreApplication::applicationDirPath() + QStringLiteral("/Meshforge/Meshforge")
+                                 ? programFolder() + QStringLiteral("/Meshforge/Meshforge")
                                  : m_surroundings.stepConverter;
         if (m_surroundings.stepTimeLimitMs > 0)
             settings.timeLimitMs = m_surroundings.stepTimeLimitMs;
@@ -77,6 +106,9 @@ bool DeviceVehicle::convertStepFile(const QString& path)
         m_conversionWindow = new StepConversionWindow(std::move(settings));
         m_conversionWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    // The window has no parent: it goes when the main window does.
+    if (QWidget* main = closingMainWindow())
+        connect(main, SIGNAL(closing()), this, SLOT(onClosing()), Qt::UniqueConnection);
     return m_conversionWindow->convert(path);
 }
 
@@ -150,7 +182,11 @@ void DeviceVehicle::saveSettings(boost::property_tree::ptree& node) const
 void DeviceVehicle::loadSettings(const boost::property_tree::ptree& node)
 {
     DeviceGeneric::loadSettings(node);
-    m_settings.load(node);
+    // Model files are looked for where this installation keeps them, so a
+    // project from another machine or folder finds its models.
+    boost::property_tree::ptree resolved = node;
+    vehicle::resolveStoredModelFiles(resolved, modelsFolder(), programFolder());
+    m_settings.load(resolved);
     vehicle::refuseBadParents(models());
     if (const auto state = node.get_child_optional("vehicle_state")) {
         app::CLatLong at;
@@ -184,9 +220,7 @@ void DeviceVehicle::loadBinary(std::istream& in)
         models().push_back(std::move(model));
     }
     vehicle::refuseBadParents(models());
-    const QString folder =
-        m_surroundings.modelsFolder ? m_surroundings.modelsFolder() : app::getDataLocation() + QStringLiteral("Models");
-    vehicle::writeEmbeddedModels(models(), folder);
+    vehicle::writeEmbeddedModels(models(), modelsFolder());
     emit modelListUpdated();
 }
 

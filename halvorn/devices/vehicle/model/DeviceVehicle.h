@@ -39,6 +39,8 @@ struct VehicleSurroundings {
     std::function<std::vector<ListedDevice>()> listedDevices;
     // The folder embedded models are written to (the data folder's "Models" when empty).
     std::function<QString()> modelsFolder;
+    // The program's folder, holding the shipped models in "models" (the running program's when empty).
+    QString programFolder;
     // The STEP converter program (the Meshforge folder beside the program when empty).
     QString stepConverter;
     int stepTimeLimitMs = 0;   // 0: the converter's default limit
@@ -94,6 +96,10 @@ public:
     // conversion window; false while another conversion runs.
     bool convertStepFile(const QString& path);
     StepConversionWindow* conversionWindow() const;
+    // Where embedded models are written and stored model files are looked for.
+    QString modelsFolder() const;
+    // The folder of the shipped models, searched with its subfolders.
+    QString shippedModelsFolder() const;
     // Writes the model list as a configuration file; false when it cannot be written.
     bool saveModelConfigFile(const QString& path) const;
 
@@ -166,6 +172,7 @@ public:
     bool userChoseLumora() const { return m_lumoraChosen; }
 
 private:
+    QString programFolder() const;
     void connectListedDevices();
     bool outlandMode() const;
     void selectVehiclePort();

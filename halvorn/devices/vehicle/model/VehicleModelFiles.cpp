@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <boost/property_tree/ptree.hpp>
+
 namespace gui::vehicle {
 
 int refuseBadParents(std::vector<devset::VellmoraModelPtr>& models)
@@ -95,6 +97,57 @@ int writeEmbeddedModels(std::vector<devset::VellmoraModelPtr>& models, const QSt
         ++written;
     }
     return written;
+}
+
+QString resolveModelFile(const QString& stored, const QString& modelsFolder, const QString& programFolder)
+{
+    if (stored.isEmpty())
+        return QString();
+    const QString slashed = QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo given(slashed);
+    QStringList candidates;
+    if (given.isAbsolute())
+        candidates << slashed;
+    else if (!programFolder.isEmpty()) {
+        // A relative path stays below the program's folder.
+        const QString below = QDir::cleanPath(programFolder + QLatin1Char('/') + slashed);
+        if (below.startsWith(QDir::cleanPath(programFolder) + QLatin1Char('/')))
+            candidates << below;
+    }
+    // Only the plain name is looked up elsewhere, so nothing outside those folders is named.
+    const QString name = given.fileName();
+    if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")) {
+        if (!modelsFolder.isEmpty())
+            candidates << modelsFolder + QLatin1Char('/') + name;
+        if (!programFolder.isEmpty())
+            candidates << programFolder + QStringLiteral("/models/") + name;
+    }
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return QDir::cleanPath(candidate);
+    return QString();
+}
+
+int resolveStoredModelFiles(boost::property_tree::ptree& node, const QString& modelsFolder,
+                            const QString& programFolder)
+{
+    auto list = node.get_child_optional(std::string(devset::DeviceVehicleSettings::kNodeName) +
+                                        ".seabotix_gui_config.models");
+    if (!list)
+        return 0;
+    int changed = 0;
+    for (auto& entry : *list) {
+        auto file = entry.second.get_child_optional("file");
+        if (!file)
+            continue;
+        const QString stored = QString::fromStdString(file->data());
+        const QString resolved = resolveModelFile(stored, modelsFolder, programFolder);
+        if (!resolved.isEmpty() && resolved != stored) {
+            file->data() = resolved.toStdString();
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 bool deleteModelAt(devset::VehicleGuiConfig& config, std::size_t d)

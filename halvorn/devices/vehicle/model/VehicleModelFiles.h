@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <vector>
 
 namespace gui::vehicle {
@@ -29,6 +31,17 @@ QString plainFileName(const QString& name);
 // cannot be written keeps its arrays and its empty path. Returns how many
 // models were given a file.
 int writeEmbeddedModels(std::vector<devset::VellmoraModelPtr>& models, const QString& folder);
+
+// Where a model file stored in a project is found now: the stored path when
+// it names a file (a relative one taken below the program's folder), else a
+// file of its name in the models folder or in the program's shipped models.
+// Empty when none of them exists.
+QString resolveModelFile(const QString& stored, const QString& modelsFolder, const QString& programFolder);
+
+// The same for every model's "file" key of a vehicle's settings node; a
+// path that resolves replaces the stored one. Returns how many changed.
+int resolveStoredModelFiles(boost::property_tree::ptree& node, const QString& modelsFolder,
+                            const QString& programFolder);
 
 // Removes model d from the configuration: its children become roots, later
 // parents and the field-of-view, beam and camera links follow the models

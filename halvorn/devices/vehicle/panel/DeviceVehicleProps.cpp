@@ -4,6 +4,8 @@
 #include "devices/vehicle/model/VehicleModelFiles.h"
 #include "devices/vehicle/panel/VehicleDiagnosticsTab.h"
 #include "devices/vehicle/panel/VehicleDisplayTab.h"
+#include "devices/vehicle/panel/VehicleModelEditor.h"
+#include "devices/vehicle/model/VehicleShippedModels.h"
 #include "devices/vehicle/panel/VehicleSourceLists.h"
 
 #include "application/cmdline/RunModes.h"
@@ -13,6 +15,9 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDir>
+#include <QSettings>
 #include <QMessageBox>
 #include <QToolButton>
 #include <fstream>
@@ -75,7 +80,11 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
 {
     if (!m_dialogs.openFile)
         m_dialogs.openFile = [](QWidget* parent, const QString& caption, const QString& filter) {
-            return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+            QSettings store;
+            store.beginGroup(QStringLiteral("vehicles"));
+            const QString folder = store.value(QStringLiteral("load_directory")).toString();
+            QString selected = store.value(QStringLiteral("default_format")).toString();
+            return QFileDialog::getOpenFileName(parent, caption, folder, filter, &selected);
         };
     if (!m_dialogs.saveFile)
         m_dialogs.saveFile = [](QWidget* parent, const QString& caption, const QString& filter) {
@@ -107,6 +116,8 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
             &VehicleDiagnosticsTab::onDisplayDiagnosticsString);
     connect(m_device.get(), &DeviceVehicle::deviceListChanged, this, &DeviceVehicleProps::onDeviceListChanged);
     m_diagnostics->showAlertsOf(m_device->getStatus());
+    refreshLumoraModelList();
+    refreshOtherModelList();
     onModelListUpdated();
 }
 
@@ -218,9 +229,24 @@ void DeviceVehicleProps::setupUi()
     m_display = new VehicleDisplayTab(m_device, m_tabs);
     m_tabs->addTab(m_display, QStringLiteral("Display"));
 
+    setupModelsTab();
+
+    m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
+    m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
+
+    m_tabs->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(this);
+}
+
+QWidget* DeviceVehicleProps::setupModelsTab()
+{
     QWidget* modelsTab = tab(m_tabs, "tabModel", QStringLiteral("Models"));
     auto* modelsLayout = new QVBoxLayout(modelsTab);
-    auto* modelTree = new widgets::TreeWidget(modelsTab);
+    auto* layoutGroup = new QGroupBox(QStringLiteral("Layout"), modelsTab);
+    layoutGroup->setObjectName(QStringLiteral("groupBox_Display"));
+    auto* layoutRow = new QHBoxLayout(layoutGroup);
+    auto* treeColumn = new QVBoxLayout();
+    auto* modelTree = new widgets::TreeWidget(layoutGroup);
     m_modelTree = modelTree;
     m_modelTree->setObjectName(QStringLiteral("treeWidget_Models"));
     m_modelTree->setHeaderLabels({QStringLiteral("Model"), QStringLiteral("Triangles")});
@@ -231,35 +257,122 @@ void DeviceVehicleProps::setupUi()
     m_modelTree->setDragDropMode(QAbstractItemView::InternalMove);
     m_modelTree->viewport()->installEventFilter(this);
     connect(modelTree, &widgets::TreeWidget::itemDropped, this, &DeviceVehicleProps::onModelTreeDrop);
-    modelsLayout->addWidget(m_modelTree);
-    auto* fileButtons = new QHBoxLayout();
-    auto* importModel = new QPushButton(QStringLiteral("Import .vlm"), modelsTab);
+    connect(m_modelTree, &QTreeWidget::currentItemChanged, this, &DeviceVehicleProps::onModelTreeSelectionChanged);
+    treeColumn->addWidget(m_modelTree);
+    m_deleteModel = new QPushButton(QStringLiteral("Delete"), layoutGroup);
+    m_deleteModel->setObjectName(QStringLiteral("pushButton_deleteModel"));
+    m_deleteModel->setEnabled(false);
+    treeColumn->addWidget(m_deleteModel);
+    layoutRow->addLayout(treeColumn, 1);
+    m_modelEditor = new VehicleModelEditor(m_device, layoutGroup);
+    connect(m_modelEditor, &VehicleModelEditor::linksChanged, m_display, &VehicleDisplayTab::refreshDisplaySettings);
+    layoutRow->addWidget(m_modelEditor);
+    modelsLayout->addWidget(layoutGroup);
+
+    auto* addGroup = new QGroupBox(QStringLiteral("Add Model(s)"), modelsTab);
+    addGroup->setObjectName(QStringLiteral("groupBox"));
+    auto* addLayout = new QVBoxLayout(addGroup);
+    auto* addRow = new QHBoxLayout();
+    auto* shipped = new QGroupBox(QStringLiteral("Vellmora"), addGroup);
+    shipped->setObjectName(QStringLiteral("groupBox_Model"));
+    auto* shippedForm = new QFormLayout(shipped);
+    const auto shippedRow = [&](const char* labelName, const QString& text, const char* comboName,
+                                const char* buttonName) {
+        auto* combo = new QComboBox(shipped);
+        combo->setObjectName(QString::fromLatin1(comboName));
+        auto* add = new QPushButton(QStringLiteral("Add"), shipped);
+        add->setObjectName(QString::fromLatin1(buttonName));
+        auto* row = new QHBoxLayout();
+        row->addWidget(combo, 1);
+        row->addWidget(add);
+        shippedForm->addRow(label(labelName, text, shipped), row);
+        return combo;
+    };
+    m_lumoraModels = shippedRow("label_LumoraModel", QStringLiteral("Lumora"), "comboBox_LumoraModel",
+                                "pushButton_AddLumora");
+    m_otherModels =
+        shippedRow("label_OtherModel", QStringLiteral("Other"), "comboBox_OtherModel", "pushButton_AddOther");
+    addRow->addWidget(shipped);
+    auto* custom = new QGroupBox(QStringLiteral("Custom"), addGroup);
+    custom->setObjectName(QStringLiteral("groupBox_File"));
+    auto* customLayout = new QVBoxLayout(custom);
+    auto* importModel = new QPushButton(QStringLiteral("Import .vlm"), custom);
     importModel->setObjectName(QStringLiteral("pushButton_importModel"));
-    fileButtons->addWidget(importModel);
-    auto* convertModel = new QPushButton(QStringLiteral("STEP => .vlm"), modelsTab);
+    customLayout->addWidget(importModel);
+    auto* convertModel = new QPushButton(QStringLiteral("STEP => .vlm"), custom);
     convertModel->setObjectName(QStringLiteral("pushButton_convertModel"));
-    fileButtons->addWidget(convertModel);
-    auto* deleteModel = new QPushButton(QStringLiteral("Delete"), modelsTab);
-    deleteModel->setObjectName(QStringLiteral("pushButton_deleteModel"));
-    fileButtons->addWidget(deleteModel);
-    modelsLayout->addLayout(fileButtons);
+    customLayout->addWidget(convertModel);
+    addRow->addWidget(custom);
+    addLayout->addLayout(addRow);
     auto* configButtons = new QHBoxLayout();
-    auto* saveConfig = new QToolButton(modelsTab);
-    saveConfig->setObjectName(QStringLiteral("toolButton_SaveConfig"));
-    saveConfig->setText(QStringLiteral("Save Config"));
-    configButtons->addWidget(saveConfig);
-    auto* loadConfig = new QToolButton(modelsTab);
+    auto* loadConfig = new QToolButton(addGroup);
     loadConfig->setObjectName(QStringLiteral("toolButton_LoadConfig"));
     loadConfig->setText(QStringLiteral("Load Config"));
+    loadConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.folder.open.png")));
+    loadConfig->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     configButtons->addWidget(loadConfig);
+    auto* saveConfig = new QToolButton(addGroup);
+    saveConfig->setObjectName(QStringLiteral("toolButton_SaveConfig"));
+    saveConfig->setText(QStringLiteral("Save Config"));
+    saveConfig->setIcon(QIcon(QStringLiteral(":/icons/appbar.save.png")));
+    saveConfig->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    configButtons->addWidget(saveConfig);
     configButtons->addStretch();
-    modelsLayout->addLayout(configButtons);
+    addLayout->addLayout(configButtons);
+    modelsLayout->addWidget(addGroup);
+    return modelsTab;
+}
 
-    m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
-    m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
+void DeviceVehicleProps::refreshLumoraModelList()
+{
+    const QSignalBlocker quiet(m_lumoraModels);
+    m_lumoraModels->clear();
+    m_lumoraModels->addItems(vehicle::lumoraModelEntries(vehicle::shippedModelFiles(m_device->shippedModelsFolder())));
+}
 
-    m_tabs->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(this);
+void DeviceVehicleProps::refreshOtherModelList()
+{
+    const QSignalBlocker quiet(m_otherModels);
+    m_otherModels->clear();
+    m_otherModels->addItems(vehicle::otherModelEntries(vehicle::shippedModelFiles(m_device->shippedModelsFolder()),
+                                                       app::getBlueROV2Mode(), app::getOutlandMode()));
+}
+
+void DeviceVehicleProps::on_pushButton_AddLumora_clicked()
+{
+    const QString file = vehicle::lumoraModelFile(m_lumoraModels->currentText());
+    if (file.isEmpty())
+        return;
+    const QString folder = m_device->shippedModelsFolder();
+    if (QFileInfo(folder).isDir())
+        m_device->importModel(folder + file);
+}
+
+void DeviceVehicleProps::on_pushButton_AddOther_clicked()
+{
+    const QString name = m_otherModels->currentText();
+    const QString folder = m_device->shippedModelsFolder();
+    if (!name.isEmpty() && QFileInfo(folder).isDir())
+        m_device->importModel(folder + QLatin1Char('/') + name + QStringLiteral(".vlm"));
+}
+
+void DeviceVehicleProps::onModelTreeSelectionChanged(QTreeWidgetItem* selected, QTreeWidgetItem*)
+{
+    const int index = modelIndexOf(selected);
+    m_modelEditor->showModel(index >= 0 ? m_device->models()[static_cast<std::size_t>(index)] : nullptr);
+    m_deleteModel->setEnabled(index >= 0);
+}
+
+QString DeviceVehicleProps::askForModelFile(const QString& filter)
+{
+    const QString path = m_dialogs.openFile(nullptr, QStringLiteral("Load Model"), filter);
+    if (path.isEmpty())
+        return path;
+    QSettings store;
+    store.beginGroup(QStringLiteral("vehicles"));
+    store.setValue(QStringLiteral("load_directory"), QFileInfo(path).absolutePath());
+    store.setValue(QStringLiteral("default_format"), filter);
+    return path;
 }
 
 QStringList DeviceVehicleProps::deviceNames() const
@@ -411,15 +524,15 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
 
 void DeviceVehicleProps::on_pushButton_importModel_clicked()
 {
-    const QString path = m_dialogs.openFile(this, QStringLiteral("Import Model"), QStringLiteral("Models (*.vlm)"));
+    const QString path = askForModelFile(QStringLiteral("Vellmora model format (*.vlm)"));
     if (!path.isEmpty())
         m_device->importModel(path);
+    m_display->refreshDisplaySettings();
 }
 
 void DeviceVehicleProps::on_pushButton_convertModel_clicked()
 {
-    const QString path =
-        m_dialogs.openFile(this, QStringLiteral("Convert STEP File"), QStringLiteral("STEP files (*.stp *.step)"));
+    const QString path = askForModelFile(QStringLiteral("STEP files (*.stp *.step)"));
     if (!path.isEmpty())
         m_device->convertStepFile(path);
 }
@@ -436,12 +549,15 @@ void DeviceVehicleProps::on_pushButton_deleteModel_clicked()
     const QString text = QStringLiteral("Are you sure you want to delete model '") +
                          QString::fromStdString(models[static_cast<std::size_t>(index)]->name) +
                          QStringLiteral("'?\nThis change cannot be undone.");
-    if (!m_dialogs.confirm(this, QStringLiteral("Delete Model?"), text))
-        return;
-    devset::VehicleGuiConfig config = m_device->settings().guiConfig;
-    vehicle::deleteModelAt(config, static_cast<std::size_t>(index));
-    m_device->onConfigureVehicleGui(config);
-    emit m_device->modelListUpdated();
+    if (m_dialogs.confirm(this, QStringLiteral("Delete Model?"), text)) {
+        devset::VehicleGuiConfig config = m_device->settings().guiConfig;
+        vehicle::deleteModelAt(config, static_cast<std::size_t>(index));
+        m_device->onConfigureVehicleGui(config);
+        emit m_device->modelListUpdated();
+    }
+    m_display->refreshDisplaySettings();
+    if (m_device->models().empty())
+        onModelTreeSelectionChanged(nullptr, nullptr);
 }
 
 void DeviceVehicleProps::on_toolButton_SaveConfig_clicked()
@@ -480,10 +596,18 @@ void DeviceVehicleProps::onModelListUpdated()
         if (parent >= 0 && static_cast<std::size_t>(parent) < items.size() && static_cast<std::size_t>(parent) != i)
             items[static_cast<std::size_t>(parent)]->addChild(items[i]);
     }
+    QTreeWidgetItem* lastRoot = nullptr;
     for (std::size_t i = 0; i < models.size(); ++i)
-        if (!items[i]->parent())
+        if (!items[i]->parent()) {
             m_modelTree->addTopLevelItem(items[i]);
+            lastRoot = items[i];
+        }
     m_modelTree->expandAll();
+    // The last root model is picked for its editors.
+    if (lastRoot)
+        m_modelTree->setCurrentItem(lastRoot);
+    else
+        onModelTreeSelectionChanged(nullptr, nullptr);
     m_display->refreshDisplaySettings();
 }
 

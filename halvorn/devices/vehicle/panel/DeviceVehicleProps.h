@@ -17,6 +17,7 @@
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -26,6 +27,7 @@ namespace gui {
 class DeviceVehicle;
 class VehicleDiagnosticsTab;
 class VehicleDisplayTab;
+class VehicleModelEditor;
 
 class DeviceVehicleProps : public QWidget {
     Q_OBJECT
@@ -66,6 +68,10 @@ public slots:
     void onModelListUpdated();
     // A dragged model becomes a child of the model it was dropped on, or a root.
     void onModelTreeDrop(QTreeWidgetItem* pDropItem, QTreeWidgetItem* pDropTarget);
+    // The editors follow the model picked in the tree.
+    void onModelTreeSelectionChanged(QTreeWidgetItem* selected, QTreeWidgetItem* deselected);
+    void on_pushButton_AddLumora_clicked();
+    void on_pushButton_AddOther_clicked();
     // Devices came or went: the chart list follows.
     void onDeviceListChanged();
 
@@ -74,6 +80,11 @@ protected:
 
 private:
     void setupUi();
+    QWidget* setupModelsTab();
+    void refreshLumoraModelList();
+    void refreshOtherModelList();
+    // Asks for a model or STEP file, starting where the last one was found; empty when cancelled.
+    QString askForModelFile(const QString& filter);
     int modelIndexOf(const QTreeWidgetItem* item) const;
     bool dropWouldCloseCycle(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target) const;
     QStringList deviceNames() const;
@@ -93,6 +104,10 @@ private:
     QComboBox* m_modem = nullptr;
     QDoubleSpinBox* m_altimeterOffset = nullptr;
     QTreeWidget* m_modelTree = nullptr;
+    QPushButton* m_deleteModel = nullptr;
+    QComboBox* m_lumoraModels = nullptr;
+    QComboBox* m_otherModels = nullptr;
+    VehicleModelEditor* m_modelEditor = nullptr;
     VehicleDisplayTab* m_display = nullptr;
     VehicleDiagnosticsTab* m_diagnostics = nullptr;
     Dialogs m_dialogs;

@@ -1,5 +1,7 @@
 #include "devices/vehicle/step/StepConversionWindow.h"
 
+#include "application/project/Notification.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QListWidget>
@@ -126,6 +128,8 @@ void StepConversionWindow::onSTEPConvertTimeout()
 {
     setWindowTitle(kTitle.left(kTitle.size() - 1) + spinnerFrame(m_frame));
     m_frame = (m_frame + 1) % 10;
+    // The main window's status shows the spinning title too.
+    postNotification(information, windowTitle(), -1);
 }
 
 void StepConversionWindow::onCancel()

@@ -6,6 +6,8 @@
 
 #include "devicesettings/ModelConfigFormat.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -143,6 +145,68 @@ TEST(EmbeddedModels, AProjectBlockIsAppendedWithItsParentsCheckedAndWrittenOut)
     EXPECT_EQ(parentsOf(vehicle.models()), (std::vector<int>{-1, -1, 1, 2}));
     EXPECT_EQ(vehicle.models()[1]->file, (folder + QStringLiteral("/a.vlm")).toStdString());
     EXPECT_EQ(vehicle.models()[0]->file, "/somewhere/kept.vlm");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoredModelPaths, AreFoundWhereThisInstallationKeepsModels)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString models = root.filePath(QStringLiteral("data/Models"));
+    const QString program = root.filePath(QStringLiteral("program"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    for (const QString& file : {models + "/hull.vlm", program + "/models/arm.vlm", program + "/parts/tool.vlm",
+                                elsewhere + "/light.vlm"})
+        ASSERT_TRUE(embedded("x")->saveFile(file.toStdString()));
+    const struct {
+        QString stored;
+        QString found;
+    } cases[] = {
+        {elsewhere + "/light.vlm", elsewhere + "/light.vlm"},            // where it was stored
+        {"/home/someone/Halvorn/Models/hull.vlm", models + "/hull.vlm"},  // another machine's data folder
+        {"C:\\Halvorn\\Models\\hull.vlm", models + "/hull.vlm"},          // and its separators
+        {"/opt/old-install/models/arm.vlm", program + "/models/arm.vlm"},  // a shipped model moved
+        {"parts/tool.vlm", program + "/parts/tool.vlm"},                   // relative to the program
+        {"../elsewhere/light.vlm", QString()},   // never above the program, only the plain name elsewhere
+        {"/nowhere/missing.vlm", QString()},
+        {"", QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveModelFile(c.stored, models, program), c.found) << c.stored.toStdString();
+}
+
+TEST(StoredModelPaths, AProjectLoadedElsewhereFindsItsModelsInTheModelsFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString models = root.filePath(QStringLiteral("Models"));
+    ASSERT_TRUE(embedded("x", 0.25f)->saveFile((models + "/hull.vlm").toStdString()));
+    VehicleSurroundings surroundings;
+    surroundings.modelsFolder = [models] { return models; };
+    surroundings.programFolder = root.filePath(QStringLiteral("program"));
+    DeviceCatalogue catalogue;
+    DeviceVehicle saved(catalogue.findType(DeviceVehicle::kTypeVehicle), surroundings);
+    for (const char* file : {"/other/machine/Models/hull.vlm", "/other/machine/Models/gone.vlm"}) {
+        auto m = embedded("hull");
+        m->file = file;
+        saved.models().push_back(m);
+    }
+    boost::property_tree::ptree project;
+    saved.saveSettings(project);
+
+    DeviceVehicle loaded(catalogue.findType(DeviceVehicle::kTypeVehicle), surroundings);
+    loaded.loadSettings(project);
+    ASSERT_EQ(loaded.models().size(), 1u) << "a model whose file is nowhere is left out";
+    EXPECT_EQ(loaded.models()[0]->file, (models + "/hull.vlm").toStdString());
+    EXPECT_FLOAT_EQ(loaded.models()[0]->vertices[0], 0.25f);
+    boost::property_tree::ptree again;
+    loaded.saveSettings(again);
+    EXPECT_EQ(again.get<std::string>("device_seabotix_vlbv_settings.seabotix_gui_config.models.model_0.file"),
+              (models + "/hull.vlm").toStdString())
+        << "the found path is what the project keeps";
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "devices/vehicle/step/StepConversionWindow.h"
 
+#include "application/project/Notification.h"
 #include "support/Eventually.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -177,6 +179,53 @@ TEST_F(StepImport, AMissingConverterCannotStart)
     EXPECT_TRUE(opened.empty());
 }
 
+// Stands for the program's main window, which announces that it closes.
+class ClosingWindow : public QMainWindow {
+    Q_OBJECT
+signals:
+    void closing();
+};
+
+// Takes the notifications posted for the main window's status.
+class NotificationCatcher : public QObject {
+public:
+    QStringList texts;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != NotificationEvent::eventType())
+            return QObject::event(e);
+        texts << static_cast<NotificationEvent*>(e)->text;
+        return true;
+    }
+};
+
+TEST_F(StepImport, TheSpinnerIsPostedAsANotificationAndTheWindowClosesWithTheMainWindow)
+{
+    ClosingWindow main;
+    main.show();
+    NotificationCatcher catcher;
+    setNotificationReceiver(&catcher);
+    surroundings.stepConverter = stub("hanging", QStringLiteral("exec sleep 3600"));
+    makeVehicle();
+    clickConvert(folder.filePath(QStringLiteral("big.stp")));
+    StepConversionWindow* window = vehicle->conversionWindow();
+    QSignalSpy ended(window, &StepConversionWindow::conversionEnded);
+    const QString spun = QStringLiteral("STEP file conversion...") + StepConversionWindow::spinnerFrame(1);
+    ASSERT_TRUE(testsupport::eventually([&] {
+        QCoreApplication::processEvents();
+        return catcher.texts.contains(spun);
+    })) << catcher.texts.join('|').toStdString();
+    EXPECT_TRUE(catcher.texts.first().startsWith(QStringLiteral("STEP file conversion...")));
+    ASSERT_TRUE(window->isVisible());
+
+    emit main.closing();
+    EXPECT_FALSE(window->isVisible()) << "closed with the main window";
+    EXPECT_TRUE(window->running()) << "the conversion goes on";
+    window->cancelButton()->click();
+    ASSERT_TRUE(ends(ended));
+    unregisterNotificationReceiver(&catcher);
+}
+
 TEST(StepSpinner, TenBrailleFrames)
 {
     const char16_t frames[] = {0x280B, 0x2819, 0x2839, 0x2838, 0x283C, 0x2834, 0x2826, 0x2827, 0x2807, 0x280F};
@@ -186,3 +235,5 @@ TEST(StepSpinner, TenBrailleFrames)
 }
 
 } // namespace
+
+#include "VehicleStepImportTest.moc"

@@ -1,0 +1,251 @@
+// The vehicle from the user's side: added from the add-device table, its 3-D
+// view opens in the grid and its panel in the device manager; a model file
+// imported through the file dialog is edited on the Models tab with real
+// keys and clicks, and the view draws the edit and the project keeps it.
+#include "gui/tests/ClientFixture.h"
+
+#include "ShellWiring.h"
+
+#include "application/testsupport/TypeInto.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceControllerNode.h"
+#include "devices/controller/DeviceListViewSource.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
+#include "devices/vehicle/render/DeviceVehicleRenderer.h"
+#include "devices/vehicle/render/VehicleCameras.h"
+#include "devices/vehicle/views/DeviceVehicleWidget.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "opengl/widget/GLWidget.h"
+#include "support/ScopedEnv.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using devicestest::processUntil;
+
+// A cube of side `side` around the origin, white vertices.
+devset::VellmoraModel cube(float side)
+{
+    devset::VellmoraModel m;
+    const float h = side / 2.0f;
+    const QVector3D normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const QVector3D& n : normals) {
+        const QVector3D u = std::abs(n.x()) > 0 ? QVector3D(0, 1, 0) : QVector3D(1, 0, 0);
+        const QVector3D w = QVector3D::crossProduct(n, u);
+        const auto base = std::uint32_t(m.vertices.size() / 9);
+        for (const auto& c : {-u - w, u - w, u + w, -u + w}) {
+            const QVector3D p = (n + c) * h;
+            for (float f : {p.x(), p.y(), p.z(), n.x(), n.y(), n.z(), 1.0f, 0.0f, 0.0f})
+                m.vertices.push_back(f);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            m.indices.push_back(base + i);
+    }
+    return m;
+}
+
+bool reddish(QColor c) { return c.red() > c.green() + 40 && c.red() > c.blue() + 40; }
+
+class VehicleInWindow : public guitest::ClientFixture {
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        gui::registerFrameworkFamilies();
+        controller = std::make_unique<gui::DeviceController>();
+        devicestest::wireShell(*controller, *client);
+        devicestest::handNodeToClient(*client, gui::kUnboundNode,
+                                      std::make_shared<gui::DeviceControllerNode>(controller.get()));
+        source = std::make_shared<gui::DeviceListViewSource>(*controller);
+        grid = std::make_unique<views::ViewController>();
+        grid->connectDeviceController(source);
+        grid->resize(900, 700);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        manager = std::make_unique<gui::DeviceManagerWidget>(controller.get());
+        manager->show();
+        manager->selectFirstDevice();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        grid->disconnectDeviceController();
+        grid.reset();
+        source.reset();
+        client->stop();
+        ClientFixture::TearDown();
+        controller.reset();
+        gui::clearDeviceFamilies();
+    }
+
+    // Where a vehicle point lands in the view's frame, through its current camera.
+    static QPoint project(vehicle::DeviceVehicleWidget& view, const QVector3D& p)
+    {
+        QMatrix4x4 v;
+        QMatrix4x4 proj;
+        const QSize size = view.glWidget()->size() * view.glWidget()->devicePixelRatioF();
+        view.renderer()->currentCamera()->getMatrices(v, proj, size);
+        const QVector3D ndc = (proj * v * QVector4D(p, 1.0f)).toVector3DAffine();
+        return QPoint(int((ndc.x() + 1.0f) / 2.0f * size.width()), int((1.0f - ndc.y()) / 2.0f * size.height()));
+    }
+
+    static bool redNear(const QImage& image, QPoint at)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.rect().contains(at + QPoint(dx, dy)) && reddish(image.pixelColor(at + QPoint(dx, dy))))
+                    return true;
+        return false;
+    }
+
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+    testsupport::TempDir files;
+    std::unique_ptr<gui::DeviceController> controller;
+    std::shared_ptr<gui::DeviceListViewSource> source;
+    std::unique_ptr<views::ViewController> grid;
+    std::unique_ptr<gui::DeviceManagerWidget> manager;
+};
+
+TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDrawnAndKept)
+{
+    const QString modelFile = QString::fromStdString(files.file("hull.vlm"));
+    ASSERT_TRUE(cube(0.6f).saveFile(modelFile.toStdString()));
+
+    auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+    ASSERT_NE(table, nullptr);
+    gui::DeviceTableItem* item = nullptr;
+    for (gui::DeviceTableItem* i : table->items())
+        if (i->deviceType().id() == gui::DeviceVehicle::kTypeVehicle)
+            item = i;
+    ASSERT_NE(item, nullptr) << "the add-device table offers the vehicle";
+    QTest::mouseDClick(item->button(), Qt::LeftButton);
+
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    ASSERT_TRUE(processUntil([&] {
+        for (const gui::DeviceBasePtr& d : controller->deviceList().devices())
+            if (auto v = std::dynamic_pointer_cast<gui::DeviceVehicle>(d))
+                vehicle = v;
+        return vehicle != nullptr;
+    }));
+    vehicle::DeviceVehicleWidget* view = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (views::ViewFrame* frame : grid->frames())
+            if (auto* v = qobject_cast<vehicle::DeviceVehicleWidget*>(frame->viewWidget()))
+                view = v;
+        return view && view->renderer() && view->glWidget()->isValid();
+    })) << "its 3-D view opens in the grid";
+
+    auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
+    ASSERT_NE(devices, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        for (int i = 0; i < devices->topLevelItemCount(); ++i)
+            if (gui::DeviceManagerWidget::deviceOfItem(devices->topLevelItem(i)) == vehicle)
+                entry = devices->topLevelItem(i);
+        return entry != nullptr;
+    }));
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, {}, devices->visualItemRect(entry).center());
+    gui::DeviceVehicleProps* panel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        panel = nullptr;
+        for (auto* shown : manager->findChildren<gui::DeviceVehicleProps*>())
+            if (shown->isVisible())
+                panel = shown;
+        return panel != nullptr;
+    })) << "its panel opens in the device manager";
+
+    auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabModel"));
+    auto* offsetX = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_XOffs"));
+    auto* hide = panel->findChild<QPushButton*>(QStringLiteral("pushButton_hideModel"));
+    auto* show = panel->findChild<QPushButton*>(QStringLiteral("pushButton_showModel"));
+    ASSERT_TRUE(offsetX && hide && show);
+    EXPECT_FALSE(offsetX->isEnabled()) << "no model yet";
+
+    // The file dialog is answered as a user would: the file's name typed, then Open.
+    QString caption;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !caption.isEmpty())
+            return;
+        caption = dialog->windowTitle();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!name || !buttons)
+            return dialog->reject();
+        name->setText(modelFile);
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    answer.start(20);
+    QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pushButton_importModel")), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(caption, QStringLiteral("Load Model"));
+    ASSERT_EQ(vehicle->models().size(), 1u) << "the dialog's file is imported";
+    ASSERT_TRUE(offsetX->isEnabled()) << "the new model is picked";
+    EXPECT_FALSE(show->isEnabled());
+
+    vehicle::DeviceVehicleWidget& v = *view;
+    const auto frame = [&] { return v.glWidget()->grabFramebuffer(); };
+    const QVector3D topFace(0.05f, 0.3f, 0.0f);
+    frame();
+    EXPECT_TRUE(redNear(frame(), project(v, topFace))) << "the imported model is drawn";
+
+    // Moved 1 m to port by typing into the offset.
+    ASSERT_TRUE(apptest::focusForKeys(offsetX));
+    offsetX->selectAll();
+    ASSERT_TRUE(apptest::typeInto(offsetX, QStringLiteral("1.000")));
+    ASSERT_TRUE(apptest::pressKey(offsetX, Qt::Key_Enter));
+    EXPECT_FLOAT_EQ(vehicle->models()[0]->offset.x(), 1.0f);
+    QImage moved = frame();
+    moved.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle/in_window_model_moved.png"));
+    EXPECT_TRUE(redNear(moved, project(v, topFace + QVector3D(1.0f, 0.0f, 0.0f)))) << "drawn where it was moved";
+    EXPECT_FALSE(redNear(moved, project(v, topFace))) << "and no longer where it was";
+
+    QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_FALSE(vehicle->models()[0]->visible);
+    EXPECT_TRUE(show->isEnabled());
+    const QPoint movedFace = project(v, topFace + QVector3D(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(redNear(frame(), movedFace)) << "a hidden model is not drawn";
+    QTest::mouseClick(show, Qt::LeftButton);
+    EXPECT_TRUE(redNear(frame(), movedFace));
+
+    // The project keeps the edit.
+    boost::property_tree::ptree saved;
+    vehicle->saveSettings(saved);
+    const std::string key = "device_seabotix_vlbv_settings.seabotix_gui_config.models.model_0.";
+    EXPECT_FLOAT_EQ(saved.get<float>(key + "offsx"), 1.0f);
+    EXPECT_TRUE(saved.get<bool>(key + "visible"));
+    EXPECT_EQ(saved.get<std::string>(key + "file"), modelFile.toStdString());
+}
+
+} // namespace
