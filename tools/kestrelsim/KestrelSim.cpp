@@ -214,8 +214,8 @@ void KestrelSim::take(const std::vector<std::uint8_t>& packet)
     }
     if (m_observer)
         m_observer(command);
-    // In pass-through the packets are the attitude sensor's: only the unit's own reboot is taken.
-    if (m_passthrough && command.type != 6)
+    // In pass-through the packets are the attitude sensor's; the unit takes none.
+    if (m_passthrough)
         return;
     const auto block = userBlock();
     switch (command.type) {
@@ -271,6 +271,7 @@ void KestrelSim::run()
             m_unitBaud = m_restartBaud;
             m_restartBaud = 0;
             m_pending.clear();
+            m_restartedAtMs = localTimeOfDayMs();
             ++m_restarts;
             now = std::chrono::steady_clock::now();
             nextStatus = now;

@@ -19,7 +19,7 @@
 // port's high rate (bytes 24-25). A restart is silent for one status period.
 // Pass-through (21) switches the port to 115200 baud and hands the attitude
 // sensor's own output straight through: attitude lines only, no packets and
-// no altitudes. Only a reboot (6) or a power cycle ends it.
+// no altitudes. The unit takes no packet then: only a power cycle ends it.
 
 #include <array>
 #include <atomic>
@@ -67,8 +67,9 @@ public:
     // The unit port's rate and mode.
     int unitBaud() const { return m_unitBaud.load(); }
     bool passthrough() const { return m_passthrough.load(); }
-    // Restarts finished so far.
+    // Restarts finished so far, and the local time of day (ms) the last one finished at.
     int restarts() const { return m_restarts.load(); }
+    std::uint32_t restartedAtMs() const { return m_restartedAtMs.load(); }
     // Power off and on: operating mode at 9600 baud, after the restart.
     void powerCycle();
     // The rate a baud code of the user block stands for (2 = 4800 ... 7 = 115200), 0 for others.
@@ -99,6 +100,7 @@ private:
     std::atomic<int> m_unitBaud { 9600 };
     std::atomic<bool> m_passthrough { false };
     std::atomic<int> m_restarts { 0 };
+    std::atomic<std::uint32_t> m_restartedAtMs { 0 };
     std::atomic<int> m_powerCycle { 0 };   // asked power cycles not yet carried out
     // Reader thread only: the end of a restart in progress and the rate it comes back at.
     std::chrono::steady_clock::time_point m_restartEnd {};

@@ -2,7 +2,9 @@
 // simulator on a pseudo-terminal: the unit's replies bring "Online", node 45
 // and its version; a period of 200 typed and applied reaches the unit only
 // once "Make Changes?" is answered Yes; Find Device reaches the unit at 9600
-// baud and the line is then set back to its rate. On its own: the period entries,
+// baud and the line is then set back to its rate; the unit Find Device restarts
+// is heard again at its high rate, and after Reboot at its low rate; in
+// pass-through only its attitude comes, until a power cycle. On its own: the period entries,
 // the run-time texts, the .UserBBCfg file, the tabs and a change of units.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
@@ -114,6 +116,31 @@ protected:
             removeNode(node);
         ClientFixture::TearDown();
     }
+    // The unit's back end takes a rate change on its worker's turn; the fixture runs no worker,
+    // so the test takes the turns itself.
+    void workerTurn()
+    {
+        if (const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45))
+            backEnd->process();
+    }
+    // Counts the altitude records that reach the model stamped after the unit's last restart
+    // (the unit stamps them with its time of day; a day later counts as earlier).
+    void countRecordsAfterRestart()
+    {
+        QObject::connect(model.get(), &DeviceKestrelAHRS::processAltimeterRec, [this](VQF::AltimeterDataRecord r) {
+            const std::uint32_t mark = unit.restartedAtMs();
+            const std::uint32_t since = (r.timeOfDayMs + 86400000u - mark) % 86400000u;
+            if (unit.restarts() > 0 && since < 43200000u)
+                ++recordsAfterRestart;
+        });
+    }
+    // Waits for the unit to stream with Find Device enabled again.
+    void waitForStreaming(DeviceKestrelAHRSProps& panel)
+    {
+        ASSERT_TRUE(processUntil([&] {
+            return panel.lineEdit_FirmwareVersionKestrelAHRS->text() == "S3" && panel.toolButton_FindDevice->isEnabled();
+        }));
+    }
     std::vector<kestrelsim::Command> taken(std::uint8_t type) const
     {
         std::vector<kestrelsim::Command> out;
@@ -130,6 +157,7 @@ protected:
     std::shared_ptr<DeviceKestrelAHRS> model;
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::string portName;
+    int recordsAfterRestart = 0;
 };
 
 TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt9600)
@@ -301,6 +329,96 @@ TEST(KestrelAhrsPanel, UnitsSwitchedTwiceKeepValuesAndLabelsTogether)
     unit->onProcessAltimeterRecord(r);
     EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeB->value(), 0.0) << "an invalid reading shows 0";
     EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeA->value(), 10.0);
+}
+
+TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFollowsIt)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    waitForStreaming(panel);
+    countRecordsAfterRestart();
+    QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
+    // Heard at 9600, the unit restarts at its main port's high rate (115200 in its block).
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return !taken(20).empty() && unit.restarts() == 1;
+    }));
+    EXPECT_EQ(taken(20).back().baud, 9600);
+    EXPECT_EQ(unit.unitBaud(), 115200);
+    EXPECT_FALSE(unit.passthrough());
+    // The program's side follows to 115200, and the unit's readings after its restart reach the panel.
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.lineBaud() == 115200 && recordsAfterRestart >= 2;
+    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
+    EXPECT_EQ(panel.lineEdit_Status->text(), "Online");
+    EXPECT_EQ(model->baudRate(), 115200);
+
+    // Reboot to Operating Mode: heard at 115200, the unit restarts at its main port's low rate, 9600,
+    // where the panel sets the line back.
+    recordsAfterRestart = 0;
+    ASSERT_TRUE(processUntil([&] { return panel.toolButton_RebootDevice->isVisible(); }));
+    QTest::mouseClick(panel.toolButton_RebootDevice, Qt::LeftButton);
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return !taken(6).empty() && unit.restarts() == 2 && unit.lineBaud() == 9600 && recordsAfterRestart >= 2;
+    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+    EXPECT_EQ(taken(6).back().baud, 115200);
+    EXPECT_EQ(unit.unitBaud(), 9600);
+}
+
+TEST_F(KestrelAhrsPanelPath, PassthroughHandsOverTheAttitudeAtItsRateUntilAPowerCycle)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitForStreaming(panel);
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabConfiguration")));
+    ASSERT_TRUE(processUntil([&] { return panel.toolButton_Passthrough->isVisible(); }));
+
+    // Declined: nothing is sent.
+    QString title;
+    answerNextBox(QMessageBox::No, &title);
+    QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
+    EXPECT_EQ(title, "Confirmation");
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+
+    answerNextBox(QMessageBox::Yes, &title);
+    QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
+    EXPECT_FALSE(panel.toolButton_RebootDevice->isHidden());
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.passthrough() && unit.lineBaud() == 115200;
+    })) << "line at " << unit.lineBaud();
+    ASSERT_EQ(taken(21).size(), 1u) << "only the confirmed pass-through is sent";
+    EXPECT_EQ(taken(21).front().baud, 9600);
+    EXPECT_EQ(unit.unitBaud(), 115200);
+    // Only the attitude goes through: at the program's rate now, without altitudes.
+    const int altitudes = unit.altitudeLines();
+    const int attitudes = unit.attitudeLines();
+    ASSERT_TRUE(processUntil([&] { return unit.attitudeLines() >= attitudes + 3; }));
+    EXPECT_EQ(unit.altitudeLines(), altitudes);
+
+    // Nothing the program sends ends it: only a power cycle. The unit is back at 9600 in operating mode,
+    // and is heard again once the user sets the panel's rate to 9600.
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    countRecordsAfterRestart();
+    unit.powerCycle();
+    ASSERT_TRUE(processUntil([&] { return unit.restarts() == 1; }));
+    EXPECT_FALSE(unit.passthrough());
+    EXPECT_EQ(unit.unitBaud(), 9600);
+    panel.comboBox_BaudRate->setCurrentIndex(panel.comboBox_BaudRate->findText(QStringLiteral("9600")));
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.lineBaud() == 9600 && recordsAfterRestart >= 2;
+    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+    EXPECT_GT(unit.altitudeLines(), altitudes) << "altitudes again in operating mode";
+    EXPECT_EQ(model->baudRate(), 9600);
 }
 
 } // namespace
