@@ -199,10 +199,10 @@ int KestrelSim::lineBaud() const
     return path.empty() ? 0 : lineSpeed(path.c_str());
 }
 
-void KestrelSim::take(const std::vector<std::uint8_t>& packet)
+void KestrelSim::take(const std::vector<std::uint8_t>& packet, int baud)
 {
     Command command;
-    command.baud = lineBaud();
+    command.baud = baud;
     command.type = packet[5];
     command.node = packet[3];
     command.payload.assign(packet.begin() + 8, packet.end());
@@ -296,7 +296,9 @@ void KestrelSim::run()
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
-        if (!ratesMatch())
+        // The rate the bytes came at, read once for the whole chunk.
+        const int program = lineBaud();
+        if (program != 0 && program != m_unitBaud.load())
             continue;   // at another rate the bytes are noise
         m_pending.insert(m_pending.end(), buffer, buffer + n);
         while (true) {
@@ -317,7 +319,8 @@ void KestrelSim::run()
             }
             if (m_pending.size() < 5 + length)
                 break;
-            take(std::vector<std::uint8_t>(m_pending.begin() + 5, m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length)));
+            take(std::vector<std::uint8_t>(m_pending.begin() + 5, m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length)),
+                 program);
             m_pending.erase(m_pending.begin(), m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length));
         }
     }

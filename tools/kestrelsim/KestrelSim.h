@@ -77,7 +77,7 @@ public:
 
 private:
     void run();
-    void take(const std::vector<std::uint8_t>& packet);
+    void take(const std::vector<std::uint8_t>& packet, int baud);
     void send(std::uint8_t type, const std::vector<std::uint8_t>& payload);
     void sendReadings();
     void sendAttitude(std::string& out, int k);

@@ -307,13 +307,15 @@ void DeviceKestrelAHRS::onPassthroughDevice(const std::string& portName, int bau
 void DeviceKestrelAHRS::atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough)
 {
     constexpr int kSettleMs = 200;
+    if (!m_schedule)
+        m_schedule = [this](int ms, std::function<void()> step) { QTimer::singleShot(ms, this, std::move(step)); };
     emit setBaudRate(9600);
-    QTimer::singleShot(kSettleMs, this, [this, portName, baudRate, passthrough] {
+    m_schedule(kSettleMs, [this, portName, baudRate, passthrough] {
         if (passthrough)
             emit passthroughDevice(portName, baudRate);
         else
             emit findDevice(portName, baudRate);
-        QTimer::singleShot(kSettleMs, this, [this, baudRate] { emit setBaudRate(baudRate); });
+        m_schedule(kSettleMs, [this, baudRate] { emit setBaudRate(baudRate); });
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 Q_DECLARE_METATYPE(devset::KESTRELAHRSGUIConfig)
@@ -59,6 +60,9 @@ public:
     // The environment's speed of sound (m/s), 0 without a project.
     float environmentSos() const;
     DeviceFirmware& firmware() { return m_firmware; }
+    // Runs `step` after `ms` milliseconds on the GUI thread; a single-shot timer unless replaced (tests).
+    using StepScheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setStepScheduler(StepScheduler scheduler) { m_schedule = std::move(scheduler); }
 
 public slots:
     void onConnectedToNode() override;
@@ -142,6 +146,7 @@ private:
     float m_sosFixed = 1473.0f;
     float m_sosSonar = 1473.0f;
     DeviceFirmware m_firmware;
+    StepScheduler m_schedule;
 };
 
 } // namespace gui

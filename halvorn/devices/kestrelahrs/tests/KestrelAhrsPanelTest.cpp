@@ -105,6 +105,11 @@ protected:
         unit.setProgramSide(line.slavePath());
         portName = devicestest::offerSerialSensorPort(kLinePort);
         model = makeUnit();
+        // The settle steps of Find Device and pass-through are run by the test, once the line has the rate.
+        model->setStepScheduler([this](int ms, std::function<void()> step) {
+            stepDelays.push_back(ms);
+            steps.push_back(std::move(step));
+        });
         node = std::make_shared<DeviceKestrelAHRSNode>(model, 255);
         addNode(255, node);
         model->onPortsUpdated({QString::fromStdString(portName)});
@@ -122,6 +127,24 @@ protected:
     {
         if (const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45))
             backEnd->process();
+    }
+    // Every request made so far has reached the back end (the node runs on the console thread), and
+    // the last rate asked for has reached the line.
+    bool lineAt(int rate)
+    {
+        onConsole([] {});
+        return processUntil([&] {
+            workerTurn();
+            return unit.lineBaud() == rate;
+        });
+    }
+    // Runs the model's next settle step.
+    void nextStep()
+    {
+        ASSERT_FALSE(steps.empty());
+        const std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
     }
     // Counts the altitude records that reach the model stamped after the unit's last restart
     // (the unit stamps them with its time of day; a day later counts as earlier).
@@ -158,6 +181,8 @@ protected:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::string portName;
     int recordsAfterRestart = 0;
+    std::vector<std::function<void()>> steps;
+    std::vector<int> stepDelays;
 };
 
 TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt9600)
@@ -195,11 +220,6 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     panel.grab().save(artefact(QStringLiteral("panel-configuration.png")));
 
     // Find Device, enabled again while the unit streams: at 9600 baud, then back at the panel's 115200.
-    // A rate change reaches the line on the back end worker's turn; the fixture runs no worker, so the test
-    // takes the unit's device's turns itself.
-    const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45);
-    ASSERT_TRUE(backEnd);
-    const auto workerTurn = [&] { backEnd->process(); };
     panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
     ASSERT_TRUE(processUntil([&] { return panel.toolButton_FindDevice->isEnabled(); }));
     const std::size_t before = taken(20).size();
@@ -207,18 +227,15 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     QObject::connect(model.get(), &DeviceKestrelAHRS::setBaudRate, [&](int rate) { rates.push_back(rate); });
     QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
-    ASSERT_TRUE(processUntil([&] {
-        workerTurn();
-        return taken(20).size() > before;
-    }));
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
+    ASSERT_TRUE(processUntil([&] { return taken(20).size() > before; }));
     EXPECT_EQ(taken(20).back().baud, 9600);
     // Then the line is asked back to the panel's rate.
-    ASSERT_TRUE(processUntil([&] { return rates.size() >= 3; }));
+    nextStep();
     EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 115200}));
-    EXPECT_TRUE(processUntil([&] {
-        workerTurn();
-        return unit.lineBaud() == 115200;
-    })) << "line at " << unit.lineBaud();
+    EXPECT_EQ(stepDelays, (std::vector<int>{200, 200})) << "each step 200 ms after the one before";
+    EXPECT_TRUE(lineAt(115200)) << "line at " << unit.lineBaud();
     panel.grab().save(artefact(QStringLiteral("panel-general.png")));
 }
 
@@ -340,15 +357,16 @@ TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFol
     waitForStreaming(panel);
     countRecordsAfterRestart();
     QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
     // Heard at 9600, the unit restarts at its main port's high rate (115200 in its block).
-    ASSERT_TRUE(processUntil([&] {
-        workerTurn();
-        return !taken(20).empty() && unit.restarts() == 1;
-    }));
+    ASSERT_TRUE(processUntil([&] { return !taken(20).empty() && unit.restarts() == 1; }));
     EXPECT_EQ(taken(20).back().baud, 9600);
     EXPECT_EQ(unit.unitBaud(), 115200);
     EXPECT_FALSE(unit.passthrough());
     // The program's side follows to 115200, and the unit's readings after its restart reach the panel.
+    nextStep();
+    ASSERT_TRUE(lineAt(115200));
     ASSERT_TRUE(processUntil([&] {
         workerTurn();
         return unit.lineBaud() == 115200 && recordsAfterRestart >= 2;
@@ -363,9 +381,12 @@ TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFol
     ASSERT_TRUE(processUntil([&] { return panel.toolButton_RebootDevice->isVisible(); }));
     QTest::mouseClick(panel.toolButton_RebootDevice, Qt::LeftButton);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+    // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit has it.
+    ASSERT_TRUE(processUntil([&] { return !taken(6).empty(); }));
+    ASSERT_TRUE(lineAt(9600));
     ASSERT_TRUE(processUntil([&] {
         workerTurn();
-        return !taken(6).empty() && unit.restarts() == 2 && unit.lineBaud() == 9600 && recordsAfterRestart >= 2;
+        return unit.restarts() == 2 && recordsAfterRestart >= 2;
     })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
     EXPECT_EQ(taken(6).back().baud, 115200);
     EXPECT_EQ(unit.unitBaud(), 9600);
@@ -386,15 +407,17 @@ TEST_F(KestrelAhrsPanelPath, PassthroughHandsOverTheAttitudeAtItsRateUntilAPower
     QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
     EXPECT_EQ(title, "Confirmation");
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+    EXPECT_TRUE(steps.empty()) << "no pass-through under way";
 
     answerNextBox(QMessageBox::Yes, &title);
     QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
     EXPECT_FALSE(panel.toolButton_RebootDevice->isHidden());
-    ASSERT_TRUE(processUntil([&] {
-        workerTurn();
-        return unit.passthrough() && unit.lineBaud() == 115200;
-    })) << "line at " << unit.lineBaud();
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
+    ASSERT_TRUE(processUntil([&] { return unit.passthrough(); }));
+    nextStep();
+    ASSERT_TRUE(lineAt(115200)) << "line at " << unit.lineBaud();
     ASSERT_EQ(taken(21).size(), 1u) << "only the confirmed pass-through is sent";
     EXPECT_EQ(taken(21).front().baud, 9600);
     EXPECT_EQ(unit.unitBaud(), 115200);
@@ -413,10 +436,11 @@ TEST_F(KestrelAhrsPanelPath, PassthroughHandsOverTheAttitudeAtItsRateUntilAPower
     EXPECT_FALSE(unit.passthrough());
     EXPECT_EQ(unit.unitBaud(), 9600);
     panel.comboBox_BaudRate->setCurrentIndex(panel.comboBox_BaudRate->findText(QStringLiteral("9600")));
+    ASSERT_TRUE(lineAt(9600));
     ASSERT_TRUE(processUntil([&] {
         workerTurn();
-        return unit.lineBaud() == 9600 && recordsAfterRestart >= 2;
-    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+        return recordsAfterRestart >= 2;
+    })) << "records after the restart " << recordsAfterRestart;
     EXPECT_GT(unit.altitudeLines(), altitudes) << "altitudes again in operating mode";
     EXPECT_EQ(model->baudRate(), 9600);
 }
