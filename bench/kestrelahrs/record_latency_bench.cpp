@@ -5,6 +5,11 @@
 // the same run, the reference: the same line echoed through a pseudo-terminal
 // (written at the unit's side, read and written back at the program's side,
 // read again at the unit's side). Goal: the latency at most 3 x the echo.
+// Also split: the time to the node's record (on the client's thread, after
+// the serial reader, the processing and the bus) and from there to the
+// model's (GUI thread); and, as the reference for one hop, a bare queued call
+// from the client's thread to the GUI thread, and for the decoding, the same
+// lines given straight to a packet processor of the unit's kind.
 // Arguments: lines to time (default 200, one every 20 ms).
 
 #include "console/DeviceController.h"
@@ -16,6 +21,8 @@
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "gui/Client.h"
 #include "gui/ConsoleThread.h"
+
+#include "Echowright/Echowright.h"
 
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -115,7 +122,10 @@ int main(int argc, char** argv)
     unit->onPortsUpdated({QString::fromStdString(portName)});
 
     Clock::time_point written;
+    Clock::time_point atNode;   // written on the client's thread before the queued hand-over to the model
     bool waiting = false;
+    std::vector<double> toNode;
+    std::vector<double> nodeToModel;
     int warmUp = 0;
     int sent = 0;
     std::vector<double> latencies;
@@ -129,9 +139,13 @@ int main(int argc, char** argv)
             return;
         }
         latencies.push_back(msBetween(written, now));
+        toNode.push_back(msBetween(written, atNode));
+        nodeToModel.push_back(msBetween(atNode, now));
         if (static_cast<int>(latencies.size()) >= lines)
             app.quit();
     });
+    QObject::connect(node.get(), &gui::DeviceKestrelAHRSNode::processAltimeterRecord, node.get(),
+                     [&](VQF::AltimeterDataRecord) { atNode = Clock::now(); }, Qt::DirectConnection);
     QTimer pace;
     pace.setTimerType(Qt::PreciseTimer);
     QObject::connect(&pace, &QTimer::timeout, [&] {
@@ -145,13 +159,46 @@ int main(int argc, char** argv)
         }
     });
     pace.start(20);
-    QTimer::singleShot(30000 + lines * 100, &app, [&] {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
         std::fprintf(stderr, "only %zu records reached the model\n", latencies.size());
         app.exit(1);
     });
+    deadline.start(30000 + lines * 100);
     const int rc = app.exec();
+    deadline.stop();
     pace.stop();
     QMetaObject::invokeMethod(client.get(), [&] { client->onRemoveNode(node); }, Qt::BlockingQueuedConnection);
+
+    // One hop alone: a queued call from the client's thread to the GUI thread.
+    std::vector<double> hops;
+    if (rc == 0) {
+        QObject onClientThread;
+        onClientThread.moveToThread(&thread);
+        QTimer hopPace;
+        hopPace.setTimerType(Qt::PreciseTimer);
+        bool hopping = false;
+        QObject::connect(&hopPace, &QTimer::timeout, [&] {
+            if (hopping)
+                return;
+            hopping = true;
+            QMetaObject::invokeMethod(&onClientThread, [&] {
+                const Clock::time_point start = Clock::now();
+                QMetaObject::invokeMethod(&app, [&, start] {
+                    hops.push_back(msBetween(start, Clock::now()));
+                    hopping = false;
+                    if (static_cast<int>(hops.size()) >= lines)
+                        app.quit();
+                }, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
+        });
+        hopPace.start(20);
+        app.exec();
+        hopPace.stop();
+        QMetaObject::invokeMethod(&onClientThread, [&] { onClientThread.moveToThread(app.thread()); },
+                                  Qt::BlockingQueuedConnection);
+    }
     thread.quit();
     thread.wait();
     client.reset();
@@ -179,7 +226,28 @@ int main(int argc, char** argv)
     }
     ::close(program);
 
+    // The decoding alone, on this thread.
+    std::vector<double> decodes;
+    {
+        ProcessorHandle processor = 0;
+        int items = 0;
+        CreateProcessor(echowright::V4PacketProcessorType, &processor,
+                        [&](uint32_t, Processor::EProcessorDecodedType, const uint8_t*, uint32_t) { ++items; });
+        for (int i = 0; i < lines; ++i) {
+            const std::string text = altitudeLine(i);
+            const Clock::time_point start = Clock::now();
+            ProcessString(processor, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()), 6);
+            decodes.push_back(msBetween(start, Clock::now()));
+        }
+        DestroyProcessor(processor);
+        if (items < lines)
+            std::fprintf(stderr, "the processor gave %d items for %d lines\n", items, lines);
+    }
+    const bench::Spread decode = bench::spreadOf(decodes);
     const bench::Spread path = bench::spreadOf(latencies);
+    const bench::Spread node2 = bench::spreadOf(toNode);
+    const bench::Spread handOver = bench::spreadOf(nodeToModel);
+    const bench::Spread hop = bench::spreadOf(hops);
     const bench::Spread echo = bench::spreadOf(echoes);
     std::sort(latencies.begin(), latencies.end());
     std::sort(echoes.begin(), echoes.end());
@@ -188,6 +256,10 @@ int main(int argc, char** argv)
                 latencies[latencies.size() * 95 / 100], path.minimum);
     std::printf("echo:            median %8.3f ms  95th %8.3f ms  minimum %8.3f ms\n", echo.median,
                 echoes[echoes.size() * 95 / 100], echo.minimum);
+    std::printf("  to the node:   median %8.3f ms  (serial reader, processing, bus, client's thread)\n", node2.median);
+    std::printf("  node to model: median %8.3f ms  (queued to the GUI thread)\n", handOver.median);
+    std::printf("decoding alone:  median %8.3f ms  (the line given straight to the processor)\n", decode.median);
+    std::printf("one queued hop:  median %8.3f ms  (client's thread to GUI thread, nothing else)\n", hop.median);
     std::printf("ratio (medians)  %6.2f   (goal <= 3)\n", path.median / echo.median);
     return 0;
 }

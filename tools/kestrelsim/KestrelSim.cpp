@@ -102,6 +102,8 @@ std::array<std::uint8_t, 61> KestrelSim::userBlock() const
 
 void KestrelSim::send(std::uint8_t type, const std::vector<std::uint8_t>& payload)
 {
+    if (!ratesMatch())
+        return;   // lost on a line at another rate
     const std::size_t length = 8 + payload.size();
     std::vector<std::uint8_t> frame(5 + length);
     std::snprintf(reinterpret_cast<char*>(frame.data()), 6, "@%04X", static_cast<unsigned>(length));
@@ -128,26 +130,58 @@ void KestrelSim::writeAll(const std::uint8_t* bytes, std::size_t length)
     }
 }
 
-void KestrelSim::sendReadings()
+void KestrelSim::sendAttitude(std::string& out, int k)
 {
-    const int k = m_reading++;
-    const double range = 20.0 + 8.0 * std::sin(k / 8.0);
     const double pitch = 10.0 * std::sin(k / 5.0);
     const double roll = 5.0 * std::cos(k / 7.0);
     const double heading = std::fmod(3.0 * k, 360.0);
-    const std::uint32_t time = localTimeOfDayMs();
     char body[96];
-    std::string out;
-    std::snprintf(body, sizeof body, "PKAHA,A,%.2f,%.2f,1,%u", range, range * 0.95, static_cast<unsigned>(time));
-    out += nmeasim::frame(body);
-    std::snprintf(body, sizeof body, "PKAHA,B,%.2f,%.2f,1,%u", range - 4.0, (range - 4.0) * 0.95,
-                  static_cast<unsigned>(time));
-    out += nmeasim::frame(body);
     std::snprintf(body, sizeof body, "PKAHH,%.2f,%.2f,%.2f,7", heading, pitch, roll);
     out += nmeasim::frame(body);
-    writeAll(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
+}
+
+void KestrelSim::sendReadings()
+{
+    const int k = m_reading++;
+    std::string out;
+    if (!m_passthrough) {
+        const double range = 20.0 + 8.0 * std::sin(k / 8.0);
+        const std::uint32_t time = localTimeOfDayMs();
+        char body[96];
+        std::snprintf(body, sizeof body, "PKAHA,A,%.2f,%.2f,1,%u", range, range * 0.95, static_cast<unsigned>(time));
+        out += nmeasim::frame(body);
+        std::snprintf(body, sizeof body, "PKAHA,B,%.2f,%.2f,1,%u", range - 4.0, (range - 4.0) * 0.95,
+                      static_cast<unsigned>(time));
+        out += nmeasim::frame(body);
+    }
+    sendAttitude(out, k);
+    if (ratesMatch())
+        writeAll(reinterpret_cast<const std::uint8_t*>(out.data()), out.size());
+    if (!m_passthrough)
+        m_altitudeLines += 2;
     ++m_attitudeLines;
 }
+
+int KestrelSim::baudOfCode(int code)
+{
+    static constexpr int kRates[] = {4800, 9600, 19200, 38400, 57600, 115200};
+    return code >= 2 && code <= 7 ? kRates[code - 2] : 0;
+}
+
+bool KestrelSim::ratesMatch() const
+{
+    const int program = lineBaud();
+    return program == 0 || program == m_unitBaud.load();
+}
+
+void KestrelSim::restart(int baud)
+{
+    // Silent until the restart ends; the port then runs at `baud`.
+    m_restartEnd = std::chrono::steady_clock::now() + m_statusPeriod;
+    m_restartBaud = baud > 0 ? baud : 9600;
+}
+
+void KestrelSim::powerCycle() { ++m_powerCycle; }
 
 void KestrelSim::setProgramSide(const std::string& slavePath)
 {
@@ -165,22 +199,36 @@ int KestrelSim::lineBaud() const
     return path.empty() ? 0 : lineSpeed(path.c_str());
 }
 
-void KestrelSim::take(const std::vector<std::uint8_t>& packet)
+void KestrelSim::take(const std::vector<std::uint8_t>& packet, int baud)
 {
     Command command;
-    command.baud = lineBaud();
+    command.baud = baud;
     command.type = packet[5];
     command.node = packet[3];
     command.payload.assign(packet.begin() + 8, packet.end());
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_commands.push_back(command);
-        if (command.type == 4 && command.payload.size() == m_block.size())
+        if (!m_passthrough && command.type == 4 && command.payload.size() == m_block.size())
             std::copy(command.payload.begin(), command.payload.end(), m_block.begin());
     }
     if (m_observer)
         m_observer(command);
+    // In pass-through the packets are the attitude sensor's; the unit takes none.
+    if (m_passthrough)
+        return;
+    const auto block = userBlock();
     switch (command.type) {
+    case 6:
+        restart(baudOfCode(block[22] | (block[23] << 8)));
+        return;
+    case 20:
+        restart(baudOfCode(block[24] | (block[25] << 8)));
+        return;
+    case 21:
+        m_passthrough = true;
+        m_unitBaud = 115200;
+        return;
     case 16: {
         std::vector<std::uint8_t> version(11, 0);
         version[0] = kVersionByte;
@@ -192,11 +240,9 @@ void KestrelSim::take(const std::vector<std::uint8_t>& packet)
         return;
     }
     case 4:
-    case 19: {
-        const auto block = userBlock();
+    case 19:
         send(6, std::vector<std::uint8_t>(block.begin(), block.end()));
         return;
-    }
     default:
         return;
     }
@@ -207,8 +253,31 @@ void KestrelSim::run()
     auto nextStatus = std::chrono::steady_clock::now();
     auto nextReading = nextStatus;
     while (!m_stop) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= nextStatus) {
+        auto now = std::chrono::steady_clock::now();
+        if (m_powerCycle.load() > 0) {
+            --m_powerCycle;
+            restart(9600);
+        }
+        if (m_restartBaud != 0) {
+            if (now < m_restartEnd) {
+                // Whatever arrives while the unit starts up is lost.
+                pollfd pfd {m_fd, POLLIN, 0};
+                std::uint8_t lost[512];
+                if (::poll(&pfd, 1, 20) > 0 && (pfd.revents & POLLIN))
+                    (void)::read(m_fd, lost, sizeof lost);
+                continue;
+            }
+            m_passthrough = false;
+            m_unitBaud = m_restartBaud;
+            m_restartBaud = 0;
+            m_pending.clear();
+            m_restartedAtMs = localTimeOfDayMs();
+            ++m_restarts;
+            now = std::chrono::steady_clock::now();
+            nextStatus = now;
+            nextReading = now;
+        }
+        if (!m_passthrough && now >= nextStatus) {
             std::vector<std::uint8_t> status(20, 0);
             status[7] = 0x80;   // byte 15 of the packet
             send(10, status);
@@ -227,6 +296,10 @@ void KestrelSim::run()
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
+        // The rate the bytes came at, read once for the whole chunk.
+        const int program = lineBaud();
+        if (program != 0 && program != m_unitBaud.load())
+            continue;   // at another rate the bytes are noise
         m_pending.insert(m_pending.end(), buffer, buffer + n);
         while (true) {
             const auto start = std::find(m_pending.begin(), m_pending.end(), '@');
@@ -246,7 +319,8 @@ void KestrelSim::run()
             }
             if (m_pending.size() < 5 + length)
                 break;
-            take(std::vector<std::uint8_t>(m_pending.begin() + 5, m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length)));
+            take(std::vector<std::uint8_t>(m_pending.begin() + 5, m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length)),
+                 program);
             m_pending.erase(m_pending.begin(), m_pending.begin() + 5 + static_cast<std::ptrdiff_t>(length));
         }
     }

@@ -2,6 +2,8 @@
 
 #include "devices/base/DeviceStatus.h"
 
+#include "application/project/ProjectSettings.h"
+
 #include <boost/property_tree/ptree.hpp>
 
 #include <QTimer>
@@ -28,6 +30,21 @@ DeviceKestrelAHRS::DeviceKestrelAHRS(const DeviceType& type, QObject* parent) : 
     qRegisterMetaType<VQF::AltimeterDataRecord>("VQF::AltimeterDataRecord");
     qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
     qRegisterMetaType<KESTRELAHRSGUIConfig>("KESTRELAHRSGUIConfig");
+    if (app::ProjectSettings* project = app::ProjectSettings::instance())
+        connect(&project->environment, &app::EnvironmentSettings::sosFixedChanged, this,
+                &DeviceKestrelAHRS::onEnvironmentalSosChanged);
+}
+
+float DeviceKestrelAHRS::environmentSos() const
+{
+    const app::ProjectSettings* project = app::ProjectSettings::instance();
+    return project ? static_cast<float>(project->environment.sosFixed) : 0.0f;
+}
+
+void DeviceKestrelAHRS::onEnvironmentalSosChanged(double sos)
+{
+    if (m_sosMode == 3)
+        emit sosEnvironmentalChanged(static_cast<float>(sos));
 }
 
 DeviceKestrelAHRS::~DeviceKestrelAHRS() { emit closeDevice(); }
@@ -165,6 +182,8 @@ void DeviceKestrelAHRS::onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg
     getStatus().setBusy(false);
     emit processKestrelAHRSUserConfig();
     emit displayDiagnosticsString(QStringLiteral("<< KESTREL-AHRS User BB Reply"));
+    if (m_versionData[0] == 0)
+        checkFirmwareVersion();
 }
 
 void DeviceKestrelAHRS::onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg& message)
@@ -175,7 +194,27 @@ void DeviceKestrelAHRS::onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg&
     std::memcpy(&m_fpgaWord, message.bytes + 16, sizeof m_fpgaWord);
     std::memcpy(&m_fpgaShort, message.bytes + 20, sizeof m_fpgaShort);
     m_fpgaValid = true;
+    checkFirmwareVersion();
     emit processKestrelAHRSFpgaVersionInfo();
+}
+
+void DeviceKestrelAHRS::checkFirmwareVersion()
+{
+    if (!m_versionValid)
+        return;
+    m_firmware.deviceType = kTypeId;
+    std::uint32_t size = 0;
+    std::memcpy(&size, m_versionData + 4, sizeof size);   // offset 12 of the reply
+    m_firmware.setVersion(3, FirmwareVersion(m_versionData[0], size, m_versionWord));
+    if (!isPassive())
+        getStatus().setFirmwareUpdateNeeded(m_firmware.isUpdateNeeded());
+    m_firmware.forceCheck = false;
+}
+
+void DeviceKestrelAHRS::onProcessKestrelAHRSProgStatusMsg(const KestrelProgStatus& status)
+{
+    getStatus().setReceiving(true);
+    emit processKestrelAHRSProgStatusMsg(&status);
 }
 
 void DeviceKestrelAHRS::onSetV4Status(const KestrelV4Status& status)
@@ -268,13 +307,15 @@ void DeviceKestrelAHRS::onPassthroughDevice(const std::string& portName, int bau
 void DeviceKestrelAHRS::atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough)
 {
     constexpr int kSettleMs = 200;
+    if (!m_schedule)
+        m_schedule = [this](int ms, std::function<void()> step) { QTimer::singleShot(ms, this, std::move(step)); };
     emit setBaudRate(9600);
-    QTimer::singleShot(kSettleMs, this, [this, portName, baudRate, passthrough] {
+    m_schedule(kSettleMs, [this, portName, baudRate, passthrough] {
         if (passthrough)
             emit passthroughDevice(portName, baudRate);
         else
             emit findDevice(portName, baudRate);
-        QTimer::singleShot(kSettleMs, this, [this, baudRate] { emit setBaudRate(baudRate); });
+        m_schedule(kSettleMs, [this, baudRate] { emit setBaudRate(baudRate); });
     });
 }
 

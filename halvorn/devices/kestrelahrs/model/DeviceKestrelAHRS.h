@@ -4,6 +4,7 @@
 // reported (version, user block, FPGA version). Panel actions become
 // signals its node turns into commands for the unit at node 45.
 
+#include "devices/firmware/DeviceFirmware.h"
 #include "devices/generic/DeviceGeneric.h"
 #include "devices/kestrelahrs/records/KestrelAhrsRecords.h"
 #include "devicesettings/KestrelAhrsSettings.h"
@@ -12,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 Q_DECLARE_METATYPE(devset::KESTRELAHRSGUIConfig)
@@ -55,6 +57,12 @@ public:
     int sosMode() const { return m_sosMode; }
     float sosFixed() const { return m_sosFixed; }
     float sosSonar() const { return m_sosSonar; }
+    // The environment's speed of sound (m/s), 0 without a project.
+    float environmentSos() const;
+    DeviceFirmware& firmware() { return m_firmware; }
+    // Runs `step` after `ms` milliseconds on the GUI thread; a single-shot timer unless replaced (tests).
+    using StepScheduler = std::function<void(int ms, std::function<void()> step)>;
+    void setStepScheduler(StepScheduler scheduler) { m_schedule = std::move(scheduler); }
 
 public slots:
     void onConnectedToNode() override;
@@ -78,6 +86,8 @@ public slots:
     void onSetSoSMode(int mode);
     void onSetSoSFixed(float sos);
     void onSetSoSSonar(float sos);
+    void onEnvironmentalSosChanged(double sos);
+    void onProcessKestrelAHRSProgStatusMsg(const KestrelProgStatus& status);
     // The unit is searched for (or put into pass-through) at 9600 baud: the
     // line goes to 9600, the request follows 200 ms later and the line goes
     // back to the given rate after another 200 ms, on timers of the GUI thread.
@@ -102,6 +112,9 @@ signals:
     void displayDiagnosticsString(QString text);
     void processAltimeterRec(VQF::AltimeterDataRecord record);
     void processCompassRec(VQF::CompassDataRecord record);
+    void processKestrelAHRSProgStatusMsg(const KestrelProgStatus* status);
+    // Only in the environmental sound-speed mode.
+    void sosEnvironmentalChanged(float sos);
     void sendConfigGUI(KESTRELAHRSGUIConfig config);
     // View commands: the chart window in steps of 5 m (the view emits them), the compact layout (the chart).
     void setVerticalRange(int steps);
@@ -110,6 +123,7 @@ signals:
 
 private:
     void atNineThousandSixHundred(const std::string& portName, int baudRate, bool passthrough);
+    void checkFirmwareVersion();
 
     std::string m_port;
     int m_baudRate = 9600;
@@ -131,6 +145,8 @@ private:
     int m_sosMode = 3;
     float m_sosFixed = 1473.0f;
     float m_sosSonar = 1473.0f;
+    DeviceFirmware m_firmware;
+    StepScheduler m_schedule;
 };
 
 } // namespace gui

@@ -71,6 +71,10 @@ void DeviceKestrelAHRSNode::attach()
         connect(this, &Node::processKestrelAHRSVersionMsg, model, &Model::onProcessKestrelAHRSVersionMsg);
         connect(this, &Node::processKestrelAHRSBBUserMsg, model, &Model::onProcessKestrelAHRSBBUserMsg);
         connect(this, &Node::processKestrelAHRSFpgaVersionMsg, model, &Model::onProcessKestrelAHRSFpgaVersionMsg);
+        connect(this, &Node::processKestrelAHRSProgStatusMsg, model, &Model::onProcessKestrelAHRSProgStatusMsg);
+        connect(&model->firmware(), &DeviceFirmware::updateFirmware, this, &Node::onUpdateFirmware);
+        connect(&model->firmware(), &DeviceFirmware::cancelUpdate, this, &Node::onCancelFirmwareUpdate);
+        connect(this, &Node::firmwareUpdateStatus, &model->firmware(), &DeviceFirmware::onFirmwareUpdateStatus);
     }
     emit nodeConnected();
 }
@@ -154,6 +158,21 @@ void DeviceKestrelAHRSNode::onConnected(bool isOnline)
         command(Online);
 }
 
+void DeviceKestrelAHRSNode::onUpdateFirmware(std::string filename, int firmwareType)
+{
+    if (nodeID() == kUnbound || nodeID() == 0xFFFF || filename.empty())
+        return;
+    std::vector<std::uint8_t> data(filename.begin(), filename.end());
+    data.push_back(static_cast<std::uint8_t>(firmwareType));
+    command(UpdateFirmware, std::move(data));
+}
+
+void DeviceKestrelAHRSNode::onCancelFirmwareUpdate()
+{
+    if (nodeID() != kUnbound && nodeID() != 0xFFFF)
+        command(CancelFirmware);
+}
+
 void DeviceKestrelAHRSNode::decodeReply(const std::uint8_t* data, std::size_t length)
 {
     if (length < 8)
@@ -192,7 +211,8 @@ void DeviceKestrelAHRSNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx
         return;
     }
     if (node != nodeID() ||
-        (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply && msgType != console::MsgV4Data) ||
+        (msgType != console::MsgV4Reply && msgType != console::MsgDecodedReply && msgType != console::MsgV4Data &&
+         msgType != console::MsgFirmwareStatus) ||
         size < sizeof(console::V4DataMessage))
         return;
     const auto message = copyOf<console::V4DataMessage>(reinterpret_cast<const std::uint8_t*>(value));
@@ -203,6 +223,14 @@ void DeviceKestrelAHRSNode::onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx
             emit processAltimeterRecord(copyOf<VQF::AltimeterDataRecord>(message.data));
         else if (message.dataKind == kCompassKind && message.dataLength >= sizeof(VQF::CompassDataRecord))
             emit processCompassRecord(copyOf<VQF::CompassDataRecord>(message.data));
+        return;
+    }
+    if (msgType == console::MsgFirmwareStatus) {
+        if (message.dataLength < sizeof(KestrelProgStatus))
+            return;
+        const auto status = copyOf<KestrelProgStatus>(message.data);
+        emit processKestrelAHRSProgStatusMsg(status);
+        emit firmwareUpdateStatus(status.text(), status.percent(), status.state());
         return;
     }
     if (msgType == console::MsgV4Reply) {

@@ -21,6 +21,8 @@ public:
     enum Command : std::uint8_t {
         SendConfig = 4,
         Reboot = 6,
+        UpdateFirmware = 7,
+        CancelFirmware = 8,
         Online = 16,
         QueryUserConfig = 19,
         RebootUnit = 20,
@@ -47,6 +49,9 @@ public slots:
     void onFindDevice(std::string portName, int baudRate);
     void onQueryUserCfg(uchar node);
     void onConnected(bool isOnline);
+    // Only for a bound node: the image's path and the firmware type.
+    void onUpdateFirmware(std::string filename, int firmwareType);
+    void onCancelFirmwareUpdate();
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
 signals:
@@ -56,6 +61,8 @@ signals:
     void setV4Status(KestrelV4Status status);
     void processAltimeterRecord(VQF::AltimeterDataRecord record);
     void processCompassRecord(VQF::CompassDataRecord record);
+    void processKestrelAHRSProgStatusMsg(KestrelProgStatus status);
+    void firmwareUpdateStatus(std::string status, unsigned percent, int state);
 
 private:
     void command(std::uint8_t code, std::vector<std::uint8_t> data = {}, std::uint16_t length = 8,

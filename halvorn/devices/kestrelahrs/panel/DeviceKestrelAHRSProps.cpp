@@ -4,12 +4,16 @@
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/firmware/FirmwareUpdateDialog.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
+#include "widgets/ColourButton.h"
+#include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -101,6 +106,8 @@ DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS
     setupUi();
     if (!app::getEngineeringMode())
         tabWidget->removeTab(tabWidget->indexOf(tabWidget->findChild<QWidget*>(QStringLiteral("tabEngineering"))));
+    label_ProgramStatus->hide();
+    progressBar_ProgramStatus->hide();
     QMetaObject::connectSlotsByName(this);
     connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceKestrelAHRSProps::onSetUnitSystem);
     using Model = DeviceKestrelAHRS;
@@ -116,6 +123,11 @@ DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS
     connect(model, &DeviceGeneric::portsUpdated, this, &DeviceKestrelAHRSProps::onPortsUpdated);
     connect(model, &Model::kestrelahrsStatusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
     connect(&model->getStatus(), &DeviceStatus::statusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
+    connect(model, &Model::processKestrelAHRSProgStatusMsg, this,
+            &DeviceKestrelAHRSProps::onProcessKestrelAHRSProgStatusMsg);
+    connect(model, &Model::sosEnvironmentalChanged, this, &DeviceKestrelAHRSProps::onEnvironmentalSosChanged);
+    connect(colourButton_200kHz, &widgets::ColourButton::colourChanged, this, &DeviceKestrelAHRSProps::onSetColour200kHz);
+    connect(colourButton_500kHz, &widgets::ColourButton::colourChanged, this, &DeviceKestrelAHRSProps::onSetColour500kHz);
 
     pushButton_UpdateFirmware->hide();
     toolButton_RebootDevice->show();
@@ -222,6 +234,12 @@ void DeviceKestrelAHRSProps::setupUi()
     toolButton_Passthrough->setText(tr("Passthrough"));
     buttons->addWidget(toolButton_Passthrough);
     buttons->addStretch();
+    label_ProgramStatus = named(new QLabel(tr("Progress"), configuration), "label_ProgramStatus");
+    label_ProgramStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    progressBar_ProgramStatus = named(new QProgressBar(configuration), "progressBar_ProgramStatus");
+    progressBar_ProgramStatus->setValue(0);
+    buttons->addWidget(label_ProgramStatus);
+    buttons->addWidget(progressBar_ProgramStatus);
     pushButton_ApplyChanges = named(new QPushButton(tr("Apply"), configuration), "pushButton_ApplyChanges");
     pushButton_ApplyChanges->setEnabled(false);
     buttons->addWidget(pushButton_ApplyChanges);
@@ -270,14 +288,43 @@ void DeviceKestrelAHRSProps::setupUi()
 
     // Altimeter
     QWidget* altimeter = tab(tabWidget, "tabAltimeter", tr("Altimeter"));
-    auto* altimeterLayout = new QFormLayout(altimeter);
-    comboBox_SosMode = named(new QComboBox(altimeter), "comboBox_SosMode");
-    altimeterLayout->addRow(named(new QLabel(tr("Speed of Sound"), altimeter), "label_SOS"), comboBox_SosMode);
-    doubleSpinBox_Sos = named(new QDoubleSpinBox(altimeter), "doubleSpinBox_Sos");
+    auto* altimeterLayout = new QVBoxLayout(altimeter);
+    auto* options = named(new QGroupBox(tr("Options"), altimeter), "groupBox_options");
+    auto* optionsLayout = new QVBoxLayout(options);
+    auto* sosRow = named(new QWidget(options), "widget_Sos");
+    auto* sosLayout = new QHBoxLayout(sosRow);
+    comboBox_SosMode = named(new QComboBox(sosRow), "comboBox_SosMode");
+    doubleSpinBox_Sos = named(new QDoubleSpinBox(sosRow), "doubleSpinBox_Sos");
     doubleSpinBox_Sos->setEnabled(false);
     doubleSpinBox_Sos->setRange(1400, 1588);
+    doubleSpinBox_Sos->setDecimals(2);
+    doubleSpinBox_Sos->setSingleStep(1);
     doubleSpinBox_Sos->setValue(1473);
-    altimeterLayout->addRow(QString(), doubleSpinBox_Sos);
+    sosLayout->addWidget(named(new QLabel(tr("Speed of Sound"), sosRow), "label_SOS"));
+    sosLayout->addWidget(comboBox_SosMode);
+    sosLayout->addWidget(doubleSpinBox_Sos);
+    optionsLayout->addWidget(sosRow);
+    widget_firmware_options = named(new QWidget(options), "widget_firmware_options");
+    auto* fixedLayout = new QHBoxLayout(widget_firmware_options);
+    radioButton_sos1473 = named(new QRadioButton(tr("1473.00 m/s"), widget_firmware_options), "radioButton_sos1473");
+    radioButton_sos1473->setChecked(true);
+    radioButton_sos1500 = named(new QRadioButton(tr("1500.00 m/s"), widget_firmware_options), "radioButton_sos1500");
+    fixedLayout->addWidget(named(new QLabel(tr("Fixed Altimeter SoS"), widget_firmware_options), "label_firmware"));
+    fixedLayout->addWidget(radioButton_sos1473);
+    fixedLayout->addWidget(radioButton_sos1500);
+    optionsLayout->addWidget(widget_firmware_options);
+    altimeterLayout->addWidget(options);
+    auto* offsets = named(new QGroupBox(tr("Offsets"), altimeter), "groupBox_2");
+    auto* offsetsLayout = new QFormLayout(offsets);
+    label_altOffset = named(new QLabel(tr("Altitude Vertical Offset (m)"), offsets), "label_altOffset");
+    doubleSpinBox_altOffset = named(new QDoubleSpinBox(offsets), "doubleSpinBox_altOffset");
+    doubleSpinBox_altOffset->setRange(-30, 30);
+    doubleSpinBox_altOffset->setDecimals(2);
+    doubleSpinBox_altOffset->setSingleStep(1);
+    doubleSpinBox_altOffset->setValue(0);
+    offsetsLayout->addRow(label_altOffset, doubleSpinBox_altOffset);
+    altimeterLayout->addWidget(offsets);
+    altimeterLayout->addStretch();
 
     // Display
     QWidget* display = tab(tabWidget, "tabDisplay", tr("Display"));
@@ -293,11 +340,20 @@ void DeviceKestrelAHRSProps::setupUi()
     groupBox_FrequencySelection = named(new QGroupBox(tr("Frequency Selection"), display), "groupBox_FrequencySelection");
     auto* frequencyLayout = new QVBoxLayout(groupBox_FrequencySelection);
     radioButton_200kHz = named(new QRadioButton(tr("200kHz"), groupBox_FrequencySelection), "radioButton_200kHz");
+    colourButton_200kHz = named(new widgets::ColourButton(groupBox_FrequencySelection), "colourButton_200kHz");
     radioButton_500kHz = named(new QRadioButton(tr("500kHz"), groupBox_FrequencySelection), "radioButton_500kHz");
     radioButton_500kHz->setChecked(true);
+    colourButton_500kHz = named(new widgets::ColourButton(groupBox_FrequencySelection), "colourButton_500kHz");
     radioButton_Both = named(new QRadioButton(tr("Both"), groupBox_FrequencySelection), "radioButton_Both");
-    for (QRadioButton* b : {radioButton_200kHz, radioButton_500kHz, radioButton_Both})
-        frequencyLayout->addWidget(b);
+    for (auto [radio, colour] : {std::pair<QRadioButton*, QWidget*>{radioButton_200kHz, colourButton_200kHz},
+                                 {radioButton_500kHz, colourButton_500kHz}}) {
+        auto* row = new QHBoxLayout();
+        row->addWidget(radio);
+        row->addWidget(colour);
+        row->addStretch();
+        frequencyLayout->addLayout(row);
+    }
+    frequencyLayout->addWidget(radioButton_Both);
     displayLayout->addWidget(groupBox_FrequencySelection);
     auto* rangeOptions = named(new QGroupBox(tr("Range Options"), display), "groupBox_Vertical_Range");
     auto* rangeLayout = new QFormLayout(rangeOptions);
@@ -311,6 +367,11 @@ void DeviceKestrelAHRSProps::setupUi()
     checkBox_showHPR_Values = named(new QCheckBox(tr("Show Heading, Pitch and Roll values"), toolbar), "checkBox_showHPR_Values");
     checkBox_showHPR_Values->setChecked(true);
     toolbarLayout->addWidget(checkBox_showHPR_Values);
+    checkBox_3DView = named(new QCheckBox(tr("Show 3D view"), toolbar), "checkBox_3DView");
+    QFont small = checkBox_3DView->font();
+    small.setPointSize(8);
+    checkBox_3DView->setFont(small);
+    toolbarLayout->addWidget(checkBox_3DView);
     displayLayout->addWidget(toolbar);
     displayLayout->addStretch();
 
@@ -385,7 +446,34 @@ void DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged()
         toolButton_FindDevice->setEnabled(true);
         groupBox_KestrelAHRSData->setEnabled(true);
     }
-    pushButton_UpdateFirmware->setVisible(app::getEngineeringMode());
+    const bool update = m_device->firmware().isUpdateNeeded();
+    QWidget* general = tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral"));
+    const int generalTab = tabWidget->indexOf(general);
+    if (update && pushButton_UpdateFirmware->icon().isNull()) {
+        const QIcon warning(QStringLiteral(":/icons/alerts/warning.png"));
+        tabWidget->setTabIcon(generalTab, warning);
+        pushButton_UpdateFirmware->setIcon(warning);
+    } else if (!update && !pushButton_UpdateFirmware->icon().isNull()) {
+        tabWidget->setTabIcon(generalTab, QIcon());
+        pushButton_UpdateFirmware->setIcon(QIcon());
+    }
+    pushButton_UpdateFirmware->setVisible(update || app::getEngineeringMode());
+}
+
+void DeviceKestrelAHRSProps::on_pushButton_UpdateFirmware_clicked()
+{
+    FirmwareUpdateDialog dialog(m_device->firmware(), m_device->displayName(false), this, 30000, 5000);
+    connect(m_device.get(), &DeviceKestrelAHRS::kestrelahrsStatusChanged, &dialog,
+            &FirmwareUpdateDialog::onRebootComplete);
+    connect(&dialog, &FirmwareUpdateDialog::requestReboot, m_device.get(), &DeviceKestrelAHRS::onRebootKestrelAHRS);
+    dialog.exec();
+}
+
+void DeviceKestrelAHRSProps::onProcessKestrelAHRSProgStatusMsg(const KestrelProgStatus* status)
+{
+    if (status)
+        widgets::showFirmwareProgress(progressBar_ProgramStatus, label_ProgramStatus, status->state(),
+                                      static_cast<int>(status->percent()));
 }
 
 void DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo()
@@ -645,6 +733,21 @@ void DeviceKestrelAHRSProps::on_toolButton_RebootDevice_clicked()
 void DeviceKestrelAHRSProps::on_lineEdit_Name_editingFinished()
 {
     const QString text = lineEdit_Name->text();
+    if (!text.isEmpty()) {
+        // Only another unit of this kind blocks a name.
+        const QString own = m_device->displayName(false);
+        if (DeviceController* controller = DeviceController::instance()) {
+            for (const DeviceBasePtr& other : controller->deviceList().devices()) {
+                if (!other)
+                    continue;
+                const QString name = other->displayName(false);
+                if (other->labelSuffix(name) == text && name != own && name.contains(kTypeName)) {
+                    lineEdit_Name->clear();
+                    return;
+                }
+            }
+        }
+    }
     m_device->setLabel(text.isEmpty() ? QString() : kTypeName + QStringLiteral(" - ") + text);
     m_device->onSetKestrelName(m_device->labelSuffix(m_device->displayName(false)));
 }
@@ -652,7 +755,7 @@ void DeviceKestrelAHRSProps::on_lineEdit_Name_editingFinished()
 void DeviceKestrelAHRSProps::updateSosControls()
 {
     const int mode = m_device->sosMode();
-    const double value = mode == 1 ? m_device->sosSonar() : m_device->sosFixed();
+    const double value = mode == 3 ? m_device->environmentSos() : mode == 1 ? m_device->sosSonar() : m_device->sosFixed();
     const QSignalBlocker quiet(doubleSpinBox_Sos);
     doubleSpinBox_Sos->setRange(AppUnits::toDisplay(units::speed, 1400.0), AppUnits::toDisplay(units::speed, 1600.0));
     doubleSpinBox_Sos->setSuffix(QStringLiteral(" ") + AppUnits::unitSuffix(units::speed));
@@ -660,6 +763,45 @@ void DeviceKestrelAHRSProps::updateSosControls()
     const bool editable = mode != 1 && mode != 3;
     doubleSpinBox_Sos->setEnabled(editable);
     doubleSpinBox_Sos->setButtonSymbols(editable ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+    widget_firmware_options->setVisible(mode == 1);
+}
+
+void DeviceKestrelAHRSProps::chooseSonarSos(float metresPerSecond)
+{
+    {
+        const QSignalBlocker quiet(doubleSpinBox_Sos);
+        doubleSpinBox_Sos->setValue(AppUnits::toDisplay(units::speed, metresPerSecond));
+    }
+    m_device->onSetSoSSonar(metresPerSecond);
+}
+
+void DeviceKestrelAHRSProps::on_radioButton_sos1473_clicked(bool) { chooseSonarSos(1473.0f); }
+
+void DeviceKestrelAHRSProps::on_radioButton_sos1500_clicked(bool) { chooseSonarSos(1500.0f); }
+
+void DeviceKestrelAHRSProps::onEnvironmentalSosChanged(double sos)
+{
+    if (m_device->sosMode() != 3)
+        return;
+    m_device->onSetSoSFixed(static_cast<float>(sos));
+    updateSosControls();
+}
+
+void DeviceKestrelAHRSProps::on_doubleSpinBox_altOffset_valueChanged(double) {}
+
+void DeviceKestrelAHRSProps::onSetColour200kHz(QColor colour)
+{
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.colour200kHz = colour; });
+}
+
+void DeviceKestrelAHRSProps::onSetColour500kHz(QColor colour)
+{
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.colour500kHz = colour; });
+}
+
+void DeviceKestrelAHRSProps::on_checkBox_3DView_toggled(bool checked)
+{
+    setGui([&](KESTRELAHRSGUIConfig& g) { g.display3DAltitude = checked; });
 }
 
 void DeviceKestrelAHRSProps::on_comboBox_SosMode_currentIndexChanged(int index)
@@ -676,6 +818,11 @@ void DeviceKestrelAHRSProps::on_doubleSpinBox_Sos_valueChanged(double value)
 
 void DeviceKestrelAHRSProps::updateUnitLabels()
 {
+    const QString speedUnit = AppUnits::unitSuffix(units::speed);
+    radioButton_sos1473->setText(QString::number(AppUnits::toDisplay(units::speed, 1473.0), 'g', 6) + speedUnit);
+    radioButton_sos1500->setText(QString::number(AppUnits::toDisplay(units::speed, 1500.0), 'g', 6) + speedUnit);
+    doubleSpinBox_altOffset->setSuffix(QStringLiteral(" ") + lengthUnit());
+    label_altOffset->setText(tr("Altitude Vertical Offset (") + lengthUnit() + QStringLiteral(")"));
     label_RangeA->setText(tr("Range 200kHz (") + lengthUnit() + QStringLiteral(")"));
     label_RangeB->setText(tr("Range 500kHz (") + lengthUnit() + QStringLiteral(")"));
     // The read-outs are shown again from the metres received, so value and unit stay together.
@@ -740,8 +887,11 @@ void DeviceKestrelAHRSProps::updateDisplayControls()
         radioButton_500kHz->setChecked(true);
     (p.asAltitudeKa200 || p.asAltitudeKa500 ? radioButton_Altitude : radioButton_RangeToSeabed)->setChecked(true);
     const KESTRELAHRSGUIConfig& g = m_device->guiConfig();
+    colourButton_200kHz->setColour(g.colour200kHz);
+    colourButton_500kHz->setColour(g.colour500kHz);
     app::setCheckedNoSignals(checkBox_flipVerticalRange, g.displayFlippedAltitude);
     checkBox_showHPR_Values->setChecked(g.displayHprInToolBar);
+    checkBox_3DView->hide();
 }
 
 void DeviceKestrelAHRSProps::setParams(const std::function<void(KESTRELAHRSParams&)>& change)

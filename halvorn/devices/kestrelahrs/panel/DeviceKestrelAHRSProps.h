@@ -24,10 +24,15 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+
+namespace widgets {
+class ColourButton;
+}
 
 namespace gui {
 
@@ -66,6 +71,15 @@ public slots:
     void onPortsUpdated(QStringList ports);
     void onKestrelAHRSStatusChanged();
     void onSetUnitSystem(units::UnitSystem system);
+    void onEnvironmentalSosChanged(double sos);
+    void onProcessKestrelAHRSProgStatusMsg(const KestrelProgStatus* status);
+    void on_pushButton_UpdateFirmware_clicked();
+    void on_checkBox_3DView_toggled(bool checked);
+    void onSetColour200kHz(QColor colour);
+    void onSetColour500kHz(QColor colour);
+    void on_doubleSpinBox_altOffset_valueChanged(double value);
+    void on_radioButton_sos1473_clicked(bool checked);
+    void on_radioButton_sos1500_clicked(bool checked);
 
     void on_pushButton_ApplyChanges_clicked();
     void on_clearButton_clicked();
@@ -109,6 +123,7 @@ private:
     void setParams(const std::function<void(KESTRELAHRSParams&)>& change);
     void setGui(const std::function<void(KESTRELAHRSGUIConfig&)>& change);
     QString chooseFile(bool save);
+    void chooseSonarSos(float metresPerSecond);
 
     std::shared_ptr<DeviceKestrelAHRS> m_device;
     KESTRELAHRSUserCfg m_working;
@@ -133,6 +148,8 @@ public:
     QToolButton* toolButton_LoadConfig = nullptr;
     QToolButton* toolButton_Passthrough = nullptr;
     QPushButton* pushButton_ApplyChanges = nullptr;
+    QLabel* label_ProgramStatus = nullptr;
+    QProgressBar* progressBar_ProgramStatus = nullptr;
     QGroupBox* groupBox_Configuration = nullptr;
     QComboBox* comboBox_AHRSString = nullptr;
     QLineEdit* lineEdit_Period = nullptr;
@@ -148,15 +165,23 @@ public:
     QComboBox* comboBox_AuxBaudHigh = nullptr;
     QComboBox* comboBox_SosMode = nullptr;
     QDoubleSpinBox* doubleSpinBox_Sos = nullptr;
+    QWidget* widget_firmware_options = nullptr;
+    QRadioButton* radioButton_sos1473 = nullptr;
+    QRadioButton* radioButton_sos1500 = nullptr;
+    QLabel* label_altOffset = nullptr;
+    QDoubleSpinBox* doubleSpinBox_altOffset = nullptr;
     QGroupBox* groupBox_FrequencySelection = nullptr;
     QRadioButton* radioButton_RangeToSeabed = nullptr;
     QRadioButton* radioButton_Altitude = nullptr;
     QRadioButton* radioButton_200kHz = nullptr;
+    widgets::ColourButton* colourButton_200kHz = nullptr;
+    widgets::ColourButton* colourButton_500kHz = nullptr;
     QRadioButton* radioButton_500kHz = nullptr;
     QRadioButton* radioButton_Both = nullptr;
     QCheckBox* checkBox_flipVerticalRange = nullptr;
     QComboBox* comboBox_Time_Range = nullptr;
     QCheckBox* checkBox_showHPR_Values = nullptr;
+    QCheckBox* checkBox_3DView = nullptr;
     QPlainTextEdit* plainTextEdit_RawData = nullptr;
     QCheckBox* pauseDisplayCheckBox = nullptr;
     QPushButton* clearButton = nullptr;

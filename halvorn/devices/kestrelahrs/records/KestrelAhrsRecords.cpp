@@ -18,6 +18,26 @@ bool KESTRELAHRSParams::operator==(const KESTRELAHRSParams& o) const
     return std::memcmp(this, &o, offsetof(KESTRELAHRSParams, name)) == 0 && nameText() == o.nameText();
 }
 
+std::string KestrelProgStatus::text() const
+{
+    const char* at = reinterpret_cast<const char*>(bytes + 24);
+    return std::string(at, strnlen(at, 24));
+}
+
+std::uint32_t KestrelProgStatus::percent() const
+{
+    std::uint32_t value;
+    std::memcpy(&value, bytes + 48, sizeof value);
+    return value;
+}
+
+std::int32_t KestrelProgStatus::state() const
+{
+    std::int32_t value;
+    std::memcpy(&value, bytes + 52, sizeof value);
+    return value;
+}
+
 namespace kestrel {
 void registerKestrelMetaTypes()
 {
@@ -27,6 +47,7 @@ void registerKestrelMetaTypes()
     qRegisterMetaType<VersionMsg>("VersionMsg");
     qRegisterMetaType<FpgaVersionMsg>("FpgaVersionMsg");
     qRegisterMetaType<KestrelV4Status>("KestrelV4Status");
+    qRegisterMetaType<KestrelProgStatus>("KestrelProgStatus");
     qRegisterMetaType<std::string>("std::string");
 }
 } // namespace kestrel

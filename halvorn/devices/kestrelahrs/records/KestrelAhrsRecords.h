@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace gui {
 
@@ -82,6 +83,14 @@ struct FpgaVersionMsg {
 struct KestrelV4Status {
     std::uint8_t bytes[28] = {};
 };
+// The back end's firmware programming status (message 17), raw: the status
+// text in the 24-byte slot at 24, the percentage at 48, the state at 52.
+struct KestrelProgStatus {
+    std::uint8_t bytes[56] = {};
+    std::string text() const;
+    std::uint32_t percent() const;
+    std::int32_t state() const;
+};
 #pragma pack(pop)
 
 static_assert(sizeof(KESTRELAHRSUserCfg) == 61, "user block size");
@@ -98,7 +107,8 @@ static_assert(offsetof(KESTRELAHRSParams, i1) == 1 && offsetof(KESTRELAHRSParams
                   offsetof(KESTRELAHRSParams, asAltitudeKa200) == 8 && offsetof(KESTRELAHRSParams, values) == 12 &&
                   offsetof(KESTRELAHRSParams, name) == 60,
               "parameters layout");
-static_assert(sizeof(VersionMsg) == 19 && sizeof(FpgaVersionMsg) == 22 && sizeof(KestrelV4Status) == 28,
+static_assert(sizeof(VersionMsg) == 19 && sizeof(FpgaVersionMsg) == 22 && sizeof(KestrelV4Status) == 28 &&
+                  sizeof(KestrelProgStatus) == 56,
               "version and status sizes");
 
 namespace kestrel {
@@ -122,3 +132,4 @@ Q_DECLARE_METATYPE(gui::KESTRELAHRSParams)
 Q_DECLARE_METATYPE(gui::VersionMsg)
 Q_DECLARE_METATYPE(gui::FpgaVersionMsg)
 Q_DECLARE_METATYPE(gui::KestrelV4Status)
+Q_DECLARE_METATYPE(gui::KestrelProgStatus)

@@ -1,5 +1,6 @@
 #include "devices/kestrelahrs/render/DeviceKestrelAHRSRenderer.h"
 
+#include "application/project/ProjectSettings.h"
 #include "application/units/AppUnits.h"
 
 #include "opengl/format/GLUtils.h"
@@ -43,6 +44,11 @@ DeviceKestrelAHRSRenderer::DeviceKestrelAHRSRenderer(std::shared_ptr<gui::Device
         emit update();
     });
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, [this] { emit update(); });
+    if (app::ProjectSettings* project = app::ProjectSettings::instance())
+        connect(&project->environment, &app::EnvironmentSettings::sosFixedChanged, this, [this](double) {
+            if (m_device->sosMode() == 3)
+                emit update();
+        });
 }
 
 DeviceKestrelAHRSRenderer::~DeviceKestrelAHRSRenderer() = default;
@@ -59,6 +65,8 @@ float DeviceKestrelAHRSRenderer::soundSpeedRatio() const
         return 1.0f;
     if (m_device->sosMode() == 0)
         return m_device->sosFixed() / m_device->sosSonar();
+    if (m_device->sosMode() == 3 && m_device->environmentSos() > 0.0f)
+        return m_device->environmentSos() / m_device->sosSonar();
     return 1.0f;
 }
 

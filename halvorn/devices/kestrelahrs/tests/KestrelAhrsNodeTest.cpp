@@ -372,3 +372,55 @@ TEST(KestrelFamily, Type43MakesTheUnitsModelAndNode)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KestrelNode, FirmwareRequestsNeedABoundNodeAndProgrammingStatusReachesTheModel)
+{
+    node->onUpdateFirmware("/firmware/unit.bin", 3);
+    node->onCancelFirmwareUpdate();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].code, 7);
+    const std::string path = "/firmware/unit.bin";
+    std::vector<std::uint8_t> expected(path.begin(), path.end());
+    expected.push_back(3);
+    EXPECT_EQ(sent[0].bytes, expected) << "the image's path, then its firmware type";
+    EXPECT_EQ(sent[0].nodeByte, 45);
+    EXPECT_EQ(sent[1].code, 8);
+    EXPECT_EQ(sent[1].length, 8);
+
+    DeviceKestrelAHRSNode unbound(model, 255);
+    QObject::connect(&unbound, &ClientNode::setProperty, [this](rdx::UInt16, rdx::UInt32, rdx::UInt32, void*) {
+        sent.push_back({});
+    });
+    sent.clear();
+    unbound.onUpdateFirmware("/firmware/unit.bin", 3);
+    unbound.onCancelFirmwareUpdate();
+    EXPECT_TRUE(sent.empty()) << "an unbound node sends no firmware request";
+
+    node->attach();
+    std::vector<std::tuple<std::string, unsigned, int>> reported;
+    QObject::connect(&model->firmware(), &DeviceFirmware::firmwareStatus,
+                     [&](std::string text, unsigned percent, int state) { reported.emplace_back(text, percent, state); });
+    int modelStatuses = 0;
+    QObject::connect(model.get(), &DeviceKestrelAHRS::processKestrelAHRSProgStatusMsg,
+                     [&](const KestrelProgStatus* s) {
+                         ASSERT_NE(s, nullptr);
+                         EXPECT_EQ(s->percent(), 40u);
+                         ++modelStatuses;
+                     });
+    std::vector<std::uint8_t> status(56, 0);
+    std::memcpy(&status[24], "Programming", 11);
+    status[48] = 40;
+    status[52] = 1;
+    deliver(console::MsgFirmwareStatus, 0, std::vector<std::uint8_t>(status.begin(), status.begin() + 55));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modelStatuses, 0) << "a status shorter than its record is dropped";
+    deliver(console::MsgFirmwareStatus, 0, status);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modelStatuses, 1);
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported.back(), std::make_tuple(std::string("Programming"), 40u, 1));
+}
+
+} // namespace

@@ -2,7 +2,9 @@
 // simulator on a pseudo-terminal: the unit's replies bring "Online", node 45
 // and its version; a period of 200 typed and applied reaches the unit only
 // once "Make Changes?" is answered Yes; Find Device reaches the unit at 9600
-// baud and the line is then set back to its rate. On its own: the period entries,
+// baud and the line is then set back to its rate; the unit Find Device restarts
+// is heard again at its high rate, and after Reboot at its low rate; in
+// pass-through only its attitude comes, until a power cycle. On its own: the period entries,
 // the run-time texts, the .UserBBCfg file, the tabs and a change of units.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
@@ -103,6 +105,11 @@ protected:
         unit.setProgramSide(line.slavePath());
         portName = devicestest::offerSerialSensorPort(kLinePort);
         model = makeUnit();
+        // The settle steps of Find Device and pass-through are run by the test, once the line has the rate.
+        model->setStepScheduler([this](int ms, std::function<void()> step) {
+            stepDelays.push_back(ms);
+            steps.push_back(std::move(step));
+        });
         node = std::make_shared<DeviceKestrelAHRSNode>(model, 255);
         addNode(255, node);
         model->onPortsUpdated({QString::fromStdString(portName)});
@@ -113,6 +120,49 @@ protected:
         if (node)
             removeNode(node);
         ClientFixture::TearDown();
+    }
+    // The unit's back end takes a rate change on its worker's turn; the fixture runs no worker,
+    // so the test takes the turns itself.
+    void workerTurn()
+    {
+        if (const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45))
+            backEnd->process();
+    }
+    // Every request made so far has reached the back end (the node runs on the console thread), and
+    // the last rate asked for has reached the line.
+    bool lineAt(int rate)
+    {
+        onConsole([] {});
+        return processUntil([&] {
+            workerTurn();
+            return unit.lineBaud() == rate;
+        });
+    }
+    // Runs the model's next settle step.
+    void nextStep()
+    {
+        ASSERT_FALSE(steps.empty());
+        const std::function<void()> step = std::move(steps.front());
+        steps.erase(steps.begin());
+        step();
+    }
+    // Counts the altitude records that reach the model stamped after the unit's last restart
+    // (the unit stamps them with its time of day; a day later counts as earlier).
+    void countRecordsAfterRestart()
+    {
+        QObject::connect(model.get(), &DeviceKestrelAHRS::processAltimeterRec, [this](VQF::AltimeterDataRecord r) {
+            const std::uint32_t mark = unit.restartedAtMs();
+            const std::uint32_t since = (r.timeOfDayMs + 86400000u - mark) % 86400000u;
+            if (unit.restarts() > 0 && since < 43200000u)
+                ++recordsAfterRestart;
+        });
+    }
+    // Waits for the unit to stream with Find Device enabled again.
+    void waitForStreaming(DeviceKestrelAHRSProps& panel)
+    {
+        ASSERT_TRUE(processUntil([&] {
+            return panel.lineEdit_FirmwareVersionKestrelAHRS->text() == "S3" && panel.toolButton_FindDevice->isEnabled();
+        }));
     }
     std::vector<kestrelsim::Command> taken(std::uint8_t type) const
     {
@@ -130,6 +180,9 @@ protected:
     std::shared_ptr<DeviceKestrelAHRS> model;
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::string portName;
+    int recordsAfterRestart = 0;
+    std::vector<std::function<void()>> steps;
+    std::vector<int> stepDelays;
 };
 
 TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt9600)
@@ -167,11 +220,6 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     panel.grab().save(artefact(QStringLiteral("panel-configuration.png")));
 
     // Find Device, enabled again while the unit streams: at 9600 baud, then back at the panel's 115200.
-    // A rate change reaches the line on the back end worker's turn; the fixture runs no worker, so the test
-    // takes the unit's device's turns itself.
-    const console::DevicePtr backEnd = console::DeviceController::instance().nodeTable().at(45);
-    ASSERT_TRUE(backEnd);
-    const auto workerTurn = [&] { backEnd->process(); };
     panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
     ASSERT_TRUE(processUntil([&] { return panel.toolButton_FindDevice->isEnabled(); }));
     const std::size_t before = taken(20).size();
@@ -179,18 +227,15 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     QObject::connect(model.get(), &DeviceKestrelAHRS::setBaudRate, [&](int rate) { rates.push_back(rate); });
     QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
-    ASSERT_TRUE(processUntil([&] {
-        workerTurn();
-        return taken(20).size() > before;
-    }));
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
+    ASSERT_TRUE(processUntil([&] { return taken(20).size() > before; }));
     EXPECT_EQ(taken(20).back().baud, 9600);
     // Then the line is asked back to the panel's rate.
-    ASSERT_TRUE(processUntil([&] { return rates.size() >= 3; }));
+    nextStep();
     EXPECT_EQ(rates, (std::vector<int>{115200, 9600, 115200}));
-    EXPECT_TRUE(processUntil([&] {
-        workerTurn();
-        return unit.lineBaud() == 115200;
-    })) << "line at " << unit.lineBaud();
+    EXPECT_EQ(stepDelays, (std::vector<int>{200, 200})) << "each step 200 ms after the one before";
+    EXPECT_TRUE(lineAt(115200)) << "line at " << unit.lineBaud();
     panel.grab().save(artefact(QStringLiteral("panel-general.png")));
 }
 
@@ -301,6 +346,103 @@ TEST(KestrelAhrsPanel, UnitsSwitchedTwiceKeepValuesAndLabelsTogether)
     unit->onProcessAltimeterRecord(r);
     EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeB->value(), 0.0) << "an invalid reading shows 0";
     EXPECT_DOUBLE_EQ(panel.doubleSpinBox_AltitudeA->value(), 10.0);
+}
+
+TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFollowsIt)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    waitForStreaming(panel);
+    countRecordsAfterRestart();
+    QTest::mouseClick(panel.toolButton_FindDevice, Qt::LeftButton);
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
+    // Heard at 9600, the unit restarts at its main port's high rate (115200 in its block).
+    ASSERT_TRUE(processUntil([&] { return !taken(20).empty() && unit.restarts() == 1; }));
+    EXPECT_EQ(taken(20).back().baud, 9600);
+    EXPECT_EQ(unit.unitBaud(), 115200);
+    EXPECT_FALSE(unit.passthrough());
+    // The program's side follows to 115200, and the unit's readings after its restart reach the panel.
+    nextStep();
+    ASSERT_TRUE(lineAt(115200));
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.lineBaud() == 115200 && recordsAfterRestart >= 2;
+    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
+    EXPECT_EQ(panel.lineEdit_Status->text(), "Online");
+    EXPECT_EQ(model->baudRate(), 115200);
+
+    // Reboot to Operating Mode: heard at 115200, the unit restarts at its main port's low rate, 9600,
+    // where the panel sets the line back.
+    recordsAfterRestart = 0;
+    ASSERT_TRUE(processUntil([&] { return panel.toolButton_RebootDevice->isVisible(); }));
+    QTest::mouseClick(panel.toolButton_RebootDevice, Qt::LeftButton);
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+    // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit has it.
+    ASSERT_TRUE(processUntil([&] { return !taken(6).empty(); }));
+    ASSERT_TRUE(lineAt(9600));
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return unit.restarts() == 2 && recordsAfterRestart >= 2;
+    })) << "line at " << unit.lineBaud() << ", records after the restart " << recordsAfterRestart;
+    EXPECT_EQ(taken(6).back().baud, 115200);
+    EXPECT_EQ(unit.unitBaud(), 9600);
+}
+
+TEST_F(KestrelAhrsPanelPath, PassthroughHandsOverTheAttitudeAtItsRateUntilAPowerCycle)
+{
+    DeviceKestrelAHRSProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitForStreaming(panel);
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabConfiguration")));
+    ASSERT_TRUE(processUntil([&] { return panel.toolButton_Passthrough->isVisible(); }));
+
+    // Declined: nothing is sent.
+    QString title;
+    answerNextBox(QMessageBox::No, &title);
+    QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
+    EXPECT_EQ(title, "Confirmation");
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
+    EXPECT_TRUE(steps.empty()) << "no pass-through under way";
+
+    answerNextBox(QMessageBox::Yes, &title);
+    QTest::mouseClick(panel.toolButton_Passthrough, Qt::LeftButton);
+    EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "115200");
+    EXPECT_FALSE(panel.toolButton_RebootDevice->isHidden());
+    ASSERT_TRUE(lineAt(9600));
+    nextStep();
+    ASSERT_TRUE(processUntil([&] { return unit.passthrough(); }));
+    nextStep();
+    ASSERT_TRUE(lineAt(115200)) << "line at " << unit.lineBaud();
+    ASSERT_EQ(taken(21).size(), 1u) << "only the confirmed pass-through is sent";
+    EXPECT_EQ(taken(21).front().baud, 9600);
+    EXPECT_EQ(unit.unitBaud(), 115200);
+    // Only the attitude goes through: at the program's rate now, without altitudes.
+    const int altitudes = unit.altitudeLines();
+    const int attitudes = unit.attitudeLines();
+    ASSERT_TRUE(processUntil([&] { return unit.attitudeLines() >= attitudes + 3; }));
+    EXPECT_EQ(unit.altitudeLines(), altitudes);
+
+    // Nothing the program sends ends it: only a power cycle. The unit is back at 9600 in operating mode,
+    // and is heard again once the user sets the panel's rate to 9600.
+    panel.tabWidget->setCurrentWidget(panel.tabWidget->findChild<QWidget*>(QStringLiteral("tabGeneral")));
+    countRecordsAfterRestart();
+    unit.powerCycle();
+    ASSERT_TRUE(processUntil([&] { return unit.restarts() == 1; }));
+    EXPECT_FALSE(unit.passthrough());
+    EXPECT_EQ(unit.unitBaud(), 9600);
+    panel.comboBox_BaudRate->setCurrentIndex(panel.comboBox_BaudRate->findText(QStringLiteral("9600")));
+    ASSERT_TRUE(lineAt(9600));
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return recordsAfterRestart >= 2;
+    })) << "records after the restart " << recordsAfterRestart;
+    EXPECT_GT(unit.altitudeLines(), altitudes) << "altitudes again in operating mode";
+    EXPECT_EQ(model->baudRate(), 9600);
 }
 
 } // namespace
