@@ -121,22 +121,6 @@ void DeviceChartMapRenderer::clearRequests(QuadTreeRequest& node)
             clearRequests(*child);
 }
 
-std::size_t DeviceChartMapRenderer::nodeCount() const
-{
-    std::size_t count = 0;
-    std::vector<const QuadTreeRequest*> open{m_root.get()};
-    while (!open.empty()) {
-        const QuadTreeRequest* node = open.back();
-        open.pop_back();
-        if (!node)
-            continue;
-        ++count;
-        for (const auto& child : node->children)
-            open.push_back(child.get());
-    }
-    return count;
-}
-
 void DeviceChartMapRenderer::detachFromTree(const gui::MapRequest* request)
 {
     if (request->zoom() <= 0)
@@ -371,8 +355,9 @@ void DeviceChartMapRenderer::drawNode(opengl::GLContext& gl, const std::shared_p
     if (!node || (!node->visited && !force))
         return;
     const gui::MapRequestPtr& r = node->request;
-    if (r && (r->state() == gui::MapRequest::Complete || r->state() == gui::MapRequest::Failed ||
-              r->state() == gui::MapRequest::QuotaExceeded)) {
+    if (r && r->hasCorners() &&
+        (r->state() == gui::MapRequest::Complete || r->state() == gui::MapRequest::Failed ||
+         r->state() == gui::MapRequest::QuotaExceeded)) {
         auto found = m_textures.find(r.get());
         if (found == m_textures.end()) {
             GLuint texture = createTexture(gl, r->takeResult());

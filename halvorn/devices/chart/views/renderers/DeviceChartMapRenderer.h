@@ -61,7 +61,6 @@ public:
     static std::vector<int> quadTreePath(int x, int y, int zoom);
     gui::GoogleMaps* webMaps() const { return m_webMaps.get(); }
     std::size_t textureCount() const { return m_textures.size(); }
-    std::size_t nodeCount() const;
     void setTextureLimit(std::size_t limit) { m_textureLimit = limit; }
     std::size_t drawnInLastFrame() const { return m_drawn; }
     const std::shared_ptr<QuadTreeRequest>& root() const { return m_root; }

@@ -241,6 +241,15 @@ TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
 }
 
 
+int deepest(const QuadTreeRequest& node, int depth = 0)
+{
+    int most = depth;
+    for (const auto& child : node.children)
+        if (child)
+            most = std::max(most, deepest(*child, depth + 1));
+    return most;
+}
+
 TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhenSeenAgain)
 {
     open();
@@ -250,7 +259,7 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
     centreTile(x, y, z);
     QImage image;
     ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
-    const std::size_t fineNodes = renderer()->nodeCount();
+    ASSERT_EQ(deepest(*renderer()->root()), z);
 
     // Out, a few notches at a time: each zoom's tiles replace the finer ones.
     int coarse = z;
@@ -266,7 +275,7 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
         EXPECT_LE(renderer()->textureCount(), std::max(kLimit, renderer()->drawnInLastFrame())) << coarse;
     }
     ASSERT_LT(coarse, z);
-    EXPECT_LT(renderer()->nodeCount(), fineNodes) << "the finer levels' branches are gone";
+    EXPECT_EQ(deepest(*renderer()->root()), coarse) << "the finer levels' branches are gone";
 
     // Back in: the first tile is drawn again.
     for (int i = 0; i < 12; ++i)
