@@ -232,7 +232,9 @@ TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
     grab();
     EXPECT_EQ(renderer()->textureCount(), 0u) << "the satellite tiles' textures are gone";
     ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "terrain tiles arrive";
-    EXPECT_TRUE(QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)));
+    // Saved by the service's file worker, after the tile is shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)); },
+                                20000));
 
     emit chart->refreshMapView();
     grab();
@@ -275,7 +277,15 @@ TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhe
         EXPECT_LE(renderer()->textureCount(), std::max(kLimit, renderer()->drawnInLastFrame())) << coarse;
     }
     ASSERT_LT(coarse, z);
-    EXPECT_EQ(deepest(*renderer()->root()), coarse) << "the finer levels' branches are gone";
+    // Finer tiles stay as background while a tile of the view is pending;
+    // once every one has arrived, their branches go.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            grab();
+            return deepest(*renderer()->root()) == coarse;
+        },
+        20000))
+        << "the finer levels' branches are gone: " << deepest(*renderer()->root()) << " deep at zoom " << coarse;
 
     // Back in: the first tile is drawn again.
     for (int i = 0; i < 12; ++i)
