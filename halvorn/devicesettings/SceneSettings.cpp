@@ -2,6 +2,11 @@
 
 #include "devicesettings/SettingsNode.h"
 
+#include "logger/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace devset {
 
 namespace {
@@ -13,6 +18,27 @@ void readEnum(const NodeReader& r, const char* key, Enum& field)
     std::int32_t value = field;
     if (r.read(key, value))
         field = static_cast<Enum>(value);
+}
+
+// The stored depth reaches the seafloor shaders as it is: a depth that is not
+// a number keeps the field, one outside the panel's range is brought to its
+// nearer end. One warning for the load that corrects it.
+void readSeafloorDepth(const NodeReader& r, double& field)
+{
+    double value = field;
+    if (!r.read("seafloor_depth", value))
+        return;
+    if (!std::isfinite(value)) {
+        SYS_LOG(warning) << "The scene's seafloor depth is not a number; kept at " << field << " m";
+        return;
+    }
+    const double kept =
+        std::clamp(value, DeviceSceneSettings::kMinSeafloorDepth, DeviceSceneSettings::kMaxSeafloorDepth);
+    if (kept != value)
+        SYS_LOG(warning) << "The scene's seafloor depth of " << value << " m is outside "
+                         << DeviceSceneSettings::kMinSeafloorDepth << " to " << DeviceSceneSettings::kMaxSeafloorDepth
+                         << " m; " << kept << " m is used";
+    field = kept;
 }
 
 } // namespace
@@ -68,7 +94,7 @@ void DeviceSceneSettings::load(const ptree& parent)
     r.read("show_seafloor", showSeafloor);
     r.read("target_id", targetId);
     r.read("target_type", targetType);
-    r.read("seafloor_depth", seafloorDepth);
+    readSeafloorDepth(r, seafloorDepth);
     readEnum(r, "terrain_morph", terrainMorph);
     readEnum(r, "elevation_source", elevationSource);
 }

@@ -36,13 +36,16 @@ struct ElevationSettings {
 struct DeviceSceneSettings {
     static constexpr const char* kNodeName = "scene_settings";
     enum EMorphTerrain : std::int32_t { eDefaultDepth = 0, eMaxDepthRegistered = 1, eLocalisedUpdates = 2 };
+    // The panel's range of the default depth; a load brings a stored depth into it.
+    static constexpr double kMinSeafloorDepth = 1.0;
+    static constexpr double kMaxSeafloorDepth = 300.0;
 
     bool showWater = true;
     bool showSkybox = true;
     bool showSeafloor = true;
     std::int32_t targetId = -1;     // the device the camera follows; -1 for a free camera
     std::int32_t targetType = 0;    // that device's type id
-    double seafloorDepth = 50.0;
+    double seafloorDepth = 50.0;    // metres; a load keeps it within kMin/kMaxSeafloorDepth
     EMorphTerrain terrainMorph = eMaxDepthRegistered;
     ElevationSettings::EElevationSource elevationSource = ElevationSettings::eNone;
 

@@ -53,6 +53,24 @@ TEST(OtherSettings, SceneKeysReadAloneKeepTheRestAndBadNumbersKeepTheirField)
     EXPECT_EQ(sonar.voxelSize, 2.0f);
 }
 
+TEST(OtherSettings, TheSceneDepthLoadsWithinThePanelsRange)
+{
+    const struct {
+        const char* stored;
+        double loaded;
+    } cases[] = {
+        {"1", 1.0},     {"300", 300.0}, {"12.5", 12.5}, {"0.5", 1.0},   {"0", 1.0},     {"-40", 1.0},
+        {"300.5", 300.0}, {"1e308", 300.0}, {"nan", 20.0}, {"inf", 20.0}, {"-inf", 20.0},
+    };
+    for (const auto& c : cases) {
+        DeviceSceneSettings scene;
+        scene.seafloorDepth = 20.0;
+        scene.load(test::entryFromXml(std::string("<device><scene_settings><seafloor_depth>") + c.stored +
+                                      "</seafloor_depth></scene_settings></device>"));
+        EXPECT_EQ(scene.seafloorDepth, c.loaded) << c.stored;
+    }
+}
+
 TEST(OtherSettings, PointListsReadOnlyInTheirOwnForm)
 {
     struct Case {

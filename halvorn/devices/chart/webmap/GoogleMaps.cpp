@@ -175,8 +175,13 @@ MapRequestPtr GoogleMaps::requestFromCache(QPoint tile, int zoom, int type)
         return nullptr;
     const QString path = tileCachePath(m_folder, tile.x(), tile.y(), zoom, type);
     const auto pending = m_fileOps.constFind(path);
-    if (pending != m_fileOps.constEnd())
+    if (pending != m_fileOps.constEnd()) {
+        // A block's other tiles are made without corners while they are saved;
+        // handed out, a tile needs them to be drawn.
+        if (!pending.value()->hasCorners())
+            setRequestCorners(*pending.value());
         return pending.value();
+    }
     if (!m_index->contains(path))
         return nullptr;
     m_index->touch(path);
@@ -252,6 +257,27 @@ void GoogleMaps::requestTiles(int zoom, int x0, int y0, int x1, int y1, std::vec
                 setRequestCorners(*r);
             }
             out.push_back(r);
+        }
+    }
+    trimActiveSet();
+}
+
+void GoogleMaps::trimActiveSet()
+{
+    // Without this the set holds every image ever shown until a refresh. A
+    // tile the cache lacks, one not yet answered or one that failed stays, so
+    // nothing is fetched again that the service would not fetch anyway.
+    if (m_active.size() <= m_options.memoryTiles || !m_index)
+        return;
+    std::size_t excess = m_active.size() - m_options.memoryTiles;
+    for (auto it = m_active.begin(); it != m_active.end() && excess > 0;) {
+        const MapRequestPtr& r = *it;
+        if (r.use_count() == 1 && r->state() == MapRequest::Complete &&
+            m_index->contains(tileCachePath(m_folder, r->x(), r->y(), r->zoom(), r->mapType()))) {
+            it = m_active.erase(it);
+            --excess;
+        } else {
+            ++it;
         }
     }
 }

@@ -52,6 +52,9 @@ public:
         qint64 maxReplyBytes = 4 * 1024 * 1024;   // a block is some 100 KB
         WebMapDailyQuota::Clock clock;            // ms since 1970 UTC; the system's when empty
         bool followStore = false;                 // endpoint and default key re-read on a settings change
+        // Answered tiles kept in memory beyond the callers' own; above it, the
+        // oldest that only the service holds and the disk cache has go.
+        std::size_t memoryTiles = 512;
     };
     static Options defaultOptions();
 
@@ -90,6 +93,7 @@ public:
 
     bool withinDailyQuota(int count) const;
     std::size_t outstandingReplies() const { return m_inFlight.size(); }
+    std::size_t activeCount() const { return m_active.size(); }
     // Tile files being read or written on the file worker.
     std::size_t pendingFileOperations() const { return std::size_t(m_fileOps.size()); }
     // The shared index of the cache folder in use; null when the folder is refused.
@@ -120,6 +124,7 @@ private:
     void setRequestCorners(MapRequest& request) const;
     std::vector<QPoint> uncachedTilesInBlock(QPoint tile, int zoom) const;
     bool makeCacheSpace(QSize size);
+    void trimActiveSet();
     void saveTileToCache(const QString& path, const MapRequestPtr& request, std::shared_ptr<QImage> image);
     void answerReply(QNetworkReply* reply, const RequestList& list);
     QString apiKey() const;

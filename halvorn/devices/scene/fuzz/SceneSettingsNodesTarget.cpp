@@ -1,8 +1,8 @@
 // Any bytes as the XML of a saved scene device and its view's layout: the
 // scene's settings node into the scene device, the layout's camera node into
 // the free camera. Whatever loads must save again and load to the same tree,
-// and the camera must stay where it can be flown (finite, height, pitch and
-// heading in their ranges).
+// the seafloor depth must lie in the panel's range, and the camera must stay
+// where it can be flown (finite, height, pitch and heading in their ranges).
 
 #include "devices/scene/model/DeviceScene.h"
 #include "devices/scene/render/FreeCamera.h"
@@ -72,6 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto reloaded = makeScene();
     reloaded->loadSettings(again);
     if (saved(*reloaded) != first)
+        std::abort();
+    const double depth = scene->settings().seafloorDepth;
+    if (!(depth >= devset::DeviceSceneSettings::kMinSeafloorDepth && depth <= devset::DeviceSceneSettings::kMaxSeafloorDepth))
         std::abort();
 
     opengl::FreeCamera camera(scene);

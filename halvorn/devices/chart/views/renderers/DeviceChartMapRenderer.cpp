@@ -14,6 +14,8 @@
 #include <QOpenGLFunctions>
 #include <QPixmap>
 
+#include <algorithm>
+
 #include "opengl/render/GLFallbackConstants.h"
 
 namespace views {
@@ -119,15 +121,75 @@ void DeviceChartMapRenderer::clearRequests(QuadTreeRequest& node)
             clearRequests(*child);
 }
 
+void DeviceChartMapRenderer::detachFromTree(const gui::MapRequest* request)
+{
+    if (request->zoom() <= 0)
+        return;
+    QuadTreeRequest* node = m_root.get();
+    for (int child : quadTreePath(request->x(), request->y(), request->zoom())) {
+        node = node ? node->children[std::size_t(child)].get() : nullptr;
+        if (!node)
+            return;
+    }
+    if (node->request.get() == request)
+        node->request.reset();
+}
+
+void DeviceChartMapRenderer::pruneTree(QuadTreeRequest& node, bool dropUndrawn)
+{
+    for (std::shared_ptr<QuadTreeRequest>& child : node.children) {
+        if (!child)
+            continue;
+        pruneTree(*child, dropUndrawn);
+        // A request left behind before it was ever drawn would keep its
+        // image in memory for a background it may never give.
+        if (dropUndrawn && child->request && !child->visited && !m_textures.count(child->request.get()))
+            child->request.reset();
+        const bool leaf = std::none_of(child->children.begin(), child->children.end(),
+                                       [](const std::shared_ptr<QuadTreeRequest>& c) { return bool(c); });
+        if (leaf && !child->request && !child->visited)
+            child.reset();
+    }
+}
+
+void DeviceChartMapRenderer::dropStaleTextures(opengl::GLContext& gl)
+{
+    if (m_textures.size() <= m_textureLimit)
+        return;
+    // Oldest drawn first; what this frame drew stays. A dropped tile that is
+    // wanted again is filed and uploaded afresh (the service answers from
+    // memory or the cache).
+    std::vector<std::pair<std::uint64_t, const gui::MapRequest*>> stale;
+    for (const auto& entry : m_textures)
+        if (entry.second.lastDrawn != m_frame)
+            stale.emplace_back(entry.second.lastDrawn, entry.first);
+    std::sort(stale.begin(), stale.end());
+    for (const auto& old : stale) {
+        if (m_textures.size() <= m_textureLimit)
+            break;
+        const auto found = m_textures.find(old.second);
+        const GLuint texture = found->second.texture;
+        if (texture && texture != m_errorTexture && texture != m_quotaTexture)
+            gl->glDeleteTextures(1, &texture);
+        const gui::MapRequestPtr request = found->second.request;
+        m_textures.erase(found);
+        detachFromTree(request.get());
+    }
+    pruneTree(*m_root, true);
+}
+
 void DeviceChartMapRenderer::onGoogleMapsSettingsUpdated()
 {
     const gui::DeviceChart* chart = chartDevice();
     const int type = chart ? int(chart->settings.googleMaps.terrainType) : m_mapType;
     if (type != m_mapType) {
         m_mapType = type;
-        // The other type's textures go with their requests, not at clean-up.
-        if (m_root)
+        // The other type's textures go with their requests, not at clean-up,
+        // and the branches they leave empty with them.
+        if (m_root) {
             clearRequests(*m_root);
+            pruneTree(*m_root, false);
+        }
     }
     updateView();
 }
@@ -179,7 +241,7 @@ void DeviceChartMapRenderer::initialiseGL(opengl::GLContext& gl)
 void DeviceChartMapRenderer::cleanup(opengl::GLContext& gl)
 {
     for (const auto& entry : m_textures) {
-        const GLuint texture = entry.second.second;
+        const GLuint texture = entry.second.texture;
         if (texture && texture != m_errorTexture && texture != m_quotaTexture && gl.isValid())
             gl->glDeleteTextures(1, &texture);
     }
@@ -233,12 +295,13 @@ void DeviceChartMapRenderer::paintGL(opengl::GLContext& gl)
         const auto found = m_textures.find(released);
         if (found == m_textures.end())
             continue;
-        const GLuint texture = found->second.second;
+        const GLuint texture = found->second.texture;
         if (texture && texture != m_errorTexture && texture != m_quotaTexture)
             gl->glDeleteTextures(1, &texture);
         m_textures.erase(found);
     }
     m_releasedRequests.clear();
+    ++m_frame;
     const gui::DeviceChart* chart = chartDevice();
     if (!chart || !chart->settings.googleMaps.enabled || !m_program || !m_webMaps)
         return;
@@ -274,6 +337,7 @@ void DeviceChartMapRenderer::paintGL(opengl::GLContext& gl)
     gl->glEnableVertexAttribArray(GLuint(m_texCoord));
 
     drawNode(gl, m_root, false, d0);
+    dropStaleTextures(gl);
 
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glDisableVertexAttribArray(GLuint(m_position));
@@ -291,16 +355,18 @@ void DeviceChartMapRenderer::drawNode(opengl::GLContext& gl, const std::shared_p
     if (!node || (!node->visited && !force))
         return;
     const gui::MapRequestPtr& r = node->request;
-    if (r && (r->state() == gui::MapRequest::Complete || r->state() == gui::MapRequest::Failed ||
-              r->state() == gui::MapRequest::QuotaExceeded)) {
+    if (r && r->hasCorners() &&
+        (r->state() == gui::MapRequest::Complete || r->state() == gui::MapRequest::Failed ||
+         r->state() == gui::MapRequest::QuotaExceeded)) {
         auto found = m_textures.find(r.get());
         if (found == m_textures.end()) {
             GLuint texture = createTexture(gl, r->takeResult());
             if (!texture)
                 texture = r->state() == gui::MapRequest::QuotaExceeded ? m_quotaTexture : m_errorTexture;
-            found = m_textures.emplace(r.get(), std::make_pair(r, texture)).first;
+            found = m_textures.emplace(r.get(), TileTexture{r, texture, m_frame}).first;
         }
-        drawTile(gl, *r, found->second.second, d0);
+        if (drawTile(gl, *r, found->second.texture, d0))
+            found->second.lastDrawn = m_frame;
         force = false;
     }
     const bool childForce = (node->visited && r && r->state() != gui::MapRequest::Complete) || force;
@@ -308,11 +374,11 @@ void DeviceChartMapRenderer::drawNode(opengl::GLContext& gl, const std::shared_p
         drawNode(gl, node->children[std::size_t(child)], childForce, d0);
 }
 
-void DeviceChartMapRenderer::drawTile(opengl::GLContext& gl, const gui::MapRequest& request, unsigned int texture,
+bool DeviceChartMapRenderer::drawTile(opengl::GLContext& gl, const gui::MapRequest& request, unsigned int texture,
                                       const QPointF& d0)
 {
     if (!request.hasCorners())
-        return;
+        return false;
     const gui::DeviceChart* chart = chartDevice();
     const auto& c = request.corners();
     const float uv[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
@@ -330,6 +396,7 @@ void DeviceChartMapRenderer::drawTile(opengl::GLContext& gl, const gui::MapReque
     gl->glVertexAttribPointer(GLuint(m_texCoord), 2, GL_FLOAT, GL_FALSE, 20, quad.data() + 3);
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++m_drawn;
+    return true;
 }
 
 } // namespace views

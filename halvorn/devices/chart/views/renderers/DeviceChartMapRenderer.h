@@ -5,14 +5,17 @@
 // the tile pyramid; the tree is drawn coarse to fine, so tiles already at
 // hand fill the view while finer ones arrive. A failed tile shows "Request
 // Failed", one refused for the daily quota "Daily quota exceeded". One
-// texture per answered tile, freed when its request leaves the tree. GUI
-// thread only.
+// texture per answered tile, freed when its request leaves the tree; beyond
+// a bound, the textures of tiles drawn longest ago leave it too, and the
+// branches left without a request go with them, so a long run over many
+// places does not keep every tile it ever showed. GUI thread only.
 
 #include "devices/chart/views/renderers/DeviceChartRenderer.h"
 
 #include <QSize>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,6 +43,9 @@ struct QuadTreeRequest {
 class DeviceChartMapRenderer : public DeviceChartRenderer {
     Q_OBJECT
 public:
+    // Some 90 MB of tiles with their mipmaps; a frame's own tiles are never dropped.
+    static constexpr std::size_t kTextureLimit = 256;
+
     explicit DeviceChartMapRenderer(gui::DeviceChart& chart, QObject* parent = nullptr);
     ~DeviceChartMapRenderer() override;
 
@@ -55,6 +61,7 @@ public:
     static std::vector<int> quadTreePath(int x, int y, int zoom);
     gui::GoogleMaps* webMaps() const { return m_webMaps.get(); }
     std::size_t textureCount() const { return m_textures.size(); }
+    void setTextureLimit(std::size_t limit) { m_textureLimit = limit; }
     std::size_t drawnInLastFrame() const { return m_drawn; }
     const std::shared_ptr<QuadTreeRequest>& root() const { return m_root; }
 
@@ -68,9 +75,12 @@ public slots:
 private:
     void fileRequests(const std::vector<gui::MapRequestPtr>& requests);
     void drawNode(opengl::GLContext& gl, const std::shared_ptr<QuadTreeRequest>& node, bool force, const QPointF& d0);
-    void drawTile(opengl::GLContext& gl, const gui::MapRequest& request, unsigned int texture, const QPointF& d0);
+    bool drawTile(opengl::GLContext& gl, const gui::MapRequest& request, unsigned int texture, const QPointF& d0);
     void release(const gui::MapRequest* request);
     void clearRequests(QuadTreeRequest& node);
+    void dropStaleTextures(opengl::GLContext& gl);
+    void detachFromTree(const gui::MapRequest* request);
+    void pruneTree(QuadTreeRequest& node, bool dropUndrawn);
 
     std::unique_ptr<gui::GoogleMaps> m_webMaps;
     std::shared_ptr<QuadTreeRequest> m_root;
@@ -78,7 +88,14 @@ private:
     QSize m_viewSize{256, 256};
     int m_mapType = 0;
     // By request: the request kept alive while its texture lives.
-    std::map<const gui::MapRequest*, std::pair<gui::MapRequestPtr, unsigned int>> m_textures;
+    struct TileTexture {
+        gui::MapRequestPtr request;
+        unsigned int texture = 0;
+        std::uint64_t lastDrawn = 0;   // frame number
+    };
+    std::map<const gui::MapRequest*, TileTexture> m_textures;
+    std::size_t m_textureLimit = kTextureLimit;
+    std::uint64_t m_frame = 0;
     std::vector<const gui::MapRequest*> m_releasedRequests;
     unsigned int m_program = 0;
     int m_position = -1;

@@ -18,8 +18,10 @@
 
 #include <logger/Log.h>
 
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
+#include <QPixmap>
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,14 @@ std::vector<std::uint32_t> cellIndices()
             indices.insert(indices.end(), {i, i + 65, i + 66, i, i + 66, i + 1});
         }
     return indices;
+}
+
+unsigned int pictureTexture(opengl::GLContext& gl, const QString& resource)
+{
+    const QPixmap pixmap(resource);
+    if (pixmap.isNull())
+        return 0;
+    return createTexture(gl, std::make_shared<QImage>(pixmap.toImage().convertToFormat(QImage::Format_ARGB32)));
 }
 
 } // namespace
@@ -135,8 +145,32 @@ void DeviceChartSceneRenderer::prepare(opengl::GLContext& gl, const app::GeoPosi
     updateTileTextures(gl, tiles);
     // Cells are laid even when no tile could be asked for: an untextured
     // floor at the right depth rather than none.
-    if (zoom >= 0)
+    if (zoom >= 0) {
         buildCells(gl, zoom);
+        releaseUnusedTiles(gl, tiles);
+    }
+}
+
+void DeviceChartSceneRenderer::releaseUnusedTiles(opengl::GLContext& gl,
+                                                  const std::vector<std::shared_ptr<gui::MapRequest>>& asked)
+{
+    for (auto it = m_tileTextures.begin(); it != m_tileTextures.end();) {
+        const std::shared_ptr<gui::MapRequest>& request = it->first;
+        const bool used =
+            std::find(asked.begin(), asked.end(), request) != asked.end() ||
+            std::any_of(m_activeCells.begin(), m_activeCells.end(), [&](const std::shared_ptr<Cell>& cell) {
+                return std::find(cell->requests.begin(), cell->requests.end(), request) != cell->requests.end();
+            });
+        if (used) {
+            ++it;
+            continue;
+        }
+        if (it->second && !isPicture(it->second))
+            gl->glDeleteTextures(1, &it->second);
+        disconnect(request.get(), &gui::MapRequest::requestDestroyed, this,
+                   &DeviceChartSceneRenderer::onMapRequestDestroyed);
+        it = m_tileTextures.erase(it);
+    }
 }
 
 int DeviceChartSceneRenderer::updateCells(const app::GeoPosition& camera,
@@ -206,7 +240,7 @@ void DeviceChartSceneRenderer::updateTileTextures(opengl::GLContext& gl,
         const auto found = m_tileTextures.find(request);
         if (found == m_tileTextures.end())
             continue;
-        if (found->second)
+        if (found->second && !isPicture(found->second))
             gl->glDeleteTextures(1, &found->second);
         m_tileTextures.erase(found);
         for (const auto& cell : m_activeCells) {
@@ -220,12 +254,27 @@ void DeviceChartSceneRenderer::updateTileTextures(opengl::GLContext& gl,
     }
     m_destroyedRequests.clear();
     for (auto& entry : m_tileTextures) {
-        if (entry.second || entry.first->state() != gui::MapRequest::Complete)
+        if (entry.second)
             continue;
-        const std::shared_ptr<QImage> image = entry.first->takeResult();
-        if (!image)
+        // As on the chart's view: an answer without an image is a failure;
+        // pending and session-failed tiles stay untextured.
+        switch (entry.first->state()) {
+        case gui::MapRequest::Complete:
+            entry.second = createTexture(gl, entry.first->takeResult());
+            if (!entry.second)
+                entry.second = m_errorTexture;
+            break;
+        case gui::MapRequest::Failed:
+            entry.second = m_errorTexture;
+            break;
+        case gui::MapRequest::QuotaExceeded:
+            entry.second = m_quotaTexture;
+            break;
+        default:
+            break;
+        }
+        if (!entry.second)
             continue;
-        entry.second = createTexture(gl, image);
         for (const auto& cell : m_activeCells) {
             const auto slot = std::find(cell->requests.begin(), cell->requests.end(), entry.first);
             if (slot != cell->requests.end())
@@ -353,6 +402,8 @@ void DeviceChartSceneRenderer::initialiseGL(opengl::GLContext& gl)
         gl->glDeleteShader(vertex);
     if (fragment)
         gl->glDeleteShader(fragment);
+    m_errorTexture = pictureTexture(gl, QStringLiteral(":/images/googlemapserror.png"));
+    m_quotaTexture = pictureTexture(gl, QStringLiteral(":/images/googlemapsquota.png"));
 
     const std::vector<std::uint32_t> indices = cellIndices();
     m_indexCount = int(indices.size());
@@ -457,10 +508,15 @@ void DeviceChartSceneRenderer::cleanup(opengl::GLContext& gl)
         if (m_ibo)
             gl->glDeleteBuffers(1, &m_ibo);
         for (const auto& entry : m_tileTextures)
-            if (entry.second)
+            if (entry.second && !isPicture(entry.second))
                 gl->glDeleteTextures(1, &entry.second);
+        for (GLuint picture : {m_errorTexture, m_quotaTexture})
+            if (picture)
+                gl->glDeleteTextures(1, &picture);
     }
     m_program = 0;
+    m_errorTexture = 0;
+    m_quotaTexture = 0;
     m_ibo = 0;
     m_activeCells.clear();
     m_freeCells.clear();

@@ -3,8 +3,11 @@
 // around the scene camera, each a 65 x 65 grid one metre apart, textured with
 // the chart's web-map tiles and lowered to the depth the scene's seafloor
 // settings (and, localised, the vehicles' soundings) give. The block moves
-// cell by cell with the camera and is re-centred beyond 5000 m. GUI thread;
-// OpenGL only inside the calls that take a GLContext.
+// cell by cell with the camera and is re-centred beyond 5000 m. A tile that
+// failed shows the "Request Failed" picture, one refused for the daily quota
+// the "Daily quota exceeded" one, as on the chart's view. Tiles that no cell
+// uses any more and the block no longer asks for are let go with their
+// textures. GUI thread; OpenGL only inside the calls that take a GLContext.
 
 #include "views/scene/DeviceSceneRendererBase.h"
 
@@ -67,6 +70,8 @@ public:
     float maxDepthRegistered() const { return m_maxDepthRegistered; }
     int lastZoom() const { return m_zoom; }
     bool hasProgram() const { return m_program != 0; }
+    unsigned int errorTexture() const { return m_errorTexture; }
+    unsigned int quotaTexture() const { return m_quotaTexture; }
     gui::GoogleMaps& webMaps() const { return *m_webMaps; }
     // The local east-up-north point of an earth-centred one.
     app::Vec3 toLocal(const app::Vec3& earth) const;
@@ -80,6 +85,8 @@ private:
     void updateTileTextures(opengl::GLContext& gl, const std::vector<std::shared_ptr<gui::MapRequest>>& tiles);
     void buildCells(opengl::GLContext& gl, int zoom);
     void freeCell(const std::shared_ptr<Cell>& cell);
+    void releaseUnusedTiles(opengl::GLContext& gl, const std::vector<std::shared_ptr<gui::MapRequest>>& asked);
+    bool isPicture(unsigned int texture) const { return texture == m_errorTexture || texture == m_quotaTexture; }
     std::shared_ptr<gui::MapRequest> findTile(const app::Vec3& earth, int zoom) const;
     app::CLatLong localToLatLong(double x, double z) const;
     void onMapRequestDestroyed(const gui::MapRequest* request);
@@ -99,6 +106,8 @@ private:
     std::deque<std::shared_ptr<Cell>> m_freeCells;
     std::deque<std::shared_ptr<Cell>> m_activeCells;
     unsigned int m_program = 0;
+    unsigned int m_errorTexture = 0;
+    unsigned int m_quotaTexture = 0;
     unsigned int m_ibo = 0;
     int m_indexCount = 0;
 };

@@ -21,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <set>
 
 namespace views {
 namespace {
@@ -115,6 +117,7 @@ protected:
     }
     void TearDown() override
     {
+        QSettings().remove("google_maps_quota");
         gui::clearDeviceFamilies();
         server.kill();
         server.waitForFinished(10000);
@@ -227,6 +230,84 @@ TEST_F(ChartSceneSeafloor, EachTileShowsUnderTheCameraAsItMoves)
     renderer.cleanup(offscreen.gl());
     EXPECT_FALSE(renderer.hasProgram());
     EXPECT_EQ(renderer.tileCount(), 0u);
+}
+
+
+TEST_F(ChartSceneSeafloor, FailedAndRefusedTilesShowTheirPicturesOnTheFloor)
+{
+    struct Case {
+        const char* key;
+        QColor colour;   // the picture's background
+        const char* name;
+    } cases[] = {{"status-403", QColor(0xd8, 0xd8, 0xd8), "failed"}, {"the program's own", QColor(0xe0, 0xd0, 0xb0), "quota"}};
+    // Near a zoom-17 tile's north-west corner: the pictures' background at zoom 17 and 18.
+    const int x = longitudeToMapTileX(kLon, 17);
+    const int y = latitudeToMapTileY(kLat, 17);
+    const double lat = mapTileYToLatitude(y + 0.04, 17);
+    const double lon = mapTileXToLongitude(x + 0.04, 17);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui::webMapAppSettings().setApiKey(c.key);
+        QSettings().setValue("google_maps_quota/quota_start", QDateTime::currentMSecsSinceEpoch() / 86400000 * 86400000);
+        QSettings().setValue("google_maps_quota/requests", 4096);
+        opengl::test::OffscreenGL offscreen(QSize(64, 64));
+        ASSERT_TRUE(offscreen.valid());
+        DeviceChartSceneRenderer renderer(chart);
+        renderer.setScene(scene);
+        renderer.initialiseGL(offscreen.gl());
+        ASSERT_NE(renderer.errorTexture(), 0u);
+        ASSERT_NE(renderer.quotaTexture(), 0u);
+        const app::GeoPosition camera(app::CLatLong(lat, lon, -47.0));
+        QColor seen;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                frame(offscreen, renderer, camera);
+                seen = offscreen.read().pixelColor(32, 32);
+                return std::abs(seen.red() - c.colour.red()) <= 3 && std::abs(seen.green() - c.colour.green()) <= 3 &&
+                       std::abs(seen.blue() - c.colour.blue()) <= 3;
+            },
+            20000);
+        EXPECT_TRUE(shown) << seen.name().toStdString();
+        renderer.cleanup(offscreen.gl());
+        EXPECT_EQ(renderer.errorTexture(), 0u);
+        EXPECT_EQ(renderer.quotaTexture(), 0u);
+    }
+    QSettings().remove("google_maps_quota");
+    gui::webMapAppSettings().setApiKey("good");
+}
+
+TEST_F(ChartSceneSeafloor, TilesTheBlockLeavesBehindAreLetGo)
+{
+    opengl::test::OffscreenGL offscreen(QSize(64, 64));
+    ASSERT_TRUE(offscreen.valid());
+    DeviceChartSceneRenderer renderer(chart);
+    renderer.setScene(scene);
+    renderer.initialiseGL(offscreen.gl());
+    // Jumps of 1 km east, each beyond the 448 m block and within the 5000 m
+    // of the centre: every cell is built again on tiles of its own.
+    const double step = 1000.0 / (6378137.0 * std::cos(kLat * M_PI / 180.0)) * 180.0 / M_PI;
+    std::size_t asked = 0;
+    for (int jump = 0; jump < 4; ++jump) {
+        const app::GeoPosition camera(app::CLatLong(kLat, kLon + jump * step, -47.0));
+        frame(offscreen, renderer, camera);
+        ASSERT_EQ(renderer.activeCells().size(), 49u);
+        std::set<const gui::MapRequest*> used;
+        for (const auto& cell : renderer.activeCells())
+            for (const auto& request : cell->requests)
+                if (request)
+                    used.insert(request.get());
+        EXPECT_LE(renderer.tileCount(), 36u) << "jump " << jump;
+        EXPECT_GE(renderer.tileCount(), used.size());
+        asked += renderer.tileCount();
+    }
+    EXPECT_GT(asked, 36u) << "the jumps asked for more tiles than one block holds";
+    // The tiles still held show as they arrive (clear of a tile's numbers).
+    const int x = longitudeToMapTileX(kLon + 3 * step, 17);
+    const int y = latitudeToMapTileY(kLat, 17);
+    QColor seen;
+    EXPECT_TRUE(showsSoon(offscreen, renderer, mapTileYToLatitude(y + 0.7, 17), mapTileXToLongitude(x + 0.25, 17), seen))
+        << seen.name().toStdString();
+    renderer.cleanup(offscreen.gl());
 }
 
 } // namespace

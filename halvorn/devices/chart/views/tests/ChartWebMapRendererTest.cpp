@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
@@ -230,12 +232,71 @@ TEST_F(ChartWebMap, AnotherMapTypeOrARefreshFreesTheTexturesAndAsksAgain)
     grab();
     EXPECT_EQ(renderer()->textureCount(), 0u) << "the satellite tiles' textures are gone";
     ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "terrain tiles arrive";
-    EXPECT_TRUE(QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)));
+    // Saved by the service's file worker, after the tile is shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(gui::tileCachePath(dir.path() + "/Google", x, y, z, 2)); },
+                                20000));
 
     emit chart->refreshMapView();
     grab();
     EXPECT_EQ(renderer()->textureCount(), 0u) << "every request cancelled, its texture freed";
     ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image)) << "read back from the cache";
+}
+
+
+int deepest(const QuadTreeRequest& node, int depth = 0)
+{
+    int most = depth;
+    for (const auto& child : node.children)
+        if (child)
+            most = std::max(most, deepest(*child, depth + 1));
+    return most;
+}
+
+TEST_F(ChartWebMap, TilesLongUnseenLetGoOfTheirTexturesAndBranchesAndComeBackWhenSeenAgain)
+{
+    open();
+    constexpr std::size_t kLimit = 4;
+    renderer()->setTextureLimit(kLimit);
+    int x = 0, y = 0, z = 0;
+    centreTile(x, y, z);
+    QImage image;
+    ASSERT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    ASSERT_EQ(deepest(*renderer()->root()), z);
+
+    // Out, a few notches at a time: each zoom's tiles replace the finer ones.
+    int coarse = z;
+    for (int step = 0; step < 3; ++step) {
+        for (int i = 0; i < 4; ++i)
+            wheel(-120);
+        int x2 = 0, y2 = 0;
+        centreTile(x2, y2, coarse);
+        ASSERT_TRUE(showsSoon(tileCentrePixel(x2, y2, coarse), tileColour(x2, y2, coarse), image)) << coarse;
+        // Requests replaced in a frame give up their textures in the next.
+        grab();
+        grab();
+        EXPECT_LE(renderer()->textureCount(), std::max(kLimit, renderer()->drawnInLastFrame())) << coarse;
+    }
+    ASSERT_LT(coarse, z);
+    // Finer tiles stay as background while a tile of the view is pending;
+    // once every one has arrived, their branches go.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            grab();
+            return deepest(*renderer()->root()) == coarse;
+        },
+        20000))
+        << "the finer levels' branches are gone: " << deepest(*renderer()->root()) << " deep at zoom " << coarse;
+
+    // Back in: the first tile is drawn again.
+    for (int i = 0; i < 12; ++i)
+        wheel(120);
+    int x3 = 0, y3 = 0, z3 = 0;
+    centreTile(x3, y3, z3);
+    ASSERT_EQ(z3, z);
+    EXPECT_TRUE(showsSoon(tileCentrePixel(x, y, z), tileColour(x, y, z), image));
+    grab();
+    grab();
+    EXPECT_LE(renderer()->textureCount(), std::max(kLimit, renderer()->drawnInLastFrame()));
 }
 
 } // namespace

@@ -164,6 +164,43 @@ TEST_F(WebMaps, ABlockIsFetchedCutIntoTilesSavedAndReadBackByAnotherServiceObjec
     EXPECT_EQ(second->requestFromService(QPoint(12001, 13001), 15, 1), nullptr);
 }
 
+TEST_F(WebMaps, AnsweredTilesBeyondTheMemoryBoundThatOnlyTheServiceHoldsAreReadBackFromTheCache)
+{
+    GoogleMaps::Options o = options();
+    o.memoryTiles = 4;
+    auto maps = service(o);
+    std::vector<MapRequestPtr> first;
+    maps->requestTilesInRect(QRect(12000, 13000, 4, 2), 15, first);
+    ASSERT_EQ(first.size(), 8u);
+    for (const MapRequestPtr& r : first)
+        ASSERT_TRUE(finishes(r));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maps->cacheIndex()->fileCount() == 8 && maps->pendingFileOperations() == 0; },
+                                20000));
+    const int servedBefore = served();
+    const MapRequestPtr held = first.front();
+    first.clear();
+
+    // Another place: the first tiles only the service holds leave memory, the one still held stays.
+    std::vector<MapRequestPtr> second;
+    maps->requestTilesInRect(QRect(12100, 13100, 2, 2), 15, second);
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(maps->activeCount(), 5u);
+
+    // Back again: the same tiles, read from the cache, none asked of the service.
+    std::vector<MapRequestPtr> again;
+    maps->requestTilesInRect(QRect(12000, 13000, 4, 2), 15, again);
+    ASSERT_EQ(again.size(), 8u);
+    EXPECT_EQ(again.front(), held);
+    for (const MapRequestPtr& r : again) {
+        ASSERT_TRUE(finishes(r));
+        ASSERT_EQ(r->state(), MapRequest::Complete) << r->x() << "," << r->y();
+        EXPECT_EQ(r->takeResult()->pixelColor(128, 200), tileColour(r->x(), r->y(), 15));
+    }
+    for (const MapRequestPtr& r : second)
+        ASSERT_TRUE(finishes(r));
+    EXPECT_EQ(served(), servedBefore + 1) << "only the second place's block was fetched";
+}
+
 TEST_F(WebMaps, EvictionKeepsTheFolderUnderItsLimitForEveryServiceOfTheFolder)
 {
     auto first = service();
