@@ -1,7 +1,10 @@
 #include "widgets/TypedPortPath.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
 #include <QValidator>
 
 namespace widgets {
@@ -34,6 +37,45 @@ private:
     QComboBox* m_box;
 };
 
+// Home and End keep choosing the first and last port that can be chosen, as
+// in a box that takes no typing, while the box shows a listed port; while a
+// path is being typed they move in the text.
+class ListKeys : public QObject {
+public:
+    explicit ListKeys(QComboBox* box)
+        : QObject(box)
+        , m_box(box)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key != Qt::Key_Home && key != Qt::Key_End) || m_box->currentIndex() < 0 ||
+            m_box->lineEdit()->text() != m_box->itemText(m_box->currentIndex()))
+            return false;
+        const int count = m_box->count();
+        for (int step = 0; step < count; ++step) {
+            const int index = key == Qt::Key_Home ? step : count - 1 - step;
+            if (selectable(index)) {
+                m_box->setCurrentIndex(index);
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    bool selectable(int index) const
+    {
+        const auto* items = qobject_cast<const QStandardItemModel*>(m_box->model());
+        const QStandardItem* item = items ? items->item(index) : nullptr;
+        return !item || item->isEnabled();
+    }
+    QComboBox* m_box;
+};
+
 } // namespace
 
 bool isTypedPortPath(const QString& text)
@@ -55,6 +97,7 @@ void acceptTypedPortPaths(QComboBox* box)
     box->setInsertPolicy(QComboBox::NoInsert);
     QLineEdit* edit = box->lineEdit();
     edit->setValidator(new PortPathValidator(box));
+    box->installEventFilter(new ListKeys(box));
     QObject::connect(edit, &QLineEdit::returnPressed, box, [box] {
         const QString typed = box->lineEdit()->text();
         if (!isTypedPortPath(typed))
