@@ -6,6 +6,7 @@
 // COM41-72 = /dev/ttyACM0-31. A file replaces the whole built-in table.
 // File lines: "COM3=/dev/serial/by-id/usb-...", '#' starts a comment.
 
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,14 @@ public:
     static std::optional<int> portNumber(const std::string& portName);
     // Port number a device path is mapped to.
     std::optional<int> portForDevice(const std::string& devicePath) const;
+    // The connection number of a port given by its path ("/dev/pts/3"): the
+    // COM number the table maps to it, else a number above every COM port and
+    // simulator pipe, the same for the same path for the life of the process.
+    // None for a name that is not a usable absolute path.
+    std::optional<int> connectionNumberForPath(const std::string& devicePath);
+    static constexpr int FirstTypedPathNumber = 1024;
+    static constexpr std::size_t MaxTypedPaths = 256;
+    static constexpr std::size_t MaxPathLength = 4096;
 
     // Re-reads the table from the configured file (or the built-in one).
     void reload();
@@ -46,6 +55,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::map<int, std::string> m_table;
+    std::map<std::string, int> m_typedPaths;
     bool m_setByHost = false;
 };
 

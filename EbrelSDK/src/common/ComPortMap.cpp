@@ -152,4 +152,22 @@ std::optional<int> ComPortMap::portForDevice(const std::string& devicePath) cons
     return std::nullopt;
 }
 
+std::optional<int> ComPortMap::connectionNumberForPath(const std::string& devicePath)
+{
+    if (devicePath.size() < 2 || devicePath.size() > MaxPathLength || devicePath[0] != '/' ||
+        devicePath.find('\0') != std::string::npos)
+        return std::nullopt;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [port, path] : m_table)
+        if (path == devicePath)
+            return port;
+    if (const auto known = m_typedPaths.find(devicePath); known != m_typedPaths.end())
+        return known->second;
+    if (m_typedPaths.size() >= MaxTypedPaths)
+        return std::nullopt;
+    const int number = FirstTypedPathNumber + static_cast<int>(m_typedPaths.size());
+    m_typedPaths.emplace(devicePath, number);
+    return number;
+}
+
 } // namespace rdx

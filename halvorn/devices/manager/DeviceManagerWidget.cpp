@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -105,7 +106,10 @@ void DeviceManagerWidget::buildForm()
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollArea_Main"));
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The contents follow the panel's size (fitContents) and never get less
+    // than they need: a page wider than the room left scrolls sideways rather
+    // than being cut, so that its tab bar still knows when to show its arrows.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(false);
     scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* contents = new QWidget();
@@ -249,10 +253,49 @@ void DeviceManagerWidget::buildForm()
     contentsLayout->addWidget(columns);
     scroll->setWidget(contents);
     outer->addWidget(scroll);
+    m_scroll = scroll;
+    m_contents = contents;
+    scroll->viewport()->installEventFilter(this);
+    contents->installEventFilter(this);
 
     m_close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_close->setObjectName(QStringLiteral("buttonBox_Close"));
     outer->addWidget(m_close);
+}
+
+QSize DeviceManagerWidget::sizeHint() const
+{
+    if (!m_contents)
+        return QFrame::sizeHint();
+    const QSize contents =
+        m_contents->sizeHint().expandedTo(m_contents->minimumSizeHint()).expandedTo(QSize(650, 556));
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * frameWidth();
+    const int width = contents.width() + margins.left() + margins.right() + frame;
+    const int height = contents.height() + layout()->spacing() + m_close->sizeHint().height() + margins.top() +
+                       margins.bottom() + frame;
+    return QSize(width, height).expandedTo(QSize(670, 608));
+}
+
+void DeviceManagerWidget::fitContents()
+{
+    const QSize size = m_scroll->viewport()->size().expandedTo(m_contents->minimumSizeHint());
+    if (m_contents->size() != size)
+        m_contents->resize(size);
+}
+
+bool DeviceManagerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_scroll)
+        return QFrame::eventFilter(watched, event);
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitContents();
+    else if (watched == m_contents && event->type() == QEvent::LayoutRequest) {
+        // A new page (another device's panel, the add table) may need more room.
+        updateGeometry();
+        fitContents();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 DeviceBasePtr DeviceManagerWidget::deviceOfItem(QTreeWidgetItem* item)

@@ -13,6 +13,7 @@
 
 class QDialogButtonBox;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
@@ -70,8 +71,13 @@ public slots:
     void on_toolButton_Restore_clicked();
     void on_toolButton_RestoreInfo_released();
 
+    // At least the form's 670 x 608, and as large as the shown page needs, so
+    // that the overlay gives the panel all the room the window has for it.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
@@ -82,6 +88,7 @@ private:
     void updateViewButton();
     void refreshItemTexts();
     void showAddPage();
+    void fitContents();
 
     DeviceController* m_controller;
     bool m_showProperties = false;
@@ -92,6 +99,8 @@ private:
     QTreeWidget* m_devices = nullptr;
     QTreeWidget* m_restore = nullptr;
     QWidget* m_restoreArea = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_contents = nullptr;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_properties = nullptr;
     DeviceTable* m_table = nullptr;

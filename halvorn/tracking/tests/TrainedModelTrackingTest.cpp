@@ -11,6 +11,11 @@
 
 #include "tracking/trackers/TrainedModelTracking.h"
 
+#include <boost/log/attributes/value_extraction.hpp>
+#include <boost/log/core/core.hpp>
+#include <boost/log/sinks/basic_sink_backend.hpp>
+#include <boost/log/sinks/sync_frontend.hpp>
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -316,6 +321,74 @@ TEST_F(TrainedModel, AFrameHandedTwiceIsProcessedOnceAndAFailingDetectorCostsOne
     const auto after = taken();
     ASSERT_EQ(after.size(), 1u);
     ASSERT_EQ(after[0].targets.size(), 1u);
+}
+
+// The messages the logging facility was given while it lives.
+class LoggedMessages {
+public:
+    LoggedMessages() { boost::log::core::get()->add_sink(m_sink); }
+    ~LoggedMessages() { boost::log::core::get()->remove_sink(m_sink); }
+    std::vector<std::string> lines() const { return m_sink->locked_backend()->lines(); }
+
+private:
+    class Keeper : public boost::log::sinks::basic_sink_backend<boost::log::sinks::synchronized_feeding> {
+    public:
+        void consume(const boost::log::record_view& record)
+        {
+            const auto message = boost::log::extract<std::string>("Message", record.attribute_values());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines.push_back(message ? *message : std::string());
+        }
+        std::vector<std::string> lines() const
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            return m_lines;
+        }
+
+    private:
+        mutable std::mutex m_mutex;
+        std::vector<std::string> m_lines;
+    };
+    boost::shared_ptr<boost::log::sinks::synchronous_sink<Keeper>> m_sink =
+        boost::make_shared<boost::log::sinks::synchronous_sink<Keeper>>();
+};
+
+TEST_F(TrainedModel, AFailingDetectorIsToldAsADnnCrashWithItsText)
+{
+    make(model("network 64 48\nframe\nthrow out of memory\nframe\nbox 12 10 4 4 0.9 0 1\n"));
+    LoggedMessages log;
+    feed(0, 2);
+    std::vector<std::string> crashes;
+    for (const std::string& line : log.lines())
+        if (line.rfind("Dnn crash", 0) == 0)
+            crashes.push_back(line);
+    EXPECT_EQ(crashes, std::vector<std::string>{"Dnn crash out of memory"});
+}
+
+TEST_F(TrainedModel, AVideoThatCannotBeOpenedIsTriedAgainWithEveryFrame)
+{
+    make(model(movingBox(8)));
+    const std::string video = dir.file("later/track.avi");
+    TrainedModelTracking::Parameters p;
+    p.modelFileName = dir.file("model.zip");
+    p.generateVideo = true;
+    p.videoFileName = video;
+    tracker->setParameters(p);
+    LoggedMessages log;
+    feed(0, 1);   // its folder is not there yet
+    EXPECT_FALSE(fs::exists(video));
+    fs::create_directories(dir.file("later"));
+    feed(2, 4);
+    tracker.reset();   // the video is closed with the tracker
+    ASSERT_TRUE(fs::exists(video));
+    EXPECT_EQ(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                  "-of default=noprint_wrappers=1:nokey=1 '" + video + "'"),
+              "3\n")
+        << "the three frames after the folder appeared";
+    int told = 0;
+    for (const std::string& line : log.lines())
+        told += line.rfind("Cannot open the tracker video", 0) == 0;
+    EXPECT_EQ(told, 1) << "a failing video is told once";
 }
 
 TEST_F(TrainedModel, TheOwnersCallsNeverWaitForAModelLoadAndAStaleLoadIsDropped)

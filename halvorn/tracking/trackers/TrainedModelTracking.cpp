@@ -198,17 +198,21 @@ void TrainedModelTracking::writeVideo(const ViewImageFrame& frame)
 {
     if (frame.image.empty())
         return;
-    if (!m_video.isOpened() && m_parameters.generateVideo && !m_videoFailed) {
+    if (!m_video.isOpened() && m_parameters.generateVideo) {
+        // Tried again with every frame (the folder may appear, a disk be mounted);
+        // told once until the parameters change.
+        std::string failure;
         try {
             m_video.open(m_parameters.videoFileName, cv::VideoWriter::fourcc('M', 'P', '4', '2'), 5.0,
                          cv::Size(frame.image.cols, frame.image.rows), true);
         } catch (const cv::Exception& e) {
-            SYS_LOG(warning) << "Tracker video not opened: " << e.what();
+            failure = e.what();
         }
         if (!m_video.isOpened()) {
-            // Tried again only once the parameters change, not on every frame.
+            if (!m_videoFailed)
+                SYS_LOG(warning) << "Cannot open the tracker video " << m_parameters.videoFileName
+                                 << (failure.empty() ? "" : ": ") << failure;
             m_videoFailed = true;
-            SYS_LOG(warning) << "Cannot open the tracker video " << m_parameters.videoFileName;
             return;
         }
     }
@@ -279,10 +283,11 @@ void TrainedModelTracking::detect(const ViewImageFrame& frame, std::vector<Detec
         current = d.trackIds(current, true, kHistoryLength, kMaxTrackDistance);
     } catch (const std::exception& e) {
         current.clear();
-        SYS_LOG(warning) << "Detector failed on a frame: " << e.what();
+        const char* text = e.what();
+        SYS_LOG(warning) << "Dnn crash " << (text && *text ? text : "Unknown exception");
     } catch (...) {
         current.clear();
-        SYS_LOG(warning) << "Detector failed on a frame: unknown exception";
+        SYS_LOG(warning) << "Dnn crash Unknown exception";
     }
 }
 

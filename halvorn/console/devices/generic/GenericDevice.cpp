@@ -6,6 +6,7 @@
 
 #include "Echowright/Echowright.h"
 #include "logger/Log.h"
+#include "rdx/ComPortMap.h"
 #include "transport/LumoraHal.h"
 
 #include <algorithm>
@@ -89,6 +90,9 @@ std::optional<int32_t> GenericDevice::listedPortNumber(const std::string& name) 
     for (const rdx::CommPortEntry& entry : DeviceController::instance().portList())
         if (entry.name == name)
             return entry.portNumber;
+    // A port the user gave by its path: a pseudo-terminal or an adapter the table does not name.
+    if (!name.empty() && name[0] == '/')
+        return rdx::ComPortMap::instance().connectionNumberForPath(name);
     return std::nullopt;
 }
 
@@ -148,7 +152,8 @@ uint32_t GenericDevice::openPort(const PortConfig& config, void* reuse, void** o
         if (!listed)
             return status::UnusableData;
         portNumber = *listed;
-        openName = "COM" + std::to_string(portNumber);
+        if (config.portName.empty() || config.portName[0] != '/')
+            openName = "COM" + std::to_string(portNumber);
     } else {
         const auto pipe = simulatorPipeNamed(config.portName);
         portNumber = pipe ? pipe->portNumber : 0;

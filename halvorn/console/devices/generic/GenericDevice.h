@@ -149,6 +149,7 @@ private:
     static void noteFailedWrite();
     uint32_t renamePortZero(const std::string& name);
     void runState(uint32_t state);
+    // The number of a port the back end lists by name, or of one given by its device path.
     std::optional<int32_t> listedPortNumber(const std::string& name) const;
     uint32_t nodeOfSelf() const;
     void stampPort(uint32_t port);

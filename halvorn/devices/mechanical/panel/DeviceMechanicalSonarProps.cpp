@@ -9,6 +9,7 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "widgets/position/DevicePositionPage.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -203,6 +204,7 @@ DeviceMechanicalSonarProps::DeviceMechanicalSonarProps(std::shared_ptr<gui::Devi
     stack->setCurrentWidget(control<QWidget>("pageChannels"));
     ui.tabWidget->removeTab(ui.tabWidget->indexOf(ui.tabAttitude));
 
+    widgets::acceptTypedPortPaths(control<QComboBox>("comboBox_SerPort"));
     fillConnectionPorts();
     selectPortPage();
     onSonarStatusChanged();
@@ -268,7 +270,8 @@ void DeviceMechanicalSonarProps::onPortsUpdated(QStringList ports)
     const gui::DeviceController* controller = gui::DeviceController::instance();
     QStringList inUse = controller ? controller->secondPorts() : QStringList();
     inUse.removeAll(own);
-    app::fillComboBoxNoSignals(control<QComboBox>("comboBox_SerPort"), ports, inUse, own);
+    app::fillComboBoxNoSignals(control<QComboBox>("comboBox_SerPort"), widgets::portsWithTypedPath(ports, own), inUse,
+                               own);
 }
 
 void DeviceMechanicalSonarProps::fullRefresh()

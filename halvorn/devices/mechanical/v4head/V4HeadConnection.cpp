@@ -20,6 +20,11 @@ void V4HeadDevice::requestOpenDevice(const std::string& port, int baud, std::uin
 {
     if (!getStatus().isEnabled() || port.empty())
         return;
+    // A path the user typed names a port the list need not hold (a pseudo-terminal, an unmapped adapter).
+    if (port[0] == '/') {
+        emit openDevice(port, baud, id);
+        return;
+    }
     for (const QString& listed : m_ports)
         if (listed.toStdString() == port)
             emit openDevice(port, baud, id);

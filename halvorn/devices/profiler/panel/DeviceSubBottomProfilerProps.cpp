@@ -10,6 +10,7 @@
 #include "widgets/ComboFillers.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
+#include "widgets/TypedPortPath.h"
 #include "widgets/dialogs/LatLongValidator.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
@@ -160,6 +161,7 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     connect(m, &DeviceSubBottomProfiler::displayDiagnosticsString, this,
             &DeviceSubBottomProfilerProps::onDisplayDiagnosticsString);
     connect(m, &DeviceSubBottomProfiler::portsUpdated, this, &DeviceSubBottomProfilerProps::onPortsUpdated);
+    widgets::acceptTypedPortPaths(f.comboBox_SerPort);
     connect(m, &DeviceSubBottomProfiler::sonarStatusChanged, this, &DeviceSubBottomProfilerProps::onSonarStatusChanged);
     connect(AppUnits::instance(), &AppUnits::unitSystemChanged, this, &DeviceSubBottomProfilerProps::onSetUnitSystem);
     connect(f.widget_wiggle_colour, &widgets::ColourButton::colourChanged, this,
@@ -543,8 +545,9 @@ void DeviceSubBottomProfilerProps::onPortsUpdated(QStringList ports)
     QComboBox* box = m_form.comboBox_SerPort;
     const QSignalBlocker block(box);
     box->clear();
-    box->addItems(ports);
-    const int at = box->findText(QString::fromStdString(m_model->settings().port), Qt::MatchFixedString);
+    const QString own = QString::fromStdString(m_model->settings().port);
+    box->addItems(widgets::portsWithTypedPath(ports, own));
+    const int at = box->findText(own, Qt::MatchFixedString);
     if (at >= 0)
         box->setCurrentIndex(at);
 }

@@ -195,6 +195,42 @@ protected:
     std::unique_ptr<DeviceSubBottomProfilerProps> panel;
 };
 
+TEST_F(ProfilerPanel, APathTypedIntoThePortBoxOpensThatPortForTheHead)
+{
+    // A head on a pseudo-terminal that no COM name maps to.
+    testsupport::PseudoTerminal unmapped;
+    scanheadsim::ScanHeadSim moved{unmapped.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                   scanheadsim::HeadKind::ProfilerDigital};
+    const QString path = QString::fromStdString(unmapped.slavePath());
+    // The back end's worker moves a device to its new port, as in the program.
+    console::DeviceController::instance().setState(console::runstate::Standard);
+    struct StopWorker {
+        ~StopWorker() { console::DeviceController::instance().setState(console::runstate::Stop); }
+    } stopWorker;
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    QComboBox* box = panel->form().comboBox_SerPort;
+    ASSERT_TRUE(box->isEditable()) << "the box takes a typed path";
+
+    box->setFocus();
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box->lineEdit(), path);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), path);
+    EXPECT_EQ(model->settings().port, unmapped.slavePath());
+
+    // The head on the typed path hears the back end once the device has moved
+    // there (an alive sent before is lost, as on a real line).
+    int polls = 0;
+    ASSERT_TRUE(arrives([&] {
+        if (polls++ % 25 == 0)
+            moved.sendAliveFlags(0x80);
+        return !moved.received().empty();
+    }));
+    model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+    EXPECT_EQ(box->currentText(), path) << "a refreshed port list keeps the typed path chosen";
+}
+
 TEST_F(ProfilerPanel, ChangesMadeWhileTheHeadIsOffReachItAsOneParameterBlockWhenItComesAlive)
 {
     startHead();

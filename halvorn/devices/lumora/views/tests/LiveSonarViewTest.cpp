@@ -10,12 +10,22 @@
 
 #include "devices/lumora/model/DeviceLumora.h"
 #include "gui/RunState.h"
+#include "devices/lumora/render/DeviceLumoraGridRenderer.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
+#include "devices/lumora/render/GridImageState.h"
+#include "devices/lumora/render/LumoraFrame.h"
+#include "application/units/AppUnits.h"
+#include "ECDLogDataTypes/TgtImg.h"
 #include "devices/lumora/render/LumoraRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "devices/lumora/views/widgets/LumoraCriticalAlert.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"
+#include "views/OverlayCatalogue.h"
+#include "views/overlays/LumoraControls.h"
+#include "application/testsupport/TypeInto.h"
+
+#include <QDoubleSpinBox>
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -24,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <memory>
 
 namespace views {
 namespace test {
@@ -164,6 +176,84 @@ TEST_F(LiveSonarView, EachPingIsPaintedOnceTheModelHasItsImageWithoutWaitingForT
             << "ping " << ping << " reached the model but was not painted";
     }
     EXPECT_EQ(view.glWidget()->scheduledRepaints(), 0) << "every paint came from the images, none from the tick";
+}
+
+// The range and gain controls the program opens over the sonar's view.
+std::unique_ptr<LumoraControls> controlsFor(const gui::DeviceBasePtr& device)
+{
+    std::vector<DeviceOverlaySpec> specs;
+    createDeviceOverlays(device->typeId(), specs, true);
+    std::unique_ptr<LumoraControls> controls;
+    for (const DeviceOverlaySpec& spec : specs) {
+        if (auto* found = qobject_cast<LumoraControls*>(spec.widget))
+            controls.reset(found);
+        else
+            delete spec.widget;
+    }
+    if (controls) {
+        controls->addDevice(device);
+        controls->show();
+    }
+    return controls;
+}
+
+// The simulated sonar pings, as a sonar does, at the range lines of each ping
+// configuration it receives: a range typed on the view's controls reaches it
+// and comes back in the pings, and the fan's rings are drawn for that range.
+TEST_F(LiveSonarView, TheFansRangeRingsFollowARangeTypedOnTheViewsControls)
+{
+    simulator.modifySonar(kSonarId, [](sonarsim::SimulatedSonar& sonar) { sonar.pingOnConfig = noisePing(256, 120, 60, 5); });
+    gui::DeviceLumora* model = startLiveSonar();
+    ASSERT_NE(model, nullptr);
+
+    opengl::RefreshTick tick;
+    DeviceSonarWidget view(nullptr, &tick);
+    view.addDevice(m_device);
+    ASSERT_TRUE(opengl::test::showAndWait(view));
+    opengl::DeviceLumoraRenderer* fan = fanRendererOf(view);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_NE(fan->gridRenderer(), nullptr);
+    const std::unique_ptr<LumoraControls> controls = controlsFor(m_device);
+    ASSERT_NE(controls, nullptr);
+    auto* field = controls->findChild<QDoubleSpinBox*>("doubleSpinBox_Range");
+    ASSERT_NE(field, nullptr);
+
+    // The rings drawn from the pings shown, and the range those pings carry.
+    const opengl::GridImageState& grid = fan->gridRenderer()->state();
+    const auto imagedRange = [&] {
+        const CTgtImg* image = model->imageToShow();
+        return image ? opengl::lumora_frame::range(*image) : 0.0;
+    };
+    // Drawn from a ping that carried about `metres` (a ping holds whole range lines).
+    const auto ringsDrawnFor = [&](double metres) {
+        return processUntil([&] {
+            view.glWidget()->update();
+            const double shown = imagedRange();
+            return grid.built && shown > 0.0 && std::fabs(shown - metres) <= 0.05 * metres &&
+                   std::fabs(grid.range - shown) < 1e-6;
+        });
+    };
+
+    model->getStatus().setTransmitting(true);
+    const double first = model->range();
+    ASSERT_GT(first, 0.0);
+    ASSERT_TRUE(ringsDrawnFor(first)) << "rings for " << grid.range << " m, pings of " << imagedRange() << " m";
+    const double firstSpacing = grid.spacing;
+    const std::size_t firstRings = grid.rings.size();
+
+    const double wanted = std::min(2.0 * first + 3.0, field->maximum());
+    ASSERT_GT(wanted, 1.5 * first) << "the sonar's range allows a change that shows";
+    EXPECT_TRUE(apptest::focusForKeys(field));
+    field->selectAll();
+    EXPECT_TRUE(apptest::typeInto(field, QString::number(wanted, 'f', 1)));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_NEAR(model->range(), wanted, 0.05);
+    ASSERT_TRUE(ringsDrawnFor(model->range())) << "rings for " << grid.range << " m, pings of " << imagedRange()
+                                               << " m after choosing " << model->range() << " m";
+    EXPECT_GT(grid.spacing, firstSpacing) << "the rings spread out with the range";
+    EXPECT_DOUBLE_EQ(grid.spacing, opengl::rangeRingSpacing(grid.range, gui::AppUnits::instance()->system()));
+    EXPECT_GE(grid.rings.size(), 1u);
+    EXPECT_LE(grid.rings.size(), firstRings + 2);
 }
 
 } // namespace

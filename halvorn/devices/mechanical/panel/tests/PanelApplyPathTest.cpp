@@ -28,6 +28,8 @@
 #include "application/testsupport/TypeInto.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -147,6 +149,54 @@ TEST_F(PanelApplyPath, AValueTypedOnTheSetupPageAndAppliedReachesTheHeadInItsWho
     EXPECT_EQ(sent.node, kHeadNode);
     for (std::size_t i = 0; i < mechsonar::DigSonUserCfg::kSize; ++i)
         EXPECT_EQ(int(sent.payload[i]), i == kThreshold ? 42 : int(reported.bytes[i])) << "byte " << i;
+}
+
+TEST_F(PanelApplyPath, APathTypedIntoThePortBoxOpensThatPortForTheHead)
+{
+    // A head on a pseudo-terminal that no COM name maps to.
+    testsupport::PseudoTerminal unmapped;
+    scanheadsim::ScanHeadSim moved{unmapped.masterFd(), kHeadNode};
+    const QString path = QString::fromStdString(unmapped.slavePath());
+    // The back end's worker moves a device to its new port, as in the program.
+    auto& backEnd = console::DeviceController::instance();
+    backEnd.setState(console::runstate::Standard);
+    struct StopWorker {
+        ~StopWorker() { console::DeviceController::instance().setState(console::runstate::Stop); }
+    } stopWorker;
+
+    panel = std::make_unique<DeviceMechanicalSonarProps>(model);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    model->onPortsUpdated({QString("COM%1").arg(kLinePort)});
+    auto* box = panel->control<QComboBox>("comboBox_SerPort");
+    ASSERT_TRUE(box->isEditable()) << "the box takes a typed path";
+
+    // A COM name cannot be typed; a path can.
+    EXPECT_TRUE(apptest::focusForKeys(box));
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box->lineEdit(), "COM99");
+    EXPECT_EQ(box->lineEdit()->text(), QString("COM%1").arg(kLinePort)) << "typed text that is no path is refused";
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(apptest::typeInto(box->lineEdit(), path));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), path);
+    EXPECT_EQ(model->settings().port, unmapped.slavePath());
+
+    // The head on the typed path is heard once the back end has moved the
+    // device there (an alive sent before is lost, as on a real line); the
+    // one on the old port hears nothing.
+    int polls = 0;
+    ASSERT_TRUE(arrives([&] {
+        if (polls++ % 25 == 0)
+            moved.sendAlive();
+        return moved.parametersReceived();
+    }));
+    EXPECT_FALSE(head.parametersReceived());
+
+    // A refreshed port list keeps the typed path chosen.
+    model->onPortsUpdated({QString("COM%1").arg(kLinePort), QStringLiteral("COM3")});
+    EXPECT_EQ(box->currentText(), path);
+    EXPECT_EQ(box->count(), 3);
 }
 
 } // namespace devset
