@@ -21,6 +21,8 @@
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
@@ -32,6 +34,8 @@
 #include "AltimeterSim.h"
 #include "BathySim.h"
 #include "DepthSim.h"
+#include "NmeaSim.h"
+#include "NmeaTestLines.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -43,6 +47,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -256,6 +261,118 @@ private:
     std::shared_ptr<DeviceBathyNode> node;
 };
 
+class AltimeterRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceAltimeter::kTypeId; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kAltimeterConnectionKind = 3;
+        constexpr std::int32_t kAltimeterDeviceType = 15;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kTypeId));
+        model->setLabel("Altimeter - Keel");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(kAltimeterConnectionKind, port,
+                                                                        model->getDeviceID(), kAltimeterDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceAltimeterNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        // Heard once, the model sends its configuration.
+        line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence("SDDBT,,f,7.5,M,,F")));
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            char body[48];
+            std::snprintf(body, sizeof body, "SDDBT,,f,%.2f,M,,F", 2.0 + 0.25 * k);
+            line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence(body)));
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* altimeter = dynamic_cast<DeviceAltimeter*>(device.get());
+        ASSERT_NE(altimeter, nullptr);
+        QObject::connect(altimeter, &DeviceAltimeter::processAltimeterRecord,
+                         [&sums](VQF::AltimeterDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::shared_ptr<DeviceAltimeter> model;
+    std::shared_ptr<DeviceAltimeterNode> node;
+};
+
+class GpsRig : public FamilyRig {
+public:
+    static constexpr int kGpsType = 34;
+    int typeId() const override { return kGpsType; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kNmeaConnectionKind = 0;
+        constexpr std::int32_t kNmeaDeviceType = 25;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        const std::uint16_t backEndNode =
+            devicestest::openSerialSensor(kNmeaConnectionKind, port, model->getDeviceID(), kNmeaDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceGpsNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(sim.writeEpoch());
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        while (live.size() < target) {
+            const std::size_t before = live.size();
+            ASSERT_TRUE(sim.writeEpoch());
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; }));
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* gps = dynamic_cast<DeviceGps*>(device.get());
+        ASSERT_NE(gps, nullptr);
+        QObject::connect(gps, &DeviceGps::processGpsRec,
+                         [&sums](VQF::GpsDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    // An epoch's sentences may come as more than one record: the last may still be on its way.
+    bool sendsOnlyWhenAsked() const override { return false; }
+    void disconnect(Bench& bench) override
+    {
+        sim.stop();
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    nmeasim::NmeaSim sim{line.masterFd(), [] {
+                             nmeasim::Options options;
+                             options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};
+                             return options;
+                         }()};
+    std::shared_ptr<DeviceGps> model;
+    std::shared_ptr<DeviceGpsNode> node;
+};
+
 struct Family {
     const char* name;
     std::function<std::unique_ptr<FamilyRig>()> make;
@@ -391,6 +508,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
 
 const Family kFamilies[] = {
     {"Depth", [] { return std::unique_ptr<FamilyRig>(new DepthRig); }},
+    {"Altimeter", [] { return std::unique_ptr<FamilyRig>(new AltimeterRig); }},
+    {"Gps", [] { return std::unique_ptr<FamilyRig>(new GpsRig); }},
     {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
 };
