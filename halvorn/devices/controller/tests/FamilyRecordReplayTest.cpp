@@ -23,6 +23,8 @@
 #include "devices/depth/node/DeviceDepthNode.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+#include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
@@ -34,6 +36,7 @@
 #include "AltimeterSim.h"
 #include "BathySim.h"
 #include "DepthSim.h"
+#include "KestrelSim.h"
 #include "NmeaSim.h"
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"
@@ -112,6 +115,8 @@ public:
     // True when the sensor sends only when asked: then nothing but the records asked for is recorded.
     virtual bool sendsOnlyWhenAsked() const = 0;
     virtual void disconnect(Bench& bench) = 0;
+    // Where the replayed records stop depending on what the model was shown before the recording.
+    virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
 
     std::vector<std::uint64_t> live;
 };
@@ -373,6 +378,67 @@ private:
     std::shared_ptr<DeviceGpsNode> node;
 };
 
+// The altimeter with attitude: altitude and attitude records, one sequence.
+class KestrelRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceKestrelAHRS::kTypeId; }
+    std::uint16_t deviceId() const override { return kestrelsim::KestrelSim::kNode; }
+    void connect(Bench& bench) override
+    {
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceKestrelAHRS>(DeviceCatalogue().findType(DeviceKestrelAHRS::kTypeId));
+        model->setLabel("KA200/500 + AHRS - Skid");
+        auto& backEnd = console::DeviceController::instance();
+        console::CustomDeviceRequest request;
+        request.kind = DeviceKestrelAHRSNode::kOpenKind;
+        request.baudRate = 9600;
+        request.portName = port;
+        request.deviceId = kestrelsim::KestrelSim::kNode;
+        request.familyBase = kestrelsim::KestrelSim::kNode;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        const std::uint16_t backEndNode =
+            backEnd.nodeTable().findNode(DeviceKestrelAHRSNode::kBackEndType, kestrelsim::KestrelSim::kNode);
+        ASSERT_EQ(backEndNode, kestrelsim::KestrelSim::kNode);
+        node = std::make_shared<DeviceKestrelAHRSNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(Bench::arrives([&] { return model->getStatus().isAlive() && !live.empty(); }));
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() >= target; }));
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* unit = dynamic_cast<DeviceKestrelAHRS*>(device.get());
+        ASSERT_NE(unit, nullptr);
+        QObject::connect(unit, &DeviceKestrelAHRS::processAltimeterRec,
+                         [&sums](VQF::AltimeterDataRecord record) { sums.push_back(checksumOf(record) << 1); });
+        QObject::connect(unit, &DeviceKestrelAHRS::processCompassRec,
+                         [&sums](VQF::CompassDataRecord record) { sums.push_back(checksumOf(record) << 1 | 1u); });
+    }
+    // The model corrects an altitude by the last attitude: the replay's first altitudes have none yet.
+    std::size_t settledFrom(const std::vector<std::uint64_t>& shown) const override
+    {
+        const auto attitude = std::find_if(shown.begin(), shown.end(), [](std::uint64_t sum) { return sum & 1u; });
+        return static_cast<std::size_t>(attitude - shown.begin());
+    }
+    bool sendsOnlyWhenAsked() const override { return false; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    kestrelsim::KestrelSim unit{line.masterFd()};
+    std::shared_ptr<DeviceKestrelAHRS> model;
+    std::shared_ptr<DeviceKestrelAHRSNode> node;
+};
+
 struct Family {
     const char* name;
     std::function<std::unique_ptr<FamilyRig>()> make;
@@ -497,7 +563,10 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
 
     ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords)) << "records replayed to the family's model";
     // The replayed records are a run of the live ones, in their order.
-    const auto start = std::search(rig->live.begin(), rig->live.end(), shown.begin(), shown.end());
+    const std::size_t settled = rig->settledFrom(shown);
+    ASSERT_LT(settled, static_cast<std::size_t>(kRecords));
+    const auto start = std::search(rig->live.begin(), rig->live.end(),
+                                   shown.begin() + static_cast<std::ptrdiff_t>(settled), shown.end());
     ASSERT_NE(start, rig->live.end()) << "the replayed records are not the live ones";
     if (rig->sendsOnlyWhenAsked()) {
         EXPECT_EQ(shown, std::vector<std::uint64_t>(rig->live.begin() + static_cast<std::ptrdiff_t>(firstRecorded),
@@ -511,6 +580,7 @@ const Family kFamilies[] = {
     {"Altimeter", [] { return std::unique_ptr<FamilyRig>(new AltimeterRig); }},
     {"Gps", [] { return std::unique_ptr<FamilyRig>(new GpsRig); }},
     {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
+    {"AltimeterWithAttitude", [] { return std::unique_ptr<FamilyRig>(new KestrelRig); }},
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
 };
 
