@@ -552,7 +552,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
         time->advance(std::chrono::milliseconds(250));
         logSet->process();
         return replayedAll();
-    })) << "the replay did not reach its end";
+    })) << "the replay did not reach its end: " << total << " records listed, " << fs::file_size(dataFiles[0])
+        << " bytes recorded";
     // The last records are on their way to the model: through the console thread, then the GUI's queue.
     drainConsole();
     const std::size_t recorded = lastShown - firstRecorded;
