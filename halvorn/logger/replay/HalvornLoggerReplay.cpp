@@ -30,6 +30,7 @@ enum RecordKind : std::uint8_t {
     Gps = 1,
     Compass = 2,
     RawReply = 3,
+    Vehicle = 6,
     Altimeter = 9,
     Depth = 10,
     BathyReading = 13,
@@ -123,6 +124,12 @@ void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::u
             emit replayRawV4Reply(node, reply);
         }
         break;
+    case Vehicle: {
+        VQF::VLBVControlsRecord record;
+        if (readRecord(bytes, length, record))
+            emit replayVehicleData(node, device, record);
+        break;
+    }
     case Altimeter: {
         VQF::AltimeterDataRecord record;
         if (readRecord(bytes, length, record))

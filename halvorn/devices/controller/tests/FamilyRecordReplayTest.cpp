@@ -562,7 +562,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     else
         QCoreApplication::processEvents();
 
-    ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords)) << "records replayed to the family's model";
+    ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords))
+        << "records replayed to the family's model, of " << total << " in the recording";
     // The replayed records are a run of the live ones, in their order.
     const std::size_t settled = rig->settledFrom(shown);
     ASSERT_LT(settled, static_cast<std::size_t>(kRecords));
