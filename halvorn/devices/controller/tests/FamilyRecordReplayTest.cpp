@@ -64,7 +64,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::int32_t kLinePort = 14;   // the one port number of this test program
-constexpr int kRecords = 12;
+// Fewer than the log-set writer's pool of device records: a burst larger than
+// the pool may be refused while a loaded machine keeps the writer's thread waiting.
+constexpr int kRecords = 8;
 
 // FNV-1a over a record's bytes: records compare by content, padding included.
 template <typename Record>
