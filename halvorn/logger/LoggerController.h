@@ -15,6 +15,7 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 #include "devices/controller/RawV4Reply.h"
+#include "devices/vehicle/records/VehicleRecords.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
@@ -187,6 +188,7 @@ public slots:
     void onReplayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
     // Second-generation readings go to the second-generation altimeter only.
     void onReplayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
+    void onReplayVehicleData(uint nodeID, uint deviceID, VQF::VLBVControlsRecord record);
     void onReplayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void onReplayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
     void onReplayVideoFrame(uint deviceID, cv::Mat image);

@@ -39,6 +39,9 @@ void LoggerNode::connectCommon()
     connect(this, &LoggerNode::replayFrame, controller, &LoggerController::onReplayFrame);
     connect(this, &LoggerNode::replayAltitudeData, controller, &LoggerController::onReplayAltitudeData);
     connect(this, &LoggerNode::replayAltitudeMk2Data, controller, &LoggerController::onReplayAltitudeMk2Data);
+    // Queued to the controller's thread: the record's type must be known by then.
+    qRegisterMetaType<VQF::VLBVControlsRecord>("VQF::VLBVControlsRecord");
+    connect(this, &LoggerNode::replayVehicleData, controller, &LoggerController::onReplayVehicleData);
     connect(this, &LoggerNode::replayCompassData, controller, &LoggerController::onReplayCompassData);
     connect(this, &LoggerNode::replayGpsData, controller, &LoggerController::onReplayGpsData);
     connect(this, &LoggerNode::replayVideoFrame, controller, &LoggerController::onReplayVideoFrame);
@@ -72,6 +75,10 @@ void LoggerNode::decodeSensorMessage(rdx::UInt32 size, const char* value)
     case 2:
         if (fits(sizeof(VQF::CompassDataRecord)))
             emit replayCompassData(node, device, *static_cast<const VQF::CompassDataRecord*>(message.record));
+        break;
+    case 6:
+        if (fits(sizeof(VQF::VLBVControlsRecord)))
+            emit replayVehicleData(node, device, *static_cast<const VQF::VLBVControlsRecord*>(message.record));
         break;
     case 9:
         if (fits(sizeof(VQF::AltimeterDataRecord)))

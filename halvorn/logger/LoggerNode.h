@@ -11,6 +11,7 @@
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
+#include "devices/vehicle/records/VehicleRecords.h"
 
 #include <opencv2/core/mat.hpp>
 
@@ -44,6 +45,7 @@ signals:
     // Sensor records: the node index and device id they were recorded with.
     void replayAltitudeData(uint nodeID, uint deviceID, VQF::AltimeterDataRecord record);
     void replayAltitudeMk2Data(uint nodeID, uint deviceID, VQF::AltimeterDataRecordMk2 record);
+    void replayVehicleData(uint nodeID, uint deviceID, VQF::VLBVControlsRecord record);
     void replayCompassData(uint nodeID, uint deviceID, VQF::CompassDataRecord record);
     void replayGpsData(uint nodeID, uint deviceID, VQF::GpsDataRecord record);
     // A recorded camera frame: the camera's device ID and the image (its own reference to the pixels).

@@ -27,6 +27,7 @@ namespace {
 constexpr ushort kLogSetRecorderNode = 242;
 constexpr ushort kEcdRecorderNode = 243;
 constexpr int kKestrelId = 45;
+constexpr int kKestrelType = 43;
 constexpr uint kPositioningAhrsId = 90;
 // Offsets in the sonar status record.
 constexpr int kRecordTypeCodeAt = 5;
@@ -167,7 +168,10 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
     if (m_liveData || !data)
         return;
     const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(deviceID), true, true);
-    if (!d || deviceID == kKestrelId)   // only the altimeter-with-AHRS family takes its records
+    if (!d)
+        return;
+    // Device id 45 is the altimeter with AHRS: only that family's model takes its records.
+    if (deviceID == kKestrelId && d->typeId() != kKestrelType)
         return;
     if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get())) {
         generic->processGenericData(data);

@@ -11,6 +11,7 @@
 #include "logger/LoggerController.h"
 #include "logger/RecordConfiguration.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace gui {
@@ -29,11 +30,30 @@ enum RecordKind : std::uint8_t {
     Gps = 1,
     Compass = 2,
     RawReply = 3,
+    Vehicle = 6,
     Altimeter = 9,
     Depth = 10,
     BathyReading = 13,
     AhrsRaw = 17,
+    AltimeterMk2 = 18,
 };
+
+// A second-generation reading is stored as its leading fields and then its
+// scan, whose byte count the leading fields give.
+constexpr std::size_t kMk2LeadingBytes = offsetof(VQF::AltimeterDataRecordMk2, scan);
+
+bool readAltimeterMk2(const std::uint8_t* bytes, std::size_t length, VQF::AltimeterDataRecordMk2& record)
+{
+    if (!bytes || length < kMk2LeadingBytes)
+        return false;
+    std::uint32_t scanLength = 0;
+    std::memcpy(&scanLength, bytes + offsetof(VQF::AltimeterDataRecordMk2, scanLength), sizeof scanLength);
+    if (scanLength > VQF::AltimeterScanCapacity || scanLength > length - kMk2LeadingBytes)
+        return false;
+    record = VQF::AltimeterDataRecordMk2();
+    std::memcpy(static_cast<void*>(&record), bytes, kMk2LeadingBytes + scanLength);
+    return true;
+}
 
 template <typename T>
 bool readRecord(const std::uint8_t* bytes, std::size_t length, T& record)
@@ -104,6 +124,12 @@ void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::u
             emit replayRawV4Reply(node, reply);
         }
         break;
+    case Vehicle: {
+        VQF::VLBVControlsRecord record;
+        if (readRecord(bytes, length, record))
+            emit replayVehicleData(node, device, record);
+        break;
+    }
     case Altimeter: {
         VQF::AltimeterDataRecord record;
         if (readRecord(bytes, length, record))
@@ -120,6 +146,12 @@ void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::u
         VQF::DuskfinBathyRec record;
         if (logged && readRecord(bytes, length, record))
             emit replayBathyData(node, device, record);
+        break;
+    }
+    case AltimeterMk2: {
+        VQF::AltimeterDataRecordMk2 record;
+        if (logged && readAltimeterMk2(bytes, length, record))
+            emit replayAltitudeMk2Data(node, device, record);
         break;
     }
     case AhrsRaw: {

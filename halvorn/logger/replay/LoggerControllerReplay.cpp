@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 const char kSettingsGroup[] = "logger";
@@ -194,6 +196,16 @@ void LoggerController::onReplayGpsData(uint, uint deviceID, VQF::GpsDataRecord r
 {
     emit sendZephalNavGpsData(record);
     emit sendGenericData(deviceID, gui::replay::kTypeGps, &record);
+}
+
+// A vehicle's record goes to the listed vehicle of type 52 when there is one, else to a type-49 vehicle.
+void LoggerController::onReplayVehicleData(uint, uint deviceID, VQF::VLBVControlsRecord record)
+{
+    const gui::replay::DeviceSnapshot devices = m_replayDevices ? m_replayDevices() : gui::replay::DeviceSnapshot();
+    const bool listedVehicle = std::any_of(devices.begin(), devices.end(), [](const gui::replay::ListedDevice& d) {
+        return d.typeId == gui::replay::kTypeVehicle;
+    });
+    emit sendGenericData(deviceID, listedVehicle ? gui::replay::kTypeVehicle : gui::replay::kTypeVlbv, &record);
 }
 
 void LoggerController::onReplayVideoFrame(uint deviceID, cv::Mat image) { emit sendVideoFrame(deviceID, image); }

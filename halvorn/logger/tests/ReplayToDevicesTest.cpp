@@ -14,6 +14,7 @@
 #include "devices/depth/model/DeviceDepth.h"
 #include "devices/depth/node/DeviceDepthNode.h"
 #include "devices/depth/views/DeviceDepthWidget.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,34 @@ TEST_F(ReplayToDevices, AReplayedDepthReadingReachesAPressureDepthModelMadeByIts
     // A saved layout's read-out is made by its name.
     std::unique_ptr<QWidget> view(createViewWidget(QStringLiteral("depth_widget"), nullptr));
     EXPECT_NE(dynamic_cast<DeviceDepthWidget*>(view.get()), nullptr);
+}
+
+// A replayed vehicle record goes to the listed type-52 vehicle, or to a type-49 one when none is listed.
+TEST_F(ReplayToDevices, AReplayedVehicleRecordReachesTheVehicleOfTheListedType)
+{
+    logger->onReplayFiles({"/r/data_1.dat"});
+    VQF::VLBVControlsRecord record;
+    record.presence = VQF::VLBVControlsRecord::HeadingPresent;
+    for (const int listedType : {0, DeviceVehicle::kTypeVehicle}) {
+        SCOPED_TRACE(listedType);
+        devices.OnClearDevices();
+        if (listedType) {
+            const DeviceBasePtr listed = devices.addDevice(listedType, false);
+            ASSERT_TRUE(listed);
+            listed->setDeviceID(7);
+        }
+        record.heading = 40.0 + listedType;
+        logger->onReplayVehicleData(0, 7, record);
+        const int expected = listedType ? listedType : 49;
+        DeviceBasePtr found;
+        for (const DeviceBasePtr& d : devices.deviceList().devices())
+            if (d->typeId() == expected)
+                found = d;
+        auto* vehicle = dynamic_cast<DeviceVehicle*>(found.get());
+        ASSERT_NE(vehicle, nullptr) << "no vehicle of type " << expected << " took the record";
+        EXPECT_EQ(vehicle->currentRecord().heading, record.heading);
+        EXPECT_EQ(devices.deviceList().devices().size(), 1u) << "the record made no second vehicle";
+    }
 }
 
 } // namespace

@@ -112,7 +112,7 @@ public slots:
     void onProcessBatBBUserMsg(BatBBUserMsg batBBUserMsg);
     void onProcessBatV7BBUserMsg(BatV7BBUserMsg batBBUserMsg);
     void onProcessBatFpgaVersionMsg(FpgaVersionMsg fpgaVerMsg);
-    void onProcessBatFpgaCalibrationMsg(FpgaCalibrationMsg fpgaCalMsg);
+    void onProcessBatFpgaCalibrationMsg(bathy::FpgaCalibrationMsg fpgaCalMsg);
     void onProcessBathyDataReplyMsg(BathyDataReplyMsg replyMsg);
     void onProcessBathyV7DataReplyMsg(BathyV7DataReplyMsg replyMsg);
     void onProcessBathyREMV4String(std::string remV4String);

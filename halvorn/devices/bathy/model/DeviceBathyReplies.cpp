@@ -129,7 +129,7 @@ void DeviceBathy::onProcessBatFpgaVersionMsg(FpgaVersionMsg fpgaVerMsg)
     emit processBatFpgaVersionInfo();
 }
 
-void DeviceBathy::onProcessBatFpgaCalibrationMsg(FpgaCalibrationMsg fpgaCalMsg)
+void DeviceBathy::onProcessBatFpgaCalibrationMsg(bathy::FpgaCalibrationMsg fpgaCalMsg)
 {
     getStatus().setReceiving(true);
     emit displayDiagnosticsString(QStringLiteral("<< FPGA Calibration Message"));

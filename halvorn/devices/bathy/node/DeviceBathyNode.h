@@ -102,7 +102,7 @@ signals:
     void processBatBBUserMsg(BatBBUserMsg reply);
     void processBatV7BBUserMsg(BatV7BBUserMsg reply);
     void processBatFpgaVersionMsg(FpgaVersionMsg reply);
-    void processBatFpgaCalibrationMsg(FpgaCalibrationMsg reply);
+    void processBatFpgaCalibrationMsg(bathy::FpgaCalibrationMsg reply);
     void processBathyREMV4String(std::string line);
     void processBatProgStatusMsg(console::FirmwareUpgradeStatus status);
     void setV4Status(QByteArray v4Status);

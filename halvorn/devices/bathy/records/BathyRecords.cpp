@@ -18,7 +18,7 @@ void registerBathyMetaTypes()
     qRegisterMetaType<BathyDataReplyMsg>("BathyDataReplyMsg");
     qRegisterMetaType<BathyV7DataReplyMsg>("BathyV7DataReplyMsg");
     qRegisterMetaType<FpgaVersionMsg>("FpgaVersionMsg");
-    qRegisterMetaType<FpgaCalibrationMsg>("FpgaCalibrationMsg");
+    qRegisterMetaType<FpgaCalibrationMsg>("bathy::FpgaCalibrationMsg");
     qRegisterMetaType<console::FirmwareUpgradeStatus>("console::FirmwareUpgradeStatus");
     qRegisterMetaType<BathyProfilePtr>("bathy::BathyProfilePtr");
     qRegisterMetaType<std::string>("std::string");

@@ -143,7 +143,12 @@ struct BatV7BBUserMsg : bathy::ByteBlock<227> {
 struct BathyDataReplyMsg : bathy::ByteBlock<78> {};
 struct BathyV7DataReplyMsg : bathy::ByteBlock<75> {};
 struct FpgaVersionMsg : bathy::ByteBlock<22> {};
-struct FpgaCalibrationMsg : bathy::ByteBlock<74> {};
+// In the family's namespace: the sensor hub's calibration reply, a different
+// type, is known to Qt by the bare name.
+namespace bathy {
+struct FpgaCalibrationMsg : ByteBlock<74> {};
+} // namespace bathy
+using bathy::FpgaCalibrationMsg;
 
 static_assert(sizeof(BatUserCfg) == 250 && sizeof(BatV7UserCfg) == 219 && sizeof(VersionMsg) == 19 &&
                   sizeof(BatBBUserMsg) == 258 && sizeof(BatV7BBUserMsg) == 227 && sizeof(BathyDataReplyMsg) == 78 &&
@@ -185,6 +190,6 @@ Q_DECLARE_METATYPE(BatV7BBUserMsg)
 Q_DECLARE_METATYPE(BathyDataReplyMsg)
 Q_DECLARE_METATYPE(BathyV7DataReplyMsg)
 Q_DECLARE_METATYPE(FpgaVersionMsg)
-Q_DECLARE_METATYPE(FpgaCalibrationMsg)
+Q_DECLARE_METATYPE(bathy::FpgaCalibrationMsg)
 Q_DECLARE_METATYPE(console::FirmwareUpgradeStatus)
 Q_DECLARE_METATYPE(bathy::BathyProfilePtr)

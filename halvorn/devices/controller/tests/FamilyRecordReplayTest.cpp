@@ -1,0 +1,594 @@
+// Each serial family's records, made by its simulator on a pseudo-terminal and
+// read by its live model through the real back end, are recorded by the
+// log-set recorder; a replay of the recording goes through the recorder's GUI
+// node, the logger controller and the device controller to that family's
+// model, which must show the same records in the same order.
+// The back end's headers first: they use names that Qt's keywords would take.
+#include "gui/tests/ClientFixture.h"
+#include "devices/controller/tests/ShellWiring.h"
+#include "console/DeviceController.h"
+#include "console/recorders/HalvornLogger.h"
+#include "console/tests/ManualTime.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceControllerNode.h"
+#include "devices/depth/model/DeviceDepth.h"
+#include "devices/depth/node/DeviceDepthNode.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/node/DeviceGpsNode.h"
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+#include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "logger/HalvornLoggerNode.h"
+#include "logger/LoggerController.h"
+#include "logger/RecordingControl.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "mainwindow/startup/MetaTypes.h"
+
+#include "devices/base/tests/SerialSensorBackEnd.h"
+
+#include "AltimeterSim.h"
+#include "BathySim.h"
+#include "DepthSim.h"
+#include "KestrelSim.h"
+#include "NmeaSim.h"
+#include "NmeaTestLines.h"
+#include "support/Eventually.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedComPort.h"
+
+#include <boost/property_tree/ptree.hpp>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace gui;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int32_t kLinePort = 14;   // the one port number of this test program
+// Fewer than the log-set writer's pool of device records: a burst larger than
+// the pool may be refused while a loaded machine keeps the writer's thread waiting.
+constexpr int kRecords = 8;
+
+// FNV-1a over a record's bytes: records compare by content, padding included.
+template <typename Record>
+std::uint64_t checksumOf(const Record& record)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < sizeof record; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+class RecorderStandIn : public ClientNode {
+public:
+    using ClientNode::ClientNode;
+    void onMessage(rdx::UInt32, rdx::UInt32, rdx::UInt32, const char*) override {}
+};
+
+// The room a family's rig works in: the client, the console thread and the events.
+class Bench {
+public:
+    virtual ~Bench() = default;
+    virtual void attach(rdx::UInt16 node, const ClientNodePtr& client) = 0;
+    virtual void detach(const ClientNodePtr& client) = 0;
+    virtual void drainConsole() = 0;
+    template <typename Condition>
+    static bool arrives(Condition condition)
+    {
+        return testsupport::eventually([&] {
+            QCoreApplication::processEvents();
+            return condition();
+        });
+    }
+};
+
+// A family's live sensor: its simulator on a pseudo-terminal, its model and node.
+class FamilyRig {
+public:
+    virtual ~FamilyRig() = default;
+    virtual int typeId() const = 0;
+    virtual std::uint16_t deviceId() const = 0;
+    // The live model and node, connected and past the sensor's start-up.
+    virtual void connect(Bench& bench) = 0;
+    // Has the sensor send records until the live model has shown `count` more.
+    virtual void produce(Bench& bench, int count) = 0;
+    // Collects the checksums of the records a model of the family shows.
+    virtual void watch(const DeviceBasePtr& model, std::vector<std::uint64_t>& sums) = 0;
+    // True when the sensor sends only when asked: then nothing but the records asked for is recorded.
+    virtual bool sendsOnlyWhenAsked() const = 0;
+    virtual void disconnect(Bench& bench) = 0;
+    // Where the replayed records stop depending on what the model was shown before the recording.
+    virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
+
+    std::vector<std::uint64_t> live;
+};
+
+class DepthRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceDepth::kTypeId; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceDepth>(DeviceCatalogue().findType(DeviceDepth::kTypeId));
+        model->setLabel("Pressure/Depth - Tank");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(
+            DeviceDepthNode::kConnectionKind, port, model->getDeviceID(), DeviceDepthNode::kStatusCode);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceDepthNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(Bench::arrives([&] { return model->configurationPending(); }));
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            sensor.sendLine(depthsim::bodyOf(k % 2 ? depthsim::Form::Dbs : depthsim::Form::Ysi, 3.5 + 0.75 * k));
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* depth = dynamic_cast<DeviceDepth*>(device.get());
+        ASSERT_NE(depth, nullptr);
+        QObject::connect(depth, &DeviceDepth::processDepthRec,
+                         [&sums](VQF::DepthDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    depthsim::DepthSim sensor{line.masterFd()};
+    std::shared_ptr<DeviceDepth> model;
+    std::shared_ptr<DeviceDepthNode> node;
+};
+
+class AltimeterMk2Rig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceAltimeter::kMk2TypeId; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kMk2ConnectionKind = 9;
+        constexpr std::int32_t kMk2DeviceType = 45;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kMk2TypeId));
+        model->setLabel("Altimeter MKII - Skid");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode =
+            devicestest::openSerialSensor(kMk2ConnectionKind, port, model->getDeviceID(), kMk2DeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceAltimeterNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(Bench::arrives([&] { return model->configReceived() && !live.empty(); }));
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() >= target; }));
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* altimeter = dynamic_cast<DeviceAltimeter*>(device.get());
+        ASSERT_NE(altimeter, nullptr);
+        QObject::connect(altimeter, &DeviceAltimeter::processAltimeterRecordMk2,
+                         [&sums](VQF::AltimeterDataRecordMk2 record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return false; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    altimetersim::AltimeterSim unit{line.masterFd(), {{0, 12.345}, {1000, 8.5}}};
+    std::shared_ptr<DeviceAltimeter> model;
+    std::shared_ptr<DeviceAltimeterNode> node;
+};
+
+class BathyRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceBathy::kTypeId; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId));
+        watch(model, live);
+        node = std::make_shared<DeviceBathyNode>(model, kUnboundNode);
+        sensor = std::make_unique<bathysim::BathySim>(line.masterFd(), 40, bathysim::Generation::V7);
+        bench.attach(kUnboundNode, node);
+        model->onPortsUpdated({QString::fromStdString(port)});
+        model->onSetConnectionPort(DeviceBathy::Serial);
+        ASSERT_TRUE(Bench::arrives([&] { return node->nodeID() == 40 && model->getStatus().isAlive(); }));
+        // A reading before the sensor's blocks reboots it; its blocks then let readings through.
+        sensor->sendDataReply({1013.25 + 1005.4, 12.0, 40.0, 30.0});
+        ASSERT_TRUE(Bench::arrives([&] { return model->v7UserBlockReceived() && model->fpgaCalibrationReceived(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        sensor->startCast(bathysim::descent(30.0, count - 1, 40.0), std::chrono::milliseconds(5));
+        ASSERT_TRUE(Bench::arrives([&] { return sensor->waitForCast(std::chrono::milliseconds(0)); }));
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() >= target; }));
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* bathy = dynamic_cast<DeviceBathy*>(device.get());
+        ASSERT_NE(bathy, nullptr);
+        QObject::connect(bathy, &DeviceBathy::processBathyDataRec,
+                         [&sums](VQF::DuskfinBathyRec record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        sensor.reset();
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::unique_ptr<bathysim::BathySim> sensor;
+    std::shared_ptr<DeviceBathy> model;
+    std::shared_ptr<DeviceBathyNode> node;
+};
+
+class AltimeterRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceAltimeter::kTypeId; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kAltimeterConnectionKind = 3;
+        constexpr std::int32_t kAltimeterDeviceType = 15;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kTypeId));
+        model->setLabel("Altimeter - Keel");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(kAltimeterConnectionKind, port,
+                                                                        model->getDeviceID(), kAltimeterDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceAltimeterNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        // Heard once, the model sends its configuration.
+        line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence("SDDBT,,f,7.5,M,,F")));
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            char body[48];
+            std::snprintf(body, sizeof body, "SDDBT,,f,%.2f,M,,F", 2.0 + 0.25 * k);
+            line.writeToSlave(echowrighttest::bytesOf(echowrighttest::sentence(body)));
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* altimeter = dynamic_cast<DeviceAltimeter*>(device.get());
+        ASSERT_NE(altimeter, nullptr);
+        QObject::connect(altimeter, &DeviceAltimeter::processAltimeterRecord,
+                         [&sums](VQF::AltimeterDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    std::shared_ptr<DeviceAltimeter> model;
+    std::shared_ptr<DeviceAltimeterNode> node;
+};
+
+class GpsRig : public FamilyRig {
+public:
+    static constexpr int kGpsType = 34;
+    int typeId() const override { return kGpsType; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kNmeaConnectionKind = 0;
+        constexpr std::int32_t kNmeaDeviceType = 25;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceGps>(DeviceCatalogue().findType(kGpsType));
+        const std::uint16_t backEndNode =
+            devicestest::openSerialSensor(kNmeaConnectionKind, port, model->getDeviceID(), kNmeaDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceGpsNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(sim.writeEpoch());
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        while (live.size() < target) {
+            const std::size_t before = live.size();
+            ASSERT_TRUE(sim.writeEpoch());
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; }));
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* gps = dynamic_cast<DeviceGps*>(device.get());
+        ASSERT_NE(gps, nullptr);
+        QObject::connect(gps, &DeviceGps::processGpsRec,
+                         [&sums](VQF::GpsDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    // An epoch's sentences may come as more than one record: the last may still be on its way.
+    bool sendsOnlyWhenAsked() const override { return false; }
+    void disconnect(Bench& bench) override
+    {
+        sim.stop();
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    nmeasim::NmeaSim sim{line.masterFd(), [] {
+                             nmeasim::Options options;
+                             options.sentences = {nmeasim::Sentence::Gga, nmeasim::Sentence::Rmc};
+                             return options;
+                         }()};
+    std::shared_ptr<DeviceGps> model;
+    std::shared_ptr<DeviceGpsNode> node;
+};
+
+// The altimeter with attitude: altitude and attitude records, one sequence.
+class KestrelRig : public FamilyRig {
+public:
+    int typeId() const override { return DeviceKestrelAHRS::kTypeId; }
+    std::uint16_t deviceId() const override { return kestrelsim::KestrelSim::kNode; }
+    void connect(Bench& bench) override
+    {
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceKestrelAHRS>(DeviceCatalogue().findType(DeviceKestrelAHRS::kTypeId));
+        model->setLabel("KA200/500 + AHRS - Skid");
+        auto& backEnd = console::DeviceController::instance();
+        console::CustomDeviceRequest request;
+        request.kind = DeviceKestrelAHRSNode::kOpenKind;
+        request.baudRate = 9600;
+        request.portName = port;
+        request.deviceId = kestrelsim::KestrelSim::kNode;
+        request.familyBase = kestrelsim::KestrelSim::kNode;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        const std::uint16_t backEndNode =
+            backEnd.nodeTable().findNode(DeviceKestrelAHRSNode::kBackEndType, kestrelsim::KestrelSim::kNode);
+        ASSERT_EQ(backEndNode, kestrelsim::KestrelSim::kNode);
+        node = std::make_shared<DeviceKestrelAHRSNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        ASSERT_TRUE(Bench::arrives([&] { return model->getStatus().isAlive() && !live.empty(); }));
+    }
+    void produce(Bench&, int count) override
+    {
+        const std::size_t target = live.size() + static_cast<std::size_t>(count);
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() >= target; }));
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* unit = dynamic_cast<DeviceKestrelAHRS*>(device.get());
+        ASSERT_NE(unit, nullptr);
+        QObject::connect(unit, &DeviceKestrelAHRS::processAltimeterRec,
+                         [&sums](VQF::AltimeterDataRecord record) { sums.push_back(checksumOf(record) << 1); });
+        QObject::connect(unit, &DeviceKestrelAHRS::processCompassRec,
+                         [&sums](VQF::CompassDataRecord record) { sums.push_back(checksumOf(record) << 1 | 1u); });
+    }
+    // The model corrects an altitude by the last attitude: the replay's first altitudes have none yet.
+    std::size_t settledFrom(const std::vector<std::uint64_t>& shown) const override
+    {
+        const auto attitude = std::find_if(shown.begin(), shown.end(), [](std::uint64_t sum) { return sum & 1u; });
+        return static_cast<std::size_t>(attitude - shown.begin());
+    }
+    bool sendsOnlyWhenAsked() const override { return false; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    kestrelsim::KestrelSim unit{line.masterFd()};
+    std::shared_ptr<DeviceKestrelAHRS> model;
+    std::shared_ptr<DeviceKestrelAHRSNode> node;
+};
+
+struct Family {
+    const char* name;
+    std::function<std::unique_ptr<FamilyRig>()> make;
+};
+
+std::ostream& operator<<(std::ostream& out, const Family& family) { return out << family.name; }
+
+class FamilyRecordReplay : public guitest::ClientFixture, public Bench, public ::testing::WithParamInterface<Family> {
+public:
+    void attach(rdx::UInt16 node, const ClientNodePtr& client) override { addNode(node, client); }
+    void detach(const ClientNodePtr& client) override { removeNode(client); }
+    void drainConsole() override { onConsole([] {}); }
+
+protected:
+    void SetUp() override
+    {
+        ClientFixture::SetUp();
+        app::registerMetaTypes();
+        registerFrameworkFamilies();
+        controller = std::make_unique<DeviceController>();
+        devicestest::wireShell(*controller, *client);
+        auto& nodes = console::DeviceController::instance().nodeTable();
+        logSet = std::dynamic_pointer_cast<console::HalvornLogger>(nodes.at(console::kLogSetRecorderNode));
+        ASSERT_TRUE(logSet);
+    }
+    void TearDown() override
+    {
+        if (rig)
+            rig->disconnect(*this);
+        client->stop();
+        ClientFixture::TearDown();
+        rig.reset();
+        controller.reset();
+        clearDeviceFamilies();
+    }
+
+    template <typename T>
+    void set(const ClientNodePtr& from, std::uint32_t id, const T& value)
+    {
+        onConsole([&] { emit from->setProperty(console::kLogSetRecorderNode, id, sizeof value, const_cast<T*>(&value)); });
+    }
+    void setText(const ClientNodePtr& from, std::uint32_t id, const std::string& text)
+    {
+        onConsole([&] {
+            emit from->setProperty(console::kLogSetRecorderNode, id, uint32_t(text.size()), const_cast<char*>(text.data()));
+        });
+    }
+
+    std::unique_ptr<DeviceController> controller;
+    std::shared_ptr<console::HalvornLogger> logSet;
+    std::unique_ptr<FamilyRig> rig;
+    std::optional<consoletest::ManualTime> time;
+};
+
+TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
+{
+    rig = GetParam().make();
+    ASSERT_NO_FATAL_FAILURE(rig->connect(*this));
+
+    // A node's properties go only to nodes the client has: a stand-in for the program's recorder node.
+    const ClientNodePtr standIn = shareNode(new RecorderStandIn(console::kLogSetRecorderNode));
+    addNode(console::kLogSetRecorderNode, standIn);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string setFolder = folder.filePath("set").toStdString();
+    fs::create_directories(setFolder);
+    boost::property_tree::ptree settings;
+    settings.put("record_node", 0);
+    setText(standIn, console::recorder::DataFolder, setFolder);
+    set(standIn, console::recorder::StartRecording, settings);
+    logSet->process();
+    ASSERT_EQ(logSet->state(), console::recorder::Recording);
+    const std::size_t firstRecorded = rig->live.size();
+
+    ASSERT_NO_FATAL_FAILURE(rig->produce(*this, kRecords));
+    // The recorder writes a record when it is published, before the model is handed it.
+    drainConsole();
+    set(standIn, console::recorder::StopRecording, std::uint16_t(0));
+    logSet->process();
+    const std::size_t lastShown = rig->live.size();
+
+    std::vector<std::string> dataFiles;
+    for (const auto& entry : fs::recursive_directory_iterator(setFolder))
+        if (entry.path().extension() == ".dat")
+            dataFiles.push_back(entry.path().string());
+    ASSERT_EQ(dataFiles.size(), 1u);
+
+    // The replay, to the project's model of the family kept for it.
+    removeNode(standIn);
+    auto logger = std::make_shared<LoggerController>();
+    connectReplayToDevices(*logger, *controller, [] { return true; });
+    const ClientNodePtr logSetNode = std::make_shared<HalvornLoggerNode>(logger);
+    addNode(console::kLogSetRecorderNode, logSetNode);
+    controller->setKeepDevicesForPlaybackSource([] { return true; });
+    controller->OnReplayModeChanged(true);
+    const DeviceBasePtr replayed = controller->findDevice(rig->typeId(), rig->deviceId(), true, true);
+    ASSERT_TRUE(replayed) << "the project lists a model of the family";
+    std::vector<std::uint64_t> shown;
+    ASSERT_NO_FATAL_FAILURE(rig->watch(replayed, shown));
+    uint total = 0;
+    QObject::connect(logger.get(), &LoggerController::replayLoadStatus,
+                     [&total](uint records, uint, uint) { total = records; });
+    time.emplace();
+    set(logSetNode, console::recorder::ReplayFiles, dataFiles);
+    const auto replayedAll = [&] {
+        std::uint32_t next = 0;
+        logSet->getProperty(console::recorder::SeekRecord, sizeof next, &next);
+        return total > 0 && next >= total;
+    };
+    ASSERT_TRUE(devicestest::processUntil([&] {
+        time->advance(std::chrono::milliseconds(250));
+        logSet->process();
+        return replayedAll();
+    })) << "the replay did not reach its end: " << total << " records listed, " << fs::file_size(dataFiles[0])
+        << " bytes recorded";
+    // The last records are on their way to the model: through the console thread, then the GUI's queue.
+    drainConsole();
+    const std::size_t recorded = lastShown - firstRecorded;
+    if (rig->sendsOnlyWhenAsked())
+        devicestest::processUntil([&] { return shown.size() >= recorded; });
+    else
+        QCoreApplication::processEvents();
+
+    ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords))
+        << "records replayed to the family's model, of " << total << " in the recording";
+    // The replayed records are a run of the live ones, in their order.
+    const std::size_t settled = rig->settledFrom(shown);
+    ASSERT_LT(settled, static_cast<std::size_t>(kRecords));
+    const auto start = std::search(rig->live.begin(), rig->live.end(),
+                                   shown.begin() + static_cast<std::ptrdiff_t>(settled), shown.end());
+    ASSERT_NE(start, rig->live.end()) << "the replayed records are not the live ones";
+    if (rig->sendsOnlyWhenAsked()) {
+        EXPECT_EQ(shown, std::vector<std::uint64_t>(rig->live.begin() + static_cast<std::ptrdiff_t>(firstRecorded),
+                                                    rig->live.end()))
+            << "exactly the records shown while recording";
+    }
+}
+
+const Family kFamilies[] = {
+    {"Depth", [] { return std::unique_ptr<FamilyRig>(new DepthRig); }},
+    {"Altimeter", [] { return std::unique_ptr<FamilyRig>(new AltimeterRig); }},
+    {"Gps", [] { return std::unique_ptr<FamilyRig>(new GpsRig); }},
+    {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
+    {"AltimeterWithAttitude", [] { return std::unique_ptr<FamilyRig>(new KestrelRig); }},
+    {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(SerialFamilies, FamilyRecordReplay, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.name); });
+
+} // namespace

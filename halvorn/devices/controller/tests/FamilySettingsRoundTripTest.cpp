@@ -1,0 +1,183 @@
+// One device of each family, with settings other than a new device's, saved
+// as the project file keeps devices (the device tree and the binary blocks),
+// then reopened by a new controller after the families were registered anew:
+// the reopened project saves to the same tree and the same blocks.
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/base/DeviceFactory.h"
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/camera/model/DeviceCamera.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceListSerializer.h"
+#include "devices/depth/model/DeviceDepth.h"
+#include "devices/gps/model/DeviceGps.h"
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+#include "devices/lumora/model/DeviceLumora.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "mainwindow/startup/FrameworkFamilies.h"
+#include "mainwindow/startup/MetaTypes.h"
+
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+using namespace gui;
+using boost::property_tree::ptree;
+
+namespace {
+
+template <typename Model>
+std::function<void(const DeviceBasePtr&)> on(std::function<void(Model&)> change)
+{
+    return [change](const DeviceBasePtr& device) {
+        auto* model = dynamic_cast<Model*>(device.get());
+        ASSERT_NE(model, nullptr) << "the family made another class";
+        change(*model);
+    };
+}
+
+struct FamilyCase {
+    const char* name;
+    int typeId;
+    std::function<void(const DeviceBasePtr&)> change;
+};
+
+std::ostream& operator<<(std::ostream& out, const FamilyCase& c) { return out << c.name; }
+
+struct SavedProject {
+    ptree tree;
+    std::string blocks;
+};
+
+SavedProject save(const std::shared_ptr<DeviceController>& controller)
+{
+    SavedProject project;
+    DeviceListSerializer serializer(controller);
+    serializer.prepareDevicesForSave();
+    serializer.saveDeviceList(project.tree);
+    std::ostringstream blocks;
+    serializer.writeDeviceBinaryBlocks(blocks);
+    project.blocks = blocks.str();
+    return project;
+}
+
+std::string textOf(const ptree& tree)
+{
+    std::ostringstream out;
+    boost::property_tree::write_json(out, tree);
+    return out.str();
+}
+
+// The program's families, registered for as long as the object lives.
+class ProgramFamilies {
+public:
+    ProgramFamilies() { registerFrameworkFamilies(); }
+    ~ProgramFamilies() { clearDeviceFamilies(); }
+    ProgramFamilies(const ProgramFamilies&) = delete;
+    ProgramFamilies& operator=(const ProgramFamilies&) = delete;
+};
+
+class FamilySettingsRoundTrip : public ::testing::TestWithParam<FamilyCase> {
+protected:
+    static void SetUpTestSuite() { app::registerMetaTypes(); }
+};
+
+TEST_P(FamilySettingsRoundTrip, AReopenedProjectBringsTheDevicesSettingsBack)
+{
+    const FamilyCase& c = GetParam();
+    SavedProject fresh;
+    SavedProject changed;
+    {
+        ProgramFamilies families;
+        auto untouched = std::make_shared<DeviceController>();
+        ASSERT_TRUE(untouched->addDevice(c.typeId, false));
+        fresh = save(untouched);
+
+        auto controller = std::make_shared<DeviceController>();
+        const DeviceBasePtr device = controller->addDevice(c.typeId, false);
+        ASSERT_TRUE(device);
+        ASSERT_NO_FATAL_FAILURE(c.change(device));
+        changed = save(controller);
+    }
+    EXPECT_TRUE(textOf(changed.tree) != textOf(fresh.tree) || changed.blocks != fresh.blocks)
+        << "the changed settings are not in the project";
+
+    // A new start: the families registered again, a new controller reading the project.
+    ProgramFamilies families;
+    auto reopened = std::make_shared<DeviceController>();
+    DeviceListSerializer reader(reopened);
+    reader.loadDeviceList(changed.tree);
+    std::istringstream blocks(changed.blocks);
+    reader.readDeviceBinaryBlocks(blocks);
+    ASSERT_EQ(reopened->deviceList().devices().size(), 1u);
+    const SavedProject again = save(reopened);
+    EXPECT_EQ(textOf(again.tree), textOf(changed.tree));
+    EXPECT_EQ(again.blocks, changed.blocks);
+}
+
+const FamilyCase kFamilies[] = {
+    {"Gps", 34, on<DeviceGps>([](DeviceGps& d) {
+         d.onSetEllipsoid(3);
+         d.onSetIsOSGB(true);
+     })},
+    {"Compass", 33, on<DeviceCompass>([](DeviceCompass& d) {
+         d.onSetBaudRate(38400);
+         d.onSetAttitudeMessageType(2);
+     })},
+    {"Altimeter", DeviceAltimeter::kTypeId, on<DeviceAltimeter>([](DeviceAltimeter& d) {
+         d.onSetBaudRate(19200);
+         d.onSetInterrogateRate(5);
+     })},
+    {"AltimeterMk2", DeviceAltimeter::kMk2TypeId, on<DeviceAltimeter>([](DeviceAltimeter& d) {
+         d.onSetBaudRate(57600);
+         d.onSetConnectionPort("COM6");
+     })},
+    {"AltimeterWithAttitude", DeviceKestrelAHRS::kTypeId, on<DeviceKestrelAHRS>([](DeviceKestrelAHRS& d) {
+         d.onSetSerialPort("COM7");
+         d.onSetSoSMode(1);
+     })},
+    {"Depth", DeviceDepth::kTypeId, on<DeviceDepth>([](DeviceDepth& d) {
+         d.onSetBaudRate(19200);
+         d.onSetVerifyCheckSum(true);
+     })},
+    {"Bathymetric", DeviceBathy::kTypeId, on<DeviceBathy>([](DeviceBathy& d) {
+         d.onSetSerialPort("COM9");
+         d.onSetUseAutoVOS(false);
+         d.onSetUseAutoDensity(false);
+     })},
+    {"Camera", DeviceCamera::kTypeId, on<DeviceCamera>([](DeviceCamera& d) {
+         d.onSetColourEnable(false);
+         d.onSetLowLightCompensation(true);
+     })},
+    {"ScanningSonar", 7, on<DeviceMechanicalSonar>([](DeviceMechanicalSonar& d) {
+         d.onSetResolution(1);
+         d.onSetStartBearing(45.0);
+         d.onSetEndBearing(135.0);
+         d.onSetHeadingSource("Compass");
+     })},
+    {"ImagingSonar", 14, on<DeviceLumora>([](DeviceLumora& d) {
+         d.onSetHeadingSource("Compass");
+         d.onSetGpsOffsetX(1.5);
+     })},
+    {"Profiler", DeviceSubBottomProfiler::kTypeId, on<DeviceSubBottomProfiler>([](DeviceSubBottomProfiler& d) {
+         d.onSetResolution(2);
+         d.onSetFixedLatitude(57.25);
+     })},
+    {"Vehicle", 52, on<DeviceVehicle>([](DeviceVehicle& d) {
+         d.onSetHeadingSource("Compass");
+         d.onSetDepthSource("Depth");
+         d.onSetBaudRate(38400);
+     })},
+};
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilySettingsRoundTrip, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<FamilyCase>& info) { return std::string(info.param.name); });
+
+} // namespace
