@@ -183,8 +183,11 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     app::setCurrentIndexNoSignals(f.comboBox_ConnPort, static_cast<int>(m_model->settings().connectionType) - 1);
     updatePortPage();
     loadFromModel();
+    // A panel opened after the head reported shows its block as one open before would.
     if (m_model->digSonUserReceived())
         setDigSonUserConfig();
+    else if (m_model->sonUserReceived())
+        setSonUserConfig();
     onSonarStatusChanged();
     if (app::ProjectSettings* project = app::ProjectSettings::instance())
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,

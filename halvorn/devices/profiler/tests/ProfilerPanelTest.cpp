@@ -972,6 +972,16 @@ TEST_F(ProfilerPanel, AnAnalogHeadShowsItsTransmitReceiveTableAndItsFixedPorts)
     EXPECT_EQ(sent[24] | sent[25] << 8, 4);
     EXPECT_EQ(sent[36] | sent[37] << 8, 5);
     EXPECT_EQ(sent[153], head->userBlock()[153]) << "an analog head's port mode is not stored";
+
+    // A panel opened later shows the same page.
+    ASSERT_TRUE(arrives([&] { return model->sonUserConfig().bytes[24] == 4; }));
+    panel.reset();
+    openPanel();
+    const ProfilerPanelForm& again = panel->form();
+    EXPECT_GE(again.tabWidget->indexOf(again.tabSetupV5), 0);
+    EXPECT_LT(again.tabWidget->indexOf(again.tabSetup), 0);
+    EXPECT_EQ(again.transmitReceive[Row::PRFCal][1]->value(), 50001);
+    EXPECT_EQ(again.comboBox_MainPortMode->currentText(), "ArcNet");
 }
 
 TEST_F(ProfilerPanelAmongDevices, ARenamedGpsUnitKeepsItsPlaceInTheSourceListAndStaysTheSource)
