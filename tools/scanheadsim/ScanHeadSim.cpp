@@ -134,6 +134,23 @@ Bytes profilerUserBlock(HeadKind kind)
         putWord(block, 90, kProfilerHfTxKHz);
         putWord(block, 92, kProfilerLfRxKHz);
         putWord(block, 94, kProfilerHfRxKHz);
+        // A motor, board revision 6 (DF5) and transmit voltage 3 (24V); per
+        // channel the calibration words, slope, twelve sensor words (the
+        // offsets west of zero) and the AD low byte.
+        block[46] = 1;
+        block[76] = 6;
+        block[183] = 3;
+        for (std::size_t c = 0; c < 2; ++c) {
+            const auto n = static_cast<std::uint16_t>(c);
+            putWord(block, 100 + 2 * c, static_cast<std::uint16_t>(50000 + n));
+            putWord(block, 104 + 2 * c, static_cast<std::uint16_t>(1200 + n));
+            putWord(block, 96 + 2 * c, static_cast<std::uint16_t>(90 + n));
+            for (std::size_t w = 0; w < 12; ++w) {
+                const int value = (w % 6 < 2) ? -(100 * static_cast<int>(w + 1) + n) : 10 * static_cast<int>(w + 1) + n;
+                putWord(block, 126 + 24 * c + 2 * w, static_cast<std::uint16_t>(value));
+            }
+            block[178 + c] = static_cast<std::uint8_t>(20 + n);
+        }
     }
     return block;
 }

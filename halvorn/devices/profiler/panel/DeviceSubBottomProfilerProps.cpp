@@ -153,6 +153,14 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     connect(m, &DeviceBase::propertyChanged, this,
             [this](int key, QVariant value) { onPropertyChanged(static_cast<gui::EPropertyType>(key), value); });
     connect(m, &DeviceSubBottomProfiler::processSonarVersionInfo, this, &DeviceSubBottomProfilerProps::setSonarVersionInfo);
+    connect(m, &DeviceSubBottomProfiler::processSonarFpgaVersionInfo, this, &DeviceSubBottomProfilerProps::setSonarVersionInfo);
+    connect(m, &DeviceBase::deviceLabelChanged, this, &DeviceSubBottomProfilerProps::onDeviceLabelChanged);
+    // A GPS source renamed while the panel is open shows under its new name.
+    if (const auto listed = mechanicalSonarSurroundings().listedDevices)
+        for (const ListedDevice& entry : listed())
+            if (entry.device && entry.device.get() != m)
+                connect(entry.device.get(), &DeviceBase::deviceLabelChanged, this,
+                        &DeviceSubBottomProfilerProps::onDeviceLabelChanged);
     connect(m, &DeviceSubBottomProfiler::processSonUserConfig, this, &DeviceSubBottomProfilerProps::setSonUserConfig);
     connect(m, &DeviceSubBottomProfiler::processDigSonUserConfig, this, &DeviceSubBottomProfilerProps::setDigSonUserConfig);
     connect(m, &DeviceSubBottomProfiler::processSonarDataReplyMsg, this, &DeviceSubBottomProfilerProps::onSonarDataReplyMsg);
@@ -177,8 +185,11 @@ DeviceSubBottomProfilerProps::DeviceSubBottomProfilerProps(std::shared_ptr<Devic
     app::setCurrentIndexNoSignals(f.comboBox_ConnPort, static_cast<int>(m_model->settings().connectionType) - 1);
     updatePortPage();
     loadFromModel();
+    // A panel opened after the head reported shows its block as one open before would.
     if (m_model->digSonUserReceived())
         setDigSonUserConfig();
+    else if (m_model->sonUserReceived())
+        setSonUserConfig();
     onSonarStatusChanged();
     if (app::ProjectSettings* project = app::ProjectSettings::instance())
         connect(&project->coordinates, &app::CoordSettings::latLongDisplayChanged, this,
@@ -291,6 +302,39 @@ void DeviceSubBottomProfilerProps::setSonarVersionInfo()
     f.groupBox_SubBottomProfiler->setTitle(kvt ? tr("Sub Bottom Profiler (KVT)") : tr("Sub Bottom Profiler"));
     if (!f.pushButton_ApplyChanges_4->isEnabled())
         app::setIntValueNoSignals(f.spinBox_DeviceNode, m_model->versionNode());
+    showVersionTexts();
+}
+
+namespace {
+
+// A byte as upper-case hexadecimal without leading zeros; 0 gives no text.
+QString shortHex(std::uint8_t value) { return value ? QString::number(value, 16).toUpper() : QString(); }
+
+} // namespace
+
+void DeviceSubBottomProfilerProps::showVersionTexts()
+{
+    auto& f = m_form;
+    const std::uint8_t node = m_model->versionNode();
+    const std::uint8_t frequencies = m_model->versionFrequencyCodes();
+    if (m_model->fpgaVersionReceived() && node >= 15 && node <= 19) {
+        // The FPGA reply's bytes from 8: p at 8, q at 17, u the 32-bit value at 18.
+        const auto& fpga = m_model->fpgaVersion();
+        const std::uint8_t p = fpga[0];
+        const std::uint8_t q = fpga[9];
+        const std::uint32_t u = mechsonar::getAt<std::uint32_t>(fpga.data(), 10);
+        QString firmware = QStringLiteral("S") + QString::number(frequencies);
+        const bool digitalForm = !m_analogHead && m_model->digSonUserReceived();
+        if (!digitalForm)
+            firmware += QStringLiteral(" F") + QString::number(q) + QLatin1Char('[') + shortHex(p) + QLatin1Char(']');
+        f.lineEdit_FirmwareVersionSonar->setText(firmware);
+        app::setTextNoSignals(f.lineEdit_Fpga, QStringLiteral("OK, UC=%1 ID=[%2:%3]")
+                                                   .arg(u, 8, 16, QLatin1Char('0'))
+                                                   .arg(p)
+                                                   .arg(shortHex(q)));
+    } else if (!m_model->fpgaVersionReceived() && frequencies == 0) {
+        f.lineEdit_FirmwareVersionSonar->setText(QStringLiteral("S0"));
+    }
 }
 
 void DeviceSubBottomProfilerProps::setSonUserConfig()
@@ -306,6 +350,7 @@ void DeviceSubBottomProfilerProps::setSonUserConfig()
         m_analogHead = true;
     }
     refreshAnalogSetup();
+    showAnalogPorts();
     setSonarVersionInfo();
 }
 
@@ -318,6 +363,7 @@ void DeviceSubBottomProfilerProps::setDigSonUserConfig()
     app::setCurrentIndexNoSignals(f.comboBox_AuxMode, std::min<int>(m_digSonUserCfg.bytes[kAuxMode], 2));
     showMainPortRates();
     showAuxPortRates();
+    app::setIntValueNoSignals(f.spinBox_AuxRate, digitalWord(sbp::DigSonPsbpUserCfg::kAuxRate));
     f.groupBox_MainPort->setEnabled(true);
     f.groupBox_AuxPorts->setEnabled(true);
     m_refreshing = false;
@@ -370,6 +416,11 @@ void DeviceSubBottomProfilerProps::on_comboBox_MainPortMode_currentIndexChanged(
 {
     if (index < 0)
         return;
+    // An analog head's port mode is fixed; the choice only picks which rate is edited.
+    if (m_analogHead) {
+        showAnalogMainRates(index);
+        return;
+    }
     m_digSonUserCfg.bytes[sbp::DigSonPsbpUserCfg::kMainPortMode] = static_cast<std::uint8_t>(index);
     updateApplyButtons();
     if (index != kPortArcNet && m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
@@ -381,6 +432,12 @@ void DeviceSubBottomProfilerProps::on_comboBox_MainBaudRate_currentIndexChanged(
 {
     if (index < 0)
         return;
+    if (m_analogHead) {
+        const std::size_t at = m_form.comboBox_MainPortMode->currentIndex() == 1 ? kArcNetBaudCode : kMainBaudCode;
+        mechsonar::putAt<std::uint16_t>(m_sonUserCfg.bytes.data(), at, static_cast<std::uint16_t>(index + 3));
+        updateApplyButtons();
+        return;
+    }
     if (m_form.comboBox_MainPortMode->currentIndex() == kPortArcNet) {
         putDigitalWord(kArcNetBaudCode, static_cast<std::uint16_t>(index + 3));
         if (m_digSonUserCfg.bytes[kAuxMode] == kPortArcNet)
@@ -393,7 +450,8 @@ void DeviceSubBottomProfilerProps::on_comboBox_MainBaudRate_currentIndexChanged(
 
 void DeviceSubBottomProfilerProps::on_comboBox_AuxMode_currentIndexChanged(int index)
 {
-    if (index < 0)
+    // An analog head has a single serial aux port: there is no mode to store.
+    if (index < 0 || m_analogHead)
         return;
     m_digSonUserCfg.bytes[kAuxMode] = static_cast<std::uint8_t>(index);
     showAuxPortRates();
@@ -402,10 +460,67 @@ void DeviceSubBottomProfilerProps::on_comboBox_AuxMode_currentIndexChanged(int i
 
 void DeviceSubBottomProfilerProps::on_comboBox_AuxBaudRate_currentIndexChanged(int index)
 {
-    if (index < 0 || m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
+    if (index < 0)
+        return;
+    if (m_analogHead) {
+        mechsonar::putAt<std::uint16_t>(m_sonUserCfg.bytes.data(), sbp::DigSonPsbpUserCfg::kAuxBaudCode,
+                                        static_cast<std::uint16_t>(index + 2));
+        updateApplyButtons();
+        return;
+    }
+    if (m_form.comboBox_AuxMode->currentIndex() == kPortArcNet)
         return;
     putDigitalWord(sbp::DigSonPsbpUserCfg::kAuxBaudCode, static_cast<std::uint16_t>(index + 2));
     updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::on_spinBox_AuxRate_valueChanged(int value)
+{
+    putDigitalWord(sbp::DigSonPsbpUserCfg::kAuxRate, static_cast<std::uint16_t>(value));
+    updateApplyButtons();
+}
+
+void DeviceSubBottomProfilerProps::showAnalogPorts()
+{
+    auto& f = m_form;
+    m_refreshing = true;
+    {
+        const QSignalBlocker block(f.comboBox_MainPortMode);
+        fillComboFromList(f.comboBox_MainPortMode, QStringLiteral("Serial (Async 0),ArcNet"));
+        f.comboBox_MainPortMode->setCurrentIndex(1);
+    }
+    showAnalogMainRates(1);
+    {
+        const QSignalBlocker block(f.comboBox_AuxMode);
+        fillComboFromList(f.comboBox_AuxMode, QStringLiteral("Serial (Async 1)"));
+        f.comboBox_AuxMode->setCurrentIndex(0);
+    }
+    {
+        const QSignalBlocker block(f.comboBox_AuxBaudRate);
+        fillComboFromList(f.comboBox_AuxBaudRate, QString::fromLatin1(kAuxSerialRates));
+        f.comboBox_AuxBaudRate->setCurrentIndex(
+            mechsonar::getAt<std::uint16_t>(m_sonUserCfg.bytes.data(), sbp::DigSonPsbpUserCfg::kAuxBaudCode) - 2);
+        f.comboBox_AuxBaudRate->setEnabled(true);
+    }
+    f.label_AuxRate->hide();
+    f.spinBox_AuxRate->hide();
+    updatePortPage();
+    m_refreshing = false;
+}
+
+// A rate code outside the list shows no rate rather than another one.
+void DeviceSubBottomProfilerProps::showAnalogMainRates(int mode)
+{
+    QComboBox* box = m_form.comboBox_MainBaudRate;
+    const QSignalBlocker block(box);
+    const std::uint8_t* b = m_sonUserCfg.bytes.data();
+    if (mode == 1) {
+        fillBaudRateCombo(box, false, false);
+        box->setCurrentIndex(mechsonar::getAt<std::uint16_t>(b, kArcNetBaudCode) - 3);
+    } else {
+        fillComboFromList(box, QString::fromLatin1(kSerialRates));
+        box->setCurrentIndex(mechsonar::getAt<std::uint16_t>(b, kMainBaudCode) - 3);
+    }
 }
 
 void DeviceSubBottomProfilerProps::updateApplyButtons()
@@ -587,6 +702,15 @@ void DeviceSubBottomProfilerProps::fillGpsSources()
             if (name.contains(QLatin1String("GPS")) || name.contains(QLatin1String("ZephalNav")))
                 box->addItem(name);
         }
+}
+
+// The index, not the text: the renamed device keeps its place in the list.
+void DeviceSubBottomProfilerProps::onDeviceLabelChanged()
+{
+    QComboBox* box = m_form.comboBox_UseGPS;
+    const int current = box->currentIndex();
+    fillGpsSources();
+    app::setCurrentIndexNoSignals(box, current);
 }
 
 // A stored source names a listed device by its label suffix.
@@ -968,7 +1092,9 @@ void DeviceSubBottomProfilerProps::on_toolButton_LoadDigConfig_clicked()
         return;
     }
     setSonarVersionInfo();
+    refreshDigitalSetup();
     onSonarStatusChanged();
+    updateApplyButtons();
 }
 
 void DeviceSubBottomProfilerProps::on_toolButton_SaveDigConfig_clicked()

@@ -52,6 +52,8 @@ public slots:
 
 private slots:
     void onSonarStatusChanged();
+    // Refills the GPS source list when a listed device or this one is renamed, keeping the chosen entry.
+    void onDeviceLabelChanged();
     void onSetUnitSystem(units::UnitSystem system);
 
     void on_lineEdit_Name_editingFinished();
@@ -102,6 +104,7 @@ private slots:
     void on_comboBox_MainBaudRate_currentIndexChanged(int index);
     void on_comboBox_AuxMode_currentIndexChanged(int index);
     void on_comboBox_AuxBaudRate_currentIndexChanged(int index);
+    void on_spinBox_AuxRate_valueChanged(int value);
     void on_pushButton_ApplyChanges_clicked();
     void on_pushButton_ApplyChanges_2_clicked();
     void on_spinBox_DeviceNode_valueChanged(int value);
@@ -174,12 +177,20 @@ private:
     int channel() const;
     // Writes the Setup page from the digital working copy for the selected channel.
     void refreshDigitalSetup();
+    // The receiver's filter, sample rate and MAC figures derived from the transmitter shown.
+    void showReceiverFigures();
+    // The firmware and FPGA texts of the head's version replies.
+    void showVersionTexts();
     // A field of the selected channel; `at` is its offset for channel 0.
     void putChannelField(std::size_t at, int bytes, std::uint32_t value);
     void putField(std::size_t at, int bytes, std::uint32_t value);
     void putTransmitterField(std::size_t at, int bytes, std::uint32_t value);
     // Writes the analog Setup page from the analog working copy.
     void refreshAnalogSetup();
+    // The analog head's fixed ports on the IO page: an ArcNet main port and a serial aux port.
+    void showAnalogPorts();
+    // The rate list of the analog main port for its mode, 0 serial or 1 ArcNet.
+    void showAnalogMainRates(int mode);
     void fillGpsSources();
     static QString shownGpsSource(const std::string& stored);
     void putAnalogField(std::size_t at, int bytes, std::uint32_t value);

@@ -9,10 +9,12 @@
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include <cstdint>
+#include <iterator>
 
 namespace gui {
 
@@ -35,6 +37,16 @@ constexpr std::size_t kCfEnd = 181;
 constexpr std::size_t kCfCycles = 182;
 constexpr std::size_t kPanGain = 184;
 constexpr std::size_t kTiltGain = 185;
+constexpr std::size_t kHasMotor = 46;
+constexpr std::size_t kBoardRevision = 76;
+constexpr std::size_t kTxVolts = 183;
+// The transmit and receive table, channel c: the calibration and frequency
+// words at their offset + 2c, the twelve sensor words at 126 + 24c, the AD
+// low byte at 178 + c.
+constexpr std::size_t kChannelWords[] = {100, 104, 88, 92, 96};   // PRF Cal, SON Cal, Tx F, Rx F, Slope
+constexpr std::size_t kSensorWords = 126;
+constexpr std::size_t kSensorStride = 24;
+constexpr std::size_t kAdLow = 178;
 
 } // namespace
 
@@ -65,6 +77,19 @@ void DeviceSubBottomProfilerProps::refreshAnalogSetup()
                                                        {f.spinBox_GainTilt, kTiltGain}};
     for (const auto& [box, at] : bytes)
         app::setIntValueNoSignals(box, b[at]);
+    app::setCheckedNoSignals(f.checkBox_HasMotor_2, b[kHasMotor] != 0);
+    app::setCurrentIndexNoSignals(f.comboBox_BoardRev, b[kBoardRevision]);
+    app::setCurrentIndexNoSignals(f.comboBox_TxVolts, b[kTxVolts]);
+    using Row = ProfilerPanelForm::TransmitReceiveRow;
+    for (std::size_t c = 0; c < 2; ++c) {
+        for (std::size_t r = 0; r < std::size(kChannelWords); ++r)
+            app::setIntValueNoSignals(f.transmitReceive[r][c], word(kChannelWords[r] + 2 * c));
+        for (std::size_t w = 0; w < 12; ++w) {
+            const std::size_t at = kSensorWords + kSensorStride * c + 2 * w;
+            app::setIntValueNoSignals(f.transmitReceive[Row::POfsA + w][c], int(std::int16_t(word(at))));
+        }
+        app::setIntValueNoSignals(f.transmitReceive[Row::ADLow][c], b[kAdLow + c]);
+    }
     m_refreshing = false;
 }
 

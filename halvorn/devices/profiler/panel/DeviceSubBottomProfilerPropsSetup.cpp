@@ -2,6 +2,8 @@
 // and the controls, edited on the digital working copy and sent by Apply.
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
 
+#include "devices/profiler/records/ReceiverFigures.h"
+
 #include "application/widgets/NoSignals.h"
 
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -118,7 +121,44 @@ void DeviceSubBottomProfilerProps::refreshDigitalSetup()
     app::setCheckedNoSignals(f.checkBox_DisableAutoComms, b.bytes[kAutoCommsDisabled] != 0);
     app::setCheckedNoSignals(f.checkBox_HasCOMV6, b.bytes[kNoComV6] == 0);
     app::setTextNoSignals(f.lineEdit_SerialNo, QString::number(fieldOf(b, kSerialNumber, 4)));
+    showReceiverFigures();
     m_refreshing = false;
+}
+
+// The figures follow from the transmitter as the spin boxes hold it, which
+// keep every setting within its range; they are shown only, the block keeps
+// what the head gave until the user edits it.
+void DeviceSubBottomProfilerProps::showReceiverFigures()
+{
+    auto& f = m_form;
+    sbp::TransmitterSettings tx;
+    tx.hfFrequency = std::uint32_t(f.spinBox_HFFreq->value());
+    tx.lfStart = std::uint8_t(f.spinBox_LFFreqStart->value());
+    tx.lfEnd = std::uint8_t(f.spinBox_LFFreqEnd->value());
+    tx.lfIncrement = std::uint8_t(std::max(1, f.spinBox_LFFreqInc->value()));
+    tx.lfLength = std::uint8_t(std::max(1, f.spinBox_LFFreqLen->value()));
+    m_macBlocks[0] = m_digSonUserCfg.bytes[kMacBlocks];
+    m_macBlocks[1] = m_digSonUserCfg.bytes[kMacBlocks + kChannelStride];
+    const int ch = channel();
+    const sbp::ReceiverFigures figures = sbp::receiverFigures(tx, m_macBlocks[0], m_macBlocks[1], ch);
+    app::setIntValueNoSignals(f.spinBox_FiltStartFreq, int(figures.filterStart));
+    app::setIntValueNoSignals(f.spinBox_FiltEndFreq, int(figures.filterEnd));
+    app::setIntValueNoSignals(f.spinBox_FiltLength, int(figures.filterLength));
+    // No filter length leaves the last figures; no MAC blocks gives none, there is nothing to divide by.
+    if (figures.filterLength == 0)
+        return;
+    if (!figures.sampling) {
+        for (QLineEdit* edit : {f.lineEdit_SampleRate, f.lineEdit_MACTaps, f.lineEdit_MACTime})
+            app::setTextNoSignals(edit, QString());
+        app::setTextNoSignals(f.lineEdit_MACBlocks, QString::number(0));
+        return;
+    }
+    const sbp::ReceiverSampling& s = *figures.sampling;
+    m_sampleRate[std::size_t(ch)] = s.sampleRate;
+    app::setTextNoSignals(f.lineEdit_SampleRate, s.sampleRateText());
+    app::setTextNoSignals(f.lineEdit_MACBlocks, QString::number(s.macBlocks));
+    app::setTextNoSignals(f.lineEdit_MACTaps, QString::number(s.macTaps()));
+    app::setTextNoSignals(f.lineEdit_MACTime, s.macTimeText());
 }
 
 // Either button: the working copy is reloaded, so an unapplied edit is dropped.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,7 +83,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items = {
 
 } // namespace
 
-void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
+void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* outer)
 {
     auto* channels = new QHBoxLayout;
     radioButton_ch1 = named<QRadioButton>(tab, "radioButton_ch1", QObject::tr("Channel 1"));
@@ -90,11 +91,22 @@ void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
     radioButton_ch2 = named<QRadioButton>(tab, "radioButton_ch2", QObject::tr("Channel 2"));
     channels->addWidget(radioButton_ch1);
     channels->addWidget(radioButton_ch2);
-    f->addRow(channels);
+    outer->addRow(channels);
+
+    stackedWidget_SetupComType = named<QStackedWidget>(tab, "stackedWidget_SetupComType");
+    pageComV7 = page("pageComV7");
+    setupComBoard(pageComV7);
+    pageChannels = page("pageChannels");
+    QWidget* const chan = pageChannels;
+    auto* f = formOf(chan);
+    f->setContentsMargins(0, 0, 0, 0);
+    stackedWidget_SetupComType->addWidget(pageComV7);
+    stackedWidget_SetupComType->addWidget(pageChannels);
+    outer->addRow(stackedWidget_SetupComType);
 
     const auto spinRow = [&](QSpinBox*& box, const char* name, const QString& label, int lo, int hi, int step,
                              int value, bool readOnly) {
-        box = spin(tab, name, lo, hi);
+        box = spin(chan, name, lo, hi);
         box->setSingleStep(step);
         box->setValue(value);
         box->setReadOnly(readOnly);
@@ -116,35 +128,112 @@ void ProfilerPanelForm::setupChannels(QWidget* tab, QFormLayout* f)
     spinRow(spinBox_FiltStartFreq, "spinBox_FiltStartFreq", QObject::tr("Start Frequency"), 0, 3000000, 1000, 0, true);
     spinRow(spinBox_FiltEndFreq, "spinBox_FiltEndFreq", QObject::tr("End Frequency"), 0, 3000000, 1000, 10000, true);
     spinRow(spinBox_FiltLength, "spinBox_FiltLength", QObject::tr("Filter Length"), 10, 100000, 10, 10000, true);
-    doubleSpinBox_FiltAlphaShading = dspin(tab, "doubleSpinBox_FiltAlphaShading", 0.0, 1.0, 0.01, 3);
+    doubleSpinBox_FiltAlphaShading = dspin(chan, "doubleSpinBox_FiltAlphaShading", 0.0, 1.0, 0.01, 3);
     doubleSpinBox_FiltAlphaShading->setValue(1.0);
     doubleSpinBox_FiltAlphaShading->setReadOnly(true);
     f->addRow(QObject::tr("Alpha Shading"), doubleSpinBox_FiltAlphaShading);
     for (auto [edit, name, label] : {std::tuple{&lineEdit_SampleRate, "lineEdit_SampleRate", QObject::tr("Sample Rate")},
+                                     std::tuple{&lineEdit_MACTaps, "lineEdit_MACTaps", QObject::tr("MAC Taps")},
+                                     std::tuple{&lineEdit_MACTime, "lineEdit_MACTime", QObject::tr("MAC Time")},
                                      std::tuple{&lineEdit_MACBlocks, "lineEdit_MACBlocks", QObject::tr("MAC Blocks")}}) {
-        *edit = named<QLineEdit>(tab, name);
+        *edit = named<QLineEdit>(chan, name);
         (*edit)->setReadOnly(true);
         (*edit)->setEnabled(false);
         f->addRow(label, *edit);
     }
     // Gain
-    comboBox_ADCGain = combo(tab, "comboBox_ADCGain", {"0", "2.9", "5.8", "11.8", "14.8", "17.5", "19.5"});
+    comboBox_ADCGain = combo(chan, "comboBox_ADCGain", {"0", "2.9", "5.8", "11.8", "14.8", "17.5", "19.5"});
     comboBox_ADCGain->setEnabled(false);
     f->addRow(QObject::tr("ADC Gain"), comboBox_ADCGain);
-    // Controls
+    stackedWidget_SetupComType->setCurrentWidget(pageChannels);
+
+    // Controls, below both views
     checkBox_DualFilter = named<QCheckBox>(tab, "checkBox_DualFilter", QObject::tr("Dual Filter"));
     checkBox_DualFilter->setEnabled(false);
     checkBox_HalfDuplex = named<QCheckBox>(tab, "checkBox_HalfDuplex", QObject::tr("Half Duplex"));
     checkBox_DisableAutoComms = named<QCheckBox>(tab, "checkBox_DisableAutoComms", QObject::tr("Disable AutoComms"));
     checkBox_DisableAutoComms->setEnabled(false);
+    checkBox_HasAttitude = named<QCheckBox>(tab, "checkBox_HasAttitude", QObject::tr("Has Attitude"));
+    checkBox_HasAttitude->setEnabled(false);
     checkBox_HasCOMV6 = named<QCheckBox>(tab, "checkBox_HasCOMV6", QObject::tr("Has COMV6/V7"));
     checkBox_HasCOMV6->setEnabled(false);
-    for (QCheckBox* b : {checkBox_DualFilter, checkBox_HalfDuplex, checkBox_DisableAutoComms, checkBox_HasCOMV6})
-        f->addRow(b);
+    for (QCheckBox* b : {checkBox_DualFilter, checkBox_HalfDuplex, checkBox_DisableAutoComms, checkBox_HasAttitude,
+                         checkBox_HasCOMV6})
+        outer->addRow(b);
+    groupBox_Info = named<QGroupBox>(tab, "groupBox_Info", QObject::tr("FPGA"));
+    auto* info = new QVBoxLayout(groupBox_Info);
+    lineEdit_Fpga = named<QLineEdit>(groupBox_Info, "lineEdit_Fpga");
+    lineEdit_Fpga->setReadOnly(true);
+    lineEdit_Fpga->setEnabled(false);
+    info->addWidget(lineEdit_Fpga);
+    outer->addRow(groupBox_Info);
+}
+
+void ProfilerPanelForm::setupComBoard(QWidget* board)
+{
+    auto* v = new QVBoxLayout(board);
+    v->setContentsMargins(0, 0, 0, 0);
+    const auto field = [](QWidget* parent, const QString& name, bool readOnly, int height) {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setObjectName(name);
+        edit->setReadOnly(readOnly);
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setMaximumHeight(height);
+        return edit;
+    };
+    const auto dotted = [](QWidget* parent, auto& edits, const auto& make) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(1);
+        for (std::size_t i = 0; i < edits.size(); ++i) {
+            if (i)
+                row->addWidget(new QLabel(QStringLiteral("."), parent));
+            edits[i] = make(i);
+            row->addWidget(edits[i]);
+        }
+        return row;
+    };
+    auto* lan = named<QGroupBox>(board, "groupBox_LAN", QObject::tr("LAN"));
+    auto* lf = formOf(lan);
+    plainTextEdit_LanMode = field(lan, QStringLiteral("plainTextEdit_LanMode"), true, 22);
+    plainTextEdit_LanMode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lf->addRow(QObject::tr("LAN Mode"), plainTextEdit_LanMode);
+    // The address reads left to right as IP4 . IP3 . IP2 . IP1; only its octets are editable.
+    std::array<QPlainTextEdit*, 4> ipLeftToRight{};
+    lf->addRow(QObject::tr("IP Address"), dotted(lan, ipLeftToRight, [&](std::size_t i) {
+                   return field(lan, QStringLiteral("plainTextEdit_IP%1").arg(4 - i), false, 24);
+               }));
+    for (std::size_t i = 0; i < 4; ++i)
+        plainTextEdit_IP[3 - i] = ipLeftToRight[i];
+    lf->addRow(QObject::tr("MAC Address"), dotted(lan, plainTextEdit_MAC, [&](std::size_t i) {
+                   return field(lan, QStringLiteral("plainTextEdit_MAC%1").arg(i + 1), true, 24);
+               }));
+    v->addWidget(lan);
+    auto* aux = named<QGroupBox>(board, "groupBox_AuxMode", QObject::tr("Aux Port Mode"));
+    aux->setMinimumHeight(34);
+    auto* ah = new QHBoxLayout(aux);
+    radioButton_AuxOn = named<QRadioButton>(aux, "radioButton_AuxOn", QObject::tr("On"));
+    radioButton_AuxOff = named<QRadioButton>(aux, "radioButton_AuxOff", QObject::tr("Off"));
+    ah->addWidget(radioButton_AuxOn);
+    ah->addWidget(radioButton_AuxOff);
+    ah->addStretch();
+    v->addWidget(aux);
+    auto* ids = named<QGroupBox>(board, "groupBox_BoardIDs", QObject::tr("Board IDs"));
+    auto* idf = formOf(ids);
+    const QString boards[] = {QObject::tr("CPU"), QObject::tr("PSU"), QObject::tr("COM"), QObject::tr("SOAP")};
+    for (std::size_t i = 0; i < plainTextEdit_brdType.size(); ++i) {
+        plainTextEdit_brdType[i] = field(ids, QStringLiteral("plainTextEdit_brdType%1").arg(i + 1), true, 22);
+        idf->addRow(boards[i], plainTextEdit_brdType[i]);
+    }
+    v->addWidget(ids);
+    v->addStretch();
 }
 
 void ProfilerPanelForm::setupAnalog(QWidget* tab, QFormLayout* f)
 {
+    checkBox_HasMotor_2 = named<QCheckBox>(tab, "checkBox_HasMotor_2", QObject::tr("Has Motor"));
+    checkBox_HasMotor_2->setEnabled(false);
+    f->addRow(checkBox_HasMotor_2);
     checkBox_HasAuxOrCompass = named<QCheckBox>(tab, "checkBox_HasAuxOrCompass", QObject::tr("Has Aux or Compass"));
     checkBox_HalfDuplex_2 = named<QCheckBox>(tab, "checkBox_HalfDuplex_2", QObject::tr("Half Duplex"));
     checkBox_AuxComm1Sec = named<QCheckBox>(tab, "checkBox_AuxComm1Sec", QObject::tr("Aux Comm 1 Sec Rate"));
@@ -174,6 +263,50 @@ void ProfilerPanelForm::setupAnalog(QWidget* tab, QFormLayout* f)
         (*box)->setReadOnly(true);
         f->addRow(label, *box);
     }
+    comboBox_TxVolts = combo(tab, "comboBox_TxVolts", {"48V", "12V", "18V", "24V", "36V"});
+    comboBox_TxVolts->setEnabled(false);
+    f->addRow(QObject::tr("TxVolts"), comboBox_TxVolts);
+    comboBox_BoardRev = combo(tab, "comboBox_BoardRev",
+                              {"DF3", "BG3", "BG4", "TM4", "DF4", "DF4-MTB", "DF5", "DF5-DAP", "OEM"});
+    comboBox_BoardRev->setEnabled(false);
+    f->addRow(QObject::tr("Board Rev"), comboBox_BoardRev);
+    setupTransmitReceive(tab, f);
+}
+
+void ProfilerPanelForm::setupTransmitReceive(QWidget* tab, QFormLayout* f)
+{
+    auto* table = named<QGroupBox>(tab, "groupBox_TransmitReceive", QObject::tr("Transmit / Receive"));
+    auto* grid = new QGridLayout(table);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(QObject::tr("Chan 0"), table), 0, 1);
+    grid->addWidget(new QLabel(QObject::tr("Chan 1"), table), 0, 2);
+    struct Row {
+        const char* box;   // without the channel digit
+        const char* label;
+        int minimum, maximum;
+    };
+    static constexpr Row rows[kTransmitReceiveRows] = {
+        {"spinBox_PRFCal", "PRF Cal", 0, 65536}, {"spinBox_SONCal", "SON Cal", 0, 65536},
+        {"spinBox_TxF", "Tx F", 0, 3000},        {"spinBox_RxF", "Rx F", 0, 3000},
+        {"spinBox_Slope", "Slope", 0, 255},      {"spinBox_POfsA", "POfs A", -6399, 6399},
+        {"spinBox_TOfsA", "TOfs A", -6399, 6399}, {"spinBox_TypeA", "Type A", 0, 255},
+        {"spinBox_GainA", "Gain A", 0, 255},     {"spinBox_HBmA", "HBm A", 0, 6400},
+        {"spinBox_VBmA", "VBm A", 0, 6400},      {"spinBox_POfsB", "POfs B", -6399, 6399},
+        {"spinBox_TOfsB", "TOfs B", -6399, 6399}, {"spinBox_TypeB", "Type B", 0, 255},
+        {"spinBox_GainB", "Gain B", 0, 255},     {"spinBox_HBmB", "HBm B", 0, 6400},
+        {"spinBox_VBmB", "VBm B", 0, 6400},      {"spinBox_ADLow", "AdLow", 0, 255}};
+    for (int r = 0; r < kTransmitReceiveRows; ++r) {
+        grid->addWidget(new QLabel(QObject::tr(rows[r].label), table), r + 1, 0);
+        for (int channel = 0; channel < 2; ++channel) {
+            const QByteArray name = QByteArray(rows[r].box) + QByteArray::number(channel);
+            QSpinBox* box = spin(table, name.constData(), rows[r].minimum, rows[r].maximum);
+            box->setFixedWidth(50);
+            box->setReadOnly(true);
+            transmitReceive[std::size_t(r)][std::size_t(channel)] = box;
+            grid->addWidget(box, r + 1, 1 + channel);
+        }
+    }
+    f->addRow(table);
 }
 
 void ProfilerPanelForm::setupUi(QWidget* panel)
@@ -379,6 +512,10 @@ void ProfilerPanelForm::setupUi(QWidget* panel)
         a->addRow(QObject::tr("Mode"), comboBox_AuxMode);
         comboBox_AuxBaudRate = combo(groupBox_AuxPorts, "comboBox_AuxBaudRate");
         a->addRow(QObject::tr("Baud Rate"), comboBox_AuxBaudRate);
+        label_AuxRate = named<QLabel>(groupBox_AuxPorts, "label_AuxRate", QObject::tr("Aux Rate"));
+        spinBox_AuxRate = spin(groupBox_AuxPorts, "spinBox_AuxRate", 0, 65535);
+        spinBox_AuxRate->setSuffix(QStringLiteral(" ms"));
+        a->addRow(label_AuxRate, spinBox_AuxRate);
         v->addWidget(groupBox_AuxPorts);
         pushButton_ApplyChanges_2 = named<QPushButton>(tabIO, "pushButton_ApplyChanges_2", QObject::tr("Apply"));
         pushButton_ApplyChanges_2->setEnabled(false);

@@ -3,6 +3,8 @@
 // panel's slots expect (on_<object>_<signal>, connected by name). The form
 // only builds and names them; all behaviour is the panel's.
 
+#include <array>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -108,16 +110,34 @@ struct ProfilerPanelForm {
     QDoubleSpinBox* doubleSpinBox_FiltAlphaShading = nullptr;
     QLineEdit* lineEdit_SampleRate = nullptr;
     QLineEdit* lineEdit_MACBlocks = nullptr;
+    QLineEdit* lineEdit_MACTaps = nullptr;
+    QLineEdit* lineEdit_MACTime = nullptr;
     QComboBox* comboBox_ADCGain = nullptr;
     QCheckBox* checkBox_DualFilter = nullptr;
     QCheckBox* checkBox_HalfDuplex = nullptr;
     QCheckBox* checkBox_DisableAutoComms = nullptr;
     QCheckBox* checkBox_HasCOMV6 = nullptr;
+    QCheckBox* checkBox_HasAttitude = nullptr;
+    QGroupBox* groupBox_Info = nullptr;
+    QLineEdit* lineEdit_Fpga = nullptr;
+    // The digital Setup page's two views: the communication board and the channels.
+    QStackedWidget* stackedWidget_SetupComType = nullptr;
+    QWidget* pageComV7 = nullptr;
+    QWidget* pageChannels = nullptr;
+    QPlainTextEdit* plainTextEdit_LanMode = nullptr;
+    std::array<QPlainTextEdit*, 4> plainTextEdit_IP{};       // IP1 to IP4
+    std::array<QPlainTextEdit*, 6> plainTextEdit_MAC{};      // MAC1 to MAC6
+    std::array<QPlainTextEdit*, 4> plainTextEdit_brdType{};  // CPU, PSU, COM, SOAP
+    QRadioButton* radioButton_AuxOn = nullptr;
+    QRadioButton* radioButton_AuxOff = nullptr;
     QToolButton* toolButton_LoadDigConfig = nullptr;
     QToolButton* toolButton_SaveDigConfig = nullptr;
     QPushButton* pushButton_ApplyChanges = nullptr;
     QLabel* label_ProgramStatus_3 = nullptr;
     QProgressBar* progressBar_ProgramStatus_3 = nullptr;
+    QCheckBox* checkBox_HasMotor_2 = nullptr;
+    QComboBox* comboBox_BoardRev = nullptr;
+    QComboBox* comboBox_TxVolts = nullptr;
     QCheckBox* checkBox_HasAuxOrCompass = nullptr;
     QCheckBox* checkBox_HalfDuplex_2 = nullptr;
     QCheckBox* checkBox_AuxComm1Sec = nullptr;
@@ -135,6 +155,12 @@ struct ProfilerPanelForm {
     QSpinBox* spinBox_CFEnd = nullptr;
     QSpinBox* spinBox_CFOpCycles = nullptr;
     QPushButton* pushButton_ApplyChanges_3 = nullptr;
+    // The analog head's transmit and receive table, a row per quantity, a column per channel.
+    enum TransmitReceiveRow {
+        PRFCal, SONCal, TxF, RxF, Slope, POfsA, TOfsA, TypeA, GainA, HBmA, VBmA,
+        POfsB, TOfsB, TypeB, GainB, HBmB, VBmB, ADLow, kTransmitReceiveRows
+    };
+    std::array<std::array<QSpinBox*, 2>, kTransmitReceiveRows> transmitReceive{};
 
     // IO
     QGroupBox* groupBox_MainPort = nullptr;
@@ -143,6 +169,8 @@ struct ProfilerPanelForm {
     QComboBox* comboBox_AuxMode = nullptr;
     QGroupBox* groupBox_AuxPorts = nullptr;
     QComboBox* comboBox_AuxBaudRate = nullptr;
+    QLabel* label_AuxRate = nullptr;
+    QSpinBox* spinBox_AuxRate = nullptr;
     QPushButton* pushButton_ApplyChanges_2 = nullptr;
 
     // Display
@@ -178,6 +206,9 @@ private:
     void setupChannels(QWidget* page, QFormLayout* form);
     // The analog head's controls, motors and CF cycle on its Setup page.
     void setupAnalog(QWidget* page, QFormLayout* form);
+    // The communication board's view: LAN, aux port mode and board identities.
+    void setupComBoard(QWidget* page);
+    void setupTransmitReceive(QWidget* page, QFormLayout* form);
 };
 
 } // namespace gui

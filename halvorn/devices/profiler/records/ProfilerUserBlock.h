@@ -19,6 +19,7 @@ struct DigSonPsbpUserCfg {
     static constexpr std::size_t kSize = mechsonar::kProfilerDigitalUserBlockSize;
     static constexpr std::size_t kMainPortMode = 153;
     static constexpr std::size_t kAuxBaudCode = 36;
+    static constexpr std::size_t kAuxRate = 156;   // milliseconds, 16 bits
     std::array<std::uint8_t, kSize> bytes{};
 
     DigSonPsbpUserCfg();

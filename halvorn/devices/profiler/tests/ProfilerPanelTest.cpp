@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include "application/testsupport/TypeInto.h"
 
@@ -619,12 +621,13 @@ TEST_F(ProfilerPanel, TheSetupPageShowsEachChannelAndAppliesTheEditedBlockWholeT
         EXPECT_DOUBLE_EQ(f.doubleSpinBox_FiltAlphaShading->value(), s.alpha);
         EXPECT_EQ(f.lineEdit_SampleRate->text(), s.sampleRate);
     };
-    expectShown({60, 20000, 100, -5, 2, 0.123, "400000"});
+    // The filter band and sample rate follow from the transmitter (HF 12000, LF 2 to 9), not the stored fields.
+    expectShown({60, 3000, 100, -5, 2, 0.123, "20480 Hz"});
     EXPECT_EQ(f.spinBox_HFFreq->value(), 12000);
     EXPECT_EQ(f.spinBox_LFFreqLen->value(), 40);
     clickBox(f.radioButton_ch2);
     ASSERT_TRUE(f.radioButton_ch2->isChecked());
-    expectShown({75, 30000, 150, -6, 3, 0.5, "500000"});
+    expectShown({75, 3000, 150, -6, 3, 0.5, "25600 Hz"});
     EXPECT_EQ(f.spinBox_HFFreq->value(), 12000) << "one transmitter for both channels";
     EXPECT_FALSE(f.pushButton_ApplyChanges->isEnabled());
 
@@ -842,4 +845,198 @@ TEST_F(ProfilerPanel, AFixedPositionIsEnteredAsEastingNorthingAndZoneInAUtmProje
     typeInto(f.lineEdit_MGRSZone, "33H");
     EXPECT_NEAR(model->settings().fixedPosition.longitude(), 18.4 - 6.0, 1e-3);
     EXPECT_NEAR(model->settings().fixedPosition.latitude(), before.latitude(), 1e-3);
+}
+
+// The receiver's filter band and length, sample rate and MAC figures follow
+// from the transmitter as the user edits it, for the channel chosen; the
+// head's block (HF 12000 Hz, LF 2 to 9, MAC blocks 4 and 5) gives the start.
+TEST_F(ProfilerPanel, TheSetupPageDerivesTheReceiversFiguresFromTheTransmitterForEachChannel)
+{
+    ASSERT_NO_FATAL_FAILURE(showDigitalBlock());
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabSetup);
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        int filterLength;
+        const char *rate, *taps, *time, *blocks;
+    };
+    const Step steps[] = {
+        {"as the head gave it: LF increment 3, length 40", [] {}, 100000, "20480 Hz", "2048", "100000 us", "4"},
+        {"increment 7: the taps capped at 512 per block", [&] { typeInto(f.spinBox_LFFreqInc, "7"); }, 73333,
+         "27923 Hz", "2048", "73344.6 us", "4"},
+        {"length 1: fewer taps than the cap", [&] { typeInto(f.spinBox_LFFreqLen, "1"); }, 1833, "463768 Hz", "848",
+         "1828.5 us", "4"},
+        {"the second channel, with its own block count, reloaded from the head",
+         [&] { clickBox(f.radioButton_ch2); }, 100000, "25600 Hz", "2560", "100000 us", "5"},
+        {"the second channel at increment 7 and length 1",
+         [&] {
+             typeInto(f.spinBox_LFFreqInc, "7");
+             typeInto(f.spinBox_LFFreqLen, "1");
+         },
+         1833, "520325 Hz", "950", "1825.78 us", "5"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
+        EXPECT_EQ(f.spinBox_FiltStartFreq->value(), 3000);
+        EXPECT_EQ(f.spinBox_FiltEndFreq->value(), 666);
+        EXPECT_EQ(f.spinBox_FiltLength->value(), step.filterLength);
+        EXPECT_EQ(f.lineEdit_SampleRate->text(), step.rate);
+        EXPECT_EQ(f.lineEdit_MACTaps->text(), step.taps);
+        EXPECT_EQ(f.lineEdit_MACTime->text(), step.time);
+        EXPECT_EQ(f.lineEdit_MACBlocks->text(), step.blocks);
+    }
+    EXPECT_EQ(f.stackedWidget_SetupComType->currentWidget(), f.pageChannels) << "the channels' view is the one shown";
+
+    // A loaded block without MAC blocks has no rate to derive: the fields are emptied, nothing divides by 0.
+    clickBox(f.radioButton_ch1);
+    QByteArray file(reinterpret_cast<const char*>(model->digSonUserConfig().bytes.data()), 216);
+    file.append(QByteArray(34, '\0'));
+    file[6] = 16;   // another node's block replaces the working copy
+    file[67] = 0;
+    QTemporaryDir dir;
+    const QString name = dir.filePath("noblocks.UserBBCfg");
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    DeviceSubBottomProfilerProps::Asks asks;
+    asks.openName = [&](const QString&) { return name; };
+    DeviceSubBottomProfilerProps::setAsks(asks);
+    QTest::mouseClick(f.toolButton_LoadDigConfig, Qt::LeftButton);
+    EXPECT_EQ(panel->digitalWorkingCopy().bytes[67], 0);
+    EXPECT_EQ(f.lineEdit_MACBlocks->text(), "0");
+    for (QLineEdit* edit : {f.lineEdit_SampleRate, f.lineEdit_MACTaps, f.lineEdit_MACTime})
+        EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+    EXPECT_TRUE(f.pushButton_ApplyChanges->isEnabled()) << "the loaded block is an unapplied change";
+}
+
+// The head's version replies as the panel shows them: byte 8 of the version
+// (0x21) and the FPGA reply's bytes (0x40 + i from byte 8). An analog head's
+// firmware text also names the FPGA.
+class ProfilerVersionTexts : public ProfilerPanel {
+protected:
+    void expectTexts(scanheadsim::HeadKind kind, const QString& firmware)
+    {
+        head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode), kind);
+        openPanel();
+        // A transmitting head is brought online and reports its versions.
+        model->getStatus().setTransmitting(true);
+        ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+        head->sendAliveFlags(0x80);
+        const ProfilerPanelForm& f = panel->form();
+        ASSERT_TRUE(arrives([&] {
+            return model->fpgaVersionReceived() && (model->sonUserReceived() || model->digSonUserReceived())
+                   && !f.lineEdit_Fpga->text().isEmpty();
+        }));
+        EXPECT_EQ(f.lineEdit_FirmwareVersionSonar->text(), firmware);
+        EXPECT_EQ(f.lineEdit_Fpga->text(), "OK, UC=4d4c4b4a ID=[64:49]");
+        EXPECT_EQ(f.spinBox_DeviceNode->value(), kHeadNode);
+    }
+};
+
+TEST_F(ProfilerVersionTexts, OfADigitalHead) { expectTexts(scanheadsim::HeadKind::ProfilerDigital, "S33"); }
+TEST_F(ProfilerVersionTexts, OfAnAnalogHead) { expectTexts(scanheadsim::HeadKind::ProfilerAnalog, "S33 F73[40]"); }
+
+// An analog head's Setup page shows its transmit and receive table, motor,
+// board and voltage; its IO page shows its fixed ports, whose rates edit the
+// analog block that the Setup page's Apply sends.
+TEST_F(ProfilerPanel, AnAnalogHeadShowsItsTransmitReceiveTableAndItsFixedPorts)
+{
+    head = std::make_unique<scanheadsim::ScanHeadSim>(line.masterFd(), static_cast<std::uint8_t>(kHeadNode),
+                                                       scanheadsim::HeadKind::ProfilerAnalog);
+    openPanel();
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    head->sendAliveFlags(0x80);
+    const ProfilerPanelForm& f = panel->form();
+    ASSERT_TRUE(arrives([&] { return panel->analogHead(); }));
+    showTab(f.tabSetupV5);
+    using Row = ProfilerPanelForm::TransmitReceiveRow;
+    struct Cell {
+        Row row;
+        int channel, value;
+    };
+    const Cell cells[] = {{Row::PRFCal, 0, 50000},
+                          {Row::PRFCal, 1, 50001},
+                          {Row::SONCal, 1, 1201},
+                          {Row::TxF, 0, scanheadsim::kProfilerLfTxKHz},
+                          {Row::TxF, 1, scanheadsim::kProfilerHfTxKHz},
+                          {Row::RxF, 1, scanheadsim::kProfilerHfRxKHz},
+                          {Row::Slope, 0, 90},
+                          {Row::POfsA, 0, -100},
+                          {Row::TOfsA, 1, -201},
+                          {Row::TypeA, 0, 30},
+                          {Row::POfsB, 1, -701},
+                          {Row::VBmB, 1, 121},
+                          {Row::ADLow, 1, 21}};
+    for (const Cell& cell : cells)
+        EXPECT_EQ(f.transmitReceive[cell.row][std::size_t(cell.channel)]->value(), cell.value)
+            << f.transmitReceive[cell.row][std::size_t(cell.channel)]->objectName().toStdString();
+    EXPECT_TRUE(f.checkBox_HasMotor_2->isChecked());
+    EXPECT_EQ(f.comboBox_BoardRev->currentText(), "DF5");
+    EXPECT_EQ(f.comboBox_TxVolts->currentText(), "24V");
+
+    // The head's block: ArcNet code 4 at 14, serial code 7 at 24, aux code 3 at 36.
+    showTab(f.tabIO);
+    const auto items = [](QComboBox* box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(items(f.comboBox_MainPortMode), QStringList({"Serial (Async 0)", "ArcNet"}));
+    EXPECT_EQ(f.comboBox_MainPortMode->currentText(), "ArcNet");
+    EXPECT_EQ(f.comboBox_MainBaudRate->currentText(), "156");
+    EXPECT_EQ(items(f.comboBox_AuxMode), QStringList({"Serial (Async 1)"}));
+    EXPECT_EQ(f.comboBox_AuxBaudRate->currentText(), "9600");
+    EXPECT_FALSE(f.spinBox_AuxRate->isVisible());
+    EXPECT_FALSE(f.groupBox_MainPort->isEnabled()) << "the port groups open only for a digital block";
+
+    f.comboBox_MainBaudRate->setCurrentIndex(2);   // 78 kbit/s
+    f.comboBox_MainPortMode->setCurrentIndex(0);
+    EXPECT_EQ(f.comboBox_MainBaudRate->currentText(), "115200") << "the serial rate the block holds";
+    f.comboBox_MainBaudRate->setCurrentIndex(1);   // 19200
+    f.comboBox_AuxBaudRate->setCurrentIndex(3);    // 38400
+    EXPECT_EQ(panel->digitalWorkingCopy(), model->digSonUserConfig()) << "the digital copy is not touched";
+
+    showTab(f.tabSetupV5);
+    ASSERT_TRUE(f.pushButton_ApplyChanges_3->isEnabled());
+    const std::vector<std::uint8_t> sent = applyConfirmed(f.pushButton_ApplyChanges_3);
+    ASSERT_EQ(sent.size(), 186u);
+    EXPECT_EQ(sent[14] | sent[15] << 8, 5);
+    EXPECT_EQ(sent[24] | sent[25] << 8, 4);
+    EXPECT_EQ(sent[36] | sent[37] << 8, 5);
+    EXPECT_EQ(sent[153], head->userBlock()[153]) << "an analog head's port mode is not stored";
+
+    // A panel opened later shows the same page.
+    ASSERT_TRUE(arrives([&] { return model->sonUserConfig().bytes[24] == 4; }));
+    panel.reset();
+    openPanel();
+    const ProfilerPanelForm& again = panel->form();
+    EXPECT_GE(again.tabWidget->indexOf(again.tabSetupV5), 0);
+    EXPECT_LT(again.tabWidget->indexOf(again.tabSetup), 0);
+    EXPECT_EQ(again.transmitReceive[Row::PRFCal][1]->value(), 50001);
+    EXPECT_EQ(again.comboBox_MainPortMode->currentText(), "ArcNet");
+}
+
+TEST_F(ProfilerPanelAmongDevices, ARenamedGpsUnitKeepsItsPlaceInTheSourceListAndStaysTheSource)
+{
+    ASSERT_NO_FATAL_FAILURE(bringHeadAlive());
+    model->onDeviceAdded();
+    openPanel();
+    const ProfilerPanelForm& f = panel->form();
+    showTab(f.tabPosition);
+    f.comboBox_UseGPS->setFocus();
+    QTest::keyClick(f.comboBox_UseGPS, Qt::Key_End);
+    ASSERT_EQ(f.comboBox_UseGPS->currentText(), "GPS - Bravo");
+
+    others[2]->setLabel("GPS - Charlie");
+    QStringList items;
+    for (int i = 0; i < f.comboBox_UseGPS->count(); ++i)
+        items << f.comboBox_UseGPS->itemText(i);
+    EXPECT_EQ(items, QStringList({"None", "Default", "GPS - Bow", "GPS - Charlie"}));
+    EXPECT_EQ(f.comboBox_UseGPS->currentText(), "GPS - Charlie");
+    EXPECT_EQ(model->settings().gpsSource, "Charlie");
+    ASSERT_TRUE(arrives([&] { return configText(mechsonar::kTextSlot) == "Charlie"; }));
 }
