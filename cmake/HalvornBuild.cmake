@@ -38,12 +38,14 @@ if(HALVORN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# lld links the tree's hundreds of test programs in about a quarter of the
-# time of the default linker, with the same output.
+# lld links the tree's hundreds of test programs in under half the CPU time
+# of the default linker. One thread each: the build already runs as many
+# links and compiles side by side as it has processors, and lld's threads
+# would cost half as much CPU again for the same (byte-identical) program.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld HALVORN_HAVE_LLD)
 if(HALVORN_HAVE_LLD)
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld LINKER:--threads=1)
 else()
   message(WARNING "lld not found (package lld): linking with the default linker, several times slower")
 endif()
