@@ -38,6 +38,26 @@ if(HALVORN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# lld links the tree's hundreds of test programs in under half the CPU time
+# of the default linker. One thread each: the build already runs as many
+# links and compiles side by side as it has processors, and lld's threads
+# would cost half as much CPU again for the same (byte-identical) program.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld HALVORN_HAVE_LLD)
+if(HALVORN_HAVE_LLD)
+  add_link_options(-fuse-ld=lld LINKER:--threads=1)
+else()
+  message(WARNING "lld not found (package lld): linking with the default linker, several times slower")
+endif()
+# The sanitizer flavours' programs are only ever run by the test stage: linked
+# as fixed-address executables they drop most of their dynamic relocations,
+# which take a third of each program's size and much of its link time. The
+# objects stay position-independent, as Qt's reduced relocations need, and
+# the release flavour stays a position-independent executable.
+if(HALVORN_SANITIZE OR HALVORN_TSAN)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
+endif()
+
 # Libraries we ship keep their symbols private unless exported on purpose.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)

@@ -28,6 +28,8 @@ PACKAGES=(
   libsecret-1-dev gnome-keyring libsecret-tools dbus-daemon dbus-bin
   # fuzzing: clang and its runtime libraries, libFuzzer among them
   clang libclang-rt-14-dev
+  # the linker (cmake/HalvornBuild.cmake)
+  lld
   # tests and measuring
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools poppler-utils
   # the navigation library's signal-processing layer is checked against SciPy
