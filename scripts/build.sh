@@ -28,6 +28,10 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"
 # Paths relative to the clone, so other clones and worktrees share hits.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# The test, ThreadSanitizer and release flavours together outgrow ccache's
+# 5 GB default, and a cache that evicts one flavour to fit another makes every
+# warm run partly cold.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-12G}"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja "${OPTIONS[@]}" >/dev/null
 # HALVORN_JOBS lowers the parallelism when several builds share the machine.
 cmake --build "$BUILD" ${TARGETS:+--target "${TARGETS[@]}"} -- -j"${HALVORN_JOBS:-$(nproc)}"
