@@ -5,6 +5,7 @@
 #include "opengl/render/GLContext.h"
 #include "opengl/scene/Icosphere.h"
 #include "opengl/scene/Lights.h"
+#include "opengl/scene/MarkerMeshes.h"
 #include "opengl/scene/Material.h"
 #include "opengl/scene/MeshArrays.h"
 #include "opengl/scene/Solids.h"
@@ -25,9 +26,10 @@ namespace {
 
 constexpr unsigned kSphereSubdivision = 2;   // 320 faces
 constexpr unsigned kDisplaySubdivision = 5;
-// The ground lies below the sensor, wide enough to catch its shadow.
+// The ground lies below the sensor and catches its shadow.
 constexpr float kGroundLevel = -1.2f;
-constexpr float kGroundRadius = 6.0f;
+// The ground's texture is read from this unit.
+constexpr GLint kGroundTextureUnit = 1;
 constexpr double kCalibrationDistance = 2.8;
 constexpr double kMeasurementDistance = 4.2;
 // In the 2-D calibration view the sensor is shown nearly level.
@@ -213,16 +215,14 @@ void Compass3DRenderer::initialiseGL(GLContext& gl)
         m_zArrow = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Z, 0.2f, 0.002f, 0.3f, 1.9f));
         m_yArrow = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Y, 0.2f, 0.002f, 0.3f, 1.65f));
         m_torus = std::make_unique<Torus>(gl);
+        m_crosshair = std::make_unique<Crosshair>(gl, MeshAxis::X, 0.2f, 0.2f, 1.1f, 255, 0, 255);
         m_colourResetPending = true;
     }
     if (!m_displaySphere) {
         m_displaySphere = std::make_unique<Icosphere>(gl, kDisplaySubdivision);
         m_zShaft = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Z, 0.06f, 0.06f, 0.6f, 1.4f));
         m_yShaft = std::make_unique<Cylinder>(gl, arrowParams(MeshAxis::Y, 0.06f, 0.06f, 0.3f, 1.25f));
-        CylinderParams ground = arrowParams(MeshAxis::Y, kGroundRadius, kGroundRadius, 0.02f, kGroundLevel);
-        ground.sectorCount = 64;
-        ground.smooth = false;
-        m_ground = std::make_unique<Cylinder>(gl, ground);
+        m_ground = std::make_unique<Surface>(gl, kGroundLevel);
         m_light = std::make_unique<DirectionalLight>(gl);
     }
     m_materialProgram = ShaderMgr::getProgram(QStringLiteral("scene_material_objects"), gl);
@@ -242,6 +242,21 @@ void Compass3DRenderer::initialiseGL(GLContext& gl)
         m_lit.lightDirection = at("directionalLight.direction");
         m_lit.eye = at("eyePosition");
         m_lit.shadowMap = at("directionalShadowMap");
+    }
+    m_textureProgram = ShaderMgr::getProgram(QStringLiteral("scene_texture_objects"), gl);
+    if (m_textureProgram != 0) {
+        const auto at = [&](const char* name) { return gl->glGetUniformLocation(m_textureProgram, name); };
+        m_textured.model = at("model");
+        m_textured.view = at("view");
+        m_textured.projection = at("projection");
+        m_textured.lightSpace = at("dirLightSpaceMatrix");
+        m_textured.lightAmbient = at("directionalLight.base.ambient");
+        m_textured.lightDiffuse = at("directionalLight.base.diffuse");
+        m_textured.lightSpecular = at("directionalLight.base.specular");
+        m_textured.lightDirection = at("directionalLight.direction");
+        m_textured.shadowMap = at("directionalShadowMap");
+        m_textured.eye = at("eyePosition");
+        m_textured.texture = at("theTexture");
     }
     m_shadowProgram = ShaderMgr::getProgram(QStringLiteral("scene_directional_shadow_map"), gl);
     if (m_shadowProgram != 0) {
@@ -295,6 +310,9 @@ void Compass3DRenderer::paintGL(GLContext& gl)
             m_sphere->draw_wireframe(gl);
         else
             m_ring->draw_wireframe(gl);
+        gl->glUniformMatrix4fv(m_modelAt, 1, GL_FALSE, m_fixedModel.constData());
+        colour(1.0f, 0.0f, 1.0f);
+        m_crosshair->draw(gl, GL_TRUE);
         if (m_facesProgram != 0) {
             // Unmarked faces blue, first pass yellow, covered twice green.
             gl->glUseProgram(m_facesProgram);
@@ -327,6 +345,9 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
         return false;
     ShadowMap& shadowMap = *m_light->getShadowMapPtr();
     const QMatrix4x4 lightSpace = m_light->getLightSpaceMatrix();
+    // The lit pass goes back to the target the paint began on, which need not be the surface's own.
+    GLint target = 0;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     struct Part {
         Mesh* mesh;
         bool fixed;
@@ -334,8 +355,7 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
     };
     const Part parts[] = {{m_displaySphere.get(), false, pearl}, {m_zArrow.get(), false, ruby},
                           {m_zShaft.get(), false, ruby},         {m_yArrow.get(), false, jade},
-                          {m_yShaft.get(), false, jade},         {m_torus.get(), false, gold},
-                          {m_ground.get(), true, white_plastic}};
+                          {m_yShaft.get(), false, jade},         {m_torus.get(), false, gold}};
 
     // The depth of everything as the light sees it.
     gl->glUseProgram(m_shadowProgram);
@@ -347,7 +367,9 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
         gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, model.constData());
         part.mesh->draw(gl);
     }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, gl.m_context->defaultFramebufferObject());
+    gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, m_fixedModel.constData());
+    m_ground->draw(gl);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     gl->glViewport(0, 0, gl.m_width, gl.m_height);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -376,10 +398,34 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
         gl->glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, model.constData());
         part.mesh->draw(gl);
     }
+    drawGround(gl, view, eye, lightSpace);
+    gl->glActiveTexture(GL_TEXTURE0 + kGroundTextureUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0 + DirectionalShadowMap::DIRECTIONAL_SHADOW_MAP_TEXTURE_UNIT);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);
     return true;
+}
+
+void Compass3DRenderer::drawGround(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye,
+                                   const QMatrix4x4& lightSpace)
+{
+    if (m_textureProgram == 0)
+        return;
+    gl->glUseProgram(m_textureProgram);
+    gl->glUniformMatrix4fv(m_textured.model, 1, GL_FALSE, m_fixedModel.constData());
+    gl->glUniformMatrix4fv(m_textured.view, 1, GL_FALSE, view.constData());
+    gl->glUniformMatrix4fv(m_textured.projection, 1, GL_FALSE, m_projection.constData());
+    gl->glUniformMatrix4fv(m_textured.lightSpace, 1, GL_FALSE, lightSpace.constData());
+    const auto vec3 = [&](GLint at, const QVector3D& v) { gl->glUniform3f(at, v.x(), v.y(), v.z()); };
+    vec3(m_textured.lightAmbient, m_light->getAmbient());
+    vec3(m_textured.lightDiffuse, m_light->getDiffuse());
+    vec3(m_textured.lightSpecular, m_light->getSpecular());
+    vec3(m_textured.lightDirection, m_light->getDirection());
+    vec3(m_textured.eye, eye);
+    gl->glUniform1i(m_textured.shadowMap, GLint(DirectionalShadowMap::DIRECTIONAL_SHADOW_MAP_TEXTURE_UNIT));
+    gl->glUniform1i(m_textured.texture, kGroundTextureUnit);
+    m_ground->draw(gl);
 }
 
 void Compass3DRenderer::notePaint()
@@ -422,9 +468,10 @@ void Compass3DRenderer::cleanup(GLContext& gl)
         m_light->cleanup(gl);
     m_materialProgram = 0;
     m_shadowProgram = 0;
+    m_textureProgram = 0;
     for (Mesh* mesh : std::initializer_list<Mesh*>{m_displaySphere.get(), m_zShaft.get(), m_yShaft.get(), m_ground.get(),
                                                    m_sphere.get(), m_ring.get(), m_zArrow.get(), m_yArrow.get(),
-                                                   m_torus.get()})
+                                                   m_torus.get(), m_crosshair.get()})
         if (mesh)
             mesh->cleanup(gl);
     m_program = 0;

@@ -29,9 +29,11 @@ class DeviceCompass;
 
 namespace opengl {
 
+class Crosshair;
 class Cylinder;
 class DirectionalLight;
 class Icosphere;
+class Surface;
 class Torus;
 
 class Compass3DRenderer : public GLRendererBase {
@@ -83,6 +85,8 @@ private:
     void markPendingVectors();
     // Measurement mode: the sensor lit by the light and shadowing the ground.
     bool drawLitScene(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye);
+    // The textured ground, lit and shadowed like the sensor.
+    void drawGround(GLContext& gl, const QMatrix4x4& view, const QVector3D& eye, const QMatrix4x4& lightSpace);
     void resetCoverage();
 
     std::shared_ptr<gui::DeviceCompass> m_compass;
@@ -114,6 +118,8 @@ private:
     std::unique_ptr<Cylinder> m_zArrow;
     std::unique_ptr<Cylinder> m_yArrow;
     std::unique_ptr<Torus> m_torus;
+    // Marks the line of sight in the calibration view; does not turn with the sensor.
+    std::unique_ptr<Crosshair> m_crosshair;
     // The lit measurement scene.
     GLuint m_materialProgram = 0;
     GLuint m_shadowProgram = 0;
@@ -123,10 +129,15 @@ private:
               eye = -1, shadowMap = -1;
     } m_lit;
     GLint m_shadowModelAt = -1, m_shadowLightSpaceAt = -1;
+    GLuint m_textureProgram = 0;
+    struct TextureUniforms {
+        GLint model = -1, view = -1, projection = -1, lightSpace = -1, lightAmbient = -1, lightDiffuse = -1,
+              lightSpecular = -1, lightDirection = -1, shadowMap = -1, eye = -1, texture = -1;
+    } m_textured;
     std::unique_ptr<Icosphere> m_displaySphere;
     std::unique_ptr<Cylinder> m_zShaft;
     std::unique_ptr<Cylinder> m_yShaft;
-    std::unique_ptr<Cylinder> m_ground;
+    std::unique_ptr<Surface> m_ground;
     std::unique_ptr<DirectionalLight> m_light;
     QMatrix4x4 m_fixedModel;
 };

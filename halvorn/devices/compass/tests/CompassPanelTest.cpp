@@ -62,6 +62,21 @@ struct Box {
     QString text;
 };
 
+// Pixels in a part of the image (fractions of its size) that pass `test`.
+template <typename Test>
+int pixelsIn(const QImage& image, const QRectF& part, Test test)
+{
+    int count = 0;
+    const int x0 = int(part.left() * image.width()), x1 = int(part.right() * image.width());
+    const int y0 = int(part.top() * image.height()), y1 = int(part.bottom() * image.height());
+    for (int y = y0; y < y1 && y < image.height(); ++y)
+        for (int x = x0; x < x1 && x < image.width(); ++x)
+            count += test(QColor(image.pixel(x, y)));
+    return count;
+}
+bool isReddish(const QColor& c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }
+bool isMagenta(const QColor& c) { return c.red() > 200 && c.blue() > 200 && c.green() < 60; }
+
 class CompassPanelOnLine : public CompassPath {
 protected:
     void SetUp() override
@@ -265,6 +280,8 @@ TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTy
     const int litGround = lightness(0.05, 0.95);
     EXPECT_GT(litGround, 40) << "the ground is lit";
     EXPECT_LT(shadow * 2, litGround) << "shadow " << shadow << ", lit ground " << litGround;
+    // The ground carries its texture: the rose's red north mark lies on it below the sensor.
+    EXPECT_GT(pixelsIn(frame, QRectF(0.0, 0.9, 1.0, 0.1), isReddish), 50) << "the ground's texture is drawn";
 
     // The compass's attitude view follows the type the user picks.
     compass::registerDeviceCompassWidget();
@@ -312,6 +329,10 @@ TEST_F(CompassPanelOnLine, A2DCalibrationRunsFromTheButtonsToTheSensorAndEndsWit
     for (std::size_t i = 0; i + 1 < first; ++i)
         EXPECT_LT(seen[i].first, 80) << i;
     saveScreenshot("compass-panel-calibration-2d.png");
+    // The crosshair of the calibration view, in magenta, stays in front of the ring.
+    const QImage calibrationFrame = child<QOpenGLWidget>("openGLWidget")->grabFramebuffer();
+    ASSERT_FALSE(calibrationFrame.isNull());
+    EXPECT_GT(pixelsIn(calibrationFrame, QRectF(0.0, 0.0, 1.0, 1.0), isMagenta), 20) << "the crosshair is drawn";
 
     click("pushButton_StopCalibration");
     ASSERT_TRUE(arrives([&] { return !boxes.empty(); }));
