@@ -4,8 +4,9 @@
 // geometry; built in when GDAL's development files are there), the two
 // alternating nine times. Ratios GDAL / ours and ours / cat are printed,
 // with both feature counts; the goal is GDAL / ours >= 1. Then the cell
-// loaded and every area triangulated as the chart's S-57 layer does on its first draw, beside
-// the full `ogrinfo -ro -al` listing of the cell; the goal is within 2 x.
+// loaded and every area triangulated as the chart's S-57 layer does on its
+// first draw, beside the full `ogrinfo -ro -al` listing of the cell; the
+// goal is within 2 x.
 
 #include "GdalS57Reference.h"
 #include "Programs.h"
