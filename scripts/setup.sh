@@ -31,7 +31,7 @@ PACKAGES=(
   # the linker (cmake/HalvornBuild.cmake)
   lld
   # tests and measuring
-  libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin proj-bin unzip zip libtiff-tools poppler-utils
+  libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin libgdal-dev proj-bin libproj-dev unzip zip libtiff-tools poppler-utils
   # the navigation library's signal-processing layer is checked against SciPy
   python3-scipy
   # the layer checker and the tests' small readers and servers

@@ -1,10 +1,14 @@
 // Decoding an S-57 cell written by GDAL (ogr2ogr from GeoJSON layers made
-// here), beside `cat` of the same file and beside GDAL's
-// `ogrinfo -ro -al -so` on it. Ratios ogrinfo / ours and ours / cat are
-// printed; the goal is ogrinfo / ours >= 1. Then the cell loaded and every
-// area triangulated as the chart's S-57 layer does on its first draw, beside
-// the full `ogrinfo -ro -al` listing of the cell; the goal is within 2 x.
+// here), beside `cat` of the same file and beside GDAL's own decode through
+// its C API in this process (every feature of every layer read with its
+// geometry; built in when GDAL's development files are there), the two
+// alternating nine times. Ratios GDAL / ours and ours / cat are printed,
+// with both feature counts; the goal is GDAL / ours >= 1. Then the cell
+// loaded and every area triangulated as the chart's S-57 layer does on its
+// first draw, beside the full `ogrinfo -ro -al` listing of the cell; the
+// goal is within 2 x.
 
+#include "GdalS57Reference.h"
 #include "Programs.h"
 #include "SyntheticS57Cell.h"
 #include "support/Spread.h"
@@ -36,9 +40,23 @@ int main()
         return 1;
     const auto bytes = std::filesystem::file_size(cell);
 
+    // Ours and GDAL's decodes alternate, so that the machine's load falls
+    // on both alike.
+    chartsbench::prepareGdal();
+    chartsbench::GdalDecode byGdal;
+    std::vector<double> gdal;
     size_t features = 0;
     std::vector<double> ours;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 9; ++i) {
+        if (chartsbench::haveGdal()) {
+            const auto started = std::chrono::steady_clock::now();
+            byGdal = chartsbench::decodeWithGdal(cell);
+            gdal.push_back(bench::secondsSince(started));
+            if (!byGdal.ok) {
+                std::fprintf(stderr, "GDAL could not open the cell\n");
+                return 1;
+            }
+        }
         const auto start = std::chrono::steady_clock::now();
         S57Cell decoded(cell, GeoBounds(), "BENCH");
         if (!decoded.decode()) {
@@ -72,10 +90,9 @@ int main()
         }
         meshed.push_back(bench::secondsSince(start));
     }
-    std::vector<double> cat, gdal, gdalFull;
+    std::vector<double> cat, gdalFull;
     for (int i = 0; i < 5; ++i) {
         cat.push_back(chartsbench::timedRun("cat", {cell}));
-        gdal.push_back(chartsbench::timedRun("ogrinfo", {"-ro", "-al", "-so", cell}));
         gdalFull.push_back(chartsbench::timedRun("sh", {"-c", "ogrinfo -ro -al " + cell + " > /dev/null"}));
     }
     std::error_code ignored;
@@ -87,8 +104,16 @@ int main()
     std::printf("  decode + geometry + drawing order (ours)  %8.3f s median, %8.3f s minimum\n", o,
                 bench::spreadOf(ours).minimum);
     std::printf("  cat of the file                           %8.3f s median\n", c);
-    std::printf("  ogrinfo -ro -al -so                       %8.3f s median\n", g);
-    std::printf("ratio ogrinfo / ours %.1f (goal >= 1), ours / cat %.1f\n", g / o, o / c);
+    if (chartsbench::haveGdal()) {
+        std::printf("  GDAL %s C API, every feature + geometry %8.3f s median, %8.3f s minimum\n",
+                    chartsbench::gdalVersion().c_str(), g, bench::spreadOf(gdal).minimum);
+        std::printf("  features: ours %zu, GDAL %zu (%zu with geometry)\n", features, byGdal.features,
+                    byGdal.withGeometry);
+        std::printf("ratio GDAL / ours %.2f (goal >= 1), ours / cat %.1f\n", g / o, o / c);
+    } else {
+        std::printf("GDAL's development files were not there at build time: no decode reference; ours / cat %.1f\n",
+                    o / c);
+    }
     const double m = bench::spreadOf(meshed).median, full = bench::spreadOf(gdalFull).median;
     std::printf("  load + triangulation, %zu triangles (ours) %8.3f s median, %8.3f s minimum\n", triangles, m,
                 bench::spreadOf(meshed).minimum);

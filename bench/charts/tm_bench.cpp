@@ -1,25 +1,31 @@
 // Forward and inverse transverse Mercator for a million random positions,
-// beside PROJ's cs2cs converting the same positions (read from and written to
-// files, as cs2cs must). The ratio cs2cs / ours is printed; the goal is >= 1.
+// beside PROJ's C API (proj_trans_generic on the same arrays, in memory) when
+// PROJ's development files were there at build time. The ratio PROJ / ours
+// is printed (goal >= 1), and the largest distance between the two results,
+// checked over every position (goal within 1 mm).
 
-#include "Programs.h"
 #include "support/Spread.h"
 
 #include "charts/geodesy/TransverseMercator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
-#include <fstream>
 #include <random>
+
+#ifdef HALVORN_BENCH_HAVE_PROJ
+#include <proj.h>
+#endif
 
 namespace {
 
 constexpr int Points = 1000000;
 
-double timeOurs(const std::function<void()>& step)
+double timeMedian(const std::function<void()>& step, int runs = 5)
 {
     std::vector<double> samples;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step();
         samples.push_back(bench::secondsSince(start));
@@ -43,51 +49,89 @@ int main()
     std::vector<CUTMEastingNorthing> grid(Points);
     for (int i = 0; i < Points; ++i) // warm-up: pages and caches
         grid[i] = converter.toUTM(positions[i], zone);
-    const double forward = timeOurs([&] {
+    const double forward = timeMedian([&] {
         for (int i = 0; i < Points; ++i)
             grid[i] = converter.toUTM(positions[i], zone);
     });
     std::vector<CLatLong> back(Points);
-    const double inverse = timeOurs([&] {
+    const double inverse = timeMedian([&] {
         for (int i = 0; i < Points; ++i)
             back[i] = converter.toLatLong(grid[i]);
     });
-    const double perCall = timeOurs([&] {
+    const double perCall = timeMedian([&] {
         for (int i = 0; i < Points; ++i)
             grid[i] = latLongToUTM(positions[i], CEllipsoid::eWGS84, zone);
     });
 
-    const std::string geoFile = "/tmp/halvorn-tm-bench-geo.txt";
-    const std::string gridFile = "/tmp/halvorn-tm-bench-grid.txt";
-    {
-        std::ofstream g(geoFile), e(gridFile);
-        g.precision(12);
-        e.precision(12);
-        for (int i = 0; i < Points; ++i) {
-            g << positions[i].longitude << ' ' << positions[i].latitude << '\n';
-            e << grid[i].easting << ' ' << grid[i].northing << '\n';
-        }
+    std::printf("transverse Mercator, %d positions in zone 31, WGS 84 (median of 5)\n", Points);
+    std::printf("  forward, one converter        %8.4f s\n", forward);
+    std::printf("  forward, a converter per call %8.4f s\n", perCall);
+    std::printf("  inverse, one converter        %8.4f s\n", inverse);
+#ifdef HALVORN_BENCH_HAVE_PROJ
+    PJ_CONTEXT* context = proj_context_create();
+    PJ* utm = proj_create(context, "+proj=utm +zone=31 +ellps=WGS84");
+    if (utm == nullptr) {
+        std::fprintf(stderr, "PROJ could not set up zone 31\n");
+        return 1;
     }
-    const std::string geographic = "+proj=longlat +a=6378137 +b=6356752.3142";
-    const std::string utm = "+proj=utm +zone=31 +a=6378137 +b=6356752.3142";
-    auto cs2cs = [](const std::vector<std::string>& args) {
-        std::vector<double> samples;
-        for (int i = 0; i < 3; ++i)
-            samples.push_back(chartsbench::timedRun("cs2cs", args));
-        return bench::spreadOf(samples).median;
+    // Plain "+proj=utm" takes and gives radians; the arrays are refilled
+    // from the same positions before each run, since PROJ converts in place.
+    std::vector<double> x(Points), y(Points);
+    auto fillGeographic = [&] {
+        for (int i = 0; i < Points; ++i) {
+            x[i] = positions[i].longitude * M_PI / 180.0;
+            y[i] = positions[i].latitude * M_PI / 180.0;
+        }
     };
-    const double projForward = cs2cs({"-f", "%.3f", geographic, "+to", utm, geoFile});
-    const double projInverse = cs2cs({"-f", "%.9f", utm, "+to", geographic, gridFile});
-    std::remove(geoFile.c_str());
-    std::remove(gridFile.c_str());
-
-    std::printf("transverse Mercator, %d positions in zone 31, WGS 84 (median of 5; cs2cs median of 3)\n", Points);
-    std::printf("  forward, one converter        %8.3f s\n", forward);
-    std::printf("  forward, a converter per call %8.3f s\n", perCall);
-    std::printf("  inverse, one converter        %8.3f s\n", inverse);
-    std::printf("  cs2cs forward (files)         %8.3f s\n", projForward);
-    std::printf("  cs2cs inverse (files)         %8.3f s\n", projInverse);
-    std::printf("ratio cs2cs / ours: forward %.1f, inverse %.1f (goal >= 1)\n", projForward / forward,
+    const double fillTime = timeMedian(fillGeographic);
+    std::vector<double> projForwardRuns, projInverseRuns;
+    std::vector<double> eastings(Points), northings(Points);
+    for (int r = 0; r < 5; ++r) {
+        fillGeographic();
+        auto start = std::chrono::steady_clock::now();
+        const size_t done = proj_trans_generic(utm, PJ_FWD, x.data(), sizeof(double), Points, y.data(),
+                                               sizeof(double), Points, nullptr, 0, 0, nullptr, 0, 0);
+        projForwardRuns.push_back(bench::secondsSince(start));
+        if (done != size_t(Points)) {
+            std::fprintf(stderr, "PROJ converted %zu of %d positions\n", done, Points);
+            return 1;
+        }
+        eastings = x;
+        northings = y;
+        start = std::chrono::steady_clock::now();
+        proj_trans_generic(utm, PJ_INV, x.data(), sizeof(double), Points, y.data(), sizeof(double), Points, nullptr,
+                           0, 0, nullptr, 0, 0);
+        projInverseRuns.push_back(bench::secondsSince(start));
+    }
+    // Ours once more from the same positions, then every result compared.
+    for (int i = 0; i < Points; ++i) {
+        grid[i] = converter.toUTM(positions[i], zone);
+        back[i] = converter.toLatLong(grid[i]);
+    }
+    double worstGrid = 0, worstBack = 0;
+    constexpr double metresPerDegree = 6378137.0 * M_PI / 180.0;
+    for (int i = 0; i < Points; ++i) {
+        worstGrid = std::max(worstGrid, std::hypot(grid[i].easting - eastings[i], grid[i].northing - northings[i]));
+        const double dLat = (back[i].latitude - y[i] * 180.0 / M_PI) * metresPerDegree;
+        const double dLon = (back[i].longitude - x[i] * 180.0 / M_PI) * metresPerDegree *
+                            std::cos(positions[i].latitude * M_PI / 180.0);
+        worstBack = std::max(worstBack, std::hypot(dLat, dLon));
+    }
+    proj_destroy(utm);
+    proj_context_destroy(context);
+    const double projForward = bench::spreadOf(projForwardRuns).median;
+    const double projInverse = bench::spreadOf(projInverseRuns).median;
+    std::printf("  PROJ %d.%d.%d proj_trans_generic forward %8.4f s\n", PROJ_VERSION_MAJOR, PROJ_VERSION_MINOR,
+                PROJ_VERSION_PATCH, projForward);
+    std::printf("  PROJ proj_trans_generic inverse     %8.4f s\n", projInverse);
+    std::printf("  (filling PROJ's arrays, not counted  %8.4f s)\n", fillTime);
+    std::printf("ratio PROJ / ours: forward %.2f, inverse %.2f (goal >= 1)\n", projForward / forward,
                 projInverse / inverse);
+    std::printf("largest difference over all %d positions: grid %.3f mm, round trip %.3f mm (goal <= 1 mm)\n",
+                Points, worstGrid * 1000, worstBack * 1000);
+    return worstGrid <= 1e-3 ? 0 : 3;
+#else
+    std::printf("PROJ's development files were not there at build time: no reference\n");
     return 0;
+#endif
 }

@@ -6,8 +6,11 @@
 // supplier attached, and the plan view's redraw at the next refresh tick;
 // beside the same records through the model alone; after each cycle the
 // event loop runs once, as between the hub's pings (queued work and the
-// views' painting, offscreen). Prints the medians per
-// unit update, the ratio to the model alone and the share of the 5 ms budget.
+// views' painting, offscreen). The references are the 5 ms budget of a hub
+// cycle and a plain QGraphicsScene of the same items, as many of each kind
+// as the plan view holds, each moved once a cycle and painted in a view of
+// the plan view's size. Prints medians per cycle and per unit update, the
+// share of the budget and the ratio to the plain scene.
 
 #include "support/Spread.h"
 
@@ -22,7 +25,14 @@
 #include "devices/positioning/views/ZephalNavUnitTable.h"
 
 #include <QApplication>
+#include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsPolygonItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 
 #include <cmath>
 #include <cstdio>
@@ -102,6 +112,35 @@ std::vector<double> run(gui::DeviceZephalNav& device, const std::vector<Cycle>& 
     return perUpdate;
 }
 
+// A plain item of the same kind and shape as `item`, placed where it is drawn.
+QGraphicsItem* plainCopyOf(const QGraphicsItem* item)
+{
+    QGraphicsItem* copy = nullptr;
+    if (auto* e = qgraphicsitem_cast<const QGraphicsEllipseItem*>(item))
+        copy = new QGraphicsEllipseItem(e->rect()), static_cast<QGraphicsEllipseItem*>(copy)->setPen(e->pen());
+    else if (auto* l = qgraphicsitem_cast<const QGraphicsLineItem*>(item))
+        copy = new QGraphicsLineItem(l->line()), static_cast<QGraphicsLineItem*>(copy)->setPen(l->pen());
+    else if (auto* t = qgraphicsitem_cast<const QGraphicsSimpleTextItem*>(item)) {
+        auto* text = new QGraphicsSimpleTextItem(t->text());
+        text->setFont(t->font());
+        text->setBrush(t->brush());
+        copy = text;
+    } else if (auto* pg = qgraphicsitem_cast<const QGraphicsPolygonItem*>(item)) {
+        auto* polygon = new QGraphicsPolygonItem(pg->polygon());
+        polygon->setPen(pg->pen());
+        polygon->setBrush(pg->brush());
+        copy = polygon;
+    } else if (auto* px = qgraphicsitem_cast<const QGraphicsPixmapItem*>(item))
+        copy = new QGraphicsPixmapItem(px->pixmap());
+    else if (auto* r = qgraphicsitem_cast<const QGraphicsRectItem*>(item))
+        copy = new QGraphicsRectItem(r->rect()), static_cast<QGraphicsRectItem*>(copy)->setPen(r->pen());
+    else
+        copy = new QGraphicsRectItem(item->boundingRect());
+    copy->setPos(item->scenePos());
+    copy->setVisible(item->isVisible());
+    return copy;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,6 +190,31 @@ int main(int argc, char** argv)
     }
     const bench::Spread redraw = bench::spreadOf(redraws);
 
+    // The plain reference: the plan view's items copied into a scene of
+    // their own, every one moved each cycle.
+    QGraphicsScene plainScene(plan.scene()->sceneRect());
+    std::vector<std::pair<QGraphicsItem*, QPointF>> plainItems;
+    for (const QGraphicsItem* item : plan.scene()->items()) {
+        QGraphicsItem* copy = plainCopyOf(item);
+        plainScene.addItem(copy);
+        plainItems.emplace_back(copy, copy->pos());
+    }
+    QGraphicsView plainView(&plainScene);
+    plainView.resize(plan.view()->size());
+    plainView.show();
+    QCoreApplication::processEvents();
+    std::vector<double> plainCycles;
+    for (int i = 0; i < kCycles + 60; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const QPointF step(std::sin(i * 0.1), std::cos(i * 0.1));
+        for (auto& [item, at] : plainItems)
+            item->setPos(at + step);
+        QCoreApplication::processEvents();
+        if (i >= 60)
+            plainCycles.push_back(bench::secondsSince(start) * 1000.0);
+    }
+    const bench::Spread plain = bench::spreadOf(plainCycles);
+
     std::printf("%d units, trails of 20 fixes on the plan view, %d cycles of 16 fixes + GPS + heading:\n", kUnits,
                 kCycles);
     std::printf("  model alone                          %7.4f ms/update median  %7.4f minimum\n", alone.median,
@@ -161,10 +225,12 @@ int main(int argc, char** argv)
                 withRedraw.minimum);
     std::printf("  plan view rebuilt and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
                 redraw.median, redraw.minimum, static_cast<int>(plan.scene()->items().size()));
-    std::printf("  ratio to the model alone, medians: %.2f and %.2f\n", updates.median / alone.median,
-                withRedraw.median / alone.median);
-    std::printf("  share of the %.0f ms budget, medians: %.1f %% and %.1f %%\n", kBudgetMs,
-                100.0 * updates.median / kBudgetMs, 100.0 * withRedraw.median / kBudgetMs);
+    std::printf("  plain QGraphicsScene, %zu items moved %7.4f ms/cycle median   %7.4f minimum\n", plainItems.size(),
+                plain.median, plain.minimum);
+    const double cycle = withRedraw.median * kUnits, cycleBest = withRedraw.minimum * kUnits;
+    std::printf("  a hub cycle with the plan view redrawn %7.4f ms median   %7.4f minimum\n", cycle, cycleBest);
+    std::printf("ratio cycle / plain scene %.2f; share of the %.0f ms cycle budget %.1f %% (goal < 100 %%)\n",
+                cycle / plain.median, kBudgetMs, 100.0 * cycle / kBudgetMs);
     std::printf("  (unit 1 trail on the chart: %zu fixes)\n", units.trails()[1].fixes.size());
     return 0;
 }
