@@ -125,10 +125,13 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
+    // The panel enables its buttons from the sensor's status, which arrives
+    // on its own time: a click waits for the button to be offered.
     void click(const char* name)
     {
         auto* button = child<QAbstractButton>(name);
-        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << name;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(arrives([&] { return button->isVisible() && button->isEnabled(); })) << name << " never offered";
         QTest::mouseClick(button, Qt::LeftButton);
     }
     void showPage(const char* title)
