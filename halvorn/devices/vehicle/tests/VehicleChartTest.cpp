@@ -1,14 +1,16 @@
 // The chart under the vehicle's 3-D view, against the stand-in static-map
 // server (tools/webmapsim) on 127.0.0.1 in the test's own network namespace:
 // the zoom chosen for the 300 m square, the tiles asked for and drawn by the
-// server for their x/y/z each given a texture, and the error picture for
-// tiles the server refuses or answers with something that is no picture.
+// server for their x/y/z each given a texture and seen where they lie, and
+// the error picture for tiles the server refuses or answers with something
+// that is no picture.
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/render/DeviceVehicleChartRenderer.h"
 #include "devices/vehicle/render/DeviceVehicleRenderer.h"
 #include "devices/vehicle/views/DeviceVehicleWidget.h"
 
 #include "application/geodesy/GeoPosition.h"
+#include "application/geodesy/Geodesy.h"
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "charts/geodesy/MapTiles.h"
@@ -24,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace vehicle;
 
@@ -126,6 +130,14 @@ protected:
         return QPoint(int((ndc.x() + 1.0f) / 2.0f * size.width()), int((1.0f - ndc.y()) / 2.0f * size.height()));
     }
 
+    bool inFront(DeviceVehicleWidget& view, const QVector3D& p)
+    {
+        QMatrix4x4 v;
+        QMatrix4x4 proj;
+        view.renderer()->currentCamera()->getMatrices(v, proj, view.glWidget()->size());
+        return (proj * v * QVector4D(p, 1.0f)).w() > 0.0f;
+    }
+
     apptest::SettingsSandbox sandbox;
     QTemporaryDir dir;
     QProcess server;
@@ -162,6 +174,70 @@ TEST_F(VehicleChart, TheSquaresTilesAreAskedForAtTheirZoomAndEachGetsATexture)
     }
     EXPECT_NE(view->renderer()->chartRenderer()->errorTexture(), 0u);
     EXPECT_EQ(view->renderer()->chartRenderer()->erroredTiles(), 0u);
+}
+
+// The chart device starts with its default raster chart, which is drawn over
+// the tiles: with rasters off each tile shows its own colour where it lies;
+// with them on the raster picture hides the tiles.
+TEST_F(VehicleChart, EachTileShowsItsOwnPictureWhereItLiesUnlessARasterChartCoversIt)
+{
+    ASSERT_FALSE(chart->settings.charts.empty()) << "the default raster chart";
+    for (const bool raster : {false, true}) {
+        chart->settings.rasterOn = raster;
+        auto view = open(QStringLiteral("good"));
+        // Stepped out to the farthest orbit, so the view takes in several tiles.
+        for (int i = 0; i < 20; ++i)
+            view->renderer()->orbitCamera()->zoom(-1);
+        ASSERT_TRUE(tilesIn(*view));
+        const QImage image = frame(*view);
+        image.save(artefacts() + (raster ? "/vehicle-view-chart-raster.png" : "/vehicle-view-chart-tiles.png"));
+        const TileChoice choice = view->renderer()->chartRenderer()->lastTiles();
+        const app::GeoPosition centre = vehicle->getScenePosition();
+        QMatrix4x4 local;
+        app::latLongFrameMatrix(centre.position(), 0.0, local);
+        const float floor = -view->renderer()->seafloorDepth();
+        std::set<std::pair<int, int>> seen;
+        int showingTheirOwn = 0;
+        for (int x = choice.tiles.left(); x <= choice.tiles.right(); ++x) {
+            for (int y = choice.tiles.top(); y <= choice.tiles.bottom(); ++y) {
+                const QColor want((97 * x) % 256, (89 * y) % 256, (64 + 8 * choice.zoom) % 256);
+                // Points over the tile, clear of its edges and of its printed numbers.
+                for (const double fx : {0.3, 0.55, 0.8}) {
+                    for (const double fy : {0.3, 0.55, 0.8}) {
+                        const app::Vec3 p = app::latLongToXYZ(app::CLatLong(
+                            mapTileYToLatitude(y + fy, choice.zoom), mapTileXToLongitude(x + fx, choice.zoom), 0.0));
+                        const app::Vec3 d = p - centre.xyz();
+                        const QVector3D m = local.map(QVector3D(float(d.x), float(d.y), float(d.z)));
+                        const QVector3D onFloor(-m.x(), floor, m.z());
+                        if (std::abs(onFloor.x()) > 140.0f || std::abs(onFloor.z()) > 140.0f || !inFront(*view, onFloor))
+                            continue;
+                        const QPoint at = project(*view, onFloor);
+                        // Near the horizon the grid's lines crowd the tiles out.
+                        if (!image.rect().adjusted(2, image.height() / 3, -2, -2).contains(at))
+                            continue;
+                        seen.insert({x, y});
+                        // A grid line may cross the point: a pixel of the tile's colour next to it is enough.
+                        bool found = false;
+                        for (int dx = -2; dx <= 2 && !found; ++dx)
+                            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                                const QColor got = image.pixelColor(at + QPoint(dx, dy));
+                                found = std::abs(got.red() - want.red()) <= 12 &&
+                                        std::abs(got.green() - want.green()) <= 12 &&
+                                        std::abs(got.blue() - want.blue()) <= 12;
+                            }
+                        showingTheirOwn += found ? 1 : 0;
+                        if (!raster)
+                            EXPECT_TRUE(found) << x << "/" << y << " at " << at.x() << "," << at.y() << " shows "
+                                               << qPrintable(image.pixelColor(at).name()) << ", wants "
+                                               << qPrintable(want.name());
+                    }
+                }
+            }
+        }
+        EXPECT_GE(seen.size(), 2u) << "the view shows more than one tile";
+        if (raster)
+            EXPECT_EQ(showingTheirOwn, 0) << "the raster chart lies over the tiles";
+    }
 }
 
 TEST_F(VehicleChart, RefusedAndCorruptTilesShowTheErrorPicture)
