@@ -147,7 +147,13 @@ std::shared_ptr<SpriteCloud> Device3DSonarRenderer::addSpriteCloud(int key, cons
 
 bool Device3DSonarRenderer::addVoxelPoint(const SourcePoint& point, const app::GeoPosition& origin)
 {
-    return m_device && m_voxels.addPoint(point, origin, m_device->settings().voxelSize);
+    if (!m_device)
+        return false;
+    // Live mode keeps only the points added since the last frame was drawn.
+    if (!m_device->settings().surveyMode && !m_voxelBatchOpen)
+        m_voxels.clear([this](VoxelPlane& plane) { m_releasedPlanes.push_back(plane.instanceBuffer); });
+    m_voxelBatchOpen = true;
+    return m_voxels.addPoint(point, origin, m_device->settings().voxelSize);
 }
 
 void Device3DSonarRenderer::onPropertyChanged(int key, QVariant value)
@@ -374,6 +380,14 @@ void Device3DSonarRenderer::drawModel(QOpenGLExtraFunctions& f, opengl::GLContex
     m_modelDrawn = true;
 }
 
+void Device3DSonarRenderer::releaseDroppedPlanes(QOpenGLExtraFunctions& f)
+{
+    for (unsigned buffer : m_releasedPlanes)
+        if (buffer)
+            f.glDeleteBuffers(1, &buffer);
+    m_releasedPlanes.clear();
+}
+
 QRectF Device3DSonarRenderer::helpStrip(const QRect& viewport) const
 {
     const float width = m_currentType == 2 ? kMouseHelpWidth + kHelpGap + kArrowKeysWidth : kMouseHelpWidth;
@@ -471,6 +485,7 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
         ++m_frameBuilds;
 
     m_modelDrawn = false;
+    m_voxelBatchOpen = false;
     PassFrame frame;
     const QSize widgetSize = m_glWidget ? m_glWidget->size() : frameSize;
     m_current->matrices(frame.view, frame.projection, widgetSize);
@@ -501,10 +516,11 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
         for (GLPointRing& old : m_retired)
             old.release(f);
         m_retired.clear();
+        releaseDroppedPlanes(f);
         for (const auto& chunk : m_chunks)
-            chunk->gpu.upload(f, chunk->ring);
+            chunk->gpu.upload(f, chunk->ring, frame.settings.surveyMode);
         for (const auto& cloud : m_clouds)
-            cloud.second->gpu.upload(f, cloud.second->ring);
+            cloud.second->gpu.upload(f, cloud.second->ring, frame.settings.surveyMode);
         switch (frame.settings.pointDisplayType) {
         case 0:
             m_passes.drawRawPoints(f, frame, m_chunks);
@@ -658,6 +674,7 @@ void Device3DSonarRenderer::cleanup(opengl::GLContext& gl)
     for (GLPointRing& old : m_retired)
         old.release(f);
     m_retired.clear();
+    releaseDroppedPlanes(f);
     if (m_liveFramebuffer)
         f.glDeleteFramebuffers(1, &m_liveFramebuffer);
     if (m_liveColour)

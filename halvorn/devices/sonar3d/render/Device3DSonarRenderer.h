@@ -8,7 +8,10 @@
 // three cameras and hands them the view's input, except while the measuring
 // tool is active: then a press and drag pick two points from the depth of
 // the last frame, read back only at the picked pixel.
-// The stores' append calls are the seam through which points enter.
+// The stores' append calls are the seam through which points enter. In
+// survey mode the stores keep every point; in live mode only the newest:
+// a chunk or cloud that gets new points forgets the ones it showed, and the
+// voxel store is emptied when points come after a frame was drawn.
 // GUI thread only.
 
 #include "devices/sonar3d/render/FrameTarget.h"
@@ -133,6 +136,7 @@ private:
     void drawModel(QOpenGLExtraFunctions& f, opengl::GLContext& gl, const QMatrix4x4& view,
                    const QMatrix4x4& projection, const app::Vec3& viewOrigin);
     void drawHelp(QOpenGLExtraFunctions& f, const QRect& viewport);
+    void releaseDroppedPlanes(QOpenGLExtraFunctions& f);
 
     std::shared_ptr<gui::Device3DSonar> m_device;
     opengl::GLWidget* m_glWidget = nullptr;
@@ -147,6 +151,8 @@ private:
     std::vector<GLPointRing> m_retired; // GPU objects of replaced clouds, released at the next frame
     VoxelStore m_voxels;
     bool m_rebuildPending = false;
+    bool m_voxelBatchOpen = false; // voxel points were added since the last frame
+    std::vector<unsigned> m_releasedPlanes; // instance buffers of dropped planes, deleted at the next frame
 
     // GPU resources
     bool m_initialised = false;

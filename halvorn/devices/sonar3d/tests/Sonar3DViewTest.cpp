@@ -5,6 +5,7 @@
 // strip follows the camera and the sonar's model shows outside the sonar.
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/model/Sonar3DFamily.h"
+#include "devices/sonar3d/panel/Device3DSonarProps.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/render/LocalFrame.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"
@@ -19,6 +20,9 @@
 #include "views/StatusLineFormat.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -395,6 +399,75 @@ TEST_F(Sonar3DView, TheSonarModelShowsOutsideTheSonarAndAMissingFileLeavesItOut)
         frameWith(0);
         EXPECT_FALSE(renderer->modelDrawn());
     }
+}
+
+TEST_F(Sonar3DView, SurveyModeSetInThePanelKeepsThePointsWhileLiveModeShowsOnlyTheNewest)
+{
+    gui::Device3DSonarProps panel(sonar);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* survey = panel.findChild<QCheckBox*>(QStringLiteral("checkBox_SurveyMode"));
+    ASSERT_TRUE(survey);
+    EXPECT_FALSE(survey->isChecked());
+    ASSERT_FALSE(sonar->settings().surveyMode) << "live mode at first";
+
+    auto chunk = renderer->addPointCloudChunk(sonar->origin().xyz(), 64);
+    auto cloud = renderer->addSpriteCloud(1, sonar->origin().xyz() + local(0.0, 0.0, 2.0), sonar->origin(), 64);
+    ASSERT_TRUE(chunk && cloud);
+    // One point 2 m ahead of the eye, `up` metres above its line of sight, into every store.
+    const auto feed = [&](double up) {
+        const app::Vec3 p = local(0.0, up, 2.0);
+        const GpuPoint point{float(p.x), float(p.y), float(p.z), kIntensity};
+        EXPECT_EQ(chunk->ring.append(&point, 1), 1u);
+        EXPECT_EQ(cloud->ring.append(&point, 1), 1u);
+        SourcePoint source;
+        source.value = kIntensity;
+        source.y = float(up);
+        source.z = 2.0f;
+        EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
+    };
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    const QPoint above = centre - QPoint(0, 85); // 0.5 m up at 2 m
+    const QColor background = frameWith(0).pixelColor(centre);
+    // Whether anything but the background is drawn within 12 pixels of `at`.
+    const auto drawnNear = [&](const QImage& image, const QPoint& at) {
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx)
+                if (!near(image.pixelColor(at + QPoint(dx, dy)), background, 10))
+                    return true;
+        return false;
+    };
+    const auto expectShown = [&](const char* stage, bool atCentre, bool atAbove) {
+        for (int display : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(stage) + ", display " + std::to_string(display));
+            const QImage image = frameWith(display);
+            EXPECT_EQ(drawnNear(image, centre), atCentre);
+            EXPECT_EQ(drawnNear(image, above), atAbove);
+        }
+    };
+
+    // The box has no text: the user clicks its indicator.
+    QStyleOptionButton option;
+    option.initFrom(survey);
+    const QPoint box = survey->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, survey).center();
+
+    feed(0.0);
+    expectShown("live, first point", true, false);
+    feed(0.5);
+    expectShown("live, second point replaces the first", false, true);
+
+    QTest::mouseClick(survey, Qt::LeftButton, Qt::NoModifier, box);
+    ASSERT_TRUE(survey->isChecked());
+    ASSERT_TRUE(sonar->settings().surveyMode);
+    expectShown("survey, nothing new", false, true);
+    feed(0.0);
+    expectShown("survey, the new point joins the kept one", true, true);
+    keepScreenshot(frameWith(2), "survey_mode");
+
+    QTest::mouseClick(survey, Qt::LeftButton, Qt::NoModifier, box);
+    ASSERT_FALSE(sonar->settings().surveyMode);
+    feed(0.5);
+    expectShown("live again, only the newest point", false, true);
 }
 
 } // namespace
