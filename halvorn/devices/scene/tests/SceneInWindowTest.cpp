@@ -29,15 +29,19 @@
 #include "application/cmdline/DeveloperGate.h"
 #include "application/testsupport/TypeInto.h"
 
+#include "mainwindow/widget/QMLStatusWidget.h"
 #include "opengl/widget/GLWidget.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -253,6 +257,34 @@ TEST_F(SceneInTheWindow, TheUserBuildsASceneAroundTheSonar)
     QTest::keyRelease(view->glWidget(), Qt::Key_W);
     EXPECT_TRUE(moved);
     screenshot("scene-03-free-camera");
+
+    // With the mouse over the view the window's status line shows where the
+    // camera is; moving the mouse off the view clears it.
+    auto* status = window->findChild<mainwindow::QMLStatusWidget*>();
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->isVisible());
+    const auto cameraText = [&] { return status->statusText().contains(QStringLiteral("Camera @")); };
+    EXPECT_FALSE(cameraText()) << status->statusText().toStdString();
+    QSignalSpy viewTexts(view, &views::ViewWidget::propertyChanged);
+    // The device manager is closed, as the user would, so it covers nothing.
+    // The pointer itself moves (as the user's does), so the X server reports the crossing.
+    manager->close();
+    ASSERT_TRUE(processUntil([&] { return !manager->isVisible(); }));
+    QCursor::setPos(view->glWidget()->mapToGlobal(view->glWidget()->rect().center()));
+    ASSERT_TRUE(processUntil(cameraText)) << "status line: " << status->statusText().toStdString() << "; under the mouse "
+                                          << view->underMouse() << ", texts emitted " << viewTexts.count() << ", window under the pointer "
+                                          << (QApplication::widgetAt(QCursor::pos())
+                                                  ? QApplication::widgetAt(QCursor::pos())->objectName().toStdString()
+                                                  : std::string("none"));
+    screenshot("scene-03-status-line");
+    const QString firstText = status->statusText();
+    // The free camera walked ahead: the text follows it on the next ticks.
+    QTest::keyPress(view->glWidget(), Qt::Key_W);
+    const bool followed = processUntil([&] { return cameraText() && status->statusText() != firstText; });
+    QTest::keyRelease(view->glWidget(), Qt::Key_W);
+    EXPECT_TRUE(followed) << status->statusText().toStdString();
+    QCursor::setPos(status->mapToGlobal(status->rect().center()));
+    EXPECT_TRUE(processUntil([&] { return !cameraText(); })) << status->statusText().toStdString();
 
     // The layout loaded back brings the follow camera with the scene's target.
     scene->setTargetDevice(int(kSonarId), kSonarType);

@@ -2,11 +2,16 @@
 
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/render/CubeMesh.h"
+#include "devices/sonar3d/render/GLTextureImage.h"
+#include "devices/sonar3d/render/LocalFrame.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"
 #include "devices/sonar3d/render/camera/FlyCamera.h"
 #include "devices/sonar3d/render/camera/FollowCamera.h"
 
+#include "devicesettings/VellmoraModel.h"
 #include "opengl/render/GLContext.h"
+#include "opengl/scene/ModelArrays.h"
+#include "opengl/scene/VellmoraMesh.h"
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/text/GLText.h"
 #include "opengl/widget/GLWidget.h"
@@ -20,6 +25,9 @@
 #include "application/units/Units.h"
 #include "logger/Log.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -139,7 +147,13 @@ std::shared_ptr<SpriteCloud> Device3DSonarRenderer::addSpriteCloud(int key, cons
 
 bool Device3DSonarRenderer::addVoxelPoint(const SourcePoint& point, const app::GeoPosition& origin)
 {
-    return m_device && m_voxels.addPoint(point, origin, m_device->settings().voxelSize);
+    if (!m_device)
+        return false;
+    // Live mode keeps only the points added since the last frame was drawn.
+    if (!m_device->settings().surveyMode && !m_voxelBatchOpen)
+        m_voxels.clear([this](VoxelPlane& plane) { m_releasedPlanes.push_back(plane.instanceBuffer); });
+    m_voxelBatchOpen = true;
+    return m_voxels.addPoint(point, origin, m_device->settings().voxelSize);
 }
 
 void Device3DSonarRenderer::onPropertyChanged(int key, QVariant value)
@@ -300,8 +314,101 @@ void Device3DSonarRenderer::initialiseGL(opengl::GLContext& gl)
     m_text->setAllowCaching(true);
     m_text->setColour(Qt::white);
     m_text->initialiseGL(gl);
-    SYS_LOG(info) << "3-D sonar view: no sonar model file; the model is not drawn";
+    loadModel(gl);
+    // Drawn upright by the textured quad, whose texture coordinates start at the bottom row.
+    m_plateTexture = loadMipmappedTexture(f, QStringLiteral(":/images/devices/compass/Background.png"), true);
+    m_mouseHelpTexture = loadMipmappedTexture(f, QStringLiteral(":/images/MouseRotation.png"), true);
+    m_arrowKeysTexture = loadMipmappedTexture(f, QStringLiteral(":/images/ArrowKeys.png"), true);
     m_initialised = true;
+}
+
+void Device3DSonarRenderer::loadModel(opengl::GLContext& gl)
+{
+    if (m_modelFile.isEmpty())
+        m_modelFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("models/Lumora R160.vlm"));
+    m_mesh.reset();
+    if (!QFileInfo(m_modelFile).absoluteDir().exists()) {
+        SYS_LOG(info) << "3-D sonar view: no model folder for " << m_modelFile.toStdString();
+        return;
+    }
+    devset::VellmoraModel record;
+    if (!record.loadFile(m_modelFile.toStdString())) {
+        SYS_LOG(warning) << "3-D sonar view: cannot read the sonar model " << m_modelFile.toStdString();
+        return;
+    }
+    auto arrays = std::make_shared<opengl::ModelArrays>();
+    arrays->indices = record.indices;
+    arrays->vertices = record.vertices;
+    record.getTransform(m_modelTransform);
+    m_mesh = std::make_shared<opengl::VellmoraMesh>(std::move(arrays));
+    m_mesh->initialise(gl);
+    m_modelProgram = opengl::ShaderMgr::getProgram(QStringLiteral("scene_model"), gl);
+}
+
+void Device3DSonarRenderer::drawModel(QOpenGLExtraFunctions& f, opengl::GLContext& gl, const QMatrix4x4& view,
+                                      const QMatrix4x4& projection, const app::Vec3& viewOrigin)
+{
+    if (!m_mesh || !m_modelProgram || m_currentType == 0)
+        return;
+    const app::Vec3 at = m_device->origin().xyz();
+    const LocalFrame local = LocalFrame::at(m_device->origin().position());
+    // Local (east, up, north) axes into earth-centred ones.
+    QMatrix4x4 toEarth;
+    toEarth.setColumn(0, QVector4D(toVector(local.east), 0.0f));
+    toEarth.setColumn(1, QVector4D(toVector(local.up), 0.0f));
+    toEarth.setColumn(2, QVector4D(toVector(local.north), 0.0f));
+    QMatrix4x4 model;
+    model.translate(toVector(at - viewOrigin));
+    model = model * toEarth * m_modelTransform;
+    const QVector3D light = (toEarth * QVector4D(QVector3D(0.5f, 5.0f, -2.5f).normalized(), 0.0f)).toVector3D();
+    f.glEnable(GL_DEPTH_TEST);
+    f.glEnable(GL_CULL_FACE);
+    f.glCullFace(GL_BACK);
+    f.glUseProgram(m_modelProgram);
+    setMatrix(f, m_modelProgram, "projection", projection);
+    setMatrix(f, m_modelProgram, "view", view);
+    setMatrix(f, m_modelProgram, "model", model);
+    f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "lightDir"), light.x(), light.y(), light.z());
+    f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "lightCol"), 0.9f, 0.9f, 0.9f);
+    f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "ambientCol"), 0.3f, 0.3f, 0.3f);
+    f.glUniform4f(f.glGetUniformLocation(m_modelProgram, "modelCol"), 1.0f, 1.0f, 1.0f, 1.0f);
+    const QVector4D eye = view.column(3);
+    f.glUniform3f(f.glGetUniformLocation(m_modelProgram, "eyePosition"), eye.x(), eye.y(), eye.z());
+    m_mesh->dispatch(gl);
+    f.glUseProgram(0);
+    f.glDisable(GL_CULL_FACE);
+    m_modelDrawn = true;
+}
+
+void Device3DSonarRenderer::releaseDroppedPlanes(QOpenGLExtraFunctions& f)
+{
+    for (unsigned buffer : m_releasedPlanes)
+        if (buffer)
+            f.glDeleteBuffers(1, &buffer);
+    m_releasedPlanes.clear();
+}
+
+QRectF Device3DSonarRenderer::helpStrip(const QRect& viewport) const
+{
+    const float width = m_currentType == 2 ? kMouseHelpWidth + kHelpGap + kArrowKeysWidth : kMouseHelpWidth;
+    const float left = (float(viewport.width()) - width) / 2.0f;
+    const float bottom = float(viewport.height() - kHelpTop - kHelpHeight);
+    return QRectF(left, bottom, width, kHelpHeight);
+}
+
+void Device3DSonarRenderer::drawHelp(QOpenGLExtraFunctions& f, const QRect& viewport)
+{
+    const QRectF strip = helpStrip(viewport);
+    const QRectF whole(0, 0, viewport.width(), viewport.height());
+    // A picture that could not be loaded leaves its place empty.
+    if (m_plateTexture)
+        m_quad.draw(f, m_plateTexture, strip, whole, 0.0f, 0.0f, 0.6f);
+    if (m_mouseHelpTexture)
+        m_quad.draw(f, m_mouseHelpTexture, QRectF(strip.left(), strip.top(), kMouseHelpWidth, kHelpHeight), whole);
+    if (m_currentType == 2 && m_arrowKeysTexture)
+        m_quad.draw(f, m_arrowKeysTexture,
+                    QRectF(strip.left() + kMouseHelpWidth + kHelpGap, strip.top(), kArrowKeysWidth, kHelpHeight),
+                    whole);
 }
 
 void Device3DSonarRenderer::createLiveInset(QOpenGLExtraFunctions& f)
@@ -377,6 +484,8 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
     if (rebuilt)
         ++m_frameBuilds;
 
+    m_modelDrawn = false;
+    m_voxelBatchOpen = false;
     PassFrame frame;
     const QSize widgetSize = m_glWidget ? m_glWidget->size() : frameSize;
     m_current->matrices(frame.view, frame.projection, widgetSize);
@@ -407,10 +516,11 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
         for (GLPointRing& old : m_retired)
             old.release(f);
         m_retired.clear();
+        releaseDroppedPlanes(f);
         for (const auto& chunk : m_chunks)
-            chunk->gpu.upload(f, chunk->ring);
+            chunk->gpu.upload(f, chunk->ring, frame.settings.surveyMode);
         for (const auto& cloud : m_clouds)
-            cloud.second->gpu.upload(f, cloud.second->ring);
+            cloud.second->gpu.upload(f, cloud.second->ring, frame.settings.surveyMode);
         switch (frame.settings.pointDisplayType) {
         case 0:
             m_passes.drawRawPoints(f, frame, m_chunks);
@@ -431,6 +541,7 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
         default:
             break;
         }
+        drawModel(f, gl, frame.view, frame.projection, frame.viewOrigin);
         m_inverseViewProjection = (frame.projection * frame.view).inverted();
         m_pickSize = frameSize;
         drawPickMarkers(f, gl, frame.view, frame.projection, viewport);
@@ -441,6 +552,7 @@ void Device3DSonarRenderer::paintGL(opengl::GLContext& gl)
     m_quad.draw(f, m_frame.colourTexture(), QRectF(viewport), QRectF(viewport));
     if (m_paletteTexture)
         drawLiveInset(f, viewport, defaultFramebuffer);
+    drawHelp(f, viewport);
     f.glEnable(GL_DEPTH_TEST);
 }
 
@@ -562,6 +674,7 @@ void Device3DSonarRenderer::cleanup(opengl::GLContext& gl)
     for (GLPointRing& old : m_retired)
         old.release(f);
     m_retired.clear();
+    releaseDroppedPlanes(f);
     if (m_liveFramebuffer)
         f.glDeleteFramebuffers(1, &m_liveFramebuffer);
     if (m_liveColour)
@@ -575,6 +688,15 @@ void Device3DSonarRenderer::cleanup(opengl::GLContext& gl)
     if (m_lineBuffer)
         f.glDeleteBuffers(1, &m_lineBuffer);
     m_liveFramebuffer = m_liveColour = m_liveDepth = m_liveBuffer = m_liveArray = m_lineBuffer = 0;
+    for (unsigned* texture : {&m_plateTexture, &m_mouseHelpTexture, &m_arrowKeysTexture}) {
+        if (*texture)
+            f.glDeleteTextures(1, texture);
+        *texture = 0;
+    }
+    if (m_mesh)
+        m_mesh->cleanup(gl);
+    m_mesh.reset();
+    m_modelProgram = 0;
     m_text->cleanup(gl);
     m_initialised = false;
 }

@@ -2,11 +2,16 @@
 // The renderer of the 3-D sonar view. Each frame it draws the point store in
 // the display kind the device asks for into an off-screen frame target that
 // it keeps across frames, adds the pick markers and the measured distance,
-// copies the image to the view and draws the live inset on top. It owns the
+// copies the image to the view and draws the live inset and the mouse and
+// keyboard help on top. Outside the sonar (cameras 1 and 2) it also draws
+// the sonar's 3-D model, from a model file beside the program. It owns the
 // three cameras and hands them the view's input, except while the measuring
 // tool is active: then a press and drag pick two points from the depth of
 // the last frame, read back only at the picked pixel.
-// The stores' append calls are the seam through which points enter.
+// The stores' append calls are the seam through which points enter. In
+// survey mode the stores keep every point; in live mode only the newest:
+// a chunk or cloud that gets new points forgets the ones it showed, and the
+// voxel store is emptied when points come after a frame was drawn.
 // GUI thread only.
 
 #include "devices/sonar3d/render/FrameTarget.h"
@@ -27,12 +32,14 @@
 #include <vector>
 
 class QOpenGLExtraFunctions;
+class QRect;
 
 namespace gui {
 class Device3DSonar;
 }
 namespace opengl {
 class GLText;
+class VellmoraMesh;
 class GLWidget;
 class RefreshTick;
 }
@@ -52,6 +59,12 @@ public:
     static constexpr int kLiveInsetSize = 256;
     static constexpr int kMeasuringTool = 2;
     static constexpr qint64 kCameraStepMs = 8;
+    // The help strip, in pixels.
+    static constexpr int kHelpTop = 12;
+    static constexpr int kHelpHeight = 50;
+    static constexpr float kMouseHelpWidth = 42.69311f;
+    static constexpr float kArrowKeysWidth = 75.80645f;
+    static constexpr float kHelpGap = 5.0f;
 
     // tick: the refresh tick that advances the cameras; the program's shared one when null.
     Device3DSonarRenderer(std::shared_ptr<gui::Device3DSonar> device, opengl::GLWidget* glWidget,
@@ -67,6 +80,16 @@ public:
     bool measurementToolSupported() override { return false; }
     void onPropertyChanged(int key, QVariant value) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The sonar's model file, read when the view's GL resources are made;
+    // "models/Lumora R160.vlm" under the program's folder unless set before.
+    void setModelFile(const QString& path) { m_modelFile = path; }
+    const QString& modelFile() const { return m_modelFile; }
+    bool hasModel() const { return m_mesh != nullptr; }
+    // Whether the last frame drew the model.
+    bool modelDrawn() const { return m_modelDrawn; }
+    // The help strip's rectangle (from the bottom left) for the current camera and a viewport.
+    QRectF helpStrip(const QRect& viewport) const;
 
     // Where points enter. A chunk or cloud refuses a capacity of 0 or above
     // PointRing::kMaxCapacity (empty pointer); its ring may be appended to from any thread.
@@ -109,6 +132,11 @@ private:
                          const QMatrix4x4& projection, const QRect& viewport);
     void drawLiveInset(QOpenGLExtraFunctions& f, const QRect& viewport, int defaultFramebuffer);
     void createLiveInset(QOpenGLExtraFunctions& f);
+    void loadModel(opengl::GLContext& gl);
+    void drawModel(QOpenGLExtraFunctions& f, opengl::GLContext& gl, const QMatrix4x4& view,
+                   const QMatrix4x4& projection, const app::Vec3& viewOrigin);
+    void drawHelp(QOpenGLExtraFunctions& f, const QRect& viewport);
+    void releaseDroppedPlanes(QOpenGLExtraFunctions& f);
 
     std::shared_ptr<gui::Device3DSonar> m_device;
     opengl::GLWidget* m_glWidget = nullptr;
@@ -123,6 +151,8 @@ private:
     std::vector<GLPointRing> m_retired; // GPU objects of replaced clouds, released at the next frame
     VoxelStore m_voxels;
     bool m_rebuildPending = false;
+    bool m_voxelBatchOpen = false; // voxel points were added since the last frame
+    std::vector<unsigned> m_releasedPlanes; // instance buffers of dropped planes, deleted at the next frame
 
     // GPU resources
     bool m_initialised = false;
@@ -141,6 +171,12 @@ private:
     unsigned m_lineProgram = 0;
     unsigned m_lineBuffer = 0;
     std::unique_ptr<opengl::GLText> m_text;
+    unsigned m_plateTexture = 0, m_mouseHelpTexture = 0, m_arrowKeysTexture = 0;
+    QString m_modelFile;
+    std::shared_ptr<opengl::VellmoraMesh> m_mesh;
+    QMatrix4x4 m_modelTransform;
+    unsigned m_modelProgram = 0;
+    bool m_modelDrawn = false;
 
     // picking and camera steps
     QMatrix4x4 m_inverseViewProjection;

@@ -6,7 +6,7 @@
 
 namespace sonar3d {
 
-void GLPointRing::upload(QOpenGLExtraFunctions& f, PointRing& ring)
+void GLPointRing::upload(QOpenGLExtraFunctions& f, PointRing& ring, bool keepOlder)
 {
     if (!ring.valid())
         return;
@@ -24,7 +24,7 @@ void GLPointRing::upload(QOpenGLExtraFunctions& f, PointRing& ring)
         created = true;
     }
     RingUpload staged;
-    if (!ring.takeUpload(staged))
+    if (!ring.takeUpload(staged, keepOlder))
         return;
     f.glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (int c = 0; c < staged.copyCount; ++c) {

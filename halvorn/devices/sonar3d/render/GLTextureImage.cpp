@@ -7,14 +7,16 @@
 
 namespace sonar3d {
 
-unsigned loadMipmappedTexture(QOpenGLExtraFunctions& f, const QString& resource)
+unsigned loadMipmappedTexture(QOpenGLExtraFunctions& f, const QString& resource, bool bottomRowFirst)
 {
     const QImage loaded(resource);
     if (loaded.isNull()) {
         SYS_LOG(warning) << "3-D sonar view: no picture " << resource.toStdString();
         return 0;
     }
-    const QImage image = loaded.convertToFormat(QImage::Format_RGBA8888);
+    QImage image = loaded.convertToFormat(QImage::Format_RGBA8888);
+    if (bottomRowFirst)
+        image = image.mirrored(false, true);
     GLuint texture = 0;
     f.glGenTextures(1, &texture);
     f.glBindTexture(GL_TEXTURE_2D, texture);

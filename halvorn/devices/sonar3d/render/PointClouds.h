@@ -18,8 +18,9 @@ struct GLPointRing {
     bool created = false;
 
     // Creates the objects on first use (capacity x 16 bytes, zero-filled) and
-    // copies what the ring has staged into its slots.
-    void upload(QOpenGLExtraFunctions& f, PointRing& ring);
+    // copies what the ring has staged into its slots; without `keepOlder`
+    // the staged points replace what the ring showed.
+    void upload(QOpenGLExtraFunctions& f, PointRing& ring, bool keepOlder = true);
     // Draws the ring's drawn count of points from its vertex array.
     void draw(QOpenGLExtraFunctions& f, const PointRing& ring) const;
     void release(QOpenGLExtraFunctions& f);

@@ -32,7 +32,7 @@ std::size_t PointRing::stagedCount() const
     return m_staged.size();
 }
 
-bool PointRing::takeUpload(RingUpload& upload)
+bool PointRing::takeUpload(RingUpload& upload, bool keepOlder)
 {
     upload.points.clear();
     upload.copyCount = 0;
@@ -46,6 +46,11 @@ bool PointRing::takeUpload(RingUpload& upload)
         m_skipped = 0;
     }
     const std::size_t n = upload.points.size();
+    if (!keepOlder) {
+        m_writeIndex = 0;
+        m_drawnCount = 0;
+        skipped = 0;
+    }
     const std::size_t start = (m_writeIndex + skipped % m_capacity) % m_capacity;
     const std::size_t first = std::min(n, m_capacity - start);
     upload.copies[upload.copyCount++] = RingCopy{0, start, first};

@@ -44,8 +44,10 @@ public:
     std::size_t stagedCount() const;
 
     // GUI thread: moves the staged points into `upload` with their copies and
-    // advances the write index and drawn count. False when nothing was staged.
-    bool takeUpload(RingUpload& upload);
+    // advances the write index and drawn count. Without `keepOlder` the
+    // points drawn so far are forgotten and the staged ones start again at
+    // slot 0. False when nothing was staged (nothing is forgotten then).
+    bool takeUpload(RingUpload& upload, bool keepOlder = true);
 
     std::size_t writeIndex() const { return m_writeIndex; }
     std::size_t drawnCount() const { return m_drawnCount; }

@@ -21,7 +21,7 @@ void TexturedQuad::release(QOpenGLExtraFunctions& f)
 }
 
 void TexturedQuad::draw(QOpenGLExtraFunctions& f, unsigned texture, const QRectF& rect, const QRectF& viewport, float u,
-                        float v) const
+                        float v, float alpha) const
 {
     if (!m_program || !m_buffer)
         return;
@@ -39,7 +39,7 @@ void TexturedQuad::draw(QOpenGLExtraFunctions& f, unsigned texture, const QRectF
     const QMatrix4x4 identity;
     f.glUniformMatrix4fv(f.glGetUniformLocation(m_program, "projMatrix"), 1, GL_FALSE, projection.constData());
     f.glUniformMatrix4fv(f.glGetUniformLocation(m_program, "modelViewMatrix"), 1, GL_FALSE, identity.constData());
-    f.glUniform4f(f.glGetUniformLocation(m_program, "colour"), 1, 1, 1, 1);
+    f.glUniform4f(f.glGetUniformLocation(m_program, "colour"), 1, 1, 1, alpha);
     f.glUniform1i(f.glGetUniformLocation(m_program, "tex"), 0);
     f.glActiveTexture(GL_TEXTURE0);
     f.glBindTexture(GL_TEXTURE_2D, texture);

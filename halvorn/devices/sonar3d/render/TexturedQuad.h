@@ -14,7 +14,7 @@ public:
     void release(QOpenGLExtraFunctions& f);
     // rect in viewport pixels (x, y from the bottom left); insets (u, v) cut the texture's edges.
     void draw(QOpenGLExtraFunctions& f, unsigned texture, const QRectF& rect, const QRectF& viewport, float u = 0.0f,
-              float v = 0.0f) const;
+              float v = 0.0f, float alpha = 1.0f) const;
     unsigned program() const { return m_program; }
 
 private:

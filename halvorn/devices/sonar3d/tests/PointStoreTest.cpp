@@ -93,6 +93,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"many_wraps", 5, {{4}, {4}, {4}, {4}}, 1, 5}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Sonar3DPointRing, AnUploadThatKeepsNothingOlderShowsOnlyItsOwnPointsFromSlotZero)
+{
+    const struct {
+        const char* name;
+        std::vector<int> before; // earlier uploads, kept
+        int batch;               // the upload that forgets them
+        std::size_t drawn;
+        std::size_t writeIndex;
+    } cases[] = {{"after_a_partial_fill", {5}, 2, 2, 2},
+                 {"after_a_wrap", {6, 5}, 3, 3, 3},
+                 {"a_batch_larger_than_the_ring", {3}, 11, 8, 0},
+                 {"on_an_empty_ring", {}, 4, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PointRing ring(8);
+        std::vector<float> buffer(8, -1.0f);
+        int next = 0;
+        RingUpload upload;
+        for (int size : c.before) {
+            const auto points = numbered(next, size);
+            ring.append(points.data(), points.size());
+            next += size;
+            ASSERT_TRUE(ring.takeUpload(upload));
+            applyUpload(upload, buffer);
+        }
+        const auto points = numbered(next, c.batch);
+        ring.append(points.data(), points.size());
+        next += c.batch;
+        ASSERT_TRUE(ring.takeUpload(upload, false));
+        applyUpload(upload, buffer);
+        EXPECT_EQ(ring.drawnCount(), c.drawn);
+        EXPECT_EQ(ring.writeIndex(), c.writeIndex);
+        // The drawn slots 0.. hold exactly the newest points of the batch, oldest first.
+        for (std::size_t slot = 0; slot < c.drawn; ++slot)
+            EXPECT_EQ(buffer[slot], float(next - int(c.drawn) + int(slot))) << "slot " << slot;
+        EXPECT_FALSE(ring.takeUpload(upload, false)) << "nothing staged: what is shown stays";
+        EXPECT_EQ(ring.drawnCount(), c.drawn);
+    }
+}
+
 TEST(Sonar3DPointRing, ARingWithoutRoomOrTooLargeRefusesEveryPoint)
 {
     const auto points = numbered(0, 4);

@@ -1,9 +1,11 @@
 // The 3-D sonar view on a real X server (software OpenGL): a known point set
 // fed through the store's append calls is drawn in each display mode, the
-// measuring tool picks two points with real mouse events, and the camera
-// entries of the grid's context menu switch the renderer's camera.
+// measuring tool picks two points with real mouse events, the camera
+// entries of the grid's context menu switch the renderer's camera, the help
+// strip follows the camera and the sonar's model shows outside the sonar.
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/model/Sonar3DFamily.h"
+#include "devices/sonar3d/panel/Device3DSonarProps.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/render/LocalFrame.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"
@@ -12,16 +14,22 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "opengl/palettes/Palettes.h"
+#include "opengl/scene/ModelArrays.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 #include "views/StatusLineFormat.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <boost/property_tree/ptree.hpp>
@@ -59,9 +67,37 @@ void keepScreenshot(const QImage& image, const char* name)
     image.save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
+// A box of side `side` around the model's origin in one vertex colour,
+// its faces wound counter-clockwise seen from outside.
+opengl::ModelArrays colouredBox(float side, const QColor& colour)
+{
+    struct Face {
+        QVector3D n, u, v;
+    };
+    const QVector3D x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    const Face faces[] = {{x, y, z}, {-x, z, y}, {y, z, x}, {-y, x, z}, {z, x, y}, {-z, y, x}};
+    opengl::ModelArrays box;
+    const float h = side / 2.0f;
+    for (const Face& face : faces) {
+        const auto first = std::uint32_t(box.vertexCount());
+        for (const QPointF corner : {QPointF(-1, -1), QPointF(1, -1), QPointF(1, 1), QPointF(-1, 1)}) {
+            const QVector3D p = (face.n + face.u * float(corner.x()) + face.v * float(corner.y())) * h;
+            for (float value : {p.x(), p.y(), p.z(), face.n.x(), face.n.y(), face.n.z(), float(colour.redF()),
+                                float(colour.greenF()), float(colour.blueF())})
+                box.vertices.push_back(value);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            box.indices.push_back(first + i);
+    }
+    return box;
+}
+
 class Sonar3DView : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { makeView(QString()); }
+
+    // modelFile: the sonar's model file; the renderer's own choice when empty.
+    void makeView(const QString& modelFile)
     {
         gui::registerSonar3DFamily();
         sonar = std::dynamic_pointer_cast<gui::Device3DSonar>(gui::createDevice(gui::Device3DSonar::kTypeId));
@@ -73,6 +109,8 @@ protected:
         view->resize(kWidth, kHeight);
         view->addDevice(sonar);
         ASSERT_TRUE(view->renderer());
+        if (!modelFile.isEmpty())
+            view->renderer()->setModelFile(modelFile);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         renderer = view->renderer();
@@ -102,6 +140,13 @@ protected:
         EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
         source.y = 0.5f;
         EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
+    }
+
+    void switchCamera(int type)
+    {
+        const auto camera = devset::Device3DSonarSettings::ECameraType(type);
+        sonar->settings().cameraType = camera;
+        emit sonar->cameraTypeUpdated(camera);
     }
 
     QImage frameWith(int displayType, bool transparent = false)
@@ -165,9 +210,12 @@ TEST_F(Sonar3DView, AKnownPointSetShowsInEveryDisplayModeAndNothingShowsWithoutI
     keepScreenshot(withInset, "live_inset");
     EXPECT_EQ(renderer->liveCount(), 1);
     EXPECT_FALSE(near(withInset.pixelColor(corner), background, 10));
+    // The help strip, drawn after the inset, covers the panel's top right corner in a view this narrow.
+    const int helpLeft = int(renderer->helpStrip(QRect(0, 0, kWidth, kHeight)).left());
+    ASSERT_GT(helpLeft, 180) << "the panel's middle stays clear";
     int shown = 0;
     for (int y = 20; y < 260; ++y)
-        for (int x = 20; x < 340; ++x)
+        for (int x = 20; x < qMin(340, helpLeft); ++x)
             if (qMax(withInset.pixelColor(x, y).red(), withInset.pixelColor(x, y).green()) > 20)
                 ++shown;
     EXPECT_GT(shown, 0) << "the live point shows in the panel";
@@ -261,6 +309,165 @@ TEST_F(Sonar3DView, TheContextMenuSwitchesToTheFreeCameraAtThePreviousCamerasPos
     view->saveSettings(node);
     EXPECT_EQ(node.get<std::string>("type"), "3D_sonar_widget");
     EXPECT_TRUE(node.get_child_optional("3dsonar_fly_camera"));
+}
+
+TEST_F(Sonar3DView, TheHelpStripShowsTheMouseHelpAndWithTheFreeCameraTheArrowKeys)
+{
+    const QColor background = frameWith(0).pixelColor(kWidth / 2, kHeight / 2);
+    // Image rows count from the top: the strip's middle row is 12 + 25 pixels down.
+    const int row = Device3DSonarRenderer::kHelpTop + Device3DSonarRenderer::kHelpHeight / 2;
+    const auto whiteIn = [](const QImage& image, int left, int right) {
+        int white = 0;
+        for (int y = Device3DSonarRenderer::kHelpTop; y < Device3DSonarRenderer::kHelpTop + 50; ++y)
+            for (int x = left; x < right; ++x)
+                if (qMin(image.pixelColor(x, y).red(), image.pixelColor(x, y).blue()) > 245)
+                    ++white;
+        return white;
+    };
+    const struct {
+        int camera;
+        float width;
+    } cases[] = {{0, 42.69311f}, {1, 42.69311f}, {2, 123.49956f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera);
+        switchCamera(c.camera);
+        ASSERT_EQ(renderer->currentCamera(), renderer->camera(c.camera));
+        const QImage image = frameWith(0);
+        keepScreenshot(image, c.camera == 2 ? "help_free_camera" : "help");
+        const int left = int(std::ceil((kWidth - c.width) / 2.0f));
+        const int right = int((kWidth + c.width) / 2.0f);
+        // The plate darkens the view under the strip's edges and leaves the view beside it.
+        const QColor plate = image.pixelColor(left + 1, row);
+        EXPECT_LT(plate.lightness(), background.lightness() - 60) << plate.name().toStdString();
+        EXPECT_GT(plate.lightness(), 60) << "the plate is drawn at 0.6";
+        EXPECT_TRUE(near(image.pixelColor(left - 3, row), background));
+        EXPECT_TRUE(near(image.pixelColor(right + 3, row), background));
+        EXPECT_TRUE(near(image.pixelColor(kWidth / 2, row + 40), background)) << "the strip is 50 pixels high";
+        // White drawing: the mouse in the first 42.7 pixels, the arrow keys after it.
+        EXPECT_GT(whiteIn(image, left, left + 42), 40);
+        const int arrows = whiteIn(image, left + 48, right);
+        if (c.camera == 2)
+            EXPECT_GT(arrows, 40);
+        else
+            EXPECT_EQ(arrows, 0);
+    }
+}
+
+TEST_F(Sonar3DView, TheSonarModelShowsOutsideTheSonarAndAMissingFileLeavesItOut)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("models")));
+    const QString file = folder.filePath(QStringLiteral("models/Lumora R160.vlm"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QByteArray bytes = opengl::writeModelFile(colouredBox(0.3f, QColor(230, 20, 20)));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    out.close();
+
+    const struct {
+        QString file;
+        bool loads;
+    } cases[] = {{file, true},
+                 {folder.filePath(QStringLiteral("models/none.vlm")), false},
+                 {folder.filePath(QStringLiteral("absent/Lumora R160.vlm")), false}};
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        view.reset();
+        makeView(c.file);
+        ASSERT_TRUE(renderer);
+        EXPECT_EQ(renderer->hasModel(), c.loads);
+        const QColor background = frameWith(0).pixelColor(centre);
+        EXPECT_FALSE(renderer->modelDrawn()) << "the eye camera stands inside the sonar";
+        // The follow camera looks at the sonar from 0.75 m.
+        switchCamera(1);
+        const QImage followed = frameWith(0);
+        EXPECT_EQ(renderer->modelDrawn(), c.loads);
+        const QColor at = followed.pixelColor(centre);
+        if (c.loads) {
+            keepScreenshot(followed, "sonar_model");
+            EXPECT_GT(at.red(), at.green() + 60) << at.name().toStdString();
+            EXPECT_GT(at.red(), at.blue() + 60) << at.name().toStdString();
+        } else {
+            EXPECT_TRUE(near(at, background)) << at.name().toStdString();
+        }
+        switchCamera(2);
+        frameWith(0);
+        EXPECT_EQ(renderer->modelDrawn(), c.loads) << "the free camera";
+        switchCamera(0);
+        frameWith(0);
+        EXPECT_FALSE(renderer->modelDrawn());
+    }
+}
+
+TEST_F(Sonar3DView, SurveyModeSetInThePanelKeepsThePointsWhileLiveModeShowsOnlyTheNewest)
+{
+    gui::Device3DSonarProps panel(sonar);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* survey = panel.findChild<QCheckBox*>(QStringLiteral("checkBox_SurveyMode"));
+    ASSERT_TRUE(survey);
+    EXPECT_FALSE(survey->isChecked());
+    ASSERT_FALSE(sonar->settings().surveyMode) << "live mode at first";
+
+    auto chunk = renderer->addPointCloudChunk(sonar->origin().xyz(), 64);
+    auto cloud = renderer->addSpriteCloud(1, sonar->origin().xyz() + local(0.0, 0.0, 2.0), sonar->origin(), 64);
+    ASSERT_TRUE(chunk && cloud);
+    // One point 2 m ahead of the eye, `up` metres above its line of sight, into every store.
+    const auto feed = [&](double up) {
+        const app::Vec3 p = local(0.0, up, 2.0);
+        const GpuPoint point{float(p.x), float(p.y), float(p.z), kIntensity};
+        EXPECT_EQ(chunk->ring.append(&point, 1), 1u);
+        EXPECT_EQ(cloud->ring.append(&point, 1), 1u);
+        SourcePoint source;
+        source.value = kIntensity;
+        source.y = float(up);
+        source.z = 2.0f;
+        EXPECT_TRUE(renderer->addVoxelPoint(source, sonar->origin()));
+    };
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    const QPoint above = centre - QPoint(0, 85); // 0.5 m up at 2 m
+    const QColor background = frameWith(0).pixelColor(centre);
+    // Whether anything but the background is drawn within 12 pixels of `at`.
+    const auto drawnNear = [&](const QImage& image, const QPoint& at) {
+        for (int dy = -12; dy <= 12; ++dy)
+            for (int dx = -12; dx <= 12; ++dx)
+                if (!near(image.pixelColor(at + QPoint(dx, dy)), background, 10))
+                    return true;
+        return false;
+    };
+    const auto expectShown = [&](const char* stage, bool atCentre, bool atAbove) {
+        for (int display : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(stage) + ", display " + std::to_string(display));
+            const QImage image = frameWith(display);
+            EXPECT_EQ(drawnNear(image, centre), atCentre);
+            EXPECT_EQ(drawnNear(image, above), atAbove);
+        }
+    };
+
+    // The box has no text: the user clicks its indicator.
+    QStyleOptionButton option;
+    option.initFrom(survey);
+    const QPoint box = survey->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, survey).center();
+
+    feed(0.0);
+    expectShown("live, first point", true, false);
+    feed(0.5);
+    expectShown("live, second point replaces the first", false, true);
+
+    QTest::mouseClick(survey, Qt::LeftButton, Qt::NoModifier, box);
+    ASSERT_TRUE(survey->isChecked());
+    ASSERT_TRUE(sonar->settings().surveyMode);
+    expectShown("survey, nothing new", false, true);
+    feed(0.0);
+    expectShown("survey, the new point joins the kept one", true, true);
+    keepScreenshot(frameWith(2), "survey_mode");
+
+    QTest::mouseClick(survey, Qt::LeftButton, Qt::NoModifier, box);
+    ASSERT_FALSE(sonar->settings().surveyMode);
+    feed(0.5);
+    expectShown("live again, only the newest point", false, true);
 }
 
 } // namespace
