@@ -392,6 +392,8 @@ void ScanHeadSim::sendProfilerPing(const ProfilerPing& ping)
     putWord(reply, at(13), status);
     putWord(reply, at(15), p.rangeDm);
     reply[at(21)] = ping.channel2 ? p.gainHf : p.gain;
+    reply[at(24)] = ping.levelSpan;
+    reply[at(25)] = ping.levelLow;
     // The sampling interval the head runs at, in units of 640 ns.
     putWord(reply, at(28), p.adInterval);
     putWord(reply, at(37), static_cast<std::uint16_t>(ping.samples.size()));

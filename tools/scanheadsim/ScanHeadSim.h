@@ -70,6 +70,8 @@ constexpr std::uint16_t kProfilerHfRxKHz = 325;
 struct ProfilerPing {
     bool channel2 = false;        // head status bit 7
     bool twoByteSamples = false;  // head status bit 6: every sample is two bytes
+    std::uint8_t levelSpan = 0;   // byte 24: the span of the level scale the samples are on
+    std::uint8_t levelLow = 0;    // byte 25: its low level
     Bytes samples;                // the sample bytes as sent
     std::vector<Bytes> appended;  // 91-byte records after the samples
 };

@@ -21,29 +21,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of a record that carries a body: its leading fields (96 bytes for
-// a sensor record of kind 18, whose body's 32-bit byte count is at byte 80;
-// 39 for a device reply, whose body's 16-bit byte count is at byte 8), then
-// the body. False when the record is shorter than that.
-bool attachedRecordLength(uint8_t kind, const uint8_t* payload, uint16_t length, size_t& stored)
+// The bytes of a record that carries a body.
+// A sensor record of kind 18: its 96 leading bytes, then the body whose
+// 32-bit byte count is at byte 80; stored as it is published.
+// A scan-data reply: its 43-byte head (bytes 39..42 the slot that refers to
+// the data block), then the block: the samples, whose count is at byte 37,
+// and what follows them (zoom data, appended records). A log set keeps the
+// first 39 bytes and the block, so a stored scan has its samples from byte
+// 39, where replay and export read them; the slot is not stored. The word at
+// byte 8 is not taken as the block's size: the heads fill it differently
+// (a total length counted from byte 12, or a zoom indicator).
+// False when the record is shorter than it states.
+struct StoredBody {
+    size_t leading = 0;   // bytes kept from the start
+    size_t bodyAt = 0;    // where the body starts in the published record
+    size_t body = 0;      // the body's byte count
+};
+
+constexpr size_t kScanReplyLeading = 39;
+constexpr size_t kScanReplyHead = 43;
+constexpr size_t kScanSampleCountAt = 37;
+
+bool attachedRecordLength(uint8_t kind, const uint8_t* payload, uint16_t length, StoredBody& stored)
 {
-    const bool sensorRecord = kind == 18;
-    const size_t leading = sensorRecord ? 96 : 39;
-    if (length < leading)
-        return false;
-    size_t body = 0;
-    if (sensorRecord) {
+    if (kind == 18) {
+        if (length < 96)
+            return false;
         uint32_t count = 0;
         std::memcpy(&count, payload + 80, sizeof count);
-        body = count;
-    } else {
-        uint16_t count = 0;
-        std::memcpy(&count, payload + 8, sizeof count);
-        body = count;
+        if (count > length - 96u)
+            return false;
+        stored = {96, 96, count};
+        return true;
     }
-    if (body > length - leading)
+    if (length < kScanReplyHead)
         return false;
-    stored = leading + body;
+    uint16_t samples = 0;
+    std::memcpy(&samples, payload + kScanSampleCountAt, sizeof samples);
+    const size_t block = length - kScanReplyHead;
+    if (samples > block)
+        return false;
+    stored = {kScanReplyLeading, kScanReplyHead, block};
     return true;
 }
 
@@ -509,8 +527,8 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
             return;
         // In this process a record's body follows its leading fields in the
         // same block, and the block's length covers it; the stored record is
-        // the leading fields and the body, whose byte count the record states.
-        size_t stored = message.payloadLength;
+        // the leading fields and the body.
+        StoredBody stored{message.payloadLength, message.payloadLength, 0};
         if (attached && !attachedRecordLength(kind, payload, message.payloadLength, stored)) {
             if (!m_unsupportedNoted.exchange(true)) {
                 SYS_LOG(warning) << "A record of kind " << unsigned(kind)
@@ -524,9 +542,11 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
         if (record.header.type != VQF::kTypeV4Reply && record.header.type != VQF::kTypeV4ReplyAlt98 &&
             record.header.type != VQF::kTypeV4ReplyAlt99)
             record.header.type = VQF::kTypeV4Reply;
-        record.data.payloadLength = static_cast<uint16_t>(stored);
+        record.data.payloadLength = static_cast<uint16_t>(stored.leading + stored.body);
         record.data.payloadKind = kind;
-        record.data.payload.assign(payload, payload + stored);
+        record.data.payload.assign(payload, payload + stored.leading);
+        record.data.payload.insert(record.data.payload.end(), payload + stored.bodyAt,
+                                   payload + stored.bodyAt + stored.body);
         status = VQF::LogV4Data(writer, record);
         break;
     }

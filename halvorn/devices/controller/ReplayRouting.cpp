@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace gui {
 
@@ -36,6 +37,22 @@ constexpr int kRecordFlagWordAt = 211;
 constexpr int kRecordFaultFlagsEnd = 215;
 // In a record of the altimeter with AHRS: 'A' or 'B' marks an altimeter record.
 constexpr int kKestrelRecordKindAt = 40;
+
+// A log set stores a scan-data reply as its first 39 bytes followed by its
+// data block; the heads' decoders take the reply as it came from the head,
+// with the 4-byte slot that refers to the data at 39..42, so the slot goes
+// back in before a replayed scan is handed on.
+constexpr std::size_t kReplyTypeAt = 5;
+constexpr std::uint8_t kScanDataReply = 2;
+constexpr std::size_t kStoredScanHead = 39;
+constexpr std::size_t kDataSlotSize = 4;
+
+RawV4Reply asReceivedFromTheHead(RawV4Reply reply)
+{
+    if (reply.bytes.size() >= kStoredScanHead && reply.bytes[kReplyTypeAt] == kScanDataReply)
+        reply.bytes.insert(reply.bytes.begin() + kStoredScanHead, kDataSlotSize, 0);
+    return reply;
+}
 
 bool in(int type, std::initializer_list<int> types)
 {
@@ -278,8 +295,9 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
                                                             static_cast<int>(v4reply.bytes.size())));
         return;
     }
-    if (!routeMechanicalSonarReply(deviceID, v4reply))
-        routeFamilyV4Reply(deviceID, v4reply);
+    const RawV4Reply received = asReceivedFromTheHead(std::move(v4reply));
+    if (!routeMechanicalSonarReply(deviceID, received))
+        routeFamilyV4Reply(deviceID, received);
 }
 
 bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply)

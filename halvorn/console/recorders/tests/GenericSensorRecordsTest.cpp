@@ -435,14 +435,16 @@ TEST_F(SensorRecording, RecordsWithABodyAreKeptWithTheirBodyInALogSet)
     logSet->process();
     ASSERT_TRUE(logSet->writing());
 
-    // A scan-data reply (byte 5 is 2): 39 leading bytes, then a body of 5 bytes; 3 bytes beyond it are not part of it.
-    std::vector<uint8_t> reply = withBody(39, 8, false, 5, 5, 3);
+    // A scan-data reply (byte 5 is 2) as a head sends it: a 43-byte head whose
+    // bytes 39..42 refer to the data, then 5 samples (their count at 37) and
+    // 3 bytes that follow them. Stored: the first 39 bytes, then those 8.
+    std::vector<uint8_t> reply = withBody(43, 37, false, 5, 5, 3);
     reply[5] = 2;
     // Another reply (byte 5 is 1) is kept whole.
-    std::vector<uint8_t> plainReply = withBody(39, 8, false, 5, 5, 3);
+    std::vector<uint8_t> plainReply = withBody(43, 37, false, 5, 5, 3);
     plainReply[5] = 1;
-    // A reply that states a body longer than it carries is not recorded.
-    std::vector<uint8_t> lyingReply = withBody(39, 8, false, 200, 5, 0);
+    // A scan that counts more samples than it carries is not recorded.
+    std::vector<uint8_t> lyingReply = withBody(43, 37, false, 200, 5, 0);
     lyingReply[5] = 2;
     gps->onMessage(0, 3, uint32_t(reply.size()), reply.data());
     gps->onMessage(0, 3, uint32_t(plainReply.size()), plainReply.data());
@@ -464,7 +466,9 @@ TEST_F(SensorRecording, RecordsWithABodyAreKeptWithTheirBodyInALogSet)
     const auto fromSet = fromLogSet.seen();
     ASSERT_EQ(fromSet.size(), 3u);
     EXPECT_EQ(fromSet[0].kind, 3);
-    EXPECT_EQ(fromSet[0].bytes, std::vector<uint8_t>(reply.begin(), reply.begin() + 39 + 5));
+    std::vector<uint8_t> storedScan(reply.begin(), reply.begin() + 39);
+    storedScan.insert(storedScan.end(), reply.begin() + 43, reply.end());
+    EXPECT_EQ(fromSet[0].bytes, storedScan);
     EXPECT_EQ(fromSet[1].kind, 3);
     EXPECT_EQ(fromSet[1].bytes, plainReply);
     EXPECT_EQ(fromSet[2].kind, 18);

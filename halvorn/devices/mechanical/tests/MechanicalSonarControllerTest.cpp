@@ -53,7 +53,8 @@ protected:
     }
     static std::vector<std::uint8_t> ping(std::uint16_t bearing, std::uint8_t value, std::uint16_t bins)
     {
-        std::vector<std::uint8_t> record(mechsonar::kScanReplyHeadSize, 0);
+        // As a log set stores a scan: its first 39 bytes, then the samples.
+        std::vector<std::uint8_t> record(39, 0);
         record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
         mechsonar::putAt<std::uint16_t>(record.data(), 15, 300);
         mechsonar::putAt<std::uint16_t>(record.data(), 30, 3200);

@@ -56,7 +56,8 @@ protected:
     }
     static std::vector<std::uint8_t> ping(std::uint16_t rangeDm, std::vector<std::uint8_t> samples)
     {
-        std::vector<std::uint8_t> record(sbp::kDataReplyHeadSize, 0);
+        // As a log set stores a scan: its first 39 bytes, then the samples.
+        std::vector<std::uint8_t> record(39, 0);
         record[mechsonar::kReplyTypeOffset] = mechsonar::ReplyScanData;
         mechsonar::putAt<std::uint16_t>(record.data(), 15, rangeDm);
         mechsonar::putAt<std::uint16_t>(record.data(), 37, static_cast<std::uint16_t>(samples.size()));
