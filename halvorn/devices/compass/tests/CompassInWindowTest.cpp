@@ -15,6 +15,7 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
 #include "devices/controller/DeviceController.h"
+#include "devices/controller/tests/NodesToClient.h"
 #include "devices/controller/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"
@@ -112,19 +113,7 @@ protected:
         compass::registerDeviceCompassWidget();
         gui::registerDeviceCompassPanel();
         controller = std::make_unique<gui::DeviceController>();
-        QObject::connect(controller.get(), &gui::DeviceController::clientNodeAdded, controller.get(),
-                         [this](ushort id, gui::ClientNodePtr node) {
-                             node->moveToThread(client->thread());
-                             gui::Client* c = client.get();
-                             QMetaObject::invokeMethod(c, [c, id, node] { c->onAddNode(id, node); },
-                                                       Qt::QueuedConnection);
-                         });
-        QObject::connect(controller.get(), &gui::DeviceController::clientNodeRemoved, controller.get(),
-                         [this](gui::ClientNodePtr node) {
-                             gui::Client* c = client.get();
-                             QMetaObject::invokeMethod(c, [c, node] { c->onRemoveNode(node); },
-                                                       Qt::QueuedConnection);
-                         });
+        controllertest::handNodesToClient(*controller, *client);
         controller->onUpdateComPortsOnDevices(ports);
         source = std::make_shared<gui::DeviceListViewSource>(*controller);
         grid = std::make_unique<views::ViewController>();

@@ -11,6 +11,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/DeviceController.h"
+#include "devices/controller/tests/NodesToClient.h"
 #include "devices/controller/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/gps/model/DeviceGps.h"
@@ -101,19 +102,7 @@ protected:
 
         gui::registerFrameworkFamilies();
         controller = std::make_unique<gui::DeviceController>();
-        QObject::connect(controller.get(), &gui::DeviceController::clientNodeAdded, controller.get(),
-                         [this](ushort id, gui::ClientNodePtr node) {
-                             node->moveToThread(client->thread());
-                             gui::Client* c = client.get();
-                             QMetaObject::invokeMethod(c, [c, id, node] { c->onAddNode(id, node); },
-                                                       Qt::QueuedConnection);
-                         });
-        QObject::connect(controller.get(), &gui::DeviceController::clientNodeRemoved, controller.get(),
-                         [this](gui::ClientNodePtr node) {
-                             gui::Client* c = client.get();
-                             QMetaObject::invokeMethod(c, [c, node] { c->onRemoveNode(node); },
-                                                       Qt::QueuedConnection);
-                         });
+        controllertest::handNodesToClient(*controller, *client);
         controller->onUpdateComPortsOnDevices(ports);
         source = std::make_shared<gui::DeviceListViewSource>(*controller);
         grid = std::make_unique<views::ViewController>();
