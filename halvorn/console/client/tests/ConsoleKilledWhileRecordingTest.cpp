@@ -4,6 +4,9 @@
 // record from the killed file with the recording readers; the next start
 // records into the same folder and leaves the killed files as they were; a
 // killed file replays its whole records and the replay ends by itself.
+// Then the same recording on a small filesystem of the test's own that
+// fills up: the failure is named, the sonar stays live, and recording goes on
+// in whole records once there is room again.
 #include "support/ChildProgram.h"
 #include "support/Eventually.h"
 
@@ -14,7 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -231,5 +238,91 @@ INSTANTIATE_TEST_SUITE_P(BothRecorders, ConsoleKilledWhileRecording,
                          [](const ::testing::TestParamInfo<Format>& info) {
                              return std::string(info.param.name == std::string("ecd") ? "Ecd" : "LogSet");
                          });
+
+// A tmpfs of `size` mounted on `folder` in a mount namespace of this test
+// process's own (the children it starts see it too).
+class SmallFilesystem {
+public:
+    SmallFilesystem(const fs::path& folder, const char* size) : m_folder(folder)
+    {
+        fs::create_directories(folder);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            throw std::runtime_error(std::string("no mount namespace of our own: ") + std::strerror(errno));
+        const std::string options = std::string("size=") + size;
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
+    }
+    ~SmallFilesystem() { ::umount2(m_folder.c_str(), MNT_DETACH); }
+
+private:
+    fs::path m_folder;
+};
+
+std::string lineContaining(const std::string& text, const std::string& part)
+{
+    for (const std::string& line : testsupport::linesOf(text))
+        if (line.find(part) != std::string::npos)
+            return line;
+    return {};
+}
+
+TEST(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollowOnceThereIsRoom)
+{
+    ScratchFolder scratch;
+    const fs::path small = scratch.path() / "small";
+    SmallFilesystem filesystem(small, "3m");
+    const fs::path filler = small / "filler";
+    writeBytes(filler, Bytes(2'500'000, 0x5a));   // leaves about half a megabyte
+    const fs::path recording = small / "pings";
+    ChildProgram simulator(SONARSIM_PROGRAM, { "--ids", "100", "--model", "33", "--interval-ms", "500",
+                                               "--ping-rate", "20", "--ping-beams", "64", "--ping-lines", "128",
+                                               "--run-time", "900" });
+    ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kDeadline)) << simulator.out();
+    ChildProgram console(HALVORN_CONSOLE_PROGRAM, { "--seconds", "900", "--performance-level", "2", "--record",
+                                                    recording.string(), "--record-format", "log-set" });
+    ASSERT_TRUE(console.waitForOutput("recorder-error \"Failed to log data in ", kDeadline)) << console.out();
+    const auto files = filesEndingIn(recording, ".dat");
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path file = *files.begin();
+    EXPECT_NE(lineContaining(console.out(), "recorder-error").find(file.string()), std::string::npos)
+        << console.out();
+
+    // What the file holds when the failure is told reads back whole.
+    const fs::path atFailure = scratch.path() / "at-failure.dat";
+    writeBytes(atFailure, fileBytes(file));
+    size_t imagesAtFailure = 0;
+    const Records before = logSetRecords(atFailure, imagesAtFailure);
+    EXPECT_GT(imagesAtFailure, 0u);
+
+    // The live sonar keeps coming while the disk is full.
+    const std::string live = "node=100 type=32 image ";
+    const size_t liveAtFailure = linesContaining(console.out(), live);
+    ASSERT_TRUE(testsupport::eventually([&] { drain(console); return linesContaining(console.out(), live) >= liveAtFailure + 20; },
+                                        kDeadline, 5ms));
+
+    // Room again: the recording goes on in the same file, in whole records.
+    fs::remove(filler);
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            drain(console);
+            std::error_code ec;
+            return fs::file_size(file, ec) > fs::file_size(atFailure) + 400'000 && !ec;
+        },
+        kDeadline, 5ms));
+    console.signal(SIGTERM);
+    ASSERT_EQ(console.finish(kDeadline), 1) << console.err();
+    EXPECT_NE(console.err().find("halvorn-console: the recording failed: Failed to log data in " + file.string()),
+              std::string::npos)
+        << console.err();
+
+    size_t imagesAtEnd = 0;
+    const Records after = logSetRecords(file, imagesAtEnd);
+    ASSERT_GE(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        ASSERT_EQ(after[i], before[i]) << "record " << i;
+    }
+    // Well over the half megabyte that came after the room was made.
+    EXPECT_GT(imagesAtEnd, imagesAtFailure + 20) << "images at failure " << imagesAtFailure;
+}
 
 } // namespace
