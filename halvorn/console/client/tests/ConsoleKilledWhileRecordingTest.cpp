@@ -9,6 +9,7 @@
 // in whole records once there is room again.
 #include "support/ChildProgram.h"
 #include "support/Eventually.h"
+#include "support/SmallFilesystem.h"
 
 #include "ECDLogData/EcdInputFile.h"
 #include "ECDLogDataTypes/TgtImg.h"
@@ -17,11 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -239,25 +236,6 @@ INSTANTIATE_TEST_SUITE_P(BothRecorders, ConsoleKilledWhileRecording,
                              return std::string(info.param.name == std::string("ecd") ? "Ecd" : "LogSet");
                          });
 
-// A tmpfs of `size` mounted on `folder` in a mount namespace of this test
-// process's own (the children it starts see it too).
-class SmallFilesystem {
-public:
-    SmallFilesystem(const fs::path& folder, const char* size) : m_folder(folder)
-    {
-        fs::create_directories(folder);
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            throw std::runtime_error(std::string("no mount namespace of our own: ") + std::strerror(errno));
-        const std::string options = std::string("size=") + size;
-        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
-            throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
-    }
-    ~SmallFilesystem() { ::umount2(m_folder.c_str(), MNT_DETACH); }
-
-private:
-    fs::path m_folder;
-};
-
 std::string lineContaining(const std::string& text, const std::string& part)
 {
     for (const std::string& line : testsupport::linesOf(text))
@@ -270,7 +248,7 @@ TEST(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollow
 {
     ScratchFolder scratch;
     const fs::path small = scratch.path() / "small";
-    SmallFilesystem filesystem(small, "3m");
+    testsupport::SmallFilesystem filesystem(small.string(), "3m");
     const fs::path filler = small / "filler";
     writeBytes(filler, Bytes(2'500'000, 0x5a));   // leaves about half a megabyte
     const fs::path recording = small / "pings";
