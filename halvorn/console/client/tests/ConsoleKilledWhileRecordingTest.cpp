@@ -244,8 +244,11 @@ std::string lineContaining(const std::string& text, const std::string& part)
     return {};
 }
 
-TEST(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollowOnceThereIsRoom)
+class ConsoleOnAFullDisk : public ::testing::TestWithParam<Format> {};
+
+TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollowOnceThereIsRoom)
 {
+    const Format& format = GetParam();
     ScratchFolder scratch;
     const fs::path small = scratch.path() / "small";
     testsupport::SmallFilesystem filesystem(small.string(), "3m");
@@ -257,19 +260,19 @@ TEST(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollow
                                                "--run-time", "900" });
     ASSERT_TRUE(simulator.waitForOutput("pinging 20 times a second", kDeadline)) << simulator.out();
     ChildProgram console(HALVORN_CONSOLE_PROGRAM, { "--seconds", "900", "--performance-level", "2", "--record",
-                                                    recording.string(), "--record-format", "log-set" });
+                                                    recording.string(), "--record-format", format.name });
     ASSERT_TRUE(console.waitForOutput("recorder-error \"Failed to log data in ", kDeadline)) << console.out();
-    const auto files = filesEndingIn(recording, ".dat");
+    const auto files = filesEndingIn(recording, format.dataExtension);
     ASSERT_EQ(files.size(), 1u);
     const fs::path file = *files.begin();
     EXPECT_NE(lineContaining(console.out(), "recorder-error").find(file.string()), std::string::npos)
         << console.out();
 
     // What the file holds when the failure is told reads back whole.
-    const fs::path atFailure = scratch.path() / "at-failure.dat";
+    const fs::path atFailure = scratch.path() / ("at-failure" + std::string(format.dataExtension));
     writeBytes(atFailure, fileBytes(file));
     size_t imagesAtFailure = 0;
-    const Records before = logSetRecords(atFailure, imagesAtFailure);
+    const Records before = format.read(atFailure, imagesAtFailure);
     EXPECT_GT(imagesAtFailure, 0u);
 
     // The live sonar keeps coming while the disk is full.
@@ -294,13 +297,21 @@ TEST(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFollow
         << console.err();
 
     size_t imagesAtEnd = 0;
-    const Records after = logSetRecords(file, imagesAtEnd);
+    const Records after = format.read(file, imagesAtEnd);
     ASSERT_GE(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         ASSERT_EQ(after[i], before[i]) << "record " << i;
     }
-    // Well over the half megabyte that came after the room was made.
-    EXPECT_GT(imagesAtEnd, imagesAtFailure + 20) << "images at failure " << imagesAtFailure;
+    // What came after the room was made reads back too.
+    // (At least five frames: an .ecd frame here takes about 35 kB.)
+    EXPECT_GE(imagesAtEnd, imagesAtFailure + 5) << "images at failure " << imagesAtFailure;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothRecorders, ConsoleOnAFullDisk,
+                         ::testing::Values(Format { "ecd", ".ecd", "node=243 type=4 image ", ecdRecords },
+                                           Format { "log-set", ".dat", "node=242 type=33 image ", logSetRecords }),
+                         [](const ::testing::TestParamInfo<Format>& info) {
+                             return std::string(info.param.name == std::string("ecd") ? "Ecd" : "LogSet");
+                         });
 
 } // namespace
