@@ -123,14 +123,43 @@ struct Simulator {
     QProcess process;
 };
 
+// The first window with this exact title and at least this width, reading
+// the program's output meanwhile: a program whose output pipe is full stops.
+std::optional<xtest::TopWindow> waitReading(Program& program, const QString& title, int minimumWidth = 0)
+{
+    std::optional<xtest::TopWindow> found;
+    testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            for (const xtest::TopWindow& window : xtest::topWindows())
+                if (window.title == title && window.geometry.width() >= minimumWidth) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        kWindowWait, 20ms);
+    return found;
+}
+
 // Closes the crash warning a start after a kill shows; true once the main window is up.
 bool passTheCrashWarning(Program& program)
 {
-    const auto warning = waitForWindow("Application Warning");
-    if (!warning || !closeUntilGone(warning->id))
+    const auto warning = waitReading(program, "Application Warning");
+    if (!warning)
         return false;
-    program.errorOutput();
-    return bool(waitForWindow("Halvorn", kMainWindowWidth));
+    const bool closed = testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            for (const xtest::TopWindow& window : xtest::topWindows())
+                if (window.id == warning->id) {
+                    xtest::requestClose(window.id);
+                    return false;
+                }
+            return true;
+        },
+        kWindowWait, 200ms);
+    return closed && bool(waitReading(program, "Halvorn", kMainWindowWidth));
 }
 
 class ProgramKilledWhileRecording : public ::testing::TestWithParam<Format> {};
