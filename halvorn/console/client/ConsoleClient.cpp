@@ -304,6 +304,16 @@ void ConsoleClient::onMessage(int32_t node, int32_t type, int32_t length, const 
     }
 }
 
+namespace {
+
+// The .ecd reader's report of a file whose last frame is incomplete; the frames before it are kept.
+bool keepsWholeFrames(const std::string& errorText)
+{
+    return errorText.rfind("Incomplete data read from corrupt file", 0) == 0;
+}
+
+} // namespace
+
 // Follows the replay to its end and the log-set recording to its last file.
 void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t length, const uint8_t* data)
 {
@@ -368,8 +378,9 @@ void ConsoleClient::noteRecorderReport(int32_t node, int32_t type, int32_t lengt
             m_lastReplayed = replayed;
         if (finished)
             m_filesFinished = true;
-        // An error before anything could be indexed (a file that is no recording) ends the replay.
-        if (failed && !m_replayPath.empty() && m_replayTotal == 0) {
+        // An error before anything could be indexed (a file that is no recording) ends the replay. A file
+        // cut short (its writer killed) keeps its whole frames: the reader says so, and they replay.
+        if (failed && !m_replayPath.empty() && m_replayTotal == 0 && !keepsWholeFrames(errorText)) {
             m_replayLoaded = true;
             failure = "cannot replay " + m_replayPath + ": " + (errorText.empty() ? "the recorder refused it" : errorText);
         } else if (failed && m_recording) {

@@ -1,10 +1,13 @@
 // The archive of a finished recording: entries with names relative to the
 // archive's folder that independent tools accept, the progress in file
-// operations, and the sources removed only once the archive holds them whole.
+// operations, and the sources removed only once the archive holds them whole,
+// which a disk that fills while the archive is written never lets happen.
 
 #include "logger/archive/LoggerArchiverWorker.h"
 
 #include "mainwindow/startup/MetaTypes.h"
+
+#include "support/SmallFilesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -138,6 +142,38 @@ TEST_F(LoggerArchiverTest, AnArchiveThatCannotBeCreatedFailsAndTouchesNothing)
     const ArchiveRun nothing = archive(path("log.vqf").toStdString(), {}, true);
     EXPECT_TRUE(nothing.archiving.empty());
     EXPECT_TRUE(nothing.finished.empty());
+}
+
+TEST(LoggerArchiverOnAFullDisk, TheFailureIsToldAndNoSourceIsRemoved)
+{
+    app::registerMetaTypes();
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString small = scratch.path() + "/small";
+    testsupport::SmallFilesystem filesystem(small.toStdString(), "2m");
+    // Data that does not compress: its archive cannot fit beside it.
+    QByteArray data(1'200'000, '\0');
+    std::mt19937 random(79u);
+    for (char& byte : data)
+        byte = static_cast<char>(random());
+    const struct {
+        QString name;
+        QByteArray bytes;
+    } sources[] = {{"data_0001.dat", data}, {"0001.cfg", QByteArray("<config/>")}, {"settings_070509.xml", QByteArray(1234, 'x')}};
+    std::vector<std::string> files;
+    for (const auto& source : sources) {
+        QFile file(small + "/" + source.name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(source.bytes), source.bytes.size());
+        files.push_back(file.fileName().toStdString());
+    }
+    const ArchiveRun run = archive((small + "/log_0001.vqf").toStdString(), files, true);
+    EXPECT_EQ(run.finished, std::vector<bool> {false});
+    for (const auto& source : sources) {
+        QFile file(small + "/" + source.name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << source.name.toStdString();
+        EXPECT_TRUE(file.readAll() == source.bytes) << source.name.toStdString();
+    }
 }
 
 TEST(LoggerArchiverOperations, OneOperationPer30MiBAtLeastOne)

@@ -101,9 +101,11 @@ void EcdOutputFile::openFile(const std::string& name)
     ByteWriter header;
     writeFileHeader(header);
     stream->write(reinterpret_cast<const char*>(header.bytes().data()), std::streamsize(header.bytes().size()));
+    stream->flush();
     if (!*stream)
         throw std::runtime_error("Cannot create data file " + name);
     m_stream = std::move(stream);
+    m_wholeBytes = header.bytes().size();
     m_framesInFile = 0;
     m_info.fileName = name;
     m_info.framesWritten = 0;
@@ -150,9 +152,27 @@ bool EcdOutputFile::writeRecord(RecordType type, const std::function<void(ByteWr
     m_stream->write(reinterpret_cast<const char*>(out.bytes().data()), std::streamsize(out.bytes().size()));
     if (!*m_stream) {
         SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
+        cutBackAfterFailedWrite();
         return false;
     }
     return true;
+}
+
+void EcdOutputFile::cutBackAfterFailedWrite()
+{
+    // Closing may still put part of the buffer on the disk: the cut removes it.
+    m_stream->close();
+    std::error_code ec;
+    fs::resize_file(m_info.fileName, m_wholeBytes, ec);
+    auto stream = std::make_unique<std::ofstream>(m_info.fileName, std::ios::binary | std::ios::in);
+    if (!ec && *stream)
+        stream->seekp(std::streamoff(m_wholeBytes));
+    if (ec || !*stream) {
+        // Later writes keep failing and each tries again.
+        SYS_LOG(error) << "Cannot cut " << m_info.fileName << " back to its last whole frame: " << ec.message();
+        stream->setstate(std::ios::badbit);
+    }
+    m_stream = std::move(stream);
 }
 
 bool EcdOutputFile::writeSonarFrame(const CTgtImg& frame)
@@ -190,6 +210,14 @@ bool EcdOutputFile::writeSonarFrame(const CTgtImg& frame)
     frame.SaveToECDRecord(zoom);
     if (!writeRecord(RecordType::zoom, [&](ByteWriter& out) { zoom.save(out); }))
         return false;
+    // Each frame goes to the disk whole, so a refused write can be cut back to the frame before it.
+    m_stream->flush();
+    if (!*m_stream) {
+        SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
+        cutBackAfterFailedWrite();
+        return false;
+    }
+    m_wholeBytes = uint64_t(std::max<std::streamoff>(m_stream->tellp(), 0));
     ++m_framesInFile;
     ++m_info.framesWritten;
     reportStatistics();

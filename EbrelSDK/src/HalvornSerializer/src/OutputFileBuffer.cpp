@@ -17,6 +17,8 @@ bool OutputFileBuffer::openExclusive(const std::string& path)
     if (m_fd < 0)
         return false;
     m_written = 0;
+    m_wholeOnDisk = 0;
+    m_pendingEnds.clear();
     m_buffer.resize(kBufferBytes);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     return true;
@@ -30,8 +32,10 @@ bool OutputFileBuffer::writeAll(const char* p, size_t n)
         ssize_t w = ::write(m_fd, p, n);
         if (w < 0 && errno == EINTR)
             continue;
-        if (w <= 0)
+        if (w <= 0) {
+            rollBack();
             return false;
+        }
         p += w;
         n -= static_cast<size_t>(w);
         m_written += static_cast<uint64_t>(w);
@@ -46,7 +50,30 @@ bool OutputFileBuffer::flushToFile()
     size_t pending = static_cast<size_t>(pptr() - pbase());
     bool ok = writeAll(pbase(), pending);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    if (ok)
+        noteWholeRecordsOnDisk();
     return ok;
+}
+
+void OutputFileBuffer::markRecordEnd() { m_pendingEnds.push_back(position()); }
+
+void OutputFileBuffer::noteWholeRecordsOnDisk()
+{
+    size_t onDisk = 0;
+    while (onDisk < m_pendingEnds.size() && m_pendingEnds[onDisk] <= m_written)
+        m_wholeOnDisk = m_pendingEnds[onDisk++];
+    m_pendingEnds.erase(m_pendingEnds.begin(), m_pendingEnds.begin() + std::ptrdiff_t(onDisk));
+}
+
+void OutputFileBuffer::rollBack()
+{
+    noteWholeRecordsOnDisk();
+    m_pendingEnds.clear();
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    // Cutting back frees the torn record's blocks as well; a file that cannot
+    // be cut keeps its length, and the reader stops at the torn record.
+    if (::ftruncate(m_fd, off_t(m_wholeOnDisk)) == 0 && ::lseek(m_fd, off_t(m_wholeOnDisk), SEEK_SET) >= 0)
+        m_written = m_wholeOnDisk;
 }
 
 bool OutputFileBuffer::close()

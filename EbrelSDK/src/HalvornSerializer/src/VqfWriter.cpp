@@ -199,6 +199,7 @@ bool VqfWriter::saveRecord(RecordType kind, void* record)
         case RecordType::Video: static_cast<GLogCompressRecord*>(record)->save(*m_archive); break;
         case RecordType::Status: static_cast<LumoraSonarStatusMessage*>(record)->save(*m_archive); break;
         }
+        m_file->markRecordEnd();
         return true;
     } catch (const std::exception& e) {
         SYS_LOG(warning) << "Record not written to " << m_info.fileName << ": " << e.what();
@@ -258,6 +259,7 @@ bool VqfWriter::OpenFile(const std::string& path, bool rotation)
     } catch (const std::exception&) {
         return false;
     }
+    file->markRecordEnd();   // whatever the archive put first stays when a later write fails
     m_file = std::move(file);
     std::snprintf(m_info.fileName, sizeof m_info.fileName, "%s", chosen.c_str());
     m_info.reportCount = 0;

@@ -92,7 +92,8 @@ TEST(WriterKilled, EveryRecordBeforeTheLastFlushReadsBack)
 
 // The process may not write past a file size (as when the disk fills): the
 // writer reports "Failed to log data in" with the file's name, and the file
-// it leaves reads back whole up to the last record that reached the disk.
+// it leaves reads back whole up to the last record that reached the disk;
+// whatever follows is whole records written later, in order.
 TEST(WriterOnAFullDisk, TheFailureIsReportedAndEverythingWrittenBeforeReadsBack)
 {
     constexpr uint32_t kErrorMark = 0xFFFFFFFFu;
@@ -127,12 +128,19 @@ TEST(WriterOnAFullDisk, TheFailureIsReportedAndEverythingWrittenBeforeReadsBack)
         EXPECT_LE(readWholeFile(files[0]).size(), largest);
         VQF_SimpleReadFile reader(files[0]);
         uint32_t i = 0;
+        uint32_t read = 0;
         VqfRecord r;
         while (reader.GetNextRecord(r) == 0u) {
-            ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "record " << i;
+            // The refused records are gone; the file is cut back to its last
+            // whole record, so a smaller record that fits afterwards follows it.
+            if (i >= flushed)
+                while (i < flushed + 64 && storedBytesOf(r) != expectedStored(i))
+                    ++i;
+            ASSERT_EQ(storedBytesOf(r), expectedStored(i)) << "record " << read << " of the file";
             ++i;
+            ++read;
         }
-        EXPECT_GE(i, flushed);
-        EXPECT_GT(i, 0u);
+        EXPECT_GE(read, flushed);
+        EXPECT_GT(read, 0u);
     }
 }

@@ -5,7 +5,10 @@
 // records are held until the next frame and written just ahead of it, into
 // the file that frame goes to (after a rollover, the new one). Full
 // files are flushed and closed in the background; the destructor waits for
-// them, so every file is complete once the writer is gone. Used by one thread.
+// them, so every file is complete once the writer is gone. Every frame is
+// flushed whole; a write the disk refuses cuts the file back to the last
+// whole frame, so frames written once there is room again follow it whole.
+// Used by one thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +68,7 @@ private:
     void openFile(const std::string& name);
     void closeFile();
     bool writeRecord(RecordType type, const std::function<void(ByteWriter&)>& payload);
+    void cutBackAfterFailedWrite();
     bool writeHeldSensorRecords();
     void updateDiskSpace();
     void reportStatistics();
@@ -76,6 +80,7 @@ private:
     Clock m_clock;
     std::unique_ptr<std::ofstream> m_stream;
     uint32_t m_framesInFile = 0;
+    uint64_t m_wholeBytes = 0;   // the file's bytes up to its last whole frame
     std::vector<std::vector<uint8_t>> m_heldSensorRecords;   // each its kind byte and stored form
     bool m_heldDropNoted = false;
     double m_lastUpdate = 0.0;

@@ -1,0 +1,158 @@
+#pragma once
+// The real program run by a test as a child on the test's private X server:
+// a settings store and home folder of the run's own, the program's process,
+// and waiting for its windows.
+#include "XWindows.h"
+
+#include "support/Eventually.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+
+namespace programtest {
+
+using namespace std::chrono_literals;
+
+constexpr auto kWindowWait = 120s;   // a loaded machine under the sanitizers starts slowly
+
+class Sandbox {
+public:
+    Sandbox()
+    {
+        for (const char* name : {"home", "config", "data", "cache", "runtime", "machine", "tmp"})
+            QDir().mkpath(m_dir.path() + "/" + name);
+        QFile::setPermissions(m_dir.path() + "/runtime",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_dir.path() + "/home");
+        env.insert("XDG_CONFIG_HOME", m_dir.path() + "/config");
+        env.insert("XDG_CONFIG_DIRS", m_dir.path() + "/machine");
+        env.insert("XDG_DATA_HOME", m_dir.path() + "/data");
+        env.insert("XDG_CACHE_HOME", m_dir.path() + "/cache");
+        env.insert("XDG_RUNTIME_DIR", m_dir.path() + "/runtime");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        // The instance guard's keys are files in the temporary folder: runs
+        // of other tests beside this one keep to theirs.
+        env.insert("TMPDIR", m_dir.path() + "/tmp");
+        return env;
+    }
+    // The user's settings store of the program.
+    QString userStore() const { return m_dir.path() + "/config/Vellmora/Halvorn.conf"; }
+    QString machineStore() const { return m_dir.path() + "/machine/Vellmora/Halvorn.conf"; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class Program {
+public:
+    Program(const Sandbox& sandbox, const QStringList& arguments, const QStringList& extraEnvironment = {})
+    {
+        QProcessEnvironment env = sandbox.environment();
+        for (const QString& entry : extraEnvironment)
+            env.insert(entry.section('=', 0, 0), entry.section('=', 1));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(HALVORN_PROGRAM, arguments);
+        m_process.waitForStarted();
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(30000);
+        }
+    }
+    std::optional<int> exitCode(std::chrono::milliseconds wait = 60s)
+    {
+        if (!m_process.waitForFinished(int(wait.count())) || m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        return m_process.exitCode();
+    }
+    QString errorOutput()
+    {
+        // Reads what the running program has written so far as well.
+        if (m_process.state() == QProcess::Running)
+            m_process.waitForReadyRead(0);
+        m_output += QString::fromLocal8Bit(m_process.readAll());
+        return m_output;
+    }
+    void crash()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+// The first window with this exact title that is at least `minimumWidth` wide.
+inline std::optional<xtest::TopWindow> waitForWindow(const QString& title, int minimumWidth = 0,
+                                              std::chrono::milliseconds timeout = kWindowWait)
+{
+    std::optional<xtest::TopWindow> found;
+    testsupport::eventually(
+        [&] {
+            for (const xtest::TopWindow& window : xtest::topWindows()) {
+                if (window.title == title && window.geometry.width() >= minimumWidth) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout, 20ms);
+    return found;
+}
+
+// Asks the window to close, again while it stays (a request that comes while
+// the program is still setting the window up may be lost, as a user's click
+// would be), until it has gone.
+inline bool closeUntilGone(std::uint32_t id)
+{
+    return testsupport::eventually(
+        [&] {
+            for (const xtest::TopWindow& window : xtest::topWindows()) {
+                if (window.id == id) {
+                    xtest::requestClose(id);
+                    return false;
+                }
+            }
+            return true;
+        },
+        kWindowWait, 500ms);
+}
+
+constexpr int kMainWindowWidth = 800;   // the splash is smaller than the window's minimum
+
+// The files under a folder whose names end so.
+inline QStringList filesUnder(const QString& folder, const QString& suffix)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(suffix))
+            found << file;
+    }
+    return found;
+}
+
+} // namespace programtest
