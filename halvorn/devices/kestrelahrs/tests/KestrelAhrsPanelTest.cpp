@@ -378,8 +378,19 @@ TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFol
     // Reboot to Operating Mode: heard at 115200, the unit restarts at its main port's low rate, 9600,
     // where the panel sets the line back.
     recordsAfterRestart = 0;
-    ASSERT_TRUE(processUntil([&] { return panel.toolButton_RebootDevice->isVisible(); }));
-    QTest::mouseClick(panel.toolButton_RebootDevice, Qt::LeftButton);
+    // While the unit streams, its alive status shows the button and each
+    // reading hides it again: the click goes in right after a status has
+    // shown it, as a user's would, rather than at a moment polling happens on.
+    bool rebootClicked = false;
+    const QMetaObject::Connection onStatus =
+        QObject::connect(model.get(), &DeviceKestrelAHRS::kestrelahrsStatusChanged, &panel, [&] {
+            if (rebootClicked || !panel.toolButton_RebootDevice->isVisible())
+                return;
+            rebootClicked = true;
+            QTest::mouseClick(panel.toolButton_RebootDevice, Qt::LeftButton);
+        });
+    ASSERT_TRUE(processUntil([&] { return rebootClicked; }));
+    QObject::disconnect(onStatus);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
     // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit has it.
     ASSERT_TRUE(processUntil([&] { return !taken(6).empty(); }));
