@@ -29,12 +29,13 @@ tsan_status=0
 rm -f "$ROOT/build/tsan/Testing/Temporary/LastTestsFailed.log"
 (cd "$ROOT/build/tsan" && ctest --output-on-failure -j"$(nproc)" --timeout 600 -L threads) || tsan_status=$?
 # CI keeps only the tail of what was printed, so the names of the tests that
-# failed are repeated last.
+# failed, and the end of their output, are repeated last.
 for stage in test tsan; do
   failed="$ROOT/build/$stage/Testing/Temporary/LastTestsFailed.log"
   if [ -s "$failed" ]; then
     echo "run-tests: failed in build/$stage:" >&2
     sed 's/^/  /' "$failed" >&2
+    python3 "$ROOT/scripts/print-failed-output.py" "$ROOT/build/$stage/Testing/Temporary/LastTest.log" "$failed" >&2 || true
   fi
 done
 if [ "$asan_status" -ne 0 ] || [ "$tsan_status" -ne 0 ]; then
