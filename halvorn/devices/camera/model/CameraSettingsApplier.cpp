@@ -28,7 +28,63 @@ void CameraSettingsApplier::applyProperty(const std::string& device, int capture
     }
 }
 
-void CameraSettingsApplier::apply(const devset::DeviceCameraSettings& now, bool storedSettings)
+void CameraSettingsApplier::readProperty(const std::string& device, int captureProperty, const PropertyRange& range,
+                                         devset::CameraPropertySetting& setting)
+{
+    if (!range.supported)
+        return;
+    m_control.getPropertyValue(device, captureProperty, setting.value);
+    if (range.canAuto)
+        setting.automatic = m_control.getPropertyAuto(device, captureProperty);
+}
+
+devset::DeviceCameraSettings CameraSettingsApplier::readBack(const devset::DeviceCameraSettings& settings)
+{
+    const std::string& device = settings.videoInput;
+    const devset::DeviceCameraSettings defaults;
+    devset::DeviceCameraSettings out = settings;
+    out.tvFormat.clear();
+    TVFormatList formats;
+    m_control.getAvailableTVFormats(device, formats);
+    if (!formats.formats.empty())
+        out.tvFormat = formats.formats.front();
+    m_control.getTVFormat(device, out.tvFormat);
+    m_control.getVCRInput(device, out.vcrInput);
+
+    const VideoProcAmpRanges& p = m_procAmpRanges;
+    const PropertyRange* video[9] = {&p.brightness, &p.contrast,     &p.hue,  &p.saturation,           &p.sharpness,
+                                     &p.gamma,      &p.whiteBalance, &p.gain, &p.backlightCompensation};
+    for (std::size_t i = 0; i < 9; ++i) {
+        out.videoProperties[i] = defaults.videoProperties[i];
+        readProperty(device, kVideoProperties[i], *video[i], out.videoProperties[i]);
+    }
+    out.colourEnabled = defaults.colourEnabled;
+    std::int32_t colourKilled = 0;
+    if (p.colourEnable.supported && m_control.getPropertyValue(device, kColourProperty, colourKilled))
+        out.colourEnabled = colourKilled == 0;
+    const CameraControlRanges& c = m_cameraControlRanges;
+    const PropertyRange* control[7] = {&c.zoom, &c.focus, &c.exposure, &c.aperture, &c.pan, &c.tilt, &c.roll};
+    for (std::size_t i = 0; i < 7; ++i) {
+        out.controlProperties[i] = defaults.controlProperties[i];
+        readProperty(device, kControlProperties[i], *control[i], out.controlProperties[i]);
+    }
+
+    out.lowLightCompensation = defaults.lowLightCompensation;
+    m_control.getLowLightCompensation(device, out.lowLightCompensation);
+    out.powerLineFrequency = defaults.powerLineFrequency;
+    if (p.powerLineFrequency.supported) {
+        out.powerLineFrequency = p.powerLineFrequency.defaultValue;
+        m_control.getPowerLineFrequency(device, out.powerLineFrequency);
+    }
+    out.flipVertical = defaults.flipVertical;
+    out.flipHorizontal = defaults.flipHorizontal;
+    m_control.getFlipVertical(device, out.flipVertical);
+    m_control.getFlipHorizontal(device, out.flipHorizontal);
+    return out;
+}
+
+std::optional<devset::DeviceCameraSettings> CameraSettingsApplier::apply(const devset::DeviceCameraSettings& now,
+                                                                        bool storedSettings)
 {
     const std::string& device = now.videoInput;
     if (m_applied && m_applied->videoInput != device)
@@ -40,12 +96,12 @@ void CameraSettingsApplier::apply(const devset::DeviceCameraSettings& now, bool 
     }
     if (!m_procAmpRanges.queried && !m_cameraControlRanges.queried) {
         m_applied.reset();   // not reachable now: decided again when it is
-        return;
+        return std::nullopt;
     }
     if (!old && !storedSettings) {
         // A fresh camera's defaults are not the device's values: they must not overwrite them.
-        m_applied = now;
-        return;
+        m_applied = readBack(now);
+        return m_applied;
     }
 
     if (!old || old->tvFormat != now.tvFormat) {
@@ -78,6 +134,7 @@ void CameraSettingsApplier::apply(const devset::DeviceCameraSettings& now, bool 
     if (!old || old->flipHorizontal != now.flipHorizontal)
         m_control.setFlipHorizontal(device, now.flipHorizontal);
     m_applied = now;
+    return std::nullopt;
 }
 
 } // namespace gui

@@ -17,11 +17,18 @@ public:
     explicit CameraSettingsApplier(CaptureDeviceControl& control) : m_control(control) {}
 
     // Applies `settings` to the device it names. A device reached for the first time gets every
-    // supported setting when `storedSettings` (the settings came from a project), else nothing:
-    // the settings then count as applied, and later changes are written.
-    void apply(const devset::DeviceCameraSettings& settings, bool storedSettings);
+    // supported setting when `storedSettings` (the settings came from a project). Otherwise nothing
+    // is written: the device's own values are read back into a copy of `settings`, which is
+    // returned for the camera to take, and count as applied, so later changes are written.
+    std::optional<devset::DeviceCameraSettings> apply(const devset::DeviceCameraSettings& settings,
+                                                      bool storedSettings);
 
 private:
+    // The device's values over `settings`; what is not the device's (sources, overlay, back end) stays.
+    devset::DeviceCameraSettings readBack(const devset::DeviceCameraSettings& settings);
+    void readProperty(const std::string& device, int captureProperty, const PropertyRange& range,
+                      devset::CameraPropertySetting& setting);
+
     void applyProperty(const std::string& device, int captureProperty, const PropertyRange& range,
                        const devset::CameraPropertySetting* old, const devset::CameraPropertySetting& now);
 

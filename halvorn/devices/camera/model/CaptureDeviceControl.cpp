@@ -175,6 +175,52 @@ void CaptureDeviceControl::setLowLightCompensation(const std::string& device, bo
         setControl(fd, V4L2_CID_EXPOSURE_AUTO_PRIORITY, on ? 1 : 0);
 }
 
+bool CaptureDeviceControl::getFlipHorizontal(const std::string& device, bool& on)
+{
+    return getSwitch(device, V4L2_CID_HFLIP, on);
+}
+
+bool CaptureDeviceControl::getFlipVertical(const std::string& device, bool& on)
+{
+    return getSwitch(device, V4L2_CID_VFLIP, on);
+}
+
+bool CaptureDeviceControl::getLowLightCompensation(const std::string& device, bool& on)
+{
+    return getSwitch(device, V4L2_CID_EXPOSURE_AUTO_PRIORITY, on);
+}
+
+bool CaptureDeviceControl::getPowerLineFrequency(const std::string& device, std::int32_t& value)
+{
+    const int fd = handleOf(device);
+    return fd >= 0 && getControl(fd, V4L2_CID_POWER_LINE_FREQUENCY, value);
+}
+
+bool CaptureDeviceControl::getSwitch(const std::string& device, std::uint32_t id, bool& on)
+{
+    const int fd = handleOf(device);
+    std::int32_t value = 0;
+    if (fd < 0 || !getControl(fd, id, value))
+        return false;
+    on = value != 0;
+    return true;
+}
+
+bool CaptureDeviceControl::getVCRInput(const std::string& device, bool& on)
+{
+    on = false;
+    const int fd = handleOf(device);
+    int index = 0;
+    if (fd < 0 || m_io->ioctl(fd, VIDIOC_G_INPUT, &index) != 0)
+        return false;
+    v4l2_input input {};
+    input.index = static_cast<std::uint32_t>(index);
+    if (m_io->ioctl(fd, VIDIOC_ENUMINPUT, &input) != 0)
+        return false;
+    on = (input.status & V4L2_IN_ST_VTR) != 0;
+    return true;
+}
+
 void CaptureDeviceControl::getHorizontalLocked(const std::string& device, std::int32_t& locked)
 {
     locked = 0;

@@ -74,10 +74,19 @@ public:
     bool getFlipSupported(const std::string& device);
     void setFlipHorizontal(const std::string& device, bool on);
     void setFlipVertical(const std::string& device, bool on);
+    // The getters leave `on` or `value` as it was and return false when the device does not answer.
+    bool getFlipHorizontal(const std::string& device, bool& on);
+    bool getFlipVertical(const std::string& device, bool& on);
 
     // Power-line filter: 1 = 50 Hz, 2 = 60 Hz (V4L2's own menu values).
     void setPowerLineFrequency(const std::string& device, std::int32_t value);
+    bool getPowerLineFrequency(const std::string& device, std::int32_t& value);
     void setLowLightCompensation(const std::string& device, bool on);
+    bool getLowLightCompensation(const std::string& device, bool& on);
+
+    // A decoder's VCR input: its current input reports the VCR time constant. V4L2 has no
+    // control that switches it, so this is read only.
+    bool getVCRInput(const std::string& device, bool& on);
 
     // The decoder's signal state on the current input: 1 when it holds horizontal lock, else 0;
     // the lines per frame of the current standard (525 or 625), 0 when unknown.
@@ -92,6 +101,7 @@ private:
     bool queryControl(int fd, std::uint32_t id, PropertyRange& range);
     bool getControl(int fd, std::uint32_t id, std::int32_t& value);
     bool setControl(int fd, std::uint32_t id, std::int32_t value);
+    bool getSwitch(const std::string& device, std::uint32_t id, bool& on);
 
     std::shared_ptr<V4l2Io> m_io;
     CaptureDeviceList m_list;

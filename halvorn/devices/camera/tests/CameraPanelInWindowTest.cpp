@@ -139,6 +139,8 @@ protected:
 
 TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
 {
+    // The device's filter is at 60 Hz; a fresh camera takes the device's values.
+    device->controls[V4L2_CID_POWER_LINE_FREQUENCY].value = 2;
     const std::shared_ptr<gui::DeviceCamera> camera = addCamera();
     ASSERT_NE(camera, nullptr);
     // A position source stored with the project, and the view the grid would show, applying the settings.
@@ -184,6 +186,7 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
 
     // Brightness up one step with the keyboard: the model and then the device get it.
     const int brightness = slider("brightnessSlider")->value();
+    EXPECT_EQ(brightness, device->controls[V4L2_CID_BRIGHTNESS].value) << "the device's own brightness, read back";
     slider("brightnessSlider")->setFocus();
     QTest::keyClick(slider("brightnessSlider"), Qt::Key_Right);
     EXPECT_EQ(camera->settings().videoProperties[0].value, brightness + 1);
@@ -201,7 +204,7 @@ TEST_F(CameraPanelInWindow, PagesFollowTheDeviceAndChangesReachIt)
 
     // "50 Hz", then "60 Hz" by the keyboard on the Processor Amplifier page.
     auto* powerLine = panel->findChild<QComboBox*>(QStringLiteral("powerLineFreqComboBox"));
-    EXPECT_EQ(powerLine->currentText(), QStringLiteral("60 Hz")) << "the stored 2";
+    EXPECT_EQ(powerLine->currentText(), QStringLiteral("60 Hz")) << "the device's 2, read back";
     powerLine->setFocus();
     QTest::keyClick(powerLine, Qt::Key_Up);
     EXPECT_EQ(camera->settings().powerLineFrequency, 1);

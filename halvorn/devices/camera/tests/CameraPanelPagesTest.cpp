@@ -1,6 +1,7 @@
 // The panel's pages over capture devices answered from tables, and the stored
 // settings the view writes to a device: a camera loaded from a project gets
-// them at the device, a fresh camera leaves the device's own values alone.
+// them at the device, a fresh camera leaves the device's own values alone
+// and takes them.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/CaptureDeviceControl.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 
@@ -135,20 +137,46 @@ TEST_F(CameraPanelPages, StoredSettingsReachTheDeviceAndAFreshCameraLeavesItsVal
             cam->loadSettings(node);
             ASSERT_TRUE(cam->applyPending());
         } else {
+            // The device's own values differ from a fresh camera's defaults.
+            table->controls[V4L2_CID_AUTOGAIN].value = 1;
+            table->controls[V4L2_CID_ZOOM_ABSOLUTE].value = 320;
+            table->controls[V4L2_CID_VFLIP].value = 1;
+            table->controls[V4L2_CID_EXPOSURE_AUTO_PRIORITY].value = 0;
+            table->inputStatus = V4L2_IN_ST_VTR;
             cam->onSetVideoInputDevice(QStringLiteral("Deck Camera"));
+            cam->onSetHeadingSource("2");
         }
         views::DeviceCameraWidget view(nullptr, neverOpens, &control);
         view.addDevice(cam);
         view.onUpdate();
         EXPECT_FALSE(cam->applyPending());
+        if (!c.fromProject) {
+            // The camera takes what the device holds, and the panel shows it.
+            const devset::DeviceCameraSettings& s = cam->settings();
+            EXPECT_EQ(s.videoProperties[0].value, 5) << "brightness";
+            EXPECT_EQ(s.videoProperties[1].value, 32) << "contrast";
+            EXPECT_EQ(s.videoProperties[7].value, 40) << "gain";
+            EXPECT_TRUE(s.videoProperties[7].automatic) << "automatic gain";
+            EXPECT_FALSE(s.videoProperties[2].automatic) << "hue, which the device lacks, keeps its default";
+            EXPECT_EQ(s.controlProperties[0].value, 320) << "zoom";
+            EXPECT_TRUE(s.flipVertical);
+            EXPECT_FALSE(s.flipHorizontal);
+            EXPECT_FALSE(s.lowLightCompensation);
+            EXPECT_EQ(s.powerLineFrequency, 0) << "the filter is off at the device";
+            EXPECT_TRUE(s.vcrInput) << "the input reports a VCR's time constant";
+            EXPECT_EQ(s.videoInput, "Deck Camera");
+            EXPECT_EQ(s.headingSource, "2") << "what is not the device's stays";
+            EXPECT_TRUE(table->writes.empty()) << "the device keeps its own values";
+            DeviceCameraProps panel(cam, control, nullptr);
+            EXPECT_EQ(panel.findChild<QSlider*>(QStringLiteral("brightnessSlider"))->value(), 5);
+            EXPECT_EQ(panel.findChild<QSlider*>(QStringLiteral("zoomSlider"))->value(), 320);
+        }
         if (c.fromProject) {
             EXPECT_EQ(table->controls[V4L2_CID_BRIGHTNESS].value, -20);
             EXPECT_EQ(table->controls[V4L2_CID_AUTOGAIN].value, 1);
             EXPECT_EQ(table->controls[V4L2_CID_ZOOM_ABSOLUTE].value, 500) << "clamped into the device's range";
             EXPECT_EQ(table->controls[V4L2_CID_HFLIP].value, 1);
             EXPECT_EQ(table->controls[V4L2_CID_POWER_LINE_FREQUENCY].value, 2);
-        } else {
-            EXPECT_TRUE(table->writes.empty()) << "the device keeps its own values";
         }
         // A later change goes to the device, alone.
         const std::size_t before = table->writes.size();

@@ -262,13 +262,20 @@ void DeviceCameraWidget::onUpdate()
         return;
     }
     if (m_capture && m_camera->settings().videoInput == m_videoInput) {
-        m_applier.apply(m_camera->settings(), m_camera->applyPending());
+        applySettings();
         return;
     }
     m_videoInput = m_camera->settings().videoInput;
     restartCapture();
-    m_applier.apply(m_camera->settings(), m_camera->applyPending());
+    applySettings();
     m_camera->onUpdateCompleted();
+}
+
+void DeviceCameraWidget::applySettings()
+{
+    // A camera without stored settings takes the device's own values, which are then not written back.
+    if (auto deviceValues = m_applier.apply(m_camera->settings(), m_camera->applyPending()))
+        m_camera->onSetProperties(std::move(*deviceValues), false);
 }
 
 void DeviceCameraWidget::restartCapture()

@@ -96,6 +96,7 @@ private:
     void showImage(const QImage& image);
     void onFrameCaptured(cv::Mat frame, QImage image);
     void restartCapture();
+    void applySettings();
     void drawCompassOverlay();
     void removeCompassOverlay();
     void drawBearingIndicator(const gui::overlay::Tape& tape, int baseY, int major);
