@@ -6,6 +6,9 @@
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/node/DeviceAltimeterNode.h"
+#include "devices/altimeter/panel/DeviceAltimeterProps.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
@@ -75,6 +78,14 @@ const FamilyCase kFamilies[] = {
      [](auto model, std::uint16_t node) { return std::make_shared<DeviceCompassNode>(as<DeviceCompass>(model), node); },
      [](auto model) { return std::make_unique<DeviceCompassProps>(as<DeviceCompass>(model), nullptr); },
      "comboBox_ConnPort", "HCHDT,271.5,T"},
+    // Its box reports a choice when activated, not on every index change.
+    {"Altimeter", [] { return std::make_shared<DeviceAltimeter>(DeviceCatalogue().findType(DeviceAltimeter::kTypeId)); },
+     3, 15,
+     [](auto model, std::uint16_t node) {
+         return std::make_shared<DeviceAltimeterNode>(as<DeviceAltimeter>(model), node);
+     },
+     [](auto model) { return std::make_unique<DeviceAltimeterProps>(as<DeviceAltimeter>(model), nullptr); },
+     "comboBox_ConnPort", "SDDBT,,f,7.5,M,,F"},
 };
 
 class TypedPortPath : public guitest::ClientFixture, public ::testing::WithParamInterface<FamilyCase> {

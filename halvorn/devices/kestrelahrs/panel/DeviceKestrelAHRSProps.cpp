@@ -1,5 +1,4 @@
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
-#include "widgets/TypedPortPath.h"
 
 #include "devices/kestrelahrs/panel/KestrelUserBlockFile.h"
 
@@ -672,7 +671,6 @@ void DeviceKestrelAHRSProps::on_toolButton_LoadConfig_clicked()
 
 void DeviceKestrelAHRSProps::updateConnectionControls()
 {
-    widgets::acceptTypedPortPaths(comboBox_Port);
     updatePortList(m_device->portList());
     setKestrelAHRSVersionInfo();
     onKestrelAHRSStatusChanged();
@@ -688,7 +686,7 @@ void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
 {
     const QSignalBlocker quiet(comboBox_Port);
     comboBox_Port->clear();
-    comboBox_Port->addItems(widgets::portsWithTypedPath(ports, QString::fromStdString(m_device->port())));
+    comboBox_Port->addItems(ports);
     const int current = comboBox_Port->findText(QString::fromStdString(m_device->port()));
     if (current >= 0)
         comboBox_Port->setCurrentIndex(current);
