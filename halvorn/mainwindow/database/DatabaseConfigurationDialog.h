@@ -48,7 +48,7 @@ private:
     QPushButton* m_test;
     QLabel* m_status;
     int m_pending = 0;
-    DatabaseWorker m_worker{this};   // last: joined before the controls go
+    DatabaseWorker m_worker{this};
 };
 
 } // namespace targetdb
