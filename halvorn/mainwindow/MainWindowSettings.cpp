@@ -9,6 +9,7 @@
 #include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/widget/MainOverlay.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "tracking/view/ViewTrackingSettings.h"
 #include "mainwindow/widget/OverlayDialog.h"
 
 #include "devices/controller/DeviceController.h"
@@ -75,6 +76,9 @@ settingspage::AppSettingsWidget* MainWindow::createSettingsWidget()
     connect(devices, &gui::DeviceController::portsUpdated, page, &Page::onPortsUpdated);
     connect(devices, &gui::DeviceController::sendAnnotateDeviceSettings, page, &Page::onReceiveAnnotateDeviceSettings);
     connect(devices, &gui::DeviceController::sendGlobalDeviceSettings, page, &Page::onReceiveGlobalDeviceSettings);
+    connect(page, &Page::setTargetTrackingSettingsChanged, this, [this] {
+        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+    });
     if (m_loggerController)
         connect(page, &Page::setAdvancedRecordingOptionsChanged, m_loggerController.get(),
                 &LoggerControllerInterface::onSetAdvancedRecordingOptionsChanged);

@@ -109,6 +109,9 @@ void acceptTypedPortPaths(QComboBox* box)
         }
         box->setCurrentIndex(index);
         box->setEditText(typed);
+        // Confirming a path is the user's choice of it, as picking it from the list is.
+        emit box->activated(index);
+        emit box->textActivated(typed);
     });
 }
 

@@ -3,7 +3,7 @@
 // port the host's COM table does not name (a pseudo-terminal, an adapter
 // under /dev/serial/by-id). The box lists the COM names as before; a typed
 // absolute path is added to the list and chosen, so the box's
-// currentIndexChanged handlers see it like any listed port.
+// currentIndexChanged and activated handlers see it like any listed port.
 
 #include <QStringList>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Qt's platform plugins keep their screen objects until the process ends, and
 // the system libraries under them (X client libraries, GLX and Mesa, fontconfig,
-// D-Bus, the accessibility bridge, the secret store's GIO client; GLib and GStreamer under OpenCV's capture)
+// D-Bus, the accessibility bridge, the secret store's GIO client, the ODBC
+// driver manager and drivers the target database's dialogs load; GLib and GStreamer under OpenCV's capture)
 // keep blocks of their own set-up; a
 // LeakSanitizer build would report them at every exit. Included once per
 // program (main's file), it names them for LeakSanitizer by library and does
@@ -33,5 +34,9 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
            "leak:libgio-2.0.so\n"
            "leak:libgobject-2.0.so\n"
            "leak:libsecret-1.so\n"
-           "leak:libgstreamer-1.0.so\n";
+           "leak:libgstreamer-1.0.so\n"
+           "leak:libodbc.so\n"
+           "leak:libodbcinst.so\n"
+           "leak:libsqlite3odbc.so\n"
+           "leak:libmaodbc.so\n";
 }

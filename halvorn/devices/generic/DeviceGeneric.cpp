@@ -32,6 +32,11 @@ void DeviceGeneric::selectPort(const std::string& portName, int baudRate)
         emit openDevice(portName, baudRate);
         return;
     }
+    // A path the user typed names a port the list need not hold (a pseudo-terminal, an unmapped adapter).
+    if (portName[0] == '/') {
+        emit openDevice(portName, baudRate);
+        return;
+    }
     const QString name = QString::fromStdString(portName);
     for (const QString& port : m_ports)
         if (port == name)

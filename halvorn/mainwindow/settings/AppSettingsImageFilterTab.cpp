@@ -117,6 +117,7 @@ QWidget* AppSettingsWidget::buildImageFilterTab()
     folderRow->addWidget(m_extractFolderBrowse);
     replay->addRow(named(new QLabel(tr("Image Folder"), m_logReplay), "label_extractImagesFolder"), folderRow);
     layout->addWidget(m_logReplay);
+    layout->addWidget(buildTargetDatabaseGroup(tab));
     layout->addStretch(1);
     return tab;
 }

@@ -117,6 +117,8 @@ signals:
     void setImageFilteringTypeChanged();
     void setImageFilteringParametersChanged();
     void setAdvancedRecordingOptionsChanged();
+    // The project's target-tracking record changed (the target database's settings).
+    void setTargetTrackingSettingsChanged();
     void powerCycleSonar();
 
 public slots:
@@ -207,6 +209,9 @@ private:
     QWidget* buildEnvironmentTab();
     QWidget* buildImageFilterTab();
     QGroupBox* buildMarkersGroup(QWidget* tab);
+    QGroupBox* buildTargetDatabaseGroup(QWidget* tab);
+    void openDatabaseSettings();
+    void openDatabaseReports();
     void connectDisplayTab();
     void connectImageFilterTab();
     // Every user change of a control stores the application settings soon

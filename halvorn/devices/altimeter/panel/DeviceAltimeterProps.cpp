@@ -1,4 +1,5 @@
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "widgets/TypedPortPath.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/base/DeviceStatus.h"
@@ -259,6 +260,7 @@ void DeviceAltimeterProps::connectEdits()
         if (i >= 0)
             model->onSetBaudRate(m_form.comboBox_ConnBaudRate->itemData(i).toInt());
     });
+    widgets::acceptTypedPortPaths(f.comboBox_ConnPort);
     connect(f.comboBox_ConnPort, qOverload<int>(&QComboBox::activated), this,
             [this, model](int) { model->onSetConnectionPort(m_form.comboBox_ConnPort->currentText().toStdString()); });
     connect(f.lineEdit_Name, &QLineEdit::editingFinished, this, [this, model] {
@@ -374,7 +376,7 @@ void DeviceAltimeterProps::fillGeneralPage()
     {
         const QSignalBlocker quiet(f.comboBox_ConnPort);
         f.comboBox_ConnPort->clear();
-        f.comboBox_ConnPort->addItems(m_device->portList());
+        f.comboBox_ConnPort->addItems(widgets::portsWithTypedPath(m_device->portList(), QString::fromStdString(s.port)));
         f.comboBox_ConnPort->setCurrentIndex(f.comboBox_ConnPort->findText(QString::fromStdString(s.port)));
     }
     QString name = QString::fromStdString(s.name);

@@ -1,4 +1,5 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/widgets/ComboFill.h"
@@ -159,6 +160,7 @@ void DeviceCompassProps::loadConnectionSettings()
 {
     const devset::DeviceCompassSettings& settings = m_model->settings();
     app::setComboTextNoSignals(m_form.comboBox_ConnBaudRate, QString::number(settings.baudRate));
+    widgets::acceptTypedPortPaths(m_form.comboBox_ConnPort);
     updatePortList(m_model->portList());
     app::setTextNoSignals(m_form.lineEdit_Name, QString::fromUtf8(m_model->configuration().name));
     if (m_form.lineEdit_Name->text().isEmpty())
@@ -175,7 +177,7 @@ void DeviceCompassProps::updatePortList(const QStringList& ports)
     QStringList inUse = controller ? controller->secondPorts() : QStringList();
     const QString own = QString::fromStdString(m_model->settings().port);
     inUse.removeAll(own);
-    app::fillComboBoxNoSignals(m_form.comboBox_ConnPort, ports, inUse, own);
+    app::fillComboBoxNoSignals(m_form.comboBox_ConnPort, widgets::portsWithTypedPath(ports, own), inUse, own);
 }
 
 void DeviceCompassProps::onPortsUpdated(QStringList ports) { updatePortList(ports); }

@@ -1,4 +1,5 @@
 #include "devices/depth/panel/DeviceDepthProps.h"
+#include "widgets/TypedPortPath.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/controller/DeviceController.h"
@@ -113,6 +114,7 @@ void DeviceDepthProps::setupUi()
     m_port->setObjectName(QStringLiteral("comboBox_ConnPort"));
     m_port->setMaxVisibleItems(20);
     m_port->addItem(QStringLiteral("<None>"));
+    widgets::acceptTypedPortPaths(m_port);
     connectionForm->addRow(label("label_DevPort", QStringLiteral("Port"), connection, 90), m_port);
     m_baudRate = new QComboBox(connection);
     m_baudRate->setObjectName(QStringLiteral("comboBox_BaudRate"));
@@ -237,7 +239,7 @@ void DeviceDepthProps::onPortsUpdated(QStringList ports)
     QStringList inUse = controller ? controller->secondPorts() : QStringList();
     const QString own = QString::fromStdString(m_device ? m_device->settings().port : std::string());
     inUse.removeAll(own);
-    app::fillComboBoxNoSignals(m_port, ports, inUse, own);
+    app::fillComboBoxNoSignals(m_port, widgets::portsWithTypedPath(ports, own), inUse, own);
 }
 
 // The like panels of the other serial sensors empty their raw display with it.

@@ -1,4 +1,5 @@
 #include "devices/gps/panel/DeviceGpsProps.h"
+#include "widgets/TypedPortPath.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "devices/base/DeviceFactory.h"
@@ -94,6 +95,7 @@ void DeviceGpsProps::showGeneralSettings()
 {
     const devset::DeviceGpsSettings settings = m_device->settings();
     app::setComboTextNoSignals(ui.comboBox_BaudRate, QString::number(settings.baudRate));
+    widgets::acceptTypedPortPaths(ui.comboBox_ConnPort);
     fillPortList(m_device->portList());
     app::setCurrentIndexNoSignals(ui.comboBox_Type, settings.type);
     app::setStdTextNoSignals(ui.lineEdit_Name, settings.name);
@@ -110,7 +112,7 @@ void DeviceGpsProps::fillPortList(const QStringList& ports)
     QStringList inUse = controller ? controller->secondPorts() : QStringList();
     const QString own = QString::fromStdString(m_device->settings().port);
     inUse.removeAll(own);
-    app::fillComboBoxNoSignals(ui.comboBox_ConnPort, ports, inUse, own);
+    app::fillComboBoxNoSignals(ui.comboBox_ConnPort, widgets::portsWithTypedPath(ports, own), inUse, own);
 }
 
 void DeviceGpsProps::showConfiguration()

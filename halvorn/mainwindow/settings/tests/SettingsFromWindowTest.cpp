@@ -18,6 +18,8 @@
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "tracking/filters/ImageFiltering.h"
+#include "tracking/view/ViewTrackers.h"
+#include "opengl/sonar/TargetTracking.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "logger/LoggerController.h"
@@ -313,6 +315,33 @@ TEST_F(SettingsFromWindow, ImagesExtractionSwitchedOnInTheLogReplayGroupMakesThe
 
     window->deviceController()->deviceList().OnRemoveAllDevices();
     gui::clearDeviceFamilies();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SettingsFromWindow, WritingTargetsToTheDatabaseTurnedOnInThePageReachesTheSonarViewsTrackers)
+{
+    qRegisterMetaType<tracking::TargetTrackingSettings>();
+    auto project = window->getProjectSettings();
+    ASSERT_TRUE(project);
+    project->targetTracking.trained_model_tracking_settings.database.dsnName = "Targets";
+    project->targetTracking.trained_model_tracking_settings.writeToDatabase = false;
+    QSignalSpy handed(window.get(), &MainWindow::setTargetTrackingSettings);
+    AppSettingsWidget* page = openPage();
+    ASSERT_NE(page, nullptr);
+    auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+    tabs->setCurrentWidget(page->findChild<QWidget*>("tabLumora"));
+    auto* write = page->findChild<QCheckBox*>("checkBox_writeToDatabase");
+    ASSERT_NE(write, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return write->isVisible(); }, 30000));
+    QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(8, write->height() / 2));
+    ASSERT_EQ(handed.count(), 1);
+    const auto settings = handed.front().front().value<tracking::TargetTrackingSettings>();
+    EXPECT_TRUE(settings.writeToDatabase);
+    EXPECT_EQ(settings.databaseSettings.value(QLatin1String(tracking::viewkeys::kDsnName)).toString(), "Targets");
+    EXPECT_TRUE(project->targetTracking.trained_model_tracking_settings.writeToDatabase);
 }
 
 } // namespace
