@@ -140,10 +140,17 @@ protected:
                              if (success)
                                  finished.push_back(name);
                          });
-        // The pings go out once the recorder has its data file open.
+        // The pings go out once the recorder reports that it writes. It reports
+        // what it has written, a second after its file opened: until then the
+        // head names itself now and then, which is recorded but is no scan.
         QSignalSpy opened(logger.get(), &LoggerController::recordStatus);
+        QTimer naming;
+        naming.setInterval(100);
+        QObject::connect(&naming, &QTimer::timeout, [&] { head->sendVersion(); });
         logger->onRecord(true);
+        naming.start();
         EXPECT_TRUE(arrives([&] { return logger->recordingInProgress() && !opened.isEmpty(); }));
+        naming.stop();
         QSignalSpy traces(model.get(), &DeviceSubBottomProfiler::processSonarDataReplyMsg);
         for (int ping = 0; ping < kPings; ++ping) {
             scanheadsim::ProfilerPing p;
