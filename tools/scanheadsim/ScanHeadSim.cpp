@@ -23,6 +23,9 @@ constexpr std::uint8_t kUserConfigCommand = 4;
 constexpr std::uint8_t kRebootCommand = 6;
 constexpr std::uint8_t kParamsCommand = 10;
 constexpr std::uint8_t kOnlineCommand = 16;
+// The alive status's flag byte: ready (bit 7), online (bit 6).
+constexpr std::uint8_t kReadyFlag = 0x80;
+constexpr std::uint8_t kOnlineFlag = 0x40;
 constexpr std::size_t kPacketHead = 8;
 constexpr std::size_t kParamsBlock = 67;
 constexpr std::size_t kDigitalUserBlock = 238;
@@ -245,11 +248,19 @@ void ScanHeadSim::answer(const Command& command)
         m_received.push_back(command);
     }
     m_arrived.notify_all();
-    if (command.type == kOnlineCommand || command.type == kRebootCommand) {
+    if (command.type == kRebootCommand) {
+        // A restarted head is ready and waits to be brought online.
         sendAlive();
         sendVersion();
         sendFpgaVersion();
         sendUserBlock();
+    } else if (command.type == kOnlineCommand) {
+        // Brought online, the head names itself, then reports that it is online, so
+        // the host has no reason to bring it online again.
+        sendVersion();
+        sendFpgaVersion();
+        sendUserBlock();
+        sendAliveFlags(kReadyFlag | kOnlineFlag);
     } else if (command.type == kUserConfigCommand || (isProfiler(m_kind) && command.type == kQueryUserConfigCommand)) {
         sendUserBlock();
     }
@@ -281,8 +292,20 @@ HeadParameters ScanHeadSim::parameters() const
     return m_params;
 }
 
+std::size_t ScanHeadSim::sentCount(std::uint8_t type) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<std::size_t>(std::count(m_sentTypes.begin(), m_sentTypes.end(), type));
+}
+
 void ScanHeadSim::write(const Bytes& bytes)
 {
+    // The message type follows '@', the 4 hex digits, the length, 0xFF, node and length - 5.
+    constexpr std::size_t kTypeAt = 10;
+    if (bytes.size() > kTypeAt) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sentTypes.push_back(bytes[kTypeAt]);
+    }
     std::lock_guard<std::mutex> lock(m_writeMutex);
     const std::uint8_t* at = bytes.data();
     std::size_t count = bytes.size();
@@ -301,7 +324,7 @@ void ScanHeadSim::write(const Bytes& bytes)
 void ScanHeadSim::sendAlive()
 {
     // Bytes 8.. of the status: byte 15 of the packet says the head is ready (bit 7).
-    sendAliveFlags(0x80);
+    sendAliveFlags(kReadyFlag);
 }
 
 void ScanHeadSim::sendAliveFlags(std::uint8_t flags)

@@ -1,10 +1,11 @@
 #pragma once
 // A mechanical scanning-sonar head on the far end of a serial line (the
 // master side of a pseudo-terminal): it reads the head's '@'-framed command
-// packets, keeps the parameters it is sent, answers the online, reboot and
-// user-configuration commands with its alive status, version and user
-// block and FPGA identification, and sweeps its sector sending one scan reply per step position
-// whose samples follow patternSample(). Written from the byte layouts of the
+// packets, keeps the parameters it is sent, answers the online and reboot
+// commands with its version, user block and FPGA identification and its
+// alive status (online, bit 6, once brought online), answers the
+// user-configuration command with its user block, and sweeps its sector
+// sending one scan reply per step position whose samples follow patternSample(). Written from the byte layouts of the
 // head's blocks and replies; a test fixture and demonstration tool only.
 //
 // As a sub-bottom profiler head (HeadKind::ProfilerAnalog or
@@ -89,6 +90,8 @@ public:
     ScanHeadSim& operator=(const ScanHeadSim&) = delete;
 
     std::vector<Command> received() const;
+    // How many replies of that message type the head has sent.
+    std::size_t sentCount(std::uint8_t type) const;
     // Waits until a command of that code has arrived (counting earlier ones).
     bool waitForCommand(std::uint8_t code, std::chrono::milliseconds timeout) const;
     bool parametersReceived() const;
@@ -136,6 +139,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<Command> m_received;
+    std::vector<std::uint8_t> m_sentTypes;
     HeadParameters m_params;
     bool m_paramsReceived = false;
     Bytes m_userBlock;

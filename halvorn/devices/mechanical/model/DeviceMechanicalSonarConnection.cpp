@@ -97,6 +97,9 @@ void DeviceMechanicalSonar::onSetV4Status(QByteArray status)
         emit updateAuxPortDevice(getDeviceID(), 0);
         if (getStatus().isTransmitting() && m_aux.enabled)
             emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
+        // The head is reachable now, so the held-back connection has been made; kept
+        // pending, every later status would bring the head online again.
+        m_openPending = false;
     }
     if (m_configPending)
         sendSonarConfig();

@@ -26,6 +26,7 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,52 @@ TEST_F(MechanicalSonarPath, TheHandControllerOnTheHeadStepsTheFocusedSonar)
     for (const auto& entry : announced)
         resolutions += entry.first == DeviceMechanicalSonar::KeyNextResolution;
     EXPECT_EQ(resolutions, 1) << "the first reply, while another view had the focus, did nothing";
+}
+
+// Switched on before the head is heard of, the model holds its connection
+// back; the head's answer to going online makes it, and from then on the
+// sweeps ask nothing of the head and bring no identity reply.
+TEST_F(MechanicalSonarPath, AHeadBroughtOnlineIsLeftOnlineWhileItSweeps)
+{
+    constexpr std::uint8_t kVersionReply = 1, kAliveStatus = 0x0A;
+    ASSERT_NO_FATAL_FAILURE(openDirectly());
+    addNode(backEndNode, node);
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(model->openPending());
+    ASSERT_TRUE(arrives([&] { return model->digSonUserReceived() && head.parametersReceived(); }));
+
+    int gainPercent = 30;
+    QSignalSpy pings(model.get(), &DeviceMechanicalSonar::processSonarDataReplyMsg);
+    // A sweep, each ping waited for at the model, then a command the head does
+    // not answer: when it has arrived, whatever was sent before it has too.
+    const auto sweepThenCount = [&] {
+        const int before = pings.size();
+        const std::vector<std::uint16_t> steps = head.sweep();
+        EXPECT_TRUE(arrives([&] { return pings.size() == before + static_cast<int>(steps.size()); }));
+        const auto gains = [&] {
+            std::size_t n = 0;
+            for (const scanheadsim::Command& c : head.received())
+                n += c.type == mechsonar::CmdGain;
+            return n;
+        };
+        const std::size_t gainsBefore = gains();
+        model->onSetGainPercent(static_cast<uchar>(++gainPercent));
+        EXPECT_TRUE(arrives([&] { return gains() > gainsBefore; }));
+        std::vector<std::size_t> counts;
+        for (std::uint8_t code : {mechsonar::CmdOnline, mechsonar::CmdReboot, mechsonar::CmdUserConfig}) {
+            std::size_t n = 0;
+            for (const scanheadsim::Command& c : head.received())
+                n += c.type == code;
+            counts.push_back(n);
+        }
+        counts.push_back(head.sentCount(kVersionReply));
+        counts.push_back(head.sentCount(kAliveStatus));
+        return counts;
+    };
+    const std::vector<std::size_t> settled = sweepThenCount();
+    EXPECT_EQ(settled[0], 2u) << "online when switched on, and the connection held back";
+    EXPECT_EQ(settled[3], settled[0]) << "each online command answered once";
+    EXPECT_EQ(sweepThenCount(), settled) << "sweeps ask nothing of the head";
 }
 
 } // namespace

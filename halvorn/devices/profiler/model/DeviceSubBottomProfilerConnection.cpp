@@ -75,6 +75,10 @@ void DeviceSubBottomProfiler::onSetV4Status(QByteArray status)
             if (m_aux.enabled)
                 emit configureAuxPort(mechsonar::makeAuxConfigBlock(m_aux));
         }
+        // The head is reachable now, so the held-back connection has been made; kept
+        // pending, every later status would bring the head online again, and a head
+        // that answers going online with its status would never be left alone.
+        m_openPending = false;
     }
     if (m_configPending)
         sendSonarConfig();

@@ -25,8 +25,10 @@
 #include "support/ScopedComPort.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,58 @@ TEST_P(ProfilerPath, TheHeadsDataRepliesBecomeTheModelsTrace)
     head.sendAuxText("  depth   12.5 ");
     ASSERT_TRUE(arrives([&] { return diagnostics.contains("<< Aux Msg Reply, string = depth 12.5"); }))
         << diagnostics.join('|').toStdString();
+}
+
+// Switched on, the model brings the head online: once when it is switched on
+// and once more, the connection it held back, when the head reports. The head answers each
+// online command once, with its identity and a status saying it is online,
+// and from then on the pings bring no request and no identity reply.
+TEST_P(ProfilerPath, AHeadBroughtOnlineIsAskedOnceAndItsPingsBringNoFurtherRequests)
+{
+    constexpr std::uint8_t kVersionReply = 1, kUserBlockReply = 6, kAliveStatus = 0x0A, kFpgaVersionReply = 57;
+    ASSERT_NO_FATAL_FAILURE(openThroughTheNode());
+    // Not heard from lately: switched on, the model holds its connection back until the head reports.
+    model->getStatus().onSetAlive(false);
+    model->getStatus().setTransmitting(true);
+    ASSERT_TRUE(model->openPending());
+    ASSERT_TRUE(arrives([&] { return (model->sonUserReceived() || model->digSonUserReceived()) && head.parametersReceived(); }));
+
+    struct Counts {
+        std::size_t online, query, reboot, userConfig, version, fpga, userBlock, alive;
+        bool operator==(const Counts& o) const
+        {
+            return std::tie(online, query, reboot, userConfig, version, fpga, userBlock, alive) ==
+                   std::tie(o.online, o.query, o.reboot, o.userConfig, o.version, o.fpga, o.userBlock, o.alive);
+        }
+    };
+    QSignalSpy traces(model.get(), &DeviceSubBottomProfiler::processSonarDataReplyMsg);
+    int gainPercent = 30;
+    // Pings, each waited for at the model, then a command the head does not
+    // answer: when it has arrived, whatever the model sent before it has too.
+    const auto pingThenCount = [&](int pings) {
+        for (int i = 0; i < pings; ++i) {
+            scanheadsim::ProfilerPing ping;
+            ping.samples.assign(200, static_cast<std::uint8_t>(i));
+            const int before = traces.size();
+            head.sendProfilerPing(ping);
+            EXPECT_TRUE(arrives([&] { return traces.size() > before; })) << i;
+        }
+        const std::size_t gains = commandsOf(mechsonar::CmdGain).size();
+        model->onSetGainPercent(static_cast<uchar>(++gainPercent));
+        EXPECT_TRUE(arrives([&] { return commandsOf(mechsonar::CmdGain).size() > gains; }));
+        return Counts{commandsOf(mechsonar::CmdOnline).size(),     commandsOf(mechsonar::CmdQueryUserConfig).size(),
+                      commandsOf(mechsonar::CmdReboot).size(),     commandsOf(mechsonar::CmdUserConfig).size(),
+                      head.sentCount(kVersionReply),               head.sentCount(kFpgaVersionReply),
+                      head.sentCount(kUserBlockReply),             head.sentCount(kAliveStatus)};
+    };
+    const Counts settled = pingThenCount(8);
+    EXPECT_EQ(settled.online, 2u);
+    EXPECT_EQ(settled.query + settled.reboot + settled.userConfig, 0u) << "the online answers carry the user block";
+    EXPECT_EQ(settled.version, settled.online) << "each online command answered once";
+    EXPECT_EQ(settled.fpga, settled.online);
+    EXPECT_EQ(settled.userBlock, settled.online);
+    EXPECT_EQ(settled.alive, settled.online);
+    EXPECT_TRUE(pingThenCount(8) == settled) << "pings ask nothing of the head";
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadKinds, ProfilerPath,
