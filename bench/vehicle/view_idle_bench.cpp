@@ -1,8 +1,8 @@
 // The processor time an open vehicle view costs while nothing changes, with
 // markers off, beside a bare GL view of the same size following the same
 // running refresh tick (it has no renderer and asks for no repaint). The
-// view repaints only when asked, so the two should cost alike; a view that
-// repainted at every tick would cost many times more.
+// view repaints only when asked, so the two should cost alike. For scale,
+// the same view with markers shown, which repaints at 60 Hz to spin them.
 // Run under an X server (xvfb-run). Arguments: seconds per round (default 3),
 // rounds (default 5).
 
@@ -87,20 +87,35 @@ int main(int argc, char** argv)
     view.addDevice(vehicle);
     opengl::GLWidget bare(nullptr, &tick);
 
+    // For scale: with markers shown the view repaints at 60 Hz to spin them.
+    const auto showMarkers = [&](bool shown) {
+        config.displayMarkers = shown;
+        emit vehicle->configureVehicleGui(config);
+    };
     std::vector<double> viewCost;
     std::vector<double> bareCost;
+    std::vector<double> markersCost;
     int viewRepaints = 0;
+    int markerRepaints = 0;
     for (int r = 0; r < rounds; ++r) {
-        const int before = view.glWidget()->scheduledRepaints();
+        int before = view.glWidget()->scheduledRepaints();
         viewCost.push_back(idleCost(view, seconds));
         viewRepaints += view.glWidget()->scheduledRepaints() - before;
         bareCost.push_back(idleCost(bare, seconds));
+        showMarkers(true);
+        before = view.glWidget()->scheduledRepaints();
+        markersCost.push_back(idleCost(view, seconds));
+        markerRepaints += view.glWidget()->scheduledRepaints() - before;
+        showMarkers(false);
     }
     const bench::Spread v = bench::spreadOf(viewCost);
     const bench::Spread b = bench::spreadOf(bareCost);
     std::printf("vehicle view, markers off (%d x %d): median %.2f ms CPU/s (min %.2f), %d repaints in %d s\n", kWidth,
                 kHeight, v.median, v.minimum, viewRepaints, rounds * (seconds + 1));
     std::printf("bare GL view on the same tick:       median %.2f ms CPU/s (min %.2f)\n", b.median, b.minimum);
+    const bench::Spread m = bench::spreadOf(markersCost);
+    std::printf("the same view with markers shown:    median %.2f ms CPU/s (min %.2f), %d repaints\n", m.median,
+                m.minimum, markerRepaints);
     std::printf("ratio view / bare: %.2f (goal: at most 1.2)\n", b.median > 0 ? v.median / b.median : 0.0);
     return 0;
 }
