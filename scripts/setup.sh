@@ -32,6 +32,8 @@ PACKAGES=(
   lld
   # tests and measuring
   libgtest-dev libgmock-dev libbenchmark-dev iproute2 util-linux xvfb xauth gdal-bin libgdal-dev proj-bin libproj-dev unzip zip libtiff-tools poppler-utils
+  # GUI tests that need the X server's own pointer (system drag and drop)
+  libxtst-dev
   # the navigation library's signal-processing layer is checked against SciPy
   python3-scipy
   # the layer checker and the tests' small readers and servers

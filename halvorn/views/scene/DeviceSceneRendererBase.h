@@ -7,6 +7,7 @@
 #include "devices/base/DeviceBase.h"
 
 #include <QMatrix4x4>
+#include <QVector3D>
 #include <QObject>
 
 namespace app {
@@ -32,6 +33,9 @@ public:
                       const QMatrix4x4& projection) = 0;
     virtual void drawOverlay(opengl::GLContext&, const app::GeoPosition&, const QMatrix4x4&, const QMatrix4x4&, int) {}
     virtual void finish(opengl::GLContext&) {}
+    // The scene's sun, an earth-centred unit vector, handed over before the
+    // layers are drawn; renderers that light their objects use it.
+    virtual void setSunDirection(const QVector3D&) {}
     // 0 or 1 objects, 2 seafloor (it replaces the built-in one), 3 water surface.
     virtual int sceneLayer() const { return 0; }
 

@@ -178,6 +178,9 @@ void DeviceSceneRenderer::drawFrame(GLContext& gl)
     const devset::DeviceSceneSettings settings = m_scene ? m_scene->settings() : devset::DeviceSceneSettings();
     if (settings.showSkybox)
         m_skybox->draw(gl, camera, view, projection, viewport);
+    for (const auto* list : {&m_seafloorLayer, &m_objects, &m_waterLayer})
+        for (const SubRendererPtr& r : *list)
+            r->setSunDirection(m_lighting.sunDirection);
     for (const SubRendererPtr& r : m_objects)
         r->draw(gl, camera, view, projection);
     m_builtInSeafloorDrawn = false;

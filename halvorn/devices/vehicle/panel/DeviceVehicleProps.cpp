@@ -75,6 +75,8 @@ QString metres(double value) { return QString::number(value, 'f', 2) + QStringLi
 
 } // namespace
 
+int DeviceVehicleProps::s_lastTabIndex = 0;
+
 DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QWidget* parent, Dialogs dialogs)
     : QWidget(parent), m_device(std::move(device)), m_dialogs(std::move(dialogs))
 {
@@ -121,7 +123,7 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
     onModelListUpdated();
 }
 
-DeviceVehicleProps::~DeviceVehicleProps() = default;
+DeviceVehicleProps::~DeviceVehicleProps() { s_lastTabIndex = m_tabs->currentIndex(); }
 
 void DeviceVehicleProps::setupUi()
 {
@@ -234,7 +236,7 @@ void DeviceVehicleProps::setupUi()
     m_diagnostics = new VehicleDiagnosticsTab(m_tabs);
     m_tabs->addTab(m_diagnostics, QStringLiteral("Diagnostics"));
 
-    m_tabs->setCurrentIndex(0);
+    m_tabs->setCurrentIndex(s_lastTabIndex);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -79,6 +79,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The tab the last vehicle panel showed, of either vehicle type; the next one opens on it.
+    static int s_lastTabIndex;
     void setupUi();
     QWidget* setupModelsTab();
     void refreshLumoraModelList();

@@ -56,7 +56,8 @@ public:
     std::size_t meshCount() const { return m_meshes.size(); }
     QVector3D boxDimensions() const { return m_pending; }
     // The sun direction of the scene the renderer draws in.
-    void setSunDirection(const QVector3D& direction) { m_sun = direction; }
+    void setSunDirection(const QVector3D& direction) override { m_sun = direction; }
+    QVector3D sunDirection() const { return m_sun; }
 
 signals:
     void updated();
@@ -97,7 +98,8 @@ private:
     Program m_wireframe;
     Program m_lit;
     Program m_transparent;
-    QVector3D m_sun{0.0f, 0.0f, 1.0f};
+    // The scene's own starting sun, until the scene hands over its current one.
+    QVector3D m_sun{0.0f, 1.0f, 0.0f};
 };
 
 } // namespace vehicle

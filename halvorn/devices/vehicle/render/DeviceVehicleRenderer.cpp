@@ -7,6 +7,7 @@
 
 #include "application/geodesy/Geodesy.h"
 #include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
 #include "charts/geodesy/MapTiles.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/chart/model/DeviceChart.h"
@@ -164,6 +165,8 @@ DeviceVehicleRenderer::DeviceVehicleRenderer(std::shared_ptr<gui::DeviceVehicle>
     m_free = std::make_shared<VehicleFreeCamera>(m_device, input);
     m_current = m_orbit;
     gui::DeviceVehicle* v = m_device.get();
+    connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this,
+            &DeviceVehicleRenderer::onUnitSystemChanged);
     connect(qApp, &QGuiApplication::paletteChanged, this, &DeviceVehicleRenderer::onAppPaletteChanged);
     connect(v, &gui::DeviceBase::updated, this, &DeviceVehicleRenderer::onVehicleUpdated);
     connect(v, &gui::DeviceVehicle::configureVehicleGui, this, &DeviceVehicleRenderer::onConfigureVehicleGui);
@@ -193,6 +196,8 @@ void DeviceVehicleRenderer::requestRepaint()
     if (m_gl)
         m_gl->requestUpdate();
 }
+
+void DeviceVehicleRenderer::onUnitSystemChanged() { requestRepaint(); }
 
 std::shared_ptr<gui::DeviceChart> DeviceVehicleRenderer::findChart(int deviceId) const
 {

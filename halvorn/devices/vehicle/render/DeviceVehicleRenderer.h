@@ -124,6 +124,7 @@ public slots:
     void onProcessSeabotixVlbvRecord();
     void onProcessAltitudeCorr(float altitude);
     void onProcessSRCGps();
+    void onUnitSystemChanged();
     void onAppPaletteChanged(const QPalette& palette);
     void onMarkersUpdated();
     void onViewSelected(bool showsThisVehicle);

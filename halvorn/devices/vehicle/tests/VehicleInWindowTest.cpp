@@ -28,9 +28,14 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -46,25 +51,15 @@ namespace {
 
 using devicestest::processUntil;
 
-// A cube of side `side` around the origin, white vertices.
-devset::VellmoraModel cube(float side)
+// Converts a STEP file into a model file with the program's own converter,
+// run as the vehicle's STEP import runs it.
+bool convertWithMeshforge(const QString& step, const QString& model)
 {
-    devset::VellmoraModel m;
-    const float h = side / 2.0f;
-    const QVector3D normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const QVector3D& n : normals) {
-        const QVector3D u = std::abs(n.x()) > 0 ? QVector3D(0, 1, 0) : QVector3D(1, 0, 0);
-        const QVector3D w = QVector3D::crossProduct(n, u);
-        const auto base = std::uint32_t(m.vertices.size() / 9);
-        for (const auto& c : {-u - w, u - w, u + w, -u + w}) {
-            const QVector3D p = (n + c) * h;
-            for (float f : {p.x(), p.y(), p.z(), n.x(), n.y(), n.z(), 1.0f, 0.0f, 0.0f})
-                m.vertices.push_back(f);
-        }
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-            m.indices.push_back(base + i);
-    }
-    return m;
+    QProcess converter;
+    converter.start(QStringLiteral(MESHFORGE_PROGRAM),
+                    {QStringLiteral("-i"), step, QStringLiteral("-o"), model, QStringLiteral("-l"), QStringLiteral("1.0")});
+    return converter.waitForFinished(60000) && converter.exitStatus() == QProcess::NormalExit &&
+           converter.exitCode() == 0 && QFileInfo(model).size() > 0;
 }
 
 bool reddish(QColor c) { return c.red() > c.green() + 40 && c.red() > c.blue() + 40; }
@@ -102,6 +97,64 @@ protected:
         gui::clearDeviceFamilies();
     }
 
+    // Double-clicks the vehicle in the add-device table and waits for its view in the grid.
+    void addVehicleFromTable(std::shared_ptr<gui::DeviceVehicle>& vehicle, vehicle::DeviceVehicleWidget*& view)
+    {
+        auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
+        ASSERT_NE(table, nullptr);
+        gui::DeviceTableItem* item = nullptr;
+        for (gui::DeviceTableItem* i : table->items())
+            if (i->deviceType().id() == gui::DeviceVehicle::kTypeVehicle)
+                item = i;
+        ASSERT_NE(item, nullptr) << "the add-device table offers the vehicle";
+        QTest::mouseDClick(item->button(), Qt::LeftButton);
+
+        ASSERT_TRUE(processUntil([&] {
+            for (const gui::DeviceBasePtr& d : controller->deviceList().devices())
+                if (auto v = std::dynamic_pointer_cast<gui::DeviceVehicle>(d))
+                    vehicle = v;
+            return vehicle != nullptr;
+        }));
+        ASSERT_TRUE(processUntil([&] {
+            for (views::ViewFrame* frame : grid->frames())
+                if (auto* v = qobject_cast<vehicle::DeviceVehicleWidget*>(frame->viewWidget()))
+                    view = v;
+            return view && view->renderer() && view->glWidget()->isValid();
+        })) << "its 3-D view opens in the grid";
+    }
+
+    views::ViewFrame* frameOf(const vehicle::DeviceVehicleWidget* view) const
+    {
+        for (views::ViewFrame* frame : grid->frames())
+            if (frame->viewWidget() == view)
+                return frame;
+        return nullptr;
+    }
+
+    // Right-clicks the view as the window system delivers it and clicks the
+    // entry of the grid's menu that pops up.
+    static void chooseFromViewMenu(QWidget* at, const QString& text)
+    {
+        const QPoint local(at->width() / 2, at->height() / 2);
+        QTest::mouseClick(at, Qt::RightButton, {}, local);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, local, at->mapToGlobal(local));
+        QApplication::sendEvent(at, &request);
+        QMenu* menu = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->isVisible();
+        })) << "the grid's menu pops up";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* chosen = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                chosen = a;
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        const QPoint entry = menu->actionGeometry(chosen).center();
+        QTest::mouseMove(menu, entry);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, entry);
+    }
+
     // Where a vehicle point lands in the view's frame, through its current camera.
     static QPoint project(vehicle::DeviceVehicleWidget& view, const QVector3D& p)
     {
@@ -133,32 +186,13 @@ protected:
 
 TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDrawnAndKept)
 {
+    // A red 10 mm block with a blue post beside it, as the converter writes it.
     const QString modelFile = QString::fromStdString(files.file("hull.vlm"));
-    ASSERT_TRUE(cube(0.6f).saveFile(modelFile.toStdString()));
-
-    auto* table = manager->findChild<gui::DeviceTable*>(QStringLiteral("deviceTable"));
-    ASSERT_NE(table, nullptr);
-    gui::DeviceTableItem* item = nullptr;
-    for (gui::DeviceTableItem* i : table->items())
-        if (i->deviceType().id() == gui::DeviceVehicle::kTypeVehicle)
-            item = i;
-    ASSERT_NE(item, nullptr) << "the add-device table offers the vehicle";
-    QTest::mouseDClick(item->button(), Qt::LeftButton);
+    ASSERT_TRUE(convertWithMeshforge(QStringLiteral(ASSEMBLY_STEP_FILE), modelFile));
 
     std::shared_ptr<gui::DeviceVehicle> vehicle;
-    ASSERT_TRUE(processUntil([&] {
-        for (const gui::DeviceBasePtr& d : controller->deviceList().devices())
-            if (auto v = std::dynamic_pointer_cast<gui::DeviceVehicle>(d))
-                vehicle = v;
-        return vehicle != nullptr;
-    }));
     vehicle::DeviceVehicleWidget* view = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (views::ViewFrame* frame : grid->frames())
-            if (auto* v = qobject_cast<vehicle::DeviceVehicleWidget*>(frame->viewWidget()))
-                view = v;
-        return view && view->renderer() && view->glWidget()->isValid();
-    })) << "its 3-D view opens in the grid";
+    ASSERT_NO_FATAL_FAILURE(addVehicleFromTable(vehicle, view));
 
     auto* devices = manager->findChild<QTreeWidget*>(QStringLiteral("treeWidget_Devices"));
     ASSERT_NE(devices, nullptr);
@@ -184,9 +218,10 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
     ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabModel"));
     auto* offsetX = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_XOffs"));
+    auto* scale = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_Scale"));
     auto* hide = panel->findChild<QPushButton*>(QStringLiteral("pushButton_hideModel"));
     auto* show = panel->findChild<QPushButton*>(QStringLiteral("pushButton_showModel"));
-    ASSERT_TRUE(offsetX && hide && show);
+    ASSERT_TRUE(offsetX && scale && hide && show);
     EXPECT_FALSE(offsetX->isEnabled()) << "no model yet";
 
     // The file dialog is answered as a user would: the file's name typed, then Open.
@@ -214,9 +249,16 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
     ASSERT_TRUE(offsetX->isEnabled()) << "the new model is picked";
     EXPECT_FALSE(show->isEnabled());
 
+    // The converter writes metres: the 10 mm block is made a 10 cm cube from the origin.
+    ASSERT_TRUE(apptest::focusForKeys(scale));
+    scale->selectAll();
+    ASSERT_TRUE(apptest::typeInto(scale, QStringLiteral("10.0")));
+    ASSERT_TRUE(apptest::pressKey(scale, Qt::Key_Enter));
+    ASSERT_FLOAT_EQ(vehicle->models()[0]->scale, 10.0f);
+
     vehicle::DeviceVehicleWidget& v = *view;
     const auto frame = [&] { return v.glWidget()->grabFramebuffer(); };
-    const QVector3D topFace(0.05f, 0.3f, 0.0f);
+    const QVector3D topFace(0.05f, 0.1f, 0.05f);
     frame();
     EXPECT_TRUE(redNear(frame(), project(v, topFace))) << "the imported model is drawn";
 
@@ -246,6 +288,65 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
     EXPECT_FLOAT_EQ(saved.get<float>(key + "offsx"), 1.0f);
     EXPECT_TRUE(saved.get<bool>(key + "visible"));
     EXPECT_EQ(saved.get<std::string>(key + "file"), modelFile.toStdString());
+}
+
+TEST_F(VehicleInWindow, TheDepthGaugeShowsTheVehiclesDepthAndComesBackWhenItReportsOne)
+{
+    std::shared_ptr<gui::DeviceVehicle> vehicle;
+    vehicle::DeviceVehicleWidget* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(addVehicleFromTable(vehicle, view));
+    views::ViewFrame* frame = frameOf(view);
+    ASSERT_NE(frame, nullptr);
+    views::ViewFrame* gauge = frame->findOverlayFrame("DepthGauge");
+    ASSERT_NE(gauge, nullptr) << "a vehicle's view comes with its depth gauge";
+    const auto anchor = [&] {
+        for (const auto& o : frame->overlays())
+            if (o.frame == gauge)
+                return o.anchor;
+        return views::OverlayAnchor{-1, -1, -1};
+    };
+    const views::OverlayAnchor rightTopKeepingLeft{2, 3, 0};
+    ASSERT_TRUE(processUntil([&] { return gauge->isVisible(); })) << "the vehicle's gauge starts shown";
+    EXPECT_EQ(anchor(), rightTopKeepingLeft);
+    auto* depthText = gauge->findChild<QLabel*>(QStringLiteral("label_DepthVal"));
+    ASSERT_NE(depthText, nullptr);
+
+    vehicle->onSetDepthSource("Pressure/Depth");
+    const auto reportDepth = [&](double metres) {
+        VQF::DepthDataRecord record;
+        record.depthM = metres;
+        record.valid = 1;
+        vehicle->onProcessDepthRecord(record);
+    };
+    reportDepth(12.5);
+    EXPECT_TRUE(depthText->text().startsWith(QStringLiteral("12.5"))) << depthText->text().toStdString();
+
+    // The user hides the view's overlays: a depth report leaves the gauge hidden with them.
+    ASSERT_NO_FATAL_FAILURE(chooseFromViewMenu(view->glWidget(), QStringLiteral("Show Overlays")));
+    ASSERT_TRUE(processUntil([&] { return !frame->overlaysShown(); }));
+    reportDepth(13.0);
+    EXPECT_TRUE(gauge->isHidden());
+    ASSERT_NO_FATAL_FAILURE(chooseFromViewMenu(view->glWidget(), QStringLiteral("Show Overlays")));
+    ASSERT_TRUE(processUntil([&] { return frame->overlaysShown() && gauge->isVisible(); }));
+
+    // A gauge hidden on its own (as a layout may leave it) comes back at its corner.
+    frame->onAddOverlay(gauge, 0, 5, 3);
+    gauge->hide();
+    ASSERT_TRUE(frame->overlaysShown()) << "the toolbar is still shown";
+    reportDepth(14.0);
+    EXPECT_FALSE(gauge->isHidden());
+    EXPECT_EQ(anchor(), rightTopKeepingLeft);
+    EXPECT_TRUE(depthText->text().startsWith(QStringLiteral("14.0"))) << depthText->text().toStdString();
+
+    // A visible gauge stays where it is.
+    frame->onAddOverlay(gauge, 0, 5, 3);
+    const views::OverlayAnchor moved = anchor();
+    ASSERT_FALSE(moved == rightTopKeepingLeft);
+    reportDepth(15.0);
+    EXPECT_EQ(anchor(), moved);
+    EXPECT_FALSE(gauge->isHidden());
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle"));
+    grid->grab().save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/vehicle/in_window_depth_gauge.png"));
 }
 
 } // namespace

@@ -1,23 +1,30 @@
 // The Models tab's tree on the test's own X server: a model picked with the
 // mouse and dropped on another becomes its child, dropped on empty space a
 // root; a drop on the model's own branch is refused and changes nothing.
-// The pick is a real click; the drop is the tree's own drop report: Qt hands
-// drop events only to the target of a running system drag, which synthetic
-// input cannot steer.
+// The pick is a real click; most drops are the tree's own drop report, since
+// Qt hands drop events only to the target of a running system drag, which
+// follows the X server's pointer alone. One drag is made with the server's
+// own pointer from start to drop.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "widgets/TreeWidget.h"
 
+#include "ServerPointer.h"
+
 #include <QApplication>
+#include <QCursor>
+#include <QDragMoveEvent>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace gui;
@@ -138,6 +145,68 @@ TEST_F(VehicleModelTree, DropOntoADescendantByTheModelsIsRefusedWhereTheTreeDiff
     pick(QStringLiteral("hull"));
     dropAt(centreOf(item(QStringLiteral("light"))));
     EXPECT_EQ(parentOf(0), -1);
+}
+
+TEST_F(VehicleModelTree, ARealMouseDragDropsAModelOnAnother)
+{
+    vehicletest::ServerPointer pointer;
+    ASSERT_TRUE(pointer.usable()) << "the X server's test extension";
+    QTreeWidgetItem* light = item(QStringLiteral("light"));
+    QTreeWidgetItem* gripper = item(QStringLiteral("gripper"));
+    ASSERT_TRUE(light && gripper);
+    QWidget* viewport = tree->viewport();
+    const QPoint from = viewport->mapToGlobal(centreOf(light));
+    const QPoint to = viewport->mapToGlobal(centreOf(gripper));
+
+    // The drag is known to be over the target when the tree is told so.
+    bool overTarget = false;
+    struct DragWatch : QObject {
+        std::function<void(QDragMoveEvent*)> seen;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::DragMove)
+                seen(static_cast<QDragMoveEvent*>(e));
+            return false;
+        }
+    } watch;
+    watch.seen = [&](QDragMoveEvent* e) { overTarget = tree->itemAt(e->pos()) == gripper; };
+    viewport->installEventFilter(&watch);
+
+    pointer.moveTo(from);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QCursor::pos() == from; }, 5000));
+    pointer.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree->selectedItems().value(0) == light; }, 5000)) << "the press picks";
+
+    // The drag runs its own event loop: the pointer is led on by a timer,
+    // one step per tick, and let go once the tree reports the target.
+    const int steps = 12;
+    int step = 0;
+    bool released = false;
+    QTimer lead;
+    QObject::connect(&lead, &QTimer::timeout, [&] {
+        if (step < steps) {
+            ++step;
+            pointer.moveTo(from + (to - from) * step / steps);
+        } else if (!overTarget) {
+            pointer.moveTo(to + QPoint(step++ % 2, 0));   // a little motion until the tree is told
+        } else if (!released) {
+            pointer.release();
+            released = true;
+        }
+    });
+    lead.start(20);
+    QSignalSpy display(vehicle.get(), &DeviceVehicle::modelDisplayUpdated);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return released && parentOf(3) == 2; }, 20000)) << "light now hangs below gripper";
+    lead.stop();
+    if (!released)
+        pointer.release();
+    viewport->removeEventFilter(&watch);
+    EXPECT_EQ(display.count(), 1);
+    EXPECT_EQ(parentOf(0), -1);
+    EXPECT_EQ(parentOf(1), 0);
+    EXPECT_EQ(parentOf(2), 1);
+    ASSERT_NE(item(QStringLiteral("light")), nullptr);
+    EXPECT_EQ(item(QStringLiteral("light"))->parent(), item(QStringLiteral("gripper"))) << "the tree shows it there";
 }
 
 TEST_F(VehicleModelTree, PressOnEmptySpaceClearsTheSelection)

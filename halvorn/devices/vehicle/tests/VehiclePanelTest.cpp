@@ -9,6 +9,9 @@
 #include <QDoubleSpinBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -113,6 +116,39 @@ TEST_F(VehiclePanel, TheAltimeterOffsetIsKeptInMillimetres)
     DeviceVehicleProps again(vehicle);
     EXPECT_DOUBLE_EQ(again.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_AltimeterVerticalOffset"))->value(),
                      -1.234);
+}
+
+TEST_F(VehiclePanel, TheNextPanelOfEitherTypeOpensOnTheTabTheLastOneShowed)
+{
+    const auto clickTab = [](DeviceVehicleProps& panel, const QString& title) {
+        auto* tabs = panel.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == title)
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+        return tabs->tabText(tabs->currentIndex());
+    };
+    const auto shown = [](DeviceVehicleProps& panel) {
+        auto* tabs = panel.findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        return tabs->tabText(tabs->currentIndex());
+    };
+    auto vlbv = std::make_shared<DeviceVehicle>(catalogue.findType(DeviceVehicle::kTypeVlbv), surroundings);
+    const struct {
+        std::shared_ptr<DeviceVehicle> device;
+        QString click;
+    } panels[] = {{vehicle, QStringLiteral("Diagnostics")}, {vlbv, QStringLiteral("Models")},
+                  {vehicle, QStringLiteral("General")}};
+    QString last;
+    for (const auto& p : panels) {
+        auto panel = std::make_unique<DeviceVehicleProps>(p.device);
+        panel->show();
+        if (!last.isEmpty()) {
+            EXPECT_EQ(shown(*panel), last) << "type " << p.device->typeId();
+        }
+        EXPECT_EQ(clickTab(*panel, p.click), p.click);
+        last = p.click;
+    }
+    auto panel = std::make_unique<DeviceVehicleProps>(vehicle);
+    EXPECT_EQ(shown(*panel), QStringLiteral("General"));
 }
 
 TEST(VehicleSourceEntries, TheSourceOfAnEntry)

@@ -13,6 +13,7 @@
 
 #include "application/geodesy/GeoPosition.h"
 #include "application/project/ProjectSettings.h"
+#include "application/units/AppUnits.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "opengl/format/OpenGLFormat.h"
@@ -420,6 +421,26 @@ TEST_F(VehicleView, EachMarkerTypeStandsOnItsPoleAroundTheVehicleAndSpinsOnlyWhi
     config.displayMarkers = false;
     emit vehicle->configureVehicleGui(config);
     EXPECT_FALSE(view->renderer()->markerRenderer()->animating());
+}
+
+TEST_F(VehicleView, AUnitSystemChangeRepaintsTheViewAtTheNextTick)
+{
+    auto view = open();
+    frame(*view);
+    opengl::GLWidget* gl = view->glWidget();
+    tick.advance(opengl::GLWidget::kRepaintIntervalMs);   // whatever the opening asked for
+    ASSERT_FALSE(gl->updateRequested());
+    const int before = gl->scheduledRepaints();
+    tick.advance(opengl::GLWidget::kRepaintIntervalMs);
+    ASSERT_EQ(gl->scheduledRepaints(), before) << "an idle view does not repaint";
+
+    gui::AppUnits* units = gui::AppUnits::instance();
+    const units::UnitSystem was = units->system();
+    units->onSetUnitSystem(was == units::metric ? units::imperial : units::metric);
+    EXPECT_TRUE(gl->updateRequested());
+    tick.advance(opengl::GLWidget::kRepaintIntervalMs);
+    EXPECT_EQ(gl->scheduledRepaints(), before + 1);
+    units->onSetUnitSystem(was);
 }
 
 TEST(VehicleViewRegistration, BothVehicleTypesOpenTheViewAndTheSceneGetsTheModelRenderer)

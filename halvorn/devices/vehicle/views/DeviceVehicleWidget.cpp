@@ -28,6 +28,10 @@ namespace vehicle {
 namespace {
 
 constexpr int kViewInformation = 37;
+// Qt's anchor points, as the overlays are placed.
+constexpr int kAnchorLeft = 0;
+constexpr int kAnchorRight = 2;
+constexpr int kAnchorTop = 3;
 
 QString tr(const char* text) { return QCoreApplication::translate("DeviceVehicleWidget", text); }
 
@@ -119,7 +123,9 @@ void DeviceVehicleWidget::addDevice(const views::ViewDevicePtr& device)
     m_devices.append(device);
     gui::DeviceVehicle* v = m_device.get();
     connect(v, &gui::DeviceBase::deviceRemoved, this, &QObject::deleteLater);
+    connect(v, &gui::DeviceVehicle::showDepthGauge, this, &DeviceVehicleWidget::onShowDepthGauge);
     connect(v, &gui::DeviceVehicle::setCameraType, this, &DeviceVehicleWidget::onSelectCameraType);
+    connect(v, &gui::DeviceVehicle::setInvertMarkerCamera, this, &DeviceVehicleWidget::onSetInvertMarkerCamera);
     m_gl = new opengl::GLWidget(this, m_tick);
     m_gl->setObjectName(QStringLiteral("Vehicle_glWidget"));
     m_gl->setFocusPolicy(Qt::StrongFocus);
@@ -197,6 +203,24 @@ void DeviceVehicleWidget::onSelectCameraType(int type)
         return;
     m_device->guiConfig().cameraType = type;
     m_renderer->selectCamera(type);
+}
+
+void DeviceVehicleWidget::onSetInvertMarkerCamera(bool) {}
+
+void DeviceVehicleWidget::onShowDepthGauge(bool show)
+{
+    views::ViewFrame* gauge = views::findEnclosingOverlayFrame(this, "DepthGauge");
+    if (!gauge || !gauge->isHidden())
+        return;
+    views::ViewFrame* nearest = getViewFrame(this);
+    if (!nearest || !nearest->overlaysShown())
+        return;
+    for (QObject* p = parent(); p; p = p->parent())
+        if (auto* frame = qobject_cast<views::ViewFrame*>(p))
+            frame->onAddOverlay(gauge, kAnchorRight, kAnchorTop, kAnchorLeft);
+    if (QWidget* view = gauge->viewWidget())
+        view->show();
+    gauge->setVisible(show);
 }
 
 void DeviceVehicleWidget::updatePositionReadout()

@@ -2,7 +2,8 @@
 // The view of a vehicle in the grid: one OpenGL widget covering the view, in
 // which the vehicle's 3-D scene is drawn. The context menu chooses the camera,
 // the view information shows the vehicle's position while the mouse is over
-// it, and the cameras are stored with the layout. GUI thread only.
+// it, the depth gauge overlay comes back when the vehicle reports a depth, and
+// the cameras are stored with the layout. GUI thread only.
 
 #include "devices/vehicle/render/VehicleCameras.h"
 #include "views/ViewWidget.h"
@@ -55,6 +56,12 @@ public slots:
     void onSelectMarkerCamera();
     void onSelectFreeCamera();
     void onSelectCameraType(int type);
+    // The marker camera reads the inversion from the vehicle's configuration
+    // at each frame, so nothing is kept here.
+    void onSetInvertMarkerCamera(bool invert);
+    // Brings the vehicle's depth gauge overlay back when it is hidden while
+    // the view's other overlays are shown; a visible gauge stays as it is.
+    void onShowDepthGauge(bool show);
     void updatePositionReadout();
 
 protected:

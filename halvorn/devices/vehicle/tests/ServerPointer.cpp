@@ -1,0 +1,60 @@
+#include "ServerPointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace vehicletest {
+
+struct ServerPointer::Connection {
+    Display* display = nullptr;
+};
+
+namespace {
+
+constexpr unsigned kLeftButton = 1;
+
+} // namespace
+
+ServerPointer::ServerPointer() : m_x(std::make_unique<Connection>())
+{
+    m_x->display = XOpenDisplay(nullptr);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (m_x->display && !XTestQueryExtension(m_x->display, &event, &error, &major, &minor)) {
+        XCloseDisplay(m_x->display);
+        m_x->display = nullptr;
+    }
+}
+
+ServerPointer::~ServerPointer()
+{
+    if (m_x->display)
+        XCloseDisplay(m_x->display);
+}
+
+bool ServerPointer::usable() const { return m_x->display != nullptr; }
+
+void ServerPointer::moveTo(QPoint global)
+{
+    if (!m_x->display)
+        return;
+    XTestFakeMotionEvent(m_x->display, -1, global.x(), global.y(), CurrentTime);
+    XFlush(m_x->display);
+}
+
+void ServerPointer::press()
+{
+    if (!m_x->display)
+        return;
+    XTestFakeButtonEvent(m_x->display, kLeftButton, True, CurrentTime);
+    XFlush(m_x->display);
+}
+
+void ServerPointer::release()
+{
+    if (!m_x->display)
+        return;
+    XTestFakeButtonEvent(m_x->display, kLeftButton, False, CurrentTime);
+    XFlush(m_x->display);
+}
+
+} // namespace vehicletest
