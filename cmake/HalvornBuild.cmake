@@ -70,3 +70,14 @@ find_package(PkgConfig REQUIRED)
 set(HALVORN_VERSION_STRING ${PROJECT_VERSION})
 
 include(${CMAKE_CURRENT_LIST_DIR}/HalvornFuzzing.cmake)
+
+# Qt Test puts the build folder's absolute path into every compile line that
+# links it (QT_TESTCASE_BUILDDIR, read only by QTEST_MAIN and QFINDTESTDATA,
+# which the tree does not use), so a clone at another path would miss the
+# compiler cache for all of them. Found once here, before any folder does, the
+# one Qt5::Test target every folder then sees goes without it.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
+get_target_property(halvorn_qt_test_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER halvorn_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${halvorn_qt_test_definitions}")
+unset(halvorn_qt_test_definitions)

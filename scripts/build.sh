@@ -28,6 +28,10 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/halvorn-ccache}"
 # Paths relative to the clone, so other clones and worktrees share hits.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+# rcc writes each resource file's time into its output, and a clone's files
+# are as new as the clone: one fixed time keeps that output, and so its
+# compile, the same in every clone.
+export QT_RCC_SOURCE_DATE_OVERRIDE="${QT_RCC_SOURCE_DATE_OVERRIDE:-1}"
 # The test, ThreadSanitizer and release flavours together outgrow ccache's
 # 5 GB default, and a cache that evicts one flavour to fit another makes every
 # warm run partly cold.

@@ -30,6 +30,10 @@ QString programSandbox() { return g_sandbox; }
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest lists every program's tests one program after the other before the
+    // first test starts: a listing needs no application, sandbox or leak check.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     QTemporaryDir sandbox;
     if (!sandbox.isValid())
         return 2;

@@ -35,6 +35,13 @@ export DBUS_SESSION_BUS_ADDRESS="${secret_bus:-unix:path=$fifo_dir/no-session-bu
 # range after every test has passed ("Tracer caught signal 11").
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# ctest lists each program's tests before it runs them, one program after the
+# other: a listing makes no window (the test main returns before its
+# application), so it needs no server of its own.
+if [ "${2:-}" = "--gtest_list_tests" ]; then
+  rm -rf "$fifo_dir"
+  exec "$@"
+fi
 
 xvfb_pid=""
 cleanup() {
