@@ -68,6 +68,8 @@ public slots:
     void setKestrelAHRSVersionInfo();
     void setKestrelAHRSUserConfig();
     void onDisplayDiagnosticsString(QString text);
+    // No sender: the unit's diagnostic records have no source in the program yet.
+    void setKestrelAHRSDiagRecord(void* diagRec);
     void onPortsUpdated(QStringList ports);
     void onKestrelAHRSStatusChanged();
     void onSetUnitSystem(units::UnitSystem system);
