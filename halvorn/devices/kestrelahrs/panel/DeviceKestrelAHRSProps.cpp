@@ -119,6 +119,7 @@ DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS
     connect(model, &Model::processCompassRec, this, &DeviceKestrelAHRSProps::onProcessCompassRec);
     connect(model, &Model::processKestrelAHRSVersionInfo, this, &DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo);
     connect(model, &Model::processKestrelAHRSUserConfig, this, &DeviceKestrelAHRSProps::setKestrelAHRSUserConfig);
+    connect(model, &Model::processKestrelAHRSFpgaVersionInfo, this, &DeviceKestrelAHRSProps::setKestrelAHRSFpgaVersionInfo);
     connect(model, &Model::displayDiagnosticsString, this, &DeviceKestrelAHRSProps::onDisplayDiagnosticsString);
     connect(model, &DeviceGeneric::portsUpdated, this, &DeviceKestrelAHRSProps::onPortsUpdated);
     connect(model, &Model::kestrelahrsStatusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
@@ -494,6 +495,8 @@ void DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo()
     toolButton_FindDevice->setEnabled(false);
     groupBox_KestrelAHRSData->setEnabled(false);
 }
+
+void DeviceKestrelAHRSProps::setKestrelAHRSFpgaVersionInfo() { setKestrelAHRSVersionInfo(); }
 
 void DeviceKestrelAHRSProps::setKestrelAHRSUserConfig()
 {

@@ -285,7 +285,9 @@ TEST(KestrelAhrsPanel, VersionTextFollowsTheFpgaVersionAndTheFormatCharacter)
         char format;
         std::uint8_t version;
         const char* shown;
+        bool fpgaLast = false;   // the FPGA version after the user block
     } cases[] = {{"FPGA told, '-' format", true, '-', 7, "S7"},
+                 {"FPGA told last, '-' format", true, '-', 7, "S7", true},
                  {"FPGA told, another format", true, 'x', 7, ""},
                  {"FPGA told, another format, version 0", true, 'x', 0, ""},
                  {"no FPGA, version 0", false, '-', 0, "S0"},
@@ -301,10 +303,12 @@ TEST(KestrelAhrsPanel, VersionTextFollowsTheFpgaVersionAndTheFormatCharacter)
         version.bytes[9] = static_cast<std::uint8_t>(c.format);
         version.bytes[18] = 45;
         unit->onProcessKestrelAHRSVersionMsg(version);
-        if (c.fpga)
+        if (c.fpga && !c.fpgaLast)
             unit->onProcessKestrelAHRSFpgaVersionMsg(gui::kestrel::FpgaVersionMsg {});
         KESTRELAHRSBBUserMsg block;
         unit->onProcessKestrelAHRSBBUserMsg(block);
+        if (c.fpga && c.fpgaLast)
+            unit->onProcessKestrelAHRSFpgaVersionMsg(gui::kestrel::FpgaVersionMsg {});
         EXPECT_EQ(panel.lineEdit_FirmwareVersionKestrelAHRS->text(), c.shown);
         EXPECT_TRUE(panel.groupBox_Configuration->isEnabled());
     }
