@@ -4,7 +4,6 @@
 #include "NmeaSentences.h"
 
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,10 +79,6 @@ std::array<std::uint8_t, 61> defaultUserBlock()
 KestrelSim::KestrelSim(int masterFd, std::chrono::milliseconds statusPeriod, Observer observer)
     : m_fd(masterFd), m_statusPeriod(statusPeriod), m_observer(std::move(observer)), m_block(defaultUserBlock())
 {
-    // Packet mode: each read says whether it brings bytes or a change of the
-    // program's line settings, which come ahead of bytes written before them.
-    int on = 1;
-    m_packetMode = ::ioctl(m_fd, TIOCPKT, &on) == 0;
     m_thread = std::thread([this] { run(); });
 }
 
@@ -190,57 +185,8 @@ void KestrelSim::powerCycle() { ++m_powerCycle; }
 
 void KestrelSim::setProgramSide(const std::string& slavePath)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_programSide = slavePath;
-    }
-    if (m_packetMode)
-        noticeSettingChanges(slavePath.c_str());
-}
-
-ssize_t KestrelSim::readLine(std::uint8_t* buffer, std::size_t size, int& rate)
-{
-    rate = 0;
-    if (!m_packetMode) {
-        rate = lineBaud();
-        return ::read(m_fd, buffer, size);
-    }
-    // The bytes written before a rate change are read at the rate before it,
-    // and never together with later ones.
-    std::uint8_t packet[513];
-    std::size_t want = std::min(size, sizeof packet - 1);
-    if (m_beforeBytes > 0)
-        want = std::min(want, m_beforeBytes);
-    const ssize_t n = ::read(m_fd, packet, want + 1);
-    if (n <= 0)
-        return n;
-    if (packet[0] != TIOCPKT_DATA) {
-        int pending = 0;
-        if (::ioctl(m_fd, FIONREAD, &pending) != 0 || pending < 0)
-            pending = 0;
-        if (packet[0] & TIOCPKT_FLUSHWRITE)
-            m_beforeBytes = std::min(m_beforeBytes, static_cast<std::size_t>(pending));
-        if (packet[0] & TIOCPKT_IOCTL) {
-            if (m_beforeBytes == 0) {
-                m_rateBefore = m_heardRate;
-                m_beforeBytes = static_cast<std::size_t>(pending);
-            }
-            m_heardRate = lineBaud();
-            m_tracking = true;
-        }
-        return 0;
-    }
-    const std::size_t count = static_cast<std::size_t>(n - 1);
-    std::memcpy(buffer, packet + 1, count);
-    if (!m_tracking) {
-        rate = lineBaud();
-    } else if (m_beforeBytes > 0) {
-        rate = m_rateBefore;
-        m_beforeBytes -= std::min(m_beforeBytes, count);
-    } else {
-        rate = m_heardRate;
-    }
-    return static_cast<ssize_t>(count);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_programSide = slavePath;
 }
 
 int KestrelSim::lineBaud() const
@@ -318,9 +264,8 @@ void KestrelSim::run()
                 // Whatever arrives while the unit starts up is lost.
                 pollfd pfd {m_fd, POLLIN, 0};
                 std::uint8_t lost[512];
-                int rate = 0;
                 if (::poll(&pfd, 1, 20) > 0 && (pfd.revents & POLLIN))
-                    (void)readLine(lost, sizeof lost, rate);
+                    (void)::read(m_fd, lost, sizeof lost);
                 continue;
             }
             m_passthrough = false;
@@ -349,11 +294,11 @@ void KestrelSim::run()
         if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN))
             continue;
         std::uint8_t buffer[512];
-        // The rate the bytes came at, for the whole chunk.
-        int program = 0;
-        const ssize_t n = readLine(buffer, sizeof buffer, program);
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             continue;
+        // The rate the bytes came at, read once for the whole chunk.
+        const int program = lineBaud();
         if (program != 0 && program != m_unitBaud.load())
             continue;   // at another rate the bytes are noise
         m_pending.insert(m_pending.end(), buffer, buffer + n);

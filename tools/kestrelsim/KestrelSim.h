@@ -14,9 +14,6 @@
 // The unit's port runs at its own rate, 9600 baud at power-on; once the
 // program's side of the line is known, the two only hear each other while
 // the program's side runs at that rate (bytes at another rate are lost).
-// The master side runs in packet mode, so that a change of the program's
-// rate is seen in its place among the bytes: bytes written before it were
-// sent at the rate before it, even when they are read afterwards.
 // Reboot (6) restarts the unit at its main port's low rate (block bytes
 // 22-23) in operating mode; the search's reboot (20) restarts it at the main
 // port's high rate (bytes 24-25). A restart is silent for one status period.
@@ -33,8 +30,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace kestrelsim {
 
@@ -91,9 +86,6 @@ private:
     // Whether the program's side runs at the unit's rate (or is not known).
     bool ratesMatch() const;
     void writeAll(const std::uint8_t* bytes, std::size_t length);
-    // Reads what the program sent, with the rate it was sent at (0: not known);
-    // 0 bytes for a change of the program's line settings.
-    ssize_t readLine(std::uint8_t* buffer, std::size_t size, int& rate);
 
     int m_fd;
     std::chrono::milliseconds m_statusPeriod;
@@ -115,13 +107,6 @@ private:
     std::chrono::steady_clock::time_point m_restartEnd {};
     int m_restartBaud = 0;
     int m_reading = 0;   // reader thread only
-    bool m_packetMode = false;   // set before the reader thread starts
-    // Reader thread only: the program's rate as last noticed, and the bytes
-    // that were on their way before that change with the rate they came at.
-    bool m_tracking = false;
-    int m_heardRate = 0;
-    int m_rateBefore = 0;
-    std::size_t m_beforeBytes = 0;
     std::thread m_thread;
 };
 

@@ -27,19 +27,4 @@ int lineSpeed(const char* path)
     return speed;
 }
 
-bool noticeSettingChanges(const char* path)
-{
-    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct termios2 tio {};
-    bool ok = ::ioctl(fd, TCGETS2, &tio) == 0;
-    if (ok) {
-        tio.c_lflag |= EXTPROC;
-        ok = ::ioctl(fd, TCSETS2, &tio) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
 } // namespace kestrelsim

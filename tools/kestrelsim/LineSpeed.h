@@ -7,8 +7,5 @@ namespace kestrelsim {
 int lineSpeed(int fd);
 // The same through the terminal's own side, opened for the call.
 int lineSpeed(const char* path);
-// Asks the terminal to tell its other side of every change of its settings
-// (external processing on, for the other side's packet mode); false when it cannot.
-bool noticeSettingChanges(const char* path);
 
 } // namespace kestrelsim

@@ -3,7 +3,8 @@
 // the receive callback and a write queue sent in chunks of at most 4096 bytes.
 // A rate change takes its place in the write queue: the bytes written before
 // it leave at the old rate (the driver's output drained on the port's strand),
-// those written after it at the new one.
+// those written after it at the new one. A change that has to wait returns
+// true at once and reports a refusal of the rate through the error callback.
 // Lock order: write, then queue, then port.
 
 #include "common/DeliveryGate.h"

@@ -483,8 +483,10 @@ TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFol
     ASSERT_TRUE(processUntil([&] { return rebootClicked; }));
     QObject::disconnect(onStatus);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
-    // The worker's turn sets the new rate right behind the reboot: the port holds the change
-    // until the reboot has left, so the unit hears it at the old rate.
+    // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit
+    // has it. (The simulator reads the program's rate when it reads the bytes, so it cannot
+    // tell bytes written before a change from bytes written after it.)
+    ASSERT_TRUE(processUntil([&] { return !taken(6).empty(); }));
     ASSERT_TRUE(lineAt(9600));
     ASSERT_TRUE(processUntil([&] {
         workerTurn();
