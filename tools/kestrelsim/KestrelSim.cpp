@@ -232,6 +232,7 @@ void KestrelSim::take(const std::vector<std::uint8_t>& packet, int baud)
     case 16: {
         std::vector<std::uint8_t> version(11, 0);
         version[0] = kVersionByte;
+        version[1] = kVersionFormat;   // byte 9 of the reply
         version[10] = kNode;   // byte 18 of the reply
         send(1, version);
         std::vector<std::uint8_t> fpga(14, 0);

@@ -44,6 +44,7 @@ class KestrelSim {
 public:
     static constexpr std::uint8_t kNode = 45;
     static constexpr std::uint8_t kVersionByte = 3;   // shown as "S3"
+    static constexpr char kVersionFormat = '-';        // the version data's format character
 
     // Told of each command as it is taken, on the simulator's own thread.
     using Observer = std::function<void(const Command&)>;

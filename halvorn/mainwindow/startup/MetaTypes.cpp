@@ -65,9 +65,9 @@ void registerMetaTypes()
     qRegisterMetaType<VQF::DepthDataRecord>("VQF::DepthDataRecord");
     qRegisterMetaType<Processor::DepthConfig>("Processor::DepthConfig");
     qRegisterMetaType<VQF::AHRSRawDataRecord>("VQF::AHRSRawDataRecord");
-    qRegisterMetaType<gui::sensorhub::FpgaVersionMsg>("FpgaVersionMsg");
-    qRegisterMetaType<gui::sensorhub::FpgaCalibrationMsg>("FpgaCalibrationMsg");
-    qRegisterMetaType<gui::sensorhub::VersionMsg>("VersionMsg");
+    qRegisterMetaType<gui::sensorhub::FpgaVersionMsg>("gui::sensorhub::FpgaVersionMsg");
+    qRegisterMetaType<gui::sensorhub::FpgaCalibrationMsg>("gui::sensorhub::FpgaCalibrationMsg");
+    qRegisterMetaType<gui::sensorhub::VersionMsg>("gui::sensorhub::VersionMsg");
     qRegisterMetaType<gui::sensorhub::TidewellBBUserMsg>("TidewellBBUserMsg");
     qRegisterMetaType<gui::sensorhub::TidewellUserCfg>("TidewellUserCfg");
     // The scanning sonar's head records; the profiler registers its own blocks

@@ -9,6 +9,8 @@
 #include <boost/asio/write.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -93,22 +95,69 @@ void AsyncSerial::open(const std::string& portName, uint32_t, uint32_t, uint32_t
 
 bool AsyncSerial::setBaudRate(uint32_t baud)
 {
-    if (!m_open)
+    if (!m_open || baud == 0)
         return false;
     {
-        std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
-        if (!m_port.is_open() || !setAnyBaudRate(m_port.native_handle(), baud))
-            return false;
-        // Flushed here, before returning, so that nothing sent afterwards is
-        // discarded. A failure is reported from the I/O thread: the caller may
-        // hold locks that the error callback needs.
-        if (::tcflush(m_port.native_handle(), TCIOFLUSH) != 0) {
-            const uint32_t code = syserr::fromErrno(errno);
-            boost::asio::post(m_strand, [self = shared_from_this(), code] { self->reportError(code); });
+        // Bytes written before the change leave at the old rate: while any are
+        // still on their way the change waits for them on the port's strand.
+        std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
+        const bool idle = m_writeBuffer.empty() && m_writeQueue.empty() && m_rateChanges.empty() &&
+                          !m_rateChangeRunning && outputQueued() == 0;
+        if (!idle) {
+            m_rateChanges.push_back(PendingRate { m_writeQueue.size(), baud });
+            boost::asio::post(m_strand, [self = shared_from_this()] { self->writer(); });
+            return true;
         }
     }
+    if (!applyBaudRate(baud, false))
+        return false;
     boost::asio::post(m_strand, [self = shared_from_this()] { self->restartRead(); });
     return m_open;
+}
+
+std::size_t AsyncSerial::outputQueued()
+{
+    std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
+    int queued = 0;
+    if (!m_port.is_open() || ::ioctl(m_port.native_handle(), TIOCOUTQ, &queued) != 0 || queued < 0)
+        return 0;
+    return static_cast<std::size_t>(queued);
+}
+
+void AsyncSerial::drainOutput()
+{
+    // Bounded: twice the wire time of what the driver holds, at ten bits a
+    // byte, and a margin; a line held up by its handshake does not hold the
+    // port's strand for ever. The lock is taken for each look only, so that
+    // close() is not kept waiting.
+    const std::size_t queued = outputQueued();
+    if (queued == 0)
+        return;
+    const auto wire = std::chrono::microseconds(queued * 10u * 1000000u / std::max<uint32_t>(m_baud.load(), 300u));
+    const auto deadline = std::chrono::steady_clock::now() + 2 * wire + std::chrono::milliseconds(50);
+    while (m_open && outputQueued() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+bool AsyncSerial::applyBaudRate(uint32_t baud, bool fromStrand)
+{
+    std::lock_guard<lmr::OrderedMutex> lock(m_portMutex);
+    if (!m_port.is_open() || !setAnyBaudRate(m_port.native_handle(), baud))
+        return false;
+    m_baud = baud;
+    // Only what came in at the old rate is dropped: the output has left by
+    // now, and on a pseudo-terminal an output flush would throw away what
+    // the other side has not read yet. A failure is reported from the I/O
+    // thread: the caller may hold locks that the error callback needs.
+    if (::tcflush(m_port.native_handle(), TCIFLUSH) != 0) {
+        const uint32_t code = syserr::fromErrno(errno);
+        if (fromStrand)
+            m_strandError = code;
+        else
+            boost::asio::post(m_strand, [self = shared_from_this(), code] { self->reportError(code); });
+    }
+    return true;
 }
 
 void AsyncSerial::restartRead()
@@ -201,8 +250,12 @@ void AsyncSerial::readStart()
 
 void AsyncSerial::handleRead(uint64_t generation, const boost::system::error_code& error, std::size_t bytes)
 {
+    // A read orphaned by a rate change's restart ends with an abort, which is
+    // no error of the port; what it brought before that is still delivered.
     if (generation == m_readGeneration)
         m_readPending = false;
+    else if (error)
+        return;
     if (!m_open || m_id == -1)
         return;
     if (error) {
@@ -223,16 +276,32 @@ void AsyncSerial::writer()
 {
     if (!m_open)
         return;
-    std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
-    if (!m_writeBuffer.empty())
-        return;
+    uint32_t rate = 0;
     {
-        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
-        if (m_writeQueue.empty())
+        std::lock_guard<lmr::OrderedMutex> writeLock(m_writeMutex);
+        if (!m_writeBuffer.empty())
             return;
-        const std::size_t chunk = std::min(m_writeQueue.size(), WriteChunkBytes);
-        m_writeBuffer.assign(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
-        m_writeQueue.erase(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
+        if (!m_rateChanges.empty() && m_rateChanges.front().bytesBefore == 0) {
+            rate = m_rateChanges.front().baud;
+            m_rateChanges.pop_front();
+            m_rateChangeRunning = true;
+        } else {
+            if (m_writeQueue.empty())
+                return;
+            // A chunk never crosses a pending rate change.
+            std::size_t chunk = std::min(m_writeQueue.size(), WriteChunkBytes);
+            if (!m_rateChanges.empty())
+                chunk = std::min(chunk, m_rateChanges.front().bytesBefore);
+            m_writeBuffer.assign(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
+            m_writeQueue.erase(m_writeQueue.begin(), m_writeQueue.begin() + static_cast<std::ptrdiff_t>(chunk));
+            for (PendingRate& change : m_rateChanges)
+                change.bytesBefore -= chunk;
+        }
+    }
+    if (rate != 0) {
+        changeRateOnStrand(rate);
+        return;
     }
     std::lock_guard<lmr::OrderedMutex> portLock(m_portMutex);
     if (!m_port.is_open())
@@ -242,6 +311,23 @@ void AsyncSerial::writer()
                                                                       const boost::system::error_code& e, std::size_t n) {
                                  self->handleWrite(e, n);
                              }));
+}
+
+void AsyncSerial::changeRateOnStrand(uint32_t baud)
+{
+    drainOutput();
+    m_strandError = 0;
+    const bool applied = applyBaudRate(baud, true);
+    {
+        std::lock_guard<lmr::OrderedMutex> queueLock(m_queueMutex);
+        m_rateChangeRunning = false;
+    }
+    if (!applied)
+        reportError(syserr::fromErrno(EINVAL));
+    else if (m_strandError != 0)
+        reportError(m_strandError);
+    restartRead();
+    writer();
 }
 
 void AsyncSerial::handleWrite(const boost::system::error_code& error, std::size_t bytes)

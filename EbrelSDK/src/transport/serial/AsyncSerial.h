@@ -1,6 +1,11 @@
 #pragma once
 // One serial port on the HAL's I/O service: a continuous read loop feeding
 // the receive callback and a write queue sent in chunks of at most 4096 bytes.
+// A rate change takes its place in the write queue: the bytes written before
+// it leave at the old rate (the driver's output drained on the port's strand),
+// those written after it at the new one. A change that has to wait returns
+// true at once and reports a refusal of the rate through the error callback.
+// Lock order: write, then queue, then port.
 
 #include "common/DeliveryGate.h"
 #include "transport/LockOrder.h"
@@ -11,6 +16,7 @@
 #include <boost/asio/serial_port.hpp>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -45,6 +51,16 @@ private:
     void handleWrite(const boost::system::error_code& error, std::size_t bytes);
     void reportError(uint32_t code);
     void restartRead();   // aborts a pending read and starts a fresh one
+    // Bytes the driver holds that have not left the line yet.
+    std::size_t outputQueued();
+    void drainOutput();
+    bool applyBaudRate(uint32_t baud, bool fromStrand);
+    void changeRateOnStrand(uint32_t baud);
+
+    struct PendingRate {
+        std::size_t bytesBefore;   // bytes of the write queue that go first
+        uint32_t baud;
+    };
 
     std::shared_ptr<IoService> m_service;
     boost::asio::io_context::strand& m_strand;
@@ -65,6 +81,10 @@ private:
     uint64_t m_readGeneration = 0;          // strand only; a purge orphans the pending read
 
     std::vector<uint8_t> m_writeQueue;
+    std::deque<PendingRate> m_rateChanges;   // under the queue lock
+    bool m_rateChangeRunning = false;        // under the queue lock
+    std::atomic<uint32_t> m_baud { 9600 };   // the rate last set, for the drain's bound
+    uint32_t m_strandError = 0;              // strand only
     std::vector<uint8_t> m_writeBuffer;
     lmr::OrderedMutex m_queueMutex{lmr::LockLevel::SerialQueue};
     lmr::OrderedMutex m_writeMutex{lmr::LockLevel::SerialWrite};

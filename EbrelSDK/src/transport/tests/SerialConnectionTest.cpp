@@ -4,6 +4,7 @@
 #include "support/PseudoTerminal.h"
 #include "support/ScopedEnv.h"
 #include "tests/Collector.h"
+#include "tests/LineSpeedProbe.h"
 #include "tests/LogRecorder.h"
 #include "tests/RefusedLineSpeed.h"
 
@@ -111,6 +112,28 @@ TEST_F(SerialConnection, WritesGoOutInChunksOf4096)
     EXPECT_EQ(m_pty.readFromSlave(data.size(), 5s), data);
     ASSERT_TRUE(m_written.waitForNotified(3));
     EXPECT_EQ(m_written.notified(), (std::vector<uint32_t> { 4096, 4096, 1808 }));
+}
+
+TEST_F(SerialConnection, ARateChangeWaitsForTheBytesWrittenBeforeItAndDropsNone)
+{
+    ASSERT_EQ(open("COM5"), 0u);
+    // More than the pseudo-terminal holds: the port's writes stay under way
+    // until this side reads.
+    std::vector<uint8_t> before(256 * 1024);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        before[i] = static_cast<uint8_t>(i % 253);
+    const std::vector<uint8_t> after { 'n', 'e', 'w' };
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, before.data(), static_cast<uint32_t>(before.size())), 0u);
+    ASSERT_EQ(HAL_SerialSetup(m_hal, m_connection, 9600), 0u);
+    ASSERT_EQ(HAL_SerialSend(m_hal, m_connection, after.data(), static_cast<uint32_t>(after.size())), 0u);
+    EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 115200);
+
+    std::vector<uint8_t> all = before;
+    all.insert(all.end(), after.begin(), after.end());
+    EXPECT_EQ(m_pty.readFromSlave(all.size(), 10s), all);
+    // The bytes written after the change went out after it.
+    EXPECT_EQ(haltest::lineSpeed(m_pty.slavePath()), 9600);
+    EXPECT_TRUE(m_errors.notified().empty());
 }
 
 TEST_F(SerialConnection, PauseDropsTheNextChunkAndResumeStartsANewRead)

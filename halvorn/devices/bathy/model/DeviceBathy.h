@@ -53,14 +53,14 @@ public:
     devset::DeviceBathySettings& editSettings() { return m_settings; }
     const Processor::BathyConfig& bathyConfig() const { return m_config; }
     const VQF::DuskfinBathyRec& lastReading() const { return m_reading; }
-    const VersionMsg& versionReply() const { return m_version; }
+    const bathy::VersionMsg& versionReply() const { return m_version; }
     bool versionValid() const { return m_versionValid; }
     std::uint8_t versionNodeId() const { return m_version.nodeId(); }
     const BatUserCfg& userBlock() const { return m_userBlock; }
     const BatV7UserCfg& v7UserBlock() const { return m_v7UserBlock; }
     bool userBlockReceived() const { return m_userBlockReceived; }
     bool v7UserBlockReceived() const { return m_v7UserBlockReceived; }
-    const FpgaVersionMsg& fpgaVersion() const { return m_fpgaVersion; }
+    const bathy::FpgaVersionMsg& fpgaVersion() const { return m_fpgaVersion; }
     bool fpgaVersionReceived() const { return m_fpgaVersionReceived; }
     const FpgaCalibrationMsg& fpgaCalibration() const { return m_fpgaCalibration; }
     bool fpgaCalibrationReceived() const { return m_fpgaCalibrationReceived; }
@@ -108,10 +108,10 @@ public slots:
     void onEnvironmentalAtmosphericPressureChanged(double baro);
     void onProcessBathyDataRec(VQF::DuskfinBathyRec batData);
     void onProcessBarometerRecord(VQF::BarometerDataRecord baroRec);
-    void onProcessBatVersionMsg(VersionMsg verMsg);
+    void onProcessBatVersionMsg(bathy::VersionMsg verMsg);
     void onProcessBatBBUserMsg(BatBBUserMsg batBBUserMsg);
     void onProcessBatV7BBUserMsg(BatV7BBUserMsg batBBUserMsg);
-    void onProcessBatFpgaVersionMsg(FpgaVersionMsg fpgaVerMsg);
+    void onProcessBatFpgaVersionMsg(bathy::FpgaVersionMsg fpgaVerMsg);
     void onProcessBatFpgaCalibrationMsg(bathy::FpgaCalibrationMsg fpgaCalMsg);
     void onProcessBathyDataReplyMsg(BathyDataReplyMsg replyMsg);
     void onProcessBathyV7DataReplyMsg(BathyV7DataReplyMsg replyMsg);
@@ -188,13 +188,13 @@ private:
     devset::DeviceBathySettings m_settings;
     Processor::BathyConfig m_config;
     VQF::DuskfinBathyRec m_reading;
-    VersionMsg m_version;
+    bathy::VersionMsg m_version;
     bool m_versionValid = false;
     BatUserCfg m_userBlock;
     BatV7UserCfg m_v7UserBlock;
     bool m_userBlockReceived = false;
     bool m_v7UserBlockReceived = false;
-    FpgaVersionMsg m_fpgaVersion;
+    bathy::FpgaVersionMsg m_fpgaVersion;
     FpgaCalibrationMsg m_fpgaCalibration;
     bool m_fpgaVersionReceived = false;
     bool m_fpgaCalibrationReceived = false;

@@ -108,7 +108,7 @@ void DeviceBathy::onProcessBatV7BBUserMsg(BatV7BBUserMsg batBBUserMsg)
         updateFirmwareVersions();
 }
 
-void DeviceBathy::onProcessBatVersionMsg(VersionMsg verMsg)
+void DeviceBathy::onProcessBatVersionMsg(bathy::VersionMsg verMsg)
 {
     getStatus().setReceiving(true);
     if (isSensorNode(verMsg.nodeId())) {
@@ -119,7 +119,7 @@ void DeviceBathy::onProcessBatVersionMsg(VersionMsg verMsg)
     emit displayDiagnosticsString(QStringLiteral("<< Version Reply, Node = %1").arg(verMsg.nodeId()));
 }
 
-void DeviceBathy::onProcessBatFpgaVersionMsg(FpgaVersionMsg fpgaVerMsg)
+void DeviceBathy::onProcessBatFpgaVersionMsg(bathy::FpgaVersionMsg fpgaVerMsg)
 {
     getStatus().setReceiving(true);
     emit displayDiagnosticsString(QStringLiteral("<< FPGA Version Message"));

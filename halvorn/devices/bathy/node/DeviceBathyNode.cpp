@@ -452,7 +452,7 @@ void DeviceBathyNode::decodeSensorReply(const std::uint8_t* data, std::size_t le
         return;
     switch (data[bathy::kMessageTypeAt]) {
     case bathy::VersionReply: {
-        VersionMsg reply;
+        bathy::VersionMsg reply;
         if (copyInto(reply, data, length))
             emit processBatVersionMsg(reply);
         return;
@@ -488,7 +488,7 @@ void DeviceBathyNode::decodeSensorReply(const std::uint8_t* data, std::size_t le
         return;
     }
     case bathy::FpgaVersionReply: {
-        FpgaVersionMsg reply;
+        bathy::FpgaVersionMsg reply;
         if (copyInto(reply, data, length))
             emit processBatFpgaVersionMsg(reply);
         return;

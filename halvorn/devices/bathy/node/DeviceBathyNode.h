@@ -98,10 +98,10 @@ signals:
     void processBathyV7DataReplyMsg(BathyV7DataReplyMsg reply);
     void processBathyDataRec(VQF::DuskfinBathyRec record);
     void processBarometerRecord(VQF::BarometerDataRecord record);
-    void processBatVersionMsg(VersionMsg reply);
+    void processBatVersionMsg(bathy::VersionMsg reply);
     void processBatBBUserMsg(BatBBUserMsg reply);
     void processBatV7BBUserMsg(BatV7BBUserMsg reply);
-    void processBatFpgaVersionMsg(FpgaVersionMsg reply);
+    void processBatFpgaVersionMsg(bathy::FpgaVersionMsg reply);
     void processBatFpgaCalibrationMsg(bathy::FpgaCalibrationMsg reply);
     void processBathyREMV4String(std::string line);
     void processBatProgStatusMsg(console::FirmwareUpgradeStatus status);

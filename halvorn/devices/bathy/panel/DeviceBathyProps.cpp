@@ -258,7 +258,7 @@ void DeviceBathyProps::showVersionInfo()
     DeviceBathyPropsForm& ui = *m_ui;
     if (!m_model->versionValid() || !(m_model->userBlockReceived() || m_model->v7UserBlockReceived()))
         return;
-    const VersionMsg& version = m_model->versionReply();
+    const bathy::VersionMsg& version = m_model->versionReply();
     const std::uint8_t node = version.nodeId();
     if (m_model->fpgaVersionReceived() && node >= 40 && node <= 44) {
         if (m_v3) {
@@ -266,7 +266,7 @@ void DeviceBathyProps::showVersionInfo()
             ui.lineEdit_FirmwareVersionBathy->setText(QStringLiteral("S%1").arg(version.versionCode()));
         } else {
             ui.groupBox_Bathy->setTitle(tr("Bathy V7"));
-            const FpgaVersionMsg& fpga = m_model->fpgaVersion();
+            const bathy::FpgaVersionMsg& fpga = m_model->fpgaVersion();
             ui.lineEdit_FirmwareVersionBathy->setText(
                 v7FirmwareText(version.versionCode(), fpga.u8(17), fpga.u8(8)));
         }

@@ -12,12 +12,12 @@ void registerBathyMetaTypes()
     qRegisterMetaType<Processor::BarometerConfig>("Processor::BarometerConfig");
     qRegisterMetaType<BatUserCfg>("BatUserCfg");
     qRegisterMetaType<BatV7UserCfg>("BatV7UserCfg");
-    qRegisterMetaType<VersionMsg>("VersionMsg");
+    qRegisterMetaType<VersionMsg>("bathy::VersionMsg");
     qRegisterMetaType<BatBBUserMsg>("BatBBUserMsg");
     qRegisterMetaType<BatV7BBUserMsg>("BatV7BBUserMsg");
     qRegisterMetaType<BathyDataReplyMsg>("BathyDataReplyMsg");
     qRegisterMetaType<BathyV7DataReplyMsg>("BathyV7DataReplyMsg");
-    qRegisterMetaType<FpgaVersionMsg>("FpgaVersionMsg");
+    qRegisterMetaType<FpgaVersionMsg>("bathy::FpgaVersionMsg");
     qRegisterMetaType<FpgaCalibrationMsg>("bathy::FpgaCalibrationMsg");
     qRegisterMetaType<console::FirmwareUpgradeStatus>("console::FirmwareUpgradeStatus");
     qRegisterMetaType<BathyProfilePtr>("bathy::BathyProfilePtr");

@@ -118,12 +118,6 @@ struct BatV7UserCfg : bathy::ByteBlock<219> {
 };
 
 // Replies, each with its 8-byte prefix.
-struct VersionMsg : bathy::ByteBlock<19> {
-    std::uint8_t versionCode() const { return u8(8); }
-    std::uint32_t versionNumber() const { return u32(12); }
-    std::uint16_t versionExtra() const { return u16(16); }
-    std::uint8_t nodeId() const { return u8(18); }
-};
 struct BatBBUserMsg : bathy::ByteBlock<258> {
     BatUserCfg block() const
     {
@@ -142,17 +136,24 @@ struct BatV7BBUserMsg : bathy::ByteBlock<227> {
 };
 struct BathyDataReplyMsg : bathy::ByteBlock<78> {};
 struct BathyV7DataReplyMsg : bathy::ByteBlock<75> {};
-struct FpgaVersionMsg : bathy::ByteBlock<22> {};
-// In the family's namespace: the sensor hub's calibration reply, a different
-// type, is known to Qt by the bare name.
+// The version replies are in the family's namespace, and travel through
+// queued connections under their qualified names: other families have
+// replies of these names with other layouts.
 namespace bathy {
+struct VersionMsg : ByteBlock<19> {
+    std::uint8_t versionCode() const { return u8(8); }
+    std::uint32_t versionNumber() const { return u32(12); }
+    std::uint16_t versionExtra() const { return u16(16); }
+    std::uint8_t nodeId() const { return u8(18); }
+};
+struct FpgaVersionMsg : ByteBlock<22> {};
 struct FpgaCalibrationMsg : ByteBlock<74> {};
 } // namespace bathy
 using bathy::FpgaCalibrationMsg;
 
-static_assert(sizeof(BatUserCfg) == 250 && sizeof(BatV7UserCfg) == 219 && sizeof(VersionMsg) == 19 &&
+static_assert(sizeof(BatUserCfg) == 250 && sizeof(BatV7UserCfg) == 219 && sizeof(bathy::VersionMsg) == 19 &&
                   sizeof(BatBBUserMsg) == 258 && sizeof(BatV7BBUserMsg) == 227 && sizeof(BathyDataReplyMsg) == 78 &&
-                  sizeof(BathyV7DataReplyMsg) == 75 && sizeof(FpgaVersionMsg) == 22 &&
+                  sizeof(BathyV7DataReplyMsg) == 75 && sizeof(bathy::FpgaVersionMsg) == 22 &&
                   sizeof(FpgaCalibrationMsg) == 74,
               "bathymetric replies keep their wire sizes");
 
@@ -184,12 +185,12 @@ Q_DECLARE_METATYPE(Processor::BathyConfig)
 Q_DECLARE_METATYPE(Processor::BarometerConfig)
 Q_DECLARE_METATYPE(BatUserCfg)
 Q_DECLARE_METATYPE(BatV7UserCfg)
-Q_DECLARE_METATYPE(VersionMsg)
+Q_DECLARE_METATYPE(bathy::VersionMsg)
 Q_DECLARE_METATYPE(BatBBUserMsg)
 Q_DECLARE_METATYPE(BatV7BBUserMsg)
 Q_DECLARE_METATYPE(BathyDataReplyMsg)
 Q_DECLARE_METATYPE(BathyV7DataReplyMsg)
-Q_DECLARE_METATYPE(FpgaVersionMsg)
+Q_DECLARE_METATYPE(bathy::FpgaVersionMsg)
 Q_DECLARE_METATYPE(bathy::FpgaCalibrationMsg)
 Q_DECLARE_METATYPE(console::FirmwareUpgradeStatus)
 Q_DECLARE_METATYPE(bathy::BathyProfilePtr)

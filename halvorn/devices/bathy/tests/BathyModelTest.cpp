@@ -195,7 +195,7 @@ TEST_F(BathyModel, OffsetsKeepTheirSignsAndTheRangeIsNeverBelowTheSmallestChoice
 TEST_F(BathyModel, AVersionFromOutsideTheFamilysNodesIsListedButNotKept)
 {
     QSignalSpy lines(&bathy, &DeviceBathy::displayDiagnosticsString);
-    VersionMsg version;
+    bathy::VersionMsg version;
     version.bytes[8] = 3;
     version.bytes[18] = 45;
     bathy.onProcessBatVersionMsg(version);

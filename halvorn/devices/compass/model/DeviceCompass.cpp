@@ -33,7 +33,7 @@ DeviceCompass::DeviceCompass(const DeviceType& type, QObject* parent) : DeviceGe
     qRegisterMetaType<VQF::CompassDataRecord>("VQF::CompassDataRecord");
     qRegisterMetaType<VQF::AHRSRawDataRecord>("VQF::AHRSRawDataRecord");
     qRegisterMetaType<Processor::CompassConfig>("Processor::CompassConfig");
-    qRegisterMetaType<sensorhub::VersionMsg>("VersionMsg");
+    qRegisterMetaType<sensorhub::VersionMsg>("gui::sensorhub::VersionMsg");
     qRegisterMetaType<sensorhub::AliveStatus>("gui::sensorhub::AliveStatus");
     qRegisterMetaType<NavPipitSenBBUserMsg>("NavPipitSenBBUserMsg");
     qRegisterMetaType<PipitSenUserCfg>("PipitSenUserCfg");

@@ -160,7 +160,7 @@ void DeviceKestrelAHRS::onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config
 
 void DeviceKestrelAHRS::onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params) { emit sendParams(params); }
 
-void DeviceKestrelAHRS::onProcessKestrelAHRSVersionMsg(const VersionMsg& message)
+void DeviceKestrelAHRS::onProcessKestrelAHRSVersionMsg(const gui::kestrel::VersionMsg& message)
 {
     getStatus().setReceiving(true);
     const std::uint8_t node = message.bytes[18];
@@ -186,7 +186,7 @@ void DeviceKestrelAHRS::onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg
         checkFirmwareVersion();
 }
 
-void DeviceKestrelAHRS::onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg& message)
+void DeviceKestrelAHRS::onProcessKestrelAHRSFpgaVersionMsg(const gui::kestrel::FpgaVersionMsg& message)
 {
     getStatus().setReceiving(true);
     emit displayDiagnosticsString(QStringLiteral("<< FPGA Version Message"));

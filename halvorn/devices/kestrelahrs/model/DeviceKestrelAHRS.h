@@ -51,6 +51,9 @@ public:
     std::uint8_t versionNode() const { return m_versionNode; }
     // "S" and the first byte of the unit's version data.
     QString versionText() const;
+    std::uint8_t versionByte() const { return m_versionData[0]; }
+    // The version data's format character: its second byte (offset 9 of the reply).
+    char versionFormat() const { return static_cast<char>(m_versionData[1]); }
     const VQF::AltimeterDataRecord& altitudeRecord() const { return m_altitude; }
     const VQF::CompassDataRecord& compassRecord() const { return m_compass; }
     const KESTRELAHRSGUIConfig& guiConfig() const { return m_gui; }
@@ -74,9 +77,9 @@ public slots:
     void onSetKestrelAHRSParams(const KESTRELAHRSParams& params);
     void onKestrelAHRSCfgUpdated(const KESTRELAHRSUserCfg& config);
     void onKestrelAHRSParamsUpdated(const KESTRELAHRSParams& params);
-    void onProcessKestrelAHRSVersionMsg(const VersionMsg& message);
+    void onProcessKestrelAHRSVersionMsg(const gui::kestrel::VersionMsg& message);
     void onProcessKestrelAHRSBBUserMsg(const KESTRELAHRSBBUserMsg& message);
-    void onProcessKestrelAHRSFpgaVersionMsg(const FpgaVersionMsg& message);
+    void onProcessKestrelAHRSFpgaVersionMsg(const gui::kestrel::FpgaVersionMsg& message);
     void onSetV4Status(const KestrelV4Status& status);
     void onReboot();
     void onRebootKestrelAHRS();

@@ -179,16 +179,16 @@ void DeviceKestrelAHRSNode::decodeReply(const std::uint8_t* data, std::size_t le
         return;
     switch (data[5]) {
     case kestrel::kVersionType:
-        if (length >= sizeof(VersionMsg))
-            emit processKestrelAHRSVersionMsg(copyOf<VersionMsg>(data));
+        if (length >= sizeof(gui::kestrel::VersionMsg))
+            emit processKestrelAHRSVersionMsg(copyOf<gui::kestrel::VersionMsg>(data));
         return;
     case kestrel::kUserBlockType:
         if (length >= sizeof(KESTRELAHRSBBUserMsg) && data[7] == kestrel::kNode && data[14] == kestrel::kBlockMarker)
             emit processKestrelAHRSBBUserMsg(copyOf<KESTRELAHRSBBUserMsg>(data));
         return;
     case kestrel::kFpgaVersionType:
-        if (length >= sizeof(FpgaVersionMsg))
-            emit processKestrelAHRSFpgaVersionMsg(copyOf<FpgaVersionMsg>(data));
+        if (length >= sizeof(gui::kestrel::FpgaVersionMsg))
+            emit processKestrelAHRSFpgaVersionMsg(copyOf<gui::kestrel::FpgaVersionMsg>(data));
         return;
     default:
         return;

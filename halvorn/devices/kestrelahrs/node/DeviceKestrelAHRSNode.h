@@ -55,9 +55,9 @@ public slots:
     void onMessage(rdx::UInt32 node, rdx::UInt32 msgType, rdx::UInt32 size, const char* value) override;
 
 signals:
-    void processKestrelAHRSVersionMsg(VersionMsg message);
+    void processKestrelAHRSVersionMsg(gui::kestrel::VersionMsg message);
     void processKestrelAHRSBBUserMsg(KESTRELAHRSBBUserMsg message);
-    void processKestrelAHRSFpgaVersionMsg(FpgaVersionMsg message);
+    void processKestrelAHRSFpgaVersionMsg(gui::kestrel::FpgaVersionMsg message);
     void setV4Status(KestrelV4Status status);
     void processAltimeterRecord(VQF::AltimeterDataRecord record);
     void processCompassRecord(VQF::CompassDataRecord record);

@@ -119,6 +119,7 @@ DeviceKestrelAHRSProps::DeviceKestrelAHRSProps(std::shared_ptr<DeviceKestrelAHRS
     connect(model, &Model::processCompassRec, this, &DeviceKestrelAHRSProps::onProcessCompassRec);
     connect(model, &Model::processKestrelAHRSVersionInfo, this, &DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo);
     connect(model, &Model::processKestrelAHRSUserConfig, this, &DeviceKestrelAHRSProps::setKestrelAHRSUserConfig);
+    connect(model, &Model::processKestrelAHRSFpgaVersionInfo, this, &DeviceKestrelAHRSProps::setKestrelAHRSFpgaVersionInfo);
     connect(model, &Model::displayDiagnosticsString, this, &DeviceKestrelAHRSProps::onDisplayDiagnosticsString);
     connect(model, &DeviceGeneric::portsUpdated, this, &DeviceKestrelAHRSProps::onPortsUpdated);
     connect(model, &Model::kestrelahrsStatusChanged, this, &DeviceKestrelAHRSProps::onKestrelAHRSStatusChanged);
@@ -480,7 +481,12 @@ void DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo()
 {
     if (!m_device->versionReceived() || !m_device->userConfigReceived())
         return;
-    lineEdit_FirmwareVersionKestrelAHRS->setText(m_device->versionText());
+    // A unit that has told its FPGA version shows its version only in the
+    // '-' format; one that has not shows "S0" for version 0 and otherwise
+    // keeps what the line shows.
+    const bool fpga = m_device->fpgaVersionReceived();
+    if ((fpga && m_device->versionFormat() == '-') || (!fpga && m_device->versionByte() == 0))
+        lineEdit_FirmwareVersionKestrelAHRS->setText(m_device->versionText());
     groupBox_Configuration->setEnabled(true);
     toolButton_LoadConfig->setEnabled(true);
     toolButton_SaveConfig->setEnabled(true);
@@ -489,6 +495,8 @@ void DeviceKestrelAHRSProps::setKestrelAHRSVersionInfo()
     toolButton_FindDevice->setEnabled(false);
     groupBox_KestrelAHRSData->setEnabled(false);
 }
+
+void DeviceKestrelAHRSProps::setKestrelAHRSFpgaVersionInfo() { setKestrelAHRSVersionInfo(); }
 
 void DeviceKestrelAHRSProps::setKestrelAHRSUserConfig()
 {
@@ -684,12 +692,13 @@ void DeviceKestrelAHRSProps::updateConnectionControls()
 
 void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
 {
-    const QSignalBlocker quiet(comboBox_Port);
-    comboBox_Port->clear();
-    comboBox_Port->addItems(ports);
-    const int current = comboBox_Port->findText(QString::fromStdString(m_device->port()));
-    if (current >= 0)
-        comboBox_Port->setCurrentIndex(current);
+    // The ports the controller flags as held are greyed; the unit's own is
+    // held by the unit itself and stays choosable.
+    const DeviceController* controller = DeviceController::instance();
+    QStringList flagged = controller ? controller->secondPorts() : QStringList();
+    const QString own = QString::fromStdString(m_device->port());
+    flagged.removeAll(own);
+    app::fillComboBoxNoSignals(comboBox_Port, ports, flagged, own);
 }
 
 void DeviceKestrelAHRSProps::onPortsUpdated(QStringList ports) { updatePortList(ports); }
@@ -865,6 +874,13 @@ void DeviceKestrelAHRSProps::onDisplayDiagnosticsString(QString text)
         return;
     plainTextEdit_RawData->appendPlainText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")) +
                                            QStringLiteral(" ") + text);
+}
+
+void DeviceKestrelAHRSProps::setKestrelAHRSDiagRecord(void*)
+{
+    if (pauseDisplayCheckBox->isChecked())
+        return;
+    plainTextEdit_RawData->appendPlainText(QTime::currentTime().toString() + QStringLiteral(" << Diagnostic Record Reply"));
 }
 
 void DeviceKestrelAHRSProps::on_clearButton_clicked() { plainTextEdit_RawData->clear(); }

@@ -67,7 +67,11 @@ public slots:
     void onProcessCompassRec(VQF::CompassDataRecord record);
     void setKestrelAHRSVersionInfo();
     void setKestrelAHRSUserConfig();
+    // The version text waits for the FPGA version, which may come last.
+    void setKestrelAHRSFpgaVersionInfo();
     void onDisplayDiagnosticsString(QString text);
+    // No sender: the unit's diagnostic records have no source in the program yet.
+    void setKestrelAHRSDiagRecord(void* diagRec);
     void onPortsUpdated(QStringList ports);
     void onKestrelAHRSStatusChanged();
     void onSetUnitSystem(units::UnitSystem system);

@@ -44,8 +44,8 @@ void registerKestrelMetaTypes()
     qRegisterMetaType<KESTRELAHRSUserCfg>("KESTRELAHRSUserCfg");
     qRegisterMetaType<KESTRELAHRSBBUserMsg>("KESTRELAHRSBBUserMsg");
     qRegisterMetaType<KESTRELAHRSParams>("KESTRELAHRSParams");
-    qRegisterMetaType<VersionMsg>("VersionMsg");
-    qRegisterMetaType<FpgaVersionMsg>("FpgaVersionMsg");
+    qRegisterMetaType<VersionMsg>("gui::kestrel::VersionMsg");
+    qRegisterMetaType<FpgaVersionMsg>("gui::kestrel::FpgaVersionMsg");
     qRegisterMetaType<KestrelV4Status>("KestrelV4Status");
     qRegisterMetaType<KestrelProgStatus>("KestrelProgStatus");
     qRegisterMetaType<std::string>("std::string");

@@ -73,12 +73,16 @@ struct KESTRELAHRSParams {
 };
 
 // The unit's version reply (message type 1) and FPGA version reply (57), raw.
+// Other families have replies of these names with other layouts, so these
+// live in the family's namespace and cross threads under qualified names.
+namespace kestrel {
 struct VersionMsg {
     std::uint8_t bytes[19] = {};
 };
 struct FpgaVersionMsg {
     std::uint8_t bytes[22] = {};
 };
+} // namespace kestrel
 // The unit's alive status (the first 28 bytes of its raw V4 reply).
 struct KestrelV4Status {
     std::uint8_t bytes[28] = {};
@@ -107,7 +111,7 @@ static_assert(offsetof(KESTRELAHRSParams, i1) == 1 && offsetof(KESTRELAHRSParams
                   offsetof(KESTRELAHRSParams, asAltitudeKa200) == 8 && offsetof(KESTRELAHRSParams, values) == 12 &&
                   offsetof(KESTRELAHRSParams, name) == 60,
               "parameters layout");
-static_assert(sizeof(VersionMsg) == 19 && sizeof(FpgaVersionMsg) == 22 && sizeof(KestrelV4Status) == 28 &&
+static_assert(sizeof(kestrel::VersionMsg) == 19 && sizeof(kestrel::FpgaVersionMsg) == 22 && sizeof(KestrelV4Status) == 28 &&
                   sizeof(KestrelProgStatus) == 56,
               "version and status sizes");
 
@@ -129,7 +133,7 @@ void registerKestrelMetaTypes();
 Q_DECLARE_METATYPE(gui::KESTRELAHRSUserCfg)
 Q_DECLARE_METATYPE(gui::KESTRELAHRSBBUserMsg)
 Q_DECLARE_METATYPE(gui::KESTRELAHRSParams)
-Q_DECLARE_METATYPE(gui::VersionMsg)
-Q_DECLARE_METATYPE(gui::FpgaVersionMsg)
+Q_DECLARE_METATYPE(gui::kestrel::VersionMsg)
+Q_DECLARE_METATYPE(gui::kestrel::FpgaVersionMsg)
 Q_DECLARE_METATYPE(gui::KestrelV4Status)
 Q_DECLARE_METATYPE(gui::KestrelProgStatus)

@@ -59,11 +59,11 @@ protected:
                              sent.push_back(s);
                          });
         QObject::connect(node.get(), &DeviceKestrelAHRSNode::processKestrelAHRSVersionMsg,
-                         [this](VersionMsg) { ++versions; });
+                         [this](gui::kestrel::VersionMsg) { ++versions; });
         QObject::connect(node.get(), &DeviceKestrelAHRSNode::processKestrelAHRSBBUserMsg,
                          [this](KESTRELAHRSBBUserMsg) { ++blocks; });
         QObject::connect(node.get(), &DeviceKestrelAHRSNode::processKestrelAHRSFpgaVersionMsg,
-                         [this](FpgaVersionMsg) { ++fpgas; });
+                         [this](gui::kestrel::FpgaVersionMsg) { ++fpgas; });
         QObject::connect(node.get(), &DeviceKestrelAHRSNode::setV4Status, [this](KestrelV4Status) { ++statuses; });
     }
 
@@ -260,7 +260,7 @@ TEST_F(KestrelNode, AVersionReplyOfAnotherNodeIsAnnouncedButNotKept)
 {
     int announced = 0;
     QObject::connect(model.get(), &DeviceKestrelAHRS::processKestrelAHRSVersionInfo, [&] { ++announced; });
-    VersionMsg reply;
+    gui::kestrel::VersionMsg reply;
     reply.bytes[8] = 7;
     reply.bytes[18] = 44;
     model->onProcessKestrelAHRSVersionMsg(reply);

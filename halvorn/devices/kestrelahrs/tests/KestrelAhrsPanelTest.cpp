@@ -5,7 +5,8 @@
 // baud and the line is then set back to its rate; the unit Find Device restarts
 // is heard again at its high rate, and after Reboot at its low rate; in
 // pass-through only its attitude comes, until a power cycle. On its own: the period entries,
-// the run-time texts, the .UserBBCfg file, the tabs and a change of units.
+// the run-time texts, the .UserBBCfg file, the tabs, a change of units, the version
+// text's rule, the ports the controller flags and the diagnostic-record line.
 // The back end's headers first: one of its classes has a member Qt's keywords would rename.
 #include "gui/tests/ClientFixture.h"
 
@@ -14,6 +15,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/base/tests/SerialSensorBackEnd.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -36,7 +39,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -271,6 +277,91 @@ TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
     EXPECT_EQ(DeviceKestrelAHRSProps::runTimeText(0), "0s (0d0h)");
 }
 
+TEST(KestrelAhrsPanel, VersionTextFollowsTheFpgaVersionAndTheFormatCharacter)
+{
+    struct Case {
+        const char* what;
+        bool fpga;
+        char format;
+        std::uint8_t version;
+        const char* shown;
+        bool fpgaLast = false;   // the FPGA version after the user block
+    } cases[] = {{"FPGA told, '-' format", true, '-', 7, "S7"},
+                 {"FPGA told last, '-' format", true, '-', 7, "S7", true},
+                 {"FPGA told, another format", true, 'x', 7, ""},
+                 {"FPGA told, another format, version 0", true, 'x', 0, ""},
+                 {"no FPGA, version 0", false, '-', 0, "S0"},
+                 {"no FPGA, another version", false, '-', 7, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto unit = makeUnit();
+        unit->getStatus().onSetAlive(true);
+        DeviceKestrelAHRSProps panel(unit);
+        gui::kestrel::VersionMsg version;
+        version.bytes[5] = 1;
+        version.bytes[8] = c.version;
+        version.bytes[9] = static_cast<std::uint8_t>(c.format);
+        version.bytes[18] = 45;
+        unit->onProcessKestrelAHRSVersionMsg(version);
+        if (c.fpga && !c.fpgaLast)
+            unit->onProcessKestrelAHRSFpgaVersionMsg(gui::kestrel::FpgaVersionMsg {});
+        KESTRELAHRSBBUserMsg block;
+        unit->onProcessKestrelAHRSBBUserMsg(block);
+        if (c.fpga && c.fpgaLast)
+            unit->onProcessKestrelAHRSFpgaVersionMsg(gui::kestrel::FpgaVersionMsg {});
+        EXPECT_EQ(panel.lineEdit_FirmwareVersionKestrelAHRS->text(), c.shown);
+        EXPECT_TRUE(panel.groupBox_Configuration->isEnabled());
+    }
+}
+
+TEST(KestrelAhrsPanel, PortsTheControllerFlagsAreGreyedAndTheUnitsOwnStaysChoosable)
+{
+    gui::DeviceController controller;
+    const auto entry = [](const char* name, std::uint16_t number, std::uint8_t busy) {
+        rdx::CommPortEntry e;
+        e.name = name;
+        e.portNumber = number;
+        e.busy = busy;
+        return e;
+    };
+    auto unit = makeUnit();
+    unit->onSetSerialPort("/dev/ttyS5");
+    DeviceKestrelAHRSProps panel(unit);
+    controller.onUpdateComPortsOnDevices({entry("/dev/ttyS3", 3, 1), entry("/dev/ttyS4", 4, 0), entry("/dev/ttyS5", 5, 1)});
+    unit->onPortsUpdated(controller.comPorts());   // as the controller hands them to its devices
+
+    QComboBox* ports = panel.comboBox_Port;
+    auto* items = qobject_cast<QStandardItemModel*>(ports->model());
+    ASSERT_NE(items, nullptr);
+    const auto state = [&](const char* name) {
+        const int at = ports->findText(QString::fromLatin1(name));
+        EXPECT_GE(at, 0) << name;
+        return at < 0 ? std::make_pair(false, false)
+                      : std::make_pair(items->item(at)->isEnabled(), items->item(at)->isSelectable());
+    };
+    EXPECT_EQ(state("/dev/ttyS3"), std::make_pair(false, false)) << "held by another device";
+    EXPECT_EQ(state("/dev/ttyS4"), std::make_pair(true, true));
+    EXPECT_EQ(state("/dev/ttyS5"), std::make_pair(true, true)) << "the unit's own port";
+    EXPECT_EQ(ports->currentText(), "/dev/ttyS5");
+    EXPECT_EQ(unit->port(), "/dev/ttyS5") << "filling the list chose nothing";
+}
+
+TEST(KestrelAhrsPanel, TheDiagnosticRecordLineIsStampedAndHeldBackWhilePaused)
+{
+    DeviceKestrelAHRSProps panel(makeUnit());
+    panel.plainTextEdit_RawData->clear();
+    panel.setKestrelAHRSDiagRecord(nullptr);
+    const QStringList lines = panel.plainTextEdit_RawData->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d << Diagnostic Record Reply$"))
+                    .match(lines.front())
+                    .hasMatch())
+        << lines.front().toStdString();
+    panel.pauseDisplayCheckBox->setChecked(true);
+    panel.setKestrelAHRSDiagRecord(nullptr);
+    EXPECT_EQ(panel.plainTextEdit_RawData->toPlainText().split('\n').size(), 1);
+}
+
 TEST(KestrelAhrsPanel, WithoutEngineeringModeTheEngineeringTabIsGone)
 {
     devicestest::ScopedRunMode engineering(app::RunMode::engineering, false);
@@ -392,7 +483,9 @@ TEST_F(KestrelAhrsPanelPath, FindDeviceRestartsTheUnitAtItsHighRateAndTheLineFol
     ASSERT_TRUE(processUntil([&] { return rebootClicked; }));
     QObject::disconnect(onStatus);
     EXPECT_EQ(panel.comboBox_BaudRate->currentText(), "9600");
-    // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit has it.
+    // The reboot leaves before the new rate: the worker's turn that sets it comes once the unit
+    // has it. (The simulator reads the program's rate when it reads the bytes, so it cannot
+    // tell bytes written before a change from bytes written after it.)
     ASSERT_TRUE(processUntil([&] { return !taken(6).empty(); }));
     ASSERT_TRUE(lineAt(9600));
     ASSERT_TRUE(processUntil([&] {
