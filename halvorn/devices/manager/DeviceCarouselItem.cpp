@@ -1,9 +1,9 @@
 #include "devices/manager/DeviceCarouselItem.h"
 #include "resources/ResourceImages.h"
 
-#include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
+#include "devices/base/HostedDevice.h"
 #include "devices/manager/DeviceDragData.h"
 
 #include <QAction>
@@ -59,8 +59,8 @@ DeviceCarouselItem::DeviceCarouselItem(const DeviceBasePtr& device, QWidget* par
     connect(m_device.get(), &DeviceBase::deviceTypeChanged, this, &DeviceCarouselItem::onIconChanged);
     connect(m_device.get(), &DeviceBase::deviceIDChanged, this, &DeviceCarouselItem::onDeviceIDChanged);
     connect(m_device.get(), &DeviceBase::deviceLabelChanged, this, &DeviceCarouselItem::onDeviceLabelChanged);
-    if (auto* aux = dynamic_cast<DeviceAux*>(m_device.get()))
-        connect(&aux->events(), &DeviceAuxEvents::parentDeviceIDChanged, this, &DeviceCarouselItem::onDeviceIDChanged);
+    if (auto* hosted = dynamic_cast<HostedDevice*>(m_device.get()))
+        hosted->connectHostDeviceIDChanged(this, [this] { onDeviceIDChanged(m_device->getDeviceID()); });
     connect(this, &QWidget::customContextMenuRequested, this, &DeviceCarouselItem::onContextMenu);
 
     onViewSelected(DeviceBasePtr());
@@ -225,9 +225,9 @@ void DeviceCarouselItem::onDeviceIDChanged(uint)
     QString text;
     if (m_device->hasSiblings()) {
         text = QString::number(m_device->getDeviceID());
-        auto* aux = dynamic_cast<DeviceAux*>(m_device.get());
-        if (aux && aux->getParentID() != DeviceAux::kNoParentId)
-            text = QStringLiteral("(%1)").arg(aux->getParentID());
+        auto* hosted = dynamic_cast<HostedDevice*>(m_device.get());
+        if (hosted && hosted->hostDeviceID() != HostedDevice::kNoHost)
+            text = QStringLiteral("(%1)").arg(hosted->hostDeviceID());
     }
     m_id->setText(text);
 }

@@ -2,7 +2,7 @@
 
 #include "console/StatusWords.h"
 
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
 #include "Echowright/Echowright.h"
 #include "logger/Log.h"

@@ -24,6 +24,12 @@ std::uint32_t DeviceAux::getParentID() const
     return parent ? parent->getDeviceID() : m_parentId;
 }
 
+QMetaObject::Connection DeviceAux::connectHostDeviceIDChanged(QObject* context, std::function<void()> changed)
+{
+    return QObject::connect(m_events.get(), &DeviceAuxEvents::parentDeviceIDChanged, context,
+                            [changed = std::move(changed)](uint) { changed(); });
+}
+
 int DeviceAux::getParentDeviceType() const
 {
     const DeviceBasePtr parent = m_parent.lock();

@@ -4,6 +4,7 @@
 // project and following the parent's device ID. GUI thread only.
 
 #include "devices/base/DeviceBase.h"
+#include "devices/base/HostedDevice.h"
 
 #include <QObject>
 
@@ -29,13 +30,13 @@ private:
     DeviceAux& m_owner;
 };
 
-class DeviceAux {
+class DeviceAux : public HostedDevice {
 public:
-    static constexpr std::uint32_t kNoParentId = 0xFFFF;
+    static constexpr std::uint32_t kNoParentId = HostedDevice::kNoHost;
     static constexpr int kUnknownParentType = 66;
 
     DeviceAux(const DeviceBasePtr& parent, std::uint32_t portIndex);
-    virtual ~DeviceAux();
+    ~DeviceAux() override;
 
     DeviceBasePtr lockParent() const { return m_parent.lock(); }
     std::uint32_t getParentID() const;
@@ -44,6 +45,9 @@ public:
     void setPortIndex(std::uint32_t port) { m_portIndex = port; }
     void setParent(const DeviceBasePtr& parent);
     DeviceAuxEvents& events() { return *m_events; }
+
+    std::uint32_t hostDeviceID() const override { return getParentID(); }
+    QMetaObject::Connection connectHostDeviceIDChanged(QObject* context, std::function<void()> changed) override;
 
     // At the device's own level of the project tree.
     void saveSettings(boost::property_tree::ptree& node) const;

@@ -14,7 +14,6 @@
 #include "charts/records/ChartMarker.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
-#include "devices/gps/model/DeviceGps.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -367,16 +366,10 @@ void TargetInfoPanel::onDeviceAddedToChart(gui::DeviceBasePtr devicePtr)
             return;
     UnitDevice unit;
     unit.device = devicePtr;
-    if (auto* gps = qobject_cast<gui::DeviceGps*>(devicePtr.get())) {
-        unit.gps = true;
-        unit.connections.push_back(connect(gps, &gui::DeviceGps::processGpsRec, this, &TargetInfoPanel::onProcessGpsRec));
-        unit.connections.push_back(
-            connect(gps, &gui::DeviceGps::configureGps, this, [this](Processor::GpsConfig) { onGPSConfigUpdated(); }));
-    } else {
-        const auto binder = unitBinders().find(devicePtr->typeId());
-        if (binder == unitBinders().end() || !binder->second(devicePtr, this, unit.source, unit.connections))
-            return;
-    }
+    const auto binder = unitBinders().find(devicePtr->typeId());
+    if (binder == unitBinders().end() || !binder->second(devicePtr, this, unit.source, unit.connections))
+        return;
+    unit.gps = unit.source.ownPosition;
     m_units.push_back(std::move(unit));
     fillUnitSelection();
     refreshMarkerTable();

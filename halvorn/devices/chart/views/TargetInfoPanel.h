@@ -40,16 +40,20 @@ namespace views {
 class TargetInfoModel;
 class TargetInfoPanel;
 
-// A positioning system on the chart as the table reads it: the names of its
-// selected units (ids 0-16) in ascending id order, and the binding of its
-// signals to the panel's onNavUnitFix and onUnitConfigChanged.
+// A device on the chart as the table reads it. A positioning system gives
+// the names of its selected units (ids 0-16) in ascending id order, and its
+// binder connects its signals to the panel's onNavUnitFix and
+// onUnitConfigChanged. A receiver of the vessel's own position (a GPS) sets
+// ownPosition: it is listed by its device's name, and its binder connects its
+// fixes to onProcessGpsRec and its configuration changes to onGPSConfigUpdated.
 struct ChartUnitSource {
     std::function<std::vector<std::pair<int, QString>>()> selectedUnits;
+    bool ownPosition = false;
 };
 using ChartUnitSourceBinder = std::function<bool(const gui::DeviceBasePtr& device, TargetInfoPanel* panel,
                                                  ChartUnitSource& source,
                                                  std::vector<QMetaObject::Connection>& connections)>;
-// The positioning family registers how its devices feed the table.
+// The families register how their devices feed the table.
 void registerChartUnitSource(int typeId, ChartUnitSourceBinder binder);
 
 class TargetInfoPanel : public ViewWidget {

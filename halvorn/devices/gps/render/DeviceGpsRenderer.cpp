@@ -1,4 +1,5 @@
 #include "devices/gps/render/DeviceGpsRenderer.h"
+#include "devices/gps/render/GpsChartUnit.h"
 #include "devices/gps/render/ReplayedHeadings.h"
 
 #include "devices/chart/model/DeviceChart.h"
@@ -425,6 +426,7 @@ void registerGpsChartRenderers()
             const auto gps = std::dynamic_pointer_cast<gui::DeviceGps>(device);
             return gps ? std::make_shared<GpsSceneCentreSupplier>(gps) : nullptr;
         });
+    registerGpsChartUnit();
 }
 
 } // namespace gpsrender

@@ -3,7 +3,7 @@
 #include "devices/base/LumoraModelTables.h"
 #include "devices/lumora/model/DeviceLumora.h"
 
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 #include "devices/lumora/render/SectorGeometry.h"
 
 namespace gui {

@@ -5,7 +5,7 @@
 // unit system, name or id do); painting reuses the stored geometry. Created
 // and called by the fan view renderer. GUI thread only.
 
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 
 #include <QMatrix4x4>
 #include <QObject>

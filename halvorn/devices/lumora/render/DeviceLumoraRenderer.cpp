@@ -9,7 +9,7 @@
 #include "devices/lumora/render/LumoraFrame.h"
 #include "devices/lumora/render/overlays/AcousticZoomOverlayRenderer.h"
 #include "devices/lumora/render/overlays/AlertMessages.h"
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 #include "devices/lumora/render/overlays/CompassOverlay.h"
 #include "devices/lumora/render/overlays/DeviceLumoraTrackingRenderer.h"
 #include "devices/lumora/render/overlays/DiagnosticsDisplay.h"

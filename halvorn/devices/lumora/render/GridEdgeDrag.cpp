@@ -1,6 +1,6 @@
 #include "devices/lumora/render/GridEdgeDrag.h"
 
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 #include "devices/lumora/render/LumoraFanSource.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "devices/lumora/model/DeviceLumoraPlaceSource.h"
 
 #include "application/units/AppUnits.h"
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 #include "devices/lumora/render/chart/DeviceLumoraChartRenderer.h"
 #include "devices/lumora/render/chart/LumoraChartImage.h"
 #include "devices/lumora/render/scene/DeviceLumoraSceneRenderer.h"

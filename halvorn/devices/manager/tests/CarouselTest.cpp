@@ -2,6 +2,7 @@
 
 #include "ManagerFixture.h"
 
+#include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceCarouselItem.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpacerItem>
 #include <QTest>
@@ -117,6 +119,42 @@ TEST_F(DeviceCarousel, TileMarksFollowTheDevice)
     EXPECT_TRUE(tile->findChild<QLabel*>(QStringLiteral("label_Selected"))->isVisible());
     tile->onViewSelected(replayed);
     EXPECT_FALSE(tile->findChild<QLabel*>(QStringLiteral("label_Selected"))->isVisible());
+}
+
+// A sensor on another device's port, as the auxiliary-port families make them.
+class PortSensor : public DeviceBase, public DeviceAux {
+public:
+    PortSensor(const DeviceType& type, const DeviceBasePtr& host) : DeviceBase(type), DeviceAux(host, 0) {}
+};
+
+TEST_F(DeviceCarousel, APortSensorsTileShowsItsHostsIdAndFollowsIt)
+{
+    const DeviceBasePtr host = controller.addDevice(kZephal, false);
+    controller.addDevice(kZephal, false);
+    DeviceBasePtr nextHost = host;
+    DeviceFamily onPort;
+    onPort.makeDevice = [&nextHost](const DeviceType& r) -> DeviceBasePtr {
+        return std::make_shared<PortSensor>(r, nextHost);
+    };
+    registerDeviceFamily({kAuxCompass}, onPort);
+    const DeviceBasePtr hosted = controller.addDevice(kAuxCompass, false);
+    nextHost = nullptr;
+    const DeviceBasePtr unhosted = controller.addDevice(kAuxCompass, false);
+    const auto idText = [this](const DeviceBasePtr& device) -> QPointer<QLabel> {
+        for (DeviceCarouselItem* tile : tiles())
+            if (tile->device() == device)
+                return tile->findChild<QLabel*>(QStringLiteral("label_ID"));
+        return nullptr;
+    };
+    const QPointer<QLabel> hostedId = idText(hosted);
+    ASSERT_TRUE(hostedId && idText(unhosted));
+    EXPECT_EQ(hostedId->text(), QStringLiteral("(%1)").arg(host->getDeviceID())) << "the host's id in brackets";
+    EXPECT_EQ(idText(unhosted)->text(), QString::number(unhosted->getDeviceID())) << "without a host its own number";
+
+    const std::uint32_t moved = host->getDeviceID() + 5;
+    host->setDeviceID(moved);
+    ASSERT_TRUE(hostedId) << "the same tile follows its host";
+    EXPECT_EQ(hostedId->text(), QStringLiteral("(%1)").arg(moved));
 }
 
 TEST_F(DeviceCarousel, AShortLeftClickOpensThePropertiesAndRemoveAsks)

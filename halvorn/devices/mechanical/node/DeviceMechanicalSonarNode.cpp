@@ -1,7 +1,7 @@
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/records/HeadReplyDispatch.h"
 
 #include "console/DeviceStatusMessage.h"

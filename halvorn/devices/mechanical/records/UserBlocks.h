@@ -4,6 +4,7 @@
 // the bytes the head reported, so that whatever the system does not change
 // goes back unchanged; the fields the system reads have accessors.
 
+#include "console/devices/mechanical/records/HeadBlockLayouts.h"
 #include "devices/mechanical/records/Bytes.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace mechsonar {
 void putCommonUserDefaults(std::uint8_t* block);
 
 struct SonUserCfg {
-    static constexpr std::size_t kSize = 186;
+    static constexpr std::size_t kSize = kSonUserCfgSize;
     std::array<std::uint8_t, kSize> bytes{};
 
     SonUserCfg() { putCommonUserDefaults(bytes.data()); }
@@ -33,7 +34,7 @@ struct SonUserCfg {
 };
 
 struct DigSonUserCfg {
-    static constexpr std::size_t kSize = 238;
+    static constexpr std::size_t kSize = kDigSonUserCfgSize;
     static constexpr std::size_t kIpAddress = 227;
     std::array<std::uint8_t, kSize> bytes{};
 

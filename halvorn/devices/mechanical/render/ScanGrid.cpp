@@ -1,6 +1,6 @@
 #include "devices/mechanical/render/ScanGrid.h"
 
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 
 #include "application/units/Units.h"
 

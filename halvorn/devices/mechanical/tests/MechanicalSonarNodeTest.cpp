@@ -3,7 +3,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/DeviceStatusMessage.h"

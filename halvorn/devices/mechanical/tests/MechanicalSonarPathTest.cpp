@@ -9,7 +9,7 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/scan/ScanGeometry.h"
 
 #include "console/CustomDeviceRequest.h"

@@ -1,7 +1,7 @@
 #include "devices/mechanical/v4head/V4HeadNode.h"
 
 #include "devices/base/TextChecks.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/v4head/V4HeadDevice.h"
 
 #include "console/ConsoleMessages.h"

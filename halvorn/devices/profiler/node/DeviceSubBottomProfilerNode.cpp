@@ -2,7 +2,7 @@
 
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
 #include "console/DeviceStatusMessage.h"
 

@@ -6,7 +6,7 @@
 // accessors.
 
 #include "devices/mechanical/records/Bytes.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/records/Replies.h"
 
 #include <array>

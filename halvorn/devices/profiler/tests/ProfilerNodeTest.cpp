@@ -5,7 +5,7 @@
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
 #include "console/ConsoleMessages.h"
 #include "console/CustomDeviceRequest.h"

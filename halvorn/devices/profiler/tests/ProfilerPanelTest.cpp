@@ -7,7 +7,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"

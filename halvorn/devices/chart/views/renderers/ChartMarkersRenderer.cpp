@@ -13,7 +13,7 @@
 #include "application/geodesy/AngleText.h"
 #include "application/project/ProjectSettings.h"
 #include "charts/records/ChartMarker.h"
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"
 #include "opengl/text/GLText.h"

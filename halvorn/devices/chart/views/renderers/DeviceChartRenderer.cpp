@@ -3,7 +3,7 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/chart/model/DeviceChart.h"
 
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 
 namespace views {
 

@@ -14,6 +14,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
+#include "devices/gps/render/GpsChartUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ class MarkersTable : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        gpsrender::registerGpsChartUnit();
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
         chart->setDeviceID(1);
         chart->settings.displayOrigin = CLatLong(57.0, -2.0, 0);

@@ -1,7 +1,7 @@
 #include "devices/lumora/render/CursorReadout.h"
 #include "devices/lumora/render/FanState.h"
 #include "devices/lumora/render/GainLaw.h"
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 #include "devices/lumora/render/pipe/GridSnap.h"
 #include "devices/lumora/render/LumoraFrame.h"
 #include "devices/lumora/render/LumoraRenderer.h"

@@ -6,7 +6,7 @@
 #include "devices/lumora/render/DeviceLumoraGridRenderer.h"
 #include "devices/lumora/render/tests/FakeFanSource.h"
 #include "devices/lumora/render/overlays/AcousticZoomOverlayRenderer.h"
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 #include "devices/lumora/render/overlays/tests/FakeLumoraModels.h"
 #include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/tools/AreaDefinitionTool.h"

@@ -12,7 +12,7 @@
 #include "gui/RunState.h"
 #include "devices/lumora/render/DeviceLumoraGridRenderer.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 #include "devices/lumora/render/LumoraFrame.h"
 #include "application/units/AppUnits.h"
 #include "ECDLogDataTypes/TgtImg.h"

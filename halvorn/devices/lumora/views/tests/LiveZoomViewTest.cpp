@@ -16,7 +16,7 @@
 #include "gui/RunState.h"
 #include "devices/lumora/render/DeviceLumoraRenderer.h"
 #include "devices/lumora/render/overlays/AcousticZoomOverlayRenderer.h"
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 #include "opengl/sonar/SonarGLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 #include "opengl/widget/tests/ViewTestSupport.h"

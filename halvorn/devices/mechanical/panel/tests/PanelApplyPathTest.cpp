@@ -19,7 +19,7 @@
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
 #include "ScanHeadSim.h"
 #include "support/Eventually.h"

@@ -1,7 +1,7 @@
 // The blocks a scanning-sonar head is sent, byte by byte: the default blocks
 // against their golden bytes, round trips, and the command lengths.
 #include "devices/mechanical/records/HeadBlocks.h"
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 #include "devices/mechanical/records/UserBlocks.h"
 
 #include <gtest/gtest.h>

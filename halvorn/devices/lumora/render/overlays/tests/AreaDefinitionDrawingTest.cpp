@@ -1,7 +1,7 @@
 // What the area-definition tool draws in each mode, where its "Start" label
 // goes, and which drags of a survey area are allowed.
 
-#include "devices/lumora/render/overlays/AreaDefinitionDrawing.h"
+#include "opengl/tools/AreaDefinitionDrawing.h"
 
 #include <gtest/gtest.h>
 

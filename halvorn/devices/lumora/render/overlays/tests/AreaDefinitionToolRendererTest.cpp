@@ -3,7 +3,7 @@
 // geographic corners and handle through the chart's conversions, picks a
 // lane point; the area is drawn only while the tool is enabled.
 
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 #include "devices/lumora/render/overlays/tests/OverlayPaintSupport.h"
 
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "FakeLumoraModels.h"
 #include "OverlayPaintSupport.h"
 
-#include "devices/lumora/render/overlays/AreaDefinitionDrawer.h"
+#include "opengl/tools/AreaDefinitionDrawer.h"
 #include "devices/lumora/render/overlays/CompassOverlay.h"
 #include "opengl/tools/DistanceMarkerToolRenderer.h"
 #include "opengl/tools/MeasurementToolRenderer.h"

@@ -1,4 +1,4 @@
-#include "devices/lumora/render/GridImageState.h"
+#include "opengl/sonar/GridImageState.h"
 
 #include "application/units/Units.h"
 

@@ -7,7 +7,7 @@
 // them. GUI thread only.
 
 #include "opengl/chart/ChartSources.h"
-#include "devices/lumora/render/overlays/AreaDefinitionDrawer.h"
+#include "opengl/tools/AreaDefinitionDrawer.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/tools/AreaDefinitionTool.h"
 

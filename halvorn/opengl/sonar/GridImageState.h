@@ -10,8 +10,6 @@
 
 namespace opengl {
 
-class LumoraFanSource;
-
 // The rounded spacing of range labels for a length `x` in display units,
 // from the steps of the unit system (metric or imperial).
 double chooseRangeLabelSpacing(double x, int unitSystem);

@@ -1,7 +1,6 @@
-#include "devices/mechanical/records/HeadCommands.h"
+#include "console/devices/mechanical/records/HeadCommands.h"
 
-#include "devices/mechanical/records/HeadBlocks.h"
-#include "devices/mechanical/records/UserBlocks.h"
+#include "console/devices/mechanical/records/HeadBlockLayouts.h"
 
 namespace mechsonar {
 
@@ -22,7 +21,7 @@ bool commandCarriesBlock(std::uint8_t command)
 bool commandLengthFits(std::uint8_t command, std::uint16_t length)
 {
     switch (command) {
-    case CmdUserConfig: return length == SonUserCfg::kSize || length == DigSonUserCfg::kSize;
+    case CmdUserConfig: return length == kSonUserCfgSize || length == kDigSonUserCfgSize;
     case CmdUpdateFirmware: return length == sizeof(FirmwareRequestBlock);
     case CmdParams: return length == kParamsBInfoSize;
     case CmdGain: return length == kGainBInfoSize;
@@ -50,7 +49,7 @@ bool profilerCommandCarriesBlock(std::uint8_t command)
 bool profilerCommandLengthFits(std::uint8_t command, std::uint16_t length)
 {
     switch (command) {
-    case CmdUserConfig: return length == SonUserCfg::kSize || length == kProfilerDigitalUserBlockSize;
+    case CmdUserConfig: return length == kSonUserCfgSize || length == kProfilerDigitalUserBlockSize;
     case CmdUpdateFirmware: return length == sizeof(FirmwareRequestBlock);
     case CmdParams: return length == kParamsBInfoSize;
     case CmdGain: return length == kGainBInfoSize;

@@ -1,4 +1,4 @@
-#include "devices/lumora/render/overlays/AreaDefinitionToolRenderer.h"
+#include "opengl/tools/AreaDefinitionToolRenderer.h"
 
 #include "opengl/render/GLContext.h"
 

@@ -1,4 +1,4 @@
-#include "devices/lumora/render/overlays/AreaDefinitionDrawer.h"
+#include "opengl/tools/AreaDefinitionDrawer.h"
 
 #include "opengl/render/GLContext.h"
 #include "opengl/shaders/ShaderMgr.h"

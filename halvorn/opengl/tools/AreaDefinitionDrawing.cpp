@@ -1,4 +1,4 @@
-#include "devices/lumora/render/overlays/AreaDefinitionDrawing.h"
+#include "opengl/tools/AreaDefinitionDrawing.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // and the "Start" label. Called from the area renderer's paint with the
 // view's context current.
 
-#include "devices/lumora/render/overlays/AreaDefinitionDrawing.h"
+#include "opengl/tools/AreaDefinitionDrawing.h"
 #include "opengl/text/GLText.h"
 
 #include <QtGui/qopengl.h>
