@@ -9,6 +9,10 @@
 #include "console/DeviceController.h"
 #include "console/recorders/HalvornLogger.h"
 #include "console/tests/ManualTime.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/hub/HubFactory.h"
+#include "console/devices/hub/Wayhold.h"
+#include "console/devices/remote/DummyFactory.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
@@ -25,6 +29,8 @@
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
@@ -37,11 +43,13 @@
 #include "BathySim.h"
 #include "DepthSim.h"
 #include "KestrelSim.h"
+#include "NavHubSim.h"
 #include "NmeaSim.h"
 #include "NmeaTestLines.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "support/ScopedEnv.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
@@ -441,6 +449,90 @@ private:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
 };
 
+// The navigation hub in the back end's simulator navigation mode: its position
+// fixes and diver statuses, one sequence.
+class NavigationRig : public FamilyRig {
+public:
+    static constexpr std::uint16_t kHubNode = 90;
+    int typeId() const override { return DeviceZephalNav::kTypeId; }
+    std::uint16_t deviceId() const override { return kHubNode; }
+    void connect(Bench& bench) override
+    {
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installHubDevices(factories);
+        console::installDummyDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
+        // The simulator navigation mode makes the hub's device when live data resumes.
+        backEnd.setState(console::runstate::SimulatorNavigation);
+        backEnd.setState(console::runstate::ResumeLive);
+        started = true;
+        ASSERT_TRUE(testsupport::eventually([&] {
+            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
+        }));
+        ASSERT_TRUE(hub->waitForConnection(std::chrono::seconds(30)));
+        model = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(DeviceZephalNav::kTypeId));
+        node = std::make_shared<DeviceZephalNavNode>(model, kHubNode);
+        watch(model, live);
+        bench.attach(kHubNode, node);
+        hub->sendAlive();
+        ASSERT_TRUE(Bench::arrives([&] { return model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        // No distress among the statuses: a distress opens the alarm window.
+        const std::uint8_t statuses[] = {positioning::USBLDiverStatusRec::PingOk, positioning::USBLDiverStatusRec::PingLost,
+                                         positioning::USBLDiverStatusRec::LowBattery};
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            const auto unit = static_cast<std::uint8_t>(1 + k % 4);
+            if (k % 2) {
+                hub->sendDiverStatus(unit, statuses[k % 3]);
+            } else {
+                navhubsim::UnitFix fix;
+                fix.unit = unit;
+                fix.offsetX = 1.5 * k;
+                fix.offsetY = -2.25 * k;
+                fix.latitude = 57.1 + 0.001 * k;
+                fix.longitude = -2.1 - 0.001 * k;
+                fix.depth = 10.0 + k;
+                hub->sendFix(fix);
+            }
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* nav = dynamic_cast<DeviceZephalNav*>(device.get());
+        ASSERT_NE(nav, nullptr);
+        QObject::connect(nav, &DeviceZephalNav::processNavDataMsg, [&sums](const positioning::ZeRavQXNavDataMsg* fix) {
+            sums.push_back(checksumOf(fix->bytes) << 1);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavDiverRec, [&sums](positioning::USBLDiverStatusRec status) {
+            sums.push_back(checksumOf(status.bytes) << 1 | 1u);
+        });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+        if (started)
+            console::DeviceController::instance().setState(console::runstate::Stop);
+    }
+
+private:
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+    std::unique_ptr<navhubsim::NavHubSim> hub;
+    bool started = false;
+    std::shared_ptr<DeviceZephalNav> model;
+    std::shared_ptr<DeviceZephalNavNode> node;
+};
+
 struct Family {
     const char* name;
     std::function<std::unique_ptr<FamilyRig>()> make;
@@ -586,6 +678,7 @@ const Family kFamilies[] = {
     {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
     {"AltimeterWithAttitude", [] { return std::unique_ptr<FamilyRig>(new KestrelRig); }},
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
+    {"NavigationAndDiverStatus", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(SerialFamilies, FamilyRecordReplay, ::testing::ValuesIn(kFamilies),
