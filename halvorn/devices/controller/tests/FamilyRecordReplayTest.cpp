@@ -9,6 +9,10 @@
 #include "console/DeviceController.h"
 #include "console/recorders/HalvornLogger.h"
 #include "console/tests/ManualTime.h"
+#include "console/CustomDeviceRequest.h"
+#include "console/StatusDevice.h"
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
 #include "console/devices/generic/GenericFactory.h"
 #include "console/devices/hub/HubFactory.h"
 #include "console/devices/hub/Wayhold.h"
@@ -21,6 +25,8 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/depth/model/DeviceDepth.h"
@@ -29,6 +35,8 @@
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "logger/HalvornLoggerNode.h"
@@ -39,6 +47,7 @@
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
+#include "AhrsSim.h"
 #include "AltimeterSim.h"
 #include "BathySim.h"
 #include "DepthSim.h"
@@ -46,6 +55,7 @@
 #include "NavHubSim.h"
 #include "NmeaSim.h"
 #include "NmeaTestLines.h"
+#include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -83,6 +93,13 @@ std::uint64_t checksumOf(const Record& record)
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     std::uint64_t hash = 1469598103934665603ull;
     for (std::size_t i = 0; i < sizeof record; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+std::uint64_t checksumOfBytes(const std::uint8_t* bytes, std::size_t length, std::uint64_t hash = 1469598103934665603ull)
+{
+    for (std::size_t i = 0; i < length; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
@@ -449,6 +466,134 @@ private:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
 };
 
+class CompassRig : public FamilyRig {
+public:
+    static constexpr int kCompassType = 33;
+    int typeId() const override { return kCompassType; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kCompassConnectionKind = 1;
+        constexpr std::int32_t kCompassDeviceType = 17;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+        model->setLabel("Compass - Bow");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(kCompassConnectionKind, port,
+                                                                        model->getDeviceID(), kCompassDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceCompassNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        sensor.sendHeading(ahrssim::Sentence::Hdt, 10.0);
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            sensor.sendHeading(k % 2 ? ahrssim::Sentence::Hdt : ahrssim::Sentence::Hdm, 20.0 + 37.5 * k);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* compass = dynamic_cast<DeviceCompass*>(device.get());
+        ASSERT_NE(compass, nullptr);
+        QObject::connect(compass, &DeviceCompass::processCompassRec,
+                         [&sums](VQF::CompassDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    ahrssim::AhrsSim sensor{line.masterFd()};
+    std::shared_ptr<DeviceCompass> model;
+    std::shared_ptr<DeviceCompassNode> node;
+};
+
+// The scanning sonar's head: one scan reply per step it is asked to ping.
+class ScanningSonarRig : public FamilyRig {
+public:
+    static constexpr int kSonarType = 8;
+    static constexpr std::uint16_t kHeadNode = 2;
+    int typeId() const override { return kSonarType; }
+    std::uint16_t deviceId() const override { return kHeadNode; }
+    void connect(Bench& bench) override
+    {
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry entry;
+        entry.name = "COM" + std::to_string(kLinePort);
+        entry.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {entry});
+        model = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(kSonarType));
+        model->onSetAperture(300.0, 60.0, false);
+        console::CustomDeviceRequest request;
+        request.kind = 2;
+        request.baudRate = 115200;
+        request.portName = entry.name;
+        request.deviceId = kHeadNode;
+        request.familyBase = kHeadNode;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        const std::uint16_t backEndNode = backEnd.nodeTable().findNode(console::ScanningSonarDevice::kDeviceType, kHeadNode);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceMechanicalSonarNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        head.sendAlive();
+        ASSERT_TRUE(Bench::arrives([&] { return head.parametersReceived(); }));
+        head.sendUserBlock();
+        ASSERT_TRUE(Bench::arrives([&] { return model->digSonUserReceived(); }));
+        const scanheadsim::HeadParameters params = head.parameters();
+        steps = scanheadsim::ScanHeadSim::sectorSteps(params.leftLimit, params.rightLimit, params.stepSize);
+        ASSERT_FALSE(steps.empty());
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            head.sendPing(steps[static_cast<std::size_t>(k) % steps.size()]);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get());
+        ASSERT_NE(sonar, nullptr);
+        QObject::connect(sonar, &DeviceMechanicalSonar::processSonarDataReplyMsg,
+                         [&sums](const mechsonar::SonarDataReplyMsg& reply) {
+                             sums.push_back(checksumOfBytes(reply.samples.data(), reply.samples.size(),
+                                                            checksumOfBytes(reply.head.data(), reply.head.size())));
+                         });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
+    std::vector<std::uint16_t> steps;
+    std::shared_ptr<DeviceMechanicalSonar> model;
+    std::shared_ptr<DeviceMechanicalSonarNode> node;
+};
+
 // The navigation hub in the back end's simulator navigation mode: its position
 // fixes and diver statuses, one sequence.
 class NavigationRig : public FamilyRig {
@@ -678,6 +823,8 @@ const Family kFamilies[] = {
     {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
     {"AltimeterWithAttitude", [] { return std::unique_ptr<FamilyRig>(new KestrelRig); }},
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
+    {"Compass", [] { return std::unique_ptr<FamilyRig>(new CompassRig); }},
+    {"ScanningSonar", [] { return std::unique_ptr<FamilyRig>(new ScanningSonarRig); }},
     {"NavigationAndDiverStatus", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
 };
 
