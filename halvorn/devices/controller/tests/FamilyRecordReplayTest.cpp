@@ -38,6 +38,8 @@
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/node/DeviceVehicleNode.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
@@ -142,6 +144,8 @@ public:
     // True when the sensor sends only when asked: then nothing but the records asked for is recorded.
     virtual bool sendsOnlyWhenAsked() const = 0;
     virtual void disconnect(Bench& bench) = 0;
+    // Gives the project's model kept for the replay the settings the live one had.
+    virtual void setUpLikeLive(const DeviceBasePtr&) {}
     // Where the replayed records stop depending on what the model was shown before the recording.
     virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
 
@@ -519,6 +523,100 @@ private:
     std::shared_ptr<DeviceCompassNode> node;
 };
 
+// A vehicle taking its heading from the compass it carries: the vehicle's
+// record of each heading, live from the compass's node and replayed through
+// the controller's routing to vehicles.
+class VehicleRig : public FamilyRig {
+public:
+    static constexpr std::int32_t kVehiclePort = kLinePort + 1;
+    int typeId() const override { return DeviceVehicle::kTypeVehicle; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(vehicle->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kCompassConnectionKind = 1;
+        constexpr std::int32_t kCompassDeviceType = 17;
+        const std::string compassPort = devicestest::offerSerialSensorPort(kLinePort);
+        const std::string vehiclePort = "COM" + std::to_string(kVehiclePort);
+        std::vector<rdx::CommPortEntry> ports(2);
+        ports[0].name = compassPort;
+        ports[0].portNumber = kLinePort;
+        ports[1].name = vehiclePort;
+        ports[1].portNumber = kVehiclePort;
+        console::DeviceController::instance().handleLumoraStatus(0, ports);
+        const DeviceCatalogue catalogue;
+        compass = std::make_shared<DeviceCompass>(catalogue.findType(33));
+        compass->setLabel("Compass - Bow");
+        compass->onSetConnectionPort(compassPort);
+        compassNodeId = devicestest::openSerialSensor(kCompassConnectionKind, compassPort, compass->getDeviceID(),
+                                                      kCompassDeviceType);
+        ASSERT_NE(compassNodeId, console::kNoNode);
+        compassNode = std::make_shared<DeviceCompassNode>(compass, compassNodeId);
+        bench.attach(compassNodeId, compassNode);
+        ASSERT_TRUE(Bench::arrives([&] { return std::string(compass->configuration().name) == "Bow"; }));
+
+        VehicleSurroundings surroundings;
+        surroundings.listedDevices = [this] {
+            return std::vector<VehicleSurroundings::ListedDevice>{{compass, compassNodeId}};
+        };
+        vehicle = std::make_shared<DeviceVehicle>(catalogue.findType(DeviceVehicle::kTypeVehicle), surroundings);
+        vehicle->onSetHeadingSource(kHeadingSource);
+        vehicle->onSetConnectionPort(vehiclePort);
+        vehicle->onPortsUpdated({QString::fromStdString(vehiclePort)});
+        watch(vehicle, live);
+        vehicleNode = std::make_shared<DeviceVehicleNode>(vehicle, kUnboundNode);
+        bench.attach(kUnboundNode, vehicleNode);
+        ASSERT_TRUE(Bench::arrives([&] { return vehicleNode->nodeID() != kUnboundNode; }));
+        vehicle->onNodeAdded();
+        bench.drainConsole();
+        const std::size_t before = live.size();
+        sensor.sendHeading(ahrssim::Sentence::Hdt, 10.0);
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            sensor.sendHeading(ahrssim::Sentence::Hdt, 15.0 + 41.25 * k);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void setUpLikeLive(const DeviceBasePtr& device) override
+    {
+        auto* replayed = dynamic_cast<DeviceVehicle*>(device.get());
+        ASSERT_NE(replayed, nullptr);
+        replayed->onSetHeadingSource(kHeadingSource);
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* unit = dynamic_cast<DeviceVehicle*>(device.get());
+        ASSERT_NE(unit, nullptr);
+        QObject::connect(unit, &DeviceVehicle::processSeabotixVlbvRecord,
+                         [&sums](VQF::VLBVControlsRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (vehicleNode)
+            bench.detach(vehicleNode);
+        if (compassNode)
+            bench.detach(compassNode);
+    }
+
+private:
+    static constexpr const char* kHeadingSource = "Bow";
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    testsupport::PseudoTerminal vehicleLine;
+    testsupport::ScopedComPort vehicleComPort{kVehiclePort, vehicleLine.slavePath()};
+    ahrssim::AhrsSim sensor{line.masterFd()};
+    std::shared_ptr<DeviceCompass> compass;
+    std::shared_ptr<DeviceCompassNode> compassNode;
+    std::uint16_t compassNodeId = 0;
+    std::shared_ptr<DeviceVehicle> vehicle;
+    std::shared_ptr<DeviceVehicleNode> vehicleNode;
+};
+
 // The scanning sonar's head: one scan reply per step it is asked to ping.
 class ScanningSonarRig : public FamilyRig {
 public:
@@ -775,6 +873,7 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     controller->OnReplayModeChanged(true);
     const DeviceBasePtr replayed = controller->findDevice(rig->typeId(), rig->deviceId(), true, true);
     ASSERT_TRUE(replayed) << "the project lists a model of the family";
+    ASSERT_NO_FATAL_FAILURE(rig->setUpLikeLive(replayed));
     std::vector<std::uint64_t> shown;
     ASSERT_NO_FATAL_FAILURE(rig->watch(replayed, shown));
     uint total = 0;
@@ -825,6 +924,7 @@ const Family kFamilies[] = {
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
     {"Compass", [] { return std::unique_ptr<FamilyRig>(new CompassRig); }},
     {"ScanningSonar", [] { return std::unique_ptr<FamilyRig>(new ScanningSonarRig); }},
+    {"Vehicle", [] { return std::unique_ptr<FamilyRig>(new VehicleRig); }},
     {"NavigationAndDiverStatus", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
 };
 
