@@ -693,7 +693,7 @@ private:
 };
 
 // The navigation hub in the back end's simulator navigation mode: its position
-// fixes and diver statuses, one sequence.
+// fixes, diver statuses, headings and GPS positions, one sequence.
 class NavigationRig : public FamilyRig {
 public:
     static constexpr std::uint16_t kHubNode = 90;
@@ -732,9 +732,8 @@ public:
         for (int k = 0; k < count; ++k) {
             const std::size_t before = live.size();
             const auto unit = static_cast<std::uint8_t>(1 + k % 4);
-            if (k % 2) {
-                hub->sendDiverStatus(unit, statuses[k % 3]);
-            } else {
+            switch (k % 4) {
+            case 0: {
                 navhubsim::UnitFix fix;
                 fix.unit = unit;
                 fix.offsetX = 1.5 * k;
@@ -743,6 +742,17 @@ public:
                 fix.longitude = -2.1 - 0.001 * k;
                 fix.depth = 10.0 + k;
                 hub->sendFix(fix);
+                break;
+            }
+            case 1:
+                hub->sendDiverStatus(unit, statuses[k % 3]);
+                break;
+            case 2:
+                hub->sendHeading(30.0 + 11.5 * k, 1.0, -2.0);
+                break;
+            default:
+                hub->sendPosition(57.2 + 0.002 * k, -2.2 + 0.002 * k);
+                break;
             }
             ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
         }
@@ -751,11 +761,18 @@ public:
     {
         auto* nav = dynamic_cast<DeviceZephalNav*>(device.get());
         ASSERT_NE(nav, nullptr);
+        // Each kind of record marked in the sum's lowest bits.
         QObject::connect(nav, &DeviceZephalNav::processNavDataMsg, [&sums](const positioning::ZeRavQXNavDataMsg* fix) {
-            sums.push_back(checksumOf(fix->bytes) << 1);
+            sums.push_back(checksumOf(fix->bytes) << 2);
         });
         QObject::connect(nav, &DeviceZephalNav::processNavDiverRec, [&sums](positioning::USBLDiverStatusRec status) {
-            sums.push_back(checksumOf(status.bytes) << 1 | 1u);
+            sums.push_back(checksumOf(status.bytes) << 2 | 1u);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavCompassRec, [&sums](const VQF::CompassDataRecord* heading) {
+            sums.push_back(checksumOf(*heading) << 2 | 2u);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavGPSRec, [&sums](const VQF::GpsDataRecord* position) {
+            sums.push_back(checksumOf(*position) << 2 | 3u);
         });
     }
     bool sendsOnlyWhenAsked() const override { return true; }
@@ -925,7 +942,7 @@ const Family kFamilies[] = {
     {"Compass", [] { return std::unique_ptr<FamilyRig>(new CompassRig); }},
     {"ScanningSonar", [] { return std::unique_ptr<FamilyRig>(new ScanningSonarRig); }},
     {"Vehicle", [] { return std::unique_ptr<FamilyRig>(new VehicleRig); }},
-    {"NavigationAndDiverStatus", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
+    {"NavigationHub", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(SerialFamilies, FamilyRecordReplay, ::testing::ValuesIn(kFamilies),
