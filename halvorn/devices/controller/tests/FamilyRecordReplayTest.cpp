@@ -894,8 +894,11 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     std::vector<std::uint64_t> shown;
     ASSERT_NO_FATAL_FAILURE(rig->watch(replayed, shown));
     uint total = 0;
-    QObject::connect(logger.get(), &LoggerController::replayLoadStatus,
-                     [&total](uint records, uint, uint) { total = records; });
+    // A slow load reports the records indexed so far on its way: the count is the recording's once loaded.
+    QObject::connect(logger.get(), &LoggerController::replayLoadStatus, [&total](uint records, uint progress, uint) {
+        if (progress == 100)
+            total = records;
+    });
     time.emplace();
     set(logSetNode, console::recorder::ReplayFiles, dataFiles);
     const auto replayedAll = [&] {
