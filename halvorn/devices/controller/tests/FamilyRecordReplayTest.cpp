@@ -809,6 +809,9 @@ public:
 protected:
     void SetUp() override
     {
+        // Made before the console thread starts: the rig's port links set
+        // the environment, which a starting thread reads.
+        rig = GetParam().make();
         ClientFixture::SetUp();
         app::registerMetaTypes();
         registerFrameworkFamilies();
@@ -849,7 +852,6 @@ protected:
 
 TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
 {
-    rig = GetParam().make();
     ASSERT_NO_FATAL_FAILURE(rig->connect(*this));
 
     // A node's properties go only to nodes the client has: a stand-in for the program's recorder node.
@@ -915,10 +917,9 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     // The last records are on their way to the model: through the console thread, then the GUI's queue.
     drainConsole();
     const std::size_t recorded = lastShown - firstRecorded;
-    if (rig->sendsOnlyWhenAsked())
-        devicestest::processUntil([&] { return shown.size() >= recorded; });
-    else
-        QCoreApplication::processEvents();
+    // A streaming sensor's recording may begin or end within a run of records: at least the records asked for.
+    const std::size_t expected = rig->sendsOnlyWhenAsked() ? recorded : static_cast<std::size_t>(kRecords);
+    devicestest::processUntil([&] { return shown.size() >= expected; });
 
     ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords))
         << "records replayed to the family's model, of " << total << " in the recording";
