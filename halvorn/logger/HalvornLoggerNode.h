@@ -7,6 +7,7 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 #include "devices/controller/RawV4Reply.h"
+#include "devices/positioning/records/NavRecords.h"
 
 #include "HalvornSerializer/VqfLoggerLumoraSerialize.h"
 
@@ -36,6 +37,8 @@ signals:
     void replayBathyData(uint nodeID, uint deviceID, VQF::DuskfinBathyRec record);
     void replayASCIIString(uint nodeID, uint deviceID, QString text);
     void replayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void replayNavDataMsg(positioning::ZeRavQXNavDataMsg message);
+    void replayDiverStatusRec(uint deviceID, positioning::USBLDiverStatusRec record);
     void replayRawV4Reply(uint deviceID, gui::RawV4Reply reply);
     void replayFrameIndex(int frame);
     void replayFrameTime(double frameTime);

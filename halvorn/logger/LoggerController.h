@@ -15,6 +15,7 @@
 
 #include "devices/bathy/records/BathyRecords.h"
 #include "devices/controller/RawV4Reply.h"
+#include "devices/positioning/records/NavRecords.h"
 #include "devices/vehicle/records/VehicleRecords.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
@@ -139,6 +140,8 @@ signals:
     void sendZephalNavCompassData(VQF::CompassDataRecord record);
     void sendZephalNavGpsData(VQF::GpsDataRecord record);
     void sendAhrsRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void sendNavDataMsg(positioning::ZeRavQXNavDataMsg message);
+    void sendDiverStatusRec(uint deviceID, positioning::USBLDiverStatusRec record);
     void sendRawV4Reply(uint deviceID, gui::RawV4Reply reply);
     void sendLumoraStatus(VQF::LumoraStatusRecord sonarStatus);
 
@@ -196,6 +199,8 @@ public slots:
     void onReplayBathyData(uint nodeID, uint deviceID, VQF::DuskfinBathyRec record);
     void onReplayASCIIString(uint nodeID, uint deviceID, QString text);
     void onReplayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord record);
+    void onReplayNavDataMsg(positioning::ZeRavQXNavDataMsg message);
+    void onReplayDiverStatusRec(uint deviceID, positioning::USBLDiverStatusRec record);
     void onReplayRawV4Reply(uint deviceID, gui::RawV4Reply reply);
 
 private:

@@ -56,6 +56,11 @@ void connectReplayToDevices(LoggerController& logger, DeviceController& devices,
     QObject::connect(&logger, &LoggerController::sendBathyData, target,
                      [target](uint deviceID, VQF::DuskfinBathyRec record) { target->OnSetBathyData(deviceID, record); });
     QObject::connect(&logger, &LoggerController::sendAhrsRawData, target, &DeviceController::OnSetAhrsRawData);
+    QObject::connect(&logger, &LoggerController::sendNavDataMsg, target, &DeviceController::OnSetNavDataMsg);
+    QObject::connect(&logger, &LoggerController::sendDiverStatusRec, target, &DeviceController::OnSetDiverStatusRec);
+    QObject::connect(&logger, &LoggerController::sendZephalNavCompassData, target,
+                     &DeviceController::OnSetZephalNavCompassData);
+    QObject::connect(&logger, &LoggerController::sendZephalNavGpsData, target, &DeviceController::OnSetZephalNavGpsData);
     QObject::connect(&logger, &LoggerController::sendLumoraStatus, target,
                      [target](const VQF::LumoraStatusRecord& status) {
                          target->onSetLumoraStatus(

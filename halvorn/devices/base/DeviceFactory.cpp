@@ -124,6 +124,13 @@ bool takeReplayedV4Reply(const DeviceBasePtr& device, const std::uint8_t* bytes,
     return family && family->takeReplayedV4Reply && family->takeReplayedV4Reply(device, bytes, length);
 }
 
+void takeReplayedNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
+{
+    const DeviceFamily* family = device ? familyOf(device->typeId()) : nullptr;
+    if (family && family->takeReplayedNavigationFix)
+        family->takeReplayedNavigationFix(device, bytes, length);
+}
+
 bool takesReplayedV4Replies(int typeId)
 {
     const DeviceFamily* family = familyOf(typeId);

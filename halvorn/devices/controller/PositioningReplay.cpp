@@ -1,7 +1,9 @@
 // The controller's routing of the navigation hub's replayed records to the
-// positioning system, and of its fixes on to the imaging sonars that take them.
+// positioning system, and of its fixes on to the scanning and imaging sonars
+// and the vehicles that take them.
 #include "devices/controller/DeviceController.h"
 
+#include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
@@ -45,7 +47,11 @@ void DeviceController::OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& nav
     const std::vector<DeviceBasePtr> devices = m_list.devices();
     routeFixToScanningSonars(devices, navDataMsg.bytes.data(), navDataMsg.bytes.size());
     for (const DeviceBasePtr& device : devices) {
-        if (!device || !takesNavigationFixes(device->typeId()))
+        if (!device)
+            continue;
+        // The vehicles, through their family's hook.
+        takeReplayedNavigationFix(device, navDataMsg.bytes.data(), navDataMsg.bytes.size());
+        if (!takesNavigationFixes(device->typeId()))
             continue;
         auto* head = dynamic_cast<DeviceLumora*>(device.get());
         if (head && head->links().navigation)

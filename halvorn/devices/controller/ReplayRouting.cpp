@@ -10,6 +10,7 @@
 #include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
@@ -37,6 +38,8 @@ constexpr int kRecordFlagWordAt = 211;
 constexpr int kRecordFaultFlagsEnd = 215;
 // In a record of the altimeter with AHRS: 'A' or 'B' marks an altimeter record.
 constexpr int kKestrelRecordKindAt = 40;
+// The vehicle-data record a vehicle (types 49 and 52) replays, kept whole as recorded.
+constexpr std::size_t kVehicleControlsBytes = 192;
 
 // A log set stores a scan-data reply as its first 39 bytes followed by its
 // data block; the heads' decoders take the reply as it came from the head,
@@ -74,6 +77,8 @@ struct RecordKinds {
     const VQF::AltimeterDataRecord* altimeter = nullptr;
     const VQF::AltimeterDataRecordMk2* altimeterMk2 = nullptr;
     const VQF::DepthDataRecord* depth = nullptr;
+    // A vehicle's own record: the imaging sonars take its heading and attitude.
+    const void* vehicleControls = nullptr;
 };
 
 bool isVehicleType(int type) { return type == TypeVlbv || type == TypeVehicle; }
@@ -119,6 +124,10 @@ RecordKinds kindsOf(int sourceType, const void* data)
         break;
     case 58:
         kinds.depth = static_cast<const VQF::DepthDataRecord*>(data);
+        break;
+    case TypeVlbv:
+    case TypeVehicle:
+        kinds.vehicleControls = data;
         break;
     default:
         break;
@@ -226,7 +235,8 @@ void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
 {
     const RecordKinds kinds = kindsOf(sourceType, data);
-    if (!kinds.gps && !kinds.compass && !kinds.altimeter && !kinds.altimeterMk2 && !kinds.depth)
+    if (!kinds.gps && !kinds.compass && !kinds.altimeter && !kinds.altimeterMk2 && !kinds.depth &&
+        !kinds.vehicleControls)
         return;
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
@@ -235,7 +245,7 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
             routeToVehicle(device.get(), kinds);
             continue;
         }
-        if (!kinds.gps && !kinds.compass)
+        if (!kinds.gps && !kinds.compass && !kinds.vehicleControls)
             continue;
         if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
             if (kinds.gps)
@@ -264,6 +274,8 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
             head->onSetGPSRecord(*kinds.gps);
         if (kinds.compass)
             head->onSetCompassRecord(*kinds.compass);
+        if (kinds.vehicleControls && head->links().navigation)
+            head->links().navigation->onProcessVLBVRecord(kinds.vehicleControls, kVehicleControlsBytes);
     }
 }
 

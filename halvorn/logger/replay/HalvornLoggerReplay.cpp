@@ -11,6 +11,8 @@
 #include "logger/LoggerController.h"
 #include "logger/RecordConfiguration.h"
 
+#include "devices/positioning/records/NavMetaTypes.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -30,10 +32,12 @@ enum RecordKind : std::uint8_t {
     Gps = 1,
     Compass = 2,
     RawReply = 3,
+    NavigationFix = 4,
     Vehicle = 6,
     Altimeter = 9,
     Depth = 10,
     BathyReading = 13,
+    DiverStatus = 16,
     AhrsRaw = 17,
     AltimeterMk2 = 18,
 };
@@ -77,6 +81,10 @@ void HalvornLoggerNode::connectReplay()
     connect(this, &HalvornLoggerNode::replayBathyData, controller, &LoggerController::onReplayBathyData);
     connect(this, &HalvornLoggerNode::replayASCIIString, controller, &LoggerController::onReplayASCIIString);
     connect(this, &HalvornLoggerNode::replayAHRSRawData, controller, &LoggerController::onReplayAHRSRawData);
+    // Queued to the controller's thread: the records' types must be known by then.
+    positioning::registerNavMetaTypes();
+    connect(this, &HalvornLoggerNode::replayNavDataMsg, controller, &LoggerController::onReplayNavDataMsg);
+    connect(this, &HalvornLoggerNode::replayDiverStatusRec, controller, &LoggerController::onReplayDiverStatusRec);
     connect(this, &HalvornLoggerNode::replayRawV4Reply, controller, &LoggerController::onReplayRawV4Reply);
     connect(this, &HalvornLoggerNode::replayFrameIndex, controller, &LoggerController::onReplayFrameIndex);
     connect(this, &HalvornLoggerNode::replayFrameTime, controller, &LoggerController::onReplayFrameTime);
@@ -123,6 +131,16 @@ void HalvornLoggerNode::emitSensorRecord(bool logged, std::uint32_t node, std::u
             reply.bytes.assign(bytes, bytes + length);
             emit replayRawV4Reply(node, reply);
         }
+        break;
+    case NavigationFix:
+        if (logged)
+            if (const auto fix = positioning::recordFrom<positioning::ZeRavQXNavDataMsg>(bytes, length))
+                emit replayNavDataMsg(*fix);
+        break;
+    case DiverStatus:
+        if (logged)
+            if (const auto status = positioning::recordFrom<positioning::USBLDiverStatusRec>(bytes, length))
+                emit replayDiverStatusRec(device, *status);
         break;
     case Vehicle: {
         VQF::VLBVControlsRecord record;

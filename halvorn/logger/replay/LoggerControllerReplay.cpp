@@ -231,4 +231,11 @@ void LoggerController::onReplayAHRSRawData(uint deviceID, VQF::AHRSRawDataRecord
     emit sendAhrsRawData(deviceID, record);
 }
 
+void LoggerController::onReplayNavDataMsg(positioning::ZeRavQXNavDataMsg message) { emit sendNavDataMsg(message); }
+
+void LoggerController::onReplayDiverStatusRec(uint deviceID, positioning::USBLDiverStatusRec record)
+{
+    emit sendDiverStatusRec(deviceID, record);
+}
+
 void LoggerController::onReplayRawV4Reply(uint deviceID, gui::RawV4Reply reply) { emit sendRawV4Reply(deviceID, reply); }

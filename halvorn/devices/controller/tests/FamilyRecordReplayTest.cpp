@@ -9,6 +9,14 @@
 #include "console/DeviceController.h"
 #include "console/recorders/HalvornLogger.h"
 #include "console/tests/ManualTime.h"
+#include "console/CustomDeviceRequest.h"
+#include "console/StatusDevice.h"
+#include "console/devices/mechanical/ScanningSonarDevice.h"
+#include "console/devices/mechanical/ScanningSonarFactory.h"
+#include "console/devices/generic/GenericFactory.h"
+#include "console/devices/hub/HubFactory.h"
+#include "console/devices/hub/Wayhold.h"
+#include "console/devices/remote/DummyFactory.h"
 
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
@@ -17,6 +25,8 @@
 #include "devices/base/DeviceStatus.h"
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/node/DeviceCompassNode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/depth/model/DeviceDepth.h"
@@ -25,6 +35,12 @@
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+#include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/node/DeviceVehicleNode.h"
+#include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 #include "logger/RecordingControl.h"
@@ -33,15 +49,19 @@
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
+#include "AhrsSim.h"
 #include "AltimeterSim.h"
 #include "BathySim.h"
 #include "DepthSim.h"
 #include "KestrelSim.h"
+#include "NavHubSim.h"
 #include "NmeaSim.h"
 #include "NmeaTestLines.h"
+#include "ScanHeadSim.h"
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "support/ScopedEnv.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
@@ -75,6 +95,13 @@ std::uint64_t checksumOf(const Record& record)
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
     std::uint64_t hash = 1469598103934665603ull;
     for (std::size_t i = 0; i < sizeof record; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+std::uint64_t checksumOfBytes(const std::uint8_t* bytes, std::size_t length, std::uint64_t hash = 1469598103934665603ull)
+{
+    for (std::size_t i = 0; i < length; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
@@ -117,6 +144,8 @@ public:
     // True when the sensor sends only when asked: then nothing but the records asked for is recorded.
     virtual bool sendsOnlyWhenAsked() const = 0;
     virtual void disconnect(Bench& bench) = 0;
+    // Gives the project's model kept for the replay the settings the live one had.
+    virtual void setUpLikeLive(const DeviceBasePtr&) {}
     // Where the replayed records stop depending on what the model was shown before the recording.
     virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
 
@@ -441,6 +470,329 @@ private:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
 };
 
+class CompassRig : public FamilyRig {
+public:
+    static constexpr int kCompassType = 33;
+    int typeId() const override { return kCompassType; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(model->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kCompassConnectionKind = 1;
+        constexpr std::int32_t kCompassDeviceType = 17;
+        const std::string port = devicestest::offerSerialSensorPort(kLinePort);
+        model = std::make_shared<DeviceCompass>(DeviceCatalogue().findType(kCompassType));
+        model->setLabel("Compass - Bow");
+        model->onSetConnectionPort(port);
+        const std::uint16_t backEndNode = devicestest::openSerialSensor(kCompassConnectionKind, port,
+                                                                        model->getDeviceID(), kCompassDeviceType);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceCompassNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        sensor.sendHeading(ahrssim::Sentence::Hdt, 10.0);
+        ASSERT_TRUE(Bench::arrives([&] { return !live.empty() && model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            sensor.sendHeading(k % 2 ? ahrssim::Sentence::Hdt : ahrssim::Sentence::Hdm, 20.0 + 37.5 * k);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* compass = dynamic_cast<DeviceCompass*>(device.get());
+        ASSERT_NE(compass, nullptr);
+        QObject::connect(compass, &DeviceCompass::processCompassRec,
+                         [&sums](VQF::CompassDataRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    ahrssim::AhrsSim sensor{line.masterFd()};
+    std::shared_ptr<DeviceCompass> model;
+    std::shared_ptr<DeviceCompassNode> node;
+};
+
+// A vehicle taking its heading from the compass it carries: the vehicle's
+// record of each heading, live from the compass's node and replayed through
+// the controller's routing to vehicles.
+class VehicleRig : public FamilyRig {
+public:
+    static constexpr std::int32_t kVehiclePort = kLinePort + 1;
+    int typeId() const override { return DeviceVehicle::kTypeVehicle; }
+    std::uint16_t deviceId() const override { return static_cast<std::uint16_t>(vehicle->getDeviceID()); }
+    void connect(Bench& bench) override
+    {
+        constexpr std::uint32_t kCompassConnectionKind = 1;
+        constexpr std::int32_t kCompassDeviceType = 17;
+        const std::string compassPort = devicestest::offerSerialSensorPort(kLinePort);
+        const std::string vehiclePort = "COM" + std::to_string(kVehiclePort);
+        std::vector<rdx::CommPortEntry> ports(2);
+        ports[0].name = compassPort;
+        ports[0].portNumber = kLinePort;
+        ports[1].name = vehiclePort;
+        ports[1].portNumber = kVehiclePort;
+        console::DeviceController::instance().handleLumoraStatus(0, ports);
+        const DeviceCatalogue catalogue;
+        compass = std::make_shared<DeviceCompass>(catalogue.findType(33));
+        compass->setLabel("Compass - Bow");
+        compass->onSetConnectionPort(compassPort);
+        compassNodeId = devicestest::openSerialSensor(kCompassConnectionKind, compassPort, compass->getDeviceID(),
+                                                      kCompassDeviceType);
+        ASSERT_NE(compassNodeId, console::kNoNode);
+        compassNode = std::make_shared<DeviceCompassNode>(compass, compassNodeId);
+        bench.attach(compassNodeId, compassNode);
+        ASSERT_TRUE(Bench::arrives([&] { return std::string(compass->configuration().name) == "Bow"; }));
+
+        VehicleSurroundings surroundings;
+        surroundings.listedDevices = [this] {
+            return std::vector<VehicleSurroundings::ListedDevice>{{compass, compassNodeId}};
+        };
+        vehicle = std::make_shared<DeviceVehicle>(catalogue.findType(DeviceVehicle::kTypeVehicle), surroundings);
+        vehicle->onSetHeadingSource(kHeadingSource);
+        vehicle->onSetConnectionPort(vehiclePort);
+        vehicle->onPortsUpdated({QString::fromStdString(vehiclePort)});
+        watch(vehicle, live);
+        vehicleNode = std::make_shared<DeviceVehicleNode>(vehicle, kUnboundNode);
+        bench.attach(kUnboundNode, vehicleNode);
+        ASSERT_TRUE(Bench::arrives([&] { return vehicleNode->nodeID() != kUnboundNode; }));
+        vehicle->onNodeAdded();
+        bench.drainConsole();
+        const std::size_t before = live.size();
+        sensor.sendHeading(ahrssim::Sentence::Hdt, 10.0);
+        ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            sensor.sendHeading(ahrssim::Sentence::Hdt, 15.0 + 41.25 * k);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void setUpLikeLive(const DeviceBasePtr& device) override
+    {
+        auto* replayed = dynamic_cast<DeviceVehicle*>(device.get());
+        ASSERT_NE(replayed, nullptr);
+        replayed->onSetHeadingSource(kHeadingSource);
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* unit = dynamic_cast<DeviceVehicle*>(device.get());
+        ASSERT_NE(unit, nullptr);
+        QObject::connect(unit, &DeviceVehicle::processSeabotixVlbvRecord,
+                         [&sums](VQF::VLBVControlsRecord record) { sums.push_back(checksumOf(record)); });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (vehicleNode)
+            bench.detach(vehicleNode);
+        if (compassNode)
+            bench.detach(compassNode);
+    }
+
+private:
+    static constexpr const char* kHeadingSource = "Bow";
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    testsupport::PseudoTerminal vehicleLine;
+    testsupport::ScopedComPort vehicleComPort{kVehiclePort, vehicleLine.slavePath()};
+    ahrssim::AhrsSim sensor{line.masterFd()};
+    std::shared_ptr<DeviceCompass> compass;
+    std::shared_ptr<DeviceCompassNode> compassNode;
+    std::uint16_t compassNodeId = 0;
+    std::shared_ptr<DeviceVehicle> vehicle;
+    std::shared_ptr<DeviceVehicleNode> vehicleNode;
+};
+
+// The scanning sonar's head: one scan reply per step it is asked to ping.
+class ScanningSonarRig : public FamilyRig {
+public:
+    static constexpr int kSonarType = 8;
+    static constexpr std::uint16_t kHeadNode = 2;
+    int typeId() const override { return kSonarType; }
+    std::uint16_t deviceId() const override { return kHeadNode; }
+    void connect(Bench& bench) override
+    {
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installScanningSonarDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        rdx::CommPortEntry entry;
+        entry.name = "COM" + std::to_string(kLinePort);
+        entry.portNumber = kLinePort;
+        backEnd.handleLumoraStatus(0, {entry});
+        model = std::make_shared<DeviceMechanicalSonar>(DeviceCatalogue().findType(kSonarType));
+        model->onSetAperture(300.0, 60.0, false);
+        console::CustomDeviceRequest request;
+        request.kind = 2;
+        request.baudRate = 115200;
+        request.portName = entry.name;
+        request.deviceId = kHeadNode;
+        request.familyBase = kHeadNode;
+        ASSERT_EQ(backEnd.statusDevice()->setProperty(1, sizeof(request), &request), 0u);
+        const std::uint16_t backEndNode = backEnd.nodeTable().findNode(console::ScanningSonarDevice::kDeviceType, kHeadNode);
+        ASSERT_NE(backEndNode, console::kNoNode);
+        node = std::make_shared<DeviceMechanicalSonarNode>(model, backEndNode);
+        watch(model, live);
+        bench.attach(backEndNode, node);
+        head.sendAlive();
+        ASSERT_TRUE(Bench::arrives([&] { return head.parametersReceived(); }));
+        head.sendUserBlock();
+        ASSERT_TRUE(Bench::arrives([&] { return model->digSonUserReceived(); }));
+        const scanheadsim::HeadParameters params = head.parameters();
+        steps = scanheadsim::ScanHeadSim::sectorSteps(params.leftLimit, params.rightLimit, params.stepSize);
+        ASSERT_FALSE(steps.empty());
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            head.sendPing(steps[static_cast<std::size_t>(k) % steps.size()]);
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get());
+        ASSERT_NE(sonar, nullptr);
+        QObject::connect(sonar, &DeviceMechanicalSonar::processSonarDataReplyMsg,
+                         [&sums](const mechsonar::SonarDataReplyMsg& reply) {
+                             sums.push_back(checksumOfBytes(reply.samples.data(), reply.samples.size(),
+                                                            checksumOfBytes(reply.head.data(), reply.head.size())));
+                         });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+    }
+
+private:
+    testsupport::PseudoTerminal line;
+    testsupport::ScopedComPort comPort{kLinePort, line.slavePath()};
+    scanheadsim::ScanHeadSim head{line.masterFd(), kHeadNode};
+    std::vector<std::uint16_t> steps;
+    std::shared_ptr<DeviceMechanicalSonar> model;
+    std::shared_ptr<DeviceMechanicalSonarNode> node;
+};
+
+// The navigation hub in the back end's simulator navigation mode: its position
+// fixes, diver statuses, headings and GPS positions, one sequence.
+class NavigationRig : public FamilyRig {
+public:
+    static constexpr std::uint16_t kHubNode = 90;
+    int typeId() const override { return DeviceZephalNav::kTypeId; }
+    std::uint16_t deviceId() const override { return kHubNode; }
+    void connect(Bench& bench) override
+    {
+        console::DeviceFactories factories;
+        console::installGenericSensorDevice(factories);
+        console::installHubDevices(factories);
+        console::installDummyDevice(factories);
+        auto& backEnd = console::DeviceController::instance();
+        backEnd.setFactories(factories);
+        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
+        // The simulator navigation mode makes the hub's device when live data resumes.
+        backEnd.setState(console::runstate::SimulatorNavigation);
+        backEnd.setState(console::runstate::ResumeLive);
+        started = true;
+        ASSERT_TRUE(testsupport::eventually([&] {
+            return std::dynamic_pointer_cast<console::Wayhold>(backEnd.nodeTable().at(kHubNode)) != nullptr;
+        }));
+        ASSERT_TRUE(hub->waitForConnection(std::chrono::seconds(30)));
+        model = std::make_shared<DeviceZephalNav>(DeviceCatalogue().findType(DeviceZephalNav::kTypeId));
+        node = std::make_shared<DeviceZephalNavNode>(model, kHubNode);
+        watch(model, live);
+        bench.attach(kHubNode, node);
+        hub->sendAlive();
+        ASSERT_TRUE(Bench::arrives([&] { return model->getStatus().isAlive(); }));
+        bench.drainConsole();
+    }
+    void produce(Bench&, int count) override
+    {
+        // No distress among the statuses: a distress opens the alarm window.
+        const std::uint8_t statuses[] = {positioning::USBLDiverStatusRec::PingOk, positioning::USBLDiverStatusRec::PingLost,
+                                         positioning::USBLDiverStatusRec::LowBattery};
+        for (int k = 0; k < count; ++k) {
+            const std::size_t before = live.size();
+            const auto unit = static_cast<std::uint8_t>(1 + k % 4);
+            switch (k % 4) {
+            case 0: {
+                navhubsim::UnitFix fix;
+                fix.unit = unit;
+                fix.offsetX = 1.5 * k;
+                fix.offsetY = -2.25 * k;
+                fix.latitude = 57.1 + 0.001 * k;
+                fix.longitude = -2.1 - 0.001 * k;
+                fix.depth = 10.0 + k;
+                hub->sendFix(fix);
+                break;
+            }
+            case 1:
+                hub->sendDiverStatus(unit, statuses[k % 3]);
+                break;
+            case 2:
+                hub->sendHeading(30.0 + 11.5 * k, 1.0, -2.0);
+                break;
+            default:
+                hub->sendPosition(57.2 + 0.002 * k, -2.2 + 0.002 * k);
+                break;
+            }
+            ASSERT_TRUE(Bench::arrives([&] { return live.size() > before; })) << k;
+        }
+    }
+    void watch(const DeviceBasePtr& device, std::vector<std::uint64_t>& sums) override
+    {
+        auto* nav = dynamic_cast<DeviceZephalNav*>(device.get());
+        ASSERT_NE(nav, nullptr);
+        // Each kind of record marked in the sum's lowest bits.
+        QObject::connect(nav, &DeviceZephalNav::processNavDataMsg, [&sums](const positioning::ZeRavQXNavDataMsg* fix) {
+            sums.push_back(checksumOf(fix->bytes) << 2);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavDiverRec, [&sums](positioning::USBLDiverStatusRec status) {
+            sums.push_back(checksumOf(status.bytes) << 2 | 1u);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavCompassRec, [&sums](const VQF::CompassDataRecord* heading) {
+            sums.push_back(checksumOf(*heading) << 2 | 2u);
+        });
+        QObject::connect(nav, &DeviceZephalNav::processNavGPSRec, [&sums](const VQF::GpsDataRecord* position) {
+            sums.push_back(checksumOf(*position) << 2 | 3u);
+        });
+    }
+    bool sendsOnlyWhenAsked() const override { return true; }
+    void disconnect(Bench& bench) override
+    {
+        if (node)
+            bench.detach(node);
+        if (started)
+            console::DeviceController::instance().setState(console::runstate::Stop);
+    }
+
+private:
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+    std::unique_ptr<navhubsim::NavHubSim> hub;
+    bool started = false;
+    std::shared_ptr<DeviceZephalNav> model;
+    std::shared_ptr<DeviceZephalNavNode> node;
+};
+
 struct Family {
     const char* name;
     std::function<std::unique_ptr<FamilyRig>()> make;
@@ -457,6 +809,9 @@ public:
 protected:
     void SetUp() override
     {
+        // Made before the console thread starts: the rig's port links set
+        // the environment, which a starting thread reads.
+        rig = GetParam().make();
         ClientFixture::SetUp();
         app::registerMetaTypes();
         registerFrameworkFamilies();
@@ -497,7 +852,6 @@ protected:
 
 TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
 {
-    rig = GetParam().make();
     ASSERT_NO_FATAL_FAILURE(rig->connect(*this));
 
     // A node's properties go only to nodes the client has: a stand-in for the program's recorder node.
@@ -538,11 +892,15 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     controller->OnReplayModeChanged(true);
     const DeviceBasePtr replayed = controller->findDevice(rig->typeId(), rig->deviceId(), true, true);
     ASSERT_TRUE(replayed) << "the project lists a model of the family";
+    ASSERT_NO_FATAL_FAILURE(rig->setUpLikeLive(replayed));
     std::vector<std::uint64_t> shown;
     ASSERT_NO_FATAL_FAILURE(rig->watch(replayed, shown));
     uint total = 0;
-    QObject::connect(logger.get(), &LoggerController::replayLoadStatus,
-                     [&total](uint records, uint, uint) { total = records; });
+    // A slow load reports the records indexed so far on its way: the count is the recording's once loaded.
+    QObject::connect(logger.get(), &LoggerController::replayLoadStatus, [&total](uint records, uint progress, uint) {
+        if (progress == 100)
+            total = records;
+    });
     time.emplace();
     set(logSetNode, console::recorder::ReplayFiles, dataFiles);
     const auto replayedAll = [&] {
@@ -559,10 +917,9 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     // The last records are on their way to the model: through the console thread, then the GUI's queue.
     drainConsole();
     const std::size_t recorded = lastShown - firstRecorded;
-    if (rig->sendsOnlyWhenAsked())
-        devicestest::processUntil([&] { return shown.size() >= recorded; });
-    else
-        QCoreApplication::processEvents();
+    // A streaming sensor's recording may begin or end within a run of records: at least the records asked for.
+    const std::size_t expected = rig->sendsOnlyWhenAsked() ? recorded : static_cast<std::size_t>(kRecords);
+    devicestest::processUntil([&] { return shown.size() >= expected; });
 
     ASSERT_GE(shown.size(), static_cast<std::size_t>(kRecords))
         << "records replayed to the family's model, of " << total << " in the recording";
@@ -586,6 +943,10 @@ const Family kFamilies[] = {
     {"AltimeterMk2", [] { return std::unique_ptr<FamilyRig>(new AltimeterMk2Rig); }},
     {"AltimeterWithAttitude", [] { return std::unique_ptr<FamilyRig>(new KestrelRig); }},
     {"Bathymetric", [] { return std::unique_ptr<FamilyRig>(new BathyRig); }},
+    {"Compass", [] { return std::unique_ptr<FamilyRig>(new CompassRig); }},
+    {"ScanningSonar", [] { return std::unique_ptr<FamilyRig>(new ScanningSonarRig); }},
+    {"Vehicle", [] { return std::unique_ptr<FamilyRig>(new VehicleRig); }},
+    {"NavigationHub", [] { return std::unique_ptr<FamilyRig>(new NavigationRig); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(SerialFamilies, FamilyRecordReplay, ::testing::ValuesIn(kFamilies),

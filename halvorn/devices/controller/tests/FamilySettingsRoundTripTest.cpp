@@ -3,18 +3,25 @@
 // then reopened by a new controller after the families were registered anew:
 // the reopened project saves to the same tree and the same blocks.
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/annotate/model/DeviceAnnotate.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/camera/model/DeviceCamera.h"
+#include "devices/chart/model/DeviceChart.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListSerializer.h"
 #include "devices/depth/model/DeviceDepth.h"
+#include "devices/global/model/DeviceGlobal.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/scene/model/DeviceScene.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
+#include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/vehicle/model/DeviceVehicle.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "mainwindow/startup/MetaTypes.h"
@@ -94,6 +101,8 @@ TEST_P(FamilySettingsRoundTrip, AReopenedProjectBringsTheDevicesSettingsBack)
     const FamilyCase& c = GetParam();
     SavedProject fresh;
     SavedProject changed;
+    // A family may bring the devices it needs with it (the positioning system its chart).
+    std::size_t saved = 0;
     {
         ProgramFamilies families;
         auto untouched = std::make_shared<DeviceController>();
@@ -105,6 +114,7 @@ TEST_P(FamilySettingsRoundTrip, AReopenedProjectBringsTheDevicesSettingsBack)
         ASSERT_TRUE(device);
         ASSERT_NO_FATAL_FAILURE(c.change(device));
         changed = save(controller);
+        saved = controller->deviceList().devices().size();
     }
     EXPECT_TRUE(textOf(changed.tree) != textOf(fresh.tree) || changed.blocks != fresh.blocks)
         << "the changed settings are not in the project";
@@ -116,7 +126,7 @@ TEST_P(FamilySettingsRoundTrip, AReopenedProjectBringsTheDevicesSettingsBack)
     reader.loadDeviceList(changed.tree);
     std::istringstream blocks(changed.blocks);
     reader.readDeviceBinaryBlocks(blocks);
-    ASSERT_EQ(reopened->deviceList().devices().size(), 1u);
+    ASSERT_EQ(reopened->deviceList().devices().size(), saved);
     const SavedProject again = save(reopened);
     EXPECT_EQ(textOf(again.tree), textOf(changed.tree));
     EXPECT_EQ(again.blocks, changed.blocks);
@@ -174,6 +184,40 @@ const FamilyCase kFamilies[] = {
          d.onSetHeadingSource("Compass");
          d.onSetDepthSource("Depth");
          d.onSetBaudRate(38400);
+     })},
+    {"Positioning", DeviceZephalNav::kTypeId, on<DeviceZephalNav>([](DeviceZephalNav& d) {
+         d.onSetIsFixedPlatform(true);
+         d.onSetFixedLatitude(57.125);
+         d.onSetFixedLongitude(-2.0625);
+         d.onSetHeadingSource("Compass");
+         d.onSetPingRate(2.5f);
+     })},
+    {"SensorHub", TypeTidewell, on<DeviceTidewell>([](DeviceTidewell& d) {
+         d.setLabel("Tidewell - Stern");
+         d.getStatus().onSetEnabled(false);
+     })},
+    {"Scene", DeviceScene::kTypeId, on<DeviceScene>([](DeviceScene& d) {
+         d.setTargetDevice(3, 52);
+         d.setElevationSource(devset::ElevationSettings::eOpenTopoData);
+         d.setMorphTerrain(devset::DeviceSceneSettings::eLocalisedUpdates);
+     })},
+    {"Sonar3D", Device3DSonar::kTypeId, on<Device3DSonar>([](Device3DSonar& d) {
+         d.settings().voxelSize = 0.5f;
+         d.settings().cameraType = devset::Device3DSonarSettings::eFreeCamera;
+         d.onSetProperty(static_cast<EPropertyType>(Device3DSonar::kPropertyPalette), QString("Sepia"));
+     })},
+    {"Chart", DeviceChart::kTypeId, on<DeviceChart>([](DeviceChart& d) {
+         d.onSetGridLinesOn(true);
+         d.onSetNumGridLines(7);
+         d.onSetGridLinesColour(QColor(10, 200, 30));
+     })},
+    {"Annotation", TypeAnnotate, on<DeviceAnnotate>([](DeviceAnnotate& d) {
+         d.setConnectionPort("COM11");
+         d.setBaudRateAndEmit(4800);
+     })},
+    {"Global", TypeGlobal, on<DeviceGlobal>([](DeviceGlobal& d) {
+         d.setConnectionPort("COM12");
+         d.setBaudRateAndEmit(115200);
      })},
 };
 

@@ -5,6 +5,7 @@
 #include "devices/base/DeviceIdRegistry.h"
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/vehicle/records/VehicleRecords.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
@@ -240,4 +241,19 @@ TEST_F(Replay, ABathymetricReadingReachesItsSensorWhichPassesItOnWithoutAReboot)
     controller.OnReplayModeChanged(false);
     controller.OnSetBathyData(41, reading);
     EXPECT_EQ(passed.count(), 1) << "nothing is routed while live";
+}
+
+TEST_F(Replay, AVehiclesRecordGivesTheImagingSonarsTakingItTheirHeading)
+{
+    auto* head = dynamic_cast<DeviceLumora*>(controller.findDevice(14, 3, true, true).get());
+    ASSERT_NE(head, nullptr);
+    head->onSetHeadingSource("SeaBotix vLBV");
+    std::vector<double> headings;
+    QObject::connect(head, &DeviceLumora::processCompassRec,
+                     [&headings](VQF::CompassDataRecord record) { headings.push_back(record.heading); });
+    VQF::VLBVControlsRecord record;
+    record.heading = 123.5;
+    record.presence = VQF::VLBVControlsRecord::HeadingPresent;
+    controller.OnSetGenericData(1, 49, &record);
+    EXPECT_EQ(headings, std::vector<double>{123.5});
 }

@@ -11,6 +11,7 @@
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavRecords.h"
 #include "devices/positioning/warning/DiverDistressWarning.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
 
 #include "devices/base/DeviceFactory.h"
 
@@ -168,6 +169,24 @@ TEST_F(PositioningReplay, AFixOfTheChosenUnitPositionsAScanningSonar)
     ASSERT_EQ(positions.count(), 1);
     EXPECT_DOUBLE_EQ(sonar->lastPosition().latitude(), 57.3);
     EXPECT_DOUBLE_EQ(sonar->lastPosition().longitude(), -2.4);
+}
+
+TEST_F(PositioningReplay, AFixOfTheChosenUnitPositionsBothKindsOfVehicle)
+{
+    for (const int type : {DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}) {
+        auto* vehicle = dynamic_cast<DeviceVehicle*>(controller->findDevice(type, 1, true, true).get());
+        ASSERT_NE(vehicle, nullptr) << type;
+        vehicle->onSetGPSSource("ZephalNav");
+        vehicle->onSetModemSource(3);
+        QSignalSpy positions(vehicle, &DeviceVehicle::processSRCGps);
+        controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+        EXPECT_EQ(positions.count(), 0) << type << ": another unit's fix";
+        controller->OnSetNavDataMsg(fix(3, 57.35, -2.45));
+        ASSERT_EQ(positions.count(), 1) << type;
+        EXPECT_DOUBLE_EQ(vehicle->position().position().latitude(), 57.35) << type;
+        EXPECT_DOUBLE_EQ(vehicle->position().position().longitude(), -2.45) << type;
+        controller->OnRemoveAllDevices();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
+#include "devices/vehicle/node/VehicleMessageDecoder.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 
 namespace gui {
@@ -24,6 +25,11 @@ void registerVehicleFamily(VehicleSurroundings surroundings, std::function<bool(
     vehicle.makePanel = [](const DeviceBasePtr& device, QWidget* parent) -> QWidget* {
         auto model = std::dynamic_pointer_cast<DeviceVehicle>(device);
         return model ? new DeviceVehicleProps(model, parent) : nullptr;
+    };
+    vehicle.takeReplayedNavigationFix = [](const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length) {
+        VehicleNavFix fix;
+        if (auto* model = dynamic_cast<DeviceVehicle*>(device.get()); model && vehicle::navFixFromRecord(bytes, length, fix))
+            model->onProcessNavDataMsg(fix);
     };
     registerDeviceFamily({DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}, vehicle);
 }

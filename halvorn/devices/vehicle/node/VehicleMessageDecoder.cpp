@@ -29,6 +29,21 @@ bool copyRecord(const void* data, std::size_t length, Record& record)
     return true;
 }
 
+} // namespace
+
+bool navFixFromRecord(const void* record, std::size_t length, VehicleNavFix& fix)
+{
+    if (!record || length < kNavFixBytes)
+        return false;
+    fix.unitId = at<std::uint16_t>(record, 85);
+    fix.longitude = at<double>(record, 167);
+    fix.latitude = at<double>(record, 175);
+    fix.height = at<double>(record, 183);
+    return true;
+}
+
+namespace {
+
 void sensorData(const VehicleMessageContext& context, std::uint32_t node, std::uint32_t size, const char* value,
                 VehicleMessageSink& sink)
 {
@@ -94,14 +109,9 @@ void reply(const VehicleMessageContext& context, std::uint32_t size, const char*
     if (!block.data)
         return;
     if (block.dataKind == kind::NavFix) {
-        if (block.dataLength < kNavFixBytes)
-            return;
         VehicleNavFix fix;
-        fix.unitId = at<std::uint16_t>(block.data, 85);
-        fix.longitude = at<double>(block.data, 167);
-        fix.latitude = at<double>(block.data, 175);
-        fix.height = at<double>(block.data, 183);
-        sink.navFix(fix);
+        if (navFixFromRecord(block.data, block.dataLength, fix))
+            sink.navFix(fix);
     } else if (block.dataKind == kind::Bathy) {
         VQF::DuskfinBathyRec record;
         if (copyRecord(block.data, block.dataLength, record))

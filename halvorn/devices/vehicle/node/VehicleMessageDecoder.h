@@ -60,6 +60,9 @@ constexpr std::uint32_t kStatusPressureAt = kStatusRecordAt + 121;
 constexpr std::uint32_t kStatusSensorFlagsAt = kStatusRecordAt + 211;
 constexpr std::uint32_t kNavFixBytes = 199;
 
+// The fix of a navigation hub's fix record; false when the record is short.
+bool navFixFromRecord(const void* record, std::size_t length, VehicleNavFix& fix);
+
 // Returns true when the message was one the vehicle reads (whether or not it
 // held a record), false when it is left to the generic node.
 bool decodeVehicleMessage(const VehicleMessageContext& context, std::uint32_t node, std::uint32_t msgType,
