@@ -79,6 +79,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ownsDataPort() const;
     void setupUi();
     QWidget* setupModelsTab();
     void refreshLumoraModelList();
