@@ -83,7 +83,7 @@ bool isTypedPortPath(const QString& text)
     if (text.size() < 2 || text.size() > kMaxPathLength || !text.startsWith(QLatin1Char('/')))
         return false;
     for (const QChar c : text)
-        if (c.unicode() < 0x20)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return false;
     return true;
 }

@@ -11,7 +11,7 @@ class QComboBox;
 
 namespace widgets {
 
-// True for text that can name a device: absolute, bounded, no NUL or line breaks.
+// True for text that can name a device: absolute, bounded, no control characters.
 bool isTypedPortPath(const QString& text);
 
 // Makes the box editable for paths only; a typed path confirmed by Return is

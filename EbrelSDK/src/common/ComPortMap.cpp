@@ -154,9 +154,12 @@ std::optional<int> ComPortMap::portForDevice(const std::string& devicePath) cons
 
 std::optional<int> ComPortMap::connectionNumberForPath(const std::string& devicePath)
 {
-    if (devicePath.size() < 2 || devicePath.size() > MaxPathLength || devicePath[0] != '/' ||
-        devicePath.find('\0') != std::string::npos)
+    if (devicePath.size() < 2 || devicePath.size() > MaxPathLength || devicePath[0] != '/')
         return std::nullopt;
+    // A name with a NUL, a line break or another control character is no port the user could have typed.
+    for (const char c : devicePath)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+            return std::nullopt;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const auto& [port, path] : m_table)
         if (path == devicePath)

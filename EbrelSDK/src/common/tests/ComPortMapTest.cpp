@@ -30,7 +30,9 @@ TEST(ComPortMapTypedPaths, NamesThatAreNoUsablePathGetNoNumber)
 {
     auto& map = rdx::ComPortMap::instance();
     for (const std::string& name : {std::string(), std::string("/"), std::string("COM3"), std::string("dev/ttyS0"),
-                                    std::string("/dev/tty\0S0", 11), "/" + std::string(rdx::ComPortMap::MaxPathLength, 'a')})
+                                    std::string("/dev/tty\0S0", 11), std::string("/dev/pts/4\n"),
+                                    std::string("/dev/\x1b[2Jpts/4"), std::string("/dev/pts/4\x7f"),
+                                    "/" + std::string(rdx::ComPortMap::MaxPathLength, 'a')})
         EXPECT_FALSE(map.connectionNumberForPath(name)) << name;
 }
 

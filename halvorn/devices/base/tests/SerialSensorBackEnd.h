@@ -30,9 +30,10 @@ inline std::string offerSerialSensorPort(std::int32_t portNumber)
 }
 
 // Opens the sensor's device on that port at 4800 baud; returns its back-end
-// node, or console::kNoNode when the back end refused the request.
+// node, or console::kNoNode when the back end refused the request. A family
+// whose nodes are numbered from a base of its own names it.
 inline std::uint16_t openSerialSensor(std::uint32_t connectionKind, const std::string& portName, int deviceId,
-                                      std::int32_t backEndDeviceType)
+                                      std::int32_t backEndDeviceType, std::uint32_t familyBase = 0)
 {
     auto& backEnd = console::DeviceController::instance();
     console::CustomDeviceRequest request;
@@ -40,7 +41,7 @@ inline std::uint16_t openSerialSensor(std::uint32_t connectionKind, const std::s
     request.baudRate = 4800;
     request.portName = portName;
     request.deviceId = deviceId;
-    request.familyBase = 0;
+    request.familyBase = familyBase;
     if (backEnd.statusDevice()->setProperty(1, sizeof(request), &request) != 0u)
         return console::kNoNode;
     return backEnd.nodeTable().findNode(backEndDeviceType, static_cast<std::uint16_t>(deviceId));

@@ -11,6 +11,7 @@
 #include "widgets/HighlightButton.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -283,7 +284,8 @@ void DeviceBathyProps::showConnectionSettings()
 {
     DeviceBathyPropsForm& ui = *m_ui;
     const devset::DeviceBathySettings& s = m_model->settings();
-    app::fillComboBoxNoSignals(ui.comboBox_SerPort, m_model->portList(), {}, QString::fromStdString(s.port));
+    const QString own = QString::fromStdString(s.port);
+    app::fillComboBoxNoSignals(ui.comboBox_SerPort, widgets::portsWithTypedPath(m_model->portList(), own), {}, own);
     const bool ethernet = !m_v3 && ui.comboBox_ConnPort->currentIndex() == 0 && ui.comboBox_ConnPort->count() == 3;
     if (!ethernet && ui.comboBox_ConnPort->currentIndex() != ui.comboBox_ConnPort->count() - 1)
         ui.comboBox_SerBaud->setCurrentText(QString::number(s.baudRate));
@@ -459,7 +461,8 @@ void DeviceBathyProps::on_pushButton_BPBrowser_clicked()
 
 void DeviceBathyProps::onPortsUpdated(QStringList ports)
 {
-    app::fillComboBoxNoSignals(m_ui->comboBox_SerPort, ports, {}, QString::fromStdString(m_model->settings().port));
+    const QString own = QString::fromStdString(m_model->settings().port);
+    app::fillComboBoxNoSignals(m_ui->comboBox_SerPort, widgets::portsWithTypedPath(ports, own), {}, own);
     m_model->setPortList(ports);
     for (int row = 0; row < 4; ++row)
         if (!m_ui->tableWidget_DataOutput->isRowHidden(row))

@@ -1,4 +1,5 @@
 #include "devices/bathy/panel/DeviceBathyPropsForm.h"
+#include "widgets/TypedPortPath.h"
 
 #include "devices/alerts/DeviceAlertsWidget.h"
 #include "widgets/ColourButton.h"
@@ -184,6 +185,7 @@ void DeviceBathyPropsForm::setupUi(QWidget* panel)
     connection->addWidget(lineEdit_SurfaceIPAddress, 4, 3);
     label_SerPort = label(groupBox_Connection, "label_SerPort", tr("Serial Port"), 100);
     comboBox_SerPort = make<QComboBox>(groupBox_Connection, "comboBox_SerPort");
+    widgets::acceptTypedPortPaths(comboBox_SerPort);
     connection->addWidget(label_SerPort, 5, 1);
     connection->addWidget(comboBox_SerPort, 5, 3);
     label_SerBaud = label(groupBox_Connection, "label_SerBaud", tr("Serial Baud Rate"));

@@ -2,13 +2,18 @@
 // the family's model, node and settings panel over the GUI client and the
 // real back end, a sensor on a pseudo-terminal that no COM name maps to is
 // heard once its path is typed into the panel's port box and confirmed with
-// Return. The same for each family whose port box lists the COM ports.
+// Return. The same for each family whose port box lists the COM ports. A
+// family whose instrument does not talk unasked is reached the other way: a
+// line rate chosen on the model is set on the typed path's terminal.
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/altimeter/panel/DeviceAltimeterProps.h"
+#include "devices/bathy/model/DeviceBathy.h"
+#include "devices/bathy/node/DeviceBathyNode.h"
+#include "devices/bathy/panel/DeviceBathyProps.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
@@ -19,6 +24,13 @@
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/node/DeviceGpsNode.h"
 #include "devices/gps/panel/DeviceGpsProps.h"
+#include "devices/positioning/modem/DeviceZephalModem.h"
+#include "devices/positioning/modem/DeviceZephalModemNode.h"
+#include "devices/positioning/modem/ModemRecords.h"
+#include "devices/positioning/panel/modem/DeviceZephalModemProps.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/node/DeviceVehicleNode.h"
+#include "devices/vehicle/panel/DeviceVehicleProps.h"
 
 #include "devices/base/tests/SerialSensorBackEnd.h"
 
@@ -35,8 +47,12 @@
 
 #include <gtest/gtest.h>
 
+#include <asm/termbits.h>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,19 +63,36 @@ constexpr std::int32_t kLinePort = 5;
 // One family: how its model, node and panel are made, its box, and a line its sensor sends.
 struct FamilyCase {
     const char* name;
-    std::function<std::shared_ptr<DeviceGeneric>()> model;
+    std::function<DeviceBasePtr()> model;
     std::uint32_t connectionKind;
     std::int32_t backEndType;
-    std::function<gui::ClientNodePtr(std::shared_ptr<DeviceGeneric>, std::uint16_t)> node;
-    std::function<std::unique_ptr<QWidget>(std::shared_ptr<DeviceGeneric>)> panel;
+    std::function<gui::ClientNodePtr(DeviceBasePtr, std::uint16_t)> node;
+    std::function<std::unique_ptr<QWidget>(DeviceBasePtr)> panel;
     const char* portBox;
-    const char* line;   // a sentence body; the checksum is added
+    const char* line;   // a sentence body (the checksum is added), or none for a family reached by its line rate
+    std::uint32_t familyBase = 0;
+    std::function<void(DeviceBase&)> prepare = {};
+    std::function<void(DeviceBase&, int)> setRate = {};
 };
+
+constexpr int kChosenRate = 19200;
+
+// The output speed the terminal's line is set to, as its own side sees it.
+unsigned lineSpeed(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    termios2 tio {};
+    const int result = ::ioctl(fd, TCGETS2, &tio);
+    ::close(fd);
+    return result == 0 ? tio.c_ospeed : 0;
+}
 
 void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
 template <typename Model>
-std::shared_ptr<Model> as(const std::shared_ptr<DeviceGeneric>& model)
+std::shared_ptr<Model> as(const DeviceBasePtr& model)
 {
     return std::static_pointer_cast<Model>(model);
 }
@@ -86,6 +119,35 @@ const FamilyCase kFamilies[] = {
      },
      [](auto model) { return std::make_unique<DeviceAltimeterProps>(as<DeviceAltimeter>(model), nullptr); },
      "comboBox_ConnPort", "SDDBT,,f,7.5,M,,F"},
+    {"Modem",
+     [] {
+         auto modem = std::make_shared<DeviceZephalModem>(DeviceCatalogue().findType(22));
+         modem->setDeviceID(positioning::kModemNode);
+         return modem;
+     },
+     2, DeviceZephalModemNode::kBackEndModemType,
+     [](auto model, std::uint16_t node) {
+         return std::make_shared<DeviceZephalModemNode>(as<DeviceZephalModem>(model), node);
+     },
+     [](auto model) { return std::make_unique<DeviceZephalModemProps>(as<DeviceZephalModem>(model), nullptr); },
+     "comboBox_Port", nullptr, positioning::kModemNode, {},
+     [](DeviceBase& model, int rate) { static_cast<DeviceZephalModem&>(model).onSetBaudRateConfig(rate); }},
+    // Its serial port box is shown for a sensor on a serial line.
+    {"Bathy", [] { return std::make_shared<DeviceBathy>(DeviceCatalogue().findType(DeviceBathy::kTypeId)); },
+     DeviceBathyNode::kConnectionKind, DeviceBathyNode::kBackEndDeviceType,
+     [](auto model, std::uint16_t node) { return std::make_shared<DeviceBathyNode>(as<DeviceBathy>(model), node); },
+     [](auto model) { return std::make_unique<bathy::DeviceBathyProps>(model, nullptr); }, "comboBox_SerPort", nullptr, 40,
+     [](DeviceBase& model) { static_cast<DeviceBathy&>(model).onSetConnectionPort(DeviceBathy::Serial); },
+     [](DeviceBase& model, int rate) {
+         static_cast<DeviceBathy&>(model).onSetBaudRate(rate, static_cast<uint>(model.getDeviceID()));
+     }},
+    // The vehicle with a data line of its own.
+    {"Vehicle", [] { return std::make_shared<DeviceVehicle>(DeviceCatalogue().findType(DeviceVehicle::kTypeVlbv)); },
+     DeviceVehicleNode::kConnectionKind, DeviceVehicleNode::kStatusCode,
+     [](auto model, std::uint16_t node) { return std::make_shared<DeviceVehicleNode>(model, node); },
+     [](auto model) { return std::make_unique<DeviceVehicleProps>(as<DeviceVehicle>(model), nullptr); },
+     "comboBox_ConnPort", nullptr, 0, {},
+     [](DeviceBase& model, int rate) { static_cast<DeviceVehicle&>(model).onSetBaudRate(rate); }},
 };
 
 class TypedPortPath : public guitest::ClientFixture, public ::testing::WithParamInterface<FamilyCase> {
@@ -98,10 +160,12 @@ protected:
         model = c.model();
         model->onPortsUpdated({QString::fromStdString(portName)});
         const std::uint16_t backEndNode =
-            devicestest::openSerialSensor(c.connectionKind, portName, model->getDeviceID(), c.backEndType);
+            devicestest::openSerialSensor(c.connectionKind, portName, model->getDeviceID(), c.backEndType, c.familyBase);
         ASSERT_NE(backEndNode, console::kNoNode);
         node = c.node(model, backEndNode);
         addNode(backEndNode, node);
+        if (c.prepare)
+            c.prepare(*model);
     }
     void TearDown() override
     {
@@ -121,7 +185,7 @@ protected:
 
     testsupport::PseudoTerminal listed;
     testsupport::ScopedComPort comPort{kLinePort, listed.slavePath()};
-    std::shared_ptr<DeviceGeneric> model;
+    DeviceBasePtr model;
     gui::ClientNodePtr node;
     std::unique_ptr<QWidget> panel;
 };
@@ -160,13 +224,24 @@ TEST_P(TypedPortPath, ASensorOnATypedPathIsHeardThroughTheBackEnd)
 
     // Heard once the back end has moved the device there (a line sent before
     // is lost, as on a real line); the listed port's sensor stays unheard.
-    const auto bytes = echowrighttest::bytesOf(echowrighttest::sentence(c.line));
+    // A rate chosen before the move may be set on the old port: it is chosen
+    // again until the typed path's terminal shows it.
     int polls = 0;
-    ASSERT_TRUE(arrives([&] {
-        if (polls++ % 25 == 0)
-            unmapped.writeToSlave(bytes);
-        return model->getStatus().isAlive();
-    }));
+    if (c.line) {
+        const auto bytes = echowrighttest::bytesOf(echowrighttest::sentence(c.line));
+        ASSERT_TRUE(arrives([&] {
+            if (polls++ % 25 == 0)
+                unmapped.writeToSlave(bytes);
+            return model->getStatus().isAlive();
+        }));
+    } else {
+        ASSERT_NE(lineSpeed(unmapped.slavePath()), static_cast<unsigned>(kChosenRate));
+        ASSERT_TRUE(arrives([&] {
+            if (polls++ % 25 == 0)
+                c.setRate(*model, kChosenRate);
+            return lineSpeed(unmapped.slavePath()) == static_cast<unsigned>(kChosenRate);
+        })) << lineSpeed(unmapped.slavePath());
+    }
 
     // A refreshed port list keeps the typed path chosen.
     model->onPortsUpdated({listedName, QStringLiteral("COM3")});

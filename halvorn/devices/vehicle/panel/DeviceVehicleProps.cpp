@@ -10,6 +10,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "widgets/TreeWidget.h"
+#include "widgets/TypedPortPath.h"
 
 #include <QComboBox>
 #include <QDropEvent>
@@ -106,6 +107,8 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
         if (rate >= 0)
             m_baudRate->setCurrentIndex(rate);
     }
+    if (ownsDataPort())
+        widgets::acceptTypedPortPaths(m_port);
     onPortsUpdated(m_device->portList());
     selectStoredSources();
     connect(m_device.get(), &DeviceGeneric::portsUpdated, this, &DeviceVehicleProps::onPortsUpdated);
@@ -438,15 +441,21 @@ void DeviceVehicleProps::onDeviceLabelChanged()
     }
 }
 
+// Only a vehicle with a data port of its own lists the machine's ports (and takes a typed path).
+bool DeviceVehicleProps::ownsDataPort() const
+{
+    return m_device->typeId() == DeviceVehicle::kTypeVlbv || app::getOutlandMode();
+}
+
 void DeviceVehicleProps::onPortsUpdated(QStringList ports)
 {
-    // Only a vehicle with a data port of its own lists the machine's ports.
-    if (m_device->typeId() != DeviceVehicle::kTypeVlbv && !app::getOutlandMode())
+    if (!ownsDataPort())
         return;
+    const QString own = QString::fromStdString(m_device->settings().port);
     const QSignalBlocker quiet(m_port);
     m_port->clear();
-    m_port->addItems(ports);
-    const int current = m_port->findText(QString::fromStdString(m_device->settings().port));
+    m_port->addItems(widgets::portsWithTypedPath(ports, own));
+    const int current = m_port->findText(own);
     if (current >= 0)
         m_port->setCurrentIndex(current);
 }

@@ -81,6 +81,7 @@ protected:
 private:
     // The tab the last vehicle panel showed, of either vehicle type; the next one opens on it.
     static int s_lastTabIndex;
+    bool ownsDataPort() const;
     void setupUi();
     QWidget* setupModelsTab();
     void refreshLumoraModelList();

@@ -10,6 +10,7 @@
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 #include "widgets/ColourButton.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
@@ -434,7 +435,8 @@ QStringList DeviceZephalModemProps::portsInUse() const { return m_portsInUse ? m
 
 void DeviceZephalModemProps::onPortsUpdated(QStringList ports)
 {
-    app::fillComboBoxNoSignals(m_port, ports, portsInUse(), QString::fromStdString(m_device->settings().port));
+    const QString own = QString::fromStdString(m_device->settings().port);
+    app::fillComboBoxNoSignals(m_port, widgets::portsWithTypedPath(ports, own), portsInUse(), own);
     // A modem found and answering is not searched for again.
     m_findDevice->setEnabled(m_port->currentText() != QLatin1String("<None>") && !m_groupSettings->isEnabled());
 }

@@ -1,5 +1,6 @@
 // The acoustic modem's panel: the widgets of its tabs.
 #include "devices/positioning/panel/modem/DeviceZephalModemProps.h"
+#include "widgets/TypedPortPath.h"
 #include "devices/positioning/panel/modem/ModemPropsHelpers.h"
 
 #include "devices/positioning/panel/PanelTexts.h"
@@ -99,6 +100,7 @@ void DeviceZephalModemProps::buildForm()
     auto* connectionGrid = named(new QGridLayout(connection), "gridLayout_2");
     auto* portLabel = named(new QLabel(connection), "label_Port");
     m_port = named(new QComboBox(connection), "comboBox_Port");
+    widgets::acceptTypedPortPaths(m_port);
     m_findDevice = textToolButton(connection, "toolButton_FindDevice", ":/icons/scan.png");
     m_findDevice->setPopupMode(QToolButton::MenuButtonPopup);
     m_labelConfigurationBaud = named(new QLabel(connection), "label_ConfigurationBaudRate");
