@@ -8,7 +8,8 @@
 // drawn with one layer at a time, so that where the time goes is printed,
 // with the seafloor indices sent per frame. The bench checks that the frame
 // it times drew: the sea, the sky and the fan show in the pixels.
-// Run under an X server (xvfb-run). Arguments: frames per case (default 40).
+// Run under an X server (xvfb-run). Arguments: frames per case (default 40),
+// then optionally the view's width and height.
 
 #include "devices/scene/model/DeviceScene.h"
 #include "devices/scene/render/DeviceSceneRenderer.h"
@@ -47,8 +48,8 @@
 
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+int kWidth = 1920;
+int kHeight = 1080;
 constexpr double kGoal = 6.0;
 constexpr double kRange = 40.0;
 constexpr double kHalfAperture = 65.0;
@@ -144,6 +145,11 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const int frames = argc > 1 ? std::max(5, std::atoi(argv[1])) : 40;
+    // Another view size (width height) shows what does not grow with the pixels.
+    if (argc > 3) {
+        kWidth = std::max(64, std::atoi(argv[2]));
+        kHeight = std::max(64, std::atoi(argv[3]));
+    }
     opengl::test::OffscreenGL offscreen(QSize(kWidth, kHeight));
     if (!offscreen.valid()) {
         std::fprintf(stderr, "no OpenGL context\n");
