@@ -10,8 +10,11 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace opengl {
 
@@ -30,23 +33,22 @@ double steadySeconds()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<float> tileMesh()
+// One tile: 129 x 129 corners one metre apart, and for each 1-metre cell
+// (rows outer, columns inner) two triangles of six indices, (k, j),
+// (k, j+1), (k+1, j+1), (k, j), (k+1, j+1), (k+1, j). The triangles are the
+// ones a list of 98304 separate vertices would give, but each corner is
+// shaded once rather than up to six times.
+void tileMesh(std::vector<float>& vertices, std::vector<std::uint32_t>& indices)
 {
-    std::vector<float> v;
-    v.reserve(std::size_t(Ocean::kVertexCount) * 5);
-    const auto put = [&v](int x, int z) {
-        v.insert(v.end(), {float(x), 0.0f, float(z), float(x) / 128.0f, float(z) / 128.0f});
-    };
+    vertices.reserve(129u * 129u * 5u);
+    for (int z = 0; z <= 128; ++z)
+        for (int x = 0; x <= 128; ++x)
+            vertices.insert(vertices.end(), {float(x), 0.0f, float(z), float(x) / 128.0f, float(z) / 128.0f});
+    indices.reserve(std::size_t(Ocean::kVertexCount));
+    const auto v = [](int x, int z) { return std::uint32_t(129 * z + x); };
     for (int j = 0; j < 128; ++j)
-        for (int k = 0; k < 128; ++k) {
-            put(k, j);
-            put(k, j + 1);
-            put(k + 1, j + 1);
-            put(k, j);
-            put(k + 1, j + 1);
-            put(k + 1, j);
-        }
-    return v;
+        for (int k = 0; k < 128; ++k)
+            indices.insert(indices.end(), {v(k, j), v(k, j + 1), v(k + 1, j + 1), v(k, j), v(k + 1, j + 1), v(k + 1, j)});
 }
 
 } // namespace
@@ -87,19 +89,35 @@ void Ocean::initialiseGL(GLContext& gl)
     f->glBindVertexArray(m_vao);
     gl->glGenBuffers(1, &m_vbo);
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    const std::vector<float> mesh = tileMesh();
+    std::vector<float> mesh;
+    std::vector<std::uint32_t> indices;
+    tileMesh(mesh, indices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.size() * sizeof(float)), mesh.data(), GL_STATIC_DRAW);
+    gl->glGenBuffers(1, &m_ibo);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
     gl->glEnableVertexAttribArray(0);
     gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
     gl->glEnableVertexAttribArray(1);
     gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
     f->glBindVertexArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 bool Ocean::tileVisible(const QVector3D& centre, const QMatrix4x4& projection)
 {
     return sphereInFrustum(centre, kTileRadius, projection, kNearPlane, kFarPlane);
+}
+
+bool Ocean::tileBeyondFog(const QVector3D& local)
+{
+    const auto outside = [](float from, float size) { return std::max({0.0f, from, -(from + size)}); };
+    const float dx = outside(local.x(), kTileSize);
+    const float dz = outside(local.z(), kTileSize);
+    // A metre to spare for the rounding of the fragments' distances.
+    return std::sqrt(dx * dx + local.y() * local.y() + dz * dz) >= kFogFar + 1.0f;
 }
 
 void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition& camera, const QMatrix4x4& view,
@@ -153,11 +171,15 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
         const QVector3D centre = (view * model).map(QVector3D(kTileCentre, 0.0f, kTileCentre));
         if (!tileVisible(centre, projection))
             continue;
+        const QVector3D local = toLocal.map(d);
+        // Its every fragment would be discarded, at the cost of the whole tile's triangles.
+        if (tileBeyondFog(local))
+            continue;
         QMatrix4x4 tangent;
-        tangent.translate(toLocal.map(d));
+        tangent.translate(local);
         gl->glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.constData());
         gl->glUniformMatrix4fv(tangentLocation, 1, GL_FALSE, tangent.constData());
-        gl->glDrawArrays(GL_TRIANGLES, 0, kVertexCount);
+        gl->glDrawElements(GL_TRIANGLES, kVertexCount, GL_UNSIGNED_INT, nullptr);
         ++m_tilesDrawn;
     }
     f->glBindVertexArray(0);
@@ -180,13 +202,14 @@ void Ocean::cleanup(GLContext& gl)
         return;
     QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
     gl->glDeleteBuffers(1, &m_vbo);
+    gl->glDeleteBuffers(1, &m_ibo);
     f->glDeleteVertexArrays(1, &m_vao);
     if (m_program)
         gl->glDeleteProgram(m_program);
     for (GLuint texture : m_normalMaps)
         gl->glDeleteTextures(1, &texture);
     m_normalMaps.clear();
-    m_vao = m_vbo = m_program = 0;
+    m_vao = m_vbo = m_ibo = m_program = 0;
 }
 
 } // namespace opengl

@@ -29,7 +29,10 @@ class Ocean {
 public:
     static constexpr float kTileSize = 128.0f;
     static constexpr double kRange = 400.0;
+    // Vertices drawn per tile (as indices into the tile's shared corners).
     static constexpr int kVertexCount = 128 * 128 * 6;
+    // Surface points this far from the camera or farther are not drawn.
+    static constexpr float kFogFar = 440.0f;
     // A steady clock in seconds; the default reads std::chrono::steady_clock.
     using Clock = std::function<double()>;
 
@@ -51,6 +54,10 @@ public:
     // Whether a tile whose centre lies at that view-space point, with the
     // tile's bounding radius, can be seen through the projection.
     static bool tileVisible(const QVector3D& viewCentre, const QMatrix4x4& projection);
+    // Whether a tile whose corner (0, 0, 0) lies at that offset from the
+    // camera, in the plane's local frame (east, up, north), lies wholly
+    // beyond the sea's 440 m, so that it would draw nothing.
+    static bool tileBeyondFog(const QVector3D& localCorner);
 
 private:
     const SceneLighting& m_lighting;
@@ -61,6 +68,7 @@ private:
     TiledPlane m_plane{kTileSize, kTileSize, 0.0f};
     unsigned int m_vao = 0;
     unsigned int m_vbo = 0;
+    unsigned int m_ibo = 0;
     unsigned int m_program = 0;
     std::vector<unsigned int> m_normalMaps;
     int m_tilesDrawn = 0;
