@@ -45,25 +45,22 @@ SingleInstanceGuard::~SingleInstanceGuard()
 
 bool SingleInstanceGuard::tryToRun()
 {
-    if (!m_sharedMem.isAttached()) {
-        m_memLock.acquire();
-        const bool anotherHoldsIt = m_sharedMem.attach();
-        if (anotherHoldsIt)
-            m_sharedMem.detach();
-        m_memLock.release();
-        if (anotherHoldsIt)
-            return false;
-    }
-    m_memLock.acquire();
-    const bool created = m_sharedMem.create(segmentSize);
-    m_memLock.release();
-    if (created)
+    if (m_sharedMem.isAttached())
         return true;
     m_memLock.acquire();
-    if (m_sharedMem.isAttached())
-        m_sharedMem.detach();
+    bool created = m_sharedMem.create(segmentSize);
+    // A segment of this key may exist that no process holds: one a killed
+    // instance left after its key file went, under a key a new key file
+    // shares. Only an attached holder is another instance: attaching and
+    // detaching removes a segment nobody holds, and it is made again.
+    for (int attempt = 0; !created && m_sharedMem.error() == QSharedMemory::AlreadyExists && attempt < 3; ++attempt) {
+        QSharedMemory leftOver(m_sharedMemKey);
+        if (leftOver.attach())
+            leftOver.detach();
+        created = m_sharedMem.create(segmentSize);
+    }
     m_memLock.release();
-    return false;
+    return created;
 }
 
 } // namespace app

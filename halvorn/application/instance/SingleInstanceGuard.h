@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a second copy of the program from running on this machine: the first
 // instance holds a small named shared-memory segment, a later one that finds it
-// gives up. A named system semaphore serialises the check and the creation.
+// held gives up (a segment that no process holds is a crashed one's, and is
+// replaced). A named system semaphore serialises the check and the creation.
 // GUI thread only.
 
 #include <QSharedMemory>
