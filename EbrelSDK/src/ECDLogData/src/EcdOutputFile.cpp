@@ -160,8 +160,9 @@ bool EcdOutputFile::writeRecord(RecordType type, const std::function<void(ByteWr
 void EcdOutputFile::failedWrite()
 {
     // A full disk refuses every frame until there is room: one line says so.
-    if (!m_writeFailing)
+    if (!m_writeFailing) {
         SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
+    }
     cutBackAfterFailedWrite();
     m_writeFailing = true;
 }
@@ -177,8 +178,9 @@ void EcdOutputFile::cutBackAfterFailedWrite()
         stream->seekp(std::streamoff(m_wholeBytes));
     if (ec || !*stream) {
         // Later writes keep failing and each tries again.
-        if (!m_writeFailing)
+        if (!m_writeFailing) {
             SYS_LOG(error) << "Cannot cut " << m_info.fileName << " back to its last whole frame: " << ec.message();
+        }
         stream->setstate(std::ios::badbit);
     }
     m_stream = std::move(stream);
