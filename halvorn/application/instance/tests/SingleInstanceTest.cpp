@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -136,6 +138,37 @@ TEST(SingleInstance, ASegmentNoProcessHoldsDoesNotRefuseTheStart)
     Probe second(key);
     EXPECT_EQ(second.answer(), "refused");
     EXPECT_EQ(second.finish(), 1);
+}
+
+// Another program's segment under the same system name (its key file in the
+// place this key's takes) is no instance of this program.
+TEST(SingleInstance, AnotherProgramsSegmentOfTheSameSystemNameDoesNotRefuseTheStart)
+{
+    OwnTemporaryFolder folder;
+    const QString key = freshKey();
+    QString keyFile;
+    {
+        Probe once(key);
+        ASSERT_EQ(once.answer(), "run");
+        const QStringList names = QDir(folder.path()).entryList({"qipc_sharedmemory_*"}, QDir::Files);
+        ASSERT_EQ(names.size(), 1);
+        keyFile = folder.path() + "/" + names.front();
+        EXPECT_EQ(once.finish(), 0);
+    }
+    ASSERT_FALSE(QFile::exists(keyFile));
+    QSharedMemory otherProgram("another-program-" + key);
+    ASSERT_TRUE(otherProgram.create(8)) << otherProgram.errorString().toStdString();
+    std::memset(otherProgram.data(), 0x5a, 8);
+    const QStringList names = QDir(folder.path()).entryList({"qipc_sharedmemory_*"}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    ASSERT_EQ(::link(QFile::encodeName(folder.path() + "/" + names.front()).constData(),
+                     QFile::encodeName(keyFile).constData()),
+              0);
+
+    app::SingleInstanceGuard guard(key);
+    EXPECT_TRUE(guard.tryToRun());
+    // The other program's segment is left as it was.
+    EXPECT_EQ(QByteArray(static_cast<const char*>(otherProgram.constData()), 8), QByteArray(8, 0x5a));
 }
 
 TEST(SingleInstance, GuardsInOneProcessMeetToo)
