@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a second copy of the program from running on this machine: the first
 // instance holds a small named shared-memory segment, a later one that finds it
-// gives up. A named system semaphore serialises the check and the creation.
+// held gives up (a segment that no process holds is a crashed one's, and is
+// replaced; one that holds another key's tag is another program's). A named system semaphore serialises the check and the creation.
 // GUI thread only.
 
 #include <QSharedMemory>
@@ -27,9 +28,14 @@ public:
     bool tryToRun();
 
 private:
+    // Creates the segment holding m_tag, which tells it from another
+    // program's segment of the same system name.
+    bool createTaggedSegment();
+
     const QString m_key;
     const QString m_memLockKey;
     const QString m_sharedMemKey;
+    const QByteArray m_tag;
     QSharedMemory m_sharedMem;
     QSystemSemaphore m_memLock;
 };

@@ -164,11 +164,7 @@ bool passTheCrashWarning(Program& program)
 
 class ProgramKilledWhileRecording : public ::testing::TestWithParam<Format> {};
 
-// Disabled: now and then (one run in three with both formats side by side)
-// the start after a kill shows neither the crash warning nor the main window
-// within the wait; why is not yet found. The console's kill tests cover the
-// files themselves.
-TEST_P(ProgramKilledWhileRecording, DISABLED_WhatReachedTheDiskReadsBackAndTheNextStartKeepsIt)
+TEST_P(ProgramKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKeepsIt)
 {
     constexpr int kKills = 5;
     const Format& format = GetParam();

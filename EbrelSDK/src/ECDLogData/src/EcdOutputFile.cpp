@@ -151,11 +151,20 @@ bool EcdOutputFile::writeRecord(RecordType type, const std::function<void(ByteWr
     }
     m_stream->write(reinterpret_cast<const char*>(out.bytes().data()), std::streamsize(out.bytes().size()));
     if (!*m_stream) {
-        SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
-        cutBackAfterFailedWrite();
+        failedWrite();
         return false;
     }
     return true;
+}
+
+void EcdOutputFile::failedWrite()
+{
+    // A full disk refuses every frame until there is room: one line says so.
+    if (!m_writeFailing) {
+        SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
+    }
+    cutBackAfterFailedWrite();
+    m_writeFailing = true;
 }
 
 void EcdOutputFile::cutBackAfterFailedWrite()
@@ -169,7 +178,9 @@ void EcdOutputFile::cutBackAfterFailedWrite()
         stream->seekp(std::streamoff(m_wholeBytes));
     if (ec || !*stream) {
         // Later writes keep failing and each tries again.
-        SYS_LOG(error) << "Cannot cut " << m_info.fileName << " back to its last whole frame: " << ec.message();
+        if (!m_writeFailing) {
+            SYS_LOG(error) << "Cannot cut " << m_info.fileName << " back to its last whole frame: " << ec.message();
+        }
         stream->setstate(std::ios::badbit);
     }
     m_stream = std::move(stream);
@@ -213,11 +224,14 @@ bool EcdOutputFile::writeSonarFrame(const CTgtImg& frame)
     // Each frame goes to the disk whole, so a refused write can be cut back to the frame before it.
     m_stream->flush();
     if (!*m_stream) {
-        SYS_LOG(error) << "Failed to log data in " << m_info.fileName;
-        cutBackAfterFailedWrite();
+        failedWrite();
         return false;
     }
     m_wholeBytes = uint64_t(std::max<std::streamoff>(m_stream->tellp(), 0));
+    if (m_writeFailing) {
+        m_writeFailing = false;
+        SYS_LOG(info) << "Logging data again in " << m_info.fileName;
+    }
     ++m_framesInFile;
     ++m_info.framesWritten;
     reportStatistics();

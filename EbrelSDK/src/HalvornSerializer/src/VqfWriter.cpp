@@ -79,6 +79,34 @@ VqfWriter::~VqfWriter()
 }
 
 template <typename T>
+bool VqfWriter::takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer)
+{
+    if (freeQueue.tryPop(buffer))
+        return true;
+    std::unique_lock<std::mutex> lock(m_roomLock);
+    if (m_writerStalled)
+        return freeQueue.tryPop(buffer);
+    // The writer thread returns buffers before it takes the room lock, so a
+    // buffer returned before this wait starts is found by the check under it.
+    if (freeQueue.tryPop(buffer))
+        return true;
+    ++m_roomWaits;
+    if (m_room.wait_for(lock, m_roomWait, [&] { return freeQueue.tryPop(buffer); }))
+        return true;
+    m_writerStalled = true;
+    return false;
+}
+
+void VqfWriter::bufferReturned()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_roomLock);
+        m_writerStalled = false;
+    }
+    m_room.notify_all();
+}
+
+template <typename T>
 bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind)
 {
     if (m_fileLost) {
@@ -86,7 +114,7 @@ bool VqfWriter::logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& full
         return false;
     }
     T* buffer = nullptr;
-    if (!freeQueue.tryPop(buffer)) {
+    if (!takeFreeBuffer(freeQueue, buffer)) {
         ++m_dropped;
         return false;
     }
@@ -168,6 +196,7 @@ void VqfWriter::writeOne(RecordType kind)
         }
         deliverNotices();
         free.push(buffer);
+        bufferReturned();
     };
     switch (kind) {
     case RecordType::TargetImage:

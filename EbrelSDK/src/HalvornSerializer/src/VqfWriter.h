@@ -7,8 +7,14 @@
 //
 // WritePending runs on the writer thread only, and once more on the
 // destroying thread after that thread has ended, so its runs never overlap.
-// Lock order: a queue's own lock (briefly), the packing pool's lock (briefly,
-// never with another), then the file lock, then the notice lock. Reports are queued under the file lock and
+// A logging call that finds its kind's buffers all queued waits a little for
+// the writer thread to hand one back rather than lose a burst of records;
+// once such a wait has run out it refuses at once until the writer returns a
+// buffer again, so a stalled disk holds the caller up once, not per record.
+//
+// Lock order: the room lock, then a queue's own lock (briefly); the packing
+// pool's lock (briefly, never with another), then the file lock, then the
+// notice lock; the room lock is never taken with those. Reports are queued under the file lock and
 // delivered after it is released, on the writer thread (or on the
 // constructing/destroying thread); the callbacks must not destroy the writer.
 
@@ -23,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -56,9 +63,13 @@ public:
               unsigned packingWorkers = ImagePackingPool::defaultWorkers());
     ~VqfWriter() override;
 
-    // Copy the record into a free buffer and queue it. False, at once, when
-    // no buffer of that kind is free (the record is dropped and counted) or
-    // when the writer has lost its file after a failed rotation.
+    // How long a logging call waits for a buffer of its kind to come back.
+    static constexpr std::chrono::milliseconds kRoomWait{100};
+
+    // Copy the record into a free buffer and queue it. False when no buffer
+    // of that kind came free within kRoomWait (at once while the writer is
+    // known to be stalled; the record is dropped and counted) or when the
+    // writer has lost its file after a failed rotation.
     bool LogImage(const GLogTargetImage& record);
     bool LogStatus(const LumoraSonarStatusMessage& record);
     bool LogV4Reply(const GLogV4ReplyMessage& record);
@@ -69,11 +80,19 @@ public:
     void flush();
 
     uint64_t droppedRecords() const { return m_dropped.load(); }
+    // Logging calls that found their pool empty and waited for a buffer.
+    uint64_t roomWaits() const { return m_roomWaits.load(); }
+    // Replaces kRoomWait; before the first logging call.
+    void setRoomWait(std::chrono::milliseconds wait) { m_roomWait = wait; }
     unsigned packingWorkers() const { return m_packing.workerCount(); }
     // The current data file's path, copied under the file lock.
     std::string currentFileName() const;
 
 private:
+    template <typename T>
+    bool takeFreeBuffer(Queue<T*>& freeQueue, T*& buffer);
+    // After the writer thread has put a buffer back on its free queue.
+    void bufferReturned();
     template <typename T>
     bool logRecord(const T& record, Queue<T*>& freeQueue, Queue<T*>& fullQueue, RecordType kind);
     void postWrite();
@@ -133,6 +152,12 @@ private:
     std::array<uint64_t, kImagePoolSize> m_imageEstimates{};
     // After the pools: its workers end before the buffers they pack go.
     ImagePackingPool m_packing;
+
+    std::mutex m_roomLock;
+    std::condition_variable m_room;   // a buffer went back to a free queue
+    bool m_writerStalled = false;     // under m_roomLock: a wait for a buffer ran out
+    std::chrono::milliseconds m_roomWait = kRoomWait;
+    std::atomic<uint64_t> m_roomWaits{0};
 
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<bool> m_fileLost{false};

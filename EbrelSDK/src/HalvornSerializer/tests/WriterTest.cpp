@@ -131,7 +131,7 @@ TEST(Writer, DestroyingRightAfterTenRecordsWritesAllOfThem)
     EXPECT_EQ(readWholeFile(path), expected);
 }
 
-TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
+TEST(Writer, AStalledWriterRefusesAfterOneShortWaitCountsAndReports)
 {
     TempFolder dir;
     auto clock = std::make_shared<ManualClock>(kStart);
@@ -145,19 +145,70 @@ TEST(Writer, AFullPoolDropsAtOnceCountsAndReports)
     gate.waitUntilHeld();
     for (uint32_t i = 0; i < VqfWriter::kImagePoolSize; ++i)
         ASSERT_TRUE(writer.LogImage(sampleImage(i)));
-    EXPECT_FALSE(writer.LogImage(sampleImage(99)));   // returns without waiting for the disk
+    EXPECT_FALSE(writer.LogImage(sampleImage(99)));   // waits for a buffer, and none comes
+    EXPECT_EQ(writer.roomWaits(), 1u);
+    EXPECT_FALSE(writer.LogImage(sampleImage(98)));   // the writer is stalled: no second wait
+    EXPECT_EQ(writer.roomWaits(), 1u);
     EXPECT_TRUE(writer.LogV4Reply(sampleV4(1)));       // other kinds have pools of their own
-    EXPECT_EQ(writer.droppedRecords(), 1u);
+    EXPECT_EQ(writer.droppedRecords(), 2u);
 
     gate.open();
     writer.flush();
     EXPECT_TRUE(writer.LogImage(sampleImage(11)));
     clock->advanceMs(1000);
-    writer.LogV4Reply(sampleV4(2));   // the next report tells of the drop
+    writer.LogV4Reply(sampleV4(2));   // the next report tells of the drops
     writer.flush();
     auto errors = reports.takeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("1 records dropped"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("2 records dropped"), std::string::npos) << errors[0];
+}
+
+// More records of a kind than its pool holds, logged while the writer thread
+// is held: each call beyond the pool waits until the writer hands a buffer
+// back, and every record reaches the file in logging order.
+TEST(Writer, ABurstBeyondThePoolWaitsForTheWriterAndLosesNothing)
+{
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    FirstReportGate gate;
+    Reports reports;
+    const char* current = nullptr;
+    std::string path;
+    std::vector<uint8_t> expected;
+    {
+        VqfWriter writer(dir.path(), gate.callback(), reports.errorCallback(), 100, &current, clock);
+        // The result must not hang on how fast this machine hands the buffers back.
+        writer.setRoomWait(std::chrono::minutes(5));
+        path = current;
+        clock->advanceMs(1000);
+        const auto status = sampleStatus(0);
+        ASSERT_TRUE(writer.LogStatus(status));
+        expected = storedBytes(status);
+        gate.waitUntilHeld();
+        // Opens the gate once a logging call waits for room, not before.
+        std::atomic<bool> burstLogged{false};
+        std::thread opener([&] {
+            while (writer.roomWaits() == 0 && !burstLogged)
+                std::this_thread::yield();
+            gate.open();
+        });
+        const uint32_t burst = uint32_t(VqfWriter::kPoolSize) + 5;
+        bool allTaken = true;
+        for (uint32_t i = 0; i < burst; ++i) {
+            const auto v4 = sampleV4(i);
+            allTaken = writer.LogV4Reply(v4) && allTaken;
+            const auto b = storedBytes(v4);
+            expected.insert(expected.end(), b.begin(), b.end());
+        }
+        burstLogged = true;
+        opener.join();
+        EXPECT_TRUE(allTaken);
+        EXPECT_GE(writer.roomWaits(), 1u);
+        EXPECT_EQ(writer.droppedRecords(), 0u);
+    }
+    expected.insert(expected.end(), kEndTagBytes.begin(), kEndTagBytes.end());
+    EXPECT_EQ(readWholeFile(path), expected);
+    EXPECT_TRUE(reports.takeErrors().empty());
 }
 
 TEST(Writer, RecordsRefusedJustBeforeTheEndAreReportedWhenTheWriterCloses)

@@ -3,12 +3,19 @@
 #include "application/instance/SingleInstanceGuard.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QSharedMemory>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +86,89 @@ TEST(SingleInstance, SegmentOfAKilledInstanceIsClearedOnTheNextStart)
     Probe next(key);
     EXPECT_EQ(next.answer(), "run");
     EXPECT_EQ(next.finish(), 0);
+}
+
+// The guard's key files go to the temporary folder: a folder of the test's
+// own, for this process and the probes it starts.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : m_old(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    }
+    ~OwnTemporaryFolder()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A killed instance's segment stays in the system after its key file has
+// gone (its folder emptied), and the key file a later start makes can name
+// that segment again. No process holds it, so the start runs; an instance
+// that does hold it still refuses the next.
+TEST(SingleInstance, ASegmentNoProcessHoldsDoesNotRefuseTheStart)
+{
+    OwnTemporaryFolder folder;
+    const QString key = freshKey();
+    {
+        Probe crashed(key);
+        ASSERT_EQ(crashed.answer(), "run");
+        crashed.crash();
+    }
+    const QStringList keyFiles = QDir(folder.path()).entryList({"qipc_sharedmemory_*"}, QDir::Files);
+    ASSERT_EQ(keyFiles.size(), 1) << keyFiles.join(' ').toStdString();
+    const QString keyFile = folder.path() + "/" + keyFiles.front();
+    const QString kept = folder.path() + "/kept";
+    ASSERT_TRUE(QFile::rename(keyFile, kept));
+
+    app::SingleInstanceGuard next(key);   // finds no key file, so no segment to clear
+    // The key file it makes names the killed instance's segment: the same file.
+    ASSERT_EQ(::link(QFile::encodeName(kept).constData(), QFile::encodeName(keyFile).constData()), 0);
+    EXPECT_TRUE(next.tryToRun());
+
+    Probe second(key);
+    EXPECT_EQ(second.answer(), "refused");
+    EXPECT_EQ(second.finish(), 1);
+}
+
+// Another program's segment under the same system name (its key file in the
+// place this key's takes) is no instance of this program.
+TEST(SingleInstance, AnotherProgramsSegmentOfTheSameSystemNameDoesNotRefuseTheStart)
+{
+    OwnTemporaryFolder folder;
+    const QString key = freshKey();
+    QString keyFile;
+    {
+        Probe once(key);
+        ASSERT_EQ(once.answer(), "run");
+        const QStringList names = QDir(folder.path()).entryList({"qipc_sharedmemory_*"}, QDir::Files);
+        ASSERT_EQ(names.size(), 1);
+        keyFile = folder.path() + "/" + names.front();
+        EXPECT_EQ(once.finish(), 0);
+    }
+    ASSERT_FALSE(QFile::exists(keyFile));
+    QSharedMemory otherProgram("another-program-" + key);
+    ASSERT_TRUE(otherProgram.create(8)) << otherProgram.errorString().toStdString();
+    std::memset(otherProgram.data(), 0x5a, 8);
+    const QStringList names = QDir(folder.path()).entryList({"qipc_sharedmemory_*"}, QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    ASSERT_EQ(::link(QFile::encodeName(folder.path() + "/" + names.front()).constData(),
+                     QFile::encodeName(keyFile).constData()),
+              0);
+
+    app::SingleInstanceGuard guard(key);
+    EXPECT_TRUE(guard.tryToRun());
+    // The other program's segment is left as it was.
+    EXPECT_EQ(QByteArray(static_cast<const char*>(otherProgram.constData()), 8), QByteArray(8, 0x5a));
 }
 
 TEST(SingleInstance, GuardsInOneProcessMeetToo)

@@ -8,7 +8,8 @@
 // them, so every file is complete once the writer is gone. Every frame is
 // flushed whole; a write the disk refuses cuts the file back to the last
 // whole frame, so frames written once there is room again follow it whole.
-// Used by one thread.
+// A disk that keeps refusing is logged once, and once more when a frame is
+// written again. Used by one thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,8 @@ private:
     void openFile(const std::string& name);
     void closeFile();
     bool writeRecord(RecordType type, const std::function<void(ByteWriter&)>& payload);
+    // Logs the first refusal of a run of them, then cuts the file back.
+    void failedWrite();
     void cutBackAfterFailedWrite();
     bool writeHeldSensorRecords();
     void updateDiskSpace();
@@ -83,6 +86,7 @@ private:
     uint64_t m_wholeBytes = 0;   // the file's bytes up to its last whole frame
     std::vector<std::vector<uint8_t>> m_heldSensorRecords;   // each its kind byte and stored form
     bool m_heldDropNoted = false;
+    bool m_writeFailing = false;   // since the last refused write, no frame has been written whole
     double m_lastUpdate = 0.0;
     SOutputFileInfo m_info;
     std::vector<std::future<void>> m_closing;
