@@ -1,5 +1,7 @@
 #include "devices/positioning/views/PositioningFamily.h"
 
+#include "devices/positioning/views/PositioningChartUnit.h"
+
 #include "devices/positioning/views/DeviceZephalNavWidget.h"
 #include "devices/positioning/views/ZephalNavControls.h"
 #include "devices/positioning/views/ZephalNavToolBar.h"
@@ -58,6 +60,7 @@ void registerPositioningFamily()
     views::registerZephalNavToolBar();
     views::registerZephalNavUnitTable();
     views::registerZephalNavControls();
+    views::registerPositioningChartUnit();
 
     views::registerChartDeviceRenderers({DeviceZephalNav::kTypeId}, [](const DeviceBasePtr& device) {
         const auto model = std::dynamic_pointer_cast<DeviceZephalNav>(device);

@@ -15,6 +15,8 @@
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/render/GpsChartUnit.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/views/PositioningChartUnit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,7 @@ protected:
     void SetUp() override
     {
         gpsrender::registerGpsChartUnit();
+        registerPositioningChartUnit();
         chart = std::make_shared<gui::DeviceChart>(gui::DeviceCatalogue().findType(gui::TypeChart));
         chart->setDeviceID(1);
         chart->settings.displayOrigin = CLatLong(57.0, -2.0, 0);
@@ -211,6 +214,47 @@ TEST_F(MarkersTable, RangeAndBearingRunFromTheGpsToTheSelectedMarker)
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cellCentre(table(), 3, 1));
     project.deleteChartMarker(project.chartMarkers()[2]);
     EXPECT_EQ(panel->selectedRow(), -1);
+}
+
+TEST_F(MarkersTable, APositioningSystemOnTheChartListsItsSelectedUnitsAndFeedsTheirFixes)
+{
+    auto nav = std::make_shared<gui::DeviceZephalNav>(gui::DeviceCatalogue().findType(gui::DeviceZephalNav::kTypeId));
+    nav->setDeviceID(1);
+    nav->onUnitCheckBoxToggled(3, true);   // with unit 1, selected from the start
+    chart->addDeviceToChart(nav);
+    QComboBox* units = panel->unitSelection();
+    ASSERT_EQ(units->count(), 2);
+    EXPECT_EQ(units->itemText(0), "T1");
+    EXPECT_EQ(units->itemText(1), "T3");
+
+    const auto fix = [&](std::uint16_t unit, double lat, double lon) {
+        positioning::ZeRavQXNavDataMsg message;
+        message.setSourceNode(positioning::kHubNode);
+        message.setReplyOk(true);
+        message.setTrackedUnit(unit);
+        message.setPosition(lat, lon, 12.0);
+        nav->onProcessNavDataMsg(message);
+    };
+    fix(1, 57.001, -2.001);
+    fix(3, 57.003, -2.003);
+    EXPECT_NEAR(panel->unitPosition().latitude, 57.001, 1e-12) << "the first unit is the one shown";
+    EXPECT_FALSE(panel->unitLocation()->text().isEmpty());
+    units->setFocus();
+    QTest::keyClick(units, Qt::Key_Down);
+    ASSERT_EQ(units->currentText(), "T3");
+    EXPECT_NEAR(panel->unitPosition().latitude, 57.003, 1e-12);
+    EXPECT_NEAR(panel->unitPosition().longitude, -2.003, 1e-12);
+
+    // A unit selected later joins the list, the chosen one stays chosen.
+    nav->onUnitCheckBoxToggled(5, true);
+    ASSERT_EQ(units->count(), 3);
+    EXPECT_EQ(units->itemText(2), "T5");
+    EXPECT_EQ(units->currentText(), "T3");
+
+    // Off the chart, its fixes no longer reach the table.
+    chart->removeDeviceFromChart(nav);
+    fix(3, 58.0, -3.0);
+    EXPECT_NE(panel->unitPosition().latitude, 58.0);
 }
 
 TEST_F(MarkersTable, ADoubleClickCentresTheChartOnTheMarker)
