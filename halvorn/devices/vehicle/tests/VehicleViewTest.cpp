@@ -17,6 +17,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "opengl/format/OpenGLFormat.h"
+#include "opengl/scene/Solids.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
@@ -187,6 +188,44 @@ TEST_F(VehicleView, TheBoxTakesTheSizeItIsGivenAtTheNextFrame)
     }
     EXPECT_EQ(box->boxDimensions(), QVector3D(1.2f, 0.8f, 0.6f));
     frame(*view).save(artefacts() + "/vehicle-view-box-resized.png");
+}
+
+TEST_F(VehicleView, TheSonarsReportedGeometryReshapesItsFieldOfViewAndZeroesKeepIt)
+{
+    devset::VehicleGuiConfig config;
+    config.displayLumoraFov = true;
+    vehicle->onConfigureVehicleGui(config);
+    auto view = open();
+    DeviceVehicleRenderer* renderer = view->renderer();
+    frame(*view);
+    ASSERT_NE(renderer->sonarVolume(), nullptr);
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getRadius(), 5.0) << "the default volume";
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getHorizontalAperture(), 120.0);
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getVerticalAperture(), 20.0);
+    // In order: each row starts from the volume the rows above left.
+    const struct {
+        const char* what;
+        double range, start, end, vertical;
+        double radius, horizontal, verticalAfter;
+        bool rebuilt;
+    } reports[] = {
+        {"every field new", 50.0, -65.0, 65.0, 25.0, 50.0, 130.0, 25.0, true},
+        {"zeroes are no report", 0.0, 0.0, 0.0, 0.0, 50.0, 130.0, 25.0, false},
+        {"the same again", 50.0, 65.0, -65.0, 25.0, 50.0, 130.0, 25.0, false},
+        {"the range alone", 30.0, 0.0, 0.0, 0.0, 30.0, 130.0, 25.0, true},
+        {"an uneven sector counts both sides", 0.0, -10.0, 30.0, 0.0, 30.0, 40.0, 25.0, true},
+        {"the vertical aperture alone", 0.0, 0.0, 0.0, 12.5, 30.0, 40.0, 12.5, true},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.what);
+        emit vehicle->setLumoraParams(r.range, r.start, r.end, r.vertical, 7);
+        EXPECT_EQ(renderer->sonarVolumeDirty(), r.rebuilt);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getRadius(), r.radius);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getHorizontalAperture(), r.horizontal);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getVerticalAperture(), r.verticalAfter);
+        frame(*view);
+        EXPECT_FALSE(renderer->sonarVolumeDirty()) << "rebuilt in the frame that draws it";
+    }
 }
 
 TEST_F(VehicleView, ATranslucentModelIsDrawnThroughTheFragmentListsOrBlended)
