@@ -74,6 +74,9 @@ QDoubleSpinBox* readout(const char* name, double range, int decimals, QWidget* p
 
 QString metres(double value) { return QString::number(value, 'f', 2) + QStringLiteral("m"); }
 
+// Two significant digits: 21.5 reads 22.
+QString celsius(double value) { return QString::number(value, 'g', 2) + QStringLiteral(" °C"); }
+
 } // namespace
 
 int DeviceVehicleProps::s_lastTabIndex = 0;
@@ -110,6 +113,9 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
     if (ownsDataPort())
         widgets::acceptTypedPortPaths(m_port);
     onPortsUpdated(m_device->portList());
+    // The sonar lists first: choosing a fresh vehicle's sonar adds its housing from them.
+    refreshLumoraModelList();
+    refreshOtherModelList();
     selectStoredSources();
     connect(m_device.get(), &DeviceGeneric::portsUpdated, this, &DeviceVehicleProps::onPortsUpdated);
     connect(m_device.get(), &DeviceVehicle::processSeabotixVlbvRecord, this,
@@ -121,8 +127,7 @@ DeviceVehicleProps::DeviceVehicleProps(std::shared_ptr<DeviceVehicle> device, QW
             &VehicleDiagnosticsTab::onDisplayDiagnosticsString);
     connect(m_device.get(), &DeviceVehicle::deviceListChanged, this, &DeviceVehicleProps::onDeviceListChanged);
     m_diagnostics->showAlertsOf(m_device->getStatus());
-    refreshLumoraModelList();
-    refreshOtherModelList();
+    showControlsOfVehicleKind();
     onModelListUpdated();
 }
 
@@ -140,6 +145,7 @@ void DeviceVehicleProps::setupUi()
     QWidget* general = tab(m_tabs, "tabGeneral", QStringLiteral("General"));
     auto* generalLayout = new QVBoxLayout(general);
     auto* connection = new QGroupBox(QStringLiteral("Connection"), general);
+    m_connection = connection;
     connection->setObjectName(QStringLiteral("groupBox_Connection"));
     auto* connectionForm = new QFormLayout(connection);
     m_port = new QComboBox(connection);
@@ -174,6 +180,16 @@ void DeviceVehicleProps::setupUi()
     m_altitude->setObjectName(QStringLiteral("lineEdit_Altitude"));
     m_altitude->setReadOnly(true);
     dataForm->addRow(label("label_altitude", QStringLiteral("Altitude"), data), m_altitude);
+    m_cameraAngle = readout("doubleSpinBox_Camera", 180.0, 0, data);
+    dataForm->addRow(label("label_camera", QStringLiteral("Camera Angle"), data), m_cameraAngle);
+    m_internalTemperature = new QLineEdit(QStringLiteral("0°C"), data);
+    m_internalTemperature->setObjectName(QStringLiteral("lineEdit_IntTemp"));
+    m_internalTemperature->setReadOnly(true);
+    dataForm->addRow(label("label_intTemp", QStringLiteral("Internal Temperature"), data), m_internalTemperature);
+    m_externalTemperature = new QLineEdit(QStringLiteral("0°C"), data);
+    m_externalTemperature->setObjectName(QStringLiteral("lineEdit_ExtTemp"));
+    m_externalTemperature->setReadOnly(true);
+    dataForm->addRow(label("label_extTemp", QStringLiteral("External Temperature"), data), m_externalTemperature);
     generalLayout->addWidget(data);
     generalLayout->addStretch();
 
@@ -416,7 +432,10 @@ void DeviceVehicleProps::selectStoredSources()
             m_device->onSetGPSSource(source);
             m_device->onSetModemSource(static_cast<int>(m_device->settings().modemSource));
             break;
-        case SourceKind::Lumora: m_device->onSetLumoraSource(source); break;
+        case SourceKind::Lumora:
+            m_device->onSetLumoraSource(source);
+            addHousingOfChosenSonar();
+            break;
         }
     }
     QComboBox* gps = m_sources[4];
@@ -427,6 +446,25 @@ void DeviceVehicleProps::selectStoredSources()
     }
     const QSignalBlocker quiet(m_altimeterOffset);
     m_altimeterOffset->setValue(m_device->settings().guiConfig.altimeterVerticalOffsetMm / 1000.0);
+}
+
+void DeviceVehicleProps::addHousingOfChosenSonar()
+{
+    // The sonar's make in its name picks the housing; a name with none takes the first listed.
+    const QString sonar = m_sources[static_cast<int>(SourceKind::Lumora)]->currentText();
+    QString keyword;
+    for (const char* word : {"Zephal", "R140", "R130", "R161", "R261", "R210"})
+        if (sonar.contains(QLatin1String(word))) {
+            keyword = QString::fromLatin1(word);
+            break;
+        }
+    for (int i = 0; i < m_lumoraModels->count(); ++i)
+        if (m_lumoraModels->itemText(i).contains(keyword)) {
+            const QSignalBlocker quiet(m_lumoraModels);
+            m_lumoraModels->setCurrentIndex(i);
+            on_pushButton_AddLumora_clicked();
+            return;
+        }
 }
 
 void DeviceVehicleProps::onDeviceLabelChanged()
@@ -531,6 +569,34 @@ void DeviceVehicleProps::onProcessSeabotixVlbvRecord(VQF::VLBVControlsRecord rec
     }
     if (record.presence & VQF::VLBVControlsRecord::DepthPresent)
         m_depth->setText(metres(m_device->depth()));
+    // Only a vLBV reports its camera tilt and temperatures.
+    if (m_device->typeId() != DeviceVehicle::kTypeVlbv)
+        return;
+    if (record.presence & VQF::VLBVControlsRecord::CameraTiltPresent)
+        m_cameraAngle->setValue(record.cameraTilt);
+    if (record.presence & VQF::VLBVControlsRecord::TemperaturesPresent) {
+        m_internalTemperature->setText(celsius(record.internalTemperature));
+        m_externalTemperature->setText(celsius(record.externalTemperature));
+    }
+}
+
+void DeviceVehicleProps::showControlsOfVehicleKind()
+{
+    const auto find = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    if (m_device->typeId() == DeviceVehicle::kTypeVlbv) {
+        // The vLBV's own data port gives its attitude and depth.
+        for (const SourceKind kind : {SourceKind::Heading, SourceKind::PitchRoll, SourceKind::Depth})
+            m_sources[static_cast<int>(kind)]->setEnabled(false);
+        for (const char* name : {"label_ControlSize", "comboBox_ControlSize"})
+            if (QWidget* widget = find(name))
+                widget->hide();
+        return;
+    }
+    // A plain vehicle has no port of its own, except an Outland vehicle.
+    m_connection->setVisible(app::getOutlandMode());
+    for (const char* name : {"label_camera", "doubleSpinBox_Camera", "label_intTemp", "lineEdit_IntTemp",
+                             "label_extTemp", "lineEdit_ExtTemp"})
+        find(name)->hide();
 }
 
 void DeviceVehicleProps::on_pushButton_importModel_clicked()

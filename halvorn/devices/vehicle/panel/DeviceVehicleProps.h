@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -93,6 +94,8 @@ private:
     QStringList deviceNames() const;
     void refreshSources();
     void selectStoredSources();
+    void addHousingOfChosenSonar();
+    void showControlsOfVehicleKind();
 
     std::shared_ptr<DeviceVehicle> m_device;
     QTabWidget* m_tabs = nullptr;
@@ -103,6 +106,10 @@ private:
     QDoubleSpinBox* m_roll = nullptr;
     QLineEdit* m_depth = nullptr;
     QLineEdit* m_altitude = nullptr;
+    QDoubleSpinBox* m_cameraAngle = nullptr;
+    QLineEdit* m_internalTemperature = nullptr;
+    QLineEdit* m_externalTemperature = nullptr;
+    QGroupBox* m_connection = nullptr;
     QComboBox* m_sources[6] = {};   // heading, pitch/roll, depth, altitude, GPS, imaging sonar
     QComboBox* m_modem = nullptr;
     QDoubleSpinBox* m_altimeterOffset = nullptr;

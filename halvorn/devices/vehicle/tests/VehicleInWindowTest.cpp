@@ -215,6 +215,12 @@ TEST_F(VehicleInWindow, AddedFromTheTableAModelImportedAndEditedInItsPanelIsDraw
 
     auto* tabs = panel->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
     ASSERT_NE(tabs, nullptr);
+    // A plain vehicle outside Outland mode has no port and no vLBV readouts.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabGeneral"));
+    EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("lineEdit_Depth"))->isVisible());
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("groupBox_Connection"))->isVisible());
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("lineEdit_IntTemp"))->isVisible());
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
     ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabModel"));
     auto* offsetX = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_XOffs"));

@@ -17,6 +17,7 @@
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
 #include "opengl/format/OpenGLFormat.h"
+#include "opengl/scene/Solids.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace vehicle;
 
@@ -155,6 +157,75 @@ TEST_F(VehicleView, WithoutModelsTheVehicleIsABlackBoxWithGreenEdgesOverTheGrid)
     EXPECT_TRUE(near(image, project(*view, {2.0f, -1.5f, 0.0f}), 2, red)) << "the grid's x axis below the vehicle";
     const QPoint background = project(*view, {0.0f, 3.0f, 4.0f});
     EXPECT_FALSE(near(image, background, 0, green) || near(image, background, 0, black));
+}
+
+TEST_F(VehicleView, TheBoxTakesTheSizeItIsGivenAtTheNextFrame)
+{
+    auto view = open();
+    DeviceVehicleModelRenderer* box = view->renderer()->modelRenderer();
+    ASSERT_NE(box, nullptr);
+    frame(*view);
+    // Length along z, width along x, height along y; each probe is where the
+    // new size puts an edge or the top face and the old size left empty.
+    const struct {
+        const char* what;
+        void (DeviceVehicleModelRenderer::*change)(float);
+        float value;
+        QVector3D edge, face;
+    } cases[] = {
+        {"longer", &DeviceVehicleModelRenderer::onChangeLength, 1.2f, {0.0f, 0.195f, -0.6f}, {0.0f, 0.195f, -0.45f}},
+        {"wider", &DeviceVehicleModelRenderer::onChangeWidth, 0.8f, {0.4f, 0.195f, 0.0f}, {0.3f, 0.195f, 0.1f}},
+        {"taller", &DeviceVehicleModelRenderer::onChangeHeight, 0.6f, {0.0f, 0.3f, -0.6f}, {0.0f, 0.3f, 0.1f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy updates(box, &DeviceVehicleModelRenderer::updated);
+        (box->*c.change)(c.value);
+        EXPECT_EQ(updates.count(), 1) << "the view is asked to repaint";
+        const QImage image = frame(*view);
+        EXPECT_TRUE(near(image, project(*view, c.edge), 2, green));
+        EXPECT_TRUE(near(image, project(*view, c.face), 0, black));
+    }
+    EXPECT_EQ(box->boxDimensions(), QVector3D(1.2f, 0.8f, 0.6f));
+    frame(*view).save(artefacts() + "/vehicle-view-box-resized.png");
+}
+
+TEST_F(VehicleView, TheSonarsReportedGeometryReshapesItsFieldOfViewAndZeroesKeepIt)
+{
+    devset::VehicleGuiConfig config;
+    config.displayLumoraFov = true;
+    vehicle->onConfigureVehicleGui(config);
+    auto view = open();
+    DeviceVehicleRenderer* renderer = view->renderer();
+    frame(*view);
+    ASSERT_NE(renderer->sonarVolume(), nullptr);
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getRadius(), 5.0) << "the default volume";
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getHorizontalAperture(), 120.0);
+    EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getVerticalAperture(), 20.0);
+    // In order: each row starts from the volume the rows above left.
+    const struct {
+        const char* what;
+        double range, start, end, vertical;
+        double radius, horizontal, verticalAfter;
+        bool rebuilt;
+    } reports[] = {
+        {"every field new", 50.0, -65.0, 65.0, 25.0, 50.0, 130.0, 25.0, true},
+        {"zeroes are no report", 0.0, 0.0, 0.0, 0.0, 50.0, 130.0, 25.0, false},
+        {"the same again", 50.0, 65.0, -65.0, 25.0, 50.0, 130.0, 25.0, false},
+        {"the range alone", 30.0, 0.0, 0.0, 0.0, 30.0, 130.0, 25.0, true},
+        {"an uneven sector counts both sides", 0.0, -10.0, 30.0, 0.0, 30.0, 40.0, 25.0, true},
+        {"the vertical aperture alone", 0.0, 0.0, 0.0, 12.5, 30.0, 40.0, 12.5, true},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.what);
+        emit vehicle->setLumoraParams(r.range, r.start, r.end, r.vertical, 7);
+        EXPECT_EQ(renderer->sonarVolumeDirty(), r.rebuilt);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getRadius(), r.radius);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getHorizontalAperture(), r.horizontal);
+        EXPECT_DOUBLE_EQ(renderer->sonarVolume()->getVerticalAperture(), r.verticalAfter);
+        frame(*view);
+        EXPECT_FALSE(renderer->sonarVolumeDirty()) << "rebuilt in the frame that draws it";
+    }
 }
 
 TEST_F(VehicleView, ATranslucentModelIsDrawnThroughTheFragmentListsOrBlended)
@@ -337,6 +408,48 @@ TEST_F(VehicleView, ThePositionReadoutFollowsTheVehicleAndClearsWhenTheMouseLeav
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view->glWidget(), &leave);
     EXPECT_EQ(info.last().at(1).toStringList(), (QStringList{QString(), QString()}));
+}
+
+TEST_F(VehicleView, InUtmModeThePositionReadoutIsTheGridPositionOfTheVehicle)
+{
+    app::ProjectSettings project;
+    project.coordinates.coordType = app::coordUtm;
+    vehicle->onSetGPSSource("G1");
+    auto view = open();
+    QSignalSpy info(view.get(), &views::ViewWidget::propertyChanged);
+    const auto readoutAt = [&](double latitude, double longitude) {
+        VQF::GpsDataRecord fix;
+        fix.latitudeDeg = latitude;
+        fix.longitudeDeg = longitude;
+        fix.flags = VQF::GpsDataRecord::PositionValid;
+        std::memcpy(fix.sourceName, "G1", 2);
+        vehicle->onProcessGPSRecord(fix);
+        emit vehicle->updated();
+        EXPECT_FALSE(info.isEmpty());
+        return info.isEmpty() ? QStringList() : info.last().at(1).toStringList();
+    };
+    // On the equator at a zone's central meridian the grid position is exact.
+    for (const double centralMeridian : {3.0, 129.0, -177.0})
+        EXPECT_EQ(readoutAt(0.0, centralMeridian), (QStringList{"Vehicle @ 500000.00E", "0.00N"})) << centralMeridian;
+    const auto metres = [](const QString& text, const char* prefix, const char* suffix) {
+        EXPECT_TRUE(text.startsWith(QLatin1String(prefix)) && text.endsWith(QLatin1String(suffix))) << text.toStdString();
+        return text.mid(int(std::strlen(prefix))).chopped(int(std::strlen(suffix))).toDouble();
+    };
+    // A zone is symmetric about its central meridian and about the equator,
+    // where the southern grid counts from 10,000 km.
+    const QStringList north = readoutAt(10.0, 10.0);
+    const QStringList west = readoutAt(10.0, 8.0);
+    const QStringList south = readoutAt(-10.0, 10.0);
+    ASSERT_EQ(north.size(), 2);
+    ASSERT_EQ(west.size(), 2);
+    ASSERT_EQ(south.size(), 2);
+    const double eastOfMeridian = metres(north[0], "Vehicle @ ", "E");
+    EXPECT_GT(eastOfMeridian, 500000.0);
+    EXPECT_NEAR(eastOfMeridian + metres(west[0], "Vehicle @ ", "E"), 1000000.0, 0.011);
+    EXPECT_EQ(south[0], north[0]);
+    const double northing = metres(north[1], "", "N");
+    EXPECT_GT(northing, 1000000.0) << "ten degrees are some 1,100 km";
+    EXPECT_NEAR(northing + metres(south[1], "", "N"), 10000000.0, 0.011);
 }
 
 TEST(VehicleMarkers, TheBadgesSpinThirtyDegreesASecondByElapsedTime)
