@@ -23,6 +23,8 @@
 #include "devices/base/tests/SerialSensorBackEnd.h"
 #include "mainwindow/startup/MetaTypes.h"
 
+#include "devices/camera/tests/TestPattern.h"
+
 #include "NmeaSim.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
@@ -350,13 +352,7 @@ protected:
 TEST_F(CameraBearingFromGps, TheSimulatorsFixTurnsTheBarToTheWaypoint)
 {
     // A GStreamer test pattern as the camera, through OpenCV on the capture's thread.
-    views::DeviceCameraWidget view(nullptr, [](cv::VideoCapture& capture, const std::string& name, int) {
-        return name == "Test Pattern" &&
-               capture.open("videotestsrc pattern=ball ! video/x-raw,width=640,height=480,framerate=25/1 ! "
-                            "videoconvert ! video/x-raw,format=BGR ! appsink",
-                            cv::CAP_GSTREAMER) &&
-               capture.isOpened();
-    });
+    views::DeviceCameraWidget view(nullptr, cameratest::testPatternOpener("ball"));
     view.resize(640, 480);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

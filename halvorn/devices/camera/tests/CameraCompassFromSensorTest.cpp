@@ -6,6 +6,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/camera/model/DeviceCamera.h"
 #include "devices/camera/node/DeviceCameraNode.h"
+#include "devices/camera/tests/TestPattern.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
 #include "devices/controller/tests/ShellWiring.h"
 #include "mainwindow/startup/MetaTypes.h"
@@ -13,7 +14,6 @@
 #include "AhrsSim.h"
 
 #include <gtest/gtest.h>
-#include <opencv2/videoio.hpp>
 
 #include <QDir>
 #include <QGraphicsTextItem>
@@ -66,13 +66,7 @@ protected:
 
 TEST_F(CameraCompassFromSensor, TheSensorsHeadingsTurnTheTapeOverTheLivePicture)
 {
-    views::DeviceCameraWidget view(nullptr, [](cv::VideoCapture& capture, const std::string& name, int) {
-        return name == "Test Pattern" &&
-               capture.open("videotestsrc pattern=smpte ! video/x-raw,width=640,height=480,framerate=25/1 ! "
-                            "videoconvert ! video/x-raw,format=BGR ! appsink",
-                            cv::CAP_GSTREAMER) &&
-               capture.isOpened();
-    });
+    views::DeviceCameraWidget view(nullptr, cameratest::testPatternOpener("smpte"));
     view.resize(640, 480);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -53,20 +53,7 @@ namespace {
 
 using devicestest::processUntil;
 
-const app::DeveloperGateConfig kGate{"lab.example", {"p1", "p2", "p3", "p4", "p5", "p6", "p7"}, {"devbox", "bench"}};
-const app::HostIdentity kDeveloperHost{true, "elsewhere.example", true, "devbox-07"};
 const app::CLatLong kFix(57.14, -2.09, 0.0);
-
-QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
-{
-    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
-    if (!action)
-        return nullptr;
-    for (auto* bar : owner->findChildren<QToolBar*>())
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            return button;
-    return nullptr;
-}
 
 // How far the colours about a point lie apart in two images: the sum of the
 // channels' differences of the mean colours.
@@ -96,12 +83,12 @@ protected:
     {
         WindowSession::SetUp();
         // The scene is offered in developer mode.
-        app::parseCommandLine({"Halvorn", "-d"}, kDeveloperHost, kGate);
+        enterDeveloperMode();
     }
     void TearDown() override
     {
         WindowSession::TearDown();
-        app::parseCommandLine({"Halvorn"}, app::HostIdentity{}, kGate);
+        leaveDeveloperMode();
     }
 
     views::DeviceSceneWidget* sceneView() const

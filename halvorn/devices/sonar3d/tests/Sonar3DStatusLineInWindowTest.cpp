@@ -33,19 +33,6 @@ namespace {
 
 using devicestest::processUntil;
 
-const app::DeveloperGateConfig kGate{"lab.example", {"p1", "p2", "p3", "p4", "p5", "p6", "p7"}, {"devbox", "bench"}};
-const app::HostIdentity kDeveloperHost{true, "elsewhere.example", true, "devbox-07"};
-
-QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
-{
-    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
-    if (!action)
-        return nullptr;
-    for (auto* bar : owner->findChildren<QToolBar*>())
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            return button;
-    return nullptr;
-}
 
 class Sonar3DStatusLine : public WindowSession {
 protected:
@@ -53,12 +40,12 @@ protected:
     {
         WindowSession::SetUp();
         // The 3-D sonar is offered in developer mode.
-        app::parseCommandLine({"Halvorn", "-d"}, kDeveloperHost, kGate);
+        enterDeveloperMode();
     }
     void TearDown() override
     {
         WindowSession::TearDown();
-        app::parseCommandLine({"Halvorn"}, app::HostIdentity{}, kGate);
+        leaveDeveloperMode();
     }
 
     sonar3d::Device3DSonarWidget* threeDView() const

@@ -54,17 +54,6 @@ using devicestest::processUntil;
 constexpr int kRecordedPings = 12;
 constexpr int kFrameSize = 200;
 
-QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
-{
-    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
-    if (!action)
-        return nullptr;
-    for (auto* bar : owner->findChildren<QToolBar*>())
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            return button;
-    return nullptr;
-}
-
 // Picks the file in the next file dialog and clicks its Open button.
 void answerNextFileDialog(QWidget* parent, const QString& path)
 {

@@ -71,17 +71,6 @@ constexpr int kPingIntervalMs = 100;
 // However slow the machine, the recording holds at least this many pings.
 constexpr int kMinRecordedPings = 50;
 
-QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
-{
-    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
-    if (!action)
-        return nullptr;
-    for (auto* bar : owner->findChildren<QToolBar*>())
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            return button;
-    return nullptr;
-}
-
 // Picks the file in the next file dialog and clicks its Open button; a dialog still open half a minute later is cancelled, so that a
 // dialog that refuses the path fails the test instead of holding it.
 void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot)

@@ -2,6 +2,9 @@
 
 #include "mainwindow/ProgramWiring.h"
 
+#include "application/cmdline/CommandLine.h"
+#include "application/cmdline/DeveloperGate.h"
+
 #include "mainwindow/startup/MetaTypes.h"
 
 #include "devices/controller/tests/ShellWiring.h"
@@ -23,14 +26,39 @@
 #include <logger/Log.h>
 #include <logger/Logger.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMatrix4x4>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <thread>
 
 namespace endtoend {
+
+namespace {
+
+const app::DeveloperGateConfig kGate{"lab.example", {"p1", "p2", "p3", "p4", "p5", "p6", "p7"}, {"devbox", "bench"}};
+const app::HostIdentity kDeveloperHost{true, "elsewhere.example", true, "devbox-07"};
+
+} // namespace
+
+QToolButton* toolButtonOf(QWidget* owner, const char* actionName)
+{
+    auto* action = owner->findChild<QAction*>(QLatin1String(actionName));
+    if (!action)
+        return nullptr;
+    for (auto* bar : owner->findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+            return button;
+    return nullptr;
+}
+
+void enterDeveloperMode() { app::parseCommandLine({"Halvorn", "-d"}, kDeveloperHost, kGate); }
+
+void leaveDeveloperMode() { app::parseCommandLine({"Halvorn"}, app::HostIdentity{}, kGate); }
 
 using namespace std::chrono_literals;
 

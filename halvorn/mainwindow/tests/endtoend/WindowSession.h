@@ -23,6 +23,8 @@
 #include <vector>
 
 class CTgtImg;
+class QToolButton;
+class QWidget;
 
 namespace gui {
 class DeviceLumora;
@@ -74,6 +76,13 @@ protected:
 private:
     std::uint8_t m_nextPingId = 0;
 };
+
+// The tool button that shows one of `owner`'s actions on its tool bars; null when none does.
+QToolButton* toolButtonOf(QWidget* owner, const char* actionName);
+
+// Developer mode, as the developer gate grants it to a developer's machine, and back to a plain start.
+void enterDeveloperMode();
+void leaveDeveloperMode();
 
 // A frame as the window's sonar model received it.
 struct FrameDigest {
