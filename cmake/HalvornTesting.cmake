@@ -36,7 +36,9 @@ function(halvorn_add_gtest)
   endif()
   # A session bus that fails at once: no test reaches the user's own (and its
   # keyring); SECRETS tests get a bus of their own from their runner.
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # A listing that times out leaves its program's tests unrun, so the limit is
+  # generous for a loaded machine.
+  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
                        PROPERTIES TIMEOUT ${T_TIMEOUT}
                                   ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-session-bus"
                                   LABELS "${T_LABELS}")
