@@ -184,7 +184,9 @@ TEST_F(CompassInWindow, AddedFromTheTableItsViewShowsTheSensorsHeading)
     // The port typed into the panel's port box opens the compass in the back end.
     QComboBox* port = panel->findChild<QComboBox*>(QStringLiteral("comboBox_ConnPort"));
     ASSERT_NE(port, nullptr);
-    ASSERT_TRUE(apptest::typeInto(port, QStringLiteral("COM")));
+    // The box takes typed paths only; a listed port is stepped to with the arrow keys.
+    for (int step = 0; step < port->count() && port->currentText() != "COM" + QString::number(kLinePort); ++step)
+        ASSERT_TRUE(apptest::pressKey(port, Qt::Key_Down));
     ASSERT_EQ(port->currentText(), "COM" + QString::number(kLinePort));
     EXPECT_EQ(model->settings().port, "COM" + std::to_string(kLinePort));
     ASSERT_TRUE(processUntil([&] {

@@ -85,23 +85,26 @@ std::vector<char> dataBytes(std::uint8_t kind, const void* record, std::uint16_t
 
 } // namespace
 
-TEST(GenericDevice, SelectPortOpensOnlyListedPortsAndClosesOnNone)
+TEST(GenericDevice, SelectPortOpensListedPortsAndTypedPathsAndClosesOnNone)
 {
     TestSensor sensor(typeOf(33));
     QSignalSpy opens(&sensor, &DeviceGeneric::openDevice);
     QSignalSpy closes(&sensor, &DeviceGeneric::closeDevice);
-    sensor.setPorts({"/dev/ttyS0", "/dev/ttyS1"});
-    sensor.selectPort("/dev/ttyS1", 9600);
-    sensor.selectPort("/dev/ttyS7", 9600);
+    sensor.setPorts({"COM1", "COM2"});
+    sensor.selectPort("COM2", 9600);
+    sensor.selectPort("COM7", 9600);         // neither listed nor a path
+    sensor.selectPort("/dev/pts/7", 19200);  // a path the user typed
     sensor.selectPort("N/A", 4800);
     sensor.selectPort("", 4800);
     sensor.selectPort("<None>", 4800);
-    ASSERT_EQ(opens.size(), 2);
-    EXPECT_EQ(opens[1][1].toInt(), 4800);
+    ASSERT_EQ(opens.size(), 3);
+    EXPECT_EQ(opens[0][1].toInt(), 9600);
+    EXPECT_EQ(opens[1][1].toInt(), 19200);
+    EXPECT_EQ(opens[2][1].toInt(), 4800);
     EXPECT_EQ(closes.size(), 1);
     sensor.getStatus().onSetEnabled(false);
-    sensor.selectPort("/dev/ttyS1", 9600);
-    EXPECT_EQ(opens.size(), 2);
+    sensor.selectPort("COM2", 9600);
+    EXPECT_EQ(opens.size(), 3);
 }
 
 TEST(GenericDevice, AltimeterMk2CountsOnlyAliveLinesWithoutGetAsSignsOfLife)

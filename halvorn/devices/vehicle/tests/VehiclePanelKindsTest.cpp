@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "application/testsupport/ComboClicks.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -107,7 +109,7 @@ protected:
 
     static void pick(QComboBox* combo, int index)
     {
-        QTest::mouseClick(combo, Qt::LeftButton);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, apptest::listOpeningPoint(combo));
         QAbstractItemView* view = combo->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
         view->scrollTo(combo->model()->index(index, 0));

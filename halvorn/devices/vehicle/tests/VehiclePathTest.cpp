@@ -1,6 +1,7 @@
 // A vehicle over the GUI client and the real back end. A GPS receiver and a
-// compass are played on pseudo-terminals by the test; the user picks them in
-// the vehicle panel's Configuration tab with the mouse, and the vehicle's
+// compass are played on pseudo-terminals by the test; the user picks the GPS
+// in the vehicle panel's Configuration tab with the mouse (a vLBV's heading
+// source is not the panel's to pick; it is set as a project sets it), and the vehicle's
 // position and heading follow the lines they send. The vehicle's own open
 // request goes through the back end, which opens the vehicle's pseudo-
 // terminal at the baud rate the user picked: read back at the terminal.
@@ -37,6 +38,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include "application/testsupport/ComboClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +200,7 @@ protected:
     {
         const int index = combo->findText(text);
         ASSERT_GE(index, 0) << text.toStdString();
-        QTest::mouseClick(combo, Qt::LeftButton);
+        QTest::mouseClick(combo, Qt::LeftButton, {}, apptest::listOpeningPoint(combo));
         QAbstractItemView* view = combo->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
         view->scrollTo(combo->model()->index(index, 0));
@@ -249,7 +252,11 @@ TEST_F(VehiclePath, TheUserPicksAGpsAndACompassAndTheVehicleFollowsTheirLines)
     pick(panel.findChild<QComboBox*>(QStringLiteral("comboBox_ConnBaudRate")), QStringLiteral("19200"));
     showTab(tabs, 1);
     pick(panel.findChild<QComboBox*>(QStringLiteral("comboBox_GPSSel")), QStringLiteral("GPS - Ship"));
-    pick(panel.findChild<QComboBox*>(QStringLiteral("comboBox_HeadingSel")), QStringLiteral("Compass - Bow"));
+    // A vLBV's panel offers no heading source of its own; the heading source comes with the project.
+    auto* heading = panel.findChild<QComboBox*>(QStringLiteral("comboBox_HeadingSel"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_FALSE(heading->isEnabled());
+    vehicle->onSetHeadingSource("Bow");
     EXPECT_EQ(vehicle->settings().gpsSource, "Ship");
     EXPECT_EQ(vehicle->settings().headingSource, "Bow");
     EXPECT_EQ(vehicle->settings().baudRate, 19200);

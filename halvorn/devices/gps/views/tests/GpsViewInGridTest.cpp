@@ -194,7 +194,9 @@ TEST_F(GpsViewInGrid, TheSimulatorsFixFillsTheViewAndGreysOutThreeSecondsAfterIt
     EXPECT_EQ(gps->settings().port, "<None>");
     QComboBox* port = panel->form().comboBox_ConnPort;
     EXPECT_TRUE(apptest::focusForKeys(port));
-    EXPECT_TRUE(apptest::typeInto(port, QStringLiteral("COM")));
+    // The box takes typed paths only; a listed port is stepped to with the arrow keys.
+    for (int step = 0; step < port->count() && port->currentText() != QStringLiteral("COM7"); ++step)
+        ASSERT_TRUE(apptest::pressKey(port, Qt::Key_Down));
     ASSERT_EQ(port->currentText(), "COM7");
     EXPECT_EQ(gps->settings().port, "COM7");
     ASSERT_TRUE(processUntil([&] {
