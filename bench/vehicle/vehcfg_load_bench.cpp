@@ -6,6 +6,7 @@
 // (goal: at most 2).
 
 #include "support/Spread.h"
+#include "SeabedGridModel.h"
 
 #include "devicesettings/ModelConfigFormat.h"
 #include "devicesettings/VellmoraModel.h"
@@ -20,31 +21,11 @@
 
 namespace {
 
-constexpr std::uint32_t kSide = 708;
 constexpr int kRounds = 11;
 constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kRecordFixedBytes = 124;
 
 volatile double g_sink = 0;
-
-devset::VellmoraModelPtr gridModel()
-{
-    auto model = std::make_shared<devset::VellmoraModel>();
-    model->name = "seabed frame";
-    model->vertices.reserve(std::size_t(kSide) * kSide * devset::VellmoraModel::kElementsPerVertex);
-    for (std::uint32_t y = 0; y < kSide; ++y)
-        for (std::uint32_t x = 0; x < kSide; ++x)
-            for (float f : {float(x) * 0.01f, float((x * y) % 7) * 0.001f, float(y) * 0.01f, 0.0f, 1.0f, 0.0f,
-                            0.5f, 0.5f, 0.5f})
-                model->vertices.push_back(f);
-    for (std::uint32_t y = 0; y + 1 < kSide; ++y)
-        for (std::uint32_t x = 0; x + 1 < kSide; ++x) {
-            const std::uint32_t a = y * kSide + x;
-            for (std::uint32_t i : {a, a + 1, a + kSide, a + 1, a + kSide + 1, a + kSide})
-                model->indices.push_back(i);
-        }
-    return model;
-}
 
 } // namespace
 
@@ -56,7 +37,7 @@ int main()
         return 1;
     close(fd);
     const std::string path = pattern;
-    const devset::VellmoraModelPtr model = gridModel();
+    const devset::VellmoraModelPtr model = vehiclebench::seabedGridModel();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (!devset::writeModelConfig(out, {model}) || !out.flush())

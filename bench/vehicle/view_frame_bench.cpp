@@ -27,6 +27,7 @@
 #include "opengl/widget/RefreshTick.h"
 
 #include "support/Spread.h"
+#include "SeabedGridModel.h"
 
 #include <QApplication>
 
@@ -54,28 +55,14 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr std::uint32_t kSide = 708;
 constexpr int kMarkers = 100;
 using Clock = std::chrono::steady_clock;
 
 devset::VellmoraModelPtr gridModel()
 {
-    auto model = std::make_shared<devset::VellmoraModel>();
-    model->name = "seabed frame";
+    auto model = vehiclebench::seabedGridModel();
     model->colour = QColor(180, 160, 120);
     model->offset = QVector3D(-3.5f, -0.5f, -3.5f);
-    model->vertices.reserve(std::size_t(kSide) * kSide * devset::VellmoraModel::kElementsPerVertex);
-    for (std::uint32_t y = 0; y < kSide; ++y)
-        for (std::uint32_t x = 0; x < kSide; ++x)
-            for (float f : {float(x) * 0.01f, float((x * y) % 7) * 0.001f, float(y) * 0.01f, 0.0f, 1.0f, 0.0f,
-                            0.5f, 0.5f, 0.5f})
-                model->vertices.push_back(f);
-    for (std::uint32_t y = 0; y + 1 < kSide; ++y)
-        for (std::uint32_t x = 0; x + 1 < kSide; ++x) {
-            const std::uint32_t a = y * kSide + x;
-            for (std::uint32_t i : {a, a + 1, a + kSide, a + 1, a + kSide + 1, a + kSide})
-                model->indices.push_back(i);
-        }
     return model;
 }
 

@@ -6,6 +6,7 @@
 #include "ECDLogDataTypes/TgtImg.h"
 #include "logger/Log.h"
 #include "logger/Logger.h"
+#include "support/ScopedEnv.h"
 #include "support/SmallFilesystem.h"
 
 #include <boost/make_shared.hpp>
@@ -15,33 +16,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "ecd-full-disk-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
 
 CTgtImg brightFrame(uint32_t ranges, uint32_t beams)
 {
@@ -74,8 +54,8 @@ size_t linesWith(const std::string& text, const std::string& part)
 
 TEST(EcdWriterOnAFullDisk, ARunOfRefusedFramesIsLoggedOnceAndTheResumeOnce)
 {
-    ScratchFolder scratch;
-    const fs::path small = scratch.path() / "small";
+    testsupport::TempDir scratch;
+    const fs::path small = fs::path(scratch.path()) / "small";
     testsupport::SmallFilesystem filesystem(small.string(), "2m");
     auto log = boost::make_shared<std::ostringstream>();
     logger::addDebuggerSink(logger::channelName(logger::Channel::System), logger::severity_level::debug, log);
