@@ -43,3 +43,41 @@ function(halvorn_add_gtest)
                                   ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-session-bus"
                                   LABELS "${T_LABELS}")
 endfunction()
+
+# halvorn_test_paths(<target> [PUBLIC] NAME path [NAME path ...])
+# Defines each NAME as a string literal of its path (a program, a library, a
+# reader script, a folder of reference files), relative to the folder the
+# target's tests run in: its own build folder, where halvorn_add_gtest and
+# halvorn_add_app_test run them. An absolute path would put the clone's place
+# on every compile line of the program, and a clone at another path would miss
+# the compiler cache for all of them. No test changes its working folder, so
+# the relative path holds for the whole run; run by hand, a program is run
+# from its build folder. PUBLIC, on a test library: each program that links it
+# gets the path relative to its own folder.
+function(halvorn_test_paths target)
+  set(scope PRIVATE)
+  set(args ${ARGN})
+  if(args)
+    list(GET args 0 first)
+    if(first STREQUAL "PUBLIC")
+      set(scope PUBLIC)
+      list(REMOVE_AT args 0)
+    endif()
+  endif()
+  list(LENGTH args count)
+  math(EXPR odd "${count} % 2")
+  if(odd)
+    message(FATAL_ERROR "halvorn_test_paths(${target}): NAME path pairs expected, got: ${args}")
+  endif()
+  set(definitions "")
+  while(args)
+    list(POP_FRONT args name path)
+    if(CMAKE_VERSION VERSION_LESS 3.24)
+      # No relative-path expression before CMake 3.24: correct, but tied to the clone's place.
+      list(APPEND definitions "${name}=\"${path}\"")
+    else()
+      list(APPEND definitions "${name}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_PROPERTY:BINARY_DIR>>\"")
+    endif()
+  endwhile()
+  target_compile_definitions(${target} ${scope} ${definitions})
+endfunction()

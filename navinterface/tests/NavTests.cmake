@@ -2,7 +2,7 @@
 # navrawsim_core (tools/navrawsim) is defined after this folder; CMake
 # resolves the name when it generates.
 halvorn_add_gtest(NAME zephalnav_end_to_end_tests SOURCES EndToEndTest.cpp LIBS navrawsim_core ${CMAKE_DL_LIBS})
-target_compile_definitions(zephalnav_end_to_end_tests PRIVATE ZEPHALNAV_LIBRARY_PATH="$<TARGET_FILE:ZephalNavInterface>")
+halvorn_test_paths(zephalnav_end_to_end_tests ZEPHALNAV_LIBRARY_PATH "$<TARGET_FILE:ZephalNavInterface>")
 add_dependencies(zephalnav_end_to_end_tests ZephalNavInterface)
 
 # The outer face: exactly the 26 names, and a C host that calls each.
