@@ -76,7 +76,9 @@ function(halvorn_test_paths target)
       # No relative-path expression before CMake 3.24: correct, but tied to the clone's place.
       list(APPEND definitions "${name}=\"${path}\"")
     else()
-      list(APPEND definitions "${name}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_PROPERTY:BINARY_DIR>>\"")
+      # "./" first: a bare name in the same folder would be looked up on the
+      # search path by exec and dlopen.
+      list(APPEND definitions "${name}=\"./$<PATH:RELATIVE_PATH,${path},$<TARGET_PROPERTY:BINARY_DIR>>\"")
     endif()
   endwhile()
   target_compile_definitions(${target} ${scope} ${definitions})
