@@ -7,7 +7,6 @@
 #include <ctime>
 #include <locale>
 #include <sstream>
-#include <stdexcept>
 
 namespace {
 
@@ -42,13 +41,11 @@ int64_t wholeMilliseconds(double seconds)
 
 CTime80::CTime80()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    if (!gmtime_r(&now, &utc))
-        throw std::runtime_error("could not convert calendar time to UTC time");
-    pt::ptime t = pt::ptime_from_tm(utc);
-    int64_t micro = (t - epoch()).total_microseconds();
-    m_seconds = double(micro / 1000) / 1000.0;
+    // The whole second of the clock currentSeconds() reads: time() reads a
+    // coarser clock that, for a few milliseconds after a second begins, can
+    // still give the one before it.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    m_seconds = double(std::chrono::duration_cast<std::chrono::seconds>(now).count());
 }
 
 double CTime80::currentSeconds()
