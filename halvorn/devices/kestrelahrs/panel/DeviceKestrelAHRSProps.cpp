@@ -15,6 +15,7 @@
 #include "widgets/ColourButton.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
+#include "widgets/TypedPortPath.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
 #include <QCheckBox>
@@ -194,6 +195,7 @@ void DeviceKestrelAHRSProps::setupUi()
     auto* connectionForm = new QFormLayout(groupBox_Connection);
     auto* portRow = new QHBoxLayout();
     comboBox_Port = named(new QComboBox(groupBox_Connection), "comboBox_Port");
+    widgets::acceptTypedPortPaths(comboBox_Port);
     toolButton_FindDevice = named(new QToolButton(groupBox_Connection), "toolButton_FindDevice");
     toolButton_FindDevice->setText(tr("Find Device"));
     toolButton_FindDevice->setIcon(QIcon(QStringLiteral(":/icons/scan.png")));
@@ -698,7 +700,7 @@ void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
     QStringList flagged = controller ? controller->secondPorts() : QStringList();
     const QString own = QString::fromStdString(m_device->port());
     flagged.removeAll(own);
-    app::fillComboBoxNoSignals(comboBox_Port, ports, flagged, own);
+    app::fillComboBoxNoSignals(comboBox_Port, widgets::portsWithTypedPath(ports, own), flagged, own);
 }
 
 void DeviceKestrelAHRSProps::onPortsUpdated(QStringList ports) { updatePortList(ports); }
