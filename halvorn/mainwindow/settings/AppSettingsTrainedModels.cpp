@@ -29,7 +29,8 @@ QGroupBox* AppSettingsWidget::buildTrainedModelsGroup(QWidget* tab)
     auto* form = new QFormLayout(group);
     m_modelArchivePassword = named(new QLineEdit(group), "lineEdit_modelArchivePassword");
     m_modelArchivePassword->setEchoMode(QLineEdit::Password);
-    form->addRow(named(new QLabel(tr("Archive Password"), group), "label_modelArchivePassword"), m_modelArchivePassword);
+    form->addRow(named(new QLabel(tr("Archive Password"), group), "label_modelArchivePassword"),
+                 m_modelArchivePassword);
     m_modelArchivePasswordNote = named(new QLabel(group), "label_modelArchivePasswordNote");
     m_modelArchivePasswordNote->setWordWrap(true);
     form->addRow(m_modelArchivePasswordNote);

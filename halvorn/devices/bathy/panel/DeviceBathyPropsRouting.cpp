@@ -124,7 +124,8 @@ void DeviceBathyProps::showOutputRouting()
         const RuzI4Viz::RemV4OutputConfig entry = m_outputs.entries[static_cast<std::size_t>(row)];
         cell(table, row, 4)->setCurrentIndex(entry.enabled ? 1 : 0);
         // Chosen by its entry: the cell takes typed text, so setting its text would not choose.
-        const int port = cell(table, row, 0)->findText(QString::fromStdString(entry.port), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int port = cell(table, row, 0)->findText(QString::fromStdString(entry.port),
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (port >= 0)
             cell(table, row, 0)->setCurrentIndex(port);
         cell(table, row, 1)->setCurrentText(QString::number(entry.baudRate));

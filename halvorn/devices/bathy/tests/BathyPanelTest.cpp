@@ -488,7 +488,8 @@ TEST_F(BathyPanel, ADataOutputTypedAsAPathGetsItsLinesAtThatTerminal)
         QCoreApplication::processEvents();
         const std::vector<std::uint8_t> bytes = outputLine.readFromSlave(64, std::chrono::milliseconds(50));
         received.append(bytes.begin(), bytes.end());
-        return received.find("\r\nUKA,") != std::string::npos && received.find("\r\n", received.find("\r\nUKA,") + 2) != std::string::npos;
+        const std::size_t line = received.find("\r\nUKA,");
+        return line != std::string::npos && received.find("\r\n", line + 2) != std::string::npos;
     });
     ASSERT_TRUE(got) << received;
     const std::size_t at = received.find("\r\nUKA,") + 2;

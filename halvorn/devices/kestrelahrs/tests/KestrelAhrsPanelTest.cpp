@@ -284,7 +284,8 @@ TEST_F(KestrelAhrsPanelPath, APathTypedIntoThePortBoxMovesTheUnitToThatTerminal)
     ASSERT_TRUE(processUntil([&] {
         const auto commands = other.commands();
         return std::any_of(commands.begin(), commands.end(), [](const kestrelsim::Command& c) {
-            return c.type == 4 && c.node == 45 && c.payload.size() == 61u && (c.payload[58] | (c.payload[59] << 8)) == 300;
+            return c.type == 4 && c.node == 45 && c.payload.size() == 61u &&
+                   (c.payload[58] | (c.payload[59] << 8)) == 300;
         });
     }));
     // The typed path's unit answers with its block, which the model adopts.

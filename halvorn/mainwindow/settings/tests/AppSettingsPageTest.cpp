@@ -770,8 +770,9 @@ TEST_F(SettingsPage, WithoutASecretStoreTheModelPasswordIsKeptInMemoryAndTheNote
     auto* note = control<QLabel>("label_modelArchivePasswordNote");
     ASSERT_TRUE(field && note);
     EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-    const QString inMemory = QStringLiteral("No secret store is running: the password is kept in memory only, until the "
-                                            "program ends, and asked for again at the next start.");
+    const QString inMemory = QStringLiteral(
+        "No secret store is running: the password is kept in memory only, until the program ends, "
+        "and asked for again at the next start.");
     EXPECT_EQ(note->text(), inMemory);
     EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
 
