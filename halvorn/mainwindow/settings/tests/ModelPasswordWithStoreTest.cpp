@@ -2,7 +2,8 @@
 // "Lumora" tab, with a secret service of the test's own (a
 // gnome-keyring-daemon in a private D-Bus session): the password reaches the
 // service, read back by secret-tool; the settings file keeps only a
-// reference; the next run's read finds it in the store; it is never shown.
+// reference; in the next run the store gives it to the model extractor,
+// which opens an archive protected with it by the zip tool; it is never shown.
 #include "mainwindow/settings/AppSettingsWidget.h"
 
 #include "SecretTestTools.h"
@@ -13,12 +14,16 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/testsupport/TypeInto.h"
 #include "mainwindow/startup/MetaTypes.h"
+#include "tracking/model/ModelExtractor.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,9 +105,32 @@ TEST_F(ModelPasswordWithStore, ATypedPasswordGoesToTheSecretStoreAndTheFileKeeps
     EXPECT_FALSE(file.contains(password)) << file.toStdString();
     EXPECT_EQ(QSettings().value(kKey).toString(), appsecrets::secretReference(kKey));
 
-    // The next run: nothing in memory, no one to ask; the store gives it.
+    // The next run: nothing in memory, no one to ask; the store gives it, and
+    // it opens the protected members of a model archive.
     appsecrets::forgetSessionSecrets();
-    EXPECT_EQ(appsecrets::readSecretSetting(kKey, QStringLiteral("model archives")), password);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    using Member = std::pair<const char*, const char*>;
+    for (const auto& [name, text] : {Member{"yolo.cfg", "[net]\n"}, Member{"yolo.weights", "W"}}) {
+        QFile member(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(member.open(QIODevice::WriteOnly));
+        member.write(text);
+    }
+    const QString zip = QStringLiteral("cd '%1' && zip -q -P '%2' model.zip yolo.cfg && zip -q model.zip yolo.weights")
+                            .arg(folder.path(), password);
+    ASSERT_EQ(std::system(zip.toLocal8Bit().constData()), 0);
+    tracking::ModelExtractor wrong("not the password");
+    const std::string archive = folder.filePath(QStringLiteral("model.zip")).toStdString();
+    EXPECT_FALSE(wrong.extract(archive)) << "the archive is protected";
+    wrong.cleanup();
+    tracking::ModelExtractor extractor(tracking::modelArchivePassword());
+    ASSERT_TRUE(extractor.extract(archive));
+    std::string cfg, weights, names;
+    ASSERT_TRUE(extractor.getModelFiles(cfg, weights, names));
+    QFile opened(QString::fromStdString(cfg));
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), "[net]\n");
+    extractor.cleanup();
 
     // Opened again, the page shows that one is set; a new one replaces it in the store.
     page.reset();
