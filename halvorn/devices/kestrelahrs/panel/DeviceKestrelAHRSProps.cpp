@@ -718,7 +718,9 @@ void DeviceKestrelAHRSProps::on_comboBox_BaudRate_currentIndexChanged(const QStr
 void DeviceKestrelAHRSProps::on_toolButton_FindDevice_clicked()
 {
     comboBox_BaudRate->setCurrentIndex(4);
-    emit findDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+    // The chosen port: text still being typed into the box is no choice.
+    emit findDevice(comboBox_Port->itemText(comboBox_Port->currentIndex()).toStdString(),
+                    comboBox_BaudRate->currentText().toInt());
 }
 
 void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
@@ -732,7 +734,8 @@ void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
         return;
     comboBox_BaudRate->setCurrentIndex(4);
     toolButton_RebootDevice->show();
-    emit passthroughDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+    emit passthroughDevice(comboBox_Port->itemText(comboBox_Port->currentIndex()).toStdString(),
+                           comboBox_BaudRate->currentText().toInt());
 }
 
 void DeviceKestrelAHRSProps::on_toolButton_RebootDevice_clicked()
