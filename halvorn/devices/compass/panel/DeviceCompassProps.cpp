@@ -13,6 +13,7 @@
 #include "devices/compass/records/AhrsInfoLine.h"
 #include "devices/compass/render/Compass3DRenderer.h"
 #include "devices/controller/DeviceController.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
 
@@ -153,6 +154,9 @@ void DeviceCompassProps::initialiseControls()
     m_form.pushButton_BiasTip->setEnabled(!fromRaw);
     refreshAHRSState();
     m_form.groupBox_AHRSInertialData->hide();
+    m_magneticGraph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_model, this);
+    m_form.openGLWidget_Graph->addRenderer(m_magneticGraph);
+    m_form.openGLWidget_Graph->installEventFilter(this);
     m_form.pushButton_ResetMFMResults->hide();
 }
 

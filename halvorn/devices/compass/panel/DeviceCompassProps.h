@@ -22,6 +22,7 @@
 
 namespace opengl {
 class Compass3DRenderer;
+class DeviceZephalNavDiagnosticsGraphRenderer;
 }
 
 namespace gui {
@@ -55,6 +56,7 @@ public:
     // True while the panel's one timer runs one of its flows.
     bool timerActive() const;
     opengl::Compass3DRenderer* calibrationRenderer() const { return m_renderer; }
+    opengl::DeviceZephalNavDiagnosticsGraphRenderer* magneticGraph() const { return m_magneticGraph; }
 
 public slots:
     void onProcessCompassRec(VQF::CompassDataRecord record);
@@ -131,6 +133,7 @@ private:
     DeviceCompassPropsForm m_form;
     std::shared_ptr<DeviceCompass> m_model;
     opengl::Compass3DRenderer* m_renderer = nullptr;
+    opengl::DeviceZephalNavDiagnosticsGraphRenderer* m_magneticGraph = nullptr;
     std::unique_ptr<AliveTimer> m_timer;
     void (DeviceCompassProps::*m_timerSlot)() = nullptr;
     int m_timerInterval = 0;
