@@ -28,6 +28,8 @@ class DeviceZephalNavDiagnosticsGraphRenderer;
 namespace gui {
 
 class AliveTimer;
+class AuxPortHost;
+class DeviceBase;
 class DeviceCompass;
 
 class DeviceCompassProps : public QWidget {
@@ -44,6 +46,8 @@ public:
     static constexpr int kBiasTicks = 10;
     // Between closing the port for the calibration and looking for the sensor on it again.
     static constexpr int kRescanWaitMs = 1200;
+    // What an imaging sonar is given to stop or resume pinging before the calibration goes on.
+    static constexpr int kParentSettleMs = 600;
     // After the imaging sonar's pinging is suspended or resumed.
     static constexpr int kSuspendWaitMs = 600;
 
@@ -118,6 +122,18 @@ private:
     void refreshAHRSState();
     void insertAhrsPage();
     void showParentDeviceInfo();
+    // The sonar an auxiliary compass hangs on, with the port's index; no host
+    // for another compass, a parent that is gone or an unknown port.
+    struct ParentHost {
+        std::shared_ptr<DeviceBase> device;
+        AuxPortHost* host = nullptr;
+        unsigned port = 0;
+    };
+    ParentHost parentHost() const;
+    // Suspends or resumes the parent imaging sonar's pinging; true when there is one.
+    bool suspendParentImagingSonar(bool suspend);
+    // Steps 3 and 4 of Start / Abort, after the parent sonar settled.
+    void continueStartOrAbort(bool starting);
     void leaveCalibrationMode();
     bool isAuxiliary() const;
     // Copies the model's configuration, lets `change` edit it and hands the whole copy back.
@@ -139,6 +155,10 @@ private:
     int m_timerInterval = 0;
     bool m_timerRepeats = false;
     std::unique_ptr<AliveTimer> m_rescanTimer;
+    // The parent imaging sonar's settling after its pinging stopped or resumed.
+    std::unique_ptr<AliveTimer> m_parentSettleTimer;
+    bool m_parentSettleStarting = false;
+    QMetaObject::Connection m_parentRemoved;
     MessageBoxRunner m_messageBox;
     bool m_waitCursor = false;
 
