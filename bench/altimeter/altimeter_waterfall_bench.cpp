@@ -1,6 +1,7 @@
 // The second-generation altimeter's waterfall, in one run:
 //  - intake: 1024-sample records through the model into the renderer, and
-//    building and uploading one such column, each beside memcpy of the same
+//    building and uploading one such column (at every sample, and cut to the
+//    plot's pixel rows as the renderer does), each beside memcpy of the same
 //    sample bytes;
 //  - intake with drawing: records at 10, 50 and 100 Hz, painted at the next
 //    16.7 ms frame whenever the renderer asks for a repaint (it asks at most
@@ -155,26 +156,36 @@ int main(int argc, char** argv)
     }
 
     {
-        // Mesh build and upload alone: one new column into the GPU buffer.
+        // Mesh build and upload alone: one new column into the GPU buffer, at
+        // every sample and cut to the rows of the bench's plot.
         Rig rig(context);
-        gui::altimeter::AltimeterPlotIntake data(true, [&rig] { return rig.now; });
-        AltimetersObjects::WaterfallMk2 mesh;
-        mesh.createBuffers(rig.gl);
-        std::vector<double> times;
-        std::uint32_t timeOfDay = 36000000;
-        for (std::uint32_t i = 0; i < 5000; ++i) {
-            data.takeMk2(record(i, timeOfDay += 100));
-            const auto t = Clock::now();
-            mesh.update(rig.gl, data);
-            rig.gl->glFinish();
-            if (i > 10)
-                times.push_back(bench::secondsSince(t) * 1000.0);
-        }
-        mesh.cleanup(rig.gl);
-        const double build = bench::spreadOf(times).median;
+        const QRect plot = rig.renderer->plotRect();
+        const double rowsPerMm = plot.height() / 50000.0;
         const double copy = memcpyMs(kSamples, 20000);
-        std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", build, kSamples,
-                    copy, build / copy);
+        for (const double scale : {0.0, rowsPerMm}) {
+            gui::altimeter::AltimeterPlotIntake data(true, [&rig] { return rig.now; });
+            AltimetersObjects::WaterfallMk2 mesh;
+            mesh.createBuffers(rig.gl);
+            std::vector<double> times;
+            std::uint32_t timeOfDay = 36000000;
+            for (std::uint32_t i = 0; i < 5000; ++i) {
+                data.takeMk2(record(i, timeOfDay += 100));
+                const std::int32_t latest = data.latestSequence();
+                const auto t = Clock::now();
+                mesh.update(rig.gl, data, {scale, latest, latest});
+                rig.gl->glFinish();
+                if (i > 10)
+                    times.push_back(bench::secondsSince(t) * 1000.0);
+            }
+            const std::int32_t latest = data.latestSequence();
+            const auto vertices = mesh.verticesIn(latest, latest);
+            mesh.cleanup(rig.gl);
+            const double build = bench::spreadOf(times).median;
+            std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f   (%s, %lld "
+                        "vertices)\n",
+                        build, kSamples, copy, build / copy, scale > 0 ? "cut to the plot's rows" : "every sample",
+                        static_cast<long long>(vertices));
+        }
     }
 
     for (const int rate : {10, 50, 100}) {
@@ -202,11 +213,14 @@ int main(int argc, char** argv)
             }
             perSecond.push_back(ms);
         }
+        const std::int32_t latest = rig.renderer->data().latestSequence();
+        const auto vertices = rig.renderer->waterfall().verticesIn(latest - rig.renderer->plotRect().width() / rig.renderer->traceWidth(), latest);
         const double work = bench::spreadOf(perSecond).median;
         const double copy = memcpyMs(static_cast<std::size_t>(rate) * kSamples, 2000);
         std::printf("%3d Hz, %4.1f paints/s  %9.2f ms per second of records   memcpy %8.4f ms   ratio %9.1f   "
-                    "share of the second %5.1f%%\n",
-                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0);
+                    "share of the second %5.1f%%   vertices drawn %lld\n",
+                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0,
+                    static_cast<long long>(vertices));
     }
 
     {

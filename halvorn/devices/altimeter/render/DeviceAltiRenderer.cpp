@@ -15,6 +15,7 @@
 #include <QOpenGLFunctions_2_0>
 
 #include <algorithm>
+#include <cmath>
 
 namespace opengl {
 
@@ -457,8 +458,12 @@ void DeviceAltiRenderer::drawLabels(GLContext& gl)
 
 void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projection)
 {
-    // Only the columns recorded since the last paint go to the GPU.
-    m_waterfall.update(gl, m_data);
+    // Only the columns recorded since the last paint go to the GPU, each with
+    // a point per pixel row it covers; a column in view written for another
+    // scale goes again.
+    const std::int32_t latest = m_data.latestSequence();
+    const double spanMm = std::abs(static_cast<double>(m_rangeMm) - static_cast<double>(m_originMm));
+    m_waterfall.update(gl, m_data, {static_cast<double>(plotRect().height()) / spanMm, latest - visibleColumns(), latest});
     if (!m_waterfallProgram || !m_waterfall.hasStorage())
         return;
     gl->glUseProgram(m_waterfallProgram);
@@ -472,7 +477,6 @@ void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projecti
     gl->glActiveTexture(GL_TEXTURE0 + 10);
     gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
     gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
-    const std::int32_t latest = m_data.latestSequence();
     m_waterfall.draw(gl, latest - visibleColumns(), latest);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);

@@ -192,6 +192,74 @@ TEST_F(AltimeterRender, EachPaintWritesOnlyTheNewColumnsAndAFlipWritesNone)
     EXPECT_EQ(renderer.gpuBytesHeld(), 0u);
 }
 
+TEST_F(AltimeterRender, AFullScanIsDrawnAtAPointPerPixelRowWithItsOneSampleEchoKept)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->setViewAltiLine(false);
+    for (int i = 0; i < 31; ++i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i, 1024);
+        for (std::uint32_t b = 0; b < 1024; ++b)
+            r.scan[b] = 10;
+        r.scan[358] = 255;   // one sample of 1024: 7.0 m of 20, clear of the grid line at 10 m
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    const QImage image = paint(renderer);
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-one-sample-echo.png"));
+    const QPoint echoAt = at(renderer, 10, 358.0 / 1023.0 * 20000.0);
+    const QColor background(image.pixel(at(renderer, 10, 16000)));
+    int nearest = 0;
+    // at() rounds the row down: the echo's row is within two of it.
+    for (int dy = -2; dy <= 2; ++dy)
+        nearest = std::max(nearest, distance(QColor(image.pixel(echoAt + QPoint(0, dy))), background));
+    EXPECT_GT(nearest, 40) << "the echo's sample is drawn at its row";
+    const std::int32_t latest = renderer.data().latestSequence();
+    EXPECT_LE(renderer.waterfall().verticesIn(latest, latest), 10) << "an even background keeps only its ends";
+    renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, ColumnsInViewAreWrittenAgainForANewHeightOrRangeAndNotForAFlip)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    for (int i = 0; i < 21; ++i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i, 1024);
+        for (std::uint32_t b = 0; b < 1024; ++b)
+            r.scan[b] = static_cast<std::uint8_t>(b / 4);   // a level a pixel row: nothing to leave out
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    const auto& mesh = renderer.waterfall();
+    const std::int32_t latest = renderer.data().latestSequence();
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 20);
+    // The scan spans the 20 m range: a point per row boundary of the plot.
+    const int rows = renderer.plotRect().height();
+    ASSERT_LT(rows, 1023);
+    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (rows + 1));
+
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight - 100);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 0);
+    EXPECT_EQ(mesh.lastRewritten(), 20);
+    EXPECT_EQ(renderer.plotRect().height(), rows - 100);
+    EXPECT_EQ(mesh.verticesIn(latest - 19, latest), 20 * 2 * (rows - 100 + 1));
+
+    // 20 m of scan in a 40 m range covers half the rows.
+    altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 40.0);
+    ASSERT_EQ(renderer.rangeMm(), 40000);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastRewritten(), 20);
+    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (static_cast<int>(std::ceil((rows - 100) / 2.0)) + 1));
+
+    emit altimeter->flipHorizontalRange(true);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 0);
+    EXPECT_EQ(mesh.lastRewritten(), 0) << "a flip changes only the projection";
+    renderer.cleanup(offscreen.gl());
+}
+
 TEST_F(AltimeterRender, TheFirstGenerationsAreaIsShadedBetweenTheAltitudeAndTheRangeEnd)
 {
     auto mk1 = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kTypeId));
