@@ -260,6 +260,82 @@ TEST_F(AltimeterRender, ColumnsInViewAreWrittenAgainForANewHeightOrRangeAndNotFo
     renderer.cleanup(offscreen.gl());
 }
 
+TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingShows)
+{
+    auto record = [this](int i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i);
+        for (std::uint32_t b = 0; b < kBins; ++b)
+            r.scan[b] = static_cast<std::uint8_t>(b % 60 == (i * 7) % 60 ? 250 : 10 + (b + i) % 30);
+        return r;
+    };
+    opengl::DeviceAltiRenderer kept(altimeter, [this] { return now; });
+    kept.initialiseGL(offscreen.gl());
+    kept.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->setViewAltiLine(false);
+    // More records than the view has columns, so that the kept picture's ring goes round.
+    const int columns = kept.plotRect().width() / kept.traceWidth();
+    int i = 0;
+    while (i < columns * 3 / 2) {
+        for (const int end = i + 13; i < end; ++i)
+            altimeter->onProcessAltimeterRecordMk2(record(i));
+        paint(kept);
+        if (i > 13)
+            EXPECT_EQ(kept.waterfallColumnsDrawn(), 13) << "after record " << i;
+    }
+    const QImage keptImage = paint(kept);
+    EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);
+
+    // A second renderer of the same altimeter takes the same records and draws them at once.
+    auto other = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
+    other->getStatus().onSetEnabled(true);
+    other->onSetProperty(gui::DeviceAltimeter::RangeMetres, 20.0);
+    opengl::DeviceAltiRenderer whole(other, [this] { return now; });
+    whole.initialiseGL(offscreen.gl());
+    whole.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit other->setViewAltiLine(false);
+    for (int j = 0; j < i; ++j)
+        other->onProcessAltimeterRecordMk2(record(j));
+    const QImage wholeImage = paint(whole);
+    EXPECT_EQ(whole.waterfallColumnsDrawn(), columns);
+    ASSERT_EQ(kept.data().latestSequence(), whole.data().latestSequence());
+
+    // The waterfall's pixels of the plot (the grid's lines, which follow the
+    // time labels' own placement, left out), `mirrored` read right to left.
+    const QRect plot = kept.plotRect();
+    const QRgb grid = qRgb(0xa1, 0xa1, 0xa3);
+    auto differing = [&](const QImage& a, const QImage& b, bool mirrored) {
+        int n = 0;
+        for (int y = kHeight - plot.y() - plot.height(); y < kHeight - plot.y(); ++y)
+            for (int x = plot.x(); x < plot.x() + plot.width(); ++x) {
+                const QRgb pa = a.pixel(x, y);
+                const QRgb pb = b.pixel(mirrored ? 2 * plot.x() + plot.width() - 1 - x : x, y);
+                n += pa != pb && (pa & 0xffffff) != (grid & 0xffffff) && (pb & 0xffffff) != (grid & 0xffffff);
+            }
+        return n;
+    };
+    EXPECT_EQ(differing(keptImage, wholeImage, false), 0);
+    // Each column shows its own record's echo: the ring's places are read from the oldest column on.
+    for (const int back : {0, 1, 2, 30, columns / 2}) {
+        const int echoBin = ((i - 1 - back) * 7) % 60;
+        const QPoint echoAt = at(kept, back, echoBin * 20000.0 / (kBins - 1));
+        const QColor quiet(keptImage.pixel(at(kept, back, (echoBin + 30) * 20000.0 / (kBins - 1))));
+        int nearest = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            nearest = std::max(nearest, distance(QColor(keptImage.pixel(echoAt + QPoint(0, dy))), quiet));
+        EXPECT_GT(nearest, 40) << "the echo of the column " << back << " back from the newest";
+    }
+    keptImage.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-kept-picture.png"));
+
+    // Flipped, the kept picture is only mirrored into the plot.
+    emit altimeter->flipHorizontalRange(true);
+    const QImage keptFlipped = paint(kept);
+    EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);
+    EXPECT_EQ(differing(keptFlipped, keptImage, true), 0);
+    EXPECT_GT(differing(keptFlipped, keptImage, false), plot.width() * plot.height() / 4) << "the flip changed the picture";
+    kept.cleanup(offscreen.gl());
+    whole.cleanup(offscreen.gl());
+}
+
 TEST_F(AltimeterRender, TheFirstGenerationsAreaIsShadedBetweenTheAltitudeAndTheRangeEnd)
 {
     auto mk1 = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kTypeId));
