@@ -52,8 +52,12 @@ public:
     std::int32_t rangeMm() const { return m_rangeMm; }
     // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
     std::size_t bytesHeld() const;
-    // The echo waterfall's buffer on the GPU (second generation only).
-    std::size_t gpuBytesHeld() const { return m_waterfall.gpuBytes(); }
+    // The echo waterfall's buffer and its kept picture on the GPU (second generation only).
+    std::size_t gpuBytesHeld() const
+    {
+        return m_waterfall.gpuBytes() +
+               (m_layer.texture() ? std::size_t(m_layer.width()) * std::size_t(m_layer.height()) * 3 : 0);
+    }
     const AltimetersObjects::WaterfallMk2& waterfall() const { return m_waterfall; }
     const AltimetersObjects::WaterfallLayer& waterfallLayer() const { return m_layer; }
     // Columns the last paint drew into the kept waterfall picture: the new

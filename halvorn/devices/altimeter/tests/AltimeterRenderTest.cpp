@@ -284,6 +284,10 @@ TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingSh
     }
     const QImage keptImage = paint(kept);
     EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);
+    // The picture: a place of a trace's width for each column in view, the plot's rows, RGB.
+    EXPECT_EQ(kept.waterfallLayer().width(), columns * kept.traceWidth());
+    EXPECT_EQ(kept.waterfallLayer().height(), kept.plotRect().height());
+    EXPECT_EQ(kept.gpuBytesHeld(), 70963200u + std::size_t(columns * kept.traceWidth()) * kept.plotRect().height() * 3);
 
     // A second renderer of the same altimeter takes the same records and draws them at once.
     auto other = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
