@@ -465,15 +465,7 @@ TEST_F(BathyPanel, ADataOutputTypedAsAPathGetsItsLinesAtThatTerminal)
     ASSERT_TRUE(port && enable);
     ASSERT_TRUE(port->isEditable()) << "the port cell takes a typed path";
     EXPECT_FALSE(child<QComboBox>("comboBoxInputPort1")->isEditable()) << "the barometer input takes listed ports";
-    ASSERT_TRUE(apptest::focusForKeys(port->lineEdit()));
-    QTest::keyClick(port->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    const QString before = port->lineEdit()->text();
-    QTest::keyClicks(port->lineEdit(), "COM99");
-    EXPECT_EQ(port->lineEdit()->text(), before) << "typed text that is no path is refused";
-    QTest::keyClick(port->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(apptest::typeInto(port->lineEdit(), path));
-    QTest::keyClick(port->lineEdit(), Qt::Key_Return);
-    ASSERT_EQ(port->currentText(), path);
+    ASSERT_TRUE(apptest::typePortPath(port, path));
     EXPECT_EQ(bathy->settings().outputs.entries[1].port, outputLine.slavePath());
     ASSERT_EQ(enable->currentText(), "Off");
     QTest::keyClick(enable, Qt::Key_Down);

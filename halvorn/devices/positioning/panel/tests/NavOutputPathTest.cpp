@@ -121,15 +121,7 @@ TEST_F(NavOutputPath, AnOutputRoutedToATypedPathOpensThatTerminalAtTheRowsRate)
 
     QComboBox* port = panel->outputCombo(0, 0);
     ASSERT_TRUE(port->isEditable()) << "the port cell takes a typed path";
-    ASSERT_TRUE(apptest::focusForKeys(port->lineEdit()));
-    QTest::keyClick(port->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    const QString before = port->lineEdit()->text();
-    QTest::keyClicks(port->lineEdit(), "COM99");
-    EXPECT_EQ(port->lineEdit()->text(), before) << "typed text that is no path is refused";
-    QTest::keyClick(port->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(apptest::typeInto(port->lineEdit(), path));
-    QTest::keyClick(port->lineEdit(), Qt::Key_Return);
-    ASSERT_EQ(port->currentText(), path);
+    ASSERT_TRUE(apptest::typePortPath(port, path));
     EXPECT_EQ(model->outputs().entries[0].port, output.slavePath());
     EXPECT_EQ(model->outputs().entries[0].commsMode, 3) << "a serial route";
 
