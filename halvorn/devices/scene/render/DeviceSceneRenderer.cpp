@@ -214,16 +214,6 @@ void DeviceSceneRenderer::drawFrame(GLContext& gl)
     for (const auto* list : {&m_seafloorLayer, &m_objects, &m_waterLayer})
         for (const SubRendererPtr& r : *list)
             r->finish(gl);
-
-    // The frame is opaque. The translucent layers (the fading seafloor, the
-    // sea seen from near by or from below) blend their alpha as well as their
-    // colour, which leaves the frame's alpha below 1 where they lie; read back
-    // or composited as premultiplied, the frame would show them washed out
-    // towards white. Only the alpha channel is cleared, so the colours stay.
-    gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void DeviceSceneRenderer::cleanup(GLContext& gl)

@@ -155,7 +155,12 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
     gl->glUniform1i(gl->glGetUniformLocation(m_program, "u_skybox"), kSkyUnit);
     gl->glEnable(GL_DEPTH_TEST);
     gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The colour as source alpha over what lies behind; the frame's alpha as
+    // one layer over another, so an opaque frame stays opaque. Blending the
+    // alpha like the colour would leave it below 1 under the fading parts,
+    // and a frame read back as premultiplied would show them washed out
+    // towards white.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glDisable(GL_CULL_FACE);
 
     const auto uniform = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
@@ -216,6 +221,7 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl->glUseProgram(0);
 }
 

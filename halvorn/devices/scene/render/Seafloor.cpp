@@ -108,7 +108,12 @@ void Seafloor::draw(GLContext& gl, const app::GeoPosition& camera, const QMatrix
     QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
     m_plane.updateTiles(camera, kRange);
     gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The colour as source alpha over what lies behind; the frame's alpha as
+    // one layer over another, so an opaque frame stays opaque. Blending the
+    // alpha like the colour would leave it below 1 under the fading parts,
+    // and a frame read back as premultiplied would show them washed out
+    // towards white.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, m_normalMap);
     gl->glUseProgram(m_program);
@@ -160,6 +165,7 @@ void Seafloor::draw(GLContext& gl, const app::GeoPosition& camera, const QMatrix
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     gl->glDisable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Seafloor::cleanup(GLContext& gl)
