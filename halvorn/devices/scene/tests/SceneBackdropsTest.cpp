@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Views, SceneCulling,
                                            CullingView{"BelowLevel", -10.0, 200.0f, 0.0f},
                                            CullingView{"BelowLookingUp", -20.0, 90.0f, 40.0f},
                                            CullingView{"NearTheFloorLookingDown", -48.0, 10.0f, -60.0f}),
-                         [](const ::testing::TestParamInfo<CullingView>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CullingView>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(SceneBackdrops, TheSeafloorSeenFromUnderTheSurfaceIsLitSandInTheWaterAndTheFrameStaysOpaque)
 {

@@ -67,8 +67,10 @@ TEST(TileCellRuns, OnlyTheCellsAheadAndNearEnoughAreSentInTheMeshsOrder)
     // The cell straight ahead (x 8, z 10) is sent.
     const std::size_t ahead = std::size_t(10 * 16 + 8) * 6;
     bool found = false;
-    for (int i = 0; i < runs.runCount(); ++i)
-        found = found || (ahead >= firstIndexOf(runs, i) && ahead < firstIndexOf(runs, i) + std::size_t(runs.counts()[std::size_t(i)]));
+    for (int i = 0; i < runs.runCount(); ++i) {
+        const std::size_t first = firstIndexOf(runs, i);
+        found = found || (ahead >= first && ahead < first + std::size_t(runs.counts()[std::size_t(i)]));
+    }
     EXPECT_TRUE(found);
 }
 
@@ -94,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TileCellRunsNothing,
                          ::testing::Values(NothingCase{"WhollyBehind", 8.0f, 20.0f, 0.0f, 1000.0f},
                                            NothingCase{"WhollyBeyondTheDistance", 8.0f, -30.0f, 0.0f, 25.0f},
                                            NothingCase{"LookingAway", 8.0f, -1.0f, 180.0f, 1000.0f}),
-                         [](const ::testing::TestParamInfo<NothingCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NothingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TileCellRuns, AQuadOutsideOnePlaneIsOutAndOneAcrossTheFrustumIsIn)
 {
