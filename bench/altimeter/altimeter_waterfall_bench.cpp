@@ -1,14 +1,16 @@
 // The second-generation altimeter's waterfall, in one run:
 //  - intake: 1024-sample records through the model into the renderer, and
-//    building and uploading one such column, each beside memcpy of the same
+//    building and uploading one such column (at every sample, and cut to the
+//    plot's pixel rows as the renderer does), each beside memcpy of the same
 //    sample bytes;
 //  - intake with drawing: records at 10, 50 and 100 Hz, painted at the next
 //    16.7 ms frame whenever the renderer asks for a repaint (it asks at most
-//    once per 62 ms of record time; a paint builds, uploads and draws its
-//    columns), per second of records, beside memcpy of that second's bytes
+//    once per 62 ms of record time; a paint builds, uploads and draws the new
+//    columns into the kept waterfall picture and draws the plot), per second of records, beside memcpy of that second's bytes
 //    and beside the 1000 ms the second lasts;
-//  - a full history (3840 columns) drawn again after a horizontal flip,
-//    beside the 16.7 ms frame;
+//  - a paint after a horizontal flip of a full history (3840 columns), and
+//    one after a change of range (every column in view built and drawn
+//    again), beside the 16.7 ms frame;
 //  - the bytes one renderer holds, beside the ~205 MB its design budget
 //    names (70,963,200 bytes of vertices and 31,570,000 of indices, in
 //    memory and again on the GPU).
@@ -155,26 +157,53 @@ int main(int argc, char** argv)
     }
 
     {
-        // Mesh build and upload alone: one new column into the GPU buffer.
+        // Mesh build and upload alone: one new column into the GPU buffer, at
+        // every sample and cut to the rows of the bench's plot.
         Rig rig(context);
-        gui::altimeter::AltimeterPlotIntake data(true, [&rig] { return rig.now; });
-        AltimetersObjects::WaterfallMk2 mesh;
-        mesh.createBuffers(rig.gl);
-        std::vector<double> times;
-        std::uint32_t timeOfDay = 36000000;
-        for (std::uint32_t i = 0; i < 5000; ++i) {
-            data.takeMk2(record(i, timeOfDay += 100));
-            const auto t = Clock::now();
-            mesh.update(rig.gl, data);
-            rig.gl->glFinish();
-            if (i > 10)
-                times.push_back(bench::secondsSince(t) * 1000.0);
-        }
-        mesh.cleanup(rig.gl);
-        const double build = bench::spreadOf(times).median;
+        const QRect plot = rig.renderer->plotRect();
+        const double rowsPerMm = plot.height() / 50000.0;
         const double copy = memcpyMs(kSamples, 20000);
-        std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", build, kSamples,
-                    copy, build / copy);
+        for (const double scale : {0.0, rowsPerMm}) {
+            // One column at a time, each finished before the next.
+            gui::altimeter::AltimeterPlotIntake data(true, [&rig] { return rig.now; });
+            AltimetersObjects::WaterfallMk2 mesh;
+            mesh.createBuffers(rig.gl);
+            std::vector<double> times;
+            std::uint32_t timeOfDay = 36000000;
+            // The first turn of the ring touches the buffer's pages for the
+            // first time, once in the buffer's life: measured from the second.
+            for (std::uint32_t i = 0; i < 9000; ++i) {
+                data.takeMk2(record(i, timeOfDay += 100));
+                const std::int32_t latest = data.latestSequence();
+                const auto t = Clock::now();
+                mesh.update(rig.gl, data, {scale, latest, latest});
+                rig.gl->glFinish();
+                if (i >= 4000)
+                    times.push_back(bench::secondsSince(t) * 1000.0);
+            }
+            const std::int32_t latest = data.latestSequence();
+            const auto vertices = mesh.verticesIn(latest, latest);
+            const double build = bench::spreadOf(times).median;
+            const char* what = scale > 0 ? "cut to the plot's rows" : "every sample";
+            std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f   (%s, %lld "
+                        "vertices, finished each)\n",
+                        build, kSamples, copy, build / copy, what, static_cast<long long>(vertices));
+            // A whole history's columns in one update, finished once: the cost a column adds to a stream.
+            std::vector<double> perColumn;
+            for (int k = 0; k < 5; ++k) {
+                for (std::uint32_t i = 0; i < 3840; ++i)
+                    data.takeMk2(record(i, timeOfDay += 100));
+                const std::int32_t newest = data.latestSequence();
+                const auto t = Clock::now();
+                const int written = mesh.update(rig.gl, data, {scale, newest, newest});
+                rig.gl->glFinish();
+                perColumn.push_back(bench::secondsSince(t) * 1000.0 / std::max(1, written));
+            }
+            mesh.cleanup(rig.gl);
+            const double streamed = bench::spreadOf(perColumn).median;
+            std::printf("  the same, 3840 at once %7.4f ms a column                        ratio %7.1f   (%s)\n", streamed,
+                        streamed / copy, what);
+        }
     }
 
     for (const int rate : {10, 50, 100}) {
@@ -202,11 +231,14 @@ int main(int argc, char** argv)
             }
             perSecond.push_back(ms);
         }
+        const std::int32_t latest = rig.renderer->data().latestSequence();
+        const auto vertices = rig.renderer->waterfall().verticesIn(latest - rig.renderer->plotRect().width() / rig.renderer->traceWidth(), latest);
         const double work = bench::spreadOf(perSecond).median;
         const double copy = memcpyMs(static_cast<std::size_t>(rate) * kSamples, 2000);
         std::printf("%3d Hz, %4.1f paints/s  %9.2f ms per second of records   memcpy %8.4f ms   ratio %9.1f   "
-                    "share of the second %5.1f%%\n",
-                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0);
+                    "share of the second %5.1f%%   vertices drawn %lld\n",
+                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0,
+                    static_cast<long long>(vertices));
     }
 
     {
@@ -221,8 +253,18 @@ int main(int argc, char** argv)
             times.push_back(rig.paintMs(fbo));
         }
         const auto flip = bench::spreadOf(times);
-        std::printf("redraw after a flip    %9.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f\n", flip.median, flip.minimum,
+        std::printf("paint after a flip     %9.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f\n", flip.median, flip.minimum,
                     kFrameMs, flip.median / kFrameMs);
+        // A new range changes every column's scale: all in view built, uploaded and drawn again.
+        times.clear();
+        for (int k = 0; k < 30; ++k) {
+            rig.altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, k % 2 == 0 ? 49.0 : 50.0);
+            times.push_back(rig.paintMs(fbo));
+        }
+        const auto rebuild = bench::spreadOf(times);
+        std::printf("rebuild after a range  %9.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f   (%d columns drawn)\n",
+                    rebuild.median, rebuild.minimum, kFrameMs, rebuild.median / kFrameMs,
+                    rig.renderer->waterfallColumnsDrawn());
         const double cpu = static_cast<double>(rig.renderer->bytesHeld());
         const double gpu = static_cast<double>(rig.renderer->gpuBytesHeld());
         const double budget = 2.0 * (70963200.0 + 31570000.0);

@@ -9,7 +9,10 @@
 // frame is timed on its own (finished with glFinish before and after).
 // The quad uses the same program, palette and texture size but uploads
 // nothing. Each frame is finished (glFinish) before the next, so the times
-// are drawing time and not queueing. Run with --help for the arguments.
+// are drawing time and not queueing. Both cases share the view's composition
+// into the window, so the quad and the fan are also drawn into a framebuffer
+// object of the view's size and timed alone: the fan's own cost. Run with
+// --help for the arguments.
 
 #include "devices/lumora/render/LumoraFanSource.h"
 #include "devices/lumora/render/LumoraRenderer.h"
@@ -25,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 
 #include <cmath>
@@ -42,7 +46,9 @@ constexpr double kApertureDeg = 130.0;
 constexpr float kRange = 50.0f;
 constexpr double kFramePeriod = 1.0 / 20.0;   // the sonar's frame rate
 
-enum class Drawing { Quad, FanAt20, FanEveryPaint };
+enum class Drawing { Quad, FanAt20, FanEveryPaint, QuadOffscreen, FanOffscreen };
+
+bool offscreen(Drawing d) { return d == Drawing::QuadOffscreen || d == Drawing::FanOffscreen; }
 
 // The model as the renderer reads it: a frame of speckle that changes when
 // the bench says so, the device's default settings otherwise.
@@ -152,7 +158,9 @@ public:
 
     void paintGL(opengl::GLContext& gl) override
     {
-        if (m_drawing == Drawing::Quad) {
+        if (offscreen(m_drawing)) {
+            paintOffscreen(gl);
+        } else if (m_drawing == Drawing::Quad) {
             drawQuad(gl);
         } else {
             uploadArrived(gl);
@@ -162,8 +170,15 @@ public:
         ++m_painted;
     }
 
+    // Seconds of each drawing into the off-screen target alone, without the view's composition.
+    const std::vector<double>& offscreenTimes(Drawing d) const
+    {
+        return d == Drawing::QuadOffscreen ? m_quadOffscreen : m_fanOffscreen;
+    }
+
     void cleanup(opengl::GLContext& gl) override
     {
+        m_target.reset();
         m_image.releaseGL(gl);
         if (m_quadVertices)
             gl->glDeleteBuffers(1, &m_quadVertices);
@@ -188,6 +203,37 @@ private:
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    }
+
+    // The same drawing into a framebuffer object of the view's size, timed from a finished
+    // pipeline to a finished pipeline; the view then shows nothing new.
+    void paintOffscreen(opengl::GLContext& gl)
+    {
+        if (!m_target || m_target->size() != QSize(gl.m_width, gl.m_height))
+            m_target = std::make_unique<QOpenGLFramebufferObject>(QSize(gl.m_width, gl.m_height),
+                                                                  QOpenGLFramebufferObject::Depth);
+        GLint shown = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &shown);
+        m_target->bind();
+        gl->glViewport(0, 0, gl.m_width, gl.m_height);
+        gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl->glFinish();
+        QElapsedTimer drawing;
+        drawing.start();
+        if (m_drawing == Drawing::QuadOffscreen) {
+            drawQuad(gl);
+        } else {
+            if (m_clock.nsecsElapsed() * 1e-9 >= kFramePeriod) {
+                m_clock.restart();
+                m_source.show(&m_frames[static_cast<std::size_t>(++m_shown % kDistinctFrames)]);
+                m_image.update(gl, m_source, *m_source.frameToShow());
+            }
+            m_image.paintGL(gl, m_source, gl.m_camera, gl.m_projection, *m_source.frameToShow(), 1.0f);
+        }
+        gl->glFinish();
+        (m_drawing == Drawing::QuadOffscreen ? m_quadOffscreen : m_fanOffscreen)
+            .push_back(static_cast<double>(drawing.nsecsElapsed()) * 1e-9);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(shown));
     }
 
     void drawQuad(opengl::GLContext& gl)
@@ -260,6 +306,9 @@ private:
     std::vector<CTgtImg> m_frames;
     std::vector<float> m_quad;
     std::vector<double> m_uploadTimes;
+    std::vector<double> m_quadOffscreen;
+    std::vector<double> m_fanOffscreen;
+    std::unique_ptr<QOpenGLFramebufferObject> m_target;
     long long m_shown = 0;
     QElapsedTimer m_clock;
     GLuint m_program = 0;
@@ -304,8 +353,10 @@ void usage(FILE* to)
                  "Draws, full-screen (1920 x 1080), one textured quad and a sonar fan of [beams] (default 512) x\n"
                  "[rows] (default 2500) with the sonar image renderer: new frames at 20 per second while the\n"
                  "view paints as fast as it can, and a new frame on every paint. Each for [seconds] (default 4)\n"
-                 "in alternating halves; prints median and minimum time per frame, the fan / quad ratio of the\n"
-                 "medians and the time to upload a new frame. Needs a screen of at least 1920 x 1080, e.g.\n"
+                 "in alternating rounds; prints median and minimum time per frame, the fan / quad ratio of the\n"
+                 "medians and the time to upload a new frame; then both drawn into a 1920 x 1080 framebuffer\n"
+                 "object alone, without the view's composition (the fan's own cost). Needs a screen of at\n"
+                 "least 1920 x 1080, e.g.\n"
                  "xvfb-run -a -s \"-screen 0 1920x1080x24\".\n");
 }
 
@@ -345,9 +396,11 @@ int main(int argc, char** argv)
     for (int round = 0; round < 2; ++round) {
         for (auto [drawing, times] : {std::pair{Drawing::Quad, &quad}, std::pair{Drawing::FanAt20, &fan},
                                       std::pair{Drawing::FanEveryPaint, &fanEvery}}) {
-            const auto more = frameTimes(view, *renderer, drawing, seconds / 6);
+            const auto more = frameTimes(view, *renderer, drawing, seconds / 8);
             times->insert(times->end(), more.begin(), more.end());
         }
+        for (Drawing drawing : {Drawing::QuadOffscreen, Drawing::FanOffscreen})
+            frameTimes(view, *renderer, drawing, seconds / 8);
     }
     std::printf("view 1920x1080, fan of %d beams x %d rows: mesh of %zu vertices, %zu drawn, texture %d x %d\n", beams,
                 rows, renderer->fanVertices(), renderer->drawnVertices(), beams, rows);
@@ -357,6 +410,12 @@ int main(int argc, char** argv)
     const bench::Spread upload = bench::spreadOf(renderer->uploadTimes());
     std::printf("upload of a new frame              %8.2f ms median %8.2f minimum  (%zu uploads)\n",
                 upload.median * 1e3, upload.minimum * 1e3, renderer->uploadTimes().size());
+    const auto& quadOff = renderer->offscreenTimes(Drawing::QuadOffscreen);
+    const auto& fanOff = renderer->offscreenTimes(Drawing::FanOffscreen);
+    printLine("off-screen: bare textured quad", quadOff);
+    printLine("off-screen: fan, 20 new frames/s", fanOff);
+    std::printf("off-screen fan at 20 frames/s / quad, median      %8.3f\n",
+                bench::spreadOf(fanOff).median / bench::spreadOf(quadOff).median);
     std::printf("fan at 20 frames/s / quad, median frame rate  %8.3f\n",
                 bench::spreadOf(quad).median / bench::spreadOf(fan).median);
     std::printf("fan every paint / quad, median frame rate     %8.3f\n",

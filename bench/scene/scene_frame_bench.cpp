@@ -6,8 +6,11 @@
 // reference: one textured quad of the same size (the frame itself, as a
 // texture). Each paint is finished (glFinish). The frame from above is also
 // drawn with one layer at a time, so that where the time goes is printed,
-// with the seafloor indices sent per frame. The bench checks that the frame
-// it times drew: the sea, the sky and the fan show in the pixels.
+// with the seafloor indices sent per frame. Both frames are also drawn with
+// every cell of the planes' visible tiles sent, as before the cell blocks
+// were culled, and the pixels of the two are compared. The bench checks
+// that the frame it times drew: the sea, the sky and the fan show in the
+// pixels.
 // Run under an X server (xvfb-run). Arguments: frames per case (default 40),
 // then optionally the view's width and height.
 
@@ -37,6 +40,7 @@
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -44,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,6 +140,32 @@ QPoint pixelOf(opengl::DeviceSceneRenderer& scene, const opengl::DeviceLumoraSce
     return QPoint(int((ndc.x() + 1.0f) * 0.5f * kWidth), int((1.0f - ndc.y()) * 0.5f * kHeight));
 }
 
+// The largest difference of one channel between two frames, and how many
+// pixels differ at all.
+struct Difference {
+    int largest = 0;
+    long long pixels = 0;
+};
+
+Difference differenceOf(const QImage& a, const QImage& b)
+{
+    Difference d;
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width(); ++i) {
+            int here = 0;
+            for (int c = 0; c < 4; ++c)
+                here = std::max(here, std::abs(int(p[4 * i + c]) - int(q[4 * i + c])));
+            d.largest = std::max(d.largest, here);
+            d.pixels += here > 0;
+        }
+    }
+    return d;
+}
+
 struct Layers {
     bool sky, seafloor, water;
 };
@@ -210,6 +241,31 @@ int main(int argc, char** argv)
         renderer.paintGL(gl);
         now += 1.0 / 60.0;
     };
+    // The frame as it was, every cell of the visible tiles sent, beside the
+    // same frame culled: timed, and compared with the sea at the same time.
+    struct Compared {
+        bench::Spread all, culled;
+        long long allIndices = 0, culledIndices = 0, allSea = 0, culledSea = 0;
+        Difference difference;
+    };
+    const auto compare = [&] {
+        Compared c;
+        renderer.setCellCulling(false);
+        c.all = timeFrames(frames, gl, paint);
+        c.allIndices = renderer.seafloor().indicesDrawn();
+        c.allSea = renderer.ocean().indicesDrawn();
+        const double then = now;
+        paint();
+        const QImage before = offscreen.read();
+        renderer.setCellCulling(true);
+        c.culled = timeFrames(frames, gl, paint);
+        c.culledIndices = renderer.seafloor().indicesDrawn();
+        c.culledSea = renderer.ocean().indicesDrawn();
+        now = then;
+        paint();
+        c.difference = differenceOf(before, offscreen.read());
+        return c;
+    };
 
     // From above, behind the sonar, looking down at its fan. Before the
     // fan joins, then with it: the frame timed is the one that drew it.
@@ -218,6 +274,7 @@ int main(int argc, char** argv)
     paint();
     const QImage without = offscreen.read();
     renderer.addSceneRenderer(fan);
+    const Compared aboveCompared = compare();
     const bench::Spread above = timeFrames(frames, gl, paint);
     const long long aboveIndices = renderer.seafloor().indicesDrawn();
     const int aboveSeafloorTiles = renderer.seafloor().tilesDrawn();
@@ -267,6 +324,7 @@ int main(int argc, char** argv)
     // From 10 m under the surface, level: the seafloor near, the surface above.
     show({true, true, true});
     lookFrom(25.0, -10.0, 0.0f);
+    const Compared belowCompared = compare();
     const bench::Spread below = timeFrames(frames, gl, paint);
     const long long belowIndices = renderer.seafloor().indicesDrawn();
     const int belowSeafloorTiles = renderer.seafloor().tilesDrawn();
@@ -337,11 +395,23 @@ int main(int argc, char** argv)
                 above.median, above.minimum, aboveSeafloorTiles, aboveIndices, aboveOceanTiles);
     std::printf("full frame from 10 m below:  %8.2f / %8.2f  seafloor %d tiles, %lld indices; sea %d tiles\n",
                 below.median, below.minimum, belowSeafloorTiles, belowIndices, belowOceanTiles);
+    for (const auto& [name, c] : {std::pair<const char*, const Compared&>{"above", aboveCompared},
+                                  std::pair<const char*, const Compared&>{"below", belowCompared}}) {
+        std::printf("from %s, every cell sent: %8.2f / %8.2f  seafloor %lld, sea %lld indices\n", name,
+                    c.all.median, c.all.minimum, c.allIndices, c.allSea);
+        std::printf("from %s, blocks culled:   %8.2f / %8.2f  seafloor %lld, sea %lld indices; "
+                    "pixels differing %lld, by at most %d\n",
+                    name, c.culled.median, c.culled.minimum, c.culledIndices, c.culledSea, c.difference.pixels,
+                    c.difference.largest);
+    }
     for (const Pass& pass : passes)
         std::printf("  from above, %-14s %8.2f / %8.2f\n", pass.name, pass.spread.median, pass.spread.minimum);
     std::printf("one textured quad %dx%d:    %8.2f / %8.2f\n", kWidth, kHeight, reference.median, reference.minimum);
     const double ratioAbove = above.median / reference.median;
     const double ratioBelow = below.median / reference.median;
-    std::printf("ratios to the quad (median): above %.2f, below %.2f (goal <= %.0f)\n", ratioAbove, ratioBelow, kGoal);
+    std::printf("ratios to the quad (median): above %.2f, below %.2f (goal <= %.0f); every cell sent: above %.2f, "
+                "below %.2f\n",
+                ratioAbove, ratioBelow, kGoal, aboveCompared.all.median / reference.median,
+                belowCompared.all.median / reference.median);
     return 0;
 }

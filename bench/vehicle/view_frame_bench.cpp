@@ -26,6 +26,8 @@
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
+#include "support/FullScreenView.h"
+#include "support/QuadReference.h"
 #include "support/Spread.h"
 #include "SeabedGridModel.h"
 
@@ -56,7 +58,6 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kMarkers = 100;
-using Clock = std::chrono::steady_clock;
 
 devset::VellmoraModelPtr gridModel()
 {
@@ -64,118 +65,6 @@ devset::VellmoraModelPtr gridModel()
     model->colour = QColor(180, 160, 120);
     model->offset = QVector3D(-3.5f, -0.5f, -3.5f);
     return model;
-}
-
-// The reference: one textured quad over the whole target.
-class TexturedQuad {
-public:
-    explicit TexturedQuad(QOpenGLExtraFunctions& f) : m_f(f)
-    {
-        const char* vs = "#version 330\nlayout(location = 0) in vec2 p;\nout vec2 uv;\n"
-                         "void main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
-        const char* fs = "#version 330\nuniform sampler2D t;\nin vec2 uv;\nout vec4 c;\n"
-                         "void main() { c = texture(t, uv); }\n";
-        m_program = m_f.glCreateProgram();
-        for (auto [type, source] : {std::pair<GLenum, const char*>{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
-            const GLuint shader = m_f.glCreateShader(type);
-            m_f.glShaderSource(shader, 1, &source, nullptr);
-            m_f.glCompileShader(shader);
-            m_f.glAttachShader(m_program, shader);
-            m_f.glDeleteShader(shader);
-        }
-        m_f.glLinkProgram(m_program);
-        std::vector<unsigned char> pixels(256 * 256 * 4);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = static_cast<unsigned char>(i * 7);
-        m_f.glGenTextures(1, &m_texture);
-        m_f.glBindTexture(GL_TEXTURE_2D, m_texture);
-        m_f.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        m_f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        m_f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        m_f.glGenVertexArrays(1, &m_vao);
-        m_f.glBindVertexArray(m_vao);
-        m_f.glGenBuffers(1, &m_buffer);
-        m_f.glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-        m_f.glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-        m_f.glEnableVertexAttribArray(0);
-        m_f.glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        m_f.glBindVertexArray(0);
-    }
-    ~TexturedQuad()
-    {
-        m_f.glDeleteBuffers(1, &m_buffer);
-        m_f.glDeleteVertexArrays(1, &m_vao);
-        m_f.glDeleteTextures(1, &m_texture);
-        m_f.glDeleteProgram(m_program);
-    }
-    void draw()
-    {
-        m_f.glViewport(0, 0, kWidth, kHeight);
-        m_f.glClearColor(0, 0, 0, 1);
-        m_f.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        m_f.glUseProgram(m_program);
-        m_f.glActiveTexture(GL_TEXTURE0);
-        m_f.glBindTexture(GL_TEXTURE_2D, m_texture);
-        m_f.glBindVertexArray(m_vao);
-        m_f.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        m_f.glBindVertexArray(0);
-        m_f.glUseProgram(0);
-    }
-
-private:
-    QOpenGLExtraFunctions& m_f;
-    GLuint m_program = 0;
-    GLuint m_texture = 0;
-    GLuint m_vao = 0;
-    GLuint m_buffer = 0;
-};
-
-// The reference view's renderer: the textured quad over the whole view.
-class QuadRenderer : public opengl::GLRendererBase {
-public:
-    void initialiseGL(opengl::GLContext& gl) override { m_quad = std::make_unique<TexturedQuad>(*gl.m_context->extraFunctions()); }
-    void paintGL(opengl::GLContext&) override { m_quad->draw(); }
-    void cleanup(opengl::GLContext&) override { m_quad.reset(); }
-    QRectF boundingBox() override { return {}; }
-    bool hitTest(QVector3D, QVector3D, double, double&) override { return false; }
-
-private:
-    std::unique_ptr<TexturedQuad> m_quad;
-};
-
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Milliseconds of each of `frames` paints of the view, each finished before the next.
-std::vector<double> frameTimes(opengl::GLWidget& view, int frames, const std::function<void()>& beforeFrame)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < frames + 2; ++i) {
-        beforeFrame();
-        const auto start = Clock::now();
-        view.repaint();
-        view.makeCurrent();
-        view.context()->functions()->glFinish();
-        view.doneCurrent();
-        if (i >= 2)   // the first frames upload
-            ms.push_back(bench::secondsSince(start) * 1e3);
-    }
-    return ms;
-}
-
-bool showFullScreen(QWidget& widget)
-{
-    widget.setGeometry(0, 0, kWidth, kHeight);
-    widget.show();
-    for (int i = 0; i < 100 && !(widget.windowHandle() && widget.windowHandle()->isExposed()); ++i)
-        runFor(20);
-    runFor(100);
-    return widget.width() == kWidth && widget.height() == kHeight;
 }
 
 void printLine(const char* name, const std::vector<double>& ms)
@@ -256,7 +145,7 @@ int main(int argc, char** argv)
         return std::make_unique<gui::GoogleMaps>(c, &mapSettings, o);
     });
     opengl::GLWidget quadView(nullptr, &tick);
-    quadView.addRenderer(new QuadRenderer);
+    quadView.addRenderer(new bench::QuadRenderer(kWidth, kHeight));
     devset::VehicleGuiConfig config = vehicle->guiConfig();
     const auto show = [&](bool modelShown, bool markersShown) {
         model->visible = modelShown;
@@ -266,7 +155,7 @@ int main(int argc, char** argv)
     const auto step = [&] { now += 16; };
 
     // Every tile of the square fetched and uploaded before timing.
-    if (!showFullScreen(vehicleView))
+    if (!bench::showFullScreen(vehicleView, kWidth, kHeight))
         return 1;
     vehicle::DeviceVehicleChartRenderer* tiles = renderer->chartRenderer();
     const auto allTiles = [&] {
@@ -277,7 +166,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 600 && !allTiles(); ++i) {
         step();
         vehicleView.glWidget()->repaint();
-        runFor(50);
+        bench::runFor(50);
     }
     if (!allTiles()) {
         std::fprintf(stderr, "the chart's tiles did not all arrive\n");
@@ -288,7 +177,7 @@ int main(int argc, char** argv)
     // Alternate the views to even out the drift of a shared machine.
     std::vector<double> full, modelOnly, markersOnly, neither, quad;
     for (int round = 0; round < 2; ++round) {
-        if (!showFullScreen(vehicleView)) {
+        if (!bench::showFullScreen(vehicleView, kWidth, kHeight)) {
             std::fprintf(stderr, "the view is %dx%d, not %dx%d: run under a screen of at least that size\n",
                          vehicleView.width(), vehicleView.height(), kWidth, kHeight);
             return 1;
@@ -296,13 +185,13 @@ int main(int argc, char** argv)
         for (auto [m, k, times] : {std::tuple{true, true, &full}, std::tuple{true, false, &modelOnly},
                                    std::tuple{false, true, &markersOnly}, std::tuple{false, false, &neither}}) {
             show(m, k);
-            const auto more = frameTimes(*vehicleView.glWidget(), frames / 2, step);
+            const auto more = bench::frameTimes(*vehicleView.glWidget(), frames / 2, step);
             times->insert(times->end(), more.begin(), more.end());
         }
         vehicleView.hide();
-        if (!showFullScreen(quadView))
+        if (!bench::showFullScreen(quadView, kWidth, kHeight))
             return 1;
-        const auto more = frameTimes(quadView, frames / 2, [] {});
+        const auto more = bench::frameTimes(quadView, frames / 2, [] {});
         quad.insert(quad.end(), more.begin(), more.end());
         quadView.hide();
     }

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 
 namespace ahrssim {
@@ -25,7 +27,48 @@ std::string number(double value, const char* format)
     return text;
 }
 
+// A sign (' ' or '-') and four digits of hundredths, as TSS1 writes them.
+std::string tss1Hundredths(double value)
+{
+    const long hundredths = std::lround(std::min(9999.0, std::fabs(value) * 100.0));
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%04ld", value < 0 && hundredths != 0 ? '-' : ' ', hundredths);
+    return text;
+}
+
 } // namespace
+
+std::string makerLine(MakerForm form, const Attitude& a)
+{
+    const std::string h = number(a.heading, "%.1f"), p = number(a.pitch, "%.2f"), r = number(a.roll, "%.2f");
+    switch (form) {
+    case MakerForm::Tcm2:
+        return framed("C" + h + "P" + p + "R" + r + "X12.5Y-3.0Z40.1T21.5E000");
+    case MakerForm::DigiLog:
+        return "H" + h + "P" + p + "R" + r + "\r\n";
+    case MakerForm::MicroTilt:
+        return "P" + p + "R" + r + "\r\n";
+    case MakerForm::Togs:
+        return "AH" + h + "AP" + p + "AR" + r + "\r\n";
+    case MakerForm::Psxn:
+        return framed("PSXN,23," + r + "," + p + "," + h + ",0.00");
+    case MakerForm::Tss1:
+        return ":000000  0000H" + tss1Hundredths(a.roll) + " " + tss1Hundredths(a.pitch) + "\r\n";
+    }
+    return {};
+}
+
+std::string rawSampleBody(const RawSample& sample)
+{
+    std::string body = "PHVAR";
+    for (const double g : sample.gravity)
+        body += "," + number(g, "%.4f");
+    for (const double m : sample.magnetic)
+        body += "," + number(m, "%.3f");
+    for (const double offset : {sample.headingZero, sample.inclinationZeroA, sample.inclinationZeroB})
+        body += "," + number(offset, "%.3f");
+    return body;
+}
 
 std::string statusBody(std::uint32_t status, const Attitude& attitude, const Quaternion* turn)
 {
@@ -82,6 +125,10 @@ void AhrsSim::sendCalibrationTurn(const Quaternion& turn, const Attitude& attitu
     write(framed(statusBody(CalibrationAngles | FromAhrs, attitude, &turn)));
 }
 
+void AhrsSim::sendAttitude(MakerForm form, const Attitude& attitude) { write(makerLine(form, attitude)); }
+
+void AhrsSim::sendRawSample(const RawSample& sample) { write(framed(rawSampleBody(sample))); }
+
 void AhrsSim::sendInfo(const std::string& name, const std::string& serial, const std::string& firmware,
                        unsigned selfTest)
 {
@@ -120,6 +167,8 @@ void AhrsSim::take(const Command& command)
         std::lock_guard<std::mutex> lock(m_commandsMutex);
         m_commands.push_back(command);
     }
+    if (command.type == CalculateFromRaw)
+        m_rawOn = !command.payload.empty() && command.payload[0] != 0;
     if (m_observer)
         m_observer(command);
     if (!m_answering)

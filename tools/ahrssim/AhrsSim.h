@@ -18,6 +18,13 @@
 // (or the chosen failure state), writing the results (31) with the success
 // notice and the abort (28) with the measurement-mode acknowledgement. Every
 // status word carries the AHRS bit 0x800000.
+//
+// It can also speak as other makers' compasses and attitude sensors do
+// (TCM2, CDL DigiLog, MicroTilt and TOGS, PSXN, TSS1; forms in the
+// processing's AttitudeLines.h) and, once the calculation from raw data is
+// switched on (command 53 with a nonzero argument), it is told to send raw
+// samples ("$PHVAR,<grvX>,<grvY>,<grvZ>,<magX>,<magY>,<magZ>,<heading zero>,
+// <inclination zero A>,<B>").
 
 #include "V4CommandReader.h"
 
@@ -33,6 +40,7 @@
 namespace ahrssim {
 
 enum class Sentence { Hdg, Hdt, Hdm };
+enum class MakerForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1 };
 
 using Command = v4peer::Command;
 
@@ -52,6 +60,7 @@ enum CommandCode : std::uint8_t {
     GotoConfig = 29,
     WriteResults = 31,
     ResetMfmResults = 51,
+    CalculateFromRaw = 53,
 };
 
 struct Attitude {
@@ -59,12 +68,22 @@ struct Attitude {
 };
 using Quaternion = std::array<double, 4>;
 
+struct RawSample {
+    std::array<double, 3> gravity{0.0, 0.0, 9.80665};
+    std::array<double, 3> magnetic{0.0, 0.0, 0.0};
+    double headingZero = 0, inclinationZeroA = 0, inclinationZeroB = 0;
+};
+
 std::string statusBody(std::uint32_t status, const Attitude& attitude, const Quaternion* turn = nullptr);
 
 // "$" body "*hh" CR LF; with `corrupt` the checksum is off by one.
 std::string framed(const std::string& body, bool corrupt = false);
 // The sentence body of a heading in degrees; HDG carries no deviation or variation.
 std::string headingBody(Sentence sentence, double degrees);
+// The whole line of a maker's form, line end included. MicroTilt and TSS1
+// carry no heading, TSS1 pitch and roll within +-99.99.
+std::string makerLine(MakerForm form, const Attitude& attitude);
+std::string rawSampleBody(const RawSample& sample);
 
 class AhrsSim {
 public:
@@ -83,6 +102,10 @@ public:
     void sendStatus(std::uint32_t status, const Attitude& attitude = {});
     // A calibration sample: the running state with the sensor's turn.
     void sendCalibrationTurn(const Quaternion& turn, const Attitude& attitude = {});
+    void sendAttitude(MakerForm form, const Attitude& attitude);
+    void sendRawSample(const RawSample& sample);
+    // Whether the last command 53 asked for raw data.
+    bool rawDataOn() const { return m_rawOn; }
     void sendInfo(const std::string& name, const std::string& serial, const std::string& firmware, unsigned selfTest);
     // From now on answers the calibration's commands; a nonzero failure
     // (0x200 to 0x1000) answers Stop instead of the stopped state.
@@ -99,6 +122,7 @@ private:
     std::vector<Command> m_commands;
     std::mutex m_writeMutex;              // one line at a time on the wire
     std::atomic<bool> m_answering{false};
+    std::atomic<bool> m_rawOn{false};
     std::atomic<std::uint32_t> m_failureState{0};
     std::unique_ptr<v4peer::V4CommandReader> m_reader;   // last: stopped first
 };

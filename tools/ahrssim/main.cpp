@@ -2,12 +2,16 @@
 // slave's path (the program's serial port list can name it), sends an HDG
 // sentence with a slowly turning heading ten times a second, and prints each
 // command it takes as "took <code> node <node> bytes <count>". "quit" on
-// standard input (or its end) quits.
+// standard input (or its end) quits. "--form tcm2|digilog|microtilt|togs|
+// psxn|tss1" sends that maker's form instead of HDG, with a slowly rocking
+// pitch and roll. While the program has the calculation from raw data on,
+// each tick also carries a raw sample.
 //
 // "--print N [--bad-checksums]" instead writes N rounds of its HDG, HDT and
 // HDM sentences to standard output and ends (the fuzz seeds are made so);
 // "--print-ahrs" writes its information sentence and one status sentence of
-// each kind it sends (attitude, calibration turn, each answer).
+// each kind it sends (attitude, calibration turn, each answer);
+// "--print-forms" one line of each maker's form and a raw sample.
 
 #include "AhrsSim.h"
 
@@ -17,6 +21,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cmath>
+#include <optional>
+#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -48,12 +55,46 @@ int printAhrsSentences()
     return 0;
 }
 
+int printForms()
+{
+    using namespace ahrssim;
+    for (const MakerForm form : {MakerForm::Tcm2, MakerForm::DigiLog, MakerForm::MicroTilt, MakerForm::Togs,
+                                 MakerForm::Psxn, MakerForm::Tss1})
+        std::fputs(makerLine(form, {271.5, -3.25, 4.0}).c_str(), stdout);
+    RawSample sample;
+    sample.magnetic = {210.5, -40.25, 380.0};
+    std::fputs(framed(rawSampleBody(sample)).c_str(), stdout);
+    return 0;
+}
+
+std::optional<ahrssim::MakerForm> formNamed(const std::string& name)
+{
+    using ahrssim::MakerForm;
+    const std::pair<const char*, MakerForm> names[] = {{"tcm2", MakerForm::Tcm2},         {"digilog", MakerForm::DigiLog},
+                                                       {"microtilt", MakerForm::MicroTilt}, {"togs", MakerForm::Togs},
+                                                       {"psxn", MakerForm::Psxn},           {"tss1", MakerForm::Tss1}};
+    for (const auto& [text, form] : names)
+        if (name == text)
+            return form;
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "--print-ahrs")
         return printAhrsSentences();
+    if (argc >= 2 && std::string(argv[1]) == "--print-forms")
+        return printForms();
+    std::optional<ahrssim::MakerForm> form;
+    if (argc >= 3 && std::string(argv[1]) == "--form") {
+        form = formNamed(argv[2]);
+        if (!form) {
+            std::fprintf(stderr, "unknown form %s\n", argv[2]);
+            return 2;
+        }
+    }
     if (argc >= 3 && std::string(argv[1]) == "--print")
         return printSentences(std::atoi(argv[2]), argc >= 4 && std::string(argv[3]) == "--bad-checksums");
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -78,8 +119,19 @@ int main(int argc, char** argv)
         std::atomic<bool> stop{false};
         std::thread player([&] {
             double heading = 0.0;
+            int tick = 0;
             while (!stop) {
-                sensor.sendHeading(ahrssim::Sentence::Hdg, heading);
+                const double rock = std::sin(0.1 * ++tick);
+                if (form)
+                    sensor.sendAttitude(*form, {heading, 5.0 * rock, -8.0 * rock});
+                else
+                    sensor.sendHeading(ahrssim::Sentence::Hdg, heading);
+                if (sensor.rawDataOn()) {
+                    ahrssim::RawSample sample;
+                    const double turn = heading * M_PI / 180.0;
+                    sample.magnetic = {200.0 * std::cos(turn), -200.0 * std::sin(turn), 380.0};
+                    sensor.sendRawSample(sample);
+                }
                 heading = heading >= 359.0 ? 0.0 : heading + 1.0;
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }

@@ -8,7 +8,8 @@ processor, no configuration blocks) and chunks of one length byte and that
 many bytes. Besides the simulator's own heading sentences (good and with bad
 checksums), the seeds hold the damage a line can carry: headings out of range
 or not numbers, missing fields and lines of 1000 characters. The AHRS's own
-status and information sentences come in the same way, good and damaged.
+status and information sentences, its raw samples and the other makers'
+forms come in the same way, good and damaged.
 """
 import hashlib
 import os
@@ -62,6 +63,13 @@ def main():
         framed('PHVAS,,,,'),
         # A bad checksum and a 1000-character information line.
         framed('PHVAS,800007,10,0,0')[:-4] + b'00\r\n' + b'$PHVAI,' + b'N' * 993 + b'\r\n',
+        # Each maker's form and a raw sample.
+        subprocess.run([ahrssim, '--print-forms'], check=True, capture_output=True).stdout,
+        # Damaged forms: repeated and unknown tags, numbers out of range, a TSS1 line a character short,
+        # a raw sample short and out of range, a 1000-character tagged line.
+        framed('C1.0P2.0P3.0R0') + framed('C360.5') + b'H123.4P1.0\r\n' + b'P0R180.5\r\n' + b'AH4.5.0\r\n' +
+        b':00FFE2 -0012X 0150 -0075\r\n:00FFE2 -0012H 0150 -007\r\n' + framed('PSXN,23,1.5,,181.2,0') +
+        framed('PHVAR,1,2,3') + framed('PHVAR,1e9,0,0,0,0,0,0,0,0') + b'H' + b'1' * 999 + b'\r\n',
     ]
     for stream in streams:
         data = seed(stream)

@@ -62,24 +62,28 @@ void writeReference(const QString& key)
     settings.sync();
 }
 
-// Keeps a value in the store when one runs, else only in this run's memory.
-void keep(const QString& name, const QString& description, const QString& value)
+// Keeps a value in the store when one runs, else only in this run's memory;
+// true when the store took it.
+bool keep(const QString& name, const QString& description, const QString& value)
 {
     remember(name, value);
-    if (storeSecret(name.toStdString(), description.toStdString(), value.toStdString()))
+    if (storeSecret(name.toStdString(), description.toStdString(), value.toStdString())) {
         SYS_LOG(info) << "The password " << name.toStdString() << " is kept in the secret store";
-    else
-        SYS_LOG(warning) << "No secret store: the password " << name.toStdString()
-                         << " is kept until the program ends and asked for at the next start";
+        return true;
+    }
+    SYS_LOG(warning) << "No secret store: the password " << name.toStdString()
+                     << " is kept until the program ends and asked for at the next start";
+    return false;
 }
 
 // Moves a clear value out of the settings file; the file keeps the reference
 // either way, so a later run without a store asks the user instead of
 // reading an empty password.
-void moveOutOfSettings(const QString& key, const QString& description, const QString& value)
+bool moveOutOfSettings(const QString& key, const QString& description, const QString& value)
 {
-    keep(key, description, value);
+    const bool inStore = keep(key, description, value);
     writeReference(key);
+    return inStore;
 }
 
 // The value kept under `name`: from this run's memory, the store, or the user.
@@ -137,17 +141,18 @@ std::optional<QString> resolveSecretReference(const QString& text, const QString
     return resolve(text.mid(kReferencePrefix.size()), description);
 }
 
-void writeSecretSetting(const QString& key, const QString& description, const QString& value)
+SecretKept writeSecretSetting(const QString& key, const QString& description, const QString& value)
 {
-    // Saving an unchanged password asks the store nothing.
+    // Saving an unchanged password asks the store nothing but where it is.
     const QString inFile = QSettings().value(key).toString();
     if (!value.isEmpty()) {
         if (remembered(key) != value || inFile != secretReference(key))
-            moveOutOfSettings(key, description, value);
-        return;
+            return moveOutOfSettings(key, description, value) ? SecretKept::InStore : SecretKept::InMemory;
+        return lookupStoredSecret(key.toStdString()).answer == SecretAnswer::Found ? SecretKept::InStore
+                                                                                   : SecretKept::InMemory;
     }
     if (inFile.isEmpty() && !remembered(key))
-        return;
+        return SecretKept::Removed;
     {
         std::lock_guard<std::mutex> lock(session().mutex);
         session().values.remove(key);
@@ -156,7 +161,17 @@ void writeSecretSetting(const QString& key, const QString& description, const QS
     QSettings settings;
     settings.remove(key);
     settings.sync();
+    return SecretKept::Removed;
 }
+
+bool hasSecretSetting(const QString& key)
+{
+    if (const auto value = remembered(key))
+        return !value->isEmpty();
+    return !QSettings().value(key).toString().isEmpty();
+}
+
+bool secretStoreRuns() { return secretStoreAnswers(); }
 
 void setSecretPrompt(SecretPrompt prompt)
 {

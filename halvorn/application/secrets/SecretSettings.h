@@ -19,9 +19,19 @@ QString secretReference(const QString& key);
 // empty setting means no password. `description` names it to the user.
 QString readSecretSetting(const QString& key, const QString& description);
 
+// Where a password given to `writeSecretSetting` is kept.
+enum class SecretKept { Removed, InStore, InMemory };
+
 // Keeps `value` as the password of the setting `key`: in the store, else for
 // this run only; the file gets the reference. An empty value removes both.
-void writeSecretSetting(const QString& key, const QString& description, const QString& value);
+SecretKept writeSecretSetting(const QString& key, const QString& description, const QString& value);
+
+// Whether the setting `key` holds a password (in the file, or given in this
+// run); the password itself is not read and the user is not asked.
+bool hasSecretSetting(const QString& key);
+
+// Whether the desktop's secret store answers now.
+bool secretStoreRuns();
 
 // Passwords kept with a file (a project) rather than a setting: the file
 // holds the reference `keepSecret` gives, which only this user's secret store

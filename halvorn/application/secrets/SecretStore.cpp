@@ -71,4 +71,10 @@ bool clearStoredSecret(const std::string& key)
     return true;
 }
 
+bool secretStoreAnswers()
+{
+    // A lookup of an item no one keeps: a running store answers "none".
+    return lookupStoredSecret("store-probe").answer != SecretAnswer::Unavailable;
+}
+
 } // namespace appsecrets

@@ -25,4 +25,7 @@ bool storeSecret(const std::string& key, const std::string& label, const std::st
 // Removes the password kept for `key`; false when the store could not be asked.
 bool clearStoredSecret(const std::string& key);
 
+// Whether a secret service is on the session bus and answers.
+bool secretStoreAnswers();
+
 } // namespace appsecrets

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -64,6 +66,31 @@ inline ::testing::AssertionResult pressKey(QWidget* widget, Qt::Key key,
     if (focused)
         QTest::keyClick(widget, key, modifiers);
     return focused;
+}
+
+// Types into a port box that takes typed paths, as a user does: a name that is
+// no path ("COM99") must leave the text as it was, and `path`, confirmed with
+// Return, must become the box's choice.
+inline ::testing::AssertionResult typePortPath(QComboBox* box, const QString& path)
+{
+    if (!box || !box->lineEdit())
+        return ::testing::AssertionFailure() << "no editable port box";
+    QLineEdit* edit = box->lineEdit();
+    ::testing::AssertionResult focused = focusForKeys(edit);
+    if (!focused)
+        return focused;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    const QString before = edit->text();
+    QTest::keyClicks(edit, QStringLiteral("COM99"));
+    if (edit->text() != before)
+        return ::testing::AssertionFailure() << "typed text that is no path was taken: " << edit->text().toStdString();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, path);
+    QTest::keyClick(edit, Qt::Key_Return);
+    if (box->currentText() != path)
+        return ::testing::AssertionFailure() << "the box chose " << box->currentText().toStdString() << ", not "
+                                             << path.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 }   // namespace apptest

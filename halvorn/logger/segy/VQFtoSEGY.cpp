@@ -120,14 +120,27 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
         return;
     }
+    // Written in large blocks: a write per trace header and per trace body
+    // costs more in the file layer than converting the samples does.
+    constexpr std::size_t kBlockBytes = 4u << 20;
+    std::vector<char> block;
+    block.reserve(kBlockBytes + 2 * count + 512);
+    const auto put = [&block](const void* bytes, std::size_t size) {
+        const auto* from = static_cast<const char*>(bytes);
+        block.insert(block.end(), from, from + size);
+    };
+    const auto flush = [&file, &block] {
+        if (!block.empty())
+            file.write(block.data(), static_cast<qint64>(block.size()));
+        block.clear();
+    };
     const auto text = segy::textualHeader();
-    file.write(reinterpret_cast<const char*>(text.data()), text.size());
+    put(text.data(), text.size());
     const auto binary = segy::binaryHeader(si, n);
-    file.write(reinterpret_cast<const char*>(binary.data()), binary.size());
+    put(binary.data(), binary.size());
     std::int32_t index = 0;
     std::array<std::int16_t, 256> levels{};
     int levelsFor = -1;   // (span << 8) | low of the table in `levels`
-    std::vector<char> body(2 * count);
     segy::LocalClock clock;
     for (const segy::Trace& trace : scanned.traces) {
         segy::TraceFields fields;
@@ -139,13 +152,16 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         fields.samples = n;
         fields.sampleInterval = si;
         const auto header = segy::traceHeader(fields, clock);
-        file.write(reinterpret_cast<const char*>(header.data()), header.size());
+        put(header.data(), header.size());
         const segy::ProfilerScan& scan = trace.scan;
         const int key = (scan.span << 8) | scan.low;
         if (key != levelsFor) {
             levels = segy::sampleLevels(scan.span, scan.low);
             levelsFor = key;
         }
+        const std::size_t bodyAt = block.size();
+        block.resize(bodyAt + 2 * count);
+        char* body = block.data() + bodyAt;
         for (std::size_t k = 0; k < count; ++k) {
             std::size_t p = k;
             if (m_fixedRangeOutput) {
@@ -154,10 +170,12 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                                                     : scan.samples.size();
             }
             const std::int16_t value = p < scan.samples.size() ? levels[scan.samples[p]] : 0;
-            putBigEndian16(body.data() + 2 * k, value);
+            putBigEndian16(body + 2 * k, value);
         }
-        file.write(body.data(), static_cast<qint64>(body.size()));
+        if (block.size() >= kBlockBytes)
+            flush();
     }
+    flush();
     const bool written = file.error() == QFileDevice::NoError;
     file.close();
     if (!written) {

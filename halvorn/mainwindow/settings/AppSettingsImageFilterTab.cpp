@@ -118,6 +118,7 @@ QWidget* AppSettingsWidget::buildImageFilterTab()
     replay->addRow(named(new QLabel(tr("Image Folder"), m_logReplay), "label_extractImagesFolder"), folderRow);
     layout->addWidget(m_logReplay);
     layout->addWidget(buildTargetDatabaseGroup(tab));
+    layout->addWidget(buildTrainedModelsGroup(tab));
     layout->addStretch(1);
     return tab;
 }

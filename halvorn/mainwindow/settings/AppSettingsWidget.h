@@ -41,6 +41,10 @@ class AppThemes;
 class ProjectSettings;
 } // namespace app
 
+namespace appsecrets {
+enum class SecretKept;
+}
+
 namespace capture {
 class CaptureSettingsControls;
 }
@@ -210,6 +214,8 @@ private:
     QWidget* buildImageFilterTab();
     QGroupBox* buildMarkersGroup(QWidget* tab);
     QGroupBox* buildTargetDatabaseGroup(QWidget* tab);
+    QGroupBox* buildTrainedModelsGroup(QWidget* tab);
+    void showModelArchivePasswordState(appsecrets::SecretKept kept);
     void openDatabaseSettings();
     void openDatabaseReports();
     void connectDisplayTab();
@@ -331,6 +337,8 @@ private:
     QCheckBox* m_extractImages = nullptr;
     QSpinBox* m_extractFrameSize = nullptr;
     QLineEdit* m_extractFolder = nullptr;
+    QLineEdit* m_modelArchivePassword = nullptr;
+    QLabel* m_modelArchivePasswordNote = nullptr;
     QPushButton* m_extractFolderBrowse = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "tracking/model/ModelExtractor.h"
 
 #include "tracking/model/ProtectedMembers.h"
+#include "tracking/settings/ModelArchivePasswordSetting.h"
 
 #include "logger/Log.h"
 
@@ -33,8 +34,8 @@ bool isFile(const std::string& path)
 
 std::string modelArchivePassword()
 {
-    return appsecrets::readSecretSetting(QStringLiteral("tracking/modelArchivePassword"),
-                                         QStringLiteral("Password of the trained model archives"))
+    return appsecrets::readSecretSetting(QString::fromLatin1(kModelArchivePasswordKey),
+                                         QString::fromLatin1(kModelArchivePasswordDescription))
         .toStdString();
 }
 

@@ -40,6 +40,29 @@ bool isSensorCommand(uint8_t code)
     }
 }
 
+// The selections that take each maker's form, for heading and for pitch and
+// roll (-1: the form gives none).
+struct FormSelections {
+    int32_t heading;
+    int32_t attitude;
+};
+
+FormSelections selectionsOf(AttitudeForm form)
+{
+    switch (form) {
+    case AttitudeForm::Tcm2: return {Processor::HeadingMsgTcm2, 1};
+    case AttitudeForm::DigiLog: return {Processor::HeadingMsgDigiLog, 2};
+    case AttitudeForm::Psxn: return {Processor::HeadingMsgPsxn, 6};
+    case AttitudeForm::MicroTilt: return {-1, 9};
+    case AttitudeForm::Togs: return {Processor::HeadingMsgTogs, 10};
+    case AttitudeForm::Tss1: return {-1, 11};
+    }
+    return {-1, -1};
+}
+
+constexpr int32_t kAttitudeMsgAuto = 15;
+constexpr size_t kRawSampleFields = 9;
+
 // No command has more than a 32-bit argument.
 constexpr uint16_t kMaxCommandArgument = 4;
 
@@ -84,11 +107,11 @@ std::optional<double> readBounded(std::string_view text, double low, double high
 
 } // namespace
 
-CompassProcessor::CompassProcessor()
+CompassProcessor::CompassProcessor() : SensorLineProcessor(LineStart::AnyCharacter)
 {
     std::memset(&m_config, 0, sizeof(m_config));
     m_config.headingMsgType = Processor::HeadingMsgAuto;
-    m_config.attitudeMsgType = 15;   // "Auto"
+    m_config.attitudeMsgType = kAttitudeMsgAuto;
 }
 
 uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
@@ -111,6 +134,7 @@ uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vec
     CompassConfig config;
     std::memcpy(&config, record, sizeof(config));
     if (config.headingMsgType < Processor::HeadingMsgNone || config.headingMsgType > Processor::HeadingMsgAuto ||
+        config.attitudeMsgType < 0 || config.attitudeMsgType > kAttitudeMsgAuto ||
         !std::isfinite(config.variation) || std::fabs(config.variation) > 180.0)
         return ErrBadArgument;
     config.headingIsTrue = flagAt(record, offsetof(CompassConfig, headingIsTrue));
@@ -135,6 +159,12 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
         return decodeStatus(sentence);
     if (sentence.talker == "PHVA" && sentence.formatter == "I")
         return decodeInfo(sentence);
+    if (sentence.talker == "PHVA" && sentence.formatter == "R")
+        return decodeRawSample(sentence);
+    if (sentence.talker == "PSXN") {
+        const auto line = decodePsxn(sentence);
+        return line ? recordOf(*line) : std::nullopt;
+    }
     const auto selection = selectionOf(sentence.formatter);
     if (!selection || (m_config.headingMsgType != *selection && m_config.headingMsgType != Processor::HeadingMsgAuto))
         return std::nullopt;
@@ -151,6 +181,61 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
     record.statusFlags = VQF::CompassDataRecord::HeadingValid;
     copySlotText(record.sourceName, m_config.name);
     return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+std::optional<DecodedItem> CompassProcessor::decodeOwnLine(std::string_view line) const
+{
+    const auto attitude = decodeAttitudeLine(line, m_config.verifyChecksum);
+    return attitude ? recordOf(*attitude) : std::nullopt;
+}
+
+std::optional<DecodedItem> CompassProcessor::recordOf(const AttitudeLine& line) const
+{
+    const FormSelections selections = selectionsOf(line.form);
+    const bool headingTaken = line.heading && (m_config.headingMsgType == selections.heading ||
+                                               m_config.headingMsgType == Processor::HeadingMsgAuto);
+    const bool attitudeTaken = line.pitch && line.roll && (m_config.attitudeMsgType == selections.attitude ||
+                                                           m_config.attitudeMsgType == kAttitudeMsgAuto);
+    if (!headingTaken && !attitudeTaken)
+        return std::nullopt;
+    VQF::CompassDataRecord record;
+    if (headingTaken) {
+        const double variation = m_config.headingIsTrue ? 0.0 : m_config.variation;
+        record.heading = std::fmod(std::fmod(*line.heading + variation, 360.0) + 360.0, 360.0);
+        record.statusFlags |= VQF::CompassDataRecord::HeadingValid;
+    }
+    if (attitudeTaken) {
+        record.pitch = *line.pitch;
+        record.roll = *line.roll;
+        record.statusFlags |= VQF::CompassDataRecord::PitchValid | VQF::CompassDataRecord::RollValid;
+    }
+    copySlotText(record.sourceName, m_config.name);
+    return toDecoded(Processor::DecodedCompassRecord, record);
+}
+
+std::optional<DecodedItem> CompassProcessor::decodeRawSample(const NmeaSentence& sentence)
+{
+    if (sentence.fields.size() != kRawSampleFields)
+        return std::nullopt;
+    double values[kRawSampleFields];
+    for (size_t i = 0; i < kRawSampleFields; ++i) {
+        const double limit = i < 3 ? 1000.0 : i < 6 ? 1e6 : 360.0;
+        const auto value = readBounded(sentence.field(i), -limit, limit);
+        if (!value)
+            return std::nullopt;
+        values[i] = *value;
+    }
+    VQF::AHRSRawDataRecord record;
+    record.grvX = float(values[0]);
+    record.grvY = float(values[1]);
+    record.grvZ = float(values[2]);
+    record.magX = float(values[3]);
+    record.magY = float(values[4]);
+    record.magZ = float(values[5]);
+    record.headingZeroOffset = values[6];
+    record.inclinationZeroOffsetA = values[7];
+    record.inclinationZeroOffsetB = values[8];
+    return toDecoded(Processor::DecodedAhrsRawRecord, record);
 }
 
 std::optional<DecodedItem> CompassProcessor::decodeStatus(const NmeaSentence& sentence) const

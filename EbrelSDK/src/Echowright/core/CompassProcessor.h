@@ -1,6 +1,12 @@
 #pragma once
-// A compass (processor type 1): its heading sentences become compass records
-// (decoded type 21), as its compass configuration selects and corrects them.
+// A compass (processor type 1): its heading and attitude sentences (NMEA HDG,
+// HDT and HDM, and the other makers' forms of AttitudeLines.h) become compass
+// records (decoded type 21), as its compass configuration selects and
+// corrects them: the heading selection decides which forms give the heading,
+// the pitch and roll selection which give the attitude, and the record's
+// status bits say which of the three it carries. A sentence that gives
+// nothing selected is refused. The makers' headings are magnetic unless the
+// configuration says the sensor gives true heading.
 // An attitude sensor's commands are sent on to it as V4 packets.
 //
 // An attitude sensor also reports in two line forms of this program's own:
@@ -14,9 +20,15 @@
 //   is checked as the configuration says;
 // - the information sentence "$PHVAI,<name>,<serial>,<firmware>,<self test>*hh"
 //   (self test: the decimal bits of the passed tests), passed on as the text
-//   line "ahrs_info,<name>,<serial>,<firmware>,<self test>" (decoded type 0).
+//   line "ahrs_info,<name>,<serial>,<firmware>,<self test>" (decoded type 0);
+// - the raw sample sentence "$PHVAR,<grvX>,<grvY>,<grvZ>,<magX>,<magY>,<magZ>,
+//   <heading zero offset>,<inclination zero offset A>,<B>*hh": gravity in
+//   m/s^2 (within +-1000), the magnetic field (within +-1e6) and the sensor's
+//   zero offsets in degrees (within +-360); empty fields read 0. It becomes a
+//   raw AHRS record (decoded type 28), its other bytes zero.
 
 #include "Echowright/SensorConfigs.h"
+#include "core/AttitudeLines.h"
 #include "core/HeadingDecoder.h"
 #include "core/SensorLineProcessor.h"
 
@@ -32,10 +44,13 @@ public:
 protected:
     ChecksumRule checksumRule() const override;
     std::optional<DecodedItem> decodeSentence(const NmeaSentence& sentence) const override;
+    std::optional<DecodedItem> decodeOwnLine(std::string_view line) const override;
 
 private:
     std::optional<DecodedItem> decodeStatus(const NmeaSentence& sentence) const;
     static std::optional<DecodedItem> decodeInfo(const NmeaSentence& sentence);
+    static std::optional<DecodedItem> decodeRawSample(const NmeaSentence& sentence);
+    std::optional<DecodedItem> recordOf(const AttitudeLine& line) const;
     uint32_t sendSensorCommand(const PointerConfig& command, std::vector<DecodedItem>& out) const;
 
     Processor::CompassConfig m_config;

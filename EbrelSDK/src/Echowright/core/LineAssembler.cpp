@@ -25,6 +25,10 @@ void LineAssembler::feed(const uint8_t* bytes, size_t length, const std::functio
             m_line.clear();
             m_inLine = false;
             m_overlong = false;
+        } else if (!m_inLine && m_start == LineStart::AnyCharacter) {
+            m_line.assign(1, c);
+            m_inLine = true;
+            m_overlong = false;
         } else if (m_inLine && !m_overlong) {
             if (m_line.size() >= MaxSentenceLength) {
                 m_overlong = true;

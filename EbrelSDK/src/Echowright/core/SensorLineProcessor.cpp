@@ -12,6 +12,11 @@ void SensorLineProcessor::process(const uint8_t* bytes, size_t length, uint32_t,
 
 void SensorLineProcessor::decodeLine(std::string_view line, std::vector<DecodedItem>& out)
 {
+    if (auto own = decodeOwnLine(line)) {
+        ++m_counts.items;
+        out.push_back(std::move(*own));
+        return;
+    }
     SentenceError error = SentenceError::None;
     const auto sentence = parseSentence(line, &error, checksumRule());
     if (!sentence) {

@@ -314,6 +314,104 @@ TEST(CompassProcessor, AnAttitudeSensorsStatusAndInformationSentences)
     EXPECT_EQ(decodeWith(echowright::CompassProcessorType, {}, sentence("PHVAI,Wrenlet,SN1,2.1.0")).size(), 0u);
 }
 
+// The other makers' heading and attitude forms: the heading selection takes
+// the heading, the pitch and roll selection the attitude, and the status bits
+// say which the record carries.
+TEST(CompassProcessor, DecodesTheMakersHeadingAndAttitudeForms)
+{
+    struct FormCase {
+        const char* what;
+        int32_t headingType, attitudeType;
+        bool verify;
+        double variation;
+        std::string input;
+        uint32_t flags;   // 0: refused
+        double heading, pitch, roll;
+    };
+    const std::string tcm2 = "C328.3P-2.4R0.6X12.5Y-3.0Z40.1T22.5E00A";
+    const std::string tss1 = ":00FFE2 -0012H 0150 -0075";
+    const FormCase cases[] = {
+        {"TCM2, both automatic", 14, 15, false, 0, sentence(tcm2), 7, 328.3, -2.4, 0.6},
+        {"TCM2 heading, pitch and roll only, both selected, verified", 1, 1, true, 0, sentence("C328.3P-2.4R0.6"), 7, 328.3, -2.4, 0.6},
+        {"TCM2 heading only", 1, 0, false, 0, sentence(tcm2), 1, 328.3, 0, 0},
+        {"TCM2 attitude only", 0, 1, false, 0, sentence(tcm2), 6, 0, -2.4, 0.6},
+        {"TCM2 magnetic heading with the variation", 14, 15, false, 40.0, sentence(tcm2), 7, 8.3, -2.4, 0.6},
+        {"TCM2 bad checksum, not verified", 14, 15, false, 0, badChecksum(tcm2), 7, 328.3, -2.4, 0.6},
+        {"TCM2 bad checksum, verified", 14, 15, true, 0, badChecksum(tcm2), 0, 0, 0, 0},
+        {"TCM2 without checksum, verified", 14, 15, true, 0, "$" + tcm2 + "\r\n", 0, 0, 0, 0},
+        {"TCM2 without checksum, not verified", 14, 15, false, 0, "$" + tcm2 + "\r\n", 7, 328.3, -2.4, 0.6},
+        {"TCM2 without heading", 14, 15, false, 0, sentence("CP-2.4R0.6"), 0, 0, 0, 0},
+        {"TCM2 tag twice", 14, 15, false, 0, sentence("C1.0P2.0P3.0R0"), 0, 0, 0, 0},
+        {"TCM2 unknown tag", 14, 15, false, 0, sentence("C1.0Q2.0"), 0, 0, 0, 0},
+        {"TCM2 heading out of range", 14, 15, false, 0, sentence("C360.5P0R0"), 0, 0, 0, 0},
+        {"DigiLog heading and attitude", 2, 2, false, 0, "H123.4P-1.2R0.5\r\n", 7, 123.4, -1.2, 0.5},
+        {"DigiLog heading only", 2, 2, false, 0, "H123.4\r\n", 1, 123.4, 0, 0},
+        {"DigiLog pitch without roll", 2, 2, false, 0, "H123.4P1.0\r\n", 0, 0, 0, 0},
+        {"DigiLog not selected", 3, 1, false, 0, "H123.4P-1.2R0.5\r\n", 0, 0, 0, 0},
+        {"MicroTilt", 0, 9, false, 0, "P-1.25R3.5\r\n", 6, 0, -1.25, 3.5},
+        {"MicroTilt not selected", 14, 2, false, 0, "P-1.25R3.5\r\n", 0, 0, 0, 0},
+        {"MicroTilt roll out of range", 14, 15, false, 0, "P0R180.5\r\n", 0, 0, 0, 0},
+        {"TOGS", 10, 10, false, 0, "AH45.0AP1.0AR-2.0\r\n", 7, 45.0, 1.0, -2.0},
+        {"TOGS malformed number", 10, 10, false, 0, "AH4.5.0\r\n", 0, 0, 0, 0},
+        {"PSXN roll, pitch, heading", 6, 6, true, 0, sentence("PSXN,23,1.50,-0.75,181.20,0.05"), 7, 181.2, -0.75, 1.5},
+        {"PSXN heading only", 6, 6, false, 0, sentence("PSXN,23,,,181.20,"), 1, 181.2, 0, 0},
+        {"PSXN quality report", 14, 15, false, 0, sentence("PSXN,20,0,0,0,0"), 0, 0, 0, 0},
+        {"PSXN short", 14, 15, false, 0, sentence("PSXN,23,1.50,-0.75"), 0, 0, 0, 0},
+        {"TSS1", 0, 11, false, 0, tss1 + "\r\n", 6, 0, -0.75, 1.5},
+        {"TSS1 automatic, settling", 14, 15, false, 0, ":00FFE2  0012h-0150  0075\r\n", 6, 0, 0.75, -1.5},
+        {"TSS1 unknown status letter", 14, 15, false, 0, ":00FFE2 -0012X 0150 -0075\r\n", 0, 0, 0, 0},
+        {"TSS1 a character short", 14, 15, false, 0, ":00FFE2 -0012H 0150 -007\r\n", 0, 0, 0, 0},
+        {"TSS1 not selected", 14, 12, false, 0, tss1 + "\r\n", 0, 0, 0, 0},
+        {"noise line, then a DigiLog line, split", 2, 2, false, 0, "xyz\rH10.0\n", 1, 10.0, 0, 0},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto config = compassConfig(c.headingType, false, c.variation, c.verify);
+        config.attitudeMsgType = c.attitudeType;
+        const auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), c.input, true);
+        ASSERT_EQ(seen.size(), c.flags ? 1u : 0u);
+        if (!c.flags)
+            continue;
+        ASSERT_EQ(seen[0].type, Processor::DecodedCompassRecord);
+        const auto record = recordOf<VQF::CompassDataRecord>(seen[0]);
+        EXPECT_EQ(record.statusFlags, c.flags);
+        EXPECT_NEAR(record.heading, c.heading, 1e-9);
+        EXPECT_NEAR(record.pitch, c.pitch, 1e-9);
+        EXPECT_NEAR(record.roll, c.roll, 1e-9);
+    }
+}
+
+TEST(CompassProcessor, AnAttitudeSensorsRawSampleBecomesARawRecord)
+{
+    const auto seen = decodeWith(echowright::CompassProcessorType, {},
+                                 sentence("PHVAR,0.125,-0.25,9.75,210.5,-40.25,380.0,0,1.5,-2.0"));
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(seen[0].type, Processor::DecodedAhrsRawRecord);
+    ASSERT_EQ(seen[0].data.size(), 64u);
+    float floats[6];
+    std::memcpy(floats, seen[0].data.data() + 12, sizeof floats);
+    const float expected[] = {0.125f, -0.25f, 9.75f, 210.5f, -40.25f, 380.0f};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(floats[i], expected[i]) << i;
+    double offsets[3];
+    std::memcpy(offsets, seen[0].data.data() + 40, sizeof offsets);
+    EXPECT_EQ(offsets[0], 0.0);
+    EXPECT_EQ(offsets[1], 1.5);
+    EXPECT_EQ(offsets[2], -2.0);
+
+    const char* refused[] = {
+        "PHVAR,0.125,-0.25,9.75,210.5,-40.25,380.0,0,1.5",           // eight fields
+        "PHVAR,1000.5,-0.25,9.75,210.5,-40.25,380.0,0,1.5,-2.0",     // gravity out of range
+        "PHVAR,0.125,-0.25,9.75,210.5,-40.25,2e6,0,1.5,-2.0",        // field out of range
+        "PHVAR,0.125,-0.25,9.75,210.5,-40.25,380.0,0,361,-2.0",      // offset out of range
+        "PHVAR,0.125,-0.25,9.75,21x,-40.25,380.0,0,1.5,-2.0",        // not a number
+    };
+    for (const char* body : refused) {
+        SCOPED_TRACE(body);
+        EXPECT_TRUE(decodeWith(echowright::CompassProcessorType, {}, sentence(body)).empty());
+    }
+}
+
 TEST(CompassProcessor, TheRecordCarriesTheConfiguredNameAndHeadingAtItsOffsets)
 {
     const auto config = compassConfig(14, false, 0, true, "Bow compass");

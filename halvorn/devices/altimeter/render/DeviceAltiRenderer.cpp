@@ -15,6 +15,7 @@
 #include <QOpenGLFunctions_2_0>
 
 #include <algorithm>
+#include <cmath>
 
 namespace opengl {
 
@@ -264,6 +265,8 @@ void DeviceAltiRenderer::cleanup(GLContext& gl)
     m_text.cleanup(gl);
     m_lineProgram = m_waterfallProgram = m_screenProgram = 0;
     m_waterfall.cleanup(gl);
+    m_layer.cleanup(gl);
+    m_layerValid = false;
     if (m_stripBuffer)
         gl->glDeleteBuffers(1, &m_stripBuffer);
     m_stripBuffer = 0;
@@ -284,6 +287,7 @@ void DeviceAltiRenderer::loadPalette(GLContext& gl)
                      gl.m_palettes.getPalette(m_paletteName).data());
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     m_paletteChanged = false;
+    ++m_paletteLoads;
 }
 
 void DeviceAltiRenderer::paintGL(GLContext& gl)
@@ -310,10 +314,11 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
     // steady altitude) falls on one row of the target and not on alternate ones.
     const float halfColumn = 0.5f / static_cast<float>(std::max(1, m_traceWidth));
     const float halfRow = 0.5f * static_cast<float>(m_rangeMm - m_originMm) / static_cast<float>(plot.height());
+    const float rangeBottom = static_cast<float>(downward ? m_rangeMm : m_originMm) - halfRow;
+    const float rangeTop = static_cast<float>(downward ? m_originMm : m_rangeMm) - halfRow;
     QMatrix4x4 projection;
     projection.ortho((m_flipHorizontal ? newest : oldest) - halfColumn, (m_flipHorizontal ? oldest : newest) - halfColumn,
-                     static_cast<float>(downward ? m_rangeMm : m_originMm) - halfRow,
-                     static_cast<float>(downward ? m_originMm : m_rangeMm) - halfRow, -1.0f, 1.0f);
+                     rangeBottom, rangeTop, -1.0f, 1.0f);
 
     if (m_resized || plot.width() != m_screen.width() || plot.height() != m_screen.height()) {
         m_screen.resize(gl, plot);
@@ -330,8 +335,9 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     drawArea(gl, projection);
+    m_layerColumnsDrawn = 0;
     if (m_displayScanData)
-        drawWaterfall(gl, projection);
+        drawWaterfall(gl, rangeBottom, rangeTop);
     drawGrid(gl, projection);
     if (m_displayAltitudeLine || !m_displayScanData)
         drawAltitude(gl, projection);
@@ -455,28 +461,86 @@ void DeviceAltiRenderer::drawLabels(GLContext& gl)
     }
 }
 
-void DeviceAltiRenderer::drawWaterfall(GLContext& gl, const QMatrix4x4& projection)
+void DeviceAltiRenderer::drawWaterfall(GLContext& gl, float rangeBottom, float rangeTop)
 {
-    // Only the columns recorded since the last paint go to the GPU.
-    m_waterfall.update(gl, m_data);
-    if (!m_waterfallProgram || !m_waterfall.hasStorage())
-        return;
-    gl->glUseProgram(m_waterfallProgram);
-    gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_waterfallProgram, "modelViewProjection"), 1, GL_FALSE,
-                           projection.constData());
-    auto& range = m_device->dynamicRange();
-    gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMin"),
-                    range.enabled() ? static_cast<float>(range.minimum()) : 0.0f);
-    gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMax"),
-                    range.enabled() ? static_cast<float>(range.maximum()) : 127.0f);
-    gl->glActiveTexture(GL_TEXTURE0 + 10);
-    gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
-    gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
+    // Only the columns recorded since the last paint go to the GPU, each with
+    // a point per pixel row it covers; a column in view written for another
+    // scale goes again.
     const std::int32_t latest = m_data.latestSequence();
-    m_waterfall.draw(gl, latest - visibleColumns(), latest);
+    const int n = visibleColumns();
+    const QRect plot = plotRect();
+    const double spanMm = std::abs(static_cast<double>(m_rangeMm) - static_cast<double>(m_originMm));
+    m_waterfall.update(gl, m_data, {static_cast<double>(plot.height()) / spanMm, latest - n, latest});
+    if (!m_waterfallProgram || !m_waterfall.hasStorage() || !m_screenProgram)
+        return;
+    auto& range = m_device->dynamicRange();
+    const float dynamicMin = range.enabled() ? static_cast<float>(range.minimum()) : 0.0f;
+    const float dynamicMax = range.enabled() ? static_cast<float>(range.maximum()) : 127.0f;
+    const LayerLook look{m_rangeMm, m_originMm, rangeBottom > rangeTop, m_traceWidth, n, plot.height(),
+                         m_paletteLoads, dynamicMin, dynamicMax};
+
+    // The kept picture takes the new columns; anything that changes how a
+    // column looks, or more new columns than it holds, has it drawn whole.
+    const bool made = m_layer.resize(gl, n, m_traceWidth, plot.height());
+    const bool whole = made || !m_layerValid || look != m_layerLook || m_waterfall.lastRewritten() > 0 ||
+                       m_data.mk2().count() == 0 || latest < m_layerLatest ||
+                       static_cast<std::int64_t>(latest) - m_layerLatest >= n;
+    const std::int32_t first = whole ? latest - n + 1 : m_layerLatest + 1;
+    if (first <= latest) {
+        const GLuint target = m_layer.bind(gl);
+        gl->glViewport(0, 0, m_layer.width(), m_layer.height());
+        m_layer.clearColumns(gl, first, latest);
+        gl->glUseProgram(m_waterfallProgram);
+        gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMin"), dynamicMin);
+        gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMax"), dynamicMax);
+        gl->glActiveTexture(GL_TEXTURE0 + 10);
+        gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
+        gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
+        drawLayerColumns(gl, first, latest, rangeBottom, rangeTop);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glActiveTexture(GL_TEXTURE0);
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
+        gl->glViewport(0, 0, m_screen.width(), m_screen.height());
+        m_layerColumnsDrawn = latest - first + 1;
+    }
+    m_layerValid = true;
+    m_layerLook = look;
+    m_layerLatest = latest;
+
+    // The picture into the plot, the oldest column in view at its left edge (right when flipped).
+    QMatrix4x4 pixels;
+    pixels.ortho(0.0f, static_cast<float>(m_screen.width()), 0.0f, static_cast<float>(m_screen.height()), -1.0f, 1.0f);
+    gl->glUseProgram(m_screenProgram);
+    gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_screenProgram, "uModelViewProjection"), 1, GL_FALSE,
+                           pixels.constData());
+    gl->glActiveTexture(GL_TEXTURE0 + 11);
+    gl->glBindTexture(GL_TEXTURE_2D, m_layer.texture());
+    gl->glUniform1i(glutils::glUniformLocation(gl, m_screenProgram, "uTexture1"), 11);
+    m_layer.draw(gl, latest, m_flipHorizontal, m_screen.width(), m_screen.height());
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glUseProgram(0);
+}
+
+void DeviceAltiRenderer::drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last, float rangeBottom,
+                                          float rangeTop)
+{
+    // A column lies at its place in the ring: sequence numbers of one turn of
+    // the ring share a projection whose left edge is the turn's first.
+    const int n = m_layer.columns();
+    const float halfColumn = 0.5f / static_cast<float>(std::max(1, m_traceWidth));
+    std::int32_t from = std::max(first, 0);
+    while (from <= last) {
+        const std::int32_t turn = from - m_layer.placeOf(from);
+        const std::int32_t to = std::min<std::int32_t>(last, turn + n - 1);
+        QMatrix4x4 projection;
+        projection.ortho(static_cast<float>(turn) - halfColumn, static_cast<float>(turn + n) - halfColumn, rangeBottom,
+                         rangeTop, -1.0f, 1.0f);
+        gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_waterfallProgram, "modelViewProjection"), 1, GL_FALSE,
+                               projection.constData());
+        m_waterfall.draw(gl, from, to);
+        from = to + 1;
+    }
 }
 
 void DeviceAltiRenderer::drawGrid(GLContext& gl, const QMatrix4x4& projection)

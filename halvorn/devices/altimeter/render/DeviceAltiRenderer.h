@@ -12,6 +12,7 @@
 #include "devices/altimeter/render/AltimeterPlotData.h"
 #include "devices/altimeter/render/AltimeterScreen.h"
 #include "devices/altimeter/render/AltimeterTimeLabels.h"
+#include "devices/altimeter/render/AltimeterWaterfallLayer.h"
 #include "devices/altimeter/render/AltimeterWaterfallMesh.h"
 
 #include "opengl/render/GLRendererBase.h"
@@ -22,6 +23,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace gui {
@@ -50,9 +52,17 @@ public:
     std::int32_t rangeMm() const { return m_rangeMm; }
     // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
     std::size_t bytesHeld() const;
-    // The echo waterfall's buffer on the GPU (second generation only).
-    std::size_t gpuBytesHeld() const { return m_waterfall.gpuBytes(); }
+    // The echo waterfall's buffer and its kept picture on the GPU (second generation only).
+    std::size_t gpuBytesHeld() const
+    {
+        return m_waterfall.gpuBytes() +
+               (m_layer.texture() ? std::size_t(m_layer.width()) * std::size_t(m_layer.height()) * 3 : 0);
+    }
     const AltimetersObjects::WaterfallMk2& waterfall() const { return m_waterfall; }
+    const AltimetersObjects::WaterfallLayer& waterfallLayer() const { return m_layer; }
+    // Columns the last paint drew into the kept waterfall picture: the new
+    // ones, or all in view when the picture was drawn again.
+    int waterfallColumnsDrawn() const { return m_layerColumnsDrawn; }
     const gui::altimeter::AltitudeStrip& strip() const { return m_strip; }
     // The plot rectangle in view pixels, y up from the bottom edge.
     QRect plotRect() const;
@@ -64,7 +74,8 @@ public:
 private:
     void take(bool repaint);
     void loadPalette(GLContext& gl);
-    void drawWaterfall(GLContext& gl, const QMatrix4x4& projection);
+    void drawWaterfall(GLContext& gl, float rangeBottom, float rangeTop);
+    void drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last, float rangeBottom, float rangeTop);
     void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
     void drawGrid(GLContext& gl, const QMatrix4x4& projection);
     void drawArea(GLContext& gl, const QMatrix4x4& projection);
@@ -108,6 +119,15 @@ private:
     unsigned m_paletteTexture = 0;
     unsigned m_buffer = 0;
     AltimetersObjects::WaterfallMk2 m_waterfall;
+    // What a column of the kept picture looks like: range, origin, direction,
+    // trace width, columns, rows, palette, dynamic range.
+    using LayerLook = std::tuple<std::int32_t, std::int32_t, bool, int, int, int, unsigned, float, float>;
+    AltimetersObjects::WaterfallLayer m_layer;
+    LayerLook m_layerLook{};
+    bool m_layerValid = false;
+    std::int32_t m_layerLatest = 0;
+    int m_layerColumnsDrawn = 0;
+    unsigned m_paletteLoads = 0;
     gui::altimeter::AltitudeStrip m_strip;
     bool m_displayArea = false;
     bool m_areaAboveCurve = true;

@@ -192,6 +192,154 @@ TEST_F(AltimeterRender, EachPaintWritesOnlyTheNewColumnsAndAFlipWritesNone)
     EXPECT_EQ(renderer.gpuBytesHeld(), 0u);
 }
 
+TEST_F(AltimeterRender, AFullScanIsDrawnAtAPointPerPixelRowWithItsOneSampleEchoKept)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->setViewAltiLine(false);
+    for (int i = 0; i < 31; ++i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i, 1024);
+        for (std::uint32_t b = 0; b < 1024; ++b)
+            r.scan[b] = 10;
+        r.scan[358] = 255;   // one sample of 1024: 7.0 m of 20, clear of the grid line at 10 m
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    const QImage image = paint(renderer);
+    image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-one-sample-echo.png"));
+    const QPoint echoAt = at(renderer, 10, 358.0 / 1023.0 * 20000.0);
+    const QColor background(image.pixel(at(renderer, 10, 16000)));
+    int nearest = 0;
+    // at() rounds the row down: the echo's row is within two of it.
+    for (int dy = -2; dy <= 2; ++dy)
+        nearest = std::max(nearest, distance(QColor(image.pixel(echoAt + QPoint(0, dy))), background));
+    EXPECT_GT(nearest, 40) << "the echo's sample is drawn at its row";
+    const std::int32_t latest = renderer.data().latestSequence();
+    EXPECT_LE(renderer.waterfall().verticesIn(latest, latest), 10) << "an even background keeps only its ends";
+    renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, ColumnsInViewAreWrittenAgainForANewHeightOrRangeAndNotForAFlip)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    for (int i = 0; i < 21; ++i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i, 1024);
+        for (std::uint32_t b = 0; b < 1024; ++b)
+            r.scan[b] = static_cast<std::uint8_t>(b / 4);   // a level a pixel row: nothing to leave out
+        altimeter->onProcessAltimeterRecordMk2(r);
+    }
+    const auto& mesh = renderer.waterfall();
+    const std::int32_t latest = renderer.data().latestSequence();
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 20);
+    // The scan spans the 20 m range: a point per row boundary of the plot.
+    const int rows = renderer.plotRect().height();
+    ASSERT_LT(rows, 1023);
+    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (rows + 1));
+
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight - 100);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 0);
+    EXPECT_EQ(mesh.lastRewritten(), 20);
+    EXPECT_EQ(renderer.plotRect().height(), rows - 100);
+    EXPECT_EQ(mesh.verticesIn(latest - 19, latest), 20 * 2 * (rows - 100 + 1));
+
+    // 20 m of scan in a 40 m range covers half the rows.
+    altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 40.0);
+    ASSERT_EQ(renderer.rangeMm(), 40000);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastRewritten(), 20);
+    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (static_cast<int>(std::ceil((rows - 100) / 2.0)) + 1));
+
+    emit altimeter->flipHorizontalRange(true);
+    paint(renderer);
+    EXPECT_EQ(mesh.lastWritten(), 0);
+    EXPECT_EQ(mesh.lastRewritten(), 0) << "a flip changes only the projection";
+    renderer.cleanup(offscreen.gl());
+}
+
+TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingShows)
+{
+    auto record = [this](int i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i);
+        for (std::uint32_t b = 0; b < kBins; ++b)
+            r.scan[b] = static_cast<std::uint8_t>(b % 60 == (i * 7) % 60 ? 250 : 10 + (b + i) % 30);
+        return r;
+    };
+    opengl::DeviceAltiRenderer kept(altimeter, [this] { return now; });
+    kept.initialiseGL(offscreen.gl());
+    kept.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit altimeter->setViewAltiLine(false);
+    // More records than the view has columns, so that the kept picture's ring goes round.
+    const int columns = kept.plotRect().width() / kept.traceWidth();
+    int i = 0;
+    while (i < columns * 3 / 2) {
+        for (const int end = i + 13; i < end; ++i)
+            altimeter->onProcessAltimeterRecordMk2(record(i));
+        paint(kept);
+        if (i > 13)
+            EXPECT_EQ(kept.waterfallColumnsDrawn(), 13) << "after record " << i;
+    }
+    const QImage keptImage = paint(kept);
+    EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);
+    // The picture: a place of a trace's width for each column in view, the plot's rows, RGB.
+    EXPECT_EQ(kept.waterfallLayer().width(), columns * kept.traceWidth());
+    EXPECT_EQ(kept.waterfallLayer().height(), kept.plotRect().height());
+    EXPECT_EQ(kept.gpuBytesHeld(), 70963200u + std::size_t(columns * kept.traceWidth()) * kept.plotRect().height() * 3);
+
+    // A second renderer of the same altimeter takes the same records and draws them at once.
+    auto other = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));
+    other->getStatus().onSetEnabled(true);
+    other->onSetProperty(gui::DeviceAltimeter::RangeMetres, 20.0);
+    opengl::DeviceAltiRenderer whole(other, [this] { return now; });
+    whole.initialiseGL(offscreen.gl());
+    whole.resizeGL(offscreen.gl(), kWidth, kHeight);
+    emit other->setViewAltiLine(false);
+    for (int j = 0; j < i; ++j)
+        other->onProcessAltimeterRecordMk2(record(j));
+    const QImage wholeImage = paint(whole);
+    EXPECT_EQ(whole.waterfallColumnsDrawn(), columns);
+    ASSERT_EQ(kept.data().latestSequence(), whole.data().latestSequence());
+
+    // The waterfall's pixels of the plot (the grid's lines, which follow the
+    // time labels' own placement, left out), `mirrored` read right to left.
+    const QRect plot = kept.plotRect();
+    const QRgb grid = qRgb(0xa1, 0xa1, 0xa3);
+    auto differing = [&](const QImage& a, const QImage& b, bool mirrored) {
+        int n = 0;
+        for (int y = kHeight - plot.y() - plot.height(); y < kHeight - plot.y(); ++y)
+            for (int x = plot.x(); x < plot.x() + plot.width(); ++x) {
+                const QRgb pa = a.pixel(x, y);
+                const QRgb pb = b.pixel(mirrored ? 2 * plot.x() + plot.width() - 1 - x : x, y);
+                n += pa != pb && (pa & 0xffffff) != (grid & 0xffffff) && (pb & 0xffffff) != (grid & 0xffffff);
+            }
+        return n;
+    };
+    EXPECT_EQ(differing(keptImage, wholeImage, false), 0);
+    // Each column shows its own record's echo: the ring's places are read from the oldest column on.
+    for (const int back : {0, 1, 2, 30, columns / 2}) {
+        const int echoBin = ((i - 1 - back) * 7) % 60;
+        const QPoint echoAt = at(kept, back, echoBin * 20000.0 / (kBins - 1));
+        const QColor quiet(keptImage.pixel(at(kept, back, (echoBin + 30) * 20000.0 / (kBins - 1))));
+        int nearest = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            nearest = std::max(nearest, distance(QColor(keptImage.pixel(echoAt + QPoint(0, dy))), quiet));
+        EXPECT_GT(nearest, 40) << "the echo of the column " << back << " back from the newest";
+    }
+    keptImage.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/altimeter/mk2-kept-picture.png"));
+
+    // Flipped, the kept picture is only mirrored into the plot.
+    emit altimeter->flipHorizontalRange(true);
+    const QImage keptFlipped = paint(kept);
+    EXPECT_EQ(kept.waterfallColumnsDrawn(), 0);
+    EXPECT_EQ(differing(keptFlipped, keptImage, true), 0);
+    EXPECT_GT(differing(keptFlipped, keptImage, false), plot.width() * plot.height() / 4) << "the flip changed the picture";
+    kept.cleanup(offscreen.gl());
+    whole.cleanup(offscreen.gl());
+}
+
 TEST_F(AltimeterRender, TheFirstGenerationsAreaIsShadedBetweenTheAltitudeAndTheRangeEnd)
 {
     auto mk1 = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kTypeId));

@@ -11,7 +11,14 @@ class DeviceBase;
 
 class AuxPortHost {
 public:
+    enum class Kind { Other, ImagingSonar, ScanningSonar };
+
     virtual ~AuxPortHost() = default;
+    virtual Kind auxHostKind() const { return Kind::Other; }
+    // The port's configured baud rate; 0 when the host has no such port.
+    virtual int auxPortBaudRate(unsigned) const { return 0; }
+    // Stops (true) or resumes (false) the host's pinging; hosts that need not stop ignore it.
+    virtual void suspendPingingForAuxSensor(bool) {}
     // The port is enabled and its configuration names a kind of sensor.
     virtual bool auxPortHasDevice(unsigned port) const = 0;
     // The type id of the sensor the port's configuration names: 39 compass, 40 altimeter, 0 none.

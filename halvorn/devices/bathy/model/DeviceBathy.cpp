@@ -138,10 +138,14 @@ void DeviceBathy::openIfListed(const std::string& portName, int baudRate, uint i
         emit openPort(portName, baudRate, instance);
         return;
     }
-    // A path the user typed names the sensor's port though the list need not hold it
-    // (a pseudo-terminal, an unmapped adapter); the back end checks that it is a terminal.
-    if (portName[0] == '/' && instance <= kLastSensorInstance) {
-        emit openDevice(portName, baudRate, instance);
+    // A path the user typed names the sensor's or a data output's port though the
+    // list need not hold it (a pseudo-terminal, an unmapped adapter); the back end
+    // checks that it is a terminal.
+    if (portName[0] == '/') {
+        if (instance <= kLastSensorInstance)
+            emit openDevice(portName, baudRate, instance);
+        else
+            emit openPort(portName, baudRate, instance);
         return;
     }
     for (const QString& port : m_ports) {

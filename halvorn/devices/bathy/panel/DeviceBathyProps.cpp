@@ -466,10 +466,8 @@ void DeviceBathyProps::onPortsUpdated(QStringList ports)
     m_model->setPortList(ports);
     for (int row = 0; row < 4; ++row)
         if (!m_ui->tableWidget_DataOutput->isRowHidden(row))
-            if (auto* port = qobject_cast<QComboBox*>(m_ui->tableWidget_DataOutput->cellWidget(row, 0)))
-                app::fillComboBoxNoSignals(port, ports, {}, port->currentText());
-    if (auto* port = qobject_cast<QComboBox*>(m_ui->tableWidget_DataInput->cellWidget(0, 0)))
-        app::fillComboBoxNoSignals(port, ports, {}, port->currentText());
+            fillRoutingPorts(m_ui->tableWidget_DataOutput, row, false, ports);
+    fillRoutingPorts(m_ui->tableWidget_DataInput, 0, true, ports);
     showOutputRouting();
     showInputRouting();
 }

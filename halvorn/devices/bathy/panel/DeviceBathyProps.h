@@ -146,6 +146,8 @@ private:
     bool confirm(const QString& text);
     void buildRoutingTables();
     void fillRoutingRow(QTableWidget* table, int row, bool input);
+    QStringList routingPorts(const QStringList& ports, int row, bool input) const;
+    void fillRoutingPorts(QTableWidget* table, int row, bool input, const QStringList& ports);
     void showOutputRouting();
     void showInputRouting();
     template <typename Member>

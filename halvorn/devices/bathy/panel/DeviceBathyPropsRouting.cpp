@@ -4,6 +4,7 @@
 
 #include "devices/base/TextChecks.h"
 #include "widgets/ComboFillers.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/widgets/ComboFill.h"
 
@@ -37,10 +38,26 @@ QStringList outputPortsOf(QStringList ports)
 
 } // namespace
 
+// The ports a row's port cell offers: a data output also takes the network
+// output and the path typed for it before.
+QStringList DeviceBathyProps::routingPorts(const QStringList& ports, int row, bool input) const
+{
+    if (input)
+        return ports;
+    return widgets::portsWithTypedPath(outputPortsOf(ports),
+                                       QString::fromStdString(m_outputs.entries[static_cast<std::size_t>(row)].port));
+}
+
+void DeviceBathyProps::fillRoutingPorts(QTableWidget* table, int row, bool input, const QStringList& ports)
+{
+    QComboBox* port = cell(table, row, 0);
+    if (port)
+        app::fillComboBoxNoSignals(port, routingPorts(ports, row, input), {}, port->currentText());
+}
+
 void DeviceBathyProps::fillRoutingRow(QTableWidget* table, int row, bool input)
 {
-    const QStringList ports = input ? m_model->portList() : outputPortsOf(m_model->portList());
-    app::fillComboBoxNoSignals(cell(table, row, 0), ports, {}, cell(table, row, 0)->currentText());
+    fillRoutingPorts(table, row, input, m_model->portList());
     {
         const QSignalBlocker blocker(cell(table, row, 1));
         cell(table, row, 1)->clear();
@@ -76,6 +93,9 @@ void DeviceBathyProps::buildRoutingTables()
             for (int column = 0; column < 5; ++column) {
                 auto* combo = new QComboBox();
                 combo->setObjectName(prefix + kCells[column] + QString::number(row + 1));
+                // A data output may go to a port the COM table does not name.
+                if (!input && column == 0)
+                    widgets::acceptTypedPortPaths(combo);
                 if (input)
                     connect(combo, SIGNAL(currentIndexChanged(int)), this, SLOT(TableWidgetInputItemChanged(int)));
                 else
@@ -103,8 +123,11 @@ void DeviceBathyProps::showOutputRouting()
             continue;
         const RuzI4Viz::RemV4OutputConfig entry = m_outputs.entries[static_cast<std::size_t>(row)];
         cell(table, row, 4)->setCurrentIndex(entry.enabled ? 1 : 0);
-        if (cell(table, row, 0)->count() > 0)
-            cell(table, row, 0)->setCurrentText(QString::fromStdString(entry.port));
+        // Chosen by its entry: the cell takes typed text, so setting its text would not choose.
+        const int port = cell(table, row, 0)->findText(QString::fromStdString(entry.port),
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (port >= 0)
+            cell(table, row, 0)->setCurrentIndex(port);
         cell(table, row, 1)->setCurrentText(QString::number(entry.baudRate));
         cell(table, row, 2)->setCurrentIndex(entry.outputMode);
         cell(table, row, 3)->setCurrentIndex(entry.outputFormat);
@@ -128,7 +151,7 @@ void DeviceBathyProps::showInputRouting()
 namespace {
 
 // The entry the sender's row names, changed as its cell says.
-void takeCell(QObject* sender, int idx, RemV4Routing& routing, const QStringList& ports)
+void takeCell(QObject* sender, int idx, RemV4Routing& routing)
 {
     auto* combo = qobject_cast<QComboBox*>(sender);
     if (!combo)
@@ -143,7 +166,7 @@ void takeCell(QObject* sender, int idx, RemV4Routing& routing, const QStringList
     if (name.contains(QStringLiteral("Enable")))
         entry.enabled = idx == 1;
     else if (name.contains(QStringLiteral("Port")))
-        entry.port = idx >= 0 && idx < ports.size() ? ports[idx].toStdString() : std::string();
+        entry.port = idx >= 0 && idx < combo->count() ? combo->itemText(idx).toStdString() : std::string();
     else if (name.contains(QStringLiteral("Baud")))
         entry.baudRate = gui::validBaudRate(idx >= 0 && idx < kBauds.size() ? kBauds[idx].toInt() : 0);
     else if (name.contains(QStringLiteral("Mode")))
@@ -156,13 +179,13 @@ void takeCell(QObject* sender, int idx, RemV4Routing& routing, const QStringList
 
 void DeviceBathyProps::TableWidgetItemChanged(int idx)
 {
-    takeCell(sender(), idx, m_outputs, outputPortsOf(m_model->portList()));
+    takeCell(sender(), idx, m_outputs);
     m_model->onSetRemV4Output(m_outputs);
 }
 
 void DeviceBathyProps::TableWidgetInputItemChanged(int idx)
 {
-    takeCell(sender(), idx, m_inputs, m_model->portList());
+    takeCell(sender(), idx, m_inputs);
     m_model->onSetBaroInput(m_inputs);
 }
 

@@ -413,7 +413,7 @@ TEST_F(BathyPanel, ADataOutputChosenAsUdpAndSwitchedOnSendsItsLinesToTheDisplay)
     ASSERT_TRUE(port && enable);
     EXPECT_GE(port->findText("UDP"), 0) << "the data outputs are offered the network output";
     EXPECT_LT(child<QComboBox>("comboBoxInputPort1")->findText("UDP"), 0) << "the barometer input is not";
-    QTest::keyClick(port, Qt::Key_U);
+    QTest::keyClick(port, Qt::Key_End);   // the network output is the last port offered
     ASSERT_EQ(port->currentText(), "UDP");
     ASSERT_EQ(enable->currentText(), "Off");
     QTest::keyClick(enable, Qt::Key_Down);
@@ -444,4 +444,56 @@ TEST_F(BathyPanel, ADataOutputChosenAsUdpAndSwitchedOnSendsItsLinesToTheDisplay)
     ASSERT_EQ(fields.size(), 3) << line;
     EXPECT_NEAR(fields[1].toDouble(), 10.1, 0.4) << "depth";
     EXPECT_EQ(fields[2], "8.000") << "altitude";
+}
+
+// A data output's port typed as a path in the IO tab and switched on gets a
+// line of every reading at that terminal, which no COM name maps to.
+TEST_F(BathyPanel, ADataOutputTypedAsAPathGetsItsLinesAtThatTerminal)
+{
+    testsupport::PseudoTerminal outputLine;
+    const QString path = QString::fromStdString(outputLine.slavePath());
+    bathy::RemV4Routing routing = bathy->outputRouting();
+    routing.entries[1].baudRate = 9600;
+    routing.entries[1].outputMode = 3;     // CSV
+    routing.entries[1].outputFormat = 5;   // UK90 ALT
+    bathy->onSetRemV4Output(routing);
+
+    openPanel();
+    child<QTabWidget>("tabWidget")->setCurrentIndex(3);
+    auto* port = child<QComboBox>("comboBoxPort2");
+    auto* enable = child<QComboBox>("comboBoxEnable2");
+    ASSERT_TRUE(port && enable);
+    ASSERT_TRUE(port->isEditable()) << "the port cell takes a typed path";
+    EXPECT_FALSE(child<QComboBox>("comboBoxInputPort1")->isEditable()) << "the barometer input takes listed ports";
+    ASSERT_TRUE(apptest::typePortPath(port, path));
+    EXPECT_EQ(bathy->settings().outputs.entries[1].port, outputLine.slavePath());
+    ASSERT_EQ(enable->currentText(), "Off");
+    QTest::keyClick(enable, Qt::Key_Down);
+    ASSERT_EQ(enable->currentText(), "On");
+    EXPECT_TRUE(bathy->settings().outputs.entries[1].enabled);
+    onConsole([] {});
+
+    // The port opens asynchronously: readings are sent until lines arrive on it.
+    std::string received;
+    const bool got = testsupport::eventually([&] {
+        sensor->sendDataReply({1013.25 + 502.7, 11.0, 40.0, 8.0});
+        QCoreApplication::processEvents();
+        const std::vector<std::uint8_t> bytes = outputLine.readFromSlave(64, std::chrono::milliseconds(50));
+        received.append(bytes.begin(), bytes.end());
+        const std::size_t line = received.find("\r\nUKA,");
+        return line != std::string::npos && received.find("\r\n", line + 2) != std::string::npos;
+    });
+    ASSERT_TRUE(got) << received;
+    const std::size_t at = received.find("\r\nUKA,") + 2;
+    const QStringList fields = QString::fromStdString(received.substr(at, received.find("\r\n", at) - at)).split(',');
+    ASSERT_EQ(fields.size(), 3) << received;
+    EXPECT_NEAR(fields[1].toDouble(), 5.0, 0.2) << "depth";
+    EXPECT_EQ(fields[2], "8.000") << "altitude";
+
+    // A refreshed port list keeps the typed path in the cell.
+    bathy->onPortsUpdated({QString::fromStdString(portName), QStringLiteral("COM3")});
+    QApplication::processEvents();
+    EXPECT_EQ(port->currentText(), path);
+    EXPECT_GE(port->findText("UDP"), 0) << "the network output stays offered";
+    EXPECT_EQ(bathy->settings().outputs.entries[1].port, outputLine.slavePath());
 }

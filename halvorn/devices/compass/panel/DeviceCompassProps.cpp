@@ -5,6 +5,7 @@
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 #include "devices/alerts/DeviceAlertsWidget.h"
+#include "devices/aux/model/AuxPortHost.h"
 #include "devices/base/AliveTimer.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"
@@ -13,6 +14,7 @@
 #include "devices/compass/records/AhrsInfoLine.h"
 #include "devices/compass/render/Compass3DRenderer.h"
 #include "devices/controller/DeviceController.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
 
@@ -62,6 +64,7 @@ DeviceCompassProps::DeviceCompassProps(std::shared_ptr<DeviceCompass> model, QWi
 {
     m_timer = makeAliveTimer([this] { onTimerExpired(); });
     m_rescanTimer = makeAliveTimer([this] { rescanForSensor(); });
+    m_parentSettleTimer = makeAliveTimer([this] { continueStartOrAbort(m_parentSettleStarting); });
     m_form.setupUi(this);
     m_form.tabWidget->setCurrentIndex(s_lastTabIndex);
     if (!m_model->ahrsActive()) {
@@ -153,6 +156,9 @@ void DeviceCompassProps::initialiseControls()
     m_form.pushButton_BiasTip->setEnabled(!fromRaw);
     refreshAHRSState();
     m_form.groupBox_AHRSInertialData->hide();
+    m_magneticGraph = new opengl::DeviceZephalNavDiagnosticsGraphRenderer(m_model, this);
+    m_form.openGLWidget_Graph->addRenderer(m_magneticGraph);
+    m_form.openGLWidget_Graph->installEventFilter(this);
     m_form.pushButton_ResetMFMResults->hide();
 }
 
@@ -248,13 +254,54 @@ void DeviceCompassProps::refreshAHRSState()
     m_form.label_UpsideDown->hide();
 }
 
+DeviceCompassProps::ParentHost DeviceCompassProps::parentHost() const
+{
+    auto* aux = dynamic_cast<DeviceAuxCompass*>(m_model.get());
+    if (!aux || aux->portIndex() == std::uint32_t(DeviceAuxCompass::kUnknownPort))
+        return {};
+    ParentHost found;
+    found.device = aux->lockParent();
+    found.host = dynamic_cast<AuxPortHost*>(found.device.get());
+    found.port = aux->portIndex();
+    if (!found.host)
+        return {};
+    return found;
+}
+
 void DeviceCompassProps::showParentDeviceInfo()
 {
-    // The parent sonar is not known to the compass panel here; its ID reads "N/A".
+    const ParentHost parent = parentHost();
+    if (!parent.host) {
+        m_form.label_LumoraDeviceID->setText(QStringLiteral("N/A"));
+        return;
+    }
+    const AuxPortHost::Kind kind = parent.host->auxHostKind();
+    if (kind == AuxPortHost::Kind::Other)
+        return;
+    if (kind == AuxPortHost::Kind::ScanningSonar)
+        m_form.label_LumoraDevice->setText(tr("Sonar Node"));
+    m_form.label_LumoraDeviceID->setText(QString::number(parent.device->getDeviceID()));
+    const int baud = m_form.comboBox_ConnBaudRate->findText(QString::number(parent.host->auxPortBaudRate(parent.port)));
+    if (baud >= 0)
+        app::setCurrentIndexNoSignals(m_form.comboBox_ConnBaudRate, baud);
+    disconnect(m_parentRemoved);
+    m_parentRemoved = connect(parent.device.get(), &DeviceBase::deviceRemoved, this, &DeviceCompassProps::onParentDeviceRemoved);
+}
+
+void DeviceCompassProps::onParentDeviceRemoved()
+{
+    disconnect(m_parentRemoved);
     m_form.label_LumoraDeviceID->setText(QStringLiteral("N/A"));
 }
 
-void DeviceCompassProps::onParentDeviceRemoved() { m_form.label_LumoraDeviceID->setText(QStringLiteral("N/A")); }
+bool DeviceCompassProps::suspendParentImagingSonar(bool suspend)
+{
+    const ParentHost parent = parentHost();
+    if (!parent.host || parent.host->auxHostKind() != AuxPortHost::Kind::ImagingSonar)
+        return false;
+    parent.host->suspendPingingForAuxSensor(suspend);
+    return true;
+}
 
 // ---- What the sensor sends.
 

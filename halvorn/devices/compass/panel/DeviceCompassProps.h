@@ -22,11 +22,14 @@
 
 namespace opengl {
 class Compass3DRenderer;
+class DeviceZephalNavDiagnosticsGraphRenderer;
 }
 
 namespace gui {
 
 class AliveTimer;
+class AuxPortHost;
+class DeviceBase;
 class DeviceCompass;
 
 class DeviceCompassProps : public QWidget {
@@ -43,6 +46,8 @@ public:
     static constexpr int kBiasTicks = 10;
     // Between closing the port for the calibration and looking for the sensor on it again.
     static constexpr int kRescanWaitMs = 1200;
+    // What an imaging sonar is given to stop or resume pinging before the calibration goes on.
+    static constexpr int kParentSettleMs = 600;
     // After the imaging sonar's pinging is suspended or resumed.
     static constexpr int kSuspendWaitMs = 600;
 
@@ -55,6 +60,7 @@ public:
     // True while the panel's one timer runs one of its flows.
     bool timerActive() const;
     opengl::Compass3DRenderer* calibrationRenderer() const { return m_renderer; }
+    opengl::DeviceZephalNavDiagnosticsGraphRenderer* magneticGraph() const { return m_magneticGraph; }
 
 public slots:
     void onProcessCompassRec(VQF::CompassDataRecord record);
@@ -116,6 +122,18 @@ private:
     void refreshAHRSState();
     void insertAhrsPage();
     void showParentDeviceInfo();
+    // The sonar an auxiliary compass hangs on, with the port's index; no host
+    // for another compass, a parent that is gone or an unknown port.
+    struct ParentHost {
+        std::shared_ptr<DeviceBase> device;
+        AuxPortHost* host = nullptr;
+        unsigned port = 0;
+    };
+    ParentHost parentHost() const;
+    // Suspends or resumes the parent imaging sonar's pinging; true when there is one.
+    bool suspendParentImagingSonar(bool suspend);
+    // Steps 3 and 4 of Start / Abort, after the parent sonar settled.
+    void continueStartOrAbort(bool starting);
     void leaveCalibrationMode();
     bool isAuxiliary() const;
     // Copies the model's configuration, lets `change` edit it and hands the whole copy back.
@@ -131,11 +149,16 @@ private:
     DeviceCompassPropsForm m_form;
     std::shared_ptr<DeviceCompass> m_model;
     opengl::Compass3DRenderer* m_renderer = nullptr;
+    opengl::DeviceZephalNavDiagnosticsGraphRenderer* m_magneticGraph = nullptr;
     std::unique_ptr<AliveTimer> m_timer;
     void (DeviceCompassProps::*m_timerSlot)() = nullptr;
     int m_timerInterval = 0;
     bool m_timerRepeats = false;
     std::unique_ptr<AliveTimer> m_rescanTimer;
+    // The parent imaging sonar's settling after its pinging stopped or resumed.
+    std::unique_ptr<AliveTimer> m_parentSettleTimer;
+    bool m_parentSettleStarting = false;
+    QMetaObject::Connection m_parentRemoved;
     MessageBoxRunner m_messageBox;
     bool m_waitCursor = false;
 

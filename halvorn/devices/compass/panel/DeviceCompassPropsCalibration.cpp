@@ -94,6 +94,20 @@ void DeviceCompassProps::on_pushButton_StartCalibration_clicked()
 {
     m_resetOnly = false;
     const bool starting = m_form.pushButton_StartCalibration->text() == tr(kStartText);
+    // The parent imaging sonar stops pinging for the calibration and is given
+    // time to settle; the GUI thread goes on meanwhile, with the button off.
+    if (isAuxiliary() && suspendParentImagingSonar(starting)) {
+        m_form.pushButton_StartCalibration->setEnabled(false);
+        m_parentSettleStarting = starting;
+        m_parentSettleTimer->start(kParentSettleMs);
+        return;
+    }
+    continueStartOrAbort(starting);
+}
+
+void DeviceCompassProps::continueStartOrAbort(bool starting)
+{
+    m_form.pushButton_StartCalibration->setEnabled(true);
     if (starting) {
         m_model->onResetMFMResults();
         return;
@@ -171,6 +185,7 @@ void DeviceCompassProps::on_pushButton_StopCalibration_clicked()
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_waitCursor = true;
         }
+        suspendParentImagingSonar(false);
     }
 }
 

@@ -348,16 +348,31 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
     // The lit pass goes back to the target the paint began on, which need not be the surface's own.
     GLint target = 0;
     gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    // Closed meshes are drawn without their back faces: those lie behind
+    // the front ones in both passes, so the picture is the same, but the
+    // software rasteriser would shade many of them before they are covered.
     struct Part {
         Mesh* mesh;
         bool fixed;
         int material;
+        bool closed;
     };
-    const Part parts[] = {{m_displaySphere.get(), false, pearl}, {m_zArrow.get(), false, ruby},
-                          {m_zShaft.get(), false, ruby},         {m_yArrow.get(), false, jade},
-                          {m_yShaft.get(), false, jade},         {m_torus.get(), false, gold}};
+    const Part parts[] = {{m_displaySphere.get(), false, pearl, true}, {m_zArrow.get(), false, ruby, false},
+                          {m_zShaft.get(), false, ruby, false},         {m_yArrow.get(), false, jade, false},
+                          {m_yShaft.get(), false, jade, false},         {m_torus.get(), false, gold, true}};
+    const auto drawPart = [&](const Part& part) {
+        if (part.closed) {
+            gl->glFrontFace(GL_CCW);
+            gl->glCullFace(GL_BACK);
+            gl->glEnable(GL_CULL_FACE);
+        }
+        part.mesh->draw(gl);
+        if (part.closed)
+            gl->glDisable(GL_CULL_FACE);
+    };
 
-    // The depth of everything as the light sees it.
+    // The depth of everything as the light sees it. The target was cleared
+    // when the paint began, and this pass does not touch it.
     gl->glUseProgram(m_shadowProgram);
     gl->glUniformMatrix4fv(m_shadowLightSpaceAt, 1, GL_FALSE, lightSpace.constData());
     gl->glViewport(0, 0, shadowMap.getShadowWidth(), shadowMap.getShadowHeight());
@@ -365,13 +380,12 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
     for (const Part& part : parts) {
         const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
         gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, model.constData());
-        part.mesh->draw(gl);
+        drawPart(part);
     }
     gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, m_fixedModel.constData());
     m_ground->draw(gl);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     gl->glViewport(0, 0, gl.m_width, gl.m_height);
-    gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // Lit, with the shadow map read on its unit.
     gl->glUseProgram(m_materialProgram);
@@ -396,7 +410,7 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
         gl->glUniform1f(m_lit.shininess, p.shininess);
         const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
         gl->glUniformMatrix4fv(m_lit.model, 1, GL_FALSE, model.constData());
-        part.mesh->draw(gl);
+        drawPart(part);
     }
     drawGround(gl, view, eye, lightSpace);
     gl->glActiveTexture(GL_TEXTURE0 + kGroundTextureUnit);

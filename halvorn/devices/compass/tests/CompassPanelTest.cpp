@@ -4,7 +4,8 @@
 // model and its attitude view, the magnetic calibration runs from its buttons
 // to the sensor and back (checked in the sensor's command log), failures give
 // their boxes, and the zeroing and the bias estimation send their commands on
-// the panel's timer; screenshots kept.
+// the panel's timer; the sensor's raw samples draw the magnetic data graph;
+// screenshots kept.
 #include "CompassPathFixture.h"
 
 #include "AhrsSim.h"
@@ -17,6 +18,7 @@
 #include "devices/compass/panel/DeviceCompassProps.h"
 #include "devices/compass/records/AhrsInfoLine.h"
 #include "devices/compass/views/DeviceCompassWidget.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "widgets/ColourButton.h"
 
 #include <QCheckBox>
@@ -76,6 +78,7 @@ int pixelsIn(const QImage& image, const QRectF& part, Test test)
 }
 bool isReddish(const QColor& c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; }
 bool isMagenta(const QColor& c) { return c.red() > 200 && c.blue() > 200 && c.green() < 60; }
+bool isGreenish(const QColor& c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; }
 
 class CompassPanelOnLine : public CompassPath {
 protected:
@@ -309,6 +312,52 @@ TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTy
     EXPECT_TRUE(view->quickWidget()->source().toString().endsWith("spiritlevel.qml"))
         << view->quickWidget()->source().toString().toStdString();
     saveScreenshot("compass-panel-general.png");
+}
+
+// The sensor asked for raw data sends its samples; with "Plot Mag Data" the
+// diagnostics page shows them: X (red) high, Y (green) low.
+TEST_F(CompassPanelOnLine, TheSensorsRawSamplesDrawTheMagneticDataGraph)
+{
+    ASSERT_TRUE(arrives([&] { return sensor->rawDataOn(); })) << "the AHRS was asked for raw data";
+    openPanel();
+    auto* renderer = panel->magneticGraph();
+    ASSERT_NE(renderer, nullptr);
+    int second = 0;
+    renderer->setClock([&] { return QTime(10, 0, 0).addSecs(second++); });
+    showPage("Diagnostics");
+    auto* groupBox = child<QGroupBox>("groupBox_AHRSInertialData");
+    EXPECT_FALSE(groupBox->isVisible());
+    QTest::mouseClick(child<QCheckBox>("PlotMagCheckBox"), Qt::LeftButton);
+    ASSERT_TRUE(groupBox->isVisible());
+    auto* view = child<QOpenGLWidget>("openGLWidget_Graph");
+    const QImage empty = view->grabFramebuffer();
+    ASSERT_FALSE(empty.isNull());
+    const QRectF upper(0.0, 0.1, 0.9, 0.35), lower(0.0, 0.55, 0.9, 0.35);
+    EXPECT_EQ(pixelsIn(empty, upper, isReddish), 0);
+    EXPECT_EQ(pixelsIn(empty, lower, isGreenish), 0);
+
+    constexpr std::size_t kSamples = 40;
+    for (std::size_t i = 0; i < kSamples; ++i) {
+        ahrssim::RawSample sample;
+        sample.magnetic = {1.0, -1.0, 0.0};
+        sensor->sendRawSample(sample);
+    }
+    ASSERT_TRUE(arrives([&] { return renderer->graph().samples().size() == kSamples; }));
+    EXPECT_FLOAT_EQ(renderer->graph().samples().front().x, 1.0f);
+    QImage drawn;
+    ASSERT_TRUE(arrives([&] {
+        drawn = view->grabFramebuffer();
+        return pixelsIn(drawn, upper, isReddish) > 50;
+    })) << "the X line drawn high";
+    EXPECT_GT(pixelsIn(drawn, lower, isGreenish), 50) << "the Y line drawn low";
+    EXPECT_EQ(pixelsIn(drawn, lower, isReddish), 0);
+    // The view's own frame: a grab of the whole panel composes the GL view's alpha as well.
+    QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
+    drawn.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/compass-magnetic-graph.png"));
+
+    // The time list over the graph sets its window through the model.
+    ASSERT_TRUE(apptest::pressKey(child<QComboBox>("comboBox"), Qt::Key_Down));
+    EXPECT_FLOAT_EQ(renderer->graph().timeWindowMs(), 300000.0f);
 }
 
 TEST_F(CompassPanelOnLine, A2DCalibrationRunsFromTheButtonsToTheSensorAndEndsWithTheSuccessBox)

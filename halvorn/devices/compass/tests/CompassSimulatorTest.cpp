@@ -2,8 +2,11 @@
 // the node and the real back end: the sensor's heading sentences come back as
 // headings corrected as configured, a sentence with a wrong checksum is
 // dropped once checksums are verified, and the calibration commands of the
-// model reach the sensor in the order they were given; and each text line
-// and heading record the node takes reaches the model once.
+// model reach the sensor in the order they were given; the other makers'
+// heading and attitude forms come back as the selections take them, and the
+// raw samples the sensor sends once the model asks for raw data fill the
+// model's history; and each text line and heading record the node takes
+// reaches the model once.
 #include "CompassPathFixture.h"
 
 #include "AhrsSim.h"
@@ -84,6 +87,55 @@ TEST_F(CompassAgainstSimulator, TheCalibrationCommandsReachTheSensorInOrder)
         EXPECT_EQ(commands[i].node, static_cast<std::uint8_t>(backEndNode & 0xFF));
         EXPECT_TRUE(commands[i].payload.empty());
     }
+}
+
+TEST_F(CompassAgainstSimulator, TheMakersFormsComeBackAsTheSelectionsTakeThem)
+{
+    addNode(backEndNode, node);
+    compass->onSetHeadingMessageType(Processor::HeadingMsgTcm2);
+    compass->onSetAttitudeMessageType(11);   // TSS1
+    compass->onSetVerifyCheckSum(true);
+    ASSERT_TRUE(arrives([&] { return compass->configuration().attitudeMsgType == 11; }));
+    onConsole([] {});
+
+    // TCM2 gives the heading only; TSS1 pitch and roll; DigiLog neither.
+    sensor->sendAttitude(ahrssim::MakerForm::Tcm2, {123.4, 1.5, -2.5});
+    sensor->sendAttitude(ahrssim::MakerForm::DigiLog, {200.0, 3.0, 3.0});
+    sensor->sendAttitude(ahrssim::MakerForm::Tss1, {0.0, -3.25, 4.0});
+    ASSERT_TRUE(arrives([&] { return headings.size() == 2; }));
+    // What was not selected would have arrived before the line behind it.
+    sensor->sendAttitude(ahrssim::MakerForm::Tcm2, {124.0, 0.0, 0.0});
+    ASSERT_TRUE(arrives([&] { return headings.size() == 3; }));
+    EXPECT_EQ(headings[0].statusFlags, Compass::HeadingValid);
+    EXPECT_NEAR(headings[0].heading, 123.4, 1e-9);
+    EXPECT_EQ(headings[1].statusFlags, Compass::PitchValid | Compass::RollValid);
+    EXPECT_NEAR(headings[1].pitch, -3.25, 1e-9);
+    EXPECT_NEAR(headings[1].roll, 4.0, 1e-9);
+    EXPECT_NEAR(headings[2].heading, 124.0, 1e-9);
+    EXPECT_NEAR(compass->currentRecord().heading, 124.0, 1e-9);
+}
+
+TEST_F(CompassAgainstSimulator, RawSamplesAskedForFillTheModelsHistory)
+{
+    addNode(backEndNode, node);
+    compass->onSetAHRSCalculateFromRaw(true);
+    ASSERT_TRUE(arrives([&] { return sensor->rawDataOn(); })) << "command 53 with its argument reached the sensor";
+    ahrssim::RawSample sample;
+    sample.gravity = {0.25, -0.5, 9.75};
+    sample.magnetic = {210.5, -40.25, 380.0};
+    sample.headingZero = 12.0;
+    sensor->sendRawSample(sample);
+    ASSERT_TRUE(arrives([&] { return raw.size() == 1; }));
+    EXPECT_FLOAT_EQ(raw[0].grvZ, 9.75f);
+    EXPECT_FLOAT_EQ(raw[0].magX, 210.5f);
+    EXPECT_FLOAT_EQ(raw[0].magY, -40.25f);
+    EXPECT_DOUBLE_EQ(raw[0].headingZeroOffset, 12.0);
+    ASSERT_EQ(compass->rawHistory().entries().size(), 1u);
+    EXPECT_FLOAT_EQ(compass->rawHistory().entries().front().record.magZ, 380.0f);
+    EXPECT_TRUE(compass->settings().resetHeading) << "the sensor's heading zero is in force";
+
+    compass->onSetAHRSCalculateFromRaw(false);
+    ASSERT_TRUE(arrives([&] { return !sensor->rawDataOn(); }));
 }
 
 } // namespace

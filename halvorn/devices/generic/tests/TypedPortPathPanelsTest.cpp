@@ -212,15 +212,7 @@ TEST_P(TypedPortPath, ASensorOnATypedPathIsHeardThroughTheBackEnd)
     ASSERT_GE(box->findText(listedName), 0);
 
     // Text that is no path is refused; a path confirmed with Return is chosen.
-    ASSERT_TRUE(apptest::focusForKeys(box->lineEdit()));
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    const QString before = box->lineEdit()->text();
-    QTest::keyClicks(box->lineEdit(), "COM99");
-    EXPECT_EQ(box->lineEdit()->text(), before) << "typed text that is no path is refused";
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(apptest::typeInto(box->lineEdit(), path));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(box->currentText(), path);
+    ASSERT_TRUE(apptest::typePortPath(box, path));
 
     // Heard once the back end has moved the device there (a line sent before
     // is lost, as on a real line); the listed port's sensor stays unheard.

@@ -15,6 +15,7 @@
 #include "widgets/ColourButton.h"
 #include "widgets/FirmwareProgress.h"
 #include "widgets/HighlightButton.h"
+#include "widgets/TypedPortPath.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
 
 #include <QCheckBox>
@@ -194,6 +195,7 @@ void DeviceKestrelAHRSProps::setupUi()
     auto* connectionForm = new QFormLayout(groupBox_Connection);
     auto* portRow = new QHBoxLayout();
     comboBox_Port = named(new QComboBox(groupBox_Connection), "comboBox_Port");
+    widgets::acceptTypedPortPaths(comboBox_Port);
     toolButton_FindDevice = named(new QToolButton(groupBox_Connection), "toolButton_FindDevice");
     toolButton_FindDevice->setText(tr("Find Device"));
     toolButton_FindDevice->setIcon(QIcon(QStringLiteral(":/icons/scan.png")));
@@ -698,7 +700,7 @@ void DeviceKestrelAHRSProps::updatePortList(const QStringList& ports)
     QStringList flagged = controller ? controller->secondPorts() : QStringList();
     const QString own = QString::fromStdString(m_device->port());
     flagged.removeAll(own);
-    app::fillComboBoxNoSignals(comboBox_Port, ports, flagged, own);
+    app::fillComboBoxNoSignals(comboBox_Port, widgets::portsWithTypedPath(ports, own), flagged, own);
 }
 
 void DeviceKestrelAHRSProps::onPortsUpdated(QStringList ports) { updatePortList(ports); }
@@ -716,7 +718,9 @@ void DeviceKestrelAHRSProps::on_comboBox_BaudRate_currentIndexChanged(const QStr
 void DeviceKestrelAHRSProps::on_toolButton_FindDevice_clicked()
 {
     comboBox_BaudRate->setCurrentIndex(4);
-    emit findDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+    // The chosen port: text still being typed into the box is no choice.
+    emit findDevice(comboBox_Port->itemText(comboBox_Port->currentIndex()).toStdString(),
+                    comboBox_BaudRate->currentText().toInt());
 }
 
 void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
@@ -730,7 +734,8 @@ void DeviceKestrelAHRSProps::on_toolButton_Passthrough_clicked()
         return;
     comboBox_BaudRate->setCurrentIndex(4);
     toolButton_RebootDevice->show();
-    emit passthroughDevice(comboBox_Port->currentText().toStdString(), comboBox_BaudRate->currentText().toInt());
+    emit passthroughDevice(comboBox_Port->itemText(comboBox_Port->currentIndex()).toStdString(),
+                           comboBox_BaudRate->currentText().toInt());
 }
 
 void DeviceKestrelAHRSProps::on_toolButton_RebootDevice_clicked()

@@ -245,6 +245,56 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
     panel.grab().save(artefact(QStringLiteral("panel-general.png")));
 }
 
+// A path typed into the port box moves the unit's device there: a unit on a
+// pseudo-terminal that no COM name maps to is heard and takes the model's
+// commands, and the listed port's unit gets none after the move.
+TEST_F(KestrelAhrsPanelPath, APathTypedIntoThePortBoxMovesTheUnitToThatTerminal)
+{
+    testsupport::PseudoTerminal unmapped;
+    kestrelsim::KestrelSim other{unmapped.masterFd()};
+    other.setProgramSide(unmapped.slavePath());
+    const QString path = QString::fromStdString(unmapped.slavePath());
+    DeviceKestrelAHRSProps panel(model);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    waitForStreaming(panel);
+    QComboBox* box = panel.comboBox_Port;
+    ASSERT_TRUE(box->isEditable()) << "the box takes a typed path";
+    ASSERT_EQ(box->currentText(), QString::fromStdString(portName));
+
+    // Text that is no path is refused; a path confirmed with Return is chosen.
+    EXPECT_EQ(box->lineEdit()->text(), QString::fromStdString(portName));
+    ASSERT_TRUE(apptest::typePortPath(box, path));
+    EXPECT_EQ(model->port(), unmapped.slavePath());
+
+    // The back end's worker reopens the device on the typed path at the model's rate.
+    ASSERT_TRUE(processUntil([&] {
+        workerTurn();
+        return other.lineBaud() == model->baudRate();
+    })) << "line at " << other.lineBaud();
+    KESTRELAHRSUserCfg edited = model->reportedUserConfig();
+    edited.ahrsPeriodMs = 300;
+    model->onKestrelAHRSCfgUpdated(edited);
+    ASSERT_TRUE(processUntil([&] {
+        const auto commands = other.commands();
+        return std::any_of(commands.begin(), commands.end(), [](const kestrelsim::Command& c) {
+            return c.type == 4 && c.node == 45 && c.payload.size() == 61u &&
+                   (c.payload[58] | (c.payload[59] << 8)) == 300;
+        });
+    }));
+    // The typed path's unit answers with its block, which the model adopts.
+    ASSERT_TRUE(processUntil([&] { return model->reportedUserConfig().ahrsPeriodMs == 300; }));
+    for (const kestrelsim::Command& c : unit.commands())
+        EXPECT_FALSE(c.type == 4 && c.payload.size() == 61u && (c.payload[58] | (c.payload[59] << 8)) == 300)
+            << "the listed port's unit got the block sent after the move";
+
+    // A refreshed port list keeps the typed path chosen.
+    model->onPortsUpdated({QString::fromStdString(portName), QStringLiteral("COM3")});
+    QApplication::processEvents();
+    EXPECT_EQ(box->currentText(), path);
+    EXPECT_EQ(model->port(), unmapped.slavePath());
+}
+
 TEST(KestrelAhrsPanel, PeriodEntriesRunTimesAndTabs)
 {
     devicestest::ScopedRunMode engineering(app::RunMode::engineering, true);

@@ -457,6 +457,9 @@ public:
     // 39 compass (processor 1), 40 altimeter (processor 3), else 0; 0 for a port above 1.
     int getAuxPortDeviceType(unsigned port) const override;
     bool isAhrsEnabled() const override { return !m_ahrsDisabled; }
+    Kind auxHostKind() const override { return Kind::ImagingSonar; }
+    int auxPortBaudRate(unsigned port) const override { return port <= 1 ? int(m_aux[port].baud) : 0; }
+    void suspendPingingForAuxSensor(bool suspend) override { suspendPinging(suspend); }
 
     void changeDualDisplay(bool on);
     void changeInvertX(bool on);

@@ -166,6 +166,8 @@ public:
     bool auxPortHasDevice(unsigned port) const override;
     int getAuxPortDeviceType(unsigned port) const override { return getAuxDeviceType(port); }
     int getAuxDeviceType(unsigned port) const;
+    Kind auxHostKind() const override { return Kind::ScanningSonar; }
+    int auxPortBaudRate(unsigned port) const override { return port == 0 ? auxPort().baudRate : 0; }
 
 public slots:
     // Head parameters.

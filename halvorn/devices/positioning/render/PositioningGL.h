@@ -1,7 +1,10 @@
 #pragma once
-// The GL steps the positioning renderers share: a program's locations, a
-// vertex buffer drawn from floats, and a texture loaded from a resource
-// image. Called with the view's context current.
+// The GL steps the positioning renderers share: a textured program's
+// locations, textured quads drawn from floats, and a texture loaded from a
+// resource image; the line steps come from the shared graph library. Called
+// with the view's context current.
+
+#include "opengl/graph/GLLines.h"
 
 #include <QColor>
 #include <QMatrix4x4>
@@ -14,15 +17,6 @@ namespace opengl {
 
 struct GLContext;
 
-struct LineProgram {
-    GLuint program = 0;
-    GLint position = -1;
-    GLint modelView = -1;
-    GLint projection = -1;
-    GLint colour = -1;
-    void load(GLContext& gl, const char* name = "lines_smooth", const char* colourName = "color");
-};
-
 struct TextureProgram {
     GLuint program = 0;
     GLint position = -1;
@@ -34,9 +28,6 @@ struct TextureProgram {
     void load(GLContext& gl, const char* name);
 };
 
-// Draws `vertices` (x, y, z each) with the line program in `mode`.
-void drawLines(GLContext& gl, const LineProgram& p, GLuint buffer, const std::vector<float>& vertices, GLenum mode,
-               const QMatrix4x4& modelView, const QMatrix4x4& projection, const QColor& colour);
 // Draws `vertices` (x, y, z, u, v each) as triangles with the texture program and `texture` on unit 0.
 void drawTextured(GLContext& gl, const TextureProgram& p, GLuint buffer, const float* vertices, int vertexCount,
                   GLenum mode, GLuint texture, const QMatrix4x4& modelView, const QMatrix4x4& projection,

@@ -172,6 +172,7 @@ void DeviceSubBottomRenderer::onResetData()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_ring.clear();
     m_geometry.reset();
+    m_dirty = true;
 }
 
 void DeviceSubBottomRenderer::onUnitSystemChanged() { emit update(); }
@@ -432,6 +433,10 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
     if (m_width <= kRightStrip || m_height <= 0)
         return;
     gl->glDisable(GL_DEPTH_TEST);
+    const PaneInputs inputs = paneInputs();
+    if (m_paletteChanged || m_relayout || m_resized || m_newData || m_dirty || m_gridCountsChanged ||
+        !(inputs == m_drawnPanes))
+        m_panesStale = true;
     if (m_paletteChanged)
         loadPalette(gl);
     if (m_relayout)
@@ -468,22 +473,26 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
             m_hfWiggle.resize(gl, m_width, m_height, m_layout.hfWiggle);
     }
 
-    GLint view = 0;
-    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &view);
-    drawWaterfallPane(gl, m_lfWaterfall, true);
-    if (m_layout.hfWaterfall.shown)
-        drawWaterfallPane(gl, m_hfWaterfall, false);
-    if (m_viewWiggle) {
-        if (m_newData) {
-            const auto reader = m_ring.read();
-            if (reader.count() > 0)
-                m_trace.setTrace(gl, reader.back(0));
-        }
-        drawWigglePane(gl, m_lfWiggle, false);
-        if (m_layout.hfWiggle.shown)
-            drawWigglePane(gl, m_hfWiggle, true);
+    if (m_viewWiggle && m_newData) {
+        const auto reader = m_ring.read();
+        if (reader.count() > 0)
+            m_trace.setTrace(gl, reader.back(0));
     }
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(view));
+    if (m_panesStale) {
+        GLint view = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &view);
+        drawWaterfallPane(gl, m_lfWaterfall, true);
+        if (m_layout.hfWaterfall.shown)
+            drawWaterfallPane(gl, m_hfWaterfall, false);
+        if (m_viewWiggle) {
+            drawWigglePane(gl, m_lfWiggle, false);
+            if (m_layout.hfWiggle.shown)
+                drawWigglePane(gl, m_hfWiggle, true);
+        }
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(view));
+        m_drawnPanes = inputs;
+        m_panesStale = false;
+    }
     compose(gl);
     m_drawnLabels.clear();
     if (m_model->drawLabels())
@@ -499,6 +508,11 @@ void DeviceSubBottomRenderer::setLines(GLContext& gl, const QMatrix4x4& projecti
     gl->glUniform4f(glutils::glUniformLocation(gl, m_lineProgram, "uColour"), colour.redF(), colour.greenF(),
                     colour.blueF(), 1.0f);
     gl->glLineWidth(width);
+}
+
+DeviceSubBottomRenderer::PaneInputs DeviceSubBottomRenderer::paneInputs() const
+{
+    return {dynamicWindow(), m_model->drawGrid(), m_gridColour, m_lineColour, m_lineWidth};
 }
 
 std::pair<float, float> DeviceSubBottomRenderer::dynamicWindow() const

@@ -109,6 +109,20 @@ private:
     void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency);
     void drawWigglePane(GLContext& gl, SBP_Objects::Screen& screen, bool secondChannel);
     void compose(GLContext& gl);
+    // Everything a pane's picture is drawn from that can change without a flag.
+    struct PaneInputs {
+        std::pair<float, float> dynamic;
+        bool grid = false;
+        QColor gridColour;
+        QColor lineColour;
+        float lineWidth = 0.0f;
+        bool operator==(const PaneInputs& o) const
+        {
+            return dynamic == o.dynamic && grid == o.grid && gridColour == o.gridColour &&
+                   lineColour == o.lineColour && lineWidth == o.lineWidth;
+        }
+    };
+    PaneInputs paneInputs() const;
     void drawLabels(GLContext& gl);
     void setLines(GLContext& gl, const QMatrix4x4& projection, const QColor& colour, float width);
 
@@ -151,6 +165,10 @@ private:
     bool m_newData = false;
     bool m_dirty = true;
     bool m_paletteChanged = true;
+    // The panes' textures are redrawn only when what they show changed; a
+    // paint between trace batches only puts them into the view again.
+    bool m_panesStale = true;
+    PaneInputs m_drawnPanes;
 
     sbp::PaneLayout m_layout;
     sbp::WaterfallGrid m_grid;

@@ -171,3 +171,39 @@ TEST_F(ProfilerRender, WithoutLabelsNoTextIsDrawnAndThePanesReachTheEdges)
     EXPECT_NEAR(renderer.layout().lfWaterfall.top, 0.99f, 1e-6);
     EXPECT_NEAR(renderer.layout().margins.left, 0.01f, 1e-6);
 }
+
+TEST_F(ProfilerRender, APaintWithoutNewTracesStillShowsWhatChangedOutsideTheRenderer)
+{
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    feed(renderer);
+    const QImage first = paint(renderer);
+    EXPECT_EQ(paint(renderer), first) << "nothing changed, the same picture";
+    const auto& l = renderer.layout();
+    const QPoint echo = at(renderer, l.lfWaterfall, 0.9, echoOf(kLfEcho));
+    const QPoint wiggleRow = at(renderer, l.lfWiggle, 0.0, echoOf(kLfEcho));
+    const auto lineSeen = [&](const QImage& image, QColor colour) {
+        for (int x = wiggleRow.x(); x < static_cast<int>(l.lfWiggle.right * (kWidth - 30)); ++x)
+            if (distance(image.pixelColor(x, wiggleRow.y()), colour) < 60)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(lineSeen(first, Qt::yellow));
+
+    renderer.onSetLineColour(Qt::cyan);
+    const QImage recoloured = paint(renderer);
+    EXPECT_TRUE(lineSeen(recoloured, Qt::cyan));
+    EXPECT_FALSE(lineSeen(recoloured, Qt::yellow));
+
+    // The model's dynamic range raises its floor above the echo: the echo drops to the palette's foot.
+    model->dynamicRange().setEnabled(true);
+    model->dynamicRange().setLimits(210, 255);
+    const QImage narrowed = paint(renderer);
+    EXPECT_GT(distance(narrowed.pixelColor(echo), recoloured.pixelColor(echo)), 20)
+        << narrowed.pixelColor(echo).name().toStdString() << " " << recoloured.pixelColor(echo).name().toStdString();
+
+    renderer.onResetData();
+    const QImage emptied = paint(renderer);
+    EXPECT_LE(distance(emptied.pixelColor(echo), Qt::black), 8) << emptied.pixelColor(echo).name().toStdString();
+}

@@ -30,6 +30,7 @@
 #include "support/Eventually.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScopedComPort.h"
+#include "support/ServerPointer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,6 +42,7 @@
 #include "widgets/ColourButton.h"
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QToolButton>
 #include <QDir>
 #include <QMouseEvent>
@@ -284,6 +286,53 @@ TEST(ProfilerViews, TheDisplayPageSetsTheWiggleTraceTimeRangeAndDynamicRangeOfTh
     contrast->setFocus();
     QTest::keyClick(contrast, Qt::Key_Down);
     EXPECT_EQ(profiler->dynamicRange().contrast(), 2);
+}
+
+TEST(ProfilerViews, AWheelStepOfTheServersPointerZoomsAboutTheEchoTimeUnderIt)
+{
+    testsupport::ServerPointer pointer;
+    ASSERT_TRUE(pointer.usable()) << "the X server's test extension";
+    const auto profiler = newProfiler();
+    profiler->onSetDisplayLFandHF(false);
+    DeviceSubBottomProfilerWidget view;
+    view.addDevice(profiler);
+    opengl::DeviceSubBottomRenderer* renderer = view.renderer();
+    ASSERT_NE(renderer, nullptr);
+    view.resize(468, 433);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 10000));
+    profiler->onSetRangeDecimetres(300);
+    ASSERT_TRUE(arrives([&] { return renderer->rangeMs() > 0.0; }));
+    const double R = renderer->rangeMs();
+
+    // A step with the pointer near the top of the pane pulls the bottom of the window up
+    // far more than it moves the top; near the bottom, the other way round.
+    const sbp::PaneRect& pane = renderer->layout().lfWaterfall;
+    opengl::GLWidget* gl = view.glWidget();
+    const auto pointAt = [&](double downThePane) {
+        const double yUp = pane.top - downThePane * pane.height();
+        return gl->mapToGlobal(QPoint(int(pane.left * gl->width()) + 40, int((1.0 - yUp) * gl->height())));
+    };
+    const struct {
+        const char* name;
+        double down;
+        bool topMovesLess;
+    } cases[] = {{"near the top", 0.1, true}, {"near the bottom", 0.9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->zoomReset();
+        pointer.moveTo(pointAt(c.down));
+        ASSERT_TRUE(arrives([&] { return gl->rect().contains(gl->mapFromGlobal(QCursor::pos())); }));
+        pointer.wheel(true);
+        ASSERT_TRUE(arrives([&] { return renderer->zoomSteps() == 1; }));
+        EXPECT_NEAR(renderer->topZoomMs() + renderer->bottomZoomMs(), 0.04 * R, 1e-6 * R) << "one step of the window";
+        if (c.topMovesLess)
+            EXPECT_LT(renderer->topZoomMs(), 0.25 * 0.04 * R) << renderer->topZoomMs();
+        else
+            EXPECT_GT(renderer->topZoomMs(), 0.75 * 0.04 * R) << renderer->topZoomMs();
+        pointer.wheel(false);
+        ASSERT_TRUE(arrives([&] { return renderer->zoomSteps() == 0; }));
+    }
 }
 
 TEST(ProfilerToolBar, TheFrequencyCodesOfTheHeadName)

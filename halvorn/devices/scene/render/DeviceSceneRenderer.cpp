@@ -154,6 +154,12 @@ void DeviceSceneRenderer::paintGL(GLContext& gl)
     drawFrame(gl);
 }
 
+void DeviceSceneRenderer::setCellCulling(bool on)
+{
+    m_ocean->setCellCulling(on);
+    m_seafloor->setCellCulling(on);
+}
+
 void DeviceSceneRenderer::drawFrame(GLContext& gl)
 {
     const QColor clear = gl.m_appPalette.brush(QPalette::Window).color();

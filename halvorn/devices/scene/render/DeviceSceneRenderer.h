@@ -95,6 +95,10 @@ public:
     const SceneLighting& lighting() const { return m_lighting; }
     bool builtInSeafloorDrawn() const { return m_builtInSeafloorDrawn; }
     bool builtInOceanDrawn() const { return m_builtInOceanDrawn; }
+    // Whether the built-in sea and seafloor leave out the blocks of their
+    // tiles' cells that cannot show (on by default); off, the frame is drawn
+    // as before that culling, to compare against.
+    void setCellCulling(bool on);
 
 public slots:
     void onResetCamera();

@@ -38,17 +38,26 @@ double steadySeconds()
 // (k, j+1), (k+1, j+1), (k, j), (k+1, j+1), (k+1, j). The triangles are the
 // ones a list of 98304 separate vertices would give, but each corner is
 // shaded once rather than up to six times.
+//
+// After them, the same square as 16 x 16 cells of 8 m over every eighth
+// corner, in the same pattern. Everything the sea's shaders take from a
+// corner (its position, its texture coordinates and what the matrices make
+// of them) is linear across the flat tile, so a larger triangle interpolates
+// the same values at every pixel as the small ones it covers, up to the
+// rounding of floats, at a sixty-fourth of the triangles.
 void tileMesh(std::vector<float>& vertices, std::vector<std::uint32_t>& indices)
 {
     vertices.reserve(129u * 129u * 5u);
     for (int z = 0; z <= 128; ++z)
         for (int x = 0; x <= 128; ++x)
             vertices.insert(vertices.end(), {float(x), 0.0f, float(z), float(x) / 128.0f, float(z) / 128.0f});
-    indices.reserve(std::size_t(Ocean::kVertexCount));
+    indices.reserve(std::size_t(Ocean::kVertexCount + Ocean::kCoarseIndexCount));
     const auto v = [](int x, int z) { return std::uint32_t(129 * z + x); };
-    for (int j = 0; j < 128; ++j)
-        for (int k = 0; k < 128; ++k)
-            indices.insert(indices.end(), {v(k, j), v(k, j + 1), v(k + 1, j + 1), v(k, j), v(k + 1, j + 1), v(k + 1, j)});
+    for (int step : {1, int(Ocean::kCoarseCellMetres)})
+        for (int j = 0; j < 128; j += step)
+            for (int k = 0; k < 128; k += step)
+                indices.insert(indices.end(), {v(k, j), v(k, j + step), v(k + step, j + step), v(k, j),
+                                               v(k + step, j + step), v(k + step, j)});
 }
 
 } // namespace
@@ -85,6 +94,7 @@ void Ocean::initialiseGL(GLContext& gl)
             m_normalMaps.push_back(texture);
     }
 
+    m_multiDraw = TileCellRuns::multiDrawOf(gl);
     f->glGenVertexArrays(1, &m_vao);
     f->glBindVertexArray(m_vao);
     gl->glGenBuffers(1, &m_vbo);
@@ -128,6 +138,7 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
     m_lastTime = now;
     m_plane.updateTiles(camera, kRange);
     m_tilesDrawn = 0;
+    m_indicesDrawn = 0;
     if (!m_vao || !m_program)
         return;
     QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
@@ -144,7 +155,12 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
     gl->glUniform1i(gl->glGetUniformLocation(m_program, "u_skybox"), kSkyUnit);
     gl->glEnable(GL_DEPTH_TEST);
     gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The colour as source alpha over what lies behind; the frame's alpha as
+    // one layer over another, so an opaque frame stays opaque. Blending the
+    // alpha like the colour would leave it below 1 under the fading parts,
+    // and a frame read back as premultiplied would show them washed out
+    // towards white.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glDisable(GL_CULL_FACE);
 
     const auto uniform = [&](const char* name) { return gl->glGetUniformLocation(m_program, name); };
@@ -175,11 +191,23 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
         // Its every fragment would be discarded, at the cost of the whole tile's triangles.
         if (tileBeyondFog(local))
             continue;
+        TileCellRuns* runs = &m_allCells;
+        if (m_cellCulling) {
+            // The camera in the tile's frame is minus the corner's offset.
+            // A metre to spare for the rounding of the fragments' distances.
+            m_runs.select(projection * view * model, -local, kFogFar + 1.0f);
+            runs = &m_runs;
+        } else {
+            m_allCells.selectAll();
+        }
+        if (runs->empty())
+            continue;
         QMatrix4x4 tangent;
         tangent.translate(local);
         gl->glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.constData());
         gl->glUniformMatrix4fv(tangentLocation, 1, GL_FALSE, tangent.constData());
-        gl->glDrawElements(GL_TRIANGLES, kVertexCount, GL_UNSIGNED_INT, nullptr);
+        runs->draw(gl, m_multiDraw);
+        m_indicesDrawn += runs->indexCount();
         ++m_tilesDrawn;
     }
     f->glBindVertexArray(0);
@@ -193,6 +221,7 @@ void Ocean::draw(GLContext& gl, unsigned int skyCubeMap, const app::GeoPosition&
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDisable(GL_CULL_FACE);
     gl->glDisable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl->glUseProgram(0);
 }
 

@@ -3,11 +3,13 @@
 // sea level round the camera, out to 400 m, with two drifting normal maps,
 // lit by the scene's sun, reflecting and refracting the sky and fading into
 // the sea colour between 64 m and 440 m. Only tiles in the view frustum are
-// drawn; the one tile mesh is shared by all. Seen from below it turns into
+// drawn, and of those only the 8 m cells inside it and nearer than 440 m;
+// the one tile mesh is shared by all. Seen from below it turns into
 // the underwater view of the surface. GUI thread; OpenGL only inside the
 // calls that take a GLContext.
 
 #include "devices/scene/render/SceneLighting.h"
+#include "devices/scene/render/TileCellRuns.h"
 #include "devices/scene/render/TiledPlane.h"
 
 #include <QMatrix4x4>
@@ -31,6 +33,9 @@ public:
     static constexpr double kRange = 400.0;
     // Vertices drawn per tile (as indices into the tile's shared corners).
     static constexpr int kVertexCount = 128 * 128 * 6;
+    // The tile again as 16 x 16 cells of 8 m, drawn where the tile shows.
+    static constexpr float kCoarseCellMetres = 8.0f;
+    static constexpr int kCoarseIndexCount = 16 * 16 * 6;
     // Surface points this far from the camera or farther are not drawn.
     static constexpr float kFogFar = 440.0f;
     // A steady clock in seconds; the default reads std::chrono::steady_clock.
@@ -50,6 +55,11 @@ public:
     bool initialised() const { return m_vao != 0; }
     // The tiles the last draw sent to OpenGL.
     int tilesDrawn() const { return m_tilesDrawn; }
+    // The indices the last draw sent to OpenGL.
+    long long indicesDrawn() const { return m_indicesDrawn; }
+    // With it cleared every cell of a tile in the frustum is sent, as the
+    // frame drawn without the cell blocks' culling to compare against.
+    void setCellCulling(bool on) { m_cellCulling = on; }
 
     // Whether a tile whose centre lies at that view-space point, with the
     // tile's bounding radius, can be seen through the projection.
@@ -72,6 +82,11 @@ private:
     unsigned int m_program = 0;
     std::vector<unsigned int> m_normalMaps;
     int m_tilesDrawn = 0;
+    long long m_indicesDrawn = 0;
+    bool m_cellCulling = true;
+    TileCellRuns m_runs{16, 1, kCoarseCellMetres, std::size_t(kVertexCount)};
+    TileCellRuns m_allCells{128, 8};
+    TileCellRuns::MultiDraw m_multiDraw = nullptr;
 };
 
 } // namespace opengl

@@ -23,17 +23,25 @@ constexpr float kCentre = 128.0f;
 // Half the tile's diagonal.
 const float kTileRadius = std::sqrt(2.0f * 128.0f * 128.0f);
 
+// The tile's 1-metre cells, then the same square as 32 x 32 cells of 8 m
+// over every eighth corner in the same pattern. What the floor's shaders
+// take from a corner (position, texture coordinates, view position) is
+// linear across the flat tile, so the large cells give every pixel the same
+// values as the small ones, up to the rounding of floats, at a sixty-fourth
+// of the triangles.
 void buildMesh(std::vector<float>& vertices, std::vector<std::uint32_t>& indices)
 {
     vertices.reserve(257u * 257u * 5u);
     for (int j = 0; j <= 256; ++j)
         for (int k = 0; k <= 256; ++k)
             vertices.insert(vertices.end(), {float(k), 0.0f, float(j), float(k) / 256.0f, float(j) / 256.0f});
-    indices.reserve(std::size_t(Seafloor::kIndexCount));
+    indices.reserve(std::size_t(Seafloor::kIndexCount + Seafloor::kCoarseIndexCount));
     const auto v = [](int r, int c) { return std::uint32_t(257 * r + c); };
-    for (int r = 0; r < 256; ++r)
-        for (int c = 0; c < 256; ++c)
-            indices.insert(indices.end(), {v(r, c), v(r + 1, c), v(r + 1, c + 1), v(r, c), v(r + 1, c + 1), v(r, c + 1)});
+    for (int step : {1, int(Seafloor::kCoarseCellMetres)})
+        for (int r = 0; r < 256; r += step)
+            for (int c = 0; c < 256; c += step)
+                indices.insert(indices.end(), {v(r, c), v(r + step, c), v(r + step, c + step), v(r, c),
+                                               v(r + step, c + step), v(r, c + step)});
 }
 
 } // namespace
@@ -52,6 +60,7 @@ void Seafloor::initialiseGL(GLContext& gl)
     QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
     while (gl->glGetError() != GL_NO_ERROR) {
     }
+    m_multiDraw = TileCellRuns::multiDrawOf(gl);
     f->glGenVertexArrays(1, &m_vao);
     f->glBindVertexArray(m_vao);
     std::vector<float> vertices;
@@ -93,12 +102,18 @@ void Seafloor::draw(GLContext& gl, const app::GeoPosition& camera, const QMatrix
                     const QMatrix4x4& projection)
 {
     m_tilesDrawn = 0;
+    m_indicesDrawn = 0;
     if (!m_program || !m_vao)
         return;
     QOpenGLExtraFunctions* f = gl.m_context->extraFunctions();
     m_plane.updateTiles(camera, kRange);
     gl->glEnable(GL_BLEND);
-    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The colour as source alpha over what lies behind; the frame's alpha as
+    // one layer over another, so an opaque frame stays opaque. Blending the
+    // alpha like the colour would leave it below 1 under the fading parts,
+    // and a frame read back as premultiplied would show them washed out
+    // towards white.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, m_normalMap);
     gl->glUseProgram(m_program);
@@ -125,8 +140,21 @@ void Seafloor::draw(GLContext& gl, const app::GeoPosition& camera, const QMatrix
         const QVector3D centre = (view * model).map(QVector3D(kCentre, 0.0f, kCentre));
         if (!sphereInFrustum(centre, kTileRadius, projection, 0.1f, std::numeric_limits<float>::max()))
             continue;
+        TileCellRuns* runs = &m_allCells;
+        if (m_cellCulling) {
+            // Fragments at 200 m or more are wholly transparent; a metre to
+            // spare for the rounding of their distances.
+            const QVector3D cameraInTile = model.inverted().map(QVector3D());
+            m_runs.select(projection * view * model, cameraInTile, kFogFar + 1.0f);
+            runs = &m_runs;
+        } else {
+            m_allCells.selectAll();
+        }
+        if (runs->empty())
+            continue;
         gl->glUniformMatrix4fv(modelLocation, 1, GL_FALSE, model.constData());
-        gl->glDrawElements(GL_TRIANGLES, kIndexCount, GL_UNSIGNED_INT, nullptr);
+        runs->draw(gl, m_multiDraw);
+        m_indicesDrawn += runs->indexCount();
         ++m_tilesDrawn;
     }
     f->glBindVertexArray(0);
@@ -137,6 +165,7 @@ void Seafloor::draw(GLContext& gl, const app::GeoPosition& camera, const QMatrix
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
     gl->glDisable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void Seafloor::cleanup(GLContext& gl)

@@ -21,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace opengl {
 namespace {
@@ -37,6 +40,26 @@ bool near(const QColor& a, const QColor& b, int tolerance = 2)
 }
 
 std::string text(const QColor& c) { return c.name().toStdString(); }
+
+// The culled planes draw larger triangles over the same ground: the values
+// they interpolate differ from the 1-metre cells' only in the rounding of
+// floats, which moves a channel by at most this.
+constexpr int kCulledTolerance = 2;
+
+int largestDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
 
 class SceneBackdrops : public ::testing::Test {
 protected:
@@ -70,7 +93,9 @@ protected:
         renderer->paintGL(offscreen.gl());
         const QImage image = offscreen.read();
         image.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/scene_") +
-                   QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+                   QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                       .replace(QLatin1Char('/'), QLatin1Char('_')) +
+                   ".png");
         return image;
     }
 
@@ -166,12 +191,102 @@ TEST_F(SceneBackdrops, TheSeafloorShowsItsSandNearAndFadesAway)
     EXPECT_GT(renderer->seafloor().tilesDrawn(), 0);
     EXPECT_EQ(renderer->seafloor().plane().height(), -50.0f);
     // Looking level to the north: the tiles behind and beside are culled,
-    // the one below and the row ahead are drawn.
+    // the one below and the row ahead are drawn, every cell of them when the
+    // cells are not culled.
     renderer->freeCamera()->turn(0.0f, 89.0f);
-    frame();
+    renderer->setCellCulling(false);
+    const QImage allCells = frame();
     EXPECT_EQ(renderer->seafloor().plane().tileOrigins().size(), 9u);
     EXPECT_EQ(renderer->seafloor().tilesDrawn(), 4);
     EXPECT_EQ(renderer->seafloor().indicesDrawn(), 4LL * Seafloor::kIndexCount);
+    // Culled, those tiles send only their 8 m cells in the view and nearer
+    // than 200 m. The camera stands over the middle of its tile; the tiles
+    // ahead to either side come into the 35-degree half view only beyond
+    // 183 m ahead, 223 m away at their nearest, so they send nothing and two
+    // tiles are drawn. The count falls below two tiles' 8 m cells; the
+    // picture stays.
+    renderer->setCellCulling(true);
+    const QImage culled = frame();
+    EXPECT_EQ(renderer->seafloor().tilesDrawn(), 2);
+    EXPECT_GT(renderer->seafloor().indicesDrawn(), 0);
+    EXPECT_LT(renderer->seafloor().indicesDrawn(), 2LL * Seafloor::kCoarseIndexCount);
+    EXPECT_EQ(renderer->seafloor().indicesDrawn() % 6, 0);
+    EXPECT_LE(largestDifference(allCells, culled), kCulledTolerance);
+}
+
+// The frame culled against the frame with every cell of the visible tiles
+// sent, all layers on, from views above and below the surface.
+struct CullingView {
+    const char* name;
+    double height;
+    float heading;
+    float pitch;
+};
+
+void PrintTo(const CullingView& v, std::ostream* os) { *os << v.name; }
+
+class SceneCulling : public SceneBackdrops, public ::testing::WithParamInterface<CullingView> {};
+
+TEST_P(SceneCulling, TheCulledFrameShowsWhatEveryCellShows)
+{
+    const CullingView& v = GetParam();
+    show(true, true, true);
+    place(v.height, v.heading, v.pitch);
+    renderer->setCellCulling(false);
+    const QImage allCells = frame();
+    const long long allFloor = renderer->seafloor().indicesDrawn();
+    const long long allSea = renderer->ocean().indicesDrawn();
+    renderer->setCellCulling(true);
+    const QImage culled = frame();
+    EXPECT_LE(largestDifference(allCells, culled), kCulledTolerance);
+    EXPECT_LT(renderer->seafloor().indicesDrawn(), allFloor);
+    EXPECT_LT(renderer->ocean().indicesDrawn(), allSea);
+    // Something of both planes is in each of these views.
+    EXPECT_GT(renderer->seafloor().indicesDrawn() + renderer->ocean().indicesDrawn(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, SceneCulling,
+                         ::testing::Values(CullingView{"AboveLookingDown", 10.0, 0.0f, -25.0f},
+                                           CullingView{"AboveLevelNorthEast", 30.0, 45.0f, 0.0f},
+                                           CullingView{"BelowLevel", -10.0, 200.0f, 0.0f},
+                                           CullingView{"BelowLookingUp", -20.0, 90.0f, 40.0f},
+                                           CullingView{"NearTheFloorLookingDown", -48.0, 10.0f, -60.0f}),
+                         [](const ::testing::TestParamInfo<CullingView>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(SceneBackdrops, TheSeafloorSeenFromUnderTheSurfaceIsLitSandInTheWaterAndTheFrameStaysOpaque)
+{
+    show(true, true, false);
+    // 10 m under the surface, 40 m above the floor: the centre ray meets
+    // the floor 100 m away, where it has faded to about half.
+    const double pitch = -std::asin(0.4) * 180.0 / 3.14159265358979;
+    place(-10.0, 30.0f, float(pitch));
+    const QImage image = frame();
+    show(true, false, false);
+    const QImage water = frame();
+    const QImage floor = image.convertToFormat(QImage::Format_ARGB32);
+    int translucent = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            translucent += qAlpha(floor.pixel(x, y)) != 255;
+    EXPECT_EQ(translucent, 0);
+    // The floor's colour is 0.75 sea + 0.5 lit sand, the sand lit between a
+    // quarter and five quarters of its colour whatever the normal, blended
+    // with the fade's alpha over the water behind.
+    const double alpha = 1.0 - (100.0 - Seafloor::kFogNear) / (Seafloor::kFogFar - Seafloor::kFogNear);
+    const QColor sand = Seafloor::colour();
+    const QColor behind = water.pixelColor(kSize / 2, kSize / 2);
+    const QColor seen = image.pixelColor(kSize / 2, kSize / 2);
+    EXPECT_TRUE(near(behind, kSea)) << text(behind);
+    const auto range = [&](int sea, int sandChannel, int back, int value) {
+        const double darkest = alpha * (0.75 * sea + 0.5 * 0.25 * sandChannel) + (1.0 - alpha) * back;
+        const double brightest = alpha * (0.75 * sea + 0.5 * 1.25 * sandChannel) + (1.0 - alpha) * back;
+        return value >= darkest - 3.0 && value <= brightest + 3.0;
+    };
+    EXPECT_TRUE(range(kSea.red(), sand.red(), behind.red(), seen.red())) << text(seen);
+    EXPECT_TRUE(range(kSea.green(), sand.green(), behind.green(), seen.green())) << text(seen);
+    EXPECT_TRUE(range(kSea.blue(), sand.blue(), behind.blue(), seen.blue())) << text(seen);
 }
 
 TEST(SceneImages, TheDrawnImagesFillTheNormalMapsAndTheSky)

@@ -130,5 +130,38 @@ TEST_F(SceneVehicleLight, TheModelIsLitByTheScenesSunBeforeAndAfterTheSkySetsIt)
     EXPECT_GT(std::abs(seen[0].red() - seen[1].red()), 20) << "the two suns light the top face apart";
 }
 
+TEST_F(SceneVehicleLight, NothingIsDrawnOfAVehicleMoreThanTenKilometresFromTheCamera)
+{
+    // A cube 19.6 km on a side centred on the vehicle: the camera, due north of the vehicle and
+    // looking back at it, sees the cube's near face about 200 m away, well inside its 500 m far
+    // plane, so only the vehicle's own distance from the camera decides whether it is drawn.
+    devset::VellmoraModel& block = *vehicle->models().front();
+    block.scale = 1.96e6f;
+    block.offset = QVector3D(-9800.0f, -9800.0f, -9800.0f);
+    scene->settings().showSkybox = false;
+    const QColor background = offscreen.gl().m_appPalette.brush(QPalette::Window).color();
+    const struct {
+        const char* name;
+        double distance;
+        bool drawn;
+    } cases[] = {{"within_reach", 9990.0, true}, {"beyond_reach", 10010.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const app::CLatLong north = app::xyzToLatLong(app::GeoPosition(at).pointAtBearing(0.0, c.distance));
+        FreeCamera& camera = *renderer->freeCamera();
+        camera.setPosition(app::CLatLong(north.latitude(), north.longitude(), at.altitude()));
+        camera.reset();
+        camera.turn(180.0f, 0.0f);
+        const double apart = (vehicle->getScenePosition().xyz() - app::GeoPosition(camera.position()).xyz()).length();
+        ASSERT_NEAR(apart, c.distance, 1.0);
+        const QColor seen = centre(c.name);
+        if (c.drawn)
+            EXPECT_TRUE(seen.rgb() != background.rgb() && seen.red() == seen.blue() && seen.red() > 45)
+                << "the grey cube, lit: " << seen.name().toStdString();
+        else
+            EXPECT_EQ(seen.rgb(), background.rgb()) << seen.name().toStdString();
+    }
+}
+
 } // namespace
 } // namespace opengl

@@ -10,7 +10,7 @@
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
 #include "widgets/TreeWidget.h"
 
-#include "ServerPointer.h"
+#include "support/ServerPointer.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -149,7 +149,7 @@ TEST_F(VehicleModelTree, DropOntoADescendantByTheModelsIsRefusedWhereTheTreeDiff
 
 TEST_F(VehicleModelTree, ARealMouseDragDropsAModelOnAnother)
 {
-    vehicletest::ServerPointer pointer;
+    testsupport::ServerPointer pointer;
     ASSERT_TRUE(pointer.usable()) << "the X server's test extension";
     QTreeWidgetItem* light = item(QStringLiteral("light"));
     QTreeWidgetItem* gripper = item(QStringLiteral("gripper"));

@@ -6,6 +6,7 @@
 #include "mainwindow/settings/RecordingSchedulerForm.h"
 
 #include "application/project/ProjectSettings.h"
+#include "application/secrets/SecretSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "application/cmdline/RunModes.h"
@@ -750,6 +751,51 @@ TEST_F(SettingsPage, TheUntetheredModeKeepsTheUnitsTheLanguageAndAResetButton)
     click(buttons->button(QDialogButtonBox::Close));
     EXPECT_EQ(reset.count(), 1);
     EXPECT_FALSE(page->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// No secret service runs here (the test's session bus does not exist): the
+// typed password is kept in memory only, the note says so, and the settings
+// file gets no more than a reference, so the next start asks for it.
+TEST_F(SettingsPage, WithoutASecretStoreTheModelPasswordIsKeptInMemoryAndTheNoteSaysSo)
+{
+    const QString key = QStringLiteral("tracking/modelArchivePassword");
+    appsecrets::forgetSessionSecrets();
+    open();
+    showTab("tabLumora");
+    auto* field = control<QLineEdit>("lineEdit_modelArchivePassword");
+    auto* note = control<QLabel>("label_modelArchivePasswordNote");
+    ASSERT_TRUE(field && note);
+    EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+    const QString inMemory = QStringLiteral(
+        "No secret store is running: the password is kept in memory only, until the program ends, "
+        "and asked for again at the next start.");
+    EXPECT_EQ(note->text(), inMemory);
+    EXPECT_TRUE(field->placeholderText().startsWith("Not set")) << field->placeholderText().toStdString();
+
+    typeInto(field, QStringLiteral("Zq7!model-pw"));
+    EXPECT_TRUE(field->text().isEmpty()) << "the password is not kept on show";
+    EXPECT_EQ(note->text(), inMemory);
+    EXPECT_TRUE(field->placeholderText().startsWith("Set")) << field->placeholderText().toStdString();
+    EXPECT_EQ(appsecrets::readSecretSetting(key, QStringLiteral("model archives")), "Zq7!model-pw");
+    QSettings stored;
+    stored.sync();
+    EXPECT_EQ(stored.value(key).toString(), appsecrets::secretReference(key)) << "a reference, never the password";
+
+    // The next start has nothing but the reference: the user is asked.
+    appsecrets::forgetSessionSecrets();
+    std::vector<QString> asked;
+    appsecrets::setSecretPrompt([&](const QString& description) -> std::optional<QString> {
+        asked.push_back(description);
+        return QStringLiteral("given-again");
+    });
+    EXPECT_EQ(appsecrets::readSecretSetting(key, QStringLiteral("model archives")), "given-again");
+    appsecrets::setSecretPrompt({});
+    appsecrets::forgetSessionSecrets();
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("model archives")});
 }
 
 } // namespace

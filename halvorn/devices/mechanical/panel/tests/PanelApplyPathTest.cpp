@@ -172,14 +172,8 @@ TEST_F(PanelApplyPath, APathTypedIntoThePortBoxOpensThatPortForTheHead)
     ASSERT_TRUE(box->isEditable()) << "the box takes a typed path";
 
     // A COM name cannot be typed; a path can.
-    EXPECT_TRUE(apptest::focusForKeys(box));
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box->lineEdit(), "COM99");
-    EXPECT_EQ(box->lineEdit()->text(), QString("COM%1").arg(kLinePort)) << "typed text that is no path is refused";
-    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(apptest::typeInto(box->lineEdit(), path));
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(box->currentText(), path);
+    EXPECT_EQ(box->lineEdit()->text(), QString("COM%1").arg(kLinePort));
+    EXPECT_TRUE(apptest::typePortPath(box, path));
     EXPECT_EQ(model->settings().port, unmapped.slavePath());
 
     // The head on the typed path is heard once the back end has moved the

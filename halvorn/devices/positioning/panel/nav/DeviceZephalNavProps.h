@@ -86,6 +86,7 @@ public:
     QTabWidget* tabWidget() const { return m_tabs; }
     // A row's combo of the output table: column 0 port .. 4 enable.
     QComboBox* outputCombo(int row, int column) const;
+    QString chosenPort(int row) const;
     static int lastTabIndex() { return s_lastTabIndex; }
     // The private compass that drives the AHRS tab's 3-D view, and that view.
     const std::shared_ptr<DeviceCompass>& calibrationCompass() const { return m_calCompass; }

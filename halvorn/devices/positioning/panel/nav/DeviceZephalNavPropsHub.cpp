@@ -15,7 +15,7 @@
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/LatLongValidator.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
-#include "devices/positioning/render/DeviceZephalNavDiagnosticsGraphRenderer.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
 #include "widgets/IpAddressWidget.h"

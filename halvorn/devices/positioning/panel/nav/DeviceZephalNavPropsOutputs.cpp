@@ -14,10 +14,11 @@
 #include "devices/firmware/FirmwareUpdateDialog.h"
 #include "widgets/dialogs/LatLongValidator.h"
 #include "widgets/dialogs/MessageBoxWithDisable.h"
-#include "devices/positioning/render/DeviceZephalNavDiagnosticsGraphRenderer.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "opengl/widget/GLWidget.h"
 #include "widgets/ColourButton.h"
 #include "widgets/IpAddressWidget.h"
+#include "widgets/TypedPortPath.h"
 
 #include "application/cmdline/RunModes.h"
 #include "application/geodesy/AngleText.h"
@@ -73,6 +74,13 @@ QComboBox* DeviceZephalNavProps::outputCombo(int row, int column) const
                : nullptr;
 }
 
+// The port a row's cell has chosen; text being typed into it is no choice yet.
+QString DeviceZephalNavProps::chosenPort(int row) const
+{
+    const QComboBox* box = outputCombo(row, 0);
+    return box && box->currentIndex() >= 0 ? box->itemText(box->currentIndex()) : QString();
+}
+
 void DeviceZephalNavProps::buildOutputTable()
 {
     const int widths[] = {75, 70, 85, -1, 25};
@@ -86,6 +94,9 @@ void DeviceZephalNavProps::buildOutputTable()
             box->setObjectName(QStringLiteral("comboBox%1%2").arg(QLatin1String(kinds[c])).arg(r + 1));
             m_outputCombos[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = box;
             m_outputTable->setCellWidget(r, c, box);
+            // An output may go to a port the COM table does not name.
+            if (c == 0)
+                widgets::acceptTypedPortPaths(box);
             connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                     &DeviceZephalNavProps::TableWidgetItemChanged);
         }
@@ -106,7 +117,7 @@ void DeviceZephalNavProps::fillOutputRow(int row)
         box->clear();
         box->addItems(items);
     };
-    fill(0, m_ports);
+    fill(0, widgets::portsWithTypedPath(m_ports, QString::fromStdString(entry.port)));
     QStringList rates;
     if (QString::fromStdString(entry.port) != QLatin1String("UDP"))
         for (int rate : positioning::outputBaudRates())
@@ -154,7 +165,7 @@ void DeviceZephalNavProps::readDataOutputConfig()
             continue;
         auto& e = m_outputs.entries[static_cast<std::size_t>(r)];
         e.enabled = outputCombo(r, 4)->currentIndex() == 1;
-        e.port = outputCombo(r, 0)->currentText().toStdString();
+        e.port = chosenPort(r).toStdString();
         e.baudRate = validBaudRate(outputCombo(r, 1)->currentText().toInt());
         e.outputMode = positioning::outputModeOfItem(outputCombo(r, 2)->currentText());
         e.outputFormat = outputCombo(r, 3)->currentIndex();
@@ -181,7 +192,8 @@ void DeviceZephalNavProps::TableWidgetItemChanged(int index)
     if (name.contains(QLatin1String("Enable"))) {
         entry.enabled = index == 1;
     } else if (name.contains(QLatin1String("Port"))) {
-        entry.port = index >= 0 && index < m_ports.size() ? m_ports[index].toStdString() : std::string();
+        QComboBox* port = outputCombo(row, 0);
+        entry.port = index >= 0 && index < port->count() ? port->itemText(index).toStdString() : std::string();
         QComboBox* baud = outputCombo(row, 1);
         const QSignalBlocker block(baud);
         baud->clear();
@@ -224,7 +236,7 @@ void DeviceZephalNavProps::applyUdpRule()
 {
     bool udp = false, udpEnabled = false;
     for (int r = 0; r < 4; ++r)
-        if (outputCombo(r, 0)->currentText() == QLatin1String("UDP")) {
+        if (chosenPort(r) == QLatin1String("UDP")) {
             udp = true;
             udpEnabled = udpEnabled || outputCombo(r, 4)->currentIndex() == 1;
         }
@@ -312,7 +324,8 @@ void DeviceZephalNavProps::onPortsUpdated(QStringList ports)
             continue;
         QComboBox* box = outputCombo(r, 0);
         const QString text = box->currentText();
-        app::fillComboBoxNoSignals(box, ports, {}, text);
+        const QString typed = QString::fromStdString(m_outputs.entries[static_cast<std::size_t>(r)].port);
+        app::fillComboBoxNoSignals(box, widgets::portsWithTypedPath(ports, typed), {}, text);
     }
     showDataOutputConfig();
     refreshPortNumbers();

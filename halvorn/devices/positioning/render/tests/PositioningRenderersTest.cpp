@@ -7,7 +7,7 @@
 // kind of device.
 #include "NavFixture.h"
 
-#include "devices/positioning/render/DeviceZephalNavDiagnosticsGraphRenderer.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 #include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
 #include "devices/positioning/render/HeadingRenderer.h"
 #include "devices/positioning/render/ZephalNavSceneCentreSupplier.h"

@@ -1,9 +1,8 @@
-#include "devices/positioning/render/DeviceZephalNavDiagnosticsGraphRenderer.h"
+#include "opengl/graph/DeviceZephalNavDiagnosticsGraphRenderer.h"
 
 #include "opengl/render/GLContext.h"
 
-#include "devices/compass/model/DeviceCompass.h"
-#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/base/DeviceBase.h"
 
 #include "application/units/AppUnits.h"
 
@@ -23,16 +22,14 @@ DeviceZephalNavDiagnosticsGraphRenderer::DeviceZephalNavDiagnosticsGraphRenderer
     using R = DeviceZephalNavDiagnosticsGraphRenderer;
     if (!m_device)
         return;
-    const int type = m_device->typeId();
-    if (type == 33 || type == 39) {
-        if (auto* compass = dynamic_cast<gui::DeviceCompass*>(m_device.get())) {
-            connect(compass, &gui::DeviceCompass::processNavAHRSRawData, this, &R::onAHRSRawData);
-            connect(compass, &gui::DeviceCompass::setAHRSGraphTimeRange, this, &R::onSetTimeRange);
-        }
-    } else if (auto* nav = dynamic_cast<gui::DeviceZephalNav*>(m_device.get())) {
-        connect(nav, &gui::DeviceZephalNav::processNavAHRSRawData, this, &R::onAHRSRawData);
-        connect(nav, &gui::DeviceZephalNav::setAHRSGraphTimeRange, this, &R::onSetTimeRange);
-    }
+    // By the signals' names: the models that have them belong to families
+    // this shared layer does not know.
+    const QMetaObject* meta = m_device->metaObject();
+    if (meta->indexOfSignal("processNavAHRSRawData(VQF::AHRSRawDataRecord)") >= 0)
+        connect(m_device.get(), SIGNAL(processNavAHRSRawData(VQF::AHRSRawDataRecord)), this,
+                SLOT(onAHRSRawData(VQF::AHRSRawDataRecord)));
+    if (meta->indexOfSignal("setAHRSGraphTimeRange(uint)") >= 0)
+        connect(m_device.get(), SIGNAL(setAHRSGraphTimeRange(uint)), this, SLOT(onSetTimeRange(uint)));
     connect(gui::AppUnits::instance(), &gui::AppUnits::unitSystemChanged, this, &R::onUpdate);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The X server's own pointer, moved and pressed through its test extension,
 // for input that must come from the server itself (a system drag follows
-// only the server's pointer). Opened on the display the test runs on.
+// only the server's pointer; a wheel step goes where the pointer is).
+// Opened on the display the test runs on.
 
 #include <QPoint>
 
 #include <memory>
 
-namespace vehicletest {
+namespace testsupport {
 
 class ServerPointer {
 public:
@@ -21,10 +22,12 @@ public:
     void moveTo(QPoint global);
     void press();
     void release();
+    // One notch of the wheel, away from the user (up) or towards them.
+    void wheel(bool up);
 
 private:
     struct Connection;
     std::unique_ptr<Connection> m_x;
 };
 
-} // namespace vehicletest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "devices/positioning/render/DiagnosticsGraph.h"
+#include "opengl/graph/DiagnosticsGraph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,12 @@
 #pragma once
 // A live time graph of an AHRS's raw magnetometer readings (X, Y, Z and
 // their magnitude) over the last minutes, on a fixed grid with value and
-// clock-time labels; for the positioning device or a compass, both of which
-// announce raw samples and the chosen time range. GUI thread only.
+// clock-time labels; for any device model that announces raw samples
+// (processNavAHRSRawData) and the chosen time range (setAHRSGraphTimeRange),
+// as the positioning device and the compass do. GUI thread only.
 
-#include "devices/positioning/render/DiagnosticsGraph.h"
-#include "devices/positioning/render/PositioningGL.h"
+#include "opengl/graph/DiagnosticsGraph.h"
+#include "opengl/graph/GLLines.h"
 #include "opengl/render/GLRendererBase.h"
 #include "opengl/text/GLText.h"
 

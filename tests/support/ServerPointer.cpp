@@ -1,9 +1,9 @@
-#include "ServerPointer.h"
+#include "support/ServerPointer.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-namespace vehicletest {
+namespace testsupport {
 
 struct ServerPointer::Connection {
     Display* display = nullptr;
@@ -12,6 +12,8 @@ struct ServerPointer::Connection {
 namespace {
 
 constexpr unsigned kLeftButton = 1;
+constexpr unsigned kWheelUp = 4;   // the core protocol's wheel buttons
+constexpr unsigned kWheelDown = 5;
 
 } // namespace
 
@@ -57,4 +59,14 @@ void ServerPointer::release()
     XFlush(m_x->display);
 }
 
-} // namespace vehicletest
+void ServerPointer::wheel(bool up)
+{
+    if (!m_x->display)
+        return;
+    const unsigned button = up ? kWheelUp : kWheelDown;
+    XTestFakeButtonEvent(m_x->display, button, True, CurrentTime);
+    XTestFakeButtonEvent(m_x->display, button, False, CurrentTime);
+    XFlush(m_x->display);
+}
+
+} // namespace testsupport

@@ -1,0 +1,133 @@
+// One frame of the sub-bottom profiler's view at 1920 x 1080 with its whole
+// ring held: 6000 dual-channel traces of 1500 samples a channel over the
+// view's two minutes, both waterfalls and both wiggle panes shown, beside a
+// view of the same size drawing one textured quad (as fan_bench measures the
+// sonar fan). Timed twice: with the ring standing still, and live, a new
+// trace before every frame at 50 traces a second of the view's clock (the
+// waterfall then rebuilds at most every 125 ms, as it does in the program).
+// Needs a screen of at least 1920 x 1080: xvfb-run -a -s "-screen 0
+// 1920x1080x24". Arguments: frames per case (default 40).
+
+#include "devices/base/DeviceCatalogue.h"
+#include "devices/base/DeviceStatus.h"
+#include "devices/mechanical/records/Replies.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/render/DeviceSubBottomRenderer.h"
+
+#include "opengl/format/OpenGLFormat.h"
+#include "opengl/widget/GLWidget.h"
+#include "opengl/widget/RefreshTick.h"
+
+#include "support/FullScreenView.h"
+#include "support/QuadReference.h"
+#include "support/Spread.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kTraces = 6000;
+constexpr int kSamples = 1500;
+constexpr std::int64_t kTraceMs = 20;          // 50 traces a second fill the two minutes shown
+constexpr std::uint16_t kInterval = 64;        // sample interval in the head's units
+
+// A seabed near a third of the way down with layers below it, moving a little from trace to trace.
+sbp::SonarDataReplyMsg trace(int n)
+{
+    sbp::SonarDataReplyMsg r;
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 13, sbp::kDualChannelBit);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 28, kInterval);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 37, 2 * kSamples);
+    r.data.resize(2 * kSamples);
+    const int bed = 480 + int(40.0 * std::sin(n * 0.003));
+    for (int s = 0; s < kSamples; ++s) {
+        const int below = s - bed;
+        const double level = below < 0 ? 8.0 : 40.0 + 200.0 * std::exp(-below / 90.0) * (0.6 + 0.4 * std::cos(below * 0.2));
+        const int noise = (n * 131 + s * 71) % 17;
+        r.data[2 * s] = static_cast<std::uint8_t>(std::min(255.0, level + noise));
+        r.data[2 * s + 1] = static_cast<std::uint8_t>(std::min(255.0, 0.7 * level + noise));
+    }
+    return r;
+}
+
+// The slowest frame too: a live frame that takes a new batch redraws both panes.
+void printLine(const char* name, const std::vector<double>& ms)
+{
+    const bench::Spread s = bench::spreadOf(ms);
+    const double slowest = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
+    std::printf("%-48s median %7.2f ms (min %7.2f, max %7.2f, %zu frames)\n", name, s.median, s.minimum, slowest,
+                ms.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QSurfaceFormat::setDefaultFormat(opengl::OpenGLFormat::getBestSurfaceFormat());
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+
+    auto model = std::make_shared<gui::DeviceSubBottomProfiler>(gui::DeviceCatalogue().findType(25));
+    model->getStatus().onSetEnabled(true);
+    model->dynamicRange().setEnabled(false);
+    std::int64_t now = 1'800'000'000'000;
+    opengl::RefreshTick tick;   // never advanced: the bench paints by itself
+    opengl::GLWidget view(nullptr, &tick);
+    auto* renderer = new opengl::DeviceSubBottomRenderer(model, [&now] { return now; });
+    view.addRenderer(renderer);
+    opengl::GLWidget quadView(nullptr, &tick);
+    quadView.addRenderer(new bench::QuadRenderer(kWidth, kHeight));
+
+    int fed = 0;
+    const auto feed = [&] {
+        renderer->onProcessSonarDataReplyMsg(trace(fed++));
+        now += kTraceMs;
+    };
+    for (int i = 0; i < kTraces + 1; ++i)   // the first reply only starts the view's clock
+        feed();
+    if (!bench::showFullScreen(view, kWidth, kHeight)) {
+        std::fprintf(stderr, "the view is %dx%d, not %dx%d: run under a screen of at least that size\n",
+                     view.width(), view.height(), kWidth, kHeight);
+        return 1;
+    }
+    if (renderer->ring().count() < std::size_t(kTraces) || !renderer->bothChannels() || !renderer->viewWiggle()) {
+        std::fprintf(stderr, "the ring holds %zu traces (%s channels, wiggle %s), not a full dual ring\n",
+                     renderer->ring().count(), renderer->bothChannels() ? "both" : "one",
+                     renderer->viewWiggle() ? "on" : "off");
+        return 1;
+    }
+
+    // Alternate the views to even out the drift of a shared machine.
+    std::vector<double> still, live, quad;
+    for (int round = 0; round < 2; ++round) {
+        if (!bench::showFullScreen(view, kWidth, kHeight))
+            return 1;
+        auto more = bench::frameTimes(view, frames / 2, [] {});
+        still.insert(still.end(), more.begin(), more.end());
+        more = bench::frameTimes(view, frames / 2, feed);
+        live.insert(live.end(), more.begin(), more.end());
+        view.hide();
+        if (!bench::showFullScreen(quadView, kWidth, kHeight))
+            return 1;
+        more = bench::frameTimes(quadView, frames / 2, [] {});
+        quad.insert(quad.end(), more.begin(), more.end());
+        quadView.hide();
+    }
+    std::printf("profiler view %d x %d, %zu traces of %d samples in each of two channels, wiggle on\n", kWidth,
+                kHeight, renderer->ring().count(), kSamples);
+    printLine("the full ring, standing still", still);
+    printLine("the full ring, a new trace before every frame", live);
+    printLine("the same size of view drawing one textured quad", quad);
+    const double quadMedian = bench::spreadOf(quad).median;
+    std::printf("ratio view / quad: still %.2f, live %.2f (goal: at most 3, and inside 16 ms)\n",
+                bench::spreadOf(still).median / quadMedian, bench::spreadOf(live).median / quadMedian);
+    return 0;
+}
