@@ -611,6 +611,9 @@ void HalvornLogger::closeReplay()
 {
     if (m_reader)
         VQF::CloseLogFileHandler(m_reader);
+    if (!m_replayed.empty())
+        SYS_LOG(info) << "Replayed from the log set: " << m_replayed.summary();
+    m_replayed.clear();
     m_reader = nullptr;
     m_replayOpen = false;
     uint32_t state = m_state.load();
@@ -671,12 +674,14 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
         uint16_t& word = image->mainImage.pingFlags;
         if (image->mainImage.imageVersion == 1 && (word & 1))
             word = static_cast<uint16_t>((((word & 7) << 8) | word) & 0xFFF8);
+        m_replayed.image(image->header.nodeId);
         ReplayedImagePayload payload { image, index };
         sendMessage(*this, busHeader(image->header), MsgRecordedSonarData, sizeof payload,
                     reinterpret_cast<const uint8_t*>(&payload));
     } else if (type == VQF::kTypeSonarStatus) {
         auto* status = static_cast<VQF::LumoraSonarStatusMessage*>(record.record);
         status->replayWord = index;
+        m_replayed.status(status->header.nodeId);
         sendMessage(*this, busHeader(status->header), MsgRecordedV4Data, status->size(),
                     reinterpret_cast<const uint8_t*>(status));
     } else if (type == VQF::kTypeV4Reply || type == VQF::kTypeV4ReplyAlt98 || type == VQF::kTypeV4ReplyAlt99) {
@@ -688,6 +693,7 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
             if (writer != m_writers.end())
                 VQF::LogV4Data(writer->second, *reply);
         }
+        m_replayed.deviceRecord(reply->header.nodeId, reply->data.payloadKind);
         sendMessage(*this, busHeader(reply->header), MsgV4Reply, sizeof *reply, reinterpret_cast<const uint8_t*>(reply));
     } else if (type == VQF::kTypeCompressedVideo) {
         auto* video = static_cast<VQF::GLogCompressRecord*>(record.record);
@@ -705,6 +711,7 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
             SYS_LOG(warning) << "Replayed camera frame " << index << " is damaged; not shown";
             return;
         }
+        m_replayed.videoFrame(video->header.deviceId);
         sendMessage(*this, message.header, MsgVideoFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
     }
 }
