@@ -62,8 +62,10 @@ serial_simulator() {
   esac
 }
 
-# The imaging sonar pings a checkerboard twenty times a second.
-"$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 --ping-rate 20 --ping-beams 256 \
+# The imaging sonar pings a checkerboard five times a second; the heads and the
+# bathymetric sensor are slowed as well, as the replay below sends at most one
+# record a pass of the back end.
+"$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 --ping-rate 5 --ping-beams 256 \
   --ping-lines 500 --ping-pattern checks --ping-transducer-bit 0 --run-time "$LIFETIME" --verbose \
   >"$RUN/sonarsim.log" 2>&1 &
 pids+=($!)
@@ -77,9 +79,9 @@ serial_simulator ahrssim COM6 "$BIN/tools/ahrssim/ahrssim-run"
 serial_simulator depthsim COM7 "$BIN/tools/depthsim/depthsim-run" dbs 12.3 500
 serial_simulator altimetersim COM8 "$BIN/tools/altimetersim/altimetersim-run"
 serial_simulator kestrelsim COM9 "$BIN/tools/kestrelsim/kestrelsim-run"
-serial_simulator bathysim COM10 "$BIN/tools/bathysim/bathysim-run" 40 7 200
-serial_simulator scanhead COM11 "$BIN/tools/scanheadsim/scanheadsim-run" 2 50 sonar
-serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 100 sbp-digital
+serial_simulator bathysim COM10 "$BIN/tools/bathysim/bathysim-run" 40 7 1000
+serial_simulator scanhead COM11 "$BIN/tools/scanheadsim/scanheadsim-run" 2 250 sonar
+serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 500 sbp-digital
 # The positioning hub serves its sockets where the window looks for them in
 # the positioning mode (--PH2).
 "$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$SECONDS_TO_RUN" \
@@ -87,13 +89,14 @@ serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 100 
 pids+=($!)
 simulators+=($!)
 
-# Runs the window for SECONDS with screenshots named PREFIX-<second>.png, then
-# closes it as its close box does; its exit code, or 1 when it would not
+# Runs the window for SECONDS, or until its log holds a line matching UNTIL
+# (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
+# then closes it as its close box does; its exit code, or 1 when it would not
 # close, goes to RUN/PREFIX.status.
-#   window_for SECONDS PREFIX [HALVORN ARGUMENTS...]
+#   window_for SECONDS PREFIX UNTIL [HALVORN ARGUMENTS...]
 window_for() {
-  local seconds="$1" prefix="$2"
-  shift 2
+  local seconds="$1" prefix="$2" until="$3"
+  shift 3
   env HALVORN_COMPORT_MAP="$RUN/comports.conf" HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
     XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" TMPDIR="$RUN/tmp" \
     QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
@@ -105,6 +108,12 @@ window_for() {
   while kill -0 "$halvorn" 2>/dev/null; do
     now=$(date +%s)
     [ $(( now - started )) -ge "$seconds" ] && break
+    if [ -n "$until" ] && grep -q "$until" "$RUN/$prefix.log"; then
+      # One last picture of what the end shows.
+      ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
+        "$SHOTS/$prefix-$(printf %03d $(( now - started ))).png"
+      break
+    fi
     if [ "$now" -ge "$next_shot" ]; then
       ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
         "$SHOTS/$prefix-$(printf %03d $(( now - started ))).png"
@@ -129,7 +138,7 @@ window_for() {
 }
 
 echo "Halvorn records the suite for $SECONDS_TO_RUN s (its log: $RUN/record.log)"
-window_for "$SECONDS_TO_RUN" record --PH2
+window_for "$SECONDS_TO_RUN" record "" --PH2
 # The simulators stop before the replay, so that only the recording reaches the window.
 for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
 quit_fds=()
@@ -146,9 +155,12 @@ else
   recorded="$(python3 "$HERE/logset_counts.py" "$archive")" || status=1
   # The replay records nothing of its own.
   sed -i 's/^log_on_startup=true/log_on_startup=false/' "$RUN/config/Vellmora/Halvorn.conf"
-  REPLAY_SECONDS=$(( SECONDS_TO_RUN * 2 + 20 ))
-  echo "Halvorn replays $(basename "$archive") for $REPLAY_SECONDS s (its log: $RUN/replay.log)"
-  window_for "$REPLAY_SECONDS" replay "$archive"
+  # The replay keeps the recorded pace but sends at most one record a pass of
+  # the back end, so a set that holds many records a second takes longer than
+  # its recording did; the recorder logs what it sent when it reaches the end.
+  REPLAY_LIMIT=$(( SECONDS_TO_RUN * 8 + 60 ))
+  echo "Halvorn replays $(basename "$archive") to its end, at most $REPLAY_LIMIT s (its log: $RUN/replay.log)"
+  window_for "$REPLAY_LIMIT" replay "Replayed from the log set" "$archive"
 fi
 replayed="$(sed -n 's/.*Replayed from the log set: \(.*\))$/\1/p' "$RUN/replay.log" 2>/dev/null | tail -n 1)"
 

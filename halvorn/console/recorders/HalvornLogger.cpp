@@ -611,9 +611,8 @@ void HalvornLogger::closeReplay()
 {
     if (m_reader)
         VQF::CloseLogFileHandler(m_reader);
-    if (!m_replayed.empty())
-        SYS_LOG(info) << "Replayed from the log set: " << m_replayed.summary();
-    m_replayed.clear();
+    reportReplayed();
+    m_indexed = false;
     m_reader = nullptr;
     m_replayOpen = false;
     uint32_t state = m_state.load();
@@ -644,9 +643,21 @@ void HalvornLogger::stepOnce()
         // A record that cannot be read is passed over.
         if (!showRecord(current))
             m_current.compare_exchange_strong(current, current + 1);
-    } else if (m_repeat.load()) {
-        showRecord(0);
+    } else {
+        // Past the last record of a fully indexed set: the replay reached its end.
+        if (m_indexed.load())
+            reportReplayed();
+        if (m_repeat.load())
+            showRecord(0);
     }
+}
+
+void HalvornLogger::reportReplayed()
+{
+    if (m_replayed.empty())
+        return;
+    SYS_LOG(info) << "Replayed from the log set: " << m_replayed.summary();
+    m_replayed.clear();
 }
 
 // False when the record could not be fetched for good; a record still loading holds the position.
@@ -735,6 +746,8 @@ void HalvornLogger::sendFileList(const VQF::SInputFileListInfo& info)
         m_total = info.totalRecords;
         m_last = info.totalRecords - 1;
     }
+    if (info.progress >= 100)
+        m_indexed = true;
     m_fileCount = info.fileCount;
 }
 

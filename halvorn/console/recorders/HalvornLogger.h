@@ -103,8 +103,11 @@ private:
 
     // Replay: the reader handle and the step time are the worker's alone.
     void* m_reader = nullptr;
-    // What the open replay sent out, written to the log when it closes.
+    // What the open replay sent out, written to the log when it reaches the
+    // end of the set or closes; the set is fully indexed once m_indexed is set.
     ReplayedRecordCounts m_replayed;
+    std::atomic<bool> m_indexed { false };
+    void reportReplayed();
 };
 
 } // namespace console
