@@ -643,12 +643,12 @@ void HalvornLogger::stepOnce()
         // A record that cannot be read is passed over.
         if (!showRecord(current))
             m_current.compare_exchange_strong(current, current + 1);
-    } else {
-        // Past the last record of a fully indexed set: the replay reached its end.
-        if (m_indexed.load())
+        // The last record of a fully indexed set: the replay reached its end
+        // (the window pauses there, so nothing steps past it).
+        if (current == m_last.load() && m_current.load() > current && m_indexed.load())
             reportReplayed();
-        if (m_repeat.load())
-            showRecord(0);
+    } else if (m_repeat.load()) {
+        showRecord(0);
     }
 }
 
