@@ -14,20 +14,32 @@
 #                                             instead: it prints every message
 #                                             of the back end, records, then
 #                                             replays the recording
+#   scripts/run-demo.sh --suite [SECONDS]     the whole suite: every simulator
+#                                             of the tree, the window with all
+#                                             their devices recording, then
+#                                             the window replaying the
+#                                             recording, a summary line per
+#                                             family (always on a private X
+#                                             server, with screenshots)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 MODE=window
-if [ "${1:-}" = "--console" ]; then
-  MODE=console
+if [ "${1:-}" = "--console" ] || [ "${1:-}" = "--suite" ]; then
+  MODE="${1#--}"
   shift
 fi
 case "${1:-}" in
-  ''|*[!0-9]*) [ -z "${1:-}" ] || { echo "usage: $0 [--console] [SECONDS]" >&2; exit 2; } ;;
+  ''|*[!0-9]*) [ -z "${1:-}" ] || { echo "usage: $0 [--console|--suite] [SECONDS]" >&2; exit 2; } ;;
 esac
 if [ "$MODE" = console ]; then SECONDS_TO_RUN="${1:-10}"; else SECONDS_TO_RUN="${1:-30}"; fi
 bash "$ROOT/scripts/setup.sh"
 # Only the programs the main job runs: the tests build with the test command.
-bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program halvorn-console nmeasim-run
+if [ "$MODE" = suite ]; then
+  bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program nmeasim-run ahrssim-run depthsim-run \
+    altimetersim-run kestrelsim-run bathysim-run scanheadsim-run navhubsim-run
+else
+  bash "$ROOT/scripts/build.sh" release Halvorn sonarsim-program halvorn-console nmeasim-run
+fi
 BIN="$ROOT/build/release"
 STAMP="$(date -u +%Y-%m-%d-%H%M%S)"
 RECORDING="$ROOT/build/demo-recordings/$STAMP"
@@ -62,9 +74,24 @@ log_on_startup=true
 default_folder=$RECORDING
 data_format=0
 EOF
+mkdir -p "$RUN/data/Vellmora/Halvorn"
+if [ "$MODE" = suite ]; then
+  # The suite's project names every simulated device with its port, and a
+  # chart over the GPS track whose raster picture is drawn here.
+  ffmpeg -loglevel error -nostdin -f lavfi -i "testsrc2=size=800x800" -frames:v 1 -y "$RUN/survey-chart.png"
+  # The window fills the private screen (1600 x 1000), so that every
+  # device's view has room: its geometry as the window itself stores it.
+  cat >>"$RUN/config/Vellmora/Halvorn.conf" <<'EOF'
+
+[mainwindow]
+geometry=@ByteArray(\x1\xd9\xd0\xcb\0\x3\0\0\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7\0\0\0\0\0\0\0\0\x6@\0\0\0\0\0\0\0\0\0\0\x6?\0\0\x3\xe7)
+EOF
+  sed "s#@CHART@#$RUN/survey-chart.png#" "$ROOT/scripts/demo/suite.nrp" >"$RUN/data/Vellmora/Halvorn/default.nrp"
+  echo "the suite runs on a private X server; screenshots go to $SHOTS"
+  exec "$ROOT/tests/support/in-netns.sh" bash "$ROOT/scripts/demo/suite-run.sh" "$BIN" "$RUN" "$SECONDS_TO_RUN" "$RECORDING"
+fi
 # The run's default project names the simulated sonar (type 14, id 100) and
 # has it online; the window saves its own state there when it closes.
-mkdir -p "$RUN/data/Vellmora/Halvorn"
 cp "$ROOT/scripts/demo/sonar-online.nrp" "$RUN/data/Vellmora/Halvorn/default.nrp"
 if [ -z "${DISPLAY:-}" ]; then
   echo "no display: the window runs on a private X server; screenshots go to $SHOTS"

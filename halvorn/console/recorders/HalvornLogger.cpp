@@ -611,6 +611,8 @@ void HalvornLogger::closeReplay()
 {
     if (m_reader)
         VQF::CloseLogFileHandler(m_reader);
+    reportReplayed();
+    m_indexed = false;
     m_reader = nullptr;
     m_replayOpen = false;
     uint32_t state = m_state.load();
@@ -641,9 +643,21 @@ void HalvornLogger::stepOnce()
         // A record that cannot be read is passed over.
         if (!showRecord(current))
             m_current.compare_exchange_strong(current, current + 1);
+        // The last record of a fully indexed set: the replay reached its end
+        // (the window pauses there, so nothing steps past it).
+        if (current == m_last.load() && m_current.load() > current && m_indexed.load())
+            reportReplayed();
     } else if (m_repeat.load()) {
         showRecord(0);
     }
+}
+
+void HalvornLogger::reportReplayed()
+{
+    if (m_replayed.empty())
+        return;
+    SYS_LOG(info) << "Replayed from the log set: " << m_replayed.summary();
+    m_replayed.clear();
 }
 
 // False when the record could not be fetched for good; a record still loading holds the position.
@@ -671,12 +685,14 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
         uint16_t& word = image->mainImage.pingFlags;
         if (image->mainImage.imageVersion == 1 && (word & 1))
             word = static_cast<uint16_t>((((word & 7) << 8) | word) & 0xFFF8);
+        m_replayed.image(image->header.nodeId);
         ReplayedImagePayload payload { image, index };
         sendMessage(*this, busHeader(image->header), MsgRecordedSonarData, sizeof payload,
                     reinterpret_cast<const uint8_t*>(&payload));
     } else if (type == VQF::kTypeSonarStatus) {
         auto* status = static_cast<VQF::LumoraSonarStatusMessage*>(record.record);
         status->replayWord = index;
+        m_replayed.status(status->header.nodeId);
         sendMessage(*this, busHeader(status->header), MsgRecordedV4Data, status->size(),
                     reinterpret_cast<const uint8_t*>(status));
     } else if (type == VQF::kTypeV4Reply || type == VQF::kTypeV4ReplyAlt98 || type == VQF::kTypeV4ReplyAlt99) {
@@ -688,6 +704,7 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
             if (writer != m_writers.end())
                 VQF::LogV4Data(writer->second, *reply);
         }
+        m_replayed.deviceRecord(reply->header.nodeId, reply->data.payloadKind);
         sendMessage(*this, busHeader(reply->header), MsgV4Reply, sizeof *reply, reinterpret_cast<const uint8_t*>(reply));
     } else if (type == VQF::kTypeCompressedVideo) {
         auto* video = static_cast<VQF::GLogCompressRecord*>(record.record);
@@ -705,6 +722,7 @@ void HalvornLogger::replayRecord(const VQF::VqfRecord& record, uint32_t index)
             SYS_LOG(warning) << "Replayed camera frame " << index << " is damaged; not shown";
             return;
         }
+        m_replayed.videoFrame(video->header.deviceId);
         sendMessage(*this, message.header, MsgVideoFrame, sizeof message, reinterpret_cast<const uint8_t*>(&message));
     }
 }
@@ -728,6 +746,8 @@ void HalvornLogger::sendFileList(const VQF::SInputFileListInfo& info)
         m_total = info.totalRecords;
         m_last = info.totalRecords - 1;
     }
+    if (info.progress >= 100)
+        m_indexed = true;
     m_fileCount = info.fileCount;
 }
 

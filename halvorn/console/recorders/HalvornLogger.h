@@ -11,12 +11,14 @@
 // Locks, in the order they may be taken: m_writerMutex (the writer table)
 // alone, never while the library is asked to create or close a handler;
 // m_descriptionMutex (the recording description) before m_settingsMutex
-// (folder, settings tree, application text, replay request). No lock is held
+// (folder, settings tree, application text, replay request); the replay
+// counts' own lock is taken alone. No lock is held
 // while a message is sent or a description file is written. The replay's
 // position and settings are the shared recorder's (ReplayingRecorder):
 // m_current, m_last and m_total count records.
 
 #include "console/ConsoleMessages.h"
+#include "console/recorders/ReplayedRecordCounts.h"
 #include "console/recorders/ReplayingRecorder.h"
 #include "console/recorders/video/PendingVideoFrame.h"
 #include "console/recorders/video/VideoFrameCodec.h"
@@ -101,6 +103,11 @@ private:
 
     // Replay: the reader handle and the step time are the worker's alone.
     void* m_reader = nullptr;
+    // What the open replay sent out, written to the log when it reaches the
+    // end of the set or closes; the set is fully indexed once m_indexed is set.
+    ReplayedRecordCounts m_replayed;
+    std::atomic<bool> m_indexed { false };
+    void reportReplayed();
 };
 
 } // namespace console

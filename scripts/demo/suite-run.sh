@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The whole-suite part of the main job, run inside the private network
+# namespace by run-demo.sh --suite: every simulator of the tree on its own
+# pseudo-terminal (named COM5 to COM12 by the run's COM port table), the
+# simulated imaging sonar on loopback and the positioning hub on its local
+# sockets; the Halvorn window opens the suite's project and records for the
+# run time, is closed as its close box does, and then starts again with the
+# recording named on its command line, which replays it. Screenshots of both
+# runs, then a summary line per family: records its simulator sent (where the
+# simulator counts them), records in the log set (counted by
+# logset_counts.py from the file's bytes) and records the replay handed on
+# (the program's own count, written to its log when the replay ends).
+#   suite-run.sh BUILD RUN-FOLDER SECONDS RECORDING-FOLDER
+set -u
+BIN="$1" RUN="$2" SECONDS_TO_RUN="$3" RECORDING="$4"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+SHOTS="$RUN/screenshots"
+SHOT_EVERY=5
+LIFETIME=$(( SECONDS_TO_RUN * 3 + 180 ))
+pids=()
+simulators=()
+quit_fds=()
+cleanup() {
+  for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+exec 3>"$RUN/xvfb-display"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >"$RUN/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$RUN/xvfb-display" ] && break; sleep 0.1; done
+if [ ! -s "$RUN/xvfb-display" ]; then
+  echo "the private X server did not start (see $RUN/xvfb.log)" >&2
+  exit 1
+fi
+export DISPLAY=":$(head -n 1 "$RUN/xvfb-display")"
+
+: >"$RUN/comports.conf"
+# Starts a simulator that prints its pseudo-terminal's path first and names
+# that terminal COM-NAME in the port table. Its standard input is a pipe the
+# run holds open: the simulators that read commands there quit when it closes.
+#   serial_simulator NAME COM-NAME PROGRAM [ARGUMENTS...]
+serial_simulator() {
+  local name="$1" com="$2"
+  shift 2
+  mkfifo "$RUN/$name.in"
+  "$@" <"$RUN/$name.in" >"$RUN/$name.log" 2>&1 &
+  pids+=($!)
+  simulators+=($!)
+  local fd
+  exec {fd}>"$RUN/$name.in"
+  quit_fds+=("$fd")
+  for _ in $(seq 100); do [ -s "$RUN/$name.log" ] && break; sleep 0.1; done
+  local tty
+  tty="$(head -n 1 "$RUN/$name.log")"
+  case "$tty" in
+    /dev/*) echo "$com=$tty" >>"$RUN/comports.conf" ;;
+    *) echo "$name did not start (see $RUN/$name.log)" >&2 ;;
+  esac
+}
+
+# The imaging sonar pings a checkerboard five times a second; the heads and the
+# bathymetric sensor are slowed as well, as the replay below sends at most one
+# record a pass of the back end.
+"$BIN/tools/sonarsim/sonarsim" --ids 100 --model 30 --interval-ms 500 --ping-rate 5 --ping-beams 256 \
+  --ping-lines 500 --ping-pattern checks --ping-transducer-bit 0 --run-time "$LIFETIME" --verbose \
+  >"$RUN/sonarsim.log" 2>&1 &
+pids+=($!)
+simulators+=($!)
+"$BIN/tools/nmeasim/nmeasim" --rate 1 --seconds "$SECONDS_TO_RUN" --link "$RUN/gps-tty" >"$RUN/nmeasim.log" 2>&1 &
+pids+=($!)
+simulators+=($!)
+for _ in $(seq 100); do [ -L "$RUN/gps-tty" ] && break; sleep 0.1; done
+echo "COM5=$RUN/gps-tty" >>"$RUN/comports.conf"
+serial_simulator ahrssim COM6 "$BIN/tools/ahrssim/ahrssim-run"
+serial_simulator depthsim COM7 "$BIN/tools/depthsim/depthsim-run" dbs 12.3 500
+serial_simulator altimetersim COM8 "$BIN/tools/altimetersim/altimetersim-run"
+serial_simulator kestrelsim COM9 "$BIN/tools/kestrelsim/kestrelsim-run"
+serial_simulator bathysim COM10 "$BIN/tools/bathysim/bathysim-run" 40 7 1000
+serial_simulator scanhead COM11 "$BIN/tools/scanheadsim/scanheadsim-run" 2 250 sonar
+serial_simulator profiler COM12 "$BIN/tools/scanheadsim/scanheadsim-run" 15 500 sbp-digital
+# The positioning hub serves its sockets where the window looks for them in
+# the positioning mode (--PH2).
+"$BIN/tools/navhubsim/navhubsim" --directory "$RUN/runtime/halvorn" --seconds "$SECONDS_TO_RUN" \
+  >"$RUN/navhubsim.log" 2>&1 &
+pids+=($!)
+simulators+=($!)
+
+# Runs the window for SECONDS, or until its log holds a line matching UNTIL
+# (a pattern, or "" for none), with screenshots named PREFIX-<second>.png,
+# then closes it as its close box does; its exit code, or 1 when it would not
+# close, goes to RUN/PREFIX.status.
+#   window_for SECONDS PREFIX UNTIL [HALVORN ARGUMENTS...]
+window_for() {
+  local seconds="$1" prefix="$2" until="$3"
+  shift 3
+  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
+    XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" TMPDIR="$RUN/tmp" \
+    QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
+  local halvorn=$!
+  pids+=($halvorn)
+  local started now next_shot
+  started=$(date +%s)
+  next_shot=$(( started + SHOT_EVERY ))
+  while kill -0 "$halvorn" 2>/dev/null; do
+    now=$(date +%s)
+    [ $(( now - started )) -ge "$seconds" ] && break
+    if [ -n "$until" ] && grep -q "$until" "$RUN/$prefix.log"; then
+      # One last picture of what the end shows.
+      ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
+        "$SHOTS/$prefix-$(printf %03d $(( now - started ))).png"
+      break
+    fi
+    if [ "$now" -ge "$next_shot" ]; then
+      ffmpeg -loglevel error -nostdin -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 -y \
+        "$SHOTS/$prefix-$(printf %03d $(( now - started ))).png"
+      next_shot=$(( now + SHOT_EVERY ))
+    fi
+    sleep 0.2
+  done
+  if ! kill -0 "$halvorn" 2>/dev/null; then
+    echo "Halvorn ended before its run time (see $RUN/$prefix.log)" >&2
+  fi
+  kill -TERM "$halvorn" 2>/dev/null
+  for _ in $(seq 600); do kill -0 "$halvorn" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$halvorn" 2>/dev/null; then
+    echo "Halvorn did not close within a minute" >&2
+    kill -KILL "$halvorn"
+    wait "$halvorn"
+    echo 1 >"$RUN/$prefix.status"
+    return
+  fi
+  wait "$halvorn"
+  echo $? >"$RUN/$prefix.status"
+}
+
+echo "Halvorn records the suite for $SECONDS_TO_RUN s (its log: $RUN/record.log)"
+window_for "$SECONDS_TO_RUN" record "" --PH2
+# The simulators stop before the replay, so that only the recording reaches the window.
+for fd in "${quit_fds[@]}"; do eval "exec $fd>&-"; done
+quit_fds=()
+for pid in "${simulators[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+for pid in "${simulators[@]}"; do wait "$pid" 2>/dev/null; done
+
+status=0
+archive=$(find "$RECORDING" -name '*.vqf' | sort | head -n 1)
+if [ -z "$archive" ]; then
+  echo "nothing was recorded in $RECORDING" >&2
+  status=1
+  recorded=""
+else
+  recorded="$(python3 "$HERE/logset_counts.py" "$archive")" || status=1
+  # The replay records nothing of its own.
+  sed -i 's/^log_on_startup=true/log_on_startup=false/' "$RUN/config/Vellmora/Halvorn.conf"
+  # The replay keeps the recorded pace but sends at most one record a pass of
+  # the back end, so a set that holds many records a second takes longer than
+  # its recording did; the recorder logs what it sent when it reaches the end.
+  REPLAY_LIMIT=$(( SECONDS_TO_RUN * 8 + 60 ))
+  echo "Halvorn replays $(basename "$archive") to its end, at most $REPLAY_LIMIT s (its log: $RUN/replay.log)"
+  window_for "$REPLAY_LIMIT" replay "Replayed from the log set" "$archive"
+fi
+replayed="$(sed -n 's/.*Replayed from the log set: \(.*\))$/\1/p' "$RUN/replay.log" 2>/dev/null | tail -n 1)"
+
+python3 "$HERE/suite_summary.py" --seconds "$SECONDS_TO_RUN" --run "$RUN" --recorded "$recorded" \
+  --replayed "$replayed" --archive "${archive:-}" || status=1
+for step in record replay; do
+  code=$(cat "$RUN/$step.status" 2>/dev/null || echo 1)
+  [ "$code" = 0 ] || status=1
+done
+echo "$(find "$SHOTS" -name '*.png' | wc -l) screenshots in $SHOTS"
+exit $status

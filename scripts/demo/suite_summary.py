@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""The whole-suite run's summary: one line per family with the records its
+simulator sent (where the simulator counts them), the records the log set
+holds (logset_counts.py's line) and the records the replay handed on (the
+program's "Replayed from the log set" line). Both count lines have the form
+  records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
+Exits with status 1 when a family that took part recorded nothing or the
+replay handed on fewer records of it than were recorded."""
+import argparse
+import os
+import re
+import sys
+
+# Which records are a family's: its device records by record kind (and node
+# where the kind is shared), the imaging sonar's images and statuses.
+FAMILIES = [
+    ("imaging sonar", "sonarsim", lambda n, k: False, "images"),
+    ("GPS (COM5)", "nmeasim", lambda n, k: k == 1 and n != 90, None),
+    ("compass/AHRS (COM6)", "ahrssim", lambda n, k: k in (2, 17) and n != 90, None),
+    ("depth (COM7)", "depthsim", lambda n, k: k == 10, None),
+    ("altimeter (COM8)", "altimetersim", lambda n, k: k == 18, None),
+    ("altimeter with attitude (COM9)", "kestrelsim", lambda n, k: k == 9 or (k == 3 and n == 45), None),
+    ("bathymetric sensor (COM10)", "bathysim", lambda n, k: k == 13 or (k == 3 and 40 <= n <= 44), None),
+    ("scanning sonar (COM11)", "scanhead", lambda n, k: k == 3 and 2 <= n <= 9, None),
+    ("profiler (COM12)", "profiler", lambda n, k: k == 3 and 15 <= n <= 19, None),
+    ("positioning hub", "navhubsim", lambda n, k: n == 90, None),
+]
+NOT_TAKING_PART = [
+    ("camera", "no V4L2 loopback device on this machine, and the window opens cameras only as V4L2 devices "
+               "(the test-pattern source is the tests' own capture opener)"),
+    ("S-57 cell", "a project does not keep S-57 cells; the chart opens them from its panel's file dialog"),
+]
+
+
+def parse(line):
+    counts = {"records": {}, "images": {}, "statuses": {}, "video": {}}
+    section = "records"
+    for word in line.split()[2:]:
+        if word in counts:
+            section = word
+            continue
+        key, _, value = word.partition("=")
+        if section == "records":
+            node, _, kind = key.partition(":")
+            counts["records"][(int(node), int(kind))] = int(value)
+        else:
+            counts[section][int(key)] = int(value)
+    return counts
+
+
+def family_count(counts, match, extra):
+    total = sum(n for (node, kind), n in counts["records"].items() if match(node, kind))
+    if extra:
+        total += sum(counts[extra].values())
+    return total
+
+
+def sent_by(run, simulator):
+    try:
+        text = open(os.path.join(run, simulator + ".log"), errors="replace").read()
+    except OSError:
+        return None
+    if simulator == "sonarsim":
+        found = re.search(r"status messages, (\d+) pings", text)
+        return found and "%s pings" % found.group(1)
+    if simulator == "nmeasim":
+        found = re.search(r"(\d+) epochs written", text)
+        return found and "%s epochs" % found.group(1)
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--seconds", required=True)
+    parser.add_argument("--run", required=True)
+    parser.add_argument("--recorded", default="")
+    parser.add_argument("--replayed", default="")
+    parser.add_argument("--archive", default="")
+    args = parser.parse_args()
+    recorded = parse(args.recorded)
+    replayed = parse(args.replayed)
+    ok = True
+    print("suite run: %s s recorded into %s" % (args.seconds, args.archive or "nothing"))
+    for name, simulator, match, extra in FAMILIES:
+        sent = sent_by(args.run, simulator) or "not counted by its simulator"
+        got = family_count(recorded, match, extra)
+        back = family_count(replayed, match, extra)
+        verdict = ""
+        if got == 0:
+            verdict = "  NOTHING RECORDED"
+            ok = False
+        elif back < got:
+            verdict = "  FEWER REPLAYED"
+            ok = False
+        print("  %-31s sent %s, recorded %d, replayed %d%s" % (name + ":", sent, got, back, verdict))
+    for name, why in NOT_TAKING_PART:
+        print("  %-31s not in the run: %s" % (name + ":", why))
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
