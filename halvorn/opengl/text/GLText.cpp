@@ -25,6 +25,8 @@ namespace {
 
 constexpr ushort kFirstStandard = '!';
 constexpr ushort kLastStandard = '~';
+// Enough for the labels of a busy frame; a texture is filled again only after as many later glyphs.
+constexpr std::size_t kGlyphTexturesInTurn = 256;
 
 FT_Int32 loadFlags(bool render, bool monochrome)
 {
@@ -147,6 +149,10 @@ void GLText::cleanup(GLContext& gl)
             gl->glDeleteTextures(1, texture);
         *texture = 0;
     }
+    if (!m_glyphTextures.empty())
+        gl->glDeleteTextures(static_cast<GLsizei>(m_glyphTextures.size()), m_glyphTextures.data());
+    m_glyphTextures.clear();
+    m_nextGlyphTexture = 0;
     if (m_vbo != 0)
         gl->glDeleteBuffers(1, &m_vbo);
     m_vbo = 0;
@@ -160,6 +166,25 @@ void GLText::bindTexture(GLContext& gl, GLuint texture)
 {
     gl->glBindTexture(GL_TEXTURE_2D, texture);
     m_boundTexture = texture;
+}
+
+void GLText::bindNextGlyphTexture(GLContext& gl)
+{
+    if (m_nextGlyphTexture == m_glyphTextures.size() && m_glyphTextures.size() < kGlyphTexturesInTurn) {
+        GLuint texture = 0;
+        gl->glGenTextures(1, &texture);
+        if (texture != 0) {
+            bindTexture(gl, texture);
+            setSampling(gl);
+            m_glyphTextures.push_back(texture);
+        }
+    }
+    if (m_glyphTextures.empty()) {
+        bindTexture(gl, m_textureID);
+        return;
+    }
+    m_nextGlyphTexture %= m_glyphTextures.size();
+    bindTexture(gl, m_glyphTextures[m_nextGlyphTexture++]);
 }
 
 void GLText::setSampling(GLContext& gl)
@@ -371,7 +396,6 @@ void GLText::drawUncached3D(GLContext& gl, const QString& text, QPointF origin, 
 {
     float x = static_cast<float>(origin.x());
     float y = static_cast<float>(origin.y());
-    bindTexture(gl, m_textureID);
     for (const QChar c : text) {
         if (c == QLatin1Char('\n')) {
             x = static_cast<float>(origin.x());
@@ -381,6 +405,7 @@ void GLText::drawUncached3D(GLContext& gl, const QString& text, QPointF origin, 
         if (!loadGlyph(c.unicode(), true, false))
             continue;
         const FT_GlyphSlot glyph = m_face->face()->glyph;
+        bindNextGlyphTexture(gl);
         uploadGlyphBitmap(gl, 0, 0, true);
         GlyphData whole;
         whole.u[1] = 1.0f;
@@ -410,8 +435,7 @@ void GLText::drawUncached2D(GLContext& gl, const QString& text, QPointF origin, 
             if (m_boundTexture != m_cachedGlyphTexture)
                 bindTexture(gl, m_cachedGlyphTexture);
         } else {
-            if (m_boundTexture != m_textureID)
-                bindTexture(gl, m_textureID);
+            bindNextGlyphTexture(gl);
             if (loadGlyph(code, true, m_monochrome)) {
                 const FT_GlyphSlot slot = m_face->face()->glyph;
                 m_cachedGlyphAdvance.emplace(code, Advance{slot->advance.x, slot->advance.y});

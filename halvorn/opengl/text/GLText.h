@@ -83,9 +83,15 @@ private:
     void drawUncached2D(GLContext& gl, const QString& text, QPointF origin, float scale);
     void drawQuad(GLContext& gl, float x, float y, float w, float h, const GlyphData& glyph);
     void bindTexture(GLContext& gl, GLuint texture);
+    void bindNextGlyphTexture(GLContext& gl);
 
     GLuint m_program = 0;
     GLuint m_textureID = 0;
+    // Glyphs drawn one by one take these textures in turn: a texture that a
+    // draw still in flight samples makes a software rasteriser finish that
+    // draw before it can be filled again.
+    std::vector<GLuint> m_glyphTextures;
+    std::size_t m_nextGlyphTexture = 0;
     int m_textureUniform = 0;
     int m_coordAttribute = 0;
     int m_colourUniform = 0;
