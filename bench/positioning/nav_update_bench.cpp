@@ -223,7 +223,7 @@ int main(int argc, char** argv)
                 updates.minimum);
     std::printf("  ... + plan view redraw each cycle    %7.4f ms/update median  %7.4f minimum\n", withRedraw.median,
                 withRedraw.minimum);
-    std::printf("  plan view rebuilt and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
+    std::printf("  plan view redrawn and painted alone  %7.4f ms/redraw median  %7.4f minimum (%d scene items)\n",
                 redraw.median, redraw.minimum, static_cast<int>(plan.scene()->items().size()));
     std::printf("  plain QGraphicsScene, %zu items moved %7.4f ms/cycle median   %7.4f minimum\n", plainItems.size(),
                 plain.median, plain.minimum);

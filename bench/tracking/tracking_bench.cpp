@@ -113,6 +113,27 @@ CTgtImg speckled(CTgtImg f)
     return f;
 }
 
+// One grey KCF update a frame for each of the first `objects` blobs, as the
+// trackers start and update theirs, over the same frames.
+bench::Spread kcfUpdates(std::vector<CTgtImg>& frames, const cv::Mat& first, int objects)
+{
+    std::vector<cv::Ptr<cv::legacy::Tracker>> plain;
+    for (int blob = 0; blob < objects; ++blob) {
+        plain.push_back(tracking::BasicTargetTracking::createTracker(2, 0.1));
+        plain.back()->init(first, cv::Rect2d(98 + blob * 60, 198 + blob * 250, 12, 12));
+    }
+    return time(static_cast<int>(frames.size()), [&](int i) {
+        const cv::Mat m(kRows, kBeams, CV_8UC1, frames[std::size_t(i)].m_pixels.data());
+        cv::Rect2d box;
+        for (auto& t : plain) {
+            try {
+                t->update(m, box);
+            } catch (const cv::Exception&) {
+            }
+        }
+    });
+}
+
 void trackers()
 {
     const int runs = 40;
@@ -149,23 +170,10 @@ void trackers()
     for (const auto& t : seen.targets)
         follow.selectTarget(frames[0], t.position);
     const auto step = time(runs, [&](int i) { follow.post(frames[std::size_t(i)], 1); });
-    std::vector<cv::Ptr<cv::legacy::Tracker>> plain;
-    for (int blob = 0; blob < 5; ++blob) {
-        plain.push_back(tracking::BasicTargetTracking::createTracker(2, 0.1));   // grey KCF, as the trackers start it
-        plain.back()->init(first, cv::Rect2d(98 + blob * 60, 198 + blob * 250, 12, 12));
-    }
-    const auto kcf = time(runs, [&](int i) {
-        const cv::Mat m(kRows, kBeams, CV_8UC1, frames[std::size_t(i)].m_pixels.data());
-        cv::Rect2d box;
-        for (auto& t : plain) {
-            try {
-                t->update(m, box);
-            } catch (const cv::Exception&) {
-            }
-        }
-    });
-    std::printf("  (%zu objects followed)\n", follow.trackedObjectCount());
-    pair("click-and-track frame step (KCF)", step, "OpenCV KCF updates alone", kcf);
+    const int followed = static_cast<int>(follow.trackedObjectCount());
+    const auto kcf = kcfUpdates(frames, first, std::min(followed, 5));
+    std::printf("  (%d objects followed, %d in the reference)\n", followed, std::min(followed, 5));
+    pair("click-and-track frame step (KCF)", step, "OpenCV KCF updates alone, as many objects", kcf);
 
     tracking::KorrantTargetTracking korrant([](const auto&) {}, true);
     korrant.setParameters(tracking::KorrantTargetTracking::Parameters());
@@ -208,8 +216,11 @@ void trackers()
     following.setTrackingMode(2);
     following.post(frames[0], 1);
     const auto followStep = time(runs - 1, [&](int i) { following.post(frames[std::size_t(i + 1)], 1); });
-    std::printf("  (%zu object followed)\n", following.trackedObjectCount());
-    pair("pipe-lay frame step, following (KCF)", followStep, "OpenCV KCF updates alone (five objects)", kcf);
+    const int pipeFollowed = static_cast<int>(following.trackedObjectCount());
+    // The pipe follows the blob its template was cut from.
+    const auto pipeKcf = kcfUpdates(frames, first, std::min(pipeFollowed, 5));
+    std::printf("  (%d object followed, %d in the reference)\n", pipeFollowed, std::min(pipeFollowed, 5));
+    pair("pipe-lay frame step, following (KCF)", followStep, "OpenCV KCF updates alone, as many objects", pipeKcf);
 
     // The automatic tracker's 36 matches (3 scales x 12 angles) must fit one
     // frame period at 20 frames/s, off the GUI thread.

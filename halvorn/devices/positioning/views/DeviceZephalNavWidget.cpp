@@ -106,10 +106,10 @@ DeviceZephalNavWidget::~DeviceZephalNavWidget()
         for (auto* item : slot.linkItems)
             dispose(item);
     }
-    for (PlanVesselPoint& p : m_vesselTrail) {
-        dispose(p.pointItem);
-        dispose(p.linkItem);
-    }
+    for (auto* item : m_vesselPointItems)
+        dispose(item);
+    for (auto* item : m_vesselLinkItems)
+        dispose(item);
 }
 
 void DeviceZephalNavWidget::buildForm()
@@ -249,7 +249,7 @@ void DeviceZephalNavWidget::dispose(QGraphicsItem* item)
 void DeviceZephalNavWidget::buildScene()
 {
     m_scene = new QGraphicsScene(this);
-    // Every item moves or is rebuilt at each redraw: an index would only be rebuilt with it.
+    // Nearly every item moves at each redraw: an index would only be rebuilt with it.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_scene->setSceneRect(m_navView->rect());
     m_navView->setScene(m_scene);
@@ -276,45 +276,156 @@ void DeviceZephalNavWidget::layoutScene()
 
 // ---- Algorithm 2: the static scene.
 
-void DeviceZephalNavWidget::removeAllItems()
+namespace {
+
+// Drawing order: the fixed part below the vessel trail, below the units in
+// their order, each unit's points below its links below its marker.
+constexpr qreal kStaticLayer = 0;
+constexpr qreal kVesselPointLayer = 1;
+constexpr qreal kVesselLinkLayer = 2;
+qreal unitPointLayer(int u) { return 3 + 3 * u; }
+qreal unitLinkLayer(int u) { return 4 + 3 * u; }
+qreal unitMarkerLayer(int u) { return 5 + 3 * u; }
+
+constexpr int kShapeRings = 1, kShapeHorizon = 2, kShapePlatform = 4, kShapeVessel = 8;
+
+void setText(QGraphicsSimpleTextItem* item, const QString& text, const QColor& colour)
 {
-    for (PlanUnitSlot& slot : m_units) {
-        takeOut(slot.marker);
-        for (auto* item : slot.pointItems)
-            takeOut(item);
-        for (auto* item : slot.linkItems)
-            takeOut(item);
+    if (item->text() != text)
+        item->setText(text);
+    if (item->brush().color() != colour || item->brush().style() != Qt::SolidPattern)
+        item->setBrush(colour);
+}
+
+void setLine(QGraphicsLineItem* item, const QLineF& line, const QPen& pen)
+{
+    if (item->pen() != pen)
+        item->setPen(pen);
+    item->setLine(line);
+}
+
+void setEllipse(QGraphicsEllipseItem* item, const QRectF& rect, const QPen& pen)
+{
+    if (item->pen() != pen)
+        item->setPen(pen);
+    item->setRect(rect);
+}
+
+QTransform turnAbout(double x, double y, double degrees)
+{
+    return QTransform().translate(x, y).rotate(degrees).translate(-x, -y);
+}
+
+} // namespace
+
+void DeviceZephalNavWidget::putInLayer(QGraphicsItem* item, qreal layer)
+{
+    if (item->scene())
+        return;
+    item->setZValue(layer);
+    m_scene->addItem(item);
+}
+
+int DeviceZephalNavWidget::staticShape()
+{
+    int shape = 0;
+    if (!worldDisplay())
+        shape |= kShapeRings | (m_horizonImage.isNull() ? 0 : kShapeHorizon);
+    if (isFixed() && m_device && m_device->guiConfig().platformOverlayOn)
+        shape |= kShapePlatform;
+    if (!isFixed() && m_device && m_device->guiConfig().vesselOverlayOn) {
+        const auto& gui = m_device->guiConfig();
+        m_vesselShape = positioning::vesselOutline(static_cast<int>(gui.vesselLength), static_cast<int>(gui.vesselBeam),
+                                                   static_cast<int>(gui.bowAngle), range(), m_layout);
+        if (!m_vesselShape.isEmpty())
+            shape |= kShapeVessel;
     }
-    for (PlanVesselPoint& p : m_vesselTrail) {
-        takeOut(p.pointItem);
-        takeOut(p.linkItem);
+    return shape;
+}
+
+void DeviceZephalNavWidget::deleteStaticItems()
+{
+    // The children (tape lines and labels, the horizon image) go with their parents.
+    for (QGraphicsItem* item : std::initializer_list<QGraphicsItem*>{
+             m_static.outerRing, m_static.innerRing, m_static.crossX, m_static.crossY, m_static.band,
+             m_static.horizonCircle, m_static.platform, m_static.vessel})
+        dispose(item);
+    for (auto* item : m_static.compass)
+        dispose(item);
+    for (auto* item : m_static.rangeLabels)
+        dispose(item);
+    for (auto* item : m_static.attitude)
+        dispose(item);
+    m_static = PlanStaticItems();
+}
+
+void DeviceZephalNavWidget::makeStaticItems(int shape)
+{
+    deleteStaticItems();
+    m_static.shape = shape;
+    const auto text = [this](QGraphicsItem* parent, int pixels) {
+        QGraphicsSimpleTextItem* item = addText(m_scene, parent, QString(), pixels, m_lineColour);
+        item->setZValue(kStaticLayer);
+        return item;
+    };
+    if (shape & kShapeRings) {
+        m_static.outerRing = m_scene->addEllipse(QRectF());
+        m_static.innerRing = m_scene->addEllipse(QRectF());
+        m_static.crossX = m_scene->addLine(QLineF());
+        m_static.crossY = m_scene->addLine(QLineF());
+        for (auto*& item : m_static.compass)
+            item = text(nullptr, 16);
+        for (auto*& item : m_static.rangeLabels)
+            item = text(nullptr, 16);
+        m_static.band = m_scene->addRect(QRectF(), QPen(QColor(0, 0, 0, 1)), Qt::NoBrush);
+        m_static.band->setFlags(QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape |
+                                QGraphicsItem::ItemHasNoContents);
+        m_static.tapeBase = new QGraphicsLineItem(m_static.band);
+        for (auto*& item : m_static.tapeTicks)
+            item = new QGraphicsLineItem(m_static.band);
+        for (int u = 0; u < kUnitCount; ++u)
+            m_static.unitTicks.push_back(new QGraphicsLineItem(m_static.band));
+        m_static.readout = text(m_static.band, 12);
+        for (auto*& item : m_static.tapeLabels)
+            item = text(m_static.band, 12);
+        if (shape & kShapeHorizon) {
+            m_static.horizonCircle = m_scene->addEllipse(QRectF(), QPen(Qt::black), Qt::NoBrush);
+            m_static.horizonCircle->setFlags(QGraphicsItem::ItemClipsToShape |
+                                             QGraphicsItem::ItemClipsChildrenToShape);
+            m_static.horizon = new QGraphicsPixmapItem(m_static.horizonCircle);
+        }
+        for (auto*& item : m_static.attitude)
+            item = text(nullptr, 11);
     }
+    if (shape & kShapePlatform)
+        m_static.platform = m_scene->addPolygon(QPolygonF());
+    if (shape & kShapeVessel)
+        m_static.vessel = m_scene->addPolygon(QPolygonF());
 }
 
 void DeviceZephalNavWidget::drawStaticScene(bool update)
 {
     if (!m_scene)
         return;
-    removeAllItems();
-    m_scene->clear();
-    m_vesselShapeItem = nullptr;
-    m_platformShapeItem = nullptr;
-    const double R = m_layout.ringRadius;
-    const double cx = m_layout.centreX, cy = m_layout.centreY;
-    if (!worldDisplay()) {
+    const int shape = staticShape();
+    if (shape != m_static.shape)
+        makeStaticItems(shape);
+    if (shape & kShapeRings) {
+        const double R = m_layout.ringRadius;
+        const double cx = m_layout.centreX, cy = m_layout.centreY;
         const QPen pen(m_lineColour);
-        m_scene->addEllipse(cx - R, cy - R, 2 * R, 2 * R, pen);
-        m_scene->addEllipse(cx - R / 2, cy - R / 2, R, R, pen);
-        m_scene->addLine(cx - R, cy, cx + R, cy, pen);
-        m_scene->addLine(cx, cy - R, cx, cy + R, pen);
+        setEllipse(m_static.outerRing, QRectF(cx - R, cy - R, 2 * R, 2 * R), pen);
+        setEllipse(m_static.innerRing, QRectF(cx - R / 2, cy - R / 2, R, R), pen);
+        setLine(m_static.crossX, QLineF(cx - R, cy, cx + R, cy), pen);
+        setLine(m_static.crossY, QLineF(cx, cy - R, cx, cy + R), pen);
         drawCompassAndRangeLabels();
         drawHeadingTape();
         drawHorizon();
         drawAttitudeTexts();
     }
-    if (isFixed() && m_device && m_device->guiConfig().platformOverlayOn)
+    if (shape & kShapePlatform)
         drawPlatformOverlay();
-    if (!isFixed() && m_device && m_device->guiConfig().vesselOverlayOn)
+    if (shape & kShapeVessel)
         drawVesselOverlay();
     if (update)
         m_scene->update();
@@ -330,18 +441,22 @@ void DeviceZephalNavWidget::drawCompassAndRangeLabels()
     const double R = m_layout.ringRadius;
     const double cx = m_layout.centreX, cy = m_layout.centreY;
     const double nw = QFontMetrics(pixelFont(16)).horizontalAdvance(n);
-    addText(m_scene, nullptr, n, 16, m_lineColour)->setPos(cx - nw / 2 - 4, cy - R - 22);
-    addText(m_scene, nullptr, e, 16, m_lineColour)->setPos(cx + R + 2, cy - 10);
-    addText(m_scene, nullptr, s, 16, m_lineColour)->setPos(cx - nw / 2 - 4, cy + R - 4);
-    addText(m_scene, nullptr, w, 16, m_lineColour)->setPos(cx - R - 24, cy - 10);
+    const auto letter = [this](QGraphicsSimpleTextItem* item, const QString& text, double x, double y) {
+        setText(item, text, m_lineColour);
+        item->setPos(x, y);
+    };
+    letter(m_static.compass[0], n, cx - nw / 2 - 4, cy - R - 22);
+    letter(m_static.compass[1], e, cx + R + 2, cy - 10);
+    letter(m_static.compass[2], s, cx - nw / 2 - 4, cy + R - 4);
+    letter(m_static.compass[3], w, cx - R - 24, cy - 10);
     const QString suffix = gui::AppUnits::unitSuffix(kLengthKind);
-    const auto label = [&](double metres, double y) {
+    const auto label = [&](QGraphicsSimpleTextItem* item, double metres, double y) {
         const QString text = QStringLiteral("%1%2").arg(gui::AppUnits::toDisplay(kLengthKind, metres), 0, 'f', 1).arg(suffix);
-        auto* item = addText(m_scene, nullptr, text, 16, m_labelColour);
+        setText(item, text, m_labelColour);
         item->setPos(cx - item->boundingRect().width() / 2 - 2, y - item->boundingRect().height());
     };
-    label(range(), cy - R - 2);
-    label(range() / 2, cy - R / 2 - 2);
+    label(m_static.rangeLabels[0], range(), cy - R - 2);
+    label(m_static.rangeLabels[1], range() / 2, cy - R / 2 - 2);
 }
 
 // ---- Algorithm 4: the heading tape.
@@ -350,41 +465,45 @@ void DeviceZephalNavWidget::drawHeadingTape()
 {
     const double H = positioning::wrapHeading(m_heading);
     const double cx = m_layout.centreX;
-    auto* band = m_scene->addRect(cx - kTapeHalfWidth, 0, 2 * kTapeHalfWidth, m_navView->height(),
-                                  QPen(QColor(0, 0, 0, 1)), Qt::NoBrush);
-    band->setFlags(QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape |
-                   QGraphicsItem::ItemHasNoContents);
+    m_static.band->setRect(cx - kTapeHalfWidth, 0, 2 * kTapeHalfWidth, m_navView->height());
     QPen pen(m_lineColour);
     pen.setWidth(0);
-    const auto line = [&](double x1, double y1, double x2, double y2, const QPen& p) {
-        auto* l = new QGraphicsLineItem(x1, y1, x2, y2, band);
-        l->setPen(p);
-    };
-    line(cx - kTapeHalfWidth, kTapeBase, cx + kTapeHalfWidth, kTapeBase, pen);
+    setLine(m_static.tapeBase, QLineF(cx - kTapeHalfWidth, kTapeBase, cx + kTapeHalfWidth, kTapeBase), pen);
     const double f = std::fmod(5.0 * H, 50.0);
     const double x0 = std::trunc(0.5 - f) + cx - 250;
-    line(x0, kTapeBase, x0, 47, pen);
+    setLine(m_static.tapeTicks[0], QLineF(x0, kTapeBase, x0, 47), pen);
     for (int i = 1; i <= 100; ++i) {
         const int inGroup = i % 10;
         const double bottom = inGroup == 0 ? 47 : inGroup == 5 ? 39 : 29;
-        line(x0 + 5 * i, kTapeBase, x0 + 5 * i, bottom, pen);
+        setLine(m_static.tapeTicks[static_cast<std::size_t>(i)], QLineF(x0 + 5 * i, kTapeBase, x0 + 5 * i, bottom),
+                pen);
     }
     for (int u = 0; u < kUnitCount; ++u) {
         const PlanUnitSlot& slot = m_units[static_cast<std::size_t>(u)];
-        if (!m_unitEnabled[static_cast<std::size_t>(u)] || slot.fixes.empty())
+        QGraphicsLineItem* tick = m_static.unitTicks[static_cast<std::size_t>(u)];
+        const bool shown = m_unitEnabled[static_cast<std::size_t>(u)] && !slot.fixes.empty();
+        if (tick->isVisible() != shown)
+            tick->setVisible(shown);
+        if (!shown)
             continue;
         const auto& fix = slot.fixes.front();
         const float bearing = static_cast<float>(std::atan2(fix.offsetX, fix.offsetY) / kDegrees);
         QPen unitPen(m_device->guiConfig().subColours[static_cast<std::size_t>(u)]);
         unitPen.setWidth(0);
-        line(cx + 5 * bearing, kTapeBase, cx + 5 * bearing, 55, unitPen);
+        setLine(tick, QLineF(cx + 5 * bearing, kTapeBase, cx + 5 * bearing, 55), unitPen);
     }
     const int h12 = lineHeight(12);
-    auto* readout = addText(m_scene, band, QString::number(H, 'f', 2) + QChar(0x00B0), 12, m_lineColour);
-    readout->setPos(cx - readout->boundingRect().width() / 2, kTapeBase - 2 * h12);
+    setText(m_static.readout, QString::number(H, 'f', 2) + QChar(0x00B0), m_lineColour);
+    m_static.readout->setPos(cx - m_static.readout->boundingRect().width() / 2, kTapeBase - 2 * h12);
     const std::vector<int> labels = positioning::headingTapeLabels(H);
-    for (std::size_t k = 0; k < labels.size(); ++k) {
-        auto* item = addText(m_scene, band, QString::number(labels[k]) + QChar(0x00B0), 12, m_lineColour);
+    for (std::size_t k = 0; k < m_static.tapeLabels.size(); ++k) {
+        QGraphicsSimpleTextItem* item = m_static.tapeLabels[k];
+        const bool shown = k < labels.size();
+        if (item->isVisible() != shown)
+            item->setVisible(shown);
+        if (!shown)
+            continue;
+        setText(item, QString::number(labels[k]) + QChar(0x00B0), m_lineColour);
         const double x = 50.0 * k + std::trunc(0.5 - f) + std::trunc(cx - 250);
         item->setPos(x - item->boundingRect().width() / 2, h12 / 2 + 47);
     }
@@ -394,20 +513,28 @@ void DeviceZephalNavWidget::drawHeadingTape()
 
 void DeviceZephalNavWidget::drawHorizon()
 {
-    if (m_horizonImage.isNull())
+    if (!m_static.horizon)
         return;
     const int hi = m_horizonImage.height();
     const double x0 = std::trunc(m_layout.centreX + kTapeHalfWidth + 12.0);
-    auto* circle = m_scene->addEllipse(x0, kTapeBase, hi / 2, hi / 2, QPen(Qt::black), Qt::NoBrush);
-    circle->setFlags(QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemClipsChildrenToShape);
-    const QImage rolled = m_horizonImage.transformed(QTransform().rotate(-m_roll), Qt::SmoothTransformation);
-    auto* pixmap = new QGraphicsPixmapItem(QPixmap::fromImage(rolled), circle);
+    m_static.horizonCircle->setRect(x0, kTapeBase, hi / 2, hi / 2);
+    // Turning the image is the dear part: only a new roll turns it again.
+    if (!m_rolledValid || m_rolledFor != m_roll) {
+        const QImage rolled = m_horizonImage.transformed(QTransform().rotate(-m_roll), Qt::SmoothTransformation);
+        m_rolledHorizon = QPixmap::fromImage(rolled);
+        m_rolledSize = rolled.size();
+        m_rolledFor = m_roll;
+        m_rolledValid = true;
+        m_static.horizon->setPixmap(m_rolledHorizon);
+    } else if (m_static.horizon->pixmap().cacheKey() != m_rolledHorizon.cacheKey()) {
+        m_static.horizon->setPixmap(m_rolledHorizon);
+    }
     const QPointF centre(x0 + hi / 4.0, kTapeBase + hi / 4.0);
-    QPointF at = centre - QPointF(rolled.width() / 2.0, rolled.height() / 2.0);
+    QPointF at = centre - QPointF(m_rolledSize.width() / 2.0, m_rolledSize.height() / 2.0);
     const double k = m_pitch * 0.65 * 0.5;
     const double a = -m_roll * kDegrees;
     at += QPointF(std::sin(a) * k, -std::cos(a) * k);
-    pixmap->setPos(at);
+    m_static.horizon->setPos(at);
 }
 
 void DeviceZephalNavWidget::drawAttitudeTexts()
@@ -416,12 +543,16 @@ void DeviceZephalNavWidget::drawAttitudeTexts()
     const double b = m_layout.centreX + kTapeHalfWidth + 8;
     const int h11 = lineHeight(11);
     const QColor pitchColour(128, 255, 255), rollColour(255, 255, 128);
-    auto* pitch = addText(m_scene, nullptr, QString::number(m_pitch, 'f', 1) + QChar(0x00B0), 11, pitchColour);
+    auto* pitch = m_static.attitude[0];
+    setText(pitch, QString::number(m_pitch, 'f', 1) + QChar(0x00B0), pitchColour);
     pitch->setPos((wi / 2) / 4 + b - 2 - pitch->boundingRect().width() / 2, 0);
-    addText(m_scene, nullptr, QStringLiteral("P"), 11, pitchColour)->setPos(b + 4, h11);
-    auto* roll = addText(m_scene, nullptr, QString::number(m_roll, 'f', 1) + QChar(0x00B0), 11, rollColour);
+    setText(m_static.attitude[1], QStringLiteral("P"), pitchColour);
+    m_static.attitude[1]->setPos(b + 4, h11);
+    auto* roll = m_static.attitude[2];
+    setText(roll, QString::number(m_roll, 'f', 1) + QChar(0x00B0), rollColour);
     roll->setPos((wi / 2) * 3 / 4 + b + 3 - roll->boundingRect().width() / 2, 0);
-    auto* r = addText(m_scene, nullptr, QStringLiteral("R"), 11, rollColour);
+    auto* r = m_static.attitude[3];
+    setText(r, QStringLiteral("R"), rollColour);
     r->setPos(wi / 2 + b - 1 - r->boundingRect().width(), h11);
 }
 
@@ -430,28 +561,29 @@ void DeviceZephalNavWidget::drawAttitudeTexts()
 void DeviceZephalNavWidget::drawPlatformOverlay()
 {
     m_platformShape = positioning::platformOutline(range(), m_layout);
-    m_platformShapeItem = m_scene->addPolygon(m_platformShape, QPen(m_device->guiConfig().platformOverlayColour));
-    if (northUp() || worldDisplay())
-        m_platformShapeItem->setTransform(QTransform()
-                                              .translate(m_layout.centreX, m_layout.centreY)
-                                              .rotate(m_heading)
-                                              .translate(-m_layout.centreX, -m_layout.centreY));
+    m_static.platform->setPolygon(m_platformShape);
+    const QPen pen(m_device->guiConfig().platformOverlayColour);
+    if (m_static.platform->pen() != pen)
+        m_static.platform->setPen(pen);
+    m_static.platform->setTransform(northUp() || worldDisplay()
+                                        ? turnAbout(m_layout.centreX, m_layout.centreY, m_heading)
+                                        : QTransform());
 }
 
 void DeviceZephalNavWidget::drawVesselOverlay()
 {
+    // The outline was worked out with the shape (staticShape).
     const auto& gui = m_device->guiConfig();
-    m_vesselShape = positioning::vesselOutline(static_cast<int>(gui.vesselLength), static_cast<int>(gui.vesselBeam),
-                                               static_cast<int>(gui.bowAngle), range(), m_layout);
-    if (m_vesselShape.isEmpty())
-        return;
+    m_static.vessel->setPolygon(m_vesselShape);
+    const QPen pen(gui.vesselOverlayColour);
+    if (m_static.vessel->pen() != pen)
+        m_static.vessel->setPen(pen);
     const QBrush brush = gui.vesselOverlayFill ? QBrush(gui.vesselOverlayColour) : QBrush(Qt::NoBrush);
-    m_vesselShapeItem = m_scene->addPolygon(m_vesselShape, QPen(gui.vesselOverlayColour), brush);
-    if (northUp() || worldDisplay())
-        m_vesselShapeItem->setTransform(QTransform()
-                                            .translate(m_layout.centreX, m_layout.centreY)
-                                            .rotate(m_heading)
-                                            .translate(-m_layout.centreX, -m_layout.centreY));
+    if (m_static.vessel->brush() != brush)
+        m_static.vessel->setBrush(brush);
+    m_static.vessel->setTransform(northUp() || worldDisplay()
+                                      ? turnAbout(m_layout.centreX, m_layout.centreY, m_heading)
+                                      : QTransform());
 }
 
 // ---- Algorithm 10: where a fix is drawn.
@@ -472,7 +604,7 @@ void DeviceZephalNavWidget::drawUnitMarker(int u)
     if (m_unitEnabled[static_cast<std::size_t>(u)] && !slot.marker->scene()) {
         slot.marker->setLabel(QString::number(u));
         slot.marker->setPen(QPen(colour));
-        m_scene->addItem(slot.marker);
+        putInLayer(slot.marker, unitMarkerLayer(u));
     }
     const QPointF at = toScreen(slot.fixes.front()) - QPointF(kMarkerSize / 2, kMarkerSize / 2);
     if (slot.marker->pos() != at)
@@ -486,12 +618,15 @@ void DeviceZephalNavWidget::drawUnitPoints(int u)
     c.setAlpha(kTrailAlpha);
     for (std::size_t i = 0; i + 1 < slot.pointItems.size(); ++i) {
         QGraphicsEllipseItem* item = slot.pointItems[i];
-        if (!item->scene()) {
+        if (item->brush().color() != c)
             item->setBrush(c);
+        if (item->pen().color() != c)
             item->setPen(QPen(c));
-            m_scene->addItem(item);
-        }
+        putInLayer(item, unitPointLayer(u));
     }
+    // The newest fix has the marker, not a point.
+    if (!slot.pointItems.empty())
+        takeOut(slot.pointItems.back());
     if (slot.fixes.size() < 2)
         return;
     const float n = m_device->guiConfig().numTrailPoints * 1.5f;
@@ -510,36 +645,42 @@ void DeviceZephalNavWidget::drawUnitPoints(int u)
 void DeviceZephalNavWidget::drawUnitLinks(int u)
 {
     const auto& gui = m_device->guiConfig();
-    if (gui.numTrailPoints <= 1)
-        return;
     PlanUnitSlot& slot = m_units[static_cast<std::size_t>(u)];
+    if (gui.numTrailPoints <= 1) {
+        for (auto* item : slot.linkItems)
+            takeOut(item);
+        return;
+    }
     const QPen pen(gui.trailColours[static_cast<std::size_t>(u)]);
     const bool on = gui.trailLinksOn;
-    if (!slot.linkItems.empty() && slot.linkItems.front()->pen().color() != pen.color())
-        for (std::size_t i = 0; i + 1 < slot.linkItems.size(); ++i) {
-            slot.linkItems[i]->setPen(pen);
-            if (on)
-                takeOut(slot.linkItems[i]);
-        }
-    const std::size_t wanted = static_cast<std::size_t>(gui.numTrailPoints - 2);
-    if (on && slot.linkItems.size() < wanted)
+    // One link for each fix but the two newest, up to the trail's length:
+    // as many as there are lines to draw, so that no link waits at the origin.
+    const std::size_t fixed = slot.fixes.size() >= 2 ? slot.fixes.size() - 2 : 0;
+    const std::size_t wanted = std::min(static_cast<std::size_t>(gui.numTrailPoints - 2), fixed);
+    while (on && slot.linkItems.size() < wanted)
         slot.linkItems.push_back(new QGraphicsLineItem());
     while (slot.linkItems.size() > wanted) {
         dispose(slot.linkItems.back());
         slot.linkItems.pop_back();
     }
-    if (!on)
+    if (!on) {
+        for (auto* item : slot.linkItems)
+            takeOut(item);
         return;
-    for (QGraphicsLineItem* item : slot.linkItems)
-        if (!item->scene()) {
+    }
+    for (QGraphicsLineItem* item : slot.linkItems) {
+        if (item->pen() != pen)
             item->setPen(pen);
-            m_scene->addItem(item);
-        }
+        putInLayer(item, unitLinkLayer(u));
+    }
     for (std::size_t i = 0; i + 3 <= slot.fixes.size() && i < slot.linkItems.size(); ++i) {
         const QPointF a = toScreen(slot.fixes[i]), b = toScreen(slot.fixes[i + 1]);
-        if (fuzzyEqual(a.x(), b.x()) && fuzzyEqual(a.y(), b.y()))
-            continue;
-        slot.linkItems[i]->setLine(QLineF(a, b));
+        // Two fixes on one spot have no link to draw.
+        const bool shown = !(fuzzyEqual(a.x(), b.x()) && fuzzyEqual(a.y(), b.y()));
+        if (slot.linkItems[i]->isVisible() != shown)
+            slot.linkItems[i]->setVisible(shown);
+        if (shown)
+            slot.linkItems[i]->setLine(QLineF(a, b));
     }
 }
 
@@ -548,6 +689,12 @@ void DeviceZephalNavWidget::drawUnitLinks(int u)
 void DeviceZephalNavWidget::drawVesselTrail()
 {
     const auto& gui = m_device->guiConfig();
+    if (!gui.shipPointsOn)
+        for (auto* item : m_vesselPointItems)
+            takeOut(item);
+    if (!gui.shipLinksOn || m_vesselTrail.size() < 2)
+        for (auto* item : m_vesselLinkItems)
+            takeOut(item);
     if (!gui.shipPointsOn && !gui.shipLinksOn)
         return;
     const int e = ellipsoid();
@@ -577,11 +724,11 @@ void DeviceZephalNavWidget::drawVesselTrail()
         const float n = gui.numShipPoints * 1.5f;
         for (std::size_t i = 0; i < m_vesselTrail.size(); ++i) {
             QGraphicsEllipseItem* item = m_vesselTrail[i].pointItem;
-            if (!item->scene()) {
+            if (item->brush().color() != c)
                 item->setBrush(c);
+            if (item->pen().color() != c)
                 item->setPen(QPen(c));
-                m_scene->addItem(item);
-            }
+            putInLayer(item, kVesselPointLayer);
             const float t = 1.0f - static_cast<float>(i) / n;
             item->setScale(t);
             item->setPos(points[i].x() - 4 * t, points[i].y() - 4 * t);
@@ -590,12 +737,13 @@ void DeviceZephalNavWidget::drawVesselTrail()
     if (gui.shipLinksOn && m_vesselTrail.size() >= 2) {
         for (std::size_t i = 0; i + 1 < m_vesselTrail.size(); ++i) {
             QGraphicsLineItem* item = m_vesselTrail[i].linkItem;
-            if (!item->scene()) {
-                item->setPen(QPen(gui.shipTrailColour));
-                m_scene->addItem(item);
-            }
+            const QPen pen(gui.shipTrailColour);
+            if (item->pen() != pen)
+                item->setPen(pen);
+            putInLayer(item, kVesselLinkLayer);
             item->setLine(QLineF(points[i], points[i + 1]));
         }
+        takeOut(m_vesselTrail.back().linkItem);
     }
 }
 
@@ -612,18 +760,40 @@ void DeviceZephalNavWidget::onRefreshTimeout(qint64 msecsElapsed)
     m_dirty = false;
     layoutScene();
     drawStaticScene(false);
-    if (!isFixed())
+    if (!isFixed()) {
         drawVesselTrail();
+    } else {
+        for (auto* item : m_vesselPointItems)
+            takeOut(item);
+        for (auto* item : m_vesselLinkItems)
+            takeOut(item);
+    }
     const bool points = m_device->guiConfig().trailPointsOn;
     for (int u = 0; u < kUnitCount; ++u) {
-        if (!m_unitEnabled[static_cast<std::size_t>(u)] || m_units[static_cast<std::size_t>(u)].fixes.empty())
+        if (!m_unitEnabled[static_cast<std::size_t>(u)] || m_units[static_cast<std::size_t>(u)].fixes.empty()) {
+            takeOutUnit(u);
             continue;
-        if (points)
+        }
+        if (points) {
             drawUnitPoints(u);
+        } else {
+            for (auto* item : m_units[static_cast<std::size_t>(u)].pointItems)
+                takeOut(item);
+        }
         drawUnitLinks(u);
         drawUnitMarker(u);
     }
     m_scene->update();
+}
+
+void DeviceZephalNavWidget::takeOutUnit(int u)
+{
+    PlanUnitSlot& slot = m_units[static_cast<std::size_t>(u)];
+    takeOut(slot.marker);
+    for (auto* item : slot.pointItems)
+        takeOut(item);
+    for (auto* item : slot.linkItems)
+        takeOut(item);
 }
 
 // ---- Algorithms 15-17: fixes.
@@ -688,13 +858,8 @@ void DeviceZephalNavWidget::onProcessNavGPSRec(const VQF::GpsDataRecord* record)
     m_vesselPosition.set(record->latitudeDeg, record->longitudeDeg, record->heightM);
     // Replay moved back in time: the points and fixes later than the record
     // go; the older ones stay (the items are interchangeable, the newest go).
-    const auto later = std::remove_if(m_vesselTrail.begin(), m_vesselTrail.end(), [this](const PlanVesselPoint& p) {
-        if (p.gpsTime <= m_gpsTime)
-            return false;
-        dispose(p.pointItem);
-        dispose(p.linkItem);
-        return true;
-    });
+    const auto later = std::remove_if(m_vesselTrail.begin(), m_vesselTrail.end(),
+                                      [this](const PlanVesselPoint& p) { return p.gpsTime > m_gpsTime; });
     m_vesselTrail.erase(later, m_vesselTrail.end());
     const bool links = m_device && m_device->guiConfig().trailLinksOn;
     for (PlanUnitSlot& slot : m_units) {
@@ -714,21 +879,37 @@ void DeviceZephalNavWidget::onProcessNavGPSRec(const VQF::GpsDataRecord* record)
         }
     }
     const std::size_t limit = m_device ? std::max<std::size_t>(1, m_device->guiConfig().numShipPoints) : 20;
-    while (m_vesselTrail.size() >= limit) {
-        dispose(m_vesselTrail.back().pointItem);
-        dispose(m_vesselTrail.back().linkItem);
+    while (m_vesselTrail.size() >= limit)
         m_vesselTrail.pop_back();
-    }
     PlanVesselPoint point;
     if (!point.position.set(record->latitudeDeg, record->longitudeDeg, record->heightM))
         point.position = CLatLong();
     point.gpsTime = m_gpsTime;
     point.utm = latLongToUTM(point.position, ellipsoid(), getUTMZone(point.position, true));
-    point.pointItem = new QGraphicsEllipseItem(0, 0, kPointSize, kPointSize);
-    point.linkItem = new QGraphicsLineItem();
     m_vesselTrail.insert(m_vesselTrail.begin(), point);
+    seatVesselItems();
     applyAutoRange();
     m_dirty = true;
+}
+
+void DeviceZephalNavWidget::seatVesselItems()
+{
+    // The items stay at their place in the trail (the order they are drawn
+    // in); the points move through them.
+    while (m_vesselPointItems.size() > m_vesselTrail.size()) {
+        dispose(m_vesselPointItems.back());
+        m_vesselPointItems.pop_back();
+        dispose(m_vesselLinkItems.back());
+        m_vesselLinkItems.pop_back();
+    }
+    while (m_vesselPointItems.size() < m_vesselTrail.size()) {
+        m_vesselPointItems.push_back(new QGraphicsEllipseItem(0, 0, kPointSize, kPointSize));
+        m_vesselLinkItems.push_back(new QGraphicsLineItem());
+    }
+    for (std::size_t i = 0; i < m_vesselTrail.size(); ++i) {
+        m_vesselTrail[i].pointItem = m_vesselPointItems[i];
+        m_vesselTrail[i].linkItem = m_vesselLinkItems[i];
+    }
 }
 
 // ---- Algorithm 19: the compass record.
@@ -832,11 +1013,12 @@ void DeviceZephalNavWidget::onSetVesselOverlayOn(bool) { m_dirty = true; }
 
 void DeviceZephalNavWidget::onSetSubTrailLinksOn(bool on)
 {
-    for (PlanUnitSlot& slot : m_units) {
+    for (int u = 0; u < kUnitCount; ++u) {
+        PlanUnitSlot& slot = m_units[static_cast<std::size_t>(u)];
         if (on) {
             for (auto* item : slot.linkItems)
-                if (!item->scene() && m_scene)
-                    m_scene->addItem(item);
+                if (m_scene)
+                    putInLayer(item, unitLinkLayer(u));
         } else {
             for (auto* item : slot.linkItems)
                 dispose(item);

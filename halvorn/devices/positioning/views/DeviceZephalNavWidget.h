@@ -6,8 +6,11 @@
 // vessel or platform outline, the vessel's GPS trail, and for each selected
 // unit a numbered marker at its newest fix with a trail of fading points
 // joined by lines. Fed by the device's signals; redrawn from the refresh
-// tick when something changed. Items that leave a trail are deleted. GUI
-// thread only.
+// tick when something changed. The items are made once and moved, turned or
+// re-texted at each redraw; only a change of what the view is made of (the
+// world display, an outline switched on or off) makes the fixed part anew.
+// Layers keep the order a fresh build draws in. Items that leave a trail are
+// deleted. GUI thread only.
 
 #include "views/ViewWidget.h"
 
@@ -21,6 +24,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QPolygonF>
 
 #include <array>
@@ -31,7 +35,10 @@
 class QGraphicsEllipseItem;
 class QGraphicsItem;
 class QGraphicsLineItem;
+class QGraphicsPixmapItem;
 class QGraphicsPolygonItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
 class QGraphicsScene;
 class QGraphicsView;
 class QHBoxLayout;
@@ -62,6 +69,31 @@ struct PlanVesselPoint {
     CUTMEastingNorthing utm;
     QGraphicsEllipseItem* pointItem = nullptr;
     QGraphicsLineItem* linkItem = nullptr;
+};
+
+// The fixed part of the plan view: rings, letters, tape, horizon, texts and outlines.
+struct PlanStaticItems {
+    static constexpr int kTapeTicks = 101;
+    static constexpr int kTapeLabels = 11;
+    QGraphicsEllipseItem* outerRing = nullptr;
+    QGraphicsEllipseItem* innerRing = nullptr;
+    QGraphicsLineItem* crossX = nullptr;
+    QGraphicsLineItem* crossY = nullptr;
+    std::array<QGraphicsSimpleTextItem*, 4> compass{};
+    std::array<QGraphicsSimpleTextItem*, 2> rangeLabels{};
+    QGraphicsRectItem* band = nullptr;
+    QGraphicsLineItem* tapeBase = nullptr;
+    std::array<QGraphicsLineItem*, kTapeTicks> tapeTicks{};
+    std::vector<QGraphicsLineItem*> unitTicks;   // one per unit, hidden without a fix
+    QGraphicsSimpleTextItem* readout = nullptr;
+    std::array<QGraphicsSimpleTextItem*, kTapeLabels> tapeLabels{};
+    QGraphicsEllipseItem* horizonCircle = nullptr;
+    QGraphicsPixmapItem* horizon = nullptr;
+    std::array<QGraphicsSimpleTextItem*, 4> attitude{};   // pitch, "P", roll, "R"
+    QGraphicsPolygonItem* platform = nullptr;
+    QGraphicsPolygonItem* vessel = nullptr;
+    // What the items were made for: another shape makes them anew.
+    int shape = -1;
 };
 
 class DeviceZephalNavWidget : public ViewWidget {
@@ -129,7 +161,12 @@ private:
     void buildScene();
     void layoutScene();
     void drawStaticScene(bool update);
-    void removeAllItems();
+    int staticShape();
+    void makeStaticItems(int shape);
+    void deleteStaticItems();
+    void seatVesselItems();
+    void putInLayer(QGraphicsItem* item, qreal layer);
+    void takeOutUnit(int unit);
     void drawCompassAndRangeLabels();
     void drawHeadingTape();
     void drawHorizon();
@@ -171,14 +208,20 @@ private:
     std::array<PlanUnitSlot, kUnitCount> m_units;
     std::bitset<kUnitCount> m_unitEnabled;
     QPolygonF m_vesselShape;
-    QGraphicsPolygonItem* m_vesselShapeItem = nullptr;
     QPolygonF m_platformShape;
-    QGraphicsPolygonItem* m_platformShapeItem = nullptr;
     positioning::ZeRavQXNavDataMsg m_lastMsg;
     double m_heading = 0.0;
     CLatLong m_vesselPosition{0.0, 0.0, 0.0};
     std::uint64_t m_gpsTime = 0;
     QImage m_horizonImage;
+    QPixmap m_rolledHorizon;
+    QSize m_rolledSize;
+    float m_rolledFor = 0.0f;
+    bool m_rolledValid = false;
+    PlanStaticItems m_static;
+    // The vessel trail's items by place in the trail, newest first.
+    std::vector<QGraphicsEllipseItem*> m_vesselPointItems;
+    std::vector<QGraphicsLineItem*> m_vesselLinkItems;
     float m_pitch = 0.0f;
     float m_roll = 0.0f;
     std::vector<PlanVesselPoint> m_vesselTrail;

@@ -1,7 +1,9 @@
 // The plan view over a model fed through its node: trail lengths and their
 // items, units out of range, fixes without an offset, the attitude limits,
 // the heading without a heading source, the GPS trail stepping back in
-// replay, the world display, paused trails and the fixed platform.
+// replay, the world display, paused trails and the fixed platform; a view
+// redrawn in place over many cycles looks exactly like one built afresh from
+// the same records.
 #include "NavFixture.h"
 
 #include "devices/positioning/views/DeviceZephalNavWidget.h"
@@ -13,7 +15,13 @@
 #include <QGraphicsPolygonItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
+#include <QImage>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -222,6 +230,93 @@ TEST_F(PlanView, AFixedPlatformDrawsItsSquareAndNoVesselTrail)
         polygons += dynamic_cast<QGraphicsPolygonItem*>(item) ? 1 : 0;
     EXPECT_EQ(polygons, 1) << "the platform square";
     EXPECT_EQ(plan->vesselTrail().front().pointItem->scene(), nullptr);
+}
+
+// Every record the model hands its views, kept to hand a new view later.
+struct RecordLog {
+    std::vector<std::function<void(DeviceZephalNavWidget&)>> records;
+    void listen(gui::DeviceZephalNav& device)
+    {
+        QObject::connect(&device, &gui::DeviceZephalNav::processNavDataMsg,
+                         [this](const positioning::ZeRavQXNavDataMsg* m) {
+                             records.push_back([m = *m](DeviceZephalNavWidget& v) { v.onProcessNavDataMsg(&m); });
+                         });
+        QObject::connect(&device, &gui::DeviceZephalNav::processNavGPSRec, [this](const VQF::GpsDataRecord* r) {
+            records.push_back([r = *r](DeviceZephalNavWidget& v) { v.onProcessNavGPSRec(&r); });
+        });
+        QObject::connect(&device, &gui::DeviceZephalNav::processNavCompassRec,
+                         [this](const VQF::CompassDataRecord* r) {
+                             records.push_back([r = *r](DeviceZephalNavWidget& v) { v.onProcessNavCompassRec(&r); });
+                         });
+    }
+};
+
+QImage shown(DeviceZephalNavWidget& view) { return view.view()->grab().toImage(); }
+
+TEST_F(PlanView, RedrawnInPlaceItLooksLikeAViewBuiltAfreshFromTheSameRecords)
+{
+    device->editableGuiConfig().autoAdjustRange = false;
+    device->editableGuiConfig().shipPointsOn = true;
+    device->editableGuiConfig().shipLinksOn = true;
+    device->editableGuiConfig().numShipPoints = 5;
+    device->onUpdateGuiConfig();
+    device->onSetTrailLinks(true);
+    device->onSetNumTrailPoints(6);
+    RecordLog log;
+    log.listen(*device);
+    const auto cycle = [&](int n, std::initializer_list<std::uint16_t> units) {
+        gps(57.1 + n * 2e-5, -2.1 + n * 1e-5, 1000 + n);
+        VQF::CompassDataRecord heading;
+        heading.heading = 20.0 + 7.0 * n;
+        heading.pitch = n % 4;
+        heading.roll = -2.0 * (n % 3);
+        heading.offsetApplied = true;
+        heading.statusFlags = 0x7;
+        device->onProcessNavCompassRecord(heading);
+        for (std::uint16_t u : units)
+            deliverBlock(10, 4, navtest::fixRecord(u, true, 10.0 * u + 3.0 * std::sin(n * 0.7), 20.0 + 4.0 * n));
+        draw();
+    };
+    const auto compareWithFresh = [&](const char* when) {
+        auto fresh = std::make_unique<DeviceZephalNavWidget>();
+        fresh->resize(plan->size());
+        fresh->addDevice(device);
+        fresh->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+        for (const auto& record : log.records)
+            record(*fresh);
+        fresh->onGenericUpdate(true);
+        fresh->onRefreshTimeout(20);
+        plan->onGenericUpdate(true);
+        plan->onRefreshTimeout(20);
+        const QImage ours = shown(*plan), theirs = shown(*fresh);
+        ASSERT_EQ(ours.size(), theirs.size()) << when;
+        EXPECT_TRUE(ours == theirs) << when;
+    };
+
+    for (int n = 0; n < 4; ++n)
+        cycle(n, {1, 2});
+    compareWithFresh("units 1 and 2 moving");
+    for (int n = 4; n < 9; ++n)
+        cycle(n, {1, 2, 16});
+    compareWithFresh("unit 16 appeared, trails full");
+
+    // Once every trail is full a cycle makes and drops no item: they are moved.
+    cycle(9, {1, 2, 16});
+    std::set<QGraphicsItem*> before;
+    for (QGraphicsItem* item : plan->scene()->items())
+        before.insert(item);
+    cycle(10, {1, 2, 16});
+    const QList<QGraphicsItem*> after = plan->scene()->items();
+    EXPECT_EQ(std::set<QGraphicsItem*>(after.begin(), after.end()), before);
+
+    device->onUnitCheckBoxToggled(2, false);
+    for (int n = 11; n < 14; ++n)
+        cycle(n, {1, 16});
+    compareWithFresh("unit 2 gone");
+    device->onSetWorldDisplayOn(true);
+    cycle(14, {1, 16});
+    compareWithFresh("world display");
 }
 
 } // namespace
