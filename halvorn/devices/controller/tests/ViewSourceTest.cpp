@@ -3,7 +3,7 @@
 #include "devices/aux/model/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
