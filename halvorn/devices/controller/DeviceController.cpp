@@ -56,7 +56,7 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
     setLumoraAuxServices({[this](const DeviceBasePtr& sonar, unsigned port) { return findNodeDevice(sonar, port); },
                           [this](const DeviceBasePtr& device) { return getClientNode(device); },
                           [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
-    installLumoraNodeHookup();
+    attachHooks();
     installMechanicalSonarHookup();
 }
 
@@ -65,9 +65,10 @@ DeviceController::~DeviceController()
     if (g_instance == this) {
         g_instance = nullptr;
         setLumoraAuxServices({});
-        removeLumoraNodeHookup();
+        detachHooks();
         removeMechanicalSonarHookup();
     }
+    m_hookContexts.clear();
     disconnect(&m_list, nullptr, this, nullptr);
 }
 

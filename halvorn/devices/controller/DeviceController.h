@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct USBLDiverStatusRec;
 namespace gui {
 
 class DeviceZephalNav;
+struct ControllerHook;
 
 class DeviceController : public QObject {
     Q_OBJECT
@@ -163,9 +165,13 @@ signals:
     void ethPortsUpdated(QStringList ethPorts);
 
 private:
-    // The imaging sonars' source lookup on node joins (LumoraNodeHookup.cpp).
-    void installLumoraNodeHookup();
-    void removeLumoraNodeHookup();
+    friend void registerControllerHook(const std::string& name, ControllerHook hook);
+    // The families' registered parts (ControllerHooks.cpp).
+    static const ControllerHook& hookNamed(const std::string& name);
+    void attachHooks();
+    void detachHooks();
+    void attachHook(const std::string& name, const ControllerHook& hook);
+    void detachHook(const std::string& name, const ControllerHook& hook);
     // The scanning sonars' view of the device list (MechanicalSonarHookup.cpp).
     void installMechanicalSonarHookup();
     void removeMechanicalSonarHookup();
@@ -194,6 +200,8 @@ private:
     rdx::CommPortMapping m_portTable;
     QStringList m_ethPorts;
     std::function<bool()> m_keepDevicesForPlayback;
+    // The receivers of what each attached hook connected, by the hook's name.
+    std::map<std::string, std::unique_ptr<QObject>> m_hookContexts;
 };
 
 } // namespace gui

@@ -4,6 +4,7 @@
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
+#include "devices/lumora/node/LumoraNodeHookup.h"
 
 namespace gui {
 
@@ -33,6 +34,8 @@ void registerLumoraFamily()
     group.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceLumoraGroup>(record); };
     group.makeDefaultView = sonarView;
     registerDeviceFamily({47}, group);
+
+    registerLumoraNodeHookup();
 }
 
 } // namespace gui

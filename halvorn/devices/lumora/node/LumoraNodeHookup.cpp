@@ -2,8 +2,10 @@
 // listed device's name, node and parent sonar, from which a sonar picks the
 // position and heading sources it attaches to.
 
-#include "devices/controller/DeviceController.h"
+#include "devices/lumora/node/LumoraNodeHookup.h"
 
+#include "devices/controller/ControllerHooks.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
 #include "gui/ClientNode.h"
 
@@ -32,17 +34,20 @@ std::vector<lumora::NodeHookupDevice> hookupDevices(const DeviceController& cont
 
 } // namespace
 
-void DeviceController::installLumoraNodeHookup()
+void registerLumoraNodeHookup()
 {
-    DeviceLumora::setNodeHookupSource([this] { return hookupDevices(*this); });
-    // Every sonar looks for its sources again whenever a node joins.
-    connect(this, &DeviceController::clientNodeAdded, this, [this] {
-        for (const DeviceBasePtr& device : m_list.devices())
-            if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
-                sonar->onNodeAdded();
-    });
+    ControllerHook hook;
+    hook.attach = [](DeviceController& controller, QObject& context) {
+        DeviceLumora::setNodeHookupSource([&controller] { return hookupDevices(controller); });
+        // Every sonar looks for its sources again whenever a node joins.
+        QObject::connect(&controller, &DeviceController::clientNodeAdded, &context, [&controller] {
+            for (const DeviceBasePtr& device : controller.deviceList().devices())
+                if (auto* sonar = dynamic_cast<DeviceLumora*>(device.get()))
+                    sonar->onNodeAdded();
+        });
+    };
+    hook.detach = [] { DeviceLumora::setNodeHookupSource({}); };
+    registerControllerHook("lumora node hookup", std::move(hook));
 }
-
-void DeviceController::removeLumoraNodeHookup() { DeviceLumora::setNodeHookupSource({}); }
 
 } // namespace gui
