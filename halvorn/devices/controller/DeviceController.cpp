@@ -57,7 +57,6 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
                           [this](const DeviceBasePtr& device) { return getClientNode(device); },
                           [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
     attachHooks();
-    installMechanicalSonarHookup();
 }
 
 DeviceController::~DeviceController()
@@ -66,7 +65,6 @@ DeviceController::~DeviceController()
         g_instance = nullptr;
         setLumoraAuxServices({});
         detachHooks();
-        removeMechanicalSonarHookup();
     }
     m_hookContexts.clear();
     disconnect(&m_list, nullptr, this, nullptr);

@@ -172,9 +172,6 @@ private:
     void detachHooks();
     void attachHook(const std::string& name, const ControllerHook& hook);
     void detachHook(const std::string& name, const ControllerHook& hook);
-    // The scanning sonars' view of the device list (MechanicalSonarHookup.cpp).
-    void installMechanicalSonarHookup();
-    void removeMechanicalSonarHookup();
     // A replayed reply of a listed scanning sonar, found by its bound node or its device ID.
     bool routeMechanicalSonarReply(uint deviceID, const gui::RawV4Reply& reply);
     // A replayed reply of a listed device whose family takes replayed V4 replies, found the same way.
