@@ -7,7 +7,6 @@
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "devices/base/DeviceFactory.h"
-#include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "application/cmdline/RunModes.h"
 #include "gui/ClientNode.h"
@@ -53,9 +52,6 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
                        }});
     connect(&m_list, &DeviceList::DeviceRemoved, this, &DeviceController::OnRemoveDevice);
     connect(this, &DeviceController::restoreDevice, &m_list, &DeviceList::OnRestoreDevice);
-    setLumoraAuxServices({[this](const DeviceBasePtr& sonar, unsigned port) { return findNodeDevice(sonar, port); },
-                          [this](const DeviceBasePtr& device) { return getClientNode(device); },
-                          [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
     attachHooks();
 }
 
@@ -63,7 +59,6 @@ DeviceController::~DeviceController()
 {
     if (g_instance == this) {
         g_instance = nullptr;
-        setLumoraAuxServices({});
         detachHooks();
     }
     m_hookContexts.clear();

@@ -1,12 +1,14 @@
 // The imaging sonars' view of the device list when a node joins: each
 // listed device's name, node and parent sonar, from which a sonar picks the
-// position and heading sources it attaches to.
+// position and heading sources it attaches to; and the device controller's
+// services for the sensors on a sonar's auxiliary ports.
 
 #include "devices/lumora/node/LumoraNodeHookup.h"
 
 #include "devices/controller/ControllerHooks.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/lumora/model/DeviceLumora.h"
+#include "devices/lumora/node/DeviceLumoraNode.h"
 #include "gui/ClientNode.h"
 
 namespace gui {
@@ -38,6 +40,11 @@ void registerLumoraNodeHookup()
 {
     ControllerHook hook;
     hook.attach = [](DeviceController& controller, QObject& context) {
+        // The sensors on a sonar's auxiliary ports, their nodes, and the AHRS switch.
+        setLumoraAuxServices(
+            {[&controller](const DeviceBasePtr& sonar, unsigned port) { return controller.findNodeDevice(sonar, port); },
+             [&controller](const DeviceBasePtr& device) { return controller.getClientNode(device); },
+             [&controller](ushort node, ushort id, bool enabled) { controller.onEnableAhrs(node, id, enabled); }});
         DeviceLumora::setNodeHookupSource([&controller] { return hookupDevices(controller); });
         // Every sonar looks for its sources again whenever a node joins.
         QObject::connect(&controller, &DeviceController::clientNodeAdded, &context, [&controller] {
@@ -46,7 +53,10 @@ void registerLumoraNodeHookup()
                     sonar->onNodeAdded();
         });
     };
-    hook.detach = [] { DeviceLumora::setNodeHookupSource({}); };
+    hook.detach = [] {
+        setLumoraAuxServices({});
+        DeviceLumora::setNodeHookupSource({});
+    };
     registerControllerHook("lumora node hookup", std::move(hook));
 }
 
