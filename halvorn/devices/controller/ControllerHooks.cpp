@@ -55,6 +55,13 @@ void DeviceController::detachHooks()
         detachHook(it->first, it->second);
 }
 
+void DeviceController::handDeviceToHooks(const DeviceBasePtr& device)
+{
+    for (const auto& [name, hook] : registeredHooks())
+        if (hook.deviceAdded && m_hookContexts.count(name))
+            hook.deviceAdded(*this, device);
+}
+
 void DeviceController::attachHook(const std::string& name, const ControllerHook& hook)
 {
     auto context = std::make_unique<QObject>();

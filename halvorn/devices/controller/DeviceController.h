@@ -172,6 +172,7 @@ private:
     void detachHooks();
     void attachHook(const std::string& name, const ControllerHook& hook);
     void detachHook(const std::string& name, const ControllerHook& hook);
+    void handDeviceToHooks(const DeviceBasePtr& device);
     // A replayed reply of a listed scanning sonar, found by its bound node or its device ID.
     bool routeMechanicalSonarReply(uint deviceID, const gui::RawV4Reply& reply);
     // A replayed reply of a listed device whose family takes replayed V4 replies, found the same way.
