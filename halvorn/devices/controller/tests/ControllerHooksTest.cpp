@@ -1,5 +1,7 @@
 // A family's registered part in the device controller: attached to each
 // controller, undone with it, and replaced whole when registered again.
+#include "TestFamilies.h"
+
 #include "devices/controller/ControllerHooks.h"
 #include "devices/controller/DeviceController.h"
 
@@ -78,6 +80,30 @@ TEST(ControllerHooks, AnOlderControllerKeepsItsPartWhenANewerOneGoes)
     // The older one was no longer the current controller: nothing more to undo.
     EXPECT_EQ(counts.detached, 1);
     registerControllerHook("counting hook", {});
+}
+
+TEST(ControllerHooks, EachDeviceAControllerAddsIsHandedListedToItsHooks)
+{
+    devicestest::RegisteredFamilies families;
+    std::vector<DeviceBasePtr> handed;
+    bool listedWhenHanded = true;
+    ControllerHook hook;
+    hook.deviceAdded = [&](DeviceController& controller, const DeviceBasePtr& device) {
+        listedWhenHanded = listedWhenHanded && controller.deviceList().contains(device);
+        handed.push_back(device);
+    };
+    DeviceController controller;
+    registerControllerHook("device hook", std::move(hook));
+    const DeviceBasePtr compass = controller.addDevice(33, false);
+    const DeviceBasePtr gps = controller.addDevice(34, false);
+    ASSERT_TRUE(compass && gps);
+    EXPECT_EQ(handed, (std::vector<DeviceBasePtr>{compass, gps}));
+    EXPECT_TRUE(listedWhenHanded);
+
+    // Registered again without the member: the next device is handed to nobody.
+    registerControllerHook("device hook", {});
+    controller.addDevice(33, false);
+    EXPECT_EQ(handed.size(), 2u);
 }
 
 } // namespace
