@@ -7,12 +7,12 @@
 // annotation and global pseudo-devices. GUI thread only; no locks.
 
 #include "vqf/BathyDataRecords.h"
+#include "devices/base/AliveStatusRecord.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/controller/RawV4Reply.h"
-#include "devices/sensorhub/records/HubRecords.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"
