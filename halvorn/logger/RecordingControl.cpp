@@ -4,7 +4,7 @@
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
 
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListSerializer.h"
 #include "mainwindow/MainWindow.h"

@@ -10,7 +10,7 @@
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/controller/DeviceList.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "gui/Client.h"

@@ -5,7 +5,7 @@
 #include "application/project/ProjectTree.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceListSerializer.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
 #include "tracking/view/ViewTrackingSettings.h"

@@ -2,8 +2,8 @@
 // sonar's auxiliary ports, found, made and linked to their sonar.
 #include "devices/controller/DeviceController.h"
 
-#include "devices/aux/model/AuxPortHost.h"
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/AuxPortHost.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 
 namespace gui {

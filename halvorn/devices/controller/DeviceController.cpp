@@ -2,12 +2,7 @@
 // nodes, removal and the switch between live data and replay.
 #include "devices/controller/DeviceController.h"
 
-#include "devices/compass/model/DeviceCompass.h"
-#include "devices/positioning/model/DeviceZephalNav.h"
-#include "devices/positioning/modem/DeviceZephalModem.h"
-
 #include "devices/base/DeviceFactory.h"
-#include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "application/cmdline/RunModes.h"
 #include "gui/ClientNode.h"
@@ -53,21 +48,16 @@ DeviceController::DeviceController(QObject* parent) : QObject(parent)
                        }});
     connect(&m_list, &DeviceList::DeviceRemoved, this, &DeviceController::OnRemoveDevice);
     connect(this, &DeviceController::restoreDevice, &m_list, &DeviceList::OnRestoreDevice);
-    setLumoraAuxServices({[this](const DeviceBasePtr& sonar, unsigned port) { return findNodeDevice(sonar, port); },
-                          [this](const DeviceBasePtr& device) { return getClientNode(device); },
-                          [this](ushort node, ushort id, bool enabled) { onEnableAhrs(node, id, enabled); }});
-    installLumoraNodeHookup();
-    installMechanicalSonarHookup();
+    attachHooks();
 }
 
 DeviceController::~DeviceController()
 {
     if (g_instance == this) {
         g_instance = nullptr;
-        setLumoraAuxServices({});
-        removeLumoraNodeHookup();
-        removeMechanicalSonarHookup();
+        detachHooks();
     }
+    m_hookContexts.clear();
     disconnect(&m_list, nullptr, this, nullptr);
 }
 
@@ -127,27 +117,8 @@ void DeviceController::connectByClass(const DeviceBasePtr& device)
     } else if (type == TypeAltimeter || type == TypeAuxAltimeter || type == TypeAltimeterMk2) {
         connectIfDeclared(model, "broadcastAltimeterValue(double)", this, "onBroadcastAltimeterValue(double)");
     }
-    // The positioning system walks the device list for its sources and the sensors it follows.
-    if (auto* nav = dynamic_cast<DeviceZephalNav*>(model)) {
-        nav->setDeviceSource([this] { return m_list.devices(); });
-        nav->setNodeLookup([this](const DeviceBasePtr& listed) {
-            const ClientNodePtr node = getClientNode(listed);
-            return node ? int(node->nodeID()) : -1;
-        });
-        connect(this, &DeviceController::clientNodeAdded, nav, &DeviceZephalNav::onNodeAdded, Qt::UniqueConnection);
-        connect(&m_list, &DeviceList::DeviceAdded, nav, &DeviceZephalNav::onDeviceAdded, Qt::UniqueConnection);
-        nav->onDeviceAdded();
-    }
-    // The acoustic modem takes the positioning systems offline while it is configured.
-    if (auto* modem = dynamic_cast<DeviceZephalModem*>(model))
-        modem->setDeviceSource([this] { return m_list.devices(); });
-    // A compass scanning for its attitude sensor names the port by its number in the port table.
-    if (auto* compass = dynamic_cast<DeviceCompass*>(model)) {
-        compass->setPortNumberLookup([this](const std::string& name) -> unsigned {
-            std::uint16_t number = 0;
-            return findPortNumber(name, number) ? number : 0u;
-        });
-    }
+    // The families' own set-up of their devices.
+    handDeviceToHooks(device);
 }
 
 void DeviceController::bindNode(const DeviceBasePtr& device, rdx::UInt16 nodeID)

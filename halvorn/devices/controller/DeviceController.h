@@ -7,12 +7,12 @@
 // annotation and global pseudo-devices. GUI thread only; no locks.
 
 #include "vqf/BathyDataRecords.h"
+#include "devices/base/AliveStatusRecord.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/ControllerMetaTypes.h"
 #include "devices/controller/DeviceList.h"
 #include "devices/controller/RawV4Reply.h"
-#include "devices/sensorhub/records/HubRecords.h"
 
 #include "console/CommPortMapping.h"
 #include "gui/ClientTypes.h"
@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct USBLDiverStatusRec;
 namespace gui {
 
 class DeviceZephalNav;
+struct ControllerHook;
 
 class DeviceController : public QObject {
     Q_OBJECT
@@ -163,12 +165,14 @@ signals:
     void ethPortsUpdated(QStringList ethPorts);
 
 private:
-    // The imaging sonars' source lookup on node joins (LumoraNodeHookup.cpp).
-    void installLumoraNodeHookup();
-    void removeLumoraNodeHookup();
-    // The scanning sonars' view of the device list (MechanicalSonarHookup.cpp).
-    void installMechanicalSonarHookup();
-    void removeMechanicalSonarHookup();
+    friend void registerControllerHook(const std::string& name, ControllerHook hook);
+    // The families' registered parts (ControllerHooks.cpp).
+    static const ControllerHook& hookNamed(const std::string& name);
+    void attachHooks();
+    void detachHooks();
+    void attachHook(const std::string& name, const ControllerHook& hook);
+    void detachHook(const std::string& name, const ControllerHook& hook);
+    void handDeviceToHooks(const DeviceBasePtr& device);
     // A replayed reply of a listed scanning sonar, found by its bound node or its device ID.
     bool routeMechanicalSonarReply(uint deviceID, const gui::RawV4Reply& reply);
     // A replayed reply of a listed device whose family takes replayed V4 replies, found the same way.
@@ -194,6 +198,8 @@ private:
     rdx::CommPortMapping m_portTable;
     QStringList m_ethPorts;
     std::function<bool()> m_keepDevicesForPlayback;
+    // The receivers of what each attached hook connected, by the hook's name.
+    std::map<std::string, std::unique_ptr<QObject>> m_hookContexts;
 };
 
 } // namespace gui

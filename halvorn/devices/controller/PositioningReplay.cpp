@@ -5,8 +5,6 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
-#include "devices/lumora/model/DeviceLumora.h"
-#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/records/NavRecords.h"
 
@@ -15,19 +13,6 @@
 #include <algorithm>
 
 namespace gui {
-
-namespace {
-
-// The imaging sonar types that take the hub's fixes.
-bool takesNavigationFixes(int type)
-{
-    for (int t : {11, 14, 15, 16, 17, 41, 50, 56, 60, 62, 64, 65})
-        if (t == type)
-            return true;
-    return false;
-}
-
-} // namespace
 
 DeviceZephalNav* DeviceController::replayedPositioning(bool create)
 {
@@ -49,13 +34,8 @@ void DeviceController::OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& nav
     for (const DeviceBasePtr& device : devices) {
         if (!device)
             continue;
-        // The vehicles, through their family's hook.
+        // The vehicles and imaging sonars, through their families' hooks.
         takeReplayedNavigationFix(device, navDataMsg.bytes.data(), navDataMsg.bytes.size());
-        if (!takesNavigationFixes(device->typeId()))
-            continue;
-        auto* head = dynamic_cast<DeviceLumora*>(device.get());
-        if (head && head->links().navigation)
-            head->links().navigation->onSetNavDataMsg(navDataMsg.bytes.data(), navDataMsg.bytes.size());
     }
 }
 

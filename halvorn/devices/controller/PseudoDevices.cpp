@@ -1,9 +1,9 @@
 // The annotation and global pseudo-devices of the application settings:
-// always device ID 1, created on demand, unbound until added.
+// always device ID 1, created on demand, unbound until added. Both are
+// serial-port devices of the framework, so their families stay out of here.
 #include "devices/controller/DeviceController.h"
 
-#include "devices/annotate/model/DeviceAnnotate.h"
-#include "devices/global/model/DeviceGlobal.h"
+#include "devices/generic/DeviceOnSerialPort.h"
 
 namespace gui {
 
@@ -20,12 +20,9 @@ void DeviceController::addPseudoDevice(int typeId, const std::string& port, int 
         return;
     d->setDeviceID(kPseudoDeviceId);
     bindNode(d, kUnboundNode);
-    if (auto* annotate = dynamic_cast<DeviceAnnotate*>(d.get())) {
-        annotate->setConnectionPort(port);
-        annotate->setBaudRateAndEmit(baudRate);
-    } else if (auto* global = dynamic_cast<DeviceGlobal*>(d.get())) {
-        global->setConnectionPort(port);
-        global->setBaudRateAndEmit(baudRate);
+    if (auto* device = dynamic_cast<DeviceOnSerialPort*>(d.get())) {
+        device->setConnectionPort(port);
+        device->setBaudRateAndEmit(baudRate);
     }
 }
 
@@ -54,42 +51,42 @@ void DeviceController::onRemoveGlobalDevice()
 void DeviceController::onRequestAnnotateDeviceSettings()
 {
     const DeviceBasePtr d = m_list.findDevice(TypeAnnotate, kPseudoDeviceId);
-    if (const auto* annotate = dynamic_cast<const DeviceAnnotate*>(d.get()))
+    if (const auto* annotate = dynamic_cast<const DeviceOnSerialPort*>(d.get()))
         emit sendAnnotateDeviceSettings(QString::fromStdString(annotate->settings().port), annotate->settings().baudRate);
 }
 
 void DeviceController::onRequestGlobalDeviceSettings()
 {
     const DeviceBasePtr d = m_list.findDevice(TypeGlobal, kPseudoDeviceId);
-    if (const auto* global = dynamic_cast<const DeviceGlobal*>(d.get()))
+    if (const auto* global = dynamic_cast<const DeviceOnSerialPort*>(d.get()))
         emit sendGlobalDeviceSettings(QString::fromStdString(global->settings().port), global->settings().baudRate);
 }
 
 void DeviceController::onSetAnnotateDeviceConnectionPort(std::string connectionPort)
 {
     const DeviceBasePtr d = findDevice(TypeAnnotate, kPseudoDeviceId, true, false);
-    if (auto* annotate = dynamic_cast<DeviceAnnotate*>(d.get()))
+    if (auto* annotate = dynamic_cast<DeviceOnSerialPort*>(d.get()))
         annotate->setConnectionPort(connectionPort);
 }
 
 void DeviceController::onSetGlobalDeviceConnectionPort(std::string connectionPort)
 {
     const DeviceBasePtr d = findDevice(TypeGlobal, kPseudoDeviceId, true, false);
-    if (auto* global = dynamic_cast<DeviceGlobal*>(d.get()))
+    if (auto* global = dynamic_cast<DeviceOnSerialPort*>(d.get()))
         global->setConnectionPort(connectionPort);
 }
 
 void DeviceController::onSetAnnotateDeviceBaudRate(int baudRate)
 {
     const DeviceBasePtr d = findDevice(TypeAnnotate, kPseudoDeviceId, true, false);
-    if (auto* annotate = dynamic_cast<DeviceAnnotate*>(d.get()))
+    if (auto* annotate = dynamic_cast<DeviceOnSerialPort*>(d.get()))
         annotate->setBaudRateAndEmit(baudRate);
 }
 
 void DeviceController::onSetGlobalDeviceBaudRate(int baudRate)
 {
     const DeviceBasePtr d = findDevice(TypeGlobal, kPseudoDeviceId, true, false);
-    if (auto* global = dynamic_cast<DeviceGlobal*>(d.get()))
+    if (auto* global = dynamic_cast<DeviceOnSerialPort*>(d.get()))
         global->setBaudRateAndEmit(baudRate);
 }
 

@@ -12,6 +12,7 @@
 #include "devices/lumora/model/DeviceLumoraGroup.h"
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/model/MechanicalSonarReplayInput.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 
@@ -310,6 +311,22 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
     const RawV4Reply received = asReceivedFromTheHead(std::move(v4reply));
     if (!routeMechanicalSonarReply(deviceID, received))
         routeFamilyV4Reply(deviceID, received);
+}
+
+bool DeviceController::routeMechanicalSonarReply(uint deviceID, const RawV4Reply& reply)
+{
+    DeviceMechanicalSonar* target = nullptr;
+    for (const DeviceBasePtr& device : m_list.devices()) {
+        auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get());
+        const ClientNodePtr node = sonar ? getClientNode(device) : ClientNodePtr();
+        if (node && node->nodeID() == reply.nodeId) {
+            target = sonar;
+            break;
+        }
+    }
+    if (!target)
+        target = dynamic_cast<DeviceMechanicalSonar*>(m_list.findMechanicalSonarById(static_cast<std::uint16_t>(deviceID)).get());
+    return target && takeReplayedReply(*target, reply.bytes.data(), reply.bytes.size());
 }
 
 bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply)

@@ -10,7 +10,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "views/ViewController.h"
 #include "views/ViewControls.h"
 #include "views/ViewFrame.h"

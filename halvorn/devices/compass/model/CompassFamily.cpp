@@ -1,6 +1,7 @@
 #include "devices/compass/model/CompassFamily.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/compass/model/CompassControllerHook.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
@@ -27,6 +28,8 @@ void registerCompassFamily()
     DeviceFamily auxCompass = compass;
     auxCompass.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceAuxCompass>(record); };
     registerDeviceFamily({DeviceAuxCompass::kTypeId}, auxCompass);
+
+    registerCompassControllerHook();
 }
 
 } // namespace gui

@@ -5,7 +5,7 @@
 #include "application/widgets/ComboFill.h"
 #include "application/widgets/NoSignals.h"
 #include "devices/alerts/DeviceAlertsWidget.h"
-#include "devices/aux/model/AuxPortHost.h"
+#include "devices/base/AuxPortHost.h"
 #include "devices/base/AliveTimer.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceStatus.h"

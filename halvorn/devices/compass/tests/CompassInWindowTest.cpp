@@ -16,7 +16,7 @@
 #include "devices/compass/views/DeviceCompassWidget.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/tests/NodesToClient.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"
 #include "devices/manager/DeviceTableButton.h"

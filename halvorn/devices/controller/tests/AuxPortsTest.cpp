@@ -3,8 +3,8 @@
 // class when the controller adds it.
 #include "TestFamilies.h"
 
-#include "devices/aux/model/AuxPortHost.h"
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/AuxPortHost.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/controller/DeviceController.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // auxiliary-port sensors (39, 40) and a device with its own binary project
 // data (52). Registration lasts for the fixture's life.
 
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/generic/DeviceGeneric.h"

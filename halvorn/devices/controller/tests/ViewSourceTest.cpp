@@ -1,9 +1,9 @@
 // The view grid bound to the real device controller and list: devices added,
 // disabled, restored and removed there open and close the grid's frames.
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"

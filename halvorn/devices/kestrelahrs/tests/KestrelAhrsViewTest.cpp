@@ -17,7 +17,7 @@
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/tests/NodesToClient.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/model/KestrelAhrsFamily.h"
 #include "devices/kestrelahrs/panel/DeviceKestrelAHRSProps.h"

@@ -6,7 +6,7 @@
 // image path, status, navigation, outputs, zoom and diver logic are their
 // own components, which the hooks below hand over to.
 
-#include "devices/aux/model/AuxPortHost.h"
+#include "devices/base/AuxPortHost.h"
 #include "devices/base/DeviceBase.h"
 #include "devices/firmware/DeviceFirmware.h"
 #include "devices/lumora/model/LumoraTrackingSettings.h"

@@ -3,9 +3,33 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/lumora/model/DeviceLumoraFanSource.h"
 #include "devices/lumora/model/DeviceLumoraGroup.h"
+#include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
+#include "devices/lumora/node/LumoraNodeHookup.h"
 
 namespace gui {
+
+namespace {
+
+// The imaging sonar types that take the navigation hub's replayed fixes.
+bool takesNavigationFixes(int type)
+{
+    for (int t : {11, 14, 15, 16, 17, 41, 50, 56, 60, 64, 65})
+        if (t == type)
+            return true;
+    return false;
+}
+
+void takeNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
+{
+    if (!device || !takesNavigationFixes(device->typeId()))
+        return;
+    auto* head = dynamic_cast<DeviceLumora*>(device.get());
+    if (head && head->links().navigation)
+        head->links().navigation->onSetNavDataMsg(bytes, length);
+}
+
+} // namespace
 
 void registerLumoraFamily()
 {
@@ -20,6 +44,7 @@ void registerLumoraFamily()
     heads.makeNode = node;
     heads.makeDefaultView = sonarView;
     heads.makeRenderer = makeDeviceLumoraRenderer;
+    heads.takeReplayedNavigationFix = takeNavigationFix;
     registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 56, 60, 64, 65}, heads);
 
     DeviceFamily slave;
@@ -27,12 +52,15 @@ void registerLumoraFamily()
     slave.makeNode = node;
     slave.makeDefaultView = sonarView;
     slave.makeRenderer = makeDeviceLumoraRenderer;
+    slave.takeReplayedNavigationFix = takeNavigationFix;
     registerDeviceFamily({50}, slave);
 
     DeviceFamily group;
     group.makeDevice = [](const DeviceType& record) { return std::make_shared<DeviceLumoraGroup>(record); };
     group.makeDefaultView = sonarView;
     registerDeviceFamily({47}, group);
+
+    registerLumoraNodeHookup();
 }
 
 } // namespace gui

@@ -2,7 +2,7 @@
 
 #include "ManagerFixture.h"
 
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/DeviceAux.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/manager/CarouselWidget.h"
 #include "devices/manager/DeviceCarouselItem.h"

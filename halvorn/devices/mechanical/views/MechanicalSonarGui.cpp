@@ -2,6 +2,7 @@
 
 #include "devices/mechanical/views/FocusedView.h"
 #include "devices/mechanical/views/GeoRefMarkersOverlay.h"
+#include "devices/mechanical/views/MechanicalSonarHookup.h"
 #include "devices/mechanical/views/MechanicalSonarAcousticZoomWidget.h"
 #include "devices/mechanical/views/MechanicalSonarToolBar.h"
 #include "devices/mechanical/views/SignalIndicator.h"
@@ -34,6 +35,7 @@ void registerMechanicalSonarGui()
         return sonar ? new devset::DeviceMechanicalSonarProps(sonar, parent) : nullptr;
     };
     gui::registerMechanicalSonarFamily(views);
+    gui::registerMechanicalSonarHookup();
 
     gui::registerViewWidget(QString::fromLatin1(MechanicalSonarToolBar::kLayoutType),
                             [](QWidget* parent) { return new MechanicalSonarToolBar(parent); });

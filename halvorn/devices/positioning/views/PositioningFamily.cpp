@@ -1,6 +1,7 @@
 #include "devices/positioning/views/PositioningFamily.h"
 
 #include "devices/positioning/views/PositioningChartUnit.h"
+#include "devices/positioning/views/PositioningControllerHook.h"
 
 #include "devices/positioning/views/DeviceZephalNavWidget.h"
 #include "devices/positioning/views/ZephalNavControls.h"
@@ -74,6 +75,7 @@ void registerPositioningFamily()
                 return {};
             return std::make_shared<opengl::ZephalNavSceneCentreSupplier>(model, chartSupplier);
         });
+    registerPositioningControllerHook();
 }
 
 } // namespace gui

@@ -66,11 +66,6 @@ std::uint16_t VersionMsg::programChecksum() const { return u16At(&bytes[16]); }
 
 std::uint16_t FpgaVersionMsg::fpgaChecksum() const { return u16At(&bytes[15]); }
 
-bool AliveStatus::asksForConfiguration() const
-{
-    return packet.size() > 15 && (static_cast<std::uint8_t>(packet[15]) & 0x80) != 0;
-}
-
 void registerHubMetaTypes()
 {
     static std::once_flag once;

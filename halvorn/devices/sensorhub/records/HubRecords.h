@@ -4,6 +4,9 @@
 // a value that owns its bytes, so it can cross threads in a queued signal;
 // none refers back into a bus message.
 
+// The hub's alive status (message 15) is the device framework's record.
+#include "devices/base/AliveStatusRecord.h"
+
 #include <QByteArray>
 #include <QMetaType>
 
@@ -115,17 +118,6 @@ struct ProgrammingStatusRecord {
     std::int32_t state;
 };
 
-// The hub's alive status (message 15) with a copy of the packet it refers to.
-struct AliveStatus {
-    std::uint16_t deviceId = 0;
-    std::uint16_t nodeId = 0;
-    std::uint8_t kind = 0;
-    QByteArray packet;
-
-    // Bit 7 of packet byte 15: the hub asks for its user configuration.
-    bool asksForConfiguration() const;
-};
-
 } // namespace sensorhub
 } // namespace gui
 
@@ -135,7 +127,6 @@ Q_DECLARE_METATYPE(gui::sensorhub::TidewellBBUserMsg)
 Q_DECLARE_METATYPE(gui::sensorhub::FpgaVersionMsg)
 Q_DECLARE_METATYPE(gui::sensorhub::FpgaCalibrationMsg)
 Q_DECLARE_METATYPE(gui::sensorhub::ProgrammingStatus)
-Q_DECLARE_METATYPE(gui::sensorhub::AliveStatus)
 
 namespace gui {
 namespace sensorhub {

@@ -10,7 +10,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"
 #include "devices/manager/DeviceTableButton.h"

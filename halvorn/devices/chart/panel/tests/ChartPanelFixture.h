@@ -9,7 +9,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"

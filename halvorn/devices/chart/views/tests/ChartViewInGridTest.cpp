@@ -7,7 +7,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "devices/manager/DeviceTable.h"

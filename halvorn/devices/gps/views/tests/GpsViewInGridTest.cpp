@@ -12,7 +12,7 @@
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/tests/NodesToClient.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"

@@ -9,7 +9,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/chart/model/DeviceChart.h"
 #include "devices/controller/DeviceController.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/manager/DeviceDragData.h"
 #include "views/ViewController.h"

@@ -26,7 +26,7 @@
 #include "devices/base/tests/ScopedRunMode.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
 #include "devices/manager/DeviceDragData.h"
 #include "devices/manager/DeviceManagerWidget.h"

@@ -1,4 +1,4 @@
-#include "devices/aux/model/DeviceAux.h"
+#include "devices/base/DeviceAux.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -2,11 +2,12 @@
 // bound nodes, the charts that show a sonar, the focused view's device, and
 // the device list's and nodes' events each sonar follows.
 
-#include "devices/controller/DeviceController.h"
+#include "devices/mechanical/views/MechanicalSonarHookup.h"
 
 #include "devices/chart/model/DeviceChart.h"
+#include "devices/controller/ControllerHooks.h"
+#include "devices/controller/DeviceController.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
-#include "devices/mechanical/model/MechanicalSonarReplayInput.h"
 #include "devices/mechanical/model/MechanicalSonarSurroundings.h"
 #include "gui/ClientNode.h"
 #include "devices/mechanical/views/FocusedView.h"
@@ -53,38 +54,26 @@ void forEachScanningSonar(DeviceList& list, Call call)
 
 } // namespace
 
-void DeviceController::installMechanicalSonarHookup()
+void registerMechanicalSonarHookup()
 {
-    MechanicalSonarSurroundings surroundings;
-    surroundings.listedDevices = [this] { return listedDevices(*this); };
-    surroundings.chartOriginOf = [this](const DeviceBase* sonar) { return chartOriginOf(*this, sonar); };
-    surroundings.focusedDeviceID = [] { return views::focusedViewDeviceID(); };
-    setMechanicalSonarSurroundings(std::move(surroundings));
-    connect(this, &DeviceController::clientNodeAdded, this,
-            [this] { forEachScanningSonar(m_list, [](DeviceMechanicalSonar& sonar) { sonar.onNodeAdded(); }); });
-    connect(this, &DeviceController::genericNodeConnected, this, [this](ushort node) {
-        forEachScanningSonar(m_list, [node](DeviceMechanicalSonar& sonar) { sonar.onGenericNodeAdded(node); });
-    });
-    connect(&m_list, &DeviceList::DeviceAdded, this,
-            [this] { forEachScanningSonar(m_list, [](DeviceMechanicalSonar& sonar) { sonar.onDeviceAdded(); }); });
-}
-
-void DeviceController::removeMechanicalSonarHookup() { setMechanicalSonarSurroundings({}); }
-
-bool DeviceController::routeMechanicalSonarReply(uint deviceID, const RawV4Reply& reply)
-{
-    DeviceMechanicalSonar* target = nullptr;
-    for (const DeviceBasePtr& device : m_list.devices()) {
-        auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get());
-        const ClientNodePtr node = sonar ? getClientNode(device) : ClientNodePtr();
-        if (node && node->nodeID() == reply.nodeId) {
-            target = sonar;
-            break;
-        }
-    }
-    if (!target)
-        target = dynamic_cast<DeviceMechanicalSonar*>(m_list.findMechanicalSonarById(static_cast<std::uint16_t>(deviceID)).get());
-    return target && takeReplayedReply(*target, reply.bytes.data(), reply.bytes.size());
+    ControllerHook hook;
+    hook.attach = [](DeviceController& controller, QObject& context) {
+        MechanicalSonarSurroundings surroundings;
+        surroundings.listedDevices = [&controller] { return listedDevices(controller); };
+        surroundings.chartOriginOf = [&controller](const DeviceBase* sonar) { return chartOriginOf(controller, sonar); };
+        surroundings.focusedDeviceID = [] { return views::focusedViewDeviceID(); };
+        setMechanicalSonarSurroundings(std::move(surroundings));
+        DeviceList* list = &controller.deviceList();
+        QObject::connect(&controller, &DeviceController::clientNodeAdded, &context,
+                         [list] { forEachScanningSonar(*list, [](DeviceMechanicalSonar& sonar) { sonar.onNodeAdded(); }); });
+        QObject::connect(&controller, &DeviceController::genericNodeConnected, &context, [list](ushort node) {
+            forEachScanningSonar(*list, [node](DeviceMechanicalSonar& sonar) { sonar.onGenericNodeAdded(node); });
+        });
+        QObject::connect(list, &DeviceList::DeviceAdded, &context,
+                         [list] { forEachScanningSonar(*list, [](DeviceMechanicalSonar& sonar) { sonar.onDeviceAdded(); }); });
+    };
+    hook.detach = [] { setMechanicalSonarSurroundings({}); };
+    registerControllerHook("scanning sonar hookup", std::move(hook));
 }
 
 } // namespace gui

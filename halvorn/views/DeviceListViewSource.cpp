@@ -1,4 +1,4 @@
-#include "devices/controller/DeviceListViewSource.h"
+#include "views/DeviceListViewSource.h"
 
 #include "devices/controller/DeviceController.h"
 
