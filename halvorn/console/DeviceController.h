@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,6 +113,9 @@ private:
                                const uint8_t* data);
     void updateSynchronisation(IDevice& device, const uint8_t* data, uint32_t length);
     void runRequestBurst();
+    void waitForPass(std::chrono::milliseconds period);
+    // The soonest of the recorders' next replay steps, if either replays.
+    std::optional<std::chrono::milliseconds> nextReplayStep();
     DevicePtr createSonarDevice(uint16_t id, uint8_t firstByte, uint32_t state);
 
     MessageCallback m_messageCallback;

@@ -5,11 +5,14 @@
 #include "console/LumoraSession.h"
 #include "console/MonotonicTime.h"
 #include "console/PublishStrand.h"
+#include "console/RecorderDevice.h"
 
 #include "logger/Log.h"
 #include "transport/LumoraHal.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace console {
@@ -57,7 +60,7 @@ void DeviceController::run()
         if (state != runstate::PauseLive && state != runstate::Reset && m_sync.burstWanted())
             runRequestBurst();
         else
-            m_wake.wait(std::chrono::milliseconds(state == runstate::PauseLive ? 20 : 100));
+            waitForPass(std::chrono::milliseconds(state == runstate::PauseLive ? 20 : 100));
         const bool resumed = m_resumed.exchange(false);
         runPass(resumed);
     }
@@ -70,6 +73,42 @@ void DeviceController::run()
     m_nodes.removeIf().clear();
     m_networkOutput.reset();
     wakeUp();
+}
+
+// Waits for the next pass and steps a running replay in between whenever its
+// next record falls due first: a pass every 100 ms alone would show at most
+// ten recorded records a second, far below a sonar's and its sensors' pace.
+void DeviceController::waitForPass(std::chrono::milliseconds period)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto passAt = Clock::now() + period;
+    while (m_started) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(passAt - Clock::now());
+        if (left.count() <= 0)
+            return;
+        const std::optional<std::chrono::milliseconds> step = nextReplayStep();
+        if (!step || *step >= left) {
+            m_wake.wait(left);
+            return;
+        }
+        if (m_wake.waitPending(std::max(*step, std::chrono::milliseconds(1)))) {
+            m_wake.wait(std::chrono::milliseconds(0));   // taken: the pass runs now
+            return;
+        }
+        for (uint16_t node : {kLogSetRecorderNode, kEcdRecorderNode})
+            if (const DevicePtr recorder = m_nodes.at(node))
+                recorder->process();
+    }
+}
+
+std::optional<std::chrono::milliseconds> DeviceController::nextReplayStep()
+{
+    std::optional<std::chrono::milliseconds> soonest;
+    for (uint16_t node : {kLogSetRecorderNode, kEcdRecorderNode})
+        if (const auto recorder = std::dynamic_pointer_cast<RecorderDevice>(m_nodes.at(node)))
+            if (const auto step = recorder->replayStepIn(); step && (!soonest || *step < *soonest))
+                soonest = step;
+    return soonest;
 }
 
 void DeviceController::runPass(bool resumed)

@@ -6,9 +6,11 @@
 #include "console/CommonDevice.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace console {
 
@@ -20,6 +22,9 @@ public:
     RecorderDevice(uint32_t deviceId, int32_t deviceType) : CommonDevice(deviceId, deviceType, 0) {}
 
     void process() override {}
+    // How long until a running replay's next record falls due (worker thread);
+    // empty while nothing replays or the replay holds.
+    virtual std::optional<std::chrono::milliseconds> replayStepIn() const { return std::nullopt; }
     uint32_t setParam(uint32_t, uint32_t, const void*) override;
     uint32_t getParam(uint32_t, uint32_t, void*) override;
     uint32_t setProperty(uint32_t, uint32_t, const void*) override;

@@ -3,6 +3,7 @@
 #include "console/recorders/PropertyValues.h"
 #include "console/recorders/RecorderFolders.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -116,6 +117,24 @@ bool ReplayingRecorder::replayStepDue()
     }
     m_lastStep = now;
     return true;
+}
+
+std::optional<std::chrono::milliseconds> ReplayingRecorder::replayStepIn() const
+{
+    const uint32_t state = m_state.load();
+    if (!m_replayOpen.load() || (state != recorder::Replaying && state != recorder::ReplayingAndRecording))
+        return std::nullopt;
+    const double speed = m_speed.load();
+    if (speed <= 0.0)
+        return std::nullopt;
+    // A wait of minutes is left to the worker's own passes.
+    const double waitMs = m_stepMs.load() / speed;
+    if (!(waitMs < 60000.0))
+        return std::nullopt;
+    const double elapsedMs = std::chrono::duration<double, std::milli>(monotonicNow() - m_lastStep).count();
+    // One millisecond more, so that a step that must pass its interval has passed it.
+    const double leftMs = std::max(0.0, waitMs - elapsedMs) + 1.0;
+    return std::chrono::milliseconds(static_cast<int64_t>(std::ceil(leftMs)));
 }
 
 void ReplayingRecorder::resetReplayPosition()

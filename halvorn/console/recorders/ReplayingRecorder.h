@@ -32,6 +32,7 @@ public:
     uint32_t getProperty(uint32_t id, uint32_t size, void* output) override;
 
     uint32_t state() const { return m_state.load(); }
+    std::optional<std::chrono::milliseconds> replayStepIn() const override;
 
 protected:
     // The properties whose handling differs between the recorders: recording

@@ -9,6 +9,7 @@
 #include "console/ClientApi.h"
 #include "console/DeviceController.h"
 #include "console/recorders/EcdLogger.h"
+#include "console/RecorderDevice.h"
 #include "console/CommPortMapping.h"
 #include "LumoraComms/LmrTypes.h"
 
@@ -179,6 +180,34 @@ TEST_F(RunState, PauseAndResumeReturnToTheRememberedMode)
         EXPECT_TRUE(eventually([&] { return device->resumed > 0 && device->processed > ticks; }));
         stopAndWait();
     }
+}
+
+// A recorder in the .ecd recorder's place whose replay always has its next
+// record due in 2 ms, counting its ticks.
+class SteppingRecorder : public RecorderDevice {
+public:
+    SteppingRecorder() : RecorderDevice(243, EcdLogger::kDeviceType) {}
+    void process() override { ++processed; }
+    std::optional<std::chrono::milliseconds> replayStepIn() const override { return 2ms; }
+    std::atomic<int> processed { 0 };
+};
+
+TEST_F(RunState, AReplayStepDueBeforeTheNextPassIsTakenWithoutWaitingForIt)
+{
+    controller().setState(runstate::Standard);
+    auto device = addDevice(1, 14);   // ticked once in every pass
+    DevicePtr ecd = controller().nodeTable().at(kEcdRecorderNode);
+    ASSERT_TRUE(CommonDevice::removeFromNodeTable(ecd));
+    auto recorder = std::make_shared<SteppingRecorder>();
+    DevicePtr added = recorder;
+    ASSERT_TRUE(CommonDevice::addToNodeTable(added));
+    ASSERT_EQ(recorder->ownNode(), kEcdRecorderNode);
+
+    // A pass every 100 ms would tick the recorder once a pass, as often as the device.
+    ASSERT_TRUE(eventually([&] { return recorder->processed >= 60; }));
+    const int passes = device->processed, steps = recorder->processed;
+    EXPECT_LT(passes * 3, steps) << passes << " passes, " << steps << " recorder ticks";
+    stopAndWait();
 }
 
 TEST_F(RunState, StopDeletesTheLogSetRecorderAtOnceAndTheRestWhenTheWorkerEnds)
