@@ -42,7 +42,8 @@ H264DecoderPool::H264DecoderPool(int maxRows, int maxWidth, int decoders, int th
     const int count = std::clamp(decoders > 0 ? decoders : 1 + cores / threads, 1, MaxDecoders);
     for (int i = 0; i < count; ++i) {
         auto worker = std::make_unique<Worker>();
-        const int own = i == 0 && count > 1 ? std::min(cores, MaxThreads) : threads;
+        const bool wide = i == 0 && (count > 1 || threadsPerDecoder <= 0);
+        const int own = wide ? std::min(cores, MaxThreads) : threads;
         worker->threads = own;
         worker->codec = std::make_unique<LmrH264Codec>(DefaultH264FrameKey, own);   // units come plain
         m_workers.push_back(std::move(worker));

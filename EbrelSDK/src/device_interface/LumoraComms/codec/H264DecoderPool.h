@@ -44,10 +44,10 @@ public:
         std::vector<uint8_t> pixels;   // height rows of width bytes
     };
 
-    // Pictures larger than maxRows x maxWidth are cut to it. With more than
-    // one decoder the first has a slice thread per core (at most 16) and the
-    // others threadsPerDecoder each. Zero decoders or threads: chosen from
-    // the machine's cores.
+    // Pictures larger than maxRows x maxWidth are cut to it. The first
+    // decoder has a slice thread per core (at most 16), unless it is the only
+    // one and threadsPerDecoder is given; the others have threadsPerDecoder
+    // each. Zero decoders or threads: chosen from the machine's cores.
     H264DecoderPool(int maxRows, int maxWidth, int decoders = 0, int threadsPerDecoder = 0);
     ~H264DecoderPool();
     H264DecoderPool(const H264DecoderPool&) = delete;
