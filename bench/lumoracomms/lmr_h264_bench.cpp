@@ -8,6 +8,7 @@
 // open a new codec each too. Each run is repeated; the median and the
 // minimum are printed. Run with --help for the arguments.
 
+#include "codec/H264DecoderPool.h"
 #include "codec/LmrH264Codec.h"
 
 #include "support/Spread.h"
@@ -20,6 +21,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Width = 512;
 constexpr int Rows = lmr::LmrH264Codec::EncodedHeight;
+// The pool's shape; zero leaves the pool its own choice.
+int PoolDecoders = 0;
+int PoolThreads = 0;
 // The codec's own settings, given to ffmpeg in its words.
 const char* const EncoderSettings =
     "-c:v libx264 -preset slow -tune zerolatency -g 1 -bf 0 -b:v 5000000 -threads 0";
@@ -170,6 +175,90 @@ CodecRun decodeWithCodec(const std::vector<Bytes>& units, bool keepPictures)
     return run;
 }
 
+// The pool: every unit queued at once, the pictures taken in order.
+CodecRun decodeWithPool(const std::vector<Bytes>& units, bool keepPictures)
+{
+    CodecRun run;
+    const auto start = Clock::now();
+    lmr::H264DecoderPool pool(Rows, Width, PoolDecoders, PoolThreads);
+    for (const auto& unit : units)
+        pool.submit(unit);
+    lmr::H264DecoderPool::Picture picture;
+    while (pool.next(picture)) {
+        if (!picture.decoded)
+            continue;
+        ++run.frames;
+        if (keepPictures)
+            run.pictures.push_back(std::move(picture.pixels));
+    }
+    run.seconds = bench::secondsSince(start);
+    return run;
+}
+
+// 64-bit FNV-1a of each picture.
+std::vector<uint64_t> checksums(const std::vector<Bytes>& pictures)
+{
+    std::vector<uint64_t> sums;
+    for (const auto& picture : pictures) {
+        uint64_t hash = 0xcbf29ce484222325ULL;
+        for (const uint8_t byte : picture)
+            hash = (hash ^ byte) * 0x100000001b3ULL;
+        sums.push_back(hash);
+    }
+    return sums;
+}
+
+// Units handed over at the sonar's rate: the time from a unit's arrival to
+// its picture, median and largest, in milliseconds.
+struct Latency {
+    double median = 0, largest = 0;
+    int frames = 0;
+};
+
+Latency liveLatency(const std::vector<Bytes>& units, bool pooled, double period)
+{
+    std::vector<double> delays;
+    const auto begin = Clock::now();
+    auto arrival = [&](size_t i) { return begin + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(period * static_cast<double>(i))); };
+    if (pooled) {
+        lmr::H264DecoderPool pool(Rows, Width, PoolDecoders, PoolThreads);
+        size_t sent = 0;
+        lmr::H264DecoderPool::Picture picture;
+        while (delays.size() < units.size()) {
+            while (sent < units.size() && Clock::now() >= arrival(sent))
+                pool.submit(units[sent++]);
+            while (pool.tryNext(picture))
+                delays.push_back(std::chrono::duration<double>(Clock::now() - arrival(static_cast<size_t>(picture.sequence))).count());
+            if (sent == units.size()) {
+                while (pool.next(picture))
+                    delays.push_back(std::chrono::duration<double>(Clock::now() - arrival(static_cast<size_t>(picture.sequence))).count());
+            } else {
+                std::this_thread::sleep_until(std::min(arrival(sent), Clock::now() + std::chrono::milliseconds(1)));
+            }
+        }
+    } else {
+        lmr::LmrH264Codec codec;
+        Bytes out(static_cast<size_t>(Width) * Rows);
+        for (size_t i = 0; i < units.size(); ++i) {
+            std::this_thread::sleep_until(arrival(i));
+            Bytes unit = units[i];
+            uint8_t* target = out.data();
+            int height = Rows, width = Width;
+            codec.Decode(unit.data(), unit.size(), &target, &height, &width, false);
+            delays.push_back(std::chrono::duration<double>(Clock::now() - arrival(i)).count());
+        }
+    }
+    Latency latency;
+    latency.frames = static_cast<int>(delays.size());
+    if (!delays.empty()) {
+        std::sort(delays.begin(), delays.end());
+        latency.median = delays[delays.size() / 2] * 1e3;
+        latency.largest = delays.back() * 1e3;
+    }
+    return latency;
+}
+
 void printLine(const char* name, const std::vector<double>& secondsPerRun, int frames)
 {
     const bench::Spread s = bench::spreadOf(secondsPerRun);
@@ -197,40 +286,64 @@ void raceDecoding(const char* title, const std::vector<Bytes>& units, const std:
 {
     const int frames = static_cast<int>(units.size());
     const int threads = decoderThreads();
-    std::vector<double> codec, ffmpegSliced, ffmpegOne;
+    std::vector<double> codec, pooled, ffmpegSliced, ffmpegDefault, ffmpegOne;
     bool allDecoded = true;
     for (int r = 0; r < runs; ++r) {
         const CodecRun run = decodeWithCodec(units, false);
         allDecoded &= run.frames == frames;
         codec.push_back(run.seconds);
+        const CodecRun inPool = decodeWithPool(units, false);
+        allDecoded &= inPool.frames == frames;
+        pooled.push_back(inPool.seconds);
         const std::string input = " -f h264 -i " + streamPath + " -f null -";
         ffmpegSliced.push_back(ffmpegSeconds("-threads " + std::to_string(threads) + " -thread_type slice" + input,
                                              dir + "/log"));
+        ffmpegDefault.push_back(ffmpegSeconds(input.substr(1), dir + "/log"));
         ffmpegOne.push_back(ffmpegSeconds("-threads 1" + input, dir + "/log"));
     }
-    const auto mine = decodeWithCodec(units, true).pictures;
-    const auto theirs = ffmpegPictures(streamPath, dir);
+    const auto reference = checksums(ffmpegPictures(streamPath, dir));
+    const auto mine = checksums(decodeWithCodec(units, true).pictures);
+    const auto fromPool = checksums(decodeWithPool(units, true).pictures);
+    const bool referenceWhole = static_cast<int>(reference.size()) == frames;
+    uint64_t combined = 0;
+    for (const uint64_t sum : reference)
+        combined = combined * 31 + sum;
+    lmr::H264DecoderPool shape(Rows, Width, PoolDecoders, PoolThreads);
     std::printf("decode, %s (%d frames):\n", title, frames);
     const std::string sliced = "ffmpeg -threads " + std::to_string(threads) + " -thread_type slice";
     const std::string codecName = "codec (" + std::to_string(threads) + " slice threads)";
+    const std::string poolName = "codec pool (" + std::to_string(shape.decoders()) + " decoders)";
     printLine(codecName.c_str(), codec, frames);
+    printLine(poolName.c_str(), pooled, frames);
     printLine(sliced.c_str(), ffmpegSliced, frames);
+    printLine("ffmpeg, its default threads", ffmpegDefault, frames);
     printLine("ffmpeg -threads 1", ffmpegOne, frames);
-    std::printf("  codec / ffmpeg (same threads), median time: %.2f;  every frame decoded: %s;  pictures "
-                "byte-identical to ffmpeg's: %s\n",
-                bench::spreadOf(codec).median / bench::spreadOf(ffmpegSliced).median, allDecoded ? "yes" : "NO",
-                mine == theirs ? "yes" : "NO");
+    std::printf("  codec / ffmpeg (same slice threads), median time: %.2f\n",
+                bench::spreadOf(codec).median / bench::spreadOf(ffmpegSliced).median);
+    std::printf("  codec pool / ffmpeg default threads, median time: %.2f (speed ratio %.2f)\n",
+                bench::spreadOf(pooled).median / bench::spreadOf(ffmpegDefault).median,
+                bench::spreadOf(ffmpegDefault).median / bench::spreadOf(pooled).median);
+    std::printf("  every frame decoded: %s;  reference (ffmpeg -threads 1) %zu pictures, checksum %016llx;  "
+                "codec's pictures identical: %s;  pool's pictures identical: %s\n",
+                allDecoded ? "yes" : "NO", reference.size(), static_cast<unsigned long long>(combined),
+                referenceWhole && mine == reference ? "yes" : "NO",
+                referenceWhole && fromPool == reference ? "yes" : "NO");
+    const Latency one = liveLatency(units, false, 0.05), many = liveLatency(units, true, 0.05);
+    std::printf("  live, one unit each 50 ms, arrival to picture: codec median %.1f ms, largest %.1f (%d pictures); "
+                "pool median %.1f ms, largest %.1f (%d pictures)\n",
+                one.median, one.largest, one.frames, many.median, many.largest, many.frames);
 }
 
 void usage()
 {
-    std::printf("usage: lmr_h264_bench [frames] [runs]\n"
+    std::printf("usage: lmr_h264_bench [frames] [runs] [pool decoders] [threads per pool decoder]\n"
                 "Encodes [frames] (default 30) speckle sonar frames of %d x %d with the sonar library's H.264\n"
                 "codec and with the ffmpeg tool given the codec's settings (%s -x264-params %s),\n"
-                "then decodes the stream with the codec (slice threads, one picture per packet) and with ffmpeg\n"
-                "(the same slice threads, and one thread). Each is run [runs] times (default 5); median and\n"
+                "then decodes the stream with the codec (slice threads, one picture per packet), with the codec's\n"
+                "pool of decoders (whole pictures side by side, handed back in order) and with ffmpeg (the same\n"
+                "slice threads, its default threads, and one thread). Each is run [runs] times (default 5); median and\n"
                 "minimum time per frame are printed, ffmpeg's from its -benchmark real time (start-up excluded),\n"
-                "and whether the outputs are byte-identical.\n",
+                "and whether the outputs are byte-identical. The pool's shape is its own choice unless given.\n",
                 Width, Rows, EncoderSettings, X264Params);
 }
 
@@ -245,7 +358,10 @@ int main(int argc, char** argv)
     av_log_set_level(AV_LOG_ERROR);   // libx264's summaries would bury the figures
     const int frames = argc > 1 ? std::atoi(argv[1]) : 30;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-    if (frames < 1 || frames > 1000 || runs < 1 || runs > 100) {
+    PoolDecoders = argc > 3 ? std::atoi(argv[3]) : 0;
+    PoolThreads = argc > 4 ? std::atoi(argv[4]) : 0;
+    if (frames < 1 || frames > 1000 || runs < 1 || runs > 100 || PoolDecoders < 0 || PoolDecoders > 16 ||
+        PoolThreads < 0 || PoolThreads > 16) {
         usage();
         return 2;
     }

@@ -37,7 +37,13 @@ void report(const char* text)
 }
 } // namespace
 
-LmrH264Codec::LmrH264Codec(H264FrameKey key) : m_key(key) { routeCodecLogging(); }
+LmrH264Codec::LmrH264Codec(H264FrameKey key, int decoderThreads)
+    : m_key(key),
+      m_decoderThreads(decoderThreads > 0 ? std::min(decoderThreads, static_cast<int>(MaxDecoderThreads))
+                                          : decoderThreadCount())
+{
+    routeCodecLogging();
+}
 
 LmrH264Codec::~LmrH264Codec() { reset(); }
 
@@ -96,7 +102,7 @@ void LmrH264Codec::setUpDecoder()
         // Slice threads add no delay; libavcodec's default count is one
         // thread, which would leave them unused.
         m_decoder->thread_type = FF_THREAD_SLICE;
-        m_decoder->thread_count = decoderThreadCount();
+        m_decoder->thread_count = m_decoderThreads;
         m_decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
         m_decoder->flags &= ~AV_CODEC_FLAG_OUTPUT_CORRUPT;
         m_decoder->flags2 &= ~AV_CODEC_FLAG2_SHOW_ALL;

@@ -33,7 +33,9 @@ public:
     static constexpr size_t DecodedImageBytes = 262144;
     static constexpr int EncodedHeight = 2048;
 
-    explicit LmrH264Codec(H264FrameKey key = h264FrameKeyFromEnvironment());
+    // decoderThreads: slice threads of the decoder; zero takes the machine's
+    // cores (at most 16).
+    explicit LmrH264Codec(H264FrameKey key = h264FrameKeyFromEnvironment(), int decoderThreads = 0);
     ~LmrH264Codec();
     LmrH264Codec(const LmrH264Codec&) = delete;
     LmrH264Codec& operator=(const LmrH264Codec&) = delete;
@@ -83,6 +85,7 @@ private:
     bool m_pictureReady = false;
     int m_rows = 0;
     H264FrameKey m_key;
+    int m_decoderThreads = 0;
     // The receive thread and the host's threads share one codec.
     OrderedMutex m_mutex{LockLevel::Leaf};
 };
