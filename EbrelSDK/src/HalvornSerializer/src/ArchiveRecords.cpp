@@ -106,7 +106,7 @@ void GImage::packPixels()
     m_stored = true;
 }
 
-void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool skipPlain)
 {
     m_stored = false;
     get(ar, imageVersion);
@@ -127,6 +127,11 @@ void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool in
     }
     if (!pixelsFitStoredBytes(count, n, compression == 0))
         throw std::runtime_error("Image block larger than its stored data can hold");
+    if (skipPlain && compression != 0) {
+        pixels.clear();
+        limit.skip(n);
+        return;
+    }
     std::vector<uint8_t> stored(n);
     ar.load_binary(stored.data(), n);
     if (compression == 0 && inflate) {
@@ -159,9 +164,9 @@ void GMainImage::save(boost::archive::binary_oarchive& ar)
     put(ar, sonarModel);
 }
 
-void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool skipPlain)
 {
-    GImage::load(ar, limit, inflate);
+    GImage::load(ar, limit, inflate, skipPlain);
     uint16_t k = static_cast<uint16_t>(lastBeam - firstBeam);
     limit.require(uint64_t(k) * 8);
     bearings.resize(k);
@@ -192,7 +197,7 @@ void GZoomImage::save(boost::archive::binary_oarchive& ar)
     GImage::save(ar);
 }
 
-void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool skipPlain)
 {
     m_stored = false;
     uint8_t enabled = 0;
@@ -202,7 +207,7 @@ void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, boo
         return;
     get(ar, zoomWord);
     get(ar, zoomValue);
-    GImage::load(ar, limit, inflate);
+    GImage::load(ar, limit, inflate, skipPlain);
 }
 
 void GLogTargetImage::save(boost::archive::binary_oarchive& ar)

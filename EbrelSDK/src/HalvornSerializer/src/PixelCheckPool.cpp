@@ -24,12 +24,16 @@ bool inflatesWhole(const std::vector<PixelCheckPool::Block>& blocks, std::vector
 
 } // namespace
 
+unsigned PixelCheckPool::defaultWorkers()
+{
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(16u, std::max(1u, cores - 1));
+}
+
 PixelCheckPool::PixelCheckPool(unsigned workers)
 {
-    if (workers == 0) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        workers = std::min(8u, std::max(1u, cores - 1));
-    }
+    if (workers == 0)
+        workers = defaultWorkers();
     // Enough records in flight to keep every worker busy while the walk reads
     // ahead, few enough that the stored blocks held stay small.
     m_maxQueued = size_t(workers) * 2;

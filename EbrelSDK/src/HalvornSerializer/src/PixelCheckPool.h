@@ -25,8 +25,12 @@ public:
         uint64_t pixels = 0;
     };
 
-    // workers 0 picks one per core but one, at least one and at most eight.
+    // workers 0 picks one per core but one, at least one and at most sixteen:
+    // inflating is nearly all of a compressed walk, and the walk's own thread
+    // only frames records.
     explicit PixelCheckPool(unsigned workers = 0);
+    // The number workers 0 picks on this machine.
+    static unsigned defaultWorkers();
     ~PixelCheckPool();
     PixelCheckPool(const PixelCheckPool&) = delete;
     PixelCheckPool& operator=(const PixelCheckPool&) = delete;

@@ -101,7 +101,7 @@ void VQF_ReadFile::BuildIndex()
             header.load(ar);
             if (n == 0)
                 lastTime = header.time;
-            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, RecordDecoder::Pixels::keep);
+            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, RecordDecoder::Pixels::frame);
             if (!body && header.type != kTypeTargetImage)
                 break;   // unknown type: its body cannot be skipped
             double t = header.time;

@@ -97,8 +97,11 @@ public:
     // Data-file form. save replaces the pixels by their stored form. load with
     // inflate false leaves a zlib block in its stored form in pixels, for a
     // caller that checks it elsewhere (storedPixels() tells which it holds).
+    // skipPlain steps over an uncompressed block once its bytes are known to
+    // be present, leaving pixels empty: a walk that only frames records has
+    // nothing to check in them.
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool skipPlain = false);
     bool storedPixels() const { return m_stored; }
     // Replaces zlib-bound pixels (compression 0) by their stored form now, so
     // that save writes them as they are; pixels already stored stay.
@@ -131,7 +134,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool skipPlain = false);
 };
 
 class VQF_API GZoomImage : public GImage {
@@ -144,7 +147,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool skipPlain = false);
 };
 
 class VQF_API GLogTargetImage {
