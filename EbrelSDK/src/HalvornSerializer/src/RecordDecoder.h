@@ -21,7 +21,7 @@ class RecordDecoder {
 public:
     enum class Upgrade { none, lenient, strict };
     // keep leaves zlib pixel blocks in their stored form (GImage::storedPixels);
-    // frame does too, and steps over uncompressed blocks without reading them.
+    // frame reads no pixel block, noting where each zlib one lies (GImage::framedAt).
     enum class Pixels { inflate, keep, frame };
 
     // Reads the body for header.type into this decoder's buffer of that kind.

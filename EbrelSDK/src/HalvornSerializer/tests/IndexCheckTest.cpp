@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -296,4 +299,48 @@ TEST(IndexedReader, TheIndexHoldsTheRecordsOfAWalkThatDecodesEachInTurnOnWholeCu
         for (size_t i = 0; i < indexed.size(); ++i)
             EXPECT_TRUE(indexed[i] == serial[i]) << i;
     }
+}
+
+TEST(PixelCheckPool, BlocksReadFromTheFileAreCheckedLikeBlocksHandedIn)
+{
+    std::vector<uint8_t> big(300 * 1024);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 5 + i / 700);
+    std::vector<uint8_t> stored;
+    deflatePixels(big.data(), big.size(), stored);
+    TempFolder dir;
+    const std::string path = dir.path() + "/blocks.dat";
+    std::vector<uint8_t> file(17, 0xAB);   // the block starts at 17
+    file.insert(file.end(), stored.begin(), stored.end());
+    writeWholeFile(path, file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    using B = PixelCheckPool::Block;
+    const uint32_t n = uint32_t(stored.size());
+    struct Record {
+        std::vector<B> blocks;
+        bool good;
+    };
+    const std::vector<Record> records = {
+        {{B{{}, big.size(), 17, n}}, true},
+        {{B{{}, big.size(), 16, n}}, false},                 // one byte early: not a zlib stream
+        {{B{{}, big.size(), 17, n - 40}}, false},            // ends early
+        {{B{{}, big.size(), 17 + 40, n}}, false},            // runs past the file's end
+        {{B{stored, big.size()}, B{{}, big.size(), 17, n}}, true},
+        {{B{{}, big.size() + 1, 17, n}}, false},             // fewer pixels than the record says
+    };
+    std::vector<bool> verdicts;
+    {
+        PixelCheckPool pool(3, fd);
+        for (const auto& r : records)
+            pool.submit(r.blocks);
+        while (pool.outstanding() > 0)
+            for (bool v : pool.takeSettled(true))
+                verdicts.push_back(v);
+    }
+    ::close(fd);
+    ASSERT_EQ(verdicts.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(verdicts[i], records[i].good) << i;
 }
