@@ -11,6 +11,7 @@
 // the writer to drain (flush) and hands the image again, never spinning.
 // Run with --help for the arguments.
 #include "ImagePackingPool.h"
+#include "PixelCheckPool.h"
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
 #include "VqfReadFileList.h"
@@ -184,8 +185,16 @@ void printPair(const char* what, uint64_t bytes, const std::vector<double>& ours
 {
     const double mb = double(bytes) / 1e6;
     const bench::Spread a = bench::spreadOf(ours), b = bench::spreadOf(theirs);
-    std::printf("%-32s %7.1f MB/s median %7.1f best   %-26s %7.1f MB/s median %7.1f best   ours / reference %.2f\n",
-                what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median);
+    // The pairs ran alternating: each run's own ratio gives the spread.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
+        ratios.push_back(theirs[i] / ours[i]);
+    const double low = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    const double high = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+    std::printf("%-32s %7.1f MB/s median %7.1f best   %-26s %7.1f MB/s median %7.1f best   ours / reference %.2f "
+                "[%.2f-%.2f]\n",
+                what, mb / a.median, mb / a.minimum, reference, mb / b.median, mb / b.minimum, b.median / a.median,
+                low, high);
 }
 
 // The same pair in records per second (the reference's bytes taken at the same rate).
@@ -207,6 +216,50 @@ double timeSequentialDecode(const std::string& file, uint32_t& records)
     while (reader.GetNextRecord(record) == 0)
         ++records;
     return bench::secondsSince(start);
+}
+
+// The walk's inflating alone: the same number of zlib blocks of the same
+// images inflated on as many threads as the walk uses, nothing read or framed.
+// What the machine's cores allow a walk that checks every block.
+double timeParallelInflate(const std::vector<std::vector<uint8_t>>& blocks, uint64_t pixels, uint32_t count,
+                           unsigned threads)
+{
+    std::atomic<uint32_t> next{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            std::vector<uint8_t> out(pixels);
+            for (uint32_t i = next++; i < count; i = next++) {
+                const auto& b = blocks[i % blocks.size()];
+                VQF::inflatePixels(b.data(), b.size(), out.data(), out.size());
+            }
+        });
+    for (auto& w : workers)
+        w.join();
+    return bench::secondsSince(start);
+}
+
+void indexBesideParallelInflate(const char* what, const WriterRun& written,
+                                const std::vector<VQF::GLogTargetImage>& images, uint32_t count, int rounds)
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const auto& image : images) {
+        blocks.emplace_back();
+        VQF::deflatePixels(image.mainImage.pixels.data(), image.mainImage.pixels.size(), blocks.back());
+    }
+    const unsigned threads = VQF::PixelCheckPool::defaultWorkers();
+    std::vector<double> indexing, inflate;
+    uint32_t indexed = 0;
+    for (int r = 0; r < rounds; ++r) {
+        indexing.push_back(timeIndexing(written.file, indexed));
+        inflate.push_back(timeParallelInflate(blocks, images.front().mainImage.pixels.size(), count, threads));
+    }
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "inflate alone, %u threads", threads);
+    printPair(what, written.bytes, indexing, reference, inflate);
+    std::printf("  indexed %u of %u records; %u threads inflate beside the walk on %u cores\n", indexed, count,
+                threads, std::thread::hardware_concurrency());
 }
 
 void indexBesideDecode(const char* what, const WriterRun& written, int rounds)
@@ -431,6 +484,7 @@ int main(int argc, char** argv)
     fs::remove(gzipped);
     indexBeside("indexing, zlib images", packedRun, count, rounds);
     indexBesideDecode("indexing, zlib images", packedRun, rounds);
+    indexBesideParallelInflate("indexing, zlib images", packedRun, packed, count, rounds);
     seekBeside(packedRun, count, beams, lines, rounds);
 
     fs::remove_all(root);

@@ -106,9 +106,11 @@ void GImage::packPixels()
     m_stored = true;
 }
 
-void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool frameOnly)
 {
     m_stored = false;
+    m_framedAt = 0;
+    m_framedBytes = 0;
     get(ar, imageVersion);
     get(ar, firstRangeLine);
     get(ar, lastRangeLine);
@@ -127,6 +129,15 @@ void GImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool in
     }
     if (!pixelsFitStoredBytes(count, n, compression == 0))
         throw std::runtime_error("Image block larger than its stored data can hold");
+    if (frameOnly) {
+        pixels.clear();
+        if (compression == 0) {
+            m_framedAt = limit.position();
+            m_framedBytes = n;
+        }
+        limit.skip(n);
+        return;
+    }
     std::vector<uint8_t> stored(n);
     ar.load_binary(stored.data(), n);
     if (compression == 0 && inflate) {
@@ -159,9 +170,9 @@ void GMainImage::save(boost::archive::binary_oarchive& ar)
     put(ar, sonarModel);
 }
 
-void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GMainImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool frameOnly)
 {
-    GImage::load(ar, limit, inflate);
+    GImage::load(ar, limit, inflate, frameOnly);
     uint16_t k = static_cast<uint16_t>(lastBeam - firstBeam);
     limit.require(uint64_t(k) * 8);
     bearings.resize(k);
@@ -192,9 +203,11 @@ void GZoomImage::save(boost::archive::binary_oarchive& ar)
     GImage::save(ar);
 }
 
-void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate)
+void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate, bool frameOnly)
 {
     m_stored = false;
+    m_framedAt = 0;
+    m_framedBytes = 0;
     uint8_t enabled = 0;
     get(ar, enabled);
     zoomEnabled = enabled != 0;
@@ -202,7 +215,7 @@ void GZoomImage::load(boost::archive::binary_iarchive& ar, LoadLimit& limit, boo
         return;
     get(ar, zoomWord);
     get(ar, zoomValue);
-    GImage::load(ar, limit, inflate);
+    GImage::load(ar, limit, inflate, frameOnly);
 }
 
 void GLogTargetImage::save(boost::archive::binary_oarchive& ar)

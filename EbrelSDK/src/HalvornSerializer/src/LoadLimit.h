@@ -42,6 +42,14 @@ public:
             throw std::runtime_error("Record length exceeds the data present");
     }
 
+    // Steps over n bytes that must still be present; throws otherwise.
+    void skip(uint64_t n)
+    {
+        require(n);
+        if (n > 0 && m_buf.pubseekoff(static_cast<std::streamoff>(n), std::ios::cur, std::ios::in) < 0)
+            throw std::runtime_error("Cannot step over a stored block");
+    }
+
 private:
     std::streambuf& m_buf;
     uint64_t m_end;

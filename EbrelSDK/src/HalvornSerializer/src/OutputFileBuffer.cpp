@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace VQF {
 namespace {
 constexpr size_t kBufferBytes = 1 << 20;
+// Handed-over bytes are sent to writeback in steps of this size.
+constexpr uint64_t kWritebackStep = uint64_t(8) << 20;
 }
 
 bool OutputFileBuffer::openExclusive(const std::string& path)
@@ -18,6 +21,7 @@ bool OutputFileBuffer::openExclusive(const std::string& path)
         return false;
     m_written = 0;
     m_wholeOnDisk = 0;
+    m_writebackFrom = 0;
     m_pendingEnds.clear();
     m_buffer.resize(kBufferBytes);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
@@ -43,6 +47,48 @@ bool OutputFileBuffer::writeAll(const char* p, size_t n)
     return true;
 }
 
+bool OutputFileBuffer::writeBufferedThen(const char* p, size_t n)
+{
+    size_t pending = static_cast<size_t>(pptr() - pbase());
+    const char* head = pbase();
+    while (pending > 0) {
+        iovec parts[2] = {{const_cast<char*>(head), pending}, {const_cast<char*>(p), n}};
+        ssize_t w = ::writev(m_fd, parts, 2);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            rollBack();
+            return false;
+        }
+        m_written += static_cast<uint64_t>(w);
+        size_t done = static_cast<size_t>(w);
+        if (done < pending) {
+            head += done;
+            pending -= done;
+            continue;
+        }
+        done -= pending;
+        pending = 0;
+        p += done;
+        n -= done;
+    }
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    if (!writeAll(p, n))
+        return false;
+    noteWholeRecordsOnDisk();
+    startWriteback();
+    return true;
+}
+
+void OutputFileBuffer::startWriteback()
+{
+    if (m_written - m_writebackFrom < kWritebackStep)
+        return;
+    // Only a hint: where the file system cannot, the close or the caller's sync writes it all.
+    (void)::sync_file_range(m_fd, off_t(m_writebackFrom), off_t(m_written - m_writebackFrom), SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_written;
+}
+
 bool OutputFileBuffer::flushToFile()
 {
     if (m_fd < 0)
@@ -50,8 +96,10 @@ bool OutputFileBuffer::flushToFile()
     size_t pending = static_cast<size_t>(pptr() - pbase());
     bool ok = writeAll(pbase(), pending);
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    if (ok)
+    if (ok) {
         noteWholeRecordsOnDisk();
+        startWriteback();
+    }
     return ok;
 }
 
@@ -74,6 +122,8 @@ void OutputFileBuffer::rollBack()
     // be cut keeps its length, and the reader stops at the torn record.
     if (::ftruncate(m_fd, off_t(m_wholeOnDisk)) == 0 && ::lseek(m_fd, off_t(m_wholeOnDisk), SEEK_SET) >= 0)
         m_written = m_wholeOnDisk;
+    if (m_writebackFrom > m_written)
+        m_writebackFrom = m_written;
 }
 
 bool OutputFileBuffer::close()
@@ -109,11 +159,11 @@ std::streamsize OutputFileBuffer::xsputn(const char* s, std::streamsize n)
         pbump(static_cast<int>(size));
         return n;
     }
-    // Large writes go straight to the file once the buffer is out.
+    // Large writes go straight to the file, behind what is buffered.
+    if (size >= m_buffer.size() / 2)
+        return writeBufferedThen(s, size) ? n : 0;
     if (!flushToFile())
         return 0;
-    if (size >= m_buffer.size() / 2)
-        return writeAll(s, size) ? n : 0;
     std::memcpy(pptr(), s, size);
     pbump(static_cast<int>(size));
     return n;

@@ -5,6 +5,11 @@
 // output-stream error. After a failure the file is cut back to the end of
 // the last whole record on disk, so records written once space returns
 // follow whole records instead of a torn one.
+//
+// A large block goes to the file in the same system call as the bytes
+// buffered before it, straight from the caller's memory. Every few MiB the
+// file system is asked to start writing back what has been handed over, so
+// the disk works while records are still coming instead of all at the close.
 
 #include <cstdint>
 #include <streambuf>
@@ -37,6 +42,9 @@ protected:
 
 private:
     bool writeAll(const char* p, size_t n);
+    // The buffered bytes and then n bytes from p, in one go where the file takes them.
+    bool writeBufferedThen(const char* p, size_t n);
+    void startWriteback();
     void noteWholeRecordsOnDisk();
     // Drops what is buffered and cuts the file back to its last whole record.
     void rollBack();
@@ -44,6 +52,7 @@ private:
     int m_fd = -1;
     uint64_t m_written = 0;
     uint64_t m_wholeOnDisk = 0;             // end of the last whole record in the file
+    uint64_t m_writebackFrom = 0;           // first byte not yet sent to writeback
     std::vector<uint64_t> m_pendingEnds;    // ends of whole records not yet all on disk
     std::vector<char> m_buffer;
 };

@@ -2,19 +2,48 @@
 
 #include "PixelCompression.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 namespace VQF {
 
 namespace {
 
-bool inflatesWhole(const std::vector<PixelCheckPool::Block>& blocks, std::vector<uint8_t>& scratch)
+// Reads n bytes at offset; false when the file holds fewer.
+bool readAt(int file, uint64_t offset, uint8_t* to, size_t n)
+{
+    while (n > 0) {
+        const ssize_t got = ::pread(file, to, n, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        to += got;
+        n -= size_t(got);
+        offset += uint64_t(got);
+    }
+    return true;
+}
+
+bool inflatesWhole(const std::vector<PixelCheckPool::Block>& blocks, int file, std::vector<uint8_t>& input,
+                   std::vector<uint8_t>& scratch)
 {
     try {
         for (const auto& block : blocks) {
+            const uint8_t* stored = block.stored.data();
+            size_t storedBytes = block.stored.size();
+            if (block.stored.empty() && block.fileBytes > 0) {
+                input.resize(block.fileBytes);
+                if (file < 0 || !readAt(file, block.fileOffset, input.data(), input.size()))
+                    return false;
+                stored = input.data();
+                storedBytes = input.size();
+            }
             scratch.resize(block.pixels);
-            inflatePixels(block.stored.data(), block.stored.size(), scratch.data(), scratch.size());
+            inflatePixels(stored, storedBytes, scratch.data(), scratch.size());
         }
         return true;
     } catch (const std::exception&) {
@@ -24,12 +53,16 @@ bool inflatesWhole(const std::vector<PixelCheckPool::Block>& blocks, std::vector
 
 } // namespace
 
-PixelCheckPool::PixelCheckPool(unsigned workers)
+unsigned PixelCheckPool::defaultWorkers()
 {
-    if (workers == 0) {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        workers = std::min(8u, std::max(1u, cores - 1));
-    }
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(16u, std::max(1u, cores - 1));
+}
+
+PixelCheckPool::PixelCheckPool(unsigned workers, int file) : m_file(file)
+{
+    if (workers == 0)
+        workers = defaultWorkers();
     // Enough records in flight to keep every worker busy while the walk reads
     // ahead, few enough that the stored blocks held stay small.
     m_maxQueued = size_t(workers) * 2;
@@ -69,7 +102,7 @@ void PixelCheckPool::submit(std::vector<Block> blocks)
 
 void PixelCheckPool::work()
 {
-    std::vector<uint8_t> scratch;
+    std::vector<uint8_t> input, scratch;
     for (;;) {
         Job job;
         {
@@ -81,7 +114,7 @@ void PixelCheckPool::work()
             m_queue.pop_front();
         }
         m_room.notify_one();
-        const bool good = inflatesWhole(job.blocks, scratch);
+        const bool good = inflatesWhole(job.blocks, m_file, input, scratch);
         job.blocks.clear();
         {
             std::lock_guard<std::mutex> lock(m_lock);

@@ -20,13 +20,22 @@ namespace VQF {
 
 class PixelCheckPool {
 public:
+    // The stored bytes, or (stored empty) fileBytes read by the worker at
+    // fileOffset of the pool's file, so that the walk never copies them.
     struct Block {
         std::vector<uint8_t> stored;
         uint64_t pixels = 0;
+        uint64_t fileOffset = 0;
+        uint32_t fileBytes = 0;
     };
 
-    // workers 0 picks one per core but one, at least one and at most eight.
-    explicit PixelCheckPool(unsigned workers = 0);
+    // workers 0 picks one per core but one, at least one and at most sixteen:
+    // inflating is nearly all of a compressed walk, and the walk's own thread
+    // only frames records. file: a descriptor open for reading that outlives
+    // the pool, for blocks that name their place in it (-1: none).
+    explicit PixelCheckPool(unsigned workers = 0, int file = -1);
+    // The number workers 0 picks on this machine.
+    static unsigned defaultWorkers();
     ~PixelCheckPool();
     PixelCheckPool(const PixelCheckPool&) = delete;
     PixelCheckPool& operator=(const PixelCheckPool&) = delete;
@@ -58,6 +67,7 @@ private:
     uint64_t m_nextToTake = 0;
     size_t m_maxQueued;
     bool m_stopping = false;
+    const int m_file;
     std::vector<std::thread> m_workers;
 };
 

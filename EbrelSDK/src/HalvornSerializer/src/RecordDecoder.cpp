@@ -64,8 +64,9 @@ void* RecordDecoder::decodeBody(const GCiHeader& header, boost::archive::binary_
             return nullptr;
         copyHeader(image.header, header);
         const bool inflate = pixels == Pixels::inflate;
-        image.mainImage.load(ar, limit, inflate);
-        image.zoomImage.load(ar, limit, inflate);
+        const bool frameOnly = pixels == Pixels::frame;
+        image.mainImage.load(ar, limit, inflate, frameOnly);
+        image.zoomImage.load(ar, limit, inflate, frameOnly);
         uint16_t endTag = 0;
         ar.load_binary(&endTag, sizeof endTag);
         return &image;

@@ -20,8 +20,9 @@ uint32_t millisecondsBetween(double earlier, double later);
 class RecordDecoder {
 public:
     enum class Upgrade { none, lenient, strict };
-    // keep leaves zlib pixel blocks in their stored form (GImage::storedPixels).
-    enum class Pixels { inflate, keep };
+    // keep leaves zlib pixel blocks in their stored form (GImage::storedPixels);
+    // frame reads no pixel block, noting where each zlib one lies (GImage::framedAt).
+    enum class Pixels { inflate, keep, frame };
 
     // Reads the body for header.type into this decoder's buffer of that kind.
     // Returns the record, or null when the body is not decoded (unknown type,

@@ -7,6 +7,9 @@
 
 #include <boost/archive/binary_iarchive.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <deque>
 
@@ -41,22 +44,45 @@ void VQF_ReadFile::publishProgress(uint32_t progress, bool withEntry, const Entr
 
 namespace {
 
-// The stored zlib blocks of a record the walk decoded without inflating.
+// The zlib blocks of a record the walk decoded without inflating: their
+// stored bytes, or where they lie in the file when the walk stepped over them.
 std::vector<PixelCheckPool::Block> takeStoredBlocks(RecordDecoder& decoded, void* body)
 {
     std::vector<PixelCheckPool::Block> blocks;
     if (body != &decoded.image)
         return blocks;
     for (GImage* image : {static_cast<GImage*>(&decoded.image.mainImage), static_cast<GImage*>(&decoded.image.zoomImage)}) {
-        if (!image->storedPixels())
-            continue;
         PixelCheckPool::Block block;
-        block.stored.swap(image->pixels);
+        if (image->storedPixels()) {
+            block.stored.swap(image->pixels);
+        } else if (image->framedBytes() > 0) {
+            block.fileOffset = image->framedAt();
+            block.fileBytes = image->framedBytes();
+        } else {
+            continue;
+        }
         block.pixels = image->pixelCount();
         blocks.push_back(std::move(block));
     }
     return blocks;
 }
+
+// The walk's own descriptor of the file, for the pool's workers to read pixel blocks with.
+class ReadDescriptor {
+public:
+    explicit ReadDescriptor(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~ReadDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 } // namespace
 
@@ -66,7 +92,11 @@ std::vector<PixelCheckPool::Block> takeStoredBlocks(RecordDecoder& decoded, void
 // that does not, exactly as a walk that inflated each record in turn.
 void VQF_ReadFile::BuildIndex()
 {
-    PixelCheckPool pool;
+    // Before the pool: its workers read through it until they end.
+    ReadDescriptor file(m_path);
+    PixelCheckPool pool(0, file.get());
+    // Without a descriptor of its own the walk reads the blocks and hands them over.
+    const auto pixels = file.get() >= 0 ? RecordDecoder::Pixels::frame : RecordDecoder::Pixels::keep;
     std::deque<PendingEntry> pending;
     bool damaged = false;
     const auto publishSettled = [&](bool wait) {
@@ -101,7 +131,7 @@ void VQF_ReadFile::BuildIndex()
             header.load(ar);
             if (n == 0)
                 lastTime = header.time;
-            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, RecordDecoder::Pixels::keep);
+            void* body = scratch.decodeBody(header, ar, limit, RecordDecoder::Upgrade::none, pixels);
             if (!body && header.type != kTypeTargetImage)
                 break;   // unknown type: its body cannot be skipped
             double t = header.time;

@@ -7,10 +7,14 @@
 #include "PixelCheckPool.h"
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
+#include "VqfSimpleReadFile.h"
 
 #include "rdx/IosThread.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -168,4 +172,175 @@ TEST(PixelCheckPool, VerdictsComeBackInTheOrderHandedIn)
             EXPECT_EQ(verdicts[i], records[i].good) << i;
         EXPECT_TRUE(pool.takeSettled(true).empty());
     }
+}
+
+namespace {
+
+// Every record the single-file reader decodes in turn, inflating as it goes.
+std::vector<std::vector<uint8_t>> serialWalk(const std::string& path)
+{
+    std::vector<std::vector<uint8_t>> records;
+    VQF_SimpleReadFile reader(path);
+    VqfRecord record;
+    while (reader.GetNextRecord(record) == 0)
+        records.push_back(storedBytesOf(record));
+    return records;
+}
+
+// Every record of the indexed reader, once its walk has ended.
+std::vector<std::vector<uint8_t>> indexedRecords(const std::string& path)
+{
+    Reports reports;
+    rdx::IosThread callbacks;
+    VQF_ReadFile reader(path, &callbacks, [&](VQF_ReadFile::SInputFileInfo info) {
+        {
+            std::lock_guard<std::mutex> l(reports.lock);
+            reports.seen.push_back(info);
+        }
+        reports.changed.notify_all();
+    });
+    uint32_t count = 0;
+    {
+        std::unique_lock<std::mutex> l(reports.lock);
+        EXPECT_TRUE(reports.changed.wait_for(l, std::chrono::seconds(60), [&] {
+            return !reports.seen.empty() && reports.seen.back().progress == 100;
+        }));
+        count = reports.seen.empty() ? 0 : reports.seen.back().recordCount;
+    }
+    std::vector<std::vector<uint8_t>> records;
+    for (uint32_t k = 0; k < count; ++k) {
+        VqfRecord back;
+        EXPECT_TRUE(reader.GetRecord(k, back)) << k;
+        records.push_back(storedBytesOf(back));
+    }
+    VqfRecord past;
+    EXPECT_FALSE(reader.GetRecord(count, past));
+    return records;
+}
+
+size_t offsetOf(const std::vector<uint8_t>& in, const std::vector<uint8_t>& part, size_t from)
+{
+    auto at = std::search(in.begin() + std::ptrdiff_t(from), in.end(), part.begin(), part.end());
+    EXPECT_NE(at, in.end());
+    return size_t(at - in.begin());
+}
+
+} // namespace
+
+TEST(IndexedReader, TheIndexHoldsTheRecordsOfAWalkThatDecodesEachInTurnOnWholeCutAndDamagedFiles)
+{
+    // Raw and zlib images, large and small, with status records between:
+    // the walk steps over raw pixel blocks and inflates zlib ones elsewhere,
+    // and must still end where reading every record in turn ends.
+    std::vector<std::vector<uint8_t>> stored;
+    std::vector<size_t> starts;
+    std::vector<uint8_t> whole;
+    std::vector<GLogTargetImage> images;
+    std::vector<size_t> recordOf;   // image k is record recordOf[k]
+    for (uint32_t k = 0; k < 24; ++k) {
+        // zlib for even k, raw for odd; large for k % 4 < 2
+        auto image = sampleImage(k, uint16_t(k % 2), k % 4 < 2 ? 256 : 8, k % 4 < 2 ? 700 : 5);
+        image.header.time = 50.0 + 0.05 * k;
+        images.push_back(image);
+        recordOf.push_back(stored.size());
+        stored.push_back(storedBytes(image));
+        if (k % 3 == 2) {
+            auto status = sampleStatus(k);
+            status.header.time = image.header.time;
+            stored.push_back(storedBytes(status));
+        }
+    }
+    for (const auto& s : stored) {
+        starts.push_back(whole.size());
+        whole.insert(whole.end(), s.begin(), s.end());
+    }
+    whole.push_back(0xDE);
+    whole.push_back(0xDE);
+    const size_t rawRecord = recordOf[5], zlibRecord = recordOf[8];
+    const size_t rawPixels = offsetOf(whole, images[5].mainImage.pixels, starts[rawRecord]);
+    std::vector<uint8_t> zlibBlock;
+    deflatePixels(images[8].mainImage.pixels.data(), images[8].mainImage.pixels.size(), zlibBlock);
+    ASSERT_GT(zlibBlock.size(), 200u);
+    const size_t zlibPixels = offsetOf(whole, zlibBlock, starts[zlibRecord]);
+    ASSERT_LT(rawPixels, starts[rawRecord + 1]);
+    ASSERT_LT(zlibPixels, starts[zlibRecord + 1]);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        size_t records;   // what either walk yields
+    };
+    std::vector<Case> cases;
+    cases.push_back({"whole", whole, stored.size()});
+    cases.push_back({"cut inside a raw pixel block",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(rawPixels + 1000)), rawRecord});
+    cases.push_back({"cut inside a zlib pixel block",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(zlibPixels + 99)), zlibRecord});
+    cases.push_back({"cut at a record's end, no end tag",
+                     std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(starts[13])), 13});
+    auto grown = whole;
+    grown[rawPixels - 1] = 0x01;   // the raw block's length, little-endian before it, grows by 16 MiB
+    cases.push_back({"a raw block longer than the file", grown, rawRecord});
+    auto broken = whole;
+    broken[zlibPixels + 2] = 0x07;   // reserved deflate block type
+    cases.push_back({"a zlib block that does not inflate", broken, zlibRecord});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string path = dir.path() + "/walk.dat";
+        writeWholeFile(path, c.bytes);
+        const auto serial = serialWalk(path);
+        ASSERT_EQ(serial.size(), c.records);
+        for (size_t i = 0; i < serial.size(); ++i)
+            EXPECT_EQ(serial[i], stored[i]) << i;
+        const auto indexed = indexedRecords(path);
+        ASSERT_EQ(indexed.size(), serial.size());
+        for (size_t i = 0; i < indexed.size(); ++i)
+            EXPECT_TRUE(indexed[i] == serial[i]) << i;
+    }
+}
+
+TEST(PixelCheckPool, BlocksReadFromTheFileAreCheckedLikeBlocksHandedIn)
+{
+    std::vector<uint8_t> big(300 * 1024);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t(i * 5 + i / 700);
+    std::vector<uint8_t> stored;
+    deflatePixels(big.data(), big.size(), stored);
+    TempFolder dir;
+    const std::string path = dir.path() + "/blocks.dat";
+    std::vector<uint8_t> file(17, 0xAB);   // the block starts at 17
+    file.insert(file.end(), stored.begin(), stored.end());
+    writeWholeFile(path, file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+
+    using B = PixelCheckPool::Block;
+    const uint32_t n = uint32_t(stored.size());
+    struct Record {
+        std::vector<B> blocks;
+        bool good;
+    };
+    const std::vector<Record> records = {
+        {{B{{}, big.size(), 17, n}}, true},
+        {{B{{}, big.size(), 16, n}}, false},                 // one byte early: not a zlib stream
+        {{B{{}, big.size(), 17, n - 40}}, false},            // ends early
+        {{B{{}, big.size(), 17 + 40, n}}, false},            // runs past the file's end
+        {{B{stored, big.size()}, B{{}, big.size(), 17, n}}, true},
+        {{B{{}, big.size() + 1, 17, n}}, false},             // fewer pixels than the record says
+    };
+    std::vector<bool> verdicts;
+    {
+        PixelCheckPool pool(3, fd);
+        for (const auto& r : records)
+            pool.submit(r.blocks);
+        while (pool.outstanding() > 0)
+            for (bool v : pool.takeSettled(true))
+                verdicts.push_back(v);
+    }
+    ::close(fd);
+    ASSERT_EQ(verdicts.size(), records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(verdicts[i], records[i].good) << i;
 }

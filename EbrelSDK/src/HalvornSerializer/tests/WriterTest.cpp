@@ -421,3 +421,41 @@ TEST(Writer, AnImageWhosePixelsAreAlreadyStoredIsWrittenAsItIsNotPackedAgain)
     }
     EXPECT_EQ(readWholeFile(path), concat({storedBytes(original), storedBytes(original), kEndTagBytes}));
 }
+
+TEST(Writer, LargeAndSmallRecordsInTurnLandByteForByteAcrossWritebackSteps)
+{
+    // Raw images of about the write buffer's size and a half of it, small
+    // records between them and zlib images: large blocks leave the writer in
+    // one call together with what was buffered before them, and the file
+    // grows past several writeback steps; the bytes are those of the records
+    // saved one by one.
+    TempFolder dir;
+    auto clock = std::make_shared<ManualClock>(kStart);
+    const char* current = nullptr;
+    std::vector<uint8_t> expected;
+    std::string path;
+    {
+        VqfWriter writer(dir.path() + "/out", nullptr, nullptr, 1000, &current, clock);
+        path = current;
+        const auto add = [&](const std::vector<uint8_t>& bytes) { expected.insert(expected.end(), bytes.begin(), bytes.end()); };
+        for (uint32_t k = 0; k < 30; ++k) {
+            const uint32_t lines = k % 3 == 0 ? 2048 : k % 3 == 1 ? 1024 : 1023;   // 1 MiB, 512 KiB, just under
+            const auto image = sampleImage(k, uint16_t(k % 5 == 4 ? 0 : 1), 512, lines);
+            ASSERT_TRUE(writer.LogImage(image));
+            add(storedBytes(image));
+            if (k % 2) {
+                const auto status = sampleStatus(k);
+                ASSERT_TRUE(writer.LogStatus(status));
+                add(storedBytes(status));
+                const auto v4 = sampleV4(k, uint16_t(12 + k));
+                ASSERT_TRUE(writer.LogV4Reply(v4));
+                add(storedBytes(v4));
+            }
+            writer.flush();   // no pool runs dry, however slow this machine is
+        }
+    }
+    expected.insert(expected.end(), kEndTagBytes.begin(), kEndTagBytes.end());
+    const auto file = readWholeFile(path);
+    ASSERT_GT(file.size(), size_t(16) << 20);
+    EXPECT_TRUE(file == expected) << "file of " << file.size() << " bytes, expected " << expected.size();
+}

@@ -97,15 +97,22 @@ public:
     // Data-file form. save replaces the pixels by their stored form. load with
     // inflate false leaves a zlib block in its stored form in pixels, for a
     // caller that checks it elsewhere (storedPixels() tells which it holds).
+    // frameOnly steps over the block once its bytes are known to be present,
+    // leaving pixels empty; a zlib block's place in the file is kept
+    // (framedAt, framedBytes) for a caller that inflates it elsewhere.
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool frameOnly = false);
     bool storedPixels() const { return m_stored; }
+    uint64_t framedAt() const { return m_framedAt; }
+    uint32_t framedBytes() const { return m_framedBytes; }   // 0: no zlib block stepped over
     // Replaces zlib-bound pixels (compression 0) by their stored form now, so
     // that save writes them as they are; pixels already stored stay.
     void packPixels();
 
 protected:
     bool m_stored = false;
+    uint64_t m_framedAt = 0;
+    uint32_t m_framedBytes = 0;
 
 public:
 
@@ -131,7 +138,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool frameOnly = false);
 };
 
 class VQF_API GZoomImage : public GImage {
@@ -144,7 +151,7 @@ public:
     uint32_t CopyFrom(const uint8_t* src, size_t available);
     uint32_t size() const;
     void save(boost::archive::binary_oarchive& ar);
-    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true);
+    void load(boost::archive::binary_iarchive& ar, LoadLimit& limit, bool inflate = true, bool frameOnly = false);
 };
 
 class VQF_API GLogTargetImage {
