@@ -639,11 +639,19 @@ void DeviceLumoraNode::attach()
         auto* model = dynamic_cast<DeviceLumora*>(held.get());
         if (!self || !model)
             return;
-        // A bound node sends the power switch at once.
+        // A bound node sends the power switch at once. What these signals
+        // reach may remove the node (a replay ending, the device removed):
+        // the node is asked again after each.
         emit model->setSonarPower(model->sonarPower());
+        if (!self)
+            return;
         emit self->nodeConnected();
+        if (!self)
+            return;
         if (isBoundNode(self->nodeID()))
             model->applyConfiguration();
+        if (!self)
+            return;
         if (self->nodeID() == kStatusNodeId && (app::getDisplayBroadcast() || model->typeId() == 16) &&
             model->sonarIpAddress() != 0) {
             console::LumoraConfig config = model->lumoraConfig();
