@@ -10,9 +10,11 @@
 #include <logger/Log.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +41,19 @@ LoggerController::LoggerController(QObject* parent, SettingsSource settings, gui
     m_schedulerTimer.setInterval(1000);
     connect(&m_schedulerTimer, &QTimer::timeout, this, &LoggerController::schedulerTimeout);
     connect(&m_archiveTimer, &QTimer::timeout, this, &LoggerController::archiveTimeout);
+    m_freeSpace = [](const QString& folder) {
+        const QStorageInfo storage(folder);
+        return storage.isValid() ? storage.bytesAvailable() : qint64(-1);
+    };
+    m_spaceTimer.setInterval(2000);
+    connect(&m_spaceTimer, &QTimer::timeout, this, &LoggerController::checkSpace);
+    m_spaceWorker.setMaxThreadCount(1);
     loadReplaySettings();
 }
 
 LoggerController::~LoggerController()
 {
+    cancelSpaceWait();
     saveReplaySettings();
     if (!m_archiveThread)
         return;
@@ -107,6 +117,8 @@ QStringList LoggerController::rollingDataFiles() const
 
 void LoggerController::onRecord(bool record)
 {
+    // The user's own start or stop ends a wait for room.
+    cancelSpaceWait();
     m_recordStopped = !record;
     if (record) {
         auto current = settings();
@@ -172,13 +184,70 @@ void LoggerController::onRecordStatus(QString filename, uint numberOfRecords, ql
                       recordingTimeLeftSecs);
 
     const double freeMiB = diskSpaceFreeBytes / kMiB;
-    if (freeMiB <= kLowDiskSpaceMiB) {
-        onRecord(false);
-        gui::postNotification(gui::warning,
-                              QStringLiteral("Recording: insufficient disk space (") +
-                                  QString::number(freeMiB, 'f', 2) + QStringLiteral("MB)"),
-                              -1);
+    if (freeMiB <= kLowDiskSpaceMiB)
+        stopForSpace(freeMiB);
+}
+
+QString LoggerController::recordingFolder() const
+{
+    auto current = settings();
+    return current ? QDir::cleanPath(QString::fromStdString(current->dataFolders.logging.logFolder)) : QString();
+}
+
+void LoggerController::stopForSpace(double freeMiB)
+{
+    onRecord(false);
+    const QString folder = recordingFolder();
+    const QString text = QStringLiteral("Recording: insufficient disk space (") + QString::number(freeMiB, 'f', 2) +
+                         QStringLiteral("MB) in ") + folder;
+    SYS_LOG(warning) << text.toStdString();
+    gui::postNotification(gui::warning, text, -1);
+    m_waitingForSpaceIn = folder;
+    m_spaceTimer.start();
+}
+
+void LoggerController::cancelSpaceWait()
+{
+    m_waitingForSpaceIn.clear();
+    m_spaceTimer.stop();
+}
+
+void LoggerController::checkSpace()
+{
+    if (m_spaceCheckRunning || !m_freeSpace)
+        return;
+    const QString folder = m_waitingForSpaceIn.isEmpty() ? recordingFolder() : m_waitingForSpaceIn;
+    if (folder.isEmpty())
+        return;
+    m_spaceCheckRunning = true;
+    // The worker is a member: its destructor waits for this task while the
+    // controller can still take the posted result.
+    m_spaceWorker.start([this, folder, source = m_freeSpace] {
+        const qint64 freeBytes = source(folder);
+        QMetaObject::invokeMethod(
+            this, [this, folder, freeBytes] { onFreeSpace(folder, freeBytes); }, Qt::QueuedConnection);
+    });
+}
+
+void LoggerController::onFreeSpace(const QString& folder, qint64 freeBytes)
+{
+    m_spaceCheckRunning = false;
+    if (freeBytes < 0)
+        return;
+    const double freeMiB = freeBytes / kMiB;
+    if (m_waitingForSpaceIn.isEmpty()) {
+        // A check after a failed write: the status's own figure may be old.
+        if (!m_recordStopped && freeMiB <= kLowDiskSpaceMiB && folder == recordingFolder())
+            stopForSpace(freeMiB);
+        return;
     }
+    if (folder != m_waitingForSpaceIn || freeMiB < kLowDiskSpaceMiB + kResumeMarginMiB)
+        return;
+    const QString text = QStringLiteral("Recording again in ") + folder + QStringLiteral(": ") +
+                         QString::number(freeMiB, 'f', 2) + QStringLiteral("MB free");
+    SYS_LOG(info) << text.toStdString();
+    onRecord(true);
+    gui::postNotification(gui::information, text, -1);
 }
 
 void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
@@ -283,7 +352,16 @@ void LoggerController::onThreadFinished()
     startArchive(name, job);
 }
 
-void LoggerController::onStatusInfo(QString statusInfo) { gui::postNotification(gui::error, statusInfo, -1); }
+void LoggerController::onStatusInfo(QString statusInfo)
+{
+    // A recorder that cannot write while the recording waits for room has already been told of.
+    if (!m_waitingForSpaceIn.isEmpty())
+        return;
+    gui::postNotification(gui::error, statusInfo, -1);
+    // A write refused for want of room stops the recording as low space does.
+    if (!m_recordStopped)
+        checkSpace();
+}
 
 void LoggerController::onMainWindowClosing() { onRecord(false); }
 

@@ -2,7 +2,7 @@
 // The GUI side's one controller of recording: it starts and stops recordings
 // through the two logger nodes (it never talks to the back end itself), shows
 // the recording status with the disk space and time left, stops on low disk
-// space, runs the daily recording schedule, keeps the rolling data retention
+// space (and starts again once there is room), runs the daily recording schedule, keeps the rolling data retention
 // and names a finished log set with its settings snapshot beside it. GUI
 // thread only.
 
@@ -28,6 +28,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -75,8 +76,19 @@ public:
     boost::property_tree::ptree recordProjectSnapshot() const;
     std::map<std::string, std::string> recordAuxFilesSnapshot() const;
 
-    // A recording stops when the free disk space falls to this (MiB) or less.
+    // A recording stops when the free disk space falls to this (MiB) or less,
+    // and starts again in the same folder once this much more is free.
     static constexpr double kLowDiskSpaceMiB = 100.0;
+    static constexpr double kResumeMarginMiB = 20.0;
+    // Free bytes of the file system that holds a folder (negative when
+    // unknown). Called on a worker thread of the controller's, never the GUI
+    // thread: a full or hung disk must not hold the window.
+    using FreeSpaceSource = std::function<qint64(const QString& folder)>;
+    void setFreeSpaceSource(FreeSpaceSource source) { m_freeSpace = std::move(source); }
+    // How often the free space is checked while a recording waits for room.
+    void setSpaceCheckInterval(int milliseconds) { m_spaceTimer.setInterval(milliseconds); }
+    // The folder a recording stopped on low disk space waits for room in.
+    QString waitingForSpaceIn() const { return m_waitingForSpaceIn; }
 
     // ---- replay (LoggerControllerReplay.cpp) ----
     // What the record dispatch reads of the device list, asked at each record
@@ -211,6 +223,13 @@ private:
     };
 
     std::shared_ptr<app::AppSettings> settings() const;
+    QString recordingFolder() const;
+    // Stops the recording for want of room and waits for it.
+    void stopForSpace(double freeMiB);
+    // Measures the recording folder's free space on the space worker.
+    void checkSpace();
+    void onFreeSpace(const QString& folder, qint64 freeBytes);
+    void cancelSpaceWait();
     double now() const { return gui::loggerSeconds(m_clock()); }
     void updateRollingData(const QString& newFile);
     // Archives on the archive thread; the last path of files is not the target.
@@ -245,6 +264,14 @@ private:
     float m_progressShown = 0.0f;
     float m_progressTarget = 0.0f;
     float m_progressIncrement = 0.0f;
+
+    // Low disk space: the folder waited on, the check timer and the worker
+    // the checks run on (declared last of these, so it is joined first).
+    FreeSpaceSource m_freeSpace;
+    QString m_waitingForSpaceIn;
+    QTimer m_spaceTimer;
+    bool m_spaceCheckRunning = false;
+    QThreadPool m_spaceWorker;
 
     // Replay state; GUI thread only.
     bool m_replayActive = false;

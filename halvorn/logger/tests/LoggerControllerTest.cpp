@@ -1,6 +1,6 @@
 // The recording control on its own: the order of its requests to the nodes,
-// its status text and the low disk space stop, the recording schedule on a
-// clock of the test's, and the log-set naming.
+// its status text, the low disk space stop and the start again once there is
+// room, the recording schedule on a clock of the test's, and the log-set naming.
 
 #include "logger/LogSetNaming.h"
 #include "logger/SettingsSnapshot.h"
@@ -17,11 +17,15 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -165,9 +169,107 @@ TEST_F(LoggerControllerTest, StatusTextAndTheLowDiskSpaceStop)
         EXPECT_FALSE(controller->recordingInProgress());
         ASSERT_EQ(posted.size(), 2u);
         EXPECT_EQ(std::get<0>(posted[1]), gui::warning);
-        EXPECT_EQ(std::get<1>(posted[1]), QStringLiteral("Recording: insufficient disk space (%1MB)")
+        EXPECT_EQ(std::get<1>(posted[1]), QStringLiteral("Recording: insufficient disk space (%1MB) in /data/logs")
                                                .arg(c.freeBytes / 1048576.0, 0, 'f', 2));
     }
+}
+
+// The free space the controller's worker measures, set by the test.
+struct FakeDisk {
+    std::atomic<qint64> freeBytes {0};
+    std::atomic<int> checks {0};
+    std::mutex lock;   // guards folders
+    std::vector<QString> folders;
+};
+
+void attach(LoggerController& controller, const std::shared_ptr<FakeDisk>& disk)
+{
+    controller.setFreeSpaceSource([disk](const QString& folder) {
+        {
+            std::lock_guard<std::mutex> guard(disk->lock);
+            disk->folders.push_back(folder);
+        }
+        ++disk->checks;
+        return disk->freeBytes.load();
+    });
+    controller.setSpaceCheckInterval(5);
+}
+
+// Turns the event loop until the condition holds or a generous time has passed.
+template <typename Condition>
+bool turnUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+TEST_F(LoggerControllerTest, AStopForSpaceWaitsForRoomAndRecordsAgainInTheSameFolder)
+{
+    auto disk = std::make_shared<FakeDisk>();
+    attach(*controller, disk);
+    controller->onRecord(true);
+    status("/data/logs/data_0001.dat", 50LL * 1048576);
+    EXPECT_EQ(controller->waitingForSpaceIn(), "/data/logs");
+    notifications.take();
+
+    // Room below the margin over the stop's limit starts nothing.
+    disk->freeBytes = qint64((LoggerController::kLowDiskSpaceMiB + 10) * 1048576);
+    const int checked = disk->checks;
+    ASSERT_TRUE(turnUntil([&] { return disk->checks >= checked + 3; }));
+    calls.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(calls.empty());
+
+    disk->freeBytes = 400LL * 1048576;
+    ASSERT_TRUE(turnUntil([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string> {"format 0 record", "max 250", "directory /data/logs/", "start 0 250",
+                                               "recording"}));
+    EXPECT_TRUE(controller->waitingForSpaceIn().isEmpty());
+    const auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0], std::make_tuple(gui::information, QString("Recording again in /data/logs: 400.00MB free"), -1));
+    {
+        std::lock_guard<std::mutex> guard(disk->lock);
+        for (const QString& folder : disk->folders)
+            EXPECT_EQ(folder, "/data/logs");
+    }
+}
+
+TEST_F(LoggerControllerTest, ARefusedWriteOnAFullDiskStopsOnceAndTheUsersStopEndsTheWait)
+{
+    auto disk = std::make_shared<FakeDisk>();
+    attach(*controller, disk);
+    controller->onRecord(true);
+    // The status still tells of room the writer no longer finds.
+    status("/data/logs/data_0001.dat", 500LL * 1048576);
+    notifications.take();
+    calls.clear();
+    controller->onStatusInfo("Failed to log data in /data/logs/data_0001.dat");
+    ASSERT_TRUE(turnUntil([&] { return !controller->waitingForSpaceIn().isEmpty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string> {"stop 0", "not recording"}));
+    controller->onStatusInfo("Failed to log data in /data/logs/data_0001.dat");
+    auto posted = notifications.take();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0],
+              std::make_tuple(gui::error, QString("Failed to log data in /data/logs/data_0001.dat"), -1));
+    EXPECT_EQ(posted[1], std::make_tuple(gui::warning,
+                                         QString("Recording: insufficient disk space (0.00MB) in /data/logs"), -1));
+
+    // The user stops: room later starts nothing.
+    controller->onRecord(false);
+    EXPECT_TRUE(controller->waitingForSpaceIn().isEmpty());
+    calls.clear();
+    disk->freeBytes = 400LL * 1048576;
+    const int checked = disk->checks;
+    QTimer later;
+    later.start(50);
+    bool passed = false;
+    QObject::connect(&later, &QTimer::timeout, [&] { passed = true; });
+    ASSERT_TRUE(turnUntil([&] { return passed; }));
+    EXPECT_EQ(disk->checks, checked);
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(LoggerControllerTest, TheScheduleRecordsInsideItsDailyWindowOnly)

@@ -3,19 +3,13 @@
 // and while it archives a log set as it closes. What had reached the disk
 // reads back record for record from the killed file; the next start tells of
 // the crash once, opens its window and records into the same folder, and no
-// killed file is touched or deleted.
-#include "ProgramSandbox.h"
-
-#include "ECDLogData/EcdInputFile.h"
-#include "ECDLogDataTypes/TgtImg.h"
-#include "TestSupport.h"
-#include "VqfSimpleReadFile.h"
-
-#include <QFileInfo>
-#include <QSettings>
+// killed file is touched or deleted. Killed again as its recording moves from
+// one file to the next: the files it had finished are whole.
+#include "RecordingRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -23,61 +17,6 @@
 namespace {
 
 using namespace programtest;
-using Bytes = std::vector<uint8_t>;
-using Records = std::vector<Bytes>;
-
-Bytes fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray all = file.readAll();
-    return Bytes(all.begin(), all.end());
-}
-
-void writeBytes(const QString& path, const Bytes& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-}
-
-Records logSetRecords(const QString& file)
-{
-    Records records;
-    VQF::VQF_SimpleReadFile reader(file.toStdString());
-    VQF::VqfRecord record;
-    while (reader.GetNextRecord(record) == 0u)
-        records.push_back(vqftest::storedBytesOf(record));
-    return records;
-}
-
-void append(Bytes& out, const void* data, size_t size)
-{
-    const auto* p = static_cast<const uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
-}
-
-Records ecdRecords(const QString& file)
-{
-    Records records;
-    ecd::EcdInputFile reader(file.toStdString());
-    reader.waitForIndex();
-    for (uint32_t i = 0; i < reader.info().frameCount; ++i) {
-        CTgtImg frame;
-        uint32_t durationMs = 0;
-        if (!reader.getFrame(i, frame, durationMs))
-            break;
-        Bytes bytes;
-        append(bytes, &frame.m_header.m_pingTime, sizeof frame.m_header.m_pingTime);
-        append(bytes, &frame.m_rangeCount, sizeof frame.m_rangeCount);
-        append(bytes, &frame.m_beamCount, sizeof frame.m_beamCount);
-        append(bytes, &durationMs, sizeof durationMs);
-        bytes.insert(bytes.end(), frame.m_pixels.begin(), frame.m_pixels.end());
-        records.push_back(std::move(bytes));
-    }
-    return records;
-}
 
 struct Format {
     const char* name;
@@ -87,80 +26,6 @@ struct Format {
 };
 
 void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
-
-// A run that records from its start into `recordings`, with the simulated sonar online.
-void prepareRecordingRun(const Sandbox& sandbox, const QString& recordings, int dataFormat)
-{
-    ASSERT_TRUE(QDir().mkpath(recordings));
-    {
-        QSettings user(sandbox.userStore(), QSettings::IniFormat);
-        user.setValue("app_data/log_on_startup", true);
-        user.setValue("app_data/default_folder", recordings);
-        user.setValue("app_data/data_format", dataFormat);
-    }
-    ASSERT_TRUE(QDir().mkpath(sandbox.path() + "/data/Vellmora/Halvorn"));
-    QFile project(sandbox.path() + "/data/Vellmora/Halvorn/default.nrp");
-    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
-    project.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<project><application><version>1</version>"
-                  "</application><devices><device><type>14</type><id>100</id><enabled>true</enabled>"
-                  "<online>true</online></device></devices></project>\n");
-}
-
-struct Simulator {
-    Simulator()
-    {
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(SONARSIM_PROGRAM, {"--ids", "100", "--model", "30", "--interval-ms", "200", "--ping-rate", "20",
-                                         "--ping-beams", "256", "--ping-lines", "200", "--ping-transducer-bit", "0",
-                                         "--run-time", "900"});
-        process.waitForStarted();
-    }
-    ~Simulator()
-    {
-        process.terminate();
-        process.waitForFinished(30000);
-    }
-    QProcess process;
-};
-
-// The first window with this exact title and at least this width, reading
-// the program's output meanwhile: a program whose output pipe is full stops.
-std::optional<xtest::TopWindow> waitReading(Program& program, const QString& title, int minimumWidth = 0)
-{
-    std::optional<xtest::TopWindow> found;
-    testsupport::eventually(
-        [&] {
-            program.errorOutput();
-            for (const xtest::TopWindow& window : xtest::topWindows())
-                if (window.title == title && window.geometry.width() >= minimumWidth) {
-                    found = window;
-                    return true;
-                }
-            return false;
-        },
-        kWindowWait, 20ms);
-    return found;
-}
-
-// Closes the crash warning a start after a kill shows; true once the main window is up.
-bool passTheCrashWarning(Program& program)
-{
-    const auto warning = waitReading(program, "Application Warning");
-    if (!warning)
-        return false;
-    const bool closed = testsupport::eventually(
-        [&] {
-            program.errorOutput();
-            for (const xtest::TopWindow& window : xtest::topWindows())
-                if (window.id == warning->id) {
-                    xtest::requestClose(window.id);
-                    return false;
-                }
-            return true;
-        },
-        kWindowWait, 200ms);
-    return closed && bool(waitReading(program, "Halvorn", kMainWindowWidth));
-}
 
 class ProgramKilledWhileRecording : public ::testing::TestWithParam<Format> {};
 
@@ -239,6 +104,120 @@ INSTANTIATE_TEST_SUITE_P(BothRecorders, ProgramKilledWhileRecording,
                          ::testing::Values(Format {"Ecd", 1, ".ecd", ecdRecords},
                                            Format {"LogSet", 0, ".dat", logSetRecords}),
                          [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+struct RotationFormat {
+    Format format;
+    std::string (*fault)(const QString&);   // nothing for a whole file
+};
+
+void PrintTo(const RotationFormat& rotation, std::ostream* out) { *out << rotation.format.name; }
+
+class ProgramKilledWhileRotating : public ::testing::TestWithParam<RotationFormat> {};
+
+// Each kill comes at a seeded moment near the start of the run's second
+// file: as it appears, once it holds a few records, or as the first is about
+// to fill.
+TEST_P(ProgramKilledWhileRotating, TheFinishedFilesAreWholeAndTheOpenOneReadsBack)
+{
+    constexpr int kKills = 4;
+    constexpr int kFileSizeMB = 2;
+    constexpr qint64 kFileBytes = qint64(kFileSizeMB) << 20;
+    const Format& format = GetParam().format;
+    Sandbox sandbox;
+    const QString recordings = sandbox.path() + "/recordings";
+    prepareRecordingRun(sandbox, recordings, format.dataFormat, kFileSizeMB);
+    Simulator sonar;
+    ASSERT_TRUE(sonar.process.state() == QProcess::Running);
+
+    std::mt19937 random(20261228u + 7u * unsigned(format.dataFormat));
+    std::map<QString, Bytes> killedFiles;
+    for (int kill = 0; kill < kKills; ++kill) {
+        constexpr int fileIndex = 1;                                  // the run's second file
+        const qint64 offset = qint64(random() % 250'000) - 150'000;   // bytes into it, or before its start
+        SCOPED_TRACE("kill " + std::to_string(kill) + " at offset " + std::to_string(offset));
+        Program program(sandbox, {});
+        if (kill > 0) {
+            ASSERT_TRUE(passTheCrashWarning(program)) << program.errorOutput().toStdString();
+        }
+        QStringList runFiles;   // in the order they appeared
+        QString reachedFile;
+        Bytes reached;
+        ASSERT_TRUE(testsupport::eventually(
+            [&] {
+                program.errorOutput();
+                for (const QString& candidate : filesUnder(recordings, format.dataExtension))
+                    if (!killedFiles.count(candidate) && !runFiles.contains(candidate))
+                        runFiles << candidate;
+                if (runFiles.isEmpty())
+                    return false;
+                const bool due =
+                    offset >= 0 ? runFiles.size() > fileIndex && QFileInfo(runFiles[fileIndex]).size() >= offset
+                                : runFiles.size() > fileIndex ||
+                                      (runFiles.size() == fileIndex &&
+                                       QFileInfo(runFiles.back()).size() >= kFileBytes + offset);
+                if (due) {
+                    reachedFile = runFiles.back();
+                    reached = fileBytes(reachedFile);
+                }
+                return due;
+            },
+            kWindowWait, 2ms))
+            << program.errorOutput().toStdString();
+        program.crash();
+        for (const QString& candidate : filesUnder(recordings, format.dataExtension))
+            if (!killedFiles.count(candidate) && !runFiles.contains(candidate))
+                runFiles << candidate;
+
+        std::string listing;
+        for (const QString& file : runFiles)
+            listing += "\n  " + file.toStdString() + " " + std::to_string(QFileInfo(file).size());
+        const QString open = runFiles.back();
+        for (const QString& finished : runFiles.mid(0, runFiles.size() - 1)) {
+            // A finished log set is archived beside it and removed once the archive is whole.
+            const QString kept = QFileInfo::exists(finished) ? finished : fromArchive(finished, sandbox.path());
+            ASSERT_FALSE(kept.isEmpty()) << finished.toStdString() << " is gone and in no archive, of" << listing;
+            EXPECT_EQ(GetParam().fault(kept), "") << finished.toStdString() << " of" << listing;
+            EXPECT_LE(QFileInfo(finished).size(), kFileBytes) << finished.toStdString();
+        }
+        // What the file being written held just before the kill is still there,
+        // record for record (in its archive when it was finished meanwhile).
+        const QString reachedKept =
+            QFileInfo::exists(reachedFile) ? reachedFile : fromArchive(reachedFile, sandbox.path());
+        const Bytes left = fileBytes(reachedKept);
+        ASSERT_GE(left.size(), reached.size()) << reachedFile.toStdString();
+        EXPECT_TRUE(std::equal(reached.begin(), reached.end(), left.begin())) << reachedFile.toStdString();
+        const QString reachedCopy = sandbox.path() + "/reached" + format.dataExtension;
+        writeBytes(reachedCopy, reached);
+        const Records before = format.read(reachedCopy);
+        const Records after = format.read(reachedKept);
+        ASSERT_GE(after.size(), before.size()) << reachedFile.toStdString();
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(after[i], before[i]) << "record " << i << " of " << reachedFile.toStdString();
+        }
+        for (const QString& file : runFiles)
+            killedFiles[file] = fileBytes(file);
+    }
+
+    Program program(sandbox, {});
+    ASSERT_TRUE(passTheCrashWarning(program)) << program.errorOutput().toStdString();
+    ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains("Recording into "); },
+                                        kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    program.signal(SIGTERM);
+    const auto code = program.exitCode();
+    ASSERT_TRUE(code) << program.errorOutput().toStdString();
+    EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
+    for (const auto& [file, bytes] : killedFiles) {
+        EXPECT_EQ(fileBytes(file), bytes) << file.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRecorders, ProgramKilledWhileRotating,
+                         ::testing::Values(RotationFormat {{"Ecd", 1, ".ecd", ecdRecords}, ecdFileFault},
+                                           RotationFormat {{"LogSet", 0, ".dat", logSetRecords}, logSetFileFault}),
+                         [](const ::testing::TestParamInfo<RotationFormat>& info) {
+                             return std::string(info.param.format.name);
+                         });
 
 // Killed while it archives the log set as it closes: the recording's files
 // are removed only after a whole archive, so they are all still there and

@@ -96,7 +96,14 @@ public:
         m_process.waitForFinished(30000);
     }
     bool running() const { return m_process.state() == QProcess::Running; }
-    void signal(int number) { ::kill(pid_t(m_process.processId()), number); }
+    // Only to a running program: a finished one has no process id, and kill(0)
+    // would signal the test's own process group.
+    void signal(int number)
+    {
+        const qint64 pid = m_process.processId();
+        if (pid > 0 && m_process.state() == QProcess::Running)
+            ::kill(pid_t(pid), number);
+    }
 
 private:
     QProcess m_process;

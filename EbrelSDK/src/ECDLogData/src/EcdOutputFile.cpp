@@ -124,6 +124,9 @@ void EcdOutputFile::closeFile()
     ByteWriter tag;
     tag.u16(kEndTag);
     m_stream->write(reinterpret_cast<const char*>(tag.bytes().data()), std::streamsize(tag.bytes().size()));
+    // The closing tag reaches the file before the next file opens: a process
+    // killed then leaves this one whole, not waiting on its closer.
+    m_stream->flush();
     std::shared_ptr<std::ofstream> closing(std::move(m_stream));
     // Finished closers are dropped; the destructor waits for the rest.
     for (auto it = m_closing.begin(); it != m_closing.end();) {

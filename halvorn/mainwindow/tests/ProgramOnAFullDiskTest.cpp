@@ -1,0 +1,112 @@
+// The real program recording a simulated sonar into a folder on a small file
+// system that fills up: it tells the user once, naming the folder, stops the
+// recording with its file whole, and records again in that folder once room
+// is made.
+#include "RecordingRun.h"
+
+#include "support/SmallFilesystem.h"
+
+#include <QStorageInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace programtest;
+
+struct Format {
+    const char* name;
+    int dataFormat;              // the recorder's format setting
+    const char* dataExtension;   // the file the records go to
+    std::string (*fault)(const QString&);
+};
+
+void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
+
+constexpr qint64 kMiB = 1 << 20;
+
+// Fills the folder's file system until `leftFree` bytes are free.
+void fillUpTo(const QString& filler, qint64 leftFree)
+{
+    QFile file(filler);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    const QByteArray block(int(kMiB), '\x5a');
+    qint64 surplus = QStorageInfo(QFileInfo(filler).path()).bytesAvailable() - leftFree;
+    while (surplus > 0) {
+        const qint64 chunk = std::min<qint64>(surplus, block.size());
+        ASSERT_EQ(file.write(block.constData(), chunk), chunk);
+        surplus -= chunk;
+    }
+    file.close();
+}
+
+int linesContaining(const QString& text, const QString& part)
+{
+    int count = 0;
+    for (const QString& line : text.split('\n'))
+        if (line.contains(part))
+            ++count;
+    return count;
+}
+
+class ProgramOnAFullDisk : public ::testing::TestWithParam<Format> {};
+
+TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsAgainWithRoom)
+{
+    const Format& format = GetParam();
+    Sandbox sandbox;
+    const QString small = sandbox.path() + "/small";
+    // Just over the window's low-space limit: the recording crosses it after a megabyte or two.
+    testsupport::SmallFilesystem filesystem(small.toStdString(), "240m");
+    const QString filler = small + "/filler";
+    fillUpTo(filler, 102 * kMiB);
+    const QString recordings = small + "/recordings";
+    prepareRecordingRun(sandbox, recordings, format.dataFormat);
+    Simulator sonar;
+    ASSERT_TRUE(sonar.process.state() == QProcess::Running);
+
+    Program program(sandbox, {});
+    const QString told = "Recording: insufficient disk space (";
+    const QString folderNamed = "MB) in " + recordings;
+    ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains(told); }, kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    const QStringList stopped = filesUnder(recordings, format.dataExtension);
+    ASSERT_EQ(stopped.size(), 1) << program.errorOutput().toStdString();
+    const QString first = stopped.front();
+
+    // Room again: a new file in the same folder.
+    ASSERT_TRUE(QFile::remove(filler));
+    QString second;
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            for (const QString& file : filesUnder(recordings, format.dataExtension))
+                if (file != first && QFileInfo(file).size() > 300'000)
+                    second = file;
+            return !second.isEmpty();
+        },
+        kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    const QString output = program.errorOutput();
+    EXPECT_EQ(linesContaining(output, told), 1) << output.toStdString();
+    EXPECT_EQ(linesContaining(output, folderNamed), 1) << output.toStdString();
+    EXPECT_EQ(linesContaining(output, "Recording again in " + recordings + ": "), 1) << output.toStdString();
+
+    program.signal(SIGTERM);
+    const auto code = program.exitCode();
+    ASSERT_TRUE(code) << program.errorOutput().toStdString();
+    EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
+    // Both files are whole: a log set in its archive once the archive is whole.
+    for (const QString& file : {first, second}) {
+        const QString kept = QFileInfo::exists(file) ? file : fromArchive(file, sandbox.path());
+        ASSERT_FALSE(kept.isEmpty()) << file.toStdString() << " is gone and in no archive";
+        EXPECT_EQ(format.fault(kept), "") << file.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRecorders, ProgramOnAFullDisk,
+                         ::testing::Values(Format {"Ecd", 1, ".ecd", ecdFileFault},
+                                           Format {"LogSet", 0, ".dat", logSetFileFault}),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
+} // namespace
