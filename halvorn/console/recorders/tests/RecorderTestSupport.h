@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the recorder tests: a scratch folder, synthetic frames, a
-// sonar image input and a sensor mapping for test records, and a bus
-// listener that keeps deep copies of what the recorders send.
+// sonar image input and a sensor mapping for test records, a bus listener
+// that keeps deep copies of what the recorders send, and the output of an
+// independent reader run as a command.
 
 #include "console/ConsoleMessages.h"
 #include "console/IClient.h"
@@ -17,6 +18,7 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -267,5 +269,21 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Seen> m_seen;
 };
+
+// What `command` prints; a command that fails fails the test.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            output.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    } else {
+        ADD_FAILURE() << "could not run " << command;
+    }
+    return output;
+}
 
 } // namespace rectest

@@ -36,14 +36,7 @@ namespace {
 
 std::string run(const std::string& command)
 {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
+    std::string output = commandOutput(command);
     while (!output.empty() && output.back() == '\n')
         output.pop_back();
     return output;

@@ -112,14 +112,7 @@ std::vector<boost::property_tree::ptree> readWithPython(const std::string& kind,
                                                         const std::string& outdir)
 {
     const std::string command = "python3 '" HALVORN_VIDEO_RECORD_READER "' " + kind + " '" + path + "' '" + outdir + "'";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, n);
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
+    const std::string output = rectest::commandOutput(command);
     std::vector<boost::property_tree::ptree> frames;
     if (output.empty() || output == "[]")
         return frames;
