@@ -28,6 +28,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include "support/ServerPointer.h"
+
+#include <QCursor>
 #include <QWheelEvent>
 
 namespace views {
@@ -203,18 +206,40 @@ TEST_F(ChartInGrid, TheChartFromTheTableDrawsItsOwnLayersAndZoomsWithTheWheelOve
     QDir().mkpath(QStringLiteral(HALVORN_TEST_ARTEFACTS));
     EXPECT_TRUE(first.save(QStringLiteral(HALVORN_TEST_ARTEFACTS "/chart-in-grid.png")));
 
+    // One notch of the X server's own wheel, with its pointer over the chart.
+    testsupport::ServerPointer pointer;
+    ASSERT_TRUE(pointer.usable()) << "the X server's test extension";
     QSignalSpy texts(view.data(), &ViewWidget::propertyChanged);
     QWidget* gl = view->glWidget();
-    QWindow* window = gl->window()->windowHandle();
-    const QPoint at = gl->mapTo(gl->window(), gl->rect().center());
-    QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(window, &wheel);
-    QString zoom;
-    for (const QList<QVariant>& change : texts)
-        if (change.at(0).toInt() == 38)
-            zoom = change.at(1).toString();
-    EXPECT_EQ(zoom, "Zoom: 107%");
+    // A point of the chart that no other window of the test covers.
+    gl->window()->raise();
+    QPoint over;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int y = gl->height() / 8; y < gl->height(); y += gl->height() / 8)
+                for (int x = gl->width() / 8; x < gl->width(); x += gl->width() / 8)
+                    if (QApplication::widgetAt(gl->mapToGlobal(QPoint(x, y))) == gl) {
+                        over = QPoint(x, y);
+                        return true;
+                    }
+            return false;
+        },
+        10000));
+    pointer.moveTo(gl->mapToGlobal(over));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::widgetAt(QCursor::pos()) == gl; }, 10000));
+    pointer.wheel(true);
+    // The pointer's arrival may restate the zoom before the notch changes it.
+    QStringList zooms;
+    QTest::qWaitFor(
+        [&] {
+            zooms.clear();
+            for (const QList<QVariant>& change : texts)
+                if (change.at(0).toInt() == 38)
+                    zooms << change.at(1).toString();
+            return zooms.contains(QStringLiteral("Zoom: 107%"));
+        },
+        10000);
+    EXPECT_EQ(zooms.isEmpty() ? QString() : zooms.last(), "Zoom: 107%") << zooms.join(", ").toStdString();
 }
 
 TEST_F(ChartInGrid, TheMarkersMenuAddsAMarkerWhereItWasOpenedAndDeletesItThere)
