@@ -869,7 +869,11 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     ASSERT_EQ(logSet->state(), console::recorder::Recording);
     const std::size_t firstRecorded = rig->live.size();
 
-    ASSERT_NO_FATAL_FAILURE(rig->produce(*this, kRecords));
+    // A streaming sensor's records still on their way to the model when the
+    // recording began count as shown here but are not in the recording: a few
+    // more are asked for, so that at least kRecords are in it on a loaded machine.
+    constexpr int kInFlight = 4;
+    ASSERT_NO_FATAL_FAILURE(rig->produce(*this, rig->sendsOnlyWhenAsked() ? kRecords : kRecords + kInFlight));
     // The recorder writes a record when it is published, before the model is handed it.
     drainConsole();
     set(standIn, console::recorder::StopRecording, std::uint16_t(0));
