@@ -6,7 +6,9 @@
 #include "WindowSession.h"
 
 #include "devices/sonar3d/model/Device3DSonar.h"
+#include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
+#include "devices/sonar3d/views/SeabedTestFeed.h"
 
 #include "devices/controller/tests/ShellWiring.h"
 
@@ -22,6 +24,7 @@
 #include "opengl/widget/GLWidget.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QCursor>
 #include <QPushButton>
 #include <QTest>
@@ -60,30 +63,43 @@ protected:
         ASSERT_TRUE(widget && widget->isVisible());
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
+
+    // Opens the device manager, adds a 3-D sonar from its table as a user
+    // does, and returns the view the grid shows for it.
+    sonar3d::Device3DSonarWidget* addFromTheTable(gui::DeviceManagerWidget*& manager)
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return nullptr;
+        click(toolButtonOf(window.get(), "actionDevices"));
+        if (!processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }))
+            return nullptr;
+        click(manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")));
+        gui::DeviceTableItem* entry = nullptr;
+        if (!processUntil([&] {
+                for (gui::DeviceTableItem* item : manager->findChild<gui::DeviceTable*>()->items())
+                    if (item->deviceType().id() == gui::Device3DSonar::kTypeId && item->isVisible())
+                        entry = item;
+                return entry != nullptr;
+            }))
+            return nullptr;
+        click(entry->findChild<QToolButton*>(QStringLiteral("toolButton")));
+        if (!entry->isChecked())
+            return nullptr;
+        click(manager->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceAdd")));
+        sonar3d::Device3DSonarWidget* view = nullptr;
+        processUntil([&] { return (view = threeDView()) != nullptr; });
+        return view;
+    }
 };
 
 TEST_F(Sonar3DStatusLine, ThePointerOverTheViewShowsWhereItsCameraIs)
 {
     ASSERT_TRUE(app::getDeveloperMode());
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-
-    click(toolButtonOf(window.get(), "actionDevices"));
     gui::DeviceManagerWidget* manager = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (manager = window->deviceManager()) && manager->isVisible(); }));
-    click(manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")));
-    gui::DeviceTableItem* entry = nullptr;
-    ASSERT_TRUE(processUntil([&] {
-        for (gui::DeviceTableItem* item : manager->findChild<gui::DeviceTable*>()->items())
-            if (item->deviceType().id() == gui::Device3DSonar::kTypeId && item->isVisible())
-                entry = item;
-        return entry != nullptr;
-    }));
-    click(entry->findChild<QToolButton*>(QStringLiteral("toolButton")));
-    ASSERT_TRUE(entry->isChecked());
-    click(manager->findChild<QPushButton*>(QStringLiteral("pushButton_DeviceAdd")));
-    sonar3d::Device3DSonarWidget* view = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (view = threeDView()) != nullptr; })) << "the grid shows the 3-D sonar's view";
+    sonar3d::Device3DSonarWidget* view = addFromTheTable(manager);
+    ASSERT_TRUE(view) << "the grid shows the 3-D sonar's view";
+    EXPECT_FALSE(view->testFeed()) << "no synthetic points unless the environment asks for them";
 
     auto* status = window->findChild<mainwindow::QMLStatusWidget*>();
     ASSERT_NE(status, nullptr);
@@ -104,6 +120,35 @@ TEST_F(Sonar3DStatusLine, ThePointerOverTheViewShowsWhereItsCameraIs)
 
     QCursor::setPos(status->mapToGlobal(status->rect().center()));
     EXPECT_TRUE(processUntil([&] { return !cameraText(); })) << status->statusText().toStdString();
+}
+
+// The demo's run: with HALVORN_SONAR3D_TEST_POINTS in the environment, the
+// view of a 3-D sonar added from the table is fed the synthetic seabed by the
+// window's own refresh tick, and draws it below the sonar's horizon.
+TEST_F(Sonar3DStatusLine, TheEnvironmentsSyntheticSeabedFeedsTheViewAddedFromTheTable)
+{
+    qputenv(sonar3d::SeabedTestFeed::kEnvironmentSwitch, "1");
+    gui::DeviceManagerWidget* manager = nullptr;
+    sonar3d::Device3DSonarWidget* view = addFromTheTable(manager);
+    qunsetenv(sonar3d::SeabedTestFeed::kEnvironmentSwitch);
+    ASSERT_TRUE(view) << "the grid shows the 3-D sonar's view";
+    ASSERT_TRUE(view->testFeed());
+    manager->close();
+    ASSERT_TRUE(processUntil([&] { return view->testFeed()->swathsFed() >= 5; })) << "the window's tick feeds swaths";
+
+    const QImage frame = view->glWidget()->grabFramebuffer();
+    screenshot("sonar3d-synthetic-seabed");
+    const QColor background = frame.pixelColor(2, frame.height() - 2);
+    int below = 0;
+    for (int y = frame.height() / 2 + 1; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) > 30)
+                ++below;
+        }
+    EXPECT_GT(below, 50) << "the seabed's newest swath shows below the horizon";
+    EXPECT_GE(view->renderer()->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live inset shows the newest swaths";
 }
 
 } // namespace

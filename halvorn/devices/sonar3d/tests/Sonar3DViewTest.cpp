@@ -11,6 +11,7 @@
 #include "devices/sonar3d/render/camera/BaseCamera.h"
 #include "devices/sonar3d/render/camera/FlyCamera.h"
 #include "devices/sonar3d/views/Device3DSonarWidget.h"
+#include "devices/sonar3d/views/SeabedTestFeed.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "opengl/palettes/Palettes.h"
@@ -167,6 +168,7 @@ TEST_F(Sonar3DView, AKnownPointSetShowsInEveryDisplayModeAndNothingShowsWithoutI
 {
     const QColor expected = paletteColour(QStringLiteral("Spectrum"), 200);
     const QPoint centre(kWidth / 2, kHeight / 2);
+    EXPECT_FALSE(view->testFeed()) << "no synthetic points unless the environment asks for them";
     const QImage empty = frameWith(0);
     const QColor background = empty.pixelColor(centre);
     EXPECT_FALSE(near(background, expected, 10));
@@ -471,3 +473,56 @@ TEST_F(Sonar3DView, SurveyModeSetInThePanelKeepsThePointsWhileLiveModeShowsOnlyT
 }
 
 } // namespace
+
+// The view as the demo runs it: the environment asks for the synthetic
+// seabed, and the view's refresh tick feeds a swath every 100 ms.
+class Sonar3DSeabedFeed : public Sonar3DView {
+protected:
+    void SetUp() override
+    {
+        qputenv(SeabedTestFeed::kEnvironmentSwitch, "1");
+        makeView(QString());
+    }
+    void TearDown() override { qunsetenv(SeabedTestFeed::kEnvironmentSwitch); }
+
+    // Pixels unlike the background: below the horizon, and above it outside the live inset.
+    std::pair<int, int> shownBelowAndAbove(const QImage& image, const QColor& background) const
+    {
+        int below = 0, above = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (near(image.pixelColor(x, y), background, 10))
+                    continue;
+                if (y > kHeight / 2)
+                    ++below;
+                else if (x > 345 || y > 262)
+                    ++above;
+            }
+        return {below, above};
+    }
+};
+
+TEST_F(Sonar3DSeabedFeed, TheTickFeedsEveryStoreAndTheSeabedShowsBelowTheHorizonInEachDisplayMode)
+{
+    ASSERT_TRUE(view->testFeed());
+    const QImage empty = frameWith(0);
+    const QColor background = empty.pixelColor(kWidth / 2, kHeight - 5);
+    EXPECT_EQ(shownBelowAndAbove(empty, background).first, 0) << "nothing before the first swath";
+
+    tick.advance(250);
+    EXPECT_EQ(view->testFeed()->swathsFed(), 2);
+    tick.advance(50);
+    EXPECT_EQ(view->testFeed()->swathsFed(), 3) << "the remainder of a tick is carried";
+    EXPECT_EQ(renderer->voxels().sourcePointCount(), std::size_t(3 * sonar3d::SeabedTestSource::kBeams));
+
+    const char* names[] = {"seabed_raw_points", "seabed_voxels", "seabed_sprites"};
+    for (int kind = 0; kind < 3; ++kind) {
+        tick.advance(SeabedTestFeed::kSwathIntervalMs);
+        const QImage image = frameWith(kind);
+        keepScreenshot(image, names[kind]);
+        const auto shown = shownBelowAndAbove(image, background);
+        EXPECT_GT(shown.first, 100) << "display kind " << kind;
+        EXPECT_EQ(shown.second, 0) << "display kind " << kind << ": the seabed is all below the sonar";
+    }
+    EXPECT_EQ(renderer->liveCount(), sonar3d::SeabedTestSource::kBeams) << "the live stream shows the newest swath";
+}

@@ -4,6 +4,7 @@
 #include "devices/sonar3d/model/Device3DSonar.h"
 #include "devices/sonar3d/render/Device3DSonarRenderer.h"
 #include "devices/sonar3d/render/camera/BaseCamera.h"
+#include "devices/sonar3d/views/SeabedTestFeed.h"
 
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
@@ -45,6 +46,8 @@ Device3DSonarWidget::Device3DSonarWidget(QWidget* parent, opengl::RefreshTick* t
 
 Device3DSonarWidget::~Device3DSonarWidget()
 {
+    delete m_feed;
+    m_feed = nullptr;
     delete m_gl;
     m_gl = nullptr;
     m_renderer = nullptr;
@@ -75,6 +78,8 @@ void Device3DSonarWidget::addDevice(const views::ViewDevicePtr& device)
     m_renderer = new Device3DSonarRenderer(m_device, m_gl, m_tick);
     m_gl->addRenderer(m_renderer);
     m_gl->installEventFilter(this);
+    if (SeabedTestFeed::requested())
+        m_feed = new SeabedTestFeed(m_renderer, m_device, m_tick, this);
     if (m_controllerConnected)
         onConnectedToController();
 }

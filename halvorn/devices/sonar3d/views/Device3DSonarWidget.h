@@ -22,6 +22,7 @@ class RefreshTick;
 namespace sonar3d {
 
 class Device3DSonarRenderer;
+class SeabedTestFeed;
 
 class Device3DSonarWidget : public views::ViewWidget {
     Q_OBJECT
@@ -43,6 +44,8 @@ public:
 
     opengl::GLWidget* glWidget() const { return m_gl; }
     Device3DSonarRenderer* renderer() const { return m_renderer; }
+    // The synthetic seabed feed, when the environment asked for it.
+    SeabedTestFeed* testFeed() const { return m_feed; }
 
 public slots:
     void onPropertyChanged(int key, QVariant value) override;
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<gui::Device3DSonar> m_device;
     opengl::GLWidget* m_gl = nullptr;
     Device3DSonarRenderer* m_renderer = nullptr;
+    SeabedTestFeed* m_feed = nullptr;
     opengl::RefreshTick* m_tick = nullptr;
     bool m_controllerConnected = false;
 };
