@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 using namespace VQF;
@@ -51,6 +52,28 @@ struct Reports {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<VQF_ReadFile::SInputFileInfo> seen;
+
+    // The indexed reader's report callback: keeps each report and wakes the test.
+    std::function<void(VQF_ReadFile::SInputFileInfo)> keeper()
+    {
+        return [this](VQF_ReadFile::SInputFileInfo info) {
+            {
+                std::lock_guard<std::mutex> l(lock);
+                seen.push_back(info);
+            }
+            changed.notify_all();
+        };
+    }
+    // Waits up to a minute for the walk's final report; false on a timeout.
+    // `out` gets the reports so far either way.
+    bool waitForEnd(std::vector<VQF_ReadFile::SInputFileInfo>& out)
+    {
+        std::unique_lock<std::mutex> l(lock);
+        const bool ended = changed.wait_for(l, std::chrono::seconds(60),
+                                            [&] { return !seen.empty() && seen.back().progress == 100; });
+        out = seen;
+        return ended;
+    }
 };
 
 } // namespace
@@ -91,21 +114,9 @@ TEST(IndexedReader, ARecordWhosePixelsDoNotInflateEndsTheIndexInFileOrder)
 
         Reports reports;
         rdx::IosThread callbacks;
-        VQF_ReadFile reader(path, &callbacks, [&](VQF_ReadFile::SInputFileInfo info) {
-            {
-                std::lock_guard<std::mutex> l(reports.lock);
-                reports.seen.push_back(info);
-            }
-            reports.changed.notify_all();
-        });
+        VQF_ReadFile reader(path, &callbacks, reports.keeper());
         std::vector<VQF_ReadFile::SInputFileInfo> seen;
-        {
-            std::unique_lock<std::mutex> l(reports.lock);
-            ASSERT_TRUE(reports.changed.wait_for(l, std::chrono::seconds(60), [&] {
-                return !reports.seen.empty() && reports.seen.back().progress == 100;
-            }));
-            seen = reports.seen;
-        }
+        ASSERT_TRUE(reports.waitForEnd(seen));
         const uint32_t expected = c.damaged < 0 ? kRecords : uint32_t(c.damaged);
         EXPECT_EQ(seen.back().recordCount, expected);
         // One report per record, in file order, then the final one.
@@ -192,21 +203,10 @@ std::vector<std::vector<uint8_t>> indexedRecords(const std::string& path)
 {
     Reports reports;
     rdx::IosThread callbacks;
-    VQF_ReadFile reader(path, &callbacks, [&](VQF_ReadFile::SInputFileInfo info) {
-        {
-            std::lock_guard<std::mutex> l(reports.lock);
-            reports.seen.push_back(info);
-        }
-        reports.changed.notify_all();
-    });
-    uint32_t count = 0;
-    {
-        std::unique_lock<std::mutex> l(reports.lock);
-        EXPECT_TRUE(reports.changed.wait_for(l, std::chrono::seconds(60), [&] {
-            return !reports.seen.empty() && reports.seen.back().progress == 100;
-        }));
-        count = reports.seen.empty() ? 0 : reports.seen.back().recordCount;
-    }
+    VQF_ReadFile reader(path, &callbacks, reports.keeper());
+    std::vector<VQF_ReadFile::SInputFileInfo> seen;
+    EXPECT_TRUE(reports.waitForEnd(seen));
+    const uint32_t count = seen.empty() ? 0 : seen.back().recordCount;
     std::vector<std::vector<uint8_t>> records;
     for (uint32_t k = 0; k < count; ++k) {
         VqfRecord back;
