@@ -97,7 +97,7 @@ simulators+=($!)
 window_for() {
   local seconds="$1" prefix="$2" until="$3"
   shift 3
-  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
+  env HALVORN_COMPORT_MAP="$RUN/comports.conf" HALVORN_SONAR3D_TEST_POINTS=1 HOME="$RUN/home" XDG_CONFIG_HOME="$RUN/config" \
     XDG_DATA_HOME="$RUN/data" XDG_CACHE_HOME="$RUN/cache" XDG_RUNTIME_DIR="$RUN/runtime" TMPDIR="$RUN/tmp" \
     QT_QPA_PLATFORM=xcb "$BIN/halvorn/mainwindow/Halvorn" "$@" >"$RUN/$prefix.log" 2>&1 &
   local halvorn=$!
