@@ -85,7 +85,7 @@ std::string decodeFormat(const std::string& spec, Format& format)
 
 } // namespace
 
-int Iso8211FieldDefn::indexOf(const std::string& label) const
+int Iso8211FieldDefn::indexOf(std::string_view label) const
 {
     const auto found = labels.find(label);
     return found == labels.end() ? -1 : static_cast<int>(found->second);

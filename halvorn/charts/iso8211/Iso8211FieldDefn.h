@@ -4,8 +4,10 @@
 
 #include "charts/iso8211/Iso8211Types.h"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class Iso8211FieldDefn {
@@ -17,12 +19,12 @@ public:
                           std::string& message);
 
     // Index of a label's subfield (its last one when the label repeats), -1 when undefined.
-    int indexOf(const std::string& label) const;
+    int indexOf(std::string_view label) const;
 
     std::string tag;
     std::string name;
     std::vector<Iso8211SubfieldDefn> subfields;
-    std::map<std::string, size_t> labels;
+    std::map<std::string, size_t, std::less<>> labels;
     size_t repeatStart = 0;
     size_t repeatSize = 0;
     int lexicalLevel = 0;

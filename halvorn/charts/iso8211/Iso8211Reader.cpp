@@ -2,6 +2,7 @@
 
 #include "charts/iso8211/Iso8211Values.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -15,7 +16,8 @@ Iso8211Reader::Iso8211Reader(const std::string& fileName) : m_fileName(fileName)
 
 void Iso8211Reader::setError(const std::string& message, const std::string& detail)
 {
-    m_error = m_fileName + ": " + message + detail + " (reading " + m_context + " " + m_section + " at file offset " +
+    const std::string context = m_inDataRecords ? "DR " + std::to_string(m_recordCount) : std::string("DDR");
+    m_error = m_fileName + ": " + message + detail + " (reading " + context + " " + m_section + " at file offset " +
               std::to_string(m_pieceStart) + ")";
     m_cursor = m_buffer.size();
 }
@@ -34,14 +36,26 @@ bool Iso8211Reader::readPiece(size_t length, size_t limit)
         m_buffer.resize(length);
         const std::streamsize got = in->sgetn(&m_buffer[0], static_cast<std::streamsize>(length));
         m_buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
-    } else {
-        while (m_buffer.size() < limit) {
+    } else if (limit > 0) {
+        // getline scans the stream's own buffer for the terminator; it takes
+        // the terminator without storing it and stores at most limit - 1
+        // bytes, so the limit's last byte, when it is not the terminator, is
+        // read on its own.
+        if (m_scan.size() < limit)
+            m_scan.resize(limit);
+        m_stream.getline(m_scan.data(), static_cast<std::streamsize>(limit), FieldTerminator);
+        const std::streamsize extracted = m_stream.gcount();
+        const bool full = m_stream.fail() && !m_stream.eof();
+        const bool terminated = !m_stream.fail() && !m_stream.eof() && extracted > 0;
+        m_stream.clear();
+        const size_t stored = static_cast<size_t>(extracted) - (terminated ? 1 : 0);
+        m_buffer.assign(m_scan.data(), stored);
+        if (terminated) {
+            m_buffer.push_back(FieldTerminator);
+        } else if (full) {
             const int c = in->sbumpc();
-            if (c == std::char_traits<char>::eof())
-                break;
-            m_buffer.push_back(static_cast<char>(c));
-            if (c == FieldTerminator)
-                break;
+            if (c != std::char_traits<char>::eof())
+                m_buffer.push_back(static_cast<char>(c));
         }
     }
     if (m_buffer.empty()) {
@@ -118,11 +132,12 @@ bool Iso8211Reader::expect(const std::string& literal)
         setError("Unexpected end of file", "");
         return false;
     }
-    const std::string actual = readChars(literal.size());
+    const std::string_view actual = rest().substr(0, literal.size());
     if (actual != literal) {
-        setError("Invalid characters found (actual \"" + actual + "\", expected \"" + literal + "\")", "");
+        setError("Invalid characters found (actual \"" + std::string(actual) + "\", expected \"" + literal + "\")", "");
         return false;
     }
+    m_cursor += literal.size();
     return true;
 }
 
@@ -154,7 +169,7 @@ bool Iso8211Reader::readLeader(bool ddr)
         if (failed())
             break;
         entry.length = static_cast<size_t>(length);
-        m_directory[static_cast<uint64_t>(position)] = entry;
+        addDirectoryEntry(static_cast<uint64_t>(position), std::move(entry));
     }
     if (!ddr) {
         m_section = "Fields";
@@ -164,11 +179,40 @@ bool Iso8211Reader::readLeader(bool ddr)
     return true;
 }
 
+// Writers list a record's fields in file order, so an entry is appended;
+// one out of order is put in its place, and a second entry for the same
+// position replaces the first, as a keyed table would.
+void Iso8211Reader::addDirectoryEntry(uint64_t position, Iso8211DirEntry entry)
+{
+    if (m_directory.empty() || m_directory.back().first < position) {
+        m_directory.emplace_back(position, std::move(entry));
+        return;
+    }
+    auto at = std::lower_bound(m_directory.begin(), m_directory.end(), position,
+                               [](const std::pair<uint64_t, Iso8211DirEntry>& e, uint64_t p) { return e.first < p; });
+    if (at != m_directory.end() && at->first == position)
+        at->second = std::move(entry);
+    else
+        m_directory.emplace(at, position, std::move(entry));
+}
+
+const Iso8211DirEntry* Iso8211Reader::directoryEntry(uint64_t position) const
+{
+    auto at = std::lower_bound(m_directory.begin(), m_directory.end(), position,
+                               [](const std::pair<uint64_t, Iso8211DirEntry>& e, uint64_t p) { return e.first < p; });
+    return at != m_directory.end() && at->first == position ? &at->second : nullptr;
+}
+
 bool Iso8211Reader::readDDR()
 {
-    if (!m_stream.is_open() && m_offset == 0)
+    if (!m_stream.is_open() && m_offset == 0) {
+        // A larger stream buffer than the default: a cell is read once, front
+        // to back, in pieces of a few bytes to a few kilobytes.
+        m_streamBuffer.resize(64 * 1024);
+        m_stream.rdbuf()->pubsetbuf(m_streamBuffer.data(), static_cast<std::streamsize>(m_streamBuffer.size()));
         m_stream.open(m_fileName, std::ios::in | std::ios::binary);
-    m_context = "DDR";
+    }
+    m_inDataRecords = false;
     if (!readLeader(true) || failed())
         return false;
     m_fieldAreaStart = m_offset;
@@ -202,13 +246,13 @@ bool Iso8211Reader::readFieldDefinition()
         return false;
     if (structure == 0)
         return true; // an elementary field gets no definition
-    const auto entry = m_directory.find(m_pieceStart - m_fieldAreaStart);
-    if (entry == m_directory.end()) {
+    const Iso8211DirEntry* entry = directoryEntry(m_pieceStart - m_fieldAreaStart);
+    if (entry == nullptr) {
         setError("Field directory entry not found", "");
         return false;
     }
     Iso8211FieldDefn defn;
-    defn.tag = entry->second.tag;
+    defn.tag = entry->tag;
     defn.isVector = structure == 1;
     const long long typeCode = readNumber(1);
     if (failed())
@@ -252,7 +296,7 @@ bool Iso8211Reader::readNextRecord()
     if (failed())
         return false;
     ++m_recordCount;
-    m_context = "DR " + std::to_string(m_recordCount);
+    m_inDataRecords = true;
     return readLeader(false);
 }
 
@@ -266,16 +310,16 @@ bool Iso8211Reader::readNextField()
     if (failed())
         return false;
     m_pieceStart = m_offset;
-    const auto entry = m_directory.find(m_offset - m_fieldAreaStart);
+    const Iso8211DirEntry* entry = directoryEntry(m_offset - m_fieldAreaStart);
     // A field must lie inside its record and take at least one byte, so that
     // the walk always moves on.
-    if (entry == m_directory.end() || entry->second.length == 0 || m_offset + entry->second.length > m_recordEnd) {
+    if (entry == nullptr || entry->length == 0 || m_offset + entry->length > m_recordEnd) {
         setError("Field data corrupted", "");
         return false;
     }
-    if (!readPiece(entry->second.length, 0))
+    if (!readPiece(entry->length, 0))
         return false;
-    m_currentTag = entry->second.tag;
+    m_currentTag = entry->tag;
     return true;
 }
 
@@ -526,6 +570,8 @@ bool Iso8211Reader::getDoubleGroups(int count, const char* const* labels, const 
                                     std::vector<double>& values)
 {
     values.clear();
+    if (m_selected != nullptr && m_selected->repeatSize != 0 && m_buffer.size() > m_firstGroupEnd)
+        values.reserve(static_cast<size_t>(count) * ((m_buffer.size() - m_firstGroupEnd) / m_selected->repeatSize + 1));
     return forEachGroup(count, labels, [&](int i, const Iso8211SubfieldDefn& sub, const Span& span) {
         double value = 0;
         if (!numberFits(span.offset, span.length, m_buffer.size()) || !decodeDouble(sub, bytes(span), factors[i], value))

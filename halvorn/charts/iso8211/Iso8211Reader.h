@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Iso8211Reader {
@@ -70,6 +71,8 @@ private:
     bool failed() const { return !m_error.empty(); }
 
     bool readLeader(bool ddr);
+    void addDirectoryEntry(uint64_t position, Iso8211DirEntry entry);
+    const Iso8211DirEntry* directoryEntry(uint64_t position) const;
     bool readFieldDefinition();
 
     // Splitting the selected field into subfields.
@@ -82,13 +85,15 @@ private:
     template <typename Visit>
     bool forEachGroup(int count, const char* const* labels, Visit visit);
 
+    std::vector<char> m_streamBuffer;   // given to the stream before it opens; outlives it
     std::ifstream m_stream;
     std::string m_fileName;
-    std::string m_context = "DDR";
+    bool m_inDataRecords = false;
     std::string m_section = "Leader";
     unsigned m_recordCount = 0;
 
     std::string m_buffer;
+    std::vector<char> m_scan;   // where a terminated piece is read
     size_t m_cursor = 0;
     uint64_t m_pieceStart = 0;
     uint64_t m_offset = 0;       // where the stream stands
@@ -96,7 +101,8 @@ private:
     uint64_t m_fieldAreaStart = 0;
 
     std::map<std::string, Iso8211FieldDefn> m_definitions;
-    std::map<uint64_t, Iso8211DirEntry> m_directory;
+    // The current record's directory, by field position, in position order.
+    std::vector<std::pair<uint64_t, Iso8211DirEntry>> m_directory;
     std::string m_currentTag;
 
     const Iso8211FieldDefn* m_selected = nullptr;

@@ -139,23 +139,37 @@ bool S57Cell::decode()
     return true;
 }
 
+namespace {
+
+constexpr uint32_t packedTag(const char* tag)
+{
+    return uint32_t(uint8_t(tag[0])) << 24 | uint32_t(uint8_t(tag[1])) << 16 | uint32_t(uint8_t(tag[2])) << 8 |
+           uint32_t(uint8_t(tag[3]));
+}
+
+} // namespace
+
 bool S57Cell::decodeField(RecordState& state)
 {
+    // Fields are told apart by their four-character tags, packed into one
+    // number so a field costs one comparison, not one per known tag.
     const std::string& tag = currentTag();
-    if (tag == "DSSI") {
-        readDSSI();
-    } else if (tag == "DSPM") {
-        readDSPM();
-    } else if (tag == "DSPR") {
-        readDSPR();
-    } else if (tag == "FRID") {
+    if (tag.size() != 4)
+        return true;
+    switch (packedTag(tag.data())) {
+    case packedTag("DSSI"): readDSSI(); break;
+    case packedTag("DSPM"): readDSPM(); break;
+    case packedTag("DSPR"): readDSPR(); break;
+    case packedTag("FRID"): {
         selectField();
         int prim = 0, objl = 0;
         reader().getEnum("PRIM", s57tables::Primitive, prim);
         reader().getEnum("OBJL", nullptr, objl);
         state.feature.setPrimitive(prim);
         state.feature.setObjectClass(objl);
-    } else if (tag == "FOID") {
+        break;
+    }
+    case packedTag("FOID"): {
         selectField();
         uint32_t agen = 0, fidn = 0, fids = 0;
         reader().getUInt("AGEN", agen);
@@ -164,13 +178,12 @@ bool S57Cell::decodeField(RecordState& state)
         state.longName.AGEN = static_cast<uint16_t>(agen);
         state.longName.FIDN = fidn;
         state.longName.FIDS = static_cast<uint16_t>(fids);
-    } else if (tag == "ATTF") {
-        return readATTF(state);
-    } else if (tag == "FFPT") {
-        return readFFPT(state);
-    } else if (tag == "FSPT") {
-        return readFSPT(state);
-    } else if (tag == "VRID") {
+        break;
+    }
+    case packedTag("ATTF"): return readATTF(state);
+    case packedTag("FFPT"): return readFFPT(state);
+    case packedTag("FSPT"): return readFSPT(state);
+    case packedTag("VRID"): {
         selectField();
         int rcnm = 0;
         uint32_t rcid = 0;
@@ -178,12 +191,12 @@ bool S57Cell::decodeField(RecordState& state)
         reader().getUInt("RCID", rcid);
         state.vectorName.RCNM = static_cast<uint32_t>(rcnm);
         state.vectorName.RCID = rcid;
-    } else if (tag == "VRPT") {
-        return readVRPT(state);
-    } else if (tag == "SG2D") {
-        readSG2D(state);
-    } else if (tag == "SG3D") {
-        readSG3D(state);
+        break;
+    }
+    case packedTag("VRPT"): return readVRPT(state);
+    case packedTag("SG2D"): readSG2D(state); break;
+    case packedTag("SG3D"): readSG3D(state); break;
+    default: break;
     }
     return true;
 }
@@ -388,7 +401,7 @@ void S57Cell::readSG2D(RecordState& state)
     selectField();
     static const char* const Labels[] = {"XCOO", "YCOO"};
     const double factors[] = {m_coordinateFactor, m_coordinateFactor};
-    std::vector<double> values;
+    std::vector<double>& values = m_coordinates;
     reader().getDoubleGroups(2, Labels, factors, values);
     if (values.size() < 2)
         return;
@@ -415,7 +428,7 @@ void S57Cell::readSG3D(const RecordState& state)
     selectField();
     static const char* const Labels[] = {"XCOO", "YCOO", "VE3D"};
     const double factors[] = {m_coordinateFactor, m_coordinateFactor, m_soundingFactor};
-    std::vector<double> values;
+    std::vector<double>& values = m_coordinates;
     reader().getDoubleGroups(3, Labels, factors, values);
     std::vector<Vec3>& set = m_soundingSets[state.vectorName.RCID];
     set.reserve(set.size() + values.size() / 3);

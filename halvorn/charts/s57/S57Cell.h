@@ -60,6 +60,7 @@ private:
     std::string m_cellName;
     GeoBounds m_area;
     double m_coordinateFactor = 1.0;
+    std::vector<double> m_coordinates;   // one coordinate field's values, kept between fields
     double m_soundingFactor = 1.0;
     double m_falseEasting = 0.0;
     double m_falseNorthing = 0.0;

@@ -414,3 +414,31 @@ TEST(Iso8211Names, TextLongName)
     EXPECT_FALSE(iso8211::decodeLongName("XX00001234560004", Iso8211SubfieldType::Text, name));
     EXPECT_EQ(name.FIDN, 0u);
 }
+
+// A writer may list a record's directory out of file order: the fields are
+// still found by their positions, in file order.
+TEST(Iso8211Reader, ADirectoryListedOutOfOrderStillFindsEachField)
+{
+    const FieldDescription first{"FRST", "VALU", "(A)"};
+    const FieldDescription second{"SCND", "VALU", "(A)"};
+    std::string dr = recordBytes({{"FRST", "one"}, {"SCND", "two"}});
+    constexpr size_t kLeader = 24, kEntry = 4 + 3 + 4;
+    ASSERT_EQ(dr.substr(kLeader, 4), "FRST");
+    ASSERT_EQ(dr.substr(kLeader + kEntry, 4), "SCND");
+    const std::string entryOne = dr.substr(kLeader, kEntry);
+    dr.replace(kLeader, kEntry, dr.substr(kLeader + kEntry, kEntry));
+    dr.replace(kLeader + kEntry, kEntry, entryOne);
+    TempFile file(ddrBytes({first, second}) + dr);
+    Iso8211File f(file.path());
+    ASSERT_TRUE(f.readDDR());
+    ASSERT_TRUE(f.readNextRecord());
+    std::vector<std::pair<std::string, std::string>> seen;
+    while (f.hasMoreFields()) {
+        ASSERT_TRUE(f.readNextField()) << f.reader().errorText();
+        ASSERT_TRUE(f.selectField());
+        std::string value;
+        EXPECT_TRUE(f.reader().getString("VALU", value));
+        seen.emplace_back(f.currentTag(), value);
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"FRST", "one"}, {"SCND", "two"}}));
+}
