@@ -246,6 +246,8 @@ struct ScrollCase {
     bool wraps;                    // the geometry's index space has wrapped by the last one
 };
 
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfilerScroll : public ProfilerRender, public ::testing::WithParamInterface<ScrollCase> {};
 
 } // namespace
