@@ -105,15 +105,38 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A new context starts with empty GPU buffers: the first batch after it
+    // converts and uploads the whole ring. That one-off is not a frame of the
+    // running view, so it is taken before the timing.
+    bench::frameTimes(view, 10, feed);
+    if (renderer->geometry().highWater() == 0) {
+        std::fprintf(stderr, "the waterfall holds no geometry after the warm-up\n");
+        return 1;
+    }
+
     // Alternate the views to even out the drift of a shared machine.
-    std::vector<double> still, live, quad;
+    std::vector<double> still, live, whole, quad;
     for (int round = 0; round < 2; ++round) {
         if (!bench::showFullScreen(view, kWidth, kHeight))
             return 1;
         auto more = bench::frameTimes(view, frames / 2, [] {});
         still.insert(still.end(), more.begin(), more.end());
+        const int wholeBefore = renderer->wholeWaterfallDraws(), columnsBefore = renderer->columnWaterfallDraws();
         more = bench::frameTimes(view, frames / 2, feed);
         live.insert(live.end(), more.begin(), more.end());
+        std::printf("live round %d: waterfalls drawn whole %d times, only their new columns %d times; frames (ms):",
+                    round + 1, renderer->wholeWaterfallDraws() - wholeBefore,
+                    renderer->columnWaterfallDraws() - columnsBefore);
+        for (const double m : more)
+            std::printf(" %.0f", m);
+        std::printf("\n");
+        // What a change of palette, zoom or window costs: both waterfalls drawn whole.
+        more = bench::frameTimes(view, 4, [renderer] { renderer->onSetTimeRangeIndex(1); });
+        whole.insert(whole.end(), more.begin(), more.end());
+        std::printf("whole redraws round %d (ms):", round + 1);
+        for (const double m : more)
+            std::printf(" %.0f", m);
+        std::printf("\n");
         view.hide();
         if (!bench::showFullScreen(quadView, kWidth, kHeight))
             return 1;
@@ -125,9 +148,11 @@ int main(int argc, char** argv)
                 kHeight, renderer->ring().count(), kSamples);
     printLine("the full ring, standing still", still);
     printLine("the full ring, a new trace before every frame", live);
+    printLine("the full ring redrawn whole (window, zoom, palette)", whole);
     printLine("the same size of view drawing one textured quad", quad);
     const double quadMedian = bench::spreadOf(quad).median;
-    std::printf("ratio view / quad: still %.2f, live %.2f (goal: at most 3, and inside 16 ms)\n",
-                bench::spreadOf(still).median / quadMedian, bench::spreadOf(live).median / quadMedian);
+    std::printf("ratio view / quad: still %.2f, live %.2f, live slowest %.2f (goal: at most 3, and inside 16 ms)\n",
+                bench::spreadOf(still).median / quadMedian, bench::spreadOf(live).median / quadMedian,
+                *std::max_element(live.begin(), live.end()) / quadMedian);
     return 0;
 }

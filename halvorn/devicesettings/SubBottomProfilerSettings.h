@@ -24,7 +24,7 @@ struct DeviceSubBottomProfilerSettings : V4HeadSettings {
 
     DeviceSubBottomProfilerSettings();
 
-    // connectionType: 0 serial, 1 hub
+    // connectionType (from V4HeadSettings): 1 the serial port, 2 the hub's ArcNet; other values are only kept.
     EPositionReference positionReference = eGps;
     bool viewWiggle = true;
     bool useVerticalTimeScale = true;

@@ -4,6 +4,7 @@
 #include "logger/segy/ProfilerScan.h"
 #include "logger/segy/SegyFormat.h"
 #include "logger/segy/SegyLogRecords.h"
+#include "logger/segy/SegyTraceWriter.h"
 
 #include "HalvornSerializer/VqfLoggerCommonInterface.h"
 #include "vqf/SensorDataRecords.h"
@@ -12,22 +13,19 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr long long kMaxSegySamples = 32767;
 constexpr long long kMaxSegyInterval = 32767;   // microseconds
-
-void putBigEndian16(char* at, std::int16_t value)
-{
-    at[0] = static_cast<char>(static_cast<std::uint16_t>(value) >> 8);
-    at[1] = static_cast<char>(value & 0xFF);
-}
 
 } // namespace
 
@@ -120,63 +118,24 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
         return;
     }
-    // Written in large blocks: a write per trace header and per trace body
-    // costs more in the file layer than converting the samples does.
-    constexpr std::size_t kBlockBytes = 4u << 20;
-    std::vector<char> block;
-    block.reserve(kBlockBytes + 2 * count + 512);
-    const auto put = [&block](const void* bytes, std::size_t size) {
-        const auto* from = static_cast<const char*>(bytes);
-        block.insert(block.end(), from, from + size);
-    };
-    const auto flush = [&file, &block] {
-        if (!block.empty())
-            file.write(block.data(), static_cast<qint64>(block.size()));
-        block.clear();
-    };
+    const int fd = file.handle();
+    std::vector<std::uint8_t> headers;
     const auto text = segy::textualHeader();
-    put(text.data(), text.size());
     const auto binary = segy::binaryHeader(si, n);
-    put(binary.data(), binary.size());
-    std::int32_t index = 0;
-    std::array<std::int16_t, 256> levels{};
-    int levelsFor = -1;   // (span << 8) | low of the table in `levels`
-    segy::LocalClock clock;
-    for (const segy::Trace& trace : scanned.traces) {
-        segy::TraceFields fields;
-        fields.index = index++;
-        fields.latitude = trace.position.latitude;
-        fields.longitude = trace.position.longitude;
-        fields.time = trace.time;
-        // Each trace states what it holds: the written count at the common interval.
-        fields.samples = n;
-        fields.sampleInterval = si;
-        const auto header = segy::traceHeader(fields, clock);
-        put(header.data(), header.size());
-        const segy::ProfilerScan& scan = trace.scan;
-        const int key = (scan.span << 8) | scan.low;
-        if (key != levelsFor) {
-            levels = segy::sampleLevels(scan.span, scan.low);
-            levelsFor = key;
-        }
-        const std::size_t bodyAt = block.size();
-        block.resize(bodyAt + 2 * count);
-        char* body = block.data() + bodyAt;
-        for (std::size_t k = 0; k < count; ++k) {
-            std::size_t p = k;
-            if (m_fixedRangeOutput) {
-                const double tau = static_cast<double>(k) * scanned.sampleInterval;
-                p = scan.intervalMicroseconds > 0.0 ? static_cast<std::size_t>(tau / scan.intervalMicroseconds)
-                                                    : scan.samples.size();
-            }
-            const std::int16_t value = p < scan.samples.size() ? levels[scan.samples[p]] : 0;
-            putBigEndian16(body + 2 * k, value);
-        }
-        if (block.size() >= kBlockBytes)
-            flush();
-    }
-    flush();
-    const bool written = file.error() == QFileDevice::NoError;
+    headers.insert(headers.end(), text.begin(), text.end());
+    headers.insert(headers.end(), binary.begin(), binary.end());
+    segy::TraceShape shape;
+    shape.samples = count;
+    shape.sampleInterval = si;
+    shape.fixedRange = m_fixedRangeOutput;
+    shape.commonIntervalMicroseconds = scanned.sampleInterval;
+    // The file's length is known: setting it first spares the file system growing it write by write.
+    const std::size_t length = headers.size() + scanned.traces.size() * (240 + 2 * count);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    bool written = ::ftruncate(fd, static_cast<off_t>(length)) == 0 &&
+                   ::pwrite(fd, headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size()) &&
+                   segy::writeTraces(fd, headers.size(), scanned.traces, shape, threads);
+    written = written && file.error() == QFileDevice::NoError;
     file.close();
     if (!written) {
         emit complete(-1, QStringLiteral("Unable to write output file '") + outputFile + QStringLiteral("'\n"));

@@ -66,10 +66,13 @@ void log(void* writer, std::uint8_t type, std::uint16_t node, std::uint8_t kind,
         std::this_thread::yield();
 }
 
-QJsonObject readSegy(const QString& path)
+QJsonObject readSegy(const QString& path, bool runs = false)
 {
     QProcess python;
-    python.start("python3", {QStringLiteral(HALVORN_SEGY_READER), path});
+    QStringList arguments{QStringLiteral(HALVORN_SEGY_READER), path};
+    if (runs)
+        arguments << QStringLiteral("--runs");
+    python.start("python3", arguments);
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -482,4 +485,58 @@ TEST(SegyPositionOffsets, PositionsWithoutAGridPointStayAsTheyWere)
     const segy::GeoPosition moved = segy::applyPositionOffsets({57.5, -5.25, 1.0}, offsets);
     EXPECT_DOUBLE_EQ(moved.height, 6.0);
     EXPECT_GT(moved.latitude, 57.5);
+}
+
+// A log long enough that the traces are converted and written in several
+// runs, by several threads at once: every trace stands at its place in the
+// file with its own samples.
+TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
+{
+    app::registerMetaTypes();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    void* writer = nullptr;
+    const char* current = nullptr;
+    ASSERT_EQ(VQF::CreateLogFileWriter(&writer, folder.path().toUtf8().constData(), nullptr, nullptr, 400, &current),
+              VQF::kOk);
+    const std::string dataFile = current;
+    constexpr int kTraces = 3000;       // about 9.7 MB of traces: three runs of 4 MB
+    constexpr int kSamples = 1500;
+    const auto echoLength = [](int trace) { return 1 + (trace * 37) % (kSamples - 1); };
+    for (int t = 0; t < kTraces; ++t) {
+        // Level 100 down to a depth of the trace's own, level 0 below it.
+        std::vector<std::uint8_t> scan = scanReply(kSamples, 200, 100, 0);
+        std::fill_n(scan.begin() + 39, echoLength(t), std::uint8_t{100});
+        log(writer, VQF::kTypeV4Reply, 15, 3, std::move(scan), kTime + t * 0.1);
+    }
+    ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+    const QString configuration = folder.path() + "/log.cfg";
+    {
+        QFile cfg(configuration);
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("<halvornLog><GuiCurrentSettings><devices><device><type>25</type></device></devices>"
+                  "</GuiCurrentSettings></halvornLog>");
+    }
+    const QString output = folder.path() + "/long.sgy";
+    VQFtoSEGY exporter(false, false);
+    QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+    exporter.convertFile(output, dataFile, configuration.toStdString(), "long.vqf");
+    ASSERT_TRUE(done.wait(120000) || done.size() == 1);
+    ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+    EXPECT_EQ(QFile(output).size(), 3600 + kTraces * (240 + 2 * kSamples));
+
+    const QJsonArray traces = readSegy(output, true)["traces"].toArray();
+    ASSERT_EQ(traces.size(), kTraces);
+    int wrong = 0;
+    for (int t = 0; t < kTraces; ++t) {
+        const QJsonObject trace = traces[t].toObject();
+        const QJsonArray expected{QJsonArray{16127, echoLength(t)}, QJsonArray{-1, kSamples - echoLength(t)}};
+        if (trace["sequence_in_line"].toInt() != t || trace["samples"].toInt() != kSamples ||
+            trace["data_runs"].toArray() != expected) {
+            if (++wrong <= 3)
+                ADD_FAILURE() << "trace " << t << ": "
+                              << QJsonDocument(trace).toJson(QJsonDocument::Compact).left(300).toStdString();
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }

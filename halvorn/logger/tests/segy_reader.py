@@ -3,7 +3,8 @@
 EBCDIC textual header, the 400-byte binary header (big-endian, file bytes
 3201-3600) and the traces, each a 240-byte header and samples of the format
 the binary header names. Prints what it read as JSON; exits 1 on a malformed
-file."""
+file. With --runs, each trace's samples are given as [value, count] runs."""
+import itertools
 import json
 import struct
 import sys
@@ -18,7 +19,7 @@ def field(block, first_byte, fmt, base):
     return struct.unpack_from('>' + fmt, block, offset)[0]
 
 
-def main(path):
+def main(path, runs=False):
     data = open(path, 'rb').read()
     if len(data) < 3600:
         sys.exit('shorter than the textual and binary headers')
@@ -57,10 +58,15 @@ def main(path):
             'samples': t(115, 'h'), 'interval': t(117, 'h'),
             'year': t(157, 'h'), 'day': t(159, 'h'), 'hour': t(161, 'h'),
             'minute': t(163, 'h'), 'second': t(165, 'h'), 'time_basis': t(167, 'h'),
-            'data': list(struct.unpack_from('>%d%s' % (count, letter), body, start + 240)),
         })
+        samples = struct.unpack_from('>%d%s' % (count, letter), body, start + 240)
+        if runs:
+            traces[-1]['data_runs'] = [[v, len(list(g))] for v, g in itertools.groupby(samples)]
+        else:
+            traces[-1]['data'] = list(samples)
     print(json.dumps({'lines': lines, 'binary': header, 'traces': traces}))
 
 
 if __name__ == '__main__':
-    main(sys.argv[1])
+    args = [a for a in sys.argv[1:] if a != '--runs']
+    main(args[0], runs='--runs' in sys.argv[1:])

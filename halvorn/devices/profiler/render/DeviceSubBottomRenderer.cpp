@@ -340,6 +340,8 @@ void DeviceSubBottomRenderer::cleanup(GLContext& gl)
 {
     m_gridLines.cleanup(gl);
     m_wiggleGridLines.cleanup(gl);
+    m_clearQuads.cleanup(gl);
+    m_waterfallsDrawn = false;
     for (auto* s : {&m_lfWaterfall, &m_lfWiggle, &m_hfWaterfall, &m_hfWiggle})
         s->cleanup(gl);
     m_trace.cleanup(gl);
@@ -446,13 +448,6 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
 
     const sbp::EchoWindow w = window();
     const double now = newestTime();
-    if (m_dirty || m_newData) {
-        const float left = static_cast<float>(m_started ? now - m_timeRangeMs : 0.0);
-        const float right = static_cast<float>(m_started ? now : m_timeRangeMs);
-        m_waterfallProjection.setToIdentity();
-        m_waterfallProjection.ortho(m_flip ? right : left, m_flip ? left : right, static_cast<float>(w.bottom()),
-                                    static_cast<float>(w.top), -1.0f, 1.0f);
-    }
     if (m_newData || m_dirty || m_gridCountsChanged) {
         m_grid = sbp::buildWaterfallGrid(now, m_timeRangeMs, m_verticalLines, m_horizontalLines, w);
         m_gridLines.set(gl, m_grid.lines);
@@ -478,12 +473,31 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
         if (reader.count() > 0)
             m_trace.setTrace(gl, reader.back(0));
     }
+    // Batches overwritten before they were drawn, or a pane picture that changed in more than its new
+    // columns, need the whole waterfall again.
+    const bool dropped = m_geometry.takeDropped();
+    const bool wholeWaterfall = !m_waterfallsDrawn || dropped || m_waterfall.uploadsOverlap() || m_paletteChanged ||
+                                m_relayout || m_resized || m_dirty || inputs.dynamic != m_drawnPanes.dynamic;
     if (m_panesStale) {
         GLint view = 0;
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &view);
-        drawWaterfallPane(gl, m_lfWaterfall, true);
-        if (m_layout.hfWaterfall.shown)
-            drawWaterfallPane(gl, m_hfWaterfall, false);
+        if (wholeWaterfall || m_newData) {
+            bool whole = wholeWaterfall;
+            // A batch reaching back past the window's left edge leaves nothing to keep.
+            if (!whole) {
+                const double from = m_drawnUntil;
+                whole = from < sbp::scrollWindow(now, m_timeRangeMs, m_lfWaterfall.width()).beginMs() ||
+                        (m_layout.hfWaterfall.shown &&
+                         from < sbp::scrollWindow(now, m_timeRangeMs, m_hfWaterfall.width()).beginMs());
+            }
+            drawWaterfallPane(gl, m_lfWaterfall, true, whole, m_lfScroll);
+            if (m_layout.hfWaterfall.shown)
+                drawWaterfallPane(gl, m_hfWaterfall, false, whole, m_hfScroll);
+            ++(whole ? m_wholeDraws : m_columnDraws);
+            m_waterfall.forgetUploads();
+            m_drawnUntil = m_geometry.newestTime();
+            m_waterfallsDrawn = true;
+        }
         if (m_viewWiggle) {
             drawWigglePane(gl, m_lfWiggle, false);
             if (m_layout.hfWiggle.shown)
@@ -523,18 +537,56 @@ std::pair<float, float> DeviceSubBottomRenderer::dynamicWindow() const
     return {static_cast<float>(range.minimum()), static_cast<float>(range.maximum())};
 }
 
-void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency)
+void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency,
+                                                 bool whole, sbp::ScrollWindow& drawn)
 {
+    const sbp::ScrollWindow s = sbp::scrollWindow(newestTime(), m_timeRangeMs, screen.width());
+    const sbp::EchoWindow w = window();
+    const auto [dynamicMin, dynamicMax] = dynamicWindow();
+    // What lies outside a batch's columns: past the newest trace, and before the oldest column still held.
+    const auto f = [](double v) { return static_cast<float>(v); };
+    const float y0 = f(w.top - w.span), y1 = f(w.bottom() + w.span);
+    std::vector<float> quads;
+    const auto quad = [&](double x0, double x1) {
+        quads.insert(quads.end(), {f(x0), y0, f(x1), y0, f(x0), y1, f(x1), y0, f(x1), y1, f(x0), y1});
+    };
+    if (!whole) {
+        quad(m_drawnUntil, s.endMs() + s.msPerPixel);
+        std::uint32_t oldest = 0;
+        if (m_geometry.oldestTime(oldest) && oldest > s.beginMs())
+            quad(s.beginMs() - s.msPerPixel, oldest);
+        m_clearQuads.set(gl, quads);
+    }
+
     screen.bind(gl);
     gl->glViewport(0, 0, screen.width(), screen.height());
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl->glClear(GL_COLOR_BUFFER_BIT);
-    const auto [dynamicMin, dynamicMax] = dynamicWindow();
-    if (m_waterfallProgram) {
+    gl->glEnable(GL_SCISSOR_TEST);
+    // The window covers at most two laps of the ring; each is drawn with its own projection and kept
+    // to its own columns, so that every column is always drawn by the same transform.
+    const std::int64_t firstLap = s.begin() >= 0 ? s.begin() / s.width : -((-s.begin() + s.width - 1) / s.width);
+    for (std::int64_t lap = firstLap; lap <= firstLap + 1; ++lap) {
+        const std::int64_t lapStart = lap * s.width;
+        const std::int64_t lo = std::max(s.begin(), lapStart) - lapStart;
+        const std::int64_t hi = std::min(s.end, lapStart + s.width) - lapStart;
+        if (hi <= lo)
+            continue;
+        gl->glScissor(static_cast<GLint>(lo), 0, static_cast<GLsizei>(hi - lo), screen.height());
+        QMatrix4x4 projection;
+        projection.ortho(f(lapStart * s.msPerPixel), f((lapStart + s.width) * s.msPerPixel), f(w.bottom()), f(w.top),
+                         -1.0f, 1.0f);
+        if (whole) {
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+        } else if (m_lineProgram) {
+            setLines(gl, projection, Qt::black, 1.0f);
+            m_clearQuads.draw(gl, GL_TRIANGLES);
+        }
+        if (!m_waterfallProgram)
+            continue;
         gl->glUseProgram(m_waterfallProgram);
         const GLuint p = m_waterfallProgram;
         gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, p, "uModelViewProjection"), 1, GL_FALSE,
-                               m_waterfallProjection.constData());
+                               projection.constData());
         gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMin"), dynamicMin);
         gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMax"), dynamicMax);
         gl->glUniform1f(glutils::glUniformLocation(gl, p, "uMaxIntensity"), static_cast<float>(kMaxIntensity));
@@ -542,15 +594,30 @@ void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Scre
         gl->glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
         gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
         gl->glUniform1i(glutils::glUniformLocation(gl, p, "uPaletteTexture"), kPaletteUnit);
-        m_waterfall.drawStrips(gl, m_geometry);
+        if (whole)
+            m_waterfall.drawStrips(gl, m_geometry);
+        else
+            m_waterfall.drawUploads(gl);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glActiveTexture(GL_TEXTURE0);
     }
-    if (m_model->drawGrid() && m_lineProgram) {
-        setLines(gl, m_waterfallProjection, m_gridColour, 1.0f);
-        m_gridLines.draw(gl);
-    }
+    gl->glDisable(GL_SCISSOR_TEST);
     gl->glUseProgram(0);
+    drawn = s;
+}
+
+void DeviceSubBottomRenderer::drawWaterfallGrid(GLContext& gl, const SBP_Objects::Screen& screen,
+                                                const sbp::PaneRect& rect, const sbp::ScrollWindow& drawn)
+{
+    const sbp::EchoWindow w = window();
+    const auto f = [](double v) { return static_cast<float>(v); };
+    QMatrix4x4 projection;
+    const float left = f(drawn.beginMs()), right = f(drawn.endMs());
+    projection.ortho(m_flip ? right : left, m_flip ? left : right, f(w.bottom()), f(w.top), -1.0f, 1.0f);
+    gl->glViewport(static_cast<GLint>(std::lround(rect.left * (m_width - kRightStrip))),
+                   static_cast<GLint>(std::lround(rect.bottom * m_height)), screen.width(), screen.height());
+    setLines(gl, projection, m_gridColour, 1.0f);
+    m_gridLines.draw(gl);
 }
 
 void DeviceSubBottomRenderer::drawWigglePane(GLContext& gl, SBP_Objects::Screen& screen, bool secondChannel)
@@ -586,6 +653,14 @@ void DeviceSubBottomRenderer::compose(GLContext& gl)
     SBP_Objects::Screen* panes[] = {&m_lfWaterfall, m_layout.hfWaterfall.shown ? &m_hfWaterfall : nullptr,
                                     m_layout.lfWiggle.shown ? &m_lfWiggle : nullptr,
                                     m_layout.hfWiggle.shown ? &m_hfWiggle : nullptr};
+    // The ring from its oldest column on, the newest at the right (at the left when flipped).
+    for (auto [screen, scroll] : {std::pair{&m_lfWaterfall, &m_lfScroll}, std::pair{&m_hfWaterfall, &m_hfScroll}}) {
+        const float u0 = static_cast<float>(scroll->ringColumn(scroll->begin())) / static_cast<float>(scroll->width);
+        if (m_flip)
+            screen->setTextureSpan(gl, u0 + 1.0f, u0);
+        else
+            screen->setTextureSpan(gl, u0, u0 + 1.0f);
+    }
     if (m_screenProgram) {
         gl->glUseProgram(m_screenProgram);
         gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_screenProgram, "uModelViewProjection"), 1, GL_FALSE,
@@ -599,6 +674,12 @@ void DeviceSubBottomRenderer::compose(GLContext& gl)
             }
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glActiveTexture(GL_TEXTURE0);
+    }
+    if (m_lineProgram && m_model->drawGrid()) {
+        drawWaterfallGrid(gl, m_lfWaterfall, m_layout.lfWaterfall, m_lfScroll);
+        if (m_layout.hfWaterfall.shown)
+            drawWaterfallGrid(gl, m_hfWaterfall, m_layout.hfWaterfall, m_hfScroll);
+        gl->glViewport(0, 0, m_width - kRightStrip, m_height);
     }
     if (m_lineProgram) {
         setLines(gl, m_paneProjection, m_gridColour, 2.2f);

@@ -6,7 +6,9 @@
 // with grid, frames and labels. Every accepted trace of the model is kept
 // (the last 6000); the waterfall geometry is built from new traces only, at
 // most once per 125 ms, and each pane is drawn into its own texture before
-// the textures are put into the view.
+// the textures are put into the view. A waterfall's texture is a ring of
+// pixel columns: a new batch draws only its own columns into it, and the
+// view shows the ring from its oldest column on.
 //
 // Lock order: the renderer's mutex, then the trace ring's lock. Both are held
 // only around work on this object's own state; signals are sent after they
@@ -85,6 +87,9 @@ public:
     bool flipped() const { return m_flip; }
     float lineWidth() const { return m_lineWidth; }
     QColor lineColour() const { return m_lineColour; }
+    // How often the waterfall textures were drawn whole, and how often only their new columns.
+    int wholeWaterfallDraws() const { return m_wholeDraws; }
+    int columnWaterfallDraws() const { return m_columnDraws; }
     // The texts of the last paint's labels.
     const QStringList& drawnLabels() const { return m_drawnLabels; }
 
@@ -106,7 +111,10 @@ private:
     double newestTime() const;
     void loadPalette(GLContext& gl);
     void relayout(GLContext& gl);
-    void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency);
+    void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency, bool whole,
+                           sbp::ScrollWindow& drawn);
+    void drawWaterfallGrid(GLContext& gl, const SBP_Objects::Screen& screen, const sbp::PaneRect& rect,
+                           const sbp::ScrollWindow& drawn);
     void drawWigglePane(GLContext& gl, SBP_Objects::Screen& screen, bool secondChannel);
     void compose(GLContext& gl);
     // Everything a pane's picture is drawn from that can change without a flag.
@@ -169,14 +177,19 @@ private:
     // paint between trace batches only puts them into the view again.
     bool m_panesStale = true;
     PaneInputs m_drawnPanes;
+    bool m_waterfallsDrawn = false;
+    std::uint32_t m_drawnUntil = 0;   // the newest trace in the waterfalls' textures
+    sbp::ScrollWindow m_lfScroll, m_hfScroll;
+    int m_wholeDraws = 0;
+    int m_columnDraws = 0;
 
     sbp::PaneLayout m_layout;
     sbp::WaterfallGrid m_grid;
     QMatrix4x4 m_paneProjection;
-    QMatrix4x4 m_waterfallProjection;
     QMatrix4x4 m_wiggleProjection;
     SBP_Objects::Lines m_gridLines{48};
     SBP_Objects::Lines m_wiggleGridLines{24};
+    SBP_Objects::Lines m_clearQuads{12};
     SBP_Objects::Screen m_lfWaterfall, m_lfWiggle, m_hfWaterfall, m_hfWiggle;
     SBP_Objects::SBP_Trace m_trace;
     SBP_Objects::WaterfallSBP m_waterfall;

@@ -54,13 +54,25 @@ void Screen::resize(opengl::GLContext& gl, int viewWidth, int viewHeight, const 
     gl->glBindTexture(GL_TEXTURE_2D, m_texture);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, m_width, m_height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_texture, 0);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+void Screen::setTextureSpan(opengl::GLContext& gl, float u0, float u1)
+{
+    const float corners[8] = {u0, 1.0f, u0, 0.0f, u1, 0.0f, u1, 1.0f};
+    if (std::equal(std::begin(corners), std::end(corners), m_vertices.begin() + 8))
+        return;
+    std::copy(std::begin(corners), std::end(corners), m_vertices.begin() + 8);
+    createBuffers(gl);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    gl->glBufferSubData(GL_ARRAY_BUFFER, kCornerBytes, kCornerBytes, m_vertices.data() + 8);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GLuint Screen::bind(opengl::GLContext& gl) const
@@ -137,6 +149,11 @@ void WaterfallSBP::upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry
             gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
         if (!batch.indices.empty()) {
+            // An appended batch starts on the previous one's last index: that much sharing is expected.
+            for (const Range& r : m_uploads)
+                if (batch.indexStart + 1 < r.start + r.count && r.start < batch.indexStart + batch.indices.size())
+                    m_uploadsOverlap = true;
+            m_uploads.push_back({batch.indexStart, batch.indices.size()});
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
             gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(batch.indexStart * 4),
                                 static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data());
@@ -146,27 +163,49 @@ void WaterfallSBP::upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry
     g.uploaded();
 }
 
-void WaterfallSBP::drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& g) const
+void WaterfallSBP::bindArrays(opengl::GLContext& gl) const
 {
     using G = sbp::SubBottomWaterfallGeometry;
-    if (!m_vertexBuffer || g.highWater() == 0)
-        return;
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     gl->glEnableVertexAttribArray(0);
     gl->glEnableVertexAttribArray(1);
     gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
     gl->glVertexAttribPointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, 2, reinterpret_cast<const void*>(G::kIntensityOffset));
-    const std::size_t first = std::min(g.firstEnd(), g.highWater());
-    if (first)
-        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(first), GL_UNSIGNED_INT, nullptr);
-    if (g.highWater() > first)
-        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(g.highWater() - first), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(first * 4));
+}
+
+void WaterfallSBP::unbindArrays(opengl::GLContext& gl) const
+{
     gl->glDisableVertexAttribArray(1);
     gl->glDisableVertexAttribArray(0);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void WaterfallSBP::drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& g) const
+{
+    if (!m_vertexBuffer || g.highWater() == 0)
+        return;
+    bindArrays(gl);
+    const std::size_t first = std::min(g.firstEnd(), g.highWater());
+    if (first)
+        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(first), GL_UNSIGNED_INT, nullptr);
+    const std::size_t older = g.olderStart();
+    if (g.highWater() > older)
+        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(g.highWater() - older), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(older * 4));
+    unbindArrays(gl);
+}
+
+void WaterfallSBP::drawUploads(opengl::GLContext& gl) const
+{
+    if (!m_vertexBuffer || m_uploads.empty())
+        return;
+    bindArrays(gl);
+    for (const Range& r : m_uploads)
+        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(r.start * 4));
+    unbindArrays(gl);
 }
 
 void WaterfallSBP::cleanup(opengl::GLContext& gl)
@@ -176,6 +215,7 @@ void WaterfallSBP::cleanup(opengl::GLContext& gl)
     if (m_indexBuffer)
         gl->glDeleteBuffers(1, &m_indexBuffer);
     m_vertexBuffer = m_indexBuffer = 0;
+    forgetUploads();
 }
 
 void SBP_Trace::createBuffers(opengl::GLContext& gl)
@@ -247,14 +287,14 @@ void Lines::set(opengl::GLContext& gl, const std::vector<float>& lines)
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void Lines::draw(opengl::GLContext& gl) const
+void Lines::draw(opengl::GLContext& gl, GLenum mode) const
 {
     if (!m_buffer || m_vertices == 0)
         return;
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
     gl->glEnableVertexAttribArray(0);
     gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl->glDrawArrays(GL_LINES, 0, m_vertices);
+    gl->glDrawArrays(mode, 0, m_vertices);
     gl->glDisableVertexAttribArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

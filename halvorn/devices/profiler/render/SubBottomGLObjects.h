@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace opengl {
 struct GLContext;
@@ -25,6 +26,8 @@ public:
     void setRect(opengl::GLContext& gl, const sbp::PaneRect& rect);
     // A target of ⌊(view width − 30) × pane width⌋ × ⌊view height × pane height⌋ pixels.
     void resize(opengl::GLContext& gl, int viewWidth, int viewHeight, const sbp::PaneRect& rect);
+    // The texture's columns from u0 to u1 across the quad (the texture repeats, so a ring can be shown in order).
+    void setTextureSpan(opengl::GLContext& gl, float u0, float u1);
     GLuint bind(opengl::GLContext& gl) const;   // returns the framebuffer bound before
     void draw(opengl::GLContext& gl, bool drawLines);
     void cleanup(opengl::GLContext& gl);
@@ -50,12 +53,28 @@ public:
     // Uploads the staged batch, if any.
     void upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry& geometry);
     void drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& geometry) const;
+    // Only the batches uploaded since forgetUploads, each a strip of its own.
+    void drawUploads(opengl::GLContext& gl) const;
+    void forgetUploads()
+    {
+        m_uploads.clear();
+        m_uploadsOverlap = false;
+    }
+    // A later upload overwrote part of an earlier one: only a whole draw shows the geometry right.
+    bool uploadsOverlap() const { return m_uploadsOverlap; }
     void cleanup(opengl::GLContext& gl);
     bool allocated() const { return m_vertexBuffer != 0; }
 
 private:
+    struct Range {
+        std::size_t start, count;
+    };
+    void bindArrays(opengl::GLContext& gl) const;
+    void unbindArrays(opengl::GLContext& gl) const;
     GLuint m_vertexBuffer = 0;
     GLuint m_indexBuffer = 0;
+    std::vector<Range> m_uploads;
+    bool m_uploadsOverlap = false;
 };
 
 class SBP_Trace {
@@ -79,7 +98,7 @@ class Lines {
 public:
     explicit Lines(std::size_t maxVertices) : m_maxVertices(maxVertices) {}
     void set(opengl::GLContext& gl, const std::vector<float>& lines);
-    void draw(opengl::GLContext& gl) const;
+    void draw(opengl::GLContext& gl, GLenum mode = GL_LINES) const;
     void cleanup(opengl::GLContext& gl);
 
 private:

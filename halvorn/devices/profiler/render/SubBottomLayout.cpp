@@ -1,6 +1,7 @@
 #include "devices/profiler/render/SubBottomLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace sbp {
@@ -31,6 +32,16 @@ EchoWindow echoWindow(double originMs, double rangeMs, double topZoomMs, double 
     w.top = std::max(originMs, originMs + topZoomMs);
     w.span = std::min(rangeMs, rangeMs - bottomZoomMs);
     return w;
+}
+
+ScrollWindow scrollWindow(double newestMs, double timeRangeMs, int width)
+{
+    ScrollWindow s;
+    s.width = std::max(1, width);
+    s.msPerPixel = timeRangeMs > 0.0 ? timeRangeMs / s.width : 1.0;
+    // A newest time on a column's edge ends the window there, not a column later.
+    s.end = static_cast<std::int64_t>(std::ceil(newestMs / s.msPerPixel - 1e-9));
+    return s;
 }
 
 WaterfallGrid buildWaterfallGrid(double now, double timeRangeMs, int verticalLines, int horizontalLines,

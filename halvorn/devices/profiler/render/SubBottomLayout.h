@@ -3,6 +3,7 @@
 // echo-time window they show, and the grid lines and label positions of the
 // waterfall and wiggle panes in data coordinates.
 
+#include <cstdint>
 #include <vector>
 
 namespace sbp {
@@ -37,6 +38,22 @@ struct EchoWindow {
     double bottom() const { return top + span; }
 };
 EchoWindow echoWindow(double originMs, double rangeMs, double topZoomMs, double bottomZoomMs);
+
+// The waterfall scrolls by whole pixels, so that columns drawn once stay
+// right as the picture moves: pixel column c of a pane `width` wide covers
+// the times [c, c + 1) × msPerPixel after the first trace, and the pane shows
+// the columns [end − width, end), `end` the first column after the newest time.
+struct ScrollWindow {
+    int width = 1;
+    double msPerPixel = 1.0;
+    std::int64_t end = 0;
+    std::int64_t begin() const { return end - width; }
+    double beginMs() const { return static_cast<double>(begin()) * msPerPixel; }
+    double endMs() const { return static_cast<double>(end) * msPerPixel; }
+    // Where column c stands in a texture of `width` columns used as a ring.
+    int ringColumn(std::int64_t c) const { return static_cast<int>(((c % width) + width) % width); }
+};
+ScrollWindow scrollWindow(double newestMs, double timeRangeMs, int width);
 
 struct WaterfallGrid {
     std::vector<float> lines;          // x0, y0, x1, y1 per line

@@ -19,6 +19,40 @@ void SubBottomWaterfallGeometry::reset()
     m_lastIndex = 0;
     m_staged.clear();
     m_stagedIndices = 0;
+    m_passColumns.clear();
+    m_olderColumns.clear();
+    m_newestTime = 0;
+    m_dropped = false;
+}
+
+std::size_t SubBottomWaterfallGeometry::olderStart() const
+{
+    const std::size_t end = firstEnd();
+    const auto kept = std::lower_bound(m_olderColumns.begin(), m_olderColumns.end(), end,
+                                       [](const ColumnStart& c, std::size_t at) { return c.index < at; });
+    return kept == m_olderColumns.end() ? std::max(end, m_highWater) : std::min(kept->index, m_highWater);
+}
+
+bool SubBottomWaterfallGeometry::oldestTime(std::uint32_t& time) const
+{
+    const std::size_t older = olderStart();
+    if (older < m_highWater) {
+        const auto kept = std::lower_bound(m_olderColumns.begin(), m_olderColumns.end(), older,
+                                           [](const ColumnStart& c, std::size_t at) { return c.index < at; });
+        time = kept->time;
+        return true;
+    }
+    if (m_passColumns.empty())
+        return false;
+    time = m_passColumns.front().time;
+    return true;
+}
+
+bool SubBottomWaterfallGeometry::takeDropped()
+{
+    const bool dropped = m_dropped;
+    m_dropped = false;
+    return dropped;
 }
 
 void SubBottomWaterfallGeometry::uploaded()
@@ -62,8 +96,13 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
 
     std::uint32_t vertex = append ? m_lastIndex + 1 : 0;
     if (!append || m_indexWrite + needed > m_capacity) {
-        if (m_indexWrite != 0)
+        if (m_indexWrite != 0) {
             m_highWater = m_indexWrite;
+            m_olderColumns.swap(m_passColumns);
+        } else {
+            m_olderColumns.clear();
+        }
+        m_passColumns.clear();
         m_vertexWrite = m_indexWrite = 0;
         vertex = 0;
         append = false;
@@ -82,6 +121,8 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
     float* position = batch.positions.data();
     std::uint8_t* intensity = batch.intensities.data();
     std::uint32_t* index = batch.indices.data();
+    // Where this batch's first index lands (an appended one starts on the previous batch's last index).
+    const std::size_t base = append ? m_indexWrite - 1 : 0;
     if (append)
         *index++ = m_lastIndex + 1;   // the previous batch's end now links to this one
 
@@ -96,6 +137,7 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
         const std::uint8_t* one = older.channel1.data();
         const std::uint8_t* two = older.channel2.data();
         const float step = older.sampleInterval;
+        m_passColumns.push_back({base + static_cast<std::size_t>(index - batch.indices.data()), older.time});
         for (std::uint32_t j = 0; j < older.sampleCount; ++j) {
             const float y = static_cast<float>(j + 1) * step;
             const std::uint8_t a = one[j];
@@ -122,6 +164,7 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
     std::vector<std::uint32_t>& indices = batch.indices;
     indices.back() = vertex - 1;
     m_lastIndex = vertex - 1;
+    m_newestTime = ring.back(0).time;
 
     m_batchVertices = positions.size() / 2;
     m_batchIndices = indices.size();
@@ -140,6 +183,7 @@ bool SubBottomWaterfallGeometry::build(const TraceRing::Reader& ring, int pendin
     while (m_staged.size() > 1 && m_stagedIndices - m_staged.front().indices.size() >= m_capacity) {
         m_stagedIndices -= m_staged.front().indices.size();
         m_staged.erase(m_staged.begin());
+        m_dropped = true;
     }
     return m_highWater != 0;
 }

@@ -61,8 +61,17 @@ public:
     const std::vector<std::uint8_t>& intensities() const { return last().intensities; }
     const std::vector<std::uint32_t>& indices() const { return last().indices; }
 
-    // The index ranges to draw: [0, firstEnd) and [firstEnd, highWater).
+    // The index ranges to draw: [0, firstEnd) and [olderStart, highWater).
     std::size_t firstEnd() const { return m_indexWrite + m_batchIndices; }
+    // The older pass is drawn from its first column the newer one has not
+    // reached: a column cut at its start would show only its deeper samples.
+    std::size_t olderStart() const;
+    // The time of the oldest column still held; false when none is.
+    bool oldestTime(std::uint32_t& time) const;
+    // The newest trace joined into the geometry: the next column starts there.
+    std::uint32_t newestTime() const { return m_newestTime; }
+    // True once after staged batches were overwritten before their upload.
+    bool takeDropped();
 
 private:
     std::size_t m_capacity;
@@ -75,6 +84,15 @@ private:
     std::size_t m_stagedIndices = 0;
     std::vector<Staged> m_staged;
     std::vector<Staged> m_spare;   // uploaded batches, kept for their storage
+    // Where each column of the current and of the older pass starts in the index space, and its time.
+    struct ColumnStart {
+        std::size_t index;
+        std::uint32_t time;
+    };
+    std::vector<ColumnStart> m_passColumns;
+    std::vector<ColumnStart> m_olderColumns;
+    std::uint32_t m_newestTime = 0;
+    bool m_dropped = false;
     const Staged& last() const;
 };
 

@@ -8,6 +8,7 @@
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
 #include "devices/profiler/panel/DeviceSubBottomProfilerProps.h"
+#include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
 #include "devices/profiler/views/PSBPSignalIndicator.h"
 #include "devices/profiler/views/SubBottomProfilerToolBar.h"
@@ -143,4 +144,23 @@ TEST_F(ProfilerController, TheGridOpensTheProfilersViewWithItsIndicatorAndToolba
     }
     EXPECT_TRUE(indicator);
     EXPECT_TRUE(toolbar);
+}
+
+// The view the grid opens for a listed profiler takes its replayed scans.
+TEST_F(ProfilerController, ReplayedScansReachTheViewOfTheListedProfiler)
+{
+    const auto profiler = add();
+    ASSERT_TRUE(profiler);
+    profiler->setDeviceID(16);
+    std::unique_ptr<QWidget> made(createDeviceWidget(DeviceSubBottomProfiler::kTypeId, nullptr));
+    auto* view = dynamic_cast<DeviceSubBottomProfilerWidget*>(made.get());
+    ASSERT_NE(view, nullptr);
+    view->addDevice(profiler);
+    ASSERT_NE(view->renderer(), nullptr);
+    controller.setKeepDevicesForPlaybackSource([] { return true; });
+    controller.OnReplayModeChanged(true);
+    controller.OnSetRawV4Reply(16, recorded(16, userBlock(16)));
+    for (int i = 0; i < 6; ++i)
+        controller.OnSetRawV4Reply(16, recorded(16, ping(450, {1, 2, 3, 4, 5, 6, 7, 8})));
+    EXPECT_EQ(view->renderer()->ring().count(), 5u) << "the first scan only starts the view's clock";
 }

@@ -207,3 +207,99 @@ TEST_F(ProfilerRender, APaintWithoutNewTracesStillShowsWhatChangedOutsideTheRend
     const QImage emptied = paint(renderer);
     EXPECT_LE(distance(emptied.pixelColor(echo), Qt::black), 8) << emptied.pixelColor(echo).name().toStdString();
 }
+
+namespace {
+
+// A reflector that climbs and sinks from trace to trace over a layered floor,
+// so that a column drawn in the wrong place or twice shows.
+sbp::SonarDataReplyMsg movingTrace(int n, int samples)
+{
+    sbp::SonarDataReplyMsg r;
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 13, sbp::kDualChannelBit);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 28, kInterval);
+    mechsonar::putAt<std::uint16_t>(r.head.data(), 37, static_cast<std::uint16_t>(2 * samples));
+    r.data.resize(2 * samples);
+    const int bed = samples / 4 + static_cast<int>(samples / 8 * std::sin(n * 0.05));
+    for (int s = 0; s < samples; ++s) {
+        const int level = s < bed ? 8 + (n * 7 + s) % 13 : 60 + (s * 5 + n * 3) % 190;
+        r.data[2 * s] = static_cast<std::uint8_t>(level);
+        r.data[2 * s + 1] = static_cast<std::uint8_t>(255 - level);
+    }
+    return r;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+struct ScrollCase {
+    const char* name;
+    bool flip;
+    int samples;
+    int msApart;
+    std::vector<int> checkAfter;   // traces fed before each comparison
+    bool wraps;                    // the geometry's index space has wrapped by the last one
+};
+
+void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfilerScroll : public ProfilerRender, public ::testing::WithParamInterface<ScrollCase> {};
+
+} // namespace
+
+// A live view draws only a new batch's columns into its waterfall textures;
+// the picture is the one a whole redraw of the same traces gives, pixel for
+// pixel, while the window scrolls, once the ring of columns has gone round,
+// and once the oldest columns' geometry has been overwritten by the newest.
+TEST_P(ProfilerScroll, DrawingOnlyTheNewColumnsGivesTheWholeRedrawsPicture)
+{
+    const ScrollCase& c = GetParam();
+    model->onSetFlipHorizontal(c.flip);
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    int fed = 0;
+    for (const int until : c.checkAfter) {
+        SCOPED_TRACE(until);
+        const int columnDrawsBefore = renderer.columnWaterfallDraws();
+        while (fed < until) {
+            renderer.onProcessSonarDataReplyMsg(movingTrace(fed++, c.samples));
+            now += c.msApart;
+            if (fed % 8 == 0) {
+                offscreen.begin(Qt::black);
+                renderer.paintGL(offscreen.gl());
+            }
+        }
+        const QImage columns = paint(renderer);
+        ASSERT_GT(renderer.columnWaterfallDraws(), columnDrawsBefore) << "the new columns alone were drawn";
+        const int wholeBefore = renderer.wholeWaterfallDraws();
+        renderer.onSetTimeRangeIndex(0);   // the same window, drawn whole
+        const QImage whole = paint(renderer);
+        ASSERT_EQ(renderer.wholeWaterfallDraws(), wholeBefore + 1);
+        const int differing = differingPixels(columns, whole);
+        if (differing) {
+            keep(columns, (std::string("profiler_scroll_columns_") + c.name).c_str());
+            keep(whole, (std::string("profiler_scroll_whole_") + c.name).c_str());
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    const auto& g = renderer.geometry();
+    EXPECT_EQ(g.highWater() > g.firstEnd(), c.wraps) << "the older pass is still drawn after the index space wrapped";
+    keep(paint(renderer), (std::string("profiler_scroll_") + c.name).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfilerScroll,
+    ::testing::Values(
+        // 300 ms columns go round the ring of pixel columns (about 300 of them) in a minute and a half.
+        ScrollCase{"scrolling", false, kSamples, 300, {60, 200, 330}, false},
+        // 1.5 s apart: each column stops after a second and leaves a gap.
+        ScrollCase{"flipped_with_gaps", true, kSamples, 1500, {20, 50, 90}, false},
+        // 1500 samples: the index space holds about 3,000 columns, so the newest overwrite the oldest.
+        ScrollCase{"wrapped", false, 1500, 12, {400, 3100, 3600}, true}),
+    [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });
