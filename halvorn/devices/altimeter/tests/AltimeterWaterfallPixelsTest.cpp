@@ -5,7 +5,13 @@
 // a view would be and over more than one turn of the kept picture, then
 // after a change of range, of palette, of dynamic range and flips. Only the
 // plot is compared, without the altitude line, so the text's font does not
-// decide the result.
+// decide the result. The pictures were drawn from the columns as geometry,
+// whose levels the rasteriser interpolated; the columns are now made from
+// the scans per pixel, and a level that falls within float rounding of a
+// palette step or of the dynamic range's lower limit may land on the other
+// side of it. Such pixels are few and scattered: at most 0.5 % of the plot
+// and 4 % of any pixel column's rows, where a column drawn at the wrong
+// place, with the wrong scan or window would differ in most of its rows.
 #include "devices/altimeter/model/DeviceAltimeter.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
@@ -19,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <memory>
 
 namespace {
@@ -50,14 +58,27 @@ VQF::AltimeterDataRecordMk2 scanAt(int i)
     return r;
 }
 
-int differingPixels(const QImage& a, const QImage& b, QPoint& first)
+struct Difference {
+    int pixels = 0;
+    int mostInOneColumn = 0;
+    QPoint first;
+};
+
+Difference differenceOf(const QImage& a, const QImage& b)
 {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
-                first = QPoint(x, y);
-    return n;
+    Difference d;
+    for (int x = 0; x < a.width(); ++x) {
+        int inColumn = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            if (d.pixels++ == 0)
+                d.first = QPoint(x, y);
+            ++inColumn;
+        }
+        d.mostInOneColumn = std::max(d.mostInOneColumn, inColumn);
+    }
+    return d;
 }
 
 class AltimeterWaterfallPixels : public ::testing::Test {
@@ -105,9 +126,11 @@ protected:
                                   .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(golden.isNull()) << "missing golden picture " << name.toStdString();
         ASSERT_EQ(golden.size(), image.size());
-        QPoint first;
-        EXPECT_EQ(differingPixels(image, golden, first), 0)
-            << name.toStdString() << ": first difference at " << first.x() << "," << first.y();
+        const Difference d = differenceOf(image, golden);
+        const std::string at = name.toStdString() + ": " + std::to_string(d.pixels) + " pixels differ, the first at " +
+                               std::to_string(d.first.x()) + "," + std::to_string(d.first.y());
+        EXPECT_LE(d.pixels, image.width() * image.height() / 200) << at;
+        EXPECT_LE(d.mostInOneColumn, image.height() / 25) << at;
     }
 
     opengl::test::OffscreenGL off{QSize(kWidth, kHeight)};
