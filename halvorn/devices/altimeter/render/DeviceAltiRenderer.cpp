@@ -492,7 +492,10 @@ void DeviceAltiRenderer::updateWaterfallLayer(GLContext& gl, float rangeBottom, 
     if (first <= latest) {
         const GLuint target = m_layer.bind(gl);
         gl->glViewport(0, 0, m_layer.width(), m_layer.height());
-        m_layer.clearColumns(gl, first, latest);
+        // The program writes every pixel of a column it draws; only places
+        // before the first record, drawn by nothing, are cleared.
+        if (first < 0)
+            m_layer.clearColumns(gl, first, -1);
         const GLuint program = m_waterfallProgram;
         gl->glUseProgram(program);
         QMatrix4x4 layerPixels;
