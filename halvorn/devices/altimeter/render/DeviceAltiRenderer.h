@@ -50,7 +50,7 @@ public:
     const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
     int traceWidth() const { return m_traceWidth; }
     std::int32_t rangeMm() const { return m_rangeMm; }
-    // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
+    // Memory the renderer holds on the CPU side: itself, its histories and its table of scan slots.
     std::size_t bytesHeld() const;
     // The echo waterfall's scans and its kept picture on the GPU (second generation only).
     std::size_t gpuBytesHeld() const
