@@ -1,16 +1,17 @@
 // The second-generation altimeter's waterfall, in one run:
 //  - intake: 1024-sample records through the model into the renderer, and
-//    building and uploading one such column (at every sample, and cut to the
-//    plot's pixel rows as the renderer does), each beside memcpy of the same
-//    sample bytes;
+//    into the renderer's history alone, beside memcpy of the sample bytes;
+//  - a column's scan copied to the GPU (one at a time, finished each, and a
+//    whole history in one update), beside the same memcpy;
 //  - intake with drawing: records at 10, 50 and 100 Hz, painted at the next
 //    16.7 ms frame whenever the renderer asks for a repaint (it asks at most
-//    once per 62 ms of record time; a paint builds, uploads and draws the new
-//    columns into the kept waterfall picture and draws the plot), per second of records, beside memcpy of that second's bytes
-//    and beside the 1000 ms the second lasts;
+//    once per 62 ms of record time; a paint copies the new scans, draws their
+//    columns into the kept waterfall picture and draws the plot), per second
+//    of records, beside the 1000 ms the second lasts;
 //  - a paint after a horizontal flip of a full history (3840 columns), and
-//    one after a change of range (every column in view built and drawn
-//    again), beside the 16.7 ms frame;
+//    one after a change of range and of palette (every column in view drawn
+//    again from its scan), beside the 16.7 ms frame; what one new column adds
+//    to a paint;
 //  - the bytes one renderer holds, beside the ~205 MB its design budget
 //    names (70,963,200 bytes of vertices and 31,570,000 of indices, in
 //    memory and again on the GPU).
@@ -93,9 +94,13 @@ struct Rig {
         QObject::connect(renderer.get(), &opengl::GLRendererBase::update, [this] { asked = true; });
     }
     ~Rig() { renderer->cleanup(gl); }
-    void feed(std::uint32_t i, std::uint32_t timeOfDayMs)
+    void setClock(std::uint32_t timeOfDayMs)
     {
         now = QDateTime(QDate(2026, 12, 27), QTime(0, 0), Qt::UTC).addMSecs(timeOfDayMs);
+    }
+    void feed(std::uint32_t i, std::uint32_t timeOfDayMs)
+    {
+        setClock(timeOfDayMs);
         altimeter->onProcessAltimeterRecordMk2(record(i, timeOfDayMs));
     }
     double paintMs(QOpenGLFramebufferObject& fbo)
@@ -141,19 +146,41 @@ int main(int argc, char** argv)
     std::printf("view %dx%d, records of %d samples, range 50 m\n", kWidth, kHeight, kSamples);
 
     {
-        // Intake alone: the model's copy and cap, the renderer's ring.
+        // Intake alone: the model's copy, statistics and signals, the renderer's ring.
         Rig rig(context);
         std::vector<double> times;
         std::uint32_t timeOfDay = 36000000;
         for (std::uint32_t i = 0; i < 20000; ++i) {
+            // The record and the clock are made before the time starts: only the intake is timed.
+            const VQF::AltimeterDataRecordMk2 r = record(i, timeOfDay += 100);
+            rig.setClock(timeOfDay);
             const auto t = Clock::now();
-            rig.feed(i, timeOfDay += 100);
+            rig.altimeter->onProcessAltimeterRecordMk2(r);
             times.push_back(bench::secondsSince(t) * 1000.0);
         }
         const double intake = bench::spreadOf(times).median;
         const double copy = memcpyMs(kSamples, 20000);
         std::printf("intake per record      %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", intake, kSamples,
                     copy, intake / copy);
+    }
+
+    {
+        // The renderer's share of the intake alone: a record into its history ring.
+        QDateTime now(QDate(2026, 12, 27), QTime(10, 0), Qt::UTC);
+        gui::altimeter::AltimeterPlotIntake data(true, [&now] { return now; });
+        std::vector<double> times;
+        std::uint32_t timeOfDay = 36000000;
+        for (std::uint32_t i = 0; i < 20000; ++i) {
+            const VQF::AltimeterDataRecordMk2 r = record(i, timeOfDay += 100);
+            now = now.addMSecs(100);
+            const auto t = Clock::now();
+            data.takeMk2(r);
+            times.push_back(bench::secondsSince(t) * 1000.0);
+        }
+        const double ring = bench::spreadOf(times).median;
+        const double copy = memcpyMs(kSamples, 20000);
+        std::printf("  of which the ring    %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", ring, kSamples, copy,
+                    ring / copy);
     }
 
     {
@@ -182,12 +209,12 @@ int main(int argc, char** argv)
                     times.push_back(bench::secondsSince(t) * 1000.0);
             }
             const std::int32_t latest = data.latestSequence();
-            const auto vertices = mesh.verticesIn(latest, latest);
+            const int points = mesh.pointsOf(latest);
             const double build = bench::spreadOf(times).median;
             const char* what = scale > 0 ? "cut to the plot's rows" : "every sample";
-            std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f   (%s, %lld "
-                        "vertices, finished each)\n",
-                        build, kSamples, copy, build / copy, what, static_cast<long long>(vertices));
+            std::printf("build+upload a column  %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f   (%s, %d "
+                        "points, finished each)\n",
+                        build, kSamples, copy, build / copy, what, points);
             // A whole history's columns in one update, finished once: the cost a column adds to a stream.
             std::vector<double> perColumn;
             for (int k = 0; k < 5; ++k) {
@@ -231,14 +258,11 @@ int main(int argc, char** argv)
             }
             perSecond.push_back(ms);
         }
-        const std::int32_t latest = rig.renderer->data().latestSequence();
-        const auto vertices = rig.renderer->waterfall().verticesIn(latest - rig.renderer->plotRect().width() / rig.renderer->traceWidth(), latest);
         const double work = bench::spreadOf(perSecond).median;
         const double copy = memcpyMs(static_cast<std::size_t>(rate) * kSamples, 2000);
         std::printf("%3d Hz, %4.1f paints/s  %9.2f ms per second of records   memcpy %8.4f ms   ratio %9.1f   "
-                    "share of the second %5.1f%%   vertices drawn %lld\n",
-                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0,
-                    static_cast<long long>(vertices));
+                    "share of the second %5.1f%%\n",
+                    rate, static_cast<double>(paints) / seconds, work, copy, work / copy, work / 10.0);
     }
 
     {
@@ -265,6 +289,30 @@ int main(int argc, char** argv)
         std::printf("rebuild after a range  %9.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f   (%d columns drawn)\n",
                     rebuild.median, rebuild.minimum, kFrameMs, rebuild.median / kFrameMs,
                     rig.renderer->waterfallColumnsDrawn());
+        // A new palette changes every column's colours: all in view drawn again from their scans.
+        times.clear();
+        for (int k = 0; k < 30; ++k) {
+            rig.renderer->onPropertyChanged(gui::DeviceAltimeter::PaletteName,
+                                            k % 2 == 0 ? QStringLiteral("Spectrum") : QStringLiteral("Sonar"));
+            times.push_back(rig.paintMs(fbo));
+        }
+        const auto repaint = bench::spreadOf(times);
+        std::printf("rebuild after a palette %8.2f ms (min %.2f)   frame %.1f ms   ratio %5.2f   (%d columns drawn)\n",
+                    repaint.median, repaint.minimum, kFrameMs, repaint.median / kFrameMs,
+                    rig.renderer->waterfallColumnsDrawn());
+        // A paint with one new column beside one with none: what a column adds to a paint, its upload and drawing.
+        std::vector<double> withColumn;
+        std::vector<double> without;
+        std::uint32_t next = 3841;
+        for (int k = 0; k < 200; ++k) {
+            rig.feed(next++, timeOfDay += 100);
+            withColumn.push_back(rig.paintMs(fbo));
+            without.push_back(rig.paintMs(fbo));
+        }
+        const double added = bench::spreadOf(withColumn).median - bench::spreadOf(without).median;
+        const double copy = memcpyMs(kSamples, 20000);
+        std::printf("a new column in a paint %8.4f ms more than none (%.3f against %.3f ms)   memcpy %9.5f ms   ratio %7.1f\n",
+                    added, bench::spreadOf(withColumn).median, bench::spreadOf(without).median, copy, added / copy);
         const double cpu = static_cast<double>(rig.renderer->bytesHeld());
         const double gpu = static_cast<double>(rig.renderer->gpuBytesHeld());
         const double budget = 2.0 * (70963200.0 + 31570000.0);

@@ -12,14 +12,14 @@ DynamicRange::DynamicRange(unsigned windowLength) : m_windowLength(std::max(1u, 
 void DynamicRange::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    m_upperWindow.clear();
-    m_lowerWindow.clear();
+    m_upperWindow = {};
+    m_lowerWindow = {};
 }
 
 void DynamicRange::setWindowLength(unsigned windowLength)
 {
-    m_upperWindow.clear();
-    m_lowerWindow.clear();
+    m_upperWindow = {};
+    m_lowerWindow = {};
     m_windowLength = std::max(1u, windowLength);
 }
 
@@ -29,16 +29,18 @@ void DynamicRange::setLimits(int minimum, int maximum)
     m_maximum = maximum;
 }
 
-// The window's mean, in unsigned integer arithmetic as the displays have always computed it.
-unsigned DynamicRange::push(std::deque<int>& window, int sample, unsigned length)
+// The window's mean, in unsigned integer arithmetic as the displays have
+// always computed it. The sum is kept as the window moves: unsigned
+// arithmetic wraps alike both ways, so it is the sum of the values in the window.
+unsigned DynamicRange::push(Window& window, int sample, unsigned length)
 {
-    window.push_back(sample);
-    if (window.size() > length)
-        window.pop_front();
-    std::uint32_t sum = 0;
-    for (int value : window)
-        sum += static_cast<std::uint32_t>(value);
-    return sum / static_cast<std::uint32_t>(window.size());
+    window.values.push_back(sample);
+    window.sum += static_cast<std::uint32_t>(sample);
+    while (window.values.size() > length) {
+        window.sum -= static_cast<std::uint32_t>(window.values.front());
+        window.values.pop_front();
+    }
+    return window.sum / static_cast<std::uint32_t>(window.values.size());
 }
 
 int DynamicRange::addMaxSample(int sample, bool raised)

@@ -5,6 +5,7 @@
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
+#include <cstdint>
 #include <deque>
 
 namespace app {
@@ -37,15 +38,19 @@ public:
     void save(boost::property_tree::ptree& node) const;
 
 private:
-    static unsigned push(std::deque<int>& window, int sample, unsigned length);
+    struct Window {
+        std::deque<int> values;
+        std::uint32_t sum = 0;
+    };
+    static unsigned push(Window& window, int sample, unsigned length);
 
     bool m_enabled = false;
     bool m_automatic = false;
     int m_contrast = 1;
     int m_sensitivity = 1;
     unsigned m_windowLength;
-    std::deque<int> m_upperWindow;
-    std::deque<int> m_lowerWindow;
+    Window m_upperWindow;
+    Window m_lowerWindow;
     int m_maximum = 80;
     int m_minimum = 7;
 };

@@ -249,6 +249,8 @@ void GLText::uploadGlyphBitmap(GLContext& gl, int x, int y, bool whole)
     const std::vector<std::uint8_t> pixels = glyphPixels(bitmap);
     const auto width = static_cast<GLsizei>(bitmap.width);
     const auto rows = static_cast<GLsizei>(bitmap.rows);
+    // The glyph's rows lie tight, whatever another renderer left the context's unpacking at.
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (whole)
         gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, width, rows, 0, GL_RED, GL_UNSIGNED_BYTE,
                          pixels.empty() ? nullptr : pixels.data());

@@ -5,6 +5,8 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -278,7 +280,7 @@ void DeviceAltimeter::onProcessAltimeterRecord(VQF::AltimeterDataRecord altimete
     takeReading(altimeterRecord);
 }
 
-void DeviceAltimeter::onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 altimeterRecordMk2)
+void DeviceAltimeter::onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2)
 {
     if (isPassive() || m_firmwareUpdating)
         return;
@@ -289,6 +291,10 @@ void DeviceAltimeter::onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 al
 
 void DeviceAltimeter::emitDiagnostics()
 {
+    // Made for the panel's diagnostics page only: no text to make per record while no page listens.
+    static const QMetaMethod diagnostics = QMetaMethod::fromSignal(&DeviceAltimeter::displayDiagnosticsString);
+    if (!isSignalConnected(diagnostics))
+        return;
     emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Altitude value = ") +
                                   QString::number(m_lastRecord.altitudeM, 'g', 6));
 }

@@ -100,7 +100,7 @@ public slots:
     void onSetManualVOS(double vos);
     void onSetAltimeterName(QString altimeterName);
     void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
-    void onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 altimeterRecordMk2);
+    void onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2);
     void onProcessAltimeterCfg(Processor::AltimeterConfig altimeterConfig);
     void onAltimeterCfgUpdated(Processor::AltimeterConfig altimeterConfig);
     void onProcessAltMk2ProgStatusMsg(gui::altimeter::FirmwareUpgradeStatus progStatus);

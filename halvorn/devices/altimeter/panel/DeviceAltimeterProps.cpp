@@ -602,7 +602,7 @@ void DeviceAltimeterProps::onProcessAltimeterRec(VQF::AltimeterDataRecord record
     app::setDoubleValueNoSignals(m_form.doubleSpinBox_Altitude, record.valid ? record.altitudeM : 0.0);
 }
 
-void DeviceAltimeterProps::onProcessAltimeterRecMk2(VQF::AltimeterDataRecordMk2 record)
+void DeviceAltimeterProps::onProcessAltimeterRecMk2(const VQF::AltimeterDataRecordMk2& record)
 {
     onProcessAltimeterRec(record.reading);
     app::setIntValueNoSignals(m_form.spinBox_BinCount, static_cast<int>(record.scanBytes()));

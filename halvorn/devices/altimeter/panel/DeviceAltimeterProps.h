@@ -61,7 +61,7 @@ public slots:
     void onPropertyChanged(int key, QVariant value);
     void onDiagAsciiString(QString asciiString);
     void onProcessAltimeterRec(VQF::AltimeterDataRecord record);
-    void onProcessAltimeterRecMk2(VQF::AltimeterDataRecordMk2 record);
+    void onProcessAltimeterRecMk2(const VQF::AltimeterDataRecordMk2& record);
     void onProcessAltimeterInclination(double inclin);
     void onDeviceStatus(int status);
     void onDisplayDiagnosticsString(QString text);

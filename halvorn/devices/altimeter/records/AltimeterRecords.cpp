@@ -49,11 +49,18 @@ std::optional<ScanStatistics> scanStatistics(const std::uint8_t* scan, std::size
 {
     if (!scan || length <= 5)
         return std::nullopt;
-    unsigned long sum = 0;
-    unsigned peak = 0;
-    for (std::size_t i = 5; i < length; ++i) {
-        sum += scan[i];
-        peak = std::max<unsigned>(peak, scan[i]);
+    // Blocks of 256 bytes sum into 16 bits (256 x 255 < 65536) and the peak
+    // stays a byte: the compiler then takes many samples a step.
+    std::uint64_t sum = 0;
+    std::uint8_t peak = 0;
+    for (std::size_t i = 5; i < length;) {
+        const std::size_t end = std::min(length, i + 256);
+        std::uint16_t block = 0;
+        for (; i < end; ++i) {
+            block = static_cast<std::uint16_t>(block + scan[i]);
+            peak = std::max(peak, scan[i]);
+        }
+        sum += block;
     }
     return ScanStatistics{static_cast<unsigned>(sum / (length - 5)), peak};
 }

@@ -43,21 +43,4 @@ void peakLevels(const std::uint8_t* samples, int count, int points, std::uint8_t
     }
 }
 
-int dropLevelRuns(float* positions, std::uint8_t* levels, int points)
-{
-    if (points < 3)
-        return points;
-    int kept = 1;
-    for (int k = 1; k + 1 < points; ++k) {
-        if (levels[k] == levels[kept - 1] && levels[k] == levels[k + 1])
-            continue;
-        positions[kept] = positions[k];
-        levels[kept] = levels[k];
-        ++kept;
-    }
-    positions[kept] = positions[points - 1];
-    levels[kept] = levels[points - 1];
-    return kept + 1;
-}
-
 } // namespace gui::altimeter

@@ -4,8 +4,8 @@
 // triangles, which a software rasteriser pays for one by one; a column of one
 // point per row looks the same. Each sample goes to its nearest point and a
 // point keeps the highest of its samples, so no echo is lost, only moved by
-// at most half a row. Points whose neighbours hold the same level are left
-// out: the colour between two equal levels is that level either way.
+// at most half a row. The waterfall's drawing program follows the same rule
+// on the GPU.
 
 #include <cstdint>
 
@@ -19,10 +19,5 @@ int columnPointCount(int samples, double rows);
 // Levels of `points` evenly spaced points from `samples` evenly spaced
 // samples (points <= samples): each point the peak of the samples nearest it.
 void peakLevels(const std::uint8_t* samples, int count, int points, std::uint8_t* levels);
-
-// Leaves out the inner points of runs of equal level. `positions` (one value
-// a point) and `levels` are compacted in place; returns the points kept. The
-// first and the last point are always kept.
-int dropLevelRuns(float* positions, std::uint8_t* levels, int points);
 
 } // namespace gui::altimeter

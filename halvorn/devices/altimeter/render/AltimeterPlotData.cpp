@@ -13,7 +13,13 @@ namespace gui::altimeter {
 template <typename Sample>
 void HistoryRing<Sample>::push(const Sample& sample)
 {
-    m_entries[static_cast<std::size_t>(m_write)] = sample;
+    nextSlot() = sample;
+    commit();
+}
+
+template <typename Sample>
+void HistoryRing<Sample>::commit()
+{
     m_write = (m_write + 1) % capacity();
     if (m_count == capacity())
         m_oldest = (m_oldest + 1) % capacity();
@@ -128,7 +134,8 @@ bool AltimeterPlotIntake::takeMk2(const VQF::AltimeterDataRecordMk2& record)
         reset();
         return false;
     }
-    Mk2Sample sample;
+    // Written straight into the history: bytes past the sample count are left as they were.
+    Mk2Sample& sample = m_mk2History.nextSlot();
     sample.sequence = sequence;
     sample.elapsedMs = static_cast<std::int32_t>(std::clamp<std::int64_t>(m_elapsedMs, INT32_MIN, INT32_MAX));
     sample.altitudeMm = truncatedMm(record.reading.altitudeM);
@@ -137,7 +144,7 @@ bool AltimeterPlotIntake::takeMk2(const VQF::AltimeterDataRecordMk2& record)
     sample.startMm = clampedMm(record.startMm);
     sample.endMm = clampedMm(record.endMm);
     std::memcpy(sample.samples.data(), record.scan, static_cast<std::size_t>(sample.sampleCount));
-    m_mk2History.push(sample);
+    m_mk2History.commit();
     m_newSamples = std::min(m_newSamples + 1, kHistoryCapacity);
     return throttle();
 }

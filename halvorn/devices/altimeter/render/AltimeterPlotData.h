@@ -52,6 +52,10 @@ public:
     int writeIndex() const { return m_write; }
     int oldestIndex() const { return m_oldest; }
     void push(const Sample& sample);
+    // The entry the next push writes, to be filled in place and then
+    // committed; a large entry is then written once instead of built and copied.
+    Sample& nextSlot() { return m_entries[static_cast<std::size_t>(m_write)]; }
+    void commit();
     // The entry written `d` steps before the newest (d < count()).
     const Sample& back(int d) const;
     void clear() { m_write = m_oldest = m_count = 0; }

@@ -85,11 +85,6 @@ void WaterfallLayer::draw(opengl::GLContext& gl, std::int32_t latest, bool flipp
 {
     if (!m_texture)
         return;
-    if (!m_vertexBuffer) {
-        gl->glGenBuffers(1, &m_vertexBuffer);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-        gl->glBufferData(GL_ARRAY_BUFFER, sizeof(m_vertices), nullptr, GL_DYNAMIC_DRAW);
-    }
     // The oldest column in view, latest + 1 - N, has the place of latest + 1.
     const float oldest = static_cast<float>(placeOf(latest + 1)) / static_cast<float>(m_columns);
     const float left = flipped ? oldest + 1.0f : oldest;
@@ -97,14 +92,38 @@ void WaterfallLayer::draw(opengl::GLContext& gl, std::int32_t latest, bool flipp
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     m_vertices = {0.0f, 0.0f, left, 0.0f, w, 0.0f, right, 0.0f, 0.0f, h, left, 1.0f, w, h, right, 1.0f};
+    drawQuad(gl, true);
+}
+
+void WaterfallLayer::drawPlaces(opengl::GLContext& gl, int first, int last)
+{
+    if (!m_texture || last < first)
+        return;
+    const auto x0 = static_cast<float>(first * m_traceWidth);
+    const auto x1 = static_cast<float>((last + 1) * m_traceWidth);
+    const auto h = static_cast<float>(m_height);
+    m_vertices = {x0, 0.0f, 0.0f, 0.0f, x1, 0.0f, 0.0f, 0.0f, x0, h, 0.0f, 0.0f, x1, h, 0.0f, 0.0f};
+    drawQuad(gl, false);
+}
+
+void WaterfallLayer::drawQuad(opengl::GLContext& gl, bool withTexture)
+{
+    if (!m_vertexBuffer) {
+        gl->glGenBuffers(1, &m_vertexBuffer);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+        gl->glBufferData(GL_ARRAY_BUFFER, sizeof(m_vertices), nullptr, GL_DYNAMIC_DRAW);
+    }
     gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl->glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(m_vertices), m_vertices.data());
     gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
     gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    if (withTexture) {
+        gl->glEnableVertexAttribArray(1);
+        gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    }
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl->glDisableVertexAttribArray(1);
+    if (withTexture)
+        gl->glDisableVertexAttribArray(1);
     gl->glDisableVertexAttribArray(0);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
 }

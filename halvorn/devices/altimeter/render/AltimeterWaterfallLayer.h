@@ -35,6 +35,9 @@ public:
     // newest column `latest` at the right (at the left when flipped), the
     // "scene_screen" program in use with a pixel projection of that target.
     void draw(opengl::GLContext& gl, std::int32_t latest, bool flipped, int width, int height);
+    // Covers the places from `first` to `last` (first <= last) with one quad
+    // in the picture's pixels, the program in use and the picture bound.
+    void drawPlaces(opengl::GLContext& gl, int first, int last);
     void cleanup(opengl::GLContext& gl);
 
     GLuint texture() const { return m_texture; }
@@ -43,6 +46,8 @@ public:
     int height() const { return m_height; }
 
 private:
+    void drawQuad(opengl::GLContext& gl, bool withTexture);
+
     GLuint m_framebuffer = 0;
     GLuint m_texture = 0;
     GLuint m_vertexBuffer = 0;

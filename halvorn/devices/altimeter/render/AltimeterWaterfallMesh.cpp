@@ -11,23 +11,63 @@
 
 namespace AltimetersObjects {
 
+namespace {
+
+constexpr std::array<std::int32_t, 8> kEmptySlot{-1, 0, 0, 0, 0, 0, 0, 0};
+
+void integerTexture(opengl::GLContext& gl, GLuint texture)
+{
+    gl->glBindTexture(GL_TEXTURE_2D, texture);
+    // Integer textures are only complete unfiltered.
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+} // namespace
+
+int waterfallPoints(int samples, std::int32_t startMm, std::int32_t endMm, double rowsPerMm)
+{
+    samples = std::clamp(samples, 0, gui::altimeter::kMaxSamples);
+    // One sample or an empty window has no height: nothing to draw.
+    if (samples < 2 || gui::altimeter::sampleStep(startMm, endMm, samples) == 0.0f)
+        return 0;
+    if (!(rowsPerMm > 0.0))
+        return samples;   // no scale known: every sample
+    const double spanMm = std::abs(static_cast<double>(endMm) - static_cast<double>(startMm));
+    return gui::altimeter::columnPointCount(samples, spanMm * rowsPerMm);
+}
+
 void WaterfallMk2::createBuffers(opengl::GLContext& gl)
 {
-    if (m_buffer)
+    if (m_scans)
         return;
-    gl->glGenBuffers(1, &m_buffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kBufferBytes), nullptr, GL_DYNAMIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     clear();
+    gl->glGenTextures(1, &m_scans);
+    integerTexture(gl, m_scans);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, gui::altimeter::kMaxSamples, kColumns, 0, GL_RED_INTEGER,
+                     GL_UNSIGNED_BYTE, nullptr);
+    gl->glGenTextures(1, &m_info);
+    integerTexture(gl, m_info);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32I, 2, kColumns, 0, GL_RGBA_INTEGER, GL_INT, m_slots.data());
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void WaterfallMk2::clear()
 {
     m_written = -1;
-    std::fill(m_slotSequence.begin(), m_slotSequence.end(), -1);
-    std::fill(m_slotVertices.begin(), m_slotVertices.end(), 0);
-    std::fill(m_slotPoints.begin(), m_slotPoints.end(), 0);
+    m_rowsPerMm = -1.0;
+    std::fill(m_slots.begin(), m_slots.end(), kEmptySlot);
+}
+
+int WaterfallMk2::pointsOf(std::int32_t sequence) const
+{
+    if (sequence < 0)
+        return -1;
+    const Slot& slot = m_slots[static_cast<std::size_t>(sequence % kColumns)];
+    return slot[0] == sequence ? slot[2] : -1;
 }
 
 int WaterfallMk2::update(opengl::GLContext& gl, const gui::altimeter::AltimeterPlotIntake& data, const View& view)
@@ -36,118 +76,97 @@ int WaterfallMk2::update(opengl::GLContext& gl, const gui::altimeter::AltimeterP
     m_lastRewritten = 0;
     const auto& history = data.mk2();
     const std::int32_t latest = data.latestSequence();
-    if (history.count() == 0 || latest < m_written)
+    bool allSlots = false;
+    if (history.count() == 0 || latest < m_written) {
         clear();   // the history started again
-    if (!m_buffer || history.count() == 0)
+        allSlots = true;
+    }
+    if (!m_scans)
         return 0;
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    const int fresh = std::min(history.count(), static_cast<int>(latest - m_written));
-    for (int d = fresh - 1; d >= 0; --d)
-        write(gl, history.back(d), view.rowsPerMm);
+    if (view.rowsPerMm != m_rowsPerMm) {
+        // A new scale: every kept column is cut to its new points.
+        for (Slot& slot : m_slots) {
+            if (slot[0] < 0)
+                continue;
+            const int points = waterfallPoints(slot[1], slot[4], slot[5], view.rowsPerMm);
+            if (points != slot[2] && slot[0] >= view.first && slot[0] <= view.last)
+                ++m_lastRewritten;
+            slot[2] = points;
+        }
+        m_rowsPerMm = view.rowsPerMm;
+        allSlots = true;
+    }
+    const int fresh = history.count() == 0 ? 0 : std::min(history.count(), static_cast<int>(latest - m_written));
+    for (int d = fresh - 1; d >= 0; --d) {
+        const auto& entry = history.back(d);
+        m_slots[static_cast<std::size_t>(entry.sequence % kColumns)] = {
+            entry.sequence, entry.sampleCount, waterfallPoints(entry.sampleCount, entry.startMm, entry.endMm, view.rowsPerMm),
+            0, entry.startMm, entry.endMm, 0, 0};
+    }
     if (fresh > 0) {
+        copyScans(gl, data, fresh);
         m_written = latest;
         m_lastWritten = fresh;
     }
-    // Older columns in view may have been written for another scale.
-    const std::int32_t first = std::max({view.first, latest - history.count() + 1, 0});
-    const std::int32_t last = std::min(view.last, latest - std::max(fresh, 0));
-    for (std::int32_t s = first; s <= last; ++s) {
-        const auto& entry = history.back(static_cast<int>(latest - s));
-        const auto slot = static_cast<std::size_t>(s % kColumns);
-        if (entry.sequence != s || m_slotSequence[slot] != s ||
-            m_slotPoints[slot] == wantedPoints(entry, view.rowsPerMm))
-            continue;
-        write(gl, entry, view.rowsPerMm);
-        ++m_lastRewritten;
+    gl->glBindTexture(GL_TEXTURE_2D, m_info);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (allSlots) {
+        uploadSlots(gl, 0, kColumns);
+    } else if (fresh > 0) {
+        // The new slots, in at most two runs: up to the ring's end, then from its start.
+        const int first = static_cast<int>((latest - fresh + 1) % kColumns);
+        const int tail = std::min(fresh, kColumns - first);
+        uploadSlots(gl, first, tail);
+        if (fresh > tail)
+            uploadSlots(gl, 0, fresh - tail);
     }
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
     return m_lastWritten;
 }
 
-int WaterfallMk2::wantedPoints(const gui::altimeter::Mk2Sample& entry, double rowsPerMm) const
+void WaterfallMk2::uploadSlots(opengl::GLContext& gl, int first, int count) const
 {
-    const int samples = std::clamp(entry.sampleCount, 0, gui::altimeter::kMaxSamples);
-    // One sample or an empty window has no height: nothing to draw.
-    if (samples < 2 || gui::altimeter::sampleStep(entry.startMm, entry.endMm, samples) == 0.0f)
-        return 0;
-    if (!(rowsPerMm > 0.0))
-        return samples;   // no scale known: every sample
-    const double spanMm = std::abs(static_cast<double>(entry.endMm) - static_cast<double>(entry.startMm));
-    return gui::altimeter::columnPointCount(samples, spanMm * rowsPerMm);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, 2, count, GL_RGBA_INTEGER, GL_INT,
+                        m_slots[static_cast<std::size_t>(first)].data());
 }
 
-void WaterfallMk2::write(opengl::GLContext& gl, const gui::altimeter::Mk2Sample& entry, double rowsPerMm)
+void WaterfallMk2::copyScans(opengl::GLContext& gl, const gui::altimeter::AltimeterPlotIntake& data, int fresh)
 {
-    const auto slot = static_cast<std::size_t>(entry.sequence % kColumns);
-    const int points = wantedPoints(entry, rowsPerMm);
-    m_slotSequence[slot] = entry.sequence;
-    m_slotPoints[slot] = points;
-    if (points == 0) {
-        m_slotVertices[slot] = 0;
-        return;
+    // The history keeps its entries side by side: a run of columns that are
+    // neighbours both there and in the slots goes in one copy, each entry's
+    // samples a row of the copy.
+    using Entry = gui::altimeter::Mk2Sample;
+    const auto& history = data.mk2();
+    gl->glBindTexture(GL_TEXTURE_2D, m_scans);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(sizeof(Entry)));
+    int d = fresh - 1;
+    while (d >= 0) {
+        const Entry* first = &history.back(d);
+        int rows = 1;
+        int widest = first->sampleCount;
+        while (d - rows >= 0 && &history.back(d - rows) == first + rows &&
+               (first->sequence + rows) % kColumns != 0) {
+            widest = std::max(widest, first[rows].sampleCount);
+            ++rows;
+        }
+        widest = std::clamp(widest, 0, gui::altimeter::kMaxSamples);
+        if (widest > 0)
+            gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first->sequence % kColumns, widest, rows, GL_RED_INTEGER,
+                                GL_UNSIGNED_BYTE, first->samples.data());
+        d -= rows;
     }
-    const int samples = std::clamp(entry.sampleCount, 0, gui::altimeter::kMaxSamples);
-    gui::altimeter::peakLevels(entry.samples.data(), samples, points, m_peaks.data());
-    const double start = entry.startMm;
-    const double step = (static_cast<double>(entry.endMm) - start) / (points - 1);
-    for (int k = 0; k < points; ++k)
-        m_rows[static_cast<std::size_t>(k)] = static_cast<float>(start + step * k);
-    const int kept = gui::altimeter::dropLevelRuns(m_rows.data(), m_peaks.data(), points);
-    const float left = static_cast<float>(entry.sequence);
-    for (int k = 0; k < kept; ++k) {
-        const float y = m_rows[static_cast<std::size_t>(k)];
-        float* p = &m_positions[static_cast<std::size_t>(k) * 4];
-        p[0] = left;
-        p[1] = y;
-        p[2] = left + 1.0f;
-        p[3] = y;
-        m_levels[static_cast<std::size_t>(k) * 2] = m_levels[static_cast<std::size_t>(k) * 2 + 1] =
-            m_peaks[static_cast<std::size_t>(k)];
-    }
-    const int vertices = 2 * kept;
-    m_slotVertices[slot] = vertices;
-    const std::size_t firstVertex = slot * kColumnVertices;
-    gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(firstVertex * 2 * sizeof(float)),
-                        static_cast<GLsizeiptr>(vertices * 2 * sizeof(float)), m_positions.data());
-    gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(kPositionBytes + firstVertex),
-                        static_cast<GLsizeiptr>(vertices), m_levels.data());
-}
-
-std::int64_t WaterfallMk2::verticesIn(std::int32_t first, std::int32_t last) const
-{
-    std::int64_t vertices = 0;
-    for (std::int32_t s = std::max(first, 0); s <= last; ++s) {
-        const auto slot = static_cast<std::size_t>(s % kColumns);
-        if (m_slotSequence[slot] == s)
-            vertices += m_slotVertices[slot];
-    }
-    return vertices;
-}
-
-void WaterfallMk2::draw(opengl::GLContext& gl, std::int32_t first, std::int32_t last) const
-{
-    if (!m_buffer)
-        return;
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
-    gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    gl->glVertexAttribPointer(1, 1, GL_UNSIGNED_BYTE, GL_FALSE, 0, reinterpret_cast<const void*>(kPositionBytes));
-    for (std::int32_t s = std::max(first, 0); s <= last; ++s) {
-        const auto slot = static_cast<std::size_t>(s % kColumns);
-        if (m_slotSequence[slot] == s && m_slotVertices[slot] > 0)
-            gl->glDrawArrays(GL_TRIANGLE_STRIP, static_cast<GLint>(slot * kColumnVertices), m_slotVertices[slot]);
-    }
-    gl->glDisableVertexAttribArray(1);
-    gl->glDisableVertexAttribArray(0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void WaterfallMk2::cleanup(opengl::GLContext& gl)
 {
-    if (m_buffer)
-        gl->glDeleteBuffers(1, &m_buffer);
-    m_buffer = 0;
+    if (m_scans)
+        gl->glDeleteTextures(1, &m_scans);
+    if (m_info)
+        gl->glDeleteTextures(1, &m_info);
+    m_scans = m_info = 0;
     clear();
 }
 

@@ -70,7 +70,7 @@ DeviceAltiRenderer::DeviceAltiRenderer(std::shared_ptr<gui::DeviceAltimeter> dev
         take(m_data.takeMk1(r, m_device->settings().slantRangeCorrected));
     });
     connect(model, &Model::processAltimeterRecordMk2, this,
-            [this](VQF::AltimeterDataRecordMk2 r) { take(m_data.takeMk2(r)); });
+            [this](const VQF::AltimeterDataRecordMk2& r) { take(m_data.takeMk2(r)); });
     connect(model, &Model::resetData, this, [this] {
         m_data.reset();
         m_timeLabels.clear();
@@ -179,8 +179,7 @@ std::size_t DeviceAltiRenderer::bytesHeld() const
     using namespace gui::altimeter;
     return sizeof(*this) + static_cast<std::size_t>(m_data.mk1().capacity()) * sizeof(Mk1Sample) +
            static_cast<std::size_t>(m_data.mk2().capacity()) * sizeof(Mk2Sample) +
-           (AltimetersObjects::WaterfallMk2::kColumns * 2) * sizeof(std::int32_t) +
-           AltimetersObjects::WaterfallMk2::kColumnVertices * (2 * sizeof(float) + 1);
+           m_waterfall.cpuBytes();
 }
 
 QRect DeviceAltiRenderer::plotRect() const
@@ -202,7 +201,7 @@ QRectF DeviceAltiRenderer::boundingBox()
 void DeviceAltiRenderer::initialiseGL(GLContext& gl)
 {
     m_lineProgram = ShaderMgr::getProgram(QStringLiteral("scene_line2D"), gl);
-    m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("waterfall2"), gl);
+    m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("altimeter_scan_columns"), gl);
     m_screenProgram = ShaderMgr::getProgram(QStringLiteral("scene_screen"), gl);
     m_areaProgram = ShaderMgr::getProgram(QStringLiteral("waterfall1"), gl);
     gl->glGenBuffers(1, &m_stripBuffer);
@@ -328,6 +327,12 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
                        m_traceWidth, m_timeLabelSpacing, m_traceWidthChanged);
     m_traceWidthChanged = false;
 
+    // The kept waterfall picture takes its new columns before the plot's
+    // target is begun: a software rasteriser then finishes each target once
+    // per paint and never reads the plot's target back in.
+    m_layerColumnsDrawn = 0;
+    if (m_displayScanData)
+        updateWaterfallLayer(gl, rangeBottom, rangeTop);
     // The plot goes into its own target first, so that nothing drawn in data
     // coordinates can reach the margins and labels.
     const GLuint view = m_screen.bind(gl);
@@ -335,9 +340,8 @@ void DeviceAltiRenderer::paintGL(GLContext& gl)
     gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
     drawArea(gl, projection);
-    m_layerColumnsDrawn = 0;
     if (m_displayScanData)
-        drawWaterfall(gl, rangeBottom, rangeTop);
+        drawWaterfall(gl);
     drawGrid(gl, projection);
     if (m_displayAltitudeLine || !m_displayScanData)
         drawAltitude(gl, projection);
@@ -461,11 +465,10 @@ void DeviceAltiRenderer::drawLabels(GLContext& gl)
     }
 }
 
-void DeviceAltiRenderer::drawWaterfall(GLContext& gl, float rangeBottom, float rangeTop)
+void DeviceAltiRenderer::updateWaterfallLayer(GLContext& gl, float rangeBottom, float rangeTop)
 {
-    // Only the columns recorded since the last paint go to the GPU, each with
-    // a point per pixel row it covers; a column in view written for another
-    // scale goes again.
+    // Only the scans recorded since the last paint go to the GPU; the kept
+    // picture takes their columns, made from the scans at the plot's scale.
     const std::int32_t latest = m_data.latestSequence();
     const int n = visibleColumns();
     const QRect plot = plotRect();
@@ -489,24 +492,54 @@ void DeviceAltiRenderer::drawWaterfall(GLContext& gl, float rangeBottom, float r
     if (first <= latest) {
         const GLuint target = m_layer.bind(gl);
         gl->glViewport(0, 0, m_layer.width(), m_layer.height());
-        m_layer.clearColumns(gl, first, latest);
-        gl->glUseProgram(m_waterfallProgram);
-        gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMin"), dynamicMin);
-        gl->glUniform1f(glutils::glUniformLocation(gl, m_waterfallProgram, "uDynamicMax"), dynamicMax);
+        // The program writes every pixel of a column it draws; only places
+        // before the first record, drawn by nothing, are cleared.
+        if (first < 0)
+            m_layer.clearColumns(gl, first, -1);
+        const GLuint program = m_waterfallProgram;
+        gl->glUseProgram(program);
+        QMatrix4x4 layerPixels;
+        layerPixels.ortho(0.0f, static_cast<float>(m_layer.width()), 0.0f, static_cast<float>(m_layer.height()), -1.0f,
+                          1.0f);
+        gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, program, "uModelViewProjection"), 1, GL_FALSE,
+                               layerPixels.constData());
+        gl->glUniform1f(glutils::glUniformLocation(gl, program, "uDynamicMin"), dynamicMin);
+        gl->glUniform1f(glutils::glUniformLocation(gl, program, "uDynamicMax"), dynamicMax);
+        gl->glUniform1f(glutils::glUniformLocation(gl, program, "uRangeBottom"), rangeBottom);
+        gl->glUniform1f(glutils::glUniformLocation(gl, program, "uRangeTop"), rangeTop);
+        gl->glUniform1f(glutils::glUniformLocation(gl, program, "uRows"), static_cast<float>(m_layer.height()));
+        gl->glUniform1i(glutils::glUniformLocation(gl, program, "uTraceWidth"), std::max(1, m_traceWidth));
+        gl->glUniform1i(glutils::glUniformLocation(gl, program, "uSlots"), AltimetersObjects::WaterfallMk2::kColumns);
         gl->glActiveTexture(GL_TEXTURE0 + 10);
         gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
-        gl->glUniform1i(glutils::glUniformLocation(gl, m_waterfallProgram, "paletteTexture"), 10);
-        drawLayerColumns(gl, first, latest, rangeBottom, rangeTop);
+        gl->glUniform1i(glutils::glUniformLocation(gl, program, "paletteTexture"), 10);
+        gl->glActiveTexture(GL_TEXTURE0 + 12);
+        gl->glBindTexture(GL_TEXTURE_2D, m_waterfall.scanTexture());
+        gl->glUniform1i(glutils::glUniformLocation(gl, program, "uScans"), 12);
+        gl->glActiveTexture(GL_TEXTURE0 + 13);
+        gl->glBindTexture(GL_TEXTURE_2D, m_waterfall.slotTexture());
+        gl->glUniform1i(glutils::glUniformLocation(gl, program, "uColumns"), 13);
+        drawLayerColumns(gl, first, latest);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glActiveTexture(GL_TEXTURE0 + 12);
+        gl->glBindTexture(GL_TEXTURE_2D, 0);
+        gl->glActiveTexture(GL_TEXTURE0 + 10);
         gl->glBindTexture(GL_TEXTURE_2D, 0);
         gl->glActiveTexture(GL_TEXTURE0);
         gl->glBindFramebuffer(GL_FRAMEBUFFER, target);
-        gl->glViewport(0, 0, m_screen.width(), m_screen.height());
+        gl->glViewport(0, 0, m_width, m_height);
         m_layerColumnsDrawn = latest - first + 1;
     }
     m_layerValid = true;
     m_layerLook = look;
     m_layerLatest = latest;
+}
 
+void DeviceAltiRenderer::drawWaterfall(GLContext& gl)
+{
+    if (!m_layerValid || !m_layer.texture() || !m_screenProgram)
+        return;
+    const std::int32_t latest = m_data.latestSequence();
     // The picture into the plot, the oldest column in view at its left edge (right when flipped).
     QMatrix4x4 pixels;
     pixels.ortho(0.0f, static_cast<float>(m_screen.width()), 0.0f, static_cast<float>(m_screen.height()), -1.0f, 1.0f);
@@ -522,23 +555,18 @@ void DeviceAltiRenderer::drawWaterfall(GLContext& gl, float rangeBottom, float r
     gl->glUseProgram(0);
 }
 
-void DeviceAltiRenderer::drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last, float rangeBottom,
-                                          float rangeTop)
+void DeviceAltiRenderer::drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last)
 {
-    // A column lies at its place in the ring: sequence numbers of one turn of
-    // the ring share a projection whose left edge is the turn's first.
+    // A column lies at its place in the ring: the places of one turn of the
+    // ring are one quad, told the sequence number of the turn's first place.
     const int n = m_layer.columns();
-    const float halfColumn = 0.5f / static_cast<float>(std::max(1, m_traceWidth));
+    const GLint turnAt = glutils::glUniformLocation(gl, m_waterfallProgram, "uTurn");
     std::int32_t from = std::max(first, 0);
     while (from <= last) {
         const std::int32_t turn = from - m_layer.placeOf(from);
         const std::int32_t to = std::min<std::int32_t>(last, turn + n - 1);
-        QMatrix4x4 projection;
-        projection.ortho(static_cast<float>(turn) - halfColumn, static_cast<float>(turn + n) - halfColumn, rangeBottom,
-                         rangeTop, -1.0f, 1.0f);
-        gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, m_waterfallProgram, "modelViewProjection"), 1, GL_FALSE,
-                               projection.constData());
-        m_waterfall.draw(gl, from, to);
+        gl->glUniform1i(turnAt, turn);
+        m_layer.drawPlaces(gl, m_layer.placeOf(from), m_layer.placeOf(to));
         from = to + 1;
     }
 }

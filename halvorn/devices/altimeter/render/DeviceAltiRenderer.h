@@ -50,9 +50,9 @@ public:
     const gui::altimeter::AltimeterPlotIntake& data() const { return m_data; }
     int traceWidth() const { return m_traceWidth; }
     std::int32_t rangeMm() const { return m_rangeMm; }
-    // Memory the renderer holds on the CPU side: itself, its histories and its vertex storage.
+    // Memory the renderer holds on the CPU side: itself, its histories and its table of scan slots.
     std::size_t bytesHeld() const;
-    // The echo waterfall's buffer and its kept picture on the GPU (second generation only).
+    // The echo waterfall's scans and its kept picture on the GPU (second generation only).
     std::size_t gpuBytesHeld() const
     {
         return m_waterfall.gpuBytes() +
@@ -74,8 +74,9 @@ public:
 private:
     void take(bool repaint);
     void loadPalette(GLContext& gl);
-    void drawWaterfall(GLContext& gl, float rangeBottom, float rangeTop);
-    void drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last, float rangeBottom, float rangeTop);
+    void updateWaterfallLayer(GLContext& gl, float rangeBottom, float rangeTop);
+    void drawWaterfall(GLContext& gl);
+    void drawLayerColumns(GLContext& gl, std::int32_t first, std::int32_t last);
     void drawAltitude(GLContext& gl, const QMatrix4x4& projection);
     void drawGrid(GLContext& gl, const QMatrix4x4& projection);
     void drawArea(GLContext& gl, const QMatrix4x4& projection);

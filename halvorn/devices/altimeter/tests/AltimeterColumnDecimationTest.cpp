@@ -1,6 +1,6 @@
 // A waterfall column cut to the pixel rows it covers: how many points a
 // column gets, that a one-sample echo anywhere in a scan keeps its level at
-// the nearest point, and that runs of one level lose only their inner points.
+// the nearest point, and that as many points as samples are the samples.
 #include "devices/altimeter/render/AltimeterColumnDecimation.h"
 
 #include <gtest/gtest.h>
@@ -60,35 +60,6 @@ TEST(AltimeterColumnDecimation, AsManyPointsAsSamplesAreTheSamples)
     std::vector<std::uint8_t> levels(scan.size(), 0);
     peakLevels(scan.data(), 300, 300, levels.data());
     EXPECT_EQ(levels, scan);
-}
-
-struct RunCase {
-    std::vector<std::uint8_t> levels;
-    std::vector<std::uint8_t> keptLevels;
-    std::vector<float> keptPositions;
-};
-
-TEST(AltimeterColumnDecimation, RunsOfOneLevelKeepTheirEnds)
-{
-    const RunCase cases[] = {
-        {{5, 5, 5, 5, 5}, {5, 5}, {0, 4}},
-        {{5, 5, 5, 9, 5, 5, 5}, {5, 5, 9, 5, 5}, {0, 2, 3, 4, 6}},
-        {{1, 2, 3, 4}, {1, 2, 3, 4}, {0, 1, 2, 3}},
-        {{7, 7}, {7, 7}, {0, 1}},
-        {{0, 0, 0, 8, 8, 8, 8, 0}, {0, 0, 8, 8, 0}, {0, 2, 3, 6, 7}},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::uint8_t> levels = c.levels;
-        std::vector<float> positions;
-        for (std::size_t k = 0; k < levels.size(); ++k)
-            positions.push_back(static_cast<float>(k));
-        const int kept = dropLevelRuns(positions.data(), levels.data(), static_cast<int>(levels.size()));
-        ASSERT_EQ(kept, static_cast<int>(c.keptLevels.size())) << ::testing::PrintToString(c.levels);
-        levels.resize(static_cast<std::size_t>(kept));
-        positions.resize(static_cast<std::size_t>(kept));
-        EXPECT_EQ(levels, c.keptLevels) << ::testing::PrintToString(c.levels);
-        EXPECT_EQ(positions, c.keptPositions) << ::testing::PrintToString(c.levels);
-    }
 }
 
 } // namespace

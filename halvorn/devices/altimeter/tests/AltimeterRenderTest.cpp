@@ -161,7 +161,7 @@ TEST_F(AltimeterRender, EachPaintWritesOnlyTheNewColumnsAndAFlipWritesNone)
     opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
     renderer.initialiseGL(offscreen.gl());
     renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
-    EXPECT_EQ(renderer.gpuBytesHeld(), 70963200u) << "the waterfall's buffer, allocated once";
+    EXPECT_EQ(renderer.gpuBytesHeld(), AltimetersObjects::WaterfallMk2::kGpuBytes) << "the waterfall's scans, allocated once";
     int i = 0;
     for (; i < 41; ++i)
         altimeter->onProcessAltimeterRecordMk2(ping(i));
@@ -215,7 +215,8 @@ TEST_F(AltimeterRender, AFullScanIsDrawnAtAPointPerPixelRowWithItsOneSampleEchoK
         nearest = std::max(nearest, distance(QColor(image.pixel(echoAt + QPoint(0, dy))), background));
     EXPECT_GT(nearest, 40) << "the echo's sample is drawn at its row";
     const std::int32_t latest = renderer.data().latestSequence();
-    EXPECT_LE(renderer.waterfall().verticesIn(latest, latest), 10) << "an even background keeps only its ends";
+    EXPECT_EQ(renderer.waterfall().pointsOf(latest), renderer.plotRect().height() + 1)
+        << "a point per row boundary, not per sample";
     renderer.cleanup(offscreen.gl());
 }
 
@@ -237,21 +238,22 @@ TEST_F(AltimeterRender, ColumnsInViewAreWrittenAgainForANewHeightOrRangeAndNotFo
     // The scan spans the 20 m range: a point per row boundary of the plot.
     const int rows = renderer.plotRect().height();
     ASSERT_LT(rows, 1023);
-    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (rows + 1));
+    EXPECT_EQ(mesh.pointsOf(latest), rows + 1);
 
     renderer.resizeGL(offscreen.gl(), kWidth, kHeight - 100);
     paint(renderer);
     EXPECT_EQ(mesh.lastWritten(), 0);
     EXPECT_EQ(mesh.lastRewritten(), 20);
     EXPECT_EQ(renderer.plotRect().height(), rows - 100);
-    EXPECT_EQ(mesh.verticesIn(latest - 19, latest), 20 * 2 * (rows - 100 + 1));
+    for (std::int32_t s = latest - 19; s <= latest; ++s)
+        EXPECT_EQ(mesh.pointsOf(s), rows - 100 + 1) << "column " << s;
 
     // 20 m of scan in a 40 m range covers half the rows.
     altimeter->onSetProperty(gui::DeviceAltimeter::RangeMetres, 40.0);
     ASSERT_EQ(renderer.rangeMm(), 40000);
     paint(renderer);
     EXPECT_EQ(mesh.lastRewritten(), 20);
-    EXPECT_EQ(mesh.verticesIn(latest, latest), 2 * (static_cast<int>(std::ceil((rows - 100) / 2.0)) + 1));
+    EXPECT_EQ(mesh.pointsOf(latest), static_cast<int>(std::ceil((rows - 100) / 2.0)) + 1);
 
     emit altimeter->flipHorizontalRange(true);
     paint(renderer);
@@ -287,7 +289,8 @@ TEST_F(AltimeterRender, PaintsThatDrawOnlyTheNewColumnsShowWhatOneWholeDrawingSh
     // The picture: a place of a trace's width for each column in view, the plot's rows, RGB.
     EXPECT_EQ(kept.waterfallLayer().width(), columns * kept.traceWidth());
     EXPECT_EQ(kept.waterfallLayer().height(), kept.plotRect().height());
-    EXPECT_EQ(kept.gpuBytesHeld(), 70963200u + std::size_t(columns * kept.traceWidth()) * kept.plotRect().height() * 3);
+    EXPECT_EQ(kept.gpuBytesHeld(), AltimetersObjects::WaterfallMk2::kGpuBytes +
+                                       std::size_t(columns * kept.traceWidth()) * kept.plotRect().height() * 3);
 
     // A second renderer of the same altimeter takes the same records and draws them at once.
     auto other = std::make_shared<gui::DeviceAltimeter>(gui::DeviceCatalogue().findType(gui::DeviceAltimeter::kMk2TypeId));

@@ -117,9 +117,9 @@ TEST_F(AltimeterWaterfallPath, TheUnitsFullScansAreDrawnAtAPointPerPlotRowWithTh
     const auto& newest = renderer->data().mk2().back(0);
     ASSERT_EQ(newest.endMm - newest.startMm, renderer->rangeMm()) << "the unit's window is the view's range";
     const std::int32_t latest = renderer->data().latestSequence();
-    const auto vertices = renderer->waterfall().verticesIn(latest, latest);
-    EXPECT_GT(vertices, 0);
-    EXPECT_LE(vertices, 2 * (plot.height() + 1)) << "a vertex pair per row boundary, not per bin";
+    const int points = renderer->waterfall().pointsOf(latest);
+    EXPECT_GT(points, 0);
+    EXPECT_LE(points, plot.height() + 1) << "a point per row boundary, not per bin";
 
     // The newest column in the grabbed picture (y down): the echo's rows against 20 m above it.
     const int x = plot.x() + plot.width() - renderer->traceWidth() / 2 - 1;

@@ -198,7 +198,7 @@ void DeviceAltimeterToolBar::onProcessAltimeterRecord(VQF::AltimeterDataRecord a
     m_startTimer(kStaleAfterMs);
 }
 
-void DeviceAltimeterToolBar::onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 record)
+void DeviceAltimeterToolBar::onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& record)
 {
     setLive(true);
     showAltitude(record.reading);

@@ -51,7 +51,7 @@ public:
 public slots:
     void onTimer();
     void onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord);
-    void onProcessAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 altimeterRecordMk2);
+    void onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& altimeterRecordMk2);
     void onEnablePeakDetect(bool offered);
     void onPropertyChanged(int key, QVariant value) override;
 

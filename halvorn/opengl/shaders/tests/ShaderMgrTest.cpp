@@ -33,7 +33,8 @@ const std::set<QString> kCommonPrograms = {
     "scene_marker", "scene_material_objects", "scene_material_spotlight", "scene_model", "scene_objects",
     "scene_screen", "scene_texture_objects", "scene_transparent_model", "scene_transparent_unlit", "scene_unlit",
     "scene_unlit_colour", "scene_waterfall", "scene_wireframe", "sonar_terrain", "transparencies_blit",
-    "vehicle_chart_texture", "vehicle_geogrid", "vehicle_spotlight", "waterfall1", "waterfall2"};
+    "vehicle_chart_texture", "vehicle_geogrid", "vehicle_spotlight", "waterfall1", "waterfall2",
+    "altimeter_scan_columns"};
 
 TEST(ShaderMgr, TheShippedSetIsTheCommonSetOfVertexAndFragmentPairs)
 {
