@@ -69,12 +69,15 @@ int64_t H264DecoderPool::submit(std::vector<uint8_t> unit)
         unit = std::move(whole);
     }
     if (fresh) {
-        // The decoder expected to finish the unit first, from its backlog
-        // and its recent time for a picture; the many-threaded one first
-        // among equals and while no times are known.
+        // The many-threaded decoder when it has nothing to do: a unit that
+        // keeps pace with the stream decodes as fast as one picture can
+        // (its recent time may be one measured while the machine was full).
+        // Else the decoder expected to finish the unit first, from its
+        // backlog and its recent time for a picture; the many-threaded one
+        // first among equals and while no times are known.
         size_t chosen = 0;
         double soonest = expectedFinish(*m_workers[0]);
-        for (size_t i = 1; i < m_workers.size(); ++i) {
+        for (size_t i = 1; i < m_workers.size() && m_workers[0]->outstanding > 0; ++i) {
             const double finish = expectedFinish(*m_workers[i]);
             if (finish < soonest) {
                 soonest = finish;
