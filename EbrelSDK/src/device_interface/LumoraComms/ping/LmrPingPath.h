@@ -8,9 +8,10 @@
 // own and the host's handler is called with none held. A whole H.264 frame
 // goes to the sonar's pool of decoders; the network hands its picture back
 // (deliverDecodedPictures) under the same lock, frames in the order they
-// came, and the picture becomes a ping there. Other threads reach the path only through atomics: the
-// network worker through the stall watch and the pacing time, the setters
-// through a reset request that the next message carries out.
+// came, and the picture becomes a ping there. Other threads reach the path
+// only through atomics: the network worker through the stall watch and the
+// pacing time, the setters through a reset request that the next message
+// carries out.
 
 #include "codec/H264DecoderPool.h"
 #include "codec/H264FrameKey.h"
