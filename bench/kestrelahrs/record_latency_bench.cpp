@@ -5,9 +5,9 @@
 // the same run, the reference: the same line echoed through a pseudo-terminal
 // (written at the unit's side, read and written back at the program's side,
 // read again at the unit's side). Goal: the latency at most 3 x the echo.
-// Also split: the time to the node's record (on the client's thread, after
-// the serial reader, the processing and the bus) and from there to the
-// model's (GUI thread); and, as the reference for one hop, a bare queued call
+// Also split: the time to the node's record (on the transport's I/O thread,
+// which reads the line and hands it through the processing and the bus to
+// the node) and from there to the model's (GUI thread); and, as the reference for one hop, a bare queued call
 // from the client's thread to the GUI thread, and for the decoding, the same
 // lines given straight to a packet processor of the unit's kind.
 // Arguments: lines to time (default 200, one every 20 ms).
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     unit->onPortsUpdated({QString::fromStdString(portName)});
 
     Clock::time_point written;
-    Clock::time_point atNode;   // written on the client's thread before the queued hand-over to the model
+    Clock::time_point atNode;   // written on the I/O thread that delivers to the node, before the queued hand-over to the model
     bool waiting = false;
     std::vector<double> toNode;
     std::vector<double> nodeToModel;
@@ -256,7 +256,7 @@ int main(int argc, char** argv)
                 latencies[latencies.size() * 95 / 100], path.minimum);
     std::printf("echo:            median %8.3f ms  95th %8.3f ms  minimum %8.3f ms\n", echo.median,
                 echoes[echoes.size() * 95 / 100], echo.minimum);
-    std::printf("  to the node:   median %8.3f ms  (serial reader, processing, bus, client's thread)\n", node2.median);
+    std::printf("  to the node:   median %8.3f ms  (serial reader on the I/O thread, processing, bus)\n", node2.median);
     std::printf("  node to model: median %8.3f ms  (queued to the GUI thread)\n", handOver.median);
     std::printf("decoding alone:  median %8.3f ms  (the line given straight to the processor)\n", decode.median);
     std::printf("one queued hop:  median %8.3f ms  (client's thread to GUI thread, nothing else)\n", hop.median);

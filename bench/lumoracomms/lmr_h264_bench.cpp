@@ -22,6 +22,8 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -222,7 +224,18 @@ Latency liveLatency(const std::vector<Bytes>& units, bool pooled, double period)
     auto arrival = [&](size_t i) { return begin + std::chrono::duration_cast<Clock::duration>(
                                                       std::chrono::duration<double>(period * static_cast<double>(i))); };
     if (pooled) {
-        lmr::H264DecoderPool pool(Rows, Width, PoolDecoders, PoolThreads);
+        // Woken by the pool's ready call, not by polling: the picture's time
+        // is taken when it is handed back.
+        std::mutex mutex;
+        std::condition_variable readyOrDue;
+        bool ready = false;
+        lmr::H264DecoderPool pool(Rows, Width, PoolDecoders, PoolThreads, [&] {
+            {
+                std::lock_guard lock(mutex);
+                ready = true;
+            }
+            readyOrDue.notify_one();
+        });
         size_t sent = 0;
         lmr::H264DecoderPool::Picture picture;
         while (delays.size() < units.size()) {
@@ -230,12 +243,14 @@ Latency liveLatency(const std::vector<Bytes>& units, bool pooled, double period)
                 pool.submit(units[sent++]);
             while (pool.tryNext(picture))
                 delays.push_back(std::chrono::duration<double>(Clock::now() - arrival(static_cast<size_t>(picture.sequence))).count());
-            if (sent == units.size()) {
-                while (pool.next(picture))
-                    delays.push_back(std::chrono::duration<double>(Clock::now() - arrival(static_cast<size_t>(picture.sequence))).count());
-            } else {
-                std::this_thread::sleep_until(std::min(arrival(sent), Clock::now() + std::chrono::milliseconds(1)));
-            }
+            if (delays.size() == units.size())
+                break;
+            std::unique_lock lock(mutex);
+            if (sent < units.size())
+                readyOrDue.wait_until(lock, arrival(sent), [&] { return ready; });
+            else
+                readyOrDue.wait(lock, [&] { return ready; });
+            ready = false;
         }
     } else {
         lmr::LmrH264Codec codec;

@@ -1,7 +1,7 @@
 // Headless, over the real back end and the sonar simulator on loopback (in a
 // private network namespace): a simulated sonar's status makes the GUI
 // controller create an imaging-sonar model bound to the sonar's node, which
-// then hears the sonar's status and pings.
+// then hears the sonar's status and pings, line by line and as H.264 frames.
 
 #include "devices/lumora/node/tests/LumoraSimulatorFixture.h"
 
@@ -9,6 +9,12 @@
 #include "gui/RunState.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace gui;
 using devicestest::processUntil;
@@ -21,7 +27,68 @@ constexpr int kTypeId = 14;
 
 class SimulatedSonar : public lumoratest::LumoraSimulatorFixture {
 protected:
-    SimulatedSonar() : LumoraSimulatorFixture(kSonarId, kModelCode, kTypeId) {}
+    SimulatedSonar(std::uint16_t sonarId = kSonarId, std::uint8_t modelCode = kModelCode, int typeId = kTypeId)
+        : LumoraSimulatorFixture(sonarId, modelCode, typeId)
+    {
+    }
+
+    // A transmitting sonar with its model: pings sent now reach the model.
+    DeviceLumora* transmittingSonar()
+    {
+        simulator.start();
+        client->setRunMode(runstate::Standard);
+        const DeviceBasePtr device = waitForSonarDevice();
+        auto* model = dynamic_cast<DeviceLumora*>(device.get());
+        if (!model)
+            return nullptr;
+        model->getStatus().setTransmitting(true);
+        if (!processUntil([&] { return !simulator.pingConfigs(sonarId).empty(); }))
+            return nullptr;
+        return model;
+    }
+};
+
+// A compact sonar of 128 beams, the beams an H.264 frame's ping has.
+class SimulatedCompactSonar : public SimulatedSonar {
+protected:
+    static constexpr std::uint16_t kCompactId = 9;
+    SimulatedCompactSonar() : SimulatedSonar(kCompactId, 31, 15) {}
+};
+
+// The key the sonar's H.264 frames are scrambled with, set for the test
+// (the back end reads it when the first frame comes).
+class ScopedFrameKey {
+public:
+    static constexpr const char* kVariable = "HALVORN_H264_FRAME_KEY";
+    static constexpr std::uint8_t kKey[5] = {0x3B, 0x81, 0x07, 0xC4, 0x5E};
+
+    ScopedFrameKey()
+    {
+        if (const char* previous = std::getenv(kVariable))
+            m_saved = previous;
+        ::setenv(kVariable, "3B8107C45E", 1);
+    }
+    ~ScopedFrameKey()
+    {
+        if (m_saved)
+            ::setenv(kVariable, m_saved->c_str(), 1);
+        else
+            ::unsetenv(kVariable);
+    }
+    ScopedFrameKey(const ScopedFrameKey&) = delete;
+    ScopedFrameKey& operator=(const ScopedFrameKey&) = delete;
+
+    // Scrambles the coded frame the fragments carry, as the sonar sends it.
+    static void scramble(std::vector<sonarsim::Bytes>& fragments)
+    {
+        std::size_t offset = 0;
+        for (auto& fragment : fragments)
+            for (std::size_t i = sonarsim::kH264FragmentHeaderSize; i < fragment.size(); ++i, ++offset)
+                fragment[i] ^= kKey[offset % 5];
+    }
+
+private:
+    std::optional<std::string> m_saved;
 };
 
 } // namespace
@@ -66,4 +133,58 @@ TEST_F(SimulatedSonar, ItsStatusCreatesAnImagingSonarModelBoundToItsNode)
     const int seen = model->statusCount();
     ASSERT_TRUE(processUntil([&] { return model->statusCount() > seen + 1; }));
     EXPECT_EQ(controller->deviceList().devices().size(), 1u);
+}
+
+// A burst of H.264 frames, each an intra picture of its own, reaches the model
+// as pings in the order sent, each image the picture a one-thread decoder
+// gives for that frame's coded unit.
+TEST_F(SimulatedCompactSonar, ABurstOfH264FramesReachesTheModelAsTheirPicturesInOrder)
+{
+    const ScopedFrameKey key;
+    DeviceLumora* model = transmittingSonar();
+    ASSERT_NE(model, nullptr);
+    std::vector<CTgtImg> images;
+    QObject::connect(model, qOverload<const CTgtImg&>(&DeviceLumora::imageReceived), model, [&](const CTgtImg& image) { images.push_back(image); });
+
+    constexpr int kFrames = 8, kWidth = 128, kHeight = 256;
+    std::vector<sonarsim::DecodedImage> expected;
+    std::vector<std::vector<sonarsim::Bytes>> bursts;
+    sonarsim::H264ImageEncoder encoder;
+    for (int f = 0; f < kFrames; ++f) {
+        sonarsim::H264PingScript script;
+        script.deviceId = kCompactId;
+        script.frameNumber = static_cast<std::uint32_t>(20 + f);
+        script.width = kWidth;
+        script.height = kHeight;
+        script.samples = [f](std::uint16_t row, std::uint16_t column) {
+            return static_cast<std::uint8_t>((row * 7 + column * 3 + f * 29) ^ (row * column + f));
+        };
+        sonarsim::BuiltH264Ping built = sonarsim::buildH264Ping(script, encoder);
+        const std::optional<sonarsim::DecodedImage> decoded = sonarsim::decodeH264Image(built.accessUnit);
+        ASSERT_TRUE(decoded.has_value()) << "frame " << f;
+        ASSERT_EQ(decoded->width, kWidth);
+        ASSERT_EQ(decoded->height, kHeight);
+        expected.push_back(*decoded);
+        ScopedFrameKey::scramble(built.datagrams);
+        bursts.push_back(std::move(built.datagrams));
+    }
+    for (const auto& datagrams : bursts)
+        simulator.sendDatagrams(kCompactId, datagrams);
+
+    ASSERT_TRUE(processUntil([&] { return images.size() >= static_cast<std::size_t>(kFrames); }))
+        << images.size() << " of " << kFrames << " images";
+    EXPECT_EQ(images.size(), static_cast<std::size_t>(kFrames));
+    for (int f = 0; f < kFrames; ++f) {
+        const CTgtImg& image = images[static_cast<std::size_t>(f)];
+        ASSERT_EQ(image.m_rangeCount, static_cast<std::uint32_t>(kHeight)) << "frame " << f;
+        ASSERT_EQ(image.m_beamCount, static_cast<std::uint32_t>(kWidth)) << "frame " << f;
+        const std::vector<std::uint8_t>& picture = expected[static_cast<std::size_t>(f)].luma;
+        ASSERT_EQ(image.m_pixels.size(), picture.size()) << "frame " << f;
+        int rowsDiffering = 0;
+        for (int row = 0; row < kHeight; ++row) {
+            const auto at = static_cast<std::ptrdiff_t>(row) * kWidth;
+            rowsDiffering += !std::equal(picture.begin() + at, picture.begin() + at + kWidth, image.m_pixels.begin() + at);
+        }
+        EXPECT_EQ(rowsDiffering, 0) << "frame " << f;
+    }
 }

@@ -1,7 +1,9 @@
 // The altimeter-with-attitude unit over the GUI client, the real back end and
 // its processing, with the simulated unit on a pseudo-terminal: the unit is
 // brought online, its version and user block reach the model, and an edited
-// block reaches the unit byte for byte.
+// block reaches the unit byte for byte; with the back end's own worker
+// running, a reboot asked for by the user restarts the unit, which comes back
+// and is heard by the model again.
 #include "gui/tests/ClientFixture.h"
 
 #include "devices/base/DeviceCatalogue.h"
@@ -9,6 +11,8 @@
 #include "devices/base/tests/SerialSensorBackEnd.h"
 #include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
+
+#include "gui/RunState.h"
 
 #include "KestrelSim.h"
 #include "support/Eventually.h"
@@ -55,7 +59,17 @@ protected:
     {
         if (node)
             removeNode(node);
+        if (workerRunning) {
+            client->stop();
+            arrives([] { return !console::DeviceController::instance().nodeTable().at(console::kStatusNode); });
+        }
         ClientFixture::TearDown();
+    }
+    // The back end's worker, as the program starts it.
+    void runBackEnd()
+    {
+        client->setRunMode(runstate::Standard);
+        workerRunning = true;
     }
     template <typename Condition>
     bool arrives(Condition condition)
@@ -81,6 +95,7 @@ protected:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::uint16_t backEndNode = 0;
     std::string portName;
+    bool workerRunning = false;
 };
 
 TEST_F(KestrelAhrsPath, TheUnitGoesOnlineReportsItselfAndTakesAnEditedPeriod)
@@ -135,3 +150,39 @@ TEST_F(KestrelAhrsPath, AnOfferedPortOpensTheUnitAtNode45AndTheWaitingCommandsFo
 }
 
 } // namespace
+
+// The panel's "Reboot to Operating Mode" asks the model for a reboot. The
+// unit restarts at its main port's low rate, the rate the line runs at, is
+// silent while it starts and then streams again: its readings stamped after
+// the restart reach the model, which holds the unit alive.
+TEST_F(KestrelAhrsPath, ARebootReachesTheUnitWhichRestartsAndIsHeardAgain)
+{
+    unit.setProgramSide(line.slavePath());
+    openInBackEnd();
+    addNode(backEndNode, node);
+    runBackEnd();
+    int before = 0, after = 0;
+    QObject::connect(unitModel.get(), &DeviceKestrelAHRS::processAltimeterRec, [&](VQF::AltimeterDataRecord r) {
+        // Stamped with the unit's time of day; a day later counts as earlier.
+        const std::uint32_t since = (r.timeOfDayMs + 86400000u - unit.restartedAtMs()) % 86400000u;
+        if (unit.restarts() > 0 && since < 43200000u)
+            ++after;
+        else
+            ++before;
+    });
+    ASSERT_TRUE(arrives([&] { return unitModel->getStatus().isAlive() && unitModel->userConfigReceived(); }));
+    ASSERT_TRUE(arrives([&] { return before >= 2; })) << "the unit streams before the reboot";
+    ASSERT_EQ(unit.restarts(), 0);
+
+    unitModel->onReboot();
+    ASSERT_TRUE(unitTook(6));
+    const auto commands = unit.commands();
+    const auto reboot = std::find_if(commands.begin(), commands.end(), [](const kestrelsim::Command& c) { return c.type == 6; });
+    EXPECT_EQ(reboot->baud, 9600) << "heard at the line's rate";
+    ASSERT_TRUE(arrives([&] { return unit.restarts() == 1 && after >= 2; }))
+        << unit.restarts() << " restarts, " << after << " readings after it";
+    EXPECT_EQ(unit.unitBaud(), 9600);
+    EXPECT_EQ(unit.lineBaud(), 9600);
+    EXPECT_TRUE(unitModel->getStatus().isAlive());
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(), [](const kestrelsim::Command& c) { return c.type == 6; }), 1);
+}

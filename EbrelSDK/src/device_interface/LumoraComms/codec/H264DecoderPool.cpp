@@ -19,23 +19,13 @@ int coresOfMachine() { return static_cast<int>(std::max(1u, std::thread::hardwar
 
 bool H264DecoderPool::startsAfresh(const uint8_t* data, size_t length)
 {
-    bool idr = false, sequenceSet = false, pictureSet = false;
-    for (size_t i = 0; i + 3 < length; ++i) {
-        if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
-            continue;
-        const int type = data[i + 3] & 0x1F;
-        if (type >= 1 && type <= 4)
-            return false;
-        idr |= type == 5;
-        sequenceSet |= type == 7;
-        pictureSet |= type == 8;
-        i += 2;
-    }
-    return idr && sequenceSet && pictureSet;
+    const H264UnitContents contents = scanH264Unit(data, length);
+    return contents.independentPicture() && contents.carriesParameterSets();
 }
 
-H264DecoderPool::H264DecoderPool(int maxRows, int maxWidth, int decoders, int threadsPerDecoder)
-    : m_maxRows(std::max(1, maxRows)), m_maxWidth(std::max(1, maxWidth))
+H264DecoderPool::H264DecoderPool(int maxRows, int maxWidth, int decoders, int threadsPerDecoder,
+                                 std::function<void()> onReady)
+    : m_maxRows(std::max(1, maxRows)), m_maxWidth(std::max(1, maxWidth)), m_onReady(std::move(onReady))
 {
     const int cores = coresOfMachine();
     const int threads = std::min(threadsPerDecoder > 0 ? threadsPerDecoder : DefaultThreadsPerDecoder, MaxThreads);
@@ -66,15 +56,28 @@ H264DecoderPool::~H264DecoderPool()
 
 int64_t H264DecoderPool::submit(std::vector<uint8_t> unit)
 {
-    const bool fresh = startsAfresh(unit.data(), unit.size());
+    const H264UnitContents contents = scanH264Unit(unit.data(), unit.size());
     std::unique_lock lock(m_mutex);
+    // A picture that needs no other starts afresh on any decoder once the
+    // stream's parameter sets are known: the unit takes the kept ones along
+    // when it brings none, for a decoder that has never seen them.
+    m_parameterSets.observe(unit.data(), unit.size());
+    const bool fresh = contents.independentPicture() && (contents.carriesParameterSets() || m_parameterSets.known());
+    if (fresh && !contents.carriesParameterSets()) {
+        std::vector<uint8_t> whole = m_parameterSets.prefix();
+        whole.insert(whole.end(), unit.begin(), unit.end());
+        unit = std::move(whole);
+    }
     if (fresh) {
-        // The decoder expected to finish the unit first, from its backlog
-        // and its recent time for a picture; the many-threaded one first
-        // among equals and while no times are known.
+        // The many-threaded decoder when it has nothing to do: a unit that
+        // keeps pace with the stream decodes as fast as one picture can
+        // (its recent time may be one measured while the machine was full).
+        // Else the decoder expected to finish the unit first, from its
+        // backlog and its recent time for a picture; the many-threaded one
+        // first among equals and while no times are known.
         size_t chosen = 0;
         double soonest = expectedFinish(*m_workers[0]);
-        for (size_t i = 1; i < m_workers.size(); ++i) {
+        for (size_t i = 1; i < m_workers.size() && m_workers[0]->outstanding > 0; ++i) {
             const double finish = expectedFinish(*m_workers[i]);
             if (finish < soonest) {
                 soonest = finish;
@@ -119,15 +122,8 @@ void H264DecoderPool::run(Worker& worker)
         const auto started = std::chrono::steady_clock::now();
         Picture picture;
         picture.sequence = job.sequence;
-        picture.pixels.resize(static_cast<size_t>(m_maxRows) * static_cast<size_t>(m_maxWidth));
-        uint8_t* target = picture.pixels.data();
-        int height = m_maxRows, width = m_maxWidth;
-        picture.decoded = !job.unit.empty() &&
-                          worker.codec->Decode(job.unit.data(), job.unit.size(), &target, &height, &width, false);
-        // The decoder packs the rows it gives at the width it gives.
-        picture.height = picture.decoded ? height : 0;
-        picture.width = picture.decoded ? width : 0;
-        picture.pixels.resize(static_cast<size_t>(picture.height) * static_cast<size_t>(picture.width));
+        picture.decoded = worker.codec->DecodePicture(job.unit.data(), job.unit.size(), m_maxRows, m_maxWidth,
+                                                      picture.pixels, picture.height, picture.width);
 
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         lock.lock();
@@ -135,8 +131,14 @@ void H264DecoderPool::run(Worker& worker)
         worker.secondsPerPicture =
             worker.secondsPerPicture > 0 ? 0.75 * worker.secondsPerPicture + 0.25 * seconds : seconds;
         m_done.emplace(job.sequence, std::move(picture));
-        if (job.sequence == m_handedBack)
+        if (job.sequence == m_handedBack) {
             m_finished.notify_all();
+            if (m_onReady) {
+                lock.unlock();
+                m_onReady();
+                lock.lock();
+            }
+        }
     }
 }
 

@@ -17,15 +17,22 @@
 // on one decoder; only units of a backlog take the few-threaded decoders'
 // longer time for a picture.
 //
-// The pool owns and joins its threads. One lock guards the queues and the
-// finished pictures; no decoding runs under it.
+// A unit whose picture needs no other picture starts afresh too when it
+// brings no parameter sets but the stream carried them before: the pool
+// keeps the last ones and gives them to the decoder the unit goes to.
+//
+// The pool owns and joins its threads. One lock guards the queues, the
+// finished pictures and the kept parameter sets; no decoding runs under it,
+// and the ready call is made without it.
 
+#include "codec/H264ParameterSets.h"
 #include "codec/LmrH264Codec.h"
 
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,7 +55,11 @@ public:
     // decoder has a slice thread per core (at most 16), unless it is the only
     // one and threadsPerDecoder is given; the others have threadsPerDecoder
     // each. Zero decoders or threads: chosen from the machine's cores.
-    H264DecoderPool(int maxRows, int maxWidth, int decoders = 0, int threadsPerDecoder = 0);
+    // onReady, when given, is called on a decoder's thread each time the
+    // next picture in order becomes ready (tryNext then gives it, and any
+    // ready after it); it must not destroy the pool.
+    H264DecoderPool(int maxRows, int maxWidth, int decoders = 0, int threadsPerDecoder = 0,
+                    std::function<void()> onReady = {});
     ~H264DecoderPool();
     H264DecoderPool(const H264DecoderPool&) = delete;
     H264DecoderPool& operator=(const H264DecoderPool&) = delete;
@@ -87,6 +98,8 @@ private:
 
     const int m_maxRows;
     const int m_maxWidth;
+    const std::function<void()> m_onReady;
+    H264ParameterSets m_parameterSets;
     std::vector<std::unique_ptr<Worker>> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_finished;

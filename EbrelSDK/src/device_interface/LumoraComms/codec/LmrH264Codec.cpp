@@ -133,12 +133,17 @@ bool LmrH264Codec::sendPacket(const uint8_t* data, size_t length, int64_t tag)
 {
     if (!m_packet || !m_decoder)
         return false;
+    // A decoder just opened has not seen the stream's parameter sets when
+    // the unit does not bring its own: the last ones kept go first.
+    const std::vector<uint8_t> sets =
+        m_decoderFresh && !m_unitCarriesSets ? m_parameterSets.prefix() : std::vector<uint8_t>();
     // The decoder reads past the end of its input; it gets a padded copy.
-    std::vector<uint8_t> input(length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-    std::memcpy(input.data(), data, length);
+    std::vector<uint8_t> input(sets.size() + length + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::copy(sets.begin(), sets.end(), input.begin());
+    std::memcpy(input.data() + sets.size(), data, length);
     av_packet_unref(m_packet);
     m_packet->data = input.data();
-    m_packet->size = static_cast<int>(length);
+    m_packet->size = static_cast<int>(sets.size() + length);
     m_packet->pts = tag;
     m_decoderFresh = false;
     const int result = avcodec_send_packet(m_decoder, m_packet);
@@ -196,13 +201,10 @@ LmrH264Codec::DecodeOutcome LmrH264Codec::decodePacket(const uint8_t* data, size
     return receivePicture(tag) ? DecodeOutcome::Picture : DecodeOutcome::NoPicture;
 }
 
-bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled)
+bool LmrH264Codec::decodeToFrame(const uint8_t* data, size_t length)
 {
-    if (!data || !output || !height || !width || length == 0 || length > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE)
-        return false;
-    if (scrambled)
-        for (size_t i = 0; i < length; ++i)
-            data[i] ^= m_key[i % m_key.size()];
+    m_parameterSets.observe(data, length);
+    m_unitCarriesSets = scanH264Unit(data, length).carriesParameterSets();
     setUpDecoder();
 
     // What earlier packets left in the decoder may keep this one from its
@@ -219,7 +221,41 @@ bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* h
         report("Error during decoding\r\n");
         return false;
     }
+    return true;
+}
+
+bool LmrH264Codec::DecodePicture(const uint8_t* data, size_t length, int maxRows, int maxWidth,
+                                 std::vector<uint8_t>& pixels, int& height, int& width)
+{
+    std::lock_guard lock(m_mutex);
+    pixels.clear();
+    height = width = 0;
+    if (!data || length == 0 || length > MaxUnitBytes || maxRows <= 0 || maxWidth <= 0 || !decodeToFrame(data, length))
+        return false;
     const AVFrame* picture = m_decoderFrame;
+    if (picture->height <= 0 || picture->width <= 0)
+        return false;
+    const int rows = std::min(maxRows, picture->height), columns = std::min(maxWidth, picture->width);
+    pixels.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(pixels.data() + static_cast<size_t>(row) * columns,
+                    picture->data[0] + static_cast<ptrdiff_t>(row) * picture->linesize[0], static_cast<size_t>(columns));
+    height = rows;
+    width = columns;
+    return true;
+}
+
+bool LmrH264Codec::decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled)
+{
+    if (!data || !output || !height || !width || length == 0 || length > MaxUnitBytes)
+        return false;
+    if (scrambled)
+        for (size_t i = 0; i < length; ++i)
+            data[i] ^= m_key[i % m_key.size()];
+    if (!decodeToFrame(data, length))
+        return false;
+    const AVFrame* picture = m_decoderFrame;
+
     const int pictureHeight = picture->height, pictureWidth = picture->width;
     if (scrambled || !*output) {
         const size_t bytes = static_cast<size_t>(pictureHeight) * static_cast<size_t>(pictureWidth);

@@ -9,9 +9,12 @@
 // back for reordering would otherwise shift every later picture by the
 // reordering depth. A call that cannot give its own picture starts the
 // decoder afresh and tries the packet once more on it, so a self-contained
-// frame decodes at once whatever came before it.
+// frame decodes at once whatever came before it. The last parameter sets
+// the stream carried go before the first unit a new decoder is given when
+// that unit brings none of its own.
 
 #include "codec/H264FrameKey.h"
+#include "codec/H264ParameterSets.h"
 
 #include "transport/LockOrder.h"
 
@@ -32,6 +35,8 @@ class LmrH264Codec {
 public:
     static constexpr size_t DecodedImageBytes = 262144;
     static constexpr int EncodedHeight = 2048;
+    // A coded unit longer than this is refused.
+    static constexpr size_t MaxUnitBytes = 64u << 20;
 
     // decoderThreads: slice threads of the decoder; zero takes the machine's
     // cores (at most 16).
@@ -46,6 +51,10 @@ public:
     // it and *height, *width give the picture. A scrambled input is
     // descrambled in place.
     bool Decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    // Plain input; the picture's rows, cut to maxRows x maxWidth, packed
+    // into `pixels` (resized to them), with their count and width.
+    bool DecodePicture(const uint8_t* data, size_t length, int maxRows, int maxWidth, std::vector<uint8_t>& pixels,
+                       int& height, int& width);
     // *length holds the output capacity on entry and the packet size on return.
     bool Encode(const uint8_t* image, size_t* length, uint8_t* output, int rows, int width);
     void Reset();
@@ -56,6 +65,8 @@ private:
     enum class DecodeOutcome { Picture, NoPicture, NotTaken };
 
     bool decode(uint8_t* data, size_t length, uint8_t** output, int* height, int* width, bool scrambled);
+    // The unit's picture into m_decoderFrame.
+    bool decodeToFrame(const uint8_t* data, size_t length);
     DecodeOutcome decodePacket(const uint8_t* data, size_t length);
     bool sendPacket(const uint8_t* data, size_t length, int64_t tag);
     bool receivePicture(int64_t tag);
@@ -78,6 +89,8 @@ private:
     bool m_encoderReady = false;
     bool m_decoderReady = false;
     bool m_decoderFresh = false;   // no packet sent since the decoder was opened
+    H264ParameterSets m_parameterSets;
+    bool m_unitCarriesSets = false;   // the unit being decoded brings both sets
     std::vector<uint8_t> m_decodedImage;
     int64_t m_frameCounter = 0;
     int64_t m_packetTag = 0;   // the decoder carries it from packet to picture

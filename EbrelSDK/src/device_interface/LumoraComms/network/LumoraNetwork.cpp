@@ -25,6 +25,8 @@ CLumoraNetwork::CLumoraNetwork(LmrPlatform platform) : m_platform(std::move(plat
 
 CLumoraNetwork::~CLumoraNetwork()
 {
+    // No picture is handed on while the sonars go.
+    m_pictureHandOff.stop();
     Stop();
     if (m_halOpen.exchange(false) && m_platform.transport)
         m_platform.transport->close();

@@ -6,6 +6,7 @@
 #include "hub/HubTimings.h"
 #include "network/HeldReports.h"
 #include "network/LmrPlatform.h"
+#include "network/PictureHandOff.h"
 
 #include "LumoraComms/LmrTypes.h"
 
@@ -14,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,6 +130,12 @@ public:
     // meanwhile takes the record with it.
     void completeDetectionRecord(CLmrSonar& sonar, std::vector<uint8_t>&& record,
                                  const detection::HostQuestions& questions);
+    // What a sonar's pool of H.264 decoders calls, on its own threads, when
+    // a picture is ready: the sonar's receive path then takes its ready
+    // pictures under the receive lock on the network's hand-off thread, as
+    // a datagram would be routed, if the sonar is still in the list. Empty
+    // while the network is not running: the frame is then decoded in place.
+    std::function<void()> decodedPictureNotifier(std::weak_ptr<CLmrSonar> sonar);
     void SetSurveyNetworkMode(const char* address, uint32_t port, uint32_t mode, uint32_t rangeScale);
     bool hasSurveyNetwork() const;
     void ForwardSurveyTarget(const uint8_t* record, uint32_t beams, const survey::SurveySonarValues& sonar,
@@ -181,6 +189,7 @@ private:
     void RouteMessage(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
     void routeStatus(std::vector<uint8_t>& status, bool fromNetwork, const SonarList& sonars);
     void deliverToSonars(const uint8_t* message, uint32_t length, bool fromNetwork, const SonarList& sonars);
+    void deliverDecodedPictures(const std::weak_ptr<CLmrSonar>& owner);
     bool acceptingInput() const { return m_acceptInput; }
 
     // The one call to the host's handlers.
@@ -247,6 +256,8 @@ private:
     // Serialises the host's handler calls. Recursive: a handler may call an
     // export that reports to the handler on the same thread.
     OrderedRecursiveMutex m_handlerMutex{LockLevel::Handler};
+    // Last: its thread, which uses the members above, ends first.
+    PictureHandOff m_pictureHandOff{[this](const std::weak_ptr<CLmrSonar>& sonar) { deliverDecodedPictures(sonar); }};
 };
 
 } // namespace lmr

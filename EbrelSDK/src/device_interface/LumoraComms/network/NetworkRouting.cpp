@@ -120,6 +120,30 @@ void CLumoraNetwork::deliverToSonars(const uint8_t* message, uint32_t length, bo
     }
 }
 
+std::function<void()> CLumoraNetwork::decodedPictureNotifier(std::weak_ptr<CLmrSonar> sonar)
+{
+    // A network that was never started (a fuzz target driving it) decodes
+    // on the receive thread, so a replayed input takes the same path.
+    if (!m_running)
+        return {};
+    return m_pictureHandOff.notifierFor(std::move(sonar));
+}
+
+void CLumoraNetwork::deliverDecodedPictures(const std::weak_ptr<CLmrSonar>& owner)
+{
+    std::lock_guard lock(m_receiveMutex);
+    const RoutingPass pass;
+    if (!m_acceptInput)
+        return;
+    // Released under the receive lock, as on the receive path.
+    const SonarView sonars = sonarSnapshot();
+    const auto found = std::find_if(sonars->begin(), sonars->end(), [&owner](const auto& s) {
+        return !owner.owner_before(s) && !s.owner_before(owner);
+    });
+    if (found != sonars->end())
+        (*found)->pingPath().deliverDecodedPictures();
+}
+
 void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uint32_t count)
 {
     if (buffer.empty() || count == 0)

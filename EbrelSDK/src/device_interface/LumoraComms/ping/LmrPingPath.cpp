@@ -547,17 +547,64 @@ void LmrPingPath::OnH264Fragment(const uint8_t* message, uint32_t count)
 
 void LmrPingPath::decodeFrame()
 {
+    if (!m_decoders) {
+        CLumoraNetwork* network = m_sonar.network();
+        std::weak_ptr<CLmrSonar> self = m_sonar.weak_from_this();
+        std::function<void()> ready;
+        if (network && !self.expired())
+            ready = network->decodedPictureNotifier(std::move(self));
+        if (!ready) {
+            decodeFrameHere();
+            return;
+        }
+        // Read when the first frame comes, as the codec's key is.
+        m_frameKey = h264FrameKeyFromEnvironment();
+        m_decoders = std::make_unique<H264DecoderPool>(0xFFFF, 0xFFFF, 0, 0, std::move(ready));
+    }
+    if (m_framesDecoding.size() >= MaxFramesDecoding) {
+        m_sonar.countDroppedMessage();
+        return;
+    }
+    std::vector<uint8_t> unit(m_frame.begin(), m_frame.begin() + m_collected);
+    for (size_t i = 0; i < unit.size(); ++i)
+        unit[i] ^= m_frameKey[i % m_frameKey.size()];
+    m_framesDecoding.push_back(m_fragmentHeader);
+    m_decoders->submit(std::move(unit));
+}
+
+void LmrPingPath::deliverDecodedPictures()
+{
+    if (!m_decoders)
+        return;
+    H264DecoderPool::Picture picture;
+    while (!m_framesDecoding.empty() && m_decoders->tryNext(picture)) {
+        const std::array<uint8_t, ping::FragmentHeaderLength> header = m_framesDecoding.front();
+        m_framesDecoding.pop_front();
+        // As on the receive thread's own codec, whose buffer holds no more.
+        if (!picture.decoded || picture.pixels.size() > LmrH264Codec::DecodedImageBytes)
+            continue;
+        applyRequestedReset();
+        pictureToPing(header.data(), picture.pixels.data(), picture.height, picture.width);
+    }
+}
+
+void LmrPingPath::decodeFrameHere()
+{
     uint8_t* picture = nullptr;
     int h = 0, w = 0;
     if (!m_sonar.codec().Decode(m_frame.data(), m_collected, &picture, &h, &w, true) || !picture)
         return;
-    const uint16_t factor = readU16(m_fragmentHeader.data(), ping::FragmentCompression) & 0xF;
+    pictureToPing(m_fragmentHeader.data(), picture, h, w);
+}
+
+void LmrPingPath::pictureToPing(const uint8_t* header, const uint8_t* picture, int h, int w)
+{
+    const uint16_t factor = readU16(header, ping::FragmentCompression) & 0xF;
     if (h <= 0 || w <= 0 || w > ping::MaxBeams || static_cast<uint32_t>(h) * factor > 0xFFFF) {
         malformed();
         return;
     }
     ++m_framesDecoded;
-    const uint8_t* header = m_fragmentHeader.data();
     const uint32_t frameNumber = readU32(header, ping::FragmentFrameNumber);
     const auto pingId = static_cast<uint8_t>(frameNumber);
 

@@ -4,11 +4,17 @@
 // frames turned into pings, and the records handed on.
 //
 // The buffers belong to the receive path, which the network runs one
-// message at a time, so they need no lock and the host's handler is called
-// with none held. Other threads reach the path only through atomics: the
-// network worker through the stall watch and the pacing time, the setters
-// through a reset request that the next message carries out.
+// message at a time under its receive lock, so they need no lock of their
+// own and the host's handler is called with none held. A whole H.264 frame
+// goes to the sonar's pool of decoders; the network hands its picture back
+// (deliverDecodedPictures) under the same lock, frames in the order they
+// came, and the picture becomes a ping there. Other threads reach the path
+// only through atomics: the network worker through the stall watch and the
+// pacing time, the setters through a reset request that the next message
+// carries out.
 
+#include "codec/H264DecoderPool.h"
+#include "codec/H264FrameKey.h"
 #include "config/InterPacketGapControl.h"
 #include "ping/PingBuffer.h"
 #include "ping/PingWire.h"
@@ -19,6 +25,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace lmr {
@@ -36,6 +44,10 @@ public:
     void OnZoomLine(const uint8_t* message, uint32_t count);
     void OnZoomTail(const uint8_t* message, uint32_t count);
     void OnH264Fragment(const uint8_t* message, uint32_t count);
+    // Under the receive lock: the frames whose pictures are ready, in order, become pings.
+    void deliverDecodedPictures();
+    // Frames waiting for their pictures; one more is dropped.
+    static constexpr size_t MaxFramesDecoding = 16;
     // Periodic job (network worker): asks again for a ping whose lines
     // stopped, and sends a pacing message that a tail asked for.
     void CheckStalledPing();
@@ -75,6 +87,9 @@ private:
     void callHandler(int32_t type, const LmrBeamColumnRecord& column);
     uint8_t transducerValue(uint16_t pingWord) const;
     void decodeFrame();
+    // A frame decoded on the receive thread itself, when no network hands pictures back.
+    void decodeFrameHere();
+    void pictureToPing(const uint8_t* header, const uint8_t* picture, int h, int w);
     void malformed();
     void applyRequestedReset();
 
@@ -97,6 +112,9 @@ private:
     uint32_t m_collected = 0;
     bool m_frameUsable = false;
     std::vector<uint8_t> m_builtLine;
+    std::unique_ptr<H264DecoderPool> m_decoders;   // made with the first frame
+    H264FrameKey m_frameKey{};
+    std::deque<std::array<uint8_t, ping::FragmentHeaderLength>> m_framesDecoding;
 
     StallWatch m_stall;
     std::atomic<uint16_t> m_stallRequests{0};   // whole-ping requests of the stall job

@@ -11,7 +11,10 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +108,33 @@ std::vector<Bytes> codecFramesWithGarbage()
     return units;
 }
 
+// The codec's own intra frames with their parameter sets kept only in the
+// first unit, as an encoder that sends them once writes them.
+std::vector<Bytes> withSetsOnlyInTheFirst(std::vector<Bytes> units)
+{
+    for (size_t u = 1; u < units.size(); ++u) {
+        Bytes kept;
+        const Bytes& unit = units[u];
+        // Copies every NAL unit but the sequence (7) and picture (8) parameter sets.
+        size_t i = 0;
+        while (i < unit.size()) {
+            size_t next = i + 3;
+            while (next + 3 <= unit.size() && !(unit[next] == 0 && unit[next + 1] == 0 && unit[next + 2] == 1))
+                ++next;
+            if (next + 3 > unit.size())
+                next = unit.size();
+            const bool isStart = i + 3 <= unit.size() && unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 1;
+            const int type = isStart && i + 3 < unit.size() ? unit[i + 3] & 0x1F : -1;
+            if (type != 7 && type != 8)
+                kept.insert(kept.end(), unit.begin() + static_cast<std::ptrdiff_t>(i),
+                            unit.begin() + static_cast<std::ptrdiff_t>(next));
+            i = next;
+        }
+        units[u] = std::move(kept);
+    }
+    return units;
+}
+
 struct PoolStream {
     const char* name;
     std::vector<Bytes> (*units)();
@@ -156,6 +186,87 @@ TEST_P(H264DecoderPoolStreams, GivesTheOneThreadDecodersPicturesInOrder)
     EXPECT_EQ(decoded, GetParam().expectedPictures);
     EXPECT_FALSE(pool.next(picture)) << "nothing outstanding";
     EXPECT_FALSE(pool.tryNext(picture));
+}
+
+Bytes decodeOnce(LmrH264Codec& codec, Bytes unit)
+{
+    Bytes out(static_cast<size_t>(Rows) * Width);
+    uint8_t* target = out.data();
+    int height = Rows, width = Width;
+    if (!codec.Decode(unit.data(), unit.size(), &target, &height, &width, false) || height != Rows || width != Width)
+        out.clear();
+    return out;
+}
+
+// An encoder that sends its parameter sets once, before its first picture,
+// and an undecodable unit later that makes the decoder start afresh: the
+// restarted decoder, and any decoder of a pool, is given the kept sets, and
+// every picture is the one the self-contained unit gives.
+TEST(H264DecoderPool, AStreamWhoseParameterSetsComeOnceDecodesEveryPicture)
+{
+    const std::vector<Bytes> whole = codecFramesWithGarbage();
+    ASSERT_EQ(whole.size(), 11u) << "libx264 is needed to build the stream";
+    constexpr size_t Garbage = 4;
+    const std::vector<Bytes> once = withSetsOnlyInTheFirst(whole);
+    for (size_t i = 1; i < once.size(); ++i)
+        if (i != Garbage)
+            ASSERT_LT(once[i].size(), whole[i].size()) << "unit " << i << " kept its parameter sets";
+
+    // The reference: each self-contained unit on a decoder of its own, one thread.
+    std::vector<Bytes> expected;
+    for (const auto& unit : whole) {
+        LmrH264Codec fresh(DefaultH264FrameKey, 1);
+        expected.push_back(decodeOnce(fresh, unit));
+        ASSERT_EQ(expected.back().empty(), expected.size() - 1 == Garbage);
+    }
+
+    LmrH264Codec single(DefaultH264FrameKey, 1);
+    for (size_t i = 0; i < once.size(); ++i)
+        EXPECT_TRUE(decodeOnce(single, once[i]) == expected[i]) << "one codec, unit " << i;
+
+    H264DecoderPool pool(Rows, Width, 3, 2);
+    for (const auto& unit : once)
+        pool.submit(unit);
+    H264DecoderPool::Picture picture;
+    for (size_t i = 0; i < once.size(); ++i) {
+        ASSERT_TRUE(pool.next(picture));
+        ASSERT_EQ(picture.decoded, i != Garbage) << "pool, unit " << i;
+        EXPECT_TRUE(!picture.decoded || picture.pixels == expected[i]) << "pool, unit " << i;
+    }
+}
+
+// The ready call comes for every picture, each in its turn: taken with
+// tryNext as the calls come, every picture is had in order.
+TEST(H264DecoderPool, TheReadyCallLetsEveryPictureBeTakenInOrder)
+{
+    std::vector<Bytes> units = codecFramesWithGarbage();
+    ASSERT_EQ(units.size(), 11u) << "libx264 is needed to build the stream";
+    std::mutex mutex;
+    std::condition_variable called;
+    int calls = 0;
+    H264DecoderPool pool(Rows, Width, 3, 2, [&] {
+        {
+            std::lock_guard lock(mutex);
+            ++calls;
+        }
+        called.notify_all();
+    });
+    for (const auto& unit : units)
+        pool.submit(unit);
+    std::vector<int64_t> taken;
+    int seen = 0;
+    while (taken.size() < units.size()) {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(called.wait_for(lock, std::chrono::seconds(60), [&] { return calls > seen; }))
+            << taken.size() << " pictures taken";
+        seen = calls;
+        lock.unlock();
+        H264DecoderPool::Picture picture;
+        while (pool.tryNext(picture))
+            taken.push_back(picture.sequence);
+    }
+    for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(taken[i], static_cast<int64_t>(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, H264DecoderPoolStreams, ::testing::ValuesIn(PoolStreams),
