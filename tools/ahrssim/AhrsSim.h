@@ -20,8 +20,9 @@
 // status word carries the AHRS bit 0x800000.
 //
 // It can also speak as other makers' compasses and attitude sensors do
-// (TCM2, CDL DigiLog, MicroTilt and TOGS, PSXN, TSS1; forms in the
-// processing's AttitudeLines.h) and, once the calculation from raw data is
+// (TCM2, CDL DigiLog, MicroTilt and TOGS, PSXN, TSS1, POSII, TRO, TRH, PSMCS,
+// PSMCD, HCC, RND, DID and the binary MTData2 message; forms in the
+// processing's AttitudeLines.h, AttitudeSentences.h and MtData2Frame.h) and, once the calculation from raw data is
 // switched on (command 53 with a nonzero argument), it is told to send raw
 // samples ("$PHVAR,<grvX>,<grvY>,<grvZ>,<magX>,<magY>,<magZ>,<heading zero>,
 // <inclination zero A>,<B>").
@@ -40,7 +41,7 @@
 namespace ahrssim {
 
 enum class Sentence { Hdg, Hdt, Hdm };
-enum class MakerForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1 };
+enum class MakerForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1, Posii, Tro, Trh, Psmcs, Psmcd, Hcc, MtData2, Rnd, Did };
 
 using Command = v4peer::Command;
 
@@ -80,8 +81,10 @@ std::string statusBody(std::uint32_t status, const Attitude& attitude, const Qua
 std::string framed(const std::string& body, bool corrupt = false);
 // The sentence body of a heading in degrees; HDG carries no deviation or variation.
 std::string headingBody(Sentence sentence, double degrees);
-// The whole line of a maker's form, line end included. MicroTilt and TSS1
-// carry no heading, TSS1 pitch and roll within +-99.99.
+// The whole line of a maker's form, line end included (MTData2: the whole
+// binary message, its Euler angles in north-east-down axes). MicroTilt, TSS1,
+// TRO, TRH and PSMCS carry no heading, HCC no attitude; TSS1 pitch and roll
+// within +-99.99.
 std::string makerLine(MakerForm form, const Attitude& attitude);
 std::string rawSampleBody(const RawSample& sample);
 
