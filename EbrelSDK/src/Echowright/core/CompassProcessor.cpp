@@ -132,6 +132,12 @@ void CompassProcessor::process(const uint8_t* bytes, size_t length, uint32_t str
             // A line cut by the message cannot be whole.
             breakLine();
             const auto line = decodeMtData2(message, count);
+            if (line) {
+                // The sensor's own line as well, by which the settings panel knows an MTData2 sensor.
+                DecodedItem text{Processor::DecodedText, std::vector<uint8_t>(message, message + count)};
+                text.bytes.push_back(0);
+                out.push_back(std::move(text));
+            }
             auto item = line ? recordOf(*line) : std::nullopt;
             if (!item) {
                 ++m_counts.refused;

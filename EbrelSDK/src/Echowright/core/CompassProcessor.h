@@ -2,7 +2,8 @@
 // A compass (processor type 1): its heading and attitude sentences (NMEA HDG,
 // HDT and HDM, the other makers' forms of AttitudeLines.h and
 // AttitudeSentences.h, and the binary messages of MtData2Frame.h, taken out
-// of the text stream wherever they come) become compass
+// of the text stream wherever they come; each such message whole is also
+// passed on as a text line) become compass
 // records (decoded type 21), as its compass configuration selects and
 // corrects them: the heading selection decides which forms give the heading,
 // the pitch and roll selection which give the attitude, and the record's

@@ -439,7 +439,15 @@ TEST(CompassProcessor, DecodesTheMakersHeadingAndAttitudeForms)
         SCOPED_TRACE(c.what);
         auto config = compassConfig(c.headingType, false, c.variation, c.verify);
         config.attitudeMsgType = c.attitudeType;
-        const auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), c.input, true);
+        auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), c.input, true);
+        // A whole MTData2 message also comes as its line, ahead of its record.
+        const bool binary = c.input.find(char(0xFA)) != std::string::npos;
+        if (binary && !seen.empty() && seen[0].type == Processor::DecodedText) {
+            EXPECT_EQ(seen[0].data.size(), 34u + 5u + 1u);
+            EXPECT_EQ(seen[0].data[2], 0x36);
+            EXPECT_EQ(seen[0].data.back(), 0);
+            seen.erase(seen.begin());
+        }
         ASSERT_EQ(seen.size(), c.flags ? 1u : 0u);
         if (!c.flags)
             continue;

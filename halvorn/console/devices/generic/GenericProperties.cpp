@@ -288,6 +288,35 @@ uint32_t GenericDevice::renamePortZero(const std::string& name)
     return status::Ok;
 }
 
+std::optional<GenericDevice::AhrsScan> GenericDevice::ahrsScanOf(uint32_t size, const void* data)
+{
+    if (!data || size != sizeof(echowright::PointerConfig))
+        return std::nullopt;
+    echowright::PointerConfig record;
+    std::memcpy(&record, data, sizeof(record));
+    // The block's count says how many bytes the pointer has behind it.
+    if (record.header.kind != echowright::ConfigPortName || !record.pointer || record.header.size < kScanBlockBytes)
+        return std::nullopt;
+    const auto* block = static_cast<const char*>(record.pointer);
+    const size_t length = strnlen(block, kScanNameBytes);
+    if (length == kScanNameBytes)
+        return std::nullopt;
+    AhrsScan scan;
+    scan.portName.assign(block, length);
+    std::memcpy(&scan.baudRate, block + kScanNameBytes, sizeof(scan.baudRate));
+    return scan;
+}
+
+std::optional<std::string> GenericDevice::scanPortName(const std::string& name) const
+{
+    if (name != "Hub E")
+        return name;
+    const auto number = listedPortNumber(name);
+    if (!number)
+        return std::nullopt;
+    return "COM" + std::to_string(*number);
+}
+
 uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
 {
     const uint32_t processor = m_processor.load();
@@ -298,17 +327,15 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
         std::memcpy(&record, data, sizeof(record));
         if (record.header.kind == echowright::ConfigRouting && record.pointer)
             takeRouting(m_networkOutput, record.pointer);
-        if (record.header.kind == echowright::ConfigPortName && record.pointer) {
-            std::string name = static_cast<const char*>(record.pointer);
-            if (name == "Hub E") {
-                const auto number = listedPortNumber(name);
-                if (!number)
-                    return status::OutOfRange;
-                name = "COM" + std::to_string(*number);
-            }
-            record.pointer = name.c_str();
+        if (const auto scan = ahrsScanOf(size, data)) {
+            const auto name = scanPortName(scan->portName);
+            if (!name)
+                return status::OutOfRange;
+            record.pointer = name->c_str();
             return processorResult(ConfigProcessor(processor, sizeof(record), &record));
         }
+        if (record.header.kind == echowright::ConfigPortName)
+            return status::UnusableData;
     }
     const uint64_t failedBefore = t_failedWrites;
     const uint32_t result = processorResult(ConfigProcessor(processor, size, data));

@@ -4,6 +4,7 @@
 #include "console/devices/generic/DataKind.h"
 #include "console/devices/generic/SimulatorPipes.h"
 
+#include "logger/Log.h"
 #include "transport/LumoraHal.h"
 
 namespace console {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr uint32_t kHubExtensionBaud = 57600;
 constexpr uint32_t kHubMainBaud = 115200;
+constexpr uint32_t kHubEPortId = 1;
+constexpr const char* kHubEName = "Hub E";
 
 } // namespace
 
@@ -43,10 +46,42 @@ void Wayhold::closeOn(std::atomic<void*>& connection)
     forgetAndClose(connection.exchange(nullptr));
 }
 
+std::optional<std::string> Wayhold::scanPortName(const std::string& name) const
+{
+    if (m_simulator && name == kHubEName)
+        return simulatorPipeOfKind(3)->name;
+    return GenericDevice::scanPortName(name);
+}
+
+uint32_t Wayhold::openHubEForScan(int32_t baudRate)
+{
+    PortConfig config;
+    config.kind = processorType();
+    config.baudRate = static_cast<uint32_t>(baudRate);
+    config.portName = m_simulator ? simulatorPipeOfKind(3)->name : kHubEName;
+    config.deviceId = m_simulator ? m_simulatorHubEId.load() : kHubEPortId;
+    closeOn(m_hubE);
+    return openOn(m_hubE, config);
+}
+
 uint32_t Wayhold::setProperty(uint32_t id, uint32_t size, const void* data)
 {
     if (!data)
         return status::UnusableData;
+    if (id == 3) {
+        // The sensor is looked for on a port that is open.
+        const auto scan = ahrsScanOf(size, data);
+        if (scan && scan->portName == kHubEName && scan->baudRate > 0) {
+            if (!scanPortName(scan->portName))
+                return status::OutOfRange;
+            if (const uint32_t opened = openHubEForScan(scan->baudRate)) {
+                SYS_LOG(warning) << "The hub's AHRS port could not be opened for the scan (0x" << std::hex << opened
+                                 << ")";
+                return opened;
+            }
+            return GenericDevice::setProperty(id, size, data);
+        }
+    }
     GenericDevice::setProperty(id, size, data);
     if (size != sizeof(PortConfig))
         return status::Ok;

@@ -29,6 +29,7 @@
 #include <QOpenGLWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -256,6 +257,26 @@ TEST_F(CompassPanelBeforeInfo, TheFirstInformationLineAddsTheAhrsPageAndLightsTh
         EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(0, 143, 0)) << lamp;
     for (const char* lamp : {"widget_GyroX", "widget_GyroZ", "widget_MagX", "widget_MagZ"})
         EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(143, 0, 0)) << lamp;
+}
+
+// An MTData2 sensor's binary message, through the back end, shows the AHRS
+// output box, the message's line as non-ASCII input and its attitude.
+TEST_F(CompassPanelOnLine, AnMtData2SensorsMessageShowsTheAhrsOutputAndItsAttitude)
+{
+    compass->onSetHeadingMessageType(Processor::HeadingMsgMtData2);
+    compass->onSetAttitudeMessageType(12);
+    onConsole([] {});
+    openPanel();
+    auto* output = child<QGroupBox>("groupBox_AHRSOutput");
+    ASSERT_TRUE(output->isHidden()) << "hidden in measurement mode outside engineering";
+    const std::size_t before = headings.size();
+    sensor->sendAttitude(ahrssim::MakerForm::MtData2, {123.5, 2.25, -7.5});
+    ASSERT_TRUE(arrives([&] { return headings.size() > before && !output->isHidden(); }));
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Heading")->value(), 123.5, 0.05);
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Pitch")->value(), 2.25, 0.05);
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Roll")->value(), -7.5, 0.05);
+    EXPECT_TRUE(child<QPlainTextEdit>("plainTextEdit_RawCompass")->toPlainText().contains(
+        "< Non-ASCII input string received >"));
 }
 
 TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTypeToTheModelAndItsView)

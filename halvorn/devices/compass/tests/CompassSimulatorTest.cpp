@@ -3,9 +3,10 @@
 // headings corrected as configured, a sentence with a wrong checksum is
 // dropped once checksums are verified, and the calibration commands of the
 // model reach the sensor in the order they were given; the other makers'
-// heading and attitude forms come back as the selections take them, and the
+// heading and attitude forms (the binary MTData2 message among them) come
+// back as the selections take them, and the
 // raw samples the sensor sends once the model asks for raw data fill the
-// model's history (the binary MTData2 message among them); and each text line and heading record the node takes
+// model's history; and each text line and heading record the node takes
 // reaches the model once.
 #include "CompassPathFixture.h"
 
