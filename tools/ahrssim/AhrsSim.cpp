@@ -189,7 +189,12 @@ void AhrsSim::sendRawSample(const RawSample& sample) { write(framed(rawSampleBod
 void AhrsSim::sendInfo(const std::string& name, const std::string& serial, const std::string& firmware,
                        unsigned selfTest)
 {
-    write(framed("PHVAI," + name + "," + serial + "," + firmware + "," + std::to_string(selfTest)));
+    const std::string info = framed("PHVAI," + name + "," + serial + "," + firmware + "," + std::to_string(selfTest));
+    {
+        std::lock_guard<std::mutex> lock(m_commandsMutex);
+        m_info = info;
+    }
+    write(info);
 }
 
 void AhrsSim::answerCalibration(std::uint32_t failureState)
@@ -226,6 +231,15 @@ void AhrsSim::take(const Command& command)
     }
     if (command.type == CalculateFromRaw)
         m_rawOn = !command.payload.empty() && command.payload[0] != 0;
+    if (command.type == QueryInfo) {
+        std::string info;
+        {
+            std::lock_guard<std::mutex> lock(m_commandsMutex);
+            info = m_info;
+        }
+        if (!info.empty())
+            write(info);
+    }
     if (m_observer)
         m_observer(command);
     if (!m_answering)

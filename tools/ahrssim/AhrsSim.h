@@ -16,7 +16,8 @@
 // does: the field-mapping reset (51) acknowledged, configuration mode (29)
 // answered with the running state 0x80, stop (27) with the stopped state 0x100
 // (or the chosen failure state), writing the results (31) with the success
-// notice and the abort (28) with the measurement-mode acknowledgement. Every
+// notice and the abort (28) with the measurement-mode acknowledgement. Once
+// it has sent its information sentence it sends it again when asked (19). Every
 // status word carries the AHRS bit 0x800000.
 //
 // It can also speak as other makers' compasses and attitude sensors do
@@ -62,6 +63,7 @@ enum CommandCode : std::uint8_t {
     WriteResults = 31,
     ResetMfmResults = 51,
     CalculateFromRaw = 53,
+    QueryInfo = 19,
 };
 
 struct Attitude {
@@ -109,6 +111,7 @@ public:
     void sendRawSample(const RawSample& sample);
     // Whether the last command 53 asked for raw data.
     bool rawDataOn() const { return m_rawOn; }
+    // Also the answer to the query of its information (19) from then on.
     void sendInfo(const std::string& name, const std::string& serial, const std::string& firmware, unsigned selfTest);
     // From now on answers the calibration's commands; a nonzero failure
     // (0x200 to 0x1000) answers Stop instead of the stopped state.
@@ -127,6 +130,7 @@ private:
     std::atomic<bool> m_answering{false};
     std::atomic<bool> m_rawOn{false};
     std::atomic<std::uint32_t> m_failureState{0};
+    std::string m_info;                   // the information sentence; guarded by m_commandsMutex
     std::unique_ptr<v4peer::V4CommandReader> m_reader;   // last: stopped first
 };
 

@@ -73,6 +73,8 @@ FormSelections selectionsOf(AttitudeForm form)
 constexpr int32_t kAttitudeMsgAuto = 15;
 constexpr size_t kRawSampleFields = 9;
 
+constexpr uint8_t kQueryProductInfo = 19;
+
 // No command has more than a 32-bit argument.
 constexpr uint16_t kMaxCommandArgument = 4;
 
@@ -162,6 +164,13 @@ uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vec
         }
         if (isSensorCommand(command.header.kind))
             return sendSensorCommand(command, out);
+        if (command.header.kind == ConfigPortName) {
+            // The scan for the sensor on its line: it is asked what it is.
+            if (!command.pointer)
+                return ErrBadArgument;
+            out.push_back({Processor::DecodedPortWrite, framedPacket(command.header.node, kQueryProductInfo, nullptr, 0)});
+            return Ok;
+        }
     }
     if (!record || size != sizeof(Processor::CompassConfig))
         return ProcessorCore::configure(size, record, out);

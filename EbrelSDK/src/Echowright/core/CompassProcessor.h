@@ -10,7 +10,8 @@
 // status bits say which of the three it carries. A sentence that gives
 // nothing selected is refused. The makers' headings are magnetic unless the
 // configuration says the sensor gives true heading.
-// An attitude sensor's commands are sent on to it as V4 packets.
+// An attitude sensor's commands are sent on to it as V4 packets; a scan for
+// the sensor (a port-name configuration) asks it for its information (19).
 //
 // An attitude sensor also reports in two line forms of this program's own:
 // - the status sentence "$PHVAS,<status>,<heading>,<pitch>,<roll>[,<q0>,<q1>,

@@ -104,6 +104,10 @@ protected:
     // The name the processing is given for the port a scan names: "Hub E"
     // becomes the COM port the back end lists for it; nothing when none is listed.
     virtual std::optional<std::string> scanPortName(const std::string& name) const;
+    // Opens the port a scan names for the sensor to be looked for on: the
+    // sensor's own line, closed for a calibration, is opened again at the
+    // scan's speed. 0 or a status word.
+    virtual uint32_t openScanPort(const AhrsScan& scan);
 
     uint32_t defaultStringKind() const { return m_traits.stringKind; }
     // Creates the processor, replacing the present one: 0 or kNoProcessor.

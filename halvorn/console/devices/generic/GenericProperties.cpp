@@ -317,6 +317,30 @@ std::optional<std::string> GenericDevice::scanPortName(const std::string& name) 
     return "COM" + std::to_string(*number);
 }
 
+uint32_t GenericDevice::openScanPort(const AhrsScan& scan)
+{
+    if (scan.baudRate <= 0 || !listedPortNumber(scan.portName))
+        return status::UnusableData;
+    std::lock_guard<std::mutex> operation(m_portOperation);
+    PortConfig config;
+    config.kind = processorType();
+    config.baudRate = static_cast<uint32_t>(scan.baudRate);
+    config.portName = scan.portName;
+    {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        if (m_ports.empty())
+            return status::UnusableData;
+        GenericPort& first = m_ports.front();
+        // An open line is where the sensor answers already.
+        if (first.connection)
+            return status::Ok;
+        first.name.clear();
+        config.deviceId = first.portId;
+        config.familyBase = static_cast<uint32_t>(static_cast<uint16_t>(first.value));
+    }
+    return openPort(config, nullptr);
+}
+
 uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
 {
     const uint32_t processor = m_processor.load();
@@ -331,6 +355,11 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
             const auto name = scanPortName(scan->portName);
             if (!name)
                 return status::OutOfRange;
+            if (const uint32_t opened = openScanPort(*scan)) {
+                SYS_LOG(warning) << "Device " << getDeviceId() << ": the port " << scan->portName
+                                 << " to look for the AHRS on could not be opened (0x" << std::hex << opened << ")";
+                return opened;
+            }
             record.pointer = name->c_str();
             return processorResult(ConfigProcessor(processor, sizeof(record), &record));
         }

@@ -4,7 +4,6 @@
 #include "console/devices/generic/DataKind.h"
 #include "console/devices/generic/SimulatorPipes.h"
 
-#include "logger/Log.h"
 #include "transport/LumoraHal.h"
 
 namespace console {
@@ -53,6 +52,14 @@ std::optional<std::string> Wayhold::scanPortName(const std::string& name) const
     return GenericDevice::scanPortName(name);
 }
 
+uint32_t Wayhold::openScanPort(const AhrsScan& scan)
+{
+    // Only the AHRS on the extension is looked for through the hub.
+    if (scan.portName != kHubEName)
+        return status::Ok;
+    return scan.baudRate > 0 ? openHubEForScan(scan.baudRate) : status::UnusableData;
+}
+
 uint32_t Wayhold::openHubEForScan(int32_t baudRate)
 {
     PortConfig config;
@@ -68,20 +75,8 @@ uint32_t Wayhold::setProperty(uint32_t id, uint32_t size, const void* data)
 {
     if (!data)
         return status::UnusableData;
-    if (id == 3) {
-        // The sensor is looked for on a port that is open.
-        const auto scan = ahrsScanOf(size, data);
-        if (scan && scan->portName == kHubEName && scan->baudRate > 0) {
-            if (!scanPortName(scan->portName))
-                return status::OutOfRange;
-            if (const uint32_t opened = openHubEForScan(scan->baudRate)) {
-                SYS_LOG(warning) << "The hub's AHRS port could not be opened for the scan (0x" << std::hex << opened
-                                 << ")";
-                return opened;
-            }
-            return GenericDevice::setProperty(id, size, data);
-        }
-    }
+    if (id == 3 && ahrsScanOf(size, data))
+        return GenericDevice::setProperty(id, size, data);
     GenericDevice::setProperty(id, size, data);
     if (size != sizeof(PortConfig))
         return status::Ok;

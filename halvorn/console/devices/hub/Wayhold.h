@@ -24,6 +24,7 @@ public:
 
 protected:
     std::optional<std::string> scanPortName(const std::string& name) const override;
+    uint32_t openScanPort(const AhrsScan& scan) override;
 
 private:
     uint32_t openHubEForScan(int32_t baudRate);

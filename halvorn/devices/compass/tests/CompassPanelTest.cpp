@@ -11,6 +11,8 @@
 #include "AhrsSim.h"
 
 #include "application/testsupport/TypeInto.h"
+#include "console/DeviceController.h"
+#include "console/devices/generic/GenericDevice.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/ScopedRunMode.h"
@@ -454,13 +456,21 @@ TEST_F(CompassPanelOnLine, ACalibrationFailureTheSensorReportsGivesItsBoxAndLeav
 
 // A directly connected AHRS acknowledging calibration mode has its port
 // closed and, 1.2 s later on the panel's timer (not a sleep of the GUI
-// thread), looked for again on the chosen port; back in measurement mode the
-// port is opened again.
+// thread), looked for again on the chosen port: the back end opens the line
+// again and the sensor, asked what it is, answers; back in measurement mode,
+// which it reports over that line, the model's port is set again.
 TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTheSensorAfterTheWait)
 {
     devicestest::ManualTimers timers;
     const std::string port = compass->settings().port;
     compass->onPortsUpdated({QString::fromStdString(port)});
+    // The port's number, as the window's device controller finds it in the list the back end reports.
+    compass->setPortNumberLookup([](const std::string& name) -> unsigned {
+        for (const rdx::CommPortEntry& entry : console::DeviceController::instance().portList())
+            if (entry.name == name)
+                return static_cast<unsigned>(entry.portNumber);
+        return 0u;
+    });
     openPanel();
     ASSERT_EQ(child<QComboBox>("comboBox_ConnPort")->currentText().toStdString(), port);
     showPage("AHRS");
@@ -468,18 +478,30 @@ TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTh
     QSignalSpy scans(compass.get(), &DeviceCompass::scanForAHRSDevice);
     sensor->sendStatus(0x10);
     ASSERT_TRUE(arrives([&] { return compass->settings().port == "<None>"; }));
+    const auto backEnd =
+        std::dynamic_pointer_cast<console::GenericDevice>(console::DeviceController::instance().nodeTable().at(backEndNode));
+    ASSERT_TRUE(backEnd);
+    // This fixture runs no back-end worker: its cycle is run here, as the worker runs it.
+    ASSERT_TRUE(arrives([&] {
+        backEnd->process();
+        return !backEnd->ports().at(0).connection;
+    })) << "the line closed";
     timers.advance(1199);
     EXPECT_EQ(scans.count(), 0);
+    QSignalSpy lines(compass.get(), &DeviceGeneric::processAsciiString);
+    const std::size_t queries = commandsOf(19).size();
     timers.advance(1);
     ASSERT_EQ(scans.count(), 1);
     EXPECT_EQ(scans.at(0).at(1).toInt(), compass->settings().baudRate);
+    EXPECT_EQ(scans.at(0).at(0).toUInt(), static_cast<unsigned>(kLinePort));
+    ASSERT_TRUE(arrives([&] { return commandsOf(19).size() == queries + 1; })) << "asked over the line opened again";
+    ASSERT_TRUE(arrives([&] { return lines.count() > 0; }));
+    EXPECT_TRUE(lines.last().at(0).toString().startsWith("ahrs_info,Wrenlet")) << "its answer";
 
-    // The sensor found again reports measurement mode (its port is closed here, so the record is handed in).
+    // The sensor found again reports measurement mode over that line.
     click("pushButton_MagneticCalibration");
-    VQF::CompassDataRecord back;
-    back.statusFlags = 0x20 | 0x800000;
-    compass->onProcessCompassRecord(back);
-    EXPECT_EQ(compass->settings().port, port) << "the port opened again";
+    sensor->sendStatus(0x20);
+    ASSERT_TRUE(arrives([&] { return compass->settings().port == port; })) << "the port set again";
 }
 
 TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSecondsLater)
