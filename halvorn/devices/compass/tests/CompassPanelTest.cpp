@@ -474,6 +474,9 @@ TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTh
     openPanel();
     ASSERT_EQ(child<QComboBox>("comboBox_ConnPort")->currentText().toStdString(), port);
     showPage("AHRS");
+    // A report now, as the sensor sends them all the time: on a busy machine
+    // the one of the set-up can be older than the status's 5 s.
+    sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
     click("pushButton_MagneticCalibration");
     QSignalSpy scans(compass.get(), &DeviceCompass::scanForAHRSDevice);
     sensor->sendStatus(0x10);
