@@ -1,6 +1,7 @@
 // The compass's 3-D measurement view, in one run: a paint of the view as the
 // panel shows it (the sensor's 20,480-face sphere, arrows and ring drawn into
-// the shadow map, then lit with shadows over the textured ground), beside the
+// the shadow map, then lit with shadows over the textured ground), with the
+// sensor turning between paints and standing still (its shadow map kept), beside the
 // reference of the same sphere drawn once, filled, with a plain one-colour
 // program. Off-screen context and target of the panel view's size; each
 // paint is finished (glFinish). Run under an X server (xvfb-run) to get the
@@ -93,6 +94,16 @@ int main(int argc, char** argv)
     attitude.pitch = 10.0;
     attitude.roll = -5.0;
     renderer.onProcessCompassRecord(attitude);
+    // A sensor that turns between paints has its shadow map drawn again each time.
+    double heading = 30.0;
+    const bench::Spread turning = timePaints(paints, gl, [&] {
+        heading = heading >= 359.0 ? 0.0 : heading + 1.0;
+        attitude.heading = heading;
+        renderer.onProcessCompassRecord(attitude);
+        renderer.paintGL(gl);
+    });
+    attitude.heading = 30.0;
+    renderer.onProcessCompassRecord(attitude);
     const bench::Spread view = timePaints(paints, gl, [&] { renderer.paintGL(gl); });
     // What was timed drew the scene: the sensor and the ground cover much of the view.
     const QImage drawn = target.toImage();
@@ -136,13 +147,17 @@ int main(int argc, char** argv)
     });
 
     std::printf("view %dx%d, sphere of %zu faces\n", kWidth, kHeight, std::size_t(20480));
-    std::printf("lit view, two passes  median %8.3f ms  minimum %8.3f ms\n", view.median, view.minimum);
+    std::printf("lit view, turning     median %8.3f ms  minimum %8.3f ms  (shadow map drawn each paint)\n",
+                turning.median, turning.minimum);
+    std::printf("lit view, still       median %8.3f ms  minimum %8.3f ms  (shadow map kept)\n", view.median,
+                view.minimum);
     std::printf("sphere, one pass      median %8.3f ms  minimum %8.3f ms\n", plain.median, plain.minimum);
-    std::printf("ratio (medians)       %6.2f\n", view.median / plain.median);
+    std::printf("ratio (medians)       %6.2f turning, %.2f still\n", turning.median / plain.median,
+                view.median / plain.median);
     std::printf("frame budget          %6.1f ms: the lit view takes %.0f%% of it\n", kFrameBudgetMs,
-                100.0 * view.median / kFrameBudgetMs);
+                100.0 * turning.median / kFrameBudgetMs);
     sphere.cleanup(gl);
     renderer.cleanup(gl);
     target.release();
-    return view.median <= kFrameBudgetMs ? 0 : 3;
+    return turning.median <= kFrameBudgetMs ? 0 : 3;
 }

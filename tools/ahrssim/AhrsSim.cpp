@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace ahrssim {
 
@@ -36,6 +37,44 @@ std::string tss1Hundredths(double value)
     return text;
 }
 
+// Unsigned, with the letter of its sense.
+std::string sensed(double value, char positive, char negative)
+{
+    return number(std::fabs(value), "%.2f") + "," + (value < 0 ? negative : positive);
+}
+
+void appendBigEndian(std::string& to, std::uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        to.push_back(char(value >> (8 * i)));
+}
+
+// Packet counter, fine sample time, Euler angles (north-east-down) and status word: 34 bytes of data.
+std::string mtData2Message(const Attitude& a)
+{
+    std::string items;
+    appendBigEndian(items, 0x10200201u, 4);
+    items.push_back(0x07);
+    appendBigEndian(items, 0x106004u, 3);
+    appendBigEndian(items, 0x00010203u, 4);
+    appendBigEndian(items, 0x20340Cu, 3);
+    for (const double value : {a.roll, a.pitch, a.heading}) {
+        const float single = float(value);
+        std::uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        appendBigEndian(items, bits, 4);
+    }
+    appendBigEndian(items, 0xE02004u, 3);
+    appendBigEndian(items, 0x00000003u, 4);
+    std::string message = {char(0xFA), char(0xFF), char(0x36), char(items.size())};
+    message += items;
+    unsigned sum = 0;
+    for (std::size_t i = 1; i < message.size(); ++i)
+        sum += static_cast<unsigned char>(message[i]);
+    message.push_back(char((0x100 - (sum & 0xFF)) & 0xFF));
+    return message;
+}
+
 } // namespace
 
 std::string makerLine(MakerForm form, const Attitude& a)
@@ -54,6 +93,24 @@ std::string makerLine(MakerForm form, const Attitude& a)
         return framed("PSXN,23," + r + "," + p + "," + h + ",0.00");
     case MakerForm::Tss1:
         return ":000000  0000H" + tss1Hundredths(a.roll) + " " + tss1Hundredths(a.pitch) + "\r\n";
+    case MakerForm::Posii:
+        return framed("POSII," + h + "," + p + "," + r);
+    case MakerForm::Tro:
+        return framed("PHTRO," + sensed(a.pitch, 'M', 'P') + "," + sensed(a.roll, 'T', 'B'));
+    case MakerForm::Trh:
+        return framed("PHTRH," + sensed(a.pitch, 'M', 'P') + "," + sensed(a.roll, 'T', 'B') + ",0.05");
+    case MakerForm::Psmcs:
+        return framed("PSMCS," + r + "," + p + ",0.05");
+    case MakerForm::Psmcd:
+        return framed("PSMCD," + r + "," + p + ",0.05," + h);
+    case MakerForm::Hcc:
+        return framed("HCC," + h);
+    case MakerForm::MtData2:
+        return mtData2Message(a);
+    case MakerForm::Rnd:
+        return framed("HERND," + h + "," + p + "," + r);
+    case MakerForm::Did:
+        return framed("PRDID," + p + "," + r + "," + h);
     }
     return {};
 }
@@ -132,7 +189,12 @@ void AhrsSim::sendRawSample(const RawSample& sample) { write(framed(rawSampleBod
 void AhrsSim::sendInfo(const std::string& name, const std::string& serial, const std::string& firmware,
                        unsigned selfTest)
 {
-    write(framed("PHVAI," + name + "," + serial + "," + firmware + "," + std::to_string(selfTest)));
+    const std::string info = framed("PHVAI," + name + "," + serial + "," + firmware + "," + std::to_string(selfTest));
+    {
+        std::lock_guard<std::mutex> lock(m_commandsMutex);
+        m_info = info;
+    }
+    write(info);
 }
 
 void AhrsSim::answerCalibration(std::uint32_t failureState)
@@ -169,6 +231,15 @@ void AhrsSim::take(const Command& command)
     }
     if (command.type == CalculateFromRaw)
         m_rawOn = !command.payload.empty() && command.payload[0] != 0;
+    if (command.type == QueryInfo) {
+        std::string info;
+        {
+            std::lock_guard<std::mutex> lock(m_commandsMutex);
+            info = m_info;
+        }
+        if (!info.empty())
+            write(info);
+    }
     if (m_observer)
         m_observer(command);
     if (!m_answering)

@@ -16,12 +16,14 @@
 // does: the field-mapping reset (51) acknowledged, configuration mode (29)
 // answered with the running state 0x80, stop (27) with the stopped state 0x100
 // (or the chosen failure state), writing the results (31) with the success
-// notice and the abort (28) with the measurement-mode acknowledgement. Every
+// notice and the abort (28) with the measurement-mode acknowledgement. Once
+// it has sent its information sentence it sends it again when asked (19). Every
 // status word carries the AHRS bit 0x800000.
 //
 // It can also speak as other makers' compasses and attitude sensors do
-// (TCM2, CDL DigiLog, MicroTilt and TOGS, PSXN, TSS1; forms in the
-// processing's AttitudeLines.h) and, once the calculation from raw data is
+// (TCM2, CDL DigiLog, MicroTilt and TOGS, PSXN, TSS1, POSII, TRO, TRH, PSMCS,
+// PSMCD, HCC, RND, DID and the binary MTData2 message; forms in the
+// processing's AttitudeLines.h, AttitudeSentences.h and MtData2Frame.h) and, once the calculation from raw data is
 // switched on (command 53 with a nonzero argument), it is told to send raw
 // samples ("$PHVAR,<grvX>,<grvY>,<grvZ>,<magX>,<magY>,<magZ>,<heading zero>,
 // <inclination zero A>,<B>").
@@ -40,7 +42,7 @@
 namespace ahrssim {
 
 enum class Sentence { Hdg, Hdt, Hdm };
-enum class MakerForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1 };
+enum class MakerForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1, Posii, Tro, Trh, Psmcs, Psmcd, Hcc, MtData2, Rnd, Did };
 
 using Command = v4peer::Command;
 
@@ -61,6 +63,7 @@ enum CommandCode : std::uint8_t {
     WriteResults = 31,
     ResetMfmResults = 51,
     CalculateFromRaw = 53,
+    QueryInfo = 19,
 };
 
 struct Attitude {
@@ -80,8 +83,10 @@ std::string statusBody(std::uint32_t status, const Attitude& attitude, const Qua
 std::string framed(const std::string& body, bool corrupt = false);
 // The sentence body of a heading in degrees; HDG carries no deviation or variation.
 std::string headingBody(Sentence sentence, double degrees);
-// The whole line of a maker's form, line end included. MicroTilt and TSS1
-// carry no heading, TSS1 pitch and roll within +-99.99.
+// The whole line of a maker's form, line end included (MTData2: the whole
+// binary message, its Euler angles in north-east-down axes). MicroTilt, TSS1,
+// TRO, TRH and PSMCS carry no heading, HCC no attitude; TSS1 pitch and roll
+// within +-99.99.
 std::string makerLine(MakerForm form, const Attitude& attitude);
 std::string rawSampleBody(const RawSample& sample);
 
@@ -106,6 +111,7 @@ public:
     void sendRawSample(const RawSample& sample);
     // Whether the last command 53 asked for raw data.
     bool rawDataOn() const { return m_rawOn; }
+    // Also the answer to the query of its information (19) from then on.
     void sendInfo(const std::string& name, const std::string& serial, const std::string& firmware, unsigned selfTest);
     // From now on answers the calibration's commands; a nonzero failure
     // (0x200 to 0x1000) answers Stop instead of the stopped state.
@@ -124,6 +130,7 @@ private:
     std::atomic<bool> m_answering{false};
     std::atomic<bool> m_rawOn{false};
     std::atomic<std::uint32_t> m_failureState{0};
+    std::string m_info;                   // the information sentence; guarded by m_commandsMutex
     std::unique_ptr<v4peer::V4CommandReader> m_reader;   // last: stopped first
 };
 

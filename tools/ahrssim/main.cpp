@@ -3,7 +3,8 @@
 // sentence with a slowly turning heading ten times a second, and prints each
 // command it takes as "took <code> node <node> bytes <count>". "quit" on
 // standard input (or its end) quits. "--form tcm2|digilog|microtilt|togs|
-// psxn|tss1" sends that maker's form instead of HDG, with a slowly rocking
+// psxn|tss1|posii|tro|trh|psmcs|psmcd|hcc|mtdata2|rnd|did" sends that
+// maker's form instead of HDG, with a slowly rocking
 // pitch and roll. While the program has the calculation from raw data on,
 // each tick also carries a raw sample.
 //
@@ -58,9 +59,15 @@ int printAhrsSentences()
 int printForms()
 {
     using namespace ahrssim;
-    for (const MakerForm form : {MakerForm::Tcm2, MakerForm::DigiLog, MakerForm::MicroTilt, MakerForm::Togs,
-                                 MakerForm::Psxn, MakerForm::Tss1})
-        std::fputs(makerLine(form, {271.5, -3.25, 4.0}).c_str(), stdout);
+    for (const MakerForm form :
+         {MakerForm::Tcm2, MakerForm::DigiLog, MakerForm::MicroTilt, MakerForm::Togs, MakerForm::Psxn, MakerForm::Tss1,
+          MakerForm::Posii, MakerForm::Tro, MakerForm::Trh, MakerForm::Psmcs, MakerForm::Psmcd, MakerForm::Hcc,
+          MakerForm::MtData2, MakerForm::Rnd, MakerForm::Did})
+    {
+        // MTData2 is binary and may hold zero bytes.
+        const std::string line = makerLine(form, {271.5, -3.25, 4.0});
+        std::fwrite(line.data(), 1, line.size(), stdout);
+    }
     RawSample sample;
     sample.magnetic = {210.5, -40.25, 380.0};
     std::fputs(framed(rawSampleBody(sample)).c_str(), stdout);
@@ -72,7 +79,12 @@ std::optional<ahrssim::MakerForm> formNamed(const std::string& name)
     using ahrssim::MakerForm;
     const std::pair<const char*, MakerForm> names[] = {{"tcm2", MakerForm::Tcm2},         {"digilog", MakerForm::DigiLog},
                                                        {"microtilt", MakerForm::MicroTilt}, {"togs", MakerForm::Togs},
-                                                       {"psxn", MakerForm::Psxn},           {"tss1", MakerForm::Tss1}};
+                                                       {"psxn", MakerForm::Psxn},           {"tss1", MakerForm::Tss1},
+                                                       {"posii", MakerForm::Posii},         {"tro", MakerForm::Tro},
+                                                       {"trh", MakerForm::Trh},             {"psmcs", MakerForm::Psmcs},
+                                                       {"psmcd", MakerForm::Psmcd},         {"hcc", MakerForm::Hcc},
+                                                       {"mtdata2", MakerForm::MtData2},     {"rnd", MakerForm::Rnd},
+                                                       {"did", MakerForm::Did}};
     for (const auto& [text, form] : names)
         if (name == text)
             return form;

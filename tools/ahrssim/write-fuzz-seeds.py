@@ -9,7 +9,8 @@ many bytes. Besides the simulator's own heading sentences (good and with bad
 checksums), the seeds hold the damage a line can carry: headings out of range
 or not numbers, missing fields and lines of 1000 characters. The AHRS's own
 status and information sentences, its raw samples and the other makers'
-forms come in the same way, good and damaged.
+forms (the binary MTData2 message among them) come in the same way, good and
+damaged.
 """
 import hashlib
 import os
@@ -29,6 +30,11 @@ def framed(body):
     for c in body.encode():
         checksum ^= c
     return ('$%s*%02X\r\n' % (body, checksum)).encode()
+
+
+def mtdata2(items, checksum_error=0):
+    message = bytes([0xFA, 0xFF, 0x36, len(items)]) + bytes(items)
+    return message + bytes([(0x100 - sum(message[1:]) % 256 + checksum_error) % 256])
 
 
 def seed(stream, chunk=61):
@@ -70,6 +76,17 @@ def main():
         framed('C1.0P2.0P3.0R0') + framed('C360.5') + b'H123.4P1.0\r\n' + b'P0R180.5\r\n' + b'AH4.5.0\r\n' +
         b':00FFE2 -0012X 0150 -0075\r\n:00FFE2 -0012H 0150 -007\r\n' + framed('PSXN,23,1.5,,181.2,0') +
         framed('PHVAR,1,2,3') + framed('PHVAR,1e9,0,0,0,0,0,0,0,0') + b'H' + b'1' * 999 + b'\r\n',
+        # The further forms damaged: fields short or too many, sense letters unknown, angles signed or out
+        # of range, a heave beyond reach, an overlong field, an HCC line without its heading, and MTData2
+        # messages with a wrong checksum, an item running past the data, double precision angles, a
+        # header broken after its first bytes and one cut short before a text line.
+        framed('POSII,181.5,-2.25') + framed('POSII,181.5,-2.25,') + framed('PHTRO,2.5,X,1.2,T') +
+        framed('PHTRO,-2.5,M,1.2,T') + framed('PHTRH,0.7,P,4.0,T,150') + framed('PSMCS,,,0.1') +
+        framed('PSMCD,1.5,-0.5,0.1,400') + framed('HCC,') + framed('HCC,93.5,M') + framed('GPRND,45,1') +
+        framed('PRDID,' + '1' * 65 + ',0,0') + framed('PRDID,-1.2,0.8,300.1,0') +
+        mtdata2([0x20, 0x34, 12] + [0] * 12, checksum_error=1) + mtdata2([0x20, 0x34, 12, 0, 0, 0]) +
+        mtdata2([0x20, 0x33, 12] + [0] * 12) + bytes([0xFA, 0xFF, 0x37, 0x22]) + b'H10.0\r\n' +
+        bytes([0xFA, 0xFF, 0x36, 0x22, 0x10]) + b'H20.0\r\n' + bytes([0xFA, 0xFF, 0x36, 0xFF]) + b'H30.0\r\n',
     ]
     for stream in streams:
         data = seed(stream)

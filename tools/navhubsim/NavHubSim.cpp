@@ -271,12 +271,12 @@ void NavHubSim::serve()
                 }
                 continue;
             }
-            takeBytes(buffer.data(), static_cast<std::size_t>(got));
+            takeBytes(buffer.data(), static_cast<std::size_t>(got), static_cast<Socket>(i));
         }
     }
 }
 
-void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
+void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count, Socket socket)
 {
     m_pending.insert(m_pending.end(), bytes, bytes + count);
     std::size_t at = 0;
@@ -304,6 +304,7 @@ void NavHubSim::takeBytes(const std::uint8_t* bytes, std::size_t count)
         command.code = p[5];
         command.node = p[7];
         command.payload.assign(p + kPacketHead, p + length);
+        command.socket = socket;
         commands.push_back(std::move(command));
         at += kFrameHead + length;
     }
@@ -499,6 +500,14 @@ void NavHubSim::sendUserConfig()
 }
 
 void NavHubSim::sendAhrsConfig() { write(frameFrom(kAhrsNode, ReportUserConfig, ahrsConfig())); }
+
+void NavHubSim::setAhrsModelName(const std::string& name)
+{
+    constexpr std::size_t kNameAt = 165, kNameSlot = 24;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::fill_n(m_ahrsConfig.begin() + kNameAt, kNameSlot, 0);
+    std::copy_n(name.begin(), std::min(name.size(), kNameSlot - 1), m_ahrsConfig.begin() + kNameAt);
+}
 
 Bytes NavHubSim::ahrsConfig() const
 {

@@ -92,10 +92,14 @@ constexpr int kCalibrationTurnSteps = 49;
 constexpr std::int16_t kCalibrationValues[4] = {412, -388, 405, -397};
 constexpr std::int16_t kCalibrationQualities[4] = {98, 97, 99, 96};
 
+// The socket a command came in on.
+enum class Socket : std::uint8_t { Main, Extension, Command };
+
 struct Command {
     std::uint8_t code = 0;
     std::uint8_t node = 0;   // the node the command is addressed to
     Bytes payload;
+    Socket socket = Socket::Main;
 };
 
 // One fix of one unit, as the hub's processing reports it.
@@ -179,6 +183,8 @@ public:
     // sends another), and its reply from its own node (76) through the hub,
     // also sent when the program asks for it or sends it a new block.
     Bytes ahrsConfig() const;
+    // The model name the AHRS's block carries (at most 23 characters).
+    void setAhrsModelName(const std::string& name);
     void sendAhrsConfig();
     void sendAhrsRaw(float magX, float magY, float magZ, float grvX, float grvY, float grvZ);
     // The diver statuses the hub answered acknowledgements with (status 3).
@@ -189,7 +195,7 @@ public:
 private:
     struct Listener;
     void serve();
-    void takeBytes(const std::uint8_t* bytes, std::size_t count);
+    void takeBytes(const std::uint8_t* bytes, std::size_t count, Socket socket);
     void answer(const Command& command);
     void answerAhrs(const Command& command);
     void write(const Bytes& bytes);

@@ -22,7 +22,8 @@
 
 namespace echowright {
 
-enum class AttitudeForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1 };
+// The forms of AttitudeSentences.h and MtData2Frame.h follow the first six.
+enum class AttitudeForm { Tcm2, DigiLog, MicroTilt, Togs, Psxn, Tss1, Posii, Tro, Trh, Psmcs, Psmcd, Hcc, MtData2, Rnd, Did };
 
 struct AttitudeLine {
     AttitudeForm form = AttitudeForm::Tcm2;

@@ -2,6 +2,7 @@
 
 #include "Echowright/Echowright.h"
 #include "vqf/SensorDataRecords.h"
+#include "core/AttitudeSentences.h"
 #include "core/NmeaFields.h"
 #include "core/RecordText.h"
 #include "core/V4Frame.h"
@@ -13,8 +14,8 @@ namespace echowright {
 
 namespace {
 
-// The selection that names each heading sentence whose layout is laid down
-// (NMEA 0183); the maker-specific sentences of the list are not decoded.
+// The selections of the NMEA heading sentences; the makers' forms have theirs
+// in selectionsOf.
 std::optional<int32_t> selectionOf(std::string_view formatter)
 {
     if (formatter == "HDG")
@@ -56,12 +57,23 @@ FormSelections selectionsOf(AttitudeForm form)
     case AttitudeForm::MicroTilt: return {-1, 9};
     case AttitudeForm::Togs: return {Processor::HeadingMsgTogs, 10};
     case AttitudeForm::Tss1: return {-1, 11};
+    case AttitudeForm::Posii: return {Processor::HeadingMsgPosii, 3};
+    case AttitudeForm::Tro: return {-1, 4};
+    case AttitudeForm::Trh: return {-1, 5};
+    case AttitudeForm::Psmcs: return {-1, 7};
+    case AttitudeForm::Psmcd: return {Processor::HeadingMsgPsmcd, 8};
+    case AttitudeForm::Hcc: return {Processor::HeadingMsgHcc, -1};
+    case AttitudeForm::MtData2: return {Processor::HeadingMsgMtData2, 12};
+    case AttitudeForm::Rnd: return {Processor::HeadingMsgNmeaRnd, 13};
+    case AttitudeForm::Did: return {Processor::HeadingMsgNmeaDid, 14};
     }
     return {-1, -1};
 }
 
 constexpr int32_t kAttitudeMsgAuto = 15;
 constexpr size_t kRawSampleFields = 9;
+
+constexpr uint8_t kQueryProductInfo = 19;
 
 // No command has more than a 32-bit argument.
 constexpr uint16_t kMaxCommandArgument = 4;
@@ -114,6 +126,31 @@ CompassProcessor::CompassProcessor() : SensorLineProcessor(LineStart::AnyCharact
     m_config.attitudeMsgType = kAttitudeMsgAuto;
 }
 
+void CompassProcessor::process(const uint8_t* bytes, size_t length, uint32_t stringKind, std::vector<DecodedItem>& out)
+{
+    m_mtData2.feed(
+        bytes, length, [&](const uint8_t* text, size_t count) { SensorLineProcessor::process(text, count, stringKind, out); },
+        [&](const uint8_t* message, size_t count) {
+            // A line cut by the message cannot be whole.
+            breakLine();
+            const auto line = decodeMtData2(message, count);
+            if (line) {
+                // The sensor's own line as well, by which the settings panel knows an MTData2 sensor.
+                DecodedItem text{Processor::DecodedText, std::vector<uint8_t>(message, message + count)};
+                text.bytes.push_back(0);
+                out.push_back(std::move(text));
+            }
+            auto item = line ? recordOf(*line) : std::nullopt;
+            if (!item) {
+                ++m_counts.refused;
+                return;
+            }
+            ++m_counts.items;
+            out.push_back(std::move(*item));
+        },
+        [this] { ++m_counts.refused; });
+}
+
 uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vector<DecodedItem>& out)
 {
     // The compass node's configuration command: the block travels by pointer, read during the call.
@@ -127,6 +164,13 @@ uint32_t CompassProcessor::configure(uint32_t size, const void* record, std::vec
         }
         if (isSensorCommand(command.header.kind))
             return sendSensorCommand(command, out);
+        if (command.header.kind == ConfigPortName) {
+            // The scan for the sensor on its line: it is asked what it is.
+            if (!command.pointer)
+                return ErrBadArgument;
+            out.push_back({Processor::DecodedPortWrite, framedPacket(command.header.node, kQueryProductInfo, nullptr, 0)});
+            return Ok;
+        }
     }
     if (!record || size != sizeof(Processor::CompassConfig))
         return ProcessorCore::configure(size, record, out);
@@ -165,6 +209,8 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
         const auto line = decodePsxn(sentence);
         return line ? recordOf(*line) : std::nullopt;
     }
+    if (const auto line = decodeAttitudeSentence(sentence))
+        return recordOf(*line);
     const auto selection = selectionOf(sentence.formatter);
     if (!selection || (m_config.headingMsgType != *selection && m_config.headingMsgType != Processor::HeadingMsgAuto))
         return std::nullopt;
@@ -185,7 +231,9 @@ std::optional<DecodedItem> CompassProcessor::decodeSentence(const NmeaSentence& 
 
 std::optional<DecodedItem> CompassProcessor::decodeOwnLine(std::string_view line) const
 {
-    const auto attitude = decodeAttitudeLine(line, m_config.verifyChecksum);
+    auto attitude = decodeAttitudeLine(line, m_config.verifyChecksum);
+    if (!attitude)
+        attitude = decodeHccLine(line, m_config.verifyChecksum);
     return attitude ? recordOf(*attitude) : std::nullopt;
 }
 

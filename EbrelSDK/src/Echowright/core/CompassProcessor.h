@@ -1,13 +1,17 @@
 #pragma once
 // A compass (processor type 1): its heading and attitude sentences (NMEA HDG,
-// HDT and HDM, and the other makers' forms of AttitudeLines.h) become compass
+// HDT and HDM, the other makers' forms of AttitudeLines.h and
+// AttitudeSentences.h, and the binary messages of MtData2Frame.h, taken out
+// of the text stream wherever they come; each such message whole is also
+// passed on as a text line) become compass
 // records (decoded type 21), as its compass configuration selects and
 // corrects them: the heading selection decides which forms give the heading,
 // the pitch and roll selection which give the attitude, and the record's
 // status bits say which of the three it carries. A sentence that gives
 // nothing selected is refused. The makers' headings are magnetic unless the
 // configuration says the sensor gives true heading.
-// An attitude sensor's commands are sent on to it as V4 packets.
+// An attitude sensor's commands are sent on to it as V4 packets; a scan for
+// the sensor (a port-name configuration) asks it for its information (19).
 //
 // An attitude sensor also reports in two line forms of this program's own:
 // - the status sentence "$PHVAS,<status>,<heading>,<pitch>,<roll>[,<q0>,<q1>,
@@ -29,6 +33,7 @@
 
 #include "Echowright/SensorConfigs.h"
 #include "core/AttitudeLines.h"
+#include "core/MtData2Frame.h"
 #include "core/HeadingDecoder.h"
 #include "core/SensorLineProcessor.h"
 
@@ -38,6 +43,7 @@ class CompassProcessor : public SensorLineProcessor {
 public:
     CompassProcessor();
 
+    void process(const uint8_t* bytes, size_t length, uint32_t stringKind, std::vector<DecodedItem>& out) override;
     uint32_t configure(uint32_t size, const void* record, std::vector<DecodedItem>& out) override;
     const Processor::CompassConfig& config() const { return m_config; }
 
@@ -54,6 +60,7 @@ private:
     uint32_t sendSensorCommand(const PointerConfig& command, std::vector<DecodedItem>& out) const;
 
     Processor::CompassConfig m_config;
+    MtData2Splitter m_mtData2;
 };
 
 } // namespace echowright

@@ -40,4 +40,13 @@ void LineAssembler::feed(const uint8_t* bytes, size_t length, const std::functio
     }
 }
 
+bool LineAssembler::dropLine()
+{
+    const bool dropped = m_inLine;
+    m_line.clear();
+    m_inLine = false;
+    m_overlong = false;
+    return dropped;
+}
+
 } // namespace echowright

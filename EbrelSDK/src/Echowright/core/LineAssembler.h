@@ -20,6 +20,8 @@ public:
     // onLine gets each complete line; onDropped each line given up.
     void feed(const uint8_t* bytes, size_t length, const std::function<void(std::string_view)>& onLine,
               const std::function<void()>& onDropped);
+    // Gives up the unfinished line, if any (true when there was one).
+    bool dropLine();
 
 private:
     LineStart m_start;

@@ -20,16 +20,15 @@ uint32_t ProcessorCore::configure(uint32_t size, const void* record, std::vector
     }
     if (isRequestKind(header.kind))
         return ErrUnknownConfig;   // a request only a V4 packet processor carries out
-    if (header.size > size)
-        return ErrBadArgument;
     switch (header.kind) {
     case ConfigRouting:
     case ConfigPortName:
     case ConfigBaud:
-        // Kept by the caller; the decoders need nothing of them.
+        // Kept by the caller; the decoders need nothing of them. Their size
+        // field counts the bytes behind the pointer.
         return size == sizeof(PointerConfig) ? Ok : ErrBadArgument;
     default:
-        return ErrUnknownConfig;
+        return header.size > size ? ErrBadArgument : ErrUnknownConfig;
     }
 }
 

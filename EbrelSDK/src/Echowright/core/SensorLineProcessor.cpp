@@ -10,6 +10,12 @@ void SensorLineProcessor::process(const uint8_t* bytes, size_t length, uint32_t,
         bytes, length, [&](std::string_view line) { decodeLine(line, out); }, [this] { ++m_counts.refused; });
 }
 
+void SensorLineProcessor::breakLine()
+{
+    if (m_lines.dropLine())
+        ++m_counts.refused;
+}
+
 void SensorLineProcessor::decodeLine(std::string_view line, std::vector<DecodedItem>& out)
 {
     if (auto own = decodeOwnLine(line)) {

@@ -23,6 +23,8 @@ protected:
     // A line in a form of its own (the line without its line end); nothing
     // leaves it to the sentence decoding.
     virtual std::optional<DecodedItem> decodeOwnLine(std::string_view) const { return std::nullopt; }
+    // Gives up the line being cut, as when binary input came between its parts.
+    void breakLine();
 
 private:
     void decodeLine(std::string_view line, std::vector<DecodedItem>& out);

@@ -177,6 +177,16 @@ uint32_t V4PacketProcessor::configure(uint32_t size, const void* record, std::ve
     std::memcpy(&header, record, sizeof(header));
     if (header.node == kKestrelNode && size == sizeof(PointerConfig) && isKestrelCommand(header.kind))
         return kestrelCommand(record, out);
+    if (header.kind == ConfigPortName) {
+        PointerConfig scan;
+        if (size != sizeof(scan))
+            return ErrBadArgument;
+        std::memcpy(&scan, record, sizeof(scan));
+        if (!scan.pointer)
+            return ErrBadArgument;
+        out.push_back({Processor::DecodedHubExtensionWrite, framedPacket(kHubAhrsNode, RequestQueryUserConfig, nullptr, 0)});
+        return Ok;
+    }
     if (isRequestKind(header.kind) && header.kind != RequestCursorOutput)
         return carryOut(size, record, out);
     if (header.kind != ConfigSendToNode)

@@ -4,6 +4,10 @@
 // packet; a SendToNode configuration, and each request for a node
 // (RequestKind), makes a packet for the node (type 5 item).
 //
+// A scan for an AHRS (a port-name configuration) asks the AHRS behind a
+// navigation hub, node 76, for its configuration through the hub's extension
+// port (type 11 item); its answer comes back as any reply does.
+//
 // The altimeter-with-attitude unit at node 45 also takes three commands of
 // its own, each a packet of that message type for node 45: 16 online (no
 // payload), 21 pass-through (no payload), 23 altimeter parameters (their 84
@@ -33,6 +37,7 @@ protected:
 
 private:
     static constexpr uint8_t kKestrelNode = 45;
+    static constexpr uint8_t kHubAhrsNode = 76;
     enum KestrelCommand : uint8_t { KestrelOnline = 16, KestrelPassthrough = 21, KestrelParams = 23 };
     static constexpr uint16_t KestrelParamsLength = 84;
     static bool isKestrelCommand(uint8_t kind);

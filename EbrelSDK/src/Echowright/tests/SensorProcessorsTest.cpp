@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -314,6 +315,42 @@ TEST(CompassProcessor, AnAttitudeSensorsStatusAndInformationSentences)
     EXPECT_EQ(decodeWith(echowright::CompassProcessorType, {}, sentence("PHVAI,Wrenlet,SN1,2.1.0")).size(), 0u);
 }
 
+// An MTData2 message of these data items, its checksum off by `checksumError`.
+std::string mtData2Items(const std::vector<uint8_t>& items, int checksumError = 0)
+{
+    std::string message = {char(0xFA), char(0xFF), char(0x36), char(items.size())};
+    message.append(items.begin(), items.end());
+    unsigned sum = 0;
+    for (size_t i = 1; i < message.size(); ++i)
+        sum += static_cast<uint8_t>(message[i]);
+    message.push_back(char((0x100 - (sum & 0xFF) + checksumError) & 0xFF));
+    return message;
+}
+
+void appendBigEndian(std::vector<uint8_t>& to, uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        to.push_back(uint8_t(value >> (8 * i)));
+}
+
+// The 34-byte data of a sensor's usual message: packet counter, fine sample
+// time, the Euler angles under `angleId` and the status word.
+std::string mtData2(uint16_t angleId, float roll, float pitch, float yaw, int checksumError = 0)
+{
+    std::vector<uint8_t> items = {0x10, 0x20, 2, 0x01, 0x02, 0x10, 0x60, 4, 0, 1, 2, 3};
+    appendBigEndian(items, angleId, 2);
+    items.push_back(12);
+    for (const float value : {roll, pitch, yaw}) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        appendBigEndian(items, bits, 4);
+    }
+    const std::vector<uint8_t> status = {0xE0, 0x20, 4, 0, 0, 0, 3};
+    items.insert(items.end(), status.begin(), status.end());
+    EXPECT_EQ(items.size(), 34u);
+    return mtData2Items(items, checksumError);
+}
+
 // The other makers' heading and attitude forms: the heading selection takes
 // the heading, the pitch and roll selection the attitude, and the status bits
 // say which the record carries.
@@ -363,12 +400,54 @@ TEST(CompassProcessor, DecodesTheMakersHeadingAndAttitudeForms)
         {"TSS1 a character short", 14, 15, false, 0, ":00FFE2 -0012H 0150 -007\r\n", 0, 0, 0, 0},
         {"TSS1 not selected", 14, 12, false, 0, tss1 + "\r\n", 0, 0, 0, 0},
         {"noise line, then a DigiLog line, split", 2, 2, false, 0, "xyz\rH10.0\n", 1, 10.0, 0, 0},
+        {"POSII", 8, 3, true, 0, sentence("POSII,181.5,-2.25,3.5"), 7, 181.5, -2.25, 3.5},
+        {"POSII heading only", 8, 3, false, 0, sentence("POSII,181.5,,"), 1, 181.5, 0, 0},
+        {"POSII a field short", 14, 15, false, 0, sentence("POSII,181.5,-2.25"), 0, 0, 0, 0},
+        {"POSII pitch without roll", 14, 15, false, 0, sentence("POSII,181.5,-2.25,"), 0, 0, 0, 0},
+        {"TRO bow up, port down", 0, 4, true, 0, sentence("PHTRO,2.50,M,1.25,B"), 6, 0, 2.5, -1.25},
+        {"TRO bow down, port up", 14, 15, false, 0, sentence("PHTRO,2.50,P,1.25,T"), 6, 0, -2.5, 1.25},
+        {"TRO unknown sense letter", 14, 15, false, 0, sentence("PHTRO,2.50,X,1.25,T"), 0, 0, 0, 0},
+        {"TRO signed angle", 14, 15, false, 0, sentence("PHTRO,-2.50,M,1.25,T"), 0, 0, 0, 0},
+        {"TRO not selected", 14, 5, false, 0, sentence("PHTRO,2.50,M,1.25,B"), 0, 0, 0, 0},
+        {"TRH", 0, 5, true, 0, sentence("PHTRH,0.75,P,4.00,T,-0.12"), 6, 0, -0.75, 4.0},
+        {"TRH heave beyond 100 m", 0, 5, false, 0, sentence("PHTRH,0.75,P,4.00,T,150.0"), 0, 0, 0, 0},
+        {"PSMCS roll, pitch, heave", 0, 7, true, 0, sentence("PSMCS,1.50,-0.50,0.10"), 6, 0, -0.5, 1.5},
+        {"PSMCS without attitude", 14, 15, false, 0, sentence("PSMCS,,,0.10"), 0, 0, 0, 0},
+        {"PSMCD with its heading", 7, 8, true, 0, sentence("PSMCD,1.50,-0.50,0.10,270.25"), 7, 270.25, -0.5, 1.5},
+        {"PSMCD heading selected, attitude not", 7, 7, false, 0, sentence("PSMCD,1.50,-0.50,0.10,270.25"), 1, 270.25, 0, 0},
+        {"HCC", 9, 0, true, 0, sentence("HCC,93.5"), 1, 93.5, 0, 0},
+        {"HCC magnetic heading with the variation", 9, 0, false, -10.0, sentence("HCC,5.0"), 1, 355.0, 0, 0},
+        {"HCC bad checksum, verified", 9, 0, true, 0, badChecksum("HCC,93.5"), 0, 0, 0, 0},
+        {"HCC two fields", 9, 0, false, 0, sentence("HCC,93.5,M"), 0, 0, 0, 0},
+        {"HCC out of range", 9, 0, false, 0, sentence("HCC,400"), 0, 0, 0, 0},
+        {"RND", 12, 13, true, 0, sentence("GPRND,45.0,1.0,-1.0"), 7, 45.0, 1.0, -1.0},
+        {"RND attitude not selected", 12, 14, false, 0, sentence("GPRND,45.0,1.0,-1.0"), 1, 45.0, 0, 0},
+        {"DID pitch, roll, heading", 13, 14, true, 0, sentence("PRDID,-1.20,0.80,300.10"), 7, 300.1, -1.2, 0.8},
+        {"DID a field too many", 13, 14, false, 0, sentence("PRDID,-1.20,0.80,300.10,0"), 0, 0, 0, 0},
+        {"DID overlong field", 14, 15, false, 0, sentence("PRDID," + std::string(65, '1') + ",0,0"), 0, 0, 0, 0},
+        {"MTData2 east-north-up, with counter, time and status", 11, 12, false, 0, mtData2(0x2030, 4.0, 2.5, 30.0), 7, 60.0, -2.5, 4.0},
+        {"MTData2 north-east-down", 14, 15, false, 0, mtData2(0x2034, -1.5, 2.0, 200.0), 7, 200.0, 2.0, -1.5},
+        {"MTData2 amid text lines, split", 11, 2, false, 0, "H10.0\r\n" + mtData2(0x2034, 0, 0, 10.0) + "H20.0\r\n", 1, 10.0, 0, 0},
+        {"MTData2 heading only selected", 11, 0, false, 0, mtData2(0x2034, 1.0, 2.0, 10.0), 1, 10.0, 0, 0},
+        {"MTData2 bad checksum", 14, 15, false, 0, mtData2(0x2034, 1.0, 2.0, 10.0, 1), 0, 0, 0, 0},
+        {"MTData2 double precision angles", 14, 15, false, 0, mtData2(0x2033, 1.0, 2.0, 10.0), 0, 0, 0, 0},
+        {"MTData2 item running past the data", 14, 15, false, 0, mtData2Items({0x20, 0x34, 12, 0, 0, 0}), 0, 0, 0, 0},
+        {"MTData2 without angles", 14, 15, false, 0, mtData2Items({0x10, 0x20, 2, 0, 7}), 0, 0, 0, 0},
+        {"MTData2 yaw out of range", 14, 15, false, 0, mtData2(0x2034, 0, 0, 1000.0), 0, 0, 0, 0},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);
         auto config = compassConfig(c.headingType, false, c.variation, c.verify);
         config.attitudeMsgType = c.attitudeType;
-        const auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), c.input, true);
+        auto seen = decodeWith(echowright::CompassProcessorType, blockOf(config), c.input, true);
+        // A whole MTData2 message also comes as its line, ahead of its record.
+        const bool binary = c.input.find(char(0xFA)) != std::string::npos;
+        if (binary && !seen.empty() && seen[0].type == Processor::DecodedText) {
+            EXPECT_EQ(seen[0].data.size(), 34u + 5u + 1u);
+            EXPECT_EQ(seen[0].data[2], 0x36);
+            EXPECT_EQ(seen[0].data.back(), 0);
+            seen.erase(seen.begin());
+        }
         ASSERT_EQ(seen.size(), c.flags ? 1u : 0u);
         if (!c.flags)
             continue;

@@ -91,6 +91,24 @@ public:
     bool networkOutputOpen() const { return m_networkOutput.isOpen(); }
 
 protected:
+    // The scan for an AHRS (processor command 25): the port name and baud rate
+    // of its block, the name at most 23 characters inside its 24 bytes.
+    struct AhrsScan {
+        std::string portName;
+        int32_t baudRate = 0;
+    };
+    static constexpr size_t kScanNameBytes = 24;
+    static constexpr size_t kScanBlockBytes = 28;
+    // The scan a processor block asks for; nothing for any other block.
+    static std::optional<AhrsScan> ahrsScanOf(uint32_t size, const void* data);
+    // The name the processing is given for the port a scan names: "Hub E"
+    // becomes the COM port the back end lists for it; nothing when none is listed.
+    virtual std::optional<std::string> scanPortName(const std::string& name) const;
+    // Opens the port a scan names for the sensor to be looked for on: the
+    // sensor's own line, closed for a calibration, is opened again at the
+    // scan's speed. 0 or a status word.
+    virtual uint32_t openScanPort(const AhrsScan& scan);
+
     uint32_t defaultStringKind() const { return m_traits.stringKind; }
     // Creates the processor, replacing the present one: 0 or kNoProcessor.
     uint32_t createProcessor(uint32_t type);

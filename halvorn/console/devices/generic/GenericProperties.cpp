@@ -288,6 +288,59 @@ uint32_t GenericDevice::renamePortZero(const std::string& name)
     return status::Ok;
 }
 
+std::optional<GenericDevice::AhrsScan> GenericDevice::ahrsScanOf(uint32_t size, const void* data)
+{
+    if (!data || size != sizeof(echowright::PointerConfig))
+        return std::nullopt;
+    echowright::PointerConfig record;
+    std::memcpy(&record, data, sizeof(record));
+    // The block's count says how many bytes the pointer has behind it.
+    if (record.header.kind != echowright::ConfigPortName || !record.pointer || record.header.size < kScanBlockBytes)
+        return std::nullopt;
+    const auto* block = static_cast<const char*>(record.pointer);
+    const size_t length = strnlen(block, kScanNameBytes);
+    if (length == kScanNameBytes)
+        return std::nullopt;
+    AhrsScan scan;
+    scan.portName.assign(block, length);
+    std::memcpy(&scan.baudRate, block + kScanNameBytes, sizeof(scan.baudRate));
+    return scan;
+}
+
+std::optional<std::string> GenericDevice::scanPortName(const std::string& name) const
+{
+    if (name != "Hub E")
+        return name;
+    const auto number = listedPortNumber(name);
+    if (!number)
+        return std::nullopt;
+    return "COM" + std::to_string(*number);
+}
+
+uint32_t GenericDevice::openScanPort(const AhrsScan& scan)
+{
+    if (scan.baudRate <= 0 || !listedPortNumber(scan.portName))
+        return status::UnusableData;
+    std::lock_guard<std::mutex> operation(m_portOperation);
+    PortConfig config;
+    config.kind = processorType();
+    config.baudRate = static_cast<uint32_t>(scan.baudRate);
+    config.portName = scan.portName;
+    {
+        std::lock_guard<std::mutex> lock(m_portsMutex);
+        if (m_ports.empty())
+            return status::UnusableData;
+        GenericPort& first = m_ports.front();
+        // An open line is where the sensor answers already.
+        if (first.connection)
+            return status::Ok;
+        first.name.clear();
+        config.deviceId = first.portId;
+        config.familyBase = static_cast<uint32_t>(static_cast<uint16_t>(first.value));
+    }
+    return openPort(config, nullptr);
+}
+
 uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
 {
     const uint32_t processor = m_processor.load();
@@ -298,17 +351,20 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
         std::memcpy(&record, data, sizeof(record));
         if (record.header.kind == echowright::ConfigRouting && record.pointer)
             takeRouting(m_networkOutput, record.pointer);
-        if (record.header.kind == echowright::ConfigPortName && record.pointer) {
-            std::string name = static_cast<const char*>(record.pointer);
-            if (name == "Hub E") {
-                const auto number = listedPortNumber(name);
-                if (!number)
-                    return status::OutOfRange;
-                name = "COM" + std::to_string(*number);
+        if (const auto scan = ahrsScanOf(size, data)) {
+            const auto name = scanPortName(scan->portName);
+            if (!name)
+                return status::OutOfRange;
+            if (const uint32_t opened = openScanPort(*scan)) {
+                SYS_LOG(warning) << "Device " << getDeviceId() << ": the port " << scan->portName
+                                 << " to look for the AHRS on could not be opened (0x" << std::hex << opened << ")";
+                return opened;
             }
-            record.pointer = name.c_str();
+            record.pointer = name->c_str();
             return processorResult(ConfigProcessor(processor, sizeof(record), &record));
         }
+        if (record.header.kind == echowright::ConfigPortName)
+            return status::UnusableData;
     }
     const uint64_t failedBefore = t_failedWrites;
     const uint32_t result = processorResult(ConfigProcessor(processor, size, data));

@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint32_t kHubExtensionBaud = 57600;
 constexpr uint32_t kHubMainBaud = 115200;
+constexpr uint32_t kHubEPortId = 1;
+constexpr const char* kHubEName = "Hub E";
 
 } // namespace
 
@@ -43,10 +45,38 @@ void Wayhold::closeOn(std::atomic<void*>& connection)
     forgetAndClose(connection.exchange(nullptr));
 }
 
+std::optional<std::string> Wayhold::scanPortName(const std::string& name) const
+{
+    if (m_simulator && name == kHubEName)
+        return simulatorPipeOfKind(3)->name;
+    return GenericDevice::scanPortName(name);
+}
+
+uint32_t Wayhold::openScanPort(const AhrsScan& scan)
+{
+    // Only the AHRS on the extension is looked for through the hub.
+    if (scan.portName != kHubEName)
+        return status::Ok;
+    return scan.baudRate > 0 ? openHubEForScan(scan.baudRate) : status::UnusableData;
+}
+
+uint32_t Wayhold::openHubEForScan(int32_t baudRate)
+{
+    PortConfig config;
+    config.kind = processorType();
+    config.baudRate = static_cast<uint32_t>(baudRate);
+    config.portName = m_simulator ? simulatorPipeOfKind(3)->name : kHubEName;
+    config.deviceId = m_simulator ? m_simulatorHubEId.load() : kHubEPortId;
+    closeOn(m_hubE);
+    return openOn(m_hubE, config);
+}
+
 uint32_t Wayhold::setProperty(uint32_t id, uint32_t size, const void* data)
 {
     if (!data)
         return status::UnusableData;
+    if (id == 3 && ahrsScanOf(size, data))
+        return GenericDevice::setProperty(id, size, data);
     GenericDevice::setProperty(id, size, data);
     if (size != sizeof(PortConfig))
         return status::Ok;

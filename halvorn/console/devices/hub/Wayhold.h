@@ -1,7 +1,9 @@
 #pragma once
 // The navigation hub (device type 11): a generic device whose processor
 // decodes the replies of the instruments behind the hub, with its main port
-// and its "Hub E" port.
+// and its "Hub E" port. A scan for the AHRS on "Hub E" opens that port at the
+// scan's baud rate before the processing looks for the sensor there; in the
+// simulator mode "Hub E" is the simulated hub's extension socket.
 
 #include "console/devices/hub/HubDevice.h"
 
@@ -20,7 +22,12 @@ public:
     bool hubExtensionOpen() const { return m_hubE.load() != nullptr; }
     bool mainOpen() const { return m_main.load() != nullptr; }
 
+protected:
+    std::optional<std::string> scanPortName(const std::string& name) const override;
+    uint32_t openScanPort(const AhrsScan& scan) override;
+
 private:
+    uint32_t openHubEForScan(int32_t baudRate);
     uint32_t openOn(std::atomic<void*>& connection, const PortConfig& config);
     void closeOn(std::atomic<void*>& connection);
 

@@ -195,6 +195,7 @@ void Compass3DRenderer::markPendingVectors()
 
 void Compass3DRenderer::initialiseGL(GLContext& gl)
 {
+    m_shadowDrawn = false;
     gl->glViewport(0, 0, gl.m_width, gl.m_height);
     m_program = ShaderMgr::getProgram(QStringLiteral("scene_wireframe"), gl);
     if (m_program != 0) {
@@ -371,21 +372,26 @@ bool Compass3DRenderer::drawLitScene(GLContext& gl, const QMatrix4x4& view, cons
             gl->glDisable(GL_CULL_FACE);
     };
 
-    // The depth of everything as the light sees it. The target was cleared
-    // when the paint began, and this pass does not touch it.
-    gl->glUseProgram(m_shadowProgram);
-    gl->glUniformMatrix4fv(m_shadowLightSpaceAt, 1, GL_FALSE, lightSpace.constData());
-    gl->glViewport(0, 0, shadowMap.getShadowWidth(), shadowMap.getShadowHeight());
-    shadowMap.Write(gl);
-    for (const Part& part : parts) {
-        const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
-        gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, model.constData());
-        drawPart(part);
+    // The depth of the sensor's parts as the light sees it; the ground below
+    // them casts onto nothing and stays out. The target was cleared when the
+    // paint began, and this pass does not touch it. The map is kept while the
+    // attitude and the light stay (a still sensor, a turn of the camera).
+    if (!m_shadowDrawn || m_shadowObjectModel != m_objectModel || m_shadowLightSpace != lightSpace) {
+        gl->glUseProgram(m_shadowProgram);
+        gl->glUniformMatrix4fv(m_shadowLightSpaceAt, 1, GL_FALSE, lightSpace.constData());
+        gl->glViewport(0, 0, shadowMap.getShadowWidth(), shadowMap.getShadowHeight());
+        shadowMap.Write(gl);
+        for (const Part& part : parts) {
+            const QMatrix4x4& model = part.fixed ? m_fixedModel : m_objectModel;
+            gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, model.constData());
+            drawPart(part);
+        }
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+        gl->glViewport(0, 0, gl.m_width, gl.m_height);
+        m_shadowDrawn = true;
+        m_shadowObjectModel = m_objectModel;
+        m_shadowLightSpace = lightSpace;
     }
-    gl->glUniformMatrix4fv(m_shadowModelAt, 1, GL_FALSE, m_fixedModel.constData());
-    m_ground->draw(gl);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
-    gl->glViewport(0, 0, gl.m_width, gl.m_height);
 
     // Lit, with the shadow map read on its unit.
     gl->glUseProgram(m_materialProgram);
@@ -480,6 +486,7 @@ void Compass3DRenderer::cleanup(GLContext& gl)
 {
     if (m_light)
         m_light->cleanup(gl);
+    m_shadowDrawn = false;
     m_materialProgram = 0;
     m_shadowProgram = 0;
     m_textureProgram = 0;

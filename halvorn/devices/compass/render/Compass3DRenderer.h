@@ -123,6 +123,10 @@ private:
     // The lit measurement scene.
     GLuint m_materialProgram = 0;
     GLuint m_shadowProgram = 0;
+    // What the shadow map holds: drawn for this attitude and light.
+    bool m_shadowDrawn = false;
+    QMatrix4x4 m_shadowObjectModel;
+    QMatrix4x4 m_shadowLightSpace;
     struct MaterialUniforms {
         GLint model = -1, view = -1, projection = -1, lightSpace = -1, ambient = -1, diffuse = -1, specular = -1,
               shininess = -1, lightAmbient = -1, lightDiffuse = -1, lightSpecular = -1, lightDirection = -1,

@@ -11,6 +11,8 @@
 #include "AhrsSim.h"
 
 #include "application/testsupport/TypeInto.h"
+#include "console/DeviceController.h"
+#include "console/devices/generic/GenericDevice.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/ScopedRunMode.h"
@@ -29,6 +31,7 @@
 #include <QOpenGLWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -258,6 +261,26 @@ TEST_F(CompassPanelBeforeInfo, TheFirstInformationLineAddsTheAhrsPageAndLightsTh
         EXPECT_EQ(child<widgets::ColourButton>(lamp)->colour(), QColor(143, 0, 0)) << lamp;
 }
 
+// An MTData2 sensor's binary message, through the back end, shows the AHRS
+// output box, the message's line as non-ASCII input and its attitude.
+TEST_F(CompassPanelOnLine, AnMtData2SensorsMessageShowsTheAhrsOutputAndItsAttitude)
+{
+    compass->onSetHeadingMessageType(Processor::HeadingMsgMtData2);
+    compass->onSetAttitudeMessageType(12);
+    onConsole([] {});
+    openPanel();
+    auto* output = child<QGroupBox>("groupBox_AHRSOutput");
+    ASSERT_TRUE(output->isHidden()) << "hidden in measurement mode outside engineering";
+    const std::size_t before = headings.size();
+    sensor->sendAttitude(ahrssim::MakerForm::MtData2, {123.5, 2.25, -7.5});
+    ASSERT_TRUE(arrives([&] { return headings.size() > before && !output->isHidden(); }));
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Heading")->value(), 123.5, 0.05);
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Pitch")->value(), 2.25, 0.05);
+    EXPECT_NEAR(child<QDoubleSpinBox>("doubleSpinBox_Roll")->value(), -7.5, 0.05);
+    EXPECT_TRUE(child<QPlainTextEdit>("plainTextEdit_RawCompass")->toPlainText().contains(
+        "< Non-ASCII input string received >"));
+}
+
 TEST_F(CompassPanelOnLine, ShowsTheSensorsInformationAndPassesTheChosenDisplayTypeToTheModelAndItsView)
 {
     openPanel();
@@ -433,32 +456,55 @@ TEST_F(CompassPanelOnLine, ACalibrationFailureTheSensorReportsGivesItsBoxAndLeav
 
 // A directly connected AHRS acknowledging calibration mode has its port
 // closed and, 1.2 s later on the panel's timer (not a sleep of the GUI
-// thread), looked for again on the chosen port; back in measurement mode the
-// port is opened again.
+// thread), looked for again on the chosen port: the back end opens the line
+// again and the sensor, asked what it is, answers; back in measurement mode,
+// which it reports over that line, the model's port is set again.
 TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTheSensorAfterTheWait)
 {
     devicestest::ManualTimers timers;
     const std::string port = compass->settings().port;
     compass->onPortsUpdated({QString::fromStdString(port)});
+    // The port's number, as the window's device controller finds it in the list the back end reports.
+    compass->setPortNumberLookup([](const std::string& name) -> unsigned {
+        for (const rdx::CommPortEntry& entry : console::DeviceController::instance().portList())
+            if (entry.name == name)
+                return static_cast<unsigned>(entry.portNumber);
+        return 0u;
+    });
     openPanel();
     ASSERT_EQ(child<QComboBox>("comboBox_ConnPort")->currentText().toStdString(), port);
     showPage("AHRS");
+    // A report now, as the sensor sends them all the time: on a busy machine
+    // the one of the set-up can be older than the status's 5 s.
+    sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
     click("pushButton_MagneticCalibration");
     QSignalSpy scans(compass.get(), &DeviceCompass::scanForAHRSDevice);
     sensor->sendStatus(0x10);
     ASSERT_TRUE(arrives([&] { return compass->settings().port == "<None>"; }));
+    const auto backEnd =
+        std::dynamic_pointer_cast<console::GenericDevice>(console::DeviceController::instance().nodeTable().at(backEndNode));
+    ASSERT_TRUE(backEnd);
+    // This fixture runs no back-end worker: its cycle is run here, as the worker runs it.
+    ASSERT_TRUE(arrives([&] {
+        backEnd->process();
+        return !backEnd->ports().at(0).connection;
+    })) << "the line closed";
     timers.advance(1199);
     EXPECT_EQ(scans.count(), 0);
+    QSignalSpy lines(compass.get(), &DeviceGeneric::processAsciiString);
+    const std::size_t queries = commandsOf(19).size();
     timers.advance(1);
     ASSERT_EQ(scans.count(), 1);
     EXPECT_EQ(scans.at(0).at(1).toInt(), compass->settings().baudRate);
+    EXPECT_EQ(scans.at(0).at(0).toUInt(), static_cast<unsigned>(kLinePort));
+    ASSERT_TRUE(arrives([&] { return commandsOf(19).size() == queries + 1; })) << "asked over the line opened again";
+    ASSERT_TRUE(arrives([&] { return lines.count() > 0; }));
+    EXPECT_TRUE(lines.last().at(0).toString().startsWith("ahrs_info,Wrenlet")) << "its answer";
 
-    // The sensor found again reports measurement mode (its port is closed here, so the record is handed in).
+    // The sensor found again reports measurement mode over that line.
     click("pushButton_MagneticCalibration");
-    VQF::CompassDataRecord back;
-    back.statusFlags = 0x20 | 0x800000;
-    compass->onProcessCompassRecord(back);
-    EXPECT_EQ(compass->settings().port, port) << "the port opened again";
+    sensor->sendStatus(0x20);
+    ASSERT_TRUE(arrives([&] { return compass->settings().port == port; })) << "the port set again";
 }
 
 TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSecondsLater)

@@ -3,7 +3,8 @@
 // headings corrected as configured, a sentence with a wrong checksum is
 // dropped once checksums are verified, and the calibration commands of the
 // model reach the sensor in the order they were given; the other makers'
-// heading and attitude forms come back as the selections take them, and the
+// heading and attitude forms (the binary MTData2 message among them) come
+// back as the selections take them, and the
 // raw samples the sensor sends once the model asks for raw data fill the
 // model's history; and each text line and heading record the node takes
 // reaches the model once.
@@ -113,6 +114,48 @@ TEST_F(CompassAgainstSimulator, TheMakersFormsComeBackAsTheSelectionsTakeThem)
     EXPECT_NEAR(headings[1].roll, 4.0, 1e-9);
     EXPECT_NEAR(headings[2].heading, 124.0, 1e-9);
     EXPECT_NEAR(compass->currentRecord().heading, 124.0, 1e-9);
+}
+
+// Each further form with the selections that take it: both, then the heading
+// alone or the attitude alone where the form carries only that.
+TEST_F(CompassAgainstSimulator, TheFurtherMakersFormsComeBackAsTheSelectionsTakeThem)
+{
+    struct Case {
+        ahrssim::MakerForm form;
+        const char* what;
+        std::int32_t headingType, attitudeType;
+        std::uint32_t flags;
+    };
+    using F = ahrssim::MakerForm;
+    constexpr std::uint32_t kAll = Compass::HeadingValid | Compass::PitchValid | Compass::RollValid;
+    constexpr std::uint32_t kAttitude = Compass::PitchValid | Compass::RollValid;
+    const Case cases[] = {
+        {F::Posii, "POSII", 8, 3, kAll},       {F::Tro, "TRO", 0, 4, kAttitude},
+        {F::Trh, "TRH", 0, 5, kAttitude},      {F::Psmcs, "PSMCS", 0, 7, kAttitude},
+        {F::Psmcd, "PSMCD", 7, 8, kAll},       {F::Psmcd, "PSMCD heading only", 7, 0, Compass::HeadingValid},
+        {F::Hcc, "HCC", 9, 0, Compass::HeadingValid}, {F::MtData2, "MTData2", 11, 12, kAll},
+        {F::MtData2, "MTData2 attitude only", 0, 12, kAttitude}, {F::Rnd, "RND", 12, 13, kAll},
+        {F::Did, "DID", 13, 14, kAll},         {F::Did, "DID automatic", 14, 15, kAll},
+    };
+    addNode(backEndNode, node);
+    compass->onSetVerifyCheckSum(true);
+    onConsole([] {});
+    const ahrssim::Attitude attitude{271.5, -3.25, 4.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        compass->onSetHeadingMessageType(static_cast<Processor::EHeadingMsgType>(c.headingType));
+        compass->onSetAttitudeMessageType(c.attitudeType);
+        // The configuration travels before the line on the same queue to the back end.
+        onConsole([] {});
+        const std::size_t before = headings.size();
+        sensor->sendAttitude(c.form, attitude);
+        ASSERT_TRUE(arrives([&] { return headings.size() == before + 1; }));
+        const Compass& got = headings.back();
+        EXPECT_EQ(got.statusFlags, c.flags);
+        EXPECT_NEAR(got.heading, c.flags & Compass::HeadingValid ? 271.5 : 0.0, 1e-4);
+        EXPECT_NEAR(got.pitch, c.flags & Compass::PitchValid ? -3.25 : 0.0, 1e-4);
+        EXPECT_NEAR(got.roll, c.flags & Compass::RollValid ? 4.0 : 0.0, 1e-4);
+    }
 }
 
 TEST_F(CompassAgainstSimulator, RawSamplesAskedForFillTheModelsHistory)

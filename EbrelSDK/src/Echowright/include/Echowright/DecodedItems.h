@@ -20,6 +20,7 @@ enum EProcessorDecodedType : uint32_t {
     DecodedPingNotice = 8,    // a navigation hub's 32-bit ping id
     DecodedAltimeterRecord = 9, // VQF::AltimeterDataRecord
     DecodedReply = 10,        // a V4 reply packet
+    DecodedHubExtensionWrite = 11, // bytes to write to a hub's extension port ("Hub E"; '@' framed V4 packet)
     DecodedFirmwareReply = 12,// a V4 packet; byte 17 names the node
     DecodedBathyRecord = 13,  // VQF::DuskfinBathyRec
     DecodedInterrogationStatus = 14, // a navigation hub's 8-byte interrogation status
@@ -114,7 +115,7 @@ enum ConfigKind : uint8_t {
     ConfigSendToNode = 5,      // SendToNodeConfig (V4 packet processors)
     ConfigAltimeter = 5,       // PointerConfig to a Processor::AltimeterConfig (altimeter processors)
     ConfigRouting = 9,         // PointerConfig to the routing block, kept by the caller
-    ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name
+    ConfigPortName = 0x19,     // PointerConfig to a NUL-terminated port name: the scan for an AHRS on that port
     ConfigBaud = 39,           // PointerConfig to a 32-bit baud rate; `node` is the sender
 };
 

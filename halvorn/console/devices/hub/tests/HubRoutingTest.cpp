@@ -3,6 +3,7 @@
 // reaches which node of the bus.
 
 #include "GenericBench.h"
+#include "Echowright/DecodedItems.h"
 #include "NmeaTestLines.h"
 
 #include "console/devices/hub/HubFactory.h"
@@ -10,6 +11,9 @@
 #include "console/devices/hub/Wayhold.h"
 #include "console/devices/remote/DummyDevice.h"
 #include "console/devices/remote/DummyFactory.h"
+
+#include <cstring>
+#include <optional>
 
 using namespace console;
 using generictest::SeenBlock;
@@ -281,6 +285,59 @@ TEST_F(WayholdPorts, PropertyZeroOpensHubEAtItsSpeedAndReportsTheMainPortFailure
     EXPECT_EQ(hub->setProperty(10, sizeof(config), &config), 0u);
     EXPECT_FALSE(hub->hubExtensionOpen());
     EXPECT_EQ(hub->ports()[0].connection, nullptr);
+}
+
+// The positioning node's scan block: the port name in 24 bytes, then the baud rate.
+struct ScanBlock {
+    char portName[24] = {};
+    int32_t baudRate = 0;
+};
+
+uint32_t scanFor(GenericDevice& hub, const char* port, int32_t baud)
+{
+    ScanBlock block;
+    std::strncpy(block.portName, port, sizeof(block.portName) - 1);
+    block.baudRate = baud;
+    echowright::PointerConfig record{};
+    record.header.size = sizeof(block);
+    record.header.kind = echowright::ConfigPortName;
+    record.header.node = 90;
+    record.pointer = &block;
+    return hub.setProperty(3, sizeof(record), &record);
+}
+
+// Switched off for the calibration, hub E is opened again by the scan for the
+// AHRS at the scan's speed, and the AHRS behind the hub (node 76) is asked
+// there for its block; a hub whose port list has no "Hub E" refuses the scan.
+TEST_F(WayholdPorts, AScanForTheAhrsOpensHubEAtItsSpeedAndAsksTheSensorThere)
+{
+    auto hub = addDevice<Wayhold>(Wayhold::kDeviceType, 2, 90, 90, "");
+    ASSERT_TRUE(hub);
+    PortConfig config;
+    config.deviceId = 90;
+    ASSERT_EQ(hub->setProperty(10, sizeof(config), &config), 0u);
+    ASSERT_FALSE(hub->hubExtensionOpen());
+
+    // The open "Hub E" entry's speed.
+    const auto hubEBaud = [&]() -> std::optional<uint32_t> {
+        for (const GenericPort& port : hub->ports())
+            if (port.name == "Hub E" && port.connection)
+                return port.baud;
+        return std::nullopt;
+    };
+    EXPECT_EQ(scanFor(*hub, "Hub E", 115200), 0u);
+    EXPECT_TRUE(hub->hubExtensionOpen());
+    EXPECT_EQ(hubEBaud(), std::optional<uint32_t>(115200u));
+    // '@', four hex digits of the length, then the packet: message type at 5, node at 7.
+    const std::vector<uint8_t> written = line.readFromSlave(5 + 8, std::chrono::seconds(5));
+    ASSERT_GE(written.size(), 13u);
+    EXPECT_EQ(written[0], '@');
+    EXPECT_EQ(written[5 + 5], 19) << "a query of the sensor's block";
+    EXPECT_EQ(written[5 + 7], 76) << "to the AHRS behind the hub";
+
+    DeviceController::instance().handleLumoraStatus(0, {});
+    EXPECT_EQ(scanFor(*hub, "Hub E", 57600), 0x40000005u);
+    EXPECT_EQ(hubEBaud(), std::optional<uint32_t>(115200u)) << "the port is left as it was";
 }
 
 } // namespace

@@ -656,14 +656,33 @@ TEST_F(PositioningInWindow, ItsAhrsToolboxesCalibrateZeroAndEstimateTheBiasThrou
     ASSERT_NO_FATAL_FAILURE(click("pushButton_StartCalibration"));
     EXPECT_EQ(button("pushButton_StartCalibration")->text(), "Abort Calibration");
     // Configuration acknowledged, field mapping reset and acknowledged: the AHRS
-    // is looked for again on hub E 1200 ms later (a request the back end keeps).
+    // is looked for again on hub E 1200 ms later. The back end opens the
+    // simulated hub's extension again and asks the AHRS there for its block,
+    // whose answer reaches the panel.
     std::vector<int> scans;
     QObject::connect(nav.get(), &gui::DeviceZephalNav::scanForAHRSDevice, [&](uint, int baud) { scans.push_back(baud); });
     ASSERT_TRUE(processUntil([&] { return hub->waitForCommand(navhubsim::CommandResetMfm, 0ms) && nav->hubEOff(); }));
+    ASSERT_TRUE(processUntil([&] { return !hub->extensionConnected(); })) << "hub E switched off";
+    auto* ahrsModel = static_cast<QLineEdit*>(child("lineEdit_AHRSModel"));
+    ASSERT_NE(ahrsModel, nullptr);
+    EXPECT_NE(ahrsModel->text(), "MTi-30-Scanned");
+    hub->setAhrsModelName("MTi-30-Scanned");
+    const std::size_t beforeScan = hub->received().size();
     timers.advance(1199);
     EXPECT_TRUE(scans.empty());
     timers.advance(1);
     EXPECT_EQ(scans, std::vector<int>{57600});
+    const auto askedOnHubE = [&] {
+        const std::vector<navhubsim::Command> now = hub->received();
+        for (std::size_t i = beforeScan; i < now.size(); ++i)
+            if (now[i].code == navhubsim::CommandQueryUserConfig && now[i].node == navhubsim::kAhrsNode &&
+                now[i].socket == navhubsim::Socket::Extension)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(processUntil(askedOnHubE)) << "the AHRS asked on hub E";
+    EXPECT_TRUE(hub->extensionConnected());
+    ASSERT_TRUE(processUntil([&] { return ahrsModel->text() == "MTi-30-Scanned"; })) << ahrsModel->text().toStdString();
     // The turn it reports fills the ring past 80 %.
     auto* progress = static_cast<QProgressBar*>(child("progressBar_Calibration"));
     ASSERT_TRUE(processUntil([&] { return button("pushButton_StopCalibration")->isEnabled(); }))
