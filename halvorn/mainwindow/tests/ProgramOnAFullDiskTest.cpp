@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 
 using namespace programtest;
@@ -96,6 +98,14 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     const auto code = program.exitCode();
     ASSERT_TRUE(code) << program.errorOutput().toStdString();
     EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
+    // The GUI loop kept turning while the disk was full. Waits of the GUI
+    // thread outside its loop are reported here; runs of the .ecd recorder
+    // still show some of 60-100 ms on a mutex.
+    const auto longest = longestGuiAnswer(program.errorOutput());
+    ASSERT_TRUE(longest) << program.errorOutput().toStdString();
+    EXPECT_LT(*longest, 2000) << program.errorOutput().toStdString();
+    std::cout << "longest GUI loop answer " << *longest << " ms; blocked GUI waits: "
+              << blockedWaits(program.errorOutput()).join(" | ").toStdString() << std::endl;
     // Both files are whole: a log set in its archive once the archive is whole.
     for (const QString& file : {first, second}) {
         const QString kept = QFileInfo::exists(file) ? file : fromArchive(file, sandbox.path());
