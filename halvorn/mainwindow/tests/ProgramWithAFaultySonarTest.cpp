@@ -21,7 +21,9 @@ struct Fault {
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
 
-constexpr int kLongestGuiAnswerMs = 2000;   // a loaded machine under the sanitizers is slow, not stalled
+// A stall, not slowness: under the sanitizers on a loaded machine the loop
+// answers in up to 4-5 s while it paints large fans in software.
+constexpr int kLongestGuiAnswerMs = 10000;
 
 struct FaultySimulator {
     explicit FaultySimulator(const QStringList& faults)
