@@ -1,7 +1,7 @@
 // The real program recording a simulated sonar into a folder on a small file
 // system that fills up: it tells the user once, naming the folder, stops the
-// recording with its file whole, and records again in that folder once room
-// is made.
+// recording with its file whole, keeps showing the live sonar, and records
+// again in that folder once room is made.
 #include "RecordingRun.h"
 
 #include "support/SmallFilesystem.h"
@@ -51,6 +51,12 @@ int linesContaining(const QString& text, const QString& part)
     return count;
 }
 
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 class ProgramOnAFullDisk : public ::testing::TestWithParam<Format> {};
 
 TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsAgainWithRoom)
@@ -67,7 +73,10 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     Simulator sonar;
     ASSERT_TRUE(sonar.process.state() == QProcess::Running);
 
-    Program program(sandbox, {});
+    // The program's ping trace says which pings the window showed.
+    const QString trace = sandbox.path() + "/ping-trace.txt";
+    QFile(trace).open(QIODevice::WriteOnly);
+    Program program(sandbox, {}, {"HALVORN_PING_TRACE=" + trace});
     const QString told = "Recording: insufficient disk space (";
     const QString folderNamed = "MB) in " + recordings;
     ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains(told); }, kWindowWait, 20ms))
@@ -75,6 +84,19 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     const QStringList stopped = filesUnder(recordings, format.dataExtension);
     ASSERT_EQ(stopped.size(), 1) << program.errorOutput().toStdString();
     const QString first = stopped.front();
+
+    // The live sonar is still shown with the disk full.
+    const int shownWhenFull = linesContaining(readAll(trace), "shown ");
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            return linesContaining(readAll(trace), "shown ") >= shownWhenFull + 10;
+        },
+        kWindowWait, 20ms))
+        << shownWhenFull << " pings shown when the disk was full, no more after\n"
+        << program.errorOutput().toStdString();
+    for (const QString& file : filesUnder(recordings, format.dataExtension))
+        ASSERT_EQ(file, first) << "a new recording while the disk is full";
 
     // Room again: a new file in the same folder.
     ASSERT_TRUE(QFile::remove(filler));
