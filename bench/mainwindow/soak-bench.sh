@@ -78,7 +78,9 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && rsync -a --exclude recordings "$WORK"/ "$KEEP"/ 2>/dev/null || cp -r "$WORK"/. "$KEEP"/; fi
+  # The recordings are not kept: a long run's would fill the disk.
+  rm -rf "$WORK/recordings"
+  if [ -n "$KEEP" ]; then mkdir -p "$KEEP" && cp -r "$WORK"/. "$KEEP"/; fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
