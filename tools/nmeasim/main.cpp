@@ -24,6 +24,10 @@ std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
+std::atomic<bool> g_faultsOver{false};
+
+void onFaultsOver(int) { g_faultsOver = true; }
+
 void usage(std::ostream& out)
 {
     out << "usage: nmeasim [--rate HZ] [--seconds N] [--sentences GGA,RMC,...] [--bad-checksums] [--2d]\n"
@@ -37,7 +41,7 @@ void usage(std::ostream& out)
            "standard output at once instead, without a terminal.\n"
            "--garbage-every N sends a burst of random bytes after every Nth epoch, --cut-every N\n"
            "stops every Nth epoch midway (seeded by --fault-seed); --faults-for S ends both S\n"
-           "seconds in.\n";
+           "seconds in, or at SIGUSR1.\n";
 }
 
 bool parseSentences(const std::string& list, std::vector<nmeasim::Sentence>& out)
@@ -138,6 +142,7 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onFaultsOver);
     int status = 0;
     {
         nmeasim::NmeaSim sim(master, options);
@@ -149,7 +154,7 @@ int main(int argc, char** argv)
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (seconds > 0.0 && t > seconds)
                 break;
-            if (faulty && faultsFor >= 0.0 && t >= faultsFor) {
+            if (faulty && ((faultsFor >= 0.0 && t >= faultsFor) || g_faultsOver)) {
                 faulty = false;
                 sim.clearLineFaults();
                 std::cout << "faults over after " << sim.epochsWritten() << " epochs, " << sim.wholeEpochsWritten()

@@ -12,6 +12,8 @@
 
 #include <iostream>
 
+#include <csignal>
+
 namespace {
 
 using namespace programtest;
@@ -66,7 +68,7 @@ TEST(ProgramWithAFaultyGps, KeepsRunningAndRecordsEveryEpochOnceTheLineIsClean)
     gps.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // One sentence an epoch: one fix an epoch.
     gps.start(NMEASIM_PROGRAM, {"--rate", "5", "--sentences", "GGA", "--garbage-every", "3", "--cut-every", "4", "--fault-seed", "7",
-                                "--faults-for", "10", "--seconds", "900"});
+                                "--seconds", "900"});
     ASSERT_TRUE(gps.waitForStarted());
     QString gpsOutput;
     const auto readGps = [&] {
@@ -82,6 +84,26 @@ TEST(ProgramWithAFaultyGps, KeepsRunningAndRecordsEveryEpochOnceTheLineIsClean)
     ports.close();
     Program program(sandbox, {}, {"HALVORN_COMPORT_MAP=" + ports.fileName()});
 
+    // The faults run for a while once the program records (it opens its
+    // ports before), then the line is clean.
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            return !filesUnder(recordings, ".dat").isEmpty() || !program.running();
+        },
+        kWindowWait, 20ms))
+        << program.errorOutput().toStdString();
+    QElapsedTimer faulty;
+    faulty.start();
+    testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            return faulty.elapsed() > 5000;
+        },
+        30s, 20ms);
+    ASSERT_EQ(gps.state(), QProcess::Running) << gpsOutput.toStdString();
+    ASSERT_GT(gps.processId(), 0);
+    ::kill(pid_t(gps.processId()), SIGUSR1);
     ASSERT_TRUE(testsupport::eventually(
         [&] {
             program.errorOutput();
