@@ -1,5 +1,7 @@
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 
+#include "mainwindow/startup/ThreadStackSample.h"
+
 #include <logger/Log.h>
 
 #include <QCoreApplication>
@@ -26,6 +28,8 @@ const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::registerEvent
 constexpr long kRunning = -3;      // on a processor
 constexpr long kNotInCall = -1;    // off a processor but not in a system call (preempted)
 constexpr long kUnreadable = -4;
+// Blocked waits whose place on the GUI thread's stack is sampled and logged.
+constexpr int kSampledWaits = 20;
 
 // The system call a thread of this process sleeps in, from its proc entry.
 long sleepingIn(const std::string& path)
@@ -176,18 +180,26 @@ void GuiLoopWatchdog::watch()
     milliseconds intervalLongest {};
     uint64_t answeredBefore = 0;
     bool unreadableTold = false;
+    int sampled = 0;
+    std::string where;   // the current blocked wait's stack sample, once taken
 
     const auto endBlocked = [&] {
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
         if (blockedCall >= 0 && length > m_limits.blocking) {
-            const BlockedWait wait {callName(blockedCall), length};
+            const BlockedWait wait {callName(blockedCall), length, where};
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_report.blockedWaits.push_back(wait);
             }
-            SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call;
+            if (where.empty()) {
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call;
+            } else {
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call
+                               << "; code addresses on its stack: " << where;
+            }
         }
         blockedCall = kRunning;
+        where.clear();
     };
 
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -226,6 +238,10 @@ void GuiLoopWatchdog::watch()
         const bool blocked = call >= 0 && !isEventLoopWait(call);
         if (blocked && call == blockedCall) {
             blockedSeen = now;
+            if (where.empty() && sampled < kSampledWaits && blockedSeen - blockedSince > m_limits.blocking) {
+                ++sampled;
+                where = threadStackSample(m_guiThread);
+            }
         } else {
             endBlocked();
             if (blocked) {

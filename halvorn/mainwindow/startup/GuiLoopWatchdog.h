@@ -8,7 +8,8 @@
 //    blocking limit is a blocked wait: the GUI thread waited on a worker, a
 //    device or the disk.
 // What it finds goes through the logging facility: every blocked wait as an
-// error when it ends, every probe answered later than the stall limit as a
+// error when it ends (the first ones with the code addresses found on the GUI
+// thread's stack, to tell whose wait it was), every probe answered later than the stall limit as a
 // warning, a summary every ten seconds and one at the end.
 //
 // Made on the GUI thread, which it then watches; owns and joins its thread.
@@ -40,6 +41,7 @@ struct GuiWatchLimits {
 struct BlockedWait {
     std::string call;                    // the system call the GUI thread slept in
     std::chrono::milliseconds length {};
+    std::string where;                   // code addresses on the GUI thread's stack (first waits only)
 };
 
 struct GuiWatchReport {

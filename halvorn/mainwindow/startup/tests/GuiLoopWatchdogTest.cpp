@@ -113,6 +113,8 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
         ASSERT_NE(named, waits.end()) << waits.front().call;
         EXPECT_GT(named->length, testLimits().blocking);
         EXPECT_LE(named->length, kKeptAway + 1s);
+        // Whose wait it was: the test's own code is on the sleeping thread's stack.
+        EXPECT_NE(named->where.find("mainwindow_gui_watchdog_tests"), std::string::npos) << named->where;
     } else {
         EXPECT_TRUE(report.blockedWaits.empty()) << report.blockedWaits.front().call;
     }
