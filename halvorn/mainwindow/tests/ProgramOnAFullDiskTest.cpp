@@ -123,8 +123,9 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     // The GUI loop kept turning while the disk was full (a stall, not the
     // slowness of software painting under the sanitizers on a loaded
     // machine, which reaches 4-5 s). Waits of the GUI thread outside its loop
-    // are reported here, not yet failed: loaded runs still show mutex waits
-    // of 50-250 ms and settings writes that wait for the disk (fdatasync).
+    // are reported here, not yet failed: loaded runs still show waits of
+    // 50-250 ms inside the software rasteriser and writes that wait for the
+    // full disk (fdatasync, rename, unlink).
     const auto longest = longestGuiAnswer(program.errorOutput());
     ASSERT_TRUE(longest) << program.errorOutput().toStdString();
     EXPECT_LT(*longest, 10000) << program.errorOutput().toStdString();
