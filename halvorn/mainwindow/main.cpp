@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProgramWiring.h"
+#include "mainwindow/startup/GuiLoopWatchdog.h"
 #include "mainwindow/startup/RunModeChoice.h"
 #include "mainwindow/startup/SplashWait.h"
 #include "mainwindow/startup/StartupImages.h"
@@ -166,8 +167,14 @@ int main(int argc, char** argv)
         window.startLoggingOnStartup();
         // A close that came while the splash finished has already run the
         // close sequence; the event loop would then wait for nothing.
-        if (window.isVisible())
+        if (window.isVisible()) {
+            // Asked for by the window tests and the soak: a watch on the GUI
+            // thread's loop for as long as it runs.
+            std::unique_ptr<startup::GuiLoopWatchdog> watchdog;
+            if (const auto limits = startup::GuiLoopWatchdog::limitsFromEnvironment())
+                watchdog = std::make_unique<startup::GuiLoopWatchdog>(*limits);
             exitCode = application.exec();
+        }
 
         client->stop();
         // The back end's worker ends here, not among the exit handlers.

@@ -9,7 +9,7 @@ namespace nmeasim {
 int clampRate(int hz) { return hz < 1 ? 1 : (hz > 10 ? 10 : hz); }
 
 NmeaSim::NmeaSim(int line, Options options, TrackStart start)
-    : m_line(line), m_track(std::move(start)), m_options(std::move(options))
+    : m_line(line), m_track(std::move(start)), m_options(std::move(options)), m_faultRandom(m_options.faultSeed)
 {
     m_options.rateHz = clampRate(m_options.rateHz);
 }
@@ -92,20 +92,47 @@ std::string NmeaSim::epochText(std::int64_t elapsedMs) const
     return text;
 }
 
+void NmeaSim::clearLineFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.garbageEvery = 0;
+    m_options.cutEvery = 0;
+}
+
 bool NmeaSim::writeEpoch()
 {
     std::int64_t at;
     int rate;
+    int garbageEvery, cutEvery;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         at = m_nextMs;
         rate = m_options.rateHz;
         m_nextMs += 1000 / rate;
+        garbageEvery = m_options.garbageEvery;
+        cutEvery = m_options.cutEvery;
     }
-    const std::string text = epochText(at);
+    std::string text = epochText(at);
     Epoch epoch = m_track.at(at);
+    const std::uint64_t number = m_written.load() + 1;
+    bool whole = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (cutEvery > 0 && number % std::uint64_t(cutEvery) == 0 && text.size() > 2) {
+            text.resize(1 + m_faultRandom() % (text.size() - 2));
+            whole = false;
+        }
+        if (garbageEvery > 0 && number % std::uint64_t(garbageEvery) == 0) {
+            const std::size_t length = 16 + m_faultRandom() % 185;
+            for (std::size_t i = 0; i < length; ++i)
+                text.push_back(static_cast<char>(m_faultRandom() & 0xFF));
+            text += "\r\n";
+        }
+    }
     if (!writeAll(text))
         return false;
+    if (whole)
+        ++m_whole;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_last = epoch;

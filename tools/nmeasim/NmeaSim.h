@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,12 @@ struct Options {
     // Added to the latitude of RMC sentences only (degrees).
     double rmcLatitudeOffsetDeg = 0.0;
     std::string talker = "GP";
+    // A faulty line (0: never): after every garbageEvery-th epoch a burst of
+    // seeded random bytes and a line break; every cutEvery-th epoch stops at
+    // a seeded place inside it, its end never sent.
+    int garbageEvery = 0;
+    int cutEvery = 0;
+    std::uint32_t faultSeed = 1;
 };
 
 class NmeaSim {
@@ -45,6 +52,10 @@ public:
     void setFix2D(bool fix2D);
     void setRmcLatitudeOffset(double degrees);
     void setSentences(std::vector<Sentence> sentences);
+    // Ends the garbage bursts and cut epochs.
+    void clearLineFaults();
+    // Epochs written whole (not cut) so far.
+    std::uint64_t wholeEpochsWritten() const { return m_whole.load(); }
     // Clamped to 1-10.
     void setRate(int hz);
 
@@ -72,6 +83,8 @@ private:
     std::int64_t m_nextMs = 0;
     Epoch m_last;
     std::atomic<std::uint64_t> m_written{0};
+    std::atomic<std::uint64_t> m_whole{0};
+    std::mt19937 m_faultRandom;   // with m_mutex
     std::thread m_thread;
 };
 

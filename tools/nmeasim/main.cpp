@@ -5,6 +5,7 @@
 
 #include "NmeaSim.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -23,16 +24,24 @@ std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
+std::atomic<bool> g_faultsOver{false};
+
+void onFaultsOver(int) { g_faultsOver = true; }
+
 void usage(std::ostream& out)
 {
     out << "usage: nmeasim [--rate HZ] [--seconds N] [--sentences GGA,RMC,...] [--bad-checksums] [--2d]\n"
            "               [--pause-after S] [--resume-after S] [--link PATH] [--print N]\n"
+           "               [--garbage-every N] [--cut-every N] [--fault-seed N] [--faults-for S]\n"
            "Opens a pseudo-terminal, prints its path and writes a GPS receiver's sentences\n"
            "(GGA, RMC, GLL, VTG, HDT, GSA, GSV and ZDA unless --sentences chooses) at HZ epochs\n"
            "per second (1-10, default 1) for N seconds (default: until interrupted).\n"
            "--pause-after falls silent S seconds in, --resume-after speaks again S seconds in;\n"
            "--link makes PATH a symbolic link to the terminal; --print writes N epochs to the\n"
-           "standard output at once instead, without a terminal.\n";
+           "standard output at once instead, without a terminal.\n"
+           "--garbage-every N sends a burst of random bytes after every Nth epoch, --cut-every N\n"
+           "stops every Nth epoch midway (seeded by --fault-seed); --faults-for S ends both S\n"
+           "seconds in, or at SIGUSR1.\n";
 }
 
 bool parseSentences(const std::string& list, std::vector<nmeasim::Sentence>& out)
@@ -57,6 +66,7 @@ int main(int argc, char** argv)
     double seconds = 0.0;
     double pauseAfter = -1.0;
     double resumeAfter = -1.0;
+    double faultsFor = -1.0;
     std::string link;
     long printEpochs = -1;
     for (int i = 1; i < argc; ++i) {
@@ -84,6 +94,14 @@ int main(int argc, char** argv)
             resumeAfter = std::atof(argv[++i]);
         } else if (arg == "--print" && hasValue) {
             printEpochs = std::atol(argv[++i]);
+        } else if (arg == "--garbage-every" && hasValue) {
+            options.garbageEvery = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--cut-every" && hasValue) {
+            options.cutEvery = std::max(0, std::atoi(argv[++i]));
+        } else if (arg == "--fault-seed" && hasValue) {
+            options.faultSeed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--faults-for" && hasValue) {
+            faultsFor = std::atof(argv[++i]);
         } else if (arg == "--link" && hasValue) {
             link = argv[++i];
         } else {
@@ -124,16 +142,24 @@ int main(int argc, char** argv)
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGUSR1, onFaultsOver);
     int status = 0;
     {
         nmeasim::NmeaSim sim(master, options);
         sim.start();
         const auto start = std::chrono::steady_clock::now();
         bool paused = false;
+        bool faulty = options.garbageEvery > 0 || options.cutEvery > 0;
         while (!g_stop) {
             const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (seconds > 0.0 && t > seconds)
                 break;
+            if (faulty && ((faultsFor >= 0.0 && t >= faultsFor) || g_faultsOver)) {
+                faulty = false;
+                sim.clearLineFaults();
+                std::cout << "faults over after " << sim.epochsWritten() << " epochs, " << sim.wholeEpochsWritten()
+                          << " whole" << std::endl;
+            }
             const bool wantPause = pauseAfter >= 0.0 && t >= pauseAfter && !(resumeAfter >= 0.0 && t >= resumeAfter);
             if (wantPause != paused) {
                 paused = wantPause;
@@ -144,6 +170,7 @@ int main(int argc, char** argv)
         }
         sim.stop();
         std::cerr << "nmeasim: " << sim.epochsWritten() << " epochs written\n";
+        std::cout << sim.epochsWritten() << " epochs written, " << sim.wholeEpochsWritten() << " whole" << std::endl;
     }
     if (!link.empty())
         ::unlink(link.c_str());

@@ -1,7 +1,7 @@
 // The real program recording a simulated sonar into a folder on a small file
 // system that fills up: it tells the user once, naming the folder, stops the
-// recording with its file whole, and records again in that folder once room
-// is made.
+// recording with its file whole, keeps showing the live sonar, and records
+// again in that folder once room is made.
 #include "RecordingRun.h"
 
 #include "support/SmallFilesystem.h"
@@ -9,6 +9,8 @@
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -49,6 +51,12 @@ int linesContaining(const QString& text, const QString& part)
     return count;
 }
 
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
 class ProgramOnAFullDisk : public ::testing::TestWithParam<Format> {};
 
 TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsAgainWithRoom)
@@ -65,7 +73,10 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     Simulator sonar;
     ASSERT_TRUE(sonar.process.state() == QProcess::Running);
 
-    Program program(sandbox, {});
+    // The program's ping trace says which pings the window showed.
+    const QString trace = sandbox.path() + "/ping-trace.txt";
+    QFile(trace).open(QIODevice::WriteOnly);
+    Program program(sandbox, {}, {"HALVORN_PING_TRACE=" + trace});
     const QString told = "Recording: insufficient disk space (";
     const QString folderNamed = "MB) in " + recordings;
     ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains(told); }, kWindowWait, 20ms))
@@ -73,6 +84,19 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     const QStringList stopped = filesUnder(recordings, format.dataExtension);
     ASSERT_EQ(stopped.size(), 1) << program.errorOutput().toStdString();
     const QString first = stopped.front();
+
+    // The live sonar is still shown with the disk full.
+    const int shownWhenFull = linesContaining(readAll(trace), "shown ");
+    ASSERT_TRUE(testsupport::eventually(
+        [&] {
+            program.errorOutput();
+            return linesContaining(readAll(trace), "shown ") >= shownWhenFull + 10;
+        },
+        kWindowWait, 20ms))
+        << shownWhenFull << " pings shown when the disk was full, no more after\n"
+        << program.errorOutput().toStdString();
+    for (const QString& file : filesUnder(recordings, format.dataExtension))
+        ASSERT_EQ(file, first) << "a new recording while the disk is full";
 
     // Room again: a new file in the same folder.
     ASSERT_TRUE(QFile::remove(filler));
@@ -96,6 +120,17 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     const auto code = program.exitCode();
     ASSERT_TRUE(code) << program.errorOutput().toStdString();
     EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
+    // The GUI loop kept turning while the disk was full (a stall, not the
+    // slowness of software painting under the sanitizers on a loaded
+    // machine, which reaches 4-5 s). Waits of the GUI thread outside its loop
+    // are reported here, not yet failed: loaded runs still show waits of
+    // 50-250 ms inside the software rasteriser and writes that wait for the
+    // full disk (fdatasync, rename, unlink).
+    const auto longest = longestGuiAnswer(program.errorOutput());
+    ASSERT_TRUE(longest) << program.errorOutput().toStdString();
+    EXPECT_LT(*longest, 10000) << program.errorOutput().toStdString();
+    std::cout << "longest GUI loop answer " << *longest << " ms; blocked GUI waits: "
+              << blockedWaits(program.errorOutput()).join(" | ").toStdString() << std::endl;
     // Both files are whole: a log set in its archive once the archive is whole.
     for (const QString& file : {first, second}) {
         const QString kept = QFileInfo::exists(file) ? file : fromArchive(file, sandbox.path());

@@ -46,6 +46,9 @@ public:
         // The instance guard's keys are files in the temporary folder: runs
         // of other tests beside this one keep to theirs.
         env.insert("TMPDIR", m_dir.path() + "/tmp");
+        // The GUI thread watched: a probe through its loop every 100 ms, and
+        // every wait of more than 50 ms outside the loop logged (blockedWaits).
+        env.insert("HALVORN_GUI_WATCHDOG", "100");
         return env;
     }
     // The user's settings store of the program.
@@ -145,6 +148,34 @@ inline bool closeUntilGone(std::uint32_t id)
             return true;
         },
         kWindowWait, 500ms);
+}
+
+// The lines in which the program's GUI watchdog reports the GUI thread
+// blocked for more than 50 ms on a mutex, a device, the disk or a sleep.
+inline QStringList blockedWaits(const QString& output)
+{
+    QStringList found;
+    for (const QString& line : output.split('\n'))
+        if (line.contains("GUI thread blocked "))
+            found << line;
+    return found;
+}
+
+// The longest the GUI thread's loop took to answer a probe, from the
+// watchdog's summary at the program's end (nothing when there is none).
+inline std::optional<int> longestGuiAnswer(const QString& output)
+{
+    const QString mark = "GUI watchdog at the end: ";
+    const int at = output.lastIndexOf(mark);
+    if (at < 0)
+        return std::nullopt;
+    const QString rest = output.mid(at);
+    const int from = rest.indexOf("longest answer ");
+    if (from < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int ms = rest.mid(from + 15).section(' ', 0, 0).toInt(&ok);
+    return ok ? std::optional<int>(ms) : std::nullopt;
 }
 
 constexpr int kMainWindowWidth = 800;   // the splash is smaller than the window's minimum

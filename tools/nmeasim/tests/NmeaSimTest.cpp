@@ -175,3 +175,65 @@ TEST_F(NmeaSimOnLine, ItPlaysAtItsRateFallsSilentWhenPausedAndCanSendBadChecksum
 }
 
 } // namespace
+
+namespace {
+
+// What one call of writeEpoch put on a pipe.
+std::string written(nmeasim::NmeaSim& sim, int readEnd)
+{
+    EXPECT_TRUE(sim.writeEpoch());
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(readEnd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, std::size_t(n));
+    return text;
+}
+
+TEST(NmeaSimLineFaults, EpochsAreCutAndFollowedByGarbageAsAskedAndAlikeForOneSeed)
+{
+    nmeasim::Options options;
+    options.rateHz = 1;
+    options.cutEvery = 2;
+    options.garbageEvery = 3;
+    options.faultSeed = 5;
+    std::string runs[2];
+    for (std::string& run : runs) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe2(pipeEnds, O_NONBLOCK), 0);
+        nmeasim::NmeaSim sim(pipeEnds[1], options);
+        nmeasim::NmeaSim reference(-1, [&] {
+            nmeasim::Options clean = options;
+            clean.cutEvery = clean.garbageEvery = 0;
+            return clean;
+        }());
+        for (int epoch = 1; epoch <= 6; ++epoch) {
+            const std::string full = reference.epochText((epoch - 1) * 1000);
+            const std::string text = written(sim, pipeEnds[0]);
+            run += text;
+            const bool cut = epoch % 2 == 0, garbage = epoch % 3 == 0;
+            if (!cut && !garbage) {
+                EXPECT_EQ(text, full) << epoch;
+                for (const std::string& line : linesOf(text))
+                    EXPECT_TRUE(checksumHolds(line)) << line;
+            } else if (cut && !garbage) {
+                EXPECT_LT(text.size(), full.size()) << epoch;
+                EXPECT_EQ(full.compare(0, text.size(), text), 0) << epoch;
+            } else if (garbage && !cut) {
+                ASSERT_GT(text.size(), full.size() + 16) << epoch;
+                EXPECT_EQ(text.compare(0, full.size(), full), 0) << epoch;
+                EXPECT_EQ(text.compare(text.size() - 2, 2, "\r\n"), 0) << epoch;
+            } else {
+                EXPECT_NE(text.compare(0, full.size(), full), 0) << "epoch 6 is cut before its garbage";
+            }
+        }
+        EXPECT_EQ(sim.epochsWritten(), 6u);
+        EXPECT_EQ(sim.wholeEpochsWritten(), 3u);
+        sim.clearLineFaults();
+        EXPECT_EQ(written(sim, pipeEnds[0]), reference.epochText(6000));
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+} // namespace

@@ -41,6 +41,20 @@ std::vector<uint16_t> idList(const std::string& option, const std::string& text)
     return ids;
 }
 
+double percent(const std::string& option, const std::string& text)
+{
+    std::size_t used = 0;
+    double v = -1;
+    try {
+        v = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !(v >= 0 && v <= 100))
+        throw std::invalid_argument(option + ": a percentage from 0 to 100: " + text);
+    return v;
+}
+
 } // namespace
 
 std::string programUsage()
@@ -75,6 +89,14 @@ std::string programUsage()
            "                      of 64 range lines) or noise\n"
            "  --ping-transducer-bit B  bit 8 of the pings' ping word, the transducer the\n"
            "                      ping was made with, 0 or 1 (default 1)\n"
+           "  --drop P            drop P percent of the pings' datagrams (seeded, see --fault-seed)\n"
+           "  --duplicate P       send P percent of them twice\n"
+           "  --reorder P         hold P percent of them back behind the next one\n"
+           "  --truncate P        cut P percent of them short\n"
+           "  --corrupt P         flip a header byte in P percent of them\n"
+           "  --fault-seed N      the seed of the faults (default 1)\n"
+           "  --faults-for S      the faults last the first S seconds (default: the whole run)\n"
+           "  --stall-at S --stall-for T  fall silent (no pings, no status) after S seconds for T seconds\n"
            "  --verbose           print every received command\n"
            "  --help              this text\n";
 }
@@ -144,6 +166,24 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args)
             if (s == 0)
                 throw std::invalid_argument("--run-time: at least 1 second");
             o.runTime = std::chrono::seconds(s);
+        } else if (a == "--drop") {
+            o.faults.dropPercent = percent(a, value());
+        } else if (a == "--duplicate") {
+            o.faults.duplicatePercent = percent(a, value());
+        } else if (a == "--reorder") {
+            o.faults.reorderPercent = percent(a, value());
+        } else if (a == "--truncate") {
+            o.faults.truncatePercent = percent(a, value());
+        } else if (a == "--corrupt") {
+            o.faults.corruptPercent = percent(a, value());
+        } else if (a == "--fault-seed") {
+            o.faults.seed = static_cast<uint32_t>(number(a, value(), 0xFFFFFFFFul));
+        } else if (a == "--faults-for") {
+            o.faultTime = std::chrono::seconds(number(a, value(), static_cast<unsigned long>(kMaxRunTime.count())));
+        } else if (a == "--stall-at") {
+            o.stallAt = std::chrono::seconds(number(a, value(), static_cast<unsigned long>(kMaxRunTime.count())));
+        } else if (a == "--stall-for") {
+            o.stallFor = std::chrono::seconds(number(a, value(), static_cast<unsigned long>(kMaxRunTime.count())));
         } else {
             throw std::invalid_argument("unknown option: " + a);
         }

@@ -17,6 +17,12 @@ struct ProgramOptions {
     unsigned pingRate = 0;
     PingScript ping;
     bool help = false;
+    // Faults on the pings' way, for the first faultTime of the run (zero: the whole run).
+    DatagramFaults faults;
+    std::chrono::seconds faultTime { 0 };
+    // Silence, pings and status alike, from stallAt for stallFor (zero: none).
+    std::chrono::seconds stallAt { 0 };
+    std::chrono::seconds stallFor { 0 };
 };
 
 constexpr std::chrono::seconds kMaxRunTime { 86400 };

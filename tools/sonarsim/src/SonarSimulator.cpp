@@ -5,6 +5,7 @@
 #include "UploadResponder.h"
 #include "UdpSocket.h"
 
+#include <optional>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -100,6 +101,11 @@ public:
     mutable std::mutex recordMutex;
     mutable std::condition_variable recordChanged;
     std::vector<ReceivedMessage> records;
+
+    // Taken alone, before socketsMutex: the faults on the ping datagrams' way.
+    mutable std::mutex faultsMutex;
+    std::unique_ptr<FaultyDatagrams> faults;
+    FaultCounts lastFaultCounts;
 
     std::mutex socketsMutex;   // guards the listener list against start/stop
     std::vector<Listener> listeners;
@@ -365,12 +371,19 @@ PingRunResult SonarSimulator::Impl::sendPingDatagrams(uint16_t sonarId, std::sha
         // Kept before sending, so a retry request racing the last datagram finds it.
         s.pings.remember(ping);
     }
+    std::optional<std::vector<Bytes>> mangled;
+    {
+        std::lock_guard lock(faultsMutex);
+        if (faults)
+            mangled = faults->apply(ping->datagrams);
+    }
+    const std::vector<Bytes>& wire = mangled ? *mangled : ping->datagrams;
     PingRunResult result;
     result.pings = 1;
     const uint16_t port = config.sonarDataPort;
     std::lock_guard lock(socketsMutex);
     const UdpSocket& socket = socketFor(Channel::Sonar, address);
-    for (const auto& d : ping->datagrams) {
+    for (const auto& d : wire) {
         ++result.datagrams;
         if (!socket.sendTo(hostAddress, port, d))
             ++result.sendFailures;
@@ -792,6 +805,21 @@ PingRunResult SonarSimulator::sendDatagrams(uint16_t sonarId, const std::vector<
             ++result.sendFailures;
     }
     return result;
+}
+
+void SonarSimulator::setDatagramFaults(const DatagramFaults& faults)
+{
+    auto made = faults.any() ? std::make_unique<FaultyDatagrams>(faults) : nullptr;
+    std::lock_guard lock(m_impl->faultsMutex);
+    if (m_impl->faults)
+        m_impl->lastFaultCounts = m_impl->faults->counts();
+    m_impl->faults = std::move(made);
+}
+
+FaultCounts SonarSimulator::faultCounts() const
+{
+    std::lock_guard lock(m_impl->faultsMutex);
+    return m_impl->faults ? m_impl->faults->counts() : m_impl->lastFaultCounts;
 }
 
 void SonarSimulator::setRetryAnswering(const RetryAnswering& answering)

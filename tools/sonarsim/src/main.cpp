@@ -41,7 +41,11 @@ RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& opti
 {
     using Clock = std::chrono::steady_clock;
     RunOutcome outcome;
-    const auto end = Clock::now() + options.runTime;
+    const auto begin = Clock::now();
+    const auto end = begin + options.runTime;
+    bool faulty = options.faults.any();
+    bool stalled = false;
+    const bool stalls = options.stallFor.count() > 0;
     const auto period = options.pingRate > 0 ? std::chrono::nanoseconds(1000000000 / options.pingRate)
                                              : std::chrono::nanoseconds(options.runTime);
     auto nextPing = Clock::now();
@@ -50,7 +54,24 @@ RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& opti
         const auto now = Clock::now();
         if (now >= end)
             return outcome;
-        if (options.pingRate > 0 && now >= nextPing) {
+        if (faulty && options.faultTime.count() > 0 && now >= begin + options.faultTime) {
+            faulty = false;
+            const FaultCounts c = simulator.faultCounts();
+            simulator.setDatagramFaults(DatagramFaults {});
+            std::cout << "faults over: " << c.pingsWhole << " pings whole, " << c.pingsHarmed << " harmed" << std::endl;
+        }
+        const bool silent = stalls && now >= begin + options.stallAt && now < begin + options.stallAt + options.stallFor;
+        if (silent != stalled) {
+            stalled = silent;
+            simulator.setStatusInterval(silent ? std::chrono::milliseconds(0) : options.config.statusInterval);
+            simulator.setAnswerCommands(!silent);
+            std::cout << (silent ? "silent" : "speaking again") << std::endl;
+        }
+        if (options.pingRate > 0 && now >= nextPing && stalled) {
+            nextPing += period;   // the pings of the silence are never sent
+            if (nextPing < now)
+                nextPing = now + period;
+        } else if (options.pingRate > 0 && now >= nextPing) {
             for (const auto& s : options.config.sonars) {
                 PingScript own = script;
                 own.deviceId = s.id;
@@ -72,7 +93,13 @@ RunOutcome runUntilStopped(SonarSimulator& simulator, const ProgramOptions& opti
             if (nextPing < now)
                 nextPing = now + period;   // too slow for the rate: skip instead of bursting
         }
-        const auto wakeAt = options.pingRate > 0 ? std::min(nextPing, end) : end;
+        auto wakeAt = options.pingRate > 0 ? std::min(nextPing, end) : end;
+        if (stalls)
+            for (const auto edge : {begin + options.stallAt, begin + options.stallAt + options.stallFor})
+                if (edge > now)
+                    wakeAt = std::min(wakeAt, edge);
+        if (faulty && options.faultTime.count() > 0)
+            wakeAt = std::min(wakeAt, std::max(now, begin + options.faultTime));
         const auto wait = std::max<Clock::duration>(wakeAt - Clock::now(), Clock::duration::zero());
         timespec ts {};
         ts.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(wait).count();
@@ -116,6 +143,7 @@ int main(int argc, char** argv)
                 return false;
             });
         }
+        simulator.setDatagramFaults(options.faults);
         simulator.start();
         for (const auto& s : options.config.sonars)
             std::cout << "sonar " << s.id << " model " << unsigned(s.modelCode) << " at " << s.address << std::endl;
@@ -134,6 +162,13 @@ int main(int argc, char** argv)
 
         const auto pings = runUntilStopped(simulator, options, stopSignals);
         simulator.stop();
+        if (options.faults.any()) {
+            const FaultCounts c = simulator.faultCounts();
+            std::cout << "faults: " << c.datagrams << " datagrams, dropped " << c.dropped << ", duplicated "
+                      << c.duplicated << ", reordered " << c.reordered << ", truncated " << c.truncated
+                      << ", corrupted " << c.corrupted << "; " << c.pingsWhole << " pings whole, " << c.pingsHarmed
+                      << " harmed" << std::endl;
+        }
         std::cout << (pings.stoppedBySignal ? "stopped by signal" : "run time over") << ": sent "
                   << simulator.statusSentCount() << " status messages, " << pings.sent.pings << " pings in "
                   << pings.sent.datagrams << " datagrams, resent " << simulator.linesResent()

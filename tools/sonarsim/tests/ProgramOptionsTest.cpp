@@ -92,3 +92,21 @@ TEST(SonarsimOptions, PingOptions)
     for (const auto& args : bad)
         EXPECT_THROW(parseProgramOptions(args), std::invalid_argument) << args[0] << " " << args[1];
 }
+
+TEST(SonarsimOptions, FaultsAndSilenceAreGivenAndBounded)
+{
+    const auto o = parseProgramOptions({"--drop", "1", "--duplicate", "2.5", "--reorder", "3", "--truncate", "0.5",
+                                        "--corrupt", "4", "--fault-seed", "9", "--faults-for", "20", "--stall-at", "5",
+                                        "--stall-for", "6"});
+    EXPECT_DOUBLE_EQ(o.faults.dropPercent, 1.0);
+    EXPECT_DOUBLE_EQ(o.faults.duplicatePercent, 2.5);
+    EXPECT_DOUBLE_EQ(o.faults.reorderPercent, 3.0);
+    EXPECT_DOUBLE_EQ(o.faults.truncatePercent, 0.5);
+    EXPECT_DOUBLE_EQ(o.faults.corruptPercent, 4.0);
+    EXPECT_EQ(o.faults.seed, 9u);
+    EXPECT_EQ(o.faultTime, std::chrono::seconds(20));
+    EXPECT_EQ(o.stallAt, std::chrono::seconds(5));
+    EXPECT_EQ(o.stallFor, std::chrono::seconds(6));
+    for (const char* bad : {"101", "-1", "ten", "5%"})
+        EXPECT_THROW(parseProgramOptions({"--drop", bad}), std::invalid_argument) << bad;
+}

@@ -70,6 +70,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -106,10 +107,17 @@ std::uint64_t checksumOfBytes(const std::uint8_t* bytes, std::size_t length, std
     return hash;
 }
 
+// Counts the recorder's word that a recording's files are finished: then the
+// recording has stopped and its files are closed.
 class RecorderStandIn : public ClientNode {
 public:
     using ClientNode::ClientNode;
-    void onMessage(rdx::UInt32, rdx::UInt32, rdx::UInt32, const char*) override {}
+    void onMessage(rdx::UInt32, rdx::UInt32 msgType, rdx::UInt32, const char*) override
+    {
+        if (msgType == console::MsgFilesFinished)
+            ++filesFinished;
+    }
+    std::atomic<int> filesFinished {0};
 };
 
 // The room a family's rig works in: the client, the console thread and the events.
@@ -148,6 +156,8 @@ public:
     virtual void setUpLikeLive(const DeviceBasePtr&) {}
     // Where the replayed records stop depending on what the model was shown before the recording.
     virtual std::size_t settledFrom(const std::vector<std::uint64_t>&) const { return 0; }
+    // True when the back end's worker runs for the sensor: it steps the recorders then, and nothing else may.
+    virtual bool workerRuns() const { return false; }
 
     std::vector<std::uint64_t> live;
 };
@@ -776,6 +786,7 @@ public:
         });
     }
     bool sendsOnlyWhenAsked() const override { return true; }
+    bool workerRuns() const override { return started; }
     void disconnect(Bench& bench) override
     {
         if (node)
@@ -844,6 +855,20 @@ protected:
         });
     }
 
+    // Steps the log-set recorder until `done`: on this thread, or, where the
+    // back end's worker runs, by waiting for the worker's own steps (a
+    // recorder is stepped from one thread only).
+    template <typename Condition>
+    bool stepUntil(Condition done)
+    {
+        if (rig->workerRuns())
+            return devicestest::processUntil(done);
+        return devicestest::processUntil([&] {
+            logSet->process();
+            return done();
+        });
+    }
+
     std::unique_ptr<DeviceController> controller;
     std::shared_ptr<console::HalvornLogger> logSet;
     std::unique_ptr<FamilyRig> rig;
@@ -855,7 +880,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     ASSERT_NO_FATAL_FAILURE(rig->connect(*this));
 
     // A node's properties go only to nodes the client has: a stand-in for the program's recorder node.
-    const ClientNodePtr standIn = shareNode(new RecorderStandIn(console::kLogSetRecorderNode));
+    auto* recorderStandIn = new RecorderStandIn(console::kLogSetRecorderNode);
+    const ClientNodePtr standIn = shareNode(recorderStandIn);
     addNode(console::kLogSetRecorderNode, standIn);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -865,7 +891,8 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     settings.put("record_node", 0);
     setText(standIn, console::recorder::DataFolder, setFolder);
     set(standIn, console::recorder::StartRecording, settings);
-    logSet->process();
+    // The state says recording before the writer is open: records count from then.
+    ASSERT_TRUE(stepUntil([&] { return logSet->writing(); }));
     ASSERT_EQ(logSet->state(), console::recorder::Recording);
     const std::size_t firstRecorded = rig->live.size();
 
@@ -877,7 +904,9 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
     // The recorder writes a record when it is published, before the model is handed it.
     drainConsole();
     set(standIn, console::recorder::StopRecording, std::uint16_t(0));
-    logSet->process();
+    // The state is idle before the files are closed; their word comes after.
+    ASSERT_TRUE(stepUntil([&] { return recorderStandIn->filesFinished.load() > 0; }));
+    ASSERT_EQ(logSet->state(), console::recorder::Idle);
     const std::size_t lastShown = rig->live.size();
 
     std::vector<std::string> dataFiles;
@@ -912,12 +941,11 @@ TEST_P(FamilyRecordReplay, TheRecordedRecordsComeBackToTheFamilysModelInOrder)
         logSet->getProperty(console::recorder::SeekRecord, sizeof next, &next);
         return total > 0 && next >= total;
     };
-    ASSERT_TRUE(devicestest::processUntil([&] {
+    ASSERT_TRUE(stepUntil([&] {
         time->advance(std::chrono::milliseconds(250));
-        logSet->process();
         return replayedAll();
-    })) << "the replay did not reach its end: " << total << " records listed, " << fs::file_size(dataFiles[0])
-        << " bytes recorded";
+    })) << "the replay did not reach its end: " << total << " records listed, " << dataFiles[0] << " "
+        << (fs::exists(dataFiles[0]) ? fs::file_size(dataFiles[0]) : 0u) << " bytes recorded";
     // The last records are on their way to the model: through the console thread, then the GUI's queue.
     drainConsole();
     const std::size_t recorded = lastShown - firstRecorded;

@@ -7,6 +7,7 @@
 // Every address the simulator binds or sends to must lie in 127.0.0.0/8;
 // anything else is refused with std::invalid_argument.
 
+#include "sonarsim/DatagramFaults.h"
 #include "sonarsim/DeviceMessages.h"
 #include "sonarsim/HubMessages.h"
 #include "sonarsim/PingScript.h"
@@ -186,6 +187,12 @@ public:
     BuiltH264Ping sendH264Ping(uint16_t sonarId, const H264PingScript& script);
     // Any datagrams, in order, from the sonar's address; nothing is kept.
     PingRunResult sendDatagrams(uint16_t sonarId, const std::vector<Bytes>& datagrams);
+
+    // Faults on the way of every ping's first pass from now on (lines resent
+    // on request go out unharmed); a value with no chance clears them. The
+    // counts start again with each call.
+    void setDatagramFaults(const DatagramFaults& faults);
+    FaultCounts faultCounts() const;
 
     void setRetryAnswering(const RetryAnswering& answering);
     // Every retry request '0' this sonar received so far, decoded, in order.

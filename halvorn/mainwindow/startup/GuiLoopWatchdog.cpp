@@ -1,0 +1,278 @@
+#include "mainwindow/startup/GuiLoopWatchdog.h"
+
+#include "mainwindow/startup/ThreadStackSample.h"
+
+#include <logger/Log.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace startup {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+constexpr long kRunning = -3;      // on a processor
+constexpr long kNotInCall = -1;    // off a processor but not in a system call (preempted)
+constexpr long kUnreadable = -4;
+// Blocked waits whose place on the GUI thread's stack is sampled and logged.
+constexpr int kSampledWaits = 20;
+
+// The system call a thread of this process sleeps in, from its proc entry.
+long sleepingIn(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kUnreadable;
+    char text[32] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0)
+        return kUnreadable;
+    if (std::strncmp(text, "running", 7) == 0)
+        return kRunning;
+    char* end = nullptr;
+    const long call = std::strtol(text, &end, 10);
+    return end == text ? kUnreadable : call;
+}
+
+// The event loop's own waits: sleeping there is the loop being idle.
+bool isEventLoopWait(long call)
+{
+    switch (call) {
+#ifdef SYS_poll
+    case SYS_poll:
+#endif
+#ifdef SYS_select
+    case SYS_select:
+#endif
+#ifdef SYS_epoll_wait
+    case SYS_epoll_wait:
+#endif
+    case SYS_ppoll:
+    case SYS_pselect6:
+    case SYS_epoll_pwait:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string callName(long call)
+{
+    switch (call) {
+    case SYS_futex: return "futex (a mutex or condition)";
+    case SYS_read: return "read";
+    case SYS_write: return "write";
+    case SYS_pread64: return "pread64";
+    case SYS_pwrite64: return "pwrite64";
+    case SYS_openat: return "openat";
+    case SYS_fsync: return "fsync";
+    case SYS_fdatasync: return "fdatasync";
+    case SYS_ioctl: return "ioctl";
+    case SYS_nanosleep: return "nanosleep";
+    case SYS_clock_nanosleep: return "clock_nanosleep";
+    case SYS_wait4: return "wait4";
+    case SYS_recvmsg: return "recvmsg";
+    case SYS_sendmsg: return "sendmsg";
+    case SYS_connect: return "connect";
+    case SYS_fcntl: return "fcntl";
+    case SYS_flock: return "flock";
+    default: return "system call " + std::to_string(call);
+    }
+}
+
+std::optional<long> positiveNumber(const QByteArray& text)
+{
+    bool ok = false;
+    const long value = text.trimmed().toLong(&ok);
+    return ok && value > 0 ? std::optional<long>(value) : std::nullopt;
+}
+
+} // namespace
+
+GuiLoopWatchdog::GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent)
+    : QObject(parent)
+    , m_limits(limits)
+    , m_guiThread(static_cast<pid_t>(::syscall(SYS_gettid)))
+{
+    m_thread = std::thread([this] { watch(); });
+}
+
+GuiLoopWatchdog::~GuiLoopWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    logSummary("at the end", report());
+}
+
+std::optional<GuiWatchLimits> GuiLoopWatchdog::limitsFromEnvironment()
+{
+    const QByteArray value = qgetenv("HALVORN_GUI_WATCHDOG");
+    if (value.isEmpty())
+        return std::nullopt;
+    const QList<QByteArray> parts = value.split(',');
+    GuiWatchLimits limits;
+    const auto period = positiveNumber(parts.front());
+    if (!period || *period > 60000)
+        return std::nullopt;
+    limits.probePeriod = milliseconds(*period);
+    if (parts.size() > 1) {
+        const auto stall = positiveNumber(parts.at(1));
+        if (!stall || *stall > 600000)
+            return std::nullopt;
+        limits.stall = milliseconds(*stall);
+    }
+    return limits;
+}
+
+GuiWatchReport GuiLoopWatchdog::report() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_report;
+}
+
+bool GuiLoopWatchdog::event(QEvent* event)
+{
+    if (event->type() != kProbeEvent)
+        return QObject::event(event);
+    milliseconds answer {};
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        answer = duration_cast<milliseconds>(Clock::now() - m_probeSent);
+        m_probeOutstanding = false;
+        ++m_report.probesAnswered;
+        m_report.longestAnswer = std::max(m_report.longestAnswer, answer);
+        if (answer > m_limits.stall)
+            ++m_report.stalls;
+    }
+    if (answer > m_limits.stall) {
+        SYS_LOG(warning) << "GUI event loop stalled: a probe was answered after " << answer.count() << " ms";
+    }
+    return true;
+}
+
+void GuiLoopWatchdog::watch()
+{
+    const std::string syscallFile = "/proc/self/task/" + std::to_string(m_guiThread) + "/syscall";
+    auto nextProbe = Clock::now();
+    auto nextSummary = Clock::now() + m_limits.summaryEvery;
+    long blockedCall = kRunning;
+    Clock::time_point blockedSince, blockedSeen;
+    bool toldUnanswered = false;
+    milliseconds intervalLongest {};
+    uint64_t answeredBefore = 0;
+    bool unreadableTold = false;
+    int sampled = 0;
+    std::string where;   // the current blocked wait's stack sample, once taken
+
+    const auto endBlocked = [&] {
+        const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
+        if (blockedCall >= 0 && length > m_limits.blocking) {
+            const BlockedWait wait {callName(blockedCall), length, where};
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_report.blockedWaits.push_back(wait);
+            }
+            if (where.empty()) {
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call;
+            } else {
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call
+                               << "; code addresses on its stack: " << where;
+            }
+        }
+        blockedCall = kRunning;
+        where.clear();
+    };
+
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_wake.wait_for(lock, m_limits.sampling, [this] { return m_stopping; })) {
+        const auto now = Clock::now();
+        bool post = false;
+        milliseconds unanswered {};
+        if (m_probeOutstanding) {
+            unanswered = duration_cast<milliseconds>(now - m_probeSent);
+            intervalLongest = std::max(intervalLongest, unanswered);
+        } else if (now >= nextProbe) {
+            m_probeOutstanding = true;
+            m_probeSent = now;
+            nextProbe = now + m_limits.probePeriod;
+            toldUnanswered = false;
+            post = true;
+        }
+        GuiWatchReport summary;
+        const bool summaryDue = now >= nextSummary;
+        if (summaryDue)
+            summary = m_report;
+        lock.unlock();
+
+        if (post)
+            QCoreApplication::postEvent(this, new QEvent(kProbeEvent), Qt::HighEventPriority);
+        if (unanswered > m_limits.stall && !toldUnanswered) {
+            toldUnanswered = true;
+            SYS_LOG(warning) << "GUI event loop has not answered a probe for " << unanswered.count() << " ms";
+        }
+
+        const long call = sleepingIn(syscallFile);
+        if (call == kUnreadable && !unreadableTold) {
+            unreadableTold = true;
+            SYS_LOG(warning) << "GUI watchdog cannot read " << syscallFile << ": blocked waits go unseen";
+        }
+        const bool blocked = call >= 0 && !isEventLoopWait(call);
+        if (blocked && call == blockedCall) {
+            blockedSeen = now;
+            if (where.empty() && sampled < kSampledWaits && blockedSeen - blockedSince > m_limits.blocking) {
+                ++sampled;
+                where = threadStackSample(m_guiThread);
+            }
+        } else {
+            endBlocked();
+            if (blocked) {
+                blockedCall = call;
+                blockedSince = blockedSeen = now;
+            }
+        }
+
+        if (summaryDue) {
+            nextSummary = now + m_limits.summaryEvery;
+            SYS_LOG(info) << "GUI watchdog: " << summary.probesAnswered - answeredBefore << " probes answered in "
+                          << m_limits.summaryEvery.count() << " s, longest wait for an answer "
+                          << intervalLongest.count() << " ms; " << summary.stalls << " stalls and "
+                          << summary.blockedWaits.size() << " blocked waits so far";
+            answeredBefore = summary.probesAnswered;
+            intervalLongest = milliseconds(0);
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    endBlocked();
+}
+
+void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
+{
+    milliseconds longestBlocked {};
+    for (const BlockedWait& wait : report.blockedWaits)
+        longestBlocked = std::max(longestBlocked, wait.length);
+    SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
+                  << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
+                  << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count() << " ms)";
+}
+
+} // namespace startup

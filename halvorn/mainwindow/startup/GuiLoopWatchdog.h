@@ -1,0 +1,86 @@
+#pragma once
+// Watches the GUI thread from a thread of its own while the program runs:
+//  - every probe period it posts a probe event to the GUI thread's event
+//    loop and measures how long the loop takes to answer it;
+//  - every few milliseconds it reads which system call the GUI thread is
+//    sleeping in. Sleeping in anything but the event loop's own wait (a
+//    mutex or condition, a file, a device, a sleep) for longer than the
+//    blocking limit is a blocked wait: the GUI thread waited on a worker, a
+//    device or the disk.
+// What it finds goes through the logging facility: every blocked wait as an
+// error when it ends (the first ones with the code addresses found on the GUI
+// thread's stack, to tell whose wait it was), every probe answered later than the stall limit as a
+// warning, a summary every ten seconds and one at the end.
+//
+// Made on the GUI thread, which it then watches; owns and joins its thread.
+// One lock (m_mutex) guards the results; nothing is called under it.
+
+#include <QObject>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace startup {
+
+struct GuiWatchLimits {
+    std::chrono::milliseconds probePeriod { 100 };
+    std::chrono::milliseconds stall { 1000 };      // a probe answered later than this is a stall
+    std::chrono::milliseconds blocking { 50 };     // a wait outside the event loop longer than this is a fault
+    std::chrono::milliseconds sampling { 5 };      // how often the GUI thread's system call is read
+    std::chrono::seconds summaryEvery { 10 };
+};
+
+struct BlockedWait {
+    std::string call;                    // the system call the GUI thread slept in
+    std::chrono::milliseconds length {};
+    std::string where;                   // code addresses on the GUI thread's stack (first waits only)
+};
+
+struct GuiWatchReport {
+    std::uint64_t probesAnswered = 0;
+    std::chrono::milliseconds longestAnswer {};
+    std::uint64_t stalls = 0;            // probes answered later than the stall limit
+    std::vector<BlockedWait> blockedWaits;
+};
+
+class GuiLoopWatchdog : public QObject {
+    Q_OBJECT
+public:
+    explicit GuiLoopWatchdog(GuiWatchLimits limits, QObject* parent = nullptr);
+    ~GuiLoopWatchdog() override;
+    GuiLoopWatchdog(const GuiLoopWatchdog&) = delete;
+    GuiLoopWatchdog& operator=(const GuiLoopWatchdog&) = delete;
+
+    // The limits asked for by HALVORN_GUI_WATCHDOG ("<probe period ms>" or
+    // "<probe period ms>,<stall ms>"); nothing when it is unset or not numbers.
+    static std::optional<GuiWatchLimits> limitsFromEnvironment();
+
+    GuiWatchReport report() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void watch();
+    void logSummary(const char* what, const GuiWatchReport& report);
+
+    const GuiWatchLimits m_limits;
+    const pid_t m_guiThread;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    bool m_probeOutstanding = false;
+    std::chrono::steady_clock::time_point m_probeSent;
+    GuiWatchReport m_report;
+    std::thread m_thread;
+};
+
+} // namespace startup

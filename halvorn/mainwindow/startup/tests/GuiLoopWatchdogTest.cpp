@@ -1,0 +1,161 @@
+// The GUI watchdog over a real event loop: a GUI thread kept from its loop
+// by a worker's mutex, by a sleep and by plain work, and one left idle.
+#include "mainwindow/startup/GuiLoopWatchdog.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using startup::GuiLoopWatchdog;
+using startup::GuiWatchLimits;
+using startup::GuiWatchReport;
+
+constexpr auto kKeptAway = 400ms;   // how long each case keeps the GUI thread from its loop
+
+GuiWatchLimits testLimits()
+{
+    GuiWatchLimits limits;
+    limits.probePeriod = 20ms;
+    limits.stall = 200ms;
+    return limits;
+}
+
+// Runs the event loop, idle in its own wait between timer checks (a loop of
+// short sleeps would itself be a blocked GUI thread), until `done` or 30 s.
+template <typename Condition>
+bool loopUntil(Condition done)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    check.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Turns the loop until the watchdog has had `answers` more probes answered.
+GuiWatchReport afterAnswers(const GuiLoopWatchdog& watchdog, std::uint64_t answers)
+{
+    const std::uint64_t before = watchdog.report().probesAnswered;
+    loopUntil([&] { return watchdog.report().probesAnswered >= before + answers; });
+    return watchdog.report();
+}
+
+struct KeptAway {
+    const char* name;
+    void (*keep)();
+    const char* blockedIn;   // the system call named, or nothing when the thread was never blocked
+};
+
+void PrintTo(const KeptAway& c, std::ostream* out) { *out << c.name; }
+
+void onAWorkersMutex()
+{
+    std::mutex mutex;
+    std::promise<void> held, done;
+    std::thread worker([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        held.set_value();
+        std::this_thread::sleep_for(kKeptAway);
+    });
+    held.get_future().wait();
+    { std::lock_guard<std::mutex> lock(mutex); }
+    worker.join();
+}
+
+void asleep() { std::this_thread::sleep_for(kKeptAway); }
+
+void busy()
+{
+    const auto end = std::chrono::steady_clock::now() + kKeptAway;
+    volatile unsigned long spin = 0;
+    while (std::chrono::steady_clock::now() < end)
+        spin = spin + 1;
+}
+
+class GuiLoopWatchdogKeptAway : public ::testing::TestWithParam<KeptAway> {};
+
+TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABlockedWait)
+{
+    GuiLoopWatchdog watchdog(testLimits());
+    ASSERT_GE(afterAnswers(watchdog, 3).probesAnswered, 3u);
+    ASSERT_TRUE(watchdog.report().blockedWaits.empty());
+
+    GetParam().keep();
+    // The probe posted while the thread was away is answered after it.
+    const GuiWatchReport report = afterAnswers(watchdog, 2);
+    EXPECT_GE(report.stalls, 1u);
+    EXPECT_GE(report.longestAnswer, kKeptAway / 2);
+    if (GetParam().blockedIn) {
+        // Told once the wait has ended: at the watchdog's next look.
+        ASSERT_TRUE(loopUntil([&] { return !watchdog.report().blockedWaits.empty(); }));
+        const auto waits = watchdog.report().blockedWaits;
+        const auto named = std::find_if(waits.begin(), waits.end(), [](const startup::BlockedWait& wait) {
+            return wait.call.find(GetParam().blockedIn) != std::string::npos;
+        });
+        ASSERT_NE(named, waits.end()) << waits.front().call;
+        EXPECT_GT(named->length, testLimits().blocking);
+        EXPECT_LE(named->length, kKeptAway + 1s);
+        // Whose wait it was: the test's own code is on the sleeping thread's stack.
+        EXPECT_NE(named->where.find("mainwindow_gui_watchdog_tests"), std::string::npos) << named->where;
+    } else {
+        EXPECT_TRUE(report.blockedWaits.empty()) << report.blockedWaits.front().call;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWays, GuiLoopWatchdogKeptAway,
+                         ::testing::Values(KeptAway {"OnAWorkersMutex", onAWorkersMutex, "futex"},
+                                           KeptAway {"Asleep", asleep, "nanosleep"},
+                                           KeptAway {"Busy", busy, nullptr}),
+                         [](const ::testing::TestParamInfo<KeptAway>& info) { return std::string(info.param.name); });
+
+TEST(GuiLoopWatchdog, AnIdleLoopAnswersEveryProbeAndIsNeverBlocked)
+{
+    GuiWatchLimits limits = testLimits();
+    limits.stall = 2s;   // a loaded machine may keep even an idle loop waiting a while
+    GuiLoopWatchdog watchdog(limits);
+    const GuiWatchReport report = afterAnswers(watchdog, 25);
+    EXPECT_GE(report.probesAnswered, 25u);
+    EXPECT_EQ(report.stalls, 0u);
+    EXPECT_TRUE(report.blockedWaits.empty()) << report.blockedWaits.front().call;
+}
+
+TEST(GuiLoopWatchdog, TheEnvironmentGivesThePeriodAndStallLimitOrNothing)
+{
+    struct Case {
+        const char* value;
+        bool on;
+        long period, stall;
+    };
+    const Case cases[] = {{"100", true, 100, 1000}, {"100,500", true, 100, 500}, {"", false, 0, 0},
+                          {"fast", false, 0, 0},    {"0", false, 0, 0},          {"100,-5", false, 0, 0}};
+    for (const Case& c : cases) {
+        qputenv("HALVORN_GUI_WATCHDOG", c.value);
+        const auto limits = GuiLoopWatchdog::limitsFromEnvironment();
+        ASSERT_EQ(bool(limits), c.on) << c.value;
+        if (limits) {
+            EXPECT_EQ(limits->probePeriod.count(), c.period) << c.value;
+            EXPECT_EQ(limits->stall.count(), c.stall) << c.value;
+        }
+    }
+    qunsetenv("HALVORN_GUI_WATCHDOG");
+}
+
+} // namespace
