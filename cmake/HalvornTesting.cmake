@@ -3,6 +3,7 @@
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
+include(${CMAKE_CURRENT_LIST_DIR}/HalvornSuiteTests.cmake)
 
 set(HALVORN_NETNS_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/in-netns.sh)
 set(HALVORN_SECRETS_RUNNER ${PROJECT_SOURCE_DIR}/tests/support/in-secret-service.sh)
@@ -38,10 +39,9 @@ function(halvorn_add_gtest)
   # keyring); SECRETS tests get a bus of their own from their runner.
   # A listing that times out leaves its program's tests unrun, so the limit is
   # generous for a loaded machine.
-  gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
-                       PROPERTIES TIMEOUT ${T_TIMEOUT}
-                                  ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-session-bus"
-                                  LABELS "${T_LABELS}")
+  halvorn_discover_suites(${T_NAME} DISCOVERY_TIMEOUT 300 TIMEOUT ${T_TIMEOUT}
+                          PROPERTIES ENVIRONMENT "DBUS_SESSION_BUS_ADDRESS=unix:path=${CMAKE_BINARY_DIR}/no-session-bus"
+                                     LABELS "${T_LABELS}")
 endfunction()
 
 # halvorn_test_paths(<target> [PUBLIC] NAME path [NAME path ...])
