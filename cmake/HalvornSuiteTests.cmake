@@ -11,10 +11,9 @@
 #
 # A suite whose tests need a fresh process each (state a test leaves in the
 # program that the next must not see) is named in HALVORN_SUITES_PER_TEST
-# and gets an entry per test, "Suite.Test". -DHALVORN_TEST_PER_SUITE=OFF
-# gives every test its own entry, to find such a suite.
+# and gets an entry per test, "Suite.Test". HALVORN_TEST_PER_TEST=1 in
+# ctest's environment gives every test its own entry, to find such a suite.
 
-option(HALVORN_TEST_PER_SUITE "Run the tests of one GoogleTest suite in one process" ON)
 set(HALVORN_SUITES_PER_TEST
 )
 set(_HALVORN_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvornSuiteTestsAdd.cmake)
@@ -31,11 +30,6 @@ function(halvorn_discover_suites target)
   if(NOT S_DISCOVERY_TIMEOUT)
     set(S_DISCOVERY_TIMEOUT 60)
   endif()
-  if(HALVORN_TEST_PER_SUITE)
-    set(per_test "")
-  else()
-    set(per_test 1)
-  endif()
   get_property(executor TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
   # One program may be registered twice (with other arguments): one file each.
   get_property(counter TARGET ${target} PROPERTY HALVORN_SUITE_DISCOVERY_COUNTER)
@@ -45,12 +39,18 @@ function(halvorn_discover_suites target)
   math(EXPR counter "${counter} + 1")
   set_property(TARGET ${target} PROPERTY HALVORN_SUITE_DISCOVERY_COUNTER ${counter})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}-suites-${counter}")
-  set(tests_file "${base}_tests.cmake")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
-  if(NOT EXISTS [==[${tests_file}]==] OR
-     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
-     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+  if(\"\$ENV{HALVORN_TEST_PER_TEST}\" STREQUAL \"1\")
+    set(PER_TEST 1)
+    set(tests_file [==[${base}_tests_per_test.cmake]==])
+  else()
+    set(PER_TEST \"\")
+    set(tests_file [==[${base}_tests.cmake]==])
+  endif()
+  if(NOT EXISTS \"\${tests_file}\" OR
+     NOT \"\${tests_file}\" IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
+     NOT \"\${tests_file}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
     include([==[${_HALVORN_SUITE_TESTS_SCRIPT}]==])
     set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
     set(TEST_EXECUTOR [==[${executor}]==])
@@ -62,11 +62,10 @@ function(halvorn_discover_suites target)
     set(TEST_TIMEOUT ${S_TIMEOUT})
     set(TEST_DISCOVERY_TIMEOUT ${S_DISCOVERY_TIMEOUT})
     set(SUITES_PER_TEST [==[${HALVORN_SUITES_PER_TEST}]==])
-    set(PER_TEST [==[${per_test}]==])
-    set(CTEST_FILE [==[${tests_file}]==])
+    set(CTEST_FILE \"\${tests_file}\")
     halvorn_suite_tests_impl()
   endif()
-  include([==[${tests_file}]==])
+  include(\"\${tests_file}\")
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
 endif()
