@@ -15,6 +15,9 @@
 # ctest's environment gives every test its own entry, to find such a suite.
 
 set(HALVORN_SUITES_PER_TEST
+  # unixODBC keeps the data sources it read for the life of the process; each
+  # test writes its own, for a server on a port of its own.
+  MariaDb/TargetDatabaseTest
 )
 set(_HALVORN_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvornSuiteTestsAdd.cmake)
 
