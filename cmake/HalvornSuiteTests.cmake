@@ -18,6 +18,11 @@ set(HALVORN_SUITES_PER_TEST
   # unixODBC keeps the data sources it read for the life of the process; each
   # test writes its own, for a server on a port of its own.
   MariaDb/TargetDatabaseTest
+  # The settings page opens on the tab last shown in this run of the program.
+  SettingsPage
+  # Each expects the first view or panel of its program.
+  ChartPanel
+  Sonar3DView
 )
 set(_HALVORN_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvornSuiteTestsAdd.cmake)
 

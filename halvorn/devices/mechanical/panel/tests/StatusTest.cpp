@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -431,6 +432,7 @@ TEST_F(Status, InEngineeringModeTheEngineeringPageIsKeptAndEachLowerPageIsShot)
     EXPECT_EQ(w<QGroupBox>("groupBox_DynamicRange")->title(), " Dynamic Range");
     EXPECT_EQ(w<QComboBox>("comboBox_DynamicRangeContrast")->itemText(2), "High");
     const QString folder = QStringLiteral(HALVORN_TEST_ARTEFACTS "/mechanical");
+    ASSERT_TRUE(QDir().mkpath(folder));
     for (const char* page : {"tabDisplay", "tabDiagnostics", "tabEngineering", "tabGeneral"}) {
         tabs->setCurrentWidget(w<QWidget>(page));
         QApplication::processEvents();
