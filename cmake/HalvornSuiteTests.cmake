@@ -20,7 +20,7 @@ set(HALVORN_SUITES_PER_TEST
   MariaDb/TargetDatabaseTest
   # The settings page opens on the tab last shown in this run of the program.
   SettingsPage
-  # Each expects the first view or panel of its program.
+  # Each has a test that fails after others of its suite in the same process.
   ChartPanel
   Sonar3DView
 )
