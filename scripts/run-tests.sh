@@ -10,6 +10,8 @@ bash "$ROOT/scripts/build.sh" test
 # The sanitizers' options are the suite's own, whatever the caller's shell has
 # set; the GUI tests' runner sets theirs itself (run-in-xvfb.sh).
 unset LSAN_OPTIONS
+# How the tests are split into processes is the suite's own too.
+unset HALVORN_TEST_PER_TEST
 # intercept_tls_get_addr=0: the runtime of GCC 12 takes a dynamic TLS block
 # that happens to start 16 bytes past a page for an old-glibc header and
 # reads a bogus range from it, and LeakSanitizer's tracer then dies on that
