@@ -1,7 +1,7 @@
 // A survey crew's serial instruments in the window, end to end: a GPS, a
-// depth sensor, a bathymetric sensor and a scanning sonar, each on a
-// simulator at the far end of a pseudo-terminal, are added from the window's
-// add-device table and given their port by typing its path into their panel,
+// depth sensor, a bathymetric sensor, a scanning sonar and a sub-bottom
+// profiler, each on a simulator at the far end of a pseudo-terminal, are
+// added from the window's add-device table and given their port by typing its path into their panel,
 // all with real mouse and key events. Their views fill from the real back
 // end; the record and replay tool bar records them, and the recording, opened
 // from the same tool bar, is replayed at 1x and at 4x. The records each replay
@@ -27,6 +27,9 @@
 #include "devices/manager/DeviceTableButton.h"
 #include "devices/manager/DeviceTableItem.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/profiler/model/DeviceSubBottomProfiler.h"
+#include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
+#include "opengl/widget/GLWidget.h"
 #include "gui/RunState.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
@@ -87,10 +90,12 @@ constexpr int kGpsType = 34;
 constexpr int kScanningSonarType = 8;
 constexpr std::uint8_t kHeadNode = 2;
 constexpr std::uint8_t kBathyNode = 40;
+constexpr std::uint8_t kProfilerNode = 15;
 constexpr RecordKey kGpsRecords{245, 1};
 constexpr RecordKey kDepthRecords{227, 10};
 constexpr RecordKey kBathyReadings{kBathyNode, 13};
 constexpr RecordKey kHeadReplies{kHeadNode, 3};
+constexpr RecordKey kProfilerReplies{kProfilerNode, 3};
 // However slow the machine, each family's share of the recording.
 constexpr int kMinRecordedEach = 8;
 constexpr int kMinRecordMs = 6000;
@@ -197,6 +202,20 @@ double inkShare(QWidget* widget)
     return double(ink) / (image.width() * image.height());
 }
 
+// The share of pixels that differ clearly between two pictures of a view (the later one
+// brought to the earlier one's size, should the grid have been laid out again in between).
+double changedShare(const QImage& before, const QImage& later)
+{
+    if (before.isNull() || later.isNull())
+        return 0.0;
+    const QImage after = later.size() == before.size() ? later : later.scaled(before.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 48;
+    return double(changed) / (before.width() * before.height());
+}
+
 class SerialSuiteDay : public WindowSession {
 protected:
     void SetUp() override
@@ -207,14 +226,18 @@ protected:
         app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());
         app::AppThemes::apply(app::AppThemes().currentPalette());
         WindowSession::SetUp();
+        // The add-device table offers the sub-bottom profiler to a developer's start only.
+        enterDeveloperMode();
     }
     void TearDown() override
     {
         ticker.stop();
         gps.stop();
         head.stopRotating();
+        profilerHead.stopRotating();
         bathySensor.reset();
         WindowSession::TearDown();
+        leaveDeveloperMode();
         QApplication::setPalette(m_palette);
     }
 
@@ -328,6 +351,8 @@ protected:
     depthsim::DepthSim depthSensor{depthLine.masterFd()};
     std::unique_ptr<bathysim::BathySim> bathySensor;
     scanheadsim::ScanHeadSim head{headLine.masterFd(), kHeadNode};
+    testsupport::PseudoTerminal profilerLine;
+    scanheadsim::ScanHeadSim profilerHead{profilerLine.masterFd(), kProfilerNode, scanheadsim::HeadKind::ProfilerDigital};
     QTimer ticker;
 
 private:
@@ -379,15 +404,19 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     const gui::DeviceBasePtr sonarModel = addFromTable(kScanningSonarType, "suite-05-scanning-sonar");
     ASSERT_TRUE(sonarModel);
     ASSERT_TRUE(typePort("comboBox_SerPort", headLine.slavePath()));
+    const gui::DeviceBasePtr profilerModel = addFromTable(gui::DeviceSubBottomProfiler::kTypeId, "suite-06-profiler");
+    ASSERT_TRUE(profilerModel);
+    ASSERT_TRUE(typePort("comboBox_SerPort", profilerLine.slavePath()));
     screenshot("suite-06-all-added");
     auto* gpsLive = dynamic_cast<gui::DeviceGps*>(gpsModel.get());
     auto* depthLive = dynamic_cast<gui::DeviceDepth*>(depthModel.get());
     auto* bathyLive = dynamic_cast<gui::DeviceBathy*>(bathyModel.get());
     auto* sonarLive = dynamic_cast<gui::DeviceMechanicalSonar*>(sonarModel.get());
-    ASSERT_TRUE(gpsLive && depthLive && bathyLive && sonarLive);
+    auto* profilerLive = dynamic_cast<gui::DeviceSubBottomProfiler*>(profilerModel.get());
+    ASSERT_TRUE(gpsLive && depthLive && bathyLive && sonarLive && profilerLive);
 
     // The live records each model shows.
-    std::array<int, 4> shown{};
+    std::array<int, 5> shown{};
     std::int64_t lastFixShown = -1;
     QObject::connect(gpsLive, &gui::DeviceGps::processGpsRec, window.get(), [&](VQF::GpsDataRecord r) {
         ++shown[0];
@@ -399,6 +428,8 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
                      [&](VQF::DuskfinBathyRec) { ++shown[2]; });
     QObject::connect(sonarLive, &gui::DeviceMechanicalSonar::processSonarDataReplyMsg, window.get(),
                      [&](const mechsonar::SonarDataReplyMsg&) { ++shown[3]; });
+    QObject::connect(profilerLive, &gui::DeviceSubBottomProfiler::processSonarDataReplyMsg, window.get(),
+                     [&](const sbp::SonarDataReplyMsg&) { ++shown[4]; });
 
     // Each sensor heard: the heads past their start-up, a fix and a depth shown.
     ASSERT_TRUE(processUntil([&] { return bathyLive->getStatus().isAlive(); }, 60s));
@@ -412,6 +443,21 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     ASSERT_TRUE(processUntil([&] { return head.parametersReceived(); }, 60s));
     head.sendUserBlock();
     ASSERT_TRUE(processUntil([&] { return sonarLive->digSonUserReceived(); }, 60s));
+    ASSERT_TRUE(processUntil([&] {
+        const gui::ClientNodePtr node = window->deviceController()->getClientNode(profilerModel);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }, 60s));
+    profilerHead.sendAliveFlags(0x80);
+    ASSERT_TRUE(processUntil([&] {
+        return profilerLive->digSonUserReceived() && profilerHead.parametersReceived() &&
+               profilerHead.parameters().bins != 0;
+    }, 60s));
+    // A trace of both channels, each with its own reflector.
+    scanheadsim::ProfilerPing profilerPing;
+    profilerPing.twoByteSamples = true;
+    profilerPing.samples.assign(2u * profilerHead.parameters().bins, 12);
+    for (std::size_t i = profilerPing.samples.size() / 4; i < profilerPing.samples.size() / 4 + 40; ++i)
+        profilerPing.samples[i] = 230;
     const scanheadsim::HeadParameters params = head.parameters();
     const std::vector<std::uint16_t> steps =
         scanheadsim::ScanHeadSim::sectorSteps(params.leftLimit, params.rightLimit, params.stepSize);
@@ -430,6 +476,10 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     auto* sonarView = viewOf<opengl::SonarGLWidget>(sonarModel);
     ASSERT_NE(sonarView, nullptr) << "the scanning sonar's view in the grid";
     const double emptyShare = litShare(sonarView);
+    auto* profilerView = viewOf<gui::DeviceSubBottomProfilerWidget>(profilerModel);
+    ASSERT_NE(profilerView, nullptr) << "the profiler's view in the grid";
+    const QImage emptyProfiler = profilerView->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    emptyProfiler.save(artefacts() + "/suite-07-profiler-view.png");
     screenshot("suite-07-heard");
 
     // Record with the tool bar's Record button while each sensor sends, one record a tick or so.
@@ -452,6 +502,8 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     int ticks = 0;
     int depthLines = 0;
     int pings = 0;
+    int profilerPings = 0;
+    const int atStartProfiler = shown[4];
     QElapsedTimer recording;
     recording.start();
     bathySensor->startCast(bathysim::descent(30.0, 40, 40.0), 250ms);
@@ -464,9 +516,14 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
             ++depthLines;
         }
         head.sendPing(steps[static_cast<std::size_t>(pings++) % steps.size()]);
+        // A profiler's trace is long: the next once the one before has arrived.
+        if (shown[4] - atStartProfiler >= profilerPings) {
+            profilerHead.sendProfilerPing(profilerPing);
+            ++profilerPings;
+        }
     });
     ticker.start(kTickMs);
-    const std::array<int, 4> atStart = shown;
+    const std::array<int, 5> atStart = shown;
     QTest::mouseClick(record, Qt::LeftButton);
     const bool started = processUntil([&] { return logger->recordingInProgress(); });
     if (!started) {
@@ -483,14 +540,15 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
                 return false;
         return true;
     }, 120s)) << "GPS " << shown[0] - atStart[0] << ", depth " << shown[1] - atStart[1] << ", bathymetric "
-              << shown[2] - atStart[2] << ", scanning sonar " << shown[3] - atStart[3];
+              << shown[2] - atStart[2] << ", scanning sonar " << shown[3] - atStart[3] << ", profiler "
+              << shown[4] - atStart[4];
     screenshot("suite-08-recording");
     // The sensors fall silent; every line they sent is shown before the recording stops.
     ticker.stop();
     bathySensor->stopCast();
     const std::int64_t lastFix = gps.lastEpoch().utcSeconds;
     ASSERT_TRUE(processUntil([&] {
-        return lastFixShown == lastFix && shown[3] >= pings &&
+        return lastFixShown == lastFix && shown[3] >= pings && shown[4] - atStartProfiler >= profilerPings &&
                shown[1] - atStart[1] >= depthLines;
     })) << "pings " << shown[3] << " of " << pings;
     head.stopRotating();
@@ -520,11 +578,16 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     EXPECT_GT(inkShare(bathyDepthEdit), 0.01);
     const double liveShare = litShare(sonarView);
     EXPECT_GT(liveShare, emptyShare + 0.02) << "the sweep in the sonar's view";
+    const QImage liveProfiler = profilerView->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    liveProfiler.save(artefacts() + "/suite-09-profiler-view.png");
+    EXPECT_GT(changedShare(emptyProfiler, liveProfiler), 0.005)
+        << "the traces in the profiler's view, " << emptyProfiler.width() << "x" << emptyProfiler.height() << " before, "
+        << liveProfiler.width() << "x" << liveProfiler.height() << " now";
     screenshot("suite-09-recorded");
 
     // The file as the independent reader reads it: each family's records are there.
     const RecordStreams recorded = readRecordedArchive(archive);
-    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies}) {
+    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies}) {
         const auto found = recorded.find(key);
         ASSERT_NE(found, recorded.end()) << "no records of node " << key.first << " kind " << key.second;
         EXPECT_GE(found->second.size(), std::size_t(kMinRecordedEach)) << key.first << ":" << key.second;
@@ -548,14 +611,14 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
                          replayed[{r.nodeId, 3}].push_back(fnv1a(r.bytes.data(), r.bytes.size()));
                      });
     const auto replayedAll = [&] {
-        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies})
+        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
             if (replayed[key].size() < recorded.at(key).size())
                 return false;
         return true;
     };
     const auto counts = [&] {
         std::string text;
-        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies})
+        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
             text += " " + std::to_string(key.first) + ":" + std::to_string(key.second) + " " +
                     std::to_string(replayed[key].size()) + "/" + std::to_string(recorded.at(key).size());
         return text;
@@ -585,7 +648,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     const qint64 oneX = pass.elapsed();
     ASSERT_TRUE(processUntil([&] { return slider->value() >= slider->maximum(); })) << slider->value() << " of " << slider->maximum();
     screenshot("suite-12-replayed-1x");
-    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies})
+    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
         EXPECT_TRUE(replayed[key] == recorded.at(key))
             << "node " << key.first << " kind " << key.second << ": " << replayed[key].size() << " replayed of "
             << recorded.at(key).size();
@@ -600,9 +663,10 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     gui::DeviceDepthWidget* depthAfter = viewOf<gui::DeviceDepthWidget>(depthShown);
     bathy::DeviceBathyToolbar* bathyAfter = bathyToolbar(bathyShown);
     opengl::SonarGLWidget* sonarAfter = viewOf<opengl::SonarGLWidget>(sonarShown);
-    ASSERT_TRUE(gpsAfter && depthAfter && bathyAfter && sonarAfter)
+    auto* profilerAfter = viewOf<gui::DeviceSubBottomProfilerWidget>(deviceOfType(gui::DeviceSubBottomProfiler::kTypeId));
+    ASSERT_TRUE(gpsAfter && depthAfter && bathyAfter && sonarAfter && profilerAfter)
         << "views: GPS " << bool(gpsAfter) << ", depth " << bool(depthAfter) << ", bathymetric " << bool(bathyAfter)
-        << ", scanning sonar " << bool(sonarAfter);
+        << ", scanning sonar " << bool(sonarAfter) << ", profiler " << bool(profilerAfter);
     EXPECT_EQ(gpsAfter->form().lineEdit_LatPos->text(), liveLatitude);
     EXPECT_EQ(depthAfter->depthEdit()->text(), liveDepth);
     EXPECT_EQ(bathyAfter->findChild<QLineEdit*>(QStringLiteral("lineEdit_Depth"))->text(), liveBathyDepth);
@@ -613,6 +677,11 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
         sonarAfter->update();
         return litShare(sonarAfter) > emptyShare + 0.02;
     })) << "lit " << litShare(sonarAfter) << " of the sonar's view after the replay, " << liveShare << " live";
+    EXPECT_TRUE(processUntil([&] {
+        profilerAfter->glWidget()->update();
+        return changedShare(emptyProfiler,
+                            profilerAfter->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32)) > 0.005;
+    })) << "the traces in the profiler's view after the replay";
 
     // Stop, 4x, play again: the same records, from the first or the one after it.
     QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
@@ -634,7 +703,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     ASSERT_TRUE(play->isChecked());
     pass.restart();
     ASSERT_TRUE(processUntil([&] {
-        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies})
+        for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
             if (replayed[key].empty() || replayed[key].back() != recorded.at(key).back())
                 return false;
         return slider->value() >= slider->maximum();
@@ -642,7 +711,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     const qint64 fourX = pass.elapsed();
     screenshot("suite-13-replayed-4x");
     std::cout << "4x pass " << fourX << " ms:" << counts() << std::endl;
-    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies}) {
+    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies}) {
         const std::vector<std::uint64_t>& file = recorded.at(key);
         const std::vector<std::uint64_t>& again = replayed[key];
         const auto from = std::find(file.begin(), file.end(), again.front());
