@@ -10,6 +10,8 @@
 // the recording ended. A screenshot of every step is kept.
 #include "WindowSession.h"
 
+#include "DeviceManagerSteps.h"
+
 #include "console/recorders/RecorderMessages.h"
 
 #include "devices/controller/tests/ShellWiring.h"
@@ -23,9 +25,6 @@
 #include "devices/gps/model/DeviceGps.h"
 #include "devices/gps/views/DeviceGpsWidget.h"
 #include "devices/manager/DeviceManagerWidget.h"
-#include "devices/manager/DeviceTable.h"
-#include "devices/manager/DeviceTableButton.h"
-#include "devices/manager/DeviceTableItem.h"
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/views/DeviceSubBottomProfilerWidget.h"
@@ -59,7 +58,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -265,78 +263,16 @@ protected:
                 return bar;
         return nullptr;
     }
-    gui::DeviceBasePtr deviceOfType(int type) const
-    {
-        gui::DeviceBasePtr found;
-        for (const gui::DeviceBasePtr& d : window->deviceController()->deviceList().devices())
-            if (d && d->typeId() == type)
-                found = d;
-        return found;
-    }
-
-    // Adds a device of `type` from the add-device table by a double click on its cell.
+    gui::DeviceBasePtr deviceOfType(int type) const { return endtoend::deviceOfType(*window, type); }
     gui::DeviceBasePtr addFromTable(int type, const char* step)
     {
-        gui::DeviceManagerWidget* manager = window->deviceManager();
-        auto* add = manager ? manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")) : nullptr;
-        if (!add || !add->isVisible()) {
-            ADD_FAILURE() << "no add button in the device manager";
-            return {};
-        }
-        QTest::mouseClick(add, Qt::LeftButton);
-        gui::DeviceTableItem* cell = nullptr;
-        const bool offered = processUntil([&] {
-            auto* table = manager->findChild<gui::DeviceTable*>();
-            if (!table || !table->isVisible())
-                return false;
-            for (gui::DeviceTableItem* item : table->items())
-                if (item->deviceType().id() == type && item->isVisible())
-                    cell = item;
-            return cell != nullptr;
-        });
-        if (!offered) {
-            ADD_FAILURE() << "type " << type << " is not offered in the add-device table";
-            return {};
-        }
-        // Scrolled to, as a user does when the cell is below the table's visible part.
-        for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(w)) {
-                area->ensureWidgetVisible(cell);
-                break;
-            }
-        screenshot(QStringLiteral("%1-table").arg(step));
-        const std::size_t before = window->deviceController()->deviceList().devices().size();
-        QTest::mouseDClick(cell->button(), Qt::LeftButton);
         gui::DeviceBasePtr added;
-        processUntil([&] {
-            if (window->deviceController()->deviceList().devices().size() > before)
-                added = deviceOfType(type);
-            return added != nullptr;
-        });
-        if (!added)
-            ADD_FAILURE() << "no device of type " << type << " was added";
+        EXPECT_TRUE(endtoend::addFromTable(*window, type, added, [&] { screenshot(QStringLiteral("%1-table").arg(step)); }));
         return added;
     }
-    // The box of that name on the panel the device manager shows.
-    QComboBox* shownBox(const char* name) const
-    {
-        gui::DeviceManagerWidget* manager = window->deviceManager();
-        if (!manager)
-            return nullptr;
-        for (QComboBox* box : manager->findChildren<QComboBox*>(QLatin1String(name)))
-            if (box->isVisible())
-                return box;
-        return nullptr;
-    }
-    // Types `path` into the port box `boxName` of the device's panel in the manager.
     ::testing::AssertionResult typePort(const char* boxName, const std::string& path)
     {
-        QComboBox* box = nullptr;
-        if (!processUntil([&] { return (box = shownBox(boxName)) != nullptr; })) {
-            screenshot(QStringLiteral("suite-no-%1").arg(QLatin1String(boxName)));
-            return ::testing::AssertionFailure() << "no port box " << boxName << " shown";
-        }
-        return apptest::typePortPath(box, QString::fromStdString(path));
+        return endtoend::typePort(*window, boxName, path);
     }
 
     testsupport::PseudoTerminal gpsLine;
@@ -387,18 +323,8 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     const gui::DeviceBasePtr bathyModel = addFromTable(gui::DeviceBathy::kTypeId, "suite-04-bathy");
     ASSERT_TRUE(bathyModel);
     screenshot("suite-04-bathy-panel");
-    {
-        // The bathymetric sensor's connection: its serial entry, stepped to with the arrow keys.
-        QComboBox* connection = nullptr;
-        ASSERT_TRUE(processUntil([&] { return (connection = shownBox("comboBox_ConnPort")) != nullptr; }));
-        ASSERT_NE(connection, nullptr);
-        ASSERT_TRUE(apptest::pressKey(connection, Qt::Key_Home));
-        for (int step = 0; step < connection->count() && !connection->currentText().contains(QStringLiteral("Serial"));
-             ++step)
-            ASSERT_TRUE(apptest::pressKey(connection, Qt::Key_Down));
-        ASSERT_TRUE(connection->currentText().contains(QStringLiteral("Serial")))
-            << connection->currentText().toStdString() << " of " << connection->count() << (connection->isEnabled() ? "" : ", disabled");
-    }
+    // The bathymetric sensor's serial connection, stepped to with the arrow keys.
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_ConnPort", QStringLiteral("Serial")));
     bathySensor = std::make_unique<bathysim::BathySim>(bathyLine.masterFd(), kBathyNode, bathysim::Generation::V7);
     ASSERT_TRUE(typePort("comboBox_SerPort", bathyLine.slavePath()));
     const gui::DeviceBasePtr sonarModel = addFromTable(kScanningSonarType, "suite-05-scanning-sonar");
