@@ -18,7 +18,9 @@ u32 count n, n bytes.
 
 Prints one line, in the program's replay summary form:
   records N node:kind=N ... images node=N ... statuses node=N ... video device=N ...
-and exits with status 1 and a reason when a data file is broken.
+and exits with status 1 and a reason when a data file is broken. With
+--records first, it prints instead one line per device record, in file
+order: its node, its kind and the FNV-1a (64-bit) of its L bytes in hex.
 """
 import struct
 import sys
@@ -26,6 +28,15 @@ import zipfile
 from collections import Counter
 
 HEADER = struct.Struct("<BBIdBHHH")
+FNV_OFFSET = 0xCBF29CE484222325
+FNV_PRIME = 0x100000001B3
+
+
+def fnv1a(data):
+    value = FNV_OFFSET
+    for byte in data:
+        value = ((value ^ byte) * FNV_PRIME) & 0xFFFFFFFFFFFFFFFF
+    return value
 
 
 class Broken(Exception):
@@ -59,7 +70,7 @@ def image_block(r):
     return first_beam, last_beam
 
 
-def count_file(data, counts):
+def count_file(data, counts, records=None):
     r = Reader(data)
     while len(data) - r.at > 2:
         magic, _version, _length, _time, kind, device, node, _extra = HEADER.unpack(r.take(HEADER.size))
@@ -78,8 +89,10 @@ def count_file(data, counts):
             counts["images"][node] += 1
         elif kind in (1, 98, 99):
             _payload_version, length, payload_kind = r.unpack("<HHB")
-            r.take(length)
+            payload = r.take(length)
             counts["records"][(node, payload_kind)] += 1
+            if records is not None:
+                records.append((node, payload_kind, fnv1a(payload)))
         elif kind == 2:
             _form, _word, length = r.unpack("<HII")
             r.take(length)
@@ -103,7 +116,10 @@ def summary(counts):
     return " ".join(words)
 
 
-def main(paths):
+def main(arguments):
+    listing = bool(arguments) and arguments[0] == "--records"
+    paths = arguments[1:] if listing else arguments
+    records = [] if listing else None
     counts = {"records": Counter(), "images": Counter(), "statuses": Counter(), "video": Counter()}
     try:
         for path in paths:
@@ -111,14 +127,18 @@ def main(paths):
                 with zipfile.ZipFile(path) as archive:
                     for name in sorted(archive.namelist()):
                         if name.lower().endswith(".dat"):
-                            count_file(archive.read(name), counts)
+                            count_file(archive.read(name), counts, records)
             else:
                 with open(path, "rb") as data:
-                    count_file(data.read(), counts)
+                    count_file(data.read(), counts, records)
     except (Broken, zipfile.BadZipFile, struct.error) as error:
         print("%s: %s" % (path, error), file=sys.stderr)
         return 1
-    print(summary(counts))
+    if listing:
+        for node, kind, digest in records:
+            print("%d %d %016x" % (node, kind, digest))
+    else:
+        print(summary(counts))
     return 0
 
 

@@ -3,7 +3,6 @@
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
 #include "devices/base/DeviceFactory.h"
-#include "devices/bathy/BathyFamily.h"
 
 #include "opengl/widget/GLWidget.h"
 
@@ -111,7 +110,9 @@ void DeviceBathyWidget::resizeEvent(QResizeEvent* event)
 
 void registerDeviceBathyWidget()
 {
-    gui::registerBathyFamily({}, [](QWidget* parent) -> QWidget* { return new DeviceBathyWidget(parent); });
+    // Only the default view: the family's panel and node makers registered before stay.
+    gui::registerDefaultView({gui::DeviceBathy::kTypeId},
+                             [](QWidget* parent) -> QWidget* { return new DeviceBathyWidget(parent); });
     gui::registerViewWidget(QString::fromLatin1(DeviceBathyWidget::kLayoutType),
                             [](QWidget* parent) -> QWidget* { return new DeviceBathyWidget(parent); });
 }

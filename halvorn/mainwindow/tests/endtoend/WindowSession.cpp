@@ -71,6 +71,9 @@ void WindowSession::SetUp()
     app::registerMetaTypes();
     program::installDeviceFamilies();
     window = std::make_unique<MainWindow>(client.get());
+    // The nodes the window's services add, such as the recorder's, as they come.
+    QObject::connect(window.get(), &MainWindow::clientNodeAdded, window.get(),
+                     [this](ushort, gui::ClientNodePtr node) { clientNodes.push_back(node); }, Qt::DirectConnection);
     program::installWindowServices(*window);
     // As main wires them: the close sequence stops the console thread.
     QObject::connect(window.get(), &MainWindow::closeConsole, &thread, &QThread::quit);
@@ -87,6 +90,7 @@ void WindowSession::TearDown()
     }
     ClientFixture::TearDown();
     program::removeWindowServices();
+    clientNodes.clear();
     window.reset();
     gui::clearDeviceFamilies();
 }

@@ -72,6 +72,7 @@ protected:
 
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<sonarsim::SonarSimulator> simulator;
+    std::vector<gui::ClientNodePtr> clientNodes;
 
 private:
     std::uint8_t m_nextPingId = 0;

@@ -1,0 +1,109 @@
+#include "DeviceManagerSteps.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/manager/DeviceTable.h"
+#include "devices/manager/DeviceTableButton.h"
+#include "devices/manager/DeviceTableItem.h"
+#include "mainwindow/MainWindow.h"
+
+#include "application/testsupport/TypeInto.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+namespace endtoend {
+
+using devicestest::processUntil;
+
+gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type)
+{
+    gui::DeviceBasePtr found;
+    for (const gui::DeviceBasePtr& d : window.deviceController()->deviceList().devices())
+        if (d && d->typeId() == type)
+            found = d;
+    return found;
+}
+
+::testing::AssertionResult addFromTable(MainWindow& window, int type, gui::DeviceBasePtr& added,
+                                        const std::function<void()>& shot)
+{
+    added.reset();
+    gui::DeviceManagerWidget* manager = window.deviceManager();
+    auto* add = manager ? manager->findChild<QToolButton*>(QStringLiteral("toolButton_AddDevice")) : nullptr;
+    if (!add || !add->isVisible())
+        return ::testing::AssertionFailure() << "no add button in the device manager";
+    QTest::mouseClick(add, Qt::LeftButton);
+    gui::DeviceTableItem* cell = nullptr;
+    const bool offered = processUntil([&] {
+        auto* table = manager->findChild<gui::DeviceTable*>();
+        if (!table || !table->isVisible())
+            return false;
+        for (gui::DeviceTableItem* item : table->items())
+            if (item->deviceType().id() == type && item->isVisible())
+                cell = item;
+        return cell != nullptr;
+    });
+    if (!offered)
+        return ::testing::AssertionFailure() << "type " << type << " is not offered in the add-device table";
+    // Scrolled to, as a user does when the cell is below the table's visible part.
+    for (QWidget* w = cell->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            area->ensureWidgetVisible(cell);
+            break;
+        }
+    if (shot)
+        shot();
+    const std::size_t before = window.deviceController()->deviceList().devices().size();
+    QTest::mouseDClick(cell->button(), Qt::LeftButton);
+    processUntil([&] {
+        if (window.deviceController()->deviceList().devices().size() > before)
+            added = deviceOfType(window, type);
+        return added != nullptr;
+    });
+    if (!added)
+        return ::testing::AssertionFailure() << "no device of type " << type << " was added";
+    return ::testing::AssertionSuccess();
+}
+
+QComboBox* shownBox(const MainWindow& window, const char* name)
+{
+    gui::DeviceManagerWidget* manager = window.deviceManager();
+    if (!manager)
+        return nullptr;
+    for (QComboBox* box : manager->findChildren<QComboBox*>(QLatin1String(name)))
+        if (box->isVisible())
+            return box;
+    return nullptr;
+}
+
+::testing::AssertionResult typePort(const MainWindow& window, const char* boxName, const std::string& path)
+{
+    QComboBox* box = nullptr;
+    if (!processUntil([&] { return (box = shownBox(window, boxName)) != nullptr; }))
+        return ::testing::AssertionFailure() << "no port box " << boxName << " shown";
+    return apptest::typePortPath(box, QString::fromStdString(path));
+}
+
+::testing::AssertionResult chooseEntry(const MainWindow& window, const char* boxName, const QString& text)
+{
+    QComboBox* box = nullptr;
+    if (!processUntil([&] { return (box = shownBox(window, boxName)) != nullptr; }))
+        return ::testing::AssertionFailure() << "no box " << boxName << " shown";
+    ::testing::AssertionResult keyed = apptest::pressKey(box, Qt::Key_Home);
+    for (int step = 0; keyed && step < box->count() && !box->currentText().contains(text); ++step)
+        keyed = apptest::pressKey(box, Qt::Key_Down);
+    if (!keyed)
+        return keyed;
+    if (!box->currentText().contains(text))
+        return ::testing::AssertionFailure() << "no entry with " << text.toStdString() << " in " << boxName << " ("
+                                             << box->currentText().toStdString() << " of " << box->count() << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace endtoend

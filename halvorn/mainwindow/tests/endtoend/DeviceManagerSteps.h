@@ -1,0 +1,37 @@
+#pragma once
+// What a user does in the window's device manager, by real mouse and key
+// events: a device added from the add-device table, a port path typed into
+// the shown panel's port box. Each reports why it could not be done.
+
+#include "devices/base/DeviceBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class MainWindow;
+class QComboBox;
+
+namespace endtoend {
+
+// The newest device of that type in the window's device list; null when none.
+gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type);
+
+// The manager's Add button, then a double click on the type's cell of the
+// add-device table (scrolled to first). `shot` is called once the cell shows.
+::testing::AssertionResult addFromTable(MainWindow& window, int type, gui::DeviceBasePtr& added,
+                                        const std::function<void()>& shot);
+
+// The box of that name on the panel the device manager shows; null when none shows.
+QComboBox* shownBox(const MainWindow& window, const char* name);
+
+// Types `path` into the shown panel's port box `boxName`, confirmed with Return.
+::testing::AssertionResult typePort(const MainWindow& window, const char* boxName, const std::string& path);
+
+// Steps the shown panel's box `boxName` with the keyboard to the entry containing `text`.
+::testing::AssertionResult chooseEntry(const MainWindow& window, const char* boxName, const QString& text);
+
+} // namespace endtoend
