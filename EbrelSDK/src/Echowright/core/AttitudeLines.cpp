@@ -75,21 +75,10 @@ bool anglesInRange(AttitudeLine& line)
 
 std::optional<AttitudeLine> decodeTcm2(std::string_view line, bool verifyChecksum)
 {
-    std::string_view body = line.substr(1);
-    const size_t star = body.rfind('*');
-    if (star != std::string_view::npos) {
-        if (star + 3 != body.size())
-            return std::nullopt;
-        const auto checksum = v4utils::hexTo(body.substr(star + 1, 2));
-        body = body.substr(0, star);
-        unsigned sum = 0;
-        for (const char c : body)
-            sum ^= static_cast<unsigned char>(c);
-        if (!checksum || (verifyChecksum && sum != *checksum))
-            return std::nullopt;
-    } else if (verifyChecksum) {
+    const std::optional<std::string_view> checked = checkedSentenceBody(line, verifyChecksum);
+    if (!checked)
         return std::nullopt;
-    }
+    std::string_view body = *checked;
     AttitudeLine result;
     std::optional<double> x, y, z, temperature, error;
     Tag tags[] = {{"C", &result.heading}, {"P", &result.pitch}, {"R", &result.roll}, {"X", &x},

@@ -1,5 +1,7 @@
 #include "core/NmeaFields.h"
 
+#include "v4utils/HexText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -125,6 +127,28 @@ bool readSignedByLetter(std::string_view number, std::string_view letter, FieldV
     else if (letter != "E")
         return false;
     return true;
+}
+
+std::optional<std::string_view> checkedSentenceBody(std::string_view line, bool verifyChecksum)
+{
+    if (line.empty())
+        return std::nullopt;
+    std::string_view body = line.substr(1);
+    const size_t star = body.rfind('*');
+    if (star != std::string_view::npos) {
+        if (star + 3 != body.size())
+            return std::nullopt;
+        const auto checksum = v4utils::hexTo(body.substr(star + 1, 2));
+        body = body.substr(0, star);
+        unsigned sum = 0;
+        for (const char c : body)
+            sum ^= static_cast<unsigned char>(c);
+        if (!checksum || (verifyChecksum && sum != *checksum))
+            return std::nullopt;
+    } else if (verifyChecksum) {
+        return std::nullopt;
+    }
+    return body;
 }
 
 } // namespace echowright

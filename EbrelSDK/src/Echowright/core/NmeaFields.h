@@ -24,5 +24,9 @@ bool readTime(std::string_view text, FieldValue& out);
 bool readDate(std::string_view text, FieldValue& out);
 // A number with a sign from an E/W letter (east positive).
 bool readSignedByLetter(std::string_view number, std::string_view letter, FieldValue& out);
+// A sentence's text between its start character and its "*hh" checksum,
+// with the checksum checked when there is one; nullopt when the checksum is
+// malformed or wrong, or missing and asked for.
+std::optional<std::string_view> checkedSentenceBody(std::string_view line, bool verifyChecksum);
 
 } // namespace echowright
