@@ -73,12 +73,10 @@ void CLumoraNetwork::completeDetectionRecord(CLmrSonar& sonar, std::vector<uint8
         // deletion that removed a sonar waits for it to drop the last
         // reference itself.
         const SonarView sonars = sonarSnapshot();
-        const auto found = std::find_if(sonars->begin(), sonars->end(), [&owner](const auto& s) {
-            return !owner.owner_before(s) && !s.owner_before(owner);
-        });
-        if (found == sonars->end())
+        CLmrSonar* const listed = listedSonar(sonars, owner);
+        if (listed == nullptr)
             return;   // removed while the host answered: its record goes with it
-        (*found)->detectionReception().finish(record, inputs);
+        listed->detectionReception().finish(record, inputs);
     });
 }
 

@@ -167,6 +167,10 @@ private:
     using SonarView = std::shared_ptr<const SonarList>;
 
     SonarView sonarSnapshot() const;
+    // The sonar a weak reference names, when it is still in the view; null
+    // otherwise. The weak reference identifies without keeping the sonar, so
+    // another sonar can never pass for it.
+    static CLmrSonar* listedSonar(const SonarView& sonars, const std::weak_ptr<CLmrSonar>& owner);
     void publishSonars();   // under m_sonarListMutex, after every change of m_sonars
 
     // Marks the calling thread as routing a message (under m_receiveMutex)

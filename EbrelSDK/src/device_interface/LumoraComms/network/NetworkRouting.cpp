@@ -137,11 +137,16 @@ void CLumoraNetwork::deliverDecodedPictures(const std::weak_ptr<CLmrSonar>& owne
         return;
     // Released under the receive lock, as on the receive path.
     const SonarView sonars = sonarSnapshot();
+    if (CLmrSonar* sonar = listedSonar(sonars, owner))
+        sonar->pingPath().deliverDecodedPictures();
+}
+
+CLmrSonar* CLumoraNetwork::listedSonar(const SonarView& sonars, const std::weak_ptr<CLmrSonar>& owner)
+{
     const auto found = std::find_if(sonars->begin(), sonars->end(), [&owner](const auto& s) {
         return !owner.owner_before(s) && !s.owner_before(owner);
     });
-    if (found != sonars->end())
-        (*found)->pingPath().deliverDecodedPictures();
+    return found == sonars->end() ? nullptr : found->get();
 }
 
 void CLumoraNetwork::OnHubData(uint32_t, const std::vector<uint8_t>& buffer, uint32_t count)
