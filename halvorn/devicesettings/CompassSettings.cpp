@@ -1,7 +1,7 @@
 #include "devicesettings/CompassSettings.h"
 
-#include "devicesettings/LoadGuard.h"
-#include "devicesettings/SettingsNode.h"
+#include "application/records/LoadGuard.h"
+#include "application/records/SettingsNode.h"
 
 namespace devset {
 

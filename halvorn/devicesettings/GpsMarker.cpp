@@ -1,6 +1,6 @@
 #include "devicesettings/GpsMarker.h"
 
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include "devicesettings/HeadParameters.h"
 
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 namespace devset {
 

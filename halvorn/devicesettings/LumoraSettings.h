@@ -4,7 +4,7 @@
 // averaging, reference sources and offsets, the fixed reference position,
 // display switches, the distance marker and transmit options.
 
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 #include "devicesettings/OutputRouting.h"
 
 #include "application/geodesy/ChartTypes.h"

@@ -1,6 +1,6 @@
 #include "devicesettings/SceneSettings.h"
 
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 #include "logger/Log.h"
 

@@ -56,7 +56,10 @@ void connectReplayToDevices(LoggerController& logger, DeviceController& devices,
     QObject::connect(&logger, &LoggerController::sendBathyData, target,
                      [target](uint deviceID, VQF::DuskfinBathyRec record) { target->OnSetBathyData(deviceID, record); });
     QObject::connect(&logger, &LoggerController::sendAhrsRawData, target, &DeviceController::OnSetAhrsRawData);
-    QObject::connect(&logger, &LoggerController::sendNavDataMsg, target, &DeviceController::OnSetNavDataMsg);
+    QObject::connect(&logger, &LoggerController::sendNavDataMsg, target,
+                     [target](const positioning::ZeRavQXNavDataMsg& message) {
+                         target->OnSetNavDataMsg(message.bytes.data(), message.bytes.size());
+                     });
     QObject::connect(&logger, &LoggerController::sendDiverStatusRec, target, &DeviceController::OnSetDiverStatusRec);
     QObject::connect(&logger, &LoggerController::sendZephalNavCompassData, target,
                      &DeviceController::OnSetZephalNavCompassData);

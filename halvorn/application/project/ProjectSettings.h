@@ -9,7 +9,7 @@
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
 #include "charts/records/ChartMarker.h"
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 

@@ -1,6 +1,6 @@
 #include "charts/records/LanesMatrixSettings.h"
 
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 #include <boost/property_tree/ptree.hpp>
 

@@ -4,7 +4,7 @@
 // "lanes_matrix_settings": "matrix_colour" (the opaque colour's ARGB word,
 // signed decimal), then the area's own node.
 
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <QColor>
 

@@ -1,6 +1,7 @@
 #include "devices/camera/CameraFamily.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/camera/model/CameraReplayHook.h"
 #include "devices/camera/model/CaptureDeviceList.h"
 #include "devices/camera/node/DeviceCameraNode.h"
 #include "devices/camera/views/DeviceCameraWidget.h"
@@ -29,6 +30,7 @@ void registerCameraFamily(CameraSurroundings surroundings,
     camera.makeDefaultView = [](QWidget* parent) -> QWidget* { return new views::DeviceCameraWidget(parent); };
     registerDeviceFamily({DeviceCamera::kTypeId}, camera);
     views::registerDeviceCameraWidget();
+    registerCameraReplayHook();
 }
 
 } // namespace gui

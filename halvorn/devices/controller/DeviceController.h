@@ -38,13 +38,11 @@ struct GpsDataRecord;
 }
 
 namespace positioning {
-struct ZeRavQXNavDataMsg;
 struct USBLDiverStatusRec;
 }
 
 namespace gui {
 
-class DeviceZephalNav;
 struct ControllerHook;
 
 class DeviceController : public QObject {
@@ -97,9 +95,9 @@ public:
     // of the compass on a sonar's port (type 39) with that ID.
     void OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData);
     // The navigation hub's records go to its positioning system (type 24, ID 90),
-    // made when missing except for the GPS record; a fix then also reaches the
-    // imaging sonars that take it.
-    void OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& navDataMsg);
+    // made when missing except for the GPS record; a fix (its whole record)
+    // then also reaches the scanning and imaging sonars and vehicles that take it.
+    void OnSetNavDataMsg(const std::uint8_t* fix, std::size_t length);
     void OnSetZephalNavCompassData(const VQF::CompassDataRecord& compassData);
     void OnSetZephalNavGpsData(const VQF::GpsDataRecord& gpsData);
     void OnSetDiverStatusRec(uint deviceID, const positioning::USBLDiverStatusRec& diverRec);
@@ -184,11 +182,8 @@ private:
     // Hands a replayed sensor record to the other listed devices that take
     // position, heading or attitude from such a record.
     void distributeGenericData(uint deviceID, int sourceType, const void* data);
-    // The hub's replayed fix (its 199 bytes) to the listed scanning sonars.
-    static void routeFixToScanningSonars(const std::vector<DeviceBasePtr>& devices, const std::uint8_t* fix,
-                                         std::size_t length);
-    // The positioning system that replayed hub records go to (PositioningReplay.cpp).
-    DeviceZephalNav* replayedPositioning(bool create);
+    // The device that replayed hub records go to (PositioningReplay.cpp).
+    DeviceBasePtr replayedPositioning(bool create);
 
     DeviceList m_list;
     std::map<DeviceBasePtr, ClientNodePtr> m_nodes;

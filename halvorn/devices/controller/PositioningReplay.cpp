@@ -2,40 +2,40 @@
 // positioning system, and of its fixes on to the scanning and imaging sonars
 // and the vehicles that take them.
 #include "devices/controller/DeviceController.h"
+#include "devices/controller/ReplayHooks.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
-#include "devices/positioning/model/DeviceZephalNav.h"
-#include "devices/positioning/records/NavRecords.h"
 
 #include "vqf/SensorDataRecords.h"
 
-#include <algorithm>
-
 namespace gui {
 
-DeviceZephalNav* DeviceController::replayedPositioning(bool create)
+DeviceBasePtr DeviceController::replayedPositioning(bool create)
 {
     const auto id = static_cast<std::uint16_t>(DeviceIdRegistry::baseID(TypeZephalNav));
-    return dynamic_cast<DeviceZephalNav*>(findDevice(TypeZephalNav, id, create, true).get());
+    return findDevice(TypeZephalNav, id, create, true);
 }
 
-void DeviceController::OnSetNavDataMsg(const positioning::ZeRavQXNavDataMsg& navDataMsg)
+void DeviceController::OnSetNavDataMsg(const std::uint8_t* fix, std::size_t length)
 {
     if (m_liveData)
         return;
-    DeviceZephalNav* nav = replayedPositioning(true);
-    if (!nav)
+    // Only a fix the positioning system's model took goes on.
+    const DeviceBasePtr nav = replayedPositioning(true);
+    const ReplayHook::Take& take = replayHookOf(nav).hubFix;
+    if (!take || !take(nav, fix, length))
         return;
-    nav->onProcessNavDataMsg(navDataMsg);
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
-    routeFixToScanningSonars(devices, navDataMsg.bytes.data(), navDataMsg.bytes.size());
+    // The scanning sonars first, then the vehicles and imaging sonars, all through their families' hooks.
+    for (const DeviceBasePtr& device : devices)
+        if (const ReplayHook& hook = replayHookOf(device); hook.navigationFix)
+            hook.navigationFix(device, fix, length);
     for (const DeviceBasePtr& device : devices) {
         if (!device)
             continue;
-        // The vehicles and imaging sonars, through their families' hooks.
-        takeReplayedNavigationFix(device, navDataMsg.bytes.data(), navDataMsg.bytes.size());
+        takeReplayedNavigationFix(device, fix, length);
     }
 }
 
@@ -43,24 +43,24 @@ void DeviceController::OnSetZephalNavCompassData(const VQF::CompassDataRecord& c
 {
     if (m_liveData)
         return;
-    if (DeviceZephalNav* nav = replayedPositioning(true))
-        nav->onProcessNavCompassRecord(compassData);
+    if (const DeviceBasePtr nav = replayedPositioning(true); replayHookOf(nav).hubCompass)
+        replayHookOf(nav).hubCompass(nav, compassData);
 }
 
 void DeviceController::OnSetZephalNavGpsData(const VQF::GpsDataRecord& gpsData)
 {
     if (m_liveData)
         return;
-    if (DeviceZephalNav* nav = replayedPositioning(false))
-        nav->onProcessNavGPSRecord(gpsData);
+    if (const DeviceBasePtr nav = replayedPositioning(false); replayHookOf(nav).hubGps)
+        replayHookOf(nav).hubGps(nav, gpsData);
 }
 
 void DeviceController::OnSetDiverStatusRec(uint, const positioning::USBLDiverStatusRec& diverRec)
 {
     if (m_liveData)
         return;
-    if (DeviceZephalNav* nav = replayedPositioning(true))
-        nav->onProcessNavDiverRec(diverRec);
+    if (const DeviceBasePtr nav = replayedPositioning(true); replayHookOf(nav).diverStatus)
+        replayHookOf(nav).diverStatus(nav, diverRec);
 }
 
 } // namespace gui

@@ -1,23 +1,17 @@
 // The controller's routing of replayed records to the devices they belong to.
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/LumoraTypeCodes.h"
+#include "devices/controller/ReplayHooks.h"
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceIdRegistry.h"
-#include "devices/camera/model/DeviceCamera.h"
-#include "devices/compass/model/DeviceCompass.h"
 #include "devices/generic/DeviceGeneric.h"
-#include "devices/sensorhub/model/DeviceTidewell.h"
 #include "gui/ClientNode.h"
-#include "devices/lumora/model/DeviceLumoraGroup.h"
-#include "devices/lumora/model/DeviceLumoraLinks.h"
-#include "devices/mechanical/model/DeviceMechanicalSonar.h"
-#include "devices/mechanical/model/MechanicalSonarReplayInput.h"
-#include "devices/positioning/model/DeviceZephalNav.h"
-#include "devices/positioning/modem/DeviceZephalModem.h"
 
 #include "ECDLogDataTypes/TgtImg.h"
 #include "vqf/SensorDataRecords.h"
+
+#include <opencv2/core/mat.hpp>
 
 #include <algorithm>
 #include <cstring>
@@ -39,8 +33,6 @@ constexpr int kRecordFlagWordAt = 211;
 constexpr int kRecordFaultFlagsEnd = 215;
 // In a record of the altimeter with AHRS: 'A' or 'B' marks an altimeter record.
 constexpr int kKestrelRecordKindAt = 40;
-// The vehicle-data record a vehicle (types 49 and 52) replays, kept whole as recorded.
-constexpr std::size_t kVehicleControlsBytes = 192;
 
 // A log set stores a scan-data reply as its first 39 bytes followed by its
 // data block; the heads' decoders take the reply as it came from the head,
@@ -58,29 +50,10 @@ RawV4Reply asReceivedFromTheHead(RawV4Reply reply)
     return reply;
 }
 
-bool in(int type, std::initializer_list<int> types)
-{
-    for (int t : types)
-        if (t == type)
-            return true;
-    return false;
-}
-
-// The imaging sonar types that take position and heading from other sensors.
-bool takesSensorRecords(int type) { return in(type, {11, 14, 15, 16, 17, 41, 50, 56, 60, 64, 65}); }
-
 // What a replayed sensor record of a source type is, as far as the listed
-// device classes take it (altimeter, depth and vehicle records only reach
-// vehicles).
-struct RecordKinds {
-    const VQF::GpsDataRecord* gps = nullptr;
-    const VQF::CompassDataRecord* compass = nullptr;
-    const VQF::AltimeterDataRecord* altimeter = nullptr;
-    const VQF::AltimeterDataRecordMk2* altimeterMk2 = nullptr;
-    const VQF::DepthDataRecord* depth = nullptr;
-    // A vehicle's own record: the imaging sonars take its heading and attitude.
-    const void* vehicleControls = nullptr;
-};
+// devices take it (altimeter, depth and vehicle records only reach vehicles;
+// the imaging sonars take a vehicle's own record for its heading and attitude).
+using RecordKinds = ReplayedSensorRecords;
 
 bool isVehicleType(int type) { return type == TypeVlbv || type == TypeVehicle; }
 
@@ -176,11 +149,9 @@ void DeviceController::OnSetImage(ushort nodeID, const CTgtImg& image)
         if (!findDevice(TypeLumoraGroup, groupId))
             if (const DeviceBasePtr group = addDevice(TypeLumoraGroup, false))
                 group->setDeviceID(groupId);
-        if (auto* slave = dynamic_cast<DeviceLumoraSlave*>(d.get()))
-            slave->changeGroupPosition(static_cast<std::uint16_t>(frame.head));
     }
-    if (auto* head = dynamic_cast<DeviceLumora*>(d.get()))
-        head->onSetImage(image);
+    if (const ReplayHook& hook = replayHookOf(d); hook.image)
+        hook.image(d, image, frame.head);
 }
 
 void DeviceController::OnSetASCIIString(uint deviceID, int typeId, const QString& text)
@@ -203,9 +174,9 @@ void DeviceController::OnSetGenericData(uint deviceID, int typeId, const void* d
     if (auto* generic = dynamic_cast<DeviceGeneric*>(d.get())) {
         generic->processGenericData(data);
         distributeGenericData(deviceID, typeId, data);
-    } else if (auto* head = dynamic_cast<DeviceLumora*>(d.get())) {
+    } else if (const ReplayHook& hook = replayHookOf(d); hook.ownRecord) {
         // A sonar's own compass.
-        head->onSetCompassRecord(*static_cast<const VQF::CompassDataRecord*>(data));
+        hook.ownRecord(d, data);
     }
 }
 
@@ -228,9 +199,9 @@ void DeviceController::OnSetVideoFrame(uint deviceID, const cv::Mat& image)
 {
     if (m_liveData || image.empty())
         return;
-    const DeviceBasePtr d = findDevice(DeviceCamera::kTypeId, static_cast<std::uint16_t>(deviceID), true, true);
-    if (auto* camera = dynamic_cast<DeviceCamera*>(d.get()))
-        camera->onSetImage(image);
+    const DeviceBasePtr d = findDevice(TypeCamera, static_cast<std::uint16_t>(deviceID), true, true);
+    if (const ReplayHook& hook = replayHookOf(d); hook.videoFrame)
+        hook.videoFrame(d, image);
 }
 
 void DeviceController::distributeGenericData(uint, int sourceType, const void* data)
@@ -248,49 +219,13 @@ void DeviceController::distributeGenericData(uint, int sourceType, const void* d
         }
         if (!kinds.gps && !kinds.compass && !kinds.vehicleControls)
             continue;
-        if (auto* camera = dynamic_cast<DeviceCamera*>(device.get())) {
-            if (kinds.gps)
-                camera->onSetGPSRecord(*kinds.gps);
-            if (kinds.compass)
-                camera->onSetCompassRecord(*kinds.compass);
-            continue;
-        }
+        // A device of the record's own type does not take it back (no source type takes other sources' records).
         if (!device || device->typeId() == sourceType)
             continue;
-        if (isMechanicalSonarType(device->typeId())) {
-            if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get())) {
-                if (kinds.gps)
-                    sonar->onProcessGPSRecord(mechsonar::GpsRecord{*kinds.gps});
-                if (kinds.compass)
-                    sonar->onProcessCompassRecord(mechsonar::CompassRecord{*kinds.compass});
-            }
-            continue;
-        }
-        if (!takesSensorRecords(device->typeId()))
-            continue;
-        auto* head = dynamic_cast<DeviceLumora*>(device.get());
-        if (!head)
-            continue;
-        if (kinds.gps)
-            head->onSetGPSRecord(*kinds.gps);
-        if (kinds.compass)
-            head->onSetCompassRecord(*kinds.compass);
-        if (kinds.vehicleControls && head->links().navigation)
-            head->links().navigation->onProcessVLBVRecord(kinds.vehicleControls, kVehicleControlsBytes);
+        // The cameras, the scanning sonars and the imaging sonars that take them, through their families.
+        if (const ReplayHook& hook = replayHookOf(device); hook.sensorRecords)
+            hook.sensorRecords(device, kinds);
     }
-}
-
-void DeviceController::routeFixToScanningSonars(const std::vector<DeviceBasePtr>& devices, const std::uint8_t* fix,
-                                                std::size_t length)
-{
-    mechsonar::ZeRavQXNavDataMsg message;
-    if (!fix || length != message.bytes.size())
-        return;
-    std::copy(fix, fix + length, message.bytes.begin());
-    for (const DeviceBasePtr& device : devices)
-        if (device && isMechanicalSonarType(device->typeId()))
-            if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get()))
-                sonar->onProcessNavDataMsg(message);
 }
 
 void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
@@ -315,18 +250,19 @@ void DeviceController::OnSetRawV4Reply(uint deviceID, gui::RawV4Reply v4reply)
 
 bool DeviceController::routeMechanicalSonarReply(uint deviceID, const RawV4Reply& reply)
 {
-    DeviceMechanicalSonar* target = nullptr;
+    DeviceBasePtr target;
     for (const DeviceBasePtr& device : m_list.devices()) {
-        auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(device.get());
+        const bool sonar = device && isMechanicalSonarType(device->typeId());
         const ClientNodePtr node = sonar ? getClientNode(device) : ClientNodePtr();
         if (node && node->nodeID() == reply.nodeId) {
-            target = sonar;
+            target = device;
             break;
         }
     }
     if (!target)
-        target = dynamic_cast<DeviceMechanicalSonar*>(m_list.findMechanicalSonarById(static_cast<std::uint16_t>(deviceID)).get());
-    return target && takeReplayedReply(*target, reply.bytes.data(), reply.bytes.size());
+        target = m_list.findMechanicalSonarById(static_cast<std::uint16_t>(deviceID));
+    const ReplayHook& hook = replayHookOf(target);
+    return hook.headReply && hook.headReply(target, reply.bytes.data(), reply.bytes.size());
 }
 
 bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply)
@@ -352,14 +288,11 @@ void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRec
 {
     if (m_liveData)
         return;
-    if (deviceID == kPositioningAhrsId) {
-        if (DeviceZephalNav* nav = replayedPositioning(true))
-            nav->onProcessNavAHRSRawData(ahrsRawData);
-        return;
-    }
-    const DeviceBasePtr d = findDevice(TypeAuxCompass, static_cast<std::uint16_t>(deviceID));
-    if (auto* compass = dynamic_cast<DeviceCompass*>(d.get()))
-        compass->onProcessNavAHRSRawData(ahrsRawData);
+    const DeviceBasePtr d = deviceID == kPositioningAhrsId
+                                ? replayedPositioning(true)
+                                : findDevice(TypeAuxCompass, static_cast<std::uint16_t>(deviceID));
+    if (const ReplayHook& hook = replayHookOf(d); hook.ahrsRawData)
+        hook.ahrsRawData(d, ahrsRawData);
 }
 
 void DeviceController::onSetLumoraStatus(QByteArray record)
@@ -373,53 +306,19 @@ void DeviceController::onSetLumoraStatus(QByteArray record)
     std::memcpy(&flagWord, record.constData() + kRecordFlagWordAt, sizeof(flagWord));
     const auto typeCode = static_cast<std::int16_t>(static_cast<std::int8_t>(record[kRecordTypeCodeAt]));
     const int type = lumoraDeviceTypeFromSonarType(typeCode, flagWord);
-    auto* head = dynamic_cast<DeviceLumora*>(findDevice(type, sonarId).get());
-    if (!head)
-        return;
-    VQF::LumoraStatusRecord status;
-    std::memset(static_cast<void*>(&status), 0, sizeof status);
-    std::memcpy(static_cast<void*>(&status), record.constData(),
-                std::min(sizeof status, static_cast<std::size_t>(record.size())));
-    head->onSetLumoraStatus(status);
+    const DeviceBasePtr head = findDevice(type, sonarId);
+    if (const ReplayHook& hook = replayHookOf(head); hook.statusRecord)
+        hook.statusRecord(head, record);
 }
 
 void DeviceController::onSetV4Status(sensorhub::AliveStatus v4Status, int typeId)
 {
-    // The bathymetric sensor and the altimeter with AHRS take their status
-    // once their models exist.
+    // The sensor hubs, scanning sonars, modem and positioning system take it
+    // through their families; the bathymetric sensor and the altimeter with
+    // AHRS take their status once their models exist.
     const DeviceBasePtr d = findDevice(typeId, static_cast<std::uint16_t>(DeviceIdRegistry::baseID(typeId)));
-    switch (typeId) {
-    case TypeTidewell:
-    case TypeVcx5:
-        if (auto* hub = dynamic_cast<DeviceTidewell*>(d.get()))
-            hub->onSetV4Status(v4Status);
-        break;
-    case TypeCalderwyn:
-    case TypeZephal:
-    case TypeSnson:
-    case TypeSuperBrightgill:
-    case TypeSuperDuskfin:
-        if (auto* sonar = dynamic_cast<DeviceMechanicalSonar*>(d.get()))
-            sonar->onSetV4Status(v4Status.packet);
-        break;
-    case TypeZephalModem:
-        if (auto* modem = dynamic_cast<DeviceZephalModem*>(d.get()))
-            modem->onSetV4Status(positioning::ModemAliveStatus{v4Status.packet});
-        break;
-    case TypeZephalNav:
-    case TypePipit:
-        if (auto* nav = dynamic_cast<DeviceZephalNav*>(d.get())) {
-            positioning::V4AliveStatus status;
-            status.deviceId = v4Status.deviceId;
-            status.nodeId = v4Status.nodeId;
-            status.kind = v4Status.kind;
-            status.packet = v4Status.packet;
-            nav->onSetV4Status(status);
-        }
-        break;
-    default:
-        break;
-    }
+    if (const ReplayHook& hook = replayHookOf(d); hook.v4Status)
+        hook.v4Status(d, v4Status);
 }
 
 } // namespace gui

@@ -2,12 +2,12 @@
 #include "RoundTrip.h"
 #include "TreeSupport.h"
 
-#include "devicesettings/AreaDefinitionSettings.h"
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 #include "devicesettings/ImageFilteringSettings.h"
 #include "devicesettings/KestrelAhrsSettings.h"
 #include "devicesettings/SceneSettings.h"
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 #include "devicesettings/ZephalModemSettings.h"
 #include "devicesettings/ZephalNavSettings.h"
 

@@ -7,7 +7,7 @@
 #include "devicesettings/CameraSettings.h"
 #include "devicesettings/CompassSettings.h"
 #include "devicesettings/GpsSettings.h"
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "devicesettings/LumoraSettings.h"
 #include "devicesettings/LumoraSlaveSettings.h"
 #include "devicesettings/MechanicalSonarSettings.h"
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 #include "devicesettings/SubBottomProfilerSettings.h"
 
 #include <gtest/gtest.h>

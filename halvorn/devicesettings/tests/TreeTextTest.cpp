@@ -1,7 +1,7 @@
 #include "TreeSupport.h"
 
-#include "devicesettings/SettingsNode.h"
-#include "devicesettings/TreeText.h"
+#include "application/records/SettingsNode.h"
+#include "application/records/TreeText.h"
 
 #include <gtest/gtest.h>
 

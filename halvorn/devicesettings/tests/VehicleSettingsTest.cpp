@@ -2,7 +2,7 @@
 #include "TreeSupport.h"
 
 #include "devicesettings/ModelConfigFormat.h"
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 #include "devicesettings/VehicleSettings.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "opengl/tools/ToolBase.h"
 
 #include "application/geodesy/ChartTypes.h"
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <QColor>
 

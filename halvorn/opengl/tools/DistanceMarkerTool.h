@@ -6,7 +6,7 @@
 
 #include "opengl/tools/ToolBase.h"
 
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 
 #include <QMetaType>
 #include <QSharedPointer>

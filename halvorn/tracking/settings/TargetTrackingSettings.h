@@ -14,7 +14,7 @@
 #include "tracking/trackers/KorrantTargetTracking.h"
 #include "tracking/trackers/ObjectTracking.h"
 
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <QColor>
 #include <QMetaType>

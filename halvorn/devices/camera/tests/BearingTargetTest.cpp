@@ -7,7 +7,7 @@
 #include "application/project/ProjectSettings.h"
 #include "charts/geodesy/LatLong.h"
 #include "charts/records/ChartMarker.h"
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <gtest/gtest.h>
 

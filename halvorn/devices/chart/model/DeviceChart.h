@@ -12,7 +12,7 @@
 #include "devices/base/DeviceTypeIds.h"
 
 #include "charts/records/ChartSettings.h"
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 #include "opengl/chart/ChartSources.h"
 
 #include <QColor>

@@ -11,7 +11,7 @@
 
 #include "charts/records/ChartData.h"
 #include "devices/base/DeviceBase.h"
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <QListWidgetItem>
 #include <QPointer>

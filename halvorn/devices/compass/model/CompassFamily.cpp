@@ -2,6 +2,7 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/compass/model/CompassControllerHook.h"
+#include "devices/compass/model/CompassReplayHook.h"
 #include "devices/compass/model/DeviceAuxCompass.h"
 #include "devices/compass/model/DeviceCompass.h"
 #include "devices/compass/node/DeviceCompassNode.h"
@@ -30,6 +31,7 @@ void registerCompassFamily()
     registerDeviceFamily({DeviceAuxCompass::kTypeId}, auxCompass);
 
     registerCompassControllerHook();
+    registerCompassReplayHook();
 }
 
 } // namespace gui

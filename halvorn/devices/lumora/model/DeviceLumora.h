@@ -39,7 +39,7 @@
 #include <QSharedPointer>
 #include <QVector3D>
 
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 
 #include <functional>
 #include <memory>

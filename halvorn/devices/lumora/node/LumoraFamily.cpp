@@ -6,6 +6,7 @@
 #include "devices/lumora/model/DeviceLumoraLinks.h"
 #include "devices/lumora/node/DeviceLumoraNode.h"
 #include "devices/lumora/node/LumoraNodeHookup.h"
+#include "devices/lumora/node/LumoraReplayHook.h"
 
 namespace gui {
 
@@ -61,6 +62,7 @@ void registerLumoraFamily()
     registerDeviceFamily({47}, group);
 
     registerLumoraNodeHookup();
+    registerLumoraReplayHook();
 }
 
 } // namespace gui

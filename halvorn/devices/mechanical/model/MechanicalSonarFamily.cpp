@@ -1,6 +1,7 @@
 #include "devices/mechanical/model/MechanicalSonarFamily.h"
 
 #include "devices/mechanical/model/DeviceMechanicalSonar.h"
+#include "devices/mechanical/model/MechanicalSonarReplayHook.h"
 #include "devices/mechanical/node/DeviceMechanicalSonarNode.h"
 
 namespace gui {
@@ -14,6 +15,7 @@ void registerMechanicalSonarFamily(DeviceFamily sonar)
         return new DeviceMechanicalSonarNode(device, nodeID);
     };
     registerDeviceFamily({7, 8, 10, 26}, sonar);
+    registerMechanicalSonarReplayHook();
 }
 
 } // namespace gui

@@ -53,6 +53,8 @@ protected:
         controller.reset();
         clearDeviceFamilies();
     }
+    // A fix as the replay hands it on: its whole record.
+    void replayFix(const positioning::ZeRavQXNavDataMsg& m) { controller->OnSetNavDataMsg(m.bytes.data(), m.bytes.size()); }
     std::shared_ptr<DeviceZephalNav> nav() const
     {
         return std::dynamic_pointer_cast<DeviceZephalNav>(controller->findDevice(kNavType, kNavId));
@@ -63,12 +65,12 @@ protected:
 
 TEST_F(PositioningReplay, AFixMakesThePassivePositioningSystemAndReachesItsViews)
 {
-    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    replayFix(fix(1, 57.1, -2.1));
     const std::shared_ptr<DeviceZephalNav> made = nav();
     ASSERT_TRUE(made) << "made under the hub's ID";
     EXPECT_FALSE(made->canControl()) << "a replayed device is passive";
     QSignalSpy fixes(made.get(), &DeviceZephalNav::processNavDataMsg);
-    controller->OnSetNavDataMsg(fix(2, 57.2, -2.2));
+    replayFix(fix(2, 57.2, -2.2));
     ASSERT_EQ(fixes.count(), 1);
     EXPECT_TRUE(made->getStatus().isReceiving());
     EXPECT_EQ(controller->deviceList().devices().size(), 1u) << "the same device, not another";
@@ -114,7 +116,7 @@ TEST_F(PositioningReplay, HeadingDiverStatusAndRawAttitudeMakeItGpsOnlyReachesIt
 
 TEST_F(PositioningReplay, TheHubsStatusReachesItLiveOrReplayed)
 {
-    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    replayFix(fix(1, 57.1, -2.1));
     const std::shared_ptr<DeviceZephalNav> made = nav();
     ASSERT_TRUE(made);
     sensorhub::AliveStatus status;
@@ -136,9 +138,9 @@ TEST_F(PositioningReplay, AFixReachesTheImagingSonarsThatFollowTheUnit)
     std::vector<VQF::GpsDataRecord> positions;
     QObject::connect(head, &DeviceLumora::processGPSRec,
                      [&](VQF::GpsDataRecord record, TP3S) { positions.push_back(record); });
-    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    replayFix(fix(1, 57.1, -2.1));
     EXPECT_TRUE(positions.empty()) << "another unit";
-    controller->OnSetNavDataMsg(fix(2, 57.2, -2.2));
+    replayFix(fix(2, 57.2, -2.2));
     ASSERT_EQ(positions.size(), 1u);
     EXPECT_NEAR(positions[0].latitudeDeg, 57.2, 1e-9);
     EXPECT_NEAR(positions[0].longitudeDeg, -2.2, 1e-9);
@@ -147,7 +149,7 @@ TEST_F(PositioningReplay, AFixReachesTheImagingSonarsThatFollowTheUnit)
 TEST_F(PositioningReplay, NothingMovesWhileTheDataIsLive)
 {
     controller->OnReplayModeChanged(false);
-    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    replayFix(fix(1, 57.1, -2.1));
     VQF::CompassDataRecord heading;
     controller->OnSetZephalNavCompassData(heading);
     controller->OnSetDiverStatusRec(0, positioning::USBLDiverStatusRec::of(1, positioning::USBLDiverStatusRec::DistressSignalled));
@@ -163,9 +165,9 @@ TEST_F(PositioningReplay, AFixOfTheChosenUnitPositionsAScanningSonar)
     sonar->onSetGpsSource("ZephalNav");
     sonar->onSetModemSource(2);
     QSignalSpy positions(sonar, &DeviceMechanicalSonar::processGPSRec);
-    controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+    replayFix(fix(1, 57.1, -2.1));
     EXPECT_EQ(positions.count(), 0) << "another unit's fix";
-    controller->OnSetNavDataMsg(fix(2, 57.3, -2.4));
+    replayFix(fix(2, 57.3, -2.4));
     ASSERT_EQ(positions.count(), 1);
     EXPECT_DOUBLE_EQ(sonar->lastPosition().latitude(), 57.3);
     EXPECT_DOUBLE_EQ(sonar->lastPosition().longitude(), -2.4);
@@ -179,9 +181,9 @@ TEST_F(PositioningReplay, AFixOfTheChosenUnitPositionsBothKindsOfVehicle)
         vehicle->onSetGPSSource("ZephalNav");
         vehicle->onSetModemSource(3);
         QSignalSpy positions(vehicle, &DeviceVehicle::processSRCGps);
-        controller->OnSetNavDataMsg(fix(1, 57.1, -2.1));
+        replayFix(fix(1, 57.1, -2.1));
         EXPECT_EQ(positions.count(), 0) << type << ": another unit's fix";
-        controller->OnSetNavDataMsg(fix(3, 57.35, -2.45));
+        replayFix(fix(3, 57.35, -2.45));
         ASSERT_EQ(positions.count(), 1) << type;
         EXPECT_DOUBLE_EQ(vehicle->position().position().latitude(), 57.35) << type;
         EXPECT_DOUBLE_EQ(vehicle->position().position().longitude(), -2.45) << type;

@@ -11,6 +11,7 @@
 
 #include "devices/base/DeviceFactory.h"
 #include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/model/PositioningReplayHook.h"
 #include "devices/positioning/node/DeviceZephalNavNode.h"
 #include "devices/positioning/modem/DeviceZephalModem.h"
 #include "devices/positioning/modem/DeviceZephalModemNode.h"
@@ -76,6 +77,7 @@ void registerPositioningFamily()
             return std::make_shared<opengl::ZephalNavSceneCentreSupplier>(model, chartSupplier);
         });
     registerPositioningControllerHook();
+    registerPositioningReplayHook();
 }
 
 } // namespace gui

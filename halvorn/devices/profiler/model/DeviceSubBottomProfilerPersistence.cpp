@@ -4,7 +4,7 @@
 
 #include "devices/profiler/records/PingTiming.h"
 
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
 #include <boost/property_tree/ptree.hpp>
 

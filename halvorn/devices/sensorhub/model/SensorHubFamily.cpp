@@ -3,6 +3,7 @@
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/DeviceTypeIds.h"
 #include "devices/sensorhub/model/DeviceTidewell.h"
+#include "devices/sensorhub/model/SensorHubReplayHook.h"
 #include "devices/sensorhub/node/DeviceTidewellNode.h"
 #include "devices/sensorhub/panel/DeviceTidewellProps.h"
 
@@ -24,6 +25,7 @@ void registerSensorHubFamily(HubPortLookup portLookup)
         return new DeviceTidewellProps(tidewell, parent, portLookup);
     };
     registerDeviceFamily({TypeTidewell, TypeVcx5}, hub);
+    registerSensorHubReplayHook();
 }
 
 } // namespace gui

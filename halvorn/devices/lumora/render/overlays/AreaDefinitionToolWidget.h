@@ -3,7 +3,7 @@
 // the display, its colour, and its points as an editable table of X and Y.
 // Every edit reports the whole point list.
 
-#include "devicesettings/AreaDefinitionSettings.h"
+#include "application/records/AreaDefinitionSettings.h"
 
 #include <QColor>
 #include <QWidget>

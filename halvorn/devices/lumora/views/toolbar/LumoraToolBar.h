@@ -6,7 +6,7 @@
 // control then acts on all of them. GUI thread only.
 
 #include "devices/base/DeviceBase.h"
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 #include "views/ViewWidget.h"
 
 #include <QList>

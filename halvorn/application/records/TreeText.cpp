@@ -1,4 +1,4 @@
-#include "devicesettings/TreeText.h"
+#include "application/records/TreeText.h"
 
 #include <limits>
 #include <locale>

@@ -1,8 +1,8 @@
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 
-#include "devicesettings/LoadGuard.h"
-#include "devicesettings/SettingsNode.h"
-#include "devicesettings/TreeText.h"
+#include "application/records/LoadGuard.h"
+#include "application/records/SettingsNode.h"
+#include "application/records/TreeText.h"
 
 #include <locale>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "devicesettings/SettingsNode.h"
+#include "application/records/SettingsNode.h"
 
-#include "devicesettings/TreeText.h"
+#include "application/records/TreeText.h"
 
 #include <QColor>
 #include <QString>

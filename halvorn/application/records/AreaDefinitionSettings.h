@@ -3,7 +3,7 @@
 // points, whether it is shown, its colour and the lanes' options. The records
 // that embed one save it as a child of their own node.
 
-#include "devicesettings/DistanceMarkerSettings.h"
+#include "application/records/DistanceMarkerSettings.h"
 
 #include <QColor>
 

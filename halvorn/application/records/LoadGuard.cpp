@@ -1,4 +1,4 @@
-#include "devicesettings/LoadGuard.h"
+#include "application/records/LoadGuard.h"
 
 #include "logger/Log.h"
 

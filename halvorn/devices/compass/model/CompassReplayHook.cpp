@@ -1,0 +1,21 @@
+#include "devices/compass/model/CompassReplayHook.h"
+
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/controller/ReplayHooks.h"
+
+#include "vqf/SensorDataRecords.h"
+
+namespace gui {
+
+void registerCompassReplayHook()
+{
+    ReplayHook compass;
+    compass.ahrsRawData = [](const DeviceBasePtr& device, const VQF::AHRSRawDataRecord& record) {
+        if (auto* model = dynamic_cast<DeviceCompass*>(device.get()))
+            model->onProcessNavAHRSRawData(record);
+    };
+    registerReplayHook({TypeAuxCompass}, compass);
+}
+
+} // namespace gui

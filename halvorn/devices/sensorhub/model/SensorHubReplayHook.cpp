@@ -1,0 +1,20 @@
+#include "devices/sensorhub/model/SensorHubReplayHook.h"
+
+#include "devices/base/AliveStatusRecord.h"
+#include "devices/base/DeviceTypeIds.h"
+#include "devices/controller/ReplayHooks.h"
+#include "devices/sensorhub/model/DeviceTidewell.h"
+
+namespace gui {
+
+void registerSensorHubReplayHook()
+{
+    ReplayHook hub;
+    hub.v4Status = [](const DeviceBasePtr& device, const sensorhub::AliveStatus& status) {
+        if (auto* model = dynamic_cast<DeviceTidewell*>(device.get()))
+            model->onSetV4Status(status);
+    };
+    registerReplayHook({TypeTidewell, TypeVcx5}, hub);
+}
+
+} // namespace gui
