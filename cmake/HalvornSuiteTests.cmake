@@ -23,6 +23,15 @@ set(HALVORN_SUITES_PER_TEST
   # Each has a test that fails after others of its suite in the same process.
   ChartPanel
   Sonar3DView
+  # The trackers run OpenCV's parallel loops, whose thread pool (TBB, not
+  # built for ThreadSanitizer) outlives a test: ThreadSanitizer sees no order
+  # between the pool's last read of a stack slot and the next test's use of
+  # that stack, and reports it as a race.
+  TrackerFramework
+  ClickAndTrack
+  Korrant
+  PipeLay
+  AutoTracking
 )
 set(_HALVORN_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/HalvornSuiteTestsAdd.cmake)
 
