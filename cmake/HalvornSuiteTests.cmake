@@ -23,6 +23,10 @@ set(HALVORN_SUITES_PER_TEST
   # Each has a test that fails after others of its suite in the same process.
   ChartPanel
   Sonar3DView
+  # Each case moves a device of the back end's one controller to a typed
+  # path; a case after others can find the controller still holding the
+  # previous case's ports.
+  Families/TypedPortPath
   # The trackers run OpenCV's parallel loops, whose thread pool (TBB, not
   # built for ThreadSanitizer) outlives a test: ThreadSanitizer sees no order
   # between the pool's last read of a stack slot and the next test's use of
