@@ -58,7 +58,7 @@ bool HalvornMagrelay::startCalibration()
     int idle = XSENS_IDLE;
     if (!m_state.compare_exchange_strong(idle, XSENS_START_REQUESTED)) {
         shared->hostReporting = false;
-        m_worker->wake();
+        shared->wake();
         return false;
     }
     m_skipProcessing = false;
@@ -66,8 +66,9 @@ bool HalvornMagrelay::startCalibration()
     host->onXsensState(XSENS_START_REQUESTED, XSENS_OK);
     if (shared->ownerDestroyed)
         return true;
+    // From here on the bridge may be gone: only the block is touched.
     shared->hostReporting = false;
-    m_worker->wake();
+    shared->wake();
     return true;
 }
 
@@ -91,15 +92,16 @@ bool HalvornMagrelay::requestStop(bool skipProcessing)
     int logging = XSENS_LOGGING;
     if (!m_state.compare_exchange_strong(logging, XSENS_STOP_REQUESTED)) {
         shared->hostReporting = false;
-        m_worker->wake();
+        shared->wake();
         return false;
     }
     m_skipProcessing = skipProcessing;
     host->onXsensState(XSENS_STOP_REQUESTED, XSENS_OK);
     if (shared->ownerDestroyed)
         return true;
+    // From here on the bridge may be gone: only the block is touched.
     shared->hostReporting = false;
-    m_worker->wake();
+    shared->wake();
     return true;
 }
 

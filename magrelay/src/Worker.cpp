@@ -26,11 +26,7 @@ Worker::~Worker()
 
 void Worker::wake()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_shared->mutex);
-        m_shared->woken = true;
-    }
-    m_shared->wakeUp.notify_all();
+    m_shared->wake();
 }
 
 std::chrono::milliseconds Worker::nextWait() const

@@ -32,6 +32,19 @@ public:
         // The host's thread is reporting a step it just took; the worker
         // leaves the run alone until the report is made.
         std::atomic<bool> hostReporting{false};
+
+        // Through the block, not the worker: once the host's thread clears
+        // its report flag the worker may run on and the bridge be destroyed
+        // from one of its reports, so that thread wakes it through its own
+        // reference to the block.
+        void wake()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                woken = true;
+            }
+            wakeUp.notify_all();
+        }
     };
     using Clock = std::chrono::steady_clock;
 
