@@ -1,5 +1,5 @@
 // The bathymetric strip chart drawn off-screen by its renderer, pixel for
-// pixel against pictures of the chart kept in golden/: a descent and climb
+// pixel (within the shading's rounding) against pictures of the chart kept in golden/: a descent and climb
 // over a seabed through more than a lap of the history ring and across
 // midnight, with every depth and time label, once with the shaded seabed and
 // once flipped both ways with the seabed as a line. The labels are in UTC and
@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -44,14 +46,30 @@ void keep(const QImage& image, const QString& name)
     image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// The number of pixels whose colour differs at all, and the first of them.
-int differingPixels(const QImage& a, const QImage& b, QPoint& first)
+// The software rasteriser rounds the seabed's shading by its vector width,
+// which follows the processor it runs on: a channel may differ by a step or
+// two between machines. A label, line or colour drawn wrongly differs by far
+// more than that.
+constexpr int kShadingSteps = 2;
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The number of pixels whose colour differs by more than the shading's
+// rounding, the first of them, and the largest difference of any pixel.
+int differingPixels(const QImage& a, const QImage& b, QPoint& first, int& largest)
 {
     int n = 0;
+    largest = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0)
+        for (int x = 0; x < a.width(); ++x) {
+            const int d = channelDistance(a.pixel(x, y), b.pixel(x, y));
+            largest = std::max(largest, d);
+            if (d > kShadingSteps && n++ == 0)
                 first = QPoint(x, y);
+        }
     return n;
 }
 
@@ -94,8 +112,10 @@ protected:
         ASSERT_FALSE(golden.isNull()) << "missing golden picture " << name.toStdString();
         ASSERT_EQ(golden.size(), image.size());
         QPoint first;
-        EXPECT_EQ(differingPixels(image, golden, first), 0)
-            << name.toStdString() << ": first difference at " << first.x() << "," << first.y();
+        int largest = 0;
+        EXPECT_EQ(differingPixels(image, golden, first, largest), 0)
+            << name.toStdString() << ": first difference at " << first.x() << "," << first.y() << " (largest "
+            << largest << ")";
     }
 
     opengl::test::OffscreenGL off{QSize(kWidth, kHeight)};
