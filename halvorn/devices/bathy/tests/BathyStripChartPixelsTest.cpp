@@ -1,9 +1,10 @@
 // The bathymetric strip chart drawn off-screen by its renderer, pixel for
-// pixel (within the shading's rounding) against pictures of the chart kept in golden/: a descent and climb
-// over a seabed through more than a lap of the history ring and across
-// midnight, with every depth and time label, once with the shaded seabed and
-// once flipped both ways with the seabed as a line. The labels are in UTC and
-// the clock is the test's, so the pictures hold on any machine and time zone.
+// pixel (within the shading's rounding) against pictures of the chart kept
+// in golden/: a descent and climb over a seabed through more than a lap of
+// the history ring and across midnight, with every depth and time label,
+// once with the shaded seabed and once flipped both ways with the seabed as
+// a line. The labels are in UTC and the clock is the test's, so the pictures
+// hold on any machine and time zone.
 #include "devices/bathy/model/DeviceBathy.h"
 #include "devices/bathy/render/DeviceBathyRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
