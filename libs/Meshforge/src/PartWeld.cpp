@@ -35,7 +35,7 @@ struct CellKey {
 struct CellKeyHash {
     std::size_t operator()(const CellKey& k) const
     {
-        std::uint64_t h = 1469598103934665603ull;
+        std::uint64_t h = 0xcbf29ce484222325ull;
         for (std::int64_t v : {k.owner, k.x, k.y, k.z}) {
             h ^= static_cast<std::uint64_t>(v);
             h *= 1099511628211ull;

@@ -94,13 +94,13 @@ template <typename Record>
 std::uint64_t checksumOf(const Record& record)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
-    std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (std::size_t i = 0; i < sizeof record; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
 }
 
-std::uint64_t checksumOfBytes(const std::uint8_t* bytes, std::size_t length, std::uint64_t hash = 1469598103934665603ull)
+std::uint64_t checksumOfBytes(const std::uint8_t* bytes, std::size_t length, std::uint64_t hash = 0xcbf29ce484222325ull)
 {
     for (std::size_t i = 0; i < length; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;

@@ -102,7 +102,7 @@ constexpr int kTickMs = 100;
 std::uint64_t fnv1a(const void* data, std::size_t length)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (std::size_t i = 0; i < length; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;

@@ -199,7 +199,7 @@ FrameDigest digestOf(const CTgtImg& image)
     FrameDigest digest;
     digest.beams = image.m_beamCount;
     digest.ranges = image.m_rangeCount;
-    std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t hash = 0xcbf29ce484222325ull;
     for (std::uint8_t byte : image.m_pixels) {
         hash ^= byte;
         hash *= 1099511628211ull;
