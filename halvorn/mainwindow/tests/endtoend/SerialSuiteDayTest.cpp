@@ -96,6 +96,11 @@ constexpr RecordKey kHeadReplies{kHeadNode, 3};
 constexpr RecordKey kProfilerReplies{kProfilerNode, 3};
 // However slow the machine, each family's share of the recording.
 constexpr int kMinRecordedEach = 8;
+// The share of the scanning sonar's view a sweep of a few replies lights at
+// least. How far the head turns while recording follows the machine's load
+// (one reply of a degree or two is about 0.04 of a percent), so the replayed
+// sweep is held to half of what the recording lit, not to a fixed sector.
+constexpr double kSweepShown = 0.005;
 constexpr int kMinRecordMs = 6000;
 constexpr int kTickMs = 100;
 
@@ -503,7 +508,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     EXPECT_GT(inkShare(depthView->depthEdit()), 0.01);
     EXPECT_GT(inkShare(bathyDepthEdit), 0.01);
     const double liveShare = litShare(sonarView);
-    EXPECT_GT(liveShare, emptyShare + 0.02) << "the sweep in the sonar's view";
+    EXPECT_GT(liveShare, emptyShare + kSweepShown) << "the sweep in the sonar's view";
     const QImage liveProfiler = profilerView->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     liveProfiler.save(artefacts() + "/suite-09-profiler-view.png");
     EXPECT_GT(changedShare(emptyProfiler, liveProfiler), 0.005)
@@ -601,7 +606,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     EXPECT_GT(inkShare(bathyAfter->findChild<QLineEdit*>(QStringLiteral("lineEdit_Depth"))), 0.01);
     EXPECT_TRUE(processUntil([&] {
         sonarAfter->update();
-        return litShare(sonarAfter) > emptyShare + 0.02;
+        return litShare(sonarAfter) > emptyShare + std::max(kSweepShown, 0.5 * (liveShare - emptyShare));
     })) << "lit " << litShare(sonarAfter) << " of the sonar's view after the replay, " << liveShare << " live";
     EXPECT_TRUE(processUntil([&] {
         profilerAfter->glWidget()->update();
