@@ -2,7 +2,7 @@
 // samples by default) beside, in the same run, reading the same log alone
 // through the log reader and `dd` of the log's bytes to /dev/null. Each is
 // run a number of rounds and its median printed with the ratios.
-// Arguments: [scans] [samples] [rounds].
+// Arguments: [scans] [samples] [rounds] [writer threads, 0 for the export's own choice].
 
 #include "logger/segy/VQFtoSEGY.h"
 
@@ -94,12 +94,12 @@ double ddLog(const std::string& path)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
-double exportLog(const std::string& path, const std::string& cfg, const QString& output)
+double exportLog(const std::string& path, const std::string& cfg, const QString& output, unsigned writers)
 {
     QFile::remove(output);
     QElapsedTimer timer;
     timer.start();
-    VQFtoSEGY exporter(false, false);
+    VQFtoSEGY exporter(false, false, writers);
     QEventLoop loop;
     int code = -2;
     QObject::connect(&exporter, &VQFtoSEGY::complete, &loop, [&](int result, QString) {
@@ -120,8 +120,9 @@ int main(int argc, char** argv)
     const std::size_t scans = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
     const std::size_t samples = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1500;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
+    const auto writers = static_cast<unsigned>(argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 0);
     if (scans == 0 || samples == 0 || samples > 65535 || rounds <= 0) {
-        std::fprintf(stderr, "usage: profiler_export_bench [scans] [samples 1-65535] [rounds]\n");
+        std::fprintf(stderr, "usage: profiler_export_bench [scans] [samples 1-65535] [rounds] [writer threads]\n");
         return 2;
     }
     QTemporaryDir folder;
@@ -155,7 +156,7 @@ int main(int argc, char** argv)
     for (int r = 0; r < rounds; ++r) {
         reads.push_back(readLog(log, records));
         dds.push_back(ddLog(log));
-        exports.push_back(exportLog(log, cfg, output));
+        exports.push_back(exportLog(log, cfg, output, writers));
         if (reads.back() < 0 || dds.back() < 0 || exports.back() < 0) {
             std::fprintf(stderr, "round %d failed (read %.1f, dd %.1f, export %.1f)\n", r, reads.back(), dds.back(),
                          exports.back());

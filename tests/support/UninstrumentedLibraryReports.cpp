@@ -16,6 +16,9 @@
 //   the standard locks still order threads); our own code that Qt calls
 //   back stays checked. Data a queued call carries is constructed and read
 //   by our code, so it crosses threads through app::QueuedHandOff instead.
+// - The C library keeps its time-zone state under a lock of its own:
+//   threads asking for local time at once (through Qt or directly) look as
+//   if they raced on that state where it is read in or replaced.
 // Only reports with a frame in those libraries are left out; the
 // happens-before edges their calls give stay in place.
 extern "C" __attribute__((used, visibility("default"))) const char* __tsan_default_suppressions()
@@ -25,5 +28,6 @@ extern "C" __attribute__((used, visibility("default"))) const char* __tsan_defau
            "race:libopencv_imgproc.so\n"
            "race:libglib-2.0.so\n"
            "called_from_lib:libQt5Core.so\n"
-           "deadlock:libgdal.so\n";
+           "deadlock:libgdal.so\n"
+           "race:tzset_internal\n";
 }

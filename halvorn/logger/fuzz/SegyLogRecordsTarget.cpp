@@ -4,7 +4,7 @@
 // device reply, else a position record), the node, the data kind, a 16-bit
 // little-endian length and the record's bytes. Each record's bytes are
 // copied into a buffer of exactly their size, so that a read past them is
-// caught. A scan kept must hold every sample it counts.
+// caught. A scan taken must hold every sample it counts.
 
 #include "logger/segy/SegyLogRecords.h"
 
@@ -41,15 +41,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::size_t length = std::min(claimed, size - at);
         const std::vector<std::uint8_t> bytes(data + at, data + at + length);
         at += length;
-        scanner.take((flags & 1) != 0, node, kind, bytes.data(), bytes.size(), static_cast<double>(records));
+        const auto scan = scanner.take((flags & 1) != 0, node, kind, bytes.data(), bytes.size());
         ++records;
+        if (scan) {
+            // Every level the scan counts stands inside the record's bytes.
+            const std::size_t firstLevel = static_cast<std::size_t>(scan->levels - bytes.data());
+            const std::size_t end = scan->count == 0 ? firstLevel : firstLevel + (scan->count - 1) * scan->step + 1;
+            if (scan->count > scanner.result().mostSamples || scan->rangeMetres < 0.0 || scan->levels < bytes.data() ||
+                end > bytes.size())
+                std::abort();
+        }
     }
     const segy::Scanned& result = scanner.result();
-    if (result.traces.size() + result.shortScans > records)
+    if (result.traces + result.shortScans > records)
         std::abort();
-    for (const segy::Trace& trace : result.traces)
-        if (trace.scan.samples.size() > result.mostSamples || trace.scan.rangeMetres < 0.0)
-            std::abort();
     if (!std::isfinite(result.maxBinsPerMetre))
         std::abort();
     return 0;

@@ -23,16 +23,10 @@ std::optional<ProfilerScan> readProfilerScan(const std::uint8_t* bytes, std::siz
     scan.low = bytes[25];
     scan.rangeMetres = (le16(bytes + 15) & 0x3FFF) / 10.0;
     scan.intervalMicroseconds = le16(bytes + 28) * 640.0 / 1000.0;
-    const bool pairs = (bytes[13] & kTwoBytesPerSample) != 0;
-    const std::size_t step = pairs ? 2 : 1;
-    const std::uint8_t* from = bytes + kScanHeaderBytes;
-    if (step == 1) {
-        scan.samples.assign(from, from + sampleBytes);
-    } else {
-        scan.samples.resize(sampleBytes / 2);
-        for (std::size_t i = 0; i < scan.samples.size(); ++i)
-            scan.samples[i] = from[2 * i];
-    }
+    // With two bytes a sample the first of each pair is the level.
+    scan.step = (bytes[13] & kTwoBytesPerSample) != 0 ? 2 : 1;
+    scan.levels = bytes + kScanHeaderBytes;
+    scan.count = sampleBytes / scan.step;
     return scan;
 }
 

@@ -147,12 +147,8 @@ std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace, LocalClock& 
     for (std::size_t at : {29u, 31u, 33u, 35u})
         put16(bytes, at, 1);
     put16(bytes, 71, -1000);
-    const std::int32_t x = clamp32(roundHalfEven(trace.longitude * 3600.0 * 1000.0));
-    const std::int32_t y = clamp32(roundHalfEven(trace.latitude * 3600.0 * 1000.0));
-    put32(bytes, 73, x);
-    put32(bytes, 77, y);
-    put32(bytes, 81, x);
-    put32(bytes, 85, y);
+    const auto coordinates = traceCoordinates(trace.latitude, trace.longitude);
+    std::memcpy(bytes.data() + kTraceCoordinatesAt, coordinates.data(), coordinates.size());
     put16(bytes, 89, 2);
     put16(bytes, 115, trace.samples);
     put16(bytes, 117, trace.sampleInterval);
@@ -169,6 +165,18 @@ std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace, LocalClock& 
     put16(bytes, 163, when.minute);
     put16(bytes, 165, when.second);
     put16(bytes, 167, 1);
+    return bytes;
+}
+
+std::array<std::uint8_t, 16> traceCoordinates(double latitude, double longitude)
+{
+    std::array<std::uint8_t, 16> bytes{};
+    const std::int32_t x = clamp32(roundHalfEven(longitude * 3600.0 * 1000.0));
+    const std::int32_t y = clamp32(roundHalfEven(latitude * 3600.0 * 1000.0));
+    put32(bytes, 1, x);
+    put32(bytes, 5, y);
+    put32(bytes, 9, x);
+    put32(bytes, 13, y);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 // samples. Every number is big-endian.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace segy {
@@ -43,6 +44,10 @@ private:
 };
 
 std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace, LocalClock& clock);
+// The part of a trace header its position gives: source and group
+// coordinates, from header byte kTraceCoordinatesAt.
+constexpr std::size_t kTraceCoordinatesAt = 72;
+std::array<std::uint8_t, 16> traceCoordinates(double latitude, double longitude);
 std::array<std::uint8_t, 240> traceHeader(const TraceFields& trace);
 
 // A recorded level scaled by the scan's span and low values; levels beyond

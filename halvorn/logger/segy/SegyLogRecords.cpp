@@ -51,8 +51,10 @@ ProfilerSettings settingsOf(const boost::property_tree::ptree& tree)
         node = &*gui;
     if (const auto devices = node->get_child_optional("devices"))
         node = &*devices;
-    for (const auto& [name, device] : *node) {
-        if (name != "device" || device.get("type", 0) != kProfilerType)
+    for (const auto& entry : *node) {
+        // Named, not a structured binding: clang before 16 cannot capture one in the lambda below.
+        const boost::property_tree::ptree& device = entry.second;
+        if (entry.first != "device" || device.get("type", 0) != kProfilerType)
             continue;
         const auto number = [&](const char* key, double fallback) {
             const auto text = findValue(device, key);
@@ -114,28 +116,26 @@ void LogRecordScanner::place(const GeoPosition& position)
 {
     m_current = position;
     if (!m_placed) {
-        for (Trace& trace : m_result.traces)
-            trace.position = position;
         m_result.unplacedTraces = 0;
         m_placed = true;
     }
 }
 
-void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data,
-                            std::size_t size, double time)
+std::optional<ProfilerScan> LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t kind,
+                                                   const std::uint8_t* data, std::size_t size)
 {
     if (deviceReply) {
         if (node > kHighestProfilerNode || kind != kScanDataKind)
-            return;
+            return std::nullopt;
         auto scan = readProfilerScan(data, size);
         if (!scan) {
             if (size >= kScanHeaderBytes && data[kScanKindAt] == kScanReplyKind)
                 ++m_result.shortScans;
-            return;
+            return std::nullopt;
         }
-        const double a = static_cast<double>(scan->samples.size());
+        const double a = static_cast<double>(scan->count);
         const double r = scan->rangeMetres;
-        m_result.mostSamples = std::max(m_result.mostSamples, scan->samples.size());
+        m_result.mostSamples = std::max(m_result.mostSamples, scan->count);
         if (m_result.sampleInterval == 0.0)
             m_result.sampleInterval = scan->intervalMicroseconds;
         m_result.maxRange = std::max(m_result.maxRange, r);
@@ -143,10 +143,12 @@ void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t k
             m_result.maxBinsPerMetre = a / r;
             m_result.sampleInterval = scan->intervalMicroseconds;
         }
-        m_result.traces.push_back({std::move(*scan), time, m_current});
+        ++m_result.traces;
         if (!m_placed)
             ++m_result.unplacedTraces;
-    } else if (kind == kGpsKind && size >= kGpsRecordBytes) {
+        return scan;
+    }
+    if (kind == kGpsKind && size >= kGpsRecordBytes) {
         std::string source(reinterpret_cast<const char*>(data + kGpsSourceAt),
                            strnlen(reinterpret_cast<const char*>(data + kGpsSourceAt), kGpsSourceBytes));
         if (source.empty())
@@ -163,6 +165,7 @@ void LogRecordScanner::take(bool deviceReply, std::uint16_t node, std::uint8_t k
         if (navSource && unit == m_settings.modemSource && !(longitude == 0.0 && latitude == 0.0))
             place(applyPositionOffsets({latitude, longitude, readDouble(data + kNavHeightAt)}, m_settings.offsets));
     }
+    return std::nullopt;
 }
 
 } // namespace segy

@@ -4,7 +4,8 @@
 // scans with the position current when each was recorded (from the chosen
 // GPS fix or navigation unit, moved by the mounting offsets). Every record is
 // checked against the bytes it holds before it is read; a scan that claims
-// more sample bytes than it carries is left out and counted.
+// more sample bytes than it carries is left out and counted. The scans are
+// not kept: each one taken is handed back to be written while it is read.
 
 #include "logger/segy/PositionOffsets.h"
 #include "logger/segy/ProfilerScan.h"
@@ -12,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace segy {
 
@@ -31,14 +32,8 @@ struct ProfilerSettings {
 ProfilerSettings loadProfilerSettings(const std::string& configurationFile);
 ProfilerSettings readProfilerSettings(std::istream& xml);
 
-struct Trace {
-    ProfilerScan scan;
-    double time = 0.0;
-    GeoPosition position;
-};
-
 struct Scanned {
-    std::vector<Trace> traces;
+    std::size_t traces = 0;        // scans taken
     std::size_t mostSamples = 0;
     double maxRange = 0.0;
     double maxBinsPerMetre = 0.0;
@@ -52,10 +47,16 @@ struct Scanned {
 class LogRecordScanner {
 public:
     explicit LogRecordScanner(const ProfilerSettings& settings);
-    // One log record: a device reply (else a position record), its node, data kind and bytes.
-    void take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data, std::size_t size,
-              double time);
+    // One log record: a device reply (else a position record), its node, data
+    // kind and bytes. A scan of the profiler's is returned, its levels in
+    // `data`; it belongs at position().
+    std::optional<ProfilerScan> take(bool deviceReply, std::uint16_t node, std::uint8_t kind, const std::uint8_t* data,
+                                     std::size_t size);
     const Scanned& result() const { return m_result; }
+    // Once a position is known; until then position() is latitude and
+    // longitude 0, and the scans taken so far belong at the first position.
+    bool placed() const { return m_placed; }
+    const GeoPosition& position() const { return m_current; }
 
 private:
     ProfilerSettings m_settings;

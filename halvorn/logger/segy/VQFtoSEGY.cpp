@@ -19,6 +19,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -26,11 +29,75 @@ namespace {
 
 constexpr long long kMaxSegySamples = 32767;
 constexpr long long kMaxSegyInterval = 32767;   // microseconds
+constexpr std::size_t kFileHeaderBytes = 3200 + 400;
+
+// What every trace of the file shares, from the figures of the scans read so far.
+struct Layout {
+    long long samples = 0;
+    long long interval = 0;   // microseconds, rounded
+    double commonInterval = 0.0;
+    bool fits() const { return samples <= kMaxSegySamples && interval <= kMaxSegyInterval; }
+    segy::TraceShape shape(bool fixedRange) const
+    {
+        segy::TraceShape shape;
+        shape.samples = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::max(samples, 0LL)));
+        shape.sampleInterval = static_cast<std::int16_t>(std::max(interval, 0LL));
+        shape.fixedRange = fixedRange;
+        shape.commonIntervalMicroseconds = fixedRange ? commonInterval : 0.0;
+        return shape;
+    }
+};
+
+Layout layoutOf(const segy::Scanned& scanned, bool returnTime, bool fixedRange)
+{
+    Layout layout;
+    layout.samples = static_cast<long long>(scanned.mostSamples);
+    if (fixedRange)
+        layout.samples = segy::roundHalfEven(scanned.maxBinsPerMetre * scanned.maxRange);
+    layout.interval = segy::roundHalfEven(scanned.sampleInterval * (returnTime ? 2.0 : 1.0));
+    layout.commonInterval = scanned.sampleInterval;
+    return layout;
+}
+
+// Reads the log's records in order: every scan goes to the scanner, and to
+// the writer `writerFor` gives for the figures so far, if any; the first
+// position goes to the writer there is then.
+bool readLog(const std::string& logFile, segy::LogRecordScanner& scanner, const std::unique_ptr<segy::TraceWriter>& writer,
+             const std::function<segy::TraceWriter*()>& writerFor)
+{
+    void* reader = nullptr;
+    // The single-file reader leaves a running replay's reader alone.
+    if (VQF::CreateSingleFileLogReader(&reader, logFile.c_str()) != VQF::kOk || !reader)
+        return false;
+    VQF::VqfRecord record;
+    while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
+        const std::uint8_t type = record.header()->type;
+        if (type != VQF::kTypeV4Reply && type != VQF::kTypeV4ReplyAlt99)
+            continue;
+        const auto* reply = static_cast<const VQF::GLogV4ReplyMessage*>(record.record);
+        const std::vector<std::uint8_t>& data = reply->data.payload;
+        const bool wasPlaced = scanner.placed();
+        const std::optional<segy::ProfilerScan> scan =
+            scanner.take(type == VQF::kTypeV4Reply, reply->header.nodeId, reply->data.payloadKind, data.data(),
+                         data.size());
+        if (!wasPlaced && scanner.placed() && writer)
+            writer->place(scanner.position(), writer->traces());
+        if (scan) {
+            // The scan's levels are the reader's bytes: the writer copies them before the next record.
+            if (segy::TraceWriter* to = writerFor())
+                to->add(*scan, reply->header.time, scanner.position());
+        }
+    }
+    VQF::CloseLogFileHandler(reader);
+    return true;
+}
 
 } // namespace
 
-VQFtoSEGY::VQFtoSEGY(bool sampleIntervalAsReturnTime, bool fixedRangeOutput)
-    : m_sampleIntervalAsReturnTime(sampleIntervalAsReturnTime), m_fixedRangeOutput(fixedRangeOutput)
+VQFtoSEGY::VQFtoSEGY(bool sampleIntervalAsReturnTime, bool fixedRangeOutput, unsigned writerThreads)
+    : m_sampleIntervalAsReturnTime(sampleIntervalAsReturnTime),
+      m_fixedRangeOutput(fixedRangeOutput),
+      m_writerThreads(writerThreads)
 {
 }
 
@@ -55,86 +122,112 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
                     const QString& logName)
 {
     const segy::ProfilerSettings settings = segy::loadProfilerSettings(configurationFile);
-    void* reader = nullptr;
-    // The single-file reader leaves a running replay's reader alone.
-    if (VQF::CreateSingleFileLogReader(&reader, logFile.c_str()) != VQF::kOk || !reader) {
+    // Three threads converting beside the one reading: the file system takes
+    // one write at a time, and more converters only queue for it.
+    const unsigned threads =
+        m_writerThreads > 0 ? m_writerThreads : std::clamp(std::thread::hardware_concurrency() - 1, 1u, 3u);
+    const bool returnTime = m_sampleIntervalAsReturnTime;
+    const bool fixedRange = m_fixedRangeOutput;
+
+    // The first reading writes the traces with the first scan's figures for
+    // as long as they hold, into a file it creates itself: a file already
+    // there is opened only once the whole log has been checked.
+    QFile file(outputFile);
+    std::unique_ptr<segy::TraceWriter> writer;
+    bool guessing = true;
+    segy::LogRecordScanner scanner(settings);
+    const auto guess = [&]() -> segy::TraceWriter* {
+        if (!guessing)
+            return nullptr;
+        const Layout layout = layoutOf(scanner.result(), returnTime, fixedRange);
+        if (writer && writer->shape() != layout.shape(fixedRange)) {
+            writer.reset();   // the rest is only read
+            guessing = false;
+        } else if (!writer) {
+            if (!layout.fits() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                guessing = false;
+                return nullptr;
+            }
+            writer = std::make_unique<segy::TraceWriter>(file.handle(), kFileHeaderBytes, layout.shape(fixedRange),
+                                                         threads);
+        }
+        return writer.get();
+    };
+    if (!readLog(logFile, scanner, writer, guess)) {
         emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
         return;
     }
-    segy::LogRecordScanner scanner(settings);
-    VQF::VqfRecord record;
-    while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
-        const std::uint8_t type = record.header()->type;
-        if (type != VQF::kTypeV4Reply && type != VQF::kTypeV4ReplyAlt99)
-            continue;
-        const auto* reply = static_cast<const VQF::GLogV4ReplyMessage*>(record.record);
-        const std::vector<std::uint8_t>& data = reply->data.payload;
-        scanner.take(type == VQF::kTypeV4Reply, reply->header.nodeId, reply->data.payloadKind, data.data(), data.size(),
-                     reply->header.time);
-    }
-    VQF::CloseLogFileHandler(reader);
+    bool written = writer && writer->finish();
+    const bool createdHere = file.isOpen();
+    const auto discard = [&] {
+        if (createdHere) {
+            file.close();
+            file.remove();
+        }
+    };
+
     const segy::Scanned& scanned = scanner.result();
-    if (scanned.shortScans > 0)
+    if (scanned.shortScans > 0) {
         SYS_LOG(warning) << scanned.shortScans << " scans in '" << logName.toStdString()
                          << "' claim more sample bytes than were recorded; they are left out";
-    if (scanned.traces.empty()) {
+    }
+    if (scanned.traces == 0) {
+        discard();
         emit complete(-1, QStringLiteral("No sub-bottom profiler data found in '") + logName + QStringLiteral("'\n"));
         return;
     }
-    long long samples = static_cast<long long>(scanned.mostSamples);
-    if (m_fixedRangeOutput)
-        samples = segy::roundHalfEven(scanned.maxBinsPerMetre * scanned.maxRange);
+    const Layout layout = layoutOf(scanned, returnTime, fixedRange);
     // The file gives the count in 16 bits: a larger count would be written as
     // another one and every trace read back misaligned, so it is refused.
-    if (samples > kMaxSegySamples) {
+    if (layout.samples > kMaxSegySamples) {
+        discard();
         emit complete(-1, QStringLiteral("Too many samples per trace (%1) for SEG-Y in '%2': at most %3 can be written\n")
-                              .arg(samples)
+                              .arg(layout.samples)
                               .arg(logName)
                               .arg(kMaxSegySamples));
         return;
     }
     // The interval has 16 bits too: the head's longest (65535 x 640 ns, twice
     // that as return time) does not fit, and is refused the same way.
-    const double interval = scanned.sampleInterval * (m_sampleIntervalAsReturnTime ? 2.0 : 1.0);
-    const long long roundedInterval = segy::roundHalfEven(interval);
-    if (roundedInterval > kMaxSegyInterval) {
+    if (layout.interval > kMaxSegyInterval) {
+        discard();
         emit complete(-1, QStringLiteral("Sample interval (%1 us) too long for SEG-Y in '%2': at most %3 us can be written\n")
-                              .arg(roundedInterval)
+                              .arg(layout.interval)
                               .arg(logName)
                               .arg(kMaxSegyInterval));
         return;
     }
-    const auto si = static_cast<std::int16_t>(std::max(roundedInterval, 0LL));
-    if (scanned.unplacedTraces > 0)
+    if (scanned.unplacedTraces > 0) {
         SYS_LOG(warning) << "'" << logName.toStdString() << "' holds no position for the profiler; its "
                          << scanned.unplacedTraces << " traces are written at latitude and longitude 0";
-    const auto n = static_cast<std::int16_t>(std::max(samples, 0LL));
-    const std::size_t count = static_cast<std::uint16_t>(n);
-    SYS_LOG(debug) << "Max range=" << scanned.maxRange << ", Max bins /m=" << scanned.maxBinsPerMetre
-                   << ", NSamp=" << n << ", Sample interval=" << scanned.sampleInterval;
-
-    QFile file(outputFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
-        return;
     }
-    const int fd = file.handle();
-    std::vector<std::uint8_t> headers;
+    const segy::TraceShape shape = layout.shape(fixedRange);
+    SYS_LOG(debug) << "Max range=" << scanned.maxRange << ", Max bins /m=" << scanned.maxBinsPerMetre
+                   << ", NSamp=" << shape.samples << ", Sample interval=" << scanned.sampleInterval;
+
+    const bool guessed = writer && writer->shape() == shape && writer->traces() == scanned.traces;
+    if (!guessed) {
+        // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
+        writer.reset();
+        if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
+            return;
+        }
+        segy::LogRecordScanner again(settings);
+        const int fd = file.handle();
+        written = ::ftruncate(fd, 0) == 0 && readLog(logFile, again, writer, [&]() -> segy::TraceWriter* {
+            if (!writer)
+                writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
+            return writer.get();
+        });
+        written = written && writer && writer->finish() && writer->traces() == scanned.traces;
+    }
+    std::array<std::uint8_t, kFileHeaderBytes> headers;
     const auto text = segy::textualHeader();
-    const auto binary = segy::binaryHeader(si, n);
-    headers.insert(headers.end(), text.begin(), text.end());
-    headers.insert(headers.end(), binary.begin(), binary.end());
-    segy::TraceShape shape;
-    shape.samples = count;
-    shape.sampleInterval = si;
-    shape.fixedRange = m_fixedRangeOutput;
-    shape.commonIntervalMicroseconds = scanned.sampleInterval;
-    // The file's length is known: setting it first spares the file system growing it write by write.
-    const std::size_t length = headers.size() + scanned.traces.size() * (240 + 2 * count);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    bool written = ::ftruncate(fd, static_cast<off_t>(length)) == 0 &&
-                   ::pwrite(fd, headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size()) &&
-                   segy::writeTraces(fd, headers.size(), scanned.traces, shape, threads);
+    const auto binary = segy::binaryHeader(shape.sampleInterval, static_cast<std::int16_t>(shape.samples));
+    std::copy(text.begin(), text.end(), headers.begin());
+    std::copy(binary.begin(), binary.end(), headers.begin() + text.size());
+    written = written && ::pwrite(file.handle(), headers.data(), headers.size(), 0) == static_cast<ssize_t>(headers.size());
     written = written && file.error() == QFileDevice::NoError;
     file.close();
     if (!written) {

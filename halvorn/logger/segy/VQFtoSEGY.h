@@ -3,6 +3,14 @@
 // set to a SEG-Y file: one trace per scan, with the position known at the
 // time of the scan. The work runs on a thread of its own; the end is
 // reported once through complete (queued to the starter's thread).
+//
+// Every trace holds as many samples as the log's longest scan (or, with a
+// fixed range, its finest scan over its longest range), known only once the
+// whole log is read. A log keeps one setting for long stretches, so the
+// traces are written as the log is read, with the first scan's figures, into
+// a file this export creates. Should a later scan change them, or a file be
+// at the chosen path already, the log is read a second time once it is
+// checked, and the traces written with the final figures.
 
 #include <QObject>
 #include <QString>
@@ -14,7 +22,10 @@
 class VQFtoSEGY : public QObject {
     Q_OBJECT
 public:
-    VQFtoSEGY(bool sampleIntervalAsReturnTime, bool fixedRangeOutput);
+    // writerThreads: threads converting and writing the traces beside the one
+    // reading; 0 for one fewer than the machine's cores, at most three; 1 for
+    // the export's own thread alone.
+    VQFtoSEGY(bool sampleIntervalAsReturnTime, bool fixedRangeOutput, unsigned writerThreads = 0);
     // Waits for a running export: it calls back into this object.
     ~VQFtoSEGY() override;
 
@@ -31,5 +42,6 @@ private:
 
     const bool m_sampleIntervalAsReturnTime;
     const bool m_fixedRangeOutput;
+    const unsigned m_writerThreads;
     QThread* m_thread = nullptr;
 };

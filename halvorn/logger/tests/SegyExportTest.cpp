@@ -20,7 +20,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegExp>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,6 +64,27 @@ void log(void* writer, std::uint8_t type, std::uint16_t node, std::uint8_t kind,
     while (VQF::LogV4Data(writer, record) == VQF::kNotAccepted)
         std::this_thread::yield();
 }
+
+// The export's one report as the window gets it: queued to this thread. (A
+// QSignalSpy would take it on the export's own thread, beside the one waiting.)
+class ExportSpy : public QList<QList<QVariant>> {
+public:
+    explicit ExportSpy(VQFtoSEGY& exporter)
+    {
+        QObject::connect(
+            &exporter, &VQFtoSEGY::complete, &m_context,
+            [this](int code, const QString& message) { append(QList<QVariant>{code, message}); },
+            Qt::QueuedConnection);
+    }
+    bool wait(int milliseconds)
+    {
+        const int before = size();
+        return QTest::qWaitFor([&] { return size() > before; }, milliseconds);
+    }
+
+private:
+    QObject m_context;
+};
 
 QJsonObject readSegy(const QString& path, bool runs = false)
 {
@@ -111,7 +131,7 @@ protected:
     std::pair<int, QString> convert(bool returnTime, bool fixedRange, const QString& output)
     {
         VQFtoSEGY exporter(returnTime, fixedRange);
-        QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+        ExportSpy done(exporter);
         exporter.convertFile(output, dataFile, configuration.toStdString(), "log_A.vqf");
         EXPECT_TRUE(done.wait(60000) || done.size() == 1);
         EXPECT_EQ(done.size(), 1);
@@ -252,7 +272,7 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
     ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
     {
         VQFtoSEGY exporter(false, false);
-        QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+        ExportSpy done(exporter);
         exporter.convertFile(other.path() + "/x.sgy", empty, "", "log_B.vqf");
         ASSERT_TRUE(done.wait(60000) || done.size() == 1);
         EXPECT_EQ(done.at(0).at(0).toInt(), -1);
@@ -269,13 +289,29 @@ TEST_F(SegyExport, FailuresAreReportedOnceWithTheirReason)
         log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(100, 16383, 100, 50), kTime + 1);   // over 1638.3 m
         ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
         VQFtoSEGY exporter(false, true);
-        QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+        ExportSpy done(exporter);
         exporter.convertFile(wide.path() + "/wide.sgy", log2, "", "log_C.vqf");
         ASSERT_TRUE(done.wait(60000) || done.size() == 1);
         EXPECT_EQ(done.at(0).at(0).toInt(), -1);
         EXPECT_EQ(done.at(0).at(1).toString(),
                   "Too many samples per trace (6553200) for SEG-Y in 'log_C.vqf': at most 32767 can be written\n");
         EXPECT_FALSE(QFile::exists(wide.path() + "/wide.sgy"));
+
+        // A file already at the chosen path is left as it was.
+        const QString kept = wide.path() + "/kept.sgy";
+        {
+            QFile file(kept);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("an earlier export");
+        }
+        VQFtoSEGY again(false, true);
+        ExportSpy refused(again);
+        again.convertFile(kept, log2, "", "log_C.vqf");
+        ASSERT_TRUE(refused.wait(60000) || refused.size() == 1);
+        EXPECT_EQ(refused.at(0).at(0).toInt(), -1);
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("an earlier export"));
     }
     // An output that cannot be opened.
     const auto [code, message] = convert(false, false, folder.path() + "/missing/folder/out.sgy");
@@ -318,7 +354,7 @@ std::pair<int, QString> convertLog(const std::string& log, const QString& output
                                    const std::string& configuration)
 {
     VQFtoSEGY exporter(returnTime, false);
-    QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+    ExportSpy done(exporter);
     exporter.convertFile(output, log, configuration, "log_D.vqf");
     EXPECT_TRUE(done.wait(60000) || done.size() == 1);
     if (done.size() != 1)
@@ -487,8 +523,8 @@ TEST(SegyPositionOffsets, PositionsWithoutAGridPointStayAsTheyWere)
     EXPECT_GT(moved.latitude, 57.5);
 }
 
-// A log long enough that the traces are converted and written in several
-// runs, by several threads at once: every trace stands at its place in the
+// A log long enough that the traces are converted and written in many
+// batches, by several threads at once: every trace stands at its place in the
 // file with its own samples.
 TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
 {
@@ -500,7 +536,7 @@ TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
     ASSERT_EQ(VQF::CreateLogFileWriter(&writer, folder.path().toUtf8().constData(), nullptr, nullptr, 400, &current),
               VQF::kOk);
     const std::string dataFile = current;
-    constexpr int kTraces = 3000;       // about 9.7 MB of traces: three runs of 4 MB
+    constexpr int kTraces = 3000;       // about 9.7 MB of traces: some 19 batches
     constexpr int kSamples = 1500;
     const auto echoLength = [](int trace) { return 1 + (trace * 37) % (kSamples - 1); };
     for (int t = 0; t < kTraces; ++t) {
@@ -519,7 +555,7 @@ TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
     }
     const QString output = folder.path() + "/long.sgy";
     VQFtoSEGY exporter(false, false);
-    QSignalSpy done(&exporter, &VQFtoSEGY::complete);
+    ExportSpy done(exporter);
     exporter.convertFile(output, dataFile, configuration.toStdString(), "long.vqf");
     ASSERT_TRUE(done.wait(120000) || done.size() == 1);
     ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
@@ -539,4 +575,107 @@ TEST(SegyExportLong, EveryTraceOfALongLogStandsInOrderWithItsOwnSamples)
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+// The traces are converted and written by several threads while the log is
+// still being read. The file is the same byte for byte as the one the
+// export's own thread writes alone, whether the first scan's figures hold to
+// the end (with the log's first fix coming after several batches were
+// written), a longer scan near the end makes the log be read a second time,
+// or a longer file is already at the chosen path.
+TEST(SegyExportThreads, SeveralWritersGiveTheFileOneWriterGives)
+{
+    app::registerMetaTypes();
+    struct Case {
+        const char* what;
+        int longerAt;   // the trace given more samples, or -1
+        bool fixedRange;
+        bool existing;
+    };
+    const Case cases[] = {
+        {"the first scan's figures hold", -1, false, false},
+        {"a longer scan near the end", 480, false, false},
+        {"a longer scan near the end, fixed range", 480, true, false},
+        {"over a longer file already there", -1, false, true},
+    };
+    constexpr int kTraces = 500;
+    constexpr int kFixAt = 350;   // after two batches of about 160 traces
+    constexpr int kSamples = 1500;
+    const auto level = [](int trace) { return static_cast<std::uint8_t>(60 + trace % 40); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const std::string dataFile = current;
+        for (int t = 0; t < kTraces; ++t) {
+            if (t == kFixAt) {
+                std::vector<std::uint8_t> gps(sizeof(VQF::GpsDataRecord), 0);
+                const double latitude = -33.25;
+                const double longitude = 18.5;
+                std::memcpy(gps.data(), &latitude, 8);
+                std::memcpy(gps.data() + 8, &longitude, 8);
+                log(writer, VQF::kTypeV4ReplyAlt99, 245, 1, gps, kTime + t * 0.1);
+            }
+            const std::size_t samples = t == c.longerAt ? kSamples + 100 : kSamples;
+            log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(samples, 200, 100, level(t)), kTime + t * 0.1);
+        }
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        const QString configuration = dir.path() + "/log.cfg";
+        {
+            QFile cfg(configuration);
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write("<halvornLog><GuiCurrentSettings><devices><device><type>25</type>"
+                      "<settings><gps_source>GPS</gps_source></settings></device></devices></GuiCurrentSettings>"
+                      "</halvornLog>");
+        }
+        std::vector<QByteArray> files;
+        for (unsigned threads : {1u, 3u, 8u}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const QString output = dir.path() + QStringLiteral("/out%1.sgy").arg(threads);
+            if (c.existing) {
+                QFile file(output);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(QByteArray(8 << 20, 'x'));
+            }
+            VQFtoSEGY exporter(false, c.fixedRange, threads);
+            ExportSpy done(exporter);
+            exporter.convertFile(output, dataFile, configuration.toStdString(), "threads.vqf");
+            ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+            ASSERT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            files.push_back(file.readAll());
+        }
+        for (std::size_t i = 1; i < files.size(); ++i)
+            EXPECT_TRUE(files[i] == files[0]) << "file " << i << " differs (" << files[i].size() << " against "
+                                              << files[0].size() << " bytes)";
+        if (c.fixedRange)
+            continue;
+        // The one writer's file read back: every trace in order with its own
+        // samples, padded to the longest scan, and the traces written before
+        // the fix standing at it.
+        const int samples = c.longerAt >= 0 ? kSamples + 100 : kSamples;
+        EXPECT_EQ(files[0].size(), 3600 + kTraces * (240 + 2 * samples));
+        const QJsonArray traces = readSegy(dir.path() + "/out1.sgy", true)["traces"].toArray();
+        ASSERT_EQ(traces.size(), kTraces);
+        for (int t : {0, kFixAt - 1, kFixAt, c.longerAt, kTraces - 1}) {
+            if (t < 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "trace " << t);
+            const QJsonObject trace = traces[t].toObject();
+            const int own = t == c.longerAt ? kSamples + 100 : kSamples;
+            QJsonArray expected{QJsonArray{-1, 1}, QJsonArray{segy::convertSample(level(t), 100, 0), own - 1}};
+            if (own < samples)
+                expected.append(QJsonArray{0, samples - own});
+            EXPECT_EQ(trace["sequence_in_line"].toInt(), t);
+            EXPECT_EQ(trace["samples"].toInt(), samples);
+            EXPECT_EQ(trace["data_runs"].toArray(), expected);
+            EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), -33.25 * 3600);
+            EXPECT_DOUBLE_EQ(trace["group_x"].toDouble(), 18.5 * 3600);
+        }
+    }
 }
