@@ -211,6 +211,8 @@ std::vector<Command> AhrsSim::commands() const
 
 void AhrsSim::write(const std::string& bytes)
 {
+    if (m_silent)
+        return;
     std::lock_guard<std::mutex> lock(m_writeMutex);
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -26,7 +26,7 @@
 // processing's AttitudeLines.h, AttitudeSentences.h and MtData2Frame.h) and, once the calculation from raw data is
 // switched on (command 53 with a nonzero argument), it is told to send raw
 // samples ("$PHVAR,<grvX>,<grvY>,<grvZ>,<magX>,<magY>,<magZ>,<heading zero>,
-// <inclination zero A>,<B>").
+// <inclination zero A>,<B>"). It can also be told to stay silent.
 
 #include "V4CommandReader.h"
 
@@ -117,6 +117,9 @@ public:
     // (0x200 to 0x1000) answers Stop instead of the stopped state.
     void answerCalibration(std::uint32_t failureState = 0);
     std::vector<Command> commands() const;
+    // A silent sensor sends nothing, answers included, but still takes and
+    // logs every command, as one that is switched off or on another line.
+    void setSilent(bool silent) { m_silent = silent; }
 
 private:
     void take(const Command& command);
@@ -129,6 +132,7 @@ private:
     std::mutex m_writeMutex;              // one line at a time on the wire
     std::atomic<bool> m_answering{false};
     std::atomic<bool> m_rawOn{false};
+    std::atomic<bool> m_silent{false};
     std::atomic<std::uint32_t> m_failureState{0};
     std::string m_info;                   // the information sentence; guarded by m_commandsMutex
     std::unique_ptr<v4peer::V4CommandReader> m_reader;   // last: stopped first

@@ -8,6 +8,9 @@
 // pitch and roll. While the program has the calculation from raw data on,
 // each tick also carries a raw sample.
 //
+// "--silent" plays a sensor that sends nothing and answers nothing, though it
+// still takes and prints the commands.
+//
 // "--print N [--bad-checksums]" instead writes N rounds of its HDG, HDT and
 // HDM sentences to standard output and ends (the fuzz seeds are made so);
 // "--print-ahrs" writes its information sentence and one status sentence of
@@ -99,6 +102,7 @@ int main(int argc, char** argv)
         return printAhrsSentences();
     if (argc >= 2 && std::string(argv[1]) == "--print-forms")
         return printForms();
+    const bool silent = argc >= 2 && std::string(argv[1]) == "--silent";
     std::optional<ahrssim::MakerForm> form;
     if (argc >= 3 && std::string(argv[1]) == "--form") {
         form = formNamed(argv[2]);
@@ -128,6 +132,7 @@ int main(int argc, char** argv)
             std::printf("took %d node %d bytes %zu\n", c.type, c.node, c.payload.size());
             std::fflush(stdout);
         });
+        sensor.setSilent(silent);
         std::atomic<bool> stop{false};
         std::thread player([&] {
             double heading = 0.0;

@@ -9,11 +9,13 @@ many bytes. Besides the simulator's own heading sentences (good and with bad
 checksums), the seeds hold the damage a line can carry: headings out of range
 or not numbers, missing fields and lines of 1000 characters. The AHRS's own
 status and information sentences, its raw samples and the other makers'
-forms (the binary MTData2 message among them) come in the same way, good and
-damaged.
+forms (the binary MTData2 message among them, with its Euler angles or its
+quaternion) come in the same way, good and damaged.
 """
 import hashlib
+import math
 import os
+import struct
 import subprocess
 import sys
 
@@ -35,6 +37,11 @@ def framed(body):
 def mtdata2(items, checksum_error=0):
     message = bytes([0xFA, 0xFF, 0x36, len(items)]) + bytes(items)
     return message + bytes([(0x100 - sum(message[1:]) % 256 + checksum_error) % 256])
+
+
+def mt_item(item_id, values, size=None):
+    data = b''.join(struct.pack('>f', v) for v in values)
+    return list(struct.pack('>HB', item_id, len(data) if size is None else size) + data)
 
 
 def seed(stream, chunk=61):
@@ -87,6 +94,14 @@ def main():
         mtdata2([0x20, 0x34, 12] + [0] * 12, checksum_error=1) + mtdata2([0x20, 0x34, 12, 0, 0, 0]) +
         mtdata2([0x20, 0x33, 12] + [0] * 12) + bytes([0xFA, 0xFF, 0x37, 0x22]) + b'H10.0\r\n' +
         bytes([0xFA, 0xFF, 0x36, 0x22, 0x10]) + b'H20.0\r\n' + bytes([0xFA, 0xFF, 0x36, 0xFF]) + b'H30.0\r\n',
+        # MTData2 quaternions: good in both axes and beside Euler angles; of a wrong size, not of unit length,
+        # not a number, of double precision, running past the data, and a cut item header after a good one.
+        mtdata2(mt_item(0x2014, [math.cos(0.4), 0.0, 0.0, math.sin(0.4)])) +
+        mtdata2(mt_item(0x2010, [0.9238795, 0.3826834, 0.0, 0.0]) + mt_item(0x2030, [1.0, 2.0, 30.0])) +
+        mtdata2(mt_item(0x2014, [1.0, 0.0, 0.0], size=12)) + mtdata2(mt_item(0x2014, [0.5, 0.0, 0.0, 0.0])) +
+        mtdata2(mt_item(0x2014, [float('nan'), 0.0, 0.0, 1.0])) + mtdata2(mt_item(0x2013, [1.0, 0.0, 0.0, 0.0])) +
+        mtdata2([0x20, 0x14, 16, 0x3F, 0x80]) + mtdata2(mt_item(0x2014, [0.0, 0.0, 0.0, 1.0]) + [0x20, 0x30]) +
+        b'H40.0\r\n',
     ]
     for stream in streams:
         data = seed(stream)

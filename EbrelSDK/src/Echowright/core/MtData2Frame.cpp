@@ -1,5 +1,6 @@
 #include "core/MtData2Frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -12,11 +13,15 @@ constexpr uint8_t kMessageId = 0x36;
 constexpr uint8_t kExtendedLength = 0xFF;
 constexpr size_t kHeaderSize = 4;
 constexpr uint16_t kEulerGroup = 0x2030;
+constexpr uint16_t kQuaternionGroup = 0x2010;
 constexpr uint16_t kGroupMask = 0xFFF0;
 constexpr uint16_t kFormatMask = 0x000F;   // coordinates (bits 2-3) and precision (bits 0-1)
 constexpr uint16_t kEastNorthUpFloat = 0x0;
 constexpr uint16_t kNorthEastDownFloat = 0x4;
 constexpr uint8_t kEulerSize = 12;
+constexpr uint8_t kQuaternionSize = 16;
+constexpr double kUnitTolerance = 0.05;
+constexpr double kDegreesPerRadian = 180.0 / M_PI;
 
 float bigEndianFloat(const uint8_t* at)
 {
@@ -27,6 +32,38 @@ float bigEndianFloat(const uint8_t* at)
 }
 
 double turn(double degrees) { return std::fmod(std::fmod(degrees, 360.0) + 360.0, 360.0); }
+
+struct Angles {
+    double roll, pitch, yaw;
+};
+
+std::optional<AttitudeLine> lineOf(const Angles& a, bool northEastDown)
+{
+    if (!std::isfinite(a.roll) || !std::isfinite(a.pitch) || !std::isfinite(a.yaw) || std::fabs(a.roll) > 180.0 ||
+        std::fabs(a.pitch) > 180.0 || std::fabs(a.yaw) > 360.0)
+        return std::nullopt;
+    AttitudeLine line;
+    line.form = AttitudeForm::MtData2;
+    line.heading = turn(northEastDown ? a.yaw : 90.0 - a.yaw);
+    line.pitch = northEastDown ? a.pitch : -a.pitch;
+    line.roll = a.roll;
+    return line;
+}
+
+Angles eulerOf(const uint8_t* at) { return {bigEndianFloat(at), bigEndianFloat(at + 4), bigEndianFloat(at + 8)}; }
+
+std::optional<Angles> quaternionAngles(const uint8_t* at)
+{
+    const double q0 = bigEndianFloat(at), q1 = bigEndianFloat(at + 4), q2 = bigEndianFloat(at + 8),
+                 q3 = bigEndianFloat(at + 12);
+    const double norm = std::sqrt(q0 * q0 + q1 * q1 + q2 * q2 + q3 * q3);
+    if (!std::isfinite(norm) || std::fabs(norm - 1.0) > kUnitTolerance)
+        return std::nullopt;
+    const double sinPitch = std::clamp(2.0 * (q0 * q2 - q3 * q1), -1.0, 1.0);
+    return Angles{std::atan2(2.0 * (q0 * q1 + q2 * q3), 1.0 - 2.0 * (q1 * q1 + q2 * q2)) * kDegreesPerRadian,
+                  std::asin(sinPitch) * kDegreesPerRadian,
+                  std::atan2(2.0 * (q0 * q3 + q1 * q2), 1.0 - 2.0 * (q2 * q2 + q3 * q3)) * kDegreesPerRadian};
+}
 
 } // namespace
 
@@ -42,6 +79,8 @@ std::optional<AttitudeLine> decodeMtData2(const uint8_t* message, size_t size)
         return std::nullopt;
     const uint8_t* data = message + kHeaderSize;
     const size_t length = message[3];
+    std::optional<AttitudeLine> fromEuler;
+    std::optional<AttitudeLine> fromQuaternion;
     for (size_t at = 0; at < length;) {
         if (length - at < 3)
             return std::nullopt;
@@ -51,26 +90,22 @@ std::optional<AttitudeLine> decodeMtData2(const uint8_t* message, size_t size)
         if (itemSize > length - at)
             return std::nullopt;
         const uint16_t format = id & kFormatMask;
-        if ((id & kGroupMask) == kEulerGroup && (format == kEastNorthUpFloat || format == kNorthEastDownFloat)) {
-            if (itemSize != kEulerSize)
+        const bool floats = format == kEastNorthUpFloat || format == kNorthEastDownFloat;
+        const bool northEastDown = format == kNorthEastDownFloat;
+        const uint16_t group = id & kGroupMask;
+        if (floats && group == kEulerGroup && itemSize == kEulerSize) {
+            fromEuler = lineOf(eulerOf(data + at), northEastDown);
+            if (!fromEuler)
                 return std::nullopt;
-            const double roll = bigEndianFloat(data + at);
-            const double pitch = bigEndianFloat(data + at + 4);
-            const double yaw = bigEndianFloat(data + at + 8);
-            if (!std::isfinite(roll) || !std::isfinite(pitch) || !std::isfinite(yaw) || std::fabs(roll) > 180.0 ||
-                std::fabs(pitch) > 180.0 || std::fabs(yaw) > 360.0)
+        } else if (floats && group == kQuaternionGroup && itemSize == kQuaternionSize) {
+            const auto angles = quaternionAngles(data + at);
+            fromQuaternion = angles ? lineOf(*angles, northEastDown) : std::nullopt;
+            if (!fromQuaternion)
                 return std::nullopt;
-            const bool ned = format == kNorthEastDownFloat;
-            AttitudeLine line;
-            line.form = AttitudeForm::MtData2;
-            line.heading = turn(ned ? yaw : 90.0 - yaw);
-            line.pitch = ned ? pitch : -pitch;
-            line.roll = roll;
-            return line;
         }
         at += itemSize;
     }
-    return std::nullopt;
+    return fromEuler ? fromEuler : fromQuaternion;
 }
 
 void MtData2Splitter::feed(const uint8_t* bytes, size_t length,

@@ -351,6 +351,22 @@ std::string mtData2(uint16_t angleId, float roll, float pitch, float yaw, int ch
     return mtData2Items(items, checksumError);
 }
 
+// A 34-byte message of an acceleration and the quaternion under `id`.
+std::string mtData2Quaternion(uint16_t id, std::initializer_list<float> q)
+{
+    std::vector<uint8_t> items = {0x40, 0x20, 12};
+    items.resize(items.size() + 12, 0);
+    appendBigEndian(items, id, 2);
+    items.push_back(16);
+    for (const float value : q) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        appendBigEndian(items, bits, 4);
+    }
+    EXPECT_EQ(items.size(), 34u);
+    return mtData2Items(items);
+}
+
 // The other makers' heading and attitude forms: the heading selection takes
 // the heading, the pitch and roll selection the attitude, and the status bits
 // say which the record carries.
@@ -434,6 +450,8 @@ TEST(CompassProcessor, DecodesTheMakersHeadingAndAttitudeForms)
         {"MTData2 item running past the data", 14, 15, false, 0, mtData2Items({0x20, 0x34, 12, 0, 0, 0}), 0, 0, 0, 0},
         {"MTData2 without angles", 14, 15, false, 0, mtData2Items({0x10, 0x20, 2, 0, 7}), 0, 0, 0, 0},
         {"MTData2 yaw out of range", 14, 15, false, 0, mtData2(0x2034, 0, 0, 1000.0), 0, 0, 0, 0},
+        {"MTData2 quaternion, north-east-down", 11, 12, false, 0, mtData2Quaternion(0x2014, {0, 0, 0, 1}), 7, 180.0, 0, 0},
+        {"MTData2 quaternion, heading only selected", 11, 0, false, 0, mtData2Quaternion(0x2010, {0, 0, 0, 1}), 1, 270.0, 0, 0},
     };
     for (const FormCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include "logger/Log.h"
 #include "rdx/ComPortMap.h"
 #include "transport/LumoraHal.h"
+#include "vqf/SensorDataRecords.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,9 @@ using namespace generic;
 
 namespace {
 constexpr int32_t kBathySensorType = 7;
+// The calibration state of a compass record, with the record's AHRS bit.
+constexpr uint32_t kSensorNotFoundState = 0x200;
+constexpr uint32_t kFromAhrsBit = 0x800000;
 } // namespace
 
 GenericDevice::GenericDevice(uint32_t deviceId, int32_t deviceType)
@@ -239,6 +243,8 @@ void GenericDevice::onSerialData(uint32_t port, const uint8_t* bytes, uint32_t l
 {
     if (!bytes || length > kChunkLimit)
         return;
+    if (length > 0)
+        m_scanWatch.heard(static_cast<int32_t>(port));
     uint32_t kind = m_traits.stringKind;
     if (static_cast<int32_t>(port) == m_hubHsPort.load())
         kind = 2;
@@ -260,6 +266,15 @@ void GenericDevice::onSerialData(uint32_t port, const uint8_t* bytes, uint32_t l
     markUpdated();
 }
 
+void GenericDevice::reportSensorNotFound()
+{
+    SYS_LOG(warning) << "Device " << getDeviceId() << ": no attitude sensor answered the scan within "
+                     << ScanAnswerWatch::kAnswerLimit.count() << " ms";
+    VQF::CompassDataRecord record;
+    record.statusFlags = kSensorNotFoundState | kFromAhrsBit;
+    handleDecoded(Processor::DecodedCompassRecord, sizeof(record), reinterpret_cast<const uint8_t*>(&record));
+}
+
 void GenericDevice::stampPort(uint32_t port)
 {
     const MonotonicTime now = monotonicNow();
@@ -271,6 +286,8 @@ void GenericDevice::stampPort(uint32_t port)
 
 void GenericDevice::process()
 {
+    if (m_scanWatch.expired(monotonicNow()))
+        reportSensorNotFound();
     int selected = -1;
     {
         std::lock_guard<std::mutex> lock(m_portsMutex);

@@ -19,6 +19,7 @@
 #include "console/MonotonicTime.h"
 #include "console/devices/generic/GenericDeviceTraits.h"
 #include "console/devices/generic/GenericNetworkOutput.h"
+#include "console/devices/generic/ScanAnswerWatch.h"
 #include "console/devices/generic/V4DataMessage.h"
 
 #include "common/Queue.h"
@@ -87,6 +88,8 @@ public:
     int selectedPort() const;
     // Bit 7 of byte 84 of the last decoded item of type 21 (the sensor's standby flag).
     bool standby() const { return m_itemFlag.load(); }
+    // A scan for an AHRS waits for the sensor to speak on its line.
+    bool awaitingScanAnswer() const { return m_scanWatch.waiting(); }
     NetworkOutputSettings networkOutputSettings() const { return m_networkOutput.settings(); }
     bool networkOutputOpen() const { return m_networkOutput.isOpen(); }
 
@@ -106,8 +109,12 @@ protected:
     virtual std::optional<std::string> scanPortName(const std::string& name) const;
     // Opens the port a scan names for the sensor to be looked for on: the
     // sensor's own line, closed for a calibration, is opened again at the
-    // scan's speed. 0 or a status word.
-    virtual uint32_t openScanPort(const AhrsScan& scan);
+    // scan's speed. 0 or a status word; `answeringPort` is the number of the
+    // port the sensor's answer comes back on (-1: not watched here).
+    virtual uint32_t openScanPort(const AhrsScan& scan, int32_t& answeringPort);
+    // Whether a scan whose sensor stays silent, or whose line cannot be
+    // opened, is reported as the sensor not found.
+    virtual bool reportsUnansweredScans() const { return true; }
 
     uint32_t defaultStringKind() const { return m_traits.stringKind; }
     // Creates the processor, replacing the present one: 0 or kNoProcessor.
@@ -171,6 +178,9 @@ private:
     std::optional<int32_t> listedPortNumber(const std::string& name) const;
     uint32_t nodeOfSelf() const;
     void stampPort(uint32_t port);
+    // A scanned sensor that stayed silent: the calibration state "sensor not
+    // found" goes out as a compass record, as the sensor's own states do.
+    void reportSensorNotFound();
 
     const GenericDeviceTraits m_traits;
     void* m_hal = nullptr;
@@ -196,6 +206,7 @@ private:
     std::atomic<bool> m_versionRequest { false };
     std::atomic<bool> m_itemFlag { false };
     GenericNetworkOutput m_networkOutput;
+    ScanAnswerWatch m_scanWatch;
     // Bit i set: data output 501 + i sends its lines on the network output.
     std::atomic<uint32_t> m_networkOutputs { 0 };
 };

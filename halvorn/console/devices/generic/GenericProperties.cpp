@@ -317,8 +317,9 @@ std::optional<std::string> GenericDevice::scanPortName(const std::string& name) 
     return "COM" + std::to_string(*number);
 }
 
-uint32_t GenericDevice::openScanPort(const AhrsScan& scan)
+uint32_t GenericDevice::openScanPort(const AhrsScan& scan, int32_t& answeringPort)
 {
+    answeringPort = -1;
     if (scan.baudRate <= 0 || !listedPortNumber(scan.portName))
         return status::UnusableData;
     std::lock_guard<std::mutex> operation(m_portOperation);
@@ -332,13 +333,23 @@ uint32_t GenericDevice::openScanPort(const AhrsScan& scan)
             return status::UnusableData;
         GenericPort& first = m_ports.front();
         // An open line is where the sensor answers already.
-        if (first.connection)
+        if (first.connection) {
+            answeringPort = first.portNumber;
             return status::Ok;
+        }
         first.name.clear();
         config.deviceId = first.portId;
         config.familyBase = static_cast<uint32_t>(static_cast<uint16_t>(first.value));
     }
-    return openPort(config, nullptr);
+    void* opened = nullptr;
+    const uint32_t result = openPort(config, nullptr, &opened);
+    if (result != status::Ok)
+        return result;
+    std::lock_guard<std::mutex> lock(m_portsMutex);
+    for (const GenericPort& port : m_ports)
+        if (port.connection == opened)
+            answeringPort = port.portNumber;
+    return status::Ok;
 }
 
 uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
@@ -353,15 +364,23 @@ uint32_t GenericDevice::configureProcessor(uint32_t size, const void* data)
             takeRouting(m_networkOutput, record.pointer);
         if (const auto scan = ahrsScanOf(size, data)) {
             const auto name = scanPortName(scan->portName);
-            if (!name)
-                return status::OutOfRange;
-            if (const uint32_t opened = openScanPort(*scan)) {
+            int32_t answeringPort = -1;
+            const uint32_t opened = name ? openScanPort(*scan, answeringPort) : status::OutOfRange;
+            if (opened != status::Ok) {
                 SYS_LOG(warning) << "Device " << getDeviceId() << ": the port " << scan->portName
                                  << " to look for the AHRS on could not be opened (0x" << std::hex << opened << ")";
+                // Rather than a scan that waits for ever, the sensor is not found.
+                if (reportsUnansweredScans())
+                    m_scanWatch.reportAtOnce(monotonicNow());
                 return opened;
             }
             record.pointer = name->c_str();
-            return processorResult(ConfigProcessor(processor, sizeof(record), &record));
+            // Watched from before the sensor is asked, so that no answer comes unseen.
+            m_scanWatch.watch(answeringPort, monotonicNow());
+            const uint32_t result = processorResult(ConfigProcessor(processor, sizeof(record), &record));
+            if (result != status::Ok)
+                m_scanWatch.cancel();
+            return result;
         }
         if (record.header.kind == echowright::ConfigPortName)
             return status::UnusableData;

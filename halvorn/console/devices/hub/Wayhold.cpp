@@ -52,8 +52,11 @@ std::optional<std::string> Wayhold::scanPortName(const std::string& name) const
     return GenericDevice::scanPortName(name);
 }
 
-uint32_t Wayhold::openScanPort(const AhrsScan& scan)
+uint32_t Wayhold::openScanPort(const AhrsScan& scan, int32_t& answeringPort)
 {
+    // The AHRS behind the hub answers among the replies of every instrument
+    // on the hub, so no silent line tells that it is missing.
+    answeringPort = -1;
     // Only the AHRS on the extension is looked for through the hub.
     if (scan.portName != kHubEName)
         return status::Ok;

@@ -24,7 +24,8 @@ public:
 
 protected:
     std::optional<std::string> scanPortName(const std::string& name) const override;
-    uint32_t openScanPort(const AhrsScan& scan) override;
+    uint32_t openScanPort(const AhrsScan& scan, int32_t& answeringPort) override;
+    bool reportsUnansweredScans() const override { return false; }
 
 private:
     uint32_t openHubEForScan(int32_t baudRate);

@@ -13,6 +13,7 @@
 #include "application/testsupport/TypeInto.h"
 #include "console/DeviceController.h"
 #include "console/devices/generic/GenericDevice.h"
+#include "console/tests/ManualTime.h"
 #include "devices/base/DeviceFactory.h"
 #include "devices/base/tests/ManualTimers.h"
 #include "devices/base/tests/ScopedRunMode.h"
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -505,6 +507,106 @@ TEST_F(CompassPanelOnLine, CalibrationModeAcknowledgedClosesThePortAndLooksForTh
     click("pushButton_MagneticCalibration");
     sensor->sendStatus(0x20);
     ASSERT_TRUE(arrives([&] { return compass->settings().port == port; })) << "the port set again";
+}
+
+// The panel looking for the sensor again after calibration mode was
+// acknowledged, on its timers and the back end's time, both moved by the test.
+class CompassPanelRescan : public CompassPanelOnLine {
+protected:
+    // The port's number, as the window's device controller finds it in the list the back end reports.
+    void lookUpPortsInTheBackEndsList()
+    {
+        compass->setPortNumberLookup([](const std::string& name) -> unsigned {
+            for (const rdx::CommPortEntry& entry : console::DeviceController::instance().portList())
+                if (entry.name == name)
+                    return static_cast<unsigned>(entry.portNumber);
+            return 0u;
+        });
+    }
+    // Calibration mode asked for and acknowledged: the model closes its line
+    // for the calibration, and the back end's device (whose cycle this fixture
+    // runs here, as the worker runs it) closes the port.
+    void acknowledgeCalibrationMode()
+    {
+        const std::string port = compass->settings().port;
+        compass->onPortsUpdated({QString::fromStdString(port)});
+        openPanel();
+        showPage("AHRS");
+        sensor->sendStatus(0x20007, {12.0, 1.0, 2.0});
+        click("pushButton_MagneticCalibration");
+        sensor->sendStatus(0x10);
+        ASSERT_TRUE(arrives([&] { return compass->settings().port == "<None>"; }));
+        backEnd = std::dynamic_pointer_cast<console::GenericDevice>(
+            console::DeviceController::instance().nodeTable().at(backEndNode));
+        ASSERT_TRUE(backEnd);
+        ASSERT_TRUE(arrives([&] {
+            backEnd->process();
+            return !backEnd->ports().at(0).connection;
+        })) << "the line closed";
+    }
+    void expectSensorNotFound()
+    {
+        ASSERT_TRUE(arrives([&] { return !boxes.empty(); }));
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes[0].title, "Calibration Failed");
+        EXPECT_EQ(boxes[0].text, "Sensor not found");
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_FALSE(compass->configuration().magneticCalibrationMode);
+        EXPECT_TRUE(child<QGroupBox>("groupBox_MagneticCalibration")->isHidden());
+        EXPECT_EQ(child<QPushButton>("pushButton_MagneticCalibration")->text(), "Go to Magnetic Calibration mode");
+        EXPECT_TRUE(commandsOf(51).empty()) << "no calibration started";
+    }
+
+    void TearDown() override
+    {
+        backEnd.reset();
+        CompassPanelOnLine::TearDown();
+    }
+
+    std::shared_ptr<console::GenericDevice> backEnd;
+};
+
+// A sensor that stays silent when it is looked for again: the back end, on
+// its own time moved here, waits its whole limit for an answer on the line it
+// opened again, then reports the sensor not found; the panel shows the
+// failure and leaves calibration mode.
+TEST_F(CompassPanelRescan, ASensorSilentWhenLookedForAgainGivesSensorNotFound)
+{
+    devicestest::ManualTimers timers;
+    consoletest::ManualTime backEndTime;
+    lookUpPortsInTheBackEndsList();
+    ASSERT_NO_FATAL_FAILURE(acknowledgeCalibrationMode());
+    sensor->setSilent(true);
+    const std::size_t queries = commandsOf(19).size();
+    timers.advance(1200);
+    ASSERT_TRUE(arrives([&] { return commandsOf(19).size() == queries + 1; })) << "asked over the line opened again";
+    ASSERT_NE(backEnd->ports().at(0).connection, nullptr);
+    ASSERT_TRUE(backEnd->awaitingScanAnswer());
+    backEndTime.advance(console::ScanAnswerWatch::kAnswerLimit - std::chrono::milliseconds(1));
+    backEnd->process();
+    EXPECT_TRUE(backEnd->awaitingScanAnswer()) << "still waiting just before the limit";
+    backEndTime.advance(std::chrono::milliseconds(1));
+    backEnd->process();
+    ASSERT_NO_FATAL_FAILURE(expectSensorNotFound());
+}
+
+// A port the window's port table does not know is sent as port 0, which the
+// back end cannot open: the sensor is reported not found at once.
+TEST_F(CompassPanelRescan, APortTheTableDoesNotKnowGivesSensorNotFound)
+{
+    devicestest::ManualTimers timers;
+    compass->setPortNumberLookup([](const std::string&) { return 0u; });
+    ASSERT_NO_FATAL_FAILURE(acknowledgeCalibrationMode());
+    const std::size_t queries = commandsOf(19).size();
+    timers.advance(1200);
+    // The scan reaches the back end on its console thread; the report goes out on the device's next cycle.
+    ASSERT_TRUE(arrives([&] {
+        backEnd->process();
+        return !boxes.empty();
+    }));
+    ASSERT_NO_FATAL_FAILURE(expectSensorNotFound());
+    EXPECT_EQ(commandsOf(19).size(), queries) << "nothing asked";
+    EXPECT_EQ(backEnd->ports().at(0).connection, nullptr) << "no line opened";
 }
 
 TEST_F(CompassPanelOnLine, ZeroInclinationSendsTheResetAndTheStoredOneTwoSecondsLater)
