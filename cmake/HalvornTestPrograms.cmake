@@ -81,7 +81,10 @@ set(HALVORN_UNITY_OPT_OUT
 set(HALVORN_UNITY_OPT_OUT_TARGETS
 )
 
-# Both apply to the two sanitizer flavours, the ones CI builds.
+# Both apply to the two sanitizer flavours, the ones CI builds. The test
+# programs' precompiled headers (HalvornPrecompiled.cmake) apply to every
+# flavour that builds them.
+include(${CMAKE_CURRENT_LIST_DIR}/HalvornPrecompiled.cmake)
 #
 # halvorn_tune_test_programs() runs once at the end of the top-level list, so
 # a test program added anywhere in the tree is found without asking: an
@@ -111,8 +114,12 @@ function(_halvorn_unity_test_program t)
 endfunction()
 
 function(halvorn_tune_test_programs)
-  if(NOT HALVORN_SANITIZE AND NOT HALVORN_TSAN)
+  if(NOT HALVORN_BUILD_TESTS)
     return()
+  endif()
+  set(sanitizer_flavour FALSE)
+  if(HALVORN_SANITIZE OR HALVORN_TSAN)
+    set(sanitizer_flavour TRUE)
   endif()
   _halvorn_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(t IN LISTS targets)
@@ -130,12 +137,15 @@ function(halvorn_tune_test_programs)
         set(links_gtest TRUE)
       endif()
     endforeach()
-    if(links_gtest)
+    if(links_gtest AND sanitizer_flavour)
       # After the flavour's -O1 on the command line, so it is the one in force.
       target_compile_options(${t} PRIVATE -O0)
       if(HALVORN_UNITY_TESTS AND NOT t IN_LIST HALVORN_UNITY_OPT_OUT_TARGETS)
         _halvorn_unity_test_program(${t})
       endif()
+    endif()
+    if(links_gtest)
+      halvorn_precompile_test_program(${t})
     endif()
   endforeach()
 endfunction()

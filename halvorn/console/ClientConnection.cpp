@@ -40,7 +40,7 @@ bool ClientConnection::disconnect(IClient* client)
     return true;
 }
 
-void ClientConnection::emit(int32_t node, int32_t type, int32_t length, const uint8_t* data)
+void ClientConnection::deliver(int32_t node, int32_t type, int32_t length, const uint8_t* data)
 {
     if (m_count.load() == 0)
         return;
@@ -70,12 +70,12 @@ void ChannelRegistry::send(uint16_t node, uint32_t type, uint32_t length, const 
 {
     if (node >= kNodeCount)
         return;
-    m_channels[node].emit(node, static_cast<int32_t>(type), static_cast<int32_t>(length), data);
+    m_channels[node].deliver(node, static_cast<int32_t>(type), static_cast<int32_t>(length), data);
 }
 
 void ChannelRegistry::broadcast(uint16_t node, uint32_t type, uint32_t length, const uint8_t* data)
 {
-    m_channels[kBroadcastNode].emit(node, static_cast<int32_t>(type), static_cast<int32_t>(length), data);
+    m_channels[kBroadcastNode].deliver(node, static_cast<int32_t>(type), static_cast<int32_t>(length), data);
 }
 
 } // namespace console

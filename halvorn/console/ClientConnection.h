@@ -22,7 +22,8 @@ public:
     IClient* connect(const ClientCallback& callback);
     // Removes and destroys the client; false when it is not registered here.
     bool disconnect(IClient* client);
-    void emit(int32_t node, int32_t type, int32_t length, const uint8_t* data);
+    // Not `emit`: Qt defines that word away in any file that includes Qt first.
+    void deliver(int32_t node, int32_t type, int32_t length, const uint8_t* data);
     std::size_t clientCount() const { return m_count.load(); }
 
 private:

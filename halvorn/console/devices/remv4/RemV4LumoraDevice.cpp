@@ -48,7 +48,7 @@ void RemV4LumoraDevice::removeSlots()
     }
 }
 
-std::array<std::shared_ptr<RemV4Slot>, RemV4LumoraDevice::kSlotCount> RemV4LumoraDevice::slots() const
+std::array<std::shared_ptr<RemV4Slot>, RemV4LumoraDevice::kSlotCount> RemV4LumoraDevice::currentSlots() const
 {
     std::lock_guard<std::mutex> lock(m_slotMutex);
     return m_slots;
@@ -82,7 +82,7 @@ void RemV4LumoraDevice::configureSlot(std::size_t index, const RemV4SlotConfig& 
 
 bool RemV4LumoraDevice::outputConnected() const
 {
-    for (const auto& s : slots()) {
+    for (const auto& s : currentSlots()) {
         uint8_t enabled = 0;
         if (s && s->getProperty(5, 1, &enabled) == status::Ok && enabled != 0)
             return true;
@@ -92,7 +92,7 @@ bool RemV4LumoraDevice::outputConnected() const
 
 void RemV4LumoraDevice::sendThroughSlots(uint32_t type, uint32_t length, const uint8_t* data)
 {
-    const auto all = slots();
+    const auto all = currentSlots();
     const uint16_t node = ownNode();
     for (const auto& s : all)
         if (s)

@@ -71,7 +71,7 @@ protected:
     void removeSlots();
 
 private:
-    std::array<std::shared_ptr<RemV4Slot>, kSlotCount> slots() const;
+    std::array<std::shared_ptr<RemV4Slot>, kSlotCount> currentSlots() const;
 
     ImagePlaneCodec& m_codec;
     std::atomic<uint32_t> m_imageMode { 1 };

@@ -7,6 +7,10 @@
 
 #include <map>
 
+// The routing records name their outputs `slots`, which Qt's keyword macro
+// eats wherever Qt's headers come first (as with precompiled test headers).
+#undef slots
+
 using namespace gui::lumora;
 
 namespace {
