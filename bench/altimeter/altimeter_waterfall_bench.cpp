@@ -160,8 +160,8 @@ int main(int argc, char** argv)
         }
         const double intake = bench::spreadOf(times).median;
         const double copy = memcpyMs(kSamples, 20000);
-        std::printf("intake per record      %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", intake, kSamples,
-                    copy, intake / copy);
+        std::printf("intake per record      %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", intake * 1000.0,
+                    kSamples, copy * 1000.0, intake / copy);
     }
 
     {
@@ -179,8 +179,8 @@ int main(int argc, char** argv)
         }
         const double ring = bench::spreadOf(times).median;
         const double copy = memcpyMs(kSamples, 20000);
-        std::printf("  of which the ring    %9.4f ms   memcpy of %d bytes %9.5f ms   ratio %7.1f\n", ring, kSamples, copy,
-                    ring / copy);
+        std::printf("  of which the ring    %9.4f us   memcpy of %d bytes %9.4f us   ratio %7.1f\n", ring * 1000.0,
+                    kSamples, copy * 1000.0, ring / copy);
     }
 
     {

@@ -79,10 +79,10 @@ void DeviceStatus::onTimer()
 
 void DeviceStatus::setReceiving(bool receiving)
 {
-    if (!m_replay) {
-        restartTimer();
+    // Being told it is alive restarts the alive timer: one restart, and one
+    // clock read, for each record a device takes.
+    if (!m_replay)
         onSetAlive(true);
-    }
     if (receiving == m_receiving)
         return;
     m_receiving = receiving;

@@ -103,6 +103,7 @@ void DeviceAltimeter::loadSettings(const boost::property_tree::ptree& node)
     if (node.find("dynamic_range_enabled") != node.not_found())
         m_dynamicRange.load(node);
     m_endRangeMm = m_settings.rangeMm;
+    m_originAnnounced = false;
 }
 
 void DeviceAltimeter::processGenericData(const void* record)
@@ -289,11 +290,35 @@ void DeviceAltimeter::onProcessAltimeterRecordMk2(const VQF::AltimeterDataRecord
         emit queryUserCfg();
 }
 
+namespace {
+
+const QMetaMethod& diagnosticsSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&DeviceAltimeter::displayDiagnosticsString);
+    return signal;
+}
+
+} // namespace
+
+// Asked again at each connection and disconnection, so that a reading need
+// not ask: a receiver destroyed without a disconnection notice leaves the
+// text made for nobody, never a listener without it.
+void DeviceAltimeter::connectNotify(const QMetaMethod& signal)
+{
+    DeviceGeneric::connectNotify(signal);
+    m_diagnosticsHeard = isSignalConnected(diagnosticsSignal());
+}
+
+void DeviceAltimeter::disconnectNotify(const QMetaMethod& signal)
+{
+    DeviceGeneric::disconnectNotify(signal);
+    m_diagnosticsHeard = isSignalConnected(diagnosticsSignal());
+}
+
 void DeviceAltimeter::emitDiagnostics()
 {
     // Made for the panel's diagnostics page only: no text to make per record while no page listens.
-    static const QMetaMethod diagnostics = QMetaMethod::fromSignal(&DeviceAltimeter::displayDiagnosticsString);
-    if (!isSignalConnected(diagnostics))
+    if (!m_diagnosticsHeard)
         return;
     emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Altitude value = ") +
                                   QString::number(m_lastRecord.altitudeM, 'g', 6));
@@ -312,24 +337,32 @@ void DeviceAltimeter::takeReading(const VQF::AltimeterDataRecord& record)
         emit broadcastAltimeterValue(m_lastRecord.altitudeM);
 }
 
+void DeviceAltimeter::announcePair(Property key, QVariantList& pair, unsigned first, unsigned second)
+{
+    // Filled in place: once the receivers of the last announcement have let
+    // it go the list is no longer shared, and a reading allocates nothing.
+    pair[0] = first;
+    pair[1] = second;
+    emit propertyChanged(key, QVariant(pair));
+}
+
 void DeviceAltimeter::takeReadingMk2(const VQF::AltimeterDataRecordMk2& record)
 {
-    if (!getStatus().isEnabled())
+    DeviceStatus& status = getStatus();
+    if (!status.isEnabled())
         return;
     const bool valid = record.reading.valid != 0;
-    getStatus().onDataReceived(true, valid);
+    status.onDataReceived(true, valid);
     // Never more than the record holds, whatever its length field says.
     const std::uint32_t n = record.scanBytes();
     if (n != m_scanData.size())
         m_scanData.resize(n);
-    if (n > 0)
-        std::memcpy(m_scanData.data(), record.scan, n);
-    if (const auto stats = altimeter::scanStatistics(m_scanData.data(), m_scanData.size())) {
+    if (const auto stats = altimeter::copyScan(m_scanData.data(), record.scan, n)) {
         m_dynamicRange.addSamples(static_cast<int>(stats->mean), static_cast<int>(stats->peak), true);
-        emit propertyChanged(ScanMeanPeak, QVariantList{stats->mean, stats->peak});
+        announcePair(ScanMeanPeak, m_meanPeak, stats->mean, stats->peak);
         if (m_dynamicRange.automatic())
-            emit propertyChanged(DynamicLimits, QVariantList{static_cast<uint>(m_dynamicRange.minimum()),
-                                                             static_cast<uint>(m_dynamicRange.maximum())});
+            announcePair(DynamicLimits, m_limits, static_cast<uint>(m_dynamicRange.minimum()),
+                         static_cast<uint>(m_dynamicRange.maximum()));
     }
     m_inclination = record.inclinationDeg;
     m_originMm = static_cast<std::int32_t>(std::min<std::uint32_t>(record.startMm, INT32_MAX));
@@ -337,11 +370,19 @@ void DeviceAltimeter::takeReadingMk2(const VQF::AltimeterDataRecordMk2& record)
     // must not undo a range the user has just chosen.
     if (static_cast<std::int64_t>(record.endMm) != m_endRangeMm)
         changeRange(static_cast<double>(record.endMm / 1000), false);
-    emit setOriginAltiInMm(m_originMm);
+    // Every receiver keeps the origin last announced (the settings among them):
+    // the same origin again would change nothing.
+    if (!m_originAnnounced || m_originMm != m_settings.originMm) {
+        m_originAnnounced = true;
+        emit setOriginAltiInMm(m_originMm);
+    }
     m_lastRecord = record.reading;
     if (m_lastRecord.rangeM == 100.0)
         m_lastRecord.altitudeM = 100.0;
-    getStatus().onDataReceived(true, valid);
+    // The status has the reading already; told again only when a receiver
+    // of the range or the origin changed it meanwhile.
+    if (!status.isReceiving() || status.isValid() != valid || !status.isAlive())
+        status.onDataReceived(true, valid);
     emit processAltimeterInclination(m_inclination);
     emit processAltimeterRecordMk2(record);
     emitDiagnostics();

@@ -120,7 +120,8 @@ public slots:
 signals:
     void altimeterStatusChanged();
     void processAltimeterRecord(VQF::AltimeterDataRecord record);
-    void processAltimeterRecordMk2(VQF::AltimeterDataRecordMk2 record);
+    // By reference: a direct receiver reads the model's caller's record, a queued one gets its own copy.
+    void processAltimeterRecordMk2(const VQF::AltimeterDataRecordMk2& record);
     void processAltimeterInclination(double degrees);
     void configureAltimeter(Processor::AltimeterConfig config, QString label);
     void displayDiagnosticsString(QString text);
@@ -154,6 +155,10 @@ signals:
     void enablePeakDetect(bool offered);
     void setOnline(bool en);
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     // The range as the user (tellUnit) or the unit itself set it.
     void changeRange(double metres, bool tellUnit);
@@ -161,6 +166,7 @@ private:
     void takeReading(const VQF::AltimeterDataRecord& record);
     void takeReadingMk2(const VQF::AltimeterDataRecordMk2& record);
     void emitDiagnostics();
+    void announcePair(Property key, QVariantList& pair, unsigned first, unsigned second);
     void onDeviceStatus();
     void connectDisplayChoices();
     void copyModelFieldsFrom(const Processor::AltimeterConfig& config);
@@ -179,6 +185,14 @@ private:
     QString m_palette = QStringLiteral("Echosounder");
     bool m_firmwareUpdating = false;
     bool m_configurationPending = false;
+    // The lists properties 23 and 24 carry, filled in place for each reading.
+    QVariantList m_meanPeak{0u, 0u};
+    QVariantList m_limits{0u, 0u};
+    // The scan origin is announced when it differs from the one last
+    // announced (which the settings keep), and after settings are loaded.
+    bool m_originAnnounced = false;
+    // The diagnostics text is made only while someone listens for it.
+    bool m_diagnosticsHeard = false;
 };
 
 } // namespace gui

@@ -2,7 +2,7 @@
 // The altimeter family's small records and rules: the firmware programming
 // status its node decodes, the number of scan bins a waterfall of a given
 // height asks for, the hysteresis on that height, and the statistics of a
-// scan. Meta-types for the queued signals that carry the family's records.
+// scan (also taken while a scan is copied). Meta-types for the queued signals that carry the family's records.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +46,9 @@ struct ScanStatistics {
     unsigned peak = 0;
 };
 std::optional<ScanStatistics> scanStatistics(const std::uint8_t* scan, std::size_t length);
+// Copies `length` scan bytes to `target` and answers their statistics as
+// scanStatistics does, in one pass over the bytes.
+std::optional<ScanStatistics> copyScan(std::uint8_t* target, const std::uint8_t* scan, std::size_t length);
 
 void registerAltimeterMetaTypes();
 

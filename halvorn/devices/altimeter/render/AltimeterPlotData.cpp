@@ -20,18 +20,30 @@ void HistoryRing<Sample>::push(const Sample& sample)
 template <typename Sample>
 void HistoryRing<Sample>::commit()
 {
-    m_write = (m_write + 1) % capacity();
-    if (m_count == capacity())
-        m_oldest = (m_oldest + 1) % capacity();
-    else
+    const int n = capacity();
+    if (++m_write == n)
+        m_write = 0;
+    if (m_count == n) {
+        if (++m_oldest == n)
+            m_oldest = 0;
+    } else {
         ++m_count;
+    }
 }
 
 template <typename Sample>
 const Sample& HistoryRing<Sample>::back(int d) const
 {
     const int n = capacity();
-    return m_entries[static_cast<std::size_t>(((m_write - 1 - d) % n + n) % n)];
+    int i = m_write - 1 - d;
+    if (i < 0) {
+        i += n;
+        if (i < 0)
+            i = (i % n + n) % n;
+    } else if (i >= n) {
+        i %= n;
+    }
+    return m_entries[static_cast<std::size_t>(i)];
 }
 
 template class HistoryRing<Mk1Sample>;
@@ -56,23 +68,38 @@ AltimeterPlotIntake::AltimeterPlotIntake(bool mk2, Clock clock)
 {
 }
 
+QDateTime AltimeterPlotIntake::startTime() const
+{
+    return m_hasStart ? QDateTime::fromMSecsSinceEpoch(m_startMs, Qt::UTC) : QDateTime();
+}
+
+QDateTime AltimeterPlotIntake::lastRecordTime() const
+{
+    return m_hasLastRecord ? QDateTime::fromMSecsSinceEpoch(m_lastRecordMs, Qt::UTC) : QDateTime();
+}
+
+// In whole milliseconds of UTC, where a day always has 86,400,000: the
+// arithmetic of dates and times in UTC without building one per record.
 AltimeterPlotIntake::Timing AltimeterPlotIntake::time(std::uint32_t timeOfDayMs)
 {
-    const QTime timeOfDay = QTime::fromMSecsSinceStartOfDay(static_cast<int>(timeOfDayMs % 86400000u));
+    constexpr std::int64_t kDayMs = 86400000;
+    const std::int64_t timeOfDay = timeOfDayMs % 86400000u;
     if (m_lastUpdateTime.isNull()) {
         m_lastUpdateTime = m_clock();
-        m_recordDate = m_lastUpdateTime.date();
-        m_startTime = m_lastRecordTime = QDateTime(m_recordDate, timeOfDay, Qt::UTC);
+        const QDate date = m_lastUpdateTime.date();
+        m_recordDayMs = date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() : 0;
+        m_startMs = m_lastRecordMs = m_recordDayMs + timeOfDay;
+        m_hasStart = m_hasLastRecord = true;
         return Timing::BaseOnly;
     }
-    const QDateTime previous = m_lastRecordTime;
-    m_lastRecordTime = QDateTime(m_recordDate, timeOfDay, Qt::UTC);
-    if (m_lastRecordTime.msecsTo(previous) > kDayRollOverMs) {
-        m_recordDate = m_recordDate.addDays(1);
-        m_lastRecordTime = m_lastRecordTime.addDays(1);
+    const std::int64_t previous = m_lastRecordMs;
+    m_lastRecordMs = m_recordDayMs + timeOfDay;
+    if (previous - m_lastRecordMs > kDayRollOverMs) {
+        m_recordDayMs += kDayMs;
+        m_lastRecordMs += kDayMs;
     }
-    m_elapsedMs = m_startTime.msecsTo(m_lastRecordTime);
-    if (m_lastRecordTime < previous) {
+    m_elapsedMs = m_lastRecordMs - m_startMs;
+    if (m_lastRecordMs < previous) {
         reset();
         return Timing::Reset;
     }
@@ -129,7 +156,7 @@ bool AltimeterPlotIntake::takeMk2(const VQF::AltimeterDataRecordMk2& record)
     const int sequence = nextSequence();
     m_latestSequence = sequence;
     if (sequence == kSequenceLimit) {
-        m_startTime = QDateTime();
+        m_hasStart = false;
         m_lastUpdateTime = QDateTime();
         reset();
         return false;

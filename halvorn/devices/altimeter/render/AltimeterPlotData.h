@@ -84,8 +84,8 @@ public:
     std::int32_t latestSequence() const { return m_latestSequence; }
     int newSamples() const { return m_newSamples; }
     void samplesTaken() { m_newSamples = 0; }
-    const QDateTime& startTime() const { return m_startTime; }
-    const QDateTime& lastRecordTime() const { return m_lastRecordTime; }
+    QDateTime startTime() const;
+    QDateTime lastRecordTime() const;
     std::int64_t elapsedMs() const { return m_elapsedMs; }
 
 private:
@@ -101,9 +101,13 @@ private:
     HistoryRing<Mk2Sample> m_mk2History;
     std::int32_t m_latestSequence = 0;
     int m_newSamples = 0;
-    QDateTime m_startTime;
-    QDateTime m_lastRecordTime;
-    QDate m_recordDate;
+    // Record times in UTC milliseconds since the epoch: a record's time is
+    // its time of day on the record date, kept as that day's midnight.
+    std::int64_t m_startMs = 0;
+    std::int64_t m_lastRecordMs = 0;
+    std::int64_t m_recordDayMs = 0;
+    bool m_hasStart = false;
+    bool m_hasLastRecord = false;
     QDateTime m_lastUpdateTime;
     std::int64_t m_elapsedMs = 0;
 };

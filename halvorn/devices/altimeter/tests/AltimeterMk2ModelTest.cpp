@@ -2,6 +2,7 @@
 // command slots and the requests they send, the messages it turns into
 // signals, and the model's rules for range, bins, height and scans.
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/records/AltimeterRecords.h"
 #include "devices/altimeter/node/DeviceAltimeterNode.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
@@ -13,8 +14,12 @@
 
 #include <QSignalSpy>
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -331,6 +336,80 @@ TEST_F(AltimeterMk2Model, ScansAreCappedAndTheirStatisticsSkipTheFirstFiveBytes)
     altimeter->onProcessAltimeterRecordMk2(record);
     EXPECT_TRUE(altimeter->scanData().empty());
     EXPECT_EQ(readings.count(), 5);
+}
+
+// The copy the model keeps of each scan is made in the same pass as its
+// statistics: both as a plain copy and the byte-by-byte statistics give,
+// at lengths about the copy's 16-byte steps, with the peak placed in the
+// five skipped bytes, in the first step and in the tail.
+TEST(AltimeterScanCopy, CopiesTheScanAndTakesTheStatisticsOfAByteByByteSum)
+{
+    struct Case {
+        std::size_t length;
+        std::size_t peakAt;   // where a 255 goes; past the end for none
+    } cases[] = {{0, 9999},  {1, 0},    {5, 4},     {6, 5},     {6, 0},     {15, 14},  {16, 4},  {16, 15},
+                 {17, 16},   {21, 5},   {31, 30},   {32, 31},   {33, 32},   {47, 20},  {1000, 999},
+                 {1023, 1022}, {1024, 2}, {1024, 512}, {1024, 1023}};
+    std::uint32_t seed = 99;
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> scan(c.length + 16, 0xEE);   // bytes past the length are never read into the target
+        for (std::size_t i = 0; i < c.length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            scan[i] = static_cast<std::uint8_t>(seed >> 26);   // 0..63
+        }
+        if (c.peakAt < c.length)
+            scan[c.peakAt] = 255;
+        std::vector<std::uint8_t> target(c.length + 16, 0x11);
+        const auto copied = altimeter::copyScan(target.data(), scan.data(), c.length);
+        const auto byteByByte = altimeter::scanStatistics(scan.data(), c.length);
+        EXPECT_TRUE(std::equal(scan.begin(), scan.begin() + static_cast<long>(c.length), target.begin())) << c.length;
+        EXPECT_EQ(target[c.length], 0x11) << "nothing written past the length " << c.length;
+        ASSERT_EQ(copied.has_value(), byteByByte.has_value()) << c.length;
+        ASSERT_EQ(copied.has_value(), c.length > 5);
+        if (!copied)
+            continue;
+        EXPECT_EQ(copied->mean, byteByByte->mean) << c.length << " " << c.peakAt;
+        EXPECT_EQ(copied->peak, byteByByte->peak) << c.length << " " << c.peakAt;
+        EXPECT_EQ(copied->peak == 255, c.peakAt >= 5 && c.peakAt < c.length) << c.length << " " << c.peakAt;
+    }
+}
+
+// Each reading carries its scan's origin; the receivers of setOriginAltiInMm
+// (the settings, the waterfall) keep the last one, so it is announced when
+// it changes, and again for the first reading after settings are loaded.
+TEST_F(AltimeterMk2Model, TheScanOriginIsAnnouncedWhenItChangesAndAfterALoad)
+{
+    altimeter->getStatus().onSetEnabled(true);
+    QSignalSpy origins(altimeter.get(), &DeviceAltimeter::setOriginAltiInMm);
+    VQF::AltimeterDataRecordMk2 record;
+    record.reading.valid = 1;
+    std::vector<int> announced;
+    for (std::uint32_t startMm : {0u, 0u, 500u, 500u, 500u, 0u, 3000000000u, 3000000000u}) {
+        record.startMm = startMm;
+        altimeter->onProcessAltimeterRecordMk2(record);
+        EXPECT_EQ(altimeter->settings().originMm, altimeter->originMm()) << startMm;
+    }
+    for (const QList<QVariant>& call : origins)
+        announced.push_back(call.at(0).toInt());
+    EXPECT_EQ(announced, (std::vector<int>{0, 500, 0, INT32_MAX}));
+
+    // Settings whose origin is the readings' own: the first reading after the load still announces it.
+    boost::property_tree::ptree node;
+    altimeter->saveSettings(node);
+    altimeter->loadSettings(node);
+    origins.clear();
+    altimeter->onProcessAltimeterRecordMk2(record);
+    altimeter->onProcessAltimeterRecordMk2(record);
+    ASSERT_EQ(origins.count(), 1);
+    EXPECT_EQ(origins.first().at(0).toInt(), INT32_MAX);
+    // One set by someone else (the panel) is put right by the next reading.
+    emit altimeter->setOriginAltiInMm(250);
+    origins.clear();
+    altimeter->onProcessAltimeterRecordMk2(record);
+    ASSERT_EQ(origins.count(), 1);
+    EXPECT_EQ(altimeter->settings().originMm, INT32_MAX);
+    EXPECT_TRUE(altimeter->getStatus().isReceiving());
+    EXPECT_TRUE(altimeter->getStatus().isAlive());
 }
 
 TEST_F(AltimeterMk2Model, FirstReturnSendsDetectionOffAndAsksForTheConfigurationUntilReported)

@@ -258,6 +258,10 @@ TEST_F(AltimeterMk2Path, TheToolBarSwitchesTheUnitOnChoosesPeakEchoAndShowsItsRe
     EXPECT_EQ(toolBar.inclination()->text(), "TMO");
     EXPECT_EQ(toolBar.altitude()->styleSheet(), "color: grey;  background-color: black");
     unit.resume();
+    // The same reading as before the time-out is shown again, live.
+    ASSERT_TRUE(arrives([&] { return toolBar.altitude()->text() == "12.345m"; })) << toolBar.altitude()->text().toStdString();
+    EXPECT_EQ(toolBar.altitude()->styleSheet(), "color: white;  background-color: black");
+    EXPECT_TRUE(toolBar.inclination()->text().endsWith(QStringLiteral("°")));
 }
 
 } // namespace

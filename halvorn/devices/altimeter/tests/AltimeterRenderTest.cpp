@@ -6,6 +6,7 @@
 // labels stand in the label column and the time labels below the plot. The
 // picture is kept beside the test results.
 #include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/records/AltimeterRecords.h"
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,76 @@ TEST_F(AltimeterRender, TheEchoWaterfallShowsTheEchoWhereTheScanHasIt)
     EXPECT_LE(distance(beyondHistory, Qt::black), 2) << "no columns older than the history";
     const QColor line(image.pixel(at(renderer, 20, 5000)));
     EXPECT_LE(distance(line, altimeter->settings().plotColour), 60) << line.name().toStdString();
+    renderer.cleanup(offscreen.gl());
+}
+
+// Readings arriving faster than the view paints: each one reaches the
+// waterfall's history as it came, the view is asked to repaint at most once
+// per 62 ms, and the statistics announced with each reading are those of
+// that reading, the dynamic range's limits those of its scans fed one by one.
+TEST_F(AltimeterRender, ABurstOfReadingsReachesTheWaterfallWholeWithEachReadingsStatistics)
+{
+    opengl::DeviceAltiRenderer renderer(altimeter, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    altimeter->dynamicRange().setAuto(true);
+    std::vector<std::pair<int, QVariant>> announced;
+    QObject::connect(altimeter.get(), &gui::DeviceBase::propertyChanged, [&](int key, QVariant value) {
+        if (key == gui::DeviceAltimeter::ScanMeanPeak || key == gui::DeviceAltimeter::DynamicLimits)
+            announced.emplace_back(key, value);
+    });
+    int repaints = 0;
+    QObject::connect(&renderer, &opengl::GLRendererBase::update, [&] { ++repaints; });
+    paint(renderer);
+    repaints = 0;
+
+    app::DynamicRange oneByOne(400);
+    oneByOne.setAuto(true);
+    std::vector<std::pair<int, QVariant>> expected;
+    std::vector<VQF::AltimeterDataRecordMk2> sent;
+    const std::uint32_t lengths[] = {kBins, 6, 17, 5, 1024, 0, 1023, 31};
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        VQF::AltimeterDataRecordMk2 r = ping(i, lengths[i % 8]);
+        for (std::uint32_t b = 0; b < r.scanLength; ++b) {
+            seed = seed * 1103515245u + 12345u;
+            r.scan[b] = static_cast<std::uint8_t>(seed >> 25);   // below 128: no echo
+        }
+        if (i >= 190 && r.scanLength >= 20)   // the newest columns' echo between 9 and 11 m
+            std::memset(r.scan + r.scanLength * 45 / 100, 255, r.scanLength / 10 + 1);
+        now = now.addMSecs(1);   // 200 readings in 200 ms
+        altimeter->onProcessAltimeterRecordMk2(r);
+        sent.push_back(r);
+        if (const auto stats = gui::altimeter::scanStatistics(r.scan, r.scanLength)) {
+            expected.emplace_back(gui::DeviceAltimeter::ScanMeanPeak, QVariantList{stats->mean, stats->peak});
+            oneByOne.addSamples(static_cast<int>(stats->mean), static_cast<int>(stats->peak), true);
+            expected.emplace_back(gui::DeviceAltimeter::DynamicLimits,
+                                  QVariantList{static_cast<uint>(oneByOne.minimum()), static_cast<uint>(oneByOne.maximum())});
+        }
+    }
+    ASSERT_EQ(announced.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(announced[k].first, expected[k].first) << k;
+        EXPECT_EQ(announced[k].second.toList(), expected[k].second.toList()) << k;
+    }
+    EXPECT_EQ(repaints, 3) << "at 62, 124 and 186 ms";
+    const std::vector<std::uint8_t> lastScan(sent.back().scan, sent.back().scan + sent.back().scanLength);
+    EXPECT_EQ(altimeter->scanData(), lastScan);
+
+    const auto& history = renderer.data().mk2();
+    ASSERT_EQ(history.count(), 199) << "the first reading sets the time base";
+    for (int d = 0; d < history.count(); ++d) {
+        const VQF::AltimeterDataRecordMk2& r = sent[sent.size() - 1 - static_cast<std::size_t>(d)];
+        const gui::altimeter::Mk2Sample& column = history.back(d);
+        ASSERT_EQ(column.sampleCount, static_cast<int>(r.scanLength)) << d;
+        EXPECT_EQ(column.sequence, 198 - d);
+        EXPECT_EQ(std::memcmp(column.samples.data(), r.scan, r.scanLength), 0) << d;
+    }
+    // The painted waterfall has the newest readings' echo, and not the older ones'.
+    const QImage image = paint(renderer);
+    const QColor echo(image.pixel(at(renderer, 1, 10000)));
+    const QColor older(image.pixel(at(renderer, 40, 10000)));
+    EXPECT_GT(distance(echo, older), 40) << echo.name().toStdString() << " " << older.name().toStdString();
     renderer.cleanup(offscreen.gl());
 }
 

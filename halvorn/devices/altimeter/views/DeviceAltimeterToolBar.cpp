@@ -176,6 +176,9 @@ void DeviceAltimeterToolBar::loadSettings(const boost::property_tree::ptree& nod
 
 void DeviceAltimeterToolBar::setLive(bool live)
 {
+    if (live == m_live)
+        return;
+    m_live = live;
     m_altitude->setStyleSheet(live ? kLive : kStale);
     if (m_device && m_device->isMk2())
         m_inclination->setStyleSheet(live ? kLive : kStale);
@@ -183,12 +186,17 @@ void DeviceAltimeterToolBar::setLive(bool live)
 
 void DeviceAltimeterToolBar::showAltitude(const VQF::AltimeterDataRecord& record)
 {
-    if (!record.valid) {
+    const Shown shown{record.valid != 0, record.valid ? record.altitudeM : 0.0,
+                      static_cast<int>(AppUnits::instance()->system())};
+    if (m_altitudeShown == shown)
+        return;
+    m_altitudeShown = shown;
+    if (!shown.valid) {
         m_altitude->setText(QStringLiteral("INVALID"));
         return;
     }
-    const double shown = AppUnits::toDisplay(units::length, record.altitudeM);
-    m_altitude->setText(QStringLiteral("%1%2").arg(shown, 0, 'f', 3).arg(AppUnits::unitSuffix(units::length)));
+    const double value = AppUnits::toDisplay(units::length, record.altitudeM);
+    m_altitude->setText(QStringLiteral("%1%2").arg(value, 0, 'f', 3).arg(AppUnits::unitSuffix(units::length)));
 }
 
 void DeviceAltimeterToolBar::onProcessAltimeterRecord(VQF::AltimeterDataRecord altimeterRecord)
@@ -202,7 +210,10 @@ void DeviceAltimeterToolBar::onProcessAltimeterRecordMk2(const VQF::AltimeterDat
 {
     setLive(true);
     showAltitude(record.reading);
-    m_inclination->setText(QStringLiteral("%1°").arg(record.inclinationDeg, 0, 'f', 1));
+    if (m_inclinationShown != record.inclinationDeg) {
+        m_inclinationShown = record.inclinationDeg;
+        m_inclination->setText(QStringLiteral("%1°").arg(record.inclinationDeg, 0, 'f', 1));
+    }
     m_startTimer(kStaleAfterMs);
 }
 
@@ -210,11 +221,14 @@ void DeviceAltimeterToolBar::onTimer()
 {
     if (m_timer)
         m_timer->stop();
+    m_live = false;
     m_altitude->setStyleSheet(kStale);
     m_inclination->setStyleSheet(kStale);
     if (m_device && m_device->getStatus().isTransmitting() && m_device->getStatus().isAlive()) {
         m_altitude->setText(QStringLiteral("TMO"));
         m_inclination->setText(QStringLiteral("TMO"));
+        m_altitudeShown.reset();
+        m_inclinationShown.reset();
     }
 }
 

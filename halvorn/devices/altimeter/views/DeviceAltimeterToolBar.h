@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -70,6 +71,18 @@ private:
     QLabel* m_inclinationLabel = nullptr;
     QTimer* m_timer = nullptr;
     StartTimer m_startTimer;
+    // What the readouts show, so that a reading like the last one changes
+    // nothing: a style sheet set again re-polishes its widget, and a text
+    // is formatted only when its value or unit differs.
+    bool m_live = false;
+    struct Shown {
+        bool valid = false;
+        double value = 0.0;
+        int unitSystem = 0;
+        bool operator==(const Shown& o) const { return valid == o.valid && value == o.value && unitSystem == o.unitSystem; }
+    };
+    std::optional<Shown> m_altitudeShown;
+    std::optional<double> m_inclinationShown;
 };
 
 } // namespace gui
