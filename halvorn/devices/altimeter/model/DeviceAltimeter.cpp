@@ -300,24 +300,26 @@ const QMetaMethod& diagnosticsSignal()
 
 } // namespace
 
-// Asked again at each connection and disconnection, so that a reading need
-// not ask: a receiver destroyed without a disconnection notice leaves the
-// text made for nobody, never a listener without it.
+// Qt may call these with its connection lock held (a receiver being
+// destroyed), where asking about connections would wait on that lock: they
+// only note that the answer is to be asked again, at the next reading.
 void DeviceAltimeter::connectNotify(const QMetaMethod& signal)
 {
     DeviceGeneric::connectNotify(signal);
-    m_diagnosticsHeard = isSignalConnected(diagnosticsSignal());
+    m_diagnosticsUnknown.store(true, std::memory_order_relaxed);
 }
 
 void DeviceAltimeter::disconnectNotify(const QMetaMethod& signal)
 {
     DeviceGeneric::disconnectNotify(signal);
-    m_diagnosticsHeard = isSignalConnected(diagnosticsSignal());
+    m_diagnosticsUnknown.store(true, std::memory_order_relaxed);
 }
 
 void DeviceAltimeter::emitDiagnostics()
 {
     // Made for the panel's diagnostics page only: no text to make per record while no page listens.
+    if (m_diagnosticsUnknown.exchange(false, std::memory_order_relaxed))
+        m_diagnosticsHeard = isSignalConnected(diagnosticsSignal());
     if (!m_diagnosticsHeard)
         return;
     emit displayDiagnosticsString(QStringLiteral("<< Data Reply, Altitude value = ") +

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -191,8 +192,10 @@ private:
     // The scan origin is announced when it differs from the one last
     // announced (which the settings keep), and after settings are loaded.
     bool m_originAnnounced = false;
-    // The diagnostics text is made only while someone listens for it.
+    // The diagnostics text is made only while someone listens for it; a
+    // connection or disconnection (from any thread) leaves that unknown.
     bool m_diagnosticsHeard = false;
+    std::atomic<bool> m_diagnosticsUnknown{true};
 };
 
 } // namespace gui

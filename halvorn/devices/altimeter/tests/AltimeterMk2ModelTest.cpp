@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace gui;
@@ -410,6 +411,35 @@ TEST_F(AltimeterMk2Model, TheScanOriginIsAnnouncedWhenItChangesAndAfterALoad)
     EXPECT_EQ(altimeter->settings().originMm, INT32_MAX);
     EXPECT_TRUE(altimeter->getStatus().isReceiving());
     EXPECT_TRUE(altimeter->getStatus().isAlive());
+}
+
+// The diagnostics text is made while anyone listens: each listener gets
+// it, and readings after the listeners are gone (their destruction tells
+// the model from inside Qt's connection bookkeeping) make none. Many
+// listeners, so that some share Qt's connection lock with the model.
+TEST_F(AltimeterMk2Model, TheDiagnosticsTextReachesItsListenersAndIsNotMadeAfterTheyGo)
+{
+    altimeter->getStatus().onSetEnabled(true);
+    VQF::AltimeterDataRecordMk2 record;
+    record.reading.valid = 1;
+    record.reading.altitudeM = 7.25;
+    std::vector<QString> texts;
+    {
+        std::vector<std::unique_ptr<QObject>> listeners;
+        for (int i = 0; i < 400; ++i) {
+            listeners.push_back(std::make_unique<QObject>());
+            QObject::connect(altimeter.get(), &DeviceAltimeter::displayDiagnosticsString, listeners.back().get(),
+                             [&texts](QString text) { texts.push_back(text); });
+        }
+        altimeter->onProcessAltimeterRecordMk2(record);
+        ASSERT_EQ(texts.size(), 400u);
+        EXPECT_EQ(texts.front(), "<< Data Reply, Altitude value = 7.25");
+    }
+    altimeter->onProcessAltimeterRecordMk2(record);
+    EXPECT_EQ(texts.size(), 400u);
+    QSignalSpy spy(altimeter.get(), &DeviceAltimeter::displayDiagnosticsString);
+    altimeter->onProcessAltimeterRecordMk2(record);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(AltimeterMk2Model, FirstReturnSendsDetectionOffAndAsksForTheConfigurationUntilReported)
