@@ -1,7 +1,8 @@
 // A survey vehicle's attitude and altitude instruments and its positioning
 // hub in the window, end to end. The compass, the first- and second-generation
-// altimeters and the altimeter with attitude, each on a simulator at the far
-// end of a pseudo-terminal, are added from the window's add-device table and
+// altimeters and the altimeter with attitude, each at the far end of a
+// pseudo-terminal (on its simulator; the first-generation altimeter has none,
+// and the test writes its depth lines), are added from the window's add-device table and
 // given their port by typing its path into their panel; the positioning
 // system, added from the same table with the chart that comes with it, is
 // bound to the simulated hub of the program's simulator navigation mode. All
