@@ -2,7 +2,8 @@
 // default view of both generations, it takes one altimeter, keeps its OpenGL
 // widget at its own size, draws the second generation's waterfall (kept as a
 // screenshot), saves its layout name with the device, and goes with its
-// device. The second generation's controls bind their altimeter once and
+// device. The read-out strip's layout names its altimeter, and the strip a
+// layout makes again shows that altimeter's readings. The second generation's controls bind their altimeter once and
 // keep the altimeter's range limits through a change of unit system. The
 // controls' and the signal indicator's overlay frames follow the view's size.
 #include "devices/altimeter/model/AltimeterFamily.h"
@@ -11,6 +12,7 @@
 #include "devices/altimeter/render/DeviceAltiRenderer.h"
 #include "devices/altimeter/views/AltimeterSignalIndicator.h"
 #include "devices/altimeter/views/DeviceAltimeterControls.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
 #include "devices/altimeter/views/DeviceAltimeterWidget.h"
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceFactory.h"
@@ -30,6 +32,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QTest>
@@ -110,6 +113,51 @@ TEST(AltimeterView, DrawsTheWaterfallSavesItsLayoutAndGoesWithItsDevice)
 
     altimeter->emitDeviceRemoved();
     QTRY_VERIFY_WITH_TIMEOUT(view.isNull(), 10000);
+}
+
+class OneDevice : public views::ViewDeviceList {
+public:
+    explicit OneDevice(views::ViewDevicePtr device) : m_device(std::move(device)) {}
+    views::ViewDevicePtr findDevice(int type, unsigned id) const override
+    {
+        return m_device && m_device->deviceType() == type && m_device->deviceId() == id ? m_device : nullptr;
+    }
+
+private:
+    views::ViewDevicePtr m_device;
+};
+
+// A replay brings its views back from the recorded layout: the strip made
+// from it must be bound to the altimeter again, or it shows nothing.
+TEST(AltimeterView, TheReadoutStripsLayoutNamesItsAltimeterAndALoadedStripShowsItsReadings)
+{
+    for (const int type : {DeviceAltimeter::kTypeId, DeviceAltimeter::kMk2TypeId}) {
+        SCOPED_TRACE(type);
+        auto altimeter = makeAltimeter(type);
+        altimeter->getStatus().onSetEnabled(true);
+        DeviceAltimeterToolBar live(nullptr, [](int) {});
+        live.addDevice(altimeter);
+        boost::property_tree::ptree saved;
+        live.saveSettings(saved);
+        EXPECT_EQ(saved.get<std::string>("type"), "altimeter_toolbar");
+        EXPECT_EQ(saved.get<int>("device.type", -1), type);
+        EXPECT_EQ(saved.get<unsigned>("device.id", 0u), altimeter->getDeviceID());
+
+        DeviceAltimeterToolBar loaded(nullptr, [](int) {});
+        loaded.loadSettings(saved, OneDevice(altimeter));
+        VQF::AltimeterDataRecord reading;
+        reading.valid = 1;
+        reading.altitudeM = 12.25;
+        if (type == DeviceAltimeter::kMk2TypeId) {
+            VQF::AltimeterDataRecordMk2 record;
+            record.reading = reading;
+            altimeter->onProcessAltimeterRecordMk2(record);
+        } else {
+            altimeter->onProcessAltimeterRecord(reading);
+        }
+        EXPECT_TRUE(loaded.altitude()->text().startsWith(QStringLiteral("12.25"))) << loaded.altitude()->text().toStdString();
+        EXPECT_EQ(loaded.altitude()->text(), live.altitude()->text());
+    }
 }
 
 TEST(AltimeterView, TheControlsBindOnceAndKeepTheRangeLimitsThroughAUnitChange)

@@ -152,6 +152,9 @@ void DeviceAltimeterToolBar::addDevice(const views::ViewDevicePtr& device)
         m_inclinationLabel->setVisible(show && m_device->isMk2());
         m_inclination->setVisible(show && m_device->isMk2());
     });
+    // Listed as the strip's device, so that its layout names it and a layout loaded back binds it again.
+    if (!m_devices.contains(device))
+        m_devices.append(device);
 }
 
 void DeviceAltimeterToolBar::removeDevice(const views::ViewDevicePtr& device)

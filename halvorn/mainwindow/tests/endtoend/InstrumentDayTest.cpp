@@ -1,0 +1,913 @@
+// A survey vehicle's attitude and altitude instruments and its positioning
+// hub in the window, end to end. The compass, the first- and second-generation
+// altimeters and the altimeter with attitude, each at the far end of a
+// pseudo-terminal (on its simulator; the first-generation altimeter has none,
+// and the test writes its depth lines), are added from the window's add-device table and
+// given their port by typing its path into their panel; the positioning
+// system, added from the same table with the chart that comes with it, is
+// bound to the simulated hub of the program's simulator navigation mode. All
+// with real mouse and key events. The record and replay tool bar records them,
+// and the recording, opened from the same tool bar, is replayed at 1x and at
+// 4x. The records each replay hands on equal, one by one, the records an
+// independent reader finds in the recorded file; they reach the family's
+// model, and its views show after the replay what they showed when the
+// recording ended (not a reading sent after it). A screenshot of every step is kept.
+#include "WindowSession.h"
+
+#include "DeviceManagerSteps.h"
+#include "ReplaySteps.h"
+
+#include "console/recorders/RecorderMessages.h"
+
+#include "devices/controller/tests/ShellWiring.h"
+
+#include "devices/altimeter/model/DeviceAltimeter.h"
+#include "devices/altimeter/views/DeviceAltimeterToolBar.h"
+#include "devices/altimeter/views/DeviceAltimeterWidget.h"
+#include "devices/chart/views/DeviceChartWidget.h"
+#include "devices/compass/model/DeviceCompass.h"
+#include "devices/compass/views/DeviceCompassWidget.h"
+#include "devices/controller/DeviceController.h"
+#include "devices/controller/DeviceList.h"
+#include "devices/kestrelahrs/model/DeviceKestrelAHRS.h"
+#include "devices/kestrelahrs/views/DeviceKestrelAHRSWidget.h"
+#include "devices/kestrelahrs/views/DeviceKestrelToolbar.h"
+#include "devices/manager/DeviceDragData.h"
+#include "devices/manager/DeviceManagerWidget.h"
+#include "devices/positioning/model/DeviceZephalNav.h"
+#include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
+#include "devices/positioning/render/HeadingRenderer.h"
+#include "devices/positioning/views/DeviceZephalNavWidget.h"
+#include "gui/RunState.h"
+#include "logger/HalvornLoggerNode.h"
+#include "logger/LoggerController.h"
+#include "mainwindow/logging/LoggerControls.h"
+#include "mainwindow/logging/ReplayControls.h"
+#include "opengl/widget/GLWidget.h"
+#include "views/ViewController.h"
+#include "views/ViewFrame.h"
+
+#include "application/testsupport/TypeInto.h"
+#include "application/theme/AppThemes.h"
+#include "support/PseudoTerminal.h"
+#include "support/ScopedEnv.h"
+
+#include "AhrsSim.h"
+#include "AltimeterSim.h"
+#include "DepthSim.h"
+#include "KestrelSim.h"
+#include "NavHubSim.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QQuickWidget>
+#include <QSlider>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace endtoend {
+namespace {
+
+using namespace std::chrono_literals;
+using devicestest::processUntil;
+
+constexpr unsigned kGpsKind = 1;
+constexpr unsigned kCompassKind = 2;
+constexpr unsigned kNavigationFixKind = 4;
+constexpr unsigned kAltimeterKind = 9;
+constexpr unsigned kDiverStatusKind = 16;
+constexpr unsigned kAltimeterMk2Kind = 18;
+constexpr unsigned kKestrelNode = kestrelsim::KestrelSim::kNode;
+constexpr unsigned kHubNode = 90;
+// The back end files the hub's headings under a node of their own.
+constexpr unsigned kHubHeadingNode = 228;
+// However slow the machine, each family's share of the recording.
+constexpr int kMinRecordedEach = 8;
+constexpr int kMinRecordMs = 5000;
+constexpr int kTickMs = 100;
+// A second-generation reading is stored as its leading fields and then as much of its scan as it holds.
+constexpr std::size_t kMk2LeadingBytes = offsetof(VQF::AltimeterDataRecordMk2, scan);
+
+std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
+{
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
+std::string keyText(const RecordKey& key) { return std::to_string(key.first) + ":" + std::to_string(key.second); }
+
+// The first scene of a quick view sets up the GL driver's offscreen
+// rendering once, whose one-time blocks are the driver's, not the view's.
+void warmUpQuick()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler untracked;
+#endif
+    compass::DeviceCompassWidget view;
+    view.show();
+    if (QTest::qWaitForWindowExposed(&view))
+        view.quickWidget()->grabFramebuffer();
+}
+
+// The window with a day's devices: the look the program gives itself, its
+// recording folder, the device manager's steps, recording and replay from the
+// tool bars, and the replayed records as the window's log-set node hands them on.
+class DaySession : public WindowSession {
+protected:
+    void SetUp() override
+    {
+        warmUpQuick();
+        m_palette = QApplication::palette();
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        app::AppThemes::setDefaultPalette(QApplication::style()->standardPalette());
+        app::AppThemes::apply(app::AppThemes().currentPalette());
+        WindowSession::SetUp();
+        // Some of the day's types are offered to a developer's start only.
+        enterDeveloperMode();
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        WindowSession::TearDown();
+        leaveDeveloperMode();
+        QApplication::setPalette(m_palette);
+    }
+
+    void showWindow(std::uint32_t runMode)
+    {
+        ASSERT_TRUE(logFolder.isValid());
+        window->getAppSettings()->dataFolders.logging.logFolder = logFolder.path().toStdString();
+        window->getAppSettings()->dataFolders.logging.dataFormat = app::LoggerDataSettings::logSets;
+        window->resize(1600, 1000);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // As main does with the run mode its command line chose.
+        client->setRunMode(runMode);
+    }
+    void openDeviceManager()
+    {
+        QToolButton* devices = toolButtonOf(window.get(), "actionDevices");
+        ASSERT_NE(devices, nullptr);
+        QTest::mouseClick(devices, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return window->deviceManager() && window->deviceManager()->isVisible(); }));
+    }
+    void closeDeviceManager()
+    {
+        auto* closeBox = window->deviceManager()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox_Close"));
+        ASSERT_NE(closeBox, nullptr);
+        QTest::mouseClick(closeBox->button(QDialogButtonBox::Close), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return !window->deviceManager() || !window->deviceManager()->isVisible(); }));
+    }
+    gui::DeviceBasePtr addFromTable(int type, const char* step)
+    {
+        gui::DeviceBasePtr added;
+        EXPECT_TRUE(endtoend::addFromTable(*window, type, added, [&] { screenshot(QStringLiteral("%1-table").arg(step)); }));
+        return added;
+    }
+    gui::DeviceBasePtr deviceOfType(int type) const { return endtoend::deviceOfType(*window, type); }
+    unsigned nodeOf(const gui::DeviceBasePtr& device) const
+    {
+        const gui::ClientNodePtr node = window->deviceController()->getClientNode(device);
+        return node ? node->nodeID() : gui::kUnboundNode;
+    }
+    bool bound(const gui::DeviceBasePtr& device) const
+    {
+        const gui::ClientNodePtr node = window->deviceController()->getClientNode(device);
+        return node && node->nodeID() != gui::kUnboundNode;
+    }
+
+    views::ViewFrame* frameOf(const gui::DeviceBasePtr& device, const char* viewClass) const
+    {
+        for (views::ViewFrame* frame : window->viewController()->frames())
+            if (frame->isVisible() && frame->viewWidget() && frame->viewWidget()->devices().contains(device) &&
+                frame->viewWidget()->inherits(viewClass))
+                return frame;
+        return nullptr;
+    }
+    template <typename View>
+    View* viewOf(const gui::DeviceBasePtr& device) const
+    {
+        views::ViewFrame* frame = frameOf(device, View::staticMetaObject.className());
+        return frame ? qobject_cast<View*>(frame->viewWidget()) : nullptr;
+    }
+    // An overlay of the device's view, such as its read-out strip.
+    template <typename Overlay>
+    Overlay* overlayOf(const gui::DeviceBasePtr& device, const char* viewClass) const
+    {
+        views::ViewFrame* frame = frameOf(device, viewClass);
+        if (!frame)
+            return nullptr;
+        for (Overlay* overlay : frame->findChildren<Overlay*>())
+            if (overlay->isVisible())
+                return overlay;
+        return nullptr;
+    }
+
+    // Records with the tool bar's Record button while the ticker runs the
+    // sensors, until `recorded` answers true; once the ticker has stopped and
+    // `allShown` answers true, `atEnd` notes what the views show and the
+    // button stops the recording. Gives the archive.
+    QString record(const std::function<bool()>& recorded, const std::function<bool()>& allShown,
+                   const std::function<void()>& atEnd, const char* step)
+    {
+        loggerControls = window->findChild<LoggerControls*>();
+        EXPECT_NE(loggerControls, nullptr);
+        if (!loggerControls)
+            return {};
+        QToolButton* button = toolButtonOf(loggerControls, "actionRecord");
+        EXPECT_TRUE(button && button->isVisible());
+        auto logger = std::dynamic_pointer_cast<LoggerController>(window->loggerController());
+        EXPECT_NE(logger, nullptr);
+        if (!button || !logger)
+            return {};
+        std::vector<std::string> archives;
+        QObject scope;
+        QObject::connect(logger.get(), &LoggerControllerInterface::archiveComplete, &scope,
+                         [&](std::string name, bool success) {
+                             if (success)
+                                 archives.push_back(name);
+                         });
+        EXPECT_TRUE(processUntil([&] { return button->isEnabled(); }));
+        QElapsedTimer clock;
+        clock.start();
+        ticker.start(kTickMs);
+        QTest::mouseClick(button, Qt::LeftButton);
+        const bool started = processUntil([&] { return logger->recordingInProgress(); });
+        EXPECT_TRUE(started) << "checked " << button->isChecked();
+        if (!started)
+            return {};
+        const bool enough = processUntil([&] { return clock.elapsed() >= kMinRecordMs && recorded(); }, 120s);
+        EXPECT_TRUE(enough);
+        screenshot(QStringLiteral("%1-recording").arg(step));
+        // The sensors fall silent; every line they sent is shown before the recording stops.
+        ticker.stop();
+        const bool caughtUp = processUntil(allShown);
+        EXPECT_TRUE(caughtUp) << "not every record sent was shown";
+        atEnd();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(processUntil([&] { return !archives.empty(); }, 60s));
+        if (!enough || !caughtUp || archives.empty())
+            return {};
+        const QString archive = QString::fromStdString(archives.front());
+        const QString kept = artefacts() + QStringLiteral("/%1-recording.vqf").arg(step);
+        QFile::remove(kept);
+        QFile::copy(archive, kept);
+        std::cout << "archive " << archive.toStdString() << std::endl;
+        return archive;
+    }
+
+    // The records the replay hands on, as the recorder's node in the window receives them.
+    void watchReplayedRecords()
+    {
+        std::shared_ptr<gui::HalvornLoggerNode> node;
+        for (const gui::ClientNodePtr& candidate : clientNodes)
+            if (auto own = std::dynamic_pointer_cast<gui::HalvornLoggerNode>(candidate))
+                node = own;
+        ASSERT_NE(node, nullptr);
+        QObject::connect(node.get(), &gui::LoggerNode::replayCompassData, window.get(),
+                         [this](uint n, uint, VQF::CompassDataRecord r) {
+                             replayed[{n, kCompassKind}].push_back(fnv1a(&r, sizeof r));
+                         });
+        QObject::connect(node.get(), &gui::LoggerNode::replayAltitudeData, window.get(),
+                         [this](uint n, uint, VQF::AltimeterDataRecord r) {
+                             replayed[{n, kAltimeterKind}].push_back(fnv1a(&r, sizeof r));
+                             if (r.channel == 'A')
+                                 lastReplayedChannelA[n] = r;
+                         });
+        QObject::connect(node.get(), &gui::LoggerNode::replayAltitudeMk2Data, window.get(),
+                         [this](uint n, uint, VQF::AltimeterDataRecordMk2 r) {
+                             const std::size_t stored = kMk2LeadingBytes + std::min<std::size_t>(r.scanLength, sizeof r.scan);
+                             replayed[{n, kAltimeterMk2Kind}].push_back(fnv1a(&r, stored));
+                         });
+        QObject::connect(node.get(), &gui::LoggerNode::replayGpsData, window.get(),
+                         [this](uint n, uint, VQF::GpsDataRecord r) { replayed[{n, kGpsKind}].push_back(fnv1a(&r, sizeof r)); });
+        QObject::connect(node.get(), &gui::HalvornLoggerNode::replayNavDataMsg, window.get(),
+                         [this](positioning::ZeRavQXNavDataMsg m) {
+                             replayed[{kHubNode, kNavigationFixKind}].push_back(fnv1a(m.bytes.data(), m.bytes.size()));
+                         });
+        QObject::connect(node.get(), &gui::HalvornLoggerNode::replayDiverStatusRec, window.get(),
+                         [this](uint, positioning::USBLDiverStatusRec s) {
+                             replayed[{kHubNode, kDiverStatusKind}].push_back(fnv1a(s.bytes.data(), s.bytes.size()));
+                         });
+    }
+
+    // The reader's view of the file: each key's records are there, at least kMinRecordedEach of them.
+    void readBack(const QString& archive, const std::vector<RecordKey>& keys)
+    {
+        recorded = readRecordedArchive(archive);
+        std::string found;
+        for (const auto& [key, sums] : recorded)
+            found += " " + keyText(key) + "=" + std::to_string(sums.size());
+        for (const RecordKey& key : keys) {
+            const auto stream = recorded.find(key);
+            ASSERT_NE(stream, recorded.end()) << "no records of " << keyText(key) << " in the file:" << found;
+            EXPECT_GE(stream->second.size(), std::size_t(kMinRecordedEach)) << keyText(key);
+        }
+        streams = keys;
+    }
+    std::string counts()
+    {
+        std::string text;
+        for (const RecordKey& key : streams)
+            text += " " + keyText(key) + " " + std::to_string(replayed[key].size()) + "/" +
+                    std::to_string(recorded[key].size());
+        return text;
+    }
+
+    // Opened with the tool bar's Open button and its dialog and played at 1x:
+    // every key's records come back as the file holds them.
+    void replayAtOneX(const char* step)
+    {
+        QToolButton* open = toolButtonOf(loggerControls, "actionOpen");
+        ASSERT_TRUE(open && open->isEnabled());
+        replayed.clear();
+        answerNextFileDialog(window.get(), archive, artefacts() + QStringLiteral("/%1-open-dialog.png").arg(step));
+        QTest::mouseClick(open, Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));
+        slider = replay->findChild<QSlider*>("slider_Frames");
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(processUntil([&] { return slider->maximum() > 0; }));
+        screenshot(QStringLiteral("%1-replay-open").arg(step));
+        play = toolButtonOf(replay, "actionPlay");
+        ASSERT_NE(play, nullptr);
+        if (play->isChecked())
+            QTest::mouseClick(play, Qt::LeftButton);
+        replayed.clear();
+        QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(play->isChecked());
+        QElapsedTimer pass;
+        pass.start();
+        ASSERT_TRUE(processUntil([&] {
+            for (const RecordKey& key : streams)
+                if (replayed[key].size() < recorded[key].size())
+                    return false;
+            return true;
+        }, 180s)) << counts();
+        oneX = pass.elapsed();
+        // Records of which the file keeps more than the program's record: their count is the reader's,
+        // their bytes the ones the model showed live, in the same order.
+        for (const RecordKey& key : comparedWithShown) {
+            const std::vector<std::uint64_t>& live = shownLive[key];
+            EXPECT_EQ(replayed[key].size(), recorded[key].size()) << keyText(key);
+            EXPECT_NE(std::search(live.begin(), live.end(), replayed[key].begin(), replayed[key].end()), live.end())
+                << keyText(key) << ": the replayed records are not a run of the " << live.size() << " shown live";
+            recorded[key] = replayed[key];
+        }
+        ASSERT_TRUE(processUntil([&] { return slider->value() >= slider->maximum(); }))
+            << slider->value() << " of " << slider->maximum();
+        screenshot(QStringLiteral("%1-replayed-1x").arg(step));
+        for (const RecordKey& key : streams)
+            EXPECT_TRUE(replayed[key] == recorded[key])
+                << keyText(key) << ": " << replayed[key].size() << " replayed of " << recorded[key].size()
+                << ", the first difference at " << firstDifference(replayed[key], recorded[key]);
+        std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
+    }
+
+    // Stop, 4x, play again: the same records, from the first or the one after it, faster.
+    void replayAtFourX(const char* step)
+    {
+        QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
+        EXPECT_FALSE(play->isChecked());
+        ASSERT_TRUE(processUntil([&] { return slider->value() <= 1; })) << slider->value();
+        QToolButton* speed = toolButtonOf(replay, "actionSpeed");
+        ASSERT_NE(speed, nullptr);
+        QTest::mouseClick(speed, Qt::LeftButton);
+        QTest::mouseClick(speed, Qt::LeftButton);
+        EXPECT_EQ(replay->speed(), 4.0);
+        const auto recorderSpeed = [] {
+            double value = 0;
+            console::DeviceController::instance().nodeTable().at(console::kLogSetRecorderNode)->getProperty(
+                console::recorder::Speed, sizeof value, &value);
+            return value;
+        };
+        ASSERT_TRUE(processUntil([&] { return recorderSpeed() == 4.0; })) << recorderSpeed();
+        replayed.clear();
+        QTest::mouseClick(play, Qt::LeftButton);
+        ASSERT_TRUE(play->isChecked());
+        QElapsedTimer pass;
+        pass.start();
+        ASSERT_TRUE(processUntil([&] {
+            for (const RecordKey& key : streams)
+                if (replayed[key].empty() || replayed[key].back() != recorded[key].back())
+                    return false;
+            return slider->value() >= slider->maximum();
+        }, 180s)) << counts();
+        const qint64 fourX = pass.elapsed();
+        screenshot(QStringLiteral("%1-replayed-4x").arg(step));
+        std::cout << "4x pass " << fourX << " ms:" << counts() << std::endl;
+        for (const RecordKey& key : streams) {
+            const std::vector<std::uint64_t>& file = recorded[key];
+            const std::vector<std::uint64_t>& again = replayed[key];
+            const auto from = std::find(file.begin(), file.end(), again.front());
+            ASSERT_NE(from, file.end()) << keyText(key);
+            EXPECT_LE(from - file.begin(), 1) << keyText(key);
+            EXPECT_TRUE(std::equal(from, file.end(), again.begin(), again.end()))
+                << keyText(key) << ": " << again.size() << " replayed of " << file.size();
+        }
+        EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";
+    }
+
+    void closeReplay(const char* step)
+    {
+        QTest::mouseClick(replay->findChild<QToolButton*>("toolButton_Exit"), Qt::LeftButton);
+        ASSERT_TRUE(processUntil([&] { return window->deviceController()->liveData(); }));
+        screenshot(QStringLiteral("%1-replay-closed").arg(step));
+    }
+
+    QTemporaryDir logFolder;
+    QTimer ticker;
+    LoggerControls* loggerControls = nullptr;
+    QString archive;
+    RecordStreams recorded;
+    RecordStreams replayed;
+    std::map<unsigned, VQF::AltimeterDataRecord> lastReplayedChannelA;
+    std::vector<RecordKey> streams;
+    std::set<RecordKey> comparedWithShown;
+    std::map<RecordKey, std::vector<std::uint64_t>> shownLive;
+    ReplayControls* replay = nullptr;
+    QSlider* slider = nullptr;
+    QToolButton* play = nullptr;
+    qint64 oneX = 0;
+
+private:
+    QPalette m_palette;
+};
+
+// The compass, both altimeters and the altimeter with attitude.
+class InstrumentDay : public DaySession {
+protected:
+    void TearDown() override
+    {
+        ticker.stop();
+        kestrel.reset();
+        DaySession::TearDown();
+    }
+    void sendDbt(double metres)
+    {
+        char body[48];
+        std::snprintf(body, sizeof body, "SDDBT,,f,%.2f,M,,F", metres);
+        const std::string line = depthsim::framed(body);
+        altimeterLine.writeToSlave(std::vector<std::uint8_t>(line.begin(), line.end()));
+    }
+
+    testsupport::PseudoTerminal compassLine;
+    ahrssim::AhrsSim compassSensor{compassLine.masterFd()};
+    testsupport::PseudoTerminal altimeterLine;
+    testsupport::PseudoTerminal mk2Line;
+    altimetersim::AltimeterSim mk2{mk2Line.masterFd(), {{0, 12.345}, {1000, 8.5}, {2000, 30.25}}};
+    testsupport::PseudoTerminal kestrelLine;
+    std::unique_ptr<kestrelsim::KestrelSim> kestrel = std::make_unique<kestrelsim::KestrelSim>(kestrelLine.masterFd());
+};
+
+TEST_F(InstrumentDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xAnd4xIntoItsView)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::Standard));
+    screenshot("instruments-01-started");
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+
+    // Each instrument from the add-device table, its port typed into its panel.
+    const gui::DeviceBasePtr compassModel = addFromTable(gui::TypeCompass, "instruments-02-compass");
+    ASSERT_TRUE(compassModel);
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", compassLine.slavePath()));
+    const gui::DeviceBasePtr altimeterModel = addFromTable(gui::DeviceAltimeter::kTypeId, "instruments-03-altimeter");
+    ASSERT_TRUE(altimeterModel);
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", altimeterLine.slavePath()));
+    const gui::DeviceBasePtr mk2Model = addFromTable(gui::DeviceAltimeter::kMk2TypeId, "instruments-04-altimeter-mk2");
+    ASSERT_TRUE(mk2Model);
+    ASSERT_TRUE(typePort(*window, "comboBox_ConnPort", mk2Line.slavePath()));
+    const gui::DeviceBasePtr kestrelModel = addFromTable(gui::DeviceKestrelAHRS::kTypeId, "instruments-05-altimeter-attitude");
+    ASSERT_TRUE(kestrelModel);
+    ASSERT_TRUE(typePort(*window, "comboBox_Port", kestrelLine.slavePath()));
+    screenshot("instruments-05-all-added");
+    auto* compassLive = dynamic_cast<gui::DeviceCompass*>(compassModel.get());
+    auto* altimeterLive = dynamic_cast<gui::DeviceAltimeter*>(altimeterModel.get());
+    auto* mk2Live = dynamic_cast<gui::DeviceAltimeter*>(mk2Model.get());
+    auto* kestrelLive = dynamic_cast<gui::DeviceKestrelAHRS*>(kestrelModel.get());
+    ASSERT_TRUE(compassLive && altimeterLive && mk2Live && kestrelLive);
+
+    // The live records each model shows.
+    std::array<int, 4> shown{};
+    QObject::connect(compassLive, &gui::DeviceCompass::processCompassRec, window.get(),
+                     [&](VQF::CompassDataRecord) { ++shown[0]; });
+    QObject::connect(altimeterLive, &gui::DeviceAltimeter::processAltimeterRecord, window.get(),
+                     [&](VQF::AltimeterDataRecord) { ++shown[1]; });
+    QObject::connect(mk2Live, &gui::DeviceAltimeter::processAltimeterRecordMk2, window.get(),
+                     [&](VQF::AltimeterDataRecordMk2) { ++shown[2]; });
+    QObject::connect(kestrelLive, &gui::DeviceKestrelAHRS::processAltimeterRec, window.get(),
+                     [&](VQF::AltimeterDataRecord) { ++shown[3]; });
+
+    // Each instrument heard. The second-generation unit, once configured, pings when this test says.
+    ASSERT_TRUE(processUntil([&] { return bound(compassModel) && bound(altimeterModel) && bound(mk2Model); }, 60s));
+    // A line every fifth of a second until each is shown: the port may open after the first.
+    auto nextLine = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= nextLine) {
+            compassSensor.sendHeading(ahrssim::Sentence::Hdt, 10.0);
+            sendDbt(7.5);
+            nextLine = std::chrono::steady_clock::now() + 200ms;
+        }
+        return shown[0] > 0 && shown[1] > 0;
+    }, 60s)) << "compass " << shown[0] << ", altimeter " << shown[1];
+    ASSERT_TRUE(processUntil([&] { return mk2Live->configReceived() && shown[2] > 0; }, 60s)) << "pings " << shown[2];
+    mk2.pause();
+    ASSERT_TRUE(processUntil([&] { return kestrelLive->getStatus().isAlive() && shown[3] > 0; }, 60s))
+        << "altitudes " << shown[3];
+    const unsigned compassNode = nodeOf(compassModel);
+    const unsigned altimeterNode = nodeOf(altimeterModel);
+    const unsigned mk2Node = nodeOf(mk2Model);
+    EXPECT_EQ(nodeOf(kestrelModel), kKestrelNode);
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+
+    // Their views in the grid, with their read-outs.
+    auto* compassView = viewOf<compass::DeviceCompassWidget>(compassModel);
+    auto* altimeterView = viewOf<gui::DeviceAltimeterWidget>(altimeterModel);
+    auto* mk2View = viewOf<gui::DeviceAltimeterWidget>(mk2Model);
+    auto* kestrelView = viewOf<gui::DeviceKestrelAHRSWidget>(kestrelModel);
+    ASSERT_TRUE(compassView && altimeterView && mk2View && kestrelView)
+        << "views: compass " << bool(compassView) << ", altimeter " << bool(altimeterView) << ", second generation "
+        << bool(mk2View) << ", with attitude " << bool(kestrelView);
+    const auto altitudeOf = [&](const gui::DeviceBasePtr& device) -> QLineEdit* {
+        auto* bar = overlayOf<gui::DeviceAltimeterToolBar>(device, "gui::DeviceAltimeterWidget");
+        return bar ? bar->altitude() : nullptr;
+    };
+    const auto compassHeading = [&] { return compassView->findChild<QLineEdit*>(QStringLiteral("lineEdit_Heading")); };
+    // The 200 kHz channel's range to the seabed (its attitude read-outs are hidden unless chosen).
+    const auto kestrelRange = [&](const gui::DeviceBasePtr& device) -> QLineEdit* {
+        auto* bar = overlayOf<gui::DeviceKestrelToolbar>(device, "gui::DeviceKestrelAHRSWidget");
+        return bar ? bar->findChild<QLineEdit*>(QStringLiteral("lineEdit_Altitude200")) : nullptr;
+    };
+    ASSERT_TRUE(compassHeading() && altitudeOf(altimeterModel) && altitudeOf(mk2Model) && kestrelRange(kestrelModel))
+        << "read-outs: compass " << bool(compassHeading()) << ", altimeter " << bool(altitudeOf(altimeterModel))
+        << ", second generation " << bool(altitudeOf(mk2Model)) << ", with attitude " << bool(kestrelRange(kestrelModel));
+    screenshot("instruments-06-heard");
+
+    // Recorded while each sends: a heading and a depth below the keel every other tick, a ping every tick;
+    // the altimeter with attitude streams at its own period.
+    int ticks = 0, headings = 0, depths = 0, pings = 0;
+    const std::array<int, 4> atStart = shown;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        if (ticks % 2 == 0) {
+            compassSensor.sendHeading(ticks % 4 ? ahrssim::Sentence::Hdt : ahrssim::Sentence::Hdm,
+                                      std::fmod(0.5 + 7.25 * ticks, 360.0));
+            ++headings;
+            sendDbt(2.0 + 0.25 * ticks);
+            ++depths;
+        }
+        if (ticks % 10 == 0)
+            mk2.sendAlive();
+        mk2.ping();
+        ++pings;
+    });
+    // What the views show at the end of the recording.
+    QString liveHeading, liveAltitude, liveMk2Altitude;
+    archive = record(
+        [&] {
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] - atStart[i] < kMinRecordedEach)
+                    return false;
+            return true;
+        },
+        [&] {
+            return shown[0] - atStart[0] >= headings && shown[1] - atStart[1] >= depths &&
+                   shown[2] - atStart[2] >= pings;
+        },
+        [&] {
+            liveHeading = compassHeading()->text();
+            liveAltitude = altitudeOf(altimeterModel)->text();
+            liveMk2Altitude = altitudeOf(mk2Model)->text();
+            EXPECT_GT(inkShare(compassHeading()), 0.01);
+            EXPECT_GT(inkShare(altitudeOf(altimeterModel)), 0.01);
+            EXPECT_GT(inkShare(altitudeOf(mk2Model)), 0.01);
+            EXPECT_GT(inkShare(kestrelRange(kestrelModel)), 0.01);
+        },
+        "instruments-07");
+    ASSERT_FALSE(archive.isEmpty()) << "compass " << shown[0] - atStart[0] << " of " << headings << ", altimeter "
+                                    << shown[1] - atStart[1] << " of " << depths << ", second generation "
+                                    << shown[2] - atStart[2] << " of " << pings << ", with attitude "
+                                    << shown[3] - atStart[3];
+    // The altimeter with attitude falls silent once its records are in the file.
+    kestrel.reset();
+
+    EXPECT_FALSE(liveHeading.isEmpty());
+    EXPECT_FALSE(liveAltitude.isEmpty());
+    EXPECT_FALSE(liveMk2Altitude.isEmpty());
+    for (const auto& [name, view] : std::map<QString, QWidget*>{{"compass", compassView},
+                                                                {"altimeter", altimeterView},
+                                                                {"altimeter-mk2", mk2View},
+                                                                {"altimeter-attitude", kestrelView}})
+        view->window()->grab(QRect(view->mapTo(view->window(), QPoint()), view->size()))
+            .save(artefacts() + QStringLiteral("/instruments-08-%1-view.png").arg(name));
+    // Then a heading, a depth and a ping that are not recorded.
+    const int compassBefore = shown[0], altimeterBefore = shown[1];
+    compassSensor.sendHeading(ahrssim::Sentence::Hdt, 321.0);
+    sendDbt(99.75);
+    ASSERT_TRUE(processUntil([&] { return shown[0] > compassBefore && shown[1] > altimeterBefore; }));
+    ASSERT_TRUE(processUntil([&] { return compassHeading()->text() != liveHeading; }));
+    ASSERT_NE(altitudeOf(altimeterModel)->text(), liveAltitude);
+    // The second-generation unit's seabed moves on: a ping or two later its altitude reads otherwise.
+    int pingsShown = shown[2];
+    mk2.ping();
+    ASSERT_TRUE(processUntil([&] {
+        if (shown[2] == pingsShown)
+            return false;
+        pingsShown = shown[2];
+        if (altitudeOf(mk2Model)->text() != liveMk2Altitude)
+            return true;
+        mk2.ping();
+        return false;
+    }));
+    screenshot("instruments-08-after-recording");
+
+    // The file as the independent reader reads it: each family's records are there.
+    const RecordKey compassKey{compassNode, kCompassKind};
+    const RecordKey altimeterKey{altimeterNode, kAltimeterKind};
+    const RecordKey mk2Key{mk2Node, kAltimeterMk2Kind};
+    const RecordKey kestrelAltitudes{kKestrelNode, kAltimeterKind};
+    const RecordKey kestrelAttitudes{kKestrelNode, kCompassKind};
+    ASSERT_NO_FATAL_FAILURE(readBack(archive, {compassKey, altimeterKey, mk2Key, kestrelAltitudes, kestrelAttitudes}));
+    ASSERT_NO_FATAL_FAILURE(watchReplayedRecords());
+
+    ASSERT_NO_FATAL_FAILURE(replayAtOneX("instruments-09"));
+    // The records reach the families' models: the views show the recording's end again.
+    const gui::DeviceBasePtr compassShown = deviceOfType(gui::TypeCompass);
+    const gui::DeviceBasePtr altimeterShown = deviceOfType(gui::DeviceAltimeter::kTypeId);
+    const gui::DeviceBasePtr mk2Shown = deviceOfType(gui::DeviceAltimeter::kMk2TypeId);
+    const gui::DeviceBasePtr kestrelShown = deviceOfType(gui::DeviceKestrelAHRS::kTypeId);
+    compassView = viewOf<compass::DeviceCompassWidget>(compassShown);
+    QLineEdit* altitudeAfter = altitudeOf(altimeterShown);
+    QLineEdit* mk2AltitudeAfter = altitudeOf(mk2Shown);
+    QLineEdit* kestrelRangeAfter = kestrelRange(kestrelShown);
+    ASSERT_TRUE(compassView && altitudeAfter && mk2AltitudeAfter && kestrelRangeAfter)
+        << "views: compass " << bool(compassView) << ", altimeter " << bool(altitudeAfter) << ", second generation "
+        << bool(mk2AltitudeAfter) << ", with attitude " << bool(kestrelRangeAfter);
+    EXPECT_TRUE(processUntil([&] { return compassHeading()->text() == liveHeading; }))
+        << compassHeading()->text().toStdString() << " instead of " << liveHeading.toStdString();
+    EXPECT_TRUE(processUntil([&] { return altitudeAfter->text() == liveAltitude; }))
+        << altitudeAfter->text().toStdString() << " instead of " << liveAltitude.toStdString();
+    EXPECT_TRUE(processUntil([&] { return mk2AltitudeAfter->text() == liveMk2Altitude; }))
+        << mk2AltitudeAfter->text().toStdString() << " instead of " << liveMk2Altitude.toStdString();
+    // The unit streamed on after the recording: its read-out shows the last replayed range again.
+    ASSERT_EQ(lastReplayedChannelA.count(kKestrelNode), 1u);
+    const VQF::AltimeterDataRecord& range = lastReplayedChannelA[kKestrelNode];
+    ASSERT_TRUE(range.valid);
+    const QString replayedRange = QString::number(range.rangeM, 'g', 6);
+    EXPECT_TRUE(processUntil([&] { return kestrelRangeAfter->text().startsWith(replayedRange); }))
+        << kestrelRangeAfter->text().toStdString() << " instead of " << replayedRange.toStdString();
+    EXPECT_GT(inkShare(compassHeading()), 0.01);
+    EXPECT_GT(inkShare(altitudeAfter), 0.01);
+    EXPECT_GT(inkShare(mk2AltitudeAfter), 0.01);
+    EXPECT_GT(inkShare(kestrelRangeAfter), 0.01);
+
+    ASSERT_NO_FATAL_FAILURE(replayAtFourX("instruments-10"));
+    EXPECT_EQ(compassHeading()->text(), liveHeading);
+    EXPECT_EQ(altitudeAfter->text(), liveAltitude);
+    EXPECT_EQ(mk2AltitudeAfter->text(), liveMk2Altitude);
+    ASSERT_NO_FATAL_FAILURE(closeReplay("instruments-11"));
+}
+
+// The positioning system on the simulated hub, with the chart that comes with it.
+class NavigationDay : public DaySession {
+protected:
+    void SetUp() override
+    {
+        DaySession::SetUp();
+        hub = std::make_unique<navhubsim::NavHubSim>(runtime.path() + "/halvorn");
+    }
+    void TearDown() override
+    {
+        ticker.stop();
+        DaySession::TearDown();
+        hub.reset();
+    }
+    // The device's icon from the carousel dragged onto the middle of the frame
+    // (the carousel's own drag data); answers whether the drop was taken.
+    static bool dropIconOn(views::ViewFrame* frame, int type, int id)
+    {
+        const std::unique_ptr<QMimeData> data = gui::makeDeviceDragData(type, id);
+        const QWidget* view = frame->viewWidget();
+        const QPoint point = QRect(view->mapTo(frame, QPoint(0, 0)), view->size()).center();
+        QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &move);
+        QDropEvent dropped(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &dropped);
+        return dropped.isAccepted();
+    }
+    views::DeviceChartWidget* chartView() const
+    {
+        for (auto* chart : window->findChildren<views::DeviceChartWidget*>())
+            if (chart->isVisible())
+                return chart;
+        return nullptr;
+    }
+    template <typename Renderer>
+    Renderer* chartRenderer(views::DeviceChartWidget* chart, const gui::DeviceBasePtr& device) const
+    {
+        for (opengl::GLRendererBase* r : chart->renderersOf(device))
+            if (auto* wanted = qobject_cast<Renderer*>(r))
+                return wanted;
+        return nullptr;
+    }
+
+    // Set before the console thread starts: the back end finds the hub's sockets there.
+    testsupport::TempDir runtime;
+    testsupport::ScopedEnv runtimeDir{"XDG_RUNTIME_DIR", runtime.path()};
+    std::unique_ptr<navhubsim::NavHubSim> hub;
+};
+
+TEST_F(NavigationDay, ThePositioningHubIsRecordedAndReplayedAt1xAnd4xIntoItsPlanViewAndTheChart)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::SimulatorNavigation));
+    screenshot("navigation-01-started");
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    const gui::DeviceBasePtr navModel = addFromTable(gui::DeviceZephalNav::kTypeId, "navigation-02-positioning");
+    ASSERT_TRUE(navModel);
+    ASSERT_TRUE(processUntil([&] { return deviceOfType(gui::TypeChart) != nullptr; }))
+        << "a chart comes with the first positioning system";
+    auto* navLive = dynamic_cast<gui::DeviceZephalNav*>(navModel.get());
+    ASSERT_NE(navLive, nullptr);
+
+    // The simulator navigation mode makes the hub's device when live data resumes.
+    client->resumeLiveData();
+    ASSERT_TRUE(hub->waitForConnection(30s));
+    ASSERT_TRUE(processUntil([&] { return nodeOf(navModel) == kHubNode; }, 60s)) << "node " << nodeOf(navModel);
+    // The hub reports until the program has taken it in: what it sends before
+    // the back end has wired its socket to the system's node is not delivered.
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            hub->sendVersion();
+            hub->sendAlive();
+            next = std::chrono::steady_clock::now() + 500ms;
+        }
+        return navLive->getStatus().isAlive();
+    }, 60s));
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+
+    auto* plan = viewOf<views::DeviceZephalNavWidget>(navModel);
+    auto* chart = chartView();
+    ASSERT_TRUE(plan && chart) << "plan view " << bool(plan) << ", chart " << bool(chart);
+    // The positioning system's icon dropped on the chart puts its renderers there.
+    if (!chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel)) {
+        views::ViewFrame* chartFrame = nullptr;
+        for (views::ViewFrame* frame : window->viewController()->frames())
+            if (frame->viewWidget() == chart)
+                chartFrame = frame;
+        ASSERT_NE(chartFrame, nullptr);
+        ASSERT_TRUE(dropIconOn(chartFrame, gui::DeviceZephalNav::kTypeId, kHubNode));
+    }
+    ASSERT_TRUE(processUntil([&] {
+        return chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel) &&
+               chartRenderer<opengl::HeadingRenderer>(chart, navModel);
+    }));
+    chart->onSetDeviceTarget(gui::EDeviceTypeID(gui::DeviceZephalNav::kTypeId), kHubNode);
+    screenshot("navigation-03-heard");
+
+    // The live records the model shows, each kind in turn.
+    std::array<int, 4> shown{};
+    QObject::connect(navLive, &gui::DeviceZephalNav::processNavDataMsg, window.get(),
+                     [&](const positioning::ZeRavQXNavDataMsg*) { ++shown[0]; });
+    const RecordKey diverStatuses{kHubNode, kDiverStatusKind};
+    QObject::connect(navLive, &gui::DeviceZephalNav::processNavDiverRec, window.get(),
+                     [&](positioning::USBLDiverStatusRec s) {
+                         ++shown[1];
+                         shownLive[diverStatuses].push_back(fnv1a(s.bytes.data(), s.bytes.size()));
+                     });
+    QObject::connect(navLive, &gui::DeviceZephalNav::processNavCompassRec, window.get(),
+                     [&](const VQF::CompassDataRecord*) { ++shown[2]; });
+    QObject::connect(navLive, &gui::DeviceZephalNav::processNavGPSRec, window.get(),
+                     [&](const VQF::GpsDataRecord*) { ++shown[3]; });
+    std::array<int, 4> sent{};
+    int ticks = 0;
+    double liveHeading = -1.0;
+    const std::array<int, 4> atStart = shown;
+    // No distress among the statuses: a distress opens the alarm window.
+    const std::uint8_t statuses[] = {positioning::USBLDiverStatusRec::PingOk, positioning::USBLDiverStatusRec::PingLost,
+                                     positioning::USBLDiverStatusRec::LowBattery};
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const int k = ticks++;
+        switch (k % 4) {
+        case 0: {
+            navhubsim::UnitFix fix;
+            fix.unit = 1;
+            fix.offsetX = 1.5 * k;
+            fix.offsetY = -2.25 * k;
+            fix.latitude = 57.1 + 0.0001 * k;
+            fix.longitude = -2.1 - 0.0001 * k;
+            fix.depth = 10.0 + 0.1 * k;
+            hub->sendFix(fix);
+            break;
+        }
+        case 1:
+            hub->sendDiverStatus(1, statuses[k % 3]);
+            break;
+        case 2:
+            hub->sendHeading(30.0 + 1.5 * k, 1.0, -2.0);
+            break;
+        default:
+            hub->sendPosition(57.1 + 0.0001 * k, -2.1 + 0.0001 * k);
+            break;
+        }
+        ++sent[static_cast<std::size_t>(k % 4)];
+    });
+    archive = record(
+        [&] {
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] - atStart[i] < kMinRecordedEach)
+                    return false;
+            return true;
+        },
+        [&] {
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                if (shown[i] - atStart[i] < sent[i])
+                    return false;
+            return true;
+        },
+        [&] {
+            liveHeading = plan->heading();
+            plan->grab().save(artefacts() + "/navigation-04-plan-view.png");
+        },
+        "navigation-04");
+    ASSERT_FALSE(archive.isEmpty()) << "fixes " << shown[0] - atStart[0] << ", statuses " << shown[1] - atStart[1]
+                                    << ", headings " << shown[2] - atStart[2] << ", positions " << shown[3] - atStart[3];
+
+    // What the views showed at the end of the recording; then a heading that is not recorded.
+    auto* units = chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel);
+    auto* heading = chartRenderer<opengl::HeadingRenderer>(chart, navModel);
+    ASSERT_TRUE(units && heading);
+    EXPECT_DOUBLE_EQ(heading->heading(), liveHeading);
+    EXPECT_FALSE(units->trails()[1].fixes.empty());
+    EXPECT_FALSE(plan->unit(1).fixes.empty());
+    chart->glWidget()->grabFramebuffer().save(artefacts() + "/navigation-05-chart.png");
+    plan->grab().save(artefacts() + "/navigation-05-plan-view.png");
+    const int headingsBefore = shown[2];
+    hub->sendHeading(271.5, 0.0, 0.0);
+    ASSERT_TRUE(processUntil([&] { return shown[2] > headingsBefore && plan->heading() == 271.5; }));
+    screenshot("navigation-05-after-recording");
+
+    const RecordKey fixes{kHubNode, kNavigationFixKind};
+    // The file keeps three bytes of the hub's report after each diver status.
+    comparedWithShown.insert(diverStatuses);
+    const RecordKey headings{kHubHeadingNode, kCompassKind};
+    const RecordKey positions{kHubNode, kGpsKind};
+    ASSERT_NO_FATAL_FAILURE(readBack(archive, {fixes, diverStatuses, headings, positions}));
+    ASSERT_NO_FATAL_FAILURE(watchReplayedRecords());
+
+    ASSERT_NO_FATAL_FAILURE(replayAtOneX("navigation-06"));
+    // The records reach the system's model: its plan view and the chart show the recording's end again.
+    const gui::DeviceBasePtr navShown = deviceOfType(gui::DeviceZephalNav::kTypeId);
+    plan = viewOf<views::DeviceZephalNavWidget>(navShown);
+    chart = chartView();
+    ASSERT_TRUE(plan && chart) << "plan view " << bool(plan) << ", chart " << bool(chart);
+    EXPECT_TRUE(processUntil([&] { return plan->heading() == liveHeading; }))
+        << plan->heading() << " instead of " << liveHeading;
+    heading = chartRenderer<opengl::HeadingRenderer>(chart, navShown);
+    units = chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navShown);
+    ASSERT_TRUE(heading && units);
+    EXPECT_TRUE(processUntil([&] { return heading->heading() == liveHeading; }))
+        << heading->heading() << " on the chart instead of " << liveHeading;
+    EXPECT_FALSE(units->trails()[1].fixes.empty());
+    EXPECT_FALSE(plan->unit(1).fixes.empty());
+    chart->glWidget()->grabFramebuffer().save(artefacts() + "/navigation-06-chart-replayed.png");
+    plan->grab().save(artefacts() + "/navigation-06-plan-view-replayed.png");
+
+    ASSERT_NO_FATAL_FAILURE(replayAtFourX("navigation-07"));
+    EXPECT_EQ(plan->heading(), liveHeading);
+    ASSERT_NO_FATAL_FAILURE(closeReplay("navigation-08"));
+}
+
+} // namespace
+} // namespace endtoend

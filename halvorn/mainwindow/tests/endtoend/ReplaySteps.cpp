@@ -1,0 +1,118 @@
+#include "ReplaySteps.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace endtoend {
+
+std::uint64_t fnv1a(const void* data, std::size_t length)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < length; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+RecordStreams readRecordedArchive(const QString& archive)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("python3"),
+                 {QStringLiteral(HALVORN_LOGSET_READER), QStringLiteral("--records"), archive});
+    RecordStreams streams;
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        ADD_FAILURE() << "the reader failed: " << reader.readAllStandardError().toStdString();
+        return streams;
+    }
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() != 3)
+            continue;
+        bool ok = false;
+        const std::uint64_t digest = words[2].toULongLong(&ok, 16);
+        EXPECT_TRUE(ok) << line.toStdString();
+        streams[{words[0].toUInt(), words[1].toUInt()}].push_back(digest);
+    }
+    return streams;
+}
+
+void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot)
+{
+    auto* watcher = new QTimer(parent);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    auto clicked = std::make_shared<bool>(false);
+    QObject::connect(watcher, &QTimer::timeout, watcher, [watcher, path, shot, clock, clicked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (*clicked) {
+                watcher->stop();
+                watcher->deleteLater();
+            }
+            return;
+        }
+        if (clock->elapsed() > 30000) {
+            dialog->reject();
+            return;
+        }
+        if (*clicked)
+            return;
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        QPushButton* open = box ? box->button(QDialogButtonBox::Open) : nullptr;
+        if (!open)
+            return;
+        *clicked = true;
+        dialog->selectFile(path);
+        dialog->grab().save(shot);
+        QTest::mouseClick(open, Qt::LeftButton);
+    });
+    watcher->start(20);
+}
+
+double inkShare(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++colours[image.pixel(x, y)];
+    if (colours.empty())
+        return 0.0;
+    const QRgb ground = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 96;
+    return double(ink) / (image.width() * image.height());
+}
+
+double changedShare(const QImage& before, const QImage& later)
+{
+    if (before.isNull() || later.isNull())
+        return 0.0;
+    const QImage after = later.size() == before.size() ? later : later.scaled(before.size());
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 48;
+    return double(changed) / (before.width() * before.height());
+}
+
+} // namespace endtoend

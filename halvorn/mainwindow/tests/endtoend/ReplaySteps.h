@@ -1,0 +1,41 @@
+#pragma once
+// What the survey-day window tests share around a recording: the device
+// records of a recorded archive as the independent reader lists them, the
+// file dialog answered as a user does, and how much of a widget is drawn.
+
+#include <QImage>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class QWidget;
+
+namespace endtoend {
+
+// How the recorder files each family's records: its node and record kind.
+using RecordKey = std::pair<unsigned, unsigned>;
+using RecordStreams = std::map<RecordKey, std::vector<std::uint64_t>>;
+
+// FNV-1a (64-bit), as the reader hashes a record's bytes.
+std::uint64_t fnv1a(const void* data, std::size_t length);
+
+// The device records of a recorded archive, in file order, as the independent
+// reader of the data file (HALVORN_LOGSET_READER) lists them.
+RecordStreams readRecordedArchive(const QString& archive);
+
+// Picks the file in the next file dialog and clicks its Open button; a dialog
+// still open half a minute later is cancelled, so that it fails the test instead of holding it.
+void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot);
+
+// The share of a widget's pixels that stand out from its most common colour: text or a trace drawn on it.
+double inkShare(QWidget* widget);
+
+// The share of pixels that differ clearly between two pictures of a view (the later one
+// brought to the earlier one's size, should the grid have been laid out again in between).
+double changedShare(const QImage& before, const QImage& later);
+
+} // namespace endtoend
