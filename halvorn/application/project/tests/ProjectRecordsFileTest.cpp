@@ -5,6 +5,8 @@
 
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
+#include "devicesettings/ImageFilteringSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 
 #include <boost/property_tree/ptree.hpp>
 
@@ -87,8 +89,8 @@ TEST(ProjectRecordsFile, AProjectWithBothRecordsChangedIsWrittenAsTheKeptFile)
     app::ProjectSettings saved;
     fixDefaultMarker(saved);
     saved.environment.onSetDensity(1.25);
-    saved.imageFiltering = changedFiltering();
-    saved.targetTracking = changedTracking();
+    saved.record<ImageFilteringSettings>() = changedFiltering();
+    saved.record<TargetTrackingSettings>() = changedTracking();
     EXPECT_EQ(projectText(saved), kept);
 }
 
@@ -99,12 +101,12 @@ TEST(ProjectRecordsFile, TheKeptFileReadsBackToTheChangedRecords)
     ASSERT_NE(project, nullptr);
     app::ProjectSettings loaded;
     loaded.load(*project);
-    EXPECT_EQ(storedText(loaded.imageFiltering), storedText(changedFiltering()));
-    EXPECT_EQ(storedText(loaded.targetTracking), storedText(changedTracking()));
-    EXPECT_EQ(loaded.imageFiltering.type, ImageFilteringSettings::eBilateral);
-    EXPECT_FLOAT_EQ(loaded.imageFiltering.nonLocalMeans.filterStrength, 6.25f);
-    EXPECT_EQ(loaded.targetTracking.korrant_tracking_settings.parameters.alertDistance, 7250);
-    EXPECT_EQ(loaded.targetTracking.pipe_detection_settings.region.points.size(), 3u);
+    EXPECT_EQ(storedText(loaded.record<ImageFilteringSettings>()), storedText(changedFiltering()));
+    EXPECT_EQ(storedText(loaded.record<TargetTrackingSettings>()), storedText(changedTracking()));
+    EXPECT_EQ(loaded.record<ImageFilteringSettings>().type, ImageFilteringSettings::eBilateral);
+    EXPECT_FLOAT_EQ(loaded.record<ImageFilteringSettings>().nonLocalMeans.filterStrength, 6.25f);
+    EXPECT_EQ(loaded.record<TargetTrackingSettings>().korrant_tracking_settings.parameters.alertDistance, 7250);
+    EXPECT_EQ(loaded.record<TargetTrackingSettings>().pipe_detection_settings.region.points.size(), 3u);
     EXPECT_DOUBLE_EQ(loaded.environment.density, 1.25);
     // Written again, the file comes out as it was read.
     EXPECT_EQ(projectText(loaded), fileBytes(PROJECT_RECORDS_FIXTURE));
@@ -119,8 +121,8 @@ TEST(ProjectRecordsFile, AFileWithoutTheRecordsLoadsTheRestAndKeepsTheirDefaults
 
     app::ProjectSettings loaded;
     ASSERT_NO_THROW(loaded.load(app::getProjectNode(data.tree)));
-    EXPECT_EQ(storedText(loaded.imageFiltering), storedText(ImageFilteringSettings()));
-    EXPECT_EQ(storedText(loaded.targetTracking), storedText(TargetTrackingSettings()));
+    EXPECT_EQ(storedText(loaded.record<ImageFilteringSettings>()), storedText(ImageFilteringSettings()));
+    EXPECT_EQ(storedText(loaded.record<TargetTrackingSettings>()), storedText(TargetTrackingSettings()));
     EXPECT_DOUBLE_EQ(loaded.environment.density, 1.25);
 }
 
