@@ -31,6 +31,7 @@
 #include "mainwindow/widget/ScreencastIndicator.h"
 #include "mainwindow/widget/StatusWidget.h"
 #include "mainwindow/widget/WidgetResources.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
@@ -117,7 +118,7 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
     connect(m_form->actionCycleView, &QAction::triggered, this, &MainWindow::onMaximiseNextView);
     connect(m_form->actionMaximiseView, &QAction::triggered, m_mainWidget, &mainwindow::MainWidget::onMaximiseView);
     // The sonar views run the project's automatic or trained-model tracking.
-    m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+    m_views->onSetTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->record<tracking::settings::TargetTrackingSettings>()));
     // Views made from now on extract pictures and collect training pictures as the project says.
     mainwindow::installSonarViewSources();
 

@@ -8,6 +8,7 @@
 #include "views/DeviceListViewSource.h"
 #include "devices/manager/DeviceManagerWidget.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
@@ -76,7 +77,7 @@ bool MainWindow::loadSettings(const boost::property_tree::ptree& tree)
     bool success = false;
     try {
         applyProjectNode(*project);
-        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->record<tracking::settings::TargetTrackingSettings>()));
         success = true;
     } catch (const std::exception& error) {
         SYS_LOG(warning) << "The project was not loaded: " << error.what();
@@ -105,6 +106,6 @@ void MainWindow::clearAll()
     m_mainWidget->onCloseOverlay();
     m_deviceController->OnClearDevices();
     getProjectSettings()->setDefaults();
-    emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+    emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->record<tracking::settings::TargetTrackingSettings>()));
     setProjectName(QString());
 }

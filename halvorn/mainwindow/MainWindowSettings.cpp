@@ -9,6 +9,7 @@
 #include "mainwindow/settings/AppSettingsWidget.h"
 #include "mainwindow/widget/MainOverlay.h"
 #include "mainwindow/widget/MainWidget.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "tracking/view/ViewTrackingSettings.h"
 #include "mainwindow/widget/OverlayDialog.h"
 
@@ -77,7 +78,7 @@ settingspage::AppSettingsWidget* MainWindow::createSettingsWidget()
     connect(devices, &gui::DeviceController::sendAnnotateDeviceSettings, page, &Page::onReceiveAnnotateDeviceSettings);
     connect(devices, &gui::DeviceController::sendGlobalDeviceSettings, page, &Page::onReceiveGlobalDeviceSettings);
     connect(page, &Page::setTargetTrackingSettingsChanged, this, [this] {
-        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->targetTracking));
+        emit setTargetTrackingSettings(tracking::toViewTrackingSettings(getProjectSettings()->record<tracking::settings::TargetTrackingSettings>()));
     });
     if (m_loggerController)
         connect(page, &Page::setAdvancedRecordingOptionsChanged, m_loggerController.get(),

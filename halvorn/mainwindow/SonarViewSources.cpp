@@ -1,6 +1,7 @@
 #include "mainwindow/SonarViewSources.h"
 
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "application/shell/MainWindowAccess.h"
 #include "opengl/sonar/ImageExtraction.h"
 #include "opengl/sonar/TargetTracking.h"
@@ -28,7 +29,7 @@ tracking::TargetTrackingSettings projectTrainingCollection()
     const auto project = app::getProjectSettings();
     if (!project)
         return app;
-    const auto& trained = project->targetTracking.trained_model_tracking_settings;
+    const auto& trained = project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings;
     app.collectTrainingImages = trained.parameters.createTrainingImages;
     app.trainingImagesFolder = QString::fromStdString(trained.parameters.trainingImagesFolder);
     app.trainedFrameSize = trained.frameSize;

@@ -1,23 +1,26 @@
 #pragma once
-// The project-level settings: environment, coordinates, target tracking,
-// development switches, display, image filter, the default chart marker, the
-// marker list and the lanes matrix. Saved into and loaded from the project's
-// "application" node. GUI thread only.
+// The project-level settings: environment, coordinates, development
+// switches, display, the default chart marker, the marker list, the lanes
+// matrix and the records registered by the program's wiring (the image
+// filter, target tracking: see ProjectRecord.h). Saved into and loaded from
+// the project's "application" node. GUI thread only.
 
+#include "application/project/ProjectRecord.h"
 #include "application/project/ProjectRecords.h"
 #include "application/settings/AppDisplaySettings.h"
 #include "application/settings/CoordSettings.h"
 #include "application/settings/EnvironmentSettings.h"
 #include "charts/records/ChartMarker.h"
 #include "application/records/AreaDefinitionSettings.h"
-#include "devicesettings/ImageFilteringSettings.h"
-#include "tracking/settings/TargetTrackingSettings.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
 #include <QObject>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace app {
@@ -36,11 +39,24 @@ public:
 
     EnvironmentSettings environment;
     CoordSettings coordinates;
-    tracking::settings::TargetTrackingSettings targetTracking;
     DevelopmentSettings development;
     AppDisplaySettings display;
-    devset::ImageFilteringSettings imageFiltering;
     ChartMarker defaultMarker;
+
+    // The project's record of type T, registered with registerProjectRecord<T>.
+    // It lives as long as the project settings; resetting the project sets it
+    // to its defaults in place. A type nobody registered is held as well, at
+    // its defaults, but never written to the file (a logged message says so).
+    template <class T>
+    T& record()
+    {
+        return recordOf<T>().value;
+    }
+    template <class T>
+    const T& record() const
+    {
+        return recordOf<T>().value;
+    }
 
     const std::vector<std::shared_ptr<ChartMarker>>& chartMarkers() const { return m_markers; }
     const devset::AreaDefinitionSettings& lanesMatrix() const { return m_lanes; }
@@ -66,6 +82,19 @@ signals:
     void lanesMatrixUpdated(devset::AreaDefinitionSettings lanesMatrix);
 
 private:
+    template <class T>
+    ProjectRecordOf<T>& recordOf() const
+    {
+        const auto unregistered = [] { return std::make_shared<ProjectRecordOf<T>>(typeid(T).name()); };
+        return static_cast<ProjectRecordOf<T>&>(heldRecord(std::type_index(typeid(ProjectRecordOf<T>)), unregistered));
+    }
+    ProjectRecord& heldRecord(std::type_index recordClass,
+                              const std::function<std::shared_ptr<ProjectRecord>()>& unregistered) const;
+    void saveRecords(boost::property_tree::ptree& application, ProjectRecordPlace place) const;
+    void loadRecords(const boost::property_tree::ptree& application, ProjectRecordPlace place);
+
+    // Made on first use from the registrations, never replaced: a caller may keep a reference.
+    mutable std::map<std::type_index, std::unique_ptr<ProjectRecord>> m_records;
     std::vector<std::shared_ptr<ChartMarker>> m_markers;
     devset::AreaDefinitionSettings m_lanes;
 };

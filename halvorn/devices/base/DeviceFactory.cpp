@@ -116,27 +116,6 @@ QObject* createDeviceRenderer(const DeviceBasePtr& device)
     return family && family->makeRenderer ? family->makeRenderer(device) : nullptr;
 }
 
-bool takeReplayedV4Reply(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
-{
-    if (!device)
-        return false;
-    const DeviceFamily* family = familyOf(device->typeId());
-    return family && family->takeReplayedV4Reply && family->takeReplayedV4Reply(device, bytes, length);
-}
-
-void takeReplayedNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
-{
-    const DeviceFamily* family = device ? familyOf(device->typeId()) : nullptr;
-    if (family && family->takeReplayedNavigationFix)
-        family->takeReplayedNavigationFix(device, bytes, length);
-}
-
-bool takesReplayedV4Replies(int typeId)
-{
-    const DeviceFamily* family = familyOf(typeId);
-    return family && family->takeReplayedV4Reply;
-}
-
 std::shared_ptr<views::DeviceSceneRendererBase> createSceneRenderer(const DeviceBasePtr& device)
 {
     if (!device)

@@ -42,11 +42,6 @@ struct DeviceFamily {
     std::function<QWidget*(QWidget* parent)> makeDefaultView;
     // Appended to the name device pickers show (the GPS name of a GPS).
     std::function<QString(const DeviceBasePtr& device)> pickerSuffix;
-    // A replayed V4 reply of the device's head into its model; false when it did not fit.
-    std::function<bool(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)> takeReplayedV4Reply;
-    // A replayed position fix of the navigation hub (its whole record) into the device's model.
-    std::function<void(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)>
-        takeReplayedNavigationFix;
 };
 
 // Replaces what is registered for each of the type ids.
@@ -69,11 +64,6 @@ DeviceBasePtr createDevice(int typeId);
 ClientNode* createClientNode(const DeviceBasePtr& device, rdx::UInt16 nodeID);
 QWidget* createPropertiesPanel(const DeviceBasePtr& device, QWidget* parent);
 QObject* createDeviceRenderer(const DeviceBasePtr& device);
-// False when the device's family takes no replayed V4 replies or the reply did not fit.
-bool takeReplayedV4Reply(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length);
-bool takesReplayedV4Replies(int typeId);
-// Hands a replayed hub fix to the device when its family takes fixes.
-void takeReplayedNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length);
 std::shared_ptr<views::DeviceSceneRendererBase> createSceneRenderer(const DeviceBasePtr& device);
 std::shared_ptr<views::DeviceSceneCamera> createFollowCamera(const DeviceBasePtr& device, const DeviceBasePtr& scene);
 QWidget* createViewWidget(const QString& name, QWidget* parent);

@@ -28,15 +28,10 @@ void DeviceController::OnSetNavDataMsg(const std::uint8_t* fix, std::size_t leng
         return;
     // Over a copy of the list: a receiver may change it.
     const std::vector<DeviceBasePtr> devices = m_list.devices();
-    // The scanning sonars first, then the vehicles and imaging sonars, all through their families' hooks.
+    // The scanning sonars, vehicles and imaging sonars take it through their families' hooks.
     for (const DeviceBasePtr& device : devices)
-        if (const ReplayHook& hook = replayHookOf(device); hook.navigationFix)
+        if (const ReplayHook& hook = replayHookOf(device); device && hook.navigationFix)
             hook.navigationFix(device, fix, length);
-    for (const DeviceBasePtr& device : devices) {
-        if (!device)
-            continue;
-        takeReplayedNavigationFix(device, fix, length);
-    }
 }
 
 void DeviceController::OnSetZephalNavCompassData(const VQF::CompassDataRecord& compassData)

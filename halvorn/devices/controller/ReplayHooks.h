@@ -62,10 +62,11 @@ struct ReplayHook {
     // Another listed device's replayed position, heading or attitude.
     std::function<void(const DeviceBasePtr& device, const ReplayedSensorRecords& records)> sensorRecords;
     std::function<void(const DeviceBasePtr& device, const cv::Mat& frame)> videoFrame;
-    // A replayed reply of a V4 head as it came from the head.
+    // A replayed reply of a V4 head as it came from the head. The scanning
+    // sonars are offered a reply first; the other families' heads after them.
     Take headReply;
-    // The navigation hub's replayed fix (its whole record), handed to these
-    // before the families that take it through their DeviceFamily.
+    // The navigation hub's replayed fix (its whole record), once the
+    // positioning system's model took it.
     Bytes navigationFix;
     std::function<void(const DeviceBasePtr& device, const VQF::AHRSRawDataRecord& record)> ahrsRawData;
     // The imaging sonar's status record as it came, at least up to its fault flags.

@@ -271,7 +271,8 @@ bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply
     const std::vector<DeviceBasePtr> devices = m_list.devices();
     DeviceBasePtr target;
     for (const DeviceBasePtr& device : devices) {
-        if (!device || !takesReplayedV4Replies(device->typeId()))
+        // The scanning sonars were offered the reply already.
+        if (!device || isMechanicalSonarType(device->typeId()) || !replayHookOf(device).headReply)
             continue;
         const ClientNodePtr node = getClientNode(device);
         if (node && node->nodeID() == reply.nodeId) {
@@ -281,7 +282,7 @@ bool DeviceController::routeFamilyV4Reply(uint deviceID, const RawV4Reply& reply
         if (!target && device->getDeviceID() == deviceID)
             target = device;
     }
-    return target && takeReplayedV4Reply(target, reply.bytes.data(), reply.bytes.size());
+    return target && replayHookOf(target).headReply(target, reply.bytes.data(), reply.bytes.size());
 }
 
 void DeviceController::OnSetAhrsRawData(uint deviceID, const VQF::AHRSRawDataRecord& ahrsRawData)

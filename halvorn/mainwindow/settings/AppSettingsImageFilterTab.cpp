@@ -7,6 +7,7 @@
 #include "mainwindow/settings/AppSettingsControls.h"
 
 #include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,7 +148,7 @@ void AppSettingsWidget::connectImageFilterTab()
 
 void AppSettingsWidget::loadImageFilterSettings()
 {
-    Filtering& filtering = m_project->imageFiltering;
+    Filtering& filtering = m_project->record<Filtering>();
     const int type = static_cast<int>(filtering.type);
     setBlocked(m_imageFilter, [&] { m_imageFilter->setCurrentIndex(type); });
     m_filterPages->setCurrentIndex(type == Filtering::eBackgroundEstimation  ? 0
@@ -182,26 +183,26 @@ void AppSettingsWidget::on_comboBox_imageFilter_currentIndexChanged(int index)
 {
     if (index < Filtering::eBackgroundEstimation || index > Filtering::eNonLocalMeansDenoising)
         return;
-    m_project->imageFiltering.type = static_cast<Filtering::EImageFilteringType>(index);
+    m_project->record<Filtering>().type = static_cast<Filtering::EImageFilteringType>(index);
     emit setImageFilteringTypeChanged();
     loadImageFilterSettings();
 }
 
 void AppSettingsWidget::on_spinBox_backgroundEstimationFilterNumFrames_valueChanged(int value)
 {
-    m_project->imageFiltering.background.numFrames = static_cast<std::uint32_t>(value);
+    m_project->record<Filtering>().background.numFrames = static_cast<std::uint32_t>(value);
     emit setImageFilteringParametersChanged();
 }
 
 void AppSettingsWidget::on_spinBox_backgroundEstimationFilterResetThreshold_valueChanged(int value)
 {
-    m_project->imageFiltering.background.sizeChangedThreshold = static_cast<std::uint32_t>(value);
+    m_project->record<Filtering>().background.sizeChangedThreshold = static_cast<std::uint32_t>(value);
     emit setImageFilteringParametersChanged();
 }
 
 void AppSettingsWidget::on_spinBox_smoothingFilterKernelSize_valueChanged(int value)
 {
-    Filtering& filtering = m_project->imageFiltering;
+    Filtering& filtering = m_project->record<Filtering>();
     if (devset::KernelFilterParameters* kernel = kernelOf(filtering, static_cast<int>(filtering.type)))
         kernel->kernelSize = static_cast<std::uint32_t>(value);
     emit setImageFilteringParametersChanged();
@@ -209,19 +210,19 @@ void AppSettingsWidget::on_spinBox_smoothingFilterKernelSize_valueChanged(int va
 
 void AppSettingsWidget::on_doubleSpinBox_fastNlMeansDenoisingFilterStrength_valueChanged(double value)
 {
-    m_project->imageFiltering.nonLocalMeans.filterStrength = static_cast<float>(value);
+    m_project->record<Filtering>().nonLocalMeans.filterStrength = static_cast<float>(value);
     emit setImageFilteringParametersChanged();
 }
 
 void AppSettingsWidget::on_spinBox_fastNlMeansDenoisingTemplateWindowSize_valueChanged(int value)
 {
-    m_project->imageFiltering.nonLocalMeans.templateSize = static_cast<std::uint32_t>(value);
+    m_project->record<Filtering>().nonLocalMeans.templateSize = static_cast<std::uint32_t>(value);
     emit setImageFilteringParametersChanged();
 }
 
 void AppSettingsWidget::on_spinBox_fastNlMeansDenoisingSearchWindowSize_valueChanged(int value)
 {
-    m_project->imageFiltering.nonLocalMeans.searchSize = static_cast<std::uint32_t>(value);
+    m_project->record<Filtering>().nonLocalMeans.searchSize = static_cast<std::uint32_t>(value);
     emit setImageFilteringParametersChanged();
 }
 

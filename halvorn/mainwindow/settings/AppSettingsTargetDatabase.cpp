@@ -7,6 +7,7 @@
 #include "mainwindow/settings/AppSettingsControls.h"
 
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "mainwindow/database/DatabaseConfigurationDialog.h"
 #include "mainwindow/database/ReportingDialog.h"
 
@@ -17,6 +18,15 @@
 #include <QVBoxLayout>
 
 namespace settingspage {
+
+namespace {
+
+tracking::settings::TrainedModelSettings& trainedModel(app::ProjectSettings& project)
+{
+    return project.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings;
+}
+
+} // namespace
 
 QGroupBox* AppSettingsWidget::buildTargetDatabaseGroup(QWidget* tab)
 {
@@ -33,11 +43,11 @@ QGroupBox* AppSettingsWidget::buildTargetDatabaseGroup(QWidget* tab)
     layout->addLayout(buttons);
 
     if (m_project)
-        setBlocked(write, [&] { write->setChecked(m_project->targetTracking.trained_model_tracking_settings.writeToDatabase); });
+        setBlocked(write, [&] { write->setChecked(trainedModel(*m_project).writeToDatabase); });
     else
         group->setEnabled(false);
     connect(write, &QCheckBox::clicked, this, [this](bool checked) {
-        m_project->targetTracking.trained_model_tracking_settings.writeToDatabase = checked;
+        trainedModel(*m_project).writeToDatabase = checked;
         emit setTargetTrackingSettingsChanged();
     });
     connect(settings, &QPushButton::clicked, this, &AppSettingsWidget::openDatabaseSettings);
@@ -48,10 +58,10 @@ QGroupBox* AppSettingsWidget::buildTargetDatabaseGroup(QWidget* tab)
 void AppSettingsWidget::openDatabaseSettings()
 {
     auto* dialog = new targetdb::DatabaseConfigurationDialog(
-        m_project->targetTracking.trained_model_tracking_settings.database, this);
+        trainedModel(*m_project).database, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        auto& stored = m_project->targetTracking.trained_model_tracking_settings.database;
+        auto& stored = trainedModel(*m_project).database;
         const auto edited = dialog->settings();
         // Host and port do not make two settings differ, so they are taken over as well.
         if (edited == stored && edited.hostName == stored.hostName && edited.port == stored.port)
@@ -65,7 +75,7 @@ void AppSettingsWidget::openDatabaseSettings()
 void AppSettingsWidget::openDatabaseReports()
 {
     auto* dialog =
-        new targetdb::ReportingDialog(m_project->targetTracking.trained_model_tracking_settings.database, this);
+        new targetdb::ReportingDialog(trainedModel(*m_project).database, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/startup/MetaTypes.h"
 
 #include "mainwindow/startup/ProgramMetaTypes.h"
+#include "mainwindow/startup/ProjectRecordTypes.h"
 #include "application/project/ProjectRecords.h"
 #include "devices/base/DevicePosition.h"
 #include "devices/lumora/node/LumoraNodeRecords.h"
@@ -90,6 +91,8 @@ void registerMetaTypes()
     qRegisterMetaType<mechsonar::GainBInfo>("GainBInfo");
     qRegisterMetaType<BathyProfile>("BathyProfile");
     tracking::settings::registerTrackingSettingsMetaTypes();
+    // The project's records of the image filter and target tracking come with their value types.
+    registerProjectRecordTypes();
     qRegisterMetaType<devset::Device3DSonarSettings>("Device3DSonarSettings");
     qRegisterMetaType<devset::DeviceSceneSettings>("DeviceSceneSettings");
     qRegisterMetaType<devset::ParamsBInfo>("ParamsBInfo");

@@ -9,10 +9,12 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectTree.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
+#include "mainwindow/startup/ProjectRecordTypes.h"
 #include "devices/base/DeviceFactory.h"
 #include "views/ViewController.h"
 #include "views/ViewFrame.h"
@@ -39,6 +41,7 @@ protected:
     void SetUp() override
     {
         gui::registerFrameworkFamilies();
+        app::registerProjectRecordTypes();
         window = std::make_unique<MainWindow>(nullptr);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -110,14 +113,14 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
     ASSERT_NE(window->viewController()->findFrameForDevice(sonar), nullptr);
     auto project = window->getProjectSettings();
     project->environment.onSetLatitude(12.5);
-    project->targetTracking.target_tracking_type = tracking::settings::TargetTrackingSettings::eAutoTrackingModel;
-    project->targetTracking.auto_tracking_settings.parameters.minLength = 0.3;
+    project->record<tracking::settings::TargetTrackingSettings>().target_tracking_type = tracking::settings::TargetTrackingSettings::eAutoTrackingModel;
+    project->record<tracking::settings::TargetTrackingSettings>().auto_tracking_settings.parameters.minLength = 0.3;
     window->projects().saveToDefaultProject();
     ASSERT_TRUE(QFile::exists(window->projects().defaultFile()));
 
     list().OnRemoveAllDevices();
     project->environment.onSetLatitude(-3.0);
-    project->targetTracking.target_tracking_type = tracking::settings::TargetTrackingSettings::eClickAndTrack;
+    project->record<tracking::settings::TargetTrackingSettings>().target_tracking_type = tracking::settings::TargetTrackingSettings::eClickAndTrack;
     ASSERT_TRUE(listed().empty());
 
     tracking::TargetTrackingSettings viewSettings;
@@ -130,7 +133,7 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
               (std::vector<std::string> {"start", "removing all devices", "tracking 4", "end ok"}));
     EXPECT_EQ(listed(), (Listed {{41, 300}, {34, 5}}));
     EXPECT_DOUBLE_EQ(project->environment.latitude, 12.5);
-    EXPECT_EQ(project->targetTracking.target_tracking_type,
+    EXPECT_EQ(project->record<tracking::settings::TargetTrackingSettings>().target_tracking_type,
               tracking::settings::TargetTrackingSettings::eAutoTrackingModel);
     // The views' copy carries the automatic tracker's stored parameters.
     EXPECT_EQ(viewSettings.trackingType, 4);

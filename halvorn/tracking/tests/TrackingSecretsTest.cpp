@@ -12,8 +12,10 @@
 #include "support/ScopedEnv.h"
 
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "application/project/ProjectTree.h"
 #include "application/secrets/SecretSettings.h"
+#include "mainwindow/startup/ProjectRecordTypes.h"
 #include "tracking/model/ModelExtractor.h"
 #include "tracking/view/ViewTrackers.h"
 #include "tracking/view/ViewTrackingSettings.h"
@@ -160,13 +162,14 @@ TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensThe
     trackingtest::MariaDbServer server("tracker", password);
     trackingtest::OdbcTestSources sources("[Targets]\nDriver=MariaDB Unicode\nServer=127.0.0.1\nPort="
                                           + std::to_string(server.port()) + "\n");
+    app::registerProjectRecordTypes();
     app::ProjectSettings saved;
-    auto& database = saved.targetTracking.trained_model_tracking_settings.database;
+    auto& database = saved.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database;
     database.dsnName = "Targets";
     database.databaseName = "survey targets";
     database.userName = "tracker";
     database.password = password;
-    saved.targetTracking.trained_model_tracking_settings.writeToDatabase = true;
+    saved.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.writeToDatabase = true;
     boost::property_tree::ptree tree = app::newProjectTree();
     saved.save(app::getProjectNode(tree));
     const std::string file = dir.file("survey.nrp");
@@ -185,8 +188,8 @@ TEST_F(TrackingSecrets, AProjectKeepsTheDatabasePasswordAsAReferenceThatOpensThe
     ASSERT_NE(project, nullptr);
     app::ProjectSettings loaded;
     loaded.load(*project);
-    EXPECT_EQ(loaded.targetTracking.trained_model_tracking_settings.database.password, password);
-    const TargetTrackingSettings view = toViewTrackingSettings(loaded.targetTracking);
+    EXPECT_EQ(loaded.record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.password, password);
+    const TargetTrackingSettings view = toViewTrackingSettings(loaded.record<tracking::settings::TargetTrackingSettings>());
     const QStringList messages = connectTracker(view.databaseSettings);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     EXPECT_EQ(asked, 0);

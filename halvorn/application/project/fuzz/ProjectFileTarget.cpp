@@ -7,6 +7,7 @@
 #include "application/project/DeviceBlocks.h"
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
+#include "mainwindow/startup/ProjectRecordTypes.h"
 
 #include <boost/property_tree/ptree.hpp>
 #include <boost/property_tree/xml_parser.hpp>
@@ -64,6 +65,8 @@ void readBinary(const std::string& path, std::int64_t offset, const uint8_t* dat
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The project's records of the other parts are read as the program reads them.
+    app::registerProjectRecordTypes();
     g_folder = std::make_unique<QTemporaryDir>();
     if (!g_folder->isValid())
         std::abort();

@@ -1,4 +1,5 @@
 #include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "application/project/ProjectTree.h"
 
 #include <QSignalSpy>
@@ -137,10 +138,10 @@ TEST(ProjectSettings, MarkerListAndLanesSignals)
 TEST(ProjectSettings, TheImageFilteringRecordTravelsThroughTheProjectFile)
 {
     ProjectSettings saved;
-    saved.imageFiltering.type = devset::ImageFilteringSettings::eMedian;
-    saved.imageFiltering.median.kernelSize = 7;
-    saved.imageFiltering.nonLocalMeans.filterStrength = 4.5f;
-    saved.imageFiltering.background.numFrames = 12;
+    saved.record<devset::ImageFilteringSettings>().type = devset::ImageFilteringSettings::eMedian;
+    saved.record<devset::ImageFilteringSettings>().median.kernelSize = 7;
+    saved.record<devset::ImageFilteringSettings>().nonLocalMeans.filterStrength = 4.5f;
+    saved.record<devset::ImageFilteringSettings>().background.numFrames = 12;
     ptree project;
     saved.save(project);
     std::stringstream text;
@@ -159,15 +160,15 @@ TEST(ProjectSettings, TheImageFilteringRecordTravelsThroughTheProjectFile)
 
     ProjectSettings loaded;
     loaded.load(reread);
-    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eMedian);
-    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 7u);
-    EXPECT_EQ(loaded.imageFiltering.gaussian.kernelSize, 5u);
-    EXPECT_FLOAT_EQ(loaded.imageFiltering.nonLocalMeans.filterStrength, 4.5f);
-    EXPECT_EQ(loaded.imageFiltering.background.numFrames, 12u);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().type, devset::ImageFilteringSettings::eMedian);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().median.kernelSize, 7u);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().gaussian.kernelSize, 5u);
+    EXPECT_FLOAT_EQ(loaded.record<devset::ImageFilteringSettings>().nonLocalMeans.filterStrength, 4.5f);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().background.numFrames, 12u);
 
     loaded.setDefaults();
-    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eBackgroundEstimation);
-    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 5u);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().type, devset::ImageFilteringSettings::eBackgroundEstimation);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().median.kernelSize, 5u);
 }
 
 TEST(ProjectSettings, AProjectWithTheEarlierFilterKeysStillLoads)
@@ -180,10 +181,10 @@ TEST(ProjectSettings, AProjectWithTheEarlierFilterKeysStillLoads)
 </application></project>)");
     const ptree project = readProjectXml(text).get_child("project");
     ProjectSettings loaded;
-    loaded.imageFiltering.median.kernelSize = 9;
+    loaded.record<devset::ImageFilteringSettings>().median.kernelSize = 9;
     ASSERT_NO_THROW(loaded.load(project));
-    EXPECT_EQ(loaded.imageFiltering.type, devset::ImageFilteringSettings::eBackgroundEstimation);
-    EXPECT_EQ(loaded.imageFiltering.median.kernelSize, 9u);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().type, devset::ImageFilteringSettings::eBackgroundEstimation);
+    EXPECT_EQ(loaded.record<devset::ImageFilteringSettings>().median.kernelSize, 9u);
 }
 
 } // namespace

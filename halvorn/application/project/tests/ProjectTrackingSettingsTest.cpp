@@ -4,6 +4,7 @@
 // record's defaults.
 
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "application/project/ProjectTree.h"
 
 #include <boost/property_tree/ptree.hpp>
@@ -90,15 +91,15 @@ TEST_F(ProjectTrackingFile, EveryGroupOfTheRecordComesBackFromTheFile)
 {
     ASSERT_TRUE(folder.isValid());
     app::ProjectSettings saved;
-    saved.targetTracking = changedRecord();
+    saved.record<TargetTrackingSettings>() = changedRecord();
     const std::string file = writeProject(saved);
 
     app::ProjectSettings loaded;
-    ASSERT_NE(storedText(loaded.targetTracking), storedText(saved.targetTracking));
+    ASSERT_NE(storedText(loaded.record<TargetTrackingSettings>()), storedText(saved.record<TargetTrackingSettings>()));
     loadProject(file, loaded);
 
-    EXPECT_EQ(storedText(loaded.targetTracking), storedText(saved.targetTracking));
-    const TargetTrackingSettings& r = loaded.targetTracking;
+    EXPECT_EQ(storedText(loaded.record<TargetTrackingSettings>()), storedText(saved.record<TargetTrackingSettings>()));
+    const TargetTrackingSettings& r = loaded.record<TargetTrackingSettings>();
     EXPECT_EQ(r.target_tracking_type, TargetTrackingSettings::eKorrantTracking);
     EXPECT_EQ(r.pipe_detection_settings.histogram_size, 45u);
     EXPECT_EQ(r.pipe_detection_settings.region.points.size(), 3u);
@@ -113,7 +114,7 @@ TEST_F(ProjectTrackingFile, TheNodeSitsInTheApplicationNodeOfTheFile)
 {
     ASSERT_TRUE(folder.isValid());
     app::ProjectSettings saved;
-    saved.targetTracking = changedRecord();
+    saved.record<TargetTrackingSettings>() = changedRecord();
     const app::ProjectFileData data = app::readProjectFile(writeProject(saved));
     const ptree* project = app::findProjectNode(data.tree);
     ASSERT_NE(project, nullptr);
@@ -152,16 +153,16 @@ TEST_F(ProjectTrackingFile, OlderLayoutsKeepTheDefaultsOfWhatTheyLack)
             expected.target_tracking_type = TargetTrackingSettings::ePipeLayStinger;
             expected.target_tracking_viewDB = true;
         }
-        EXPECT_EQ(storedText(loaded.targetTracking), storedText(expected));
+        EXPECT_EQ(storedText(loaded.record<TargetTrackingSettings>()), storedText(expected));
     }
 }
 
 TEST(ProjectTrackingDefaults, ResettingTheProjectRestoresTheRecordsDefaults)
 {
     app::ProjectSettings settings;
-    settings.targetTracking = changedRecord();
+    settings.record<TargetTrackingSettings>() = changedRecord();
     settings.setDefaults();
-    EXPECT_EQ(storedText(settings.targetTracking), storedText(TargetTrackingSettings()));
+    EXPECT_EQ(storedText(settings.record<TargetTrackingSettings>()), storedText(TargetTrackingSettings()));
 }
 
 } // namespace

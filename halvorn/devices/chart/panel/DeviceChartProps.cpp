@@ -45,6 +45,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace gui {
 
 int DeviceChartProps::s_lastTabIndex = 0;

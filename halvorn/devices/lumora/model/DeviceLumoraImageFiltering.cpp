@@ -9,6 +9,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "application/threading/QueuedHandOff.h"
 #include "tracking/filters/ImageFiltering.h"
 
@@ -26,7 +27,7 @@ const devset::ImageFilteringSettings& projectFilterSettings()
 {
     static const devset::ImageFilteringSettings defaults;
     const app::ProjectSettings* project = app::ProjectSettings::instance();
-    return project ? project->imageFiltering : defaults;
+    return project ? project->record<devset::ImageFilteringSettings>() : defaults;
 }
 
 void* frameIdAsUser(std::uint32_t id) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)); }

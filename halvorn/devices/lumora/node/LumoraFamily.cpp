@@ -10,28 +10,6 @@
 
 namespace gui {
 
-namespace {
-
-// The imaging sonar types that take the navigation hub's replayed fixes.
-bool takesNavigationFixes(int type)
-{
-    for (int t : {11, 14, 15, 16, 17, 41, 50, 56, 60, 64, 65})
-        if (t == type)
-            return true;
-    return false;
-}
-
-void takeNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
-{
-    if (!device || !takesNavigationFixes(device->typeId()))
-        return;
-    auto* head = dynamic_cast<DeviceLumora*>(device.get());
-    if (head && head->links().navigation)
-        head->links().navigation->onSetNavDataMsg(bytes, length);
-}
-
-} // namespace
-
 void registerLumoraFamily()
 {
     const auto node = [](const DeviceBasePtr& device, rdx::UInt16 nodeID) -> ClientNode* {
@@ -45,7 +23,6 @@ void registerLumoraFamily()
     heads.makeNode = node;
     heads.makeDefaultView = sonarView;
     heads.makeRenderer = makeDeviceLumoraRenderer;
-    heads.takeReplayedNavigationFix = takeNavigationFix;
     registerDeviceFamily({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 56, 60, 64, 65}, heads);
 
     DeviceFamily slave;
@@ -53,7 +30,6 @@ void registerLumoraFamily()
     slave.makeNode = node;
     slave.makeDefaultView = sonarView;
     slave.makeRenderer = makeDeviceLumoraRenderer;
-    slave.takeReplayedNavigationFix = takeNavigationFix;
     registerDeviceFamily({50}, slave);
 
     DeviceFamily group;

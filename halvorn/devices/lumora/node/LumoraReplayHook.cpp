@@ -15,7 +15,8 @@ namespace gui {
 
 namespace {
 
-// The imaging sonar types that take position and heading from other sensors.
+// The imaging sonar types that take position and heading from other sensors
+// and the navigation hub's fixes.
 bool takesSensorRecords(int type)
 {
     for (int t : {11, 14, 15, 16, 17, 41, 50, 56, 60, 64, 65})
@@ -38,6 +39,15 @@ void takeSensorRecords(const DeviceBasePtr& device, const ReplayedSensorRecords&
     if (records.vehicleControls && head->links().navigation)
         head->links().navigation->onProcessVLBVRecord(records.vehicleControls,
                                                       ReplayedSensorRecords::kVehicleControlsBytes);
+}
+
+void takeNavigationFix(const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length)
+{
+    if (!takesSensorRecords(device->typeId()))
+        return;
+    auto* head = dynamic_cast<DeviceLumora*>(device.get());
+    if (head && head->links().navigation)
+        head->links().navigation->onSetNavDataMsg(bytes, length);
 }
 
 void takeStatusRecord(const DeviceBasePtr& device, const QByteArray& record)
@@ -68,6 +78,7 @@ void registerLumoraReplayHook()
     };
     heads.sensorRecords = takeSensorRecords;
     heads.statusRecord = takeStatusRecord;
+    heads.navigationFix = takeNavigationFix;
     registerReplayHook({11, 12, 13, 14, 15, 16, 17, 18, 38, 41, 47, 56, 60, 64, 65}, heads);
 
     // A slave head takes its place in its group from the frame before the frame itself.

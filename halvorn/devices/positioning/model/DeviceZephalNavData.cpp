@@ -23,6 +23,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <cmath>
+
 namespace gui {
 
 namespace {

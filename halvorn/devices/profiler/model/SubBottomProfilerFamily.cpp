@@ -1,5 +1,7 @@
 #include "devices/profiler/model/SubBottomProfilerFamily.h"
 
+#include "devices/controller/ReplayHooks.h"
+
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/model/ProfilerReplayInput.h"
 #include "devices/profiler/node/DeviceSubBottomProfilerNode.h"
@@ -20,11 +22,14 @@ void registerSubBottomProfilerFamily(std::function<void(const std::shared_ptr<De
             return nullptr;
         return new DeviceSubBottomProfilerNode(device, nodeID);
     };
-    profiler.takeReplayedV4Reply = [](const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length) {
+    registerDeviceFamily({DeviceSubBottomProfiler::kTypeId}, profiler);
+
+    ReplayHook replayed;
+    replayed.headReply = [](const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length) {
         auto* model = dynamic_cast<DeviceSubBottomProfiler*>(device.get());
         return model && takeReplayedReply(*model, bytes, length);
     };
-    registerDeviceFamily({DeviceSubBottomProfiler::kTypeId}, profiler);
+    registerReplayHook({DeviceSubBottomProfiler::kTypeId}, replayed);
 }
 
 } // namespace gui

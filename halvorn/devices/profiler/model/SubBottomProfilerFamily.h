@@ -1,5 +1,6 @@
 #pragma once
-// Registers the sub-bottom profiler's model and client node for device type 25.
+// Registers the sub-bottom profiler's model and client node for device type 25,
+// and its replay hook (the head's replayed V4 replies).
 
 #include "devices/base/DeviceFactory.h"
 
@@ -12,7 +13,7 @@ class DeviceSubBottomProfiler;
 
 // `hookUp` connects each new model to the program's device list and node
 // events; `views`: its renderer, default view and panel makers are kept, the
-// model, node and replay makers are this family's.
+// model and node makers are this family's.
 void registerSubBottomProfilerFamily(std::function<void(const std::shared_ptr<DeviceSubBottomProfiler>&)> hookUp = {},
                                      DeviceFamily views = {});
 

@@ -1,6 +1,7 @@
 #include "devices/vehicle/model/VehicleFamily.h"
 
 #include "devices/base/DeviceFactory.h"
+#include "devices/controller/ReplayHooks.h"
 #include "devices/vehicle/node/DeviceVehicleNode.h"
 #include "devices/vehicle/node/VehicleMessageDecoder.h"
 #include "devices/vehicle/panel/DeviceVehicleProps.h"
@@ -26,12 +27,15 @@ void registerVehicleFamily(VehicleSurroundings surroundings, std::function<bool(
         auto model = std::dynamic_pointer_cast<DeviceVehicle>(device);
         return model ? new DeviceVehicleProps(model, parent) : nullptr;
     };
-    vehicle.takeReplayedNavigationFix = [](const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length) {
+    registerDeviceFamily({DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}, vehicle);
+
+    ReplayHook replayed;
+    replayed.navigationFix = [](const DeviceBasePtr& device, const std::uint8_t* bytes, std::size_t length) {
         VehicleNavFix fix;
         if (auto* model = dynamic_cast<DeviceVehicle*>(device.get()); model && vehicle::navFixFromRecord(bytes, length, fix))
             model->onProcessNavDataMsg(fix);
     };
-    registerDeviceFamily({DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}, vehicle);
+    registerReplayHook({DeviceVehicle::kTypeVlbv, DeviceVehicle::kTypeVehicle}, replayed);
 }
 
 } // namespace gui

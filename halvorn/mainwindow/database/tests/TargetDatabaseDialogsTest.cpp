@@ -11,6 +11,7 @@
 #include "mainwindow/settings/AppSettingsWidget.h"
 
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/TypeInto.h"
 #include "tracking/database/TargetTrackingDatabase.h"
@@ -149,7 +150,7 @@ int columnTitled(QTableWidget* table, const QString& title)
 TEST_F(TargetDatabaseFromPage, TheReportShowsTheTrackersTargetsWithTheChosenColumns)
 {
     writeTargets("targets.db");
-    project->targetTracking.trained_model_tracking_settings.database = source("targets.db");
+    project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database = source("targets.db");
     openPage();
     auto* dialog = clickOpen<targetdb::ReportingDialog>("pushButton_databaseReports");
     ASSERT_TRUE(dialog);
@@ -202,7 +203,7 @@ TEST_F(TargetDatabaseFromPage, TheReportShowsTheTrackersTargetsWithTheChosenColu
 
 TEST_F(TargetDatabaseFromPage, AReportOfADatabaseThatIsNotThereSaysSoAndMakesNone)
 {
-    project->targetTracking.trained_model_tracking_settings.database = source("absent.db");
+    project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database = source("absent.db");
     openPage();
     auto* dialog = clickOpen<targetdb::ReportingDialog>("pushButton_databaseReports");
     ASSERT_TRUE(dialog);
@@ -237,7 +238,7 @@ TEST_P(ConnectionTest, TheTestSaysWhatItFoundAndLeavesTheDatabaseAsItWas)
         ASSERT_TRUE(db.execute("UPDATE VersionInfo SET Version=?",
                                {tracking::odbc::SqlParameter::fromInteger(c.versionWritten)}));
     }
-    project->targetTracking.trained_model_tracking_settings.database.dsnName = c.dataSource;
+    project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.dsnName = c.dataSource;
     openPage();
     auto* dialog = clickOpen<targetdb::DatabaseConfigurationDialog>("pushButton_databaseSettings");
     ASSERT_TRUE(dialog);
@@ -275,7 +276,7 @@ TEST_F(TargetDatabaseFromPage, TypedSettingsReachTheProjectAndItsFileKeepsNoClea
     QSignalSpy changed(page.get(), &AppSettingsWidget::setTargetTrackingSettingsChanged);
     auto* write = page->findChild<QWidget*>(QStringLiteral("checkBox_writeToDatabase"));
     QTest::mouseClick(write, Qt::LeftButton, {}, QPoint(8, write->height() / 2));
-    EXPECT_TRUE(project->targetTracking.trained_model_tracking_settings.writeToDatabase);
+    EXPECT_TRUE(project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.writeToDatabase);
     EXPECT_EQ(changed.count(), 1);
 
     auto* dialog = clickOpen<targetdb::DatabaseConfigurationDialog>("pushButton_databaseSettings");
@@ -295,7 +296,7 @@ TEST_F(TargetDatabaseFromPage, TypedSettingsReachTheProjectAndItsFileKeepsNoClea
     ASSERT_TRUE(apptest::pressKey(passwordBox, Qt::Key_Return));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->findChild<targetdb::DatabaseConfigurationDialog*>(); }, 30000));
 
-    const auto& stored = project->targetTracking.trained_model_tracking_settings.database;
+    const auto& stored = project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database;
     EXPECT_EQ(stored.dsnName, "Other");
     EXPECT_EQ(stored.databaseName, source("typed.db").databaseName);
     EXPECT_EQ(stored.userName, "surveyor");
@@ -304,7 +305,7 @@ TEST_F(TargetDatabaseFromPage, TypedSettingsReachTheProjectAndItsFileKeepsNoClea
 
     // Saved, the project holds a reference only; read back in this run, it gives the password.
     boost::property_tree::ptree tree;
-    project->targetTracking.save(tree);
+    project->record<tracking::settings::TargetTrackingSettings>().save(tree);
     std::ostringstream xml;
     boost::property_tree::write_xml(xml, tree);
     EXPECT_EQ(xml.str().find("s3cret"), std::string::npos) << xml.str();

@@ -6,6 +6,7 @@
 #include "mainwindow/settings/RecordingSchedulerForm.h"
 
 #include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "application/secrets/SecretSettings.h"
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
@@ -526,7 +527,7 @@ TEST_F(SettingsPage, ThePageOpensAgainOnTheTabLastShown)
 // per step, and nothing at all while loading.
 TEST_F(SettingsPage, TheImageFilterTabEditsTheProjectsFilterAndAnnouncesEachChange)
 {
-    devset::ImageFilteringSettings& filtering = project->imageFiltering;
+    devset::ImageFilteringSettings& filtering = project->record<devset::ImageFilteringSettings>();
     filtering.type = devset::ImageFilteringSettings::eMedian;
     filtering.median.kernelSize = 11;
     filtering.nonLocalMeans.searchSize = 31;

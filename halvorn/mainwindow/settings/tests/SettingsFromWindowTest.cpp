@@ -9,6 +9,8 @@
 
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/project/ProjectSettings.h"
+#include "tracking/settings/TargetTrackingSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "console/recorders/TargetImageRecord.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
@@ -222,7 +224,7 @@ TEST_F(SettingsFromWindow, TheImageFilterChosenOnThePageFiltersTheSonarsFrames)
     EXPECT_TRUE(apptest::focusForKeys(kernel));
     kernel->selectAll();
     EXPECT_TRUE(apptest::typeInto(kernel, "7"));
-    const devset::ImageFilteringSettings& chosen = window->getProjectSettings()->imageFiltering;
+    const devset::ImageFilteringSettings& chosen = window->getProjectSettings()->record<devset::ImageFilteringSettings>();
     ASSERT_EQ(chosen.type, devset::ImageFilteringSettings::eMedian);
     ASSERT_EQ(chosen.median.kernelSize, 7u);
     QDir().mkpath(HALVORN_TEST_ARTEFACTS);
@@ -326,8 +328,8 @@ TEST_F(SettingsFromWindow, WritingTargetsToTheDatabaseTurnedOnInThePageReachesTh
     qRegisterMetaType<tracking::TargetTrackingSettings>();
     auto project = window->getProjectSettings();
     ASSERT_TRUE(project);
-    project->targetTracking.trained_model_tracking_settings.database.dsnName = "Targets";
-    project->targetTracking.trained_model_tracking_settings.writeToDatabase = false;
+    project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.database.dsnName = "Targets";
+    project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.writeToDatabase = false;
     QSignalSpy handed(window.get(), &MainWindow::setTargetTrackingSettings);
     AppSettingsWidget* page = openPage();
     ASSERT_NE(page, nullptr);
@@ -341,7 +343,7 @@ TEST_F(SettingsFromWindow, WritingTargetsToTheDatabaseTurnedOnInThePageReachesTh
     const auto settings = handed.front().front().value<tracking::TargetTrackingSettings>();
     EXPECT_TRUE(settings.writeToDatabase);
     EXPECT_EQ(settings.databaseSettings.value(QLatin1String(tracking::viewkeys::kDsnName)).toString(), "Targets");
-    EXPECT_TRUE(project->targetTracking.trained_model_tracking_settings.writeToDatabase);
+    EXPECT_TRUE(project->record<tracking::settings::TargetTrackingSettings>().trained_model_tracking_settings.writeToDatabase);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "devices/lumora/node/DeviceLumoraNode.h"
 
 #include "application/project/ProjectSettings.h"
+#include "devicesettings/ImageFilteringSettings.h"
 #include "console/recorders/TargetImageRecord.h"
 #include "tracking/filters/ImageFiltering.h"
 
@@ -117,7 +118,7 @@ TEST(LumoraImageFiltering, AFrameShownIsTheChosenFiltersOutputForEachKind)
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         Bench bench;
-        ImageFilteringSettings& s = bench.project.imageFiltering;
+        ImageFilteringSettings& s = bench.project.record<ImageFilteringSettings>();
         s.type = c.kind;
         s.convolution2D.kernelSize = s.average.kernelSize = s.gaussian.kernelSize = s.median.kernelSize =
             s.bilateral.kernelSize = c.kernel;
@@ -142,7 +143,7 @@ TEST(LumoraImageFiltering, AFrameShownIsTheChosenFiltersOutputForEachKind)
 TEST(LumoraImageFiltering, ABurstOfFramesLeavesNoneAtTheFilterAndTheNewestIsShownFiltered)
 {
     Bench bench;
-    bench.project.imageFiltering.type = ImageFilteringSettings::eMedian;
+    bench.project.record<ImageFilteringSettings>().type = ImageFilteringSettings::eMedian;
     bench.model->enableImageFiltering(true);
     CTgtImg last;
     for (int i = 0; i < 12; ++i) {
@@ -155,7 +156,7 @@ TEST(LumoraImageFiltering, ABurstOfFramesLeavesNoneAtTheFilterAndTheNewestIsShow
         return bench.model->framesAtImageFilter() == 0 &&
                bench.model->currentImage().m_header.m_pingTime == last.m_header.m_pingTime;
     }));
-    EXPECT_EQ(bench.model->currentImage().m_pixels, filteredDirectly(bench.project.imageFiltering, last));
+    EXPECT_EQ(bench.model->currentImage().m_pixels, filteredDirectly(bench.project.record<ImageFilteringSettings>(), last));
 }
 
 // Switching the filter off, or to another kind, while frames are at it must
@@ -163,7 +164,7 @@ TEST(LumoraImageFiltering, ABurstOfFramesLeavesNoneAtTheFilterAndTheNewestIsShow
 TEST(LumoraImageFiltering, ReplacingOrRemovingTheFilterKeepsFramesFlowing)
 {
     Bench bench;
-    ImageFilteringSettings& s = bench.project.imageFiltering;
+    ImageFilteringSettings& s = bench.project.record<ImageFilteringSettings>();
     s.type = ImageFilteringSettings::eMedian;
     bench.model->enableImageFiltering(true);
     for (int i = 0; i < 4; ++i)

@@ -59,6 +59,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace gui {
 
 using namespace navprops;
