@@ -8,7 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProcess>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -73,13 +73,16 @@ void answerNextFileDialog(QWidget* parent, const QString& path, const QString& s
         if (*clicked)
             return;
         auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        QPushButton* open = box ? box->button(QDialogButtonBox::Open) : nullptr;
-        if (!open)
+        QAbstractButton* accept = nullptr;
+        for (QAbstractButton* button : box ? box->buttons() : QList<QAbstractButton*>())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                accept = button;
+        if (!accept)
             return;
         *clicked = true;
         dialog->selectFile(path);
         dialog->grab().save(shot);
-        QTest::mouseClick(open, Qt::LeftButton);
+        QTest::mouseClick(accept, Qt::LeftButton);
     });
     watcher->start(20);
 }

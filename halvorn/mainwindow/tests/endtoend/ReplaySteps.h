@@ -27,8 +27,9 @@ std::uint64_t fnv1a(const void* data, std::size_t length);
 // reader of the data file (HALVORN_LOGSET_READER) lists them.
 RecordStreams readRecordedArchive(const QString& archive);
 
-// Picks the file in the next file dialog and clicks its Open button; a dialog
-// still open half a minute later is cancelled, so that it fails the test instead of holding it.
+// Names the file in the next file dialog and clicks its accepting button (Open
+// or Save); a dialog still open half a minute later is cancelled, so that it
+// fails the test instead of holding it.
 void answerNextFileDialog(QWidget* parent, const QString& path, const QString& shot);
 
 // The share of a widget's pixels that stand out from its most common colour: text or a trace drawn on it.
