@@ -4,6 +4,7 @@
 #include "application/settings/AppSettings.h"
 #include "application/shell/MainWindowAccess.h"
 #include "logger/LogSetNaming.h"
+#include "logger/RecordingJournal.h"
 #include "logger/SettingsSnapshot.h"
 #include "logger/archive/LoggerArchiverWorker.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 #include <QStorageInfo>
 
@@ -55,8 +57,10 @@ LoggerController::~LoggerController()
 {
     cancelSpaceWait();
     saveReplaySettings();
-    if (!m_archiveThread)
+    if (!m_archiveThread) {
+        endJournalEntriesAtExit();
         return;
+    }
     // The running archive ends first; the queued ones run here, before exit.
     while (m_archiveThread->isRunning())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -73,6 +77,7 @@ LoggerController::~LoggerController()
         job.pop_back();
         gui::LoggerArchiverWorker(name, job, true).archive();
     }
+    endJournalEntriesAtExit();
 }
 
 std::shared_ptr<app::AppSettings> LoggerController::settings() const
@@ -139,14 +144,40 @@ void LoggerController::onRecord(bool record)
             m_projectSnapshot = std::move(project);
             m_auxFilesSnapshot = std::move(auxFiles);
         }
-        emit setDataLoggingFormat(logging.dataFormat, false);
-        emit setDataLoggingMaxFileSize(logging.datSize);
-        emit recordLogDirectory(directory);
-        emit recordLogStart(0, logging.datSize);
-        emit recordLogFile(true);
+        const app::LoggerDataSettings::EDataFormat format = logging.dataFormat;
+        const uint maxFileSize = logging.datSize;
+        const quint64 start = ++m_startRequest;
+        auto send = [this, format, maxFileSize, directory, start] {
+            // A stop or another start since drops this one.
+            if (start != m_startRequest)
+                return;
+            emit setDataLoggingFormat(format, false);
+            emit setDataLoggingMaxFileSize(maxFileSize);
+            emit recordLogDirectory(directory);
+            emit recordLogStart(0, maxFileSize);
+            emit recordLogFile(true);
+        };
+        if (!m_journal || directory.isEmpty()) {
+            send();
+            return;
+        }
+        // The recording is entered before its first byte: a crash at any
+        // moment of it is told of at the next start.
+        if (!m_journalFolder.isEmpty())
+            m_journal->closed({m_journalFolder});
+        m_journalFolder = gui::RecordingJournal::folderEntry(directory);
+        m_journal->opened(m_journalFolder, {}, [self = QPointer<LoggerController>(this), send] {
+            if (self)
+                send();
+        });
         return;
     }
+    ++m_startRequest;
     emit recordLogStop(0);
+    closeEcdEntries();
+    if (m_journal && !m_journalFolder.isEmpty())
+        m_journal->closed({m_journalFolder});   // stopped before it named a file
+    m_journalFolder.clear();
     if (QFileInfo(m_currentLogFile).completeSuffix() == QLatin1String("ecd"))
         gui::postNotification(gui::information,
                               QStringLiteral("Log saved: <a href=\"file:///%1\">%2</a>")
@@ -167,6 +198,11 @@ void LoggerController::onRecordStatus(QString filename, uint numberOfRecords, ql
         m_currentLogFile = filename;
         updateRollingData(filename);
         SYS_LOG(info) << "Recording into " << filename.toStdString();
+        if (m_journal && !filename.isEmpty() && !m_recordedFiles.contains(filename)) {
+            m_recordedFiles << filename;
+            m_journal->opened(filename, m_journalFolder);
+            m_journalFolder.clear();
+        }
     }
     auto current = settings();
     if (current && current->dataFolders.logging.rolling.enabled && !m_rollingData.empty() &&
@@ -261,6 +297,20 @@ void LoggerController::onFilesRecorded(std::vector<std::string> fileList)
             datFile = QString::fromStdString(file);
     const QDateTime localNow = m_clock();
     const QString setName = gui::logSetName(fileList, localNow);
+    // The recorded files now end with this log set's archive.
+    if (m_journal) {
+        QStringList archived;
+        for (const std::string& file : fileList) {
+            const QString path = QDir::cleanPath(QString::fromStdString(file));
+            for (const QString& entry : m_recordedFiles)
+                if (QDir::cleanPath(entry) == path)
+                    archived << entry;
+        }
+        for (const QString& entry : archived)
+            m_recordedFiles.removeAll(entry);
+        if (!archived.isEmpty())
+            m_archivingFiles[setName.toStdString()] += archived;
+    }
     if (!m_rollingData.empty() && QFileInfo(m_rollingData.back().fileName) == QFileInfo(datFile))
         m_rollingData.back().fileName = setName;
 
@@ -328,12 +378,48 @@ void LoggerController::onArchiveComplete(std::string filename, bool success)
 {
     gui::postNotification(gui::information, m_archiveText, 100);
     m_archiveTimer.stop();
+    // Archived or not, the files are whole and the user has been told.
+    const auto archived = m_archivingFiles.find(filename);
+    if (archived != m_archivingFiles.end()) {
+        if (m_journal)
+            m_journal->closed(archived->second);
+        m_archivingFiles.erase(archived);
+    }
     if (!success)
         gui::postNotification(gui::warning,
                               QStringLiteral("Log set not archived whole; its recorded files are kept: ") +
                                   fileLink(QString::fromStdString(filename)),
                               -1);
     emit archiveComplete(filename, success);
+}
+
+void LoggerController::closeEcdEntries()
+{
+    QStringList ended;
+    for (const QString& file : m_recordedFiles)
+        if (QFileInfo(file).suffix() == QLatin1String("ecd"))
+            ended << file;
+    for (const QString& file : ended)
+        m_recordedFiles.removeAll(file);
+    if (m_journal)
+        m_journal->closed(ended);
+}
+
+void LoggerController::endJournalEntriesAtExit()
+{
+    // The run ends as it was asked to: its recordings were stopped and
+    // archived by the close (or the back end closed them as it stopped).
+    // Only a run that never gets here leaves them entered.
+    if (m_journal) {
+        QStringList ended = m_recordedFiles;
+        if (!m_journalFolder.isEmpty())
+            ended << m_journalFolder;
+        for (const auto& entry : m_archivingFiles)
+            ended += entry.second;
+        m_journal->closed(ended);
+    }
+    m_recordedFiles.clear();
+    m_archivingFiles.clear();
 }
 
 void LoggerController::onThreadFinished()

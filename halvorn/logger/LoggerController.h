@@ -44,6 +44,10 @@ namespace app {
 class AppSettings;
 }
 
+namespace gui {
+class RecordingJournal;
+}
+
 class LoggerController : public LoggerControllerInterface {
     Q_OBJECT
 public:
@@ -89,6 +93,11 @@ public:
     void setSpaceCheckInterval(int milliseconds) { m_spaceTimer.setInterval(milliseconds); }
     // The folder a recording stopped on low disk space waits for room in.
     QString waitingForSpaceIn() const { return m_waitingForSpaceIn; }
+
+    // Where the recordings are entered until they have ended whole (none by
+    // default). With a journal, a start's requests go to the nodes once the
+    // journal holds the recording's folder.
+    void setRecordingJournal(std::shared_ptr<gui::RecordingJournal> journal) { m_journal = std::move(journal); }
 
     // ---- replay (LoggerControllerReplay.cpp) ----
     // What the record dispatch reads of the device list, asked at each record
@@ -235,6 +244,9 @@ private:
     // Archives on the archive thread; the last path of files is not the target.
     void startArchive(const std::string& name, const std::vector<std::string>& files);
     void postArchiveNotification();
+    // The journal's entries of the .ecd files recorded, which end whole at a stop.
+    void closeEcdEntries();
+    void endJournalEntriesAtExit();
     // A replayed frame or status: false when it repeats the frame shown.
     bool showReplayedFrame(uint frame, double timeStamp);
     void loadReplaySettings();
@@ -261,6 +273,17 @@ private:
     std::mutex m_archiveQueueMutex;   // guards m_archiveQueue; never held with m_snapshotMutex
     QTimer m_archiveTimer;
     QString m_archiveText;
+
+    std::shared_ptr<gui::RecordingJournal> m_journal;
+    // Counts the start requests: a start waits for its journal entry, and a
+    // stop or a later start in the meantime drops it.
+    quint64 m_startRequest = 0;
+    // The journal's entries: the folder of a start until the recorder names
+    // its first file, the files named and not yet ended, and those of each
+    // log set being archived (by its name).
+    QString m_journalFolder;
+    QStringList m_recordedFiles;
+    std::map<std::string, QStringList> m_archivingFiles;
     float m_progressShown = 0.0f;
     float m_progressTarget = 0.0f;
     float m_progressIncrement = 0.0f;

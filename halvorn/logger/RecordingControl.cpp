@@ -2,7 +2,9 @@
 
 #include "logger/ECDLoggerNode.h"
 #include "logger/HalvornLoggerNode.h"
+#include "logger/InterruptedRecordingNotice.h"
 #include "logger/LoggerController.h"
+#include "logger/RecordingJournal.h"
 
 #include "devices/base/DeviceAux.h"
 #include "devices/controller/DeviceController.h"
@@ -87,6 +89,12 @@ std::shared_ptr<LoggerController> installRecordingControl(MainWindow& window)
             DeviceListSerializer(devices).collectDeviceAuxFiles(files);
     });
     window.setLoggerController(controller);
+    // The recordings a crash left open are told of once, at this start.
+    auto journal = std::make_shared<RecordingJournal>(RecordingJournal::defaultPath());
+    QObject::connect(journal.get(), &RecordingJournal::leftOpen, &window,
+                     [&window](const QStringList& files) { tellOfInterruptedRecordings(window, files); });
+    journal->handOnLeftOpen();
+    controller->setRecordingJournal(std::move(journal));
     if (views::ViewController* views = window.viewController())
         QObject::connect(views, &views::ViewController::setTargetsInView, controller.get(),
                          [logger = controller.get()](bool inView, bool tracked) {

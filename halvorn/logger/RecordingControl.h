@@ -1,7 +1,9 @@
 #pragma once
 // Puts the recording control into the main window: the logger controller
-// (held by the window through a shared pointer), then the .ecd and log-set
-// logger nodes, handed to the GUI client in that order.
+// (held by the window through a shared pointer) with the journal of the
+// recordings it has open (what a crash left open is told of at this start),
+// then the .ecd and log-set logger nodes, handed to the GUI client in that
+// order.
 
 #include <functional>
 #include <memory>

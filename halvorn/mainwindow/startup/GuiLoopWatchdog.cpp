@@ -1,5 +1,6 @@
 #include "mainwindow/startup/GuiLoopWatchdog.h"
 
+#include "mainwindow/startup/SleepingCall.h"
 #include "mainwindow/startup/ThreadStackSample.h"
 
 #include <logger/Log.h>
@@ -28,8 +29,19 @@ const QEvent::Type kProbeEvent = static_cast<QEvent::Type>(QEvent::registerEvent
 constexpr long kRunning = -3;      // on a processor
 constexpr long kNotInCall = -1;    // off a processor but not in a system call (preempted)
 constexpr long kUnreadable = -4;
-// Blocked waits whose place on the GUI thread's stack is sampled and logged.
-constexpr int kSampledWaits = 20;
+// Blocked waits whose place on the GUI thread's stack is logged (every one is
+// sampled, to tell the software rasteriser's own waits).
+constexpr int kLoggedStacks = 20;
+
+// Mesa's software rasteriser and its GL and X glue: the GUI thread's frame
+// waits there for the rasteriser's threads.
+bool inSoftwareRasteriser(const std::string& stack)
+{
+    for (const char* module : {"swrast_dri", "libgallium", "libGLX_mesa", "libglapi", "libxshmfence"})
+        if (stack.find(module) != std::string::npos)
+            return true;
+    return false;
+}
 
 // The system call a thread of this process sleeps in, from its proc entry.
 long sleepingIn(const std::string& path)
@@ -68,30 +80,6 @@ bool isEventLoopWait(long call)
         return true;
     default:
         return false;
-    }
-}
-
-std::string callName(long call)
-{
-    switch (call) {
-    case SYS_futex: return "futex (a mutex or condition)";
-    case SYS_read: return "read";
-    case SYS_write: return "write";
-    case SYS_pread64: return "pread64";
-    case SYS_pwrite64: return "pwrite64";
-    case SYS_openat: return "openat";
-    case SYS_fsync: return "fsync";
-    case SYS_fdatasync: return "fdatasync";
-    case SYS_ioctl: return "ioctl";
-    case SYS_nanosleep: return "nanosleep";
-    case SYS_clock_nanosleep: return "clock_nanosleep";
-    case SYS_wait4: return "wait4";
-    case SYS_recvmsg: return "recvmsg";
-    case SYS_sendmsg: return "sendmsg";
-    case SYS_connect: return "connect";
-    case SYS_fcntl: return "fcntl";
-    case SYS_flock: return "flock";
-    default: return "system call " + std::to_string(call);
     }
 }
 
@@ -180,26 +168,38 @@ void GuiLoopWatchdog::watch()
     milliseconds intervalLongest {};
     uint64_t answeredBefore = 0;
     bool unreadableTold = false;
-    int sampled = 0;
+    int logged = 0;   // blocked waits logged with their stack
     std::string where;   // the current blocked wait's stack sample, once taken
+    std::optional<SleepingCall> sleepingOn;   // what the current blocked wait is on, once read
 
     const auto endBlocked = [&] {
         const auto length = duration_cast<milliseconds>(blockedSeen - blockedSince);
         if (blockedCall >= 0 && length > m_limits.blocking) {
-            const BlockedWait wait {callName(blockedCall), length, where};
+            const SleepingCall on = sleepingOn.value_or(SleepingCall {});
+            const bool rasteriser = !on.disk && inSoftwareRasteriser(where);
+            const bool logStack = logged < kLoggedStacks && !where.empty();
+            if (logStack)
+                ++logged;
+            const BlockedWait wait {systemCallName(blockedCall), length, logStack ? where : std::string(), on.on,
+                                    on.disk, rasteriser};
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_report.blockedWaits.push_back(wait);
             }
-            if (where.empty()) {
-                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call;
+            const char* kind = wait.disk       ? " ms on the disk in "
+                               : rasteriser    ? " ms in the software rasteriser, in "
+                                               : " ms in ";
+            const std::string what = kind + wait.call + (wait.on.empty() ? std::string() : " on " + wait.on);
+            if (!logStack) {
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << what;
             } else {
-                SYS_LOG(error) << "GUI thread blocked " << length.count() << " ms in " << wait.call
+                SYS_LOG(error) << "GUI thread blocked " << length.count() << what
                                << "; code addresses on its stack: " << where;
             }
         }
         blockedCall = kRunning;
         where.clear();
+        sleepingOn.reset();
     };
 
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -238,10 +238,10 @@ void GuiLoopWatchdog::watch()
         const bool blocked = call >= 0 && !isEventLoopWait(call);
         if (blocked && call == blockedCall) {
             blockedSeen = now;
-            if (where.empty() && sampled < kSampledWaits && blockedSeen - blockedSince > m_limits.blocking) {
-                ++sampled;
+            if (!sleepingOn && blockedSeen - blockedSince > m_limits.blocking)
+                sleepingOn = describeSleepingCall(m_guiThread, call);
+            if (where.empty() && blockedSeen - blockedSince > m_limits.blocking)
                 where = threadStackSample(m_guiThread);
-            }
         } else {
             endBlocked();
             if (blocked) {
@@ -267,12 +267,16 @@ void GuiLoopWatchdog::watch()
 
 void GuiLoopWatchdog::logSummary(const char* what, const GuiWatchReport& report)
 {
-    milliseconds longestBlocked {};
-    for (const BlockedWait& wait : report.blockedWaits)
+    milliseconds longestBlocked {}, longestOnDisk {};
+    for (const BlockedWait& wait : report.blockedWaits) {
         longestBlocked = std::max(longestBlocked, wait.length);
+        if (wait.disk)
+            longestOnDisk = std::max(longestOnDisk, wait.length);
+    }
     SYS_LOG(info) << "GUI watchdog " << what << ": " << report.probesAnswered << " probes answered, longest answer "
                   << report.longestAnswer.count() << " ms, " << report.stalls << " stalls, "
-                  << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count() << " ms)";
+                  << report.blockedWaits.size() << " blocked waits (longest " << longestBlocked.count()
+                  << " ms, on the disk " << longestOnDisk.count() << " ms)";
 }
 
 } // namespace startup

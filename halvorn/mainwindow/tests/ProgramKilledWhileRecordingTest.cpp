@@ -2,9 +2,11 @@
 // at seeded moments picked by the size the recording has reached on disk,
 // and while it archives a log set as it closes. What had reached the disk
 // reads back record for record from the killed file; the next start tells of
-// the crash once, opens its window and records into the same folder, and no
-// killed file is touched or deleted. Killed again as its recording moves from
-// one file to the next: the files it had finished are whole.
+// the crash once and of the interrupted recording's folder once, opens its
+// window and records into the same folder, and no killed file is touched or
+// deleted; the start after a clean end tells of neither. Killed again as its
+// recording moves from one file to the next: the files it had finished are
+// whole.
 #include "RecordingRun.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +43,16 @@ TEST_P(ProgramKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
 
     std::mt19937 random(20261228u + unsigned(format.dataFormat));
     std::map<QString, Bytes> killedFiles;
+    QString lastKilled;
     for (int kill = 0; kill < kKills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const qint64 threshold = 2'000 + qint64(random() % 1'500'000);
         Program program(sandbox, {});
-        if (kill > 0)
+        if (kill > 0) {
             ASSERT_TRUE(passTheCrashWarning(program)) << program.errorOutput().toStdString();
+            ASSERT_TRUE(toldOfInterruptedRecording(program, {QFileInfo(lastKilled).path(), recordings}))
+                << program.errorOutput().toStdString();
+        }
         QString file;
         Bytes reached;
         ASSERT_TRUE(testsupport::eventually(
@@ -80,6 +86,7 @@ TEST_P(ProgramKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
             EXPECT_FALSE(before.empty()) << file.toStdString();
         }
         killedFiles[file] = left;
+        lastKilled = file;
     }
 
     // The start after the last kill tells of it, records, and closes cleanly;
@@ -87,9 +94,23 @@ TEST_P(ProgramKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
     {
         Program program(sandbox, {});
         ASSERT_TRUE(passTheCrashWarning(program)) << program.errorOutput().toStdString();
+        ASSERT_TRUE(toldOfInterruptedRecording(program, {QFileInfo(lastKilled).path(), recordings}))
+            << program.errorOutput().toStdString();
         ASSERT_TRUE(testsupport::eventually([&] { return program.errorOutput().contains("Recording into "); },
                                             kWindowWait, 20ms))
             << program.errorOutput().toStdString();
+        program.signal(SIGTERM);
+        const auto code = program.exitCode();
+        ASSERT_TRUE(code) << program.errorOutput().toStdString();
+        EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
+    }
+    // After that clean end, neither the crash nor the recording is told of again.
+    {
+        Program program(sandbox, {});
+        ASSERT_TRUE(waitReading(program, "Halvorn", kMainWindowWidth)) << program.errorOutput().toStdString();
+        EXPECT_TRUE(toldOfNoInterruptedRecording(program)) << program.errorOutput().toStdString();
+        for (const xtest::TopWindow& window : xtest::topWindows())
+            EXPECT_NE(window.title, "Application Warning");
         program.signal(SIGTERM);
         const auto code = program.exitCode();
         ASSERT_TRUE(code) << program.errorOutput().toStdString();

@@ -213,6 +213,46 @@ inline bool passTheCrashWarning(Program& program)
     return closed && bool(waitReading(program, "Halvorn", kMainWindowWidth));
 }
 
+constexpr const char* kInterruptedTitle = "Interrupted Recording";
+
+// True once the start has told, once in its log and in its message window, of
+// the recording interrupted in one of `folders` (the killed file's own, or the
+// folder it was recorded into when the recorder had not named the file to the
+// window yet), and of no other.
+inline bool toldOfInterruptedRecording(Program& program, const QStringList& folders)
+{
+    const QString mark = "Interrupted recording kept in ";
+    const auto told = [&] {
+        QStringList named;
+        for (const QString& line : program.errorOutput().split('\n'))
+            if (line.contains(mark)) {
+                QString folder = line.mid(line.indexOf(mark) + mark.size()).trimmed();
+                if (folder.endsWith(')'))   // the log's own bracket around the message
+                    folder.chop(1);
+                named << folder;
+            }
+        return named;
+    };
+    if (!testsupport::eventually([&] { return !told().isEmpty(); }, kWindowWait, 20ms))
+        return false;
+    const QStringList named = told();
+    return named.size() == 1 && folders.contains(named.front()) && bool(waitReading(program, kInterruptedTitle));
+}
+
+// True once the start has found no interrupted recording and shows no message of one.
+inline bool toldOfNoInterruptedRecording(Program& program)
+{
+    const bool checked = testsupport::eventually(
+        [&] { return program.errorOutput().contains("No recording was interrupted by the previous run's end"); },
+        kWindowWait, 20ms);
+    if (!checked || program.errorOutput().contains("Interrupted recording kept in "))
+        return false;
+    for (const xtest::TopWindow& window : xtest::topWindows())
+        if (window.title == kInterruptedTitle)
+            return false;
+    return true;
+}
+
 // A copy of a data file taken from the whole archive in its folder that holds
 // it, or nothing.
 inline QString fromArchive(const QString& file, const QString& scratch)

@@ -1,6 +1,7 @@
 // The GUI watchdog over a real event loop: a GUI thread kept from its loop
 // by a worker's mutex, by a sleep and by plain work, and one left idle.
 #include "mainwindow/startup/GuiLoopWatchdog.h"
+#include "mainwindow/startup/SleepingCall.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -14,6 +15,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +67,8 @@ GuiWatchReport afterAnswers(const GuiLoopWatchdog& watchdog, std::uint64_t answe
 struct KeptAway {
     const char* name;
     void (*keep)();
-    const char* blockedIn;   // the system call named, or nothing when the thread was never blocked
+    const char* blockedIn;           // the system call named, or nothing when the thread was never blocked
+    std::string (*on)() = nullptr;   // the path the call is on, when it names one
 };
 
 void PrintTo(const KeptAway& c, std::ostream* out) { *out << c.name; }
@@ -81,6 +88,29 @@ void onAWorkersMutex()
 }
 
 void asleep() { std::this_thread::sleep_for(kKeptAway); }
+
+// Opening a named pipe waits for its writer: a wait on a path that is not the disk.
+std::string g_fifo;
+
+void openingAFifo()
+{
+    char folder[] = "/tmp/watchdog-fifo-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    g_fifo = std::string(folder) + "/pipe";
+    ASSERT_EQ(::mkfifo(g_fifo.c_str(), 0600), 0);
+    std::thread writer([] {
+        std::this_thread::sleep_for(kKeptAway);
+        const int fd = ::open(g_fifo.c_str(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const int fd = ::open(g_fifo.c_str(), O_RDONLY);
+    writer.join();
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(g_fifo.c_str());
+    ::rmdir(folder);
+}
 
 void busy()
 {
@@ -113,6 +143,10 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
         ASSERT_NE(named, waits.end()) << waits.front().call;
         EXPECT_GT(named->length, testLimits().blocking);
         EXPECT_LE(named->length, kKeptAway + 1s);
+        EXPECT_FALSE(named->disk) << named->on;
+        if (GetParam().on) {
+            EXPECT_EQ(named->on, GetParam().on()) << named->call;
+        }
         // Whose wait it was: the test's own code is on the sleeping thread's stack.
         EXPECT_NE(named->where.find("mainwindow_gui_watchdog_tests"), std::string::npos) << named->where;
     } else {
@@ -123,6 +157,8 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
 INSTANTIATE_TEST_SUITE_P(ThreeWays, GuiLoopWatchdogKeptAway,
                          ::testing::Values(KeptAway {"OnAWorkersMutex", onAWorkersMutex, "futex"},
                                            KeptAway {"Asleep", asleep, "nanosleep"},
+                                           KeptAway {"OpeningAFifo", openingAFifo, "open",
+                                                     [] { return g_fifo; }},
                                            KeptAway {"Busy", busy, nullptr}),
                          [](const ::testing::TestParamInfo<KeptAway>& info) { return std::string(info.param.name); });
 
@@ -135,6 +171,34 @@ TEST(GuiLoopWatchdog, AnIdleLoopAnswersEveryProbeAndIsNeverBlocked)
     EXPECT_GE(report.probesAnswered, 25u);
     EXPECT_EQ(report.stalls, 0u);
     EXPECT_TRUE(report.blockedWaits.empty()) << report.blockedWaits.front().call;
+}
+
+TEST(GuiLoopWatchdog, AWaitIsOnTheDiskOnlyForAFileOrTheFileSystem)
+{
+    struct Case {
+        long call;
+        const char* on;
+        bool disk;
+    };
+    const Case cases[] = {
+        {SYS_fdatasync, "/home/crew/.config/Vellmora/Halvorn.conf.Ab12", true},
+        {SYS_fdatasync, "", true},
+        {SYS_renameat2, "/r/a.tmp -> /r/a", true},
+        {SYS_unlinkat, "/home/crew/.config/Vellmora/Halvorn.conf.lock", true},
+        {SYS_openat, "/r/project.nrp", true},
+        {SYS_write, "/r/ping-trace.txt", true},
+        {SYS_write, "pipe:[4242]", false},
+        {SYS_read, "socket:[77]", false},
+        {SYS_write, "/dev/ttyUSB0", false},
+        {SYS_ioctl, "/dev/dri/renderD128", false},
+        {SYS_openat, "/dev/ttyS3", false},
+        {SYS_read, "/proc/self/stat", false},
+        {SYS_read, "", false},
+        {SYS_flock, "/r/Halvorn.conf.lock", false},
+        {SYS_futex, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startup::isDiskWait(c.call, c.on), c.disk) << startup::systemCallName(c.call) << " on " << c.on;
 }
 
 TEST(GuiLoopWatchdog, TheEnvironmentGivesThePeriodAndStallLimitOrNothing)
