@@ -116,11 +116,6 @@ constexpr int kTickMs = 100;
 // A second-generation reading is stored as its leading fields and then as much of its scan as it holds.
 constexpr std::size_t kMk2LeadingBytes = offsetof(VQF::AltimeterDataRecordMk2, scan);
 
-std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
-{
-    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
-}
-
 std::string keyText(const RecordKey& key) { return std::to_string(key.first) + ":" + std::to_string(key.second); }
 
 // The first scene of a quick view sets up the GL driver's offscreen
@@ -388,7 +383,8 @@ protected:
             << slider->value() << " of " << slider->maximum();
         screenshot(QStringLiteral("%1-replayed-1x").arg(step));
         for (const RecordKey& key : streams)
-            EXPECT_TRUE(replayed[key] == recorded[key])
+            EXPECT_TRUE(replayedAsRecorded(replayed[key], recorded[key].begin(), recorded[key].end(),
+                                           recorded[key].front()))
                 << keyText(key) << ": " << replayed[key].size() << " replayed of " << recorded[key].size()
                 << ", the first difference at " << firstDifference(replayed[key], recorded[key]);
         std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
@@ -432,7 +428,7 @@ protected:
             const auto from = std::find(file.begin(), file.end(), again.front());
             ASSERT_NE(from, file.end()) << keyText(key);
             EXPECT_LE(from - file.begin(), 1) << keyText(key);
-            EXPECT_TRUE(std::equal(from, file.end(), again.begin(), again.end()))
+            EXPECT_TRUE(replayedAsRecorded(again, from, file.end(), file.front()))
                 << keyText(key) << ": " << again.size() << " replayed of " << file.size();
         }
         EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";

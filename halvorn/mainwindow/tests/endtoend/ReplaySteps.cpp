@@ -87,6 +87,23 @@ void answerNextFileDialog(QWidget* parent, const QString& path, const QString& s
     watcher->start(20);
 }
 
+bool replayedAsRecorded(const std::vector<std::uint64_t>& replayed, std::vector<std::uint64_t>::const_iterator from,
+                        std::vector<std::uint64_t>::const_iterator end, std::uint64_t first)
+{
+    if (std::equal(replayed.begin(), replayed.end(), from, end))
+        return true;
+    if (replayed.size() != static_cast<std::size_t>(end - from) + 1)
+        return false;
+    const bool repeatedBefore = replayed.front() == first && std::equal(replayed.begin() + 1, replayed.end(), from, end);
+    const bool repeatedAfter = replayed.back() == first && std::equal(replayed.begin(), replayed.end() - 1, from, end);
+    return repeatedBefore || repeatedAfter;
+}
+
+std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
+{
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
 double inkShare(QWidget* widget)
 {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -27,6 +27,17 @@ std::uint64_t fnv1a(const void* data, std::size_t length);
 // reader of the data file (HALVORN_LOGSET_READER) lists them.
 RecordStreams readRecordedArchive(const QString& archive);
 
+// Whether a replay handed on the recorded run [from, end) in order, where
+// `first` is the recording's first record. That record may come once more,
+// before the run (the opening shows it and Play sends it again) or after it
+// (the replay, at its end, goes back to its start): a record shown twice, not
+// a record recorded twice or lost.
+bool replayedAsRecorded(const std::vector<std::uint64_t>& replayed, std::vector<std::uint64_t>::const_iterator from,
+                        std::vector<std::uint64_t>::const_iterator end, std::uint64_t first);
+
+// Where two runs of records first differ, for a failure's message.
+std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
+
 // Names the file in the next file dialog and clicks its accepting button (Open
 // or Save); a dialog still open half a minute later is cancelled, so that it
 // fails the test instead of holding it.

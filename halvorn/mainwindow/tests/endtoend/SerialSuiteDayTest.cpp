@@ -476,9 +476,10 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     ASSERT_TRUE(processUntil([&] { return slider->value() >= slider->maximum(); })) << slider->value() << " of " << slider->maximum();
     screenshot("suite-12-replayed-1x");
     for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
-        EXPECT_TRUE(replayed[key] == recorded.at(key))
+        EXPECT_TRUE(replayedAsRecorded(replayed[key], recorded.at(key).begin(), recorded.at(key).end(),
+                                       recorded.at(key).front()))
             << "node " << key.first << " kind " << key.second << ": " << replayed[key].size() << " replayed of "
-            << recorded.at(key).size();
+            << recorded.at(key).size() << ", the first difference at " << firstDifference(replayed[key], recorded.at(key));
     std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
 
     // Each family's view shows what it showed when the recording ended.
@@ -544,7 +545,7 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
         const auto from = std::find(file.begin(), file.end(), again.front());
         ASSERT_NE(from, file.end()) << key.first << ":" << key.second;
         EXPECT_LE(from - file.begin(), 1) << key.first << ":" << key.second;
-        EXPECT_TRUE(std::equal(from, file.end(), again.begin(), again.end()))
+        EXPECT_TRUE(replayedAsRecorded(again, from, file.end(), file.front()))
             << "node " << key.first << " kind " << key.second << ": " << again.size() << " replayed of " << file.size();
     }
     EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";
