@@ -7,8 +7,6 @@
 #include "mainwindow/MainWindowForm.h"
 
 #include "application/cmdline/RunModes.h"
-#include "application/threading/QueuedHandOff.h"
-#include "application/threading/SerialWorker.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceControllerNode.h"
 #include "devices/controller/DeviceList.h"
@@ -97,7 +95,6 @@ MainWindow::MainWindow(gui::Client* client, QWidget* parent)
       m_clock(mainwindow::systemSteadyClock())
 {
     g_window = this;
-    m_diskResults = new app::QueuedHandOff(this);
     m_form->setupUi(this);
     buildCentralArea();
 

@@ -25,11 +25,6 @@ class QMenuBar;
 class QToolBar;
 class LoggerControllerInterface;
 
-namespace app {
-class QueuedHandOff;
-class SerialWorker;
-} // namespace app
-
 namespace gui {
 class CarouselWidget;
 class Client;
@@ -76,7 +71,6 @@ public:
     struct CloseLimits {
         std::chrono::milliseconds archive {std::chrono::seconds(60)};
         std::chrono::milliseconds console {std::chrono::seconds(10)};
-        std::chrono::milliseconds settings {std::chrono::seconds(30)};   // the settings store written
     };
 
     // client: main's, running on the console thread; not owned.
@@ -198,9 +192,6 @@ private:
     void restoreWindowGeometry();
     void openStartupFiles();
     bool confirmClose();
-    // Writes the window's geometry and the application settings to the
-    // settings store on the disk worker, serving events until it is done.
-    void storeSettingsForTheClose();
     bool recordingToArchive() const;
     // Applies a project node: settings, devices, aux-port links and views.
     // Throws what the records throw; the grid is connected again either way.
@@ -233,14 +224,8 @@ private:
     bool m_archivingComplete = false;
     bool m_loggingComplete = false;
     bool m_closeAccepted = false;
-    bool m_settingsStored = false;
     mainwindow::SteadyClock m_clock;
     CloseLimits m_closeLimits;
-    // The window's disk work (the settings store at the close) and its
-    // results, which come back to the GUI thread; the worker is made at the
-    // first use and joined before the hand-off (a child) goes.
-    app::QueuedHandOff* m_diskResults = nullptr;
-    std::unique_ptr<app::SerialWorker> m_diskWork;
 };
 
 // The main window's GUI device controller; empty before it exists.

@@ -5,9 +5,6 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/Notification.h"
-#include "application/settings/AppSettings.h"
-#include "application/threading/QueuedHandOff.h"
-#include "application/threading/SerialWorker.h"
 #include "devices/controller/DeviceController.h"
 
 #include <logger/Log.h>
@@ -44,35 +41,6 @@ bool MainWindow::recordingToArchive() const
            getAppSettings()->dataFolders.logging.dataFormat == app::LoggerDataSettings::logSets;
 }
 
-void MainWindow::storeSettingsForTheClose()
-{
-    // The store's file is written under a lock file, synced to the disk and
-    // renamed into place; on a loaded or failing disk that takes seconds,
-    // which the GUI thread must not spend waiting. The same values go to the
-    // same store, written by the worker; the close goes on once it is done.
-    const QByteArray geometry = saveGeometry();
-    const QByteArray state = saveState(0);
-    const std::shared_ptr<app::AppSettings> settings = getAppSettings();
-    if (!m_diskWork)
-        m_diskWork = std::make_unique<app::SerialWorker>();
-    m_settingsStored = false;
-    m_diskWork->post([this, geometry, state, settings, results = m_diskResults] {
-        {
-            QSettings store;
-            store.beginGroup(QStringLiteral("mainwindow"));
-            store.setValue(QStringLiteral("geometry"), geometry);
-            store.setValue(QStringLiteral("windowState"), state);
-            store.endGroup();
-        }
-        if (settings)
-            settings->save();
-        results->post([this] { m_settingsStored = true; });
-    });
-    if (!mainwindow::waitProcessingEvents([this] { return m_settingsStored; }, m_closeLimits.settings, m_clock)) {
-        SYS_LOG(warning) << "The settings store was not written in time; the close goes on";
-    }
-}
-
 void MainWindow::closeEvent(QCloseEvent* request)
 {
     // A close that has run once is not run again: the second request (the
@@ -89,7 +57,12 @@ void MainWindow::closeEvent(QCloseEvent* request)
     emit closing();
     QCoreApplication::processEvents();
 
-    storeSettingsForTheClose();
+    QSettings store;
+    store.beginGroup(QStringLiteral("mainwindow"));
+    store.setValue(QStringLiteral("geometry"), saveGeometry());
+    store.setValue(QStringLiteral("windowState"), saveState(0));
+    store.endGroup();
+    getAppSettings()->save();
 
     if (app::getDiverMode())
         QApplication::restoreOverrideCursor();

@@ -1,8 +1,6 @@
 #include "application/project/AppProjects.h"
 
 #include "application/project/ProjectTree.h"
-#include "application/threading/QueuedHandOff.h"
-#include "application/threading/SerialWorker.h"
 
 #include <logger/Log.h>
 
@@ -10,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
@@ -18,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 namespace app {
@@ -46,8 +42,7 @@ AppProjects::AppProjects(const QString& defaultDirectory, QObject* parent, std::
       m_appDataFolder(appDataFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
                                               : appDataFolder),
       m_defaultFile(m_appDataFolder + "/default.nrp"),
-      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>()),
-      m_fileResults(new QueuedHandOff(this))
+      m_prompts(prompts ? std::move(prompts) : std::make_unique<DialogProjectPrompts>())
 {
     QDir().mkpath(m_appDataFolder);
     QSettings store;
@@ -232,39 +227,20 @@ bool AppProjects::storeProject(const QString& path)
     ptree tree = newProjectTree();
     if (!m_saveObject->saveSettings(tree))
         return false;
+    if (!QFileInfo::exists(path))
+        QDir().mkpath(QFileInfo(path).path() + "/");
     // The whole file is written to a temporary beside it and renamed over the
     // old one only once complete, so a failed save leaves the old project.
     std::ostringstream binary;
     m_saveObject->saveBinary(binary);
     const std::string xml = projectXmlText(tree);
     const std::string tail = std::string(binaryMarker) + "\r\n" + binary.str();
-    QByteArray bytes;
-    bytes.reserve(static_cast<int>(xml.size() + tail.size()));
-    bytes.append(xml.data(), static_cast<int>(xml.size()));
-    bytes.append(tail.data(), static_cast<int>(tail.size()));
-    return replaceFile(path, bytes);
-}
-
-bool AppProjects::replaceFile(const QString& path, const QByteArray& bytes)
-{
-    if (!m_fileWork)
-        m_fileWork = std::make_unique<SerialWorker>();
-    QEventLoop loop;
-    std::optional<bool> written;   // this thread's
-    m_fileWork->post([path, bytes, results = m_fileResults, &written, &loop] {
-        if (!QFileInfo::exists(path))
-            QDir().mkpath(QFileInfo(path).path() + "/");
-        QSaveFile file(path);
-        const bool whole = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-        // Runs here while the loop below waits for it: the two are still there.
-        results->post([whole, &written, &loop] {
-            written = whole;
-            loop.quit();
-        });
-    });
-    while (!written)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return *written;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(xml.data(), static_cast<qint64>(xml.size()));
+    file.write(tail.data(), static_cast<qint64>(tail.size()));
+    return file.commit();
 }
 
 void AppProjects::onSave()
@@ -322,7 +298,13 @@ bool AppProjects::closeProject(bool askToSave, bool copyFromDefault)
         QFile source(m_defaultFile);
         if (!source.open(QIODevice::ReadOnly))
             return false;
-        return replaceFile(m_currentFile, source.readAll());
+        QSaveFile target(m_currentFile);
+        if (!target.open(QIODevice::WriteOnly))
+            return false;
+        const QByteArray content = source.readAll();
+        if (target.write(content) != content.size())
+            return false;
+        return target.commit();
     }
     if (isModified(m_currentFile))
         return saveProject(m_currentFile, askToSave);

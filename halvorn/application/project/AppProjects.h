@@ -16,9 +16,6 @@
 
 namespace app {
 
-class QueuedHandOff;
-class SerialWorker;
-
 // The program's data root: documents folder, "/", application name, "/".
 QString getDataLocation();
 
@@ -67,10 +64,6 @@ private:
     bool applyProjectFile(const QString& path);
     bool saveProject(const QString& path, bool ask);
     bool storeProject(const QString& path);
-    // Puts `bytes` in place of the file at `path` (a temporary beside it,
-    // synced and renamed over it) on the file worker; serves this thread's
-    // events but the user's input until it is done. True once written whole.
-    bool replaceFile(const QString& path, const QByteArray& bytes);
     ProjectPrompts::SaveAnswer askSaveChanges(const QString& path);
     QString askSaveFileName();
     QString dialogFolder() const;
@@ -86,11 +79,6 @@ private:
     QString m_defaultFile;
     IAppSaveObject* m_saveObject = nullptr;
     std::unique_ptr<ProjectPrompts> m_prompts;
-    // The project files are written off the GUI thread: a loaded or full
-    // disk holds a write and its sync for seconds. The worker is made at the
-    // first save and joined before its results' hand-off (a child) goes.
-    QueuedHandOff* m_fileResults = nullptr;
-    std::unique_ptr<SerialWorker> m_fileWork;
 };
 
 } // namespace app

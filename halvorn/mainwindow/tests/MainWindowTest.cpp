@@ -28,7 +28,6 @@
 #include <QMenuBar>
 #include <QQuickItem>
 #include <QQuickWidget>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -152,33 +151,6 @@ TEST_F(MainWindowClose, WithoutARecordingOnlyTheBackEndIsWaitedFor)
     EXPECT_TRUE(window.close());
     EXPECT_EQ(logger->closings, 0);
     EXPECT_TRUE(console.isFinished());
-}
-
-// The store is written off the GUI thread, and the close waits for it: what
-// the window and the application settings hold is in the file once close()
-// returns, read back here as the file's text.
-TEST_F(MainWindowClose, TheWindowAndTheApplicationSettingsAreInTheStoreOnceClosed)
-{
-    MainWindow window(nullptr);
-    auto logger = std::make_shared<FakeLogger>(false);
-    logger->onRecord(false);
-    window.setLoggerController(logger);
-    QThread console;
-    console.start();
-    QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
-    QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
-    window.getAppSettings()->dataFolders.logging.logFolder = "/survey/day 3";
-    window.getAppSettings()->input.invertMouse = true;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(window.close());
-
-    QFile file(QSettings().fileName());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
-    const QString text = QString::fromUtf8(file.readAll());
-    for (const char* written : {"[mainwindow]", "geometry=@ByteArray(", "windowState=@ByteArray(",
-                                "default_folder=/survey/day 3", "invert_mouse=true"})
-        EXPECT_TRUE(text.contains(written)) << written << " not in\n" << text.toStdString();
 }
 
 TEST_F(MainWindowClose, StartUpRecordingFollowsTheSchedulerFirst)

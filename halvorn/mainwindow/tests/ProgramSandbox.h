@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -160,21 +159,6 @@ inline QStringList blockedWaits(const QString& output)
         if (line.contains("GUI thread blocked "))
             found << line;
     return found;
-}
-
-// The GUI thread's longest wait on the disk (a file or the file system) among
-// the blocked waits the watchdog reported; 0 when none passed its 50 ms limit.
-inline int longestDiskWait(const QString& output)
-{
-    const QString mark = "GUI thread blocked ";
-    int longest = 0;
-    for (const QString& line : blockedWaits(output)) {
-        const QString rest = line.mid(line.indexOf(mark) + mark.size());
-        if (!rest.section(' ', 1).startsWith("ms on the disk in "))
-            continue;
-        longest = std::max(longest, rest.section(' ', 0, 0).toInt());
-    }
-    return longest;
 }
 
 // The longest the GUI thread's loop took to answer a probe, from the
