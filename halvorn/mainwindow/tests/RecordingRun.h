@@ -225,8 +225,12 @@ inline bool toldOfInterruptedRecording(Program& program, const QStringList& fold
     const auto told = [&] {
         QStringList named;
         for (const QString& line : program.errorOutput().split('\n'))
-            if (line.contains(mark))
-                named << line.mid(line.indexOf(mark) + mark.size()).trimmed();
+            if (line.contains(mark)) {
+                QString folder = line.mid(line.indexOf(mark) + mark.size()).trimmed();
+                if (folder.endsWith(')'))   // the log's own bracket around the message
+                    folder.chop(1);
+                named << folder;
+            }
         return named;
     };
     if (!testsupport::eventually([&] { return !told().isEmpty(); }, kWindowWait, 20ms))

@@ -144,8 +144,9 @@ TEST_P(GuiLoopWatchdogKeptAway, TheStallIsCountedAndOnlyAWaitOutsideTheLoopIsABl
         EXPECT_GT(named->length, testLimits().blocking);
         EXPECT_LE(named->length, kKeptAway + 1s);
         EXPECT_FALSE(named->disk) << named->on;
-        if (GetParam().on)
+        if (GetParam().on) {
             EXPECT_EQ(named->on, GetParam().on()) << named->call;
+        }
         // Whose wait it was: the test's own code is on the sleeping thread's stack.
         EXPECT_NE(named->where.find("mainwindow_gui_watchdog_tests"), std::string::npos) << named->where;
     } else {
