@@ -3,6 +3,8 @@
 // how the project holds them cannot change a byte of what it writes. A file
 // without them still loads, with their defaults.
 
+#include "StoredText.h"
+
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
 #include "devicesettings/ImageFilteringSettings.h"
@@ -24,13 +26,7 @@ using boost::property_tree::ptree;
 using devset::ImageFilteringSettings;
 using tracking::settings::TargetTrackingSettings;
 
-template <class Record>
-std::string storedText(const Record& record)
-{
-    ptree holder;
-    record.save(holder);
-    return app::projectXmlText(holder);
-}
+using projecttest::storedText;
 
 ImageFilteringSettings changedFiltering()
 {

@@ -3,6 +3,8 @@
 // record had its groups, or before it existed, load with the rest at the
 // record's defaults.
 
+#include "StoredText.h"
+
 #include "application/project/ProjectSettings.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 #include "application/project/ProjectTree.h"
@@ -20,13 +22,7 @@ namespace {
 using boost::property_tree::ptree;
 using tracking::settings::TargetTrackingSettings;
 
-// The record's own saved form: equal texts mean equal stored fields.
-std::string storedText(const TargetTrackingSettings& record)
-{
-    ptree holder;
-    record.save(holder);
-    return app::projectXmlText(holder);
-}
+using projecttest::storedText;
 
 // A record with a changed value in every group.
 TargetTrackingSettings changedRecord()
