@@ -2,14 +2,18 @@
 // altitude line is written at the pseudo-terminal (the unit's side) to the
 // moment the model emits the record it gives, through the real back end
 // (serial line, V4 processing, bus), the GUI client and the unit's node. In
-// the same run, the reference: the same line echoed through a pseudo-terminal
-// (written at the unit's side, read and written back at the program's side,
-// read again at the unit's side). Goal: the latency at most 3 x the echo.
+// the same run, the reference: the same lines echoed through the same
+// pseudo-terminal (written at the unit's side, read and written back at the
+// program's side, read again at the unit's side), once paced like the path
+// (one line every 20 ms, the program's side a thread asleep in its read) and
+// once back to back in one thread, where nothing sleeps and everything stays
+// in the caches. Goal: the latency at most 3 x the echo.
 // Also split: the time to the node's record (on the transport's I/O thread,
 // which reads the line and hands it through the processing and the bus to
-// the node) and from there to the model's (GUI thread); and, as the reference for one hop, a bare queued call
-// from the client's thread to the GUI thread, and for the decoding, the same
-// lines given straight to a packet processor of the unit's kind.
+// the node) and from there to the model's (GUI thread); and, as the reference
+// for one hop, a bare queued call from the client's thread to the GUI thread,
+// and for the decoding, the same lines given straight to a packet processor
+// of the unit's kind, back to back and at the path's pace.
 // Arguments: lines to time (default 200, one every 20 ms).
 
 #include "console/DeviceController.h"
@@ -37,11 +41,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -78,13 +84,13 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-bool readExactly(int fd, std::size_t count)
+bool readExactly(int fd, std::size_t count, int timeoutMs = 2000)
 {
     char buffer[256];
     std::size_t got = 0;
     while (got < count) {
         pollfd p {fd, POLLIN, 0};
-        if (::poll(&p, 1, 2000) <= 0)
+        if (::poll(&p, 1, timeoutMs) <= 0)
             return false;
         const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - got));
         if (n <= 0)
@@ -206,28 +212,72 @@ int main(int argc, char** argv)
     if (rc != 0)
         return rc;
 
-    // The reference: the same lines echoed through a pseudo-terminal in raw mode.
-    testsupport::PseudoTerminal echoLine;
-    const int program = ::open(echoLine.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // The references: the same lines echoed through the same pseudo-terminal
+    // in raw mode, now that the back end has let go of it (a fresh one if it
+    // cannot be opened). Back to back, as one loop, everything stays in the
+    // caches and no thread sleeps. Paced like the path, one line every 20 ms,
+    // the program's side is a thread blocked in its read, as the transport's
+    // I/O thread is, and the unit's side waits for the echo.
+    testsupport::PseudoTerminal spareLine;
+    bool sameLine = true;
+    int program = ::open(line.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int unitSide = line.masterFd();
+    if (program < 0) {
+        sameLine = false;
+        program = ::open(spareLine.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        unitSide = spareLine.masterFd();
+    }
     termios raw {};
     ::tcgetattr(program, &raw);
     ::cfmakeraw(&raw);
     ::tcsetattr(program, TCSANOW, &raw);
+    ::tcflush(program, TCIOFLUSH);
     std::vector<double> echoes;
     for (int i = 0; i < lines; ++i) {
         const std::string text = altitudeLine(i);
         const Clock::time_point start = Clock::now();
-        if (!writeAll(echoLine.masterFd(), text) || !readExactly(program, text.size()) || !writeAll(program, text) ||
-            !readExactly(echoLine.masterFd(), text.size())) {
+        if (!writeAll(unitSide, text) || !readExactly(program, text.size()) || !writeAll(program, text) ||
+            !readExactly(unitSide, text.size())) {
             std::fprintf(stderr, "the echo failed\n");
             return 1;
         }
         echoes.push_back(msBetween(start, Clock::now()));
     }
+    std::vector<double> pacedEchoes;
+    {
+        std::atomic<bool> failed {false};
+        std::thread peer([&] {
+            for (int i = 0; i < lines; ++i) {
+                const std::string text = altitudeLine(i);
+                if (!readExactly(program, text.size(), 5000) || !writeAll(program, text)) {
+                    failed = true;
+                    return;
+                }
+            }
+        });
+        Clock::time_point next = Clock::now();
+        for (int i = 0; i < lines && !failed; ++i) {
+            next += std::chrono::milliseconds(20);
+            std::this_thread::sleep_until(next);
+            const std::string text = altitudeLine(i);
+            const Clock::time_point start = Clock::now();
+            if (!writeAll(unitSide, text) || !readExactly(unitSide, text.size())) {
+                failed = true;
+                break;
+            }
+            pacedEchoes.push_back(msBetween(start, Clock::now()));
+        }
+        peer.join();
+        if (failed) {
+            std::fprintf(stderr, "the paced echo failed\n");
+            return 1;
+        }
+    }
     ::close(program);
 
     // The decoding alone, on this thread.
     std::vector<double> decodes;
+    std::vector<double> pacedDecodes;
     {
         ProcessorHandle processor = 0;
         int items = 0;
@@ -239,9 +289,18 @@ int main(int argc, char** argv)
             ProcessString(processor, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()), 6);
             decodes.push_back(msBetween(start, Clock::now()));
         }
+        // The same with the path's pace: after 20 ms asleep the code and data
+        // of the decoding are no longer in the caches of a busy machine.
+        for (int i = 0; i < lines; ++i) {
+            const std::string text = altitudeLine(i);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const Clock::time_point start = Clock::now();
+            ProcessString(processor, reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(text.size()), 6);
+            pacedDecodes.push_back(msBetween(start, Clock::now()));
+        }
         DestroyProcessor(processor);
-        if (items < lines)
-            std::fprintf(stderr, "the processor gave %d items for %d lines\n", items, lines);
+        if (items < 2 * lines)
+            std::fprintf(stderr, "the processor gave %d items for %d lines\n", items, 2 * lines);
     }
     const bench::Spread decode = bench::spreadOf(decodes);
     const bench::Spread path = bench::spreadOf(latencies);
@@ -249,17 +308,26 @@ int main(int argc, char** argv)
     const bench::Spread handOver = bench::spreadOf(nodeToModel);
     const bench::Spread hop = bench::spreadOf(hops);
     const bench::Spread echo = bench::spreadOf(echoes);
+    const bench::Spread pacedEcho = bench::spreadOf(pacedEchoes);
+    const bench::Spread pacedDecode = bench::spreadOf(pacedDecodes);
     std::sort(latencies.begin(), latencies.end());
     std::sort(echoes.begin(), echoes.end());
+    std::sort(pacedEchoes.begin(), pacedEchoes.end());
     std::printf("%d altitude lines, one at a time\n", lines);
     std::printf("write to model:  median %8.3f ms  95th %8.3f ms  minimum %8.3f ms\n", path.median,
                 latencies[latencies.size() * 95 / 100], path.minimum);
-    std::printf("echo:            median %8.3f ms  95th %8.3f ms  minimum %8.3f ms\n", echo.median,
-                echoes[echoes.size() * 95 / 100], echo.minimum);
+    std::printf("echo, paced:     median %8.3f ms  95th %8.3f ms  minimum %8.3f ms  (one line every 20 ms, %s)\n",
+                pacedEcho.median, pacedEchoes[pacedEchoes.size() * 95 / 100], pacedEcho.minimum,
+                sameLine ? "the same pseudo-terminal" : "a fresh pseudo-terminal");
+    std::printf("echo, in a loop: median %8.3f ms  95th %8.3f ms  minimum %8.3f ms  (back to back, one thread)\n",
+                echo.median, echoes[echoes.size() * 95 / 100], echo.minimum);
     std::printf("  to the node:   median %8.3f ms  (serial reader on the I/O thread, processing, bus)\n", node2.median);
     std::printf("  node to model: median %8.3f ms  (queued to the GUI thread)\n", handOver.median);
-    std::printf("decoding alone:  median %8.3f ms  (the line given straight to the processor)\n", decode.median);
+    std::printf("decoding alone:  median %8.3f ms  (the line given straight to the processor, back to back)\n",
+                decode.median);
+    std::printf("  paced:         median %8.3f ms  (the same, one line every 20 ms)\n", pacedDecode.median);
     std::printf("one queued hop:  median %8.3f ms  (client's thread to GUI thread, nothing else)\n", hop.median);
-    std::printf("ratio (medians)  %6.2f   (goal <= 3)\n", path.median / echo.median);
+    std::printf("ratio (medians)  %6.2f   to the paced echo (goal <= 3)\n", path.median / pacedEcho.median);
+    std::printf("                 %6.2f   to the echo in a loop\n", path.median / echo.median);
     return 0;
 }

@@ -64,7 +64,6 @@ void DeviceKestrelAHRSNode::attach()
         connect(model, &Model::queryUserCfg, this, &Node::onQueryUserCfg);
         connect(model, &Model::connectedState, this, &Node::onConnected);
         connect(this, &ClientNode::nodeConnected, model, &Model::onConnectedToNode);
-        connect(this, &DeviceGenericNode::setAlive, &model->getStatus(), &DeviceStatus::onSetAlive);
         connect(this, &Node::setV4Status, model, &Model::onSetV4Status);
         connect(this, &Node::processAltimeterRecord, model, &Model::onProcessAltimeterRecord);
         connect(this, &Node::processCompassRecord, model, &Model::onProcessCompassRecord);

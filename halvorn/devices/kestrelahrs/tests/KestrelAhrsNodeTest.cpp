@@ -7,6 +7,7 @@
 #include "devices/kestrelahrs/node/DeviceKestrelAHRSNode.h"
 
 #include "console/ConsoleMessages.h"
+#include "console/DeviceStatusMessage.h"
 #include "console/GenericRequestBlock.h"
 #include "console/devices/generic/V4DataMessage.h"
 
@@ -236,6 +237,40 @@ TEST_F(KestrelNode, TheModelAsksForTheBlockOnlyWhileTheStatusOffersOneAndNo0xFFB
     model->onProcessKestrelAHRSBBUserMsg(reply);
     model->onSetV4Status(status);
     EXPECT_EQ(queries.size(), 2u) << "a 0xFF block ends the queries";
+}
+
+// The back end publishes its device status before every record it passes
+// on. It binds the node and the node announces it, but the model's alive
+// flag follows the unit itself (its alive status and its readings), so the
+// status costs the GUI thread nothing.
+TEST_F(KestrelNode, TheBackEndsDeviceStatusBindsTheNodeButLeavesTheModelsAliveFlagToTheUnit)
+{
+    DeviceKestrelAHRSNode unbound(model, 255);
+    unbound.attach();
+    model->getStatus().onSetEnabled(true);
+    std::vector<bool> announced;
+    QObject::connect(&unbound, &DeviceGenericNode::setAlive, [&](bool alive) { announced.push_back(alive); });
+    // The first comes from the back end's announcement of the new unit, the
+    // others from the unit's own node.
+    const auto backEndStatus = [&](rdx::UInt32 from, std::uint32_t state) {
+        console::DeviceStatusMessage status;
+        status.header.nodeId = 45;
+        status.state = state;
+        status.deviceType = DeviceKestrelAHRSNode::kBackEndType;
+        unbound.onMessage(from, console::MsgDeviceStatus, sizeof status, reinterpret_cast<const char*>(&status));
+        QCoreApplication::processEvents();
+    };
+
+    backEndStatus(255, 1);
+    EXPECT_EQ(unbound.nodeID(), 45);
+    EXPECT_FALSE(model->getStatus().isAlive()) << "the unit has not been heard yet";
+    KestrelV4Status alive;
+    alive.bytes[2] = 45;
+    model->onSetV4Status(alive);
+    ASSERT_TRUE(model->getStatus().isAlive());
+    backEndStatus(45, 0);
+    EXPECT_TRUE(model->getStatus().isAlive()) << "the back end's status is not the unit's";
+    EXPECT_EQ(announced, (std::vector<bool>{true, false}));
 }
 
 TEST_F(KestrelNode, EqualParametersCompareByTheirNameText)
