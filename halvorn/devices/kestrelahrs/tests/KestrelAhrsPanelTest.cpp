@@ -116,6 +116,10 @@ protected:
             stepDelays.push_back(ms);
             steps.push_back(std::move(step));
         });
+        // Each alive status before the first block has come asks again, and
+        // each answer refills the panel's fields.
+        QObject::connect(model.get(), &DeviceKestrelAHRS::queryUserCfg, [this](uchar) { ++blockQueries; });
+        QObject::connect(model.get(), &DeviceKestrelAHRS::processKestrelAHRSUserConfig, [this] { ++blockReplies; });
         node = std::make_shared<DeviceKestrelAHRSNode>(model, 255);
         addNode(255, node);
         model->onPortsUpdated({QString::fromStdString(portName)});
@@ -187,6 +191,8 @@ protected:
     std::shared_ptr<DeviceKestrelAHRSNode> node;
     std::string portName;
     int recordsAfterRestart = 0;
+    int blockQueries = 0;
+    int blockReplies = 0;
     std::vector<std::function<void()>> steps;
     std::vector<int> stepDelays;
 };
@@ -201,6 +207,9 @@ TEST_F(KestrelAhrsPanelPath, OnlineThenAnAppliedPeriodAfterConfirmationAndFindAt
         return panel.lineEdit_Status->text() == "Online" && panel.lineEdit_DeviceNode->text() == "45" &&
                panel.lineEdit_FirmwareVersionKestrelAHRS->text() == "S3" && panel.groupBox_Configuration->isEnabled();
     }));
+    // No later answer refills the field while it is typed into.
+    ASSERT_TRUE(processUntil([&] { return blockReplies == blockQueries; }))
+        << blockReplies << " answers to " << blockQueries << " block queries";
     EXPECT_EQ(panel.lineEdit_Period->text(), "100");
     EXPECT_FALSE(panel.pushButton_ApplyChanges->isEnabled());
 
