@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegExp>
@@ -676,6 +677,66 @@ TEST(SegyExportThreads, SeveralWritersGiveTheFileOneWriterGives)
             EXPECT_EQ(trace["data_runs"].toArray(), expected);
             EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), -33.25 * 3600);
             EXPECT_DOUBLE_EQ(trace["group_x"].toDouble(), 18.5 * 3600);
+        }
+    }
+}
+
+// The log read a second time (a later scan is longer, or a file is already at
+// the chosen path) but gone or cut short by then: the export says the log
+// could not be read, leaves none of its own file behind, and touches a file
+// already at the path only once the log is open again.
+TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
+{
+    app::registerMetaTypes();
+    struct Case {
+        const char* what;
+        bool existing;
+        bool removed;   // else cut to half its size
+        QByteArray existingAfter;
+    };
+    const Case cases[] = {
+        {"a longer scan, the log removed", false, true, {}},
+        {"a longer scan, the log cut short", false, false, {}},
+        {"over a file already there, the log removed", true, true, "an earlier export"},
+        {"over a file already there, the log cut short", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const QString logFile = QString::fromUtf8(current);
+        for (int t = 0; t < 40; ++t) {
+            const std::size_t samples = !c.existing && t == 30 ? 200 : 100;
+            log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(samples, 100, 100, 80), kTime + t);
+        }
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        const QString output = dir.path() + "/out.sgy";
+        if (c.existing) {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("an earlier export");
+        }
+        VQFtoSEGY exporter(false, false);
+        bool changed = false;
+        exporter.setBeforeSecondReading([&] {
+            changed = c.removed ? QFile::remove(logFile) : QFile::resize(logFile, QFileInfo(logFile).size() / 2);
+        });
+        ExportSpy done(exporter);
+        exporter.convertFile(output, logFile.toStdString(), "", "second.vqf");
+        ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+        EXPECT_TRUE(changed) << "the log was read a second time";
+        EXPECT_EQ(done.at(0).at(0).toInt(), -1);
+        EXPECT_EQ(done.at(0).at(1).toString(), "Unable to read log file 'second.vqf'\n");
+        if (c.existing) {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.existingAfter);
+        } else {
+            EXPECT_FALSE(QFile::exists(output));
         }
     }
 }
