@@ -29,6 +29,7 @@ namespace {
 
 constexpr long long kMaxSegySamples = 32767;
 constexpr long long kMaxSegyInterval = 32767;   // microseconds
+constexpr int kMaxMoves = 3;   // of the traces written so far, before the log is read again instead
 constexpr std::size_t kFileHeaderBytes = 3200 + 400;
 
 // What every trace of the file shares, from the figures of the scans read so far.
@@ -59,9 +60,6 @@ Layout layoutOf(const segy::Scanned& scanned, bool returnTime, bool fixedRange)
     return layout;
 }
 
-// Reads the log's records in order: every scan goes to the scanner, and to
-// the writer `writerFor` gives for the figures so far, if any; the first
-// position goes to the writer there is then.
 // The single-file reader leaves a running replay's reader alone; null when the log cannot be opened.
 void* openLog(const std::string& logFile)
 {
@@ -71,7 +69,9 @@ void* openLog(const std::string& logFile)
     return reader;
 }
 
-// Reads from an open log, and closes it.
+// Reads the open log's records in order, and closes it: every scan goes to
+// the scanner, and to the writer `writerFor` gives for the figures so far, if
+// any; the first position goes to the writer there is then.
 void readLog(void* reader, segy::LogRecordScanner& scanner, const std::unique_ptr<segy::TraceWriter>& writer,
              const std::function<segy::TraceWriter*()>& writerFor)
 {
@@ -136,20 +136,36 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
 
     // The first reading writes the traces with the first scan's figures for
     // as long as they hold, into a file it creates itself: a file already
-    // there is opened only once the whole log has been checked.
+    // there is opened only once the whole log has been checked. A later scan
+    // that only lengthens the traces or changes their interval has those
+    // written so far moved to their new places in the file, a few times at
+    // most (each move rewrites all of them); any other change leaves the rest
+    // to a second reading.
     QFile file(outputFile);
     std::unique_ptr<segy::TraceWriter> writer;
     bool guessing = true;
+    int moves = 0;
     segy::LogRecordScanner scanner(settings);
     const auto guess = [&]() -> segy::TraceWriter* {
         if (!guessing)
             return nullptr;
         const Layout layout = layoutOf(scanner.result(), returnTime, fixedRange);
-        if (writer && writer->shape() != layout.shape(fixedRange)) {
-            writer.reset();   // the rest is only read
-            guessing = false;
+        const segy::TraceShape next = layout.shape(fixedRange);
+        if (writer && writer->shape() != next) {
+            const segy::TraceShape was = writer->shape();
+            const std::size_t written = writer->traces();
+            const bool moved = moves < kMaxMoves && layout.fits() && segy::canRelayout(was, next) &&
+                               writer->finish() && segy::relayoutTraces(file.handle(), kFileHeaderBytes, was, next, written);
+            writer.reset();
+            if (!moved) {
+                guessing = false;   // the rest is only read
+                return nullptr;
+            }
+            ++moves;
+            writer = std::make_unique<segy::TraceWriter>(file.handle(), kFileHeaderBytes, next, threads, written);
         } else if (!writer) {
-            if (!layout.fits() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Read as well as written: moving the traces reads them back.
+            if (!layout.fits() || !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
                 guessing = false;
                 return nullptr;
             }
