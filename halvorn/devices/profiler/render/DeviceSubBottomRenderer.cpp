@@ -111,6 +111,9 @@ void DeviceSubBottomRenderer::onProcessSonarDataReplyMsg(sbp::SonarDataReplyMsg 
             if (m_pending > 1 && m_ring.count() > 2) {
                 const auto reader = m_ring.read();
                 if (m_geometry.build(reader, m_pending)) {
+                    // The panes are drawn from the traces' samples: the staged vertices are given back at once,
+                    // so that a view not painted for a while holds none.
+                    m_geometry.uploaded();
                     m_newData = true;
                     m_pending = 0;
                     repaint = true;
@@ -449,10 +452,6 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
         loadPalette(gl);
     if (m_relayout)
         relayout(gl);
-    // The waterfall is drawn from the traces themselves; the geometry's staged batches are only given back.
-    if (m_geometry.uploadPending())
-        m_geometry.uploaded();
-    m_geometry.takeDropped();
     if (m_pushed != m_uploaded)
         uploadTraces(gl);
 

@@ -146,6 +146,7 @@ void TraceSamples::put(opengl::GLContext& gl, std::uint64_t sequence, const sbp:
     // A single-channel trace's second channel is zeros, as its waterfall shows it.
     gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, kSlots + slot, samples, 1, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
                         trace.channel2.data());
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
