@@ -2,7 +2,8 @@
 // samples by default) beside, in the same run, reading the same log alone
 // through the log reader and `dd` of the log's bytes to /dev/null. Each is
 // run a number of rounds and its median printed with the ratios.
-// Arguments: [scans] [samples] [rounds] [writer threads, 0 for the export's own choice].
+// Arguments: [scans] [samples] [rounds] [writer threads, 0 for the export's own choice]
+// [a scan given 100 more samples, for a log whose scans change length].
 
 #include "logger/segy/VQFtoSEGY.h"
 
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     const std::size_t samples = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1500;
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
     const auto writers = static_cast<unsigned>(argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 0);
+    const long long longerAt = argc > 5 ? std::atoll(argv[5]) : -1;
     if (scans == 0 || samples == 0 || samples > 65535 || rounds <= 0) {
         std::fprintf(stderr, "usage: profiler_export_bench [scans] [samples 1-65535] [rounds] [writer threads]\n");
         return 2;
@@ -141,7 +143,9 @@ int main(int argc, char** argv)
     std::memcpy(gps.data() + 8, &longitude, 8);
     logRecord(writer, VQF::kTypeV4ReplyAlt99, 245, 1, gps, 1600000000.0);
     for (std::size_t i = 0; i < scans; ++i)
-        logRecord(writer, VQF::kTypeV4Reply, 15, 3, scan(samples, static_cast<unsigned>(i)), 1600000000.1 + i * 0.1);
+        logRecord(writer, VQF::kTypeV4Reply, 15, 3,
+                  scan(static_cast<long long>(i) == longerAt ? samples + 100 : samples, static_cast<unsigned>(i)),
+                  1600000000.1 + i * 0.1);
     VQF::CloseLogFileHandler(writer);
     const std::string cfg = (folder.path() + "/log.cfg").toStdString();
     {

@@ -5,6 +5,9 @@
 // sonar fan). Timed twice: with the ring standing still, and live, a new
 // trace before every frame at 50 traces a second of the view's clock (the
 // waterfall then rebuilds at most every 125 ms, as it does in the program).
+// Then the same frames off-screen, each paint finished with glFinish and no
+// window system in the way, beside the textured quad drawn into the same
+// framebuffer: what the rasteriser itself spends on the view.
 // Needs a screen of at least 1920 x 1080: xvfb-run -a -s "-screen 0
 // 1920x1080x24". Arguments: frames per case (default 40).
 
@@ -15,6 +18,7 @@
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 
 #include "opengl/format/OpenGLFormat.h"
+#include "opengl/testsupport/OffscreenGL.h"
 #include "opengl/widget/GLWidget.h"
 #include "opengl/widget/RefreshTick.h"
 
@@ -25,9 +29,11 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -65,6 +71,22 @@ void printLine(const char* name, const std::vector<double>& ms)
     const double slowest = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
     std::printf("%-48s median %7.2f ms (min %7.2f, max %7.2f, %zu frames)\n", name, s.median, s.minimum, slowest,
                 ms.size());
+}
+
+// Milliseconds of each of `frames` calls of `paint`, each finished on the GPU before the next.
+std::vector<double> finishedTimes(opengl::test::OffscreenGL& offscreen, int frames,
+                                  const std::function<void()>& beforeFrame, const std::function<void()>& paint)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < frames; ++i) {
+        beforeFrame();
+        const auto start = std::chrono::steady_clock::now();
+        offscreen.begin(Qt::black);
+        paint();
+        offscreen.context()->functions()->glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return ms;
 }
 
 } // namespace
@@ -154,5 +176,58 @@ int main(int argc, char** argv)
     std::printf("ratio view / quad: still %.2f, live %.2f, live slowest %.2f (goal: at most 3, and inside 16 ms)\n",
                 bench::spreadOf(still).median / quadMedian, bench::spreadOf(live).median / quadMedian,
                 *std::max_element(live.begin(), live.end()) / quadMedian);
+    const double wholeMedian = bench::spreadOf(whole).median;
+    std::printf("ratio whole redraw / quad: %.2f\n", wholeMedian / quadMedian);
+    view.hide();
+
+    // Off-screen: a renderer of its own over the same model and traces, in a context of its own.
+    opengl::test::OffscreenGL offscreen{QSize(kWidth, kHeight)};
+    if (!offscreen.valid()) {
+        std::fprintf(stderr, "no off-screen context\n");
+        return 1;
+    }
+    opengl::DeviceSubBottomRenderer alone(model, [&now] { return now; });
+    const auto feedAlone = [&] {
+        alone.onProcessSonarDataReplyMsg(trace(fed++));
+        now += kTraceMs;
+    };
+    for (int i = 0; i < kTraces + 1; ++i)
+        feedAlone();
+    alone.initialiseGL(offscreen.gl());
+    alone.resizeGL(offscreen.gl(), kWidth, kHeight);
+    const auto paintAlone = [&] { alone.paintGL(offscreen.gl()); };
+    finishedTimes(offscreen, 10, feedAlone, paintAlone);   // the ring's samples go to the GPU once
+    bench::TexturedQuad reference(*offscreen.context()->extraFunctions(), kWidth, kHeight);
+    model->dynamicRange().setEnabled(true);
+    std::vector<double> stillAlone, liveAlone, wholeAlone, quadAlone;
+    for (int round = 0; round < 2; ++round) {
+        auto more = finishedTimes(offscreen, frames / 2, [] {}, paintAlone);
+        stillAlone.insert(stillAlone.end(), more.begin(), more.end());
+        more = finishedTimes(offscreen, frames / 2, feedAlone, paintAlone);
+        liveAlone.insert(liveAlone.end(), more.begin(), more.end());
+        int palette = 0;
+        more = finishedTimes(
+            offscreen, frames / 2,
+            [&] {
+                // A new window, then a new dynamic range: each draws both waterfalls whole.
+                if (++palette % 2)
+                    alone.onSetTimeRangeIndex(1);
+                else
+                    model->dynamicRange().setLimits(palette % 4 ? 10 : 0, 250);
+            },
+            paintAlone);
+        wholeAlone.insert(wholeAlone.end(), more.begin(), more.end());
+        more = finishedTimes(offscreen, frames / 2, [] {}, [&] { reference.draw(); });
+        quadAlone.insert(quadAlone.end(), more.begin(), more.end());
+    }
+    std::printf("off-screen, %d x %d, each paint finished:\n", kWidth, kHeight);
+    printLine("the full ring, standing still", stillAlone);
+    printLine("the full ring, a new trace before every frame", liveAlone);
+    printLine("the full ring redrawn whole (window, range)", wholeAlone);
+    printLine("one textured quad", quadAlone);
+    const double quadAloneMedian = bench::spreadOf(quadAlone).median;
+    std::printf("off-screen ratio / quad: still %.2f, live %.2f, whole %.2f (whole drawn %d times)\n",
+                bench::spreadOf(stillAlone).median / quadAloneMedian, bench::spreadOf(liveAlone).median / quadAloneMedian,
+                bench::spreadOf(wholeAlone).median / quadAloneMedian, alone.wholeWaterfallDraws());
     return 0;
 }

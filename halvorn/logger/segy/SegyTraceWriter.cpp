@@ -33,7 +33,63 @@ bool writeAll(int fd, const char* bytes, std::size_t size, std::size_t at)
     return true;
 }
 
+bool readAll(int fd, char* bytes, std::size_t size, std::size_t at)
+{
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        at += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Bytes 115-118 of a trace header: the trace's sample count and interval.
+constexpr std::size_t kTraceSamplesAt = 114;
+
 } // namespace
+
+bool canRelayout(const TraceShape& from, const TraceShape& to)
+{
+    return !from.fixedRange && !to.fixedRange && to.samples >= from.samples;
+}
+
+bool relayoutTraces(int fd, std::size_t firstTraceAt, const TraceShape& from, const TraceShape& to,
+                    std::size_t traces)
+{
+    if (!canRelayout(from, to))
+        return false;
+    const std::size_t oldBytes = kTraceHeaderBytes + 2 * from.samples;
+    const std::size_t newBytes = kTraceHeaderBytes + 2 * to.samples;
+    const std::size_t perRun = std::max<std::size_t>(1, kBatchBytes / newBytes);
+    std::vector<char> in(perRun * oldBytes);
+    std::vector<char> out(perRun * newBytes, 0);
+    const auto samples = static_cast<std::uint16_t>(static_cast<std::int16_t>(to.samples));
+    const auto interval = static_cast<std::uint16_t>(to.sampleInterval);
+    const unsigned char fields[4] = {static_cast<unsigned char>(samples >> 8), static_cast<unsigned char>(samples),
+                                     static_cast<unsigned char>(interval >> 8), static_cast<unsigned char>(interval)};
+    // A trace's new place is never before its old one: runs are moved from the end back.
+    for (std::size_t end = traces; end > 0;) {
+        const std::size_t first = end > perRun ? end - perRun : 0;
+        const std::size_t count = end - first;
+        if (!readAll(fd, in.data(), count * oldBytes, firstTraceAt + first * oldBytes))
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            char* trace = out.data() + i * newBytes;
+            std::memcpy(trace, in.data() + i * oldBytes, oldBytes);
+            std::memset(trace + oldBytes, 0, newBytes - oldBytes);
+            std::memcpy(trace + kTraceSamplesAt, fields, sizeof fields);
+        }
+        if (!writeAll(fd, out.data(), count * newBytes, firstTraceAt + first * newBytes))
+            return false;
+        end = first;
+    }
+    return true;
+}
 
 std::array<std::uint16_t, 256> bigEndianLevels(std::uint8_t span, std::uint8_t low)
 {
@@ -153,17 +209,21 @@ private:
     LocalClock m_clock;
 };
 
-TraceWriter::TraceWriter(int fd, std::size_t firstTraceAt, const TraceShape& shape, unsigned threads)
+TraceWriter::TraceWriter(int fd, std::size_t firstTraceAt, const TraceShape& shape, unsigned threads,
+                         std::size_t firstTrace)
     : m_fd(fd),
       m_firstTraceAt(firstTraceAt),
       m_shape(shape),
       m_traceBytes(kTraceHeaderBytes + 2 * shape.samples),
       m_perBatch(std::max<std::size_t>(1, kBatchBytes / m_traceBytes)),
-      m_threads(std::max(1u, threads))
+      m_threads(std::max(1u, threads)),
+      m_added(firstTrace),
+      m_dispatched(firstTrace)
 {
     if (m_threads == 1) {
         m_inline = std::make_unique<Converter>(*this);
         m_filling = newBatch();
+        m_filling->first = m_added;
         return;
     }
     m_pool.reserve(m_threads);
@@ -175,6 +235,7 @@ TraceWriter::TraceWriter(int fd, std::size_t firstTraceAt, const TraceShape& sha
         if (m_pool.empty()) {
             m_inline = std::make_unique<Converter>(*this);
             m_filling = newBatch();
+            m_filling->first = m_added;
         }
     }
 }

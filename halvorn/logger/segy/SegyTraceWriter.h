@@ -51,17 +51,31 @@ std::array<std::uint16_t, 256> bigEndianLevels(std::uint8_t span, std::uint8_t l
 // Entry a | b << 8: the four file bytes of level a followed by level b.
 void levelPairs(const std::array<std::uint16_t, 256>& bigEndianLevels, std::uint32_t* pairs /* 65536 */);
 
+// Whether traces written with `from` can be given `to` where they stand in
+// the file, without their scans: only their count can grow and their
+// interval change, and neither shape resamples.
+bool canRelayout(const TraceShape& from, const TraceShape& to);
+// Moves the first `traces` traces of fd, written with `from` after
+// firstTraceAt, to their places with `to`: each header takes the new count
+// and interval, each trace's samples are padded with zeros. From the last
+// trace back, so that no trace is overwritten before it is read. False when
+// a read or write failed.
+bool relayoutTraces(int fd, std::size_t firstTraceAt, const TraceShape& from, const TraceShape& to,
+                    std::size_t traces);
+
 class TraceWriter {
 public:
-    // Trace k goes at firstTraceAt + k × (240 + 2 × shape.samples) of fd.
-    TraceWriter(int fd, std::size_t firstTraceAt, const TraceShape& shape, unsigned threads);
+    // Trace k goes at firstTraceAt + k × (240 + 2 × shape.samples) of fd; the
+    // first one added is trace firstTrace (those before it are already written).
+    TraceWriter(int fd, std::size_t firstTraceAt, const TraceShape& shape, unsigned threads,
+                std::size_t firstTrace = 0);
     // Finishes the writing.
     ~TraceWriter();
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
     const TraceShape& shape() const { return m_shape; }
-    std::size_t traces() const { return m_added; }
+    std::size_t traces() const { return m_added; }   // including those before firstTrace
     // The next trace; the scan's levels are copied before this returns.
     void add(const ProfilerScan& scan, double time, const GeoPosition& position);
     // The first `traces` traces, added before any position was known, stand at `position`.

@@ -29,6 +29,7 @@ namespace {
 
 constexpr long long kMaxSegySamples = 32767;
 constexpr long long kMaxSegyInterval = 32767;   // microseconds
+constexpr int kMaxMoves = 3;   // of the traces written so far, before the log is read again instead
 constexpr std::size_t kFileHeaderBytes = 3200 + 400;
 
 // What every trace of the file shares, from the figures of the scans read so far.
@@ -59,16 +60,21 @@ Layout layoutOf(const segy::Scanned& scanned, bool returnTime, bool fixedRange)
     return layout;
 }
 
-// Reads the log's records in order: every scan goes to the scanner, and to
-// the writer `writerFor` gives for the figures so far, if any; the first
-// position goes to the writer there is then.
-bool readLog(const std::string& logFile, segy::LogRecordScanner& scanner, const std::unique_ptr<segy::TraceWriter>& writer,
-             const std::function<segy::TraceWriter*()>& writerFor)
+// The single-file reader leaves a running replay's reader alone; null when the log cannot be opened.
+void* openLog(const std::string& logFile)
 {
     void* reader = nullptr;
-    // The single-file reader leaves a running replay's reader alone.
-    if (VQF::CreateSingleFileLogReader(&reader, logFile.c_str()) != VQF::kOk || !reader)
-        return false;
+    if (VQF::CreateSingleFileLogReader(&reader, logFile.c_str()) != VQF::kOk)
+        return nullptr;
+    return reader;
+}
+
+// Reads the open log's records in order, and closes it: every scan goes to
+// the scanner, and to the writer `writerFor` gives for the figures so far, if
+// any; the first position goes to the writer there is then.
+void readLog(void* reader, segy::LogRecordScanner& scanner, const std::unique_ptr<segy::TraceWriter>& writer,
+             const std::function<segy::TraceWriter*()>& writerFor)
+{
     VQF::VqfRecord record;
     while (VQF::GetNextRecord(reader, record) == VQF::kOk && record.header()) {
         const std::uint8_t type = record.header()->type;
@@ -89,7 +95,6 @@ bool readLog(const std::string& logFile, segy::LogRecordScanner& scanner, const 
         }
     }
     VQF::CloseLogFileHandler(reader);
-    return true;
 }
 
 } // namespace
@@ -131,20 +136,36 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
 
     // The first reading writes the traces with the first scan's figures for
     // as long as they hold, into a file it creates itself: a file already
-    // there is opened only once the whole log has been checked.
+    // there is opened only once the whole log has been checked. A later scan
+    // that only lengthens the traces or changes their interval has those
+    // written so far moved to their new places in the file, a few times at
+    // most (each move rewrites all of them); any other change leaves the rest
+    // to a second reading.
     QFile file(outputFile);
     std::unique_ptr<segy::TraceWriter> writer;
     bool guessing = true;
+    int moves = 0;
     segy::LogRecordScanner scanner(settings);
     const auto guess = [&]() -> segy::TraceWriter* {
         if (!guessing)
             return nullptr;
         const Layout layout = layoutOf(scanner.result(), returnTime, fixedRange);
-        if (writer && writer->shape() != layout.shape(fixedRange)) {
-            writer.reset();   // the rest is only read
-            guessing = false;
+        const segy::TraceShape next = layout.shape(fixedRange);
+        if (writer && writer->shape() != next) {
+            const segy::TraceShape was = writer->shape();
+            const std::size_t written = writer->traces();
+            const bool moved = moves < kMaxMoves && layout.fits() && segy::canRelayout(was, next) &&
+                               writer->finish() && segy::relayoutTraces(file.handle(), kFileHeaderBytes, was, next, written);
+            writer.reset();
+            if (!moved) {
+                guessing = false;   // the rest is only read
+                return nullptr;
+            }
+            ++moves;
+            writer = std::make_unique<segy::TraceWriter>(file.handle(), kFileHeaderBytes, next, threads, written);
         } else if (!writer) {
-            if (!layout.fits() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // Read as well as written: moving the traces reads them back.
+            if (!layout.fits() || !file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
                 guessing = false;
                 return nullptr;
             }
@@ -153,10 +174,12 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
         }
         return writer.get();
     };
-    if (!readLog(logFile, scanner, writer, guess)) {
+    void* reader = openLog(logFile);
+    if (!reader) {
         emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
         return;
     }
+    readLog(reader, scanner, writer, guess);
     bool written = writer && writer->finish();
     const bool createdHere = file.isOpen();
     const auto discard = [&] {
@@ -209,18 +232,49 @@ void VQFtoSEGY::run(const QString& outputFile, const std::string& logFile, const
     if (!guessed) {
         // Written with figures a later scan changed, or not at all: the log is read again with the final ones.
         writer.reset();
+        if (m_beforeSecondReading)
+            m_beforeSecondReading();
+        // A log that cannot be opened again, or that no longer holds the traces the first reading
+        // counted, is a failed reading, not a failed write. A file already at the path is touched only
+        // once the log is open again; the export's own file is not left behind half written.
+        const auto readFailed = [&] {
+            emit complete(-1, QStringLiteral("Unable to read log file '") + logName + QStringLiteral("'\n"));
+        };
+        void* again = openLog(logFile);
+        if (!again) {
+            discard();
+            readFailed();
+            return;
+        }
         if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            VQF::CloseLogFileHandler(again);
             emit complete(-1, QStringLiteral("Unable to open output file '") + outputFile + QStringLiteral("'\n"));
             return;
         }
-        segy::LogRecordScanner again(settings);
+        segy::LogRecordScanner rescanned(settings);
         const int fd = file.handle();
-        written = ::ftruncate(fd, 0) == 0 && readLog(logFile, again, writer, [&]() -> segy::TraceWriter* {
-            if (!writer)
-                writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
-            return writer.get();
-        });
-        written = written && writer && writer->finish() && writer->traces() == scanned.traces;
+        written = ::ftruncate(fd, 0) == 0;
+        if (written) {
+            readLog(again, rescanned, writer, [&]() -> segy::TraceWriter* {
+                if (!writer)
+                    writer = std::make_unique<segy::TraceWriter>(fd, kFileHeaderBytes, shape, threads);
+                return writer.get();
+            });
+        } else {
+            VQF::CloseLogFileHandler(again);
+        }
+        written = written && (!writer || writer->finish());
+        if (written && (!writer || writer->traces() != scanned.traces)) {
+            writer.reset();
+            if (createdHere) {
+                discard();
+            } else {
+                [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+                file.close();
+            }
+            readFailed();
+            return;
+        }
     }
     std::array<std::uint8_t, kFileHeaderBytes> headers;
     const auto text = segy::textualHeader();

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <memory>
+#include <functional>
 #include <string>
 
 class VQFtoSEGY : public QObject {
@@ -31,6 +32,10 @@ public:
 
     void convertFile(const QString& outputFile, const std::string& logFile, const std::string& configurationFile,
                      const QString& logName);
+    // Called on the export's thread when the log must be read a second time,
+    // just before that reading (checks use it to change the log in between).
+    // Set before convertFile.
+    void setBeforeSecondReading(std::function<void()> hook) { m_beforeSecondReading = std::move(hook); }
 
 signals:
     // 0 when the file was written, -1 otherwise with one line per failure.
@@ -43,5 +48,6 @@ private:
     const bool m_sampleIntervalAsReturnTime;
     const bool m_fixedRangeOutput;
     const unsigned m_writerThreads;
+    std::function<void()> m_beforeSecondReading;
     QThread* m_thread = nullptr;
 };

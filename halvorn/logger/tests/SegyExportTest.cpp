@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegExp>
@@ -676,6 +677,179 @@ TEST(SegyExportThreads, SeveralWritersGiveTheFileOneWriterGives)
             EXPECT_EQ(trace["data_runs"].toArray(), expected);
             EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), -33.25 * 3600);
             EXPECT_DOUBLE_EQ(trace["group_x"].toDouble(), 18.5 * 3600);
+        }
+    }
+}
+
+// The log read a second time (a later scan is longer with fixed-range output,
+// or a file is already at the chosen path) but gone or cut short by then: the export says the log
+// could not be read, leaves none of its own file behind, and touches a file
+// already at the path only once the log is open again.
+TEST(SegyExportSecondReading, ALogUnreadableTheSecondTimeIsAFailedRead)
+{
+    app::registerMetaTypes();
+    struct Case {
+        const char* what;
+        bool existing;
+        bool removed;   // else cut to half its size
+        QByteArray existingAfter;
+    };
+    const Case cases[] = {
+        {"a longer scan, the log removed", false, true, {}},
+        {"a longer scan, the log cut short", false, false, {}},
+        {"over a file already there, the log removed", true, true, "an earlier export"},
+        {"over a file already there, the log cut short", true, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const QString logFile = QString::fromUtf8(current);
+        for (int t = 0; t < 40; ++t) {
+            const std::size_t samples = !c.existing && t == 30 ? 200 : 100;
+            log(writer, VQF::kTypeV4Reply, 15, 3, scanReply(samples, 100, 100, 80), kTime + t);
+        }
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        const QString output = dir.path() + "/out.sgy";
+        if (c.existing) {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("an earlier export");
+        }
+        VQFtoSEGY exporter(false, true);   // resampled traces cannot be moved: a longer scan means a second reading
+        bool changed = false;
+        exporter.setBeforeSecondReading([&] {
+            changed = c.removed ? QFile::remove(logFile) : QFile::resize(logFile, QFileInfo(logFile).size() / 2);
+        });
+        ExportSpy done(exporter);
+        exporter.convertFile(output, logFile.toStdString(), "", "second.vqf");
+        ASSERT_TRUE(done.wait(60000) || done.size() == 1);
+        EXPECT_TRUE(changed) << "the log was read a second time";
+        EXPECT_EQ(done.at(0).at(0).toInt(), -1);
+        EXPECT_EQ(done.at(0).at(1).toString(), "Unable to read log file 'second.vqf'\n");
+        if (c.existing) {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), c.existingAfter);
+        } else {
+            EXPECT_FALSE(QFile::exists(output));
+        }
+    }
+}
+
+// A later scan that lengthens the traces or changes their interval has the
+// traces written so far moved to their new places in the file, instead of a
+// second reading of the log: the file is the one a second reading writes
+// (forced here by a file already at the path), byte for byte, with one
+// writer thread or three, the first fix before or after the change, and
+// several changes; past three changes the log is read a second time.
+TEST(SegyExportSecondReading, TracesWrittenBeforeALongerScanAreMovedNotReadAgain)
+{
+    app::registerMetaTypes();
+    struct Longer {
+        int at;
+        std::size_t samples;
+        std::uint16_t interval;
+    };
+    struct Case {
+        const char* what;
+        int fixAt;
+        std::vector<Longer> longer;
+        int secondReadings;   // by the export writing its own file
+    };
+    const Case cases[] = {
+        {"one longer scan near the end", 350, {{480, 1600, 100}}, 0},
+        {"one longer scan before the first fix", 350, {{100, 1600, 100}}, 0},
+        {"one longer scan at the start", 0, {{2, 1700, 100}}, 0},
+        {"a longer scan at a finer interval", 200, {{250, 1600, 50}}, 0},
+        {"three longer scans", 350, {{100, 1600, 100}, {300, 1700, 100}, {400, 1800, 100}}, 0},
+        {"four longer scans", 350, {{50, 1600, 100}, {100, 1700, 100}, {300, 1800, 100}, {400, 1900, 100}}, 1},
+    };
+    constexpr int kTraces = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        void* writer = nullptr;
+        const char* current = nullptr;
+        ASSERT_EQ(VQF::CreateLogFileWriter(&writer, dir.path().toUtf8().constData(), nullptr, nullptr, 100, &current),
+                  VQF::kOk);
+        const std::string logFile = current;
+        for (int t = 0; t < kTraces; ++t) {
+            if (t == c.fixAt) {
+                std::vector<std::uint8_t> gps(sizeof(VQF::GpsDataRecord), 0);
+                const double latitude = -33.25;
+                const double longitude = 18.5;
+                std::memcpy(gps.data(), &latitude, 8);
+                std::memcpy(gps.data() + 8, &longitude, 8);
+                log(writer, VQF::kTypeV4ReplyAlt99, 245, 1, gps, kTime + t * 0.1);
+            }
+            std::size_t samples = 1500;
+            std::uint16_t interval = 100;
+            for (const Longer& l : c.longer)
+                if (l.at == t)
+                    samples = l.samples, interval = l.interval;
+            log(writer, VQF::kTypeV4Reply, 15, 3,
+                scanReply(samples, 200, interval, static_cast<std::uint8_t>(40 + t % 50)), kTime + t * 0.1);
+        }
+        ASSERT_EQ(VQF::CloseLogFileHandler(writer), VQF::kOk);
+        const QString configuration = dir.path() + "/log.cfg";
+        {
+            QFile cfg(configuration);
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write("<halvornLog><GuiCurrentSettings><devices><device><type>25</type>"
+                      "<settings><gps_source>GPS</gps_source></settings></device></devices></GuiCurrentSettings>"
+                      "</halvornLog>");
+        }
+        const auto exportTo = [&](const QString& output, unsigned threads, int& secondReadings) {
+            VQFtoSEGY exporter(false, false, threads);
+            exporter.setBeforeSecondReading([&] { ++secondReadings; });
+            ExportSpy done(exporter);
+            exporter.convertFile(output, logFile, configuration.toStdString(), "moved.vqf");
+            EXPECT_TRUE(done.wait(60000) || done.size() == 1);
+            if (done.size() != 1)
+                return QByteArray();
+            EXPECT_EQ(done.at(0).at(0).toInt(), 0) << done.at(0).at(1).toString().toStdString();
+            QFile file(output);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            return file.readAll();
+        };
+        const QString reread = dir.path() + "/reread.sgy";
+        {
+            QFile file(reread);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("an earlier export");
+        }
+        int forced = 0;
+        const QByteArray expected = exportTo(reread, 3, forced);
+        EXPECT_EQ(forced, 1);
+        std::size_t samples = 1500;
+        for (const Longer& l : c.longer)
+            samples = std::max(samples, l.samples);
+        ASSERT_EQ(expected.size(), static_cast<int>(3600 + kTraces * (240 + 2 * samples)));
+        for (unsigned threads : {1u, 3u}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            int readings = 0;
+            const QString output = dir.path() + QStringLiteral("/out%1.sgy").arg(threads);
+            const QByteArray got = exportTo(output, threads, readings);
+            EXPECT_EQ(readings, c.secondReadings);
+            EXPECT_TRUE(got == expected) << got.size() << " bytes against " << expected.size();
+        }
+        // Read back by the independent reader: every trace states the file's count, the fix stands everywhere.
+        const QJsonObject read = readSegy(dir.path() + "/out3.sgy");
+        EXPECT_EQ(read["binary"].toObject()["samples"].toInt(), static_cast<int>(samples));
+        const QJsonArray traces = read["traces"].toArray();
+        ASSERT_EQ(traces.size(), kTraces);
+        for (int t : {0, 1, c.longer.front().at, kTraces - 1}) {
+            SCOPED_TRACE(t);
+            const QJsonObject trace = traces[t].toObject();
+            EXPECT_EQ(trace["samples"].toInt(), static_cast<int>(samples));
+            EXPECT_DOUBLE_EQ(trace["source_y"].toDouble(), -33.25 * 3600);
+            EXPECT_DOUBLE_EQ(trace["source_x"].toDouble(), 18.5 * 3600);
         }
     }
 }

@@ -25,6 +25,9 @@ constexpr float kTextScale = 1.1f;
 constexpr int kRightStrip = 30;
 constexpr double kMaxIntensity = 255.0;
 constexpr int kPaletteUnit = 10;
+constexpr int kSamplesUnit = 12;
+constexpr int kColumnsUnit = 13;
+constexpr float kClipQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
 
 double timeRangeFor(int index)
 {
@@ -97,6 +100,7 @@ void DeviceSubBottomRenderer::onProcessSonarDataReplyMsg(sbp::SonarDataReplyMsg 
         }
         m_lastElapsed = elapsed;
         m_ring.push(sbp::ProfilerTrace::fromReply(reply, static_cast<std::uint32_t>(elapsed)));
+        ++m_pushed;
         ++m_pending;
         if (clockBack) {
             m_lastBuild = now;
@@ -107,6 +111,9 @@ void DeviceSubBottomRenderer::onProcessSonarDataReplyMsg(sbp::SonarDataReplyMsg 
             if (m_pending > 1 && m_ring.count() > 2) {
                 const auto reader = m_ring.read();
                 if (m_geometry.build(reader, m_pending)) {
+                    // The panes are drawn from the traces' samples: the staged vertices are given back at once,
+                    // so that a view not painted for a while holds none.
+                    m_geometry.uploaded();
                     m_newData = true;
                     m_pending = 0;
                     repaint = true;
@@ -315,21 +322,21 @@ void DeviceSubBottomRenderer::initialiseGL(GLContext& gl)
 {
     m_screenProgram = ShaderMgr::getProgram(QStringLiteral("scene_screen"), gl);
     m_lineProgram = ShaderMgr::getProgram(QStringLiteral("scene_line2D"), gl);
-    m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("sbp_waterfall"), gl);
+    m_waterfallProgram = ShaderMgr::getProgram(QStringLiteral("sbp_trace_columns"), gl);
     m_wiggleProgram = ShaderMgr::getProgram(QStringLiteral("sbp_wiggle"), gl);
     m_text.setFontSize(14);
     m_text.setColour(Qt::white);
     m_text.initialiseGL(gl);
     m_trace.createBuffers(gl);
-    m_waterfall.allocate(gl);
+    m_samples.allocate(gl);
+    m_paneQuad.set(gl, std::vector<float>(std::begin(kClipQuad), std::end(kClipQuad)));
     for (auto* s : {&m_lfWaterfall, &m_lfWiggle, &m_hfWaterfall, &m_hfWiggle})
         s->createBuffers(gl);
     Palettes::ensureLoaded();
     m_paletteChanged = m_relayout = m_resized = m_dirty = true;
-    // A new context has empty buffers: what was built before is gone with the old one.
+    // A new context has an empty sample texture: the ring's traces go into it again.
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_geometry.reset();
-    m_pending = m_ring.count();
+    m_uploaded = 0;
     if (m_width == 0) {
         m_width = gl.m_width;
         m_height = gl.m_height;
@@ -340,12 +347,14 @@ void DeviceSubBottomRenderer::cleanup(GLContext& gl)
 {
     m_gridLines.cleanup(gl);
     m_wiggleGridLines.cleanup(gl);
-    m_clearQuads.cleanup(gl);
+    m_paneQuad.cleanup(gl);
+    m_lfColumns.cleanup(gl);
+    m_hfColumns.cleanup(gl);
     m_waterfallsDrawn = false;
     for (auto* s : {&m_lfWaterfall, &m_lfWiggle, &m_hfWaterfall, &m_hfWiggle})
         s->cleanup(gl);
     m_trace.cleanup(gl);
-    m_waterfall.cleanup(gl);
+    m_samples.cleanup(gl);
     m_text.cleanup(gl);
     if (m_paletteTexture)
         gl->glDeleteTextures(1, &m_paletteTexture);
@@ -443,8 +452,8 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
         loadPalette(gl);
     if (m_relayout)
         relayout(gl);
-    if (m_newData)
-        m_waterfall.upload(gl, m_geometry);
+    if (m_pushed != m_uploaded)
+        uploadTraces(gl);
 
     const sbp::EchoWindow w = window();
     const double now = newestTime();
@@ -473,11 +482,9 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
         if (reader.count() > 0)
             m_trace.setTrace(gl, reader.back(0));
     }
-    // Batches overwritten before they were drawn, or a pane picture that changed in more than its new
-    // columns, need the whole waterfall again.
-    const bool dropped = m_geometry.takeDropped();
-    const bool wholeWaterfall = !m_waterfallsDrawn || dropped || m_waterfall.uploadsOverlap() || m_paletteChanged ||
-                                m_relayout || m_resized || m_dirty || inputs.dynamic != m_drawnPanes.dynamic;
+    // A pane picture that changed in more than its new columns needs the whole waterfall again.
+    const bool wholeWaterfall = !m_waterfallsDrawn || m_paletteChanged || m_relayout || m_resized || m_dirty ||
+                                inputs.dynamic != m_drawnPanes.dynamic;
     if (m_panesStale) {
         GLint view = 0;
         gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &view);
@@ -490,11 +497,11 @@ void DeviceSubBottomRenderer::paintGL(GLContext& gl)
                         (m_layout.hfWaterfall.shown &&
                          from < sbp::scrollWindow(now, m_timeRangeMs, m_hfWaterfall.width()).beginMs());
             }
-            drawWaterfallPane(gl, m_lfWaterfall, true, whole, m_lfScroll);
+            collectHeldColumns();
+            drawWaterfallPane(gl, m_lfWaterfall, m_lfColumns, true, whole, m_lfScroll);
             if (m_layout.hfWaterfall.shown)
-                drawWaterfallPane(gl, m_hfWaterfall, false, whole, m_hfScroll);
+                drawWaterfallPane(gl, m_hfWaterfall, m_hfColumns, false, whole, m_hfScroll);
             ++(whole ? m_wholeDraws : m_columnDraws);
-            m_waterfall.forgetUploads();
             m_drawnUntil = m_geometry.newestTime();
             m_waterfallsDrawn = true;
         }
@@ -537,71 +544,115 @@ std::pair<float, float> DeviceSubBottomRenderer::dynamicWindow() const
     return {static_cast<float>(range.minimum()), static_cast<float>(range.maximum())};
 }
 
-void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency,
-                                                 bool whole, sbp::ScrollWindow& drawn)
+void DeviceSubBottomRenderer::uploadTraces(GLContext& gl)
+{
+    if (!m_samples.allocated())
+        return;
+    const auto reader = m_ring.read();
+    const auto held = static_cast<std::uint64_t>(reader.count());
+    // Only the ring's traces still exist; older sequence numbers' slots belong to newer traces.
+    const std::uint64_t from = std::max(m_uploaded, m_pushed - std::min(held, m_pushed));
+    for (std::uint64_t sequence = from; sequence < m_pushed; ++sequence)
+        m_samples.put(gl, sequence, reader.back(static_cast<int>(m_pushed - 1 - sequence)));
+    m_uploaded = m_pushed;
+}
+
+void DeviceSubBottomRenderer::collectHeldColumns()
+{
+    m_held.clear();
+    // The waterfall shows the columns the geometry holds: from its oldest to the newest trace joined,
+    // each running to the trace after it.
+    std::uint32_t oldest = 0;
+    if (!m_geometry.oldestTime(oldest))
+        return;
+    const std::uint32_t newest = m_geometry.newestTime();
+    const auto reader = m_ring.read();
+    const auto limit = sbp::SubBottomWaterfallGeometry::kMaxColumnMs;
+    for (int k = reader.count() - 1; k >= 1; --k) {
+        const sbp::ProfilerTrace& t = reader.back(k);
+        if (t.time < oldest || t.sampleCount == 0)
+            continue;
+        if (t.time >= newest)
+            break;
+        const std::uint32_t next = reader.back(k - 1).time;
+        const double right = next - t.time > limit ? static_cast<double>(t.time) + limit : next;
+        m_held.push_back({static_cast<double>(t.time), right,
+                          SBP_Objects::TraceSamples::slotOf(m_pushed - 1 - static_cast<std::uint64_t>(k)),
+                          t.sampleCount, t.sampleInterval});
+    }
+}
+
+void DeviceSubBottomRenderer::drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen,
+                                                 SBP_Objects::ColumnMap& map, bool lowFrequency, bool whole,
+                                                 sbp::ScrollWindow& drawn)
 {
     const sbp::ScrollWindow s = sbp::scrollWindow(newestTime(), m_timeRangeMs, screen.width());
     const sbp::EchoWindow w = window();
     const auto [dynamicMin, dynamicMax] = dynamicWindow();
-    // What lies outside a batch's columns: past the newest trace, and before the oldest column still held.
-    const auto f = [](double v) { return static_cast<float>(v); };
-    const float y0 = f(w.top - w.span), y1 = f(w.bottom() + w.span);
-    std::vector<float> quads;
-    const auto quad = [&](double x0, double x1) {
-        quads.insert(quads.end(), {f(x0), y0, f(x1), y0, f(x0), y1, f(x1), y0, f(x1), y1, f(x0), y1});
-    };
-    if (!whole) {
-        quad(m_drawnUntil, s.endMs() + s.msPerPixel);
-        std::uint32_t oldest = 0;
-        if (m_geometry.oldestTime(oldest) && oldest > s.beginMs())
-            quad(s.beginMs() - s.msPerPixel, oldest);
-        m_clearQuads.set(gl, quads);
+    sbp::mapColumns(s, m_held, m_places);
+    map.set(gl, m_places);
+
+    // The program writes every pixel it covers, black where no trace is: a new batch redraws the columns
+    // from the last trace drawn on, and those before the oldest column still held (gone since).
+    std::vector<std::pair<std::int64_t, std::int64_t>> runs;
+    const auto columnOf = [&](double ms) { return static_cast<std::int64_t>(std::floor(ms / s.msPerPixel)); };
+    if (whole || m_held.empty()) {
+        runs.emplace_back(s.begin(), s.end);
+    } else {
+        runs.emplace_back(std::max(s.begin(), columnOf(m_drawnUntil) - 1), s.end);
+        if (m_held.front().left > s.beginMs())
+            runs.emplace_back(s.begin(), std::min(s.end, columnOf(m_held.front().left) + 2));
     }
 
     screen.bind(gl);
     gl->glViewport(0, 0, screen.width(), screen.height());
-    gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!m_waterfallProgram) {
+        gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        drawn = s;
+        return;
+    }
+    const GLuint p = m_waterfallProgram;
+    gl->glUseProgram(p);
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uBottomMs"), static_cast<float>(w.bottom()));
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uSpanMs"), static_cast<float>(w.span));
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uRows"), static_cast<float>(screen.height()));
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMin"), dynamicMin);
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMax"), dynamicMax);
+    gl->glUniform1f(glutils::glUniformLocation(gl, p, "uMaxIntensity"), static_cast<float>(kMaxIntensity));
+    gl->glUniform1i(glutils::glUniformLocation(gl, p, "uSlots"), SBP_Objects::TraceSamples::kSlots);
+    gl->glUniform1i(glutils::glUniformLocation(gl, p, "uSecondChannel"), lowFrequency ? 0 : 1);
+    gl->glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
+    gl->glUniform1i(glutils::glUniformLocation(gl, p, "uPaletteTexture"), kPaletteUnit);
+    gl->glActiveTexture(GL_TEXTURE0 + kSamplesUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, m_samples.texture());
+    gl->glUniform1i(glutils::glUniformLocation(gl, p, "uSamples"), kSamplesUnit);
+    gl->glActiveTexture(GL_TEXTURE0 + kColumnsUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, map.texture());
+    gl->glUniform1i(glutils::glUniformLocation(gl, p, "uColumns"), kColumnsUnit);
+
     gl->glEnable(GL_SCISSOR_TEST);
-    // The window covers at most two laps of the ring; each is drawn with its own projection and kept
-    // to its own columns, so that every column is always drawn by the same transform.
-    const std::int64_t firstLap = s.begin() >= 0 ? s.begin() / s.width : -((-s.begin() + s.width - 1) / s.width);
-    for (std::int64_t lap = firstLap; lap <= firstLap + 1; ++lap) {
-        const std::int64_t lapStart = lap * s.width;
-        const std::int64_t lo = std::max(s.begin(), lapStart) - lapStart;
-        const std::int64_t hi = std::min(s.end, lapStart + s.width) - lapStart;
-        if (hi <= lo)
-            continue;
-        gl->glScissor(static_cast<GLint>(lo), 0, static_cast<GLsizei>(hi - lo), screen.height());
-        QMatrix4x4 projection;
-        projection.ortho(f(lapStart * s.msPerPixel), f((lapStart + s.width) * s.msPerPixel), f(w.bottom()), f(w.top),
-                         -1.0f, 1.0f);
-        if (whole) {
-            gl->glClear(GL_COLOR_BUFFER_BIT);
-        } else if (m_lineProgram) {
-            setLines(gl, projection, Qt::black, 1.0f);
-            m_clearQuads.draw(gl, GL_TRIANGLES);
+    for (auto [from, to] : runs) {
+        from = std::max(from, s.begin());
+        to = std::min(to, s.end);
+        // A run of columns is at most two runs of places: up to the ring's end, then from its start.
+        while (from < to) {
+            const int place = s.ringColumn(from);
+            const std::int64_t length = std::min<std::int64_t>(to - from, s.width - place);
+            gl->glScissor(place, 0, static_cast<GLsizei>(length), screen.height());
+            m_paneQuad.draw(gl, GL_TRIANGLES);
+            from += length;
         }
-        if (!m_waterfallProgram)
-            continue;
-        gl->glUseProgram(m_waterfallProgram);
-        const GLuint p = m_waterfallProgram;
-        gl->glUniformMatrix4fv(glutils::glUniformLocation(gl, p, "uModelViewProjection"), 1, GL_FALSE,
-                               projection.constData());
-        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMin"), dynamicMin);
-        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uDynamicMax"), dynamicMax);
-        gl->glUniform1f(glutils::glUniformLocation(gl, p, "uMaxIntensity"), static_cast<float>(kMaxIntensity));
-        gl->glUniform1i(glutils::glUniformLocation(gl, p, "uIsLowFrequency"), lowFrequency ? 1 : 0);
-        gl->glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
-        gl->glBindTexture(GL_TEXTURE_2D, m_paletteTexture);
-        gl->glUniform1i(glutils::glUniformLocation(gl, p, "uPaletteTexture"), kPaletteUnit);
-        if (whole)
-            m_waterfall.drawStrips(gl, m_geometry);
-        else
-            m_waterfall.drawUploads(gl);
-        gl->glBindTexture(GL_TEXTURE_2D, 0);
-        gl->glActiveTexture(GL_TEXTURE0);
     }
     gl->glDisable(GL_SCISSOR_TEST);
+
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glActiveTexture(GL_TEXTURE0 + kSamplesUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glActiveTexture(GL_TEXTURE0 + kPaletteUnit);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
     gl->glUseProgram(0);
     drawn = s;
 }

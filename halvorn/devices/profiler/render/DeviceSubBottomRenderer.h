@@ -4,11 +4,15 @@
 // (time across, newest at the right unless flipped; echo time downwards)
 // and optionally a wiggle pane with the newest trace as an amplitude line,
 // with grid, frames and labels. Every accepted trace of the model is kept
-// (the last 6000); the waterfall geometry is built from new traces only, at
+// (the last 6000); the waterfall's columns are taken from new traces only, at
 // most once per 125 ms, and each pane is drawn into its own texture before
-// the textures are put into the view. A waterfall's texture is a ring of
-// pixel columns: a new batch draws only its own columns into it, and the
-// view shows the ring from its oldest column on.
+// the textures are put into the view. The traces go to the GPU as they are,
+// a row of samples each, and a waterfall pane's pixels are coloured from
+// them by one quad: what a pixel column shows comes from a small map of
+// column to trace, and the dynamic range and palette are the program's
+// uniforms, so a pane drawn whole costs one pass over its pixels. A
+// waterfall's texture is a ring of pixel columns: a new batch draws only its
+// own columns into it, and the view shows the ring from its oldest column on.
 //
 // Lock order: the renderer's mutex, then the trace ring's lock. Both are held
 // only around work on this object's own state; signals are sent after they
@@ -31,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace gui {
 class DeviceSubBottomProfiler;
@@ -111,8 +116,10 @@ private:
     double newestTime() const;
     void loadPalette(GLContext& gl);
     void relayout(GLContext& gl);
-    void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, bool lowFrequency, bool whole,
-                           sbp::ScrollWindow& drawn);
+    void uploadTraces(GLContext& gl);
+    void collectHeldColumns();
+    void drawWaterfallPane(GLContext& gl, SBP_Objects::Screen& screen, SBP_Objects::ColumnMap& map,
+                           bool lowFrequency, bool whole, sbp::ScrollWindow& drawn);
     void drawWaterfallGrid(GLContext& gl, const SBP_Objects::Screen& screen, const sbp::PaneRect& rect,
                            const sbp::ScrollWindow& drawn);
     void drawWigglePane(GLContext& gl, SBP_Objects::Screen& screen, bool secondChannel);
@@ -189,15 +196,20 @@ private:
     QMatrix4x4 m_wiggleProjection;
     SBP_Objects::Lines m_gridLines{48};
     SBP_Objects::Lines m_wiggleGridLines{24};
-    SBP_Objects::Lines m_clearQuads{12};
+    SBP_Objects::Lines m_paneQuad{6};
     SBP_Objects::Screen m_lfWaterfall, m_lfWiggle, m_hfWaterfall, m_hfWiggle;
     SBP_Objects::SBP_Trace m_trace;
-    SBP_Objects::WaterfallSBP m_waterfall;
+    SBP_Objects::TraceSamples m_samples;
+    SBP_Objects::ColumnMap m_lfColumns, m_hfColumns;
+    std::uint64_t m_pushed = 0;     // traces received, the sequence number of the next
+    std::uint64_t m_uploaded = 0;   // traces copied into the sample texture
+    std::vector<sbp::HeldColumn> m_held;
+    std::vector<sbp::PlaceTrace> m_places;
     GLText m_text;
     QStringList m_drawnLabels;
     unsigned m_screenProgram = 0;
     unsigned m_lineProgram = 0;
-    unsigned m_waterfallProgram = 0;
+    unsigned m_waterfallProgram = 0;   // the panes' columns coloured from the traces' samples
     unsigned m_wiggleProgram = 0;
     unsigned m_paletteTexture = 0;
 };

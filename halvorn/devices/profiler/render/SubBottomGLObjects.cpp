@@ -118,104 +118,73 @@ void Screen::cleanup(opengl::GLContext& gl)
     m_width = m_height = 0;
 }
 
-void WaterfallSBP::allocate(opengl::GLContext& gl)
+void TraceSamples::allocate(opengl::GLContext& gl)
 {
-    using G = sbp::SubBottomWaterfallGeometry;
-    if (m_vertexBuffer)
+    if (m_texture)
         return;
-    gl->glGenBuffers(1, &m_vertexBuffer);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(G::kVertexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl->glGenBuffers(1, &m_indexBuffer);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(G::kIndexBufferBytes), nullptr, GL_DYNAMIC_DRAW);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl->glGenTextures(1, &m_texture);
+    gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_R8UI, static_cast<GLsizei>(sbp::kMaxTraceSamples), 2 * kSlots, 0,
+                     GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void WaterfallSBP::upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry& g)
+void TraceSamples::put(opengl::GLContext& gl, std::uint64_t sequence, const sbp::ProfilerTrace& trace)
 {
-    using G = sbp::SubBottomWaterfallGeometry;
-    if (!m_vertexBuffer || !g.uploadPending())
+    const auto samples = static_cast<GLsizei>(std::min(trace.sampleCount, sbp::kMaxTraceSamples));
+    if (!m_texture || samples == 0)
         return;
-    for (const auto& batch : g.staged()) {
-        const std::size_t vertices = batch.positions.size() / 2;
-        if (vertices) {
-            gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-            gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.vertexStart * 8),
-                                static_cast<GLsizeiptr>(vertices * 8), batch.positions.data());
-            gl->glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(G::kIntensityOffset + batch.vertexStart * 2),
-                                static_cast<GLsizeiptr>(vertices * 2), batch.intensities.data());
-            gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-        }
-        if (!batch.indices.empty()) {
-            // An appended batch starts on the previous one's last index: that much sharing is expected.
-            for (const Range& r : m_uploads)
-                if (batch.indexStart + 1 < r.start + r.count && r.start < batch.indexStart + batch.indices.size())
-                    m_uploadsOverlap = true;
-            m_uploads.push_back({batch.indexStart, batch.indices.size()});
-            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-            gl->glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(batch.indexStart * 4),
-                                static_cast<GLsizeiptr>(batch.indices.size() * 4), batch.indices.data());
-            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        }
+    const int slot = slotOf(sequence);
+    gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot, samples, 1, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+                        trace.channel1.data());
+    // A single-channel trace's second channel is zeros, as its waterfall shows it.
+    gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, kSlots + slot, samples, 1, GL_RED_INTEGER, GL_UNSIGNED_BYTE,
+                        trace.channel2.data());
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void TraceSamples::cleanup(opengl::GLContext& gl)
+{
+    if (m_texture)
+        gl->glDeleteTextures(1, &m_texture);
+    m_texture = 0;
+}
+
+void ColumnMap::set(opengl::GLContext& gl, const std::vector<sbp::PlaceTrace>& places)
+{
+    const auto width = static_cast<int>(places.size());
+    if (width == 0)
+        return;
+    if (!m_texture)
+        gl->glGenTextures(1, &m_texture);
+    gl->glBindTexture(GL_TEXTURE_2D, m_texture);
+    gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (width != m_width) {
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, 1, 0, GL_RGBA, GL_FLOAT, places.data());
+        m_width = width;
+    } else {
+        gl->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, 1, GL_RGBA, GL_FLOAT, places.data());
     }
-    g.uploaded();
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void WaterfallSBP::bindArrays(opengl::GLContext& gl) const
+void ColumnMap::cleanup(opengl::GLContext& gl)
 {
-    using G = sbp::SubBottomWaterfallGeometry;
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
-    gl->glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    gl->glVertexAttribPointer(1, 2, GL_UNSIGNED_BYTE, GL_FALSE, 2, reinterpret_cast<const void*>(G::kIntensityOffset));
-}
-
-void WaterfallSBP::unbindArrays(opengl::GLContext& gl) const
-{
-    gl->glDisableVertexAttribArray(1);
-    gl->glDisableVertexAttribArray(0);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
-}
-
-void WaterfallSBP::drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& g) const
-{
-    if (!m_vertexBuffer || g.highWater() == 0)
-        return;
-    bindArrays(gl);
-    const std::size_t first = std::min(g.firstEnd(), g.highWater());
-    if (first)
-        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(first), GL_UNSIGNED_INT, nullptr);
-    const std::size_t older = g.olderStart();
-    if (g.highWater() > older)
-        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(g.highWater() - older), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(older * 4));
-    unbindArrays(gl);
-}
-
-void WaterfallSBP::drawUploads(opengl::GLContext& gl) const
-{
-    if (!m_vertexBuffer || m_uploads.empty())
-        return;
-    bindArrays(gl);
-    for (const Range& r : m_uploads)
-        gl->glDrawElements(GL_TRIANGLE_STRIP, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(r.start * 4));
-    unbindArrays(gl);
-}
-
-void WaterfallSBP::cleanup(opengl::GLContext& gl)
-{
-    if (m_vertexBuffer)
-        gl->glDeleteBuffers(1, &m_vertexBuffer);
-    if (m_indexBuffer)
-        gl->glDeleteBuffers(1, &m_indexBuffer);
-    m_vertexBuffer = m_indexBuffer = 0;
-    forgetUploads();
+    if (m_texture)
+        gl->glDeleteTextures(1, &m_texture);
+    m_texture = 0;
+    m_width = 0;
 }
 
 void SBP_Trace::createBuffers(opengl::GLContext& gl)

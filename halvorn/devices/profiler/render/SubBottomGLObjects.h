@@ -1,9 +1,10 @@
 #pragma once
 // The GL objects of the profiler view: a pane's off-screen target and its
-// quad, the waterfall's fixed vertex and index buffers fed batch by batch,
-// and the newest trace as wiggle lines. Used with the view's context current.
+// quad, the traces' samples and each waterfall pane's column map, and the
+// newest trace as wiggle lines. Used with the view's context current.
 
 #include "devices/profiler/render/ProfilerTraceRing.h"
+#include "devices/profiler/render/SubBottomColumnMap.h"
 #include "devices/profiler/render/SubBottomLayout.h"
 #include "devices/profiler/render/SubBottomWaterfallGeometry.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace opengl {
@@ -46,35 +48,39 @@ private:
     std::array<float, 16> m_vertices{0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1};
 };
 
-class WaterfallSBP {
+// The traces' raw samples on the GPU: one row of up to 1500 levels a trace
+// slot, the first channels in rows 0 to 5999 and the second channels below
+// them, allocated once (18 MB). Slot s holds the trace of sequence number
+// s mod 6000, so the ring's traces never move; each paint copies only the
+// traces received since the last one.
+class TraceSamples {
 public:
-    // Creates the two buffers once (a second call after cleanup creates them again).
+    static constexpr int kSlots = sbp::TraceRing::kCapacity;
+    static constexpr std::size_t kBytes = std::size_t(2) * kSlots * sbp::kMaxTraceSamples;
+    static int slotOf(std::uint64_t sequence) { return static_cast<int>(sequence % kSlots); }
+
     void allocate(opengl::GLContext& gl);
-    // Uploads the staged batch, if any.
-    void upload(opengl::GLContext& gl, sbp::SubBottomWaterfallGeometry& geometry);
-    void drawStrips(opengl::GLContext& gl, const sbp::SubBottomWaterfallGeometry& geometry) const;
-    // Only the batches uploaded since forgetUploads, each a strip of its own.
-    void drawUploads(opengl::GLContext& gl) const;
-    void forgetUploads()
-    {
-        m_uploads.clear();
-        m_uploadsOverlap = false;
-    }
-    // A later upload overwrote part of an earlier one: only a whole draw shows the geometry right.
-    bool uploadsOverlap() const { return m_uploadsOverlap; }
+    // Copies the trace of `sequence` into its slot.
+    void put(opengl::GLContext& gl, std::uint64_t sequence, const sbp::ProfilerTrace& trace);
     void cleanup(opengl::GLContext& gl);
-    bool allocated() const { return m_vertexBuffer != 0; }
+    GLuint texture() const { return m_texture; }
+    bool allocated() const { return m_texture != 0; }
 
 private:
-    struct Range {
-        std::size_t start, count;
-    };
-    void bindArrays(opengl::GLContext& gl) const;
-    void unbindArrays(opengl::GLContext& gl) const;
-    GLuint m_vertexBuffer = 0;
-    GLuint m_indexBuffer = 0;
-    std::vector<Range> m_uploads;
-    bool m_uploadsOverlap = false;
+    GLuint m_texture = 0;
+};
+
+// A pane's map of pixel columns to trace slots (sbp::mapColumns), a row of
+// four floats a column.
+class ColumnMap {
+public:
+    void set(opengl::GLContext& gl, const std::vector<sbp::PlaceTrace>& places);
+    void cleanup(opengl::GLContext& gl);
+    GLuint texture() const { return m_texture; }
+
+private:
+    GLuint m_texture = 0;
+    int m_width = 0;
 };
 
 class SBP_Trace {

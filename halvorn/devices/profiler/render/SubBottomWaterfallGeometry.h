@@ -2,10 +2,13 @@
 // The waterfall as triangle strips, built incrementally: each build turns
 // only the traces received since the last one into columns (a column runs
 // from its trace's time to the next trace's time, at most one second wide)
-// and stages just those vertices and indices for upload into the fixed GPU
-// buffers. The index space wraps to the start when a batch would run past
-// its end; what an older pass left beyond the new end is still drawn as a
-// second range until overwritten.
+// and stages just those vertices and indices, laid out for buffers of the
+// fixed sizes below. The index space wraps to the start when a batch would
+// run past its end; what an older pass left beyond the new end is still
+// held as a second range until overwritten. The view draws its panes from
+// the traces' samples and takes from here only which columns are held (from
+// the oldest kept to the newest joined); it hands staged batches back
+// without uploading them.
 
 #include "devices/profiler/render/ProfilerTraceRing.h"
 

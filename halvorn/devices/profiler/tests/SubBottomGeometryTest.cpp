@@ -2,11 +2,12 @@
 // replies (one or two channels, cut at 1500 samples), the 6000-trace ring,
 // the incremental strip geometry (batches, links, the one-second gap, the
 // index wrap), the build rule of the renderer with its clock, the pane
-// layout, the grid and the zoom.
+// layout, the grid, the zoom, and which trace each pixel column shows.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
 #include "devices/profiler/render/DeviceSubBottomRenderer.h"
 #include "devices/profiler/render/ProfilerTraceRing.h"
+#include "devices/profiler/render/SubBottomColumnMap.h"
 #include "devices/profiler/render/SubBottomLayout.h"
 #include "devices/profiler/render/SubBottomWaterfallGeometry.h"
 
@@ -375,4 +376,53 @@ TEST(ProfilerLayout, GridTimesFollowTheNewestTrace)
     const std::vector<float> wiggle = sbp::buildWiggleGrid(255, 4, w);
     ASSERT_EQ(wiggle.size(), 16u);
     EXPECT_FLOAT_EQ(wiggle[12], 127.5f);
+}
+
+namespace {
+
+struct MapCase {
+    const char* name;
+    sbp::ScrollWindow window;
+    std::vector<sbp::HeldColumn> columns;
+    std::vector<int> shown;   // per ring place, -1 where no trace covers it
+};
+
+} // namespace
+
+// A pixel column shows the trace whose column holds its centre time; a
+// centre on a column's left edge belongs to it, one on its right edge to the
+// next; a gap, a column of no width, and the time before the first trace show
+// nothing; a window that reaches past the ring's end wraps to its first place.
+TEST(ProfilerColumnMap, EachPlaceShowsTheTraceUnderItsCentre)
+{
+    const auto column = [](double left, double right, int slot) {
+        return sbp::HeldColumn{left, right, slot, 10, 0.5f};
+    };
+    // Ten ms a pixel: column c's centre is at 10c + 5.
+    const MapCase cases[] = {
+        {"edges", {4, 10.0, 4}, {column(5, 15, 1), column(15, 25, 2), column(25, 35, 3)}, {1, 2, 3, -1}},
+        {"gap and empty", {4, 10.0, 4}, {column(0, 12, 7), column(20, 20, 8), column(25, 1000, 9)}, {7, -1, 9, 9}},
+        // Columns -2 to 1: the two before the first trace lie at places 2 and 3.
+        {"before the first", {4, 10.0, 2}, {column(0, 10, 5), column(10, 20, 6)}, {5, 6, -1, -1}},
+        // Columns 2 to 5 of a ring of 4 places: 4 and 5 lie at places 0 and 1.
+        {"wrapped", {4, 10.0, 6}, {column(20, 40, 1), column(40, 60, 2)}, {2, 2, 1, 1}},
+        {"none held", {3, 10.0, 3}, {}, {-1, -1, -1}},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<sbp::PlaceTrace> places;
+        sbp::mapColumns(c.window, c.columns, places);
+        ASSERT_EQ(places.size(), c.shown.size());
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            SCOPED_TRACE(i);
+            if (c.shown[i] < 0) {
+                EXPECT_EQ(places[i].covered, 0.0f);
+            } else {
+                EXPECT_EQ(places[i].covered, 1.0f);
+                EXPECT_EQ(places[i].slot, static_cast<float>(c.shown[i]));
+                EXPECT_EQ(places[i].samples, 10.0f);
+                EXPECT_EQ(places[i].sampleInterval, 0.5f);
+            }
+        }
+    }
 }

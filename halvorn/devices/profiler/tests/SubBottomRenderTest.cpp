@@ -3,7 +3,8 @@
 // show each reflector in its own pane's waterfall and nowhere else, the
 // wiggle pane shows the newest trace's amplitude at the reflector, the
 // flipped view puts the newest traces at the left, and a view without
-// labels draws no text. The pictures are kept beside the test results.
+// labels draws no text, and traces gone from the ring leave their columns
+// black. The pictures are kept beside the test results.
 #include "devices/base/DeviceCatalogue.h"
 #include "devices/base/DeviceStatus.h"
 #include "devices/profiler/model/DeviceSubBottomProfiler.h"
@@ -48,6 +49,15 @@ sbp::SonarDataReplyMsg dualTrace()
         r.data[2 * (kHfEcho + j) + 1] = kEchoLevel;
     }
     return r;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
 }
 
 void keep(const QImage& image, const char* name)
@@ -208,6 +218,39 @@ TEST_F(ProfilerRender, APaintWithoutNewTracesStillShowsWhatChangedOutsideTheRend
     EXPECT_LE(distance(emptied.pixelColor(echo), Qt::black), 8) << emptied.pixelColor(echo).name().toStdString();
 }
 
+// The waterfall shows the traces the ring holds: once more than 6000 have
+// come, the oldest columns still inside the window turn black, both when the
+// new columns alone are drawn and when the whole pane is.
+TEST_F(ProfilerRender, TracesGoneFromTheRingLeaveTheirColumnsBlack)
+{
+    opengl::DeviceSubBottomRenderer renderer(model, [this] { return now; });
+    renderer.initialiseGL(offscreen.gl());
+    renderer.resizeGL(offscreen.gl(), kWidth, kHeight);
+    constexpr int kTraces = sbp::TraceRing::kCapacity + 300;   // 5 ms apart: the first 1.5 s are gone
+    for (int i = 0; i < kTraces; ++i) {
+        renderer.onProcessSonarDataReplyMsg(dualTrace());
+        now += 5;
+        if (i % 500 == 0)
+            paint(renderer);
+    }
+    const double newest = renderer.ring().read().back(0).time;
+    const double oldestKept = renderer.ring().read().back(sbp::TraceRing::kCapacity - 1).time;
+    ASSERT_GT(oldestKept, 1000.0);
+    const auto across = [&](double ms) { return (ms - (newest - renderer.timeRangeMs())) / renderer.timeRangeMs(); };
+    const auto& l = renderer.layout();
+    const QImage columns = paint(renderer);
+    renderer.onSetTimeRangeIndex(0);
+    const QImage whole = paint(renderer);
+    keep(whole, "profiler_ring_evicted");
+    for (const QImage* image : {&columns, &whole}) {
+        const QColor gone = image->pixelColor(at(renderer, l.lfWaterfall, across(oldestKept / 2.0), echoOf(kLfEcho)));
+        const QColor kept = image->pixelColor(at(renderer, l.lfWaterfall, across(oldestKept + 1500.0), echoOf(kLfEcho)));
+        EXPECT_LE(distance(gone, Qt::black), 8) << gone.name().toStdString();
+        EXPECT_GT(distance(kept, Qt::black), 60) << kept.name().toStdString();
+    }
+    EXPECT_EQ(differingPixels(columns, whole), 0);
+}
+
 namespace {
 
 // A reflector that climbs and sinks from trace to trace over a layered floor,
@@ -226,15 +269,6 @@ sbp::SonarDataReplyMsg movingTrace(int n, int samples)
         r.data[2 * s + 1] = static_cast<std::uint8_t>(255 - level);
     }
     return r;
-}
-
-int differingPixels(const QImage& a, const QImage& b)
-{
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 struct ScrollCase {
@@ -301,5 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 1.5 s apart: each column stops after a second and leaves a gap.
         ScrollCase{"flipped_with_gaps", true, kSamples, 1500, {20, 50, 90}, false},
         // 1500 samples: the index space holds about 3,000 columns, so the newest overwrite the oldest.
-        ScrollCase{"wrapped", false, 1500, 12, {400, 3100, 3600}, true}),
+        ScrollCase{"wrapped", false, 1500, 12, {400, 3100, 3600}, true},
+        // 5 ms apart: more than the ring's 6000 traces inside the window, its oldest columns turn black.
+        ScrollCase{"ring_evicted", false, 100, 5, {3000, 6100, 6600}, false}),
     [](const ::testing::TestParamInfo<ScrollCase>& info) { return std::string(info.param.name); });

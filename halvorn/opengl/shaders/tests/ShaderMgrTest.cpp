@@ -34,7 +34,7 @@ const std::set<QString> kCommonPrograms = {
     "scene_screen", "scene_texture_objects", "scene_transparent_model", "scene_transparent_unlit", "scene_unlit",
     "scene_unlit_colour", "scene_waterfall", "scene_wireframe", "sonar_terrain", "transparencies_blit",
     "vehicle_chart_texture", "vehicle_geogrid", "vehicle_spotlight", "waterfall1", "waterfall2",
-    "altimeter_scan_columns"};
+    "altimeter_scan_columns", "sbp_trace_columns"};
 
 TEST(ShaderMgr, TheShippedSetIsTheCommonSetOfVertexAndFragmentPairs)
 {
