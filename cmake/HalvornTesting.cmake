@@ -44,6 +44,19 @@ function(halvorn_add_gtest)
                                      LABELS "${T_LABELS}")
 endfunction()
 
+# halvorn_add_test_library(NAME name SOURCES ... LIBS ...)
+# Test code several test programs share (fixtures, steps), compiled once into a
+# static library the programs link instead of once into each program. The
+# libraries are linked PUBLIC: a program that links the library gets them. In
+# the sanitizer flavours it is compiled like the test programs' own files
+# (halvorn_tune_test_programs).
+function(halvorn_add_test_library)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${T_NAME} STATIC ${T_SOURCES})
+  target_link_libraries(${T_NAME} PUBLIC ${T_LIBS})
+  set_target_properties(${T_NAME} PROPERTIES HALVORN_TEST_CODE ON)
+endfunction()
+
 # halvorn_test_paths(<target> [PUBLIC] NAME path [NAME path ...])
 # Defines each NAME as a string literal of its path (a program, a library, a
 # reader script, a folder of reference files), relative to the folder the

@@ -1,13 +1,35 @@
 #include "console/ClientConnection.h"
 
+#include <boost/signals2/signal.hpp>
+
 #include <algorithm>
 
 namespace console {
+
+class ChannelSignal : public boost::signals2::signal<void(int32_t, int32_t, int32_t, const uint8_t*)> {};
+
+class ClientImp : public IClient {
+public:
+    explicit ClientImp(bool control) : m_control(control) {}
+    ~ClientImp() override { disconnect(); }
+
+    bool hasControl() const override { return m_control; }
+    void reconnect(ChannelSignal& signal, const ClientCallback& callback) override;
+    void disconnect() override { m_connection.disconnect(); }
+
+private:
+    boost::signals2::scoped_connection m_connection;
+    const bool m_control;
+};
 
 void ClientImp::reconnect(ChannelSignal& signal, const ClientCallback& callback)
 {
     m_connection = signal.connect(callback);
 }
+
+ClientConnection::ClientConnection() : m_signal(std::make_unique<ChannelSignal>()) {}
+
+ClientConnection::~ClientConnection() = default;
 
 IClient* ClientConnection::connect(const ClientCallback& callback)
 {
@@ -15,7 +37,7 @@ IClient* ClientConnection::connect(const ClientCallback& callback)
     const bool controlTaken = std::any_of(m_clients.begin(), m_clients.end(),
                                           [](const std::unique_ptr<IClient>& c) { return c->hasControl(); });
     auto client = std::make_unique<ClientImp>(!controlTaken);
-    client->reconnect(m_signal, callback);
+    client->reconnect(*m_signal, callback);
     m_clients.push_back(std::move(client));
     m_count = m_clients.size();
     return m_clients.back().get();
@@ -44,7 +66,7 @@ void ClientConnection::deliver(int32_t node, int32_t type, int32_t length, const
 {
     if (m_count.load() == 0)
         return;
-    m_signal(node, type, length, data);
+    (*m_signal)(node, type, length, data);
 }
 
 IClient* ChannelRegistry::connect(uint16_t node, const ClientCallback& callback)

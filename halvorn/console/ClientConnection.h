@@ -14,7 +14,8 @@ namespace console {
 
 class ClientConnection {
 public:
-    ClientConnection() = default;
+    ClientConnection();
+    ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
     ClientConnection& operator=(const ClientConnection&) = delete;
 
@@ -30,7 +31,9 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<IClient>> m_clients;
     std::atomic<std::size_t> m_count { 0 };
-    ChannelSignal m_signal;
+    // Made with the channel and never replaced: allocated only to keep
+    // boost::signals2 out of this header.
+    const std::unique_ptr<ChannelSignal> m_signal;
 };
 
 class ChannelRegistry {
