@@ -20,7 +20,7 @@ using logger_test::splitLines;
 
 using LoggerInit = LoggingCoreTest;
 
-const std::regex kDebuggerLine(R"(\[\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6}\] - \[(\w+)\] \[(\w+)\] \((.*)\))");
+const std::regex kDebuggerLine(R"(\[\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d{6})?\] - \[(\w+)\] \[(\w+)\] \((.*)\))");
 
 std::size_t countMessages(const std::vector<std::string>& messages, const std::string& text) {
     return static_cast<std::size_t>(std::count(messages.begin(), messages.end(), text));

@@ -14,8 +14,8 @@ namespace {
 using logger_test::LoggingCoreTest;
 using logger_test::splitLines;
 
-const std::string kDefaultTimeStamp = R"(\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6})";
-const std::string kDefaultUptime = R"(\d{2}:\d{2}:\d{2}\.\d{6})";
+const std::string kDefaultTimeStamp = R"(\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d{6})?)";
+const std::string kDefaultUptime = R"(\d{2}:\d{2}:\d{2}(?:\.\d{6})?)";
 
 struct FormatCase {
     const char* name;

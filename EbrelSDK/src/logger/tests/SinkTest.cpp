@@ -20,8 +20,9 @@ using logger::severity_level;
 using logger_test::LoggingCoreTest;
 using logger_test::splitLines;
 
-// Default text form of a local date and time, e.g. "2024-Mar-05 14:03:07.123456".
-const std::string kTimeStamp = R"(\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{6})";
+// Default text form of a local date and time, e.g. "2024-Mar-05 14:03:07.123456";
+// a time on a whole second is written without its fraction ("14:03:07").
+const std::string kTimeStamp = R"(\d{4}-[A-Z][a-z]{2}-\d{2} \d{2}:\d{2}:\d{2}(?:\.\d{6})?)";
 
 class LoggerSinks : public LoggingCoreTest {
 protected:
