@@ -92,7 +92,7 @@ std::vector<char> BasicTargetTracking::updateObjects(const Frame& frame)
         }
     };
     // Another maker's trackers are not known to keep to their own state.
-    if (!m_trackerMaker && updatesSideBySide(trackingMode))
+    if (trackedObjects.size() > 1 && !m_trackerMaker && updatesSideBySide(trackingMode))
         pool().run(trackedObjects.size(), update);
     else
         for (std::size_t i = 0; i < trackedObjects.size(); ++i)
