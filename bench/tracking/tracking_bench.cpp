@@ -303,11 +303,13 @@ double largest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::ma
 // program runs one per sonar), beside the OpenCV calls at its core on the
 // same frames: the same tracker's updates of as many objects, and the 36
 // template matches with the same peak search.
-void automaticFrames(int rows, int count)
+// With `speckle`, the background carries sonar-like speckle: no window of
+// the frame is flat, and none is passed over for that.
+void automaticFrames(int rows, int count, bool speckle)
 {
     std::vector<CTgtImg> frames;
     for (int i = 0; i < count; ++i)
-        frames.push_back(frameAt(i, 1.0e9 + 0.05 * i, rows));
+        frames.push_back(speckle ? speckled(frameAt(i, 1.0e9 + 0.05 * i, rows)) : frameAt(i, 1.0e9 + 0.05 * i, rows));
     const cv::Mat first(rows, kBeams, CV_8UC1, frames[0].m_pixels.data());
     testsupport::TempDir folder;
     const std::string templateFile = folder.file("template.png");
@@ -320,8 +322,8 @@ void automaticFrames(int rows, int count)
         t->setTrackingMode(4);
         return t;
     };
-    std::printf("automatic tracker, %d beams x %d range lines, %d frames, %u hardware threads:\n", kBeams, rows, count,
-                std::thread::hardware_concurrency());
+    std::printf("automatic tracker, %d beams x %d range lines, %s, %d frames, %u hardware threads:\n", kBeams, rows,
+                speckle ? "speckled background" : "flat background", count, std::thread::hardware_concurrency());
 
     auto one = makeTracker();
     const double cpuBefore = std::clock();
@@ -483,8 +485,10 @@ int main(int argc, char** argv)
     if (only.empty() || only == "trackers")
         trackers();
     if (only.empty() || only == "automatic") {
-        automaticFrames(kRows, 40);
-        automaticFrames(3617, 40);
+        for (const bool speckle : {false, true}) {
+            automaticFrames(kRows, 40, speckle);
+            automaticFrames(3617, 40, speckle);
+        }
     }
     if (only.empty() || only == "trained") {
         testsupport::TempDir folder;

@@ -72,17 +72,33 @@ HALVORN_SEARCH_CLONES void windowSums(const double* s0, const double* s1, const 
 // registers while every block is added.
 using Lanes = float __attribute__((vector_size(32)));
 
-HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
-                                         const float* spreads, float* __restrict out)
+constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
+
+// Which runs of 32 windows along a row hold a window that is not flat; true
+// when any window of the row is not. The same for every template of a size.
+HALVORN_SEARCH_CLONES bool liveChunks(const float* spreads, int across, std::uint8_t* __restrict live)
 {
-    constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
+    bool any = false;
+    int x0 = 0;
+    for (; x0 + kChunk <= across; x0 += kChunk) {
+        bool chunk = false;
+        for (int x = x0; x < x0 + kChunk; ++x)
+            chunk |= spreads[x] > 0.5f;
+        live[x0 / kChunk] = chunk;
+        any |= chunk;
+    }
+    for (int x = x0; x < across; ++x)
+        any |= spreads[x] > 0.5f;
+    return any;
+}
+
+HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
+                                         const std::uint8_t* live, float* __restrict out)
+{
     int x0 = 0;
     for (; x0 + kChunk <= across; x0 += kChunk) {
         // 32 flat windows in a row (a dark or saturated stretch) are ruled out without their products.
-        float spread = 0.0f;
-        for (int x = x0; x < x0 + kChunk; ++x)
-            spread = std::max(spread, spreads[x]);
-        if (spread <= 0.5f)
+        if (!live[x0 / kChunk])
             continue;
         Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
         for (int k = 0; k < taps; ++k) {
@@ -328,6 +344,7 @@ void TemplateSearch::collectRows(int w, int h, const std::vector<Sweep>& sweeps,
     std::vector<float> sums(static_cast<std::size_t>(across));
     std::vector<float> spreads(static_cast<std::size_t>(across));
     std::vector<std::uint8_t> keep(static_cast<std::size_t>(across));
+    std::vector<std::uint8_t> live(static_cast<std::size_t>(across / kChunk + 1));
     struct Prepared {
         Moments t;
         double templateSpread = 0.0;
@@ -352,6 +369,9 @@ void TemplateSearch::collectRows(int w, int h, const std::vector<Sweep>& sweeps,
         const double* q1 = m_sqsum.ptr<double>(y + h);
         // The windows' sums depend on their size only: once a row for every template of the size.
         windowSums(s0, s1, q0, q1, w, n, across, sums.data(), spreads.data());
+        // A row of flat windows (dark water, a saturated stretch) matches nothing.
+        if (!liveChunks(spreads.data(), across, live.data()))
+            continue;
         for (std::size_t i = 0; i < sweeps.size(); ++i) {
             const cv::Mat& templ = *sweeps[i].templ;
             const Plan* plan = sweeps[i].plan;
@@ -359,7 +379,7 @@ void TemplateSearch::collectRows(int w, int h, const std::vector<Sweep>& sweeps,
             if (plan) {
                 for (std::size_t k = 0; k < p.rows.size(); ++k)
                     p.rows[k] = plan->taps[k].blocks->ptr<float>(y + plan->taps[k].dy) + plan->taps[k].dx;
-                blockProducts(p.rows.data(), p.weights.data(), int(p.rows.size()), across, spreads.data(),
+                blockProducts(p.rows.data(), p.weights.data(), int(p.rows.size()), across, live.data(),
                               bound.data());
                 mayMatch(bound.data(), sums.data(), spreads.data(), float(plan->marginPerSum),
                          float(plan->limit * plan->limit / n), across, keep.data());
