@@ -20,32 +20,39 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr int kRows = 1500;
 constexpr int kBeams = 512;
 
-CTgtImg frameAt(int shift, double time)
+// A frame of `rows` range lines (150 m over 1500) with five bright blobs
+// moved `shift` lines down.
+CTgtImg frameAt(int shift, double time, int rows = kRows)
 {
     CTgtImg f;
-    f.m_header.m_sampleRate = 7500;   // 150 m over 1500 lines
+    f.m_header.m_sampleRate = 7500;
     f.m_header.m_pingTime = time;
     f.m_header.setBearingCount(kBeams);
     for (int i = 0; i < kBeams; ++i)
         f.m_header.m_bearings[std::size_t(i)] = (60.0 - i * 120.0 / (kBeams - 1)) * 0.017453292519943295;
-    f.m_rangeCount = kRows;
+    f.m_rangeCount = rows;
     f.m_beamCount = kBeams;
-    f.m_lastRange = kRows;
+    f.m_lastRange = rows;
     f.m_lastBeam = kBeams;
-    f.m_pixels.assign(std::size_t(kRows) * kBeams, 10);
+    f.m_pixels.assign(std::size_t(rows) * kBeams, 10);
     for (int blob = 0; blob < 5; ++blob)
         for (int r = 200 + blob * 250 + shift; r < 208 + blob * 250 + shift; ++r)
             for (int b = 100 + blob * 60; b < 108 + blob * 60; ++b)
@@ -277,6 +284,122 @@ void trackers()
     std::printf("  one frame period at 20 frames/s: 50 ms; %s\n", viewStep.median < 50.0 ? "fits" : "does not fit");
 }
 
+// The automatic tracker's frame step over `frames`, timed frame by frame.
+std::vector<double> automaticSteps(tracking::AutoTargetTracking& tracker, const std::vector<CTgtImg>& frames)
+{
+    std::vector<double> out;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        tracker.post(frames[i], 1);
+        out.push_back(bench::secondsSince(start) * 1000.0);
+    }
+    return out;
+}
+
+double largest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+// The automatic tracker's frame on sonar frames of `rows` range lines: one
+// sonar, then two at once (a tracker each, fed from a thread each, as the
+// program runs one per sonar), beside the OpenCV calls at its core on the
+// same frames: the same tracker's updates of as many objects, and the 36
+// template matches with the same peak search.
+// With `speckle`, the background carries sonar-like speckle: no window of
+// the frame is flat, and none is passed over for that.
+void automaticFrames(int rows, int count, bool speckle)
+{
+    std::vector<CTgtImg> frames;
+    for (int i = 0; i < count; ++i)
+        frames.push_back(speckle ? speckled(frameAt(i, 1.0e9 + 0.05 * i, rows)) : frameAt(i, 1.0e9 + 0.05 * i, rows));
+    const cv::Mat first(rows, kBeams, CV_8UC1, frames[0].m_pixels.data());
+    testsupport::TempDir folder;
+    const std::string templateFile = folder.file("template.png");
+    cv::imwrite(templateFile, first(cv::Rect(96, 196, 16, 16)));
+    tracking::AutoTargetTracking::Parameters ap;
+    ap.templateFile = templateFile;
+    const auto makeTracker = [&]() {
+        auto t = std::make_unique<tracking::AutoTargetTracking>([](const auto&) {}, true);
+        t->setParameters(ap);
+        t->setTrackingMode(4);
+        return t;
+    };
+    std::printf("automatic tracker, %d beams x %d range lines, %s, %d frames, %u hardware threads:\n", kBeams, rows,
+                speckle ? "speckled background" : "flat background", count, std::thread::hardware_concurrency());
+
+    auto one = makeTracker();
+    const double cpuBefore = std::clock();
+    const std::vector<double> alone = automaticSteps(*one, frames);
+    const double cpuPerFrame = (std::clock() - cpuBefore) * 1000.0 / CLOCKS_PER_SEC / count;
+    const std::size_t objects = one->trackedObjectCount();
+    const auto a = bench::spreadOf(alone);
+    std::printf("  one sonar:  %8.2f ms median %8.2f minimum %8.2f largest  (%zu objects followed at the end; "
+                "%.1f CPU-ms a frame)\n",
+                a.median, a.minimum, largest(alone), objects, cpuPerFrame);
+
+    auto left = makeTracker();
+    auto right = makeTracker();
+    std::vector<double> leftSteps;
+    std::vector<double> rightSteps;
+    std::mutex gate;
+    std::condition_variable opened;
+    bool go = false;
+    const auto feed = [&](tracking::AutoTargetTracking& t, std::vector<double>& out) {
+        {
+            std::unique_lock<std::mutex> lock(gate);
+            opened.wait(lock, [&] { return go; });
+        }
+        out = automaticSteps(t, frames);
+    };
+    std::thread l(feed, std::ref(*left), std::ref(leftSteps));
+    std::thread r(feed, std::ref(*right), std::ref(rightSteps));
+    {
+        std::lock_guard<std::mutex> lock(gate);
+        go = true;
+    }
+    opened.notify_all();
+    l.join();
+    r.join();
+    std::vector<double> both = leftSteps;
+    both.insert(both.end(), rightSteps.begin(), rightSteps.end());
+    const auto b = bench::spreadOf(both);
+    std::printf("  two sonars: %8.2f ms median %8.2f minimum %8.2f largest  (%zu and %zu objects)\n", b.median,
+                b.minimum, largest(both), left->trackedObjectCount(), right->trackedObjectCount());
+    std::printf("  frame period at 20 pings/s: 50 ms; one sonar %s, two sonars %s\n",
+                a.median < 50.0 ? "fits" : "DOES NOT FIT", b.median < 50.0 ? "fit" : "DO NOT FIT");
+
+    // The OpenCV tracker updates of as many objects, boxes on the blobs in turn.
+    std::vector<cv::Ptr<cv::legacy::Tracker>> plain;
+    for (std::size_t k = 0; k < objects; ++k) {
+        const int blob = int(k % 5);
+        plain.push_back(tracking::BasicTargetTracking::createTracker(4, 0.1));
+        plain.back()->init(first, cv::Rect2d(96 + blob * 60, 196 + blob * 250, 16, 16));
+    }
+    const auto updates = time(count, [&](int i) {
+        const cv::Mat m(rows, kBeams, CV_8UC1, frames[std::size_t(i)].m_pixels.data());
+        cv::Rect2d box;
+        for (auto& t : plain) {
+            try {
+                t->update(m, box);
+            } catch (const cv::Exception&) {
+            }
+        }
+    });
+    std::printf("  OpenCV median-flow updates alone, %zu objects  %8.2f ms median %8.2f minimum\n", objects,
+                updates.median, updates.minimum);
+    const cv::Mat autoTemplate = cv::imread(templateFile, cv::IMREAD_GRAYSCALE);
+    const std::vector<cv::Mat> turned = tracking::AutoTargetTracking::searchedTemplates(autoTemplate);
+    const double threshold = tracking::AutoTargetTracking::matchThreshold(ap.sensitivity);
+    cv::Mat result;
+    const auto matches = time(3, [&](int i) {
+        const cv::Mat m(rows, kBeams, CV_8UC1, frames[std::size_t(i)].m_pixels.data());
+        for (const cv::Mat& t : turned)
+            tracking::matchPeaks(m, t, threshold, tracking::AutoTargetTracking::kMaxPeaksPerMatch, result);
+    });
+    std::printf("  OpenCV matchTemplate x 36 + the same peaks     %8.2f ms median %8.2f minimum\n", matches.median,
+                matches.minimum);
+    std::printf("  ratio one sonar / (updates + matches), medians: %.3f\n",
+                a.median / (updates.median + matches.median));
+}
+
 // Sightings per second through the target database on one engine, beside
 // the same rows in 100-row INSERTs.
 void insertRates(const char* engine, const tracking::odbc::OdbcSettings& s)
@@ -352,7 +475,7 @@ void database()
 
 } // namespace
 
-// Arguments: "trackers", "trained" or "database" runs only that part.
+// Arguments: "trackers", "automatic", "trained" or "database" runs only that part.
 int main(int argc, char** argv)
 {
     const std::string only = argc > 1 ? argv[1] : "";
@@ -361,6 +484,12 @@ int main(int argc, char** argv)
     std::system("uptime");
     if (only.empty() || only == "trackers")
         trackers();
+    if (only.empty() || only == "automatic") {
+        for (const bool speckle : {false, true}) {
+            automaticFrames(kRows, 40, speckle);
+            automaticFrames(3617, 40, speckle);
+        }
+    }
     if (only.empty() || only == "trained") {
         testsupport::TempDir folder;
         trainedModelBench(folder.path(), DARK_CPU_PATH);

@@ -370,7 +370,8 @@ void usage(FILE* to)
     std::fprintf(to,
                  "usage: vqf_bench [gigabytes, default 2] [beams x lines, default 512x2500] [runs, default 3]\n"
                  "                 [seconds of two sonars in real time, default 30]\n"
-                 "       vqf_bench --sonars [seconds, default 30] [runs, default 3]   (the real-time pair alone)\n"
+                 "       vqf_bench --sonars [seconds, default 30] [runs, default 3] [beams x lines, default 512x2500]\n"
+                 "                 (the real-time pair alone)\n"
                  "Writes a recording of about [gigabytes] of sonar images through the log-set writer to disk\n"
                  "(fsynced) beside dd bs=1M conv=fsync of the same bytes; indexes the file beside cat of it;\n"
                  "records two sonars at 20 zlib images a second each in real time, packed by the writer thread\n"
@@ -394,14 +395,19 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--sonars") == 0) {
         const double seconds = argc > 2 ? std::atof(argv[2]) : 30.0;
         const int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
-        if (seconds < 1 || seconds > 3600 || rounds < 1 || rounds > 50) {
+        uint32_t beams = 512, lines = 2500;
+        if (argc > 4 && std::sscanf(argv[4], "%ux%u", &beams, &lines) != 2)
+            beams = 0;
+        if (seconds < 1 || seconds > 3600 || rounds < 1 || rounds > 50 || beams < 1 || beams > 4096 || lines < 1
+            || lines > 8192) {
             usage(stderr);
             return 2;
         }
         fs::path root = fs::temp_directory_path() / fs::unique_path("vqf-bench-%%%%-%%%%");
         fs::create_directories(root);
-        std::printf("two sonars of 512 x 2500 zlib images at 20/s each, %.0f s, %d runs\n", seconds, rounds);
-        twoSonarsBeside(root.string(), bench::makeImages(512, 2500, 0), seconds, rounds);
+        std::printf("two sonars of %u x %u zlib images at 20/s each, %.0f s, %d runs\n", beams, lines, seconds,
+                    rounds);
+        twoSonarsBeside(root.string(), bench::makeImages(beams, lines, 0), seconds, rounds);
         fs::remove_all(root);
         return 0;
     }

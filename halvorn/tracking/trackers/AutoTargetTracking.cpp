@@ -6,10 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <system_error>
-#include <thread>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -123,36 +120,10 @@ void AutoTargetTracking::matchTemplates(const Frame& frame, TargetTrackingStatus
         return;   // the template shrinks to nothing at this view's scale
     }
     const double threshold = matchThreshold(parameters.sensitivity);
-    m_search.setImage(image);
-    // The searches are independent; only the targets are taken in order.
-    // They run on threads of this call's own, which it joins: a frame's
-    // search is long beside a thread's start.
-    std::vector<std::vector<cv::Point>> found(templates.size());
-    std::atomic<std::size_t> nextTemplate {0};
-    const auto search = [&]() {
-        for (std::size_t k = nextTemplate++; k < templates.size(); k = nextTemplate++) {
-            const cv::Mat& turned = templates[k];
-            // The search needs a template that fits the image both ways.
-            if (turned.empty() || turned.rows > image.rows || turned.cols > image.cols)
-                continue;
-            try {
-                found[k] = m_search.peaks(turned, threshold, kMaxPeaksPerMatch);
-            } catch (const cv::Exception&) {
-                // an OpenCV refusal costs this template's targets, not the frame
-            }
-        }
-    };
-    const unsigned helpers = std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1);
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned i = 0; i < helpers; ++i)
-            threads.emplace_back(search);
-    } catch (const std::system_error&) {
-        // fewer helpers: this thread searches whatever they leave
-    }
-    search();
-    for (std::thread& t : threads)
-        t.join();
+    // The searches run side by side on the helpers; the targets are taken in template order.
+    m_search.setImage(image, &pool());
+    const std::vector<std::vector<cv::Point>> found =
+        m_search.peaksOfAll(templates, threshold, kMaxPeaksPerMatch, pool());
     for (std::size_t k = 0; k < templates.size(); ++k) {
         for (const cv::Point& at : found[k]) {
             Target t;
@@ -202,17 +173,16 @@ void AutoTargetTracking::step(const Frame& frame, FrameId id)
     TargetTrackingStatus status;
     std::vector<Target> confirmed;
     std::vector<Target> candidates;
+    std::vector<cv::Rect2d> boxes;
+    for (const TrackedObject& object : trackedObjects)
+        boxes.push_back(object.box);
+    // Objects leave from the back, so the indices below i keep their entries.
+    const std::vector<char> updated = updateObjects(frame);
     for (std::size_t i = trackedObjects.size(); i-- > 0;) {
         TrackedObject& object = trackedObjects[i];
         Target t;
-        const cv::Rect2d before = object.box;
-        bool updated = false;
-        try {
-            updated = !frame.mat.empty() && object.tracker->update(frame.pixelsFor(object.colourInput), object.box);
-        } catch (const cv::Exception&) {
-            updated = false;
-        }
-        if (!updated) {
+        const cv::Rect2d& before = boxes[i];
+        if (!updated[i]) {
             status.messages.push_back("Tracking lost update");
             removeObject(i);
             continue;

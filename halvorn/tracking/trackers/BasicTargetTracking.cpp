@@ -44,7 +44,7 @@ void BasicTargetTracking::Parameters::load(const boost::property_tree::ptree& no
 }
 
 BasicTargetTracking::BasicTargetTracking(StatusSink statusSink, bool synchronous)
-    : TargetTracking(std::move(statusSink), synchronous)
+    : TargetTracking(std::move(statusSink), synchronous), m_helpers(WorkerPool::defaultHelpers(kDefaultHelpers))
 {
 }
 
@@ -52,6 +52,52 @@ BasicTargetTracking::~BasicTargetTracking()
 {
     stopProcessing();
     reset();
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    m_pool.reset();
+}
+
+void BasicTargetTracking::setHelperThreads(unsigned helpers)
+{
+    std::lock_guard<std::recursive_mutex> lock(processorLock());
+    if (helpers == m_helpers)
+        return;
+    m_helpers = helpers;
+    m_pool.reset();
+}
+
+WorkerPool& BasicTargetTracking::pool()
+{
+    if (!m_pool)
+        m_pool = std::make_unique<WorkerPool>(m_helpers);
+    return *m_pool;
+}
+
+std::vector<char> BasicTargetTracking::updateObjects(const Frame& frame)
+{
+    std::vector<char> updated(trackedObjects.size(), 0);
+    if (frame.mat.empty())
+        return updated;
+    // The colour copy is made once, before the updates read it side by side.
+    for (const TrackedObject& object : trackedObjects)
+        if (object.colourInput) {
+            frame.pixelsFor(true);
+            break;
+        }
+    const auto update = [&](std::size_t i) {
+        TrackedObject& object = trackedObjects[i];
+        try {
+            updated[i] = object.tracker->update(frame.pixelsFor(object.colourInput), object.box);
+        } catch (const cv::Exception&) {
+            updated[i] = 0;
+        }
+    };
+    // Another maker's trackers are not known to keep to their own state.
+    if (trackedObjects.size() > 1 && !m_trackerMaker && updatesSideBySide(trackingMode))
+        pool().run(trackedObjects.size(), update);
+    else
+        for (std::size_t i = 0; i < trackedObjects.size(); ++i)
+            update(i);
+    return updated;
 }
 
 void BasicTargetTracking::reset()
@@ -319,21 +365,20 @@ void BasicTargetTracking::removeObject(std::size_t index)
 void BasicTargetTracking::updateTargets(const Frame& frame, TargetTrackingStatus& out, TargetTrackingStatus& detections,
                                         bool& detected)
 {
+    std::vector<cv::Rect2d> before;
+    for (const TrackedObject& object : trackedObjects)
+        before.push_back(object.box);
+    // Objects leave from the back, so the indices below i keep their entries.
+    const std::vector<char> updated = updateObjects(frame);
     for (std::size_t i = trackedObjects.size(); i-- > 0;) {
         TrackedObject& object = trackedObjects[i];
-        const cv::Rect2d before = object.box;
-        bool ok = false;
-        try {
-            ok = !frame.mat.empty() && object.tracker->update(frame.pixelsFor(object.colourInput), object.box);
-        } catch (const cv::Exception&) {
-            ok = false;
-        }
+        const bool ok = updated[i] != 0;
         Target t;
         if (!ok || !frame.toTarget(object.box, t)) {
             removeObject(i);
             continue;
         }
-        object.staticCount = sameBox(before, object.box) ? object.staticCount + 1 : 0;
+        object.staticCount = sameBox(before[i], object.box) ? object.staticCount + 1 : 0;
         if (object.staticCount > 4 && trackingMode == 2) {
             if (!detected) {
                 detect(frame, detections);

@@ -7,6 +7,7 @@
 // update on the frame as it came from the sonar.
 
 #include "tracking/framework/TargetTracking.h"
+#include "tracking/framework/WorkerPool.h"
 
 #include <boost/property_tree/ptree_fwd.hpp>
 
@@ -14,6 +15,7 @@
 #include <opencv2/tracking/tracking_legacy.hpp>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tracking {
@@ -83,6 +85,19 @@ public:
 
     // Boosting converts its input from BGR to grey itself and refuses a grey frame.
     static bool needsColourInput(int mode) { return mode == 0 || mode == 5; }
+    // Whether the trackers of a mode may update side by side: KCF, Median
+    // Flow and CSRT depend on their own state and the frame only. The others
+    // draw on the thread's random numbers (MIL's samples differ between one
+    // thread and several) and update on the processing thread in turn.
+    static bool updatesSideBySide(int mode) { return mode == 2 || mode == 4 || mode == 6; }
+
+    // Helper threads that run a frame's independent work (the followed
+    // objects' updates, the automatic tracker's searches) beside the
+    // processing thread; 0 does it all there. The results are the same
+    // either way. Defaults to all processors but one, at most
+    // kDefaultHelpers; started at the first frame that needs them.
+    static constexpr unsigned kDefaultHelpers = 7;
+    void setHelperThreads(unsigned helpers);
 
 protected:
     // Either kind of frame, seen the same way: its pixels and its geometry.
@@ -108,6 +123,12 @@ protected:
     bool passesGate(const Target& target) const;
 
     void addTracker(const Frame& frame, const cv::Rect2d& box);
+    // Every followed object's tracker updated on the frame, side by side on
+    // the helpers where the mode allows: each touches only its own tracker
+    // and box. Entry i says whether object i's update succeeded.
+    std::vector<char> updateObjects(const Frame& frame);
+    // The helpers, started on first use (under the processor lock).
+    WorkerPool& pool();
     void updateTargets(const Frame& frame, TargetTrackingStatus& out, TargetTrackingStatus& detections, bool& detected);
     void updateAndReport(const Frame& frame, TargetTrackingStatus& detections, bool& detected);
     bool findDetectionAt(const Frame& frame, const CV3& point, const TargetTrackingStatus& detections, cv::Rect2d& box) const;
@@ -123,6 +144,8 @@ protected:
 
 private:
     TrackerMaker m_trackerMaker;
+    unsigned m_helpers;
+    std::unique_ptr<WorkerPool> m_pool;
 };
 
 } // namespace tracking

@@ -72,17 +72,33 @@ HALVORN_SEARCH_CLONES void windowSums(const double* s0, const double* s1, const 
 // registers while every block is added.
 using Lanes = float __attribute__((vector_size(32)));
 
-HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
-                                         const float* spreads, float* __restrict out)
+constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
+
+// Which runs of 32 windows along a row hold a window that is not flat; true
+// when any window of the row is not. The same for every template of a size.
+HALVORN_SEARCH_CLONES bool liveChunks(const float* spreads, int across, std::uint8_t* __restrict live)
 {
-    constexpr int kChunk = 4 * int(sizeof(Lanes) / sizeof(float));
+    bool any = false;
+    int x0 = 0;
+    for (; x0 + kChunk <= across; x0 += kChunk) {
+        bool chunk = false;
+        for (int x = x0; x < x0 + kChunk; ++x)
+            chunk |= spreads[x] > 0.5f;
+        live[x0 / kChunk] = chunk;
+        any |= chunk;
+    }
+    for (int x = x0; x < across; ++x)
+        any |= spreads[x] > 0.5f;
+    return any;
+}
+
+HALVORN_SEARCH_CLONES void blockProducts(const float* const* rows, const float* weights, int taps, int across,
+                                         const std::uint8_t* live, float* __restrict out)
+{
     int x0 = 0;
     for (; x0 + kChunk <= across; x0 += kChunk) {
         // 32 flat windows in a row (a dark or saturated stretch) are ruled out without their products.
-        float spread = 0.0f;
-        for (int x = x0; x < x0 + kChunk; ++x)
-            spread = std::max(spread, spreads[x]);
-        if (spread <= 0.5f)
+        if (!live[x0 / kChunk])
             continue;
         Lanes a0 = {}, a1 = {}, a2 = {}, a3 = {};
         for (int k = 0; k < taps; ++k) {
@@ -124,6 +140,22 @@ HALVORN_SEARCH_CLONES void mayMatch(const float* bound, const float* sums, const
         keep[x] = std::uint8_t((spreads[x] > 0.5f) & (above > 0.0f)
                                & (above * above * 1.001f > limitSquaredPerN * spreads[x]));
     }
+}
+
+// The first kept window at or after x (across when none): nearly every
+// window is ruled out, so the flags are passed over eight at a time.
+int nextKept(const std::uint8_t* keep, int x, int across)
+{
+    for (; x + 8 <= across; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, keep + x, sizeof word);
+        if (word)
+            break;
+    }
+    for (; x < across; ++x)
+        if (keep[x])
+            return x;
+    return across;
 }
 
 struct Peak {
@@ -236,15 +268,26 @@ struct TemplateSearch::Plan {
     double marginPerSum = 0.0;  // rounding and the weights' own sum, per unit of the window's pixel sum
 };
 
-void TemplateSearch::setImage(const cv::Mat& image)
+void TemplateSearch::setImage(const cv::Mat& image, WorkerPool* pool)
 {
     CV_Assert(image.type() == CV_8UC1);
     m_image = image;
-    cv::integral(image, m_sum, m_sqsum, CV_64F, CV_64F);
-    for (int w = kMinBlock; w <= kMaxBlock; ++w)
-        for (int h = kMinBlock; h <= kMaxBlock; ++h)
-            cv::boxFilter(image, m_blocks[w - kMinBlock][h - kMinBlock], CV_32F, cv::Size(w, h), cv::Point(0, 0),
-                          false, cv::BORDER_CONSTANT);
+    // The integral images, then the four block sums, each its own part.
+    const auto part = [&](std::size_t k) {
+        if (k == 0) {
+            cv::integral(image, m_sum, m_sqsum, CV_64F, CV_64F);
+            return;
+        }
+        const int w = kMinBlock + int(k - 1) / 2;
+        const int h = kMinBlock + int(k - 1) % 2;
+        cv::boxFilter(image, m_blocks[w - kMinBlock][h - kMinBlock], CV_32F, cv::Size(w, h), cv::Point(0, 0), false,
+                      cv::BORDER_CONSTANT);
+    };
+    if (pool)
+        pool->run(5, part);
+    else
+        for (std::size_t k = 0; k < 5; ++k)
+            part(k);
 }
 
 bool TemplateSearch::planFor(const cv::Mat& templ, Plan& plan) const
@@ -287,61 +330,103 @@ bool TemplateSearch::planFor(const cv::Mat& templ, Plan& plan) const
     return true;
 }
 
-void TemplateSearch::collect(const cv::Mat& templ, const Plan* plan, std::vector<Candidate>& out) const
+struct TemplateSearch::Sweep {
+    const cv::Mat* templ;
+    const Plan* plan;   // null: every window that is not flat is computed
+    std::vector<Candidate>* out;
+};
+
+void TemplateSearch::collectRows(int w, int h, const std::vector<Sweep>& sweeps, int y0, int y1) const
 {
-    const int w = templ.cols;
-    const int h = templ.rows;
     const int across = m_image.cols - w + 1;
     const double n = double(w) * h;
-    const Moments t = momentsOf(templ);
-    const double templateSpread = n * double(t.squares) - double(t.sum) * double(t.sum);
     std::vector<float> bound(static_cast<std::size_t>(across), 0.0f);
     std::vector<float> sums(static_cast<std::size_t>(across));
     std::vector<float> spreads(static_cast<std::size_t>(across));
     std::vector<std::uint8_t> keep(static_cast<std::size_t>(across));
-    std::vector<const float*> rows(plan ? plan->taps.size() : 0);
-    std::vector<float> weights;
-    if (plan)
-        for (const Plan::Tap& tap : plan->taps)
-            weights.push_back(tap.weight);
-    for (int y = 0; y + h <= m_image.rows; ++y) {
+    std::vector<std::uint8_t> live(static_cast<std::size_t>(across / kChunk + 1));
+    struct Prepared {
+        Moments t;
+        double templateSpread = 0.0;
+        std::vector<const float*> rows;
+        std::vector<float> weights;
+    };
+    std::vector<Prepared> prepared(sweeps.size());
+    for (std::size_t i = 0; i < sweeps.size(); ++i) {
+        Prepared& p = prepared[i];
+        p.t = momentsOf(*sweeps[i].templ);
+        p.templateSpread = n * double(p.t.squares) - double(p.t.sum) * double(p.t.sum);
+        if (sweeps[i].plan) {
+            p.rows.resize(sweeps[i].plan->taps.size());
+            for (const Plan::Tap& tap : sweeps[i].plan->taps)
+                p.weights.push_back(tap.weight);
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
         const double* s0 = m_sum.ptr<double>(y);
         const double* s1 = m_sum.ptr<double>(y + h);
         const double* q0 = m_sqsum.ptr<double>(y);
         const double* q1 = m_sqsum.ptr<double>(y + h);
+        // The windows' sums depend on their size only: once a row for every template of the size.
         windowSums(s0, s1, q0, q1, w, n, across, sums.data(), spreads.data());
-        if (plan) {
-            for (std::size_t k = 0; k < rows.size(); ++k)
-                rows[k] = plan->taps[k].blocks->ptr<float>(y + plan->taps[k].dy) + plan->taps[k].dx;
-            blockProducts(rows.data(), weights.data(), int(rows.size()), across, spreads.data(), bound.data());
-            mayMatch(bound.data(), sums.data(), spreads.data(), float(plan->marginPerSum),
-                     float(plan->limit * plan->limit / n), across, keep.data());
-        } else {
-            for (int x = 0; x < across; ++x)
-                keep[std::size_t(x)] = spreads[std::size_t(x)] > 0.5f;   // a flat window correlates with nothing
-        }
-        for (int x = 0; x < across; ++x) {
-            if (!keep[std::size_t(x)])
-                continue;
-            const double sum = s1[x + w] - s1[x] - s0[x + w] + s0[x];
-            const double spread = n * (q1[x + w] - q1[x] - q0[x + w] + q0[x]) - sum * sum;
-            if (spread <= 0.0)
-                continue;
-            std::int64_t products = 0;
-            for (int r = 0; r < h; ++r) {
-                const std::uint8_t* a = templ.ptr<std::uint8_t>(r);
-                const std::uint8_t* b = m_image.ptr<std::uint8_t>(y + r) + x;
-                int row = 0;
-                for (int c = 0; c < w; ++c)
-                    row += int(a[c]) * int(b[c]);
-                products += row;
+        // A row of flat windows (dark water, a saturated stretch) matches nothing.
+        if (!liveChunks(spreads.data(), across, live.data()))
+            continue;
+        for (std::size_t i = 0; i < sweeps.size(); ++i) {
+            const cv::Mat& templ = *sweeps[i].templ;
+            const Plan* plan = sweeps[i].plan;
+            Prepared& p = prepared[i];
+            if (plan) {
+                for (std::size_t k = 0; k < p.rows.size(); ++k)
+                    p.rows[k] = plan->taps[k].blocks->ptr<float>(y + plan->taps[k].dy) + plan->taps[k].dx;
+                blockProducts(p.rows.data(), p.weights.data(), int(p.rows.size()), across, live.data(),
+                              bound.data());
+                mayMatch(bound.data(), sums.data(), spreads.data(), float(plan->marginPerSum),
+                         float(plan->limit * plan->limit / n), across, keep.data());
+            } else {
+                for (int x = 0; x < across; ++x)
+                    keep[std::size_t(x)] = spreads[std::size_t(x)] > 0.5f;   // a flat window correlates with nothing
             }
-            const double numerator = double(std::int64_t(n) * products - std::int64_t(sum) * t.sum);
-            const double coefficient = std::clamp(numerator / std::sqrt(spread * templateSpread), -1.0, 1.0);
-            if (coefficient > kFloor - 2 * kBoundSlack)
-                out.push_back({x, y, float(coefficient)});
+            for (int x = nextKept(keep.data(), 0, across); x < across; x = nextKept(keep.data(), x + 1, across)) {
+                const double sum = s1[x + w] - s1[x] - s0[x + w] + s0[x];
+                const double spread = n * (q1[x + w] - q1[x] - q0[x + w] + q0[x]) - sum * sum;
+                if (spread <= 0.0)
+                    continue;
+                std::int64_t products = 0;
+                for (int r = 0; r < h; ++r) {
+                    const std::uint8_t* a = templ.ptr<std::uint8_t>(r);
+                    const std::uint8_t* b = m_image.ptr<std::uint8_t>(y + r) + x;
+                    int row = 0;
+                    for (int c = 0; c < w; ++c)
+                        row += int(a[c]) * int(b[c]);
+                    products += row;
+                }
+                const double numerator = double(std::int64_t(n) * products - std::int64_t(sum) * p.t.sum);
+                const double coefficient = std::clamp(numerator / std::sqrt(spread * p.templateSpread), -1.0, 1.0);
+                if (coefficient > kFloor - 2 * kBoundSlack)
+                    sweeps[i].out->push_back({x, y, float(coefficient)});
+            }
         }
     }
+}
+
+namespace {
+
+bool isFlat(const cv::Mat& templ)
+{
+    const Moments t = momentsOf(templ);
+    return double(templ.total()) * double(t.squares) - double(t.sum) * double(t.sum) <= 0.0;
+}
+
+} // namespace
+
+std::vector<cv::Point> TemplateSearch::flatPeaks(const cv::Mat& templ, double threshold, int maxPeaks) const
+{
+    // A flat template: OpenCV calls every position a full match.
+    cv::Mat result = takeScratch();
+    std::vector<cv::Point> out = matchPeaks(m_image, templ, threshold, maxPeaks, result);
+    giveScratch(result);
+    return out;
 }
 
 std::vector<cv::Point> TemplateSearch::peaks(const cv::Mat& templ, double threshold, int maxPeaks) const
@@ -349,18 +434,99 @@ std::vector<cv::Point> TemplateSearch::peaks(const cv::Mat& templ, double thresh
     CV_Assert(templ.type() == CV_8UC1);
     if (m_image.empty() || templ.empty() || templ.rows > m_image.rows || templ.cols > m_image.cols)
         return {};
-    const Moments t = momentsOf(templ);
-    if (double(templ.total()) * double(t.squares) - double(t.sum) * double(t.sum) <= 0.0) {
-        // A flat template: OpenCV calls every position a full match.
-        cv::Mat result = takeScratch();
-        std::vector<cv::Point> out = matchPeaks(m_image, templ, threshold, maxPeaks, result);
-        giveScratch(result);
-        return out;
-    }
+    if (isFlat(templ))
+        return flatPeaks(templ, threshold, maxPeaks);
     Plan plan;
     const bool planned = planFor(templ, plan);
     std::vector<Candidate> candidates;
-    collect(templ, planned ? &plan : nullptr, candidates);
+    collectRows(templ.cols, templ.rows, {Sweep {&templ, planned ? &plan : nullptr, &candidates}}, 0,
+                m_image.rows - templ.rows + 1);
+    return peaksFrom(candidates, threshold, maxPeaks);
+}
+
+std::vector<std::vector<cv::Point>> TemplateSearch::peaksOfAll(const std::vector<cv::Mat>& templates, double threshold,
+                                                               int maxPeaks, WorkerPool& pool) const
+{
+    // Rows of window positions a part searches: few enough that the parts
+    // share out evenly, enough that a part's set-up does not show.
+    constexpr int kBandRows = 48;
+    const std::size_t count = templates.size();
+    std::vector<std::vector<cv::Point>> out(count);
+    if (m_image.empty())
+        return out;
+    struct Job {
+        bool searched = false;
+        bool flat = false;
+        bool planned = false;
+        Plan plan;
+        std::vector<std::vector<Candidate>> bands;
+    };
+    std::vector<Job> jobs(count);
+    // The templates by size, sizes in the order they first come.
+    std::vector<std::pair<cv::Size, std::vector<std::size_t>>> sizes;
+    for (std::size_t k = 0; k < count; ++k) {
+        const cv::Mat& templ = templates[k];
+        if (templ.type() != CV_8UC1 || templ.empty() || templ.rows > m_image.rows || templ.cols > m_image.cols)
+            continue;
+        Job& job = jobs[k];
+        job.searched = true;
+        if (isFlat(templ)) {
+            job.flat = true;
+            continue;
+        }
+        job.planned = planFor(templ, job.plan);
+        const auto same =
+            std::find_if(sizes.begin(), sizes.end(), [&](const auto& s) { return s.first == templ.size(); });
+        if (same == sizes.end())
+            sizes.push_back({templ.size(), {k}});
+        else
+            same->second.push_back(k);
+    }
+    struct Part {
+        std::size_t size;
+        int y0;
+        int y1;
+        std::size_t band;
+    };
+    std::vector<Part> parts;
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const int positions = m_image.rows - sizes[s].first.height + 1;
+        const int bands = (positions + kBandRows - 1) / kBandRows;
+        for (const std::size_t k : sizes[s].second)
+            jobs[k].bands.resize(std::size_t(bands));
+        for (int b = 0; b < bands; ++b)
+            parts.push_back({s, b * kBandRows, std::min(positions, (b + 1) * kBandRows), std::size_t(b)});
+    }
+    pool.run(parts.size(), [&](std::size_t i) {
+        const Part& part = parts[i];
+        std::vector<Sweep> sweeps;
+        for (const std::size_t k : sizes[part.size].second)
+            sweeps.push_back({&templates[k], jobs[k].planned ? &jobs[k].plan : nullptr, &jobs[k].bands[part.band]});
+        collectRows(sizes[part.size].first.width, sizes[part.size].first.height, sweeps, part.y0, part.y1);
+    });
+    pool.run(count, [&](std::size_t k) {
+        Job& job = jobs[k];
+        if (!job.searched)
+            return;
+        try {
+            if (job.flat) {
+                out[k] = flatPeaks(templates[k], threshold, maxPeaks);
+                return;
+            }
+            std::vector<Candidate> candidates;
+            for (const std::vector<Candidate>& band : job.bands)
+                candidates.insert(candidates.end(), band.begin(), band.end());
+            out[k] = peaksFrom(candidates, threshold, maxPeaks);
+        } catch (const cv::Exception&) {
+            out[k].clear();   // an OpenCV refusal costs this template's peaks, not the others'
+        }
+    });
+    return out;
+}
+
+std::vector<cv::Point> TemplateSearch::peaksFrom(const std::vector<Candidate>& candidates, double threshold,
+                                                 int maxPeaks) const
+{
     // Without a value that reaches the threshold no peak is taken at all.
     const bool any = std::any_of(candidates.begin(), candidates.end(), [threshold](const Candidate& c) {
         return double(c.value) >= threshold && c.value > 0.0f;

@@ -14,6 +14,8 @@
 // A the template's block means and B = T' - A, which sums to 0 over each
 // block:  <W', T'> = <W, A> + <W', B>  <=  <W, A> + |W'| |B|.
 
+#include "tracking/framework/WorkerPool.h"
+
 #include <opencv2/core.hpp>
 
 #include <mutex>
@@ -33,13 +35,21 @@ public:
 
     // Prepares the per-frame sums of an 8-bit grey image; the image is
     // referenced, not copied, and must stay unchanged while `peaks` runs.
-    // Buffers are kept from frame to frame.
-    void setImage(const cv::Mat& image);
+    // Buffers are kept from frame to frame. With a pool, the sums are made
+    // side by side.
+    void setImage(const cv::Mat& image, WorkerPool* pool = nullptr);
 
     // The peaks of an 8-bit grey template no larger than the image, in the
     // order they are taken. Calls for several templates may run at once
     // between two `setImage`s.
     std::vector<cv::Point> peaks(const cv::Mat& templ, double threshold, int maxPeaks) const;
+
+    // The peaks of each template, as `peaks` gives them, on the pool: the
+    // templates of one size share their windows' sums, and each is searched
+    // in bands of rows side by side. A template that does not fit the image,
+    // or that OpenCV refuses, has no peaks.
+    std::vector<std::vector<cv::Point>> peaksOfAll(const std::vector<cv::Mat>& templates, double threshold,
+                                                   int maxPeaks, WorkerPool& pool) const;
 
 private:
     struct Candidate {
@@ -48,9 +58,14 @@ private:
         float value;
     };
     struct Plan;
+    struct Sweep;
 
     bool planFor(const cv::Mat& templ, Plan& plan) const;
-    void collect(const cv::Mat& templ, const Plan* plan, std::vector<Candidate>& out) const;
+    // Candidates of templates of one size (w x h) at window rows y0 .. y1 - 1, in reading order.
+    void collectRows(int w, int h, const std::vector<Sweep>& sweeps, int y0, int y1) const;
+    // The peaks a template's candidates give, the candidates of all its rows in reading order.
+    std::vector<cv::Point> peaksFrom(const std::vector<Candidate>& candidates, double threshold, int maxPeaks) const;
+    std::vector<cv::Point> flatPeaks(const cv::Mat& templ, double threshold, int maxPeaks) const;
     cv::Mat takeScratch() const;
     void giveScratch(cv::Mat scratch) const;
 

@@ -1,13 +1,14 @@
 // The indexing walk checks every record's pixels on several cores: whatever
 // order the workers finish in, the index grows in file order and ends at the
 // first record whose pixels do not inflate, as a walk that inflated each
-// record in turn would.
+// record in turn would, on hand-made files and on a recording the writer made.
 #include "TestSupport.h"
 
 #include "PixelCheckPool.h"
 #include "PixelCompression.h"
 #include "VqfReadFile.h"
 #include "VqfSimpleReadFile.h"
+#include "VqfWriter.h"
 
 #include "rdx/IosThread.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 using namespace VQF;
@@ -343,4 +345,39 @@ TEST(PixelCheckPool, BlocksReadFromTheFileAreCheckedLikeBlocksHandedIn)
     ASSERT_EQ(verdicts.size(), records.size());
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(verdicts[i], records[i].good) << i;
+}
+
+TEST(IndexedReader, AWriterMadeRecordingIsIndexedAsAWalkThatDecodesEachInTurn)
+{
+    // Two sonars' zlib images of a real size, packed by the writer's own
+    // workers, with small raw images and status records between: the
+    // workers that check the zlib blocks finish out of order.
+    TempFolder dir;
+    const char* current = nullptr;
+    std::string path;
+    uint32_t written = 0;
+    {
+        VqfWriter writer(dir.path(), nullptr, nullptr, 100, &current, std::make_shared<ManualClock>(1773748800), 3);
+        path = current;
+        for (uint32_t k = 0; k < 60; ++k) {
+            auto image = k % 5 == 4 ? sampleImage(k, 1, 16, 9) : sampleImage(k, 0, 512, k % 2 ? 3617 : 600);
+            image.header.deviceId = uint16_t(1 + k % 2);
+            image.header.time = 200.0 + 0.025 * k;
+            for (size_t i = 0; i < image.mainImage.pixels.size(); i += 97)
+                image.mainImage.pixels[i] = uint8_t(i * 7 + k);   // less regular than the sample's ramp
+            while (!writer.LogImage(image))
+                writer.flush();
+            ++written;
+            if (k % 7 == 3) {
+                writer.LogStatus(sampleStatus(k));
+                ++written;
+            }
+        }
+    }
+    const auto serial = serialWalk(path);
+    ASSERT_EQ(serial.size(), written);
+    const auto indexed = indexedRecords(path);
+    ASSERT_EQ(indexed.size(), serial.size());
+    for (size_t i = 0; i < indexed.size(); ++i)
+        EXPECT_TRUE(indexed[i] == serial[i]) << i;
 }
