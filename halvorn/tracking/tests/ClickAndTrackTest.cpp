@@ -68,8 +68,9 @@ TEST_F(ClickAndTrack, EdgeRectanglesAreFilteredByAreaAndSmallOnesGrown)
     for (const auto& c : cases) {
         cv::Rect kept;
         ASSERT_EQ(BasicTargetTracking::edgeRectangle(c.bounding, kept), c.kept) << c.bounding;
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(kept, c.result) << c.bounding;
+        }
     }
 }
 
