@@ -192,6 +192,9 @@ private:
     void restoreWindowGeometry();
     void openStartupFiles();
     bool confirmClose();
+    // Hands the window's geometry and the application settings to the disk
+    // worker, which writes them to the settings store.
+    void storeSettingsForTheClose();
     bool recordingToArchive() const;
     // Applies a project node: settings, devices, aux-port links and views.
     // Throws what the records throw; the grid is connected again either way.

@@ -5,6 +5,8 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/project/Notification.h"
+#include "application/settings/AppSettings.h"
+#include "application/threading/DiskWork.h"
 #include "devices/controller/DeviceController.h"
 
 #include <logger/Log.h>
@@ -41,6 +43,23 @@ bool MainWindow::recordingToArchive() const
            getAppSettings()->dataFolders.logging.dataFormat == app::LoggerDataSettings::logSets;
 }
 
+void MainWindow::storeSettingsForTheClose()
+{
+    // The store's file is written under a lock file, synced to the disk and
+    // renamed into place: on a loaded or failing disk that takes seconds. The
+    // values are gathered here and the disk worker writes them to the same
+    // file, after the project (handed over by the close's check before);
+    // the program's exit waits for it once the event loop has ended.
+    app::store::Values values {{QStringLiteral("mainwindow/geometry"), saveGeometry()},
+                               {QStringLiteral("mainwindow/windowState"), saveState(0)}};
+    const std::shared_ptr<app::AppSettings> settings = getAppSettings();
+    settings->storeValues(values);
+    settings->saveKeys();
+    app::diskwork::post([file = QSettings().fileName(), values = std::move(values)] {
+        app::AppSettings::writeStore(file, values);
+    });
+}
+
 void MainWindow::closeEvent(QCloseEvent* request)
 {
     // A close that has run once is not run again: the second request (the
@@ -57,12 +76,7 @@ void MainWindow::closeEvent(QCloseEvent* request)
     emit closing();
     QCoreApplication::processEvents();
 
-    QSettings store;
-    store.beginGroup(QStringLiteral("mainwindow"));
-    store.setValue(QStringLiteral("geometry"), saveGeometry());
-    store.setValue(QStringLiteral("windowState"), saveState(0));
-    store.endGroup();
-    getAppSettings()->save();
+    storeSettingsForTheClose();
 
     if (app::getDiverMode())
         QApplication::restoreOverrideCursor();

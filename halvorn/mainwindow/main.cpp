@@ -13,6 +13,7 @@
 #include "application/cmdline/RunModes.h"
 #include "mainwindow/startup/MetaTypes.h"
 #include "application/instance/SingleInstanceGuard.h"
+#include "application/threading/DiskWork.h"
 #include "application/shell/KeepGlDriverMapped.h"
 #include "application/shell/QtLeakSuppressions.h"
 #include "application/theme/AppThemes.h"
@@ -175,6 +176,9 @@ int main(int argc, char** argv)
                 watchdog = std::make_unique<startup::GuiLoopWatchdog>(*limits);
             exitCode = application.exec();
         }
+        // What the close handed to the disk worker (the project file, the
+        // settings store) reaches the disk before the program goes on to end.
+        app::diskwork::finish();
 
         client->stop();
         // The back end's worker ends here, not among the exit handlers.

@@ -1,6 +1,7 @@
 #include "application/project/AppProjects.h"
 
 #include "application/project/ProjectTree.h"
+#include "application/threading/DiskWork.h"
 
 #include <logger/Log.h>
 
@@ -9,11 +10,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +25,25 @@ bool isRegularFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile();
+}
+
+// On the disk worker.
+bool replaceFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew)
+{
+    if (!QFileInfo::exists(path)) {
+        if (!folderIfNew.isEmpty())
+            QDir().mkpath(folderIfNew);
+        QDir().mkpath(QFileInfo(path).path() + "/");
+    }
+    // The whole file is written to a temporary beside it and renamed over the
+    // old one only once complete, so a failed save leaves the old project.
+    QSaveFile file(path);
+    const bool whole = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!whole) {
+        SYS_LOG(error) << "The project file " << path.toStdString()
+                       << " was not written: " << file.errorString().toStdString();
+    }
+    return whole;
 }
 
 } // namespace
@@ -105,12 +125,46 @@ void AppProjects::saveToDefaultProject() { saveProject(m_defaultFile, false); }
 
 void AppProjects::forgetRecent(const QString& path) { m_recentFiles.removeAll(path); }
 
+bool AppProjects::hasProjectFile(const QString& path) const
+{
+    return m_pendingWrites.contains(path) || isRegularFile(path);
+}
+
+std::optional<QByteArray> AppProjects::projectBytes(const QString& path) const
+{
+    const auto pending = m_pendingWrites.constFind(path);
+    if (pending != m_pendingWrites.constEnd())
+        return pending->bytes;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void AppProjects::writeProjectFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew,
+                                   std::function<void(bool)> written)
+{
+    const quint64 serial = ++m_writeSerial;
+    m_pendingWrites.insert(path, PendingWrite {bytes, serial});
+    auto whole = std::make_shared<bool>(false);   // the worker's, then this thread's once handed back
+    diskwork::post([path, bytes, folderIfNew, whole] { *whole = replaceFile(path, bytes, folderIfNew); },
+                   [self = QPointer<AppProjects>(this), path, serial, whole, written = std::move(written)] {
+                       if (!self)
+                           return;
+                       const auto pending = self->m_pendingWrites.find(path);
+                       if (pending != self->m_pendingWrites.end() && pending->serial == serial)
+                           self->m_pendingWrites.erase(pending);
+                       if (written)
+                           written(*whole);
+                   });
+}
+
 void AppProjects::openProjectFile(const QString& path, bool askToSave)
 {
-    if (isRegularFile(path)) {
+    if (hasProjectFile(path)) {
         if (askToSave && isModified(m_currentFile) && !saveProject(m_currentFile, true))
             return;
-        if (isRegularFile(path))
+        if (hasProjectFile(path))
             applyProjectFile(path);
         else
             m_prompts->showLoadFailed(tr("Unable to load project. No file was found at: ") + path);
@@ -127,7 +181,7 @@ bool AppProjects::applyProjectFile(const QString& path)
 {
     if (!m_saveObject)
         return false;
-    if (path.isEmpty() || !isRegularFile(path)) {
+    if (path.isEmpty() || !hasProjectFile(path)) {
         m_currentFile = m_defaultFile;
         updateTitle(m_currentFile);
         updateRecentFiles();
@@ -135,13 +189,19 @@ bool AppProjects::applyProjectFile(const QString& path)
     }
     bool applied = false;
     try {
-        const ProjectFileData data = readProjectFile(path.toStdString());
+        const std::optional<QByteArray> bytes = projectBytes(path);
+        const std::string text = bytes ? bytes->toStdString() : std::string();
+        ProjectFileData data;
+        if (bytes) {
+            std::istringstream in(text);
+            data = readProjectText(in, path.toStdString());
+        }
         applied = m_saveObject->loadSettings(data.tree);
         // The device data belongs to the devices of this file: after a
         // failed load the window holds the earlier ones.
         if (applied && data.binaryOffset != 0) {
-            std::ifstream in(std::filesystem::u8path(path.toStdString()), std::ios::binary);
-            if (in && in.seekg(data.binaryOffset))
+            std::istringstream in(text);
+            if (in.seekg(data.binaryOffset))
                 m_saveObject->loadBinary(in);
         }
     } catch (const boost::property_tree::xml_parser_error& error) {
@@ -169,7 +229,8 @@ bool AppProjects::isModified(const QString& path)
 {
     if (!m_saveObject || path.isEmpty())
         return false;
-    if (!QFileInfo::exists(path))
+    const std::optional<QByteArray> bytes = projectBytes(path);
+    if (!bytes)
         return true;
     try {
         ptree current = newProjectTree();
@@ -178,7 +239,8 @@ bool AppProjects::isModified(const QString& path)
         // Both sides pass through XML text, so how values were typed in memory does not matter.
         std::stringstream text;
         writeProjectXml(current, text);
-        const ProjectFileData stored = readProjectFile(path.toStdString());
+        std::istringstream storedText(bytes->toStdString());
+        const ProjectFileData stored = readProjectText(storedText, path.toStdString());
         const ptree reread = readProjectXml(text);
         const ptree* storedProject = findProjectNode(stored.tree);
         const ptree* currentProject = findProjectNode(reread);
@@ -191,8 +253,6 @@ bool AppProjects::isModified(const QString& path)
 bool AppProjects::saveProject(const QString& path, bool ask)
 {
     const QString folder = dialogFolder();
-    if (!QFileInfo::exists(path))
-        QDir().mkpath(folder);
     QString name = path;
     if (ask) {
         switch (askSaveChanges(path)) {
@@ -210,16 +270,22 @@ bool AppProjects::saveProject(const QString& path, bool ask)
             m_currentFile = name;
         }
     }
-    if (!storeProject(name)) {
+    const auto saved = [self = QPointer<AppProjects>(this), name, ask](bool whole) {
+        if (!self)
+            return;
+        if (!whole)
+            self->m_prompts->notify(gui::error, tr("Save Failed: ") + name);
+        else if (ask)
+            self->m_prompts->notify(gui::information, tr("Saved: ") + name);
+    };
+    if (!storeProject(name, folder, saved)) {
         m_prompts->notify(gui::error, tr("Save Failed: ") + name);
         return false;
     }
-    if (ask)
-        m_prompts->notify(gui::information, tr("Saved: ") + name);
     return true;
 }
 
-bool AppProjects::storeProject(const QString& path)
+bool AppProjects::storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved)
 {
     if (!m_saveObject)
         return false;
@@ -227,20 +293,16 @@ bool AppProjects::storeProject(const QString& path)
     ptree tree = newProjectTree();
     if (!m_saveObject->saveSettings(tree))
         return false;
-    if (!QFileInfo::exists(path))
-        QDir().mkpath(QFileInfo(path).path() + "/");
-    // The whole file is written to a temporary beside it and renamed over the
-    // old one only once complete, so a failed save leaves the old project.
     std::ostringstream binary;
     m_saveObject->saveBinary(binary);
     const std::string xml = projectXmlText(tree);
     const std::string tail = std::string(binaryMarker) + "\r\n" + binary.str();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(xml.data(), static_cast<qint64>(xml.size()));
-    file.write(tail.data(), static_cast<qint64>(tail.size()));
-    return file.commit();
+    QByteArray bytes;
+    bytes.reserve(static_cast<int>(xml.size() + tail.size()));
+    bytes.append(xml.data(), static_cast<int>(xml.size()));
+    bytes.append(tail.data(), static_cast<int>(tail.size()));
+    writeProjectFile(path, bytes, folderIfNew, std::move(saved));
+    return true;
 }
 
 void AppProjects::onSave()
@@ -295,16 +357,15 @@ bool AppProjects::closeProject(bool askToSave, bool copyFromDefault)
         }
         m_directory = QFileInfo(m_currentFile).path() + "/";
         // Replace the file only once the copy is complete: a failed copy keeps the user's project.
-        QFile source(m_defaultFile);
-        if (!source.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> content = projectBytes(m_defaultFile);
+        if (!content)
             return false;
-        QSaveFile target(m_currentFile);
-        if (!target.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray content = source.readAll();
-        if (target.write(content) != content.size())
-            return false;
-        return target.commit();
+        writeProjectFile(m_currentFile, *content, QString(),
+                         [self = QPointer<AppProjects>(this), name = m_currentFile](bool whole) {
+                             if (self && !whole)
+                                 self->m_prompts->notify(gui::error, tr("Save Failed: ") + name);
+                         });
+        return true;
     }
     if (isModified(m_currentFile))
         return saveProject(m_currentFile, askToSave);
@@ -321,12 +382,15 @@ void AppProjects::updateTitle(const QString& path)
 void AppProjects::updateRecentFiles()
 {
     QStringList list;
-    if (m_currentFile != m_defaultFile && QFileInfo::exists(m_currentFile))
+    const auto exists = [this](const QString& path) {
+        return m_pendingWrites.contains(path) || QFileInfo::exists(path);
+    };
+    if (m_currentFile != m_defaultFile && exists(m_currentFile))
         list.append(QFileInfo(m_currentFile).absoluteFilePath());
     for (const QString& entry : m_recentFiles) {
         if (list.size() >= maxRecentFiles)
             break;
-        if (!QFileInfo::exists(entry) || entry == m_defaultFile)
+        if (!exists(entry) || entry == m_defaultFile)
             continue;
         const QString absolute = QFileInfo(entry).absoluteFilePath();
         if (!list.contains(absolute, Qt::CaseSensitive))

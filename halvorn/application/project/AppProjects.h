@@ -4,15 +4,26 @@
 // save as, the unsaved-changes check and the file itself. What a project holds
 // is asked of the main window through IAppSaveObject. GUI thread only.
 //
+// A project file is written on the program's disk worker (application/
+// threading/DiskWork.h), never on the GUI thread: a save hands the file's
+// bytes over and returns. Until they are on the disk, everything here that
+// reads the file (open, reload, the unsaved-changes check, the copy at the
+// close) reads those bytes instead, so a save is seen at once; a write that
+// fails is reported when it is known, and the old file stays.
+//
 // Settings store: group "project", keys "current_file", "directory", "recent_files".
 
 #include "application/project/IAppSaveObject.h"
 #include "application/project/ProjectPrompts.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -63,7 +74,18 @@ private:
     void openProjectFile(const QString& path, bool askToSave);
     bool applyProjectFile(const QString& path);
     bool saveProject(const QString& path, bool ask);
-    bool storeProject(const QString& path);
+    // Hands the project's bytes to the disk worker; false when the window
+    // gave no project. `saved` runs here once the file is written or has failed.
+    bool storeProject(const QString& path, const QString& folderIfNew, std::function<void(bool)> saved);
+    // Puts `bytes` in place of the file at `path` on the disk worker (a
+    // temporary beside it, synced and renamed over it; `folderIfNew` and the
+    // file's folder are made first for a new file).
+    void writeProjectFile(const QString& path, const QByteArray& bytes, const QString& folderIfNew,
+                          std::function<void(bool)> written);
+    // The bytes of the project file at `path`: a write's still on its way,
+    // else the file's; nothing without a file that can be read.
+    std::optional<QByteArray> projectBytes(const QString& path) const;
+    bool hasProjectFile(const QString& path) const;
     ProjectPrompts::SaveAnswer askSaveChanges(const QString& path);
     QString askSaveFileName();
     QString dialogFolder() const;
@@ -79,6 +101,14 @@ private:
     QString m_defaultFile;
     IAppSaveObject* m_saveObject = nullptr;
     std::unique_ptr<ProjectPrompts> m_prompts;
+    // The writes handed to the disk worker and not yet known to be done, the
+    // newest of each file.
+    struct PendingWrite {
+        QByteArray bytes;
+        quint64 serial = 0;
+    };
+    QHash<QString, PendingWrite> m_pendingWrites;
+    quint64 m_writeSerial = 0;
 };
 
 } // namespace app

@@ -69,12 +69,9 @@ ptree readProjectXml(std::istream& in)
     return tree;
 }
 
-ProjectFileData readProjectFile(const std::string& utf8FileName)
+ProjectFileData readProjectText(std::istream& file, const std::string& name)
 {
     ProjectFileData data;
-    std::ifstream file(pathOf(utf8FileName), std::ios::binary);
-    if (!file)
-        return data;
     std::string xml;
     std::string line;
     while (std::getline(file, line)) {
@@ -86,19 +83,28 @@ ProjectFileData readProjectFile(const std::string& utf8FileName)
                 data.binaryOffset = static_cast<std::int64_t>(position);
             } else {
                 // The marker's line was the last and had no line feed.
-                std::ifstream sized(pathOf(utf8FileName), std::ios::binary | std::ios::ate);
-                data.binaryOffset = static_cast<std::int64_t>(sized.tellg());
+                file.clear();
+                file.seekg(0, std::ios::end);
+                data.binaryOffset = static_cast<std::int64_t>(file.tellg());
             }
             break;
         }
         if (xml.size() + line.size() + 1 > maxProjectXmlBytes)
-            throw boost::property_tree::xml_parser_error("project text too large", utf8FileName, 0);
+            throw boost::property_tree::xml_parser_error("project text too large", name, 0);
         xml += line;
         xml += '\n';
     }
     std::istringstream text(xml);
     data.tree = readProjectXml(text);
     return data;
+}
+
+ProjectFileData readProjectFile(const std::string& utf8FileName)
+{
+    std::ifstream file(pathOf(utf8FileName), std::ios::binary);
+    if (!file)
+        return {};
+    return readProjectText(file, utf8FileName);
 }
 
 } // namespace app

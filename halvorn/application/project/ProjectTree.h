@@ -40,6 +40,8 @@ ptree readProjectXml(std::istream& in);
 // A file that cannot be opened gives an empty tree and offset 0. An XML part
 // larger than maxProjectXmlBytes or nested too deep is rejected as malformed.
 ProjectFileData readProjectFile(const std::string& utf8FileName);
+// The same of a project's bytes already read (`name` names them in errors).
+ProjectFileData readProjectText(std::istream& in, const std::string& name);
 
 constexpr std::size_t maxProjectXmlBytes = 64u * 1024u * 1024u;
 

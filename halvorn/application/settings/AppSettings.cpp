@@ -18,6 +18,25 @@ void AppSettings::load()
     store.endGroup();
 }
 
+void AppSettings::storeValues(store::Values& values) const
+{
+    dataFolders.storeValues(values);
+    screencast.storeValues(values);
+    googleMaps.storeValues(values);
+    values.emplace_back(QStringLiteral("input/mouse_sensitivity"), input.mouseSensitivity);
+    values.emplace_back(QStringLiteral("input/invert_mouse"), input.invertMouse);
+}
+
+void AppSettings::saveKeys() const { googleMaps.saveKey(); }
+
+void AppSettings::writeStore(const QString& storeFile, const store::Values& values)
+{
+    QSettings settings(storeFile, QSettings::NativeFormat);
+    store::writeValues(settings, values);
+    settings.sync();
+    GoogleMapsAppSettings::keepTheStoreItsOwners(storeFile);
+}
+
 void AppSettings::save() const
 {
     dataFolders.save();

@@ -6,6 +6,7 @@
 #include "application/settings/DataFolderSettings.h"
 #include "application/settings/GoogleMapsAppSettings.h"
 #include "application/settings/ScreencastSettings.h"
+#include "application/settings/StoreValues.h"
 
 #include <QObject>
 
@@ -31,6 +32,16 @@ public:
 
     void load();
     void save() const;
+
+    // The close's part of save(), without the disk: the values it writes to
+    // the store file, gathered here (GUI thread) for writeStore elsewhere...
+    void storeValues(store::Values& values) const;
+    // ...and what it keeps beside them (the web-map key in the secret store).
+    void saveKeys() const;
+    // Writes the values to the store file at `storeFile` (the settings store's
+    // file name, taken on the GUI thread) and syncs it, as save() does. Any
+    // thread; the disk worker's.
+    static void writeStore(const QString& storeFile, const store::Values& values);
 };
 
 } // namespace app

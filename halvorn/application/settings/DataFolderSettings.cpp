@@ -80,6 +80,11 @@ void ScreenshotSettings::save() const
     store::save("app_screenshots", [this](const auto& field) { screenshotFields(*this, field); });
 }
 
+void ScreenshotSettings::storeValues(store::Values& values) const
+{
+    store::gather("app_screenshots", [this](const auto& field) { screenshotFields(*this, field); }, values);
+}
+
 VideoSettings::VideoSettings(const std::string& dataRoot) : folder(dataRoot + "Videos") {}
 
 std::string VideoSettings::fileExtension() const
@@ -112,6 +117,11 @@ void VideoSettings::save() const
     store::save("app_video", [this](const auto& field) { videoFields(*this, field); });
 }
 
+void VideoSettings::storeValues(store::Values& values) const
+{
+    store::gather("app_video", [this](const auto& field) { videoFields(*this, field); }, values);
+}
+
 LoggerDataSettings::LoggerDataSettings(const std::string& dataRoot) : logFolder(dataRoot + "Log Files") {}
 
 void LoggerDataSettings::load()
@@ -124,6 +134,11 @@ void LoggerDataSettings::load()
 void LoggerDataSettings::save() const
 {
     store::save("app_data", [this](const auto& field) { loggerFields(*this, field); });
+}
+
+void LoggerDataSettings::storeValues(store::Values& values) const
+{
+    store::gather("app_data", [this](const auto& field) { loggerFields(*this, field); }, values);
 }
 
 DataFolderSettings::DataFolderSettings(const std::string& dataRoot)
@@ -143,6 +158,13 @@ void DataFolderSettings::save() const
     screenshots.save();
     video.save();
     logging.save();
+}
+
+void DataFolderSettings::storeValues(store::Values& values) const
+{
+    screenshots.storeValues(values);
+    video.storeValues(values);
+    logging.storeValues(values);
 }
 
 } // namespace app

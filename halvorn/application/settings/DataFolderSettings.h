@@ -3,6 +3,8 @@
 // Each record reads and writes its own group of the settings store; a missing
 // key keeps the member as it is.
 
+#include "application/settings/StoreValues.h"
+
 #include "application/settings/VideoCodecs.h"
 
 #include <QTime>
@@ -23,6 +25,7 @@ struct ScreenshotSettings {
     std::string fileExtension() const;   // "err" for an unknown type
     void load();
     void save() const;
+    void storeValues(store::Values& values) const;   // what save() writes
 };
 
 struct VideoSettings {
@@ -47,6 +50,7 @@ struct VideoSettings {
     bool findCodec(VideoCodec& codec) const;
     void load();
     void save() const;
+    void storeValues(store::Values& values) const;   // what save() writes
 };
 
 struct LoggerSchedulerSettings {
@@ -77,6 +81,7 @@ struct LoggerDataSettings {
     // stays off there.
     void load();
     void save() const;
+    void storeValues(store::Values& values) const;   // what save() writes
 };
 
 struct DataFolderSettings {
@@ -87,6 +92,7 @@ struct DataFolderSettings {
 
     void load();
     void save() const;
+    void storeValues(store::Values& values) const;   // what save() writes
 };
 
 } // namespace app

@@ -52,18 +52,33 @@ void GoogleMapsAppSettings::load()
 
 void GoogleMapsAppSettings::save() const
 {
-    QSettings store;
-    store.beginGroup("google_maps");
-    store.setValue("cache_enabled", cacheEnabled);
-    store.setValue("cache_folder", cacheFolder);
-    store.setValue("cache_size", static_cast<qlonglong>(cacheSize));
-    store.endGroup();
-    store.sync();
+    QSettings settings;
+    store::Values values;
+    storeValues(values);
+    store::writeValues(settings, values);
+    settings.sync();
+    saveKey();
+    keepTheStoreItsOwners(settings.fileName());
+}
+
+void GoogleMapsAppSettings::storeValues(store::Values& values) const
+{
+    values.emplace_back(QStringLiteral("google_maps/cache_enabled"), cacheEnabled);
+    values.emplace_back(QStringLiteral("google_maps/cache_folder"), cacheFolder);
+    values.emplace_back(QStringLiteral("google_maps/cache_size"), static_cast<qlonglong>(cacheSize));
+}
+
+void GoogleMapsAppSettings::saveKey() const
+{
     appsecrets::writeSecretSetting(QLatin1String(kApiKeySetting), apiKeyDescription(), m_apiKey);
+}
+
+void GoogleMapsAppSettings::keepTheStoreItsOwners(const QString& storeFile)
+{
     // The key itself is in the secret store; the file stays its owner's
     // alone all the same. Later rewrites of the store keep its permissions.
-    if (QFile::exists(store.fileName()))
-        QFile::setPermissions(store.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (QFile::exists(storeFile))
+        QFile::setPermissions(storeFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 } // namespace app

@@ -5,6 +5,8 @@
 // is kept in the desktop's secret store (the settings file holds a reference
 // only) and is never written to the log.
 
+#include "application/settings/StoreValues.h"
+
 #include <QObject>
 #include <QString>
 
@@ -33,6 +35,12 @@ public:
 
     void load();
     void save() const;
+    // What save() writes to the store file, and what it does beside: keeps
+    // the key in the secret store.
+    void storeValues(store::Values& values) const;
+    void saveKey() const;
+    // Any thread: the settings store's file readable and writable by its owner alone.
+    static void keepTheStoreItsOwners(const QString& storeFile);
 
 signals:
     void cacheCleared();

@@ -40,4 +40,9 @@ void ScreencastSettings::save() const
     store::save("app_screencast", [this](const auto& field) { screencastFields(*this, field); });
 }
 
+void ScreencastSettings::storeValues(store::Values& values) const
+{
+    store::gather("app_screencast", [this](const auto& field) { screencastFields(*this, field); }, values);
+}
+
 } // namespace app

@@ -2,6 +2,8 @@
 // The RTSP screencast record, in the settings-store group "app_screencast".
 // Copyable: it travels by value through queued signals.
 
+#include "application/settings/StoreValues.h"
+
 #include <string>
 
 namespace app {
@@ -27,6 +29,7 @@ struct ScreencastSettings {
 
     void load();
     void save() const;
+    void storeValues(store::Values& values) const;   // what save() writes
 };
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "application/testsupport/SettingsSandbox.h"
 
+#include "application/threading/DiskWork.h"
+
 #include <QSettings>
 
 namespace apptest {
@@ -16,6 +18,12 @@ void pointSettingsAt(const QString& folder)
 
 SettingsSandbox::SettingsSandbox() { pointSettingsAt(m_dir.path()); }
 
-SettingsSandbox::~SettingsSandbox() { pointSettingsAt(programSandbox() + "/config"); }
+SettingsSandbox::~SettingsSandbox()
+{
+    // The disk worker's writes go to this sandbox's store and files: they are
+    // done before it goes.
+    app::diskwork::finish();
+    pointSettingsAt(programSandbox() + "/config");
+}
 
 } // namespace apptest

@@ -2,8 +2,10 @@
 // one line each; see usageText() for the options and the exit status.
 
 #include "client/ConsoleClient.h"
+#include "client/OpenRecordings.h"
 #include "client/ProgramOptions.h"
 
+#include <logger/Log.h>
 #include <logger/Logger.h>
 
 #include <boost/log/utility/setup/common_attributes.hpp>
@@ -79,13 +81,32 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, onSignal);
 
     StdoutSink sink;
+    // A recording the previous run left open (it was killed, or the power
+    // went) is told of once, here; its files stay as they were left.
+    consoleclient::OpenRecordings journal(consoleclient::OpenRecordings::defaultPath());
+    for (const std::string& folder : consoleclient::foldersOf(journal.takeLeftOpen())) {
+        SYS_LOG(warning) << "Interrupted recording kept in " << folder;
+        sink.writeLine("interrupted recording kept in " + folder);
+    }
+    // Entered before the recording's first byte, taken out once its files are closed.
+    const std::string journalEntry = program.client.recordFolder.empty()
+                                         ? std::string()
+                                         : consoleclient::OpenRecordings::folderEntry(program.client.recordFolder);
+    if (!journalEntry.empty())
+        journal.opened(journalEntry);
+
     consoleclient::ConsoleClient client(sink, program.client);
+    const auto closeRecording = [&] {
+        if (client.finishRecording(std::chrono::seconds(10)) && !journalEntry.empty())
+            journal.closed(journalEntry);
+    };
     const auto started = std::chrono::steady_clock::now();
     const auto summarise = [&] {
         sink.writeLine(consoleclient::summaryLine(client.summary(), std::chrono::steady_clock::now() - started));
     };
     if (!client.start()) {
         const std::string reason = client.failure();
+        closeRecording();
         client.stop();
         summarise();
         return failed(reason);
@@ -99,7 +120,7 @@ int main(int argc, char** argv)
         if (replaying && client.waitForReplayEnd(std::chrono::milliseconds(0)))
             break;
     }
-    client.finishRecording(std::chrono::seconds(10));
+    closeRecording();
     client.stop();
     summarise();
     const std::string reason = client.failure();

@@ -11,6 +11,7 @@
 
 #include "application/cmdline/RunModes.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
@@ -22,12 +23,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QUrl>
 #include <QMenuBar>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -35,6 +38,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <future>
 
 #include <sys/resource.h>
 
@@ -151,6 +156,55 @@ TEST_F(MainWindowClose, WithoutARecordingOnlyTheBackEndIsWaitedFor)
     EXPECT_TRUE(window.close());
     EXPECT_EQ(logger->closings, 0);
     EXPECT_TRUE(console.isFinished());
+}
+
+// The close writes nothing to the disk itself: with the disk worker held busy
+// it still ends, nothing of it is on the disk yet, and once the worker has run
+// the default project and the settings store hold what the close handed over.
+TEST_F(MainWindowClose, TheCloseHandsTheProjectAndTheStoreToTheDiskWorker)
+{
+    std::promise<void> release;
+    struct Releaser {
+        std::promise<void>& promise;
+        bool done = false;
+        void operator()() { if (!done) { done = true; promise.set_value(); } }
+        ~Releaser() { (*this)(); }
+    } releaser {release};
+    {
+        MainWindow window(nullptr);
+        auto logger = std::make_shared<FakeLogger>(false);
+        logger->onRecord(false);
+        window.setLoggerController(logger);
+        QThread console;
+        console.start();
+        QObject::connect(&window, &MainWindow::closeConsole, &console, &QThread::quit);
+        QObject::connect(&console, SIGNAL(finished()), &window, SLOT(consoleFinished()));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.getAppSettings()->dataFolders.logging.datSize = 77;
+        const QString project = window.projects().defaultFile();
+        QFile::remove(project);
+        const QString store = QSettings().fileName();
+        const qint64 storeBefore = QFileInfo(store).size();
+        app::diskwork::post([held = release.get_future().share()] { held.wait(); });
+
+        EXPECT_TRUE(window.close());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(QFile::exists(project)) << "written on the GUI thread";
+        EXPECT_EQ(QFileInfo(store).size(), storeBefore) << "written on the GUI thread";
+
+        releaser();
+        app::diskwork::finish();
+        QFile written(project);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().contains("</project>"));
+        QFile stored(store);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const QByteArray text = stored.readAll();
+        EXPECT_TRUE(text.contains("[mainwindow]")) << text.toStdString();
+        EXPECT_TRUE(text.contains("geometry=@ByteArray(")) << text.toStdString();
+        EXPECT_TRUE(text.contains("dat_size=77")) << text.toStdString();
+    }
 }
 
 TEST_F(MainWindowClose, StartUpRecordingFollowsTheSchedulerFirst)

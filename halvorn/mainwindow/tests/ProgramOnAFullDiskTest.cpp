@@ -122,14 +122,19 @@ TEST_P(ProgramOnAFullDisk, TheUserIsToldOnceTheFileStaysWholeAndRecordingStartsA
     EXPECT_EQ(*code, 0) << program.errorOutput().toStdString();
     // The GUI loop kept turning while the disk was full (a stall, not the
     // slowness of software painting under the sanitizers on a loaded
-    // machine, which reaches 4-5 s). Waits of the GUI thread outside its loop
-    // are reported here, not yet failed: loaded runs still show waits of
-    // 50-250 ms inside the software rasteriser and writes that wait for the
-    // full disk (fdatasync, rename, unlink).
+    // machine, which reaches 4-5 s), and the GUI thread never waited on the
+    // disk for long, the close included: its project file and settings store
+    // are written by the disk worker. Its other waits outside the loop are
+    // reported here, not failed: loaded runs still show waits of 50-250 ms
+    // inside the software rasteriser.
     const auto longest = longestGuiAnswer(program.errorOutput());
     ASSERT_TRUE(longest) << program.errorOutput().toStdString();
     EXPECT_LT(*longest, 10000) << program.errorOutput().toStdString();
-    std::cout << "longest GUI loop answer " << *longest << " ms; blocked GUI waits: "
+    const auto onTheDisk = longestGuiWaitOnTheDisk(program.errorOutput());
+    ASSERT_TRUE(onTheDisk) << program.errorOutput().toStdString();
+    EXPECT_LT(*onTheDisk, 50) << blockedWaits(program.errorOutput()).join("\n").toStdString();
+    std::cout << "longest GUI loop answer " << *longest << " ms; longest GUI wait on the disk " << *onTheDisk
+              << " ms; blocked GUI waits: "
               << blockedWaits(program.errorOutput()).join(" | ").toStdString() << std::endl;
     // Both files are whole: a log set in its archive once the archive is whole.
     for (const QString& file : {first, second}) {

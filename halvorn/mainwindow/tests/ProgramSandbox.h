@@ -178,6 +178,23 @@ inline std::optional<int> longestGuiAnswer(const QString& output)
     return ok ? std::optional<int>(ms) : std::nullopt;
 }
 
+// The GUI thread's longest wait on the disk while its loop ran, from the
+// watchdog's summary at the program's end (nothing when there is none).
+inline std::optional<int> longestGuiWaitOnTheDisk(const QString& output)
+{
+    const QString mark = "GUI watchdog at the end: ";
+    const int at = output.lastIndexOf(mark);
+    if (at < 0)
+        return std::nullopt;
+    const QString rest = output.mid(at).section('\n', 0, 0);
+    const int from = rest.indexOf(", on the disk ");
+    if (from < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int ms = rest.mid(from + 14).section(' ', 0, 0).toInt(&ok);
+    return ok ? std::optional<int>(ms) : std::nullopt;
+}
+
 constexpr int kMainWindowWidth = 800;   // the splash is smaller than the window's minimum
 
 // The files under a folder whose names end so.

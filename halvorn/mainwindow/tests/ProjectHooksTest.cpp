@@ -11,6 +11,7 @@
 #include "application/project/ProjectTree.h"
 #include "tracking/settings/TargetTrackingSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 #include "devices/controller/DeviceController.h"
 #include "devices/controller/DeviceList.h"
 #include "mainwindow/startup/FrameworkFamilies.h"
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         window->deviceController()->deviceList().OnRemoveAllDevices();
+        app::diskwork::finish();
         QFile::remove(window->projects().defaultFile());
         window.reset();
         gui::clearDeviceFamilies();
@@ -116,6 +118,7 @@ TEST_F(ProjectHooks, AProjectFileBringsBackItsSettingsDevicesAndViewsInTheOrderO
     project->record<tracking::settings::TargetTrackingSettings>().target_tracking_type = tracking::settings::TargetTrackingSettings::eAutoTrackingModel;
     project->record<tracking::settings::TargetTrackingSettings>().auto_tracking_settings.parameters.minLength = 0.3;
     window->projects().saveToDefaultProject();
+    app::diskwork::finish();
     ASSERT_TRUE(QFile::exists(window->projects().defaultFile()));
 
     list().OnRemoveAllDevices();
@@ -205,6 +208,7 @@ TEST_F(ProjectHooks, AReplayCycleRestoresTheLiveProjectUnlessItsDevicesAreKept)
         QFile::remove(window->projects().defaultFile());
 
         window->onReplayOpening();
+        app::diskwork::finish();
         EXPECT_TRUE(QFile::exists(window->projects().defaultFile())) << "the live project is kept aside";
         EXPECT_FALSE(window->deviceController()->liveData());
         window->deviceController()->OnClearDevices();

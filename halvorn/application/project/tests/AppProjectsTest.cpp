@@ -6,6 +6,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <future>
 #include <istream>
 #include <ostream>
 
@@ -118,6 +120,9 @@ public:
 
 class AppProjectsTest : public ::testing::Test {
 protected:
+    // The disk worker's writes end before the folders go.
+    void TearDown() override { diskwork::finish(); }
+
     std::unique_ptr<AppProjects> makeProjects()
     {
         auto projects = std::make_unique<AppProjects>(docs.path() + "/Projects", nullptr,
@@ -133,6 +138,7 @@ protected:
         auto writer = makeProjects();
         log.fileNames.push_back(file);
         writer->onSaveAs();
+        diskwork::finish();   // on the disk, for the other instances
     }
 
     apptest::SettingsSandbox sandbox;
@@ -170,6 +176,7 @@ TEST_F(AppProjectsTest, BinaryTailFollowsTheMarkerAndReachesLoadBinary)
     EXPECT_EQ(projects->currentFile(), path("dive.nrp"));
     EXPECT_EQ(window.title, "dive.nrp");
 
+    diskwork::finish();
     QFile file(path("dive.nrp"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -282,7 +289,10 @@ TEST_F(AppProjectsTest, OpeningAnotherProjectAsksToSaveChangesAndCancelStops)
     log.answers.push_back(Answer::save);
     projects->onLoadProject(path("two.nrp"));
     EXPECT_EQ(projects->currentFile(), path("two.nrp"));
+    diskwork::finish();   // told once the file is written
     EXPECT_TRUE(log.notifications.contains("0:Saved: " + path("one.nrp")));
+    const ProjectFileData one = readProjectFile(path("one.nrp").toStdString());
+    EXPECT_EQ(one.tree.get<double>("project.application.environment.latitude", 0.0), 1.0);
 }
 
 TEST_F(AppProjectsTest, FailedSaveIsReportedAndReturnsFalse)
@@ -293,6 +303,7 @@ TEST_F(AppProjectsTest, FailedSaveIsReportedAndReturnsFalse)
     auto projects = makeProjects();
     log.fileNames.push_back(path("blocker/inside.nrp"));
     projects->onSaveAs();
+    diskwork::finish();   // told once the write has failed
     EXPECT_TRUE(log.notifications.contains("2:Save Failed: " + path("blocker/inside.nrp")))
         << log.notifications.join("|").toStdString();
 }
@@ -311,11 +322,55 @@ TEST_F(AppProjectsTest, CloseWithCopyFromDefaultReplacesTheFileOnSave)
     log.answers.push_back(Answer::save);
     EXPECT_TRUE(projects->closeProject(true, true));
     EXPECT_EQ(projects->directory(), docs.path() + "/");
+    diskwork::finish();
     QFile named(path("named.nrp"));
     QFile fallback(projects->defaultFile());
     ASSERT_TRUE(named.open(QIODevice::ReadOnly));
     ASSERT_TRUE(fallback.open(QIODevice::ReadOnly));
     EXPECT_EQ(named.readAll(), fallback.readAll());
+}
+
+// A save hands the file's bytes to the disk worker and returns. While the
+// worker is still busy, the project's own reads (open, the unsaved-changes
+// check) see the save already; of two saves of one file the later is what
+// reaches the disk.
+TEST_F(AppProjectsTest, ASaveIsSeenAtOnceAndTheLaterOfTwoReachesTheDisk)
+{
+    auto projects = makeProjects();
+    std::promise<void> release;
+    struct Releaser {
+        std::promise<void>& promise;
+        bool done = false;
+        void operator()() { if (!done) { done = true; promise.set_value(); } }
+        ~Releaser() { (*this)(); }
+    } releaser {release};
+    diskwork::post([held = release.get_future().share()] { held.wait(); });   // the worker held busy
+
+    window.devices = {{"first", {1}}};
+    window.settings.environment.onSetLatitude(10.0);
+    projects->saveToDefaultProject();
+    window.devices = {{"second", {2, 3}}};
+    window.settings.environment.onSetLatitude(20.0);
+    projects->saveToDefaultProject();
+    EXPECT_FALSE(QFile::exists(projects->defaultFile())) << "the worker was held: nothing is on the disk yet";
+    EXPECT_FALSE(projects->isModified(projects->defaultFile()));
+
+    window.devices.clear();
+    window.settings.environment.onSetLatitude(-1.0);
+    projects->loadProject(projects->defaultFile());
+    EXPECT_TRUE(log.failures.isEmpty()) << log.failures.join("|").toStdString();
+    ASSERT_EQ(window.devices.size(), 1u);
+    EXPECT_EQ(window.devices[0].label, "second");
+    EXPECT_EQ(window.devices[0].data, (std::vector<std::uint8_t>{2, 3}));
+    EXPECT_EQ(window.settings.environment.latitude, 20.0);
+
+    releaser();
+    diskwork::finish();
+    const ProjectFileData stored = readProjectFile(projects->defaultFile().toStdString());
+    EXPECT_EQ(stored.tree.get<double>("project.application.environment.latitude", 0.0), 20.0);
+    ASSERT_NE(stored.binaryOffset, 0);
+    EXPECT_FALSE(projects->isModified(projects->defaultFile()));
+    EXPECT_TRUE(log.notifications.isEmpty()) << log.notifications.join("|").toStdString();
 }
 
 TEST_F(AppProjectsTest, NewProjectClearsAndReturnsToTheDefault)

@@ -2,9 +2,11 @@
 #include "application/settings/AppSettings.h"
 #include "application/testsupport/SettingsSandbox.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <cstring>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,42 @@ TEST(AppSettings, SaveAndLoadRoundTripThroughTheStore)
     EXPECT_EQ(loaded.screencast.port, 9000);
     EXPECT_EQ(loaded.googleMaps.apiKey(), "user-key");
     EXPECT_TRUE(loaded.input.invertMouse);
+}
+
+// The close gathers the values on the GUI thread and a worker writes them:
+// the store file it writes holds the same bytes as a save's, with the same
+// owner-only permissions.
+TEST(AppSettings, TheStoreWrittenFromGatheredValuesIsTheSavedStore)
+{
+    apptest::SettingsSandbox sandbox;
+    AppSettings settings(root);
+    settings.dataFolders.video.codecName = "Motion JPEG";
+    settings.dataFolders.logging.datSize = 50;
+    settings.dataFolders.logging.rolling.hours = 6;
+    settings.dataFolders.logging.scheduler.startTime = QTime(7, 30);
+    settings.screencast.port = 9000;
+    settings.googleMaps.cacheSize = 1234;
+    settings.input.mouseSensitivity = 0.75f;
+    settings.input.invertMouse = true;
+    settings.save();
+    const QString saved = QSettings().fileName();
+    QFile savedFile(saved);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray savedBytes = savedFile.readAll();
+    ASSERT_FALSE(savedBytes.isEmpty());
+
+    store::Values values;
+    settings.storeValues(values);
+    const QString written = sandbox.folder() + "/written/Halvorn.conf";
+    std::thread worker([&] { AppSettings::writeStore(written, values); });
+    worker.join();
+    QFile writtenFile(written);
+    ASSERT_TRUE(writtenFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(writtenFile.readAll(), savedBytes);
+    EXPECT_EQ(QFile::permissions(written), QFile::permissions(saved));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(written) & others);
 }
 
 TEST(AppSettings, SchedulerEndTimeLivesUnderEndSize)

@@ -4,6 +4,7 @@
 #include "application/shell/MainShell.h"
 #include "application/shell/MainWindowAccess.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,6 +37,7 @@ TEST_F(MainShellTest, DefaultProjectRoundTripRestoresTheProjectSettings)
     MainShell window(nullptr, appData.path());
     window.getProjectSettings()->environment.onSetSosFixed(1490.0);
     window.projects().saveToDefaultProject();
+    diskwork::finish();
     ASSERT_TRUE(QFile::exists(window.projects().defaultFile()));
 
     window.getProjectSettings()->environment.onSetSosFixed(1400.0);

@@ -2,8 +2,10 @@
 // at seeded moments picked by the size the recording has reached on disk.
 // What had reached the disk when the kill was chosen reads back record for
 // record from the killed file with the recording readers; the next start
-// records into the same folder and leaves the killed files as they were; a
-// killed file replays its whole records and the replay ends by itself.
+// tells once of the interrupted recording's folder, records into the same
+// folder and leaves the killed files as they were; a killed file replays its
+// whole records and the replay ends by itself; after a clean end no start
+// tells of an interrupted recording again.
 // Then the same recording on a small filesystem of the test's own that
 // fills up: the failure is named, the sonar stays live, and recording goes on
 // in whole records once there is room again.
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -147,12 +150,62 @@ size_t linesContaining(const std::string& text, const std::string& part)
     return n;
 }
 
+// The console keeps its open recordings in the user's data folder: each run
+// of a test keeps them in its scratch folder.
+class DataFolderOf {
+public:
+    explicit DataFolderOf(const fs::path& scratch)
+    {
+        if (const char* old = std::getenv("XDG_DATA_HOME"))
+            m_old = old;
+        ::setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    }
+    ~DataFolderOf()
+    {
+        if (m_old)
+            ::setenv("XDG_DATA_HOME", m_old->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+const std::string kInterrupted = "interrupted recording kept in ";
+
+// True when the output tells of exactly these interrupted recordings' folders, each once, and in its log.
+::testing::AssertionResult toldOf(const ChildProgram& console, const std::vector<fs::path>& folders)
+{
+    std::vector<std::string> told;
+    for (const std::string& line : testsupport::linesOf(console.out()))
+        if (line.rfind(kInterrupted, 0) == 0)
+            told.push_back(line.substr(kInterrupted.size()));
+    std::vector<std::string> expected;
+    for (const fs::path& folder : folders)
+        expected.push_back(folder.string());
+    if (told != expected) {
+        auto failure = ::testing::AssertionFailure() << "told of [";
+        for (const std::string& folder : told)
+            failure << " " << folder;
+        failure << " ], expected [";
+        for (const std::string& folder : expected)
+            failure << " " << folder;
+        return failure << " ] in\n" << console.out();
+    }
+    for (const std::string& folder : expected)
+        if (console.err().find("Interrupted recording kept in " + folder) == std::string::npos)
+            return ::testing::AssertionFailure() << "the log does not name " << folder << ":\n" << console.err();
+    return ::testing::AssertionSuccess();
+}
+
 class ConsoleKilledWhileRecording : public ::testing::TestWithParam<Format> {};
 
 TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKeepsIt)
 {
     const Format& format = GetParam();
     ScratchFolder scratch;
+    const DataFolderOf dataFolder(scratch.path());
     const fs::path recording = scratch.path() / "pings";
     ChildProgram simulator(SONARSIM_PROGRAM, { "--ids", "100", "--model", "33", "--interval-ms", "500",
                                                "--ping-rate", "20", "--ping-beams", "64", "--ping-lines", "128",
@@ -186,6 +239,11 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
             },
             kDeadline, 5ms))
             << "threshold " << threshold << "\n" << console.out() << console.err();
+        // Told at the start, before its recording: of the killed one, and never of a first.
+        if (kill == 0)
+            EXPECT_TRUE(toldOf(console, {}));
+        else
+            EXPECT_TRUE(toldOf(console, { recording }));
         console.signal(SIGKILL);
         EXPECT_FALSE(console.finish(kDeadline)) << "the console ended by itself\n" << console.err();
 
@@ -227,6 +285,22 @@ TEST_P(ConsoleKilledWhileRecording, WhatReachedTheDiskReadsBackAndTheNextStartKe
     ASSERT_EQ(status, 0) << replay.err();
     EXPECT_EQ(linesContaining(replay.out(), format.replayedImage), images) << replay.out();
     EXPECT_EQ(fileBytes(largest), killedFiles[largest]);
+    // The replay was the start after the last kill: it told of it once.
+    EXPECT_TRUE(toldOf(replay, { recording }));
+
+    // A recording that ends cleanly leaves nothing to tell, and the kill was told of already.
+    ChildProgram clean(HALVORN_CONSOLE_PROGRAM, { "--seconds", "3", "--performance-level", "2", "--record",
+                                                  recording.string(), "--record-format", format.name });
+    ASSERT_EQ(clean.finish(kDeadline), 0) << clean.err();
+    EXPECT_TRUE(toldOf(clean, {}));
+    EXPECT_NE(clean.out().find("recording closed in " + recording.string()), std::string::npos) << clean.out();
+    ChildProgram after(HALVORN_CONSOLE_PROGRAM, { "--listen-only", "--seconds", "1" });
+    ASSERT_EQ(after.finish(kDeadline), 0) << after.err();
+    EXPECT_TRUE(toldOf(after, {}));
+    EXPECT_FALSE(fs::exists(scratch.path() / "data/Vellmora/Halvorn/open-recordings.json"));
+    for (const auto& [file, bytes] : killedFiles) {
+        EXPECT_EQ(fileBytes(file), bytes) << file;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRecorders, ConsoleKilledWhileRecording,
@@ -250,6 +324,7 @@ TEST_P(ConsoleOnAFullDisk, TheFailureIsNamedTheSonarStaysLiveAndWholeRecordsFoll
 {
     const Format& format = GetParam();
     ScratchFolder scratch;
+    const DataFolderOf dataFolder(scratch.path());
     const fs::path small = scratch.path() / "small";
     testsupport::SmallFilesystem filesystem(small.string(), "3m");
     const fs::path filler = small / "filler";

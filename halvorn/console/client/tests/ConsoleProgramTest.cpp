@@ -47,6 +47,20 @@ private:
     std::string m_path;
 };
 
+// The program keeps its open recordings in the user's data folder: the
+// runs here keep theirs in a folder of this test's own.
+class PrivateDataFolder {
+public:
+    PrivateDataFolder()
+    {
+        ::setenv("XDG_DATA_HOME", (m_folder.path() + "/data").c_str(), 1);
+    }
+
+private:
+    ScratchFolder m_folder;
+};
+const PrivateDataFolder g_dataFolder;
+
 struct ProgramRun {
     std::optional<int> exitStatus;
     std::string out;
@@ -68,6 +82,7 @@ ProgramRun runConsole(const std::vector<std::string>& arguments)
 {
     static const std::regex line(
         "(node=[0-9]+ type=[0-9]+ .*|listening to node [0-9]+|recording into .*|recording closed in .*|replaying .*|"
+        "interrupted recording kept in .*|"
         "summary: images=[0-9]+ lost-lines=[0-9]+% recorded=[0-9]+ duration=[0-9]+\\.[0-9]s)");
     for (const std::string& text : linesOf(out))
         if (!std::regex_match(text, line))

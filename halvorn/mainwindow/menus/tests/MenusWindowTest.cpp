@@ -14,6 +14,7 @@
 #include "application/project/ProjectSettings.h"
 #include "application/project/ProjectTree.h"
 #include "application/testsupport/SettingsSandbox.h"
+#include "application/threading/DiskWork.h"
 
 #include <QAction>
 #include <QDir>
@@ -305,6 +306,7 @@ protected:
             auto writer = makeProjects();
             names.push_back(path(i));
             writer->onSaveAs();
+            app::diskwork::finish();   // on the disk, for the other instance
             ASSERT_TRUE(QFile::exists(path(i)));
         }
         for (int i = 1; i <= 6; ++i)
