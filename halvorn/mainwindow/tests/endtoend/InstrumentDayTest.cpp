@@ -341,28 +341,24 @@ protected:
     }
 
     // Opened with the tool bar's Open button and its dialog and played at 1x:
-    // every key's records come back as the file holds them.
+    // every key's records come back as the file holds them, each once.
     void replayAtOneX(const char* step)
     {
         QToolButton* open = toolButtonOf(loggerControls, "actionOpen");
         ASSERT_TRUE(open && open->isEnabled());
+        // The replay plays from its opening: its pass starts with the click on Open.
         replayed.clear();
+        QElapsedTimer pass;
+        pass.start();
         answerNextFileDialog(window.get(), archive, artefacts() + QStringLiteral("/%1-open-dialog.png").arg(step));
         QTest::mouseClick(open, Qt::LeftButton);
         ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));
         slider = replay->findChild<QSlider*>("slider_Frames");
         ASSERT_NE(slider, nullptr);
-        ASSERT_TRUE(processUntil([&] { return slider->maximum() > 0; }));
-        screenshot(QStringLiteral("%1-replay-open").arg(step));
         play = toolButtonOf(replay, "actionPlay");
         ASSERT_NE(play, nullptr);
-        if (play->isChecked())
-            QTest::mouseClick(play, Qt::LeftButton);
-        replayed.clear();
-        QTest::mouseClick(play, Qt::LeftButton);
-        ASSERT_TRUE(play->isChecked());
-        QElapsedTimer pass;
-        pass.start();
+        pauseAndPlayOnceLoaded(play, slider);
+        screenshot(QStringLiteral("%1-replay-open").arg(step));
         ASSERT_TRUE(processUntil([&] {
             for (const RecordKey& key : streams)
                 if (replayed[key].size() < recorded[key].size())
@@ -383,16 +379,15 @@ protected:
             << slider->value() << " of " << slider->maximum();
         screenshot(QStringLiteral("%1-replayed-1x").arg(step));
         for (const RecordKey& key : streams)
-            EXPECT_TRUE(replayedAsRecorded(replayed[key], recorded[key].begin(), recorded[key].end(),
-                                           recorded[key].front()))
-                << keyText(key) << ": " << replayed[key].size() << " replayed of " << recorded[key].size()
-                << ", the first difference at " << firstDifference(replayed[key], recorded[key]);
+            EXPECT_TRUE(replayed[key] == recorded[key]) << keyText(key) << ": " << replayedAgainst(replayed[key], recorded[key]);
         std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
     }
 
-    // Stop, 4x, play again: the same records, from the first or the one after it, faster.
+    // Stop, 4x, play again: the same records, faster. Stop goes back to the
+    // first record and shows it; Play goes on from the one after it.
     void replayAtFourX(const char* step)
     {
+        replayed.clear();
         QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
         EXPECT_FALSE(play->isChecked());
         ASSERT_TRUE(processUntil([&] { return slider->value() <= 1; })) << slider->value();
@@ -408,7 +403,6 @@ protected:
             return value;
         };
         ASSERT_TRUE(processUntil([&] { return recorderSpeed() == 4.0; })) << recorderSpeed();
-        replayed.clear();
         QTest::mouseClick(play, Qt::LeftButton);
         ASSERT_TRUE(play->isChecked());
         QElapsedTimer pass;
@@ -422,15 +416,8 @@ protected:
         const qint64 fourX = pass.elapsed();
         screenshot(QStringLiteral("%1-replayed-4x").arg(step));
         std::cout << "4x pass " << fourX << " ms:" << counts() << std::endl;
-        for (const RecordKey& key : streams) {
-            const std::vector<std::uint64_t>& file = recorded[key];
-            const std::vector<std::uint64_t>& again = replayed[key];
-            const auto from = std::find(file.begin(), file.end(), again.front());
-            ASSERT_NE(from, file.end()) << keyText(key);
-            EXPECT_LE(from - file.begin(), 1) << keyText(key);
-            EXPECT_TRUE(replayedAsRecorded(again, from, file.end(), file.front()))
-                << keyText(key) << ": " << again.size() << " replayed of " << file.size();
-        }
+        for (const RecordKey& key : streams)
+            EXPECT_TRUE(replayed[key] == recorded[key]) << keyText(key) << ": " << replayedAgainst(replayed[key], recorded[key]);
         EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";
     }
 
