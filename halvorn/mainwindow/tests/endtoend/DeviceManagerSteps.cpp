@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -95,6 +96,28 @@ gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
     if (!processUntil([&] { return manager->currentDevice() == device; }))
         return ::testing::AssertionFailure() << "a click on its entry did not show its panel";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult showTab(const MainWindow& window, const QString& title)
+{
+    gui::DeviceManagerWidget* manager = window.deviceManager();
+    QTabBar* bar = nullptr;
+    int index = -1;
+    processUntil([&] {
+        for (QTabBar* candidate : manager ? manager->findChildren<QTabBar*>() : QList<QTabBar*>())
+            for (int i = 0; candidate->isVisible() && i < candidate->count(); ++i)
+                if (candidate->tabText(i) == title) {
+                    bar = candidate;
+                    index = i;
+                }
+        return bar != nullptr;
+    });
+    if (!bar)
+        return ::testing::AssertionFailure() << "no tab " << title.toStdString() << " shown";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    if (!processUntil([&] { return bar->currentIndex() == index; }))
+        return ::testing::AssertionFailure() << "a click on the tab " << title.toStdString() << " did not show it";
     return ::testing::AssertionSuccess();
 }
 
