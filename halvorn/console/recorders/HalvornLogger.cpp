@@ -150,6 +150,9 @@ uint32_t HalvornLogger::setRecorderProperty(uint32_t id, uint32_t size, const vo
     case ReplayFiles: {
         if (size != sizeof(std::vector<std::string>) || !data)
             return kWrongSize;
+        // The worker opens the files at its next pass; the speed and repeat
+        // the window sends right after the list are the new replay's.
+        resetPace();
         std::lock_guard<std::mutex> lock(m_settingsMutex);
         m_replayRequest = *static_cast<const std::vector<std::string>*>(data);
         m_replayRequested = true;
@@ -566,7 +569,7 @@ void HalvornLogger::logRecord(uint32_t type, uint32_t length, const uint8_t* dat
 
 void HalvornLogger::openReplay(std::vector<std::string> paths)
 {
-    closeReplay();
+    closeReplay(Pace::Keep);
     if (paths.size() > kMaxReplayFiles)
         paths.resize(kMaxReplayFiles);
     ReplayConfigurationMessage configuration;
@@ -607,7 +610,14 @@ void HalvornLogger::openReplay(std::vector<std::string> paths)
     m_state.compare_exchange_strong(recording, ReplayingAndRecording);
 }
 
-void HalvornLogger::closeReplay()
+void HalvornLogger::resetPace()
+{
+    m_speed = 1.0;
+    m_repeat = false;
+    m_paused = false;
+}
+
+void HalvornLogger::closeReplay(Pace pace)
 {
     if (m_reader)
         VQF::CloseLogFileHandler(m_reader);
@@ -621,9 +631,8 @@ void HalvornLogger::closeReplay()
     else if (state != Recording && state != StartRequested && state != StopRequested)
         m_state.compare_exchange_strong(state, Idle);
     resetReplayPosition();
-    m_speed = 1.0;
-    m_repeat = false;
-    m_paused = false;
+    if (pace == Pace::Reset)
+        resetPace();
 }
 
 void HalvornLogger::advanceReplay()

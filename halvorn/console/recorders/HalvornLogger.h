@@ -71,7 +71,12 @@ private:
     void leaveRecordingState();
 
     void openReplay(std::vector<std::string> paths);
-    void closeReplay();
+    // Closing puts the pace (speed, repeat, pause) back to its start, except
+    // for the close that opens the next replay: the pace was put back when the
+    // replay was asked for, and what was set since belongs to the new replay.
+    enum class Pace { Reset, Keep };
+    void closeReplay(Pace pace = Pace::Reset);
+    void resetPace();
     void advanceReplay();
     void stepOnce();
     bool showRecord(uint32_t index);

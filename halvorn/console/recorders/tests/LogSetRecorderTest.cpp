@@ -477,6 +477,49 @@ TEST_F(LogSetRecorder, AReplaySpeedTooSmallToWaitForHoldsTheReplay)
     EXPECT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) == 3; }));
 }
 
+// The window sends the pause, the file list, the repeat flag and the speed in
+// one go, before the worker opens the files: the opening must not put the
+// repeat flag and the speed sent after the list back to their start. A
+// replay asked for without them starts at 1x without repeat.
+TEST_F(LogSetRecorder, TheSpeedAndRepeatSentAfterTheFileListAreTheNewReplays)
+{
+    ScratchFolder folder;
+    ASSERT_EQ(start(folder.path("set"), {}), 0u);
+    recorder->process();
+    for (uint32_t k = 0; k < 3; ++k)
+        publishImage(makeFrame(k, 40, 30));
+    ASSERT_EQ(stop(), 0u);
+    recorder->process();
+    ASSERT_EQ(seen.count(MsgFilesFinished), 1u);
+    std::vector<std::string> replay { seen.ofType(MsgFilesFinished)[0].names[0] };
+
+    const auto pace = [&] {
+        double speed = 0;
+        uint8_t repeat = 2;
+        EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Speed, sizeof speed, &speed), 0u);
+        EXPECT_EQ(getProperty(client, kLogSetRecorderNode, Repeat, sizeof repeat, &repeat), 0u);
+        return std::make_pair(speed, int(repeat));
+    };
+    const uint8_t paused = 1, repeat = 1;
+    const double fourTimes = 4.0;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Paused, sizeof paused, &paused), 0u);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Repeat, sizeof repeat, &repeat), 0u);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof fourTimes, &fourTimes), 0u);
+    recorder->process();
+    EXPECT_EQ(pace(), std::make_pair(4.0, 1));
+    ASSERT_TRUE(pump([&] { return seen.count(MsgRecordedSonarData) >= 3; }, std::chrono::milliseconds(30)));
+
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, ReplayFiles, sizeof replay, &replay), 0u);
+    recorder->process();
+    EXPECT_EQ(pace(), std::make_pair(1.0, 0));
+    const uint8_t closing = 1;
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, Speed, sizeof fourTimes, &fourTimes), 0u);
+    ASSERT_EQ(setProperty(client, kLogSetRecorderNode, CloseReplay, sizeof closing, &closing), 0u);
+    recorder->process();
+    EXPECT_EQ(pace(), std::make_pair(1.0, 0));
+}
+
 TEST_F(LogSetRecorder, WhatItReplaysWhileRecordingBecomesANewSet)
 {
     ScratchFolder folder;

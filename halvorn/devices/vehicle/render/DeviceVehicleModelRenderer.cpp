@@ -276,6 +276,9 @@ void DeviceVehicleModelRenderer::draw(opengl::GLContext& gl, const app::GeoPosit
     QMatrix4x4 model;
     model.translate(offset);
     model = model * frame.transposed() * attitude;
+    m_drawnModel = model;
+    m_drawnAt = at.position();
+    ++m_drawnFrames;
     if (hasModels())
         paintLitModels(gl, model, view, projection, m_sun, true);
     else

@@ -10,6 +10,8 @@
 
 #include "devicesettings/VellmoraModel.h"
 
+#include "application/geodesy/ChartTypes.h"
+
 #include <QMatrix4x4>
 #include <QVector3D>
 
@@ -55,6 +57,11 @@ public:
     bool hasTransparentModel() const;
     std::size_t meshCount() const { return m_meshes.size(); }
     QVector3D boxDimensions() const { return m_pending; }
+    // Where the last frame drew the vehicle: its model matrix (relative to the
+    // scene's camera) and the position it took it from; none until a frame drew it.
+    const QMatrix4x4& drawnModel() const { return m_drawnModel; }
+    const app::CLatLong& drawnAt() const { return m_drawnAt; }
+    int drawnFrames() const { return m_drawnFrames; }
     // The sun direction of the scene the renderer draws in.
     void setSunDirection(const QVector3D& direction) override { m_sun = direction; }
     QVector3D sunDirection() const { return m_sun; }
@@ -100,6 +107,9 @@ private:
     Program m_transparent;
     // The scene's own starting sun, until the scene hands over its current one.
     QVector3D m_sun{0.0f, 1.0f, 0.0f};
+    QMatrix4x4 m_drawnModel;
+    app::CLatLong m_drawnAt;
+    int m_drawnFrames = 0;
 };
 
 } // namespace vehicle

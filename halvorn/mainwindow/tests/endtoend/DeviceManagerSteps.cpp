@@ -14,8 +14,11 @@
 
 #include <QComboBox>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace endtoend {
 
@@ -68,6 +71,53 @@ gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type)
     });
     if (!added)
         return ::testing::AssertionFailure() << "no device of type " << type << " was added";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult showPanelOf(const MainWindow& window, const gui::DeviceBasePtr& device)
+{
+    gui::DeviceManagerWidget* manager = window.deviceManager();
+    if (!manager || !manager->isVisible())
+        return ::testing::AssertionFailure() << "the device manager is not shown";
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* entry = nullptr;
+    for (QTreeWidget* candidate : manager->findChildren<QTreeWidget*>()) {
+        if (!candidate->isVisible())
+            continue;
+        for (QTreeWidgetItemIterator it(candidate); *it && !entry; ++it)
+            if (gui::DeviceManagerWidget::deviceOfItem(*it) == device) {
+                tree = candidate;
+                entry = *it;
+            }
+    }
+    if (!entry)
+        return ::testing::AssertionFailure() << "no entry of the device in the device tree";
+    tree->scrollToItem(entry);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(entry).center());
+    if (!processUntil([&] { return manager->currentDevice() == device; }))
+        return ::testing::AssertionFailure() << "a click on its entry did not show its panel";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult showTab(const MainWindow& window, const QString& title)
+{
+    gui::DeviceManagerWidget* manager = window.deviceManager();
+    QTabBar* bar = nullptr;
+    int index = -1;
+    processUntil([&] {
+        for (QTabBar* candidate : manager ? manager->findChildren<QTabBar*>() : QList<QTabBar*>())
+            for (int i = 0; candidate->isVisible() && i < candidate->count(); ++i)
+                if (candidate->tabText(i) == title) {
+                    bar = candidate;
+                    index = i;
+                }
+        return bar != nullptr;
+    });
+    if (!bar)
+        return ::testing::AssertionFailure() << "no tab " << title.toStdString() << " shown";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    if (!processUntil([&] { return bar->currentIndex() == index; }))
+        return ::testing::AssertionFailure() << "a click on the tab " << title.toStdString() << " did not show it";
     return ::testing::AssertionSuccess();
 }
 

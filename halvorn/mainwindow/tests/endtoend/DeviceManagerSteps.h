@@ -25,6 +25,12 @@ gui::DeviceBasePtr deviceOfType(const MainWindow& window, int type);
 ::testing::AssertionResult addFromTable(MainWindow& window, int type, gui::DeviceBasePtr& added,
                                         const std::function<void()>& shot);
 
+// A click on the device's entry in the manager's device tree, which shows its panel.
+::testing::AssertionResult showPanelOf(const MainWindow& window, const gui::DeviceBasePtr& device);
+
+// A click on the tab of that title on the panel the device manager shows.
+::testing::AssertionResult showTab(const MainWindow& window, const QString& title);
+
 // The box of that name on the panel the device manager shows; null when none shows.
 QComboBox* shownBox(const MainWindow& window, const char* name);
 

@@ -38,6 +38,13 @@
 #include "devices/positioning/render/DeviceZephalNavUnitRenderer.h"
 #include "devices/positioning/render/HeadingRenderer.h"
 #include "devices/positioning/views/DeviceZephalNavWidget.h"
+#include "devices/scene/model/DeviceScene.h"
+#include "devices/scene/panel/DeviceSceneProps.h"
+#include "devices/scene/render/DeviceSceneRenderer.h"
+#include "devices/scene/render/FreeCamera.h"
+#include "devices/scene/views/DeviceSceneWidget.h"
+#include "devices/vehicle/model/DeviceVehicle.h"
+#include "devices/vehicle/render/DeviceVehicleModelRenderer.h"
 #include "gui/RunState.h"
 #include "logger/HalvornLoggerNode.h"
 #include "logger/LoggerController.h"
@@ -67,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QQuickWidget>
@@ -341,28 +349,24 @@ protected:
     }
 
     // Opened with the tool bar's Open button and its dialog and played at 1x:
-    // every key's records come back as the file holds them.
+    // every key's records come back as the file holds them, each once.
     void replayAtOneX(const char* step)
     {
         QToolButton* open = toolButtonOf(loggerControls, "actionOpen");
         ASSERT_TRUE(open && open->isEnabled());
+        // The replay plays from its opening: its pass starts with the click on Open.
         replayed.clear();
+        QElapsedTimer pass;
+        pass.start();
         answerNextFileDialog(window.get(), archive, artefacts() + QStringLiteral("/%1-open-dialog.png").arg(step));
         QTest::mouseClick(open, Qt::LeftButton);
         ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));
         slider = replay->findChild<QSlider*>("slider_Frames");
         ASSERT_NE(slider, nullptr);
-        ASSERT_TRUE(processUntil([&] { return slider->maximum() > 0; }));
-        screenshot(QStringLiteral("%1-replay-open").arg(step));
         play = toolButtonOf(replay, "actionPlay");
         ASSERT_NE(play, nullptr);
-        if (play->isChecked())
-            QTest::mouseClick(play, Qt::LeftButton);
-        replayed.clear();
-        QTest::mouseClick(play, Qt::LeftButton);
-        ASSERT_TRUE(play->isChecked());
-        QElapsedTimer pass;
-        pass.start();
+        pauseAndPlayOnceLoaded(play, slider);
+        screenshot(QStringLiteral("%1-replay-open").arg(step));
         ASSERT_TRUE(processUntil([&] {
             for (const RecordKey& key : streams)
                 if (replayed[key].size() < recorded[key].size())
@@ -383,16 +387,15 @@ protected:
             << slider->value() << " of " << slider->maximum();
         screenshot(QStringLiteral("%1-replayed-1x").arg(step));
         for (const RecordKey& key : streams)
-            EXPECT_TRUE(replayedAsRecorded(replayed[key], recorded[key].begin(), recorded[key].end(),
-                                           recorded[key].front()))
-                << keyText(key) << ": " << replayed[key].size() << " replayed of " << recorded[key].size()
-                << ", the first difference at " << firstDifference(replayed[key], recorded[key]);
+            EXPECT_TRUE(replayed[key] == recorded[key]) << keyText(key) << ": " << replayedAgainst(replayed[key], recorded[key]);
         std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
     }
 
-    // Stop, 4x, play again: the same records, from the first or the one after it, faster.
+    // Stop, 4x, play again: the same records, faster. Stop goes back to the
+    // first record and shows it; Play goes on from the one after it.
     void replayAtFourX(const char* step)
     {
+        replayed.clear();
         QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
         EXPECT_FALSE(play->isChecked());
         ASSERT_TRUE(processUntil([&] { return slider->value() <= 1; })) << slider->value();
@@ -408,7 +411,6 @@ protected:
             return value;
         };
         ASSERT_TRUE(processUntil([&] { return recorderSpeed() == 4.0; })) << recorderSpeed();
-        replayed.clear();
         QTest::mouseClick(play, Qt::LeftButton);
         ASSERT_TRUE(play->isChecked());
         QElapsedTimer pass;
@@ -422,15 +424,8 @@ protected:
         const qint64 fourX = pass.elapsed();
         screenshot(QStringLiteral("%1-replayed-4x").arg(step));
         std::cout << "4x pass " << fourX << " ms:" << counts() << std::endl;
-        for (const RecordKey& key : streams) {
-            const std::vector<std::uint64_t>& file = recorded[key];
-            const std::vector<std::uint64_t>& again = replayed[key];
-            const auto from = std::find(file.begin(), file.end(), again.front());
-            ASSERT_NE(from, file.end()) << keyText(key);
-            EXPECT_LE(from - file.begin(), 1) << keyText(key);
-            EXPECT_TRUE(replayedAsRecorded(again, from, file.end(), file.front()))
-                << keyText(key) << ": " << again.size() << " replayed of " << file.size();
-        }
+        for (const RecordKey& key : streams)
+            EXPECT_TRUE(replayed[key] == recorded[key]) << keyText(key) << ": " << replayedAgainst(replayed[key], recorded[key]);
         EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";
     }
 
@@ -903,6 +898,226 @@ TEST_F(NavigationDay, ThePositioningHubIsRecordedAndReplayedAt1xAnd4xIntoItsPlan
     ASSERT_NO_FATAL_FAILURE(replayAtFourX("navigation-07"));
     EXPECT_EQ(plan->heading(), liveHeading);
     ASSERT_NO_FATAL_FAILURE(closeReplay("navigation-08"));
+}
+
+// The vehicle in the window: added from the add-device table, it takes its
+// position from the positioning system's fixes of its transponder (T1, the
+// hub's unit 1), chosen on its panel; moved into a 3-D scene from the scene's
+// panel, it is drawn there at each fix, and the system's unit moves on the
+// chart with it. After the recording the replayed fixes reach it through the
+// controller's replay routing and place it where the recording left it.
+// A program start of its own: the window takes one positioning system a run.
+class VehicleDay : public NavigationDay {};
+
+TEST_F(VehicleDay, TheVehicleTakesItsTransponderFixesIntoTheSceneAndOntoTheChartLiveAndReplayed)
+{
+    ASSERT_NO_FATAL_FAILURE(showWindow(gui::runstate::SimulatorNavigation));
+    ASSERT_NO_FATAL_FAILURE(openDeviceManager());
+    const gui::DeviceBasePtr navModel = addFromTable(gui::DeviceZephalNav::kTypeId, "vehicle-01-positioning");
+    ASSERT_TRUE(navModel);
+    ASSERT_TRUE(processUntil([&] { return deviceOfType(gui::TypeChart) != nullptr; }));
+    auto* navLive = dynamic_cast<gui::DeviceZephalNav*>(navModel.get());
+    ASSERT_NE(navLive, nullptr);
+    client->resumeLiveData();
+    ASSERT_TRUE(hub->waitForConnection(30s));
+    ASSERT_TRUE(processUntil([&] { return nodeOf(navModel) == kHubNode; }, 60s)) << "node " << nodeOf(navModel);
+    auto next = std::chrono::steady_clock::now();
+    ASSERT_TRUE(processUntil([&] {
+        if (std::chrono::steady_clock::now() >= next) {
+            hub->sendVersion();
+            hub->sendAlive();
+            next = std::chrono::steady_clock::now() + 500ms;
+        }
+        return navLive->getStatus().isAlive();
+    }, 60s));
+
+    // The vehicle, its position from the system's fixes of T1.
+    const gui::DeviceBasePtr vehicleModel = addFromTable(gui::DeviceVehicle::kTypeVehicle, "vehicle-02-vehicle");
+    ASSERT_TRUE(vehicleModel);
+    auto vehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(vehicleModel);
+    ASSERT_TRUE(vehicle);
+    ASSERT_TRUE(showPanelOf(*window, vehicleModel));
+    ASSERT_TRUE(showTab(*window, QStringLiteral("Configuration")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_GPSSel", QStringLiteral("ZephalNav")));
+    ASSERT_TRUE(chooseEntry(*window, "comboBox_UseModem", QStringLiteral("T1")));
+    ASSERT_TRUE(processUntil([&] {
+        return QString::fromStdString(vehicle->settings().gpsSource).contains(QLatin1String("ZephalNav")) &&
+               vehicle->settings().modemSource == 1u;
+    })) << vehicle->settings().gpsSource << " T" << vehicle->settings().modemSource;
+    screenshot("vehicle-03-sources");
+
+    // A 3-D scene, which the table offers to a developer, the vehicle moved
+    // into it from the scene's panel.
+    enterDeveloperMode();
+    struct Leave {
+        ~Leave() { leaveDeveloperMode(); }
+    } leave;
+    const gui::DeviceBasePtr sceneModel = addFromTable(gui::DeviceScene::kTypeId, "vehicle-04-scene");
+    ASSERT_TRUE(sceneModel);
+    const auto sceneView = [&]() -> views::DeviceSceneWidget* {
+        for (auto* view : window->findChildren<views::DeviceSceneWidget*>())
+            if (view->isVisible() && view->scene())
+                return view;
+        return nullptr;
+    };
+    views::DeviceSceneWidget* scene = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (scene = sceneView()) != nullptr; }));
+    ASSERT_TRUE(showPanelOf(*window, sceneModel));
+    gui::DeviceSceneProps* scenePanel = nullptr;
+    ASSERT_TRUE(processUntil([&] {
+        return (scenePanel = window->deviceManager()->findChild<gui::DeviceSceneProps*>()) && scenePanel->isVisible();
+    }));
+    auto* available = scenePanel->findChild<QListWidget*>(QStringLiteral("listWidget_AvailableDevices"));
+    ASSERT_NE(available, nullptr);
+    QListWidgetItem* vehicleEntry = nullptr;
+    for (int i = 0; i < available->count(); ++i)
+        if (available->item(i)->text().contains(QLatin1String("Vehicle")))
+            vehicleEntry = available->item(i);
+    ASSERT_NE(vehicleEntry, nullptr) << available->count() << " devices offered to the scene";
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(vehicleEntry).center());
+    QTest::mouseClick(scenePanel->findChild<QPushButton*>(QStringLiteral("pushButton_AddDevice")), Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] {
+        const auto& in = scene->scene()->sceneDevices();
+        return std::find(in.begin(), in.end(), vehicleModel) != in.end();
+    }));
+    ASSERT_NO_FATAL_FAILURE(closeDeviceManager());
+    const auto vehicleRenderer = [&](views::DeviceSceneWidget* view) -> vehicle::DeviceVehicleModelRenderer* {
+        for (const auto& object : view->renderer()->layer(0))
+            if (auto* drawn = dynamic_cast<vehicle::DeviceVehicleModelRenderer*>(object.get()))
+                return drawn;
+        return nullptr;
+    };
+    auto* chart = chartView();
+    ASSERT_NE(chart, nullptr);
+    // The positioning system's icon dropped on the chart puts its renderers there.
+    if (!chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel)) {
+        views::ViewFrame* chartFrame = nullptr;
+        for (views::ViewFrame* frame : window->viewController()->frames())
+            if (frame->viewWidget() == chart)
+                chartFrame = frame;
+        ASSERT_NE(chartFrame, nullptr);
+        ASSERT_TRUE(dropIconOn(chartFrame, gui::DeviceZephalNav::kTypeId, kHubNode));
+    }
+    ASSERT_TRUE(processUntil([&] { return chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel); }));
+    chart->onSetDeviceTarget(gui::EDeviceTypeID(gui::DeviceZephalNav::kTypeId), kHubNode);
+
+    // Where a frame of the scene drew the vehicle, in the view's pixels.
+    const auto drawnPixel = [&](views::DeviceSceneWidget* view, const vehicle::DeviceVehicleModelRenderer& drawn) {
+        QMatrix4x4 v;
+        QMatrix4x4 p;
+        const QSize size = view->glWidget()->size();
+        view->renderer()->currentCamera()->matrices(v, p, size);
+        const QVector4D clip = p * v * drawn.drawnModel() * QVector4D(0.0f, 0.0f, 0.0f, 1.0f);
+        return QPointF((clip.x() / clip.w() + 1.0) / 2.0 * size.width(), (1.0 - clip.y() / clip.w()) / 2.0 * size.height());
+    };
+    // Two fixes of T1, 30 m north of the scene's free camera (which stands at
+    // its starting place), 5 m west and then 5 m east: the vehicle takes each,
+    // the scene draws it there (elsewhere in the picture), and the chart's
+    // unit moves.
+    const app::CLatLong camera = opengl::FreeCamera::defaultPosition();
+    ASSERT_EQ(scene->renderer()->currentCamera()->cameraType(), views::DeviceSceneCamera::eFreeCamera);
+    struct Seen {
+        app::CLatLong drawnAt;
+        QPointF pixel;
+        QImage scene;
+        QImage chart;
+    };
+    std::vector<Seen> seen;
+    for (int k = 0; k < 2; ++k) {
+        navhubsim::UnitFix fix;
+        fix.unit = 1;
+        fix.offsetX = 1.0 + 5.0 * k;
+        fix.offsetY = 30.0;
+        fix.latitude = camera.latitude() + 0.00027;
+        fix.longitude = camera.longitude() + 0.000083 * (2 * k - 1);
+        fix.depth = 3.0;
+        hub->sendFix(fix);
+        ASSERT_TRUE(processUntil([&] {
+            return std::abs(vehicle->position().position().longitude() - fix.longitude) < 1e-9;
+        })) << "fix " << k << ": the vehicle is at " << vehicle->position().position().longitude();
+        vehicle::DeviceVehicleModelRenderer* drawn = nullptr;
+        ASSERT_TRUE(processUntil([&] {
+            scene->glWidget()->update();
+            drawn = vehicleRenderer(scene);
+            return drawn && std::abs(drawn->drawnAt().longitude() - fix.longitude) < 1e-9;
+        })) << "fix " << k << ": the scene drew the vehicle "
+            << (drawn ? std::to_string(drawn->drawnFrames()) + " times, last at " + std::to_string(drawn->drawnAt().longitude())
+                      : std::string("never"));
+        Seen now{drawn->drawnAt(), drawnPixel(scene, *drawn), scene->glWidget()->grabFramebuffer(), {}};
+        auto* units = chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel);
+        ASSERT_TRUE(processUntil([&] {
+            chart->glWidget()->update();
+            units = chartRenderer<opengl::DeviceZephalNavUnitRenderer>(chart, navModel);
+            return units && !units->trails()[1].fixes.empty() &&
+                   std::abs(units->trails()[1].fixes.front().geoPosition().longitude - fix.longitude) < 1e-9;
+        })) << "fix " << k << " on the chart";
+        now.chart = chart->glWidget()->grabFramebuffer();
+        now.scene.save(artefacts() + QStringLiteral("/vehicle-05-scene-fix-%1.png").arg(k));
+        now.chart.save(artefacts() + QStringLiteral("/vehicle-05-chart-fix-%1.png").arg(k));
+        seen.push_back(now);
+    }
+    screenshot("vehicle-05-moved");
+    for (const Seen& at : seen)
+        EXPECT_TRUE(QRectF(QPointF(0, 0), QSizeF(at.scene.size())).contains(at.pixel))
+            << "the vehicle drawn at " << at.pixel.x() << "," << at.pixel.y() << ", outside the scene's "
+            << at.scene.width() << " x " << at.scene.height();
+    EXPECT_GT(QLineF(seen[0].pixel, seen[1].pixel).length(), 10.0)
+        << "the vehicle drawn at " << seen[0].pixel.x() << "," << seen[0].pixel.y() << " and then at "
+        << seen[1].pixel.x() << "," << seen[1].pixel.y();
+    EXPECT_GT(changedShare(seen[0].scene, seen[1].scene), 0.0) << "the scene's picture did not change";
+    EXPECT_GT(changedShare(seen[0].chart, seen[1].chart), 0.0) << "the chart's picture did not change";
+
+    // Recorded while T1 goes on moving; the replay puts the vehicle where the recording left it.
+    int fixesShown = 0;
+    QObject::connect(navLive, &gui::DeviceZephalNav::processNavDataMsg, window.get(),
+                     [&](const positioning::ZeRavQXNavDataMsg*) { ++fixesShown; });
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const int k = ticks++;
+        navhubsim::UnitFix fix;
+        fix.unit = 1;
+        fix.offsetX = 1.5 * k;
+        fix.offsetY = 30.0 + 0.5 * k;
+        fix.latitude = camera.latitude() + 0.00027 + 0.000005 * k;
+        fix.longitude = camera.longitude() - 0.00001 * k;
+        fix.depth = 3.0;
+        hub->sendFix(fix);
+    });
+    const int shownBefore = fixesShown;
+    app::CLatLong leftAt;
+    archive = record([&] { return fixesShown - shownBefore >= kMinRecordedEach; },
+                     [&] { return fixesShown - shownBefore >= ticks; },
+                     [&] {
+                         leftAt = vehicle->position().position();
+                         scene->glWidget()->grabFramebuffer().save(artefacts() + "/vehicle-06-scene-recorded.png");
+                     },
+                     "vehicle-06");
+    ASSERT_FALSE(archive.isEmpty()) << "fixes " << fixesShown - shownBefore;
+    const RecordKey fixes{kHubNode, kNavigationFixKind};
+    ASSERT_NO_FATAL_FAILURE(readBack(archive, {fixes}));
+    ASSERT_NO_FATAL_FAILURE(watchReplayedRecords());
+    ASSERT_NO_FATAL_FAILURE(replayAtOneX("vehicle-07"));
+    auto replayedVehicle = std::dynamic_pointer_cast<gui::DeviceVehicle>(deviceOfType(gui::DeviceVehicle::kTypeVehicle));
+    ASSERT_TRUE(replayedVehicle) << "no vehicle in the replay";
+    EXPECT_TRUE(processUntil([&] {
+        return std::abs(replayedVehicle->position().position().latitude() - leftAt.latitude()) < 1e-9 &&
+               std::abs(replayedVehicle->position().position().longitude() - leftAt.longitude()) < 1e-9;
+    })) << "replayed to " << replayedVehicle->position().position().latitude() << ", "
+        << replayedVehicle->position().position().longitude() << " instead of " << leftAt.latitude() << ", "
+        << leftAt.longitude();
+    views::DeviceSceneWidget* replayedScene = nullptr;
+    vehicle::DeviceVehicleModelRenderer* drawn = nullptr;
+    EXPECT_TRUE(processUntil([&] {
+        if (!(replayedScene = sceneView()))
+            return false;
+        replayedScene->glWidget()->update();
+        drawn = vehicleRenderer(replayedScene);
+        return drawn && std::abs(drawn->drawnAt().latitude() - leftAt.latitude()) < 1e-9;
+    })) << "the replay's scene " << (replayedScene ? "drew the vehicle elsewhere or not at all" : "is not shown");
+    if (replayedScene)
+        replayedScene->glWidget()->grabFramebuffer().save(artefacts() + "/vehicle-07-scene-replayed.png");
+    ASSERT_NO_FATAL_FAILURE(replayAtFourX("vehicle-08"));
+    ASSERT_NO_FATAL_FAILURE(closeReplay("vehicle-09"));
 }
 
 } // namespace

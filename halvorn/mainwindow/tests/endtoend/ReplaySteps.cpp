@@ -1,5 +1,7 @@
 #include "ReplaySteps.h"
 
+#include "devices/controller/tests/ShellWiring.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProcess>
+#include <QSlider>
+#include <QToolButton>
 #include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
@@ -87,21 +91,40 @@ void answerNextFileDialog(QWidget* parent, const QString& path, const QString& s
     watcher->start(20);
 }
 
-bool replayedAsRecorded(const std::vector<std::uint64_t>& replayed, std::vector<std::uint64_t>::const_iterator from,
-                        std::vector<std::uint64_t>::const_iterator end, std::uint64_t first)
-{
-    if (std::equal(replayed.begin(), replayed.end(), from, end))
-        return true;
-    if (replayed.size() != static_cast<std::size_t>(end - from) + 1)
-        return false;
-    const bool repeatedBefore = replayed.front() == first && std::equal(replayed.begin() + 1, replayed.end(), from, end);
-    const bool repeatedAfter = replayed.back() == first && std::equal(replayed.begin(), replayed.end() - 1, from, end);
-    return repeatedBefore || repeatedAfter;
-}
-
 std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b)
 {
     return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
+void pauseAndPlayOnceLoaded(QToolButton* play, QSlider* slider)
+{
+    ASSERT_TRUE(devicestest::processUntil([&] { return play->isChecked(); }))
+        << "the replay's Play never showed it playing; at " << slider->value() << " of " << slider->maximum();
+    ASSERT_LT(slider->value(), slider->maximum()) << "the replay ended before it could be paused";
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_FALSE(play->isChecked());
+    QTest::mouseClick(play, Qt::LeftButton);
+    ASSERT_TRUE(play->isChecked());
+}
+
+std::string replayedAgainst(const std::vector<std::uint64_t>& replayed, const std::vector<std::uint64_t>& recorded)
+{
+    const auto where = [&](std::size_t i) {
+        const auto at = std::find(recorded.begin(), recorded.end(), replayed[i]);
+        return at == recorded.end() ? std::string("-") : std::to_string(at - recorded.begin());
+    };
+    std::string text = std::to_string(replayed.size()) + " replayed of " + std::to_string(recorded.size()) +
+                       ", the first difference at " + std::to_string(firstDifference(replayed, recorded)) +
+                       "; the replayed records stand at";
+    constexpr std::size_t kShown = 3;
+    for (std::size_t i = 0; i < replayed.size(); ++i) {
+        if (i == kShown && replayed.size() > 2 * kShown) {
+            text += " ...";
+            i = replayed.size() - kShown;
+        }
+        text += " " + where(i);
+    }
+    return text + " of the recorded run";
 }
 
 double inkShare(QWidget* widget)

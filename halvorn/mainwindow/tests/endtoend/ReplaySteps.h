@@ -9,9 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
+class QSlider;
+class QToolButton;
 class QWidget;
 
 namespace endtoend {
@@ -27,16 +30,18 @@ std::uint64_t fnv1a(const void* data, std::size_t length);
 // reader of the data file (HALVORN_LOGSET_READER) lists them.
 RecordStreams readRecordedArchive(const QString& archive);
 
-// Whether a replay handed on the recorded run [from, end) in order, where
-// `first` is the recording's first record. That record may come once more,
-// before the run (the opening shows it and Play sends it again) or after it
-// (the replay, at its end, goes back to its start): a record shown twice, not
-// a record recorded twice or lost.
-bool replayedAsRecorded(const std::vector<std::uint64_t>& replayed, std::vector<std::uint64_t>::const_iterator from,
-                        std::vector<std::uint64_t>::const_iterator end, std::uint64_t first);
-
 // Where two runs of records first differ, for a failure's message.
 std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b);
+
+// For a failure's message: the replayed run's length and where its first and
+// last few records stand in the recorded run ("-" for one that is not there).
+std::string replayedAgainst(const std::vector<std::uint64_t>& replayed, const std::vector<std::uint64_t>& recorded);
+
+// A replay plays as soon as it opens, and its Play button shows so once the
+// recorder's file list is in, with the record count that Play goes by. Then
+// Play is clicked twice, pausing and playing on: the replay goes on from where
+// it stood, nothing shown twice or left out.
+void pauseAndPlayOnceLoaded(QToolButton* play, QSlider* slider);
 
 // Names the file in the next file dialog and clicks its accepting button (Open
 // or Save); a dialog still open half a minute later is cancelled, so that it

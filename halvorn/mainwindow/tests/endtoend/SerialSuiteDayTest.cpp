@@ -454,32 +454,27 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     // Opened with the tool bar's Open button and its dialog, played at 1x.
     QToolButton* open = toolButtonOf(loggerControls, "actionOpen");
     ASSERT_TRUE(open && open->isEnabled());
+    // The replay plays from its opening: its pass starts with the click on Open.
     replayed.clear();
+    QElapsedTimer pass;
+    pass.start();
     answerNextFileDialog(window.get(), archive, artefacts() + "/suite-10-open-dialog.png");
     QTest::mouseClick(open, Qt::LeftButton);
     ReplayControls* replay = nullptr;
     ASSERT_TRUE(processUntil([&] { return (replay = window->findChild<ReplayControls*>()) && replay->isVisible(); }));
     auto* slider = replay->findChild<QSlider*>("slider_Frames");
     ASSERT_NE(slider, nullptr);
-    ASSERT_TRUE(processUntil([&] { return slider->maximum() > 0; }));
-    screenshot("suite-11-replay-open");
     QToolButton* play = toolButtonOf(replay, "actionPlay");
     ASSERT_NE(play, nullptr);
-    if (play->isChecked())
-        QTest::mouseClick(play, Qt::LeftButton);
-    QTest::mouseClick(play, Qt::LeftButton);
-    ASSERT_TRUE(play->isChecked());
-    QElapsedTimer pass;
-    pass.start();
+    pauseAndPlayOnceLoaded(play, slider);
+    screenshot("suite-11-replay-open");
     ASSERT_TRUE(processUntil(replayedAll, 180s)) << counts();
     const qint64 oneX = pass.elapsed();
     ASSERT_TRUE(processUntil([&] { return slider->value() >= slider->maximum(); })) << slider->value() << " of " << slider->maximum();
     screenshot("suite-12-replayed-1x");
     for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
-        EXPECT_TRUE(replayedAsRecorded(replayed[key], recorded.at(key).begin(), recorded.at(key).end(),
-                                       recorded.at(key).front()))
-            << "node " << key.first << " kind " << key.second << ": " << replayed[key].size() << " replayed of "
-            << recorded.at(key).size() << ", the first difference at " << firstDifference(replayed[key], recorded.at(key));
+        EXPECT_TRUE(replayed[key] == recorded.at(key))
+            << "node " << key.first << " kind " << key.second << ": " << replayedAgainst(replayed[key], recorded.at(key));
     std::cout << "1x pass " << oneX << " ms:" << counts() << std::endl;
 
     // Each family's view shows what it showed when the recording ended.
@@ -511,7 +506,9 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
                             profilerAfter->glWidget()->grabFramebuffer().convertToFormat(QImage::Format_RGB32)) > 0.005;
     })) << "the traces in the profiler's view after the replay";
 
-    // Stop, 4x, play again: the same records, from the first or the one after it.
+    // Stop, 4x, play again: the same records. Stop goes back to the first
+    // record and shows it; Play goes on from the one after it.
+    replayed.clear();
     QTest::mouseClick(toolButtonOf(replay, "actionStop"), Qt::LeftButton);
     EXPECT_FALSE(play->isChecked());
     ASSERT_TRUE(processUntil([&] { return slider->value() <= 1; })) << slider->value();
@@ -526,7 +523,6 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
         return value;
     };
     ASSERT_TRUE(processUntil([&] { return recorderSpeed() == 4.0; })) << recorderSpeed();
-    replayed.clear();
     QTest::mouseClick(play, Qt::LeftButton);
     ASSERT_TRUE(play->isChecked());
     pass.restart();
@@ -539,15 +535,9 @@ TEST_F(SerialSuiteDay, EachInstrumentAddedFromTheTableIsRecordedAndReplayedAt1xA
     const qint64 fourX = pass.elapsed();
     screenshot("suite-13-replayed-4x");
     std::cout << "4x pass " << fourX << " ms:" << counts() << std::endl;
-    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies}) {
-        const std::vector<std::uint64_t>& file = recorded.at(key);
-        const std::vector<std::uint64_t>& again = replayed[key];
-        const auto from = std::find(file.begin(), file.end(), again.front());
-        ASSERT_NE(from, file.end()) << key.first << ":" << key.second;
-        EXPECT_LE(from - file.begin(), 1) << key.first << ":" << key.second;
-        EXPECT_TRUE(replayedAsRecorded(again, from, file.end(), file.front()))
-            << "node " << key.first << " kind " << key.second << ": " << again.size() << " replayed of " << file.size();
-    }
+    for (const RecordKey& key : {kGpsRecords, kDepthRecords, kBathyReadings, kHeadReplies, kProfilerReplies})
+        EXPECT_TRUE(replayed[key] == recorded.at(key))
+            << "node " << key.first << " kind " << key.second << ": " << replayedAgainst(replayed[key], recorded.at(key));
     EXPECT_LT(fourX, oneX) << "1x " << oneX << " ms, 4x " << fourX << " ms";
     EXPECT_EQ(gpsAfter->form().lineEdit_LatPos->text(), liveLatitude);
     EXPECT_EQ(depthAfter->depthEdit()->text(), liveDepth);
