@@ -64,29 +64,29 @@ VQF::AltimeterDataRecordMk2 record(std::uint32_t i, std::uint32_t timeOfDayMs)
     return r;
 }
 
-// The reference every ratio is taken against: memcpy of the same bytes.
-// A copy of a record's 1024 bytes takes 15-25 ns here, and a read of the
-// clock 20-35 ns, so a copy timed alone is mostly the clock (it read 30 or
-// 56 ns, by whichever the clock gave): copies are timed in batches, each
-// batch once, and the median batch divided by its length.
+// The reference every ratio is taken against: memcpy of the same number of
+// bytes, from one of kBatch buffers in turn (for a scan 16 KB, in the cache's
+// second level, where the intake finds the records of a queue). A copy of
+// 1024 bytes takes 10-25 ns here and a read of the clock 20-35 ns, so a copy
+// timed alone is mostly the clock (it read 30 or 56 ns, by whichever the
+// clock gave): copies are timed in batches of kBatch, each batch once, and
+// the median batch divided by its length.
 constexpr int kBatch = 16;
 
 // Keeps the compiler from dropping or merging copies whose target is not read.
 inline void keep(void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
-// Milliseconds a copy of `bytes` takes with its source in the cache, as the
-// intake finds a record just made: `batches` batches of kBatch copies of
-// the same bytes.
+// Milliseconds a copy of `bytes` takes, over `batches` batches.
 double memcpyMs(std::size_t bytes, int batches)
 {
-    std::vector<std::uint8_t> source(bytes, 7);
+    std::vector<std::vector<std::uint8_t>> sources(kBatch, std::vector<std::uint8_t>(bytes, 7));
     std::vector<std::uint8_t> target(bytes);
     std::vector<double> times;
     for (int k = 0; k < batches; ++k) {
-        source[static_cast<std::size_t>(k) % bytes] = static_cast<std::uint8_t>(k);
+        sources[k % kBatch][static_cast<std::size_t>(k) % bytes] = static_cast<std::uint8_t>(k);
         const auto t = Clock::now();
         for (int j = 0; j < kBatch; ++j) {
-            std::memcpy(target.data(), source.data(), bytes);
+            std::memcpy(target.data(), sources[j].data(), bytes);
             keep(target.data());
         }
         times.push_back(bench::secondsSince(t) * 1000.0 / kBatch);
