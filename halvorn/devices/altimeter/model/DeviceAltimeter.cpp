@@ -346,8 +346,8 @@ void DeviceAltimeter::announcePair(Property key, QVariant& pair, unsigned first,
 {
     // Filled in place and passed by reference: a receiver that keeps the
     // value holds its own share of the list, and the write below copies the
-    // list only while one does, so a reading allocates nothing and takes no
-    // reference of its own.
+    // list only while one does, so a reading allocates nothing and counts no
+    // references.
     auto& list = *static_cast<QVariantList*>(pair.data());
     list[0] = first;
     list[1] = second;
